@@ -1,0 +1,17 @@
+# Every outside package the build uses, found once for all modules.
+
+find_program(ZG_CCACHE ccache)
+if(ZG_CCACHE)
+    # Precompiled headers are only cacheable with these sloppiness settings.
+    set(CMAKE_C_COMPILER_LAUNCHER
+        ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+        ${ZG_CCACHE})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_C_COMPILER_LAUNCHER})
+endif()
+
+find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Network Concurrent Test)
+find_package(spdlog REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(GTest REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(sodium REQUIRED IMPORTED_TARGET libsodium)

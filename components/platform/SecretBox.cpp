@@ -1,0 +1,136 @@
+#include "SecretBox.h"
+
+#include "Locations.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QDir>
+
+#include <sodium.h>
+#include <spdlog/spdlog.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+bool sodiumReady()
+{
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+QByteArray readKey(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray key = file.readAll();
+    return key.size() == int(crypto_secretbox_KEYBYTES) ? key : QByteArray();
+}
+
+// Writes a fresh key to a temporary file with mode 0600 and links it into place, so that
+// concurrent first uses agree on one key: whoever links first wins, the others read it.
+bool createKey(const QString &path)
+{
+    unsigned char key[crypto_secretbox_KEYBYTES];
+    crypto_secretbox_keygen(key);
+
+    const QByteArray finalName = QFile::encodeName(path);
+    const QByteArray tempName = finalName + ".tmp." + QByteArray::number(::getpid());
+    const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, key, sizeof key) == ssize_t(sizeof key) && ::fsync(fd) == 0;
+    ::close(fd);
+    sodium_memzero(key, sizeof key);
+    const bool linked = written
+                        && (::link(tempName.constData(), finalName.constData()) == 0
+                            || errno == EEXIST);
+    ::unlink(tempName.constData());
+    return linked;
+}
+
+} // namespace
+
+SecretBox SecretBox::forCurrentUser()
+{
+    return SecretBox(userDataRoot() + QStringLiteral("/keys/user.key"));
+}
+
+SecretBox::SecretBox(QString keyFilePath)
+    : m_keyFilePath(std::move(keyFilePath))
+{
+}
+
+QByteArray SecretBox::loadOrCreateKey() const
+{
+    if (!sodiumReady()) {
+        SPDLOG_ERROR("[secret] libsodium cannot be initialised");
+        return {};
+    }
+    QByteArray key = readKey(m_keyFilePath);
+    if (!key.isEmpty())
+        return key;
+    if (!makeFolder(QFileInfo(m_keyFilePath).absolutePath(), 0700) || !createKey(m_keyFilePath)) {
+        SPDLOG_ERROR("[secret] cannot create the key file {}: {}", m_keyFilePath.toStdString(),
+                     std::strerror(errno));
+        return {};
+    }
+    key = readKey(m_keyFilePath);
+    if (key.isEmpty())
+        SPDLOG_ERROR("[secret] the key file {} is unreadable or damaged",
+                     m_keyFilePath.toStdString());
+    return key;
+}
+
+QByteArray SecretBox::protect(const QByteArray &plain) const
+{
+    if (plain.isEmpty())
+        return {};
+    const QByteArray key = loadOrCreateKey();
+    if (key.isEmpty())
+        return {};
+
+    QByteArray blob(int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) + plain.size(),
+                    Qt::Uninitialized);
+    auto *nonce = reinterpret_cast<unsigned char *>(blob.data());
+    randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
+    crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
+                          reinterpret_cast<const unsigned char *>(plain.constData()),
+                          static_cast<unsigned long long>(plain.size()), nonce,
+                          reinterpret_cast<const unsigned char *>(key.constData()));
+    return blob;
+}
+
+QByteArray SecretBox::unprotect(const QByteArray &blob) const
+{
+    if (blob.isEmpty())
+        return {};
+    constexpr int overhead = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
+    if (blob.size() <= overhead) {
+        SPDLOG_WARN("[secret] protected data is too short ({} bytes)", blob.size());
+        return {};
+    }
+    const QByteArray key = loadOrCreateKey();
+    if (key.isEmpty())
+        return {};
+
+    const auto *nonce = reinterpret_cast<const unsigned char *>(blob.constData());
+    QByteArray plain(blob.size() - overhead, Qt::Uninitialized);
+    const int rc = crypto_secretbox_open_easy(
+        reinterpret_cast<unsigned char *>(plain.data()), nonce + crypto_secretbox_NONCEBYTES,
+        static_cast<unsigned long long>(blob.size() - crypto_secretbox_NONCEBYTES), nonce,
+        reinterpret_cast<const unsigned char *>(key.constData()));
+    if (rc != 0) {
+        SPDLOG_WARN("[secret] protected data fails authentication; it was altered or protected "
+                    "under another key");
+        return {};
+    }
+    return plain;
+}
+
+} // namespace platform

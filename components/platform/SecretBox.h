@@ -1,0 +1,36 @@
+// Stand-in for the Windows data-protection service (CryptProtectData for the current user).
+//
+// Data is sealed with libsodium's crypto_secretbox (XSalsa20-Poly1305) under a 32-byte key in
+// $XDG_DATA_HOME/ZorvaGames/keys/user.key, created on first use with mode 0600. A protected blob
+// is nonce + ciphertext; callers that store it as text Base64-encode it, as they did the Windows
+// blob. A blob that was altered, sealed under another key, or is too short gives an empty result
+// and a log line; it never throws.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+class SecretBox
+{
+public:
+    // The current user's box, keyed by the key file above.
+    static SecretBox forCurrentUser();
+    // A box keyed by the file at `keyFilePath` (created if missing).
+    explicit SecretBox(QString keyFilePath);
+
+    // Empty when `plain` is empty or the key file cannot be read or created.
+    QByteArray protect(const QByteArray &plain) const;
+    // Empty when `blob` is empty, damaged, or was protected under another key.
+    QByteArray unprotect(const QByteArray &blob) const;
+
+    QString keyFilePath() const { return m_keyFilePath; }
+
+private:
+    QByteArray loadOrCreateKey() const;
+
+    QString m_keyFilePath;
+};
+
+} // namespace platform

@@ -1,0 +1,11 @@
+// GoogleTest main for modules without a GUI: a QCoreApplication runs beside the tests.
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

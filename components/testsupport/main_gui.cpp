@@ -1,0 +1,12 @@
+// GoogleTest main for modules with widgets or pixmaps: a QGuiApplication runs beside the tests
+// (offscreen under CTest).
+#include <QGuiApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
