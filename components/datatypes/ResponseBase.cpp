@@ -13,7 +13,7 @@ void ResponseBase::parseResp(const nlohmann::json &document)
             msg = it->get<std::string>();
     } catch (const std::exception &e) {
         spdlog::default_logger_raw()->log(
-            spdlog::source_loc{__FILE__, __LINE__, "ResponseBase::parseResp"},
-            spdlog::level::err, e.what());
+            spdlog::source_loc{__FILE__, __LINE__, "ResponseBase::parseResp"}, spdlog::level::err,
+            e.what());
     }
 }

@@ -38,8 +38,8 @@ QString userDataRoot()
 
 QString machineRoot()
 {
-    const QString root = fromEnvironment("ZORVA_MACHINE_ROOT",
-                                         userDataRoot() + QStringLiteral("/machine"));
+    const QString root
+        = fromEnvironment("ZORVA_MACHINE_ROOT", userDataRoot() + QStringLiteral("/machine"));
     makeFolder(root, 0755);
     return root;
 }
@@ -47,9 +47,8 @@ QString machineRoot()
 QString runtimeDir()
 {
     const QString dir = fromEnvironment(
-        "ZORVA_RUNTIME_DIR",
-        QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
-            + QStringLiteral("/zorvagames"));
+        "ZORVA_RUNTIME_DIR", QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
+                                 + QStringLiteral("/zorvagames"));
     makeFolder(dir, 0700);
     return dir;
 }

@@ -50,15 +50,13 @@ QString settingsKey(const QString &name)
 
 QString registryRoot(RegistryHive hive)
 {
-    return hive == RegistryHive::CurrentUser
-               ? userConfigRoot() + QStringLiteral("/registry/HKCU")
-               : machineRoot() + QStringLiteral("/registry/HKLM");
+    return hive == RegistryHive::CurrentUser ? userConfigRoot() + QStringLiteral("/registry/HKCU")
+                                             : machineRoot() + QStringLiteral("/registry/HKLM");
 }
 
 RegistryKey::RegistryKey(RegistryHive hive, const QString &keyPath)
     : m_filePath(keyFolder(hive, keyPath) + QStringLiteral(".ini"))
-{
-}
+{}
 
 bool RegistryKey::exists() const
 {

@@ -2,9 +2,9 @@
 
 #include "Locations.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
 
 #include <sodium.h>
 #include <spdlog/spdlog.h>
@@ -47,9 +47,8 @@ bool createKey(const QString &path)
     const bool written = ::write(fd, key, sizeof key) == ssize_t(sizeof key) && ::fsync(fd) == 0;
     ::close(fd);
     sodium_memzero(key, sizeof key);
-    const bool linked = written
-                        && (::link(tempName.constData(), finalName.constData()) == 0
-                            || errno == EEXIST);
+    const bool linked
+        = written && (::link(tempName.constData(), finalName.constData()) == 0 || errno == EEXIST);
     ::unlink(tempName.constData());
     return linked;
 }
@@ -63,8 +62,7 @@ SecretBox SecretBox::forCurrentUser()
 
 SecretBox::SecretBox(QString keyFilePath)
     : m_keyFilePath(std::move(keyFilePath))
-{
-}
+{}
 
 QByteArray SecretBox::loadOrCreateKey() const
 {

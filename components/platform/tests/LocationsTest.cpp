@@ -1,6 +1,6 @@
+#include "Locations.h"
 #include "AppIdentity.h"
 #include "FileNames.h"
-#include "Locations.h"
 
 #include "QtPrinters.h"
 
@@ -15,7 +15,9 @@ namespace {
 
 int modeOf(const QString &path)
 {
-    struct stat st {};
+    struct stat st
+    {
+    };
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }
 
@@ -54,7 +56,8 @@ TEST(AppIdentity, SettingsStoreIsTheIniFileOfTheClient)
 
 TEST(FileNames, WindowsNamesBecomeThisPlatformsNames)
 {
-    const struct {
+    const struct
+    {
         const char *name;
         QString program;
         QString library;

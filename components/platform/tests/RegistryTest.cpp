@@ -62,7 +62,8 @@ TEST_F(RegistryKeyTest, KeyPathsAndValueNamesIgnoreCase)
     RegistryKey key(RegistryHive::CurrentUser, kKeyPath);
     ASSERT_TRUE(key.setString(QStringLiteral("InstallPath"), QStringLiteral("/a")));
 
-    RegistryKey other(RegistryHive::CurrentUser, QStringLiteral("software/zorvagames\\ZORVAGAMESINSTALLER\\"));
+    RegistryKey other(RegistryHive::CurrentUser,
+                      QStringLiteral("software/zorvagames\\ZORVAGAMESINSTALLER\\"));
     EXPECT_EQ(other.string(QStringLiteral("installpath")), QStringLiteral("/a"));
     EXPECT_EQ(other.filePath(), key.filePath());
 }
@@ -114,7 +115,8 @@ TEST_F(RegistryKeyTest, HostileKeyPathsStayInsideTheHive)
                                 QStringLiteral("/etc/passwd"), QStringLiteral(".")}) {
         SCOPED_TRACE(path.toStdString());
         RegistryKey key(RegistryHive::CurrentUser, path);
-        EXPECT_TRUE(QFileInfo(key.filePath()).absoluteFilePath().startsWith(root + QLatin1Char('/')));
+        EXPECT_TRUE(
+            QFileInfo(key.filePath()).absoluteFilePath().startsWith(root + QLatin1Char('/')));
     }
     EXPECT_FALSE(RegistryKey::removeKey(RegistryHive::CurrentUser, QStringLiteral("\\")));
 }

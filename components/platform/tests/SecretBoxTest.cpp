@@ -42,7 +42,8 @@ TEST_F(SecretBoxTest, DamagedOrForeignDataGivesAnEmptyResult)
     flippedCipher[blob.size() - 1] = char(flippedCipher[blob.size() - 1] ^ 0x80);
     const QByteArray foreign = SecretBox(path(QStringLiteral("other/user.key"))).protect(secret);
 
-    const struct {
+    const struct
+    {
         const char *name;
         QByteArray blob;
     } cases[] = {
@@ -61,7 +62,9 @@ TEST_F(SecretBoxTest, DamagedOrForeignDataGivesAnEmptyResult)
 TEST_F(SecretBoxTest, KeyFileIsPrivateToTheUser)
 {
     ASSERT_FALSE(box.protect(secret).isEmpty());
-    struct stat st {};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::stat(QFile::encodeName(box.keyFilePath()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(QFileInfo(box.keyFilePath()).size(), 32);
