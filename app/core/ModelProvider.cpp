@@ -1,0 +1,75 @@
+#include "ModelProvider.h"
+
+#include <atomic>
+
+namespace {
+
+constexpr int kUpgradeModelId = 7;
+
+std::atomic<ModelProvider *> currentProvider{nullptr};
+
+} // namespace
+
+ModelProvider::ModelProvider(Factory factory)
+    : m_factory(std::move(factory))
+{
+    currentProvider.store(this);
+}
+
+ModelProvider::~ModelProvider()
+{
+    ModelProvider *self = this;
+    currentProvider.compare_exchange_strong(self, nullptr);
+}
+
+ModelProvider *ModelProvider::current()
+{
+    return currentProvider.load();
+}
+
+std::shared_ptr<Model> ModelProvider::getModel(int id)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_closed)
+        return nullptr;
+    if (m_models.find(id) == m_models.end())
+        createModel(id);
+    const auto it = m_models.find(id);
+    return it == m_models.end() ? nullptr : it->second;
+}
+
+void ModelProvider::createModel(int id)
+{
+    std::shared_ptr<Model> model = m_factory(id);
+    if (!model)
+        return;
+    // In the map before init, so that init may fetch its own id.
+    m_models[id] = model;
+    model->init();
+}
+
+void ModelProvider::clear()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_closed = true;
+    // The upgrade model waits for its background jobs; it goes first and finds nothing left
+    // to do when the walk reaches it again.
+    if (const auto upgrade = m_models.find(kUpgradeModelId); upgrade != m_models.end())
+        upgrade->second->uninit();
+    for (const auto &entry : m_models)
+        entry.second->uninit();
+    // Models that nobody else holds are destroyed here; their destructors may still ask the
+    // registry, which answers with empty pointers.
+    std::unordered_map<int, std::shared_ptr<Model>> released;
+    released.swap(m_models);
+    released.clear();
+}
+
+std::shared_ptr<Model> ModelProvider::createModelOfId(int id)
+{
+    switch (id) {
+    // Each model class adds its case here: case Xxx::kModelId: return std::make_shared<Xxx>();
+    default:
+        return nullptr;
+    }
+}
