@@ -21,3 +21,5 @@ find_package(ZLIB REQUIRED)
 pkg_check_modules(zstd REQUIRED IMPORTED_TARGET libzstd)
 pkg_check_modules(xxhash REQUIRED IMPORTED_TARGET libxxhash)
 pkg_check_modules(re2 REQUIRED IMPORTED_TARGET re2)
+# Desktop-entry parsing in tests, as the desktop environments parse the files we write.
+pkg_check_modules(glib REQUIRED IMPORTED_TARGET glib-2.0)

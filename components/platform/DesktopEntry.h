@@ -1,0 +1,35 @@
+// Stand-in for the shell's shortcut objects (IShellLinkW saved through IPersistFile) and for the
+// Run key's log-on commands: freedesktop desktop-entry files.
+//
+// A shortcut is "<folder>/<name>.desktop" of type Application; its target and arguments become
+// the Exec= command line, its icon Icon= and its working folder Path=. Files are written through
+// a temporary file and a rename, so a reader never sees half an entry. Failures are the file
+// layer's error codes (QFileDevice::FileError), which the callers log where they logged the
+// shell's HRESULT. An entry with Hidden=true counts as deleted, as the autostart rules say.
+#pragma once
+
+#include <QFileDevice>
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+struct DesktopEntry
+{
+    QString name;
+    // The program and its arguments. On writing, the program is always put in double quotes and
+    // an argument only when it holds a character that the Exec rules reserve.
+    QStringList command;
+    QString icon;
+    // The working folder; not written when empty.
+    QString workingDirectory;
+    bool hidden = false;
+};
+
+// Writes `entry` to `filePath` (the folder must exist). NoError on success.
+QFileDevice::FileError writeDesktopEntry(const QString &filePath, const DesktopEntry &entry);
+
+// True when `filePath` holds a readable entry that is not marked Hidden=true.
+bool desktopEntryActive(const QString &filePath);
+
+} // namespace platform
