@@ -1,0 +1,96 @@
+#include "SettingsStore.h"
+
+#include "AppIdentity.h"
+
+#include <QEvent>
+
+namespace settings {
+
+// QSettings writes its changes back on an event it posts to itself; the write-back takes the
+// store's lock like every other use.
+class SettingsStore::LockedSettings : public QSettings
+{
+public:
+    explicit LockedSettings(std::mutex &mutex)
+        : QSettings(QSettings::IniFormat, QSettings::UserScope, platform::kOrganizationName,
+                    platform::kApplicationName)
+        , m_mutex(mutex)
+    {}
+
+protected:
+    bool event(QEvent *event) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return QSettings::event(event);
+    }
+
+private:
+    std::mutex &m_mutex;
+};
+
+SettingsStore::SettingsStore()
+    : m_settings(std::make_unique<LockedSettings>(m_mutex))
+{}
+
+SettingsStore::~SettingsStore()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_settings->sync();
+}
+
+QVariant SettingsStore::value(const QString &key, const QVariant &defaultValue) const
+{
+    return locked([&](QSettings &s) { return s.value(key, defaultValue); });
+}
+
+void SettingsStore::setValue(const QString &key, const QVariant &value)
+{
+    locked([&](QSettings &s) { s.setValue(key, value); });
+}
+
+bool SettingsStore::contains(const QString &key) const
+{
+    return locked([&](QSettings &s) { return s.contains(key); });
+}
+
+void SettingsStore::remove(const QString &key)
+{
+    locked([&](QSettings &s) { s.remove(key); });
+}
+
+void SettingsStore::sync()
+{
+    locked([](QSettings &s) { s.sync(); });
+}
+
+QStringList SettingsStore::allKeys() const
+{
+    return locked([](QSettings &s) { return s.allKeys(); });
+}
+
+QStringList SettingsStore::childKeys(const QString &group) const
+{
+    return locked([&](QSettings &s) {
+        s.beginGroup(group);
+        const QStringList keys = s.childKeys();
+        s.endGroup();
+        return keys;
+    });
+}
+
+QStringList SettingsStore::childGroups(const QString &group) const
+{
+    return locked([&](QSettings &s) {
+        s.beginGroup(group);
+        const QStringList groups = s.childGroups();
+        s.endGroup();
+        return groups;
+    });
+}
+
+QString SettingsStore::fileName() const
+{
+    return locked([](QSettings &s) { return s.fileName(); });
+}
+
+} // namespace settings
