@@ -15,6 +15,7 @@ find_package(nlohmann_json 3 REQUIRED)
 find_package(GTest REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(sodium REQUIRED IMPORTED_TARGET libsodium)
+pkg_check_modules(libpci REQUIRED IMPORTED_TARGET libpci)
 # Downloader formats: checksum indexes, chunk streams, ignore expressions.
 find_package(Protobuf REQUIRED)
 find_package(ZLIB REQUIRED)

@@ -1,0 +1,58 @@
+#include "ProcFiles.h"
+
+#include <QFile>
+
+#include <climits>
+#include <unistd.h>
+
+namespace platform::procfs {
+
+std::optional<QByteArray> readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return std::nullopt;
+    QByteArray content;
+    char buffer[4096];
+    for (;;) {
+        const qint64 read = file.read(buffer, sizeof buffer);
+        if (read < 0)
+            return std::nullopt;
+        if (read == 0)
+            return content;
+        content.append(buffer, static_cast<int>(read));
+    }
+}
+
+QByteArray readLine(const QString &path)
+{
+    const auto content = readFile(path);
+    if (!content)
+        return {};
+    const int end = content->indexOf('\n');
+    return (end < 0 ? *content : content->left(end)).trimmed();
+}
+
+std::optional<qint64> kibField(const QByteArray &content, const QByteArray &name)
+{
+    const QByteArray key = name + ':';
+    for (const QByteArray &line : content.split('\n')) {
+        if (!line.startsWith(key))
+            continue;
+        bool ok = false;
+        const qint64 value = line.mid(key.size()).trimmed().split(' ').value(0).toLongLong(&ok);
+        return ok ? std::optional<qint64>(value) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+QString readLink(const QString &path)
+{
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
+    if (length <= 0 || length == static_cast<ssize_t>(sizeof target))
+        return {};
+    return QFile::decodeName(QByteArray(target, static_cast<int>(length)));
+}
+
+} // namespace platform::procfs

@@ -1,0 +1,25 @@
+// Small readers for the text files of /proc and /sys, shared by the Linux layers.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace platform::procfs {
+
+// The whole file; nothing when it cannot be read. Files of /proc report a size of 0, so this
+// reads until the end instead of trusting the size.
+std::optional<QByteArray> readFile(const QString &path);
+
+// The first line of the file without its line end and surrounding blanks; empty when unreadable.
+QByteArray readLine(const QString &path);
+
+// The number in KiB of a "Name:   1234 kB" line of a /proc status-like file; nothing when the
+// field is absent.
+std::optional<qint64> kibField(const QByteArray &content, const QByteArray &name);
+
+// The target of a symbolic link as stored in it; empty when `path` is no readable link.
+QString readLink(const QString &path);
+
+} // namespace platform::procfs

@@ -1,0 +1,245 @@
+#include "ProcessLayer.h"
+
+#include "LayerSlot.h"
+#include "ProcFiles.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <dirent.h>
+#include <poll.h>
+#include <unistd.h>
+
+// This glibc's header declares the pidfd calls without C linkage.
+extern "C" {
+#include <sys/pidfd.h>
+}
+
+namespace platform {
+namespace {
+
+LayerSlot<ProcessLayer, LinuxProcessLayer> &slot()
+{
+    static LayerSlot<ProcessLayer, LinuxProcessLayer> instance;
+    return instance;
+}
+
+const QString kDeletedMark = QStringLiteral(" (deleted)");
+
+QString fileNameOf(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// Milliseconds left of a wait of `ms` (negative: without limit, which stays -1).
+int remainingMs(int ms, const QElapsedTimer &timer)
+{
+    return ms < 0 ? -1 : static_cast<int>(std::max<qint64>(0, ms - timer.elapsed()));
+}
+
+// Runs `poll` on one descriptor until it reports or `ms` have passed, across interruptions.
+bool pollReadable(int fd, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (;;) {
+        pollfd entry{fd, POLLIN, 0};
+        const int remaining = remainingMs(ms, timer);
+        const int result = ::poll(&entry, 1, remaining);
+        if (result > 0)
+            return true;
+        if (result == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+class PidfdHandle : public ProcessHandle
+{
+public:
+    explicit PidfdHandle(int fd) : m_fd(fd) {}
+    ~PidfdHandle() override { ::close(m_fd); }
+
+    bool wait(int ms) override { return pollReadable(m_fd, ms); }
+
+    bool terminate() override
+    {
+        return ::pidfd_send_signal(m_fd, SIGKILL, nullptr, 0) == 0 || errno == ESRCH;
+    }
+
+    quint32 exitCode() override { return wait(0) ? 0 : kStillActive; }
+
+private:
+    int m_fd;
+};
+
+// For kernels without pidfds: looks at /proc/<pid> every 100 ms.
+class PollingHandle : public ProcessHandle
+{
+public:
+    PollingHandle(const LinuxProcessLayer &layer, quint32 pid) : m_layer(layer), m_pid(pid) {}
+
+    bool wait(int ms) override
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!ended()) {
+            const int remaining = remainingMs(ms, timer);
+            if (remaining == 0)
+                return false;
+            QThread::msleep(remaining < 0 ? 100 : static_cast<unsigned long>(std::min(100, remaining)));
+        }
+        return true;
+    }
+
+    bool terminate() override { return ::kill(static_cast<pid_t>(m_pid), SIGKILL) == 0 || errno == ESRCH; }
+
+    quint32 exitCode() override { return ended() ? 0 : kStillActive; }
+
+private:
+    bool ended() const { return !m_layer.process(m_pid); }
+
+    const LinuxProcessLayer &m_layer;
+    quint32 m_pid;
+};
+
+} // namespace
+
+std::shared_ptr<ProcessLayer> ProcessLayer::instance()
+{
+    return slot().get();
+}
+
+void ProcessLayer::setInstance(std::shared_ptr<ProcessLayer> layer)
+{
+    slot().set(std::move(layer));
+}
+
+LinuxProcessLayer::LinuxProcessLayer(QString root)
+    : m_procRoot(QDir::cleanPath(root + QStringLiteral("/proc")))
+{
+}
+
+QString LinuxProcessLayer::procPath(quint32 pid, const char *entry) const
+{
+    return m_procRoot + QLatin1Char('/') + QString::number(pid) + QLatin1Char('/')
+           + QLatin1String(entry);
+}
+
+std::optional<ProcessEntry> LinuxProcessLayer::process(quint32 pid) const
+{
+    // "<pid> (<comm>) <state> <ppid> ...": the name may hold blanks and parentheses, so the
+    // fields are read after the last ')'.
+    const QByteArray stat = procfs::readLine(procPath(pid, "stat"));
+    const int close = stat.lastIndexOf(')');
+    if (close < 0)
+        return std::nullopt;
+    const QList<QByteArray> fields = stat.mid(close + 1).trimmed().split(' ');
+    if (fields.size() < 2 || fields[0] == "Z" || fields[0] == "X")
+        return std::nullopt;
+
+    ProcessEntry entry;
+    entry.pid = pid;
+    entry.parentPid = fields[1].toUInt();
+    entry.imagePath = procfs::readLink(procPath(pid, "exe"));
+    if (entry.imagePath.endsWith(kDeletedMark))
+        entry.imagePath.chop(kDeletedMark.size());
+    if (entry.canBeOpened()) {
+        entry.exeName = fileNameOf(entry.imagePath);
+        return entry;
+    }
+    const QByteArray commandLine = procfs::readFile(procPath(pid, "cmdline")).value_or(QByteArray());
+    entry.exeName = fileNameOf(QString::fromLocal8Bit(commandLine.left(commandLine.indexOf('\0'))));
+    if (entry.exeName.isEmpty())
+        entry.exeName = QString::fromLocal8Bit(procfs::readLine(procPath(pid, "comm")));
+    return entry;
+}
+
+std::optional<QList<ProcessEntry>> LinuxProcessLayer::snapshot(int *error) const
+{
+    DIR *proc = ::opendir(QFile::encodeName(m_procRoot).constData());
+    if (!proc) {
+        if (error)
+            *error = errno;
+        return std::nullopt;
+    }
+    QList<quint32> pids;
+    while (const dirent *item = ::readdir(proc)) {
+        bool ok = false;
+        const quint32 pid = QByteArray(item->d_name).toUInt(&ok);
+        if (ok && pid > 0)
+            pids.append(pid);
+    }
+    ::closedir(proc);
+    std::sort(pids.begin(), pids.end());
+
+    QList<ProcessEntry> entries;
+    for (quint32 pid : pids) {
+        if (auto entry = process(pid)) // a process may end while the table is read
+            entries.append(*entry);
+    }
+    return entries;
+}
+
+std::unique_ptr<ProcessHandle> LinuxProcessLayer::open(quint32 pid, int *error) const
+{
+    if (pid == 0 || pid > static_cast<quint32>(INT_MAX)) {
+        *error = ESRCH;
+        return nullptr;
+    }
+    const auto id = static_cast<pid_t>(pid);
+    if (::kill(id, 0) != 0) {
+        *error = errno;
+        return nullptr;
+    }
+    const int fd = ::pidfd_open(id, 0);
+    if (fd >= 0)
+        return std::make_unique<PidfdHandle>(fd);
+    if (errno == ENOSYS)
+        return std::make_unique<PollingHandle>(*this, pid);
+    *error = errno;
+    return nullptr;
+}
+
+bool LinuxProcessLayer::sendSignal(quint32 pid, int signal) const
+{
+    if (pid == 0 || pid > static_cast<quint32>(INT_MAX)) {
+        errno = ESRCH;
+        return false;
+    }
+    return ::kill(static_cast<pid_t>(pid), signal) == 0;
+}
+
+std::optional<qint64> LinuxProcessLayer::privateWorkingSetKiB(quint32 pid) const
+{
+    const auto content = procfs::readFile(procPath(pid, "smaps_rollup"));
+    if (!content)
+        return std::nullopt;
+    const auto clean = procfs::kibField(*content, "Private_Clean");
+    const auto dirty = procfs::kibField(*content, "Private_Dirty");
+    if (!clean || !dirty)
+        return std::nullopt;
+    return *clean + *dirty;
+}
+
+std::optional<ProcessMemoryKiB> LinuxProcessLayer::memory(quint32 pid) const
+{
+    const auto content = procfs::readFile(procPath(pid, "status"));
+    if (!content)
+        return std::nullopt;
+    const auto resident = procfs::kibField(*content, "VmRSS");
+    if (!resident)
+        return std::nullopt;
+    ProcessMemoryKiB memory;
+    memory.resident = *resident;
+    memory.residentAnonymous = procfs::kibField(*content, "RssAnon").value_or(0);
+    memory.swapped = procfs::kibField(*content, "VmSwap").value_or(0);
+    return memory;
+}
+
+} // namespace platform

@@ -1,0 +1,106 @@
+// Stand-in for the Windows process functions: the Toolhelp32 process snapshot, OpenProcess,
+// WaitForSingleObject, TerminateProcess, GetExitCodeProcess and the process memory counters.
+//
+// The snapshot is the /proc/<pid> folders in ascending pid order; zombies count as ended and are
+// left out. A process "cannot be opened" when its executable link cannot be read (another user's
+// process, a kernel thread): it is then known by its snapshot name only, as on Windows. Exit codes
+// keep the Windows convention the callers test: 259 (STILL_ACTIVE) while the process runs and 0
+// once it has ended, since only a parent can learn a process's real status (and QProcess reaps
+// its own children). Termination is SIGKILL; the exit code 1 that TerminateProcess imposes cannot
+// be. Errors are errno values.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace platform {
+
+// GetExitCodeProcess's STILL_ACTIVE.
+constexpr quint32 kStillActive = 259;
+
+struct ProcessEntry
+{
+    quint32 pid = 0;
+    quint32 parentPid = 0;
+    // The image's file name; when the image cannot be read, the file name of the first word of
+    // the command line, else the kernel's short name (at most 15 characters).
+    QString exeName;
+    // Absolute path of the executable, without the " (deleted)" mark of a replaced file; empty
+    // when the process cannot be opened.
+    QString imagePath;
+
+    bool canBeOpened() const { return !imagePath.isEmpty(); }
+};
+
+// Memory of one process, in KiB, as /proc reports it.
+struct ProcessMemoryKiB
+{
+    qint64 residentAnonymous = 0; // RssAnon
+    qint64 swapped = 0;           // VmSwap
+    qint64 resident = 0;          // VmRSS: the whole working set
+};
+
+// An opened process: a pidfd, or polling of /proc/<pid> where the kernel refuses pidfds.
+class ProcessHandle
+{
+public:
+    virtual ~ProcessHandle() = default;
+    // Waits at most `ms` milliseconds (0: just looks); true once the process has ended.
+    virtual bool wait(int ms) = 0;
+    // Sends SIGKILL; true when the signal was sent or the process had already ended.
+    virtual bool terminate() = 0;
+    // kStillActive while the process runs, 0 once it has ended.
+    virtual quint32 exitCode() = 0;
+};
+
+class ProcessLayer
+{
+public:
+    virtual ~ProcessLayer() = default;
+
+    // Every running process, in ascending pid order. Nothing, with `error` set, when the process
+    // table cannot be read.
+    virtual std::optional<QList<ProcessEntry>> snapshot(int *error = nullptr) const = 0;
+    // One process as the snapshot would list it; nothing when it is not running.
+    virtual std::optional<ProcessEntry> process(quint32 pid) const = 0;
+
+    // Opens a process for waiting and terminating. Null, with `error` set, when the process is
+    // gone (ESRCH) or may not be signalled by this user (EPERM).
+    virtual std::unique_ptr<ProcessHandle> open(quint32 pid, int *error) const = 0;
+    // Sends `signal` to `pid`; false (errno) when it could not be sent.
+    virtual bool sendSignal(quint32 pid, int signal) const = 0;
+
+    // Private_Clean + Private_Dirty of the process (KiB); nothing when unreadable.
+    virtual std::optional<qint64> privateWorkingSetKiB(quint32 pid) const = 0;
+    // Nothing when unreadable.
+    virtual std::optional<ProcessMemoryKiB> memory(quint32 pid) const = 0;
+
+    // The process-wide layer: the Linux one over "/" unless a test has set another.
+    static std::shared_ptr<ProcessLayer> instance();
+    // Replaces the process-wide layer; null restores the Linux one.
+    static void setInstance(std::shared_ptr<ProcessLayer> layer);
+};
+
+// Reads /proc below `root` (a fixture tree in tests); acts on the real processes by pid.
+class LinuxProcessLayer : public ProcessLayer
+{
+public:
+    explicit LinuxProcessLayer(QString root = QStringLiteral("/"));
+
+    std::optional<QList<ProcessEntry>> snapshot(int *error = nullptr) const override;
+    std::optional<ProcessEntry> process(quint32 pid) const override;
+    std::unique_ptr<ProcessHandle> open(quint32 pid, int *error) const override;
+    bool sendSignal(quint32 pid, int signal) const override;
+    std::optional<qint64> privateWorkingSetKiB(quint32 pid) const override;
+    std::optional<ProcessMemoryKiB> memory(quint32 pid) const override;
+
+private:
+    QString procPath(quint32 pid, const char *entry) const;
+
+    QString m_procRoot;
+};
+
+} // namespace platform

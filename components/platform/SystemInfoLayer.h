@@ -1,0 +1,104 @@
+// Stand-in for the Windows system-information sources: GetNativeSystemInfo, RtlGetNtVersionNumbers,
+// DXGI's adapter list and the display driver's class key, GlobalMemoryStatusEx, GetSystemTimes and
+// GetProcessTimes, and GetSystemPowerStatus.
+//
+// Everything is read from /proc, /sys and /etc below a root folder (a fixture tree in tests);
+// graphics cards are the DRM cards of /sys/class/drm, named through libpci's PCI id database.
+// Processor times are in clock ticks.
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace platform {
+
+struct GraphicsCard
+{
+    // PCI cards: libpci's vendor and device names joined by a blank; other cards (a firmware
+    // framebuffer such as simpledrm): the kernel driver's name.
+    QString name;
+    bool isPci = false;
+    int vendorId = 0;
+    // Dedicated video memory in bytes where the driver reports it, else 0.
+    qint64 videoMemoryBytes = 0;
+    QString driver;
+};
+
+struct MemoryInfo
+{
+    qint64 totalBytes = 0;
+    qint64 availableBytes = 0;
+};
+
+struct CpuTimes
+{
+    quint64 idle = 0;  // idle + iowait (system times only)
+    quint64 total = 0; // all fields of the system line; utime + stime of a process
+};
+
+struct PowerSupply
+{
+    QString type;  // "Battery", "Mains", "USB", ...
+    QString scope; // "Device" for a peripheral's battery; empty when not reported
+};
+
+class SystemInfoLayer
+{
+public:
+    virtual ~SystemInfoLayer() = default;
+
+    // "model name" of /proc/cpuinfo (for processors without a CPUID brand string).
+    virtual QString cpuModelName() const = 0;
+    // uname's machine ("x86_64", "aarch64", ...).
+    virtual QString machine() const = 0;
+    virtual int onlineProcessorCount() const = 0;
+
+    // The fields of /etc/os-release (or /usr/lib/os-release), quotes removed; empty when absent.
+    virtual QMap<QString, QString> osRelease() const = 0;
+    // The kernel release ("6.1.0-18-amd64"); empty when unreadable.
+    virtual QString kernelRelease() const = 0;
+
+    // The DRM cards in card-number order; nothing when /sys/class/drm cannot be read.
+    virtual std::optional<QList<GraphicsCard>> graphicsCards() const = 0;
+    // /sys/module/<driver>/version; empty when the module reports none.
+    virtual QString driverVersion(const QString &driver) const = 0;
+
+    virtual std::optional<MemoryInfo> memory() const = 0;
+    virtual std::optional<CpuTimes> systemTimes() const = 0;
+    virtual std::optional<CpuTimes> ownProcessTimes() const = 0;
+    virtual QList<PowerSupply> powerSupplies() const = 0;
+
+    // The process-wide layer: the Linux one over "/" unless a test has set another.
+    static std::shared_ptr<SystemInfoLayer> instance();
+    // Replaces the process-wide layer; null restores the Linux one.
+    static void setInstance(std::shared_ptr<SystemInfoLayer> layer);
+};
+
+class LinuxSystemInfoLayer : public SystemInfoLayer
+{
+public:
+    explicit LinuxSystemInfoLayer(QString root = QStringLiteral("/"));
+
+    QString cpuModelName() const override;
+    QString machine() const override;
+    int onlineProcessorCount() const override;
+    QMap<QString, QString> osRelease() const override;
+    QString kernelRelease() const override;
+    std::optional<QList<GraphicsCard>> graphicsCards() const override;
+    QString driverVersion(const QString &driver) const override;
+    std::optional<MemoryInfo> memory() const override;
+    std::optional<CpuTimes> systemTimes() const override;
+    std::optional<CpuTimes> ownProcessTimes() const override;
+    QList<PowerSupply> powerSupplies() const override;
+
+private:
+    QString path(const QString &relative) const;
+
+    QString m_root;
+};
+
+} // namespace platform

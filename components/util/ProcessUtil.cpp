@@ -1,0 +1,309 @@
+#include "ProcessUtil.h"
+
+#include "Locations.h"
+#include "ProcessLayer.h"
+#include "Runner.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <spdlog/spdlog.h>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
+
+namespace Util {
+namespace {
+
+using platform::ProcessEntry;
+using platform::ProcessLayer;
+
+quint32 ownPid()
+{
+    return static_cast<quint32>(::getpid());
+}
+
+QString fileNameOf(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString absoluteClean(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// The matching rule of the process look-ups.
+class ExecutableMatcher
+{
+public:
+    ExecutableMatcher(const QString &executable, bool strict)
+        : m_fileName(fileNameOf(executable))
+        , m_strict(strict)
+        , m_absolutePath(strict ? absoluteClean(executable) : QString())
+    {
+    }
+
+    bool matches(const ProcessEntry &entry) const
+    {
+        if (!entry.canBeOpened())
+            return sameName(entry.exeName);
+        return sameName(fileNameOf(entry.imagePath))
+               && (!m_strict || QDir::cleanPath(entry.imagePath) == m_absolutePath);
+    }
+
+private:
+    bool sameName(const QString &name) const
+    {
+        return name.compare(m_fileName, Qt::CaseInsensitive) == 0;
+    }
+
+    QString m_fileName;
+    bool m_strict;
+    QString m_absolutePath;
+};
+
+QList<ProcessEntry> snapshot()
+{
+    return ProcessLayer::instance()->snapshot().value_or(QList<ProcessEntry>());
+}
+
+// Applies `step` to the executable's processes from the last to the first, the caller's own
+// process left out. Stops after the first false and, unless `all`, after the first one handled.
+void walkProcessesOfExecutable(const QString &executable, bool strict, bool all,
+                               const std::function<bool(quint32)> &step)
+{
+    const QList<quint32> pids = getPidsOfExecutable(executable, strict);
+    for (auto it = pids.crbegin(); it != pids.crend(); ++it) {
+        if (*it == ownPid())
+            continue;
+        if (!step(*it) || !all)
+            return;
+    }
+}
+
+} // namespace
+
+QList<quint32> getPidsOfExecutable(const QString &executable, bool strict)
+{
+    const ExecutableMatcher matcher(executable, strict);
+    QList<quint32> pids;
+    for (const ProcessEntry &entry : snapshot()) {
+        if (matcher.matches(entry))
+            pids.append(entry.pid);
+    }
+    return pids;
+}
+
+quint32 findProcessId(const QString &executable, bool strict, bool last)
+{
+    const QList<quint32> pids = getPidsOfExecutable(executable, strict);
+    if (pids.isEmpty())
+        return 0;
+    return last ? pids.last() : pids.first();
+}
+
+bool isExecutableRunning(const QString &executable, bool strict)
+{
+    const ExecutableMatcher matcher(executable, strict);
+    const QList<ProcessEntry> entries = snapshot();
+    return std::any_of(entries.cbegin(), entries.cend(),
+                       [&](const ProcessEntry &entry) { return matcher.matches(entry); });
+}
+
+QList<quint32> getPidList(const QString &name, const QString &folder)
+{
+    const QString expected = QDir::cleanPath(folder + QLatin1Char('/') + name).toLower();
+    QList<quint32> pids;
+    for (const ProcessEntry &entry : snapshot()) {
+        if (!entry.canBeOpened() || QDir::cleanPath(entry.imagePath).toLower() != expected)
+            continue;
+        pids.append(entry.pid);
+        SPDLOG_INFO("exePath Match exePath={},gameExePath={},pid={}", entry.imagePath.toStdString(),
+                    (folder + QLatin1Char('/') + name).toStdString(), entry.pid);
+    }
+    return pids;
+}
+
+bool isProcessRunning(quint32 pid)
+{
+    return ProcessLayer::instance()->process(pid).has_value();
+}
+
+bool isProcessAlive(quint32 pid)
+{
+    int error = 0;
+    const auto handle = ProcessLayer::instance()->open(pid, &error);
+    return handle && !handle->wait(0);
+}
+
+qint64 getParentProcessId(quint32 pid)
+{
+    const auto entry = ProcessLayer::instance()->process(pid);
+    return entry ? static_cast<qint64>(entry->parentPid) : -1;
+}
+
+QString getProcessName(quint32 pid)
+{
+    const auto entry = ProcessLayer::instance()->process(pid);
+    return entry && entry->canBeOpened() ? entry->exeName : QString();
+}
+
+bool isMutexExisting(const QByteArray &name)
+{
+    QByteArray fileName = name;
+    fileName.replace('/', '_').replace('\\', '_');
+    if (fileName.isEmpty() || fileName == "." || fileName == "..")
+        return false;
+    const QByteArray path = QFile::encodeName(platform::runtimeDir()) + "/mutex/" + fileName;
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd); // also releases the lock when this call got it
+    return held;
+}
+
+bool waitProcessExit(quint32 pid, int waitMs, unsigned settleMs)
+{
+    int error = 0;
+    const auto handle = ProcessLayer::instance()->open(pid, &error);
+    if (!handle)
+        return error != EPERM; // gone: true; there but out of reach: false
+    if (!handle->wait(waitMs))
+        handle->terminate();
+    // The exit code can always be read here, which makes the result true.
+    for (unsigned tries = settleMs / 100; tries > 0 && handle->exitCode() == platform::kStillActive;
+         --tries)
+        handle->wait(100);
+    return true;
+}
+
+void killProcessesOfExecutable(const QString &executable, int waitMs, unsigned settleMs,
+                               bool strict, bool all)
+{
+    walkProcessesOfExecutable(executable, strict, all,
+                              [&](quint32 pid) { return waitProcessExit(pid, waitMs, settleMs); });
+}
+
+void taskkill(const QString &name)
+{
+    Runner::runInThreadPool([name] {
+        const auto layer = ProcessLayer::instance();
+        for (const ProcessEntry &entry : layer->snapshot().value_or(QList<ProcessEntry>())) {
+            if (entry.exeName.compare(name, Qt::CaseInsensitive) == 0)
+                layer->sendSignal(entry.pid, SIGKILL);
+        }
+    });
+}
+
+void enumProcessesAsync(ProcessListCallback callback)
+{
+    if (!callback)
+        return;
+    Runner::runInThreadPool([callback = std::move(callback)] {
+        int error = 0;
+        const auto entries = ProcessLayer::instance()->snapshot(&error);
+        QStringList names, paths, pids, parentPids;
+        if (!entries) {
+            callback(names, paths, pids, parentPids, static_cast<unsigned long>(error));
+            return;
+        }
+        for (const ProcessEntry &entry : *entries) {
+            names.append(entry.exeName);
+            paths.append(entry.imagePath);
+            pids.append(QString::number(entry.pid));
+            parentPids.append(QString::number(entry.parentPid));
+        }
+        callback(names, paths, pids, parentPids, 0);
+    });
+}
+
+bool releaseCefPhysicalMemory(const QString &executable)
+{
+    bool released = true;
+    for (quint32 pid : getPidsOfExecutable(executable, true)) {
+        int error = 0;
+        if (!ProcessLayer::instance()->open(pid, &error)) {
+            SPDLOG_ERROR("get cef process handle err: {}", error);
+            released = false;
+            continue;
+        }
+        released = emptyWorkingSet(pid) && released;
+    }
+    return released;
+}
+
+bool releaseOwnWorkingSet()
+{
+    return emptyWorkingSet(ownPid());
+}
+
+bool emptyWorkingSet(quint32 pid)
+{
+    if (pid != ownPid()) {
+        qDebug() << "Failed to release working set memory. Error code:" << EPERM;
+        return false;
+    }
+    ::malloc_trim(0);
+    qDebug() << "Working set memory released successfully.";
+    return true;
+}
+
+qint64 privateWorkingSet(quint32 pid)
+{
+    const auto kib = ProcessLayer::instance()->privateWorkingSetKiB(pid);
+    if (!kib) {
+        qDebug() << "QueryWorkingSet failed.";
+        return -1;
+    }
+    const qint64 mib = *kib >> 10;
+    qDebug() << "Private Working Set:" << mib << "MB";
+    return mib;
+}
+
+bool isWindows10OrGreater()
+{
+    return true;
+}
+
+void getWindowsVersionNumbers(quint32 &, quint32 &, quint32 &) {}
+
+bool isRunningUnderWine()
+{
+    static const bool underWine = [] {
+        SPDLOG_INFO("[Wine] isRunningUnderWine={}", false);
+        return false;
+    }();
+    return underWine;
+}
+
+bool isAvxSupported()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx))
+        return false;
+    const bool avx = ecx & (1u << 28);
+    const bool osXsave = ecx & (1u << 27);
+    if (!avx || !osXsave)
+        return false;
+    unsigned xcr0Low = 0, xcr0High = 0;
+    __asm__ volatile("xgetbv" : "=a"(xcr0Low), "=d"(xcr0High) : "c"(0));
+    return (xcr0Low & 0x6u) == 0x6u; // SSE and AVX state
+#else
+    return false;
+#endif
+}
+
+} // namespace Util

@@ -1,0 +1,419 @@
+#include "ProcessUtil.h"
+
+#include "Locations.h"
+#include "ProcessLayer.h"
+#include "QtPrinters.h"
+#include "Sandbox.h"
+#include "TestLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <future>
+#include <vector>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using platform::ProcessEntry;
+
+namespace {
+
+const QString kProbe = QStringLiteral(ZG_TESTPROBE);
+
+// A file name no other test (nor anything else on the machine) uses: the tests end processes by
+// name and must only ever hit their own.
+QString uniqueName()
+{
+    return QStringLiteral("zg%1").arg(QRandomGenerator::global()->generate64() & 0xFFFFFFFFFFull, 10,
+                                      16, QLatin1Char('0'));
+}
+
+// The probe program started from `program` with `arguments`, ready once constructed.
+class Probe
+{
+public:
+    explicit Probe(const QString &program, const QStringList &arguments = {})
+    {
+        m_process.start(program, arguments);
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(30000)) {
+        }
+        EXPECT_EQ(m_process.readLine().trimmed(), QByteArray("ready")) << program.toStdString();
+    }
+    ~Probe()
+    {
+        m_process.kill();
+        m_process.waitForFinished(30000);
+    }
+
+    quint32 pid() const { return static_cast<quint32>(m_process.processId()); }
+    // Lets the probe end on its own and waits for that.
+    void finish()
+    {
+        m_process.closeWriteChannel();
+        EXPECT_TRUE(m_process.waitForFinished(30000));
+    }
+    // True when the probe ended (by itself or killed) within the time-out.
+    bool ended() { return m_process.waitForFinished(30000) || m_process.state() == QProcess::NotRunning; }
+    QProcess &process() { return m_process; }
+
+private:
+    QProcess m_process;
+};
+
+class FakeProcessLayer : public platform::ProcessLayer
+{
+public:
+    std::optional<QList<ProcessEntry>> snapshot(int *) const override { return entries; }
+    std::optional<ProcessEntry> process(quint32 pid) const override
+    {
+        for (const ProcessEntry &entry : entries) {
+            if (entry.pid == pid)
+                return entry;
+        }
+        return std::nullopt;
+    }
+    std::unique_ptr<platform::ProcessHandle> open(quint32, int *error) const override
+    {
+        *error = openError;
+        return nullptr;
+    }
+    bool sendSignal(quint32, int) const override { return false; }
+    std::optional<qint64> privateWorkingSetKiB(quint32) const override { return std::nullopt; }
+    std::optional<platform::ProcessMemoryKiB> memory(quint32) const override { return std::nullopt; }
+
+    QList<ProcessEntry> entries;
+    int openError = EPERM;
+};
+
+class ProcessUtilTest : public SandboxTest
+{
+protected:
+    void TearDown() override
+    {
+        platform::ProcessLayer::setInstance(nullptr);
+        QDir::setCurrent(m_startFolder);
+    }
+
+    // A copy of the probe program at `relative` in the sandbox.
+    QString installProbe(const QString &relative)
+    {
+        const QString target = path(relative);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::remove(target);
+        EXPECT_TRUE(QFile::copy(kProbe, target));
+        QFile::setPermissions(target, QFile::permissions(kProbe));
+        return target;
+    }
+
+    std::shared_ptr<FakeProcessLayer> useFakeLayer()
+    {
+        auto layer = std::make_shared<FakeProcessLayer>();
+        platform::ProcessLayer::setInstance(layer);
+        return layer;
+    }
+
+private:
+    QString m_startFolder = QDir::currentPath();
+};
+
+QList<quint32> sorted(QList<quint32> pids)
+{
+    std::sort(pids.begin(), pids.end());
+    return pids;
+}
+
+TEST_F(ProcessUtilTest, MatchesByFileNameOrStrictPath)
+{
+    const QString name = uniqueName();
+    Probe first(installProbe(QStringLiteral("a/") + name));
+    Probe second(installProbe(QStringLiteral("b/") + name));
+    QDir::setCurrent(path());
+
+    struct Case
+    {
+        const char *name;
+        QString designation;
+        bool strict;
+        QList<quint32> expected;
+    };
+    const QList<quint32> both = sorted({first.pid(), second.pid()});
+    const QList<Case> cases = {
+        {"bare name", name, false, both},
+        {"name in other case", name.toUpper(), false, both},
+        {"path of one, not strict", path(QStringLiteral("a/")) + name, false, both},
+        {"strict absolute path", path(QStringLiteral("a/")) + name, true, {first.pid()}},
+        {"strict relative path", QStringLiteral("b/") + name, true, {second.pid()}},
+        {"strict path with dot segments", path(QStringLiteral("b/../a/")) + name, true, {first.pid()}},
+        {"strict path in other case", path(QStringLiteral("a/")) + name.toUpper(), true, {}},
+        {"bare name in strict mode", name, true, {}},
+        {"other name", uniqueName(), false, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Util::getPidsOfExecutable(c.designation, c.strict), c.expected);
+        EXPECT_EQ(Util::isExecutableRunning(c.designation, c.strict), !c.expected.isEmpty());
+    }
+}
+
+TEST_F(ProcessUtilTest, BinaryReplacedAfterStartStillMatchesItsPath)
+{
+    const QString name = uniqueName();
+    const QString program = installProbe(QStringLiteral("c/") + name);
+    Probe probe(program);
+    installProbe(QStringLiteral("c/") + name); // removed and copied anew, as an update does
+
+    EXPECT_EQ(Util::getPidsOfExecutable(program, true), QList<quint32>{probe.pid()});
+    EXPECT_EQ(Util::getProcessName(probe.pid()), name);
+}
+
+TEST_F(ProcessUtilTest, UnopenableProcessesMatchBySnapshotNameInBothModes)
+{
+    const auto layer = useFakeLayer();
+    layer->entries = {{10, 1, "game", "/x/game"}, {11, 1, "GAME", ""}, {12, 1, "Game", "/y/Game"},
+                      {13, 1, "tool", ""}};
+    EXPECT_EQ(Util::getPidsOfExecutable("game", false), (QList<quint32>{10, 11, 12}));
+    EXPECT_EQ(Util::getPidsOfExecutable("/x/game", true), (QList<quint32>{10, 11}));
+    EXPECT_EQ(Util::getPidsOfExecutable("/z/game", true), QList<quint32>{11});
+    EXPECT_EQ(Util::findProcessId("game", false, false), 10u);
+    EXPECT_EQ(Util::findProcessId("game", false, true), 12u);
+    EXPECT_EQ(Util::findProcessId("none", false, true), 0u);
+    EXPECT_EQ(Util::getProcessName(11), QString()); // cannot be opened
+    EXPECT_EQ(Util::getProcessName(12), QStringLiteral("Game"));
+}
+
+TEST_F(ProcessUtilTest, FindsFirstAndLastAndListsByFolder)
+{
+    const QString name = uniqueName();
+    Probe first(installProbe(QStringLiteral("a/") + name));
+    Probe second(installProbe(QStringLiteral("b/") + name));
+    const QList<quint32> both = sorted({first.pid(), second.pid()});
+
+    EXPECT_EQ(Util::findProcessId(name, false, false), both.first());
+    EXPECT_EQ(Util::findProcessId(name, false, true), both.last());
+    EXPECT_EQ(Util::getPidList(name, path(QStringLiteral("a"))), QList<quint32>{first.pid()});
+    EXPECT_EQ(Util::getPidList(name.toUpper(), path(QStringLiteral("B")).toUpper()),
+              QList<quint32>{second.pid()});
+    EXPECT_EQ(Util::getPidList(name, path()), QList<quint32>{});
+}
+
+TEST_F(ProcessUtilTest, ParentNameAndLivenessFollowTheChild)
+{
+    const QString name = uniqueName();
+    Probe probe(installProbe(name));
+    const quint32 pid = probe.pid();
+    EXPECT_EQ(Util::getParentProcessId(pid), static_cast<qint64>(::getpid()));
+    EXPECT_EQ(Util::getProcessName(pid), name);
+    EXPECT_TRUE(Util::isProcessRunning(pid));
+    EXPECT_TRUE(Util::isProcessAlive(pid));
+
+    probe.finish();
+    EXPECT_EQ(Util::getParentProcessId(pid), -1);
+    EXPECT_EQ(Util::getProcessName(pid), QString());
+    EXPECT_FALSE(Util::isProcessRunning(pid));
+    EXPECT_FALSE(Util::isProcessAlive(pid));
+}
+
+TEST_F(ProcessUtilTest, ZombieCountsAsEnded)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_GT(child, 0);
+    siginfo_t info{};
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0); // not reaped
+    const auto pid = static_cast<quint32>(child);
+    EXPECT_FALSE(Util::isProcessRunning(pid));
+    EXPECT_FALSE(Util::isProcessAlive(pid));
+    EXPECT_TRUE(Util::waitProcessExit(pid, 0, 0));
+    ::waitpid(child, nullptr, 0);
+}
+
+TEST_F(ProcessUtilTest, WaitProcessExitWithoutWaitKillsAtOnce)
+{
+    Probe probe(kProbe);
+    EXPECT_TRUE(Util::waitProcessExit(probe.pid(), 0, 0));
+    ASSERT_TRUE(probe.ended());
+    EXPECT_EQ(probe.process().exitStatus(), QProcess::CrashExit);
+}
+
+TEST_F(ProcessUtilTest, WaitProcessExitLeavesAChildThatEndsInTime)
+{
+    Probe probe(kProbe);
+    probe.process().closeWriteChannel(); // the probe ends by itself now
+    EXPECT_TRUE(Util::waitProcessExit(probe.pid(), 600000, 0));
+    ASSERT_TRUE(probe.ended());
+    EXPECT_EQ(probe.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(probe.process().exitCode(), 0);
+}
+
+TEST_F(ProcessUtilTest, WaitProcessExitSettlesUntilTheKilledProcessHasEnded)
+{
+    Probe probe(kProbe);
+    const quint32 pid = probe.pid();
+    EXPECT_TRUE(Util::waitProcessExit(pid, 0, 600000));
+    EXPECT_FALSE(Util::isProcessAlive(pid));
+    EXPECT_TRUE(Util::waitProcessExit(pid, 0, 0)) << "an ended process counts as ended";
+}
+
+TEST_F(ProcessUtilTest, WaitProcessExitOfGoneAndUntouchableProcesses)
+{
+    Probe probe(kProbe);
+    const quint32 gone = probe.pid();
+    probe.finish();
+    EXPECT_TRUE(Util::waitProcessExit(gone, 0, 0));
+
+    useFakeLayer()->openError = EPERM;
+    EXPECT_FALSE(Util::waitProcessExit(4242, 600000, 600000));
+}
+
+TEST_F(ProcessUtilTest, KillWithoutAllEndsOnlyTheLastInPidOrder)
+{
+    const QString program = installProbe(uniqueName());
+    Probe a(program), b(program), c(program);
+    const quint32 last = std::max({a.pid(), b.pid(), c.pid()});
+
+    Util::killProcessesOfExecutable(QFileInfo(program).fileName(), 0, 0, false, false);
+
+    for (Probe *probe : {&a, &b, &c}) {
+        SCOPED_TRACE(probe->pid());
+        if (probe->pid() == last)
+            EXPECT_TRUE(probe->ended());
+        else
+            EXPECT_TRUE(Util::isProcessAlive(probe->pid()));
+    }
+}
+
+TEST_F(ProcessUtilTest, KillByOwnNameNeverEndsTheCaller)
+{
+    const QString program = installProbe(uniqueName());
+    Probe a(program), b(program);
+
+    QProcess caller;
+    caller.start(program, {QStringLiteral("kill-own-name")});
+    ASSERT_TRUE(caller.waitForFinished(60000));
+    EXPECT_EQ(caller.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(caller.readAllStandardOutput().trimmed(), QByteArray("survived"));
+    EXPECT_TRUE(a.ended());
+    EXPECT_TRUE(b.ended());
+}
+
+TEST_F(ProcessUtilTest, EnumProcessesAsyncCallsBackOnAPoolThread)
+{
+    const QString name = uniqueName();
+    const QString program = installProbe(name);
+    Probe probe(program);
+
+    struct Seen
+    {
+        QThread *thread = nullptr;
+        QString name, path, parent;
+        unsigned long error = 1;
+    };
+    std::promise<Seen> promise;
+    const QString pid = QString::number(probe.pid());
+    Util::enumProcessesAsync([&](const QStringList &names, const QStringList &paths,
+                                 const QStringList &pids, const QStringList &parents,
+                                 unsigned long error) {
+        const int i = pids.indexOf(pid);
+        promise.set_value({QThread::currentThread(), names.value(i), paths.value(i),
+                           parents.value(i), error});
+    });
+    auto future = promise.get_future();
+    ASSERT_EQ(future.wait_for(std::chrono::minutes(1)), std::future_status::ready);
+    const Seen seen = future.get();
+    EXPECT_NE(seen.thread, QThread::currentThread());
+    EXPECT_EQ(seen.name, name);
+    EXPECT_EQ(seen.path, program);
+    EXPECT_EQ(seen.parent, QString::number(::getpid()));
+    EXPECT_EQ(seen.error, 0u);
+}
+
+TEST_F(ProcessUtilTest, TaskkillEndsOnlyProcessesOfThatName)
+{
+    const QString target = installProbe(uniqueName());
+    const QString bystander = installProbe(uniqueName());
+    Probe a(target), b(target), other(bystander);
+
+    Util::taskkill(QFileInfo(target).fileName().toUpper());
+
+    EXPECT_TRUE(a.ended());
+    EXPECT_TRUE(b.ended());
+    EXPECT_TRUE(Util::isProcessAlive(other.pid()));
+}
+
+TEST_F(ProcessUtilTest, MutexExistsWhileItsHolderRuns)
+{
+    const QString folder = platform::runtimeDir() + QStringLiteral("/mutex");
+    QDir().mkpath(folder);
+    {
+        Probe holder(kProbe, {QStringLiteral("lock"), folder + QStringLiteral("/Global_game")});
+        EXPECT_TRUE(Util::isMutexExisting("Global/game"));
+        EXPECT_TRUE(Util::isMutexExisting("Global\\game"));
+        EXPECT_FALSE(Util::isMutexExisting("Global/other"));
+        holder.finish();
+    }
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/Global_game")));
+    EXPECT_FALSE(Util::isMutexExisting("Global/game"));
+}
+
+TEST_F(ProcessUtilTest, MutexNamesStayInsideTheMutexFolder)
+{
+    const QString outside = platform::runtimeDir() + QStringLiteral("/escaped");
+    Probe holder(kProbe, {QStringLiteral("lock"), outside});
+    EXPECT_FALSE(Util::isMutexExisting("../escaped"));
+    EXPECT_FALSE(Util::isMutexExisting(".."));
+    EXPECT_FALSE(Util::isMutexExisting(""));
+}
+
+TEST_F(ProcessUtilTest, WorkingSetsOfOwnAndOtherProcesses)
+{
+    {
+        std::vector<char> touched(16 << 20, 1); // 16 MiB of private, resident memory
+        EXPECT_GE(Util::privateWorkingSet(static_cast<quint32>(::getpid())), 16);
+        EXPECT_EQ(touched.back(), 1);
+    }
+    EXPECT_TRUE(Util::releaseOwnWorkingSet());
+
+    const QString program = installProbe(uniqueName());
+    EXPECT_TRUE(Util::releaseCefPhysicalMemory(program)) << "no process: nothing failed";
+    Probe probe(program);
+    EXPECT_FALSE(Util::emptyWorkingSet(probe.pid()));
+    EXPECT_FALSE(Util::releaseCefPhysicalMemory(program));
+    probe.finish();
+    EXPECT_EQ(Util::privateWorkingSet(probe.pid()), -1);
+}
+
+TEST(PlatformChecks, AnswerForThisPlatform)
+{
+    TestLog log;
+    EXPECT_TRUE(Util::isWindows10OrGreater());
+    quint32 major = 7, minor = 8, build = 9;
+    Util::getWindowsVersionNumbers(major, minor, build);
+    EXPECT_EQ(QList<quint32>({major, minor, build}), QList<quint32>({7, 8, 9}));
+    EXPECT_FALSE(Util::isRunningUnderWine());
+    EXPECT_FALSE(Util::isRunningUnderWine());
+    EXPECT_EQ(log.count("[Wine] isRunningUnderWine=false"), 1);
+}
+
+TEST(PlatformChecks, AvxAgreesWithTheKernel)
+{
+    QFile cpuinfo(QStringLiteral("/proc/cpuinfo"));
+    ASSERT_TRUE(cpuinfo.open(QIODevice::ReadOnly));
+    bool kernelSaysAvx = false;
+    for (const QByteArray &line : cpuinfo.readAll().split('\n')) {
+        if (line.startsWith("flags")) {
+            kernelSaysAvx = line.split(':').value(1).split(' ').contains("avx");
+            break;
+        }
+    }
+    EXPECT_EQ(Util::isAvxSupported(), kernelSaysAvx);
+}
+
+} // namespace
