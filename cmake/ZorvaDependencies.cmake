@@ -10,11 +10,13 @@ if(ZG_CCACHE)
 endif()
 
 find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Network Concurrent Test)
+find_package(Threads REQUIRED)
 find_package(spdlog REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(GTest REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(sodium REQUIRED IMPORTED_TARGET libsodium)
+pkg_check_modules(zmq REQUIRED IMPORTED_TARGET libzmq)
 pkg_check_modules(libpci REQUIRED IMPORTED_TARGET libpci)
 # Downloader formats: checksum indexes, chunk streams, ignore expressions.
 find_package(Protobuf REQUIRED)

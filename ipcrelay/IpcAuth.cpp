@@ -1,0 +1,182 @@
+#include "IpcAuth.h"
+
+#include <QRandomGenerator>
+
+#include <zmq_addon.hpp>
+
+#include <array>
+#include <cstring>
+#include <atomic>
+#include <future>
+#include <vector>
+
+namespace ipcrelay {
+namespace {
+
+constexpr char kZapEndpoint[] = "inproc://zeromq.zap.01";
+
+// Compares in time that does not depend on where the texts differ.
+bool sameSecret(const zmq::message_t &given, const QByteArray &expected)
+{
+    if (given.size() != std::size_t(expected.size()))
+        return false;
+    const auto *a = static_cast<const unsigned char *>(given.data());
+    unsigned char diff = 0;
+    for (int i = 0; i < expected.size(); ++i)
+        diff |= a[i] ^ static_cast<unsigned char>(expected[i]);
+    return diff == 0;
+}
+
+std::string uniqueEndpoint(const char *kind)
+{
+    static std::atomic<int> next{0};
+    return std::string("inproc://ipcrelay-") + kind + '-' + std::to_string(next++);
+}
+
+} // namespace
+
+QByteArray makeToken()
+{
+    std::array<quint32, 8> words;
+    QRandomGenerator::system()->fillRange(words.data(), int(words.size()));
+    return QByteArray(reinterpret_cast<const char *>(words.data()), int(sizeof words)).toHex();
+}
+
+void makePlainServer(zmq::socket_t &socket)
+{
+    socket.set(zmq::sockopt::plain_server, 1);
+}
+
+void makePlainClient(zmq::socket_t &socket, const std::string &token)
+{
+    socket.set(zmq::sockopt::plain_username, kPlainUser);
+    socket.set(zmq::sockopt::plain_password, token);
+}
+
+ZapHandler::ZapHandler(zmq::context_t &context, QByteArray token,
+                       std::function<void(const std::string &)> onRefused)
+    : m_stop(context, zmq::socket_type::pair)
+{
+    const std::string control = uniqueEndpoint("zap-control");
+    m_stop.set(zmq::sockopt::linger, 0);
+    m_stop.bind(control);
+    // The handler's socket is bound before the constructor returns, so no handshake of the
+    // context can run without it.
+    std::promise<void> bound;
+    std::future<void> ready = bound.get_future();
+    m_thread = std::thread([this, &context, &bound, control, token = std::move(token),
+                            onRefused = std::move(onRefused)]() mutable {
+        zmq::socket_t requests(context, zmq::socket_type::rep);
+        zmq::socket_t stop(context, zmq::socket_type::pair);
+        requests.set(zmq::sockopt::linger, 0);
+        stop.set(zmq::sockopt::linger, 0);
+        try {
+            requests.bind(kZapEndpoint);
+            stop.connect(control);
+        } catch (...) {
+            bound.set_exception(std::current_exception());
+            return;
+        }
+        bound.set_value();
+        std::vector<zmq::pollitem_t> items{{requests.handle(), 0, ZMQ_POLLIN, 0},
+                                           {stop.handle(), 0, ZMQ_POLLIN, 0}};
+        for (;;) {
+            zmq::poll(items);
+            if (items[1].revents & ZMQ_POLLIN)
+                return;
+            if (!(items[0].revents & ZMQ_POLLIN))
+                continue;
+            std::vector<zmq::message_t> request;
+            if (!zmq::recv_multipart(requests, std::back_inserter(request)))
+                continue;
+            // version, request id, domain, address, identity, mechanism, credentials...
+            const bool accepted = request.size() == 8 && request[5].to_string_view() == "PLAIN"
+                                  && sameSecret(request[7], token);
+            if (!accepted && onRefused)
+                onRefused(request.size() > 3 ? request[3].to_string() : std::string());
+            std::array<zmq::const_buffer, 6> reply{
+                zmq::str_buffer("1.0"),
+                zmq::buffer(request.size() > 1 ? request[1].data() : nullptr,
+                            request.size() > 1 ? request[1].size() : 0),
+                accepted ? zmq::str_buffer("200") : zmq::str_buffer("400"),
+                accepted ? zmq::str_buffer("OK") : zmq::str_buffer("token refused"),
+                zmq::str_buffer(""),
+                zmq::str_buffer("")};
+            zmq::send_multipart(requests, reply);
+        }
+    });
+    try {
+        ready.get();
+    } catch (...) {
+        m_thread.join();
+        throw;
+    }
+}
+
+ZapHandler::~ZapHandler()
+{
+    m_stop.send(zmq::str_buffer("stop"), zmq::send_flags::dontwait);
+    m_thread.join();
+}
+
+HandshakeMonitor::HandshakeMonitor(zmq::context_t &context, zmq::socket_t &watched)
+    : m_events(context, zmq::socket_type::pair)
+{
+    const std::string endpoint = uniqueEndpoint("monitor");
+    const int events = ZMQ_EVENT_HANDSHAKE_SUCCEEDED | ZMQ_EVENT_HANDSHAKE_FAILED_AUTH
+                       | ZMQ_EVENT_HANDSHAKE_FAILED_PROTOCOL | ZMQ_EVENT_HANDSHAKE_FAILED_NO_DETAIL
+                       | ZMQ_EVENT_CONNECT_RETRIED;
+    if (zmq_socket_monitor(watched.handle(), endpoint.c_str(), events) != 0)
+        throw zmq::error_t();
+    m_events.set(zmq::sockopt::linger, 0);
+    m_events.connect(endpoint);
+}
+
+HandshakeMonitor::Outcome HandshakeMonitor::read(std::string *detail)
+{
+    std::vector<zmq::message_t> event;
+    if (!zmq::recv_multipart(m_events, std::back_inserter(event), zmq::recv_flags::dontwait)
+        || event.size() != 2 || event[0].size() < 6)
+        return Outcome::None;
+    std::uint16_t id = 0;
+    std::uint32_t value = 0;
+    std::memcpy(&id, event[0].data(), sizeof id);
+    std::memcpy(&value, static_cast<const char *>(event[0].data()) + sizeof id, sizeof value);
+    const std::string peer = event[1].to_string();
+    auto say = [&](const std::string &text) {
+        if (detail)
+            *detail = text + " (" + peer + ")";
+    };
+    switch (id) {
+    case ZMQ_EVENT_HANDSHAKE_SUCCEEDED:
+        say("handshake succeeded");
+        return Outcome::Succeeded;
+    case ZMQ_EVENT_HANDSHAKE_FAILED_AUTH:
+        say("handshake refused, status " + std::to_string(value));
+        return Outcome::Refused;
+    case ZMQ_EVENT_CONNECT_RETRIED:
+        say("connection refused, retrying");
+        return Outcome::Retried;
+    default:
+        say("handshake failed");
+        return Outcome::Failed;
+    }
+}
+
+HandshakeMonitor::Outcome HandshakeMonitor::waitFor(std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return Outcome::None;
+        zmq::pollitem_t item{m_events.handle(), 0, ZMQ_POLLIN, 0};
+        zmq::poll(&item, 1, left);
+        const Outcome outcome = read();
+        if (outcome != Outcome::None && outcome != Outcome::Retried)
+            return outcome;
+    }
+}
+
+} // namespace ipcrelay

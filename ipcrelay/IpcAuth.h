@@ -1,0 +1,78 @@
+// The token check of the loopback channel between the client and its downloaders.
+//
+// Both ends of the channel belong to the platform, so it uses ZeroMQ's own security: the
+// client's two sockets are PLAIN servers, and a ZAP handler in the client's ZeroMQ context
+// accepts a handshake only when its password is the client's random token. The client puts the
+// token in its own environment (ZORVA_IPC_TOKEN), so every downloader it starts inherits it
+// (a process's environment is readable only by its own user, unlike its command line), and the
+// downloader sets it as the PLAIN password of both its sockets. Frames, ports and options of the
+// channel stay as they are.
+#pragma once
+
+#include <QByteArray>
+
+#include <zmq.hpp>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace ipcrelay {
+
+inline constexpr char kTokenVariable[] = "ZORVA_IPC_TOKEN";
+inline constexpr char kPlainUser[] = "fetchrelay";
+
+// 32 random bytes from the system's secure source, as 64 lower-case hex digits.
+QByteArray makeToken();
+
+// Makes `socket` a PLAIN server (before it binds).
+void makePlainServer(zmq::socket_t &socket);
+// Gives `socket` the PLAIN client credentials with `token` as the password (before it connects).
+void makePlainClient(zmq::socket_t &socket, const std::string &token);
+
+// Answers the authentication requests of one ZeroMQ context: PLAIN with the token is accepted,
+// everything else refused. Make it before any socket of the context binds: without a handler,
+// libzmq lets any password in. It must be destroyed before the context is closed.
+class ZapHandler
+{
+public:
+    // `onRefused` runs on the handler's thread with the peer's address for every refusal.
+    ZapHandler(zmq::context_t &context, QByteArray token,
+               std::function<void(const std::string &address)> onRefused);
+    ~ZapHandler();
+
+    ZapHandler(const ZapHandler &) = delete;
+    ZapHandler &operator=(const ZapHandler &) = delete;
+
+private:
+    void serve(zmq::socket_t &requests, zmq::socket_t &control);
+
+    zmq::socket_t m_stop;
+    std::thread m_thread;
+};
+
+// Follows the handshakes of one connecting socket through a ZeroMQ socket monitor: libzmq's
+// connect returns at once and connects in the background, so a connection counts as made only
+// once its handshake (token check included) has completed.
+class HandshakeMonitor
+{
+public:
+    enum class Outcome { None, Succeeded, Refused, Failed, Retried };
+
+    // Make it before `watched` connects.
+    HandshakeMonitor(zmq::context_t &context, zmq::socket_t &watched);
+
+    // The monitor's socket, readable when an event waits (for polling beside other sources).
+    zmq::socket_t &events() { return m_events; }
+    // Reads one waiting event without blocking: None when there is none or it tells nothing
+    // about the handshake. `detail` gets a text for logs.
+    Outcome read(std::string *detail = nullptr);
+    // Reads events until a handshake succeeded or failed, or `limit` (real time) passed (None).
+    Outcome waitFor(std::chrono::milliseconds limit);
+
+private:
+    zmq::socket_t m_events;
+};
+
+} // namespace ipcrelay
