@@ -16,6 +16,16 @@ find_package(nlohmann_json 3 REQUIRED)
 find_package(GTest REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(sodium REQUIRED IMPORTED_TARGET libsodium)
+find_package(CURL REQUIRED)
+find_package(OpenSSL 3 REQUIRED)
+# curlpp's pkg-config file carries relative paths, so it is found directly.
+find_path(CURLPP_INCLUDE_DIR curlpp/cURLpp.hpp REQUIRED)
+find_library(CURLPP_LIBRARY curlpp REQUIRED)
+add_library(curlpp::curlpp UNKNOWN IMPORTED)
+set_target_properties(curlpp::curlpp PROPERTIES
+    IMPORTED_LOCATION "${CURLPP_LIBRARY}"
+    INTERFACE_INCLUDE_DIRECTORIES "${CURLPP_INCLUDE_DIR}"
+    INTERFACE_LINK_LIBRARIES CURL::libcurl)
 pkg_check_modules(zmq REQUIRED IMPORTED_TARGET libzmq)
 pkg_check_modules(libpci REQUIRED IMPORTED_TARGET libpci)
 # Downloader formats: checksum indexes, chunk streams, ignore expressions.

@@ -1,0 +1,113 @@
+#include "CurlSupport.h"
+
+#include "ServiceSettings.h"
+
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+#include <spdlog/spdlog.h>
+
+#include <map>
+#include <mutex>
+
+struct TrustedRootsLoader
+{
+    static std::shared_ptr<const TrustedRoots> load(const std::string &path)
+    {
+        auto roots = std::shared_ptr<TrustedRoots>(new TrustedRoots);
+        BIO *file = BIO_new_file(path.c_str(), "r");
+        if (!file)
+            return nullptr;
+        while (X509 *certificate = PEM_read_bio_X509(file, nullptr, nullptr, nullptr))
+            roots->m_certificates.push_back(certificate);
+        BIO_free(file);
+        ERR_clear_error(); // the end of the file reads as an error
+        return roots;
+    }
+};
+
+std::shared_ptr<const TrustedRoots> TrustedRoots::fromSettings()
+{
+    // Never destroyed: transfers may still run on other threads while the process exits.
+    static auto &mutex = *new std::mutex;
+    static auto &loaded = *new std::map<std::string, std::shared_ptr<const TrustedRoots>>;
+    static const auto &none = *new std::shared_ptr<const TrustedRoots>(new TrustedRoots);
+
+    const std::string path = ServiceSettings::text(QStringLiteral("service/caFile")).toStdString();
+    if (path.empty())
+        return none;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto &roots = loaded[path];
+    if (!roots) {
+        roots = TrustedRootsLoader::load(path);
+        if (!roots) {
+            SPDLOG_WARN("trusted CA file {} cannot be read; using the system roots alone", path);
+            loaded.erase(path); // tried again next time: the file may appear later
+            return none;
+        }
+    }
+    return roots;
+}
+
+TrustedRoots::~TrustedRoots()
+{
+    for (X509 *certificate : m_certificates)
+        X509_free(certificate);
+}
+
+CURLcode TrustedRoots::addToStore(CURL *, void *sslContext, void *roots)
+{
+    X509_STORE *store = SSL_CTX_get_cert_store(static_cast<SSL_CTX *>(sslContext));
+    for (X509 *certificate : static_cast<const TrustedRoots *>(roots)->m_certificates)
+        X509_STORE_add_cert(store, certificate); // a root already there is no error worth a stop
+    ERR_clear_error();
+    return CURLE_OK;
+}
+
+void TrustedRoots::secure(CURL *handle) const
+{
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!m_certificates.empty()) {
+        curl_easy_setopt(handle, CURLOPT_SSL_CTX_FUNCTION, &TrustedRoots::addToStore);
+        curl_easy_setopt(handle, CURLOPT_SSL_CTX_DATA, this);
+    }
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+}
+
+CurlList::CurlList(const std::vector<std::string> &lines)
+{
+    for (const std::string &line : lines)
+        append(line);
+}
+
+CurlList::~CurlList()
+{
+    curl_slist_free_all(m_list);
+}
+
+void CurlList::append(const std::string &line)
+{
+    if (curl_slist *longer = curl_slist_append(m_list, line.c_str()))
+        m_list = longer;
+}
+
+std::string pinEntry(const std::string &host, const std::string &port, const std::string &address)
+{
+    const bool ipv6 = address.find(':') != std::string::npos;
+    return host + ':' + port + ':' + (ipv6 ? '[' + address + ']' : address);
+}
+
+size_t appendToString(char *data, size_t size, size_t count, void *output)
+{
+    try {
+        static_cast<std::string *>(output)->append(data, size * count);
+    } catch (const std::exception &) {
+        return 0; // out of memory: libcurl ends the transfer with a write error
+    }
+    return size * count;
+}

@@ -1,0 +1,56 @@
+// What every libcurl transfer of the client shares: the trusted roots, the allowed schemes, the
+// HTTP-DNS address pin, header lists and the body writer.
+#pragma once
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct x509_st;
+
+// The roots trusted beside the system store: the certificates of the PEM file that the setting
+// "service/caFile" names. Each file is read once per process; a missing or empty setting, or a
+// file that cannot be read, adds nothing (the system roots alone are trusted).
+class TrustedRoots
+{
+public:
+    // The roots for the setting's current value.
+    static std::shared_ptr<const TrustedRoots> fromSettings();
+    ~TrustedRoots();
+
+    // Peer and host-name verification on, these roots added to the store, only http and https
+    // (also for redirections), no signals. The roots must outlive the transfer.
+    void secure(CURL *handle) const;
+
+private:
+    friend struct TrustedRootsLoader;
+    static CURLcode addToStore(CURL *handle, void *sslContext, void *roots);
+
+    std::vector<x509_st *> m_certificates;
+};
+
+// A curl_slist that frees itself.
+class CurlList
+{
+public:
+    CurlList() = default;
+    explicit CurlList(const std::vector<std::string> &lines);
+    ~CurlList();
+    CurlList(const CurlList &) = delete;
+    CurlList &operator=(const CurlList &) = delete;
+
+    void append(const std::string &line);
+    curl_slist *get() const { return m_list; }
+    bool empty() const { return m_list == nullptr; }
+
+private:
+    curl_slist *m_list = nullptr;
+};
+
+// The CURLOPT_RESOLVE entry that sends connections for host:port to `address` (IPv6 in brackets).
+std::string pinEntry(const std::string &host, const std::string &port, const std::string &address);
+
+// A CURLOPT_WRITEFUNCTION that appends to the std::string given as its CURLOPT_WRITEDATA.
+size_t appendToString(char *data, size_t size, size_t count, void *output);

@@ -1,0 +1,17 @@
+// Masking of credentials in log lines: addresses and reply texts may carry session ids, tokens,
+// tickets and sign-in codes, and logs leave the machine with feedback.
+#pragma once
+
+#include <string>
+
+// The mask that replaces a credential's value.
+inline constexpr char kLogMask[] = "***";
+
+// The values of the query parameters "token", "ws_token", "sid", "ticket", "code" and
+// "create_guest_confirm_code" replaced by the mask.
+std::string maskUrl(const std::string &url);
+
+// The values of JSON members named "token", "ws_token", "sid", "ticket", "project_secret" and
+// "telvane_auth_token" at any depth, and of "code" inside a "login_info" object, replaced by the
+// mask. Everything else is kept byte for byte, so the text need not be valid JSON.
+std::string maskReply(const std::string &text);

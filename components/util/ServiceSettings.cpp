@@ -1,0 +1,94 @@
+#include "ServiceSettings.h"
+
+#include "AppIdentity.h"
+#include "Locations.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <spdlog/spdlog.h>
+
+#include <memory>
+
+namespace ServiceSettings {
+namespace {
+
+QJsonObject readDataFile()
+{
+    const QString path = dataFilePath();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        SPDLOG_ERROR("settings file {} cannot be read: {}", path.toStdString(),
+                     file.errorString().toStdString());
+        return {};
+    }
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (!document.isObject()) {
+        SPDLOG_ERROR("settings file {} is not a JSON object: {}", path.toStdString(),
+                     error.errorString().toStdString());
+        return {};
+    }
+    return document.object();
+}
+
+QVariant expand(QVariant value)
+{
+    if (value.userType() == QMetaType::QString) {
+        QString text = value.toString();
+        text.replace(QStringLiteral("${XDG_DATA_HOME}"),
+                     QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+        return text;
+    }
+    return value;
+}
+
+std::unique_ptr<QSettings> openStore()
+{
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                       platform::kOrganizationName, platform::kApplicationName);
+}
+
+} // namespace
+
+QString dataFilePath()
+{
+    const QString userCopy = platform::userConfigRoot() + QStringLiteral("/environments.json");
+    return QFileInfo::exists(userCopy) ? userCopy : QStringLiteral(ZG_SHIPPED_SETTINGS_FILE);
+}
+
+const QJsonObject &dataFile()
+{
+    static const QJsonObject content = readDataFile();
+    return content;
+}
+
+QVariant value(const QString &key)
+{
+    const auto store = openStore();
+    if (store->contains(key))
+        return store->value(key);
+    const QJsonValue shipped = dataFile().value(QStringLiteral("settings")).toObject().value(key);
+    return shipped.isUndefined() ? QVariant() : expand(shipped.toVariant());
+}
+
+void setValue(const QString &key, const QVariant &value)
+{
+    openStore()->setValue(key, value);
+}
+
+QString text(const QString &key)
+{
+    return value(key).toString();
+}
+
+QStringList list(const QString &key)
+{
+    return value(key).toStringList();
+}
+
+} // namespace ServiceSettings

@@ -1,0 +1,1 @@
+"""Roles of the local platform server: each module registers its routes and control commands."""

@@ -1,0 +1,470 @@
+"""Listeners, routing, the request log and scripted replies of the local platform server."""
+
+import base64
+import collections
+import hashlib
+import http.server
+import json
+import random
+import socket
+import socketserver
+import ssl
+import struct
+import sys
+import threading
+import urllib.parse
+
+LOG_SIZE = 1000
+BODY_KEPT = 1024 * 1024
+HOLD_LIMIT = 120.0
+
+
+def log(message):
+    print("devserver: " + message, file=sys.stderr, flush=True)
+
+
+class Response:
+    """A reply: status, header pairs and a body (bytes, or chunks with their total length)."""
+
+    def __init__(self, status=200, headers=None, body=b"", chunks=None, length=None):
+        self.status = status
+        self.headers = list(headers or [])
+        self.body = body
+        self.chunks = chunks
+        self.length = len(body) if chunks is None else length
+
+
+def envelope(code, msg, data=None, status=200):
+    """The platform's reply envelope {"code","msg","data"} as a JSON response."""
+    body = json.dumps({"code": code, "msg": msg, "data": data}).encode()
+    return Response(status, [("Content-Type", "application/json")], body)
+
+
+class Request:
+    """What a handler sees of one request."""
+
+    def __init__(self, method, path, query, header_lines, headers, body, local, sni, scheme):
+        self.method = method
+        self.path = path
+        self.query = query
+        self.header_lines = header_lines
+        self.headers = headers
+        self.body = body
+        self.local = local
+        self.sni = sni
+        self.scheme = scheme
+
+    def query_items(self):
+        return urllib.parse.parse_qs(self.query, keep_blank_values=True)
+
+    def host_name(self):
+        host = self.headers.get("Host", "")
+        if host.startswith("["):
+            return host[1:host.find("]")]
+        return host.rsplit(":", 1)[0] if ":" in host else host
+
+
+class Router:
+    """Handlers by method and path (exact, or the longest matching prefix), optionally by Host."""
+
+    def __init__(self):
+        self._routes = []
+        self._lock = threading.Lock()
+
+    def add(self, method, path, handler, prefix=False, host=None):
+        with self._lock:
+            self._routes.append((method.upper(), path, prefix, host, handler))
+
+    def find(self, request):
+        best, best_len = None, -1
+        with self._lock:
+            routes = list(self._routes)
+        for method, path, prefix, host, handler in routes:
+            if method != request.method or (host is not None and host != request.host_name()):
+                continue
+            if path == request.path:
+                return handler
+            if prefix and request.path.startswith(path) and len(path) > best_len:
+                best, best_len = handler, len(path)
+        return best
+
+
+class Gate:
+    def __init__(self):
+        self.released = threading.Event()
+        self.waiting = 0
+
+
+class Scripts:
+    """Queued replies for a method and path, with a count and an optional local address."""
+
+    def __init__(self):
+        self._entries = []
+        self._gates = collections.defaultdict(Gate)
+        self._cond = threading.Condition()
+
+    def add(self, method, path, reply, count=1, local=None):
+        with self._cond:
+            self._entries.append({"method": method.upper(), "path": path, "reply": reply,
+                                  "count": count, "local": local})
+
+    def take(self, method, path, local):
+        with self._cond:
+            for entry in self._entries:
+                if (entry["method"] == method and entry["path"] == path
+                        and entry["local"] in (None, local)):
+                    entry["count"] -= 1
+                    if entry["count"] <= 0:
+                        self._entries.remove(entry)
+                    return entry["reply"]
+        return None
+
+    def clear(self):
+        with self._cond:
+            self._entries.clear()
+
+    def hold(self, name):
+        """Blocks the calling connection at the gate until it is released."""
+        with self._cond:
+            gate = self._gates[name]
+            gate.waiting += 1
+            self._cond.notify_all()
+        released = gate.released.wait(HOLD_LIMIT)
+        with self._cond:
+            gate.waiting -= 1
+        return released
+
+    def release(self, name):
+        with self._cond:
+            self._gates[name].released.set()
+
+    def wait_held(self, name, timeout):
+        with self._cond:
+            return self._cond.wait_for(lambda: self._gates[name].waiting > 0, timeout)
+
+
+class RequestLog:
+    def __init__(self):
+        self._records = collections.deque(maxlen=LOG_SIZE)
+        self._lock = threading.Lock()
+        self._next_id = 1
+
+    def add(self, record):
+        with self._lock:
+            record["id"] = self._next_id
+            self._next_id += 1
+            self._records.append(record)
+
+    def all(self):
+        with self._lock:
+            return list(self._records)
+
+    def clear(self):
+        with self._lock:
+            self._records.clear()
+
+
+class _RecordingReader:
+    """Keeps the raw lines read through readline(): the request line and the header lines."""
+
+    def __init__(self, raw):
+        self._raw = raw
+        self.lines = []
+
+    def readline(self, *args):
+        line = self._raw.readline(*args)
+        self.lines.append(line)
+        return line
+
+    def take_lines(self):
+        lines, self.lines = self.lines, []
+        return [l.rstrip(b"\r\n").decode("latin-1") for l in lines if l.strip()]
+
+    def __getattr__(self, name):
+        return getattr(self._raw, name)
+
+
+class _Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    timeout = 60
+
+    def setup(self):
+        self._reset = False
+        self.sni = None
+        context = self.server.tls_context
+        if context is not None:
+            self.request.settimeout(self.timeout)
+            self.request = context.wrap_socket(self.request, server_side=True)
+            self.sni = getattr(self.request, "zg_sni", None)
+        super().setup()
+        self.rfile = _RecordingReader(self.rfile)
+
+    def finish(self):
+        if self._reset:
+            return
+        try:
+            super().finish()
+        except OSError:
+            pass
+
+    def log_message(self, format, *args):
+        pass
+
+    def _read_body(self):
+        if "chunked" in self.headers.get("Transfer-Encoding", "").lower():
+            parts = []
+            while True:
+                size = int(self.rfile.readline().split(b";")[0].strip() or b"0", 16)
+                if size == 0:
+                    while self.rfile.readline().strip():
+                        pass
+                    break
+                parts.append(self.rfile.read(size))
+                self.rfile.readline()
+            self.rfile.take_lines()
+            return b"".join(parts)
+        return self.rfile.read(int(self.headers.get("Content-Length") or 0))
+
+    def _dispatch(self):
+        server = self.server.devserver
+        header_lines = self.rfile.take_lines()[1:]
+        body = self._read_body()
+        split = urllib.parse.urlsplit(self.path)
+        local = self.connection.getsockname()[0]
+        request = Request(self.command, split.path, split.query, header_lines, self.headers, body,
+                          local, self.sni, "https" if self.server.tls_context else "http")
+        record = self._record(request)
+        server.requests.add(record)
+
+        reply = server.scripts.take(request.method, request.path, local)
+        if reply is not None:
+            if "hold" in reply and not server.scripts.hold(reply["hold"]):
+                log("gate {} was not released".format(reply["hold"]))
+            if reply.get("reset"):
+                self._reset_connection()
+                return
+            response = scripted_response(reply)
+        else:
+            response = self._route(server, request)
+        record["replyStatus"] = response.status
+        record["replyHeaders"] = [list(h) for h in response.headers]
+        self._send(response)
+
+    @staticmethod
+    def _route(server, request):
+        handler = server.router.find(request)
+        if handler is None:
+            return envelope(404, "not found", None, 404)
+        try:
+            return handler(request)
+        except Exception as e:  # a broken handler answers 500, the server goes on
+            log("handler for {} {} failed: {!r}".format(request.method, request.path, e))
+            return envelope(500, "devserver handler failed", None, 500)
+
+    def _record(self, request):
+        record = {"method": request.method, "path": request.path, "query": request.query,
+                  "headers": request.header_lines, "bodySize": len(request.body),
+                  "local": request.local, "localPort": self.connection.getsockname()[1],
+                  "sni": request.sni, "scheme": request.scheme}
+        if len(request.body) > BODY_KEPT:
+            record["bodySha256"] = hashlib.sha256(request.body).hexdigest()
+        else:
+            record["body"] = base64.b64encode(request.body).decode()
+        return record
+
+    def _reset_connection(self):
+        self._reset = True
+        self.close_connection = True
+        self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        self.connection.close()
+
+    def _send(self, response):
+        self.send_response(response.status)
+        names = {name.lower() for name, _ in response.headers}
+        for name, value in response.headers:
+            self.send_header(name, value)
+        if "content-length" not in names:
+            self.send_header("Content-Length", str(response.length))
+        self.end_headers()
+        if self.command == "HEAD":
+            return
+        if response.chunks is None:
+            self.wfile.write(response.body)
+        else:
+            for chunk in response.chunks:
+                self.wfile.write(chunk)
+
+    def __getattr__(self, name):
+        if name.startswith("do_"):
+            return self._dispatch
+        raise AttributeError(name)
+
+
+def scripted_response(reply):
+    if "json" in reply:
+        body = json.dumps(reply["json"]).encode()
+    elif "bodyBase64" in reply:
+        body = base64.b64decode(reply["bodyBase64"])
+    else:
+        body = reply.get("body", "").encode()
+    return Response(reply.get("status", 200), [tuple(h) for h in reply.get("headers", [])], body)
+
+
+class _Listener(socketserver.ThreadingMixIn, http.server.HTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+    request_queue_size = 64
+
+    def __init__(self, address, devserver, tls_context):
+        self.devserver = devserver
+        self.tls_context = tls_context
+        super().__init__(address, _Handler, bind_and_activate=True)
+
+    def server_bind(self):
+        # Plain TCP bind; HTTPServer's own looks the host name up, which is not wanted here.
+        socketserver.TCPServer.server_bind(self)
+        self.server_name, self.server_port = self.server_address[:2]
+
+    def handle_error(self, request, client_address):
+        error = sys.exc_info()[1]
+        if not isinstance(error, (ssl.SSLError, ConnectionError, TimeoutError)):
+            log("connection from {} failed: {!r}".format(client_address, error))
+
+
+class PortBusy(Exception):
+    pass
+
+
+class DevServer:
+    """The listeners and what they share: router, request log, scripts, control commands."""
+
+    def __init__(self, cert_paths, settings):
+        self.settings = settings
+        self.cert_paths = cert_paths
+        self.router = Router()
+        self.requests = RequestLog()
+        self.scripts = Scripts()
+        self.commands = {}
+        self.ports = {}
+        self._listeners = []
+        self._blockers = []
+        self._tls = self._tls_context()
+        self.router.add("GET", "/__devserver/bytes", self._bytes)
+
+    def _tls_context(self):
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(self.cert_paths.server_cert, self.cert_paths.server_key)
+
+        def remember_sni(sock, name, _context):
+            sock.zg_sni = name
+
+        context.sni_callback = remember_sni
+        return context
+
+    # Listeners ---------------------------------------------------------------------------------
+
+    def _listen(self, address, port, tls):
+        """Starts listening; returns the port and a function that undoes it."""
+        try:
+            listener = _Listener((address, port), self, self._tls if tls else None)
+        except OSError as e:
+            raise PortBusy("port {} on {} is busy: {}".format(port, address, e.strerror)) from e
+        self._listeners.append(listener)
+
+        def undo():
+            self._listeners.remove(listener)
+            listener.server_close()
+
+        return listener.server_address[1], undo
+
+    def _reserve(self, address, port):
+        """Binds without listening, so that connections to the port are refused and nobody else
+        can listen there. Returns the port and a function that undoes it."""
+        sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        try:
+            sock.bind((address, port))
+        except OSError as e:
+            sock.close()
+            raise PortBusy("port {} on {} is busy: {}".format(port, address, e.strerror)) from e
+        self._blockers.append(sock)
+
+        def undo():
+            self._blockers.remove(sock)
+            sock.close()
+
+        return sock.getsockname()[1], undo
+
+    def _pair(self, port, first, second):
+        """Runs `first` on 127.0.0.1 and `second` on 127.0.0.2 at one port (0: a free one)."""
+        for _ in range(50):
+            chosen, undo = first("127.0.0.1", port)
+            try:
+                second("127.0.0.2", chosen)
+                return chosen
+            except PortBusy:
+                undo()
+                if port != 0:
+                    raise
+        raise PortBusy("no port is free on both 127.0.0.1 and 127.0.0.2")
+
+    def listen(self, https_port, pinned_port, http_port):
+        """HTTPS on 127.0.0.1 and 127.0.0.2; the pinned-only HTTPS port on 127.0.0.2 alone (the
+        same port on 127.0.0.1 refuses connections); plain HTTP on 127.0.0.1."""
+        https = lambda address, port: self._listen(address, port, True)
+        self.ports["https"] = self._pair(https_port, https, https)
+        self.ports["pinned"] = self._pair(pinned_port, self._reserve, https)
+        self.ports["http"], _ = self._listen("127.0.0.1", http_port, False)
+        for listener in self._listeners:
+            threading.Thread(target=listener.serve_forever, daemon=True).start()
+
+    def ready_line(self):
+        return {"ready": True, "ports": self.ports,
+                "addresses": {"https": ["127.0.0.1", "127.0.0.2"], "pinned": ["127.0.0.2"],
+                              "http": ["127.0.0.1"]},
+                "ca": self.cert_paths.ca_cert, "state": self.cert_paths.state_dir}
+
+    # Built-in routes ---------------------------------------------------------------------------
+
+    def _bytes(self, request):
+        size = int(request.query_items().get("size", ["0"])[0])
+        seed = random.getrandbits(64)
+
+        def chunks():
+            generator = random.Random(seed)
+            left = size
+            while left > 0:
+                step = min(left, 1 << 20)
+                left -= step
+                yield generator.randbytes(step)
+
+        digest = hashlib.sha256()
+        for chunk in chunks():
+            digest.update(chunk)
+        return Response(200, [("Content-Type", "application/octet-stream"),
+                              ("X-Devserver-Sha256", digest.hexdigest())],
+                        chunks=chunks(), length=size)
+
+    # Control -----------------------------------------------------------------------------------
+
+    def command(self, message):
+        name = message.get("cmd")
+        if name == "requests":
+            return {"requests": self.requests.all()}
+        if name == "clear":
+            self.requests.clear()
+            self.scripts.clear()
+            return {}
+        if name == "script":
+            self.scripts.add(message["method"], message["path"], message["reply"],
+                             message.get("count", 1), message.get("local"))
+            return {}
+        if name == "release":
+            self.scripts.release(message["gate"])
+            return {}
+        if name == "wait_held":
+            if not self.scripts.wait_held(message["gate"], message.get("timeout", 30)):
+                raise ValueError("nothing waits at gate " + message["gate"])
+            return {}
+        if name in self.commands:
+            return self.commands[name](message)
+        raise ValueError("unknown command {!r}".format(name))

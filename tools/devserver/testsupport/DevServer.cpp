@@ -1,0 +1,235 @@
+#include "DevServer.h"
+
+#include "ServiceSettings.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kAnswerTimeoutMs = 30000;
+
+QByteArray fromBase64(const QJsonValue &value)
+{
+    return QByteArray::fromBase64(value.toString().toLatin1());
+}
+
+} // namespace
+
+QByteArray DevServer::Request::header(const QByteArray &name) const
+{
+    for (const QByteArray &line : headerLines) {
+        const int colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(colon + 1).trimmed();
+    }
+    return {};
+}
+
+QList<QByteArray> DevServer::Request::headerNames() const
+{
+    QList<QByteArray> names;
+    for (const QByteArray &line : headerLines)
+        names.append(line.left(line.indexOf(':')));
+    return names;
+}
+
+QByteArray DevServer::Request::replyHeader(const QByteArray &name) const
+{
+    for (const auto &header : replyHeaders) {
+        if (header.first.compare(name, Qt::CaseInsensitive) == 0)
+            return header.second;
+    }
+    return {};
+}
+
+DevServer::DevServer()
+{
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+}
+
+DevServer::~DevServer()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.closeWriteChannel();
+    if (!m_process.waitForFinished(kAnswerTimeoutMs)) {
+        ADD_FAILURE() << "the devserver did not exit at the end of its input";
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+}
+
+QString DevServer::stateDir() const
+{
+    return m_dir.filePath(QStringLiteral("state"));
+}
+
+bool DevServer::start(const QStringList &extraArguments)
+{
+    QStringList arguments{QStringLiteral(ZG_DEVSERVER_SCRIPT),
+                          QStringLiteral("--settings"), ServiceSettings::dataFilePath(),
+                          QStringLiteral("--state-dir"), stateDir(),
+                          QStringLiteral("--https-port"), QStringLiteral("0"),
+                          QStringLiteral("--pinned-port"), QStringLiteral("0"),
+                          QStringLiteral("--http-port"), QStringLiteral("0")};
+    m_process.start(QStringLiteral("/usr/bin/python3"), arguments + extraArguments);
+    if (!m_process.waitForStarted()) {
+        m_error = QStringLiteral("cannot start the devserver: ") + m_process.errorString();
+        return false;
+    }
+    while (!m_process.canReadLine()) {
+        if (!m_process.waitForReadyRead(kAnswerTimeoutMs)) {
+            m_error = QStringLiteral("the devserver printed no ready line");
+            return false;
+        }
+    }
+    const QJsonObject ready = QJsonDocument::fromJson(m_process.readLine()).object();
+    const QJsonObject ports = ready.value(QStringLiteral("ports")).toObject();
+    m_httpsPort = ports.value(QStringLiteral("https")).toInt();
+    m_pinnedPort = ports.value(QStringLiteral("pinned")).toInt();
+    m_httpPort = ports.value(QStringLiteral("http")).toInt();
+    m_caFile = ready.value(QStringLiteral("ca")).toString();
+    if (!ready.value(QStringLiteral("ready")).toBool() || m_httpsPort == 0) {
+        m_error = QStringLiteral("unexpected ready line");
+        return false;
+    }
+    return true;
+}
+
+QString DevServer::httpsUrl(const QString &pathAndQuery, const QString &host) const
+{
+    return QStringLiteral("https://%1:%2%3").arg(host).arg(m_httpsPort).arg(pathAndQuery);
+}
+
+QString DevServer::pinnedUrl(const QString &pathAndQuery, const QString &host) const
+{
+    return QStringLiteral("https://%1:%2%3").arg(host).arg(m_pinnedPort).arg(pathAndQuery);
+}
+
+QString DevServer::httpUrl(const QString &pathAndQuery) const
+{
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_httpPort).arg(pathAndQuery);
+}
+
+void DevServer::writeServiceSettings() const
+{
+    const QString self = QStringLiteral("127.0.0.1:%1").arg(m_httpsPort);
+    ServiceSettings::setValue(QStringLiteral("service/caFile"), m_caFile);
+    ServiceSettings::setValue(QStringLiteral("service/httpdns/mainland"), QStringList{self});
+    ServiceSettings::setValue(QStringLiteral("service/httpdns/oversea"), QStringList{self});
+    ServiceSettings::setValue(QStringLiteral("service/httpdns/mainlandUpdateHost"), self);
+    ServiceSettings::setValue(QStringLiteral("service/httpdns/overseaUpdateHost"), self);
+}
+
+QJsonObject DevServer::command(const QJsonObject &message)
+{
+    m_process.write(QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n');
+    while (!m_process.canReadLine()) {
+        if (!m_process.waitForReadyRead(kAnswerTimeoutMs)) {
+            ADD_FAILURE() << "the devserver did not answer "
+                          << QJsonDocument(message).toJson().toStdString();
+            return {{QStringLiteral("ok"), false}};
+        }
+    }
+    const QJsonObject answer = QJsonDocument::fromJson(m_process.readLine()).object();
+    if (!answer.value(QStringLiteral("ok")).toBool())
+        ADD_FAILURE() << "devserver command failed: "
+                      << answer.value(QStringLiteral("error")).toString().toStdString();
+    return answer;
+}
+
+QList<DevServer::Request> DevServer::requests()
+{
+    QList<Request> result;
+    const QJsonArray records =
+        command({{QStringLiteral("cmd"), QStringLiteral("requests")}}).value(QStringLiteral("requests")).toArray();
+    for (const QJsonValue &value : records) {
+        const QJsonObject record = value.toObject();
+        Request request;
+        request.method = record.value(QStringLiteral("method")).toString().toLatin1();
+        request.path = record.value(QStringLiteral("path")).toString().toUtf8();
+        request.query = record.value(QStringLiteral("query")).toString().toUtf8();
+        for (const QJsonValue &line : record.value(QStringLiteral("headers")).toArray())
+            request.headerLines.append(line.toString().toLatin1());
+        request.body = fromBase64(record.value(QStringLiteral("body")));
+        request.bodySize = record.value(QStringLiteral("bodySize")).toVariant().toLongLong();
+        request.bodySha256 = record.value(QStringLiteral("bodySha256")).toString().toLatin1();
+        request.local = record.value(QStringLiteral("local")).toString();
+        request.localPort = record.value(QStringLiteral("localPort")).toInt();
+        request.sni = record.value(QStringLiteral("sni")).toString();
+        request.scheme = record.value(QStringLiteral("scheme")).toString();
+        request.replyStatus = record.value(QStringLiteral("replyStatus")).toInt();
+        for (const QJsonValue &header : record.value(QStringLiteral("replyHeaders")).toArray()) {
+            const QJsonArray pair = header.toArray();
+            request.replyHeaders.append({pair.at(0).toString().toLatin1(),
+                                         pair.at(1).toString().toLatin1()});
+        }
+        result.append(request);
+    }
+    return result;
+}
+
+QList<DevServer::Request> DevServer::requestsTo(const QByteArray &path)
+{
+    QList<Request> matching;
+    for (const Request &request : requests()) {
+        if (request.path == path)
+            matching.append(request);
+    }
+    return matching;
+}
+
+void DevServer::clear()
+{
+    command({{QStringLiteral("cmd"), QStringLiteral("clear")}});
+}
+
+void DevServer::script(const QByteArray &method, const QByteArray &path, const Reply &reply,
+                       int count, const QString &local)
+{
+    QJsonObject scripted;
+    if (reply.reset) {
+        scripted.insert(QStringLiteral("reset"), true);
+    } else {
+        QJsonArray headers;
+        for (const auto &header : reply.headers)
+            headers.append(QJsonArray{QString::fromLatin1(header.first),
+                                      QString::fromLatin1(header.second)});
+        scripted.insert(QStringLiteral("status"), reply.status);
+        scripted.insert(QStringLiteral("headers"), headers);
+        scripted.insert(QStringLiteral("bodyBase64"), QString::fromLatin1(reply.body.toBase64()));
+    }
+    if (!reply.hold.isEmpty())
+        scripted.insert(QStringLiteral("hold"), reply.hold);
+    QJsonObject message{{QStringLiteral("cmd"), QStringLiteral("script")},
+                        {QStringLiteral("method"), QString::fromLatin1(method)},
+                        {QStringLiteral("path"), QString::fromUtf8(path)},
+                        {QStringLiteral("count"), count},
+                        {QStringLiteral("reply"), scripted}};
+    if (!local.isEmpty())
+        message.insert(QStringLiteral("local"), local);
+    command(message);
+}
+
+void DevServer::release(const QString &gate)
+{
+    command({{QStringLiteral("cmd"), QStringLiteral("release")}, {QStringLiteral("gate"), gate}});
+}
+
+bool DevServer::waitHeld(const QString &gate)
+{
+    return command({{QStringLiteral("cmd"), QStringLiteral("wait_held")},
+                    {QStringLiteral("gate"), gate}})
+        .value(QStringLiteral("ok"))
+        .toBool();
+}
+
+QByteArray DevServer::decipher(const QByteArray &text)
+{
+    return fromBase64(command({{QStringLiteral("cmd"), QStringLiteral("decipher")},
+                               {QStringLiteral("textBase64"), QString::fromLatin1(text.toBase64())}})
+                          .value(QStringLiteral("plainBase64")));
+}
