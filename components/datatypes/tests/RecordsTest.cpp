@@ -1,8 +1,7 @@
+#include "GameEntryData.h"
 #include "JsonFields.h"
-#include "MultiPkgInfo.h"
-#include "QuickAccess.h"
-#include "SettingSocialData.h"
-#include "UserInfo.h"
+#include "SocialData.h"
+#include "UserData.h"
 
 #include <gtest/gtest.h>
 
@@ -125,7 +124,7 @@ TEST(SettingSocialDataRecord, DefaultsAndPartialReplies)
     EXPECT_FALSE(defaults.is_invisible);
     EXPECT_EQ(defaults.invisible_to, 1);
     EXPECT_TRUE(defaults.searchable);
-    EXPECT_FALSE(defaults.is_game_profile_visible);
+    EXPECT_TRUE(defaults.is_game_profile_visible);
     EXPECT_EQ(defaults.game_profile_visible_to, 1);
 
     const auto partial = json::parse(R"({"social":{"invisible_to":3,"searchable":null}})")
@@ -134,7 +133,7 @@ TEST(SettingSocialDataRecord, DefaultsAndPartialReplies)
     EXPECT_TRUE(partial.searchable);
 
     SettingSocialData changed;
-    changed.is_game_profile_visible = true;
+    changed.is_game_profile_visible = false;
     changed.game_profile_visible_to = 2;
     const json written = changed;
     EXPECT_EQ(written.size(), 1u);

@@ -1,0 +1,8 @@
+#include "StartupResp.h"
+
+#include "ReplyReading.h"
+
+template struct DataResp<AppStartupData>;
+template struct DataResp<AppTickData>;
+template struct DataResp<StartupCheckData>;
+template struct DataResp<StartupTipData>;
