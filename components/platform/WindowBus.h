@@ -1,0 +1,139 @@
+// Windows' windows and window messages, for C++ and Qt code: the message bus of components/ipc.
+//
+// Stands in for CreateWindowEx (top-level, child and message-only windows), DestroyWindow,
+// FindWindow/FindWindowEx, IsWindow, GetWindowThreadProcessId, GetAncestor(GA_ROOTOWNER),
+// EnumWindows, PostMessage, SendMessageTimeout, ReplyMessage, DefWindowProc and the message loop.
+// The Windows types, message numbers and last-error codes are kept: ERROR_ACCESS_DENIED (5),
+// ERROR_INVALID_WINDOW_HANDLE (1400), ERROR_TIMEOUT (1460), plus ERROR_BAD_ENVIRONMENT (10) for
+// an unusable runtime folder, ERROR_INVALID_PARAMETER (87) and ERROR_MESSAGE_SYNC_ONLY (1159).
+// Only programs on this bus (its C client) can reach these windows; the receiver checks the
+// sender's user, and the runtime folder is the user's own.
+//
+// Windows created on the application's main thread are served by the Qt event loop; windows of
+// another thread are served by runMessageLoop() on that thread. A send never waits unbounded.
+#pragma once
+
+#include "zgbus.h"
+
+#include <QRect>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+#include <optional>
+
+using HWND = zg_hwnd;
+using WPARAM = zg_wparam;
+using LPARAM = zg_lparam;
+using LRESULT = zg_lresult;
+using UINT = quint32;
+using DWORD = quint32;
+using ULONG_PTR = quint64;
+using MSG = zg_msg;
+using COPYDATASTRUCT = zg_copydata;
+using PCOPYDATASTRUCT = COPYDATASTRUCT *;
+
+constexpr UINT WM_DESTROY = ZG_WM_DESTROY;
+constexpr UINT WM_SETTEXT = ZG_WM_SETTEXT;
+constexpr UINT WM_CLOSE = ZG_WM_CLOSE;
+constexpr UINT WM_QUERYENDSESSION = ZG_WM_QUERYENDSESSION;
+constexpr UINT WM_QUIT = ZG_WM_QUIT;
+constexpr UINT WM_COPYDATA = ZG_WM_COPYDATA;
+constexpr UINT WM_DISPLAYCHANGE = ZG_WM_DISPLAYCHANGE;
+constexpr UINT WM_NCDESTROY = ZG_WM_NCDESTROY;
+constexpr UINT WM_SYSCOMMAND = ZG_WM_SYSCOMMAND;
+constexpr UINT WM_LBUTTONDOWN = ZG_WM_LBUTTONDOWN;
+constexpr UINT WM_APP = ZG_WM_APP;
+constexpr WPARAM SC_CLOSE = ZG_SC_CLOSE;
+
+constexpr DWORD ERROR_SUCCESS = ZG_ERROR_SUCCESS;
+constexpr DWORD ERROR_ACCESS_DENIED = ZG_ERROR_ACCESS_DENIED;
+constexpr DWORD ERROR_BAD_ENVIRONMENT = ZG_ERROR_BAD_ENVIRONMENT;
+constexpr DWORD ERROR_INVALID_PARAMETER = ZG_ERROR_INVALID_PARAMETER;
+constexpr DWORD ERROR_MESSAGE_SYNC_ONLY = ZG_ERROR_MESSAGE_SYNC_ONLY;
+constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = ZG_ERROR_INVALID_WINDOW_HANDLE;
+constexpr DWORD ERROR_TIMEOUT = ZG_ERROR_TIMEOUT;
+
+namespace platform {
+
+enum class WindowKind {
+    TopLevel = ZG_WINDOW_TOPLEVEL,
+    Child = ZG_WINDOW_CHILD,
+    MessageOnly = ZG_WINDOW_MESSAGE
+};
+
+struct WindowSpec
+{
+    WindowKind kind = WindowKind::TopLevel;
+    QString className;
+    QString title;
+    HWND parent = 0; // a child's parent, a top-level window's owner
+    bool visible = false;
+    QRect rect;
+    // Fail with ERROR_ACCESS_DENIED when a live window of this kind, class and title exists.
+    bool exclusive = false;
+};
+
+struct WindowInfo
+{
+    HWND hwnd = 0;
+    WindowKind kind = WindowKind::TopLevel;
+    HWND parent = 0;
+    qint64 pid = 0;
+    bool visible = false;
+    QRect rect;
+    QString className;
+    QString title;
+};
+
+// A window procedure; what it does not handle goes to WindowBus::defWindowProc. The last
+// message a window gets is WM_NCDESTROY.
+using WindowProc = std::function<LRESULT(const MSG &msg)>;
+
+class WindowBus
+{
+public:
+    // The calling thread's last error and the text of its last failure that has one.
+    static DWORD lastError();
+    static void setLastError(DWORD error);
+    static QString failureText();
+
+    // The runtime folder (see zgbus_runtime_dir); empty with `error` set when it is unusable.
+    static QString runtimeFolder(QString *error = nullptr);
+
+    // Registers a window served by the calling thread; 0 on failure (lastError()).
+    static HWND createWindow(const WindowSpec &spec, WindowProc proc = {});
+    // Only the thread that created a window destroys it; otherwise ERROR_ACCESS_DENIED.
+    static bool destroyWindow(HWND hwnd);
+    static bool updateWindow(HWND hwnd, const QString &title, bool visible, const QRect &rect,
+                             HWND owner);
+
+    // The first created live window of `kind` (TopLevel or MessageOnly) whose class and title
+    // equal the given ones without regard to case; a null text matches any. 0 when none.
+    static HWND findWindow(WindowKind kind, const QString &className, const QString &title);
+    static bool isWindow(HWND hwnd);
+    // The process serving the window (SO_PEERCRED), 0 when there is no such window.
+    static qint64 windowProcessId(HWND hwnd);
+    static std::optional<WindowInfo> windowInfo(HWND hwnd);
+    static HWND rootOwner(HWND hwnd);
+    // The live top-level windows in creation order; message-only and child windows never
+    // appear.
+    static QVector<WindowInfo> topLevelWindows();
+
+    static bool postMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // WM_SETTEXT's lParam is an 8-bit text here and UTF-16 in the W form; WM_COPYDATA's is a
+    // COPYDATASTRUCT, its wParam the sending window. False with ERROR_TIMEOUT after `timeoutMs`
+    // or ERROR_INVALID_WINDOW_HANDLE.
+    static bool sendMessageTimeout(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                   uint timeoutMs, LRESULT *result = nullptr);
+    static bool sendMessageTimeoutW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                    uint timeoutMs, LRESULT *result = nullptr);
+    static bool replyMessage(LRESULT result);
+    static LRESULT defWindowProc(const MSG &msg);
+
+    // Serves the calling thread's windows until one of them gets WM_QUIT; returns its wParam.
+    // For threads without a Qt event loop.
+    static int runMessageLoop();
+};
+
+} // namespace platform

@@ -1,0 +1,49 @@
+// Drives the bus peer (zgbuspeer) from a test: starts it, reads its lines, ends it.
+#pragma once
+
+#include "zgbus.h"
+
+#include <QByteArray>
+#include <QProcess>
+#include <QStringList>
+
+class BusPeer
+{
+public:
+    // Starts the peer with `arguments`; its standard error (the bus's log) is merged into the
+    // lines read here.
+    explicit BusPeer(const QStringList &arguments);
+    ~BusPeer();
+    BusPeer(const BusPeer &) = delete;
+    BusPeer &operator=(const BusPeer &) = delete;
+
+    // The handles of the "ready" line, in the order of the peer's --window options; empty when
+    // the peer failed or did not get ready within the time.
+    QList<zg_hwnd> ready(int timeoutMs = 10000);
+    // The next line not returned before that begins with `prefix`; empty after the time.
+    QString waitForLine(const QString &prefix, int timeoutMs = 10000);
+    // True once some line (read or not) contains `text`.
+    bool waitForText(const QString &text, int timeoutMs = 10000);
+    // Every line so far that begins with `prefix`.
+    QStringList lines(const QString &prefix) const;
+    QStringList allLines() const { return m_lines; }
+
+    qint64 pid() const { return m_process.processId(); }
+    bool waitForExit(int timeoutMs = 10000);
+    int exitCode() const { return m_process.exitCode(); }
+    void kill();
+    void terminate();
+
+    static QString program();
+
+private:
+    bool readMore(int timeoutMs);
+
+    QProcess m_process;
+    QStringList m_lines;
+    int m_cursor = 0;
+    QByteArray m_partial;
+};
+
+// The value of `key` in a peer line such as "message hwnd=5 msg=0xc ..."; empty when absent.
+QString peerField(const QString &line, const QString &key);
