@@ -1,5 +1,12 @@
 #include "ModelProvider.h"
 
+#include "MiscModel.h"
+#include "MyGamesModel.h"
+#include "RepositoryModel.h"
+#include "SqlModel.h"
+#include "T559Model.h"
+#include "UserSessionModel.h"
+
 #include <atomic>
 
 namespace {
@@ -69,6 +76,18 @@ std::shared_ptr<Model> ModelProvider::createModelOfId(int id)
 {
     switch (id) {
     // Each model class adds its case here: case Xxx::kModelId: return std::make_shared<Xxx>();
+    case RepositoryModel::kModelId:
+        return std::make_shared<RepositoryModel>();
+    case UserSessionModel::kModelId:
+        return std::make_shared<UserSessionModel>();
+    case MyGamesModel::kModelId:
+        return std::make_shared<MyGamesModel>();
+    case SqlModel::kModelId:
+        return std::make_shared<SqlModel>();
+    case MiscModel::kModelId:
+        return std::make_shared<MiscModel>();
+    case T559Model::kModelId:
+        return std::make_shared<T559Model>();
     default:
         return nullptr;
     }

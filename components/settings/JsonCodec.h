@@ -7,7 +7,7 @@
 // record as far as it was filled.
 #pragma once
 
-#include "UserInfo.h"
+#include "UserData.h"
 
 #include <QByteArray>
 

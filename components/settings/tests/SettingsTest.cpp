@@ -1,7 +1,7 @@
 #include "JsonCodec.h"
 #include "SettingsStore.h"
 
-#include "QuickAccess.h"
+#include "GameEntryData.h"
 #include "QtPrinters.h"
 #include "Sandbox.h"
 #include "SecretBox.h"

@@ -1,0 +1,99 @@
+// Shared pieces of the model tests: a capture of the log lines, a fresh settings store, and a
+// registry whose game library and T559 models can be prepared by the test.
+#pragma once
+
+#include "ModelProvider.h"
+#include "MyGamesModel.h"
+#include "RepositoryModel.h"
+#include "T559Model.h"
+
+#include "QtPrinters.h"
+#include "Sandbox.h"
+
+#include <QSettings>
+#include <QStringList>
+
+#include <spdlog/logger.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+
+// Routes the default logger into a buffer for the lifetime of the object. Each line reads
+// "<level>|<function>|<message>".
+class LogCapture
+{
+public:
+    LogCapture();
+    ~LogCapture();
+    QStringList lines() const;
+    // The lines of one level ("error", "warning", "info").
+    QStringList lines(const QString &level) const;
+    // Everything captured, as one text.
+    QString text() const;
+
+private:
+    std::shared_ptr<spdlog::logger> m_previous;
+    std::shared_ptr<std::ostringstream> m_stream;
+};
+
+// A game library whose records the test prepares.
+class FakeMyGames : public MyGamesModel
+{
+public:
+    bool supportMultiPkg(int gameId) const override;
+    std::vector<MultiPkgInfo> getMultiPkgInfo(int gameId) const override;
+    bool getAppType(int gameId) const override;
+    QString getPatchMd5FilePath(int gameId) const override;
+
+    void setPackages(int gameId, bool multiPkgSupport, std::vector<MultiPkgInfo> packages);
+    void setEmulatorGame(int gameId);
+    void setPatchMd5FilePath(int gameId, const QString &path);
+
+private:
+    mutable std::mutex m_mutex;
+    std::map<int, bool> m_support;
+    std::map<int, std::vector<MultiPkgInfo>> m_packages;
+    std::map<int, bool> m_emulator;
+    std::map<int, QString> m_patchPaths;
+};
+
+// The T559 title's model with a prepared download id and level; counts the download-id calls.
+class FakeT559 : public T559Model
+{
+public:
+    int GetGameDownloadGameId() override;
+    int GetRecommendLevel(bool force) override;
+
+    std::atomic<int> downloadIdCalls{0};
+    std::atomic<int> downloadId{69};
+    std::atomic<int> level{1};
+};
+
+MultiPkgInfo package(const std::string &index, bool recommended = false);
+
+// Every test starts with an empty store in its sandbox and a registry of its own.
+class ModelTest : public SandboxTest
+{
+protected:
+    ModelTest();
+    ~ModelTest() override;
+
+    std::shared_ptr<RepositoryModel> repository() const;
+    // A new registry, as after a restart of the client; resetStore also empties the store.
+    void restart();
+    void resetStore();
+    // The store file.
+    QString storeFile() const;
+    // The store as a program that just started would read it from disk.
+    std::unique_ptr<QSettings> freshSettings() const;
+    QByteArray storeBytes() const;
+
+    // Ids 3 and 33 are the prepared fakes unless a test asks for the real models.
+    bool realT559 = false;
+    std::shared_ptr<FakeMyGames> games = std::make_shared<FakeMyGames>();
+    std::shared_ptr<FakeT559> t559 = std::make_shared<FakeT559>();
+    std::unique_ptr<ModelProvider> registry;
+};
