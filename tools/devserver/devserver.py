@@ -23,7 +23,7 @@ import certs  # noqa: E402
 import reqcipher  # noqa: E402
 import server  # noqa: E402
 
-ROLES = ["httpdns"]
+ROLES = ["httpdns", "cdn", "distribution"]
 NOT_NAMED = {"127.0.0.2"}  # reached only by pinning, so that a name check there fails
 
 

@@ -16,6 +16,7 @@ import threading
 from server import Response
 
 PROJECT = "w89"
+DOWNLOADER_PROJECT = "b27"
 DEFAULT_ADDRS = ["127.0.0.1"]
 DEFAULT_TTL = 60
 
@@ -31,8 +32,13 @@ class HttpDns:
         self._answers = {}
         self._lists = None
 
-    def _token(self):
-        return self._devserver.settings.value("service/httpdns/token")
+    def _accepted(self, request):
+        """The client's project with its token, or the downloader's project with its own."""
+        settings = self._devserver.settings
+        tokens = {PROJECT: settings.value("service/httpdns/token"),
+                  DOWNLOADER_PROJECT: settings.value("fetchrelay/httpdns/token")}
+        token = tokens.get(request.headers.get("AUTH-PROJECT"))
+        return bool(token) and request.headers.get("AUTH-TOKEN") == token
 
     def _default_lists(self):
         own = ["127.0.0.1:{}".format(self._devserver.ports["https"])]
@@ -49,9 +55,7 @@ class HttpDns:
         return Response(200, [("Content-Type", "text/plain")], base64.b64encode(text.encode()))
 
     def query(self, request):
-        token = self._token()
-        if (request.headers.get("AUTH-PROJECT") != PROJECT or not token
-                or request.headers.get("AUTH-TOKEN") != token):
+        if not self._accepted(request):
             return Response(403, [], b"forbidden")
         host = request.query_items().get("domain", [""])[0]
         with self._lock:

@@ -1,0 +1,151 @@
+"""The content delivery network: the generated content tree under "/cdn/", from the primary
+listeners and any number of backup listeners, with per-object faults and counters.
+
+Control commands:
+  content.generate {description, scheme, host}  generate content (content.py) into the state
+                                                folder, serve it and hand its table to the
+                                                distribution role; answers {table, dir, base}
+  cdn.backup {tls}                              one more listener on 127.0.0.1; answers {port}
+  cdn.fault {object, ...}                       for the object (path below "/cdn/"), the next
+                                                "times" requests (default 1, -1 always), only on
+                                                the listener of "port" when given: "status" (an
+                                                error reply), "stall_after" n bytes, "truncate_at"
+                                                n bytes, "alter_at" (one byte flipped)
+  cdn.counters {object}                         {requests, bytes} per object (or of one)
+  cdn.reset                                     forget faults and counters, release stalls
+"""
+
+import os
+import threading
+
+import content
+from server import Response
+
+PREFIX = "/cdn/"
+STALL_LIMIT = 120.0
+PIECE = 64 * 1024
+
+
+class Cdn:
+    def __init__(self, devserver):
+        self._devserver = devserver
+        self._lock = threading.Lock()
+        self._root = None
+        self._faults = {}
+        self._counters = {}
+        self._release = threading.Event()
+
+    # Serving -------------------------------------------------------------------------------------
+
+    def serve(self, request):
+        relative = request.path[len(PREFIX):]
+        with self._lock:
+            root = self._root
+        parts = relative.split("/")
+        if root is None or any(p in ("", ".", "..") for p in parts):
+            return Response(404, [], b"not found")
+        path = os.path.join(root, *parts)
+        if not os.path.isfile(path):
+            self._count(relative, 0)
+            return Response(404, [], b"not found")
+        with open(path, "rb") as f:
+            body = f.read()
+        fault = self._take_fault(relative, request)
+        self._count(relative, 0)
+        if fault and "status" in fault:
+            return Response(fault["status"], [], b"scripted failure")
+        if fault and "alter_at" in fault:
+            at = fault["alter_at"] % max(len(body), 1)
+            body = body[:at] + bytes([body[at] ^ 0xFF]) + body[at + 1:] if body else body
+        limit, stall = len(body), False
+        if fault and "stall_after" in fault:
+            limit, stall = min(fault["stall_after"], len(body)), True
+        elif fault and "truncate_at" in fault:
+            limit = min(fault["truncate_at"], len(body))
+        headers = [("Content-Type", "application/octet-stream")]
+        return Response(200, headers, chunks=self._pieces(relative, body, limit, stall),
+                        length=len(body))
+
+    def _pieces(self, relative, body, limit, stall):
+        for start in range(0, limit, PIECE):
+            piece = body[start:min(start + PIECE, limit)]
+            self._count(relative, len(piece), request=False)
+            yield piece
+        if stall:
+            self._release.wait(STALL_LIMIT)
+        if limit < len(body):
+            # Ends the connection before the announced length: the client sees a short body.
+            raise ConnectionAbortedError("body cut at {} of {} bytes".format(limit, len(body)))
+
+    def _count(self, relative, size, request=True):
+        with self._lock:
+            counter = self._counters.setdefault(relative, {"requests": 0, "bytes": 0})
+            if request:
+                counter["requests"] += 1
+            counter["bytes"] += size
+
+    def _take_fault(self, relative, request):
+        port = request.headers.get("Host", "").rsplit(":", 1)[-1]
+        with self._lock:
+            fault = self._faults.get(relative)
+            if not fault or ("port" in fault and str(fault["port"]) != port):
+                return None
+            if fault["times"] > 0:
+                fault["times"] -= 1
+                if fault["times"] == 0:
+                    del self._faults[relative]
+            return fault
+
+    # Control -------------------------------------------------------------------------------------
+
+    def generate(self, message):
+        scheme = message.get("scheme", "http")
+        host = message.get("host", "127.0.0.1" if scheme == "http" else "localhost")
+        port = self._devserver.ports["http" if scheme == "http" else "https"]
+        base = "{}://{}:{}{}".format(scheme, host, port, PREFIX.rstrip("/"))
+        outdir = os.path.join(self._devserver.cert_paths.state_dir, "content")
+        table = content.generate(message["description"], outdir, base)
+        with self._lock:
+            self._root = outdir
+        distribution = self._devserver.commands.get("distribution.add")
+        if distribution:
+            distribution({"table": table})
+        return {"table": table, "dir": outdir, "base": base}
+
+    def backup(self, message):
+        port, _undo = self._devserver._listen("127.0.0.1", 0, bool(message.get("tls")))
+        listener = self._devserver._listeners[-1]
+        threading.Thread(target=listener.serve_forever, daemon=True).start()
+        return {"port": port}
+
+    def fault(self, message):
+        fault = {k: v for k, v in message.items()
+                 if k in ("status", "stall_after", "truncate_at", "alter_at", "port")}
+        fault["times"] = message.get("times", 1)
+        with self._lock:
+            self._faults[message["object"]] = fault
+        return {}
+
+    def counters(self, message):
+        with self._lock:
+            if "object" in message:
+                return dict(self._counters.get(message["object"], {"requests": 0, "bytes": 0}))
+            return {"counters": {k: dict(v) for k, v in self._counters.items()}}
+
+    def reset(self, _message):
+        with self._lock:
+            self._faults.clear()
+            self._counters.clear()
+        self._release.set()
+        self._release = threading.Event()
+        return {}
+
+
+def register(devserver):
+    role = Cdn(devserver)
+    devserver.router.add("GET", PREFIX, role.serve, prefix=True)
+    devserver.commands["content.generate"] = role.generate
+    devserver.commands["cdn.backup"] = role.backup
+    devserver.commands["cdn.fault"] = role.fault
+    devserver.commands["cdn.counters"] = role.counters
+    devserver.commands["cdn.reset"] = role.reset
