@@ -71,14 +71,14 @@ QMap<QByteArray, QByteArray> parseCsv(const QByteArray &text)
     return table;
 }
 
-// The table of the newest "*.csv" in the working folder; empty when there is none.
-QMap<QByteArray, QByteArray> readNewestCsv()
+// The table of the newest "*.csv" in `folder`; empty when there is none.
+QMap<QByteArray, QByteArray> readNewestCsv(const QString &folder)
 {
     const QFileInfoList found
-        = QDir().entryInfoList({QStringLiteral("*.csv")}, QDir::Files, QDir::Time);
+        = QDir(folder).entryInfoList({QStringLiteral("*.csv")}, QDir::Files, QDir::Time);
     if (found.isEmpty())
         return {};
-    QFile file(found.first().fileName());
+    QFile file(found.first().absoluteFilePath());
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return parseCsv(file.readAll());
@@ -204,14 +204,14 @@ QByteArray readBytes(const QString &path)
     return file.readAll();
 }
 
-QMap<QByteArray, QByteArray> readCsvMap()
+QMap<QByteArray, QByteArray> readCsvMap(const QString &folder)
 {
     // Not std::call_once: a call that finds nothing must leave the next call free to look again.
     static QMutex mutex;
     static QMap<QByteArray, QByteArray> table;
     const QMutexLocker lock(&mutex);
     if (table.isEmpty())
-        table = readNewestCsv();
+        table = readNewestCsv(folder);
     return table;
 }
 

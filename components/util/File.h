@@ -70,10 +70,11 @@ QString readFromFile(const QString &path);
 // The whole file; empty when it cannot be opened.
 QByteArray readBytes(const QString &path);
 
-// The table of the newest "*.csv" file in the working folder: one "key,value" pair per line,
-// other lines skipped, a later key replacing an earlier one. Read once, on the first call that
-// finds something, and kept for the rest of the process; until then every call looks again.
-QMap<QByteArray, QByteArray> readCsvMap();
+// The table of the newest "*.csv" file in `folder` (the client passes its config folder): one
+// "key,value" pair per line, other lines skipped, a later key replacing an earlier one. Read once,
+// on the first call that finds something, and kept for the rest of the process; until then every
+// call looks again.
+QMap<QByteArray, QByteArray> readCsvMap(const QString &folder);
 
 // Removes the folder `path` without making the caller wait: it is renamed to
 // "<name>_tobedelete_<seconds since 1970>" beside itself, so that its name is free at once, and

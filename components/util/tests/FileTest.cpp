@@ -237,8 +237,7 @@ TEST_F(FileTest, ReadBytesGivesTheFileAsItIs)
 // The table is process-wide and kept once filled, so one test walks it from empty to filled.
 TEST_F(FileTest, CsvMapIsReadOnceFromTheNewestCsvFile)
 {
-    const WorkingFolder cwd(path("cwd"));
-    EXPECT_TRUE(readCsvMap().isEmpty()); // nothing there yet: the next call looks again
+    EXPECT_TRUE(readCsvMap(path("cwd")).isEmpty()); // nothing there yet: the next call looks again
 
     const QString older = writeFile("cwd/older.csv", "0,old.example.com\r\n");
     const QString newer = writeFile("cwd/newer.csv", "0,first.example.com\r\n"
@@ -255,7 +254,7 @@ TEST_F(FileTest, CsvMapIsReadOnceFromTheNewestCsvFile)
     std::vector<QMap<QByteArray, QByteArray>> seen(8);
     std::vector<std::thread> threads;
     for (auto &result : seen)
-        threads.emplace_back([&result] { result = readCsvMap(); });
+        threads.emplace_back([&result, folder = path("cwd")] { result = readCsvMap(folder); });
     for (std::thread &thread : threads)
         thread.join();
     for (const auto &result : seen)
@@ -263,7 +262,7 @@ TEST_F(FileTest, CsvMapIsReadOnceFromTheNewestCsvFile)
 
     QFile::remove(newer);
     QFile::remove(older);
-    EXPECT_EQ(readCsvMap(), expected);
+    EXPECT_EQ(readCsvMap(path("cwd")), expected);
 }
 
 TEST_F(FileTest, DeferredRemovalFreesTheNameAtOnceAndDeletesInTheBackground)
