@@ -14,6 +14,7 @@
 #include <limits.h>
 #include <poll.h>
 #include <pthread.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/epoll.h>
@@ -47,6 +48,7 @@ typedef struct Window
 {
     zg_hwnd handle;
     int kind;
+    uint32_t classHash;
     zg_hwnd parent;
     int listenFd;
     uint64_t id;
@@ -96,9 +98,15 @@ typedef struct OutConn
     int stashCount;
 } OutConn;
 
+/* A queued message: a post, or a send that arrived behind posts (sends are answered in order
+ * with the posts of the same sender, except while the thread waits for a reply itself). */
 typedef struct Pending
 {
     zg_msg msg;
+    struct InConn *conn; /* a send's connection (referenced), NULL for a post */
+    uint32_t seq;
+    unsigned char *payload; /* owned */
+    zg_copydata block;
     struct Pending *next;
 } Pending;
 
@@ -122,6 +130,7 @@ struct Context
     Pending *head;
     Pending *tail;
     InSend *current;
+    int waiting; /* sends of this thread waiting for their replies */
     OutConn *out[kOutCacheSize];
     uint64_t nextId;
 };
@@ -131,6 +140,8 @@ struct Context
 typedef struct Owned
 {
     zg_hwnd handle;
+    int kind;
+    uint32_t classHash;
     Context *context;
     char dir[kFolderSize];
 } Owned;
@@ -160,7 +171,7 @@ static uint64_t ownStartTime(void)
     return startTime;
 }
 
-static int tableAdd(zg_hwnd handle, Context *context, const char *dir)
+static int tableAdd(const Window *w, Context *context)
 {
     pthread_mutex_lock(&tableMutex);
     if (ownedCount == ownedCapacity) {
@@ -173,9 +184,11 @@ static int tableAdd(zg_hwnd handle, Context *context, const char *dir)
         owned = grown;
         ownedCapacity = capacity;
     }
-    owned[ownedCount].handle = handle;
+    owned[ownedCount].handle = w->handle;
+    owned[ownedCount].kind = w->kind;
+    owned[ownedCount].classHash = w->classHash;
     owned[ownedCount].context = context;
-    zgb_copy_text(owned[ownedCount].dir, kFolderSize, dir);
+    zgb_copy_text(owned[ownedCount].dir, kFolderSize, w->dir);
     ++ownedCount;
     pthread_mutex_unlock(&tableMutex);
     return 0;
@@ -218,7 +231,7 @@ static void removeOwnFiles(void)
 {
     pthread_mutex_lock(&tableMutex);
     for (size_t i = 0; i < ownedCount; ++i)
-        zgb_remove_files(owned[i].dir, owned[i].handle);
+        zgb_remove_files(owned[i].dir, owned[i].handle, owned[i].kind, owned[i].classHash);
     ownedCount = 0;
     pthread_mutex_unlock(&tableMutex);
 }
@@ -308,16 +321,15 @@ static uint32_t tickCount(void)
     return (uint32_t)nowMs();
 }
 
-static void enqueue(Context *c, const zg_msg *msg)
+static Pending *enqueue(Context *c, const zg_msg *msg)
 {
-    Pending *p = malloc(sizeof *p);
+    Pending *p = calloc(1, sizeof *p);
     if (!p) {
         zgb_log(2, "window %llu: dropped message 0x%x: out of memory",
                 (unsigned long long)msg->hwnd, msg->message);
-        return;
+        return NULL;
     }
     p->msg = *msg;
-    p->next = NULL;
     if (c->tail)
         c->tail->next = p;
     else
@@ -326,6 +338,7 @@ static void enqueue(Context *c, const zg_msg *msg)
     const uint64_t one = 1;
     if (write(c->eventFd, &one, sizeof one) < 0 && errno != EAGAIN)
         zgb_log(2, "cannot signal queued messages: %s", strerror(errno));
+    return p;
 }
 
 /* ---- connections ---- */
@@ -495,7 +508,7 @@ static void removeIfStale(const char *dir, zg_hwnd handle)
         if (unlink(path) == 0)
             zgb_log(0, "removed the orphaned socket of window %llu", (unsigned long long)handle);
     } else if (record.pid != getpid() && !probe(dir, &record, &pid)) {
-        zgb_remove_files(dir, handle);
+        zgb_remove_files(dir, handle, record.kind, zgb_class_hash(record.className));
         zgb_log(0, "removed stale window %llu of pid %d", (unsigned long long)handle,
                 (int)record.pid);
     }
@@ -530,38 +543,68 @@ static int bySeq(const void *a, const void *b)
     return x < y ? -1 : x > y;
 }
 
-/* The records of `kind` matching class and title (NULL: any), in creation order. */
+static void appendRecord(RecordList *list, const zgb_record *r)
+{
+    if (list->count == list->capacity) {
+        const size_t capacity = list->capacity ? 2 * list->capacity : 16;
+        zgb_record *grown = realloc(list->items, capacity * sizeof *grown);
+        if (!grown)
+            return;
+        list->items = grown;
+        list->capacity = capacity;
+    }
+    list->items[list->count++] = *r;
+}
+
+/* The records of `kind` matching class and title (NULL: any), in creation order. With a class,
+ * only that class's index entries lead to records. */
 static int listRecords(const char *dir, int kind, const char *className, const char *title,
                        RecordList *list)
 {
     memset(list, 0, sizeof *list);
-    DIR *folder = opendir(dir);
-    if (!folder) {
+    char path[PATH_MAX];
+    if (className)
+        zgb_index_folder(dir, kind, zgb_class_hash(className), path, sizeof path);
+    DIR *folder = opendir(className ? path : dir);
+    if (!folder && className && errno == ENOENT)
+        return 0; /* no window of this class was ever registered */
+    const int recordsFd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (!folder || recordsFd < 0) {
         zgb_fail(ZG_ERROR_BAD_ENVIRONMENT, "cannot read the runtime folder %s: %s", dir,
                  strerror(errno));
+        if (folder)
+            closedir(folder);
+        if (recordsFd >= 0)
+            close(recordsFd);
         return -1;
     }
     struct dirent *entry;
     while ((entry = readdir(folder))) {
-        const size_t length = strlen(entry->d_name);
-        if (entry->d_name[0] == '.' || length < 5 || strcmp(entry->d_name + length - 4, ".win"))
-            continue;
-        zgb_record r;
-        if (zgb_record_read_at(dirfd(folder), entry->d_name, &r) != 0 || r.kind != kind
-            || (className && !equalsNoCase(r.className, className))
-            || (title && !equalsNoCase(r.title, title)))
-            continue;
-        if (list->count == list->capacity) {
-            const size_t capacity = list->capacity ? 2 * list->capacity : 16;
-            zgb_record *grown = realloc(list->items, capacity * sizeof *grown);
-            if (!grown)
-                break;
-            list->items = grown;
-            list->capacity = capacity;
+        const char *name = entry->d_name;
+        char recordName[32];
+        if (className) {
+            if (name[0] < '0' || name[0] > '9')
+                continue;
+            snprintf(recordName, sizeof recordName, "%s.win", name);
+            name = recordName;
+        } else {
+            const size_t length = strlen(name);
+            if (name[0] == '.' || length < 5 || strcmp(name + length - 4, ".win"))
+                continue;
         }
-        list->items[list->count++] = r;
+        zgb_record r;
+        errno = 0;
+        if (zgb_record_read_at(recordsFd, name, &r) != 0) {
+            if (className && errno == ENOENT)
+                unlinkat(dirfd(folder), entry->d_name, 0); /* left by an interrupted removal */
+            continue;
+        }
+        if (r.kind == kind && (!className || equalsNoCase(r.className, className))
+            && (!title || equalsNoCase(r.title, title)))
+            appendRecord(list, &r);
     }
     closedir(folder);
+    close(recordsFd);
     if (list->count > 1)
         qsort(list->items, list->count, sizeof *list->items, bySeq);
     return 0;
@@ -592,7 +635,8 @@ static int nameTaken(const char *dir, const zg_window_spec *spec)
         if (probe(dir, &list.items[i], &pid))
             taken = 1;
         else if (list.items[i].pid != getpid())
-            zgb_remove_files(dir, list.items[i].handle);
+            zgb_remove_files(dir, list.items[i].handle, list.items[i].kind,
+                             zgb_class_hash(list.items[i].className));
     }
     free(list.items);
     return taken;
@@ -672,6 +716,7 @@ zg_hwnd zgbus_create_window(const zg_window_spec *spec)
     record.seq = zgb_next_seq(lock);
     w->handle = record.handle;
     w->kind = spec->kind;
+    w->classHash = zgb_class_hash(record.className);
     w->parent = record.parent;
     w->listenFd = fd;
     w->id = c->nextId++;
@@ -679,11 +724,12 @@ zg_hwnd zgbus_create_window(const zg_window_spec *spec)
     w->user = spec->user;
     zgb_copy_text(w->dir, sizeof w->dir, dir);
     event.data.u64 = TAG_LISTEN | w->id;
-    if (epoll_ctl(c->epInner, EPOLL_CTL_ADD, fd, &event) != 0 || tableAdd(w->handle, c, dir) != 0) {
+    if (epoll_ctl(c->epInner, EPOLL_CTL_ADD, fd, &event) != 0 || tableAdd(w, c) != 0) {
         zgb_fail(ZG_ERROR_INVALID_PARAMETER, "cannot serve a new window: %s", strerror(errno));
         goto unbind;
     }
-    if (zgb_record_write(dir, &record) != 0) {
+    if (zgb_record_write(dir, &record) != 0
+        || zgb_index_create(dir, w->kind, w->classHash, w->handle) != 0) {
         zgb_fail(ZG_ERROR_BAD_ENVIRONMENT, "cannot write the record of window %llu: %s",
                  (unsigned long long)record.handle, strerror(errno));
         tableRemove(w->handle);
@@ -697,7 +743,7 @@ zg_hwnd zgbus_create_window(const zg_window_spec *spec)
 
 unbind:
     epoll_ctl(c->epInner, EPOLL_CTL_DEL, fd, NULL);
-    zgb_remove_files(dir, record.handle);
+    zgb_remove_files(dir, record.handle, spec->kind, zgb_class_hash(record.className));
 failed:
     if (fd >= 0)
         close(fd);
@@ -747,7 +793,7 @@ static void destroyWindow(Context *c, Window *w)
         }
     }
     const int lock = zgb_lock(w->dir);
-    zgb_remove_files(w->dir, w->handle);
+    zgb_remove_files(w->dir, w->handle, w->kind, w->classHash);
     zgb_unlock(lock);
     for (Window **link = &c->windows; *link; link = &(*link)->next) {
         if (*link == w) {
@@ -1162,8 +1208,11 @@ static int waitReply(Context *c, OutConn *o, uint32_t seq, int64_t deadline, uin
         }
         if (p[0].revents)
             readReplies(c, o);
-        if (count == 2 && p[1].revents)
+        if (count == 2 && p[1].revents) {
+            ++c->waiting;
             serve(c);
+            --c->waiting;
+        }
     }
     for (int i = 0; i < o->waitingCount; ++i) {
         if (o->waiting[i] == seq) {
@@ -1382,6 +1431,34 @@ static int senderOwns(InConn *k, zg_hwnd from)
     return 1;
 }
 
+/* Points a payload message's lParam at its text or block. */
+static void attachPayload(zg_msg *msg, uint32_t size, unsigned char *payload, zg_copydata *block)
+{
+    if (msg->message == ZG_WM_SETTEXT) {
+        msg->lParam = size ? (zg_lparam)(intptr_t)payload : 0;
+    } else if (msg->message == ZG_WM_COPYDATA) {
+        block->cbData = size;
+        block->lpData = size ? payload : NULL;
+        msg->lParam = (zg_lparam)(intptr_t)block;
+    }
+}
+
+static void dispatchSend(Context *c, InConn *k, uint32_t seq, const zg_msg *msg)
+{
+    InSend incoming = {.conn = k, .seq = seq, .outer = c->current};
+    ++k->refs;
+    c->current = &incoming;
+    Window *w = findWindow(c, k->window);
+    const zg_lresult result = w ? callProc(w, msg) : 0;
+    c->current = incoming.outer;
+    if (!incoming.replied)
+        writeReply(c, k, seq, result);
+    if (k->orphaned)
+        inClose(c, k);
+    inRelease(k);
+}
+
+/* Handles one complete frame; takes the payload. */
 static void handleFrame(Context *c, InConn *k, const zgb_frame *frame, unsigned char *payload)
 {
     if (frame->from && !senderOwns(k, frame->from)) {
@@ -1389,6 +1466,7 @@ static void handleFrame(Context *c, InConn *k, const zgb_frame *frame, unsigned 
                 "window %llu: dropped a frame from pid %d naming window %llu, which that "
                 "process does not own",
                 (unsigned long long)k->window, (int)k->peerPid, (unsigned long long)frame->from);
+        free(payload);
         return;
     }
     zg_msg msg = {.hwnd = k->window,
@@ -1399,33 +1477,33 @@ static void handleFrame(Context *c, InConn *k, const zgb_frame *frame, unsigned 
                   .senderPid = k->peerPid,
                   .senderWindow = frame->from,
                   .sent = frame->type == ZGB_SEND};
-    zg_copydata block;
-    if (frame->type == ZGB_SEND && frame->message == ZG_WM_SETTEXT) {
-        msg.lParam = frame->payloadSize ? (zg_lparam)(intptr_t)payload : 0;
-    } else if (frame->type == ZGB_SEND && frame->message == ZG_WM_COPYDATA) {
-        block.dwData = (uint64_t)frame->lParam;
-        block.cbData = frame->payloadSize;
-        block.lpData = frame->payloadSize ? payload : NULL;
-        msg.lParam = (zg_lparam)(intptr_t)&block;
-    }
     if (frame->type == ZGB_POST || frame->message == ZG_WM_QUIT) {
         if (frame->type == ZGB_SEND)
             writeReply(c, k, frame->seq, 0);
         msg.sent = 0;
         enqueue(c, &msg);
+        free(payload);
         return;
     }
-    InSend incoming = {.conn = k, .seq = frame->seq, .outer = c->current};
-    ++k->refs;
-    c->current = &incoming;
-    Window *w = findWindow(c, k->window);
-    const zg_lresult result = w ? callProc(w, &msg) : 0;
-    c->current = incoming.outer;
-    if (!incoming.replied)
-        writeReply(c, k, frame->seq, result);
-    if (k->orphaned)
-        inClose(c, k);
-    inRelease(k);
+    if (c->waiting == 0) {
+        /* Behind the posts already queued, so that one sender's frames keep their order. */
+        Pending *p = enqueue(c, &msg);
+        if (!p) {
+            free(payload);
+            return;
+        }
+        ++k->refs;
+        p->conn = k;
+        p->seq = frame->seq;
+        p->payload = payload;
+        p->block.dwData = (uint64_t)frame->lParam;
+        p->block.cbData = frame->payloadSize;
+        return;
+    }
+    zg_copydata block = {.dwData = (uint64_t)frame->lParam};
+    attachPayload(&msg, frame->payloadSize, payload, &block);
+    dispatchSend(c, k, frame->seq, &msg);
+    free(payload);
 }
 
 static void readConnection(Context *c, InConn *k)
@@ -1486,7 +1564,6 @@ static void readConnection(Context *c, InConn *k)
         k->length -= total;
         completed = 1;
         handleFrame(c, k, &frame, payload);
-        free(payload);
     }
     if (k->fd >= 0) {
         if (k->length == 0) {
@@ -1527,15 +1604,11 @@ static void serve(Context *c)
     }
 }
 
-int zgbus_peek_message(zg_msg *msg)
+static Pending *dequeue(Context *c)
 {
-    Context *c = context(0);
-    if (!c)
-        return 0;
-    serve(c);
     Pending *p = c->head;
     if (!p)
-        return 0;
+        return NULL;
     c->head = p->next;
     if (!c->head) {
         c->tail = NULL;
@@ -1543,9 +1616,35 @@ int zgbus_peek_message(zg_msg *msg)
         if (read(c->eventFd, &count, sizeof count) < 0 && errno != EAGAIN)
             zgb_log(2, "cannot clear the queue signal: %s", strerror(errno));
     }
-    *msg = p->msg;
+    return p;
+}
+
+static void freePending(Pending *p)
+{
+    if (p->conn)
+        inRelease(p->conn);
+    free(p->payload);
     free(p);
-    return 1;
+}
+
+int zgbus_peek_message(zg_msg *msg)
+{
+    Context *c = context(0);
+    if (!c)
+        return 0;
+    serve(c);
+    Pending *p;
+    while ((p = dequeue(c))) {
+        if (!p->conn) {
+            *msg = p->msg;
+            freePending(p);
+            return 1;
+        }
+        attachPayload(&p->msg, p->block.cbData, p->payload, &p->block);
+        dispatchSend(c, p->conn, p->seq, &p->msg);
+        freePending(p);
+    }
+    return 0;
 }
 
 int zgbus_get_message(zg_msg *msg, int timeoutMs)
@@ -1619,11 +1718,9 @@ static void destroyContext(void *pointer)
     for (int i = 0; i < kOutCacheSize; ++i)
         if (c->out[i])
             outDiscard(c, c->out[i]);
-    while (c->head) {
-        Pending *p = c->head;
-        c->head = p->next;
-        free(p);
-    }
+    Pending *p;
+    while ((p = dequeue(c)))
+        freePending(p);
     close(c->epInner);
     close(c->epOuter);
     close(c->eventFd);

@@ -329,10 +329,45 @@ int zgb_record_read(const char *dir, zg_hwnd handle, zgb_record *r)
     return result == 0 && r->handle == handle ? 0 : -1;
 }
 
-void zgb_remove_files(const char *dir, zg_hwnd handle)
+uint32_t zgb_class_hash(const char *className)
+{
+    /* FNV-1a over the ASCII-lowercased name: class names compare without regard to case. */
+    uint32_t hash = 2166136261u;
+    for (const unsigned char *p = (const unsigned char *)className; *p; ++p) {
+        const unsigned char c = *p >= 'A' && *p <= 'Z' ? (unsigned char)(*p + 'a' - 'A') : *p;
+        hash = (hash ^ c) * 16777619u;
+    }
+    return hash;
+}
+
+void zgb_index_folder(const char *dir, int kind, uint32_t classHash, char *out, size_t size)
+{
+    snprintf(out, size, "%s/k%d-%08x", dir, kind, classHash);
+}
+
+int zgb_index_create(const char *dir, int kind, uint32_t classHash, zg_hwnd handle)
+{
+    char path[PATH_MAX];
+    zgb_index_folder(dir, kind, classHash, path, sizeof path);
+    if (mkdir(path, 0700) != 0 && errno != EEXIST)
+        return -1;
+    const size_t length = strlen(path);
+    snprintf(path + length, sizeof path - length, "/%llu", (unsigned long long)handle);
+    const int fd = open(path, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return -1;
+    close(fd);
+    return 0;
+}
+
+void zgb_remove_files(const char *dir, zg_hwnd handle, int kind, uint32_t classHash)
 {
     char path[PATH_MAX];
     zgb_record_path(dir, handle, path, sizeof path);
+    unlink(path);
+    zgb_index_folder(dir, kind, classHash, path, sizeof path);
+    const size_t length = strlen(path);
+    snprintf(path + length, sizeof path - length, "/%llu", (unsigned long long)handle);
     unlink(path);
     zgb_socket_path(dir, handle, path, sizeof path);
     unlink(path);

@@ -62,8 +62,13 @@ int zgb_record_read(const char *dir, zg_hwnd handle, zgb_record *record);
 int zgb_record_read_at(int dirFd, const char *name, zgb_record *record);
 void zgb_socket_path(const char *dir, zg_hwnd handle, char *out, size_t size);
 void zgb_record_path(const char *dir, zg_hwnd handle, char *out, size_t size);
-/* Removes a window's record and socket. */
-void zgb_remove_files(const char *dir, zg_hwnd handle);
+/* A window's entry in the class index: an empty file named by its handle in the folder
+ * "k<kind>-<class hash>", so that a look-up by class reads only the records of that class. */
+uint32_t zgb_class_hash(const char *className);
+void zgb_index_folder(const char *dir, int kind, uint32_t classHash, char *out, size_t size);
+int zgb_index_create(const char *dir, int kind, uint32_t classHash, zg_hwnd handle);
+/* Removes a window's record, index entry and socket. */
+void zgb_remove_files(const char *dir, zg_hwnd handle, int kind, uint32_t classHash);
 
 /* The folder lock held by registration and clean-up: the lock file's descriptor, -1 on failure.
  * The lock file also keeps the creation counter. */

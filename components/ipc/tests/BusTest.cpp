@@ -333,6 +333,31 @@ TEST(BusMessages, AThousandPostsArriveInOrder)
     }
 }
 
+TEST(BusMessages, ASendIsHandledAfterThePostsThatCameBeforeIt)
+{
+    std::promise<zg_hwnd> created;
+    std::thread loop([&] {
+        long posts = 0;
+        OwnWindow window([&](const zg_msg &msg) -> zg_lresult {
+            if (msg.message == 0x8010)
+                ++posts;
+            return msg.message == 0x8011 ? posts : 0;
+        });
+        created.set_value(window.hwnd());
+        zg_msg msg;
+        while (zgbus_get_message(&msg, -1) > 0)
+            zgbus_dispatch_message(&msg);
+    });
+    const zg_hwnd hwnd = created.get_future().get();
+    for (int i = 0; i < 500; ++i)
+        ASSERT_EQ(zgbus_post_message(hwnd, 0x8010, 0, 0), 1);
+    zg_lresult seen = 0;
+    EXPECT_EQ(zgbus_send_message_timeout(hwnd, 0x8011, 0, 0, 5000, &seen), 1);
+    EXPECT_EQ(seen, 500);
+    zgbus_post_message(hwnd, ZG_WM_QUIT, 0, 0);
+    loop.join();
+}
+
 TEST(BusMessages, PayloadsArriveUnchanged)
 {
     BusPeer peer({QStringLiteral("--window=class=Game,title=g")});
