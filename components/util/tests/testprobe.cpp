@@ -1,12 +1,24 @@
-// A small program that the process tests start, as copies under names of their choosing.
+// A small program that the process and self-update tests start, as copies under names of their
+// choosing.
 //
 //   testprobe                 prints "ready", then waits until its standard input closes
 //   testprobe lock <file>     the same, holding flock(LOCK_EX) on <file> (created when missing)
 //   testprobe kill-own-name   ends every other process of its own file name, prints "survived"
+//   testprobe upgrade <5 values>
+//                             starts the prepared self-updater with the five values
+//   ZorvaGamesUpdate ...      (a copy under the updater's name) writes its arguments and working
+//                             folder as JSON to the file named by $ZG_RECORD_FILE
+#include "AppIdentity.h"
 #include "ProcessUtil.h"
+#include "StartUpgradeManager.h"
 
-#include <QFile>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
 
 #include <cstdio>
 #include <cstring>
@@ -14,9 +26,35 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+namespace {
+
+int recordArguments(int argc, char **argv)
+{
+    QJsonArray arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    QSaveFile record(qEnvironmentVariable("ZG_RECORD_FILE"));
+    if (!record.open(QIODevice::WriteOnly))
+        return 2;
+    record.write(QJsonDocument(QJsonObject{{"arguments", arguments}, {"cwd", QDir::currentPath()}})
+                     .toJson());
+    return record.commit() ? 0 : 2;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    if (QFileInfo(QString::fromLocal8Bit(argv[0])).fileName() == QLatin1String("ZorvaGamesUpdate"))
+        return recordArguments(argc, argv);
+
     const char *mode = argc > 1 ? argv[1] : "";
+    if (std::strcmp(mode, "upgrade") == 0 && argc == 7) {
+        QCoreApplication app(argc, argv);
+        platform::setApplicationNames();
+        StartUpgradeManager::startUpgradeApp(argv[2], argv[3], argv[4], argv[5], argv[6]);
+        return 3; // it returned: the updater did not start
+    }
     if (std::strcmp(mode, "kill-own-name") == 0) {
         const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
         Util::killProcessesOfExecutable(QFileInfo(self).fileName(), 0, 0, false, true);

@@ -1,0 +1,96 @@
+#include "RegTool.h"
+
+#include "AppIdentity.h"
+#include "FileNames.h"
+#include "ProcFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <spdlog/spdlog.h>
+
+#include <cerrno>
+
+namespace RegTool {
+namespace {
+
+constexpr int kMaxValueLength = 255;
+
+QString limited(const QString &value)
+{
+    return value.size() > kMaxValueLength ? QString() : value;
+}
+
+QString upgradeValue(const QString &name)
+{
+    const QSettings store(QSettings::IniFormat, QSettings::UserScope, platform::kOrganizationName,
+                          platform::kApplicationName);
+    return limited(store.value(QStringLiteral("upgrade/") + name).toString());
+}
+
+bool holdsPortableInstallation(const QString &folder)
+{
+    const QDir dir(folder);
+    return dir.exists(platform::programFileName(QStringLiteral("PortableInit.exe")))
+           && dir.exists(platform::programFileName(QStringLiteral("ZorvaGamesLauncher.exe")));
+}
+
+} // namespace
+
+const QString kUninstallKey = QStringLiteral(
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\{7D3A5C21-94E6-4B8F-A1C0-5E2F8B6D9A43}_is1");
+
+QString getDaskInstalledPath()
+{
+    const QString location = getInstallLocation(false, kUninstallKey);
+    if (!location.isEmpty())
+        return location;
+    const QString program = platform::procfs::readLink(QStringLiteral("/proc/self/exe"));
+    if (program.isEmpty()) {
+        SPDLOG_WARN("getDaskInstalledPath: GetModuleFileNameW failed, error={}", errno);
+        return {};
+    }
+    return findPortableInstallation(QFileInfo(program).absolutePath());
+}
+
+QString findPortableInstallation(const QString &programFolder)
+{
+    const QString folder = QDir::cleanPath(programFolder);
+    if (holdsPortableInstallation(folder)) {
+        SPDLOG_INFO("getDaskInstalledPath: portable fallback matched current dir");
+        return folder == QLatin1String("/") ? folder : folder + QLatin1Char('/');
+    }
+    const QString parent = QFileInfo(folder).absolutePath();
+    if (parent != folder && holdsPortableInstallation(parent)) {
+        SPDLOG_INFO("getDaskInstalledPath: portable fallback matched parent dir");
+        return parent == QLatin1String("/") ? parent : parent + QLatin1Char('/');
+    }
+    return {};
+}
+
+QString getInstallLocation(bool view32, const QString &key)
+{
+    const QString name = QStringLiteral("InstallLocation");
+    if (!platform::RegistryKey(platform::RegistryHive::LocalMachine, key).contains(name))
+        return {};
+    return readRegString(platform::RegistryHive::LocalMachine, name, key, view32);
+}
+
+QString getInstallerVersion()
+{
+    return upgradeValue(QStringLiteral("installerVersion"));
+}
+
+QString getInstallerPreviousVersion()
+{
+    return upgradeValue(QStringLiteral("installerPreviousVersion"));
+}
+
+QString readRegString(platform::RegistryHive root, const QString &valueName, const QString &key,
+                      bool)
+{
+    return limited(platform::RegistryKey(root, key).string(valueName));
+}
+
+} // namespace RegTool

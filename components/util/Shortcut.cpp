@@ -1,0 +1,89 @@
+#include "Shortcut.h"
+
+#include "DesktopEntry.h"
+#include "File.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <spdlog/spdlog.h>
+
+namespace Util {
+namespace {
+
+// CSIDL_DESKTOP and CSIDL_PROGRAMS.
+constexpr int kDesktopFolder = 0;
+constexpr int kProgramsFolder = 2;
+
+QString withoutControlCharacters(QString text)
+{
+    static const QRegularExpression control(QStringLiteral("[\\x00-\\x1f\\x7f]"));
+    return text.remove(control);
+}
+
+QString fileNameOf(const QString &name)
+{
+    static const QRegularExpression unfit(QStringLiteral("[\\\\/:*?\"<>|]"));
+    return withoutControlCharacters(name).remove(unfit);
+}
+
+QString createdFolder(int csidl)
+{
+    const QString folder = File::specialFolderPath(csidl);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+} // namespace
+
+QString createInternetLinkToDesktop(int gameId, const QString &iconFile, const QString &name,
+                                    QString &startMenuPath)
+{
+    const QString fileName = fileNameOf(name) + QStringLiteral(".desktop");
+    const QString shortcut = QDir(createdFolder(kDesktopFolder)).filePath(fileName);
+    const QString programsCopy = QDir(createdFolder(kProgramsFolder)).filePath(fileName);
+
+    if (QFile::exists(shortcut)) {
+        const bool removed = QFile::remove(shortcut);
+        SPDLOG_INFO("remove exist file {} ret: {}", shortcut.toStdString(), removed);
+    }
+
+    platform::DesktopEntry entry;
+    entry.name = withoutControlCharacters(name);
+    entry.command = QStringList{QStringLiteral("xdg-open"),
+                                QStringLiteral("zorvagames://mygame/?gameId=%1").arg(gameId)};
+    entry.icon = withoutControlCharacters(iconFile);
+    const QFileDevice::FileError error = platform::writeDesktopEntry(shortcut, entry);
+    if (error == QFileDevice::OpenError) {
+        SPDLOG_INFO("file open fail.{}", shortcut.toStdString());
+        return {};
+    }
+    if (error != QFileDevice::NoError) {
+        SPDLOG_INFO("rename fail.{} to {}", (shortcut + QStringLiteral(".XXXXXX")).toStdString(),
+                    shortcut.toStdString());
+        return {};
+    }
+    // Desktops run only entries that are marked executable.
+    QFile::setPermissions(shortcut, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                        | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+                                        | QFile::ExeOther);
+    SPDLOG_INFO("create shortcut success {}", shortcut.toStdString());
+
+    if (QFile::exists(programsCopy)) {
+        SPDLOG_INFO("startMenuFilePath exist.{}", programsCopy.toStdString());
+    } else {
+        SPDLOG_INFO("create startMenuFilePath.{}", programsCopy.toStdString());
+        QFile::copy(shortcut, programsCopy);
+    }
+    startMenuPath = programsCopy;
+    return shortcut;
+}
+
+void refreshDesktopListView() {}
+
+void refreshDesktop() {}
+
+void refreshNotificationArea() {}
+
+} // namespace Util
