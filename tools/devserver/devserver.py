@@ -13,6 +13,7 @@ import importlib
 import ipaddress
 import json
 import os
+import re
 import signal
 import sys
 
@@ -25,6 +26,8 @@ import server  # noqa: E402
 
 ROLES = ["httpdns", "cdn", "distribution"]
 NOT_NAMED = {"127.0.0.2"}  # reached only by pinning, so that a name check there fails
+# A host with an optional port, as the environment table writes it ("api.example.com:8443").
+HOST = re.compile(r"^(localhost|[A-Za-z0-9-]+(\.[A-Za-z0-9-]+)+)(:[0-9]+)?$")
 
 
 class Settings:
@@ -42,20 +45,11 @@ class Settings:
         return self._values.get(key)
 
     def host_names(self):
-        """Every host the settings name, without ports."""
+        """Every host the settings name (the environment table's and HTTP-DNS's), with ports."""
         texts = []
-
-        def collect(node, key=""):
-            if isinstance(node, dict):
-                for k, v in node.items():
-                    collect(v, k)
-            elif isinstance(node, list):
-                for v in node:
-                    collect(v, key)
-            elif isinstance(node, str) and "host" in key.lower():
-                texts.append(node)
-
-        collect(self._environments)
+        for role in self._environments.values():
+            if isinstance(role, dict):
+                texts.extend(v for v in role.values() if isinstance(v, str) and HOST.match(v))
         for key in ("service/httpdns/mainlandUpdateHost", "service/httpdns/overseaUpdateHost"):
             texts.append(self._values.get(key) or "")
         for key in ("service/httpdns/mainland", "service/httpdns/oversea"):

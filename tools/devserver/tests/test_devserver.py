@@ -75,10 +75,16 @@ class DevServerTest(unittest.TestCase):
                              key)
 
     def test_certificate_names_hosts_and_loopback_but_not_the_pinned_address(self):
-        run_once(self.state, "--host", "api.example.test:443")
+        settings = os.path.join(self._tmp.name, "environments.json")
+        with open(settings, "w") as f:
+            json.dump({"environments": {"webApi": {"live": "api.example.test:8443",
+                                                   "qa": "127.0.0.2:8443"},
+                                        "analyticsProject": {"live": "zorvar"}},
+                       "settings": {"service/httpdns/mainlandUpdateHost": "hd.example.test"}}, f)
+        run_once(self.state, "--settings", settings, "--host", "cdn.example.test:443")
         dns, ips = names_of(load_cert(os.path.join(self.state, "server.pem")))
-        self.assertIn("localhost", dns)
-        self.assertIn("api.example.test", dns)
+        self.assertEqual(dns, {"localhost", "api.example.test", "hd.example.test",
+                               "cdn.example.test"})
         self.assertIn(ipaddress.ip_address("127.0.0.1"), ips)
         self.assertNotIn(ipaddress.ip_address("127.0.0.2"), ips)
 
