@@ -102,7 +102,8 @@ void IPCImpl::receiveLoop()
                     std::printf("IPCImpl get [%s][%s][%s]\n", id.c_str(), code.c_str(),
                                 data.c_str());
                     std::fflush(stdout);
-                    emit sigEvent(valueOf(id), valueOf(code), QString::fromUtf8(data.data(), int(data.size())));
+                    emit sigEvent(valueOf(id), valueOf(code),
+                                  QString::fromUtf8(data.data(), int(data.size())));
                 }
             }
             std::this_thread::sleep_until(std::chrono::steady_clock::now() + kPass);

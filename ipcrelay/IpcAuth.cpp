@@ -5,8 +5,8 @@
 #include <zmq_addon.hpp>
 
 #include <array>
-#include <cstring>
 #include <atomic>
+#include <cstring>
 #include <future>
 #include <vector>
 
@@ -120,7 +120,8 @@ ZapHandler::~ZapHandler()
 }
 
 HandshakeMonitor::HandshakeMonitor(zmq::context_t &context, zmq::socket_t &watched)
-    : m_events(context, zmq::socket_type::pair)
+    : m_watched(watched)
+    , m_events(context, zmq::socket_type::pair)
 {
     const std::string endpoint = uniqueEndpoint("monitor");
     const int events = ZMQ_EVENT_HANDSHAKE_SUCCEEDED | ZMQ_EVENT_HANDSHAKE_FAILED_AUTH
@@ -130,6 +131,11 @@ HandshakeMonitor::HandshakeMonitor(zmq::context_t &context, zmq::socket_t &watch
         throw zmq::error_t();
     m_events.set(zmq::sockopt::linger, 0);
     m_events.connect(endpoint);
+}
+
+HandshakeMonitor::~HandshakeMonitor()
+{
+    zmq_socket_monitor(m_watched.handle(), nullptr, 0);
 }
 
 HandshakeMonitor::Outcome HandshakeMonitor::read(std::string *detail)

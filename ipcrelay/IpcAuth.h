@@ -60,8 +60,11 @@ class HandshakeMonitor
 public:
     enum class Outcome { None, Succeeded, Refused, Failed, Retried };
 
-    // Make it before `watched` connects.
+    // Make it before `watched` connects; it stops monitoring when destroyed.
     HandshakeMonitor(zmq::context_t &context, zmq::socket_t &watched);
+    ~HandshakeMonitor();
+    HandshakeMonitor(const HandshakeMonitor &) = delete;
+    HandshakeMonitor &operator=(const HandshakeMonitor &) = delete;
 
     // The monitor's socket, readable when an event waits (for polling beside other sources).
     zmq::socket_t &events() { return m_events; }
@@ -72,6 +75,7 @@ public:
     Outcome waitFor(std::chrono::milliseconds limit);
 
 private:
+    zmq::socket_t &m_watched;
     zmq::socket_t m_events;
 };
 

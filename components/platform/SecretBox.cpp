@@ -85,11 +85,35 @@ QByteArray SecretBox::loadOrCreateKey() const
     return key;
 }
 
+QByteArray SecretBox::boxKey(const QByteArray &entropy) const
+{
+    const QByteArray userKey = loadOrCreateKey();
+    if (userKey.isEmpty() || entropy.isEmpty())
+        return userKey;
+    QByteArray key(int(crypto_secretbox_KEYBYTES), Qt::Uninitialized);
+    crypto_generichash(reinterpret_cast<unsigned char *>(key.data()), std::size_t(key.size()),
+                       reinterpret_cast<const unsigned char *>(entropy.constData()),
+                       static_cast<unsigned long long>(entropy.size()),
+                       reinterpret_cast<const unsigned char *>(userKey.constData()),
+                       std::size_t(userKey.size()));
+    return key;
+}
+
 QByteArray SecretBox::protect(const QByteArray &plain) const
+{
+    return protect(plain, QByteArray());
+}
+
+QByteArray SecretBox::unprotect(const QByteArray &blob) const
+{
+    return unprotect(blob, QByteArray());
+}
+
+QByteArray SecretBox::protect(const QByteArray &plain, const QByteArray &entropy) const
 {
     if (plain.isEmpty())
         return {};
-    const QByteArray key = loadOrCreateKey();
+    const QByteArray key = boxKey(entropy);
     if (key.isEmpty())
         return {};
 
@@ -104,8 +128,11 @@ QByteArray SecretBox::protect(const QByteArray &plain) const
     return blob;
 }
 
-QByteArray SecretBox::unprotect(const QByteArray &blob) const
+QByteArray SecretBox::unprotect(const QByteArray &blob, const QByteArray &entropy,
+                                quint32 *errorCode) const
 {
+    if (errorCode)
+        *errorCode = kErrorInvalidData;
     if (blob.isEmpty())
         return {};
     constexpr int overhead = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
@@ -113,7 +140,7 @@ QByteArray SecretBox::unprotect(const QByteArray &blob) const
         SPDLOG_WARN("[secret] protected data is too short ({} bytes)", blob.size());
         return {};
     }
-    const QByteArray key = loadOrCreateKey();
+    const QByteArray key = boxKey(entropy);
     if (key.isEmpty())
         return {};
 
@@ -125,9 +152,11 @@ QByteArray SecretBox::unprotect(const QByteArray &blob) const
         reinterpret_cast<const unsigned char *>(key.constData()));
     if (rc != 0) {
         SPDLOG_WARN("[secret] protected data fails authentication; it was altered or protected "
-                    "under another key");
+                    "under another key or entropy");
         return {};
     }
+    if (errorCode)
+        *errorCode = 0;
     return plain;
 }
 

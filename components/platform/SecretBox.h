@@ -5,6 +5,10 @@
 // is nonce + ciphertext; callers that store it as text Base64-encode it, as they did the Windows
 // blob. A blob that was altered, sealed under another key, or is too short gives an empty result
 // and a log line; it never throws.
+//
+// DPAPI's optional entropy: with entropy given, the box key is BLAKE2b of the entropy keyed with
+// the user key (crypto_generichash), so the blob opens only with the same entropy. A failed open
+// reports ERROR_INVALID_DATA (13), the code the Windows call gives for it.
 #pragma once
 
 #include <QByteArray>
@@ -25,10 +29,21 @@ public:
     // Empty when `blob` is empty, damaged, or was protected under another key.
     QByteArray unprotect(const QByteArray &blob) const;
 
+    // The same with optional entropy (empty entropy: none). A failed unprotect sets `errorCode`
+    // to kErrorInvalidData.
+    QByteArray protect(const QByteArray &plain, const QByteArray &entropy) const;
+    QByteArray unprotect(const QByteArray &blob, const QByteArray &entropy,
+                         quint32 *errorCode = nullptr) const;
+
+    static constexpr quint32 kErrorInvalidData = 13;
+    // The system's text for kErrorInvalidData.
+    static constexpr const char *kErrorInvalidDataText = "The data is invalid.";
+
     QString keyFilePath() const { return m_keyFilePath; }
 
 private:
     QByteArray loadOrCreateKey() const;
+    QByteArray boxKey(const QByteArray &entropy) const;
 
     QString m_keyFilePath;
 };

@@ -1,5 +1,5 @@
-#include "IpcAuth.h"
 #include "IpcRelay.h"
+#include "IpcAuth.h"
 #include "QtPrinters.h"
 
 #include <QSignalSpy>
@@ -85,7 +85,10 @@ protected:
         subPort = ports.at(0).at(1).toInt();
     }
 
-    std::string token() const { return qEnvironmentVariable(ipcrelay::kTokenVariable).toStdString(); }
+    std::string token() const
+    {
+        return qEnvironmentVariable(ipcrelay::kTokenVariable).toStdString();
+    }
 
     // Sends `probe` until the peer sees it: the relay has the peer's subscription from then on.
     void syncCommands(RawPeer &peer)
@@ -164,7 +167,8 @@ TEST_F(IpcRelayTest, PeersWithoutTheTokenCannotTalkOrListen)
     ASSERT_TRUE(trusted.connect());
     syncCommands(trusted);
 
-    for (const auto &password : {std::optional<std::string>(), std::optional<std::string>("0123")}) {
+    for (const auto &password :
+         {std::optional<std::string>(), std::optional<std::string>("0123")}) {
         SCOPED_TRACE(password ? "wrong token" : "no token");
         RawPeer intruder(pubPort, subPort, password);
         EXPECT_FALSE(intruder.connect());

@@ -59,6 +59,35 @@ TEST_F(SecretBoxTest, DamagedOrForeignDataGivesAnEmptyResult)
     }
 }
 
+TEST_F(SecretBoxTest, EntropyMustMatchToUnprotect)
+{
+    const QByteArray entropy(32, '\x5a');
+    const QByteArray blob = box.protect(secret, entropy);
+    ASSERT_FALSE(blob.isEmpty());
+    quint32 code = 99;
+    EXPECT_EQ(box.unprotect(blob, entropy, &code), secret);
+    EXPECT_EQ(code, 0u);
+
+    const QByteArray plainBlob = box.protect(secret);
+    const struct {
+        const char *name;
+        QByteArray blob;
+        QByteArray entropy;
+    } cases[] = {
+        {"other-entropy", blob, QByteArray(32, '\x5b')},
+        {"no-entropy", blob, QByteArray()},
+        {"entropy-on-a-plain-blob", plainBlob, entropy},
+        {"damaged", blob.left(blob.size() - 1), entropy},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        code = 0;
+        EXPECT_TRUE(box.unprotect(c.blob, c.entropy, &code).isEmpty());
+        EXPECT_EQ(code, SecretBox::kErrorInvalidData);
+    }
+    EXPECT_EQ(box.unprotect(plainBlob, QByteArray()), secret);
+}
+
 TEST_F(SecretBoxTest, KeyFileIsPrivateToTheUser)
 {
     ASSERT_FALSE(box.protect(secret).isEmpty());

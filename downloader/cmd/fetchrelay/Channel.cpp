@@ -1,0 +1,243 @@
+#include "Channel.h"
+
+#include "IpcAuth.h"
+#include "base/log/Log.h"
+#include "base/task/CancelFd.h"
+
+#include <zmq_addon.hpp>
+
+#include <array>
+#include <vector>
+
+namespace fetchrelay::cmd {
+namespace {
+
+std::string loopbackAddress(std::int64_t port, const std::string &explicitAddress)
+{
+    return explicitAddress.empty() ? fmt::format("tcp://127.0.0.1:{}", port) : explicitAddress;
+}
+
+} // namespace
+
+Channel::Channel(Clock &clock, std::string token)
+    : m_clock(clock)
+    , m_token(std::move(token))
+    , m_context(1)
+{}
+
+Channel::~Channel()
+{
+    closeSubscriber();
+    closePublisher();
+}
+
+Error Channel::waitConnected(zmq::socket_t &socket, bool publisher, const ContextPtr &ctx)
+{
+    using Outcome = ipcrelay::HandshakeMonitor::Outcome;
+    ipcrelay::HandshakeMonitor monitor(m_context, socket);
+    auto [attempt, cancel] = m_clock.withTimeout(ctx, connectTrySleep);
+    const CancelFd ended(attempt);
+    std::string lastEvent;
+    Error result;
+    for (;;) {
+        std::array<zmq::pollitem_t, 3> items{
+            zmq::pollitem_t{monitor.events().handle(), 0, ZMQ_POLLIN, 0},
+            zmq::pollitem_t{nullptr, ended.fd(), ZMQ_POLLIN, 0},
+            zmq::pollitem_t{socket.handle(), 0, short(publisher ? ZMQ_POLLIN : 0), 0}};
+        zmq::poll(items.data(), items.size(), std::chrono::milliseconds(-1));
+        if (items[0].revents & ZMQ_POLLIN) {
+            std::string detail;
+            const Outcome outcome = monitor.read(&detail);
+            if (!detail.empty())
+                lastEvent = detail;
+            if (outcome == Outcome::Refused || outcome == Outcome::Failed) {
+                result = Error(detail);
+                break;
+            }
+            if (outcome == Outcome::Succeeded && !publisher)
+                break;
+        }
+        if (items[2].revents & ZMQ_POLLIN) {
+            zmq::message_t subscription;
+            if (socket.recv(subscription, zmq::recv_flags::dontwait))
+                break;
+        }
+        if (items[1].revents & ZMQ_POLLIN) {
+            result = Error(lastEvent.empty() ? "no handshake within 1s"
+                                             : "no handshake within 1s, last: " + lastEvent);
+            break;
+        }
+    }
+    cancel();
+    return result;
+}
+
+bool Channel::connect(zmq::socket_t &socket, const std::string &role, const std::string &address,
+                      const ContextPtr &ctx)
+{
+    for (std::int64_t attempt = 0; attempt < connectTryTimes; ++attempt) {
+        FR_LOG.info(role + " connecting:", address);
+        const TimePoint started = m_clock.now();
+        Error err;
+        try {
+            socket.connect(address);
+            err = waitConnected(socket, role == "publisher", ctx);
+            if (err)
+                socket.disconnect(address);
+        } catch (const zmq::error_t &e) {
+            err = Error(e.what(), e.num());
+        }
+        if (ctx->done())
+            return false;
+        if (!err)
+            return true;
+        FR_LOG.withError(err).error(role + " could not dial:", address);
+        if (!m_clock.sleepFor(ctx, started + connectTrySleep - m_clock.now()))
+            return false;
+    }
+    FR_LOG.panic(role + " connect failed:", address);
+}
+
+bool Channel::initPublisher(const std::string &contentIdText, std::int64_t pubport,
+                            const std::string &pubAddr, const ContextPtr &ctx)
+{
+    FR_LOG.info("start create publisher, pub port:", pubport);
+    // An XPUB socket speaks PUB on the wire and also shows the client's subscription, the sign
+    // that messages sent from now on reach the client.
+    auto socket = std::make_unique<zmq::socket_t>(m_context, zmq::socket_type::xpub);
+    socket->set(zmq::sockopt::linger, 1000);
+    if (!m_token.empty())
+        ipcrelay::makePlainClient(*socket, m_token);
+    if (!connect(*socket, "publisher", loopbackAddress(pubport, pubAddr), ctx))
+        return false;
+    FR_LOG.info("publisher connect success");
+    {
+        std::lock_guard<std::mutex> lock(m_sendMutex);
+        m_pub = std::move(socket);
+        m_sendMsgContentId = contentIdText;
+    }
+    FR_LOG.info("create publisher success");
+    return true;
+}
+
+bool Channel::initSubscriber(const std::string &contentIdText, std::int64_t subport,
+                             const std::string &subAddr, const ContextPtr &ctx)
+{
+    FR_LOG.info("start create subscriber, sub port:", subport);
+    auto socket = std::make_unique<zmq::socket_t>(m_context, zmq::socket_type::sub);
+    socket->set(zmq::sockopt::linger, 0);
+    if (!m_token.empty())
+        ipcrelay::makePlainClient(*socket, m_token);
+    if (!connect(*socket, "subscriber", loopbackAddress(subport, subAddr), ctx))
+        return false;
+    FR_LOG.info("subscriber connect success");
+    try {
+        socket->set(zmq::sockopt::subscribe, contentIdText);
+    } catch (const zmq::error_t &e) {
+        FR_LOG.withError(Error(e.what(), e.num()))
+            .panic("subscriber could not set option:", contentIdText);
+    }
+    m_sub = std::move(socket);
+    FR_LOG.info("create subscriber success");
+    return true;
+}
+
+void Channel::sendMsg(int code, const std::string &data)
+{
+    std::lock_guard<std::mutex> lock(m_sendMutex);
+    Error err;
+    if (!m_pub) {
+        err = Error("publisher not connected");
+    } else {
+        const std::string codeText = std::to_string(code);
+        const std::array<zmq::const_buffer, 3> frames{zmq::buffer(m_sendMsgContentId),
+                                                      zmq::buffer(codeText), zmq::buffer(data)};
+        try {
+            zmq::send_multipart(*m_pub, frames);
+        } catch (const zmq::error_t &e) {
+            err = Error(e.what(), e.num());
+        }
+    }
+    if (err)
+        FR_LOG.withError(err).errorf("ipc publish msg failed: {} {}\n", code, data);
+}
+
+void Channel::sendQuitMessage()
+{
+    sendMsg(-1, "download process about to quit");
+}
+
+bool Channel::receiveAndHandleMsg(const std::string &contentIdText, ClientCommands &commands,
+                                  const ContextPtr &ctx)
+{
+    std::vector<std::string> frames;
+    try {
+        const CancelFd cancelled(ctx);
+        std::array<zmq::pollitem_t, 2> items{
+            zmq::pollitem_t{m_sub->handle(), 0, ZMQ_POLLIN, 0},
+            zmq::pollitem_t{nullptr, cancelled.fd(), ZMQ_POLLIN, 0}};
+        zmq::poll(items.data(), items.size(), std::chrono::milliseconds(-1));
+        if (ctx->done())
+            return false;
+        std::vector<zmq::message_t> parts;
+        if (!zmq::recv_multipart(*m_sub, std::back_inserter(parts), zmq::recv_flags::dontwait))
+            return true;
+        for (const zmq::message_t &part : parts)
+            frames.push_back(part.to_string());
+    } catch (const zmq::error_t &e) {
+        FR_LOG.withError(Error(e.what(), e.num())).error("could not receive message");
+        return true;
+    }
+
+    FR_LOG.info("receive ipc msg");
+    try {
+        if (frames.at(0) != contentIdText) {
+            FR_LOG.errorf("receive message with different content id: {}\n", log::goList(frames));
+            return true;
+        }
+        const std::string &command = frames.at(1);
+        if (command == "1")
+            commands.Pause();
+        else if (command == "2")
+            commands.Download();
+        else if (command == "3")
+            commands.Cancel();
+        else if (command == "4")
+            commands.ReceiveHeartBeat();
+        else if (command == "5")
+            commands.LimitRate(frames.at(2));
+        else
+            FR_LOG.error("Unknown command:", log::goList(frames));
+    } catch (const std::exception &e) {
+        FR_LOG.error("Recovered from panic in receiveAndHandleMsg:", e.what());
+        FR_LOG.withError(Error(e.what()).withStack()).error("Recovered from panic");
+    }
+    return true;
+}
+
+void Channel::closePublisher()
+{
+    std::lock_guard<std::mutex> lock(m_sendMutex);
+    if (!m_pub)
+        return;
+    try {
+        m_pub->close();
+    } catch (const zmq::error_t &e) {
+        FR_LOG.withError(Error(e.what(), e.num())).error("close ipc publisher failed");
+    }
+    m_pub.reset();
+}
+
+void Channel::closeSubscriber()
+{
+    if (!m_sub)
+        return;
+    try {
+        m_sub->close();
+    } catch (const zmq::error_t &e) {
+        FR_LOG.withError(Error(e.what(), e.num())).error("close ipc subscriber failed");
+    }
+    m_sub.reset();
+}
+
+} // namespace fetchrelay::cmd

@@ -1,0 +1,45 @@
+// A clock for tests: time moves only when the test advances it, and the test can wait until the
+// code under test has scheduled its timers (every sleep and time-out is one).
+#pragma once
+
+#include "base/task/Clock.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+
+namespace fetchrelay {
+
+class FakeClock final : public Clock
+{
+public:
+    FakeClock();
+
+    TimePoint now() const override;
+    WallTime wallNow() const override;
+    // A delay of zero or less runs `fn` at once on the calling thread.
+    std::shared_ptr<Timer> afterFunc(Duration delay, std::function<void()> fn) override;
+
+    // Moves time on by `delay` and runs, on the calling thread and in time order, every timer
+    // that is then due.
+    void advance(Duration delay);
+    // Blocks (in real time, up to `limit`) until at least `count` timers are pending; false when
+    // the limit passed first.
+    bool waitForTimers(std::size_t count,
+                       std::chrono::milliseconds limit = std::chrono::seconds(20));
+    std::size_t pendingTimers() const;
+
+private:
+    struct FakeTimer;
+    using Pending = std::multimap<TimePoint, std::shared_ptr<FakeTimer>>;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    TimePoint m_now;
+    const WallTime m_wallStart;
+    const TimePoint m_start;
+    Pending m_pending;
+};
+
+} // namespace fetchrelay
