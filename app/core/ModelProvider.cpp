@@ -2,6 +2,7 @@
 
 #include "MiscModel.h"
 #include "MyGamesModel.h"
+#include "QuickModel.h"
 #include "RepositoryModel.h"
 #include "SqlModel.h"
 #include "T559Model.h"
@@ -84,8 +85,12 @@ std::shared_ptr<Model> ModelProvider::createModelOfId(int id)
         return std::make_shared<MyGamesModel>();
     case SqlModel::kModelId:
         return std::make_shared<SqlModel>();
+    case QuickModel::kModelId:
+        return std::make_shared<QuickModel>();
     case MiscModel::kModelId:
         return std::make_shared<MiscModel>();
+    case PrefetchModel::kModelId:
+        return std::make_shared<PrefetchModel>();
     case T559Model::kModelId:
         return std::make_shared<T559Model>();
     default:
