@@ -1,0 +1,233 @@
+#include "compress/Compress.h"
+
+#include "base/log/Log.h"
+
+#include <zlib.h>
+#include <zstd.h>
+
+#include <cstring>
+#include <string>
+
+namespace fetchrelay::compress {
+namespace {
+
+constexpr std::size_t kOutPiece = 64 * 1024;
+
+// RFC 1952, members read one after the other as long as input follows (Go's multistream).
+class GzipDecoder final : public Decoder
+{
+public:
+    GzipDecoder()
+    {
+        std::memset(&m_z, 0, sizeof m_z);
+        inflateInit2(&m_z, 16 + MAX_WBITS);
+        resetHeader();
+    }
+    ~GzipDecoder() override { inflateEnd(&m_z); }
+
+    Error feed(const char *data, std::size_t len, const Sink &sink) override
+    {
+        if (m_failed)
+            return m_failed;
+        m_z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
+        m_z.avail_in = uInt(len);
+        char out[kOutPiece];
+        while (m_z.avail_in > 0) {
+            if (m_ended) {
+                // Another member follows.
+                inflateReset(&m_z);
+                resetHeader();
+                m_ended = false;
+            }
+            m_z.next_out = reinterpret_cast<Bytef *>(out);
+            m_z.avail_out = sizeof out;
+            const int rc = inflate(&m_z, Z_NO_FLUSH);
+            const std::size_t produced = sizeof out - m_z.avail_out;
+            if (produced > 0) {
+                if (Error err = sink(out, produced))
+                    return m_failed = err;
+            }
+            if (rc == Z_STREAM_END) {
+                m_ended = true;
+                m_everEnded = true;
+                continue;
+            }
+            if (rc == Z_DATA_ERROR || rc == Z_NEED_DICT || rc == Z_MEM_ERROR) {
+                return m_failed = Error(m_header.done == 1 ? "flate: corrupt input"
+                                                      : "gzip: invalid header");
+            }
+            if (rc == Z_BUF_ERROR && produced == 0)
+                break;
+        }
+        return {};
+    }
+
+    Error finish() override
+    {
+        if (m_failed)
+            return m_failed;
+        if (!m_ended)
+            return m_failed = Error(m_everEnded || m_header.done == 1 ? "unexpected EOF" : "EOF");
+        return {};
+    }
+
+    bool headerRead() const override { return m_header.done == 1 || m_ended; }
+
+private:
+    void resetHeader()
+    {
+        std::memset(&m_header, 0, sizeof m_header);
+        inflateGetHeader(&m_z, &m_header);
+    }
+
+    z_stream m_z;
+    gz_header m_header;
+    bool m_ended = false;
+    bool m_everEnded = false;
+    Error m_failed;
+};
+
+class ZstdDecoder final : public Decoder
+{
+public:
+    ZstdDecoder() : m_stream(ZSTD_createDStream()) { ZSTD_initDStream(m_stream); }
+    ~ZstdDecoder() override { ZSTD_freeDStream(m_stream); }
+
+    Error feed(const char *data, std::size_t len, const Sink &sink) override
+    {
+        if (m_failed)
+            return m_failed;
+        ZSTD_inBuffer in{data, len, 0};
+        char out[kOutPiece];
+        while (in.pos < in.size || m_pending) {
+            ZSTD_outBuffer o{out, sizeof out, 0};
+            const std::size_t rc = ZSTD_decompressStream(m_stream, &o, &in);
+            if (ZSTD_isError(rc))
+                return m_failed = Error(std::string("zstd decompress failed: ")
+                                        + ZSTD_getErrorName(rc));
+            m_frameOpen = rc != 0;
+            m_pending = o.pos == o.size; // the output may hold more
+            if (o.pos > 0) {
+                if (Error err = sink(out, o.pos))
+                    return m_failed = err;
+            }
+            if (o.pos == 0 && in.pos == in.size)
+                break;
+        }
+        return {};
+    }
+
+    Error finish() override
+    {
+        if (m_failed)
+            return m_failed;
+        if (m_frameOpen)
+            return m_failed = Error("unexpected EOF");
+        return {};
+    }
+
+    bool headerRead() const override { return true; }
+
+private:
+    ZSTD_DStream *m_stream;
+    bool m_frameOpen = false;
+    bool m_pending = false;
+    Error m_failed;
+};
+
+// Pulls compressed input from the base reader and hands out what the decoder made of it.
+class DecodingReader final : public io::ReadCloser
+{
+public:
+    DecodingReader(std::unique_ptr<io::ReadCloser> base, std::unique_ptr<Decoder> decoder)
+        : m_base(std::move(base)), m_decoder(std::move(decoder))
+    {
+    }
+
+    // Reads input until the decoder has checked its header (gzip), the input ends or fails.
+    Error readHeader()
+    {
+        while (!m_decoder->headerRead() && !m_done) {
+            if (Error err = pull())
+                return err;
+        }
+        return m_decoder->headerRead() ? Error() : m_endError;
+    }
+
+    std::size_t read(char *buf, std::size_t len, Error &err) override
+    {
+        while (m_out.size() == m_outAt && !m_done) {
+            if (Error e = pull()) {
+                err = e;
+                return 0;
+            }
+        }
+        const std::size_t n = std::min(len, m_out.size() - m_outAt);
+        std::memcpy(buf, m_out.data() + m_outAt, n);
+        m_outAt += n;
+        if (m_out.size() == m_outAt && m_done)
+            err = m_endError ? m_endError : io::eof();
+        return n;
+    }
+
+    Error close() override { return m_base->close(); }
+
+private:
+    Error pull()
+    {
+        if (m_outAt == m_out.size()) {
+            m_out.clear();
+            m_outAt = 0;
+        }
+        char in[kOutPiece];
+        Error readErr;
+        const std::size_t n = m_base->read(in, sizeof in, readErr);
+        Error err = m_decoder->feed(in, n, [this](const char *data, std::size_t len) {
+            m_out.append(data, len);
+            return Error();
+        });
+        if (err)
+            return err;
+        if (readErr) {
+            m_done = true;
+            m_endError = readErr.is(io::kEof) ? m_decoder->finish() : readErr;
+        }
+        return {};
+    }
+
+    std::unique_ptr<io::ReadCloser> m_base;
+    std::unique_ptr<Decoder> m_decoder;
+    std::string m_out;
+    std::size_t m_outAt = 0;
+    bool m_done = false;
+    Error m_endError;
+};
+
+} // namespace
+
+std::unique_ptr<Decoder> NewDecoder(int method)
+{
+    switch (method) {
+    case 0:
+    case 1:
+        return std::make_unique<GzipDecoder>();
+    case 2:
+        return std::make_unique<ZstdDecoder>();
+    default:
+        FR_LOG.error("Compress method not found, use gzip:", method);
+        return std::make_unique<GzipDecoder>();
+    }
+}
+
+Result<std::unique_ptr<io::ReadCloser>> GetDecompressReader(
+    std::unique_ptr<io::ReadCloser> baseReader, int method)
+{
+    auto reader = std::make_unique<DecodingReader>(std::move(baseReader), NewDecoder(method));
+    if (method != 2) {
+        if (Error err = reader->readHeader())
+            return err;
+    }
+    return std::unique_ptr<io::ReadCloser>(std::move(reader));
+}
+
+} // namespace fetchrelay::compress
