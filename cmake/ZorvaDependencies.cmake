@@ -10,6 +10,8 @@ if(ZG_CCACHE)
 endif()
 
 find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Network Concurrent Test)
+# The client's windows, its web views and its translations.
+find_package(Qt5 5.15 REQUIRED COMPONENTS Widgets WebEngineWidgets WebChannel LinguistTools)
 find_package(Threads REQUIRED)
 find_package(spdlog REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
