@@ -1,0 +1,36 @@
+"""The platform's web API and the services beside it (account SDK QR-code sign-in, analytics,
+file upload, name-service tool, title files), answered from the sample catalogue and a small
+in-memory state.
+
+Control commands:
+  webapi.reset                              back to the catalogue's state
+  webapi.qrcode {uuid, action}              "scan", "confirm" (answers {code}) or "expire"
+  webapi.login_code {user_id?}              a sign-in code for GET /app/v1/login (answers {code})
+  webapi.ticks                              the tick records of play sessions
+"""
+
+from . import account, config, distribution, library, messages, playsession, social, titles
+from .catalogue import Catalogue
+from .routing import Routes
+from .state import State
+
+
+def register(devserver):
+    catalogue = Catalogue()
+    state = State(catalogue)
+    routes = Routes(devserver, state)
+    lib = library.register(routes, catalogue, state)
+    distribution.register(routes, catalogue, state, lib)
+    social.register(routes, catalogue, state)
+    account.register(routes, devserver.commands, catalogue, state)
+    messages.register(routes, catalogue, state)
+    playsession.register(routes, devserver.commands, catalogue, state, lib)
+    config.register(routes, devserver, catalogue, state)
+    titles.register(routes, catalogue)
+    routes.finish()
+
+    def reset(_message):
+        state.reset()
+        return {}
+
+    devserver.commands["webapi.reset"] = reset

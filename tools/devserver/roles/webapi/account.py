@@ -1,0 +1,217 @@
+"""Sign-in and account: sign-in with the account SDK's result or with a code the server issued,
+the session (sid), the websocket token, the QR-code sign-in of the account SDK service, third
+party accounts and their tickets, age information, student verification and tokens.
+
+The QR-code replies keep their keys at the top level, "code" included. A code goes through
+status 0 (waiting), 1 (scanned) and 2 (confirmed, with "login_info"); an expired code answers
+1345."""
+
+import copy
+import json
+import time
+import uuid as uuids
+
+from server import Response
+
+from .routing import BadRequest, ok, refuse, session_cookie
+from .state import fresh_token
+
+SIGN_IN_FAILED = 2001
+BAD_CODE = 1004
+QR_EXPIRED = 1345
+QR_UNKNOWN = 1349
+
+
+def top_level(code, msg, **keys):
+    body = dict(keys, code=code, msg=msg)
+    return Response(200, [("Content-Type", "application/json")], json.dumps(body).encode())
+
+
+class Account:
+    def __init__(self, catalogue, state):
+        self.catalogue = catalogue
+        self.state = state
+
+    def _login_reply(self, user_id):
+        login = copy.deepcopy(self.catalogue.accounts[user_id]["login"])
+        login["sid"] = self.state.sign_in(user_id)
+        return ok(login)
+
+    def post_login(self, call):
+        body = call.body()
+        sauth = body.get("sauth_json")
+        if not isinstance(sauth, str) or not isinstance(body.get("state"), str):
+            raise BadRequest("sauth_json and state must be JSON texts")
+        try:
+            account_id = json.loads(sauth).get("account_id")
+        except (ValueError, AttributeError):
+            return refuse(SIGN_IN_FAILED, "sign-in result is not readable")
+        user_id = next((i for i, a in self.catalogue.accounts.items()
+                        if a["account_id"] == account_id), None)
+        if user_id is None:
+            return refuse(SIGN_IN_FAILED, "unknown account")
+        return self._login_reply(user_id)
+
+    def get_login(self, call):
+        for key in ("code", "create_guest_confirm_code", "state", "login_type"):
+            if not call.has(key):
+                raise BadRequest("{} is missing".format(key))
+        with self.state.lock:
+            user_id = self.state.login_codes.pop(call.arg("code"), None)
+        if user_id is None:
+            return refuse(SIGN_IN_FAILED, "unknown sign-in code")
+        return self._login_reply(user_id)
+
+    def login_state(self, call):
+        call.arg("url")
+        return ok(self.catalogue.users["login_state"])
+
+    def ws_token(self, call):
+        return ok({"expire_time": int(time.time()) + 3600, "ws_token": fresh_token("ws-"),
+                   "is_login": True})
+
+    def logout(self, call):
+        with self.state.lock:
+            self.state.sessions.pop(session_cookie(call.request), None)
+        return ok({})
+
+    # QR-code sign-in of the account SDK service ------------------------------------------------
+
+    def qrcode_create(self, call):
+        if not call.arg("game_id"):
+            raise BadRequest("game_id is missing")
+        uuid = str(uuids.uuid4())
+        with self.state.lock:
+            self.state.qrcodes[uuid] = {"status": 0, "expired": False, "code": "",
+                                        "game_id": call.arg("game_id")}
+        return top_level(200, "ok", uuid=uuid,
+                         query_interval=self.catalogue.users["qrcode"]["query_interval"])
+
+    def qrcode_query(self, call):
+        with self.state.lock:
+            qrcode = copy.deepcopy(self.state.qrcodes.get(call.arg("uuid", "")))
+        if qrcode is None or qrcode["game_id"] != call.arg("game_id"):
+            return top_level(QR_UNKNOWN, "qrcode not found")
+        status = {"uuid": call.arg("uuid"), "status": qrcode["status"]}
+        if qrcode["expired"]:
+            return top_level(QR_EXPIRED, "qrcode expired", qrcode=status)
+        keys = {"qrcode": status}
+        if qrcode["status"] == 2:
+            sample = self.catalogue.users["qrcode"]
+            keys["login_info"] = {"code": qrcode["code"], "src_client_type": sample["src_client_type"],
+                                  "login_channel": sample["login_channel"]}
+        return top_level(200, "ok", **keys)
+
+    def steer_qrcode(self, message):
+        """webapi.qrcode {uuid, action: "scan" | "confirm" | "expire"}."""
+        action = message["action"]
+        with self.state.lock:
+            qrcode = self.state.qrcodes[message["uuid"]]
+            if action == "scan":
+                qrcode["status"] = 1
+            elif action == "confirm":
+                qrcode["status"] = 2
+                qrcode["code"] = fresh_token("qr-")
+                self.state.tickets[qrcode["code"]] = None
+            elif action == "expire":
+                qrcode["expired"] = True
+            else:
+                raise ValueError("unknown action " + action)
+            return {"code": qrcode["code"]}
+
+    def issue_login_code(self, message):
+        """webapi.login_code {user_id}: a code that GET /app/v1/login accepts once."""
+        user_id = message.get("user_id", self.catalogue.users["player"])
+        code = fresh_token("login-")
+        with self.state.lock:
+            self.state.login_codes[code] = user_id
+        return {"code": code}
+
+    # Third party accounts ---------------------------------------------------------------------
+
+    def third_party_account(self, call):
+        with self.state.lock:
+            account = self.state.third_party.get(str(call.int_arg("app_id")))
+        return ok(copy.deepcopy(account) if account else {})
+
+    def ticket(self, call):
+        app_id = str(call.int_arg("app_id"))
+        if not call.has("device_id"):
+            raise BadRequest("device_id is missing")
+        code = call.arg("code", "")
+        with self.state.lock:
+            if code not in self.state.tickets:
+                return refuse(BAD_CODE, "unknown code")
+            ticket = self.state.tickets[code] or fresh_token("ticket-")
+            self.state.tickets[code] = ticket
+            account = self.state.third_party.get(app_id) or {}
+        channel = account.get("login_channel") or self.catalogue.users["qrcode"]["login_channel"]
+        return ok({"ticket": ticket, "login_channel": channel})
+
+    # Age information and small records ---------------------------------------------------------
+
+    def age_info(self, call):
+        info = copy.deepcopy(self.catalogue.accounts[call.user]["user"]["age_info"])
+        with self.state.lock:
+            info["pin_authorized_actions"] = copy.deepcopy(self.state.pin_actions)
+        return ok(info)
+
+    def pin_action(self, call):
+        body = call.body()
+        if not isinstance(body.get("action_key"), str) or "action_data" not in body:
+            raise BadRequest("action_key and action_data are required")
+        with self.state.lock:
+            self.state.pin_actions.append({"action_key": body["action_key"],
+                                           "action_data": json.dumps(body["action_data"],
+                                                                     separators=(",", ":"))})
+        return ok({})
+
+    def student_verify(self, call):
+        call.int_arg("final_check")
+        return ok(self.catalogue.users["student_verify"])
+
+    def fp_token(self, call):
+        if call.arg("file_type") != "2":
+            raise BadRequest("file_type must be 2")
+        token = fresh_token("fp-")
+        with self.state.lock:
+            self.state.fp_tokens.add(token)
+        return ok({"token": token})
+
+    def feedback_token(self, call):
+        token = fresh_token("fb-")
+        with self.state.lock:
+            self.state.feedback_tokens.add(token)
+        return ok({"token": token})
+
+    def guest_token(self, call):
+        return ok({"token": fresh_token("guest-")})
+
+    def varsk_encrypt_data(self, call):
+        body = call.body()
+        if not isinstance(body.get("client_ip"), str) or body.get("source") != "orlimarV2":
+            raise BadRequest("client_ip and source are required")
+        return ok(self.catalogue.users["varsk_encrypt_data"])
+
+
+def register(routes, commands, catalogue, state):
+    account = Account(catalogue, state)
+    routes.add("POST", "/app/v1/login", account.post_login)
+    routes.add("GET", "/app/v1/login", account.get_login)
+    routes.add("GET", "/app/v1/login/state", account.login_state)
+    routes.add("GET", "/app/v1/login/ws_token", account.ws_token, personal=True)
+    routes.add("POST", "/app/v1/login/logout", account.logout, personal=True)
+    routes.add("GET", "/tolv/api/qrcode/create_login", account.qrcode_create)
+    routes.add("GET", "/tolv/api/qrcode/query", account.qrcode_query)
+    routes.add("GET", "/app/v1/third_party_account", account.third_party_account, personal=True)
+    routes.add("GET", "/app/v1/third_party_account/ticket", account.ticket, personal=True)
+    routes.add("GET", "/app/v1/user/age_info", account.age_info, personal=True)
+    routes.add("POST", "/app/v1/user/age_info/pin_authorized_action", account.pin_action,
+               personal=True)
+    routes.add("GET", "/app/v1/game_extend/u26/student_verify", account.student_verify)
+    routes.add("GET", "/app/v1/token/fp/gen", account.fp_token, personal=True)
+    routes.add("GET", "/app/v1/feedback/token", account.feedback_token, personal=True)
+    routes.add("GET", "/app/v1/feedback/guest_token", account.guest_token)
+    routes.add("POST", "/app/v1/client/varsk_encrypt_data", account.varsk_encrypt_data)
+    commands["webapi.qrcode"] = account.steer_qrcode
+    commands["webapi.login_code"] = account.issue_login_code

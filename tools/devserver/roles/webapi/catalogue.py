@@ -1,0 +1,116 @@
+"""The sample catalogue (tools/devserver/catalogue): games, users, messages, configuration and
+download information, read once at start. Game content is generated here, deterministically, so
+that the sizes and checksums that download replies name describe the bytes served at their url."""
+
+import copy
+import hashlib
+import json
+import os
+
+import xxhash
+
+CATALOGUE_DIR = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "catalogue"))
+CONTENT_PREFIX = "/content/"
+
+
+def merged(base, override):
+    """`base` with `override` laid over it: objects merge key by key, anything else replaces."""
+    result = copy.deepcopy(base)
+    for key, value in override.items():
+        if isinstance(value, dict) and isinstance(result.get(key), dict):
+            result[key] = merged(result[key], value)
+        else:
+            result[key] = copy.deepcopy(value)
+    return result
+
+
+def content_bytes(seed, size):
+    """`size` bytes that depend only on `seed`: SHA-256 of the seed and a block counter."""
+    blocks = []
+    counter = 0
+    while sum(len(b) for b in blocks) < size:
+        blocks.append(hashlib.sha256("{}#{}".format(seed, counter).encode()).digest())
+        counter += 1
+    return b"".join(blocks)[:size]
+
+
+class ContentFile:
+    """One served file: its catalogue entry and the bytes behind it. The bytes depend on the
+    file's owner, path and size, so that a file that two versions list alike is the same file."""
+
+    def __init__(self, url_path, owner, path, size):
+        self.url_path = url_path
+        self.path = path
+        self.size = size
+        self.data = content_bytes("{}/{}/{}".format(owner, path, size), size)
+        self.md5 = hashlib.md5(self.data).hexdigest()
+        self.xxh = xxhash.xxh64(self.data, seed=0).hexdigest()
+
+    def entry(self, base_url, op=0):
+        return {"path": self.path, "size": self.size, "md5": self.md5, "xxh": self.xxh,
+                "url": base_url + self.url_path, "op": op}
+
+
+class Catalogue:
+    def __init__(self, directory=CATALOGUE_DIR):
+        self.directory = directory
+        self.games = self._load("games.json")
+        self.users = self._load("users.json")
+        self.messages = self._load("messages.json")
+        self.config = self._load("config.json")
+        self.downloads = self._load("downloads.json")
+        self.entries = {}
+        for game in self.games["games"]:
+            entry = merged(merged(self.games["full_entry"], self.games["common"]), game)
+            self.entries[entry["app_id"]] = entry
+        self.accounts = {a["login"]["id"]: a for a in self.users["accounts"]}
+        self.files = {}
+        self._generate_content()
+
+    def _load(self, name):
+        with open(os.path.join(self.directory, name), encoding="utf-8") as f:
+            return json.load(f)
+
+    def title_file(self, name):
+        with open(os.path.join(self.directory, "titles", name), "rb") as f:
+            return f.read()
+
+    # Content -----------------------------------------------------------------------------------
+
+    def _add_file(self, url_path, owner, entry):
+        served = ContentFile(url_path, owner, entry["path"], entry["size"])
+        self.files[url_path] = served
+        return served
+
+    def _generate_content(self):
+        for app_id, app in self.downloads["apps"].items():
+            for version, entries in app["versions"].items():
+                for entry in entries:
+                    self._add_file("{}{}/{}/{}".format(CONTENT_PREFIX, app_id, version, entry["path"]),
+                                   app_id, entry)
+            for entry in app.get("info", {}).get("protection_files_v2", []):
+                self._add_file("{}{}/protection/{}".format(CONTENT_PREFIX, app_id, entry["path"]),
+                               app_id, entry)
+            for dlc in app.get("dlcs", []):
+                for entry in dlc["files"]:
+                    self._add_file("{}dlc/{}/{}/{}".format(CONTENT_PREFIX, dlc["app_content_id"],
+                                                           dlc["version_code"], entry["path"]),
+                                   dlc["app_content_id"], entry)
+
+    def version_files(self, app_id, version):
+        """The served files of one version of an app, in catalogue order; None when unknown."""
+        app = self.downloads["apps"].get(str(app_id))
+        if app is None or version not in app["versions"]:
+            return None
+        return [self.files["{}{}/{}/{}".format(CONTENT_PREFIX, app_id, version, e["path"])]
+                for e in app["versions"][version]]
+
+    def protection_files(self, app_id):
+        app = self.downloads["apps"][str(app_id)]
+        return [self.files["{}{}/protection/{}".format(CONTENT_PREFIX, app_id, e["path"])]
+                for e in app.get("info", {}).get("protection_files_v2", [])]
+
+    def dlc_files(self, dlc):
+        return [self.files["{}dlc/{}/{}/{}".format(CONTENT_PREFIX, dlc["app_content_id"],
+                                                   dlc["version_code"], e["path"])]
+                for e in dlc["files"]]

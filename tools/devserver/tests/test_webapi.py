@@ -1,0 +1,249 @@
+#!/usr/bin/python3
+"""The web API role: session, state, QR-code flow, served content and the services beside the
+web API, over a running devserver."""
+
+import hashlib
+import http.client
+import json
+import os
+import ssl
+import subprocess
+import sys
+import tempfile
+import unittest
+import urllib.parse
+
+import xxhash
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DEVSERVER = os.path.join(HERE, "..", "devserver.py")
+SHIPPED_SETTINGS = os.path.join(HERE, "..", "..", "..", "share", "environments.json")
+APP_KEY = "dGVzdC1hcHAta2V5LTAxMjM0NQ=="
+NS_TOKEN = "Ns7Tok3nAbc"
+
+
+def write_settings(folder):
+    """The shipped data file with this test's analytics app key and name-service token."""
+    with open(SHIPPED_SETTINGS, encoding="utf-8") as f:
+        data = json.load(f)
+    data.setdefault("environments", {})["analyticsAppKey"] = {"live": APP_KEY, "qa": APP_KEY}
+    data["settings"]["service/nsTool/token"] = NS_TOKEN
+    path = os.path.join(folder, "environments.json")
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(data, f)
+    return path
+
+
+class Server:
+    def __init__(self, folder):
+        self.process = subprocess.Popen(
+            [sys.executable, DEVSERVER, "--state-dir", os.path.join(folder, "state"),
+             "--settings", write_settings(folder), "--https-port", "0",
+             "--pinned-port", "0", "--http-port", "0"],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.ready = json.loads(self.process.stdout.readline())
+        self.context = ssl.create_default_context(cafile=self.ready["ca"])
+        self.sid = None
+
+    def command(self, **message):
+        self.process.stdin.write(json.dumps(message) + "\n")
+        self.process.stdin.flush()
+        answer = json.loads(self.process.stdout.readline())
+        assert answer["ok"], answer
+        return answer
+
+    def stop(self):
+        self.process.stdin.close()
+        self.process.wait(30)
+        self.process.stdout.close()
+
+    def call(self, method, path, query=None, body=None, headers=None, plain=False):
+        """(status, headers, body bytes) of one exchange."""
+        if plain:
+            connection = http.client.HTTPConnection("127.0.0.1", self.ready["ports"]["http"], timeout=30)
+        else:
+            connection = http.client.HTTPSConnection("localhost", self.ready["ports"]["https"],
+                                                     context=self.context, timeout=30)
+        if query:
+            path += "?" + urllib.parse.urlencode(query)
+        all_headers = dict(headers or {})
+        if self.sid:
+            all_headers["Cookie"] = "sid=" + self.sid
+        data = body if isinstance(body, bytes) or body is None else json.dumps(body).encode()
+        connection.request(method, path, data, all_headers)
+        reply = connection.getresponse()
+        result = reply.status, dict(reply.getheaders()), reply.read()
+        connection.close()
+        return result
+
+    def api(self, method, path, query=None, body=None, headers=None):
+        status, _, data = self.call(method, path, query, body, headers)
+        reply = json.loads(data)
+        return status, reply
+
+    def sign_in(self, account_id="acc-1001"):
+        _, reply = self.api("POST", "/app/v1/login",
+                            body={"sauth_json": json.dumps({"account_id": account_id}), "state": ""})
+        self.sid = reply["data"]["sid"]
+        return reply
+
+
+class WebApiTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls._tmp = tempfile.TemporaryDirectory()
+        cls.server = Server(cls._tmp.name)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+        cls._tmp.cleanup()
+
+    def setUp(self):
+        self.server.command(cmd="webapi.reset")
+        self.server.sid = None
+
+    def test_personal_routes_need_a_session_and_logout_forgets_it(self):
+        s = self.server
+        _, reply = s.api("GET", "/app/v1/friend/list", {"page": '{"cursor":"","p_size":10}'})
+        self.assertEqual(reply["code"], 2003)
+        login = s.sign_in()["data"]
+        self.assertEqual(login["id"], "1001")
+        _, reply = s.api("GET", "/app/v1/friend/list", {"page": '{"cursor":"","p_size":10}'})
+        self.assertEqual(reply["code"], 200)
+        self.assertEqual([u["id"] for u in reply["data"]["users"]], ["1002", "1003"])
+        s.api("POST", "/app/v1/login/logout")
+        self.assertEqual(s.api("GET", "/app/v1/user")[1]["code"], 2003)
+
+    def test_unknown_account_and_unknown_code_do_not_sign_in(self):
+        s = self.server
+        _, reply = s.api("POST", "/app/v1/login",
+                         body={"sauth_json": '{"account_id":"nobody"}', "state": ""})
+        self.assertNotEqual(reply["code"], 200)
+        query = {"code": "made-up", "create_guest_confirm_code": "", "state": "", "login_type": ""}
+        self.assertNotEqual(s.api("GET", "/app/v1/login", query)[1]["code"], 200)
+        code = s.command(cmd="webapi.login_code")["code"]
+        query["code"] = code
+        self.assertEqual(s.api("GET", "/app/v1/login", query)[1]["code"], 200)
+        self.assertNotEqual(s.api("GET", "/app/v1/login", query)[1]["code"], 200, "used once")
+
+    def test_wrong_method_is_405(self):
+        for method, path in (("POST", "/app/v1/config/init"), ("GET", "/app/v1/login/logout"),
+                             ("DELETE", "/app/v1/game_library/app")):
+            status, reply = self.server.api(method, path)
+            self.assertEqual((status, reply["code"]), (405, 405), path)
+
+    def test_hide_then_show_and_brief_list(self):
+        s = self.server
+        s.sign_in()
+        s.api("POST", "/app/v1/game_library/hidden_app", body={"app_id": "12", "is_hidden": "1"})
+        self.assertEqual(s.api("GET", "/app/v1/game_library/hidden_app/list")[1]["data"],
+                         [{"app_id": 12}])
+        briefs = s.api("GET", "/app/v1/game_library/app/brief_list",
+                       {"force": "0", "focus_app_id": "0"})[1]["data"]
+        self.assertEqual(briefs[0]["app_id"], 12)
+        self.assertEqual(briefs[0]["is_hidden"], 1)
+        s.api("POST", "/app/v1/game_library/hidden_app", body={"app_id": "12", "is_hidden": "0"})
+        self.assertEqual(s.api("GET", "/app/v1/game_library/hidden_app/list")[1]["data"], [])
+
+    def test_download_information_describes_served_bytes(self):
+        s = self.server
+        info = s.api("GET", "/app/v1/file_distribution/download_app",
+                     {"app_id": "12", "version": "1"})[1]["data"]
+        self.assertEqual(info["main_content"]["version_code"], "2.1.0")
+        files = info["main_content"]["files"] + info["protection_files_v2"]
+        self.assertEqual(info["main_content"]["size"],
+                         sum(f["size"] for f in info["main_content"]["files"]))
+        for entry in files:
+            url = urllib.parse.urlsplit(entry["url"])
+            status, _, data = s.call("GET", url.path)
+            self.assertEqual(status, 200, entry["path"])
+            self.assertEqual(len(data), entry["size"])
+            self.assertEqual(hashlib.md5(data).hexdigest(), entry["md5"])
+            self.assertEqual(xxhash.xxh64(data).hexdigest(), entry["xxh"])
+
+    def test_update_difference_names_changed_added_and_dropped_files(self):
+        diff = self.server.api("GET", "/app/v1/file_distribution/main_content_difference",
+                               {"app_id": "12", "origin_version_code": "2.0.0",
+                                "target_version_code": "2.1.0"})[1]["data"]
+        ops = {f["path"]: f["op"] for f in diff["main_content"]["files"]}
+        self.assertEqual(ops, {"bin/SampleQuest": 0, "data/world.pak": 0, "data/festival.pak": 0,
+                               "old/legacy.pak": 3})
+
+    def test_qrcode_goes_through_its_statuses_and_expires(self):
+        s = self.server
+        created = s.api("GET", "/tolv/api/qrcode/create_login", {"game_id": "g"})[1]
+        self.assertEqual(created["code"], 200)
+        query = {"game_id": "g", "uuid": created["uuid"], "cv": "c0.0.0"}
+        self.assertEqual(s.api("GET", "/tolv/api/qrcode/query", query)[1]["qrcode"]["status"], 0)
+        s.command(cmd="webapi.qrcode", uuid=created["uuid"], action="scan")
+        self.assertEqual(s.api("GET", "/tolv/api/qrcode/query", query)[1]["qrcode"]["status"], 1)
+        code = s.command(cmd="webapi.qrcode", uuid=created["uuid"], action="confirm")["code"]
+        reply = s.api("GET", "/tolv/api/qrcode/query", query)[1]
+        self.assertEqual((reply["qrcode"]["status"], reply["login_info"]["code"]), (2, code))
+        s.sign_in()
+        ticket = s.api("GET", "/app/v1/third_party_account/ticket",
+                       {"app_id": "12", "code": code, "device_id": ""})[1]
+        self.assertTrue(ticket["data"]["ticket"])
+        s.command(cmd="webapi.qrcode", uuid=created["uuid"], action="expire")
+        self.assertEqual(s.api("GET", "/tolv/api/qrcode/query", query)[1]["code"], 1345)
+
+    def test_free_gain_and_trial_codes(self):
+        s = self.server
+        s.sign_in()
+        gain = "/app/v1/game_store/app_content_goods/free_gain"
+        trial = "/app/v1/game_store/app_content_goods/free_trial"
+        first = s.api("POST", gain, body={"app_content_goods_id": "2051"})[1]
+        self.assertEqual((first["code"], first["data"]["is_new_gain"]), (200, True))
+        self.assertEqual(s.api("POST", gain, body={"app_id": "205"})[1]["code"], 4002)
+        self.assertEqual(s.api("POST", gain, body={"app_content_goods_id": "1251"})[1]["code"], 5001)
+        self.assertEqual(s.api("POST", trial, body={"app_content_goods_id": "2051"})[1]["code"], 200)
+        self.assertEqual(s.api("POST", trial, body={"app_content_goods_id": "2051"})[1]["code"], 4002)
+        self.assertEqual(s.api("POST", trial, body={"app_content_goods_id": "1251"})[1]["code"], 5003)
+
+    def test_analytics_upload_and_name_service_check_their_credentials(self):
+        s = self.server
+        status, _ = s.api("POST", "/sdk/project_config", headers={"X-Auth-Token": "wrong"})
+        self.assertEqual(status, 403)
+        config = s.api("POST", "/sdk/project_config", headers={"X-Auth-Token": APP_KEY})[1]["data"]
+        event = urllib.parse.urlsplit(config["telvane_url"]).path
+        good = {"X-Auth-User": config["telvane_auth_user"],
+                "X-Auth-Token": config["telvane_auth_token"]}
+        self.assertEqual(s.api("POST", event, body={"e": 1}, headers=good)[1]["code"], 200)
+        self.assertEqual(s.call("POST", event, body={"e": 1})[0], 403)
+
+        self.assertEqual(s.call("POST", "/", body=b"log", headers={"Authorization": "x"})[0], 401)
+        s.sign_in()
+        token = s.api("GET", "/app/v1/token/fp/gen", {"file_type": "2"})[1]["data"]["token"]
+        status, headers, body = s.call("POST", "/", body=b"log bytes",
+                                       headers={"Authorization": token})
+        self.assertEqual(status, 200)
+        self.assertTrue(headers["X-Quib-Signature"])
+        self.assertEqual(json.loads(body)["size"], 9)
+
+        status, _, body = s.call("GET", "/jsonify/", headers={"X-AUTH-PROJECT": "w89",
+                                                             "X-AUTH-TOKEN": "token." + NS_TOKEN})
+        self.assertEqual((status, json.loads(body)["res"]), (200, "correct"))
+        self.assertEqual(s.call("GET", "/jsonify/", headers={"X-AUTH-PROJECT": "w89"})[0], 403)
+
+    def test_driftwing_list_only_on_plain_http(self):
+        s = self.server
+        status, _, body = s.call("GET", "/server5.ini", plain=True)
+        self.assertEqual(status, 200)
+        self.assertIn("服务器", body.decode("gbk"))
+        self.assertEqual(s.call("GET", "/server5.ini")[0], 404)
+        self.assertEqual(s.call("GET", "/app/v1/config/init", plain=True)[0], 404)
+
+    def test_messages_counts_fall_when_read(self):
+        s = self.server
+        s.sign_in()
+        before = s.api("GET", "/app/v1/message_box/unread")[1]["data"]
+        after = s.api("POST", "/app/v1/message_box/message/mark_read", body={"msg_id": 101})[1]
+        self.assertEqual(after["data"]["unread_data"]["count"], before["count"] - 1)
+        reservations = s.api("GET", "/app/v1/message_box/messages",
+                             {"page_index": 1, "page_size": 10, "page_view": 4, "status": 1})
+        self.assertEqual([n["id"] for n in reservations[1]["data"]["msg_list"]], [104])
+
+
+if __name__ == "__main__":
+    unittest.main()
