@@ -30,6 +30,7 @@ set_target_properties(curlpp::curlpp PROPERTIES
     INTERFACE_LINK_LIBRARIES CURL::libcurl)
 pkg_check_modules(zmq REQUIRED IMPORTED_TARGET libzmq)
 pkg_check_modules(libpci REQUIRED IMPORTED_TARGET libpci)
+find_package(LibArchive REQUIRED)
 # Downloader formats: checksum indexes, chunk streams, ignore expressions.
 find_package(Protobuf REQUIRED)
 find_package(ZLIB REQUIRED)

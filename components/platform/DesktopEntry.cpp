@@ -49,11 +49,13 @@ QString execArgument(const QString &argument, bool quote)
 
 } // namespace
 
-QFileDevice::FileError writeDesktopEntry(const QString &filePath, const DesktopEntry &entry)
+QByteArray desktopEntryText(const DesktopEntry &entry)
 {
     QStringList exec;
     for (int i = 0; i < entry.command.size(); ++i)
         exec << execArgument(entry.command.at(i), i == 0);
+    if (!entry.fieldCode.isEmpty())
+        exec << entry.fieldCode;
 
     QString text = kGroup + QLatin1Char('\n');
     text += QStringLiteral("Type=Application\n");
@@ -65,11 +67,15 @@ QFileDevice::FileError writeDesktopEntry(const QString &filePath, const DesktopE
         text += QStringLiteral("Path=") + escapeValue(entry.workingDirectory) + QLatin1Char('\n');
     if (entry.hidden)
         text += QStringLiteral("Hidden=true\n");
+    return text.toUtf8();
+}
 
+QFileDevice::FileError writeDesktopEntry(const QString &filePath, const DesktopEntry &entry)
+{
     QSaveFile file(filePath);
     if (!file.open(QIODevice::WriteOnly))
         return file.error();
-    file.write(text.toUtf8());
+    file.write(desktopEntryText(entry));
     if (!file.commit())
         return file.error() == QFileDevice::NoError ? QFileDevice::WriteError : file.error();
     return QFileDevice::NoError;

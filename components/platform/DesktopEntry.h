@@ -8,6 +8,7 @@
 // shell's HRESULT. An entry with Hidden=true counts as deleted, as the autostart rules say.
 #pragma once
 
+#include <QByteArray>
 #include <QFileDevice>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,8 @@ struct DesktopEntry
     // The program and its arguments. On writing, the program is always put in double quotes and
     // an argument only when it holds a character that the Exec rules reserve.
     QStringList command;
+    // A field code put after the command as it stands ("%u": the link the entry opens).
+    QString fieldCode;
     QString icon;
     // The working folder; not written when empty.
     QString workingDirectory;
@@ -28,6 +31,9 @@ struct DesktopEntry
 
 // Writes `entry` to `filePath` (the folder must exist). NoError on success.
 QFileDevice::FileError writeDesktopEntry(const QString &filePath, const DesktopEntry &entry);
+
+// The content that writeDesktopEntry writes.
+QByteArray desktopEntryText(const DesktopEntry &entry);
 
 // True when `filePath` holds a readable entry that is not marked Hidden=true.
 bool desktopEntryActive(const QString &filePath);

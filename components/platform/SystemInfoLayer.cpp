@@ -137,11 +137,14 @@ std::optional<QList<GraphicsCard>> LinuxSystemInfoLayer::graphicsCards() const
     if (!drm.exists() || !drm.isReadable())
         return std::nullopt;
     static const QRegularExpression cardName(QStringLiteral("^card(\\d+)$"));
-    QList<std::pair<int, QString>> cards; // connectors ("card0-HDMI-A-1") are left out
+    static const QRegularExpression connectorName(QStringLiteral("^card(\\d+)-"));
+    QList<std::pair<int, QString>> cards;
+    QMap<int, int> outputs; // connectors ("card0-HDMI-A-1") per card number
     for (const QString &entry : drm.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
-        const auto match = cardName.match(entry);
-        if (match.hasMatch())
+        if (const auto match = cardName.match(entry); match.hasMatch())
             cards.append({match.captured(1).toInt(), entry});
+        else if (const auto connector = connectorName.match(entry); connector.hasMatch())
+            ++outputs[connector.captured(1).toInt()];
     }
     std::sort(cards.begin(), cards.end());
 
@@ -149,6 +152,7 @@ std::optional<QList<GraphicsCard>> LinuxSystemInfoLayer::graphicsCards() const
     for (const auto &card : cards) {
         const QString device = drm.filePath(card.second) + QStringLiteral("/device/");
         GraphicsCard info;
+        info.outputCount = outputs.value(card.first);
         info.driver = lastComponent(procfs::readLink(device + QStringLiteral("driver")));
         info.isPci = lastComponent(procfs::readLink(device + QStringLiteral("subsystem")))
                      == QLatin1String("pci");

@@ -26,6 +26,8 @@ struct GraphicsCard
     // Dedicated video memory in bytes where the driver reports it, else 0.
     qint64 videoMemoryBytes = 0;
     QString driver;
+    // The card's display outputs: its DRM connectors ("card0-HDMI-A-1").
+    int outputCount = 0;
 };
 
 struct MemoryInfo

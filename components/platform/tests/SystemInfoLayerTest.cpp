@@ -34,13 +34,15 @@ protected:
     }
 };
 
-TEST_F(SystemInfoLayerFixture, CardsInNumberOrderWithoutConnectors)
+TEST_F(SystemInfoLayerFixture, CardsInNumberOrderWithTheirConnectorCounts)
 {
     addPciCard(QStringLiteral("card10"), QStringLiteral("amdgpu"), "0x1002", "0x73bf");
     writeFile(QStringLiteral("sys/class/drm/card10/device/mem_info_vram_total"), "17163091968\n");
     addCard(QStringLiteral("card0"), QStringLiteral("platform"), QStringLiteral("simple-framebuffer"));
     addPciCard(QStringLiteral("card2"), QStringLiteral("i915"), "0x8086", "0x5917");
     QDir().mkpath(path(QStringLiteral("sys/class/drm/card2-eDP-1")));
+    QDir().mkpath(path(QStringLiteral("sys/class/drm/card10-DP-1")));
+    QDir().mkpath(path(QStringLiteral("sys/class/drm/card10-HDMI-A-1")));
     writeFile(QStringLiteral("sys/class/drm/version"), "drm 1.1.0 20060810\n");
 
     const auto cards = LinuxSystemInfoLayer(path()).graphicsCards();
@@ -60,6 +62,11 @@ TEST_F(SystemInfoLayerFixture, CardsInNumberOrderWithoutConnectors)
               QStringLiteral("Advanced Micro Devices, Inc. [AMD/ATI] Navi 21 [Radeon RX 6800/6800 XT / 6900 XT]"));
     EXPECT_EQ(cards->at(2).vendorId, 0x1002);
     EXPECT_EQ(cards->at(2).videoMemoryBytes, 17163091968);
+
+    // Display outputs per card: the connectors of its number only.
+    EXPECT_EQ(cards->at(0).outputCount, 0);
+    EXPECT_EQ(cards->at(1).outputCount, 1);
+    EXPECT_EQ(cards->at(2).outputCount, 2);
 }
 
 TEST_F(SystemInfoLayerFixture, UnreadableDrmFolderGivesNothing)

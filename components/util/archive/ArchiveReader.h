@@ -1,0 +1,62 @@
+// Unpacks one archive into a folder with libarchive, in place of 7-Zip's decoders.
+//
+// Entries stay inside the destination: an absolute path, a ".." component, or a symbolic or hard
+// link whose target leaves the folder ends the operation at that entry, before anything of it is
+// written; libarchive's secure-extraction checks refuse any path through a link on disk as well.
+// Existing files are replaced. Failures are thrown as BitException.
+#pragma once
+
+#include "BitException.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class ArchiveReader
+{
+public:
+    enum class Format {
+        SevenZip, // LZMA, LZMA2, BCJ, BCJ2, Delta, PPMd, Copy
+        Zip,
+        Rar5,
+        Tar,
+        // Single compressed files, written under the archive's name without its last extension.
+        GZip,
+        BZip2,
+        Xz,
+    };
+    using SizeCallback = std::function<void(uint64_t)>;
+
+    ArchiveReader(QString archivePath, Format format);
+
+    // The passphrase of an encrypted archive; none when empty.
+    void setPassword(const QString &password) { m_password = password; }
+    // Called once, before the first byte is written: the sum of the entries' unpacked sizes, or
+    // the archive's size for a single compressed file.
+    void setTotalCallback(SizeCallback callback) { m_total = std::move(callback); }
+    // Called after each written chunk with the bytes unpacked so far (compressed bytes read for a
+    // single compressed file), never decreasing and never above the total; the last call gives
+    // the total exactly.
+    void setProgressCallback(SizeCallback callback) { m_progress = std::move(callback); }
+
+    // Unpacks everything into `destination`, which is created when missing.
+    void extractTo(const QString &destination);
+
+    // `entryPath` made relative and clean ("a/./b" -> "a/b"); empty when it is absolute, climbs
+    // out with "..", or names nothing.
+    static QString confinedEntryPath(const QString &entryPath);
+    // True when a symbolic link at the confined path `linkPath` with `target` stays inside.
+    static bool linkStaysInside(const QString &linkPath, const QString &target);
+
+private:
+    bool isSingleFile() const;
+    struct archive *open() const;
+    uint64_t totalSize() const;
+
+    QString m_archivePath;
+    Format m_format;
+    QString m_password;
+    SizeCallback m_total;
+    SizeCallback m_progress;
+};

@@ -1,0 +1,45 @@
+// The error of an archive operation: a message and an HRESULT-style code, which is never 0
+// because callers treat any non-zero code as a failure.
+#pragma once
+
+#include <cerrno>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+class BitException : public std::runtime_error
+{
+public:
+    static constexpr int32_t kFileNotFound = static_cast<int32_t>(0x80070002); // ENOENT
+    static constexpr int32_t kAccessDenied = static_cast<int32_t>(0x80070005); // EACCES, EPERM
+    static constexpr int32_t kDiskFull = static_cast<int32_t>(0x80070070);     // ENOSPC
+    // Corrupt, unsupported or unsafe input, and every other failure.
+    static constexpr int32_t kFailed = static_cast<int32_t>(0x80004005);
+
+    BitException(const std::string &message, int32_t code)
+        : std::runtime_error(message)
+        , m_code(code)
+    {
+    }
+
+    int32_t code() const noexcept { return m_code; }
+
+    // The code of an errno value.
+    static int32_t codeOfErrno(int error)
+    {
+        switch (error) {
+        case ENOENT:
+            return kFileNotFound;
+        case EACCES:
+        case EPERM:
+            return kAccessDenied;
+        case ENOSPC:
+            return kDiskFull;
+        default:
+            return kFailed;
+        }
+    }
+
+private:
+    int32_t m_code;
+};
