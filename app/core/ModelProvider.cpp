@@ -7,6 +7,7 @@
 #include "SqlModel.h"
 #include "T559Model.h"
 #include "UserSessionModel.h"
+#include "VideoCardModel.h"
 
 #include <atomic>
 
@@ -91,6 +92,8 @@ std::shared_ptr<Model> ModelProvider::createModelOfId(int id)
         return std::make_shared<MiscModel>();
     case PrefetchModel::kModelId:
         return std::make_shared<PrefetchModel>();
+    case VideoCardModel::kModelId:
+        return std::make_shared<VideoCardModel>();
     case T559Model::kModelId:
         return std::make_shared<T559Model>();
     default:
