@@ -27,7 +27,7 @@ public:
     {
         CancelRegistration wake = wakeOn(ctx);
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_closed || ctx->done() || m_items.size() < slots(); });
+        m_changed.wait(lock, [&] { return m_closed || ctx->done() || m_items.size() < limit(); });
         if (m_closed || ctx->done())
             return false;
         const std::uint64_t ticket = ++m_pushed;
@@ -97,7 +97,7 @@ private:
         T value;
     };
 
-    std::size_t slots() const { return m_capacity > 0 ? m_capacity : 1; }
+    std::size_t limit() const { return m_capacity > 0 ? m_capacity : 1; }
 
     CancelRegistration wakeOn(const ContextPtr &ctx)
     {
