@@ -4,6 +4,7 @@
 #include "ProcessUtil.h"
 
 #include <QDebug>
+#include <QNetworkInterface>
 #include <QRegularExpression>
 #include <QSysInfo>
 
@@ -276,6 +277,50 @@ QByteArray osProductVersion()
 {
     static const QByteArray version = QSysInfo::productVersion().toUtf8();
     return version;
+}
+
+namespace {
+
+QString firstHardwareAddress()
+{
+    for (const QNetworkInterface &interface : QNetworkInterface::allInterfaces()) {
+        const auto flags = interface.flags();
+        if (flags.testFlag(QNetworkInterface::IsUp) && flags.testFlag(QNetworkInterface::IsRunning)
+            && !flags.testFlag(QNetworkInterface::IsLoopBack))
+            return interface.hardwareAddress();
+    }
+    return {};
+}
+
+// A hardware address kept once found; looked up again while none was.
+class StoredHardwareAddress
+{
+public:
+    QString get()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_address.isEmpty())
+            m_address = firstHardwareAddress();
+        return m_address;
+    }
+
+private:
+    std::mutex m_mutex;
+    QString m_address;
+};
+
+} // namespace
+
+QString macAddress()
+{
+    static StoredHardwareAddress stored;
+    return stored.get();
+}
+
+QString macAddresses()
+{
+    static StoredHardwareAddress stored;
+    return stored.get();
 }
 
 namespace {

@@ -126,6 +126,13 @@ ProcessMemory processMemoryMB();
 // The toolkit's product version of the operating system (QSysInfo::productVersion), stored.
 QByteArray osProductVersion();
 
+// The hardware address of the first network interface that is up, running and not a loopback
+// interface, as the network layer writes it; empty when there is none. Each keeps its own
+// stored answer once one is found: the device id falls back on the first, usage events and the
+// downloader's arguments use the second.
+QString macAddress();
+QString macAddresses();
+
 // Prepares the language table of the web pages; called once at start.
 void initWebLanguageMap();
 // The web pages' code of an interface language ("zh_Hans" -> "zh-CN"); a code the table lacks

@@ -1,0 +1,356 @@
+#include "AppEnvironmentImpl.h"
+
+#include "File.h"
+#include "Locations.h"
+#include "ModelProvider.h"
+#include "MyGamesModel.h"
+#include "RepositoryModel.h"
+#include "ServiceSettings.h"
+#include "SystemInfo.h"
+#include "UserSessionModel.h"
+
+#include <QJsonValue>
+
+#include <spdlog/spdlog.h>
+
+namespace {
+
+constexpr int kLive = 0;
+constexpr int kQa = 1;
+// The R418 title, whose extended data may name its patch checksum list.
+constexpr int kR418GameId = 36;
+
+std::string https(const std::string &host)
+{
+    return "https://" + host;
+}
+} // namespace
+
+std::optional<EnvironmentTable> EnvironmentTable::fromDataFile(const QJsonObject &dataFile,
+                                                               QString *error)
+{
+    const QJsonValue environments = dataFile.value(QStringLiteral("environments"));
+    if (!environments.isObject()) {
+        *error = QStringLiteral("no \"environments\" object");
+        return std::nullopt;
+    }
+    const QJsonObject roles = environments.toObject();
+    const auto text = [&](const QJsonObject &object, const QString &key, const QString &where,
+                          std::string &field) {
+        const QString value = object.value(key).toString();
+        if (value.isEmpty() && error->isEmpty())
+            *error = QStringLiteral("\"%1\" has no text \"%2\"").arg(where, key);
+        field = value.toStdString();
+    };
+    EnvironmentTable table;
+    const std::pair<const char *, EnvironmentHosts *> hosts[] = {
+        {"webApi", &table.webApi},
+        {"webPages", &table.webPages},
+        {"websocket", &table.websocket},
+        {"feedback", &table.feedback},
+        {"analytics", &table.analytics},
+        {"analyticsAppKey", &table.analyticsAppKey},
+        {"analyticsProject", &table.analyticsProject},
+        {"passport", &table.passport},
+        {"accountSecurity", &table.accountSecurity},
+        {"fileUpload", &table.fileUpload},
+        {"kidsProtection", &table.kidsProtection},
+        {"k204Update", &table.k204Update},
+        {"r418Update", &table.r418Update},
+        {"p731Update", &table.p731Update},
+        {"t559Update", &table.t559Update},
+    };
+    error->clear();
+    for (const auto &[name, role] : hosts) {
+        const QString roleName = QString::fromLatin1(name);
+        const QJsonObject entries = roles.value(roleName).toObject();
+        text(entries, QStringLiteral("live"), roleName, role->live);
+        text(entries, QStringLiteral("qa"), roleName, role->qa);
+    }
+    const QJsonObject launcher = roles.value(QStringLiteral("t559LauncherFiles")).toObject();
+    text(launcher, QStringLiteral("info"), QStringLiteral("t559LauncherFiles"),
+         table.t559LauncherInfoFile);
+    text(launcher, QStringLiteral("config"), QStringLiteral("t559LauncherFiles"),
+         table.t559LauncherConfigFile);
+    if (!error->isEmpty())
+        return std::nullopt;
+    return table;
+}
+
+AppEnvironment &AppEnvironment::instance()
+{
+    static AppEnvironmentImpl environment = [] {
+        QString error;
+        std::optional<EnvironmentTable> table
+            = EnvironmentTable::fromDataFile(ServiceSettings::dataFile(), &error);
+        if (!table) {
+            const std::string message = "[env] the environment table of "
+                                        + ServiceSettings::dataFilePath().toStdString()
+                                        + " is unusable: " + error.toStdString();
+            SPDLOG_CRITICAL("{}", message);
+            spdlog::default_logger_raw()->flush();
+            qFatal("%s", message.c_str());
+        }
+        return AppEnvironmentImpl(std::move(*table), platform::userConfigRoot());
+    }();
+    return environment;
+}
+
+AppEnvironmentImpl::AppEnvironmentImpl(EnvironmentTable table, QString csvFolder)
+    : m_table(std::move(table))
+    , m_csvFolder(std::move(csvFolder))
+{}
+
+std::string AppEnvironmentImpl::entry(const EnvironmentHosts &role) const
+{
+    switch (m_environment.load()) {
+    case kLive:
+        return role.live;
+    case kQa:
+        return role.qa;
+    default:
+        return {};
+    }
+}
+
+const std::string &AppEnvironmentImpl::webHost()
+{
+    std::call_once(m_webHostOnce, [this] {
+        const auto repository = ModelProvider::getModel<RepositoryModel>();
+        const std::string debugHost = repository ? repository->debugWebViewDomain() : std::string();
+        m_webHost = debugHost.empty() ? entry(m_table.webPages) : debugHost;
+    });
+    return m_webHost;
+}
+
+std::string AppEnvironmentImpl::pageHost()
+{
+    const QMap<QByteArray, QByteArray> csv = Util::File::readCsvMap(m_csvFolder);
+    const auto it = csv.find(QByteArray::number(m_environment.load()));
+    return it != csv.end() ? it->toStdString() : webHost();
+}
+
+void AppEnvironmentImpl::setEnvironment(int id)
+{
+    const int previous = m_environment.exchange(id);
+    spdlog::default_logger_raw()->log(
+        spdlog::source_loc{__FILE__, __LINE__, "AppEnvironmentImpl::setEnvironment"},
+        spdlog::level::info, "env change {} -> {}", previous, id);
+}
+
+std::string AppEnvironmentImpl::apiBaseUrl()
+{
+    return https(entry(m_table.webApi));
+}
+
+std::string AppEnvironmentImpl::webBaseUrl()
+{
+    return https(pageHost());
+}
+
+std::string AppEnvironmentImpl::exchangeUrl(const std::string &code)
+{
+    const std::string base = https(webHost());
+    return base + "/web/exchange?exchangeCode=" + code + "&redirectUrl=" + base + "/my/account";
+}
+
+std::string AppEnvironmentImpl::sessionCookie()
+{
+    const auto session = ModelProvider::getModel<UserSessionModel>();
+    return "sid=" + (session ? session->getToken() : std::string());
+}
+
+std::string AppEnvironmentImpl::region()
+{
+    return "US";
+}
+
+std::string AppEnvironmentImpl::locale()
+{
+    const auto repository = ModelProvider::getModel<RepositoryModel>();
+    return repository ? repository->language().toStdString() : std::string();
+}
+
+std::string AppEnvironmentImpl::deviceId()
+{
+    const auto repository = ModelProvider::getModel<RepositoryModel>();
+    const QString guid = repository ? repository->guid() : QString();
+    return guid.isEmpty() ? Util::macAddress().toStdString() : guid.toStdString();
+}
+
+std::string AppEnvironmentImpl::feedbackMainUrl()
+{
+    return https(entry(m_table.feedback)) + "/main";
+}
+
+std::string AppEnvironmentImpl::feedbackListUrl()
+{
+    return https(entry(m_table.feedback)) + "/list";
+}
+
+std::string AppEnvironmentImpl::feedbackQaDetailUrl(int)
+{
+    const bool qa = m_environment.load() == kQa;
+    return https(entry(m_table.feedback)) + (qa ? "/qa_detail/713" : "/qa_detail/689");
+}
+
+std::string AppEnvironmentImpl::feedbackHost()
+{
+    return entry(m_table.feedback);
+}
+
+std::string AppEnvironmentImpl::analyticsApiUrl()
+{
+    return https(entry(m_table.analytics));
+}
+
+std::string AppEnvironmentImpl::analyticsAppKey()
+{
+    return entry(m_table.analyticsAppKey);
+}
+
+std::string AppEnvironmentImpl::analyticsProject()
+{
+    return entry(m_table.analyticsProject);
+}
+
+std::string AppEnvironmentImpl::websocketUrl()
+{
+    return "wss://" + entry(m_table.websocket);
+}
+
+std::string AppEnvironmentImpl::purchasePageUrl()
+{
+    return webBaseUrl() + "/vsk/purchase";
+}
+
+std::string AppEnvironmentImpl::bindAccountPageUrl()
+{
+    return webBaseUrl() + "/vsk/bindAccount";
+}
+
+std::string AppEnvironmentImpl::passportUrl()
+{
+    return https(entry(m_table.passport));
+}
+
+std::string AppEnvironmentImpl::accountSecurityUrl()
+{
+    return https(entry(m_table.accountSecurity));
+}
+
+std::string AppEnvironmentImpl::filePickerUrl()
+{
+    return https(entry(m_table.fileUpload)) + "/zidorazavud/file/new/";
+}
+
+std::string AppEnvironmentImpl::communityDiscussionUrl(int appId)
+{
+    return https(pageHost()) + "/community/discussion?appid=" + std::to_string(appId);
+}
+
+std::string AppEnvironmentImpl::communityDetailUrl(int appId, int sectionId,
+                                                   const std::string &momentId)
+{
+    return https(pageHost()) + "/community/detail?appid=" + std::to_string(appId)
+           + "&momentid=" + momentId + "&sectionid=" + std::to_string(sectionId);
+}
+
+std::string AppEnvironmentImpl::messageInteractiveUrl()
+{
+    return https(pageHost()) + "/message/interactive";
+}
+
+std::string AppEnvironmentImpl::messageReviewUrl()
+{
+    return https(pageHost()) + "/message/review";
+}
+
+std::string AppEnvironmentImpl::partnerPageUrl()
+{
+    return https(pageHost()) + "/hybird/#/partner";
+}
+
+std::string AppEnvironmentImpl::appGamePageUrl()
+{
+    return https(pageHost()) + "/hybird/#/games/app-%1";
+}
+
+std::string AppEnvironmentImpl::platformMessageUrl()
+{
+    return https(pageHost()) + "/static/message/platform?id=%1";
+}
+
+std::string AppEnvironmentImpl::personPageUrl()
+{
+    return https(pageHost()) + "/person?id=%1";
+}
+
+std::string AppEnvironmentImpl::environmentName()
+{
+    switch (m_environment.load()) {
+    case kLive:
+        return "live";
+    case kQa:
+        return "qa";
+    default:
+        return {};
+    }
+}
+
+std::string AppEnvironmentImpl::kidsProtectionUrl()
+{
+    return https(entry(m_table.kidsProtection));
+}
+
+std::string AppEnvironmentImpl::webLoginPageUrl()
+{
+    return webBaseUrl() + "/static/web/login?platform=client";
+}
+
+std::string AppEnvironmentImpl::mediaPageUrl()
+{
+    return webBaseUrl() + "/dark/#/media";
+}
+
+std::string AppEnvironmentImpl::r418PatchListUrl()
+{
+    const auto games = ModelProvider::getModel<MyGamesModel>();
+    const QString patchPath = games ? games->getPatchMd5FilePath(kR418GameId) : QString();
+    if (!patchPath.isEmpty())
+        return https(entry(m_table.r418Update)) + "/pl/"
+               + patchPath.split(QLatin1Char('/')).last().toStdString();
+    return https(entry(m_table.r418Update)) + "/pl/w61904_patchmd5_windows_normal.txt";
+}
+
+std::string AppEnvironmentImpl::p731PatchMd5Url()
+{
+    return https(entry(m_table.p731Update)) + "/pl/p731_pc_public_patchmd5_win_high.txt";
+}
+
+std::string AppEnvironmentImpl::p731PatchListUrl()
+{
+    return https(entry(m_table.p731Update))
+           + "/pl/ZorvaGame_p731_pc_public_pathrun_pc_game_md5_engine_formal.txt";
+}
+
+std::string AppEnvironmentImpl::t559LauncherInfoUrl()
+{
+    return https(entry(m_table.t559Update)) + "/pl/" + m_table.t559LauncherInfoFile;
+}
+
+std::string AppEnvironmentImpl::t559LauncherConfigUrl()
+{
+    return https(entry(m_table.t559Update)) + "/pl/" + m_table.t559LauncherConfigFile;
+}
+
+std::string AppEnvironmentImpl::k204GpuConfigUrl()
+{
+    const bool qa = m_environment.load() == kQa;
+    return https(entry(m_table.k204Update)) + (qa ? "/patch/win_gpu_cfg" : "/win_gpu_cfg");
+}
+
+std::string AppEnvironmentImpl::clientWebHost()
+{
+    return webHost() == entry(m_table.webPages) ? "0" : "1";
+}
