@@ -41,7 +41,8 @@ public:
     virtual std::string accountSecurityUrl() = 0;
     virtual std::string filePickerUrl() = 0;
     virtual std::string communityDiscussionUrl(int appId) = 0;
-    virtual std::string communityDetailUrl(int appId, int sectionId, const std::string &momentId) = 0;
+    virtual std::string communityDetailUrl(int appId, int sectionId, const std::string &momentId)
+        = 0;
     virtual std::string messageInteractiveUrl() = 0;
     virtual std::string messageReviewUrl() = 0;
     virtual std::string partnerPageUrl() = 0;

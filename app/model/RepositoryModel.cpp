@@ -64,25 +64,25 @@ QString dlcKey(int gameId, int dlcId, const char *name)
     return QStringLiteral("dlc/%1/%2/%3").arg(gameId).arg(dlcId).arg(QLatin1String(name));
 }
 
-template <class T>
+template<class T>
 T converted(const QVariant &value)
 {
     return value.value<T>();
 }
 
-template <>
+template<>
 std::string converted<std::string>(const QVariant &value)
 {
     return value.toString().toStdString();
 }
 
-template <class T>
+template<class T>
 QVariant stored(const T &value)
 {
     return QVariant::fromValue(value);
 }
 
-template <>
+template<>
 QVariant stored<std::string>(const std::string &value)
 {
     return QString::fromStdString(value);
@@ -120,18 +120,17 @@ void RepositoryModel::uninit()
 
 // ---- primitives ----
 
-template <class T>
+template<class T>
 T RepositoryModel::get(const QString &key, const T &defaultValue) const
 {
     return converted<T>(m_store.value(key, stored(defaultValue)));
 }
 
-template <class T>
+template<class T>
 T RepositoryModel::guarded(const QString &key, const T &defaultValue) const
 {
-    return m_store.locked([&](QSettings &s) {
-        return s.contains(key) ? converted<T>(s.value(key)) : defaultValue;
-    });
+    return m_store.locked(
+        [&](QSettings &s) { return s.contains(key) ? converted<T>(s.value(key)) : defaultValue; });
 }
 
 bool RepositoryModel::has(const QString &key) const
@@ -198,8 +197,8 @@ QString RepositoryModel::pkgIndex(int gameId)
         set(key, chosen);
         return chosen;
     }
-    const std::vector<MultiPkgInfo> packages = games ? games->getMultiPkgInfo(gameId)
-                                                     : std::vector<MultiPkgInfo>();
+    const std::vector<MultiPkgInfo> packages
+        = games ? games->getMultiPkgInfo(gameId) : std::vector<MultiPkgInfo>();
     for (const MultiPkgInfo &entry : packages) {
         if (entry.is_rec) {
             const QString chosen = QString::fromStdString(entry.pkg_index);
@@ -559,14 +558,14 @@ void RepositoryModel::removeSdkuid()
 
 SettingSocialData RepositoryModel::settingSocial() const
 {
-    return settings::decodeRecord<SettingSocialData>(
-        get<QByteArray>("data/settingSocial", {}), ZG_ORIGIN("RepositoryModel::settingSocial"));
+    return settings::decodeRecord<SettingSocialData>(get<QByteArray>("data/settingSocial", {}),
+                                                     ZG_ORIGIN("RepositoryModel::settingSocial"));
 }
 
 void RepositoryModel::setSetingSocial(const SettingSocialData &social)
 {
-    if (const auto value = settings::encodeRecord(social,
-                                                  ZG_ORIGIN("RepositoryModel::setSetingSocial")))
+    if (const auto value
+        = settings::encodeRecord(social, ZG_ORIGIN("RepositoryModel::setSetingSocial")))
         set("data/settingSocial", *value);
 }
 
@@ -780,7 +779,8 @@ void RepositoryModel::setVarskBillcode()
 
 std::string RepositoryModel::varskDevice() const
 {
-    const QString encoded = RegistryKey(RegistryHive::CurrentUser, kFingerprintKey).string("device");
+    const QString encoded
+        = RegistryKey(RegistryHive::CurrentUser, kFingerprintKey).string("device");
     return QByteArray::fromBase64(encoded.toLatin1()).toStdString();
 }
 
@@ -877,8 +877,8 @@ void RepositoryModel::setLastInstallPath(int gameId, const QString &path)
 
 QString RepositoryModel::versionCode(int gameId, const std::string &package)
 {
-    const QString key = packageKey(gameId, QStringLiteral("VersionCode"),
-                                   QString::fromStdString(package));
+    const QString key
+        = packageKey(gameId, QStringLiteral("VersionCode"), QString::fromStdString(package));
     if (!has(key))
         return {};
     if (keepsVersionWithoutFolder(gameId))
@@ -888,9 +888,8 @@ QString RepositoryModel::versionCode(int gameId, const std::string &package)
 
 QString RepositoryModel::gameVersionCode(int gameId, const std::string &package)
 {
-    return get<QString>(packageKey(gameId, QStringLiteral("VersionCode"),
-                                   QString::fromStdString(package)),
-                        {});
+    return get<QString>(
+        packageKey(gameId, QStringLiteral("VersionCode"), QString::fromStdString(package)), {});
 }
 
 QString RepositoryModel::checkedVersionCode(int gameId)
@@ -1604,8 +1603,8 @@ void RepositoryModel::setImplementedRules(int ruleId, int gameId)
 {
     const QString key = gameKey(gameId, QStringLiteral("implementedRules"));
     m_store.locked([&](QSettings &s) {
-        s.setValue(key, s.value(key, QString()).toString() + QString::number(ruleId)
-                            + QLatin1Char('|'));
+        s.setValue(key,
+                   s.value(key, QString()).toString() + QString::number(ruleId) + QLatin1Char('|'));
     });
 }
 
@@ -1618,7 +1617,8 @@ QuickAccessList RepositoryModel::quickAccess(int gameId) const
 
 void RepositoryModel::setQuickAccess(int gameId, const QuickAccessList &list)
 {
-    if (const auto value = settings::encodeRecord(list, ZG_ORIGIN("RepositoryModel::setQuickAccess")))
+    if (const auto value
+        = settings::encodeRecord(list, ZG_ORIGIN("RepositoryModel::setQuickAccess")))
         set(gameKey(gameId, QStringLiteral("QuickAccess")), *value);
 }
 
@@ -1631,8 +1631,8 @@ QuickAccessTip RepositoryModel::quickAccessTip(int gameId) const
 
 void RepositoryModel::setQuickAccessTip(int gameId, const QuickAccessTip &tip)
 {
-    if (const auto value = settings::encodeRecord(tip,
-                                                  ZG_ORIGIN("RepositoryModel::setQuickAccessTip")))
+    if (const auto value
+        = settings::encodeRecord(tip, ZG_ORIGIN("RepositoryModel::setQuickAccessTip")))
         set(gameKey(gameId, QStringLiteral("QuickAccessTip")), *value);
 }
 

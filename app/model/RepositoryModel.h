@@ -14,10 +14,10 @@
 // preference.
 #pragma once
 
-#include "Model.h"
 #include "GameEntryData.h"
-#include "SocialData.h"
+#include "Model.h"
 #include "SettingsStore.h"
+#include "SocialData.h"
 #include "UserData.h"
 
 #include <QList>
@@ -387,9 +387,9 @@ private:
     QString autostartFilePath() const;
     void writeAutostartEntry(const QString &program);
 
-    template <class T>
+    template<class T>
     T get(const QString &key, const T &defaultValue) const;
-    template <class T>
+    template<class T>
     T guarded(const QString &key, const T &defaultValue) const;
     bool has(const QString &key) const;
     void set(const QString &key, const QVariant &value);

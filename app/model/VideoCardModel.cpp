@@ -10,7 +10,7 @@ namespace {
 class ListCache
 {
 public:
-    template <class Fill>
+    template<class Fill>
     QStringList get(Fill fill)
     {
         std::lock_guard<std::mutex> lock(m_mutex);

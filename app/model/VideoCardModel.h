@@ -19,8 +19,8 @@ class VideoCardModel : public QObject, public Model
 public:
     static constexpr int kModelId = 21;
 
-    explicit VideoCardModel(
-        std::shared_ptr<platform::SystemInfoLayer> layer = platform::SystemInfoLayer::instance());
+    explicit VideoCardModel(std::shared_ptr<platform::SystemInfoLayer> layer
+                            = platform::SystemInfoLayer::instance());
 
     void init() override {}
     void uninit() override {}

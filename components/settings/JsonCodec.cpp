@@ -33,8 +33,8 @@ std::optional<QByteArray> encodeToken(const UserInfo &user, const spdlog::source
         logCodecError(origin, e);
         return std::nullopt;
     }
-    const QByteArray sealed = platform::SecretBox::forCurrentUser().protect(
-        QByteArray::fromStdString(text));
+    const QByteArray sealed
+        = platform::SecretBox::forCurrentUser().protect(QByteArray::fromStdString(text));
     if (sealed.isEmpty()) {
         logError(origin, "the sign-in record could not be sealed");
         return std::nullopt;
@@ -55,8 +55,8 @@ UserInfo decodeToken(const QByteArray &stored, const spdlog::source_loc &origin)
         from_json(nlohmann::json::parse(text.toStdString()), user);
     } catch (const nlohmann::json::parse_error &e) {
         // The parser's message quotes the text last read, which may be token text.
-        logError(origin, "json parse_error." + std::to_string(e.id) + " at byte "
-                             + std::to_string(e.byte));
+        logError(origin,
+                 "json parse_error." + std::to_string(e.id) + " at byte " + std::to_string(e.byte));
     } catch (const nlohmann::json::exception &e) {
         logError(origin, "json exception " + std::to_string(e.id));
     }

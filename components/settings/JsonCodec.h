@@ -31,7 +31,7 @@ std::string storedJsonText(const nlohmann::json &json);
 void logCodecError(const spdlog::source_loc &origin, const std::exception &error);
 
 // Base64 of the record's stored JSON text, or nothing (logged) when it cannot be serialised.
-template <class Record>
+template<class Record>
 std::optional<QByteArray> encodeRecord(const Record &record, const spdlog::source_loc &origin)
 {
     try {
@@ -44,7 +44,7 @@ std::optional<QByteArray> encodeRecord(const Record &record, const spdlog::sourc
 
 // The record read from its stored value: the default record for an empty value (nothing
 // logged); on a parse or type error the record as far as it was filled, and one error line.
-template <class Record>
+template<class Record>
 Record decodeRecord(const QByteArray &stored, const spdlog::source_loc &origin)
 {
     Record record{};

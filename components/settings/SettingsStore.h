@@ -43,7 +43,7 @@ public:
     QString fileName() const;
 
     // Runs `steps(QSettings &)` with the lock held and returns its result.
-    template <class Steps>
+    template<class Steps>
     auto locked(Steps &&steps) const
     {
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -75,9 +75,9 @@ QString resolvedPath(const QString &path)
 
 bool liesWithin(const QString &path, const QString &folder)
 {
-    return path == folder || path.startsWith(folder.endsWith(QLatin1Char('/'))
-                                                 ? folder
-                                                 : folder + QLatin1Char('/'));
+    return path == folder
+           || path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder
+                                                                : folder + QLatin1Char('/'));
 }
 
 // Adds the sizes of the regular files below `folder`; a folder that cannot be listed and an
@@ -112,8 +112,8 @@ bool copyDirectory(const QString &source, const QString &destination, bool overw
     return copyTree(source, destination, overwrite, progress, error);
 }
 
-bool moveDirectory(const QString &source, const QString &destination,
-                   const CopyProgress &progress, FileErrorInfo *error)
+bool moveDirectory(const QString &source, const QString &destination, const CopyProgress &progress,
+                   FileErrorInfo *error)
 {
     if (!QFileInfo(source).isDir() || destination.isEmpty())
         return false;

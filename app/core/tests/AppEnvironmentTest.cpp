@@ -40,11 +40,10 @@ QJsonObject dataFileWithHosts()
          {"webApi", "webPages", "websocket", "feedback", "analytics", "analyticsAppKey",
           "analyticsProject", "passport", "accountSecurity", "fileUpload", "kidsProtection",
           "k204Update", "r418Update", "p731Update", "t559Update"}) {
-        roles.insert(role, QJsonObject{{"live", QString(role) + ".live"},
-                                       {"qa", QString(role) + ".qa"}});
+        roles.insert(role,
+                     QJsonObject{{"live", QString(role) + ".live"}, {"qa", QString(role) + ".qa"}});
     }
-    roles.insert("t559LauncherFiles",
-                 QJsonObject{{"info", "info.txt"}, {"config", "config.txt"}});
+    roles.insert("t559LauncherFiles", QJsonObject{{"info", "info.txt"}, {"config", "config.txt"}});
     return QJsonObject{{"environments", roles}};
 }
 
@@ -131,7 +130,8 @@ TEST_F(AppEnvironmentTest, GettersOfBothEnvironments)
          "https://p731Update.live/pl/p731_pc_public_patchmd5_win_high.txt",
          "https://p731Update.qa/pl/p731_pc_public_patchmd5_win_high.txt"},
         {"p731PatchListUrl", [](auto &e) { return e.p731PatchListUrl(); },
-         "https://p731Update.live/pl/ZorvaGame_p731_pc_public_pathrun_pc_game_md5_engine_formal.txt",
+         "https://p731Update.live/pl/"
+         "ZorvaGame_p731_pc_public_pathrun_pc_game_md5_engine_formal.txt",
          "https://p731Update.qa/pl/ZorvaGame_p731_pc_public_pathrun_pc_game_md5_engine_formal.txt"},
         {"t559LauncherInfoUrl", [](auto &e) { return e.t559LauncherInfoUrl(); },
          "https://t559Update.live/pl/info.txt", "https://t559Update.qa/pl/info.txt"},
@@ -169,8 +169,10 @@ TEST_F(AppEnvironmentTest, GettersOfBothEnvironments)
         {"personPageUrl", [](auto &e) { return e.personPageUrl(); },
          "https://webPages.live/person?id=%1", "https://webPages.live/person?id=%1"},
         {"exchangeUrl", [](auto &e) { return e.exchangeUrl("a&b"); },
-         "https://webPages.live/web/exchange?exchangeCode=a&b&redirectUrl=https://webPages.live/my/account",
-         "https://webPages.live/web/exchange?exchangeCode=a&b&redirectUrl=https://webPages.live/my/account"},
+         "https://webPages.live/web/exchange?exchangeCode=a&b&redirectUrl=https://webPages.live/my/"
+         "account",
+         "https://webPages.live/web/exchange?exchangeCode=a&b&redirectUrl=https://webPages.live/my/"
+         "account"},
         {"clientWebHost", [](auto &e) { return e.clientWebHost(); }, "0", "1"},
         {"sessionCookie", [](auto &e) { return e.sessionCookie(); }, "sid=", "sid="},
     };
@@ -207,9 +209,8 @@ TEST_F(AppEnvironmentTest, WebHostIsBuiltOnceFromTheDebugSetting)
     }
     EXPECT_EQ(repository()->debugWebViewDomain(), "other.example");
     EXPECT_EQ(environment.purchasePageUrl(), "https://debug.example:8443/vsk/purchase");
-    EXPECT_EQ(environment.exchangeUrl("c"),
-              "https://debug.example:8443/web/exchange?exchangeCode=c"
-              "&redirectUrl=https://debug.example:8443/my/account");
+    EXPECT_EQ(environment.exchangeUrl("c"), "https://debug.example:8443/web/exchange?exchangeCode=c"
+                                            "&redirectUrl=https://debug.example:8443/my/account");
     EXPECT_EQ(environment.clientWebHost(), "1");
 }
 
@@ -271,8 +272,8 @@ TEST_F(AppEnvironmentTest, BrokenTablesAreNamed)
 // of their own.
 TEST(AppEnvironmentInstance, UsersCopyOfTheDataFileReplacesTheShippedOne)
 {
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                           + "/ZorvaGames";
+    const QString config
+        = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/ZorvaGames";
     QDir().mkpath(config);
     QJsonObject data = dataFileWithHosts();
     QFile file(config + "/environments.json");
@@ -287,8 +288,8 @@ TEST(AppEnvironmentInstance, UsersCopyOfTheDataFileReplacesTheShippedOne)
 TEST(AppEnvironmentInstanceDeathTest, BrokenDataFileIsAClearErrorAtStart)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                           + "/ZorvaGames";
+    const QString config
+        = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/ZorvaGames";
     QDir().mkpath(config);
     QFile file(config + "/environments.json");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -313,9 +314,8 @@ TEST_F(AppEnvironmentTest, CsvTableOfTheConfigFolderReplacesThePageHost)
     EXPECT_EQ(environment.webBaseUrl(), "https://pages.example");
     EXPECT_EQ(environment.purchasePageUrl(), "https://pages.example/vsk/purchase");
     EXPECT_EQ(environment.personPageUrl(), "https://pages.example/person?id=%1");
-    EXPECT_EQ(environment.exchangeUrl("x"),
-              "https://webPages.live/web/exchange?exchangeCode=x"
-              "&redirectUrl=https://webPages.live/my/account");
+    EXPECT_EQ(environment.exchangeUrl("x"), "https://webPages.live/web/exchange?exchangeCode=x"
+                                            "&redirectUrl=https://webPages.live/my/account");
     EXPECT_EQ(environment.clientWebHost(), "0");
 
     environment.setEnvironment(1);

@@ -177,8 +177,12 @@ TEST_F(RepositoryGameKeysTest, AbsentDriveKeepsTheInstall)
         std::function<void(const QString &parent)> makeAbsent;
     };
     const Case cases[] = {
-        {"parent missing", [](const QString &parent) { QDir(parent).removeRecursively(); }},
-        {"parent empty", [](const QString &parent) {
+        {"parent missing",
+         [](const QString &parent) {
+             QDir(parent).removeRecursively();
+         }},
+        {"parent empty",
+         [](const QString &parent) {
              QDir(parent).removeRecursively();
              QDir().mkpath(parent);
          }},
@@ -226,8 +230,7 @@ TEST_F(RepositoryGameKeysTest, RemoveGameKeepsTheLastInstallPathOrOtherPackages)
     repo->setInstallPath(37, "/t/mid"); // the current package (level 1)
     repo->setUseDx11(37, false);
     repo->removeGame(37);
-    EXPECT_EQ(keysOf(37),
-              QStringList({"DX11", "LastInstallPath", "PkgIndex", "high/InstallPath"}));
+    EXPECT_EQ(keysOf(37), QStringList({"DX11", "LastInstallPath", "PkgIndex", "high/InstallPath"}));
 }
 
 TEST_F(RepositoryGameKeysTest, InstallPathsAreNormalised)

@@ -68,11 +68,11 @@ TEST_F(RepositoryStoreTest, AccessorsKeepTheirKeysTypesAndDefaults)
     struct Row
     {
         QString key;
-        QVariant absent;   // what the getter gives on a fresh store
+        QVariant absent; // what the getter gives on a fresh store
         Write write;
         Read read;
-        QVariant read2;    // what the getter gives after the write
-        QVariant stored;   // the value under the key
+        QVariant read2;  // what the getter gives after the write
+        QVariant stored; // the value under the key
     };
     const QSize invalid(-1, -1);
     const QString clientVersion = QString::fromLatin1(Util::clientVersion());
@@ -86,7 +86,8 @@ TEST_F(RepositoryStoreTest, AccessorsKeepTheirKeysTypesAndDefaults)
         {"setting/behavior/DownloadPkgIndexForBehavior12", 0,
          [](auto &r) { r.setBehaviorDownloadPkgIndexForBehavior(12, 5); },
          [](auto &r) { return r.downloadPkgIndexForBehavior(12); }, 5, 5},
-        {"setting/LimitDownloadSpeedValue", 4096, [](auto &r) { r.setLimitDownloadSpeedValue(512); },
+        {"setting/LimitDownloadSpeedValue", 4096,
+         [](auto &r) { r.setLimitDownloadSpeedValue(512); },
          [](auto &r) { return r.limitDownloadSpeedValue(); }, 512, 512},
         {"setting/subChannelHideFunction", -1, [](auto &r) { r.setSubChannelHideFunction(0); },
          [](auto &r) { return r.subChannelHideFunctionValue(); }, 0, 0},
@@ -99,7 +100,8 @@ TEST_F(RepositoryStoreTest, AccessorsKeepTheirKeysTypesAndDefaults)
         {"upgrade/installerVersion", clientVersion,
          [](auto &r) { r.setUpgradeInstallerVersion("1.18.41.2"); },
          [](auto &r) { return r.upgradeInstallerVersion(); }, "1.18.41.2", "1.18.41.2"},
-        {"upgrade/launcherVersion", QString(), [](auto &r) { r.setUpgradeLauncherVersion("2.0.0.1"); },
+        {"upgrade/launcherVersion", QString(),
+         [](auto &r) { r.setUpgradeLauncherVersion("2.0.0.1"); },
          [](auto &r) { return r.upgradeLauncherVersion(); }, "2.0.0.1", "2.0.0.1"},
         {"window/SizeChanged", invalid, [](auto &r) { r.setWindowSizeChanged(QSize(800, 600)); },
          [](auto &r) { return r.windowSizeChanged(); }, QSize(800, 600), QSize(800, 600)},
@@ -368,7 +370,8 @@ TEST_F(RepositoryStoreTest, UnreadableJsonValuesAreLoggedUnderTheirAccessor)
         EXPECT_TRUE(repo->settingSocial().searchable);
         const QStringList errors = log.lines("error");
         ASSERT_EQ(errors.size(), 1);
-        EXPECT_TRUE(errors[0].startsWith("error|RepositoryModel::settingSocial|")) << errors[0].toStdString();
+        EXPECT_TRUE(errors[0].startsWith("error|RepositoryModel::settingSocial|"))
+            << errors[0].toStdString();
     }
     QuickAccessTip good;
     good.message = "kept";
@@ -452,7 +455,8 @@ TEST_F(RepositoryStoreTest, PlacesOutsideTheStore)
     repo->setVarskBillcode();
     presetStore({{"setting/channel/channel", "other"}});
     repo->setVarskBillcode();
-    const RegistryKey fingerprint(RegistryHive::CurrentUser, "SOFTWARE\\ZorvaGamesFingerprint\\varsk");
+    const RegistryKey fingerprint(RegistryHive::CurrentUser,
+                                  "SOFTWARE\\ZorvaGamesFingerprint\\varsk");
     EXPECT_TRUE(repo->hasVarskBillcode());
     EXPECT_EQ(fingerprint.string("billcode"), "platform");
 
@@ -464,8 +468,9 @@ TEST_F(RepositoryStoreTest, PlacesOutsideTheStore)
     machine.setString("guid", "G-1");
     machine.setString("udid", "U-1");
     RegistryKey(RegistryHive::LocalMachine,
-                QStringLiteral("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
-                               ZG_INSTALLER_APP_ID "_is1"))
+                QStringLiteral(
+                    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" ZG_INSTALLER_APP_ID
+                    "_is1"))
         .setString("InstallDate", "20240102");
     EXPECT_EQ(repo->guid(), "G-1");
     EXPECT_EQ(repo->udid(), "U-1");

@@ -86,8 +86,8 @@ TEST(VideoCardModel, ListsAreLookedUpUntilFoundAndThenKept)
     std::thread second([&] { seen[1] = model.displayDevices(); });
     first.join();
     second.join();
-    const QStringList expected = {"NVIDIA GeForce RTX 3060", "AMD Radeon RX 6800",
-                                  "NVIDIA GeForce RTX 3060"};
+    const QStringList expected
+        = {"NVIDIA GeForce RTX 3060", "AMD Radeon RX 6800", "NVIDIA GeForce RTX 3060"};
     EXPECT_EQ(seen[0], expected);
     EXPECT_EQ(seen[1], expected);
     EXPECT_EQ(graphics->listings - before, 1);
@@ -112,8 +112,10 @@ TEST(VideoCardModel, VendorIsFoundByTheWordInTheCardName)
         {"vendor word in capitals", {{"NVIDIA GeForce RTX 3060", true, 1, "nvidia"}}, true, false},
         {"product line only", {{"GeForce RTX", true, 1, "nvidia"}}, false, false},
         {"framebuffer only", {{"simple-framebuffer", false, 1, "simpledrm"}}, false, false},
-        {"second card", {{"Intel UHD", true, 1, "i915"}, {"AMD Radeon", true, 0, "amdgpu"}},
-         false, true},
+        {"second card",
+         {{"Intel UHD", true, 1, "i915"}, {"AMD Radeon", true, 0, "amdgpu"}},
+         false,
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

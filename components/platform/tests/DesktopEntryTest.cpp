@@ -54,7 +54,8 @@ Parsed parseAsTheDesktopDoes(const QString &file)
 } // namespace
 
 class DesktopEntryTest : public SandboxTest
-{};
+{
+};
 
 TEST_F(DesktopEntryTest, CommandLinesSurviveTheExecRules)
 {
@@ -107,6 +108,5 @@ TEST_F(DesktopEntryTest, WriteIntoAFileReportsAnError)
     writeFile("Desktop", "not a folder");
     DesktopEntry entry;
     entry.command = QStringList{"/bin/true"};
-    EXPECT_NE(platform::writeDesktopEntry(path("Desktop/x.desktop"), entry),
-              QFileDevice::NoError);
+    EXPECT_NE(platform::writeDesktopEntry(path("Desktop/x.desktop"), entry), QFileDevice::NoError);
 }

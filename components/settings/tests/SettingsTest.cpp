@@ -16,7 +16,10 @@ namespace {
 class SettingsStoreTest : public SandboxTest
 {
 protected:
-    void SetUp() override { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path()); }
+    void SetUp() override
+    {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path());
+    }
 };
 
 } // namespace

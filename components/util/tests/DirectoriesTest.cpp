@@ -63,8 +63,8 @@ TEST_F(DirectoriesTest, CopyStopsWhenTheCallbackSaysNo)
     int calls = 0;
     FileErrorInfo error;
     error.code = QFileDevice::FatalError; // proves the record is filled
-    EXPECT_FALSE(copyDirectory(source, path("dst"), false,
-                               [&](qint64, const QString &) { return ++calls < 1; }, &error));
+    EXPECT_FALSE(copyDirectory(
+        source, path("dst"), false, [&](qint64, const QString &) { return ++calls < 1; }, &error));
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(error.code, QFileDevice::NoError);
 
@@ -156,12 +156,8 @@ TEST_F(DirectoriesTest, DirectorySizeCountsRegularFilesAndLinksToFiles)
 TEST(PathChecks, ParentPath)
 {
     const std::pair<QString, QString> rows[] = {
-        {"/games", "/"},
-        {"/games/one", "/games"},
-        {"/games/one/", "/games/one"},
-        {"/", "/"},
-        {"/games//one", "/games"},
-        {"games", ""},
+        {"/games", "/"}, {"/games/one", "/games"},  {"/games/one/", "/games/one"},
+        {"/", "/"},      {"/games//one", "/games"}, {"games", ""},
         {"a/b", "a"},
     };
     for (const auto &[input, expected] : rows) {
@@ -205,8 +201,8 @@ TEST(PathChecks, CharacterRules)
 TEST(PathChecks, IsValidDrivePath)
 {
     const std::pair<QString, bool> rows[] = {
-        {"/", true}, {"/g", true}, {"/games/one", true}, {"games", false}, {"", false},
-        {"C:", false},
+        {"/", true},      {"/g", true}, {"/games/one", true},
+        {"games", false}, {"", false},  {"C:", false},
     };
     for (const auto &[input, expected] : rows) {
         SCOPED_TRACE(input.toStdString());
