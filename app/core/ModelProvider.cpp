@@ -2,6 +2,7 @@
 
 #include "MiscModel.h"
 #include "MyGamesModel.h"
+#include "NetWorkCheckModel.h"
 #include "QuickModel.h"
 #include "RepositoryModel.h"
 #include "SqlModel.h"
@@ -96,6 +97,8 @@ std::shared_ptr<Model> ModelProvider::createModelOfId(int id)
         return std::make_shared<VideoCardModel>();
     case T559Model::kModelId:
         return std::make_shared<T559Model>();
+    case NetWorkCheckModel::kModelId:
+        return std::make_shared<NetWorkCheckModel>();
     default:
         return nullptr;
     }
