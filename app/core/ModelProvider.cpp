@@ -1,6 +1,7 @@
 #include "ModelProvider.h"
 
 #include "MiscModel.h"
+#include "GlobalSignalModel.h"
 #include "MyGamesModel.h"
 #include "NetWorkCheckModel.h"
 #include "QuickModel.h"
@@ -99,6 +100,8 @@ std::shared_ptr<Model> ModelProvider::createModelOfId(int id)
         return std::make_shared<T559Model>();
     case NetWorkCheckModel::kModelId:
         return std::make_shared<NetWorkCheckModel>();
+    case GlobalSignalModel::kModelId:
+        return std::make_shared<GlobalSignalModel>();
     default:
         return nullptr;
     }
