@@ -6,6 +6,7 @@
 #include "JsonCodec.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
+#include "RegTool.h"
 #include "Registry.h"
 #include "T559Model.h"
 #include "utils.h"
@@ -24,10 +25,6 @@
 #include <mutex>
 #include <set>
 
-#ifndef ZG_INSTALLER_APP_ID
-#error "ZG_INSTALLER_APP_ID names the installer's uninstall entry"
-#endif
-
 namespace {
 
 using platform::RegistryHive;
@@ -35,7 +32,6 @@ using platform::RegistryKey;
 
 const char *const kFingerprintKey = "SOFTWARE\\ZorvaGamesFingerprint\\varsk";
 const char *const kDeviceIdKey = "SOFTWARE\\ZorvaGamesGuid\\setting";
-const char *const kUninstallKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 const char *const kGpuPreferencesKey = "SOFTWARE\\Microsoft\\DirectX\\UserGpuPreferences";
 const char *const kProductNameFile = "/sys/class/dmi/id/product_name";
 
@@ -802,8 +798,7 @@ QString RepositoryModel::udid() const
 
 QString RepositoryModel::installDate() const
 {
-    const QString key = QLatin1String(kUninstallKey) + QStringLiteral(ZG_INSTALLER_APP_ID "_is1");
-    return RegistryKey(RegistryHive::LocalMachine, key).string("InstallDate");
+    return RegistryKey(RegistryHive::LocalMachine, RegTool::kUninstallKey).string("InstallDate");
 }
 
 QString RepositoryModel::systemProductName() const

@@ -39,7 +39,7 @@ bool holdsPortableInstallation(const QString &folder)
 } // namespace
 
 const QString kUninstallKey = QStringLiteral(
-    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\{7D3A5C21-94E6-4B8F-A1C0-5E2F8B6D9A43}_is1");
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" ZG_INSTALLER_APP_ID "_is1");
 
 QString getDaskInstalledPath()
 {

@@ -8,7 +8,8 @@
 
 namespace RegTool {
 
-// The installer's uninstall entry under HKLM: "...\Uninstall\{<installer GUID>}_is1".
+// The installer's uninstall entry under HKLM: "...\Uninstall\<installer id>_is1", the id being the
+// build setting ZG_INSTALLER_APP_ID shared with the installer.
 extern const QString kUninstallKey;
 
 // The installation folder: the "InstallLocation" of the installer's uninstall entry, unchanged;

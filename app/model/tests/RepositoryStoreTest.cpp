@@ -1,6 +1,7 @@
 #include "ModelTestSupport.h"
 
 #include "JsonCodec.h"
+#include "RegTool.h"
 #include "Registry.h"
 #include "utils.h"
 
@@ -467,10 +468,7 @@ TEST_F(RepositoryStoreTest, PlacesOutsideTheStore)
     RegistryKey machine(RegistryHive::LocalMachine, "SOFTWARE\\ZorvaGamesGuid\\setting");
     machine.setString("guid", "G-1");
     machine.setString("udid", "U-1");
-    RegistryKey(RegistryHive::LocalMachine,
-                QStringLiteral(
-                    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" ZG_INSTALLER_APP_ID
-                    "_is1"))
+    RegistryKey(RegistryHive::LocalMachine, RegTool::kUninstallKey)
         .setString("InstallDate", "20240102");
     EXPECT_EQ(repo->guid(), "G-1");
     EXPECT_EQ(repo->udid(), "U-1");
