@@ -50,4 +50,31 @@ std::string caFile()
     return text("service/caFile");
 }
 
+std::string tallyoApi(bool oversea)
+{
+    return text(oversea ? "fetchrelay/tallyo/overseaApi" : "fetchrelay/tallyo/mainlandApi");
+}
+
+std::vector<std::string> httpDnsServers(bool oversea)
+{
+    std::vector<std::string> servers;
+    const QStringList list
+        = ServiceSettings::list(oversea ? QStringLiteral("fetchrelay/httpdns/oversea")
+                                        : QStringLiteral("fetchrelay/httpdns/mainland"));
+    for (const QString &server : list)
+        servers.push_back(server.toStdString());
+    return servers;
+}
+
+std::string httpDnsServerListUrl(bool oversea)
+{
+    return text(oversea ? "fetchrelay/httpdns/overseaUpdateUrl"
+                        : "fetchrelay/httpdns/mainlandUpdateUrl");
+}
+
+std::string httpDnsToken()
+{
+    return text("fetchrelay/httpdns/token");
+}
+
 } // namespace fetchrelay::settings

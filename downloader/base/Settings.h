@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace fetchrelay::settings {
 
@@ -24,5 +25,14 @@ std::string masterKey();
 int httpStallSeconds();
 // The extra trusted CA file (PEM) of the platform; empty for none.
 std::string caFile();
+
+// The analytics API base address of a region ("https://host[:port]", no trailing slash).
+std::string tallyoApi(bool oversea);
+// The HTTP-DNS servers ("host[:port]") built in for a region, and the region's server-list
+// endpoint (empty: no update).
+std::vector<std::string> httpDnsServers(bool oversea);
+std::string httpDnsServerListUrl(bool oversea);
+// The token sent as "AUTH-TOKEN" to the HTTP-DNS servers.
+std::string httpDnsToken();
 
 } // namespace fetchrelay::settings
