@@ -12,7 +12,8 @@ namespace {
 int truncatedCode(double value)
 {
     const double truncated = std::trunc(value);
-    if (!(truncated >= std::numeric_limits<int>::min() && truncated <= std::numeric_limits<int>::max()))
+    if (!(truncated >= std::numeric_limits<int>::min()
+          && truncated <= std::numeric_limits<int>::max()))
         return std::numeric_limits<int>::min();
     return static_cast<int>(truncated);
 }

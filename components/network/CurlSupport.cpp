@@ -102,10 +102,19 @@ std::string pinEntry(const std::string &host, const std::string &port, const std
     return host + ':' + port + ':' + (ipv6 ? '[' + address + ']' : address);
 }
 
-size_t appendToString(char *data, size_t size, size_t count, void *output)
+size_t appendToBody(char *data, size_t size, size_t count, void *sink)
 {
+    constexpr curl_off_t kLargestReserve = curl_off_t(1) << 30;
+    auto &body = *static_cast<BodySink *>(sink);
     try {
-        static_cast<std::string *>(output)->append(data, size * count);
+        if (!body.sized) {
+            body.sized = true;
+            curl_off_t declared = -1;
+            curl_easy_getinfo(body.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared);
+            if (declared > 0 && declared <= kLargestReserve)
+                body.output.reserve(body.output.size() + static_cast<size_t>(declared));
+        }
+        body.output.append(data, size * count);
     } catch (const std::exception &) {
         return 0; // out of memory: libcurl ends the transfer with a write error
     }

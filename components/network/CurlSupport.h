@@ -52,5 +52,20 @@ private:
 // The CURLOPT_RESOLVE entry that sends connections for host:port to `address` (IPv6 in brackets).
 std::string pinEntry(const std::string &host, const std::string &port, const std::string &address);
 
-// A CURLOPT_WRITEFUNCTION that appends to the std::string given as its CURLOPT_WRITEDATA.
-size_t appendToString(char *data, size_t size, size_t count, void *output);
+// Where a transfer's reply bytes go: appended to `output`. Before the first bytes, room for the
+// declared length (when the reply declares one of at most 1 GiB) is reserved, so that a large body
+// is not copied again and again while it grows.
+struct BodySink
+{
+    BodySink(CURL *handle, std::string &output)
+        : handle(handle)
+        , output(output)
+    {}
+
+    CURL *handle;
+    std::string &output;
+    bool sized = false;
+};
+
+// The CURLOPT_WRITEFUNCTION for a BodySink given as CURLOPT_WRITEDATA.
+size_t appendToBody(char *data, size_t size, size_t count, void *sink);

@@ -62,8 +62,8 @@ std::string maskReply(const std::string &text)
     while (i < text.size()) {
         const char c = text[i];
         Container *top = open.empty() ? nullptr : &open.back();
-        const bool valueOfSecret = top && top->object && !top->expectingKey
-                                   && isSecretMember(top->key, top->parentKey);
+        const bool valueOfSecret
+            = top && top->object && !top->expectingKey && isSecretMember(top->key, top->parentKey);
         if (c == '"') {
             const std::size_t end = stringEnd(text, i);
             if (top && top->object && top->expectingKey) {

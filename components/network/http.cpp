@@ -43,7 +43,7 @@ struct HTTP::Transfer
 };
 
 void HTTP::configure(CURL *handle, const Transfer &transfer, const CurlList &headers,
-                     const CurlList &resolve, const TrustedRoots &roots, std::string &output)
+                     const CurlList &resolve, const TrustedRoots &roots, BodySink &sink)
 {
     using Method = Transfer::Method;
     curl_easy_setopt(handle, CURLOPT_URL, transfer.url.c_str());
@@ -76,10 +76,9 @@ void HTTP::configure(CURL *handle, const Transfer &transfer, const CurlList &hea
     roots.secure(handle);
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
     curl_easy_setopt(handle, CURLOPT_TIMEOUT, transfer.timeoutSeconds);
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &appendToString);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &output);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &appendToBody);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
 }
-
 
 bool HTTP::globalInit()
 {
@@ -171,8 +170,8 @@ bool HTTP::run(const Transfer &transfer, std::string &output)
         return completed;
 
     output.clear();
-    const bool retried =
-        performOnce(transfer, output, pinEntry(resolved->host, resolved->port, resolved->address));
+    const bool retried = performOnce(transfer, output,
+                                     pinEntry(resolved->host, resolved->port, resolved->address));
     SPDLOG_INFO("[httpdns] retry done ok={} resolved_url={}", retried,
                 maskUrl(resolved->resolvedUrl));
     return retried;
@@ -193,7 +192,8 @@ bool HTTP::performEasy(const Transfer &transfer, std::string &output, const std:
         const CurlList resolve(pin.empty() ? HeaderList{} : HeaderList{pin});
         const std::shared_ptr<const TrustedRoots> roots = TrustedRoots::fromSettings();
         curlpp::Easy easy;
-        configure(easy.getHandle(), transfer, headers, resolve, *roots, output);
+        BodySink sink(easy.getHandle(), output);
+        configure(easy.getHandle(), transfer, headers, resolve, *roots, sink);
         easy.perform();
         m_responseCode = curlpp::infos::ResponseCode::get(easy);
         return true;
@@ -215,7 +215,8 @@ bool HTTP::performBuffer(const Transfer &transfer, std::string &output, const st
     const CurlList headers(transfer.headers);
     const CurlList resolve(pin.empty() ? HeaderList{} : HeaderList{pin});
     const std::shared_ptr<const TrustedRoots> roots = TrustedRoots::fromSettings();
-    configure(handle.get(), transfer, headers, resolve, *roots, output);
+    BodySink sink(handle.get(), output);
+    configure(handle.get(), transfer, headers, resolve, *roots, sink);
 
     CURLcode result;
     {

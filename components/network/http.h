@@ -20,6 +20,7 @@
 
 class CurlList;
 class TrustedRoots;
+struct BodySink;
 
 class HTTP
 {
@@ -76,7 +77,7 @@ private:
     bool performBuffer(const Transfer &transfer, std::string &output, const std::string &pin);
     // Every option of one exchange on a libcurl handle; lists and roots outlive the transfer.
     static void configure(void *handle, const Transfer &transfer, const CurlList &headers,
-                          const CurlList &resolve, const TrustedRoots &roots, std::string &output);
+                          const CurlList &resolve, const TrustedRoots &roots, BodySink &sink);
 
     int m_responseCode = -1;
     int m_errorCode = -1;

@@ -46,7 +46,8 @@ bool isBase64Character(char c)
 void from_json(const nlohmann::json &document, QueryReply &reply)
 {
     if (!document.is_object())
-        throw std::runtime_error(std::string("type must be object, but is ") + document.type_name());
+        throw std::runtime_error(std::string("type must be object, but is ")
+                                 + document.type_name());
     const auto read = [&document](const char *key, auto &member) {
         const auto it = document.find(key);
         if (it != document.end())
@@ -66,7 +67,9 @@ Clock Clock::system()
                                                 std::chrono::steady_clock::now().time_since_epoch())
                                                 .count());
             },
-            [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); }};
+            [](std::chrono::milliseconds pause) {
+                std::this_thread::sleep_for(pause);
+            }};
 }
 
 Resolver::Resolver(bool isOversea, DNSServerList builtIn, std::string serverListUrl, Clock clock)
@@ -98,9 +101,9 @@ std::shared_ptr<Resolver> Resolver::fromSettings(bool isOversea, Clock clock)
 {
     DNSServerList builtIn{settingList("service/httpdns/mainland"),
                           settingList("service/httpdns/oversea")};
-    const QString updateHost = ServiceSettings::text(
-        isOversea ? QStringLiteral("service/httpdns/overseaUpdateHost")
-                  : QStringLiteral("service/httpdns/mainlandUpdateHost"));
+    const QString updateHost
+        = ServiceSettings::text(isOversea ? QStringLiteral("service/httpdns/overseaUpdateHost")
+                                          : QStringLiteral("service/httpdns/mainlandUpdateHost"));
     return std::make_shared<Resolver>(isOversea, std::move(builtIn),
                                       serverListUrl(updateHost.toStdString()), std::move(clock));
 }
@@ -197,7 +200,8 @@ QueryResult Resolver::queryDNS(const std::string &host, const std::vector<std::s
 {
     const std::vector<std::string> headers{
         std::string("AUTH-PROJECT: ") + kProject,
-        "AUTH-TOKEN: " + ServiceSettings::text(QStringLiteral("service/httpdns/token")).toStdString()};
+        "AUTH-TOKEN: "
+            + ServiceSettings::text(QStringLiteral("service/httpdns/token")).toStdString()};
     std::string lastError = "all DNS servers failed";
     for (const std::string &server : servers) {
         const HttpGetResult fetched = httpGet("https://" + server + "/v2/?domain=" + host, headers);
@@ -235,12 +239,14 @@ HttpGetResult Resolver::httpGet(const std::string &url, const std::vector<std::s
     std::string body;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     const CurlList headerList(headers);
-    const CurlList resolve(pin.empty() ? std::vector<std::string>{} : std::vector<std::string>{pin});
+    const CurlList resolve(pin.empty() ? std::vector<std::string>{}
+                                       : std::vector<std::string>{pin});
     const std::shared_ptr<const TrustedRoots> roots = TrustedRoots::fromSettings();
 
     curl_easy_setopt(handle.get(), CURLOPT_URL, url.c_str());
-    curl_easy_setopt(handle.get(), CURLOPT_WRITEFUNCTION, &appendToString);
-    curl_easy_setopt(handle.get(), CURLOPT_WRITEDATA, &body);
+    BodySink sink(handle.get(), body);
+    curl_easy_setopt(handle.get(), CURLOPT_WRITEFUNCTION, &appendToBody);
+    curl_easy_setopt(handle.get(), CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(handle.get(), CURLOPT_TIMEOUT, kHttpGetTimeoutSeconds);
     curl_easy_setopt(handle.get(), CURLOPT_ERRORBUFFER, errorBuffer);
     if (!headerList.empty())
@@ -298,8 +304,8 @@ ServerListResult Resolver::fetchServerWithHttpDNS()
     const LookupResult looked = LookupHost(parts->host);
     if (!looked.error.empty() || looked.addrs.empty())
         return {};
-    const HttpGetResult fetched =
-        httpGet(m_serverListUrl, {}, pinEntry(parts->host, parts->port, looked.addrs.front()));
+    const HttpGetResult fetched
+        = httpGet(m_serverListUrl, {}, pinEntry(parts->host, parts->port, looked.addrs.front()));
     if (!fetched.error.empty())
         return {};
     return parseServerList(fetched.body);
@@ -308,13 +314,13 @@ ServerListResult Resolver::fetchServerWithHttpDNS()
 ServerListResult Resolver::parseServerList(const std::string &body)
 {
     const auto end = std::find_if_not(body.begin(), body.end(), isBase64Character);
-    const QByteArray text = QByteArray::fromBase64(
-        QByteArray(body.data(), static_cast<int>(end - body.begin())));
+    const QByteArray text
+        = QByteArray::fromBase64(QByteArray(body.data(), static_cast<int>(end - body.begin())));
     if (text.isEmpty())
         return {};
     try {
-        const nlohmann::json document = nlohmann::json::parse(text.constData(),
-                                                              text.constData() + text.size());
+        const nlohmann::json document
+            = nlohmann::json::parse(text.constData(), text.constData() + text.size());
         ServerListResult result;
         document.at("mainland").get_to(result.mainland);
         document.at("oversea").get_to(result.oversea);
@@ -381,8 +387,8 @@ void Manager::Init(bool isOversea)
 {
     ManagerState &manager = state();
     std::lock_guard<std::mutex> lock(manager.initMutex);
-    std::shared_ptr<Resolver> previous =
-        std::atomic_exchange(&manager.resolver, Resolver::fromSettings(isOversea));
+    std::shared_ptr<Resolver> previous
+        = std::atomic_exchange(&manager.resolver, Resolver::fromSettings(isOversea));
     previous.reset(); // destroyed now, unless a lookup still holds it
     manager.open = true;
     SPDLOG_INFO("[httpdns] init is_oversea={}", isOversea);

@@ -16,7 +16,8 @@ constexpr int kLineLength = 64;
 std::optional<unsigned char> byteOffset()
 {
     bool ok = false;
-    const int offset = ServiceSettings::value(QStringLiteral("service/requestCipher/offset")).toInt(&ok);
+    const int offset
+        = ServiceSettings::value(QStringLiteral("service/requestCipher/offset")).toInt(&ok);
     if (!ok)
         return std::nullopt;
     return static_cast<unsigned char>(offset & 0xff);
@@ -40,8 +41,8 @@ std::string RequestCipher::encrypt_encode(std::string text)
         return text;
     }
     shift(text, *offset);
-    const QByteArray base64 =
-        QByteArray::fromRawData(text.data(), static_cast<int>(text.size())).toBase64();
+    const QByteArray base64
+        = QByteArray::fromRawData(text.data(), static_cast<int>(text.size())).toBase64();
     std::string lines;
     lines.reserve(base64.size() + base64.size() / kLineLength * 2 + 2);
     for (int start = 0; start < base64.size(); start += kLineLength)
@@ -54,7 +55,8 @@ std::string RequestCipher::encrypt_decode(const std::string &text)
 {
     QByteArray base64 = QByteArray::fromStdString(text);
     base64.replace('\r', QByteArray()).replace('\n', QByteArray());
-    const auto decoded = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded
+        = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
     const std::optional<unsigned char> offset = byteOffset();
     if (!offset || !decoded || decoded.decoded.isEmpty()) {
         SPDLOG_ERROR("[encrypt_decode] get string size error!");

@@ -1,17 +1,19 @@
 #include "ServerErrorMessage.h"
 
+#include <utility>
+
 std::string getServerErrorMessage(int code)
 {
+    static const std::pair<int, const char *> kDescriptions[] = {
+        {200, "Success."},        {201, "Failed."},
+        {500, "Server error."},   {1000, "Server logic error"},
+        {1002, "Params error."},  {2003, "Token expired."},
+        {2004, "Illegal login."}, {2005, "Kicked out by other user."},
+    };
     const char *description = "Unknown error.";
-    switch (code) {
-    case 200: description = "Success."; break;
-    case 201: description = "Failed."; break;
-    case 500: description = "Server error."; break;
-    case 1000: description = "Server logic error"; break;
-    case 1002: description = "Params error."; break;
-    case 2003: description = "Token expired."; break;
-    case 2004: description = "Illegal login."; break;
-    case 2005: description = "Kicked out by other user."; break;
+    for (const auto &[known, text] : kDescriptions) {
+        if (known == code)
+            description = text;
     }
     return "Message[" + std::to_string(code) + "]: " + description;
 }

@@ -90,6 +90,8 @@ def parse_args(argv):
                         help="the platform's data file (default: the shipped one)")
     parser.add_argument("--state-dir", default=None,
                         help="certificates folder (default: $XDG_DATA_HOME/ZorvaGames/devserver)")
+    parser.add_argument("--roles", default=",".join(ROLES),
+                        help="the roles to play, comma-separated (default: all)")
     parser.add_argument("--host", action="append", default=[],
                         help="one more host name for the certificate (repeatable)")
     for name in ("https", "pinned", "http"):
@@ -136,7 +138,7 @@ def main(argv):
 
     devserver = server.DevServer(paths, settings)
     devserver.commands["decipher"] = decipher_command(settings)
-    for role in ROLES:
+    for role in args.roles.split(","):
         importlib.import_module("roles." + role).register(devserver)
 
     def port(name, key):

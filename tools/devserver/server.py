@@ -17,6 +17,8 @@ import urllib.parse
 LOG_SIZE = 1000
 BODY_KEPT = 1024 * 1024
 HOLD_LIMIT = 120.0
+BYTES_POOL = 16 * 1024 * 1024
+BYTES_CHUNK = 1024 * 1024
 
 
 def log(message):
@@ -349,6 +351,9 @@ class DevServer:
         self._listeners = []
         self._blockers = []
         self._tls = self._tls_context()
+        self._pool = memoryview(random.Random().randbytes(BYTES_POOL))
+        self._digests = {}
+        self._digest_lock = threading.Lock()
         self.router.add("GET", "/__devserver/bytes", self._bytes)
 
     def _tls_context(self):
@@ -426,22 +431,31 @@ class DevServer:
     # Built-in routes ---------------------------------------------------------------------------
 
     def _bytes(self, request):
-        size = int(request.query_items().get("size", ["0"])[0])
-        seed = random.getrandbits(64)
+        """N pseudo-random bytes (size=N; seed=S gives the same bytes again), with their SHA-256
+        in the header X-Devserver-Sha256. The bytes are slices of a random pool, so that the
+        server is not what limits a transfer."""
+        query = request.query_items()
+        size = int(query.get("size", ["0"])[0])
+        seed = int(query["seed"][0]) if "seed" in query else random.getrandbits(32)
 
         def chunks():
-            generator = random.Random(seed)
-            left = size
-            while left > 0:
-                step = min(left, 1 << 20)
-                left -= step
-                yield generator.randbytes(step)
+            for index, offset in enumerate(range(0, size, BYTES_CHUNK)):
+                start = (seed + index * 1048573) % (len(self._pool) - BYTES_CHUNK)
+                yield self._pool[start:start + min(BYTES_CHUNK, size - offset)]
 
-        digest = hashlib.sha256()
-        for chunk in chunks():
-            digest.update(chunk)
+        key = (size, seed)
+        with self._digest_lock:
+            digest = self._digests.get(key)
+        if digest is None:
+            hasher = hashlib.sha256()
+            for chunk in chunks():
+                hasher.update(chunk)
+            digest = hasher.hexdigest()
+            if "seed" in query:  # asked for again: keep the digest, so the reply starts at once
+                with self._digest_lock:
+                    self._digests[key] = digest
         return Response(200, [("Content-Type", "application/octet-stream"),
-                              ("X-Devserver-Sha256", digest.hexdigest())],
+                              ("X-Devserver-Sha256", digest)],
                         chunks=chunks(), length=size)
 
     # Control -----------------------------------------------------------------------------------

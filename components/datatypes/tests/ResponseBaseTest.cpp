@@ -1,6 +1,6 @@
 // Reading "code" and "msg" of a reply into the base record of every web API response.
-#include "LogCapture.h"
 #include "ResponseBase.h"
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 

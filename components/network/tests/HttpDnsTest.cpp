@@ -1,11 +1,11 @@
 // HTTP-DNS against the local platform server's HTTP-DNS role, with a fake clock for the TTL, the
 // refresh and the query-lock wait.
+#include "httpdns.h"
 #include "DevServer.h"
 #include "LogCapture.h"
 #include "QtPrinters.h"
 #include "ServiceSettings.h"
 #include "http.h"
-#include "httpdns.h"
 
 #include <QJsonArray>
 
@@ -38,7 +38,9 @@ public:
     httpdns::Clock clock()
     {
         return {[this] { return m_now.load(); },
-                [this](std::chrono::milliseconds pause) { sleep(pause); }};
+                [this](std::chrono::milliseconds pause) {
+                    sleep(pause);
+                }};
     }
 
     void advance(std::chrono::nanoseconds by) { m_now += by.count(); }
@@ -91,7 +93,8 @@ class HttpDnsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server.start()) << server.errorString().toStdString();
+        ASSERT_TRUE(server.start({QStringLiteral("--roles"), QStringLiteral("httpdns")}))
+            << server.errorString().toStdString();
         server.writeServiceSettings();
         ASSERT_TRUE(HTTP::globalInit());
     }
@@ -104,8 +107,8 @@ protected:
     {
         if (listUrl.empty())
             listUrl = "https://" + self() + "/hdserver";
-        auto made = std::make_unique<Resolver>(false, DNSServerList{{self()}, {self()}},
-                                               listUrl, std::move(clock));
+        auto made = std::make_unique<Resolver>(false, DNSServerList{{self()}, {self()}}, listUrl,
+                                               std::move(clock));
         flush(*made);
         server.clear();
         return made;
@@ -150,7 +153,8 @@ TEST_F(HttpDnsTest, QueriesCarryExactlyTheProjectAndTheToken)
         if (!line.startsWith("Host:") && !line.startsWith("Accept:"))
             own.append(line);
     }
-    const QByteArray token = ServiceSettings::text(QStringLiteral("service/httpdns/token")).toUtf8();
+    const QByteArray token
+        = ServiceSettings::text(QStringLiteral("service/httpdns/token")).toUtf8();
     ASSERT_EQ(token.size(), 8);
     EXPECT_EQ(own, (QList<QByteArray>{"AUTH-PROJECT: w89", "AUTH-TOKEN: " + token}));
 
@@ -167,14 +171,18 @@ TEST_F(HttpDnsTest, AnswersAreCheckedBeforeTheyAreUsed)
         std::string error; // empty: accepted
     };
     const Case cases[] = {
-        {"case.test", {{"body", R"({"domain":"CASE.test","addrs":["10.0.0.1"],"ttl":60})"}},
+        {"case.test",
+         {{"body", R"({"domain":"CASE.test","addrs":["10.0.0.1"],"ttl":60})"}},
          "invalid response: domain=CASE.test addrs=1"},
-        {"nodomain.test", {{"body", R"({"addrs":["10.0.0.1"],"ttl":60})"}},
+        {"nodomain.test",
+         {{"body", R"({"addrs":["10.0.0.1"],"ttl":60})"}},
          "invalid response: domain= addrs=1"},
         {"empty.test", {{"none", true}}, "invalid response: domain=empty.test addrs=0"},
         {"html.test", {{"body", "<html>busy</html>"}}, "json parse error: "},
         {"array.test", {{"body", "[1]"}}, "json parse error: "},
-        {"type.test", {{"body", R"({"domain":"type.test","addrs":"10.0.0.1"})"}}, "json parse error: "},
+        {"type.test",
+         {{"body", R"({"domain":"type.test","addrs":"10.0.0.1"})"}},
+         "json parse error: "},
         {"nottl.test", {{"body", R"({"domain":"nottl.test","addrs":["10.0.0.1"]})"}}, ""},
     };
     auto dns = resolver();
@@ -260,7 +268,10 @@ TEST_F(HttpDnsTest, AWaitingLookupTakesTheRunningQuerysAnswer)
     FakeClock fake(FakeClock::Mode::Block);
     auto dns = resolver(fake.clock());
     server.script("GET", "/v2/",
-                  {200, {}, R"({"domain":"held.test","addrs":["10.0.0.7"],"ttl":60})", false,
+                  {200,
+                   {},
+                   R"({"domain":"held.test","addrs":["10.0.0.7"],"ttl":60})",
+                   false,
                    QStringLiteral("q")});
     auto first = std::async(std::launch::async, [&] { return dns->LookupHost("held.test"); });
     ASSERT_TRUE(server.waitHeld(QStringLiteral("q")));
@@ -280,7 +291,10 @@ TEST_F(HttpDnsTest, AWaitingLookupGivesUpAfterSixSeconds)
     FakeClock fake;
     auto dns = resolver(fake.clock());
     server.script("GET", "/v2/",
-                  {200, {}, R"({"domain":"slow.test","addrs":["10.0.0.8"],"ttl":60})", false,
+                  {200,
+                   {},
+                   R"({"domain":"slow.test","addrs":["10.0.0.8"],"ttl":60})",
+                   false,
                    QStringLiteral("q")});
     auto first = std::async(std::launch::async, [&] { return dns->LookupHost("slow.test"); });
     ASSERT_TRUE(server.waitHeld(QStringLiteral("q")));
@@ -321,7 +335,9 @@ TEST_F(HttpDnsTest, AnswersAreRefreshedInTheBackgroundFromThreeQuartersOfTheirTt
 
 TEST(HttpDnsServerList, ParsesOnlyValidLists)
 {
-    const auto b64 = [](const char *text) { return QByteArray(text).toBase64().toStdString(); };
+    const auto b64 = [](const char *text) {
+        return QByteArray(text).toBase64().toStdString();
+    };
     struct Case
     {
         const char *name;
@@ -334,8 +350,11 @@ TEST(HttpDnsServerList, ParsesOnlyValidLists)
         {"two empty lists", b64(R"({"mainland":[],"oversea":[]})"), false, {}, {}},
         {"only oversea", b64(R"({"mainland":[],"oversea":["1.1.1.1"]})"), true, {}, {"1.1.1.1"}},
         {"both", b64(R"({"mainland":["a:1"],"oversea":["b","c"]})"), true, {"a:1"}, {"b", "c"}},
-        {"text after a line break", b64(R"({"mainland":["a"],"oversea":[]})") + "\nnot base64!",
-         true, {"a"}, {}},
+        {"text after a line break",
+         b64(R"({"mainland":["a"],"oversea":[]})") + "\nnot base64!",
+         true,
+         {"a"},
+         {}},
         {"not Base64", "!!!!", false, {}, {}},
         {"not JSON", b64("mainland=a"), false, {}, {}},
         {"missing key", b64(R"({"mainland":["a"]})"), false, {}, {}},
@@ -379,8 +398,8 @@ TEST_F(HttpDnsTest, ServerListsComeThroughHttpDnsWhenTheSystemResolverFails)
 
 TEST_F(HttpDnsTest, BuiltInListsStayWhenBothFetchesFail)
 {
-    server.command({{QStringLiteral("cmd"), QStringLiteral("httpdns.lists")},
-                    {QStringLiteral("fail"), true}});
+    server.command(
+        {{QStringLiteral("cmd"), QStringLiteral("httpdns.lists")}, {QStringLiteral("fail"), true}});
     LogCapture log;
     auto dns = resolver();
     EXPECT_EQ(dns->serverList()->mainland, std::vector<std::string>{self()});

@@ -1,9 +1,9 @@
 // The HTTP transport against the local platform server, over real TLS sockets.
+#include "http.h"
 #include "DevServer.h"
 #include "LogCapture.h"
 #include "QtPrinters.h"
 #include "ServiceSettings.h"
-#include "http.h"
 #include "httpdns.h"
 
 #include <QCryptographicHash>
@@ -32,7 +32,8 @@ class HttpTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server.start()) << server.errorString().toStdString();
+        ASSERT_TRUE(server.start({QStringLiteral("--roles"), QStringLiteral("httpdns")}))
+            << server.errorString().toStdString();
         server.writeServiceSettings();
         ASSERT_TRUE(HTTP::globalInit());
     }
@@ -63,26 +64,41 @@ TEST_F(HttpTest, EveryMethodReachesTheServerWithItsExactBody)
         QByteArray body;
     };
     const std::vector<Case> cases{
-        {"get", "GET", [](HTTP &h, const std::string &u, std::string &o) { return h.get(u, {}, o); }, {}},
-        {"getRedirection", "GET",
-         [](HTTP &h, const std::string &u, std::string &o) { return h.getRedirection(u, {}, o); }, {}},
-        {"download", "GET",
-         [](HTTP &h, const std::string &u, std::string &o) { return h.download(u, {}, o); }, {}},
+        {"get",
+         "GET",
+         [](HTTP &h, const std::string &u, std::string &o) { return h.get(u, {}, o); },
+         {}},
+        {"getRedirection",
+         "GET",
+         [](HTTP &h, const std::string &u, std::string &o) { return h.getRedirection(u, {}, o); },
+         {}},
+        {"download",
+         "GET",
+         [](HTTP &h, const std::string &u, std::string &o) { return h.download(u, {}, o); },
+         {}},
         {"post text", "POST",
-         [&](HTTP &h, const std::string &u, std::string &o) { return h.post(u, {}, binary, o, false); },
+         [&](HTTP &h, const std::string &u, std::string &o) {
+             return h.post(u, {}, binary, o, false);
+         },
          QByteArray::fromStdString(binary)},
         {"post buffer", "POST",
          [&](HTTP &h, const std::string &u, std::string &o) {
              return h.post(u, {}, binary.data(), static_cast<int32_t>(binary.size()), o, false);
          },
          QByteArray::fromStdString(binary)},
-        {"post empty buffer", "POST",
-         [](HTTP &h, const std::string &u, std::string &o) { return h.post(u, {}, "", 0, o, false); },
+        {"post empty buffer",
+         "POST",
+         [](HTTP &h, const std::string &u, std::string &o) {
+             return h.post(u, {}, "", 0, o, false);
+         },
          {}},
         {"patch", "PATCH",
          [&](HTTP &h, const std::string &u, std::string &o) { return h.patch(u, {}, binary, o); },
          QByteArray::fromStdString(binary)},
-        {"del", "DELETE", [](HTTP &h, const std::string &u, std::string &o) { return h.del(u, {}, o); }, {}},
+        {"del",
+         "DELETE",
+         [](HTTP &h, const std::string &u, std::string &o) { return h.del(u, {}, o); },
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,8 +151,8 @@ TEST_F(HttpTest, LargeBinaryDownloadArrivesIntact)
     constexpr int kSize = 64 * 1024 * 1024;
     HTTP http;
     std::string output;
-    ASSERT_TRUE(http.download(url(QStringLiteral("/__devserver/bytes?size=%1").arg(kSize)), {},
-                              output));
+    ASSERT_TRUE(
+        http.download(url(QStringLiteral("/__devserver/bytes?size=%1").arg(kSize)), {}, output));
     ASSERT_EQ(output.size(), static_cast<size_t>(kSize));
     const auto served = server.requestsTo("/__devserver/bytes");
     ASSERT_EQ(served.size(), 1);
@@ -149,7 +165,8 @@ TEST_F(HttpTest, ConcurrentExchangesOnThePoolEachGetTheirOwnBody)
     QThreadPool::globalInstance()->setMaxThreadCount(kExchanges);
     QList<QFuture<std::string>> running;
     for (int i = 0; i < kExchanges; ++i) {
-        const std::string target = url(QStringLiteral("/__devserver/bytes?size=%1").arg(100000 + i));
+        const std::string target
+            = url(QStringLiteral("/__devserver/bytes?size=%1").arg(100000 + i));
         running.append(QtConcurrent::run([target] {
             HTTP http;
             std::string output;
@@ -167,7 +184,8 @@ TEST_F(HttpTest, ConcurrentExchangesOnThePoolEachGetTheirOwnBody)
         SCOPED_TRACE(i);
         const std::string &body = bodies[i];
         ASSERT_EQ(body.size(), static_cast<size_t>(100000 + i));
-        EXPECT_EQ(sha256Hex(body), servedHashBySize.value("size=" + QByteArray::number(100000 + i)));
+        EXPECT_EQ(sha256Hex(body),
+                  servedHashBySize.value("size=" + QByteArray::number(100000 + i)));
     }
 }
 
@@ -205,8 +223,9 @@ TEST_F(HttpTest, NameNotInTheCertificateFailsAndIsNotRetried)
     LogCapture log;
     HTTP http;
     std::string output;
-    EXPECT_FALSE(http.get(server.httpsUrl(QStringLiteral("/x"), QStringLiteral("127.0.0.2")).toStdString(),
-                          {}, output));
+    EXPECT_FALSE(
+        http.get(server.httpsUrl(QStringLiteral("/x"), QStringLiteral("127.0.0.2")).toStdString(),
+                 {}, output));
     EXPECT_EQ(http.getErrorCode(), 60);
     EXPECT_FALSE(log.contains("[httpdns] retry")) << log.text();
 }
@@ -252,15 +271,16 @@ TEST(HttpRetryDecision, RetriesOnlyOutcomesThatPointAtTheNetworkPath)
         bool retry;
     };
     const Case cases[] = {
-        {true, 408, 0, true},  {true, 502, 0, true},  {true, 503, 0, true},
-        {true, 504, 0, true},  {true, 404, 0, false}, {true, 500, 0, false},
-        {true, 301, 0, false}, {false, -1, 6, true},  {false, -1, 7, true},
-        {false, -1, 28, true}, {false, -1, 55, true}, {false, -1, 56, true},
+        {true, 408, 0, true},   {true, 502, 0, true},   {true, 503, 0, true},
+        {true, 504, 0, true},   {true, 404, 0, false},  {true, 500, 0, false},
+        {true, 301, 0, false},  {false, -1, 6, true},   {false, -1, 7, true},
+        {false, -1, 28, true},  {false, -1, 55, true},  {false, -1, 56, true},
         {false, -1, 60, false}, {false, -1, 35, false}, {false, -1, 52, false},
-        {false, -1, 3, false}, {false, 503, 0, false},
+        {false, -1, 3, false},  {false, 503, 0, false},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.completed << ' ' << c.responseCode << ' ' << c.errorCode);
+        SCOPED_TRACE(::testing::Message()
+                     << c.completed << ' ' << c.responseCode << ' ' << c.errorCode);
         EXPECT_EQ(http_retry::worthRetrying(c.completed, c.responseCode, c.errorCode), c.retry);
     }
     EXPECT_TRUE(http_retry::excluded("https://h/app/v1/moment/list"));
@@ -314,10 +334,13 @@ TEST_F(HttpTest, RetryOutcomesThatLeaveTheFirstResult)
         const char *line; // the one retry line written, or none
     };
     const Case cases[] = {
-        {"excluded moment", QStringLiteral("/app/v1/moment/list"), true, true, "[httpdns] retry excluded url="},
-        {"excluded discussion", QStringLiteral("/game_discussion/x"), true, true, "[httpdns] retry excluded url="},
+        {"excluded moment", QStringLiteral("/app/v1/moment/list"), true, true,
+         "[httpdns] retry excluded url="},
+        {"excluded discussion", QStringLiteral("/game_discussion/x"), true, true,
+         "[httpdns] retry excluded url="},
         {"closed", QStringLiteral("/busy"), false, true, nullptr},
-        {"no answer", QStringLiteral("/busy"), true, false, "[httpdns] retry errCode=0 respCode=503"},
+        {"no answer", QStringLiteral("/busy"), true, false,
+         "[httpdns] retry errCode=0 respCode=503"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -347,7 +370,8 @@ TEST_F(HttpTest, RetryOutcomesThatLeaveTheFirstResult)
 TEST_F(HttpTest, UpperCaseMomentIsRetried)
 {
     openHttpDns();
-    server.script("GET", "/app/v1/Moment/list", {503, {}, "busy", false, {}}, 1, QStringLiteral("127.0.0.1"));
+    server.script("GET", "/app/v1/Moment/list", {503, {}, "busy", false, {}}, 1,
+                  QStringLiteral("127.0.0.1"));
     HTTP http;
     std::string output;
     EXPECT_TRUE(http.get(url(QStringLiteral("/app/v1/Moment/list")), {}, output));
@@ -410,8 +434,7 @@ TEST(HttpResolveUrl, SplitsUrlsForTheRetry)
         EXPECT_EQ(resolved->port, c.port);
         EXPECT_EQ(resolved->path, c.path);
         EXPECT_EQ(resolved->address, c.host); // HTTP-DNS closed: the host stays
-        EXPECT_EQ(resolved->resolvedUrl,
-                  resolved->scheme + "://" + c.host + ":" + c.port + c.path);
+        EXPECT_EQ(resolved->resolvedUrl, resolved->scheme + "://" + c.host + ":" + c.port + c.path);
     }
 }
 

@@ -1,9 +1,9 @@
 // The request cipher's text form, checked against the openssl program and the local platform
 // server's own decoder.
+#include "RequestCipher.h"
 #include "DevServer.h"
 #include "LogCapture.h"
 #include "QtPrinters.h"
-#include "RequestCipher.h"
 #include "ServiceSettings.h"
 
 #include <QProcess>
@@ -61,7 +61,8 @@ TEST(RequestCipher, EncodesInLinesOf64CharactersEndedByCrLf)
 
 TEST(RequestCipher, DecodingGivesTheTextBackUpToAZeroByte)
 {
-    const std::string text = "{\"app_id\":\"12\",\"name\":\"\xc3\xa9t\xc3\xa9\"}" + bytesOfLength(300);
+    const std::string text
+        = "{\"app_id\":\"12\",\"name\":\"\xc3\xa9t\xc3\xa9\"}" + bytesOfLength(300);
     EXPECT_EQ(RequestCipher::encrypt_decode(RequestCipher::encrypt_encode(text)), text);
 
     const std::string withZero("before\0after", 12);
@@ -100,7 +101,8 @@ TEST(RequestCipher, WithoutAnOffsetTheFallbacksAreLogged)
 TEST(RequestCipher, ThePlatformServerDecodesWhatTheClientEncodes)
 {
     DevServer server;
-    ASSERT_TRUE(server.start()) << server.errorString().toStdString();
+    ASSERT_TRUE(server.start({QStringLiteral("--roles"), QStringLiteral("httpdns")}))
+        << server.errorString().toStdString();
     const std::string text = "{\"flags\":\"[1,2]\",\"text\":\"" + std::string(150, 'x') + "\"}";
     EXPECT_EQ(server.decipher(QByteArray::fromStdString(RequestCipher::encrypt_encode(text))),
               QByteArray::fromStdString(text));

@@ -30,7 +30,8 @@ std::string opensslEncrypt(const std::string &plain, const std::string &key)
     openssl.start(QStringLiteral("openssl"),
                   {QStringLiteral("enc"), QStringLiteral("-aes-256-cbc"), QStringLiteral("-K"),
                    QString::fromStdString(hex(key)), QStringLiteral("-iv"),
-                   QString::fromStdString(hex(ServiceSettings::text(QStringLiteral("service/aes/iv")).toStdString())),
+                   QString::fromStdString(
+                       hex(ServiceSettings::text(QStringLiteral("service/aes/iv")).toStdString())),
                    QStringLiteral("-base64"), QStringLiteral("-A")});
     openssl.write(plain.data(), static_cast<qint64>(plain.size()));
     openssl.closeWriteChannel();
@@ -123,7 +124,8 @@ TEST(Aes, KeyAndIvMustBeBuiltAndSet)
     AesDecode::buildKey(3);
     AesEncode::buildKey(3, true);
     LogCapture log;
-    EXPECT_EQ(failureOf([] { AesDecode::decrypt("AAAAAAAAAAAAAAAAAAAAAA=="); }), "Invalid IV length");
+    EXPECT_EQ(failureOf([] { AesDecode::decrypt("AAAAAAAAAAAAAAAAAAAAAA=="); }),
+              "Invalid IV length");
     EXPECT_EQ(failureOf([] { AesEncode::encrypt("x"); }), "Invalid IV length");
     EXPECT_EQ(log.count("Invalid IV length"), 2);
 }
@@ -137,18 +139,18 @@ TEST(Aes, EachThreadDecryptsWithItsOwnGamesKey)
     const std::string first = encryptedFor(21, "https://cdn.example.test/21");
     const std::string second = encryptedFor(22, "https://cdn.example.test/22");
     std::atomic<int> wrong{0};
-    const auto loop = [&wrong](int32_t gameId, const std::string &ciphertext,
-                               const std::string &expected) {
-        for (int i = 0; i < 2000; ++i) {
-            AesDecode::loadSsl();
-            AesDecode::buildKey(gameId);
-            const std::string failure = failureOf([&] {
-                if (AesDecode::decrypt(ciphertext) != expected)
-                    ++wrong;
-            });
-            wrong += failure.empty() ? 0 : 1;
-        }
-    };
+    const auto loop
+        = [&wrong](int32_t gameId, const std::string &ciphertext, const std::string &expected) {
+              for (int i = 0; i < 2000; ++i) {
+                  AesDecode::loadSsl();
+                  AesDecode::buildKey(gameId);
+                  const std::string failure = failureOf([&] {
+                      if (AesDecode::decrypt(ciphertext) != expected)
+                          ++wrong;
+                  });
+                  wrong += failure.empty() ? 0 : 1;
+              }
+          };
     std::thread a(loop, 21, first, "https://cdn.example.test/21");
     std::thread b(loop, 22, second, "https://cdn.example.test/22");
     a.join();

@@ -1,6 +1,11 @@
 #include "DevServer.h"
 
+#include "Locations.h"
 #include "ServiceSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -70,11 +75,16 @@ QString DevServer::stateDir() const
 bool DevServer::start(const QStringList &extraArguments)
 {
     QStringList arguments{QStringLiteral(ZG_DEVSERVER_SCRIPT),
-                          QStringLiteral("--settings"), ServiceSettings::dataFilePath(),
-                          QStringLiteral("--state-dir"), stateDir(),
-                          QStringLiteral("--https-port"), QStringLiteral("0"),
-                          QStringLiteral("--pinned-port"), QStringLiteral("0"),
-                          QStringLiteral("--http-port"), QStringLiteral("0")};
+                          QStringLiteral("--settings"),
+                          ServiceSettings::dataFilePath(),
+                          QStringLiteral("--state-dir"),
+                          stateDir(),
+                          QStringLiteral("--https-port"),
+                          QStringLiteral("0"),
+                          QStringLiteral("--pinned-port"),
+                          QStringLiteral("0"),
+                          QStringLiteral("--http-port"),
+                          QStringLiteral("0")};
     m_process.start(QStringLiteral("/usr/bin/python3"), arguments + extraArguments);
     if (!m_process.waitForStarted()) {
         m_error = QStringLiteral("cannot start the devserver: ") + m_process.errorString();
@@ -117,11 +127,35 @@ QString DevServer::httpUrl(const QString &pathAndQuery) const
 void DevServer::writeServiceSettings() const
 {
     const QString self = QStringLiteral("127.0.0.1:%1").arg(m_httpsPort);
+    writeEnvironmentHosts(self);
     ServiceSettings::setValue(QStringLiteral("service/caFile"), m_caFile);
     ServiceSettings::setValue(QStringLiteral("service/httpdns/mainland"), QStringList{self});
     ServiceSettings::setValue(QStringLiteral("service/httpdns/oversea"), QStringList{self});
     ServiceSettings::setValue(QStringLiteral("service/httpdns/mainlandUpdateHost"), self);
     ServiceSettings::setValue(QStringLiteral("service/httpdns/overseaUpdateHost"), self);
+}
+
+void DevServer::writeEnvironmentHosts(const QString &host) const
+{
+    static const QRegularExpression hostShape(
+        QStringLiteral("^(localhost|[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)+)(:[0-9]+)?$"));
+    QFile shipped(ServiceSettings::dataFilePath());
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << shipped.fileName().toStdString();
+    QJsonObject data = QJsonDocument::fromJson(shipped.readAll()).object();
+    QJsonObject environments = data.value(QStringLiteral("environments")).toObject();
+    for (const QString &role : environments.keys()) {
+        QJsonObject hosts = environments.value(role).toObject();
+        for (const QString &environment : hosts.keys()) {
+            if (hostShape.match(hosts.value(environment).toString()).hasMatch())
+                hosts.insert(environment, host);
+        }
+        environments.insert(role, hosts);
+    }
+    data.insert(QStringLiteral("environments"), environments);
+    ASSERT_TRUE(QDir().mkpath(platform::userConfigRoot()));
+    QFile copy(platform::userConfigRoot() + QStringLiteral("/environments.json"));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    copy.write(QJsonDocument(data).toJson());
 }
 
 QJsonObject DevServer::command(const QJsonObject &message)
@@ -144,8 +178,9 @@ QJsonObject DevServer::command(const QJsonObject &message)
 QList<DevServer::Request> DevServer::requests()
 {
     QList<Request> result;
-    const QJsonArray records =
-        command({{QStringLiteral("cmd"), QStringLiteral("requests")}}).value(QStringLiteral("requests")).toArray();
+    const QJsonArray records = command({{QStringLiteral("cmd"), QStringLiteral("requests")}})
+                                   .value(QStringLiteral("requests"))
+                                   .toArray();
     for (const QJsonValue &value : records) {
         const QJsonObject record = value.toObject();
         Request request;
@@ -164,8 +199,8 @@ QList<DevServer::Request> DevServer::requests()
         request.replyStatus = record.value(QStringLiteral("replyStatus")).toInt();
         for (const QJsonValue &header : record.value(QStringLiteral("replyHeaders")).toArray()) {
             const QJsonArray pair = header.toArray();
-            request.replyHeaders.append({pair.at(0).toString().toLatin1(),
-                                         pair.at(1).toString().toLatin1()});
+            request.replyHeaders.append(
+                {pair.at(0).toString().toLatin1(), pair.at(1).toString().toLatin1()});
         }
         result.append(request);
     }
@@ -196,8 +231,8 @@ void DevServer::script(const QByteArray &method, const QByteArray &path, const R
     } else {
         QJsonArray headers;
         for (const auto &header : reply.headers)
-            headers.append(QJsonArray{QString::fromLatin1(header.first),
-                                      QString::fromLatin1(header.second)});
+            headers.append(
+                QJsonArray{QString::fromLatin1(header.first), QString::fromLatin1(header.second)});
         scripted.insert(QStringLiteral("status"), reply.status);
         scripted.insert(QStringLiteral("headers"), headers);
         scripted.insert(QStringLiteral("bodyBase64"), QString::fromLatin1(reply.body.toBase64()));
@@ -229,7 +264,8 @@ bool DevServer::waitHeld(const QString &gate)
 
 QByteArray DevServer::decipher(const QByteArray &text)
 {
-    return fromBase64(command({{QStringLiteral("cmd"), QStringLiteral("decipher")},
-                               {QStringLiteral("textBase64"), QString::fromLatin1(text.toBase64())}})
-                          .value(QStringLiteral("plainBase64")));
+    return fromBase64(
+        command({{QStringLiteral("cmd"), QStringLiteral("decipher")},
+                 {QStringLiteral("textBase64"), QString::fromLatin1(text.toBase64())}})
+            .value(QStringLiteral("plainBase64")));
 }

@@ -69,12 +69,16 @@ public:
     QString stateDir() const;
 
     // "https://<host>:<https port><pathAndQuery>", and the same for the other listeners.
-    QString httpsUrl(const QString &pathAndQuery, const QString &host = QStringLiteral("localhost")) const;
-    QString pinnedUrl(const QString &pathAndQuery, const QString &host = QStringLiteral("localhost")) const;
+    QString httpsUrl(const QString &pathAndQuery,
+                     const QString &host = QStringLiteral("localhost")) const;
+    QString pinnedUrl(const QString &pathAndQuery,
+                      const QString &host = QStringLiteral("localhost")) const;
     QString httpUrl(const QString &pathAndQuery) const;
 
-    // Points the test's settings store at this server: the trusted CA file, the HTTP-DNS server
-    // lists and the hosts of the server lists.
+    // Points the test's programs at this server: the trusted CA file, the HTTP-DNS server lists
+    // and the hosts of the server lists go into the settings store, and a copy of the platform's
+    // data file whose environment hosts name this server goes into the user's config folder.
+    // Call it before the data file is first read in the test's process.
     void writeServiceSettings() const;
 
     // Sends one control command and returns its answer. A failed or missing answer is reported
@@ -88,8 +92,8 @@ public:
     void clear();
     // Queues `reply` for the next `count` requests of that method and path (query ignored),
     // optionally only for connections that arrived on `local`.
-    void script(const QByteArray &method, const QByteArray &path, const Reply &reply,
-                int count = 1, const QString &local = {});
+    void script(const QByteArray &method, const QByteArray &path, const Reply &reply, int count = 1,
+                const QString &local = {});
     void release(const QString &gate);
     // Returns once a request waits at the gate (false after 30 s).
     bool waitHeld(const QString &gate);
@@ -98,6 +102,8 @@ public:
     QByteArray decipher(const QByteArray &text);
 
 private:
+    void writeEnvironmentHosts(const QString &host) const;
+
     QTemporaryDir m_dir;
     QProcess m_process;
     QString m_error;

@@ -33,7 +33,8 @@ TEST(DeviceHash, TheFirstEthernetOrWifiAdapterWithAnIpv4AddressCounts)
         std::string hashed; // the text whose MD5 is the result
     };
     const Case cases[] = {
-        {"wifi after skipped ones", {loopback, ethernetV6Only, ethernetUnset, wifi, ethernet},
+        {"wifi after skipped ones",
+         {loopback, ethernetV6Only, ethernetUnset, wifi, ethernet},
          "AABBCC000003"},
         {"ethernet first", {ethernet, wifi}, "AABBCC000004"},
         {"other types skipped", {virtualBridge, ethernet}, "AABBCC000004"},
