@@ -132,6 +132,7 @@ def decipher_command(settings):
 def main(argv):
     args = parse_args(argv)
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+    signal.signal(signal.SIGINT, lambda *_: sys.exit(0))
     settings = Settings(os.path.normpath(args.settings))
     paths = certs.ensure(args.state_dir or default_state_dir(),
                          certificate_names(settings, args.host))
