@@ -50,15 +50,6 @@ QString madeUnder(const QString &base, const QString &relative)
     return base + QLatin1Char('/') + relative;
 }
 
-// The URL's last path segment, decoded, without the characters a file name cannot hold.
-QString urlFileName(const QByteArray &url)
-{
-    QString name = QUrl::fromEncoded(url).fileName(QUrl::FullyDecoded);
-    for (const QChar forbidden : QStringLiteral("\\/:*?\"<>|"))
-        name.remove(forbidden);
-    return name;
-}
-
 QMap<QByteArray, QByteArray> parseCsv(const QByteArray &text)
 {
     QMap<QByteArray, QByteArray> table;
@@ -99,6 +90,14 @@ QString qtRenderFilePath()
 }
 
 } // namespace
+
+QString urlFileName(const QByteArray &url)
+{
+    QString name = QUrl::fromEncoded(url).fileName(QUrl::FullyDecoded);
+    for (const QChar forbidden : QStringLiteral("\\/:*?\"<>|"))
+        name.remove(forbidden);
+    return name;
+}
 
 QString writeLocation(LocationType kind)
 {

@@ -43,6 +43,9 @@ LocationType standardLocationOf(int edition);
 // is false.
 QString imageLocation(bool folderOnly, int gameId);
 
+// The URL's last path segment, fully percent-decoded, without \ / : * ? " < > |.
+QString urlFileName(const QByteArray &url);
+
 // prefix + "_" + the URL's file name (last path segment, fully percent-decoded, without
 // \ / : * ? " < > |); empty for an empty URL.
 QByteArray cacheFileName(const QByteArray &url, const QByteArray &prefix);
