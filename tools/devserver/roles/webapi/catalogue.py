@@ -26,12 +26,9 @@ def merged(base, override):
 
 def content_bytes(seed, size):
     """`size` bytes that depend only on `seed`: SHA-256 of the seed and a block counter."""
-    blocks = []
-    counter = 0
-    while sum(len(b) for b in blocks) < size:
-        blocks.append(hashlib.sha256("{}#{}".format(seed, counter).encode()).digest())
-        counter += 1
-    return b"".join(blocks)[:size]
+    block_count = -(-size // hashlib.sha256().digest_size)
+    return b"".join(hashlib.sha256("{}#{}".format(seed, counter).encode()).digest()
+                    for counter in range(block_count))[:size]
 
 
 class ContentFile:
