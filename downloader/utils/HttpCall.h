@@ -16,6 +16,13 @@ namespace fetchrelay::utils {
 
 struct HttpCallRequest
 {
+    HttpCallRequest() = default;
+    HttpCallRequest(std::string method, std::string url, std::vector<std::string> headers = {})
+        : method(std::move(method))
+        , url(std::move(url))
+        , headers(std::move(headers))
+    {}
+
     std::string method = "GET"; // "GET" or "POST"
     std::string url;
     std::vector<std::string> headers; // "Name: value"
