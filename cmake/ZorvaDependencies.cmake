@@ -31,6 +31,7 @@ set_target_properties(curlpp::curlpp PROPERTIES
 pkg_check_modules(zmq REQUIRED IMPORTED_TARGET libzmq)
 pkg_check_modules(libpci REQUIRED IMPORTED_TARGET libpci)
 find_package(LibArchive REQUIRED)
+find_package(Qt5 5.15 REQUIRED COMPONENTS Svg)
 # Downloader formats: checksum indexes, chunk streams, ignore expressions.
 find_package(Protobuf REQUIRED)
 find_package(ZLIB REQUIRED)
