@@ -325,6 +325,34 @@ QString macAddresses()
 
 namespace {
 
+QString firstLocalAddress(QAbstractSocket::NetworkLayerProtocol protocol)
+{
+    for (const QNetworkInterface &interface : QNetworkInterface::allInterfaces()) {
+        if (interface.type() != QNetworkInterface::Ethernet
+            || interface.humanReadableName().contains(QLatin1String("VMware"), Qt::CaseInsensitive))
+            continue;
+        for (const QNetworkAddressEntry &entry : interface.addressEntries()) {
+            if (entry.ip().protocol() == protocol)
+                return entry.ip().toString().section(QLatin1Char('%'), 0, 0);
+        }
+    }
+    return QStringLiteral("0.0.0.0");
+}
+
+} // namespace
+
+QString localIpAddress()
+{
+    return firstLocalAddress(QAbstractSocket::IPv4Protocol);
+}
+
+QString localIpv6Address()
+{
+    return firstLocalAddress(QAbstractSocket::IPv6Protocol);
+}
+
+namespace {
+
 const std::map<std::string, std::string> &webLanguageMap()
 {
     static const std::map<std::string, std::string> table = {

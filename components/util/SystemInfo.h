@@ -133,6 +133,12 @@ QByteArray osProductVersion();
 QString macAddress();
 QString macAddresses();
 
+// The first IPv4 (IPv6, without its scope) address of the first Ethernet interface, in the
+// system's order, whose name does not contain "VMware" (any case); "0.0.0.0" when there is none,
+// for both.
+QString localIpAddress();
+QString localIpv6Address();
+
 // Prepares the language table of the web pages; called once at start.
 void initWebLanguageMap();
 // The web pages' code of an interface language ("zh_Hans" -> "zh-CN"); a code the table lacks

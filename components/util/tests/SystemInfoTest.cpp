@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHostAddress>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -234,6 +235,15 @@ TEST(SystemInfo, HeaderTextsOfThisMachineHaveTheirShapes)
     EXPECT_GT(memory.totalMB, 0);
     EXPECT_EQ(memory.usedMB, memory.totalMB - memory.availableMB);
     EXPECT_FALSE(Util::osProductVersion().isEmpty());
+}
+
+TEST(SystemInfo, LocalAddressesHaveTheirShapes)
+{
+    const QHostAddress v4(Util::localIpAddress());
+    EXPECT_EQ(v4.protocol(), QAbstractSocket::IPv4Protocol) << Util::localIpAddress().toStdString();
+    const QString v6 = Util::localIpv6Address();
+    EXPECT_FALSE(v6.contains(QLatin1Char('%')));
+    EXPECT_FALSE(QHostAddress(v6).isNull()) << v6.toStdString();
 }
 
 TEST(SystemInfo, OwnProcessMemory)
