@@ -39,10 +39,16 @@ int bindAndReport(zmq::socket_t &socket, const char *label)
     return valueOf(colon == std::string::npos ? endpoint : endpoint.substr(colon + 1));
 }
 
-void printRefusal(const std::string &address)
+// Prints every handshake that failed (a peer without the channel token) since the last call.
+void printRefusals(ipcrelay::HandshakeMonitor &monitor)
 {
-    qDebug().noquote() << "IPCImpl: refused a peer without the channel token:"
-                       << QString::fromStdString(address);
+    using Outcome = ipcrelay::HandshakeMonitor::Outcome;
+    while (monitor.pending()) {
+        std::string detail;
+        const Outcome outcome = monitor.read(&detail);
+        if (outcome == Outcome::Refused || outcome == Outcome::Failed)
+            qDebug().noquote() << "IPCImpl: refused a peer:" << QString::fromStdString(detail);
+    }
 }
 
 } // namespace
@@ -60,10 +66,11 @@ void IPCImpl::start()
         m_token = ipcrelay::makeToken();
         qputenv(ipcrelay::kTokenVariable, m_token);
         m_context = std::make_unique<zmq::context_t>(1);
-        m_zap = std::make_unique<ipcrelay::ZapHandler>(*m_context, m_token, printRefusal);
+        m_zap = std::make_unique<ipcrelay::ZapHandler>(*m_context, m_token);
         m_pub = std::make_unique<zmq::socket_t>(*m_context, zmq::socket_type::pub);
         m_pub->set(zmq::sockopt::linger, kLingerMs);
         ipcrelay::makePlainServer(*m_pub);
+        m_pubMonitor = std::make_unique<ipcrelay::HandshakeMonitor>(*m_context, *m_pub);
         m_pubPort = bindAndReport(*m_pub, "pub");
     } catch (const zmq::error_t &e) {
         qDebug().noquote() << "IPCImpl: start failed:" << e.what();
@@ -73,7 +80,7 @@ void IPCImpl::start()
 
 void IPCImpl::receiveLoop()
 {
-    if (!m_zap) {
+    if (!m_pubMonitor) { // start() failed: no token check, so no sockets
         m_subPort = 0;
         emit sigPorts(m_pubPort, m_subPort);
         return;
@@ -82,6 +89,7 @@ void IPCImpl::receiveLoop()
         zmq::socket_t sub(*m_context, zmq::socket_type::sub);
         sub.set(zmq::sockopt::linger, 0);
         ipcrelay::makePlainServer(sub);
+        ipcrelay::HandshakeMonitor subMonitor(*m_context, sub);
         m_subPort = bindAndReport(sub, "sub");
         emit sigPorts(m_pubPort, m_subPort);
         sub.set(zmq::sockopt::subscribe, "");
@@ -89,6 +97,8 @@ void IPCImpl::receiveLoop()
         std::fflush(stdout);
 
         while (!m_stop) {
+            printRefusals(*m_pubMonitor);
+            printRefusals(subMonitor);
             // Whole messages only: a bad message is discarded with all its frames.
             std::vector<zmq::message_t> frames;
             if (zmq::recv_multipart(sub, std::back_inserter(frames), zmq::recv_flags::dontwait)
@@ -144,6 +154,7 @@ void IPCImpl::quit()
         m_stop = true;
         m_receiver.join();
     }
+    m_pubMonitor.reset();
     m_pub.reset();
     m_zap.reset();
     m_context.reset();

@@ -38,6 +38,7 @@ private:
     std::unique_ptr<zmq::context_t> m_context;
     std::unique_ptr<ipcrelay::ZapHandler> m_zap;
     std::unique_ptr<zmq::socket_t> m_pub;
+    std::unique_ptr<ipcrelay::HandshakeMonitor> m_pubMonitor; // read on the receiver thread
     std::thread m_receiver;
     int m_pubPort = -1;
     int m_subPort = -1;

@@ -53,8 +53,7 @@ void makePlainClient(zmq::socket_t &socket, const std::string &token)
     socket.set(zmq::sockopt::plain_password, token);
 }
 
-ZapHandler::ZapHandler(zmq::context_t &context, QByteArray token,
-                       std::function<void(const std::string &)> onRefused)
+ZapHandler::ZapHandler(zmq::context_t &context, QByteArray token)
     : m_stop(context, zmq::socket_type::pair)
 {
     const std::string control = uniqueEndpoint("zap-control");
@@ -64,8 +63,7 @@ ZapHandler::ZapHandler(zmq::context_t &context, QByteArray token,
     // context can run without it.
     std::promise<void> bound;
     std::future<void> ready = bound.get_future();
-    m_thread = std::thread([this, &context, &bound, control, token = std::move(token),
-                            onRefused = std::move(onRefused)]() mutable {
+    m_thread = std::thread([&context, &bound, control, token = std::move(token)]() mutable {
         zmq::socket_t requests(context, zmq::socket_type::rep);
         zmq::socket_t stop(context, zmq::socket_type::pair);
         requests.set(zmq::sockopt::linger, 0);
@@ -92,8 +90,6 @@ ZapHandler::ZapHandler(zmq::context_t &context, QByteArray token,
             // version, request id, domain, address, identity, mechanism, credentials...
             const bool accepted = request.size() == 8 && request[5].to_string_view() == "PLAIN"
                                   && sameSecret(request[7], token);
-            if (!accepted && onRefused)
-                onRefused(request.size() > 3 ? request[3].to_string() : std::string());
             std::array<zmq::const_buffer, 6> reply{
                 zmq::str_buffer("1.0"),
                 zmq::buffer(request.size() > 1 ? request[1].data() : nullptr,
@@ -167,6 +163,12 @@ HandshakeMonitor::Outcome HandshakeMonitor::read(std::string *detail)
         say("handshake failed");
         return Outcome::Failed;
     }
+}
+
+bool HandshakeMonitor::pending()
+{
+    zmq::pollitem_t item{m_events.handle(), 0, ZMQ_POLLIN, 0};
+    return zmq::poll(&item, 1, std::chrono::milliseconds(0)) > 0;
 }
 
 HandshakeMonitor::Outcome HandshakeMonitor::waitFor(std::chrono::milliseconds limit)

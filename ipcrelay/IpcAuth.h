@@ -14,7 +14,6 @@
 #include <zmq.hpp>
 
 #include <chrono>
-#include <functional>
 #include <string>
 #include <thread>
 
@@ -37,9 +36,7 @@ void makePlainClient(zmq::socket_t &socket, const std::string &token);
 class ZapHandler
 {
 public:
-    // `onRefused` runs on the handler's thread with the peer's address for every refusal.
-    ZapHandler(zmq::context_t &context, QByteArray token,
-               std::function<void(const std::string &address)> onRefused);
+    ZapHandler(zmq::context_t &context, QByteArray token);
     ~ZapHandler();
 
     ZapHandler(const ZapHandler &) = delete;
@@ -71,6 +68,8 @@ public:
     // Reads one waiting event without blocking: None when there is none or it tells nothing
     // about the handshake. `detail` gets a text for logs.
     Outcome read(std::string *detail = nullptr);
+    // Whether an event waits to be read.
+    bool pending();
     // Reads events until a handshake succeeded or failed, or `limit` (real time) passed (None).
     Outcome waitFor(std::chrono::milliseconds limit);
 

@@ -118,8 +118,9 @@ Result<HttpResponse> doRequest(CURL *handle, const std::string &label, const std
     roots->secure(handle);
     GuardWithoutDeadline(handle);
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, appendToString);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &response.Body);
+    BodySink body(handle, response.Body);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, appendToBody);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &body);
     curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, appendHeaderLine);
     curl_easy_setopt(handle, CURLOPT_HEADERDATA, &response.HeaderLines);
     const CURLcode code = curl_easy_perform(handle);

@@ -76,8 +76,20 @@ void FakeClock::advance(Duration delay)
 
 bool FakeClock::waitForTimers(std::size_t count, std::chrono::milliseconds limit)
 {
+    return waitUntil([count](std::size_t pending) { return pending >= count; }, limit);
+}
+
+bool FakeClock::waitUntil(const std::function<bool(std::size_t)> &ready,
+                          std::chrono::milliseconds limit)
+{
     std::unique_lock<std::mutex> lock(m_mutex);
-    return m_changed.wait_for(lock, limit, [&] { return m_pending.size() >= count; });
+    return m_changed.wait_for(lock, limit, [&] { return ready(m_pending.size()); });
+}
+
+void FakeClock::notify()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_changed.notify_all();
 }
 
 std::size_t FakeClock::pendingTimers() const

@@ -29,6 +29,12 @@ public:
     bool waitForTimers(std::size_t count,
                        std::chrono::milliseconds limit = std::chrono::seconds(20));
     std::size_t pendingTimers() const;
+    // Blocks (in real time, up to `limit`) until `ready(pending timers)` holds; it is checked
+    // whenever a timer is scheduled or stopped and on notify(). False when the limit passed first.
+    bool waitUntil(const std::function<bool(std::size_t pending)> &ready,
+                   std::chrono::milliseconds limit = std::chrono::seconds(20));
+    // Makes waitUntil check its condition again (for conditions outside the clock).
+    void notify();
 
 private:
     struct FakeTimer;

@@ -1,13 +1,11 @@
 #include "testsupport/LogCapture.h"
 
-#include "base/log/FdSink.h"
 #include "base/log/Log.h"
 
 #include <spdlog/sinks/base_sink.h>
 
 #include <condition_variable>
 #include <mutex>
-#include <unistd.h>
 
 namespace fetchrelay {
 
@@ -61,9 +59,8 @@ private:
 LogCapture::LogCapture()
     : m_sink(std::make_shared<Sink>())
 {
-    const std::vector<spdlog::sink_ptr> sinks{m_sink, log::makeFdSink(STDERR_FILENO, false, true)};
-    log::process().setSinks(sinks);
-    log::debugLogger().setSinks(sinks);
+    log::process().tee(m_sink);
+    log::debugLogger().tee(m_sink);
 }
 
 std::vector<std::string> LogCapture::lines() const

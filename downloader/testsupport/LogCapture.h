@@ -12,8 +12,8 @@ namespace fetchrelay {
 class LogCapture
 {
 public:
-    // Replaces the sinks of both loggers by the capture (and standard error, so failures show
-    // the log) for the rest of the process: tasks may still log after the test body.
+    // Adds the capture to both loggers for the rest of the process (tasks may still log after
+    // the test body); it stays when the log files are set up.
     LogCapture();
 
     std::vector<std::string> lines() const;

@@ -170,9 +170,17 @@ bool Logger::enabled(Level level) const
 
 void Logger::setSinks(std::vector<spdlog::sink_ptr> sinks)
 {
+    sinks.insert(sinks.end(), m_tees.begin(), m_tees.end());
     for (const spdlog::sink_ptr &sink : sinks)
         sink->set_formatter(std::make_unique<PlainFormatter>());
     m_logger->sinks() = std::move(sinks);
+}
+
+void Logger::tee(spdlog::sink_ptr sink)
+{
+    sink->set_formatter(std::make_unique<PlainFormatter>());
+    m_tees.push_back(sink);
+    m_logger->sinks().push_back(std::move(sink));
 }
 
 void Logger::write(Level level, const Site &site, const std::string &message, const Error &error,

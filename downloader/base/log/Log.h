@@ -51,6 +51,9 @@ public:
 
     // Every entry goes to all of these sinks (thread-safe sinks only).
     void setSinks(std::vector<spdlog::sink_ptr> sinks);
+    // Every entry also goes to `sink`, whatever sinks are set later (a test's capture). Call it
+    // before any task logs.
+    void tee(spdlog::sink_ptr sink);
     std::shared_ptr<spdlog::logger> spdlogLogger() const { return m_logger; }
 
     void write(Level level, const Site &site, const std::string &message, const Error &error,
@@ -58,6 +61,7 @@ public:
 
 private:
     std::shared_ptr<spdlog::logger> m_logger;
+    std::vector<spdlog::sink_ptr> m_tees;
 };
 
 // The process logger (also spdlog's default logger, so SPDLOG_* lines of shared code land in

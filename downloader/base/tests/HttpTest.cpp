@@ -18,6 +18,14 @@ using namespace fetchrelay::base;
 
 namespace {
 
+DevServer::Reply reply(int status, const QByteArray &body)
+{
+    DevServer::Reply r;
+    r.status = status;
+    r.body = body;
+    return r;
+}
+
 // A fail-over manager that hands out scripted advice and records the reports.
 class ScriptedFailOver : public CdnFailOver
 {
@@ -106,7 +114,7 @@ protected:
 // The local server takes seconds to start, so each test covers several behaviours.
 TEST_F(HttpTest, RequestsCarryTheUserAgentLogCertificatesAndReportOutcomes)
 {
-    server.script("GET", "/ua", DevServer::Reply{200, {}, "hello"});
+    server.script("GET", "/ua", reply(200, "hello"));
     const Result<HttpResponse> response = HttpGet(https("/ua"), true, 0);
     ASSERT_TRUE(response.ok()) << response.error().text();
     EXPECT_EQ(response.value().StatusCode, 200);
@@ -122,7 +130,7 @@ TEST_F(HttpTest, RequestsCarryTheUserAgentLogCertificatesAndReportOutcomes)
     EXPECT_TRUE(
         log.contains("[http] HttpGet tryIndex=0, domain=own, domainIndex=-1, useHttpDns=false"));
 
-    server.script("POST", "/report", DevServer::Reply{500, {}, "oops"});
+    server.script("POST", "/report", reply(500, "oops"));
     const Result<HttpResponse> serverError = HttpPost(http("/report"), false, 0);
     ASSERT_TRUE(serverError.ok()) << serverError.error().text();
     EXPECT_EQ(serverError.value().StatusCode, 500) << "any status is a response";
@@ -149,7 +157,7 @@ TEST_F(HttpTest, RequestsCarryTheUserAgentLogCertificatesAndReportOutcomes)
 
 TEST_F(HttpTest, AdvisedDomainHttpDnsAndTheStallLimit)
 {
-    server.script("GET", "/manifest", DevServer::Reply{200, {}, "backup"});
+    server.script("GET", "/manifest", reply(200, "backup"));
     const std::string backup = QStringLiteral("127.0.0.1:%1").arg(server.httpPort()).toStdString();
     failOver->next = FailOverAdvice{"http://" + backup + "/manifest", backup, 0, false};
     const Result<HttpResponse> advised = HttpGet("http://primary.invalid/manifest", true, 3);
@@ -162,7 +170,7 @@ TEST_F(HttpTest, AdvisedDomainHttpDnsAndTheStallLimit)
     const auto dns = std::make_shared<PinningHttpDns>(
         QStringLiteral("cdn.example.invalid:%1:127.0.0.1").arg(server.httpPort()).toStdString());
     SetHttpDnsClient(dns);
-    server.script("GET", "/chunk", DevServer::Reply{200, {}, "via http-dns"});
+    server.script("GET", "/chunk", reply(200, "via http-dns"));
     const std::string url = QStringLiteral("http://cdn.example.invalid:%1/chunk")
                                 .arg(server.httpPort())
                                 .toStdString();

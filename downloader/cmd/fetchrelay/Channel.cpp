@@ -31,12 +31,15 @@ Channel::~Channel()
     closePublisher();
 }
 
-Error Channel::waitConnected(zmq::socket_t &socket, bool publisher, const ContextPtr &ctx)
+Error Channel::attempt(zmq::socket_t &socket, const std::string &address, bool publisher,
+                       const ContextPtr &ctx)
 {
     using Outcome = ipcrelay::HandshakeMonitor::Outcome;
+    // Watching starts before connecting, so that no handshake goes unseen.
     ipcrelay::HandshakeMonitor monitor(m_context, socket);
-    auto [attempt, cancel] = m_clock.withTimeout(ctx, connectTrySleep);
-    const CancelFd ended(attempt);
+    socket.connect(address);
+    auto [limited, cancel] = m_clock.withTimeout(ctx, connectTrySleep);
+    const CancelFd ended(limited);
     std::string lastEvent;
     Error result;
     for (;;) {
@@ -69,21 +72,20 @@ Error Channel::waitConnected(zmq::socket_t &socket, bool publisher, const Contex
         }
     }
     cancel();
+    if (result)
+        socket.disconnect(address);
     return result;
 }
 
 bool Channel::connect(zmq::socket_t &socket, const std::string &role, const std::string &address,
                       const ContextPtr &ctx)
 {
-    for (std::int64_t attempt = 0; attempt < connectTryTimes; ++attempt) {
+    for (std::int64_t tries = 0; tries < connectTryTimes; ++tries) {
         FR_LOG.info(role + " connecting:", address);
         const TimePoint started = m_clock.now();
         Error err;
         try {
-            socket.connect(address);
-            err = waitConnected(socket, role == "publisher", ctx);
-            if (err)
-                socket.disconnect(address);
+            err = attempt(socket, address, role == "publisher", ctx);
         } catch (const zmq::error_t &e) {
             err = Error(e.what(), e.num());
         }
@@ -205,7 +207,7 @@ bool Channel::receiveAndHandleMsg(const std::string &contentIdText, ClientComman
         else if (command == "4")
             commands.ReceiveHeartBeat();
         else if (command == "5")
-            commands.LimitRate(frames.at(2));
+            commands.HandleRateLimitMsg(frames.at(2));
         else
             FR_LOG.error("Unknown command:", log::goList(frames));
     } catch (const std::exception &e) {

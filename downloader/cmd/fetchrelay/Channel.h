@@ -20,11 +20,11 @@ class ClientCommands
 {
 public:
     virtual ~ClientCommands() = default;
-    virtual void Pause() = 0;                             // "1"
-    virtual void Download() = 0;                          // "2"
-    virtual void Cancel() = 0;                            // "3"
-    virtual void ReceiveHeartBeat() = 0;                  // "4"
-    virtual void LimitRate(const std::string &limit) = 0; // "5"
+    virtual void Pause() = 0;                                      // "1"
+    virtual void Download() = 0;                                   // "2"
+    virtual void Cancel() = 0;                                     // "3"
+    virtual void ReceiveHeartBeat() = 0;                           // "4"
+    virtual void HandleRateLimitMsg(const std::string &limit) = 0; // "5"
 };
 
 class Channel
@@ -60,7 +60,9 @@ public:
 private:
     bool connect(zmq::socket_t &socket, const std::string &role, const std::string &address,
                  const ContextPtr &ctx);
-    Error waitConnected(zmq::socket_t &socket, bool publisher, const ContextPtr &ctx);
+    // One connection attempt: connected within connectTrySleep, or the reason it was not.
+    Error attempt(zmq::socket_t &socket, const std::string &address, bool publisher,
+                  const ContextPtr &ctx);
 
     Clock &m_clock;
     const std::string m_token;

@@ -8,10 +8,8 @@
 #include <cstdlib>
 
 namespace fetchrelay::cmd {
-namespace {
 
-// Go's strconv.Atoi: an optional sign and decimal digits, within 64 bits.
-Result<std::int64_t> parseInt(const std::string &text)
+Result<std::int64_t> parseDecimal(const std::string &text)
 {
     const std::size_t digits = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
     if (text.size() == digits || text.find_first_not_of("0123456789", digits) != std::string::npos)
@@ -22,6 +20,8 @@ Result<std::int64_t> parseInt(const std::string &text)
         return Error("strconv.Atoi: parsing \"" + text + "\": value out of range");
     return std::int64_t(value);
 }
+
+namespace {
 
 Error typeError(const std::string &found, const std::string &field, const std::string &type)
 {
@@ -91,7 +91,7 @@ std::string CmdLine::getOptionValue(const std::string &name, bool required)
 std::int64_t CmdLine::getOptionIntValue(const std::string &name, bool required)
 {
     const std::string value = getOptionValue(name, required);
-    Result<std::int64_t> number = parseInt(value);
+    Result<std::int64_t> number = parseDecimal(value);
     if (number.ok())
         return number.value();
     const std::string text

@@ -70,6 +70,9 @@ private:
     std::vector<std::string> &m_errors;
 };
 
+// A decimal integer with an optional sign, within 64 bits (Go's strconv.Atoi).
+Result<std::int64_t> parseDecimal(const std::string &text);
+
 // The downloader's own version: 4 or 5 segments separated by ".", each a non-empty run of
 // decimal digits. The error reads "version=<version>".
 Error checkVersionFormat(const std::string &version);

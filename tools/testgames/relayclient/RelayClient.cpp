@@ -59,7 +59,7 @@ RelayClient::RelayClient(int pubPort, int subPort, QByteArray token)
     , m_token(token.isEmpty() ? ipcrelay::makeToken() : std::move(token))
 {
     Sockets &s = *m_sockets;
-    s.zap = std::make_unique<ipcrelay::ZapHandler>(s.context, m_token, nullptr);
+    s.zap = std::make_unique<ipcrelay::ZapHandler>(s.context, m_token);
     for (zmq::socket_t *socket : {&s.pub, &s.sub, &s.commandsIn, &s.commandsOut})
         socket->set(zmq::sockopt::linger, 0);
     ipcrelay::makePlainServer(s.pub);

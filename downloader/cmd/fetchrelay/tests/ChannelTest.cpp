@@ -28,7 +28,10 @@ public:
     void Download() override { calls.push_back("download"); }
     void Cancel() override { calls.push_back("cancel"); }
     void ReceiveHeartBeat() override { calls.push_back("heartbeat"); }
-    void LimitRate(const std::string &limit) override { calls.push_back("limit " + limit); }
+    void HandleRateLimitMsg(const std::string &limit) override
+    {
+        calls.push_back("limit " + limit);
+    }
 
     std::vector<std::string> calls;
 };
