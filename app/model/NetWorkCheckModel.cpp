@@ -1,5 +1,7 @@
 #include "NetWorkCheckModel.h"
 
+#include "PortManager.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QProcess>
@@ -144,6 +146,11 @@ bool NetWorkCheckModel::checkHostsFile(const QStringList &hosts, QString &matche
 NetworkSettings NetWorkCheckModel::getNetworkSettings()
 {
     return {netcheck::adapterAddresses(), netcheck::defaultGateways(), netcheck::dnsServers()};
+}
+
+bool NetWorkCheckModel::canAllocatePort()
+{
+    return PortManager::instance().allocatePort(0) != -1;
 }
 
 bool NetWorkCheckModel::runProcess(const QString &host)

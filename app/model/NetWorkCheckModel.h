@@ -56,6 +56,8 @@ public:
     NetworkSettings getNetworkSettings();
     // Whether `host` answers "ping -c 2" within 30000 ms; a ping still running then is ended.
     bool runProcess(const QString &host);
+    // Whether the port manager can hand out a local port (which stays handed out).
+    bool canAllocatePort();
 
 signals:
     // Emitted by the diagnosis when it has finished, with the number of failed checks (0 to 3).

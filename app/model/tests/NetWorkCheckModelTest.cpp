@@ -70,9 +70,10 @@ TEST_F(NetWorkCheckTest, GatewaysAndNameServersFromTheirFiles)
     EXPECT_FALSE(adapters.contains("0.0.0.0"));
 }
 
-TEST(NetWorkCheckModel, PingAnswers)
+TEST(NetWorkCheckModel, PingAnswersAndAPortCanBeHad)
 {
     NetWorkCheckModel model;
     EXPECT_TRUE(model.runProcess("127.0.0.1"));
     EXPECT_FALSE(model.runProcess("255.255.255.255"));
+    EXPECT_TRUE(model.canAllocatePort());
 }
