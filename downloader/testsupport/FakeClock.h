@@ -3,11 +3,9 @@
 #pragma once
 
 #include "base/task/Clock.h"
+#include "base/task/TimerQueue.h"
 
 #include <chrono>
-#include <condition_variable>
-#include <map>
-#include <mutex>
 
 namespace fetchrelay {
 
@@ -37,15 +35,10 @@ public:
     void notify();
 
 private:
-    struct FakeTimer;
-    using Pending = std::multimap<TimePoint, std::shared_ptr<FakeTimer>>;
-
-    mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
+    mutable TimerQueue m_timers;
     TimePoint m_now;
     const WallTime m_wallStart;
     const TimePoint m_start;
-    Pending m_pending;
 };
 
 } // namespace fetchrelay

@@ -1,8 +1,7 @@
 #include "Clock.h"
 
-#include <condition_variable>
-#include <map>
-#include <mutex>
+#include "TimerQueue.h"
+
 #include <thread>
 
 namespace fetchrelay {
@@ -23,64 +22,34 @@ public:
 
     std::shared_ptr<Timer> afterFunc(Duration delay, std::function<void()> fn) override
     {
-        auto timer = std::make_shared<RealTimer>(*this, std::move(fn));
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<std::mutex> lock(m_timers.mutex());
         if (!m_thread.joinable())
             m_thread = std::thread([this] { run(); });
-        timer->position = m_pending.emplace(now() + delay, timer);
-        m_changed.notify_one();
-        return timer;
+        return m_timers.add(now() + delay, std::move(fn));
     }
 
 private:
-    struct RealTimer;
-    using Pending = std::multimap<TimePoint, std::shared_ptr<RealTimer>>;
-
-    struct RealTimer final : Timer
-    {
-        RealTimer(RealClock &clock, std::function<void()> fn)
-            : clock(clock)
-            , fn(std::move(fn))
-        {}
-        bool stop() override
-        {
-            std::lock_guard<std::mutex> lock(clock.m_mutex);
-            if (!fn)
-                return false;
-            fn = nullptr;
-            clock.m_pending.erase(position);
-            return true;
-        }
-        RealClock &clock;
-        std::function<void()> fn; // empty once fired or stopped
-        Pending::iterator position;
-    };
-
     void run()
     {
-        std::unique_lock<std::mutex> lock(m_mutex);
+        std::unique_lock<std::mutex> lock(m_timers.mutex());
         for (;;) {
-            if (m_pending.empty()) {
-                m_changed.wait(lock);
+            if (m_timers.size() == 0) {
+                m_timers.changed().wait(lock);
                 continue;
             }
-            const TimePoint due = m_pending.begin()->first;
-            if (now() < due) {
-                m_changed.wait_until(lock, due);
+            if (now() < m_timers.next()) {
+                m_timers.changed().wait_until(lock, m_timers.next());
                 continue;
             }
-            std::function<void()> fn = std::move(m_pending.begin()->second->fn);
-            m_pending.begin()->second->fn = nullptr;
-            m_pending.erase(m_pending.begin());
+            const std::vector<std::function<void()>> due = m_timers.takeDue(now());
             lock.unlock();
-            fn();
+            for (const std::function<void()> &fn : due)
+                fn();
             lock.lock();
         }
     }
 
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    Pending m_pending;
+    TimerQueue m_timers;
     std::thread m_thread;
 };
 
