@@ -8,8 +8,9 @@
 
 namespace {
 
-constexpr std::array<const char *, 6> kSecretMembers{
-    "token", "ws_token", "sid", "ticket", "project_secret", "telvane_auth_token"};
+constexpr std::array<const char *, 7> kSecretMembers{
+    "token", "ws_token", "sid", "ticket", "project_secret", "telvane_auth_token",
+    "varsk_encrypt_data"};
 
 bool isSecretMember(const std::string &name, const std::string &parent)
 {

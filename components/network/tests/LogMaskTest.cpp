@@ -41,6 +41,8 @@ TEST(LogMask, SecretMembersAreMaskedAtAnyDepth)
          R"({"data":[{"x":{"ws_token" : "***"}},{"ticket":"***"}]})"},
         {"every name", R"({"token":"a","project_secret":"b","telvane_auth_token":"c"})",
          R"({"token":"***","project_secret":"***","telvane_auth_token":"***"})"},
+        {"E93 encrypt data", R"({"data":{"is_on_e93_device":true,"varsk_encrypt_data":"e"}})",
+         R"({"data":{"is_on_e93_device":true,"varsk_encrypt_data":"***"}})"},
         {"numbers too", R"({"token":12345, "next":1})", R"({"token":"***", "next":1})"},
         {"sign-in code", R"({"code":200,"data":{"login_info":{"code":"abc","login_channel":"x"}}})",
          R"({"code":200,"data":{"login_info":{"code":"***","login_channel":"x"}}})"},
