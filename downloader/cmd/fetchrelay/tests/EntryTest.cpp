@@ -75,6 +75,8 @@ protected:
         m_started = clock.now();
         entry = std::make_unique<Entry>(args, clock, *engine, client.token().toStdString());
         m_main = std::thread([this] { entry->main(); });
+        // Commands sent before the entry's subscription reached the client would be lost.
+        ASSERT_TRUE(client.waitForSubscriber("12", 20s));
     }
 
     // The process's exit code once it exited (-1 when it did not within the limit).
@@ -131,7 +133,6 @@ private:
 TEST_F(EntryTest, StartsARunAtOnceAndSendsAHeartbeatEveryFiveSeconds)
 {
     start(Script{{blockingRun()}, false});
-    ASSERT_TRUE(client.waitForSubscriber("12", 20s));
     ASSERT_TRUE(cmd().waitForRuns(1)) << "the first run needs no command";
     ASSERT_TRUE(client.waitForCode(2, 20s)) << "the run's records reach the client";
     EXPECT_EQ(engine->init()->contentId, 12);

@@ -149,8 +149,12 @@ TEST_F(ShellTest, TheRealRelayReceivesRecordsAndEndsTheShellWithCancel)
     EXPECT_TRUE(received(3, QStringLiteral(R"({"StateFlags":3})")));
     EXPECT_TRUE(received(2101, record)) << "the path arrives intact";
 
-    relay.onOperation(12, 3);
-    ASSERT_TRUE(shell.waitForFinished(20000));
+    // The relay cannot see when the shell's subscription arrived: repeat the cancel until it ends.
+    for (int attempt = 0; attempt < 10 && shell.state() != QProcess::NotRunning; ++attempt) {
+        relay.onOperation(12, 3);
+        shell.waitForFinished(2000);
+    }
+    ASSERT_EQ(shell.state(), QProcess::NotRunning);
     EXPECT_EQ(shell.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(shell.exitCode(), 0);
 }
