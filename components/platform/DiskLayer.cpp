@@ -1,6 +1,5 @@
 #include "DiskLayer.h"
 
-#include "LayerSlot.h"
 #include "ProcFiles.h"
 
 #include <QDir>
@@ -17,15 +16,9 @@
 namespace platform {
 namespace {
 
-LayerSlot<DiskLayer, LinuxDiskLayer> &slot()
-{
-    static LayerSlot<DiskLayer, LinuxDiskLayer> instance;
-    return instance;
-}
-
-const QStringList kNetworkTypes = {QStringLiteral("nfs"),  QStringLiteral("nfs4"),
-                                   QStringLiteral("cifs"), QStringLiteral("smb3"),
-                                   QStringLiteral("smbfs"), QStringLiteral("fuse.sshfs")};
+const QStringList kNetworkTypes
+    = {QStringLiteral("nfs"),  QStringLiteral("nfs4"),  QStringLiteral("cifs"),
+       QStringLiteral("smb3"), QStringLiteral("smbfs"), QStringLiteral("fuse.sshfs")};
 const QStringList kRamTypes = {QStringLiteral("tmpfs"), QStringLiteral("ramfs")};
 const QStringList kOpticalTypes = {QStringLiteral("iso9660"), QStringLiteral("udf")};
 
@@ -86,16 +79,6 @@ struct LinuxDiskLayer::Located
     QList<Volume> volumes;
 };
 
-std::shared_ptr<DiskLayer> DiskLayer::instance()
-{
-    return slot().get();
-}
-
-void DiskLayer::setInstance(std::shared_ptr<DiskLayer> layer)
-{
-    slot().set(std::move(layer));
-}
-
 QList<Volume> LinuxDiskLayer::mountedVolumes()
 {
     QList<Volume> volumes;
@@ -109,15 +92,13 @@ QList<Volume> LinuxDiskLayer::mountedVolumes()
 
 LinuxDiskLayer::LinuxDiskLayer()
     : LinuxDiskLayer(QStringLiteral("/"), QDir::homePath(), &LinuxDiskLayer::mountedVolumes)
-{
-}
+{}
 
 LinuxDiskLayer::LinuxDiskLayer(QString root, QString home, MountTable mounts)
     : m_root(QFileInfo(root).canonicalFilePath())
     , m_home(QDir::cleanPath(home))
     , m_mounts(std::move(mounts))
-{
-}
+{}
 
 QString LinuxDiskLayer::onDisk(const QString &path) const
 {
@@ -160,8 +141,8 @@ QString LinuxDiskLayer::blockName(const QString &device) const
     if (!device.startsWith(QLatin1String("/dev/")))
         return {};
     const QFileInfo node(onDisk(device));
-    const QString name = node.exists() ? QFileInfo(node.canonicalFilePath()).fileName()
-                                       : node.fileName();
+    const QString name
+        = node.exists() ? QFileInfo(node.canonicalFilePath()).fileName() : node.fileName();
     return QFileInfo::exists(onDisk(QStringLiteral("/sys/class/block/") + name)) ? name : QString();
 }
 
@@ -169,16 +150,16 @@ QString LinuxDiskLayer::diskFolder(const QString &blockName, int depth) const
 {
     if (blockName.isEmpty() || depth > 8)
         return {};
-    const QString folder =
-        QFileInfo(onDisk(QStringLiteral("/sys/class/block/") + blockName)).canonicalFilePath();
+    const QString folder
+        = QFileInfo(onDisk(QStringLiteral("/sys/class/block/") + blockName)).canonicalFilePath();
     if (folder.isEmpty())
         return {};
     if (QFileInfo::exists(folder + QStringLiteral("/partition")))
         return parentOf(folder);
     if (blockName.startsWith(QLatin1String("dm-")) || blockName.startsWith(QLatin1String("md"))) {
-        const QStringList slaves = QDir(folder + QStringLiteral("/slaves"))
-                                       .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot,
-                                                  QDir::Name);
+        const QStringList slaves
+            = QDir(folder + QStringLiteral("/slaves"))
+                  .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
         if (!slaves.isEmpty())
             return diskFolder(slaves.first(), depth + 1);
     }
@@ -241,7 +222,9 @@ int LinuxDiskLayer::driveType(const QString &path) const
     if (!located.volume)
         return kDriveNoRootDir;
     const Volume &volume = *located.volume;
-    struct statvfs stats{};
+    struct statvfs stats
+    {
+    };
     if (::statvfs(QFile::encodeName(onDisk(volume.mountPoint)).constData(), &stats) != 0)
         return kDriveNoRootDir;
     const QString name = blockName(volume.device);
@@ -292,7 +275,9 @@ bool LinuxDiskLayer::diskSpace(const QString &path, qint64 *total, qint64 *avail
         return false;
     while (existing != QLatin1String("/") && !QFileInfo::exists(onDisk(existing)))
         existing = parentOf(existing);
-    struct statvfs stats{};
+    struct statvfs stats
+    {
+    };
     if (::statvfs(QFile::encodeName(onDisk(existing)).constData(), &stats) != 0)
         return false;
     *total = static_cast<qint64>(stats.f_blocks) * static_cast<qint64>(stats.f_frsize);

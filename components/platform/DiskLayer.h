@@ -13,6 +13,8 @@
 // 17 NVMe (0 for any other bus). Errors are errno values.
 #pragma once
 
+#include "ProcessWideLayer.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -54,17 +56,19 @@ struct VolumeInformation
 // What the device descriptor of the disk under a path tells.
 struct PhysicalDrive
 {
-    QString mountPoint;          // empty when no volume holds the path (`error` says why)
-    QString source;              // the mount source
-    bool isBlockDevice = false;  // the source is a device node
-    bool hasSysfsEntry = false;  // the kernel knows the device (else `error` is ENOENT)
-    QString model;               // each empty when the disk does not report it
+    QString mountPoint;         // empty when no volume holds the path (`error` says why)
+    QString source;             // the mount source
+    bool isBlockDevice = false; // the source is a device node
+    bool hasSysfsEntry = false; // the kernel knows the device (else `error` is ENOENT)
+    QString model;              // each empty when the disk does not report it
     QString revision;
     QString serial;
     int error = 0;
 };
 
-class DiskLayer
+class LinuxDiskLayer;
+
+class DiskLayer : public ProcessWideLayer<DiskLayer, LinuxDiskLayer>
 {
 public:
     virtual ~DiskLayer() = default;
@@ -88,10 +92,6 @@ public:
     virtual VolumeInformation volumeInformation(const QString &path) const = 0;
     virtual PhysicalDrive physicalDrive(const QString &path) const = 0;
 
-    // The process-wide layer: the Linux one unless a test has set another.
-    static std::shared_ptr<DiskLayer> instance();
-    // Replaces the process-wide layer; null restores the Linux one.
-    static void setInstance(std::shared_ptr<DiskLayer> layer);
 };
 
 // Reads the mount table through QStorageInfo and the devices from /sys and /dev below a root

@@ -1,6 +1,5 @@
 #include "ProcessLayer.h"
 
-#include "LayerSlot.h"
 #include "ProcFiles.h"
 
 #include <QDir>
@@ -23,12 +22,6 @@ extern "C" {
 
 namespace platform {
 namespace {
-
-LayerSlot<ProcessLayer, LinuxProcessLayer> &slot()
-{
-    static LayerSlot<ProcessLayer, LinuxProcessLayer> instance;
-    return instance;
-}
 
 const QString kDeletedMark = QStringLiteral(" (deleted)");
 
@@ -62,7 +55,9 @@ bool pollReadable(int fd, int ms)
 class PidfdHandle : public ProcessHandle
 {
 public:
-    explicit PidfdHandle(int fd) : m_fd(fd) {}
+    explicit PidfdHandle(int fd)
+        : m_fd(fd)
+    {}
     ~PidfdHandle() override { ::close(m_fd); }
 
     bool wait(int ms) override { return pollReadable(m_fd, ms); }
@@ -82,7 +77,10 @@ private:
 class PollingHandle : public ProcessHandle
 {
 public:
-    PollingHandle(const LinuxProcessLayer &layer, quint32 pid) : m_layer(layer), m_pid(pid) {}
+    PollingHandle(const LinuxProcessLayer &layer, quint32 pid)
+        : m_layer(layer)
+        , m_pid(pid)
+    {}
 
     bool wait(int ms) override
     {
@@ -92,12 +90,16 @@ public:
             const int remaining = remainingMs(ms, timer);
             if (remaining == 0)
                 return false;
-            QThread::msleep(remaining < 0 ? 100 : static_cast<unsigned long>(std::min(100, remaining)));
+            QThread::msleep(remaining < 0 ? 100
+                                          : static_cast<unsigned long>(std::min(100, remaining)));
         }
         return true;
     }
 
-    bool terminate() override { return ::kill(static_cast<pid_t>(m_pid), SIGKILL) == 0 || errno == ESRCH; }
+    bool terminate() override
+    {
+        return ::kill(static_cast<pid_t>(m_pid), SIGKILL) == 0 || errno == ESRCH;
+    }
 
     quint32 exitCode() override { return ended() ? 0 : kStillActive; }
 
@@ -110,20 +112,9 @@ private:
 
 } // namespace
 
-std::shared_ptr<ProcessLayer> ProcessLayer::instance()
-{
-    return slot().get();
-}
-
-void ProcessLayer::setInstance(std::shared_ptr<ProcessLayer> layer)
-{
-    slot().set(std::move(layer));
-}
-
 LinuxProcessLayer::LinuxProcessLayer(QString root)
     : m_procRoot(QDir::cleanPath(root + QStringLiteral("/proc")))
-{
-}
+{}
 
 QString LinuxProcessLayer::procPath(quint32 pid, const char *entry) const
 {
@@ -153,7 +144,8 @@ std::optional<ProcessEntry> LinuxProcessLayer::process(quint32 pid) const
         entry.exeName = fileNameOf(entry.imagePath);
         return entry;
     }
-    const QByteArray commandLine = procfs::readFile(procPath(pid, "cmdline")).value_or(QByteArray());
+    const QByteArray commandLine
+        = procfs::readFile(procPath(pid, "cmdline")).value_or(QByteArray());
     entry.exeName = fileNameOf(QString::fromLocal8Bit(commandLine.left(commandLine.indexOf('\0'))));
     if (entry.exeName.isEmpty())
         entry.exeName = QString::fromLocal8Bit(procfs::readLine(procPath(pid, "comm")));

@@ -10,6 +10,8 @@
 // be. Errors are errno values.
 #pragma once
 
+#include "ProcessWideLayer.h"
+
 #include <QList>
 #include <QString>
 
@@ -56,7 +58,9 @@ public:
     virtual quint32 exitCode() = 0;
 };
 
-class ProcessLayer
+class LinuxProcessLayer;
+
+class ProcessLayer : public ProcessWideLayer<ProcessLayer, LinuxProcessLayer>
 {
 public:
     virtual ~ProcessLayer() = default;
@@ -78,10 +82,6 @@ public:
     // Nothing when unreadable.
     virtual std::optional<ProcessMemoryKiB> memory(quint32 pid) const = 0;
 
-    // The process-wide layer: the Linux one over "/" unless a test has set another.
-    static std::shared_ptr<ProcessLayer> instance();
-    // Replaces the process-wide layer; null restores the Linux one.
-    static void setInstance(std::shared_ptr<ProcessLayer> layer);
 };
 
 // Reads /proc below `root` (a fixture tree in tests); acts on the real processes by pid.

@@ -7,6 +7,8 @@
 // executable), 1223 ERROR_CANCELLED (the user refused), which only a fake gives.
 #pragma once
 
+#include "ProcessWideLayer.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -19,19 +21,17 @@ constexpr int kErrorFileNotFound = 2;
 constexpr int kErrorAccessDenied = 5;
 constexpr int kErrorCancelled = 1223;
 
-class ShellLayer
+class LinuxShellLayer;
+
+class ShellLayer : public ProcessWideLayer<ShellLayer, LinuxShellLayer>
 {
 public:
     virtual ~ShellLayer() = default;
 
     // Starts `program` with `arguments` in `workingFolder`, detached; one of the codes above.
     virtual int startElevated(const QString &program, const QStringList &arguments,
-                              const QString &workingFolder) = 0;
-
-    // The process-wide layer: the Linux one unless a test has set another.
-    static std::shared_ptr<ShellLayer> instance();
-    // Replaces the process-wide layer; null restores the Linux one.
-    static void setInstance(std::shared_ptr<ShellLayer> layer);
+                              const QString &workingFolder)
+        = 0;
 };
 
 class LinuxShellLayer : public ShellLayer

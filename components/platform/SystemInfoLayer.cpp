@@ -1,6 +1,5 @@
 #include "SystemInfoLayer.h"
 
-#include "LayerSlot.h"
 #include "ProcFiles.h"
 
 #include <QDir>
@@ -18,12 +17,6 @@ extern "C" {
 namespace platform {
 namespace {
 
-LayerSlot<SystemInfoLayer, LinuxSystemInfoLayer> &slot()
-{
-    static LayerSlot<SystemInfoLayer, LinuxSystemInfoLayer> instance;
-    return instance;
-}
-
 QString lastComponent(const QString &path)
 {
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
@@ -32,7 +25,8 @@ QString lastComponent(const QString &path)
 // A shell-style value of os-release: quotes removed and backslash escapes undone.
 QString unquote(QString value)
 {
-    if (value.size() >= 2 && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\''))
+    if (value.size() >= 2
+        && (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\''))
         && value.back() == value.front())
         value = value.mid(1, value.size() - 2);
     static const QRegularExpression escape(QStringLiteral(R"(\\([\\"$`]))"));
@@ -56,9 +50,8 @@ QString pciName(int vendorId, int deviceId)
     char device[256];
     const char *vendorName = pci_lookup_name(access, vendor, sizeof vendor,
                                              PCI_LOOKUP_VENDOR | PCI_LOOKUP_NO_HWDB, vendorId);
-    const char *deviceName = pci_lookup_name(access, device, sizeof device,
-                                             PCI_LOOKUP_DEVICE | PCI_LOOKUP_NO_HWDB, vendorId,
-                                             deviceId);
+    const char *deviceName = pci_lookup_name(
+        access, device, sizeof device, PCI_LOOKUP_DEVICE | PCI_LOOKUP_NO_HWDB, vendorId, deviceId);
     return QString::fromUtf8(vendorName) + QLatin1Char(' ') + QString::fromUtf8(deviceName);
 }
 
@@ -69,20 +62,9 @@ int hexNumber(const QByteArray &text)
 
 } // namespace
 
-std::shared_ptr<SystemInfoLayer> SystemInfoLayer::instance()
-{
-    return slot().get();
-}
-
-void SystemInfoLayer::setInstance(std::shared_ptr<SystemInfoLayer> layer)
-{
-    slot().set(std::move(layer));
-}
-
 LinuxSystemInfoLayer::LinuxSystemInfoLayer(QString root)
     : m_root(std::move(root))
-{
-}
+{}
 
 QString LinuxSystemInfoLayer::path(const QString &relative) const
 {
@@ -140,7 +122,8 @@ std::optional<QList<GraphicsCard>> LinuxSystemInfoLayer::graphicsCards() const
     static const QRegularExpression connectorName(QStringLiteral("^card(\\d+)-"));
     QList<std::pair<int, QString>> cards;
     QMap<int, int> outputs; // connectors ("card0-HDMI-A-1") per card number
-    for (const QString &entry : drm.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+    for (const QString &entry :
+         drm.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
         if (const auto match = cardName.match(entry); match.hasMatch())
             cards.append({match.captured(1).toInt(), entry});
         else if (const auto connector = connectorName.match(entry); connector.hasMatch())
@@ -160,8 +143,8 @@ std::optional<QList<GraphicsCard>> LinuxSystemInfoLayer::graphicsCards() const
             info.vendorId = hexNumber(procfs::readLine(device + QStringLiteral("vendor")));
             info.name = pciName(info.vendorId,
                                 hexNumber(procfs::readLine(device + QStringLiteral("device"))));
-            info.videoMemoryBytes =
-                procfs::readLine(device + QStringLiteral("mem_info_vram_total")).toLongLong();
+            info.videoMemoryBytes
+                = procfs::readLine(device + QStringLiteral("mem_info_vram_total")).toLongLong();
         } else {
             info.name = info.driver;
         }
@@ -173,7 +156,8 @@ std::optional<QList<GraphicsCard>> LinuxSystemInfoLayer::graphicsCards() const
 
 QString LinuxSystemInfoLayer::driverVersion(const QString &driver) const
 {
-    if (driver.isEmpty() || driver.contains(QLatin1Char('/')) || driver.startsWith(QLatin1Char('.')))
+    if (driver.isEmpty() || driver.contains(QLatin1Char('/'))
+        || driver.startsWith(QLatin1Char('.')))
         return {};
     return QString::fromUtf8(
         procfs::readLine(path(QStringLiteral("sys/module/%1/version").arg(driver))));
@@ -220,7 +204,8 @@ QList<PowerSupply> LinuxSystemInfoLayer::powerSupplies() const
 {
     const QDir supplies(path(QStringLiteral("sys/class/power_supply")));
     QList<PowerSupply> result;
-    for (const QString &entry : supplies.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+    for (const QString &entry :
+         supplies.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
         const QString folder = supplies.filePath(entry) + QLatin1Char('/');
         result.append({QString::fromUtf8(procfs::readLine(folder + QStringLiteral("type"))),
                        QString::fromUtf8(procfs::readLine(folder + QStringLiteral("scope")))});

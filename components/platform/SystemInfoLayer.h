@@ -7,6 +7,8 @@
 // Processor times are in clock ticks.
 #pragma once
 
+#include "ProcessWideLayer.h"
+
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -48,7 +50,9 @@ struct PowerSupply
     QString scope; // "Device" for a peripheral's battery; empty when not reported
 };
 
-class SystemInfoLayer
+class LinuxSystemInfoLayer;
+
+class SystemInfoLayer : public ProcessWideLayer<SystemInfoLayer, LinuxSystemInfoLayer>
 {
 public:
     virtual ~SystemInfoLayer() = default;
@@ -74,10 +78,6 @@ public:
     virtual std::optional<CpuTimes> ownProcessTimes() const = 0;
     virtual QList<PowerSupply> powerSupplies() const = 0;
 
-    // The process-wide layer: the Linux one over "/" unless a test has set another.
-    static std::shared_ptr<SystemInfoLayer> instance();
-    // Replaces the process-wide layer; null restores the Linux one.
-    static void setInstance(std::shared_ptr<SystemInfoLayer> layer);
 };
 
 class LinuxSystemInfoLayer : public SystemInfoLayer

@@ -182,7 +182,9 @@ QString GetPhysicalDriveInfo(const QString &path)
 {
     const platform::PhysicalDrive drive = DiskLayer::instance()->physicalDrive(path);
     if (drive.mountPoint.isEmpty()) {
-        SPDLOG_ERROR("{}", QStringLiteral("GetVolumePathName failed with error: %1").arg(drive.error).toStdString());
+        SPDLOG_ERROR("{}", QStringLiteral("GetVolumePathName failed with error: %1")
+                               .arg(drive.error)
+                               .toStdString());
         return {};
     }
     qDebug() << QStringLiteral("Volume Path: %1").arg(drive.mountPoint);
@@ -190,7 +192,9 @@ QString GetPhysicalDriveInfo(const QString &path)
     if (!drive.isBlockDevice)
         return QStringLiteral("Its Not PhysicalDrive: %1").arg(drive.source);
     if (!drive.hasSysfsEntry) {
-        SPDLOG_ERROR("{}", QStringLiteral("CreateFile failed with error: %1").arg(drive.error).toStdString());
+        SPDLOG_ERROR(
+            "{}",
+            QStringLiteral("CreateFile failed with error: %1").arg(drive.error).toStdString());
         return QStringLiteral("Cloud Disk Maybe");
     }
     QString text;

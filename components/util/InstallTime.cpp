@@ -14,7 +14,8 @@ QDateTime getParentDirFileCreationTime(const QString &fileName)
 {
     QDir folder(QCoreApplication::applicationDirPath());
     if (!folder.cdUp()) {
-        SPDLOG_ERROR("[rule] Failed to get parent directory {}", folder.absolutePath().toStdString());
+        SPDLOG_ERROR("[rule] Failed to get parent directory {}",
+                     folder.absolutePath().toStdString());
         return QDateTime::currentDateTime();
     }
     const QFileInfo file(folder.filePath(fileName));

@@ -51,8 +51,7 @@ public:
         : m_fileName(fileNameOf(executable))
         , m_strict(strict)
         , m_absolutePath(strict ? absoluteClean(executable) : QString())
-    {
-    }
+    {}
 
     bool matches(const ProcessEntry &entry) const
     {

@@ -63,9 +63,9 @@ void taskkill(const QString &name);
 
 // Executable file names, image paths (empty for a process that cannot be opened), ids and
 // parent ids in snapshot order, and 0 or the errno of an unreadable process table.
-using ProcessListCallback =
-    std::function<void(const QStringList &names, const QStringList &paths, const QStringList &pids,
-                       const QStringList &parentPids, unsigned long error)>;
+using ProcessListCallback = std::function<void(const QStringList &names, const QStringList &paths,
+                                               const QStringList &pids,
+                                               const QStringList &parentPids, unsigned long error)>;
 // Lists every process on the thread pool and calls `callback` there (when it is set).
 void enumProcessesAsync(ProcessListCallback callback);
 

@@ -65,7 +65,8 @@ bool copyUpdaterFiles(const QString &sourceFolder)
     const QDir source(sourceFolder);
     // The Windows set also holds 74 runtime libraries; here the programs link our code
     // statically and Qt, OpenSSL and the C++ runtime are system packages.
-    for (const QString &name : {updaterName(), platform::programFileName(QStringLiteral("aria2c.exe"))}) {
+    for (const QString &name :
+         {updaterName(), platform::programFileName(QStringLiteral("aria2c.exe"))}) {
         if (!replaceFile(source.filePath(name), target.filePath(name)))
             return false;
     }
@@ -83,10 +84,9 @@ bool copyFolderRecursively(const QString &source, const QString &target, bool ov
     for (const QFileInfo &entry :
          QDir(source).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name)) {
         const QString copy = targetDir.filePath(entry.fileName());
-        const bool copied = entry.isDir()
-                                ? copyFolderRecursively(entry.filePath(), copy, overwrite)
-                                : (overwrite ? replaceFile(entry.filePath(), copy)
-                                             : QFile::copy(entry.filePath(), copy));
+        const bool copied = entry.isDir() ? copyFolderRecursively(entry.filePath(), copy, overwrite)
+                                          : (overwrite ? replaceFile(entry.filePath(), copy)
+                                                       : QFile::copy(entry.filePath(), copy));
         if (!copied)
             return false;
     }
@@ -108,8 +108,8 @@ bool startUpgradeApp(const std::string &latest, const std::string &upgradeTip,
         QString::fromStdString(upgradeUrl),
         QString::fromStdString(fileName),
     };
-    const QString updater =
-        QDir(Util::File::writeLocation(Util::File::kUpdate)).filePath(updaterName());
+    const QString updater
+        = QDir(Util::File::writeLocation(Util::File::kUpdate)).filePath(updaterName());
     switch (platform::ShellLayer::instance()->startElevated(updater, arguments, installFolder)) {
     case platform::kStartedElevated:
         SPDLOG_ERROR("zorvagamesinstall.exe exit");

@@ -54,8 +54,7 @@ QByteArray kernelVersionNumbers(const QString &release)
 
 SystemFacts::SystemFacts(std::shared_ptr<platform::SystemInfoLayer> layer)
     : m_layer(std::move(layer))
-{
-}
+{}
 
 SystemFacts &SystemFacts::instance()
 {
@@ -78,11 +77,12 @@ QList<GpuAdapterInfo> SystemFacts::getGpuNames()
         return m_gpus;
     const auto cards = m_layer->graphicsCards();
     for (const platform::GraphicsCard &card : cards.value_or(QList<platform::GraphicsCard>())) {
-        const bool known = std::any_of(m_gpus.cbegin(), m_gpus.cend(), [&](const GpuAdapterInfo &gpu) {
-            return gpu.name == card.name;
-        });
+        const bool known
+            = std::any_of(m_gpus.cbegin(), m_gpus.cend(),
+                          [&](const GpuAdapterInfo &gpu) { return gpu.name == card.name; });
         if (card.isPci && !known)
-            m_gpus.append({card.name, card.vendorId, static_cast<int>(card.videoMemoryBytes >> 20)});
+            m_gpus.append(
+                {card.name, card.vendorId, static_cast<int>(card.videoMemoryBytes >> 20)});
     }
     return m_gpus;
 }
@@ -99,8 +99,8 @@ QByteArray SystemFacts::getOsVersion()
         name = QStringLiteral("linux");
     else if (!version.isEmpty())
         name += QLatin1Char(' ') + version;
-    m_osVersion = name.toLower().toUtf8() + '['
-                  + kernelVersionNumbers(m_layer->kernelRelease()) + ']';
+    m_osVersion
+        = name.toLower().toUtf8() + '[' + kernelVersionNumbers(m_layer->kernelRelease()) + ']';
     return m_osVersion;
 }
 
@@ -266,8 +266,8 @@ QString architectureName(const QString &machine)
 ProcessMemory processMemoryMB()
 {
     const auto ownPid = static_cast<quint32>(::getpid());
-    const auto memory =
-        platform::ProcessLayer::instance()->memory(ownPid).value_or(platform::ProcessMemoryKiB());
+    const auto memory
+        = platform::ProcessLayer::instance()->memory(ownPid).value_or(platform::ProcessMemoryKiB());
     const qint64 workingSet = privateWorkingSet(ownPid);
     return {static_cast<int>((memory.residentAnonymous + memory.swapped) >> 10),
             static_cast<int>(workingSet > 0 ? workingSet : memory.resident >> 10)};
@@ -356,7 +356,7 @@ namespace {
 const std::map<std::string, std::string> &webLanguageMap()
 {
     static const std::map<std::string, std::string> table = {
-        {"en", "en-US"},      {"ja", "ja-JP"}, {"pt_BR", "pt-BR"},
+        {"en", "en-US"},      {"ja", "ja-JP"},        {"pt_BR", "pt-BR"},
         {"zh_Hans", "zh-CN"}, {"zh_Hant", "zh-Hant"}, {"th", "th-TH"},
     };
     return table;

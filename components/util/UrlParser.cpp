@@ -75,8 +75,8 @@ int UrlParser::parseQuery(std::map<std::string, std::string> &params, const std:
             key = pair.substr(keyStart, last - keyStart);
             value = pair.substr(last + 1);
         }
-        const bool keep = requireKeyAndValue ? !key.empty() && !value.empty()
-                                             : !key.empty() || !value.empty();
+        const bool keep
+            = requireKeyAndValue ? !key.empty() && !value.empty() : !key.empty() || !value.empty();
         if (keep) {
             params[key] = value;
             ++stored;

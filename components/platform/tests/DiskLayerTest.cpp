@@ -14,10 +14,13 @@ using platform::Volume;
 
 namespace {
 
-const QString kSata = QStringLiteral("devices/pci0000:00/0000:00:17.0/ata1/host0/target0:0:0/0:0:0:0/block");
+const QString kSata
+    = QStringLiteral("devices/pci0000:00/0000:00:17.0/ata1/host0/target0:0:0/0:0:0:0/block");
 const QString kNvme = QStringLiteral("devices/pci0000:00/0000:00:1d.0/0000:3d:00.0/nvme/nvme0");
-const QString kUsb = QStringLiteral("devices/pci0000:00/0000:00:14.0/usb2/2-1/2-1:1.0/host6/target6:0:0/6:0:0:0/block");
-const QString kOptical = QStringLiteral("devices/pci0000:00/0000:00:17.0/ata2/host1/target1:0:0/1:0:0:0/block");
+const QString kUsb = QStringLiteral(
+    "devices/pci0000:00/0000:00:14.0/usb2/2-1/2-1:1.0/host6/target6:0:0/6:0:0:0/block");
+const QString kOptical
+    = QStringLiteral("devices/pci0000:00/0000:00:17.0/ata2/host1/target1:0:0/1:0:0:0/block");
 const QString kIscsi = QStringLiteral("devices/platform/host3/session1/target3:0:0/3:0:0:0/block");
 
 // A machine below the sandbox: its /sys and /dev, and folders for the mount points of a table
@@ -30,16 +33,20 @@ protected:
         addDisk(QStringLiteral("sda"), kSata, "0", "0");
         addPartition(QStringLiteral("sda"), kSata, QStringLiteral("sda2"));
         addPartition(QStringLiteral("sda"), kSata, QStringLiteral("sda3"));
-        writeFile(sysDevice(kSata, QStringLiteral("sda")) + QStringLiteral("model"), "Samsung SSD 860 EVO 500GB\n");
+        writeFile(sysDevice(kSata, QStringLiteral("sda")) + QStringLiteral("model"),
+                  "Samsung SSD 860 EVO 500GB\n");
         writeFile(sysDevice(kSata, QStringLiteral("sda")) + QStringLiteral("rev"), "4B6Q\n");
         writeFile(sysDevice(kSata, QStringLiteral("sda")) + QStringLiteral("vpd_pg80"),
                   QByteArray("\0\x80\0\x0fS3Z1NB0K123456A", 19));
 
         addDisk(QStringLiteral("nvme0n1"), kNvme, "0", "0");
         addPartition(QStringLiteral("nvme0n1"), kNvme, QStringLiteral("nvme0n1p1"));
-        writeFile(sysDevice(kNvme, QStringLiteral("nvme0n1")) + QStringLiteral("model"), "WDC PC SN730  \n");
-        writeFile(sysDevice(kNvme, QStringLiteral("nvme0n1")) + QStringLiteral("firmware_rev"), "11170101\n");
-        writeFile(sysDevice(kNvme, QStringLiteral("nvme0n1")) + QStringLiteral("serial"), "  20163C800123\n");
+        writeFile(sysDevice(kNvme, QStringLiteral("nvme0n1")) + QStringLiteral("model"),
+                  "WDC PC SN730  \n");
+        writeFile(sysDevice(kNvme, QStringLiteral("nvme0n1")) + QStringLiteral("firmware_rev"),
+                  "11170101\n");
+        writeFile(sysDevice(kNvme, QStringLiteral("nvme0n1")) + QStringLiteral("serial"),
+                  "  20163C800123\n");
 
         addDisk(QStringLiteral("sdc"), kUsb, "1", "1");
         addPartition(QStringLiteral("sdc"), kUsb, QStringLiteral("sdc1"));
@@ -52,7 +59,7 @@ protected:
         QFile::link(QStringLiteral("../dm-0"), path(QStringLiteral("dev/mapper/vg-games")));
 
         for (const char *folder : {"home/player", "mnt/data", "mnt/usb", "mnt/nas", "mnt/cd",
-                                      "mnt/iscsi", "tmp", "proc", "snap/core", "srv/vg", "ovl"})
+                                   "mnt/iscsi", "tmp", "proc", "snap/core", "srv/vg", "ovl"})
             QDir().mkpath(path(folder));
         // Tests run as root in CI, where no file mode stops a write: a file where the mount
         // point's folder should be stands for a mount point the user cannot create folders in.
@@ -86,7 +93,8 @@ protected:
 private:
     static QString sysDevice(const QString &parent, const QString &disk)
     {
-        return QStringLiteral("sys/") + parent + QLatin1Char('/') + disk + QStringLiteral("/device/");
+        return QStringLiteral("sys/") + parent + QLatin1Char('/') + disk
+               + QStringLiteral("/device/");
     }
     void addDisk(const QString &disk, const QString &parent, const QByteArray &rotational,
                  const QByteArray &removable)
@@ -114,8 +122,8 @@ private:
 
 TEST_F(DiskLayerFixture, DriveListKeepsVolumesWherePlayersCreateFolders)
 {
-    EXPECT_EQ(layer().drives(), QStringList({"/home/player/", "/mnt/data/", "/mnt/nas/", "/mnt/usb/",
-                                             "/mnt/iscsi/", "/srv/vg/", "/ovl/"}));
+    EXPECT_EQ(layer().drives(), QStringList({"/home/player/", "/mnt/data/", "/mnt/nas/",
+                                             "/mnt/usb/", "/mnt/iscsi/", "/srv/vg/", "/ovl/"}));
     EXPECT_EQ(layer().systemDrive(), QStringLiteral("/home/player/"));
 }
 
@@ -149,14 +157,11 @@ TEST_F(DiskLayerFixture, SolidStateAndBusThroughPartitionsAndDeviceMapper)
         int bus;
     };
     const QList<Case> cases = {
-        {"/home/player", true, platform::kBusSata},     // a partition of sda
-        {"/srv/vg/games", true, platform::kBusSata},    // dm-0 over sda3
-        {"/mnt/data", true, platform::kBusNvme},
-        {"/mnt/usb", false, platform::kBusUsb},
-        {"/mnt/iscsi", false, platform::kBusIscsi},
-        {"/mnt/nas", false, platform::kBusUnknown},
-        {"/ovl", false, platform::kBusUnknown},
-        {"relative", false, platform::kBusUnknown},
+        {"/home/player", true, platform::kBusSata},  // a partition of sda
+        {"/srv/vg/games", true, platform::kBusSata}, // dm-0 over sda3
+        {"/mnt/data", true, platform::kBusNvme},     {"/mnt/usb", false, platform::kBusUsb},
+        {"/mnt/iscsi", false, platform::kBusIscsi},  {"/mnt/nas", false, platform::kBusUnknown},
+        {"/ovl", false, platform::kBusUnknown},      {"relative", false, platform::kBusUnknown},
     };
     const LinuxDiskLayer disks = layer();
     for (const Case &c : cases) {
@@ -188,7 +193,8 @@ TEST_F(DiskLayerFixture, DriveOfTable)
 TEST_F(DiskLayerFixture, PathsThroughSymbolicLinksBelongToTheTargetsVolume)
 {
     QFile::link(QStringLiteral("../../mnt/data"), path(QStringLiteral("home/player/Games")));
-    EXPECT_EQ(layer().driveOf(QStringLiteral("/home/player/Games/new")), QStringLiteral("/mnt/data"));
+    EXPECT_EQ(layer().driveOf(QStringLiteral("/home/player/Games/new")),
+              QStringLiteral("/mnt/data"));
     EXPECT_EQ(layer().busType(QStringLiteral("/home/player/Games")), platform::kBusNvme);
 }
 
@@ -222,7 +228,8 @@ TEST_F(DiskLayerFixture, SpaceOfAFolderStillToBeCreatedIsItsAncestorsVolume)
     const LinuxDiskLayer disks = layer();
     qint64 total = 0, available = 0, totalMissing = 0, availableMissing = 0;
     ASSERT_TRUE(disks.diskSpace(QStringLiteral("/mnt/data"), &total, &available));
-    ASSERT_TRUE(disks.diskSpace(QStringLiteral("/mnt/data/not/yet"), &totalMissing, &availableMissing));
+    ASSERT_TRUE(
+        disks.diskSpace(QStringLiteral("/mnt/data/not/yet"), &totalMissing, &availableMissing));
     EXPECT_GT(total, 0);
     EXPECT_EQ(totalMissing, total);
     EXPECT_GT(availableMissing, 0);
@@ -231,7 +238,8 @@ TEST_F(DiskLayerFixture, SpaceOfAFolderStillToBeCreatedIsItsAncestorsVolume)
 
 TEST_F(DiskLayerFixture, VolumeInformationIsTypeAndLabel)
 {
-    const platform::VolumeInformation info = layer().volumeInformation(QStringLiteral("/mnt/data/x"));
+    const platform::VolumeInformation info
+        = layer().volumeInformation(QStringLiteral("/mnt/data/x"));
     EXPECT_EQ(info.fsType, QStringLiteral("ext4"));
     EXPECT_EQ(info.label, QStringLiteral("Games"));
 }

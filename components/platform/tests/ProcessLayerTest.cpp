@@ -26,7 +26,8 @@ protected:
         addProcess(50, "50 (ended) Z 1 50 50", "/usr/bin/ended");
         // Another user's processes: no readable executable link.
         addProcess(60, "60 (other) S 1 60 60", {});
-        writeFile(QStringLiteral("proc/60/cmdline"), QByteArray("/usr/bin/other-tool\0--flag\0", 27));
+        writeFile(QStringLiteral("proc/60/cmdline"),
+                  QByteArray("/usr/bin/other-tool\0--flag\0", 27));
         addProcess(70, "70 (kworker/0:1-events) I 2 0 0", {});
         writeFile(QStringLiteral("proc/70/cmdline"), {});
         writeFile(QStringLiteral("proc/70/comm"), "kworker/0:1-eve\n");
@@ -57,10 +58,8 @@ TEST_F(ProcessLayerFixture, SnapshotListsLiveProcessesInPidOrder)
         QString imagePath;
     };
     const QList<Expected> expected = {
-        {1, 0, "init", "/sbin/init"},
-        {42, 7, "game", "/opt/game/bin/game"},
-        {60, 1, "other-tool", ""},
-        {70, 2, "kworker/0:1-eve", ""},
+        {1, 0, "init", "/sbin/init"},       {42, 7, "game", "/opt/game/bin/game"},
+        {60, 1, "other-tool", ""},          {70, 2, "kworker/0:1-eve", ""},
         {100, 42, "late", "/usr/bin/late"},
     };
     ASSERT_EQ(entries->size(), expected.size());
@@ -93,9 +92,10 @@ TEST_F(ProcessLayerFixture, UnreadableProcessTableReportsErrno)
 
 TEST_F(ProcessLayerFixture, MemoryFiguresComeFromSmapsRollupAndStatus)
 {
-    writeFile(QStringLiteral("proc/42/smaps_rollup"),
-              "00400000-7fff0000 ---p 00000000 00:00 0 [rollup]\n"
-              "Rss:              20480 kB\nPrivate_Clean:      1024 kB\nPrivate_Dirty:      3072 kB\n");
+    writeFile(
+        QStringLiteral("proc/42/smaps_rollup"),
+        "00400000-7fff0000 ---p 00000000 00:00 0 [rollup]\n"
+        "Rss:              20480 kB\nPrivate_Clean:      1024 kB\nPrivate_Dirty:      3072 kB\n");
     writeFile(QStringLiteral("proc/42/status"),
               "Name:\tgame\nVmRSS:\t   20480 kB\nRssAnon:\t    6144 kB\nVmSwap:\t    2048 kB\n");
     const LinuxProcessLayer layer(path());

@@ -20,7 +20,8 @@ protected:
     {
         const QString device = QStringLiteral("sys/class/drm/") + card + QStringLiteral("/device");
         QDir().mkpath(path(device));
-        QFile::link(QStringLiteral("../../../../bus/") + bus, path(device + QStringLiteral("/subsystem")));
+        QFile::link(QStringLiteral("../../../../bus/") + bus,
+                    path(device + QStringLiteral("/subsystem")));
         QFile::link(QStringLiteral("../../../../bus/") + bus + QStringLiteral("/drivers/") + driver,
                     path(device + QStringLiteral("/driver")));
     }
@@ -38,7 +39,8 @@ TEST_F(SystemInfoLayerFixture, CardsInNumberOrderWithTheirConnectorCounts)
 {
     addPciCard(QStringLiteral("card10"), QStringLiteral("amdgpu"), "0x1002", "0x73bf");
     writeFile(QStringLiteral("sys/class/drm/card10/device/mem_info_vram_total"), "17163091968\n");
-    addCard(QStringLiteral("card0"), QStringLiteral("platform"), QStringLiteral("simple-framebuffer"));
+    addCard(QStringLiteral("card0"), QStringLiteral("platform"),
+            QStringLiteral("simple-framebuffer"));
     addPciCard(QStringLiteral("card2"), QStringLiteral("i915"), "0x8086", "0x5917");
     QDir().mkpath(path(QStringLiteral("sys/class/drm/card2-eDP-1")));
     QDir().mkpath(path(QStringLiteral("sys/class/drm/card10-DP-1")));
@@ -58,8 +60,10 @@ TEST_F(SystemInfoLayerFixture, CardsInNumberOrderWithTheirConnectorCounts)
     EXPECT_EQ(cards->at(1).videoMemoryBytes, 0);
     EXPECT_EQ(cards->at(1).driver, QStringLiteral("i915"));
 
-    EXPECT_EQ(cards->at(2).name,
-              QStringLiteral("Advanced Micro Devices, Inc. [AMD/ATI] Navi 21 [Radeon RX 6800/6800 XT / 6900 XT]"));
+    EXPECT_EQ(
+        cards->at(2).name,
+        QStringLiteral(
+            "Advanced Micro Devices, Inc. [AMD/ATI] Navi 21 [Radeon RX 6800/6800 XT / 6900 XT]"));
     EXPECT_EQ(cards->at(2).vendorId, 0x1002);
     EXPECT_EQ(cards->at(2).videoMemoryBytes, 17163091968);
 
@@ -88,7 +92,8 @@ TEST_F(SystemInfoLayerFixture, DriverVersionFromTheModuleOnly)
 TEST_F(SystemInfoLayerFixture, OsReleaseUnquotedWithFallbackFile)
 {
     writeFile(QStringLiteral("usr/lib/os-release"), "ID=arch\n");
-    EXPECT_EQ(LinuxSystemInfoLayer(path()).osRelease().value(QStringLiteral("ID")), QStringLiteral("arch"));
+    EXPECT_EQ(LinuxSystemInfoLayer(path()).osRelease().value(QStringLiteral("ID")),
+              QStringLiteral("arch"));
 
     writeFile(QStringLiteral("etc/os-release"),
               "# comment\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nID=debian\n"
@@ -96,7 +101,8 @@ TEST_F(SystemInfoLayerFixture, OsReleaseUnquotedWithFallbackFile)
     const auto fields = LinuxSystemInfoLayer(path()).osRelease();
     EXPECT_EQ(fields.value(QStringLiteral("ID")), QStringLiteral("debian"));
     EXPECT_EQ(fields.value(QStringLiteral("VERSION_ID")), QStringLiteral("12"));
-    EXPECT_EQ(fields.value(QStringLiteral("PRETTY_NAME")), QStringLiteral("Debian GNU/Linux 12 (bookworm)"));
+    EXPECT_EQ(fields.value(QStringLiteral("PRETTY_NAME")),
+              QStringLiteral("Debian GNU/Linux 12 (bookworm)"));
     EXPECT_EQ(fields.value(QStringLiteral("NAME")), QStringLiteral("Say \"hi\""));
 }
 
@@ -107,7 +113,8 @@ TEST_F(SystemInfoLayerFixture, ProcFilesGiveProcessorMemoryAndTimes)
     writeFile(QStringLiteral("proc/sys/kernel/osrelease"), "6.1.0-18-amd64\n");
     writeFile(QStringLiteral("proc/meminfo"),
               "MemTotal:       16384000 kB\nMemFree:  100 kB\nMemAvailable:    8192000 kB\n");
-    writeFile(QStringLiteral("proc/stat"), "cpu  10 1 20 300 5 1 2 0 0 0\ncpu0 1 1 1 1 1 1 1 0 0 0\n");
+    writeFile(QStringLiteral("proc/stat"),
+              "cpu  10 1 20 300 5 1 2 0 0 0\ncpu0 1 1 1 1 1 1 1 0 0 0\n");
     writeFile(QStringLiteral("proc/self/stat"),
               "77 (a (b) c) S 1 77 77 0 -1 4194304 100 0 0 0 40 12 0 0 20 0 1 0\n");
     const LinuxSystemInfoLayer layer(path());

@@ -26,9 +26,9 @@ using WriteArchive = std::unique_ptr<archive, WriteFree>;
 [[noreturn]] void fail(archive *a, const QString &context)
 {
     const char *text = archive_error_string(a);
-    throw BitException((context + QStringLiteral(": ") + QString::fromUtf8(text ? text : "error"))
-                           .toStdString(),
-                       BitException::codeOfErrno(archive_errno(a)));
+    throw BitException(
+        (context + QStringLiteral(": ") + QString::fromUtf8(text ? text : "error")).toStdString(),
+        BitException::codeOfErrno(archive_errno(a)));
 }
 
 [[noreturn]] void refuse(const QString &reason)
@@ -50,8 +50,7 @@ public:
     Progress(const ArchiveReader::SizeCallback &callback, uint64_t total)
         : m_callback(callback)
         , m_total(total)
-    {
-    }
+    {}
     void report(uint64_t done)
     {
         done = std::min(done, m_total);
@@ -79,8 +78,7 @@ private:
 ArchiveReader::ArchiveReader(QString archivePath, Format format)
     : m_archivePath(std::move(archivePath))
     , m_format(format)
-{
-}
+{}
 
 QString ArchiveReader::confinedEntryPath(const QString &entryPath)
 {
@@ -142,7 +140,8 @@ archive *ArchiveReader::open() const
         archive_read_support_format_raw(a);
     if (!m_password.isEmpty())
         archive_read_add_passphrase(a, m_password.toUtf8().constData());
-    if (archive_read_open_filename(a, QFile::encodeName(m_archivePath).constData(), 1 << 16) != ARCHIVE_OK)
+    if (archive_read_open_filename(a, QFile::encodeName(m_archivePath).constData(), 1 << 16)
+        != ARCHIVE_OK)
         fail(a, m_archivePath);
     // The raw format takes any bytes; a single compressed file must have passed its filter.
     if (isSingleFile() && archive_filter_count(a) < 2)
@@ -171,8 +170,9 @@ uint64_t ArchiveReader::totalSize() const
 void ArchiveReader::extractTo(const QString &destination)
 {
     if (!QDir().mkpath(destination))
-        throw BitException((destination + QStringLiteral(": cannot create the folder")).toStdString(),
-                           BitException::codeOfErrno(errno));
+        throw BitException(
+            (destination + QStringLiteral(": cannot create the folder")).toStdString(),
+            BitException::codeOfErrno(errno));
     const QString root = QFileInfo(destination).canonicalFilePath();
     const uint64_t total = totalSize();
     if (m_total)
@@ -193,8 +193,8 @@ void ArchiveReader::extractTo(const QString &destination)
     int result = ARCHIVE_OK;
     while ((result = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK
            || result == ARCHIVE_WARN) {
-        const QString name = isSingleFile() ? QFileInfo(m_archivePath).completeBaseName()
-                                            : entryName(entry);
+        const QString name
+            = isSingleFile() ? QFileInfo(m_archivePath).completeBaseName() : entryName(entry);
         const QString relative = confinedEntryPath(name);
         if (relative.isEmpty())
             refuse(QStringLiteral("unsafe entry path: ") + name);
@@ -208,22 +208,26 @@ void ArchiveReader::extractTo(const QString &destination)
             if (target.isEmpty())
                 refuse(QStringLiteral("link leaves the destination: %1 -> %2")
                            .arg(name, QFile::decodeName(hardlink)));
-            archive_entry_set_hardlink_utf8(entry, (root + QLatin1Char('/') + target).toUtf8().constData());
+            archive_entry_set_hardlink_utf8(
+                entry, (root + QLatin1Char('/') + target).toUtf8().constData());
         }
-        archive_entry_set_pathname_utf8(entry, (root + QLatin1Char('/') + relative).toUtf8().constData());
+        archive_entry_set_pathname_utf8(entry,
+                                        (root + QLatin1Char('/') + relative).toUtf8().constData());
         if (archive_write_header(disk.get(), entry) < ARCHIVE_WARN)
             fail(disk.get(), name);
 
         const void *block = nullptr;
         size_t size = 0;
         la_int64_t offset = 0;
-        while ((result = archive_read_data_block(reader.get(), &block, &size, &offset)) == ARCHIVE_OK
+        while ((result = archive_read_data_block(reader.get(), &block, &size, &offset))
+                   == ARCHIVE_OK
                || result == ARCHIVE_WARN) {
             if (archive_write_data_block(disk.get(), block, size, offset) < ARCHIVE_WARN)
                 fail(disk.get(), name);
             written += size;
-            progress.report(isSingleFile() ? static_cast<uint64_t>(archive_filter_bytes(reader.get(), -1))
-                                           : written);
+            progress.report(isSingleFile()
+                                ? static_cast<uint64_t>(archive_filter_bytes(reader.get(), -1))
+                                : written);
         }
         if (result != ARCHIVE_EOF)
             fail(reader.get(), name);

@@ -38,7 +38,8 @@ ArchiveReader::Format formatOf(const QString &extension)
         SPDLOG_INFO("[bit7z] unzip format is Wim");
         throw BitException("WIM archives are not supported", BitException::kFailed);
     }
-    throw BitException("unknown archive extension: " + extension.toStdString(), BitException::kFailed);
+    throw BitException("unknown archive extension: " + extension.toStdString(),
+                       BitException::kFailed);
 }
 
 } // namespace

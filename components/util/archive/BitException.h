@@ -19,8 +19,7 @@ public:
     BitException(const std::string &message, int32_t code)
         : std::runtime_error(message)
         , m_code(code)
-    {
-    }
+    {}
 
     int32_t code() const noexcept { return m_code; }
 

@@ -27,9 +27,9 @@ struct EntryFree
 [[noreturn]] void fail(archive *a, const QString &context)
 {
     const char *text = archive_error_string(a);
-    throw BitException((context + QStringLiteral(": ") + QString::fromUtf8(text ? text : "error"))
-                           .toStdString(),
-                       BitException::codeOfErrno(archive_errno(a)));
+    throw BitException(
+        (context + QStringLiteral(": ") + QString::fromUtf8(text ? text : "error")).toStdString(),
+        BitException::codeOfErrno(archive_errno(a)));
 }
 
 void addFolder(archive *zip, const QString &name, const QFileInfo &info)
@@ -47,8 +47,9 @@ void addFile(archive *zip, const QString &name, const QFileInfo &info)
 {
     QFile file(info.filePath());
     if (!file.open(QIODevice::ReadOnly))
-        throw BitException((info.filePath() + QStringLiteral(": ") + file.errorString()).toStdString(),
-                           BitException::codeOfErrno(info.exists() ? EACCES : ENOENT));
+        throw BitException(
+            (info.filePath() + QStringLiteral(": ") + file.errorString()).toStdString(),
+            BitException::codeOfErrno(info.exists() ? EACCES : ENOENT));
     std::unique_ptr<archive_entry, EntryFree> entry(archive_entry_new());
     archive_entry_set_pathname_utf8(entry.get(), name.toUtf8().constData());
     archive_entry_set_filetype(entry.get(), AE_IFREG);
@@ -63,8 +64,9 @@ void addFile(archive *zip, const QString &name, const QFileInfo &info)
             fail(zip, name);
     }
     if (file.error() != QFileDevice::NoError)
-        throw BitException((info.filePath() + QStringLiteral(": ") + file.errorString()).toStdString(),
-                           BitException::kFailed);
+        throw BitException(
+            (info.filePath() + QStringLiteral(": ") + file.errorString()).toStdString(),
+            BitException::kFailed);
 }
 
 } // namespace
@@ -78,12 +80,14 @@ void packZip(const QString &source, const QString &archivePath)
     std::unique_ptr<archive, WriteFree> zip(archive_write_new());
     archive_write_set_format_zip(zip.get());
     archive_write_zip_set_compression_deflate(zip.get());
-    if (archive_write_open_filename(zip.get(), QFile::encodeName(archivePath).constData()) != ARCHIVE_OK)
+    if (archive_write_open_filename(zip.get(), QFile::encodeName(archivePath).constData())
+        != ARCHIVE_OK)
         fail(zip.get(), archivePath);
 
     if (root.isDir()) {
         const QDir base(source);
-        QDirIterator it(source, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+        QDirIterator it(source,
+                        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                         QDirIterator::Subdirectories);
         QStringList paths;
         while (it.hasNext())

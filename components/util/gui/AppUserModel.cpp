@@ -38,9 +38,9 @@ void applyRelaunchCommand(WId window)
     }
     platform::DesktopEntry entry;
     entry.name = QStringLiteral("ZorvaGames");
-    entry.command = QStringList{QDir::cleanPath(
-        installFolder + QLatin1Char('/')
-        + platform::programFileName(QStringLiteral("ZorvaGamesLauncher.exe")))};
+    entry.command = QStringList{
+        QDir::cleanPath(installFolder + QLatin1Char('/')
+                        + platform::programFileName(QStringLiteral("ZorvaGamesLauncher.exe")))};
     entry.fieldCode = QStringLiteral("%u");
 
     const QString folder = File::specialFolderPath(kProgramsFolder);

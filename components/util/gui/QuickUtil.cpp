@@ -26,8 +26,7 @@ void QuickUtil::setToastHandler(ToastHandler handler)
 
 QuickUtil::QuickUtil(QObject *parent)
     : QObject(parent)
-{
-}
+{}
 
 QString QuickUtil::tr(const QString &key) const
 {

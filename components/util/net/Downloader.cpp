@@ -48,8 +48,8 @@ void Downloader::download(const std::string &url, bool isLargeFile)
         bool success = DownloadCache::instance()->find(url, content);
         if (!success) {
             HTTP http;
-            const bool completed = isLargeFile ? http.download(url, {}, content)
-                                               : http.get(url, {}, content);
+            const bool completed
+                = isLargeFile ? http.download(url, {}, content) : http.get(url, {}, content);
             success = completed && Util::isHttpSuccess(http.getResponseCode());
         }
         Runner::runInMainThread([self, success, url, content = std::move(content)] {

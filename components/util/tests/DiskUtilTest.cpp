@@ -32,8 +32,7 @@ public:
     FakeDiskLayer(QList<FakeDrive> drives, QString systemDrive)
         : m_drives(std::move(drives))
         , m_systemDrive(std::move(systemDrive))
-    {
-    }
+    {}
 
     QStringList drives() const override
     {
@@ -132,40 +131,91 @@ TEST_F(DiskUtilTest, FindSuitableDiskTable)
     const QList<Case> cases = {
         {"of two SSDs the freer wins",
          {{"/", 3, true, 90 * gib}, {"/mnt/a/", 3, true, 20 * gib}, {"/mnt/b/", 3, true, 30 * gib}},
-         "/", gib, true, "/mnt/b"},
+         "/",
+         gib,
+         true,
+         "/mnt/b"},
         {"the earlier on a tie",
-         {{"/mnt/a/", 3, true, 30 * gib}, {"/mnt/b/", 3, true, 30 * gib}}, "/", gib, true, "/mnt/a"},
+         {{"/mnt/a/", 3, true, 30 * gib}, {"/mnt/b/", 3, true, 30 * gib}},
+         "/",
+         gib,
+         true,
+         "/mnt/a"},
         {"another drive before the roomier system drive",
-         {{"/home/p/", 3, true, 90 * gib}, {"/mnt/a/", 3, true, 2 * gib}}, "/home/p/", gib, true,
+         {{"/home/p/", 3, true, 90 * gib}, {"/mnt/a/", 3, true, 2 * gib}},
+         "/home/p/",
+         gib,
+         true,
          "/mnt/a"},
         {"the system drive when it alone has room",
-         {{"/home/p/", 3, true, 90 * gib}, {"/mnt/a/", 3, true, gib / 2}}, "/home/p/", gib, true,
+         {{"/home/p/", 3, true, 90 * gib}, {"/mnt/a/", 3, true, gib / 2}},
+         "/home/p/",
+         gib,
+         true,
          "/home/p"},
         {"the system root stays /", {{"/", 3, false, 90 * gib}}, "/", gib, true, "/"},
         {"an SSD beats a larger hard disk",
-         {{"/mnt/hdd/", 3, false, 900 * gib}, {"/mnt/ssd/", 3, true, 2 * gib}}, "/", gib, true,
+         {{"/mnt/hdd/", 3, false, 900 * gib}, {"/mnt/ssd/", 3, true, 2 * gib}},
+         "/",
+         gib,
+         true,
          "/mnt/ssd"},
         {"a hard disk when no SSD has room",
-         {{"/mnt/hdd/", 3, false, 900 * gib}, {"/mnt/ssd/", 3, true, gib / 2}}, "/", gib, true,
+         {{"/mnt/hdd/", 3, false, 900 * gib}, {"/mnt/ssd/", 3, true, gib / 2}},
+         "/",
+         gib,
+         true,
          "/mnt/hdd"},
-        {"removable drives never", {{"/media/usb/", kDriveRemovable, true, 90 * gib}}, "/", gib, true, ""},
+        {"removable drives never",
+         {{"/media/usb/", kDriveRemovable, true, 90 * gib}},
+         "/",
+         gib,
+         true,
+         ""},
         {"iSCSI never with the exclusion",
-         {{"/mnt/iscsi/", 3, true, 90 * gib, platform::kBusIscsi}}, "/", gib, true, ""},
+         {{"/mnt/iscsi/", 3, true, 90 * gib, platform::kBusIscsi}},
+         "/",
+         gib,
+         true,
+         ""},
         {"iSCSI without the exclusion",
-         {{"/mnt/iscsi/", 3, true, 90 * gib, platform::kBusIscsi}}, "/", gib, false, "/mnt/iscsi"},
-        {"a network drive can be", {{"/mnt/nas/", kDriveRemote, false, 90 * gib}}, "/", gib, true, "/mnt/nas"},
-        {"an optical drive can be", {{"/mnt/cd/", kDriveCdrom, false, 90 * gib}}, "/", gib, true, "/mnt/cd"},
-        {"a drive without root folder goes on", {{"/mnt/x/", kDriveNoRootDir, false, 90 * gib}}, "/",
-         gib, true, "/mnt/x"},
-        {"need + reserve == free is not enough", {{"/mnt/a/", 3, true, gib + kReserve}}, "/", gib,
-         true, ""},
+         {{"/mnt/iscsi/", 3, true, 90 * gib, platform::kBusIscsi}},
+         "/",
+         gib,
+         false,
+         "/mnt/iscsi"},
+        {"a network drive can be",
+         {{"/mnt/nas/", kDriveRemote, false, 90 * gib}},
+         "/",
+         gib,
+         true,
+         "/mnt/nas"},
+        {"an optical drive can be",
+         {{"/mnt/cd/", kDriveCdrom, false, 90 * gib}},
+         "/",
+         gib,
+         true,
+         "/mnt/cd"},
+        {"a drive without root folder goes on",
+         {{"/mnt/x/", kDriveNoRootDir, false, 90 * gib}},
+         "/",
+         gib,
+         true,
+         "/mnt/x"},
+        {"need + reserve == free is not enough",
+         {{"/mnt/a/", 3, true, gib + kReserve}},
+         "/",
+         gib,
+         true,
+         ""},
         {"one byte more is", {{"/mnt/a/", 3, true, gib + kReserve + 1}}, "/", gib, true, "/mnt/a"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         useDrives(c.drives, c.systemDrive);
         QString path = QStringLiteral("untouched");
-        EXPECT_EQ(Util::findSuitableDisk(path, c.need, c.excludeIscsi, kReserve), !c.expected.isEmpty());
+        EXPECT_EQ(Util::findSuitableDisk(path, c.need, c.excludeIscsi, kReserve),
+                  !c.expected.isEmpty());
         EXPECT_EQ(path, c.expected.isEmpty() ? QStringLiteral("untouched") : c.expected);
     }
 }
@@ -179,7 +229,9 @@ TEST_F(DiskUtilTest, DriveWhoseTypeDoesNotAnswerIsSkipped)
     QString path;
     EXPECT_FALSE(Util::findSuitableDisk(path, gib, true, kReserve));
     // The SSD pass queries both drives, and so does the pass for other drives.
-    EXPECT_EQ(log.count(QStringLiteral("GetDriveTypeW: timeout to get drive type, about to jump it.")), 4);
+    EXPECT_EQ(
+        log.count(QStringLiteral("GetDriveTypeW: timeout to get drive type, about to jump it.")),
+        4);
     EXPECT_EQ(log.count(QStringLiteral("ssd not find")), 1);
     layer->releaseBlockedQueries(4);
 }
@@ -187,14 +239,15 @@ TEST_F(DiskUtilTest, DriveWhoseTypeDoesNotAnswerIsSkipped)
 TEST_F(DiskUtilTest, DriveTypeWithTimeoutAnswersWhenInTime)
 {
     useDrives({{"/mnt/nas/", platform::kDriveRemote}});
-    EXPECT_EQ(Util::GetDriveTypeWithTimeout(QStringLiteral("/mnt/nas/"), 60000), platform::kDriveRemote);
+    EXPECT_EQ(Util::GetDriveTypeWithTimeout(QStringLiteral("/mnt/nas/"), 60000),
+              platform::kDriveRemote);
 }
 
 TEST_F(DiskUtilTest, DriveTypeNames)
 {
     const QList<std::pair<int, QString>> cases = {
-        {0, "DRIVE_UNKNOWN"}, {1, "DRIVE_UNKNOWN"},  {2, "DRIVE_REMOVABLE"}, {3, "DRIVE_FIXED"},
-        {4, "DRIVE_REMOTE"},  {5, "DRIVE_CDROM"},    {6, "DRIVE_RAMDISK"},
+        {0, "DRIVE_UNKNOWN"}, {1, "DRIVE_UNKNOWN"}, {2, "DRIVE_REMOVABLE"}, {3, "DRIVE_FIXED"},
+        {4, "DRIVE_REMOTE"},  {5, "DRIVE_CDROM"},   {6, "DRIVE_RAMDISK"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.first);
@@ -239,12 +292,18 @@ TEST_F(DiskUtilTest, PhysicalDriveTexts)
         QString expected;
     };
     const QList<Case> cases = {
-        {"SATA", {"/", "/dev/sda2", true, true, "Samsung SSD 860", "4B6Q", "S3Z1"},
+        {"SATA",
+         {"/", "/dev/sda2", true, true, "Samsung SSD 860", "4B6Q", "S3Z1"},
          "Product ID: Samsung SSD 860Product Revision: 4B6QSerial Number: S3Z1"},
-        {"NVMe without serial", {"/mnt/data", "/dev/nvme0n1p1", true, true, "WDC SN730", "11170101", ""},
+        {"NVMe without serial",
+         {"/mnt/data", "/dev/nvme0n1p1", true, true, "WDC SN730", "11170101", ""},
          "Product ID: WDC SN730Product Revision: 11170101"},
-        {"overlay root", {"/", "overlay", false, false, {}, {}, {}}, "Its Not PhysicalDrive: overlay"},
-        {"device the kernel does not list", {"/", "/dev/root", true, false, {}, {}, {}}, "Cloud Disk Maybe"},
+        {"overlay root",
+         {"/", "overlay", false, false, {}, {}, {}},
+         "Its Not PhysicalDrive: overlay"},
+        {"device the kernel does not list",
+         {"/", "/dev/root", true, false, {}, {}, {}},
+         "Cloud Disk Maybe"},
         {"no volume", {}, ""},
     };
     for (const Case &c : cases) {
@@ -252,7 +311,8 @@ TEST_F(DiskUtilTest, PhysicalDriveTexts)
         layer->physical = c.drive;
         EXPECT_EQ(Util::GetPhysicalDriveInfo(QStringLiteral("/x")), c.expected);
     }
-    EXPECT_EQ(Util::volumeDescription(QStringLiteral("/x")), QStringLiteral("ext4 on volume label Games"));
+    EXPECT_EQ(Util::volumeDescription(QStringLiteral("/x")),
+              QStringLiteral("ext4 on volume label Games"));
 }
 
 TEST_F(DiskUtilTest, RealMachineGivesItsSystemDriveSomeRoom)

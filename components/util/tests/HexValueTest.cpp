@@ -14,7 +14,8 @@ namespace {
 
 // The publisher's side: deflate, XOR with the key, Base64, "HEX_" (plus `trailing` bytes after
 // the zlib stream).
-std::string scramble(const std::string &plain, const QByteArray &key, const std::string &trailing = {})
+std::string scramble(const std::string &plain, const QByteArray &key,
+                     const std::string &trailing = {})
 {
     uLongf size = compressBound(static_cast<uLong>(plain.size()));
     std::string stream(size, '\0');

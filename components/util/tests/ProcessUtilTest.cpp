@@ -17,9 +17,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <future>
-#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using platform::ProcessEntry;
 
@@ -31,8 +31,8 @@ const QString kProbe = QStringLiteral(ZG_TESTPROBE);
 // name and must only ever hit their own.
 QString uniqueName()
 {
-    return QStringLiteral("zg%1").arg(QRandomGenerator::global()->generate64() & 0xFFFFFFFFFFull, 10,
-                                      16, QLatin1Char('0'));
+    return QStringLiteral("zg%1").arg(QRandomGenerator::global()->generate64() & 0xFFFFFFFFFFull,
+                                      10, 16, QLatin1Char('0'));
 }
 
 // The probe program started from `program` with `arguments`, ready once constructed.
@@ -60,7 +60,10 @@ public:
         EXPECT_TRUE(m_process.waitForFinished(30000));
     }
     // True when the probe ended (by itself or killed) within the time-out.
-    bool ended() { return m_process.waitForFinished(30000) || m_process.state() == QProcess::NotRunning; }
+    bool ended()
+    {
+        return m_process.waitForFinished(30000) || m_process.state() == QProcess::NotRunning;
+    }
     QProcess &process() { return m_process; }
 
 private:
@@ -86,7 +89,10 @@ public:
     }
     bool sendSignal(quint32, int) const override { return false; }
     std::optional<qint64> privateWorkingSetKiB(quint32) const override { return std::nullopt; }
-    std::optional<platform::ProcessMemoryKiB> memory(quint32) const override { return std::nullopt; }
+    std::optional<platform::ProcessMemoryKiB> memory(quint32) const override
+    {
+        return std::nullopt;
+    }
 
     QList<ProcessEntry> entries;
     int openError = EPERM;
@@ -150,7 +156,10 @@ TEST_F(ProcessUtilTest, MatchesByFileNameOrStrictPath)
         {"path of one, not strict", path(QStringLiteral("a/")) + name, false, both},
         {"strict absolute path", path(QStringLiteral("a/")) + name, true, {first.pid()}},
         {"strict relative path", QStringLiteral("b/") + name, true, {second.pid()}},
-        {"strict path with dot segments", path(QStringLiteral("b/../a/")) + name, true, {first.pid()}},
+        {"strict path with dot segments",
+         path(QStringLiteral("b/../a/")) + name,
+         true,
+         {first.pid()}},
         {"strict path in other case", path(QStringLiteral("a/")) + name.toUpper(), true, {}},
         {"bare name in strict mode", name, true, {}},
         {"other name", uniqueName(), false, {}},
@@ -176,7 +185,9 @@ TEST_F(ProcessUtilTest, BinaryReplacedAfterStartStillMatchesItsPath)
 TEST_F(ProcessUtilTest, UnopenableProcessesMatchBySnapshotNameInBothModes)
 {
     const auto layer = useFakeLayer();
-    layer->entries = {{10, 1, "game", "/x/game"}, {11, 1, "GAME", ""}, {12, 1, "Game", "/y/Game"},
+    layer->entries = {{10, 1, "game", "/x/game"},
+                      {11, 1, "GAME", ""},
+                      {12, 1, "Game", "/y/Game"},
                       {13, 1, "tool", ""}};
     EXPECT_EQ(Util::getPidsOfExecutable("game", false), (QList<quint32>{10, 11, 12}));
     EXPECT_EQ(Util::getPidsOfExecutable("/x/game", true), (QList<quint32>{10, 11}));
@@ -322,8 +333,8 @@ TEST_F(ProcessUtilTest, EnumProcessesAsyncCallsBackOnAPoolThread)
                                  const QStringList &pids, const QStringList &parents,
                                  unsigned long error) {
         const int i = pids.indexOf(pid);
-        promise.set_value({QThread::currentThread(), names.value(i), paths.value(i),
-                           parents.value(i), error});
+        promise.set_value(
+            {QThread::currentThread(), names.value(i), paths.value(i), parents.value(i), error});
     });
     auto future = promise.get_future();
     ASSERT_EQ(future.wait_for(std::chrono::minutes(1)), std::future_status::ready);

@@ -31,8 +31,8 @@ protected:
 TEST_F(ShortcutTest, WritesAnExecutableEntryAndItsProgramsCopy)
 {
     QString startMenu;
-    const QString shortcut = Util::createInternetLinkToDesktop(42, QStringLiteral("/icons/42.png"),
-                                                               QStringLiteral("Star Game"), startMenu);
+    const QString shortcut = Util::createInternetLinkToDesktop(
+        42, QStringLiteral("/icons/42.png"), QStringLiteral("Star Game"), startMenu);
     EXPECT_EQ(shortcut, desktop() + QStringLiteral("/Star Game.desktop"));
     EXPECT_EQ(startMenu, programs() + QStringLiteral("/Star Game.desktop"));
     const QByteArray expected = "[Desktop Entry]\n"
@@ -42,7 +42,9 @@ TEST_F(ShortcutTest, WritesAnExecutableEntryAndItsProgramsCopy)
                                 "Icon=/icons/42.png\n";
     EXPECT_EQ(contentOf(shortcut), expected);
     EXPECT_EQ(contentOf(startMenu), expected);
-    struct stat status{};
+    struct stat status
+    {
+    };
     ASSERT_EQ(::stat(QFile::encodeName(shortcut).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0755u);
 }
@@ -53,14 +55,17 @@ TEST_F(ShortcutTest, NameCleaningTable)
         {"a/b", "ab"},
         {"a\\b", "ab"},
         {"one:two*three?\"four\"<five>|six", "onetwothreefourfivesix"},
-        {"line\nbreak\tand\x7f" "bell\a", "linebreakandbell"},
+        {"line\nbreak\tand\x7f"
+         "bell\a",
+         "linebreakandbell"},
         {"../../etc/x", "....etcx"},
         {"Tom's Game (2024) [HD] & more", "Tom's Game (2024) [HD] & more"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.first.toStdString());
         QString startMenu;
-        const QString shortcut = Util::createInternetLinkToDesktop(7, QStringLiteral("i.png"), c.first, startMenu);
+        const QString shortcut
+            = Util::createInternetLinkToDesktop(7, QStringLiteral("i.png"), c.first, startMenu);
         EXPECT_EQ(shortcut, desktop() + QLatin1Char('/') + c.second + QStringLiteral(".desktop"));
         EXPECT_TRUE(QFile::exists(shortcut));
         const QByteArray content = contentOf(shortcut);
@@ -71,17 +76,20 @@ TEST_F(ShortcutTest, NameCleaningTable)
 TEST_F(ShortcutTest, RecreationReplacesTheDesktopEntryAndKeepsTheProgramsCopy)
 {
     QString startMenu;
-    Util::createInternetLinkToDesktop(5, QStringLiteral("old.png"), QStringLiteral("Game"), startMenu);
+    Util::createInternetLinkToDesktop(5, QStringLiteral("old.png"), QStringLiteral("Game"),
+                                      startMenu);
     QFile edited(startMenu);
     ASSERT_TRUE(edited.open(QIODevice::WriteOnly | QIODevice::Truncate));
     edited.write("edited by the player\n");
     edited.close();
     TestLog log;
-    const QString shortcut =
-        Util::createInternetLinkToDesktop(5, QStringLiteral("new.png"), QStringLiteral("Game"), startMenu);
+    const QString shortcut = Util::createInternetLinkToDesktop(5, QStringLiteral("new.png"),
+                                                               QStringLiteral("Game"), startMenu);
     EXPECT_TRUE(contentOf(shortcut).contains("Icon=new.png\n"));
     EXPECT_EQ(contentOf(startMenu), QByteArray("edited by the player\n"));
-    EXPECT_EQ(log.count(QStringLiteral("remove exist file ") + shortcut + QStringLiteral(" ret: true")), 1);
+    EXPECT_EQ(
+        log.count(QStringLiteral("remove exist file ") + shortcut + QStringLiteral(" ret: true")),
+        1);
     EXPECT_EQ(log.count(QStringLiteral("startMenuFilePath exist.") + startMenu), 1);
 }
 
@@ -91,15 +99,18 @@ TEST_F(ShortcutTest, FailureReturnsEmptyAndLeavesNoTemporaryFile)
     QFile blocker(desktop());
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the desktop folder should be
     blocker.close();
-    const QStringList before = QDir(QFileInfo(desktop()).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden);
+    const QStringList before
+        = QDir(QFileInfo(desktop()).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden);
 
     QString startMenu = QStringLiteral("untouched");
     TestLog log;
-    EXPECT_EQ(Util::createInternetLinkToDesktop(9, QStringLiteral("i.png"), QStringLiteral("Game"), startMenu),
+    EXPECT_EQ(Util::createInternetLinkToDesktop(9, QStringLiteral("i.png"), QStringLiteral("Game"),
+                                                startMenu),
               QString());
     EXPECT_EQ(startMenu, QStringLiteral("untouched"));
     EXPECT_EQ(log.count(QStringLiteral("file open fail.")), 1);
-    EXPECT_EQ(QDir(QFileInfo(desktop()).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden), before);
+    EXPECT_EQ(QDir(QFileInfo(desktop()).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden),
+              before);
     EXPECT_TRUE(QDir(programs()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 

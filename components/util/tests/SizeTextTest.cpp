@@ -1,6 +1,6 @@
+#include "SizeText.h"
 #include "InstallTime.h"
 #include "MessageHandler.h"
-#include "SizeText.h"
 
 #include "QtPrinters.h"
 #include "TestLog.h"
@@ -23,9 +23,10 @@ TEST(SizeText, FormatSizeTable)
         QString expected;
     };
     const QList<Case> cases = {
-        {0, 2, "0.00 KB"},          {512, 2, "0.50 KB"},       {1536, 2, "1.50 KB"},
-        {2047, 2, "2.00 KB"},       {1048576, 1, "1.0 MB"},    {1610612736, 2, "1.50 GB"},
-        {5368709120, 0, "5 GB"},    {1073741823, 3, "1023.999 MB"},
+        {0, 2, "0.00 KB"},       {512, 2, "0.50 KB"},
+        {1536, 2, "1.50 KB"},    {2047, 2, "2.00 KB"},
+        {1048576, 1, "1.0 MB"},  {1610612736, 2, "1.50 GB"},
+        {5368709120, 0, "5 GB"}, {1073741823, 3, "1023.999 MB"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.bytes);
@@ -42,12 +43,18 @@ TEST(SizeText, FormatBytesTable)
         QString expected;
     };
     const QList<Case> cases = {
-        {0, false, "0.00 B"},             {512, false, "512.00 B"},
-        {1023, false, "1023.00 B"},       {1024, false, "1.00 KB"},
-        {1536, false, "1.50 KB"},         {1048575, false, "1023.99 KB"},
-        {1048575, true, "1024.00 KB"},    {1048576, false, "1.00 MB"},
-        {1610612735, false, "1.49 GB"},   {1610612735, true, "1.50 GB"},
-        {qint64(1) << 40, false, "1.00 TB"}, {qint64(3) << 50, false, "3072.00 TB"},
+        {0, false, "0.00 B"},
+        {512, false, "512.00 B"},
+        {1023, false, "1023.00 B"},
+        {1024, false, "1.00 KB"},
+        {1536, false, "1.50 KB"},
+        {1048575, false, "1023.99 KB"},
+        {1048575, true, "1024.00 KB"},
+        {1048576, false, "1.00 MB"},
+        {1610612735, false, "1.49 GB"},
+        {1610612735, true, "1.50 GB"},
+        {qint64(1) << 40, false, "1.00 TB"},
+        {qint64(3) << 50, false, "3072.00 TB"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.bytes) + (c.rounding ? " rounded" : " cut"));
@@ -58,8 +65,8 @@ TEST(SizeText, FormatBytesTable)
 TEST(SizeText, ParseSizeTextTable)
 {
     const QList<std::pair<QString, qint64>> cases = {
-        {"2 MB", 2097152},   {"1.5 GB", 1610612736}, {"3 KB", 3072}, {"2 mb", 0},
-        {"2MB", 0},          {"many GB", 0},         {"", 0},        {"1.25 GB", 1342177280},
+        {"2 MB", 2097152}, {"1.5 GB", 1610612736}, {"3 KB", 3072}, {"2 mb", 0},
+        {"2MB", 0},        {"many GB", 0},         {"", 0},        {"1.25 GB", 1342177280},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.first.toStdString());
@@ -98,7 +105,8 @@ TEST(InstallTime, FileInTheFolderAboveTheProgramOrNow)
 {
     QDir above(QCoreApplication::applicationDirPath());
     ASSERT_TRUE(above.cdUp());
-    const QString name = QStringLiteral("zg-install-time-%1").arg(QRandomGenerator::global()->generate());
+    const QString name
+        = QStringLiteral("zg-install-time-%1").arg(QRandomGenerator::global()->generate());
     QFile marker(above.filePath(name));
     ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
     marker.close();
@@ -112,11 +120,13 @@ TEST(InstallTime, FileInTheFolderAboveTheProgramOrNow)
     const QDateTime absent = Util::getParentDirFileCreationTime(name);
     EXPECT_GE(absent, before);
     EXPECT_LE(absent, QDateTime::currentDateTime());
-    EXPECT_EQ(log.lines(), QStringList{"error|[rule] File does not exist: " + above.filePath(name)});
+    EXPECT_EQ(log.lines(),
+              QStringList{"error|[rule] File does not exist: " + above.filePath(name)});
 
     const QDateTime install = Util::installTime();
     EXPECT_GE(install, before);
-    EXPECT_EQ(log.count(QStringLiteral("[rule] File does not exist: ") + above.filePath("uninstall")), 1);
+    EXPECT_EQ(
+        log.count(QStringLiteral("[rule] File does not exist: ") + above.filePath("uninstall")), 1);
 }
 
 } // namespace

@@ -43,7 +43,8 @@ void storeUpgradeValue(const QString &name, const QString &value)
 }
 
 class RegToolTest : public SandboxTest
-{};
+{
+};
 
 TEST_F(RegToolTest, UninstallEntryIsTheInstallationFolderUnchanged)
 {
@@ -76,15 +77,20 @@ TEST_F(RegToolTest, PortableInstallationTable)
         SCOPED_TRACE(c.first.toStdString());
         EXPECT_EQ(RegTool::findPortableInstallation(c.first), c.second);
     }
-    EXPECT_EQ(log.count(QStringLiteral("getDaskInstalledPath: portable fallback matched current dir")), 1);
-    EXPECT_EQ(log.count(QStringLiteral("getDaskInstalledPath: portable fallback matched parent dir")), 1);
+    EXPECT_EQ(
+        log.count(QStringLiteral("getDaskInstalledPath: portable fallback matched current dir")),
+        1);
+    EXPECT_EQ(
+        log.count(QStringLiteral("getDaskInstalledPath: portable fallback matched parent dir")), 1);
 }
 
 TEST_F(RegToolTest, ValuesLongerThan255CharactersReadAsEmpty)
 {
     const QString key = QStringLiteral("SOFTWARE\\ZorvaGames\\Test");
-    RegistryKey(RegistryHive::CurrentUser, key).setString(QStringLiteral("v255"), QString(255, 'x'));
-    RegistryKey(RegistryHive::CurrentUser, key).setString(QStringLiteral("v256"), QString(256, 'x'));
+    RegistryKey(RegistryHive::CurrentUser, key)
+        .setString(QStringLiteral("v255"), QString(255, 'x'));
+    RegistryKey(RegistryHive::CurrentUser, key)
+        .setString(QStringLiteral("v256"), QString(256, 'x'));
     EXPECT_EQ(RegTool::readRegString(RegistryHive::CurrentUser, QStringLiteral("v255"), key, false),
               QString(255, 'x'));
     EXPECT_EQ(RegTool::readRegString(RegistryHive::CurrentUser, QStringLiteral("v256"), key, false),
@@ -113,10 +119,12 @@ protected:
     // An installation with the updater's files in `relative` below the sandbox.
     void writeUpdaterFiles(const QString &relative, bool withAria2, bool withPlugins)
     {
-        const QString updater = writeFile(relative + QStringLiteral("/ZorvaGamesUpdate"), "updater");
+        const QString updater
+            = writeFile(relative + QStringLiteral("/ZorvaGamesUpdate"), "updater");
         QFile::setPermissions(updater, QFile::permissions(updater) | QFile::ExeOwner);
         if (withAria2)
-            QFile::link(QStringLiteral("/usr/bin/aria2c"), path(relative + QStringLiteral("/aria2c")));
+            QFile::link(QStringLiteral("/usr/bin/aria2c"),
+                        path(relative + QStringLiteral("/aria2c")));
         if (withPlugins) {
             writeFile(relative + QStringLiteral("/platforms/libqxcb.so"), "xcb");
             writeFile(relative + QStringLiteral("/iconengines/libqsvgicon.so"), "svg");
@@ -146,7 +154,8 @@ TEST_F(StartUpgradeTest, PrepareUpgradeTable)
          "ZorvaGamesUpdate.exe path not found, something must wrong"},
         {"aria2c missing", "", "", false, true, url, false,
          "ZorvaGamesUpdate.exe copy error, something must wrong"},
-        {"empty address", "", "", true, true, "", false, "packageUrl is empty, something must wrong"},
+        {"empty address", "", "", true, true, "", false,
+         "packageUrl is empty, something must wrong"},
     };
     int round = 0;
     for (const Case &c : cases) {
@@ -221,12 +230,14 @@ TEST_F(StartUpgradeTest, RefusedOrMissingUpdaterReturnsFalse)
     {
         TestLog log;
         EXPECT_FALSE(StartUpgradeManager::startUpgradeApp("1", "tip", "md5", "url", "file"));
-        EXPECT_EQ(log.lines(), QStringList({"error|tips;tip", "error|execution of file not found."}));
+        EXPECT_EQ(log.lines(),
+                  QStringList({"error|tips;tip", "error|execution of file not found."}));
     }
     platform::ShellLayer::setInstance(std::make_shared<RefusingShell>());
     TestLog log;
     EXPECT_FALSE(StartUpgradeManager::startUpgradeApp("1", "tip", "md5", "url", "file"));
-    EXPECT_EQ(log.lines(), QStringList({"error|tips;tip", "error|elevation of privilege dennied."}));
+    EXPECT_EQ(log.lines(),
+              QStringList({"error|tips;tip", "error|elevation of privilege dennied."}));
 }
 
 TEST_F(StartUpgradeTest, StartedUpdaterReceivesFiveArgumentsInTheInstallationFolder)
@@ -243,7 +254,8 @@ TEST_F(StartUpgradeTest, StartedUpdaterReceivesFiveArgumentsInTheInstallationFol
         const char *name;
         QByteArray tip;
     };
-    for (const Case &c : {Case{"empty tip", ""}, Case{"tip with quotes", "Update \"now\" \\ or later"}}) {
+    for (const Case &c :
+         {Case{"empty tip", ""}, Case{"tip with quotes", "Update \"now\" \\ or later"}}) {
         SCOPED_TRACE(c.name);
         const QString record = path(QStringLiteral("records/%1.json").arg(c.name));
         QDir().mkpath(path(QStringLiteral("records")));
@@ -269,8 +281,8 @@ TEST_F(StartUpgradeTest, StartedUpdaterReceivesFiveArgumentsInTheInstallationFol
         QStringList arguments;
         for (const QJsonValue &argument : recorded.value(QStringLiteral("arguments")).toArray())
             arguments << argument.toString();
-        EXPECT_EQ(arguments, QStringList({values[0], QString::fromLatin1(c.tip.toBase64()), values[2],
-                                          values[3], values[4]}));
+        EXPECT_EQ(arguments, QStringList({values[0], QString::fromLatin1(c.tip.toBase64()),
+                                          values[2], values[3], values[4]}));
         EXPECT_EQ(recorded.value(QStringLiteral("cwd")).toString(), install);
     }
 }

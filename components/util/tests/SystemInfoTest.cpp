@@ -25,10 +25,11 @@ protected:
     }
     std::unique_ptr<SystemFacts> sharedFacts() const
     {
-        return std::make_unique<SystemFacts>(std::make_shared<platform::LinuxSystemInfoLayer>(path()));
+        return std::make_unique<SystemFacts>(
+            std::make_shared<platform::LinuxSystemInfoLayer>(path()));
     }
-    void addCard(const QString &card, bool pci, const QString &driver, const QByteArray &vendor = {},
-                 const QByteArray &device = {})
+    void addCard(const QString &card, bool pci, const QString &driver,
+                 const QByteArray &vendor = {}, const QByteArray &device = {})
     {
         const QString folder = QStringLiteral("sys/class/drm/") + card + QStringLiteral("/device/");
         QDir().mkpath(path(folder));
@@ -47,7 +48,8 @@ const QString kIntel620 = QStringLiteral("Intel Corporation UHD Graphics 620");
 
 TEST_F(SystemFactsTest, OsVersionIsDistributionAndKernelNumbers)
 {
-    writeFile(QStringLiteral("etc/os-release"), "NAME=\"Debian GNU/Linux\"\nID=Debian\nVERSION_ID=\"12\"\n");
+    writeFile(QStringLiteral("etc/os-release"),
+              "NAME=\"Debian GNU/Linux\"\nID=Debian\nVERSION_ID=\"12\"\n");
     writeFile(QStringLiteral("proc/sys/kernel/osrelease"), "6.1.0-18-amd64\n");
     auto shared = sharedFacts();
     EXPECT_EQ(shared->getOsVersion(), QByteArray("debian 12[6.1.0]"));
@@ -198,8 +200,9 @@ TEST_F(SystemFactsTest, BatteryTable)
 TEST(SystemInfo, ArchitectureTable)
 {
     const QList<std::pair<QString, QString>> cases = {
-        {"x86_64", "x64"}, {"i386", "x86"},     {"i686", "x86"},   {"aarch64", "arm64"},
-        {"armv7l", "arm"}, {"ia64", "Intel Itanium-based"}, {"riscv64", "unknown"}, {"", "unknown"},
+        {"x86_64", "x64"},      {"i386", "x86"},   {"i686", "x86"},
+        {"aarch64", "arm64"},   {"armv7l", "arm"}, {"ia64", "Intel Itanium-based"},
+        {"riscv64", "unknown"}, {"", "unknown"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.first.toStdString());
@@ -211,8 +214,8 @@ TEST(SystemInfo, WebLanguageTable)
 {
     Util::initWebLanguageMap();
     const QList<std::pair<std::string, std::string>> cases = {
-        {"en", "en-US"},  {"ja", "ja-JP"},        {"pt_BR", "pt-BR"}, {"zh_Hans", "zh-CN"},
-        {"zh_Hant", "zh-Hant"}, {"th", "th-TH"},  {"ko", "ko"},       {"", ""},
+        {"en", "en-US"},        {"ja", "ja-JP"}, {"pt_BR", "pt-BR"}, {"zh_Hans", "zh-CN"},
+        {"zh_Hant", "zh-Hant"}, {"th", "th-TH"}, {"ko", "ko"},       {"", ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.first);
@@ -222,7 +225,8 @@ TEST(SystemInfo, WebLanguageTable)
 
 TEST(SystemInfo, HeaderTextsOfThisMachineHaveTheirShapes)
 {
-    static const QRegularExpression osShape(QStringLiteral(R"(^[a-z0-9._+~-]+( [a-z0-9._+~-]+)?\[\d+\.\d+\.\d+\]$)"));
+    static const QRegularExpression osShape(
+        QStringLiteral(R"(^[a-z0-9._+~-]+( [a-z0-9._+~-]+)?\[\d+\.\d+\.\d+\]$)"));
     const QString os = QString::fromUtf8(Util::getOsVersion());
     EXPECT_TRUE(osShape.match(os).hasMatch()) << os.toStdString();
     EXPECT_FALSE(Util::cpuBrand().isEmpty());

@@ -12,13 +12,15 @@ TEST(UrlParser, FieldTable)
         std::string scheme, host, port, path, query, fragment, gameParams;
     };
     const std::vector<Case> cases = {
-        {"s://h:12/a/b?x=1&y=2#--gamestart", "s", "h", "12", "/a/b", "x=1&y=2", "--gamestart", "--gamestart"},
+        {"s://h:12/a/b?x=1&y=2#--gamestart", "s", "h", "12", "/a/b", "x=1&y=2", "--gamestart",
+         "--gamestart"},
         {"  --gamestart --ptr", "", "", "", "", "", "", "--gamestart --ptr"},
         {"abc", "", "", "", "", "", "", ""},
         {"abc:def", "abc", "", "", "", "", "", ""},
         {"s://h?q", "s", "h", "", "", "q", "", ""},
         {"s://h:12#x", "s", "h", "12#x", "", "", "", ""},
-        {"zorvagames://mygame/?gameId=7&autoRun=1", "zorvagames", "mygame", "", "/", "gameId=7&autoRun=1", "", ""},
+        {"zorvagames://mygame/?gameId=7&autoRun=1", "zorvagames", "mygame", "", "/",
+         "gameId=7&autoRun=1", "", ""},
         {"/host/p?q#f", "", "host", "", "/p", "q", "f", "f"},
         {"s:/x", "s", "", "", "", "", "", ""},
         {"s://", "s", "", "", "", "", "", ""},

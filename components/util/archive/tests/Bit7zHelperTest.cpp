@@ -1,5 +1,5 @@
-#include "ArchiveReader.h"
 #include "Bit7zHelper.h"
+#include "ArchiveReader.h"
 
 #include "QtPrinters.h"
 #include "Sandbox.h"
@@ -45,7 +45,8 @@ QMap<QString, QByteArray> tree(const QString &folder)
         } else {
             QFile file(info.filePath());
             file.open(QIODevice::ReadOnly);
-            files[name] = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
+            files[name]
+                = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex();
         }
     }
     return files;
@@ -137,7 +138,8 @@ TEST_F(Bit7zHelperTest, UnpacksEveryFormatByteForByteWithTotalFirstAndExactLastP
 
         ASSERT_TRUE(calls.total.has_value());
         EXPECT_TRUE(calls.totalBeforeProgress);
-        EXPECT_EQ(*calls.total, 15u + 300 * 1024 + (1 << 20) + QFileInfo(path("payload/bin/elf")).size());
+        EXPECT_EQ(*calls.total,
+                  15u + 300 * 1024 + (1 << 20) + QFileInfo(path("payload/bin/elf")).size());
         ASSERT_FALSE(calls.progress.isEmpty());
         EXPECT_TRUE(std::is_sorted(calls.progress.begin(), calls.progress.end()));
         EXPECT_EQ(calls.progress.last(), *calls.total);
@@ -146,9 +148,12 @@ TEST_F(Bit7zHelperTest, UnpacksEveryFormatByteForByteWithTotalFirstAndExactLastP
 
 TEST_F(Bit7zHelperTest, SingleCompressedFilesUnpackUnderTheArchiveNameWithoutItsExtension)
 {
-    for (const QString &type : {QStringLiteral("gzip"), QStringLiteral("xz"), QStringLiteral("bzip2")}) {
+    for (const QString &type :
+         {QStringLiteral("gzip"), QStringLiteral("xz"), QStringLiteral("bzip2")}) {
         SCOPED_TRACE(type.toStdString());
-        const QString suffix = type == QLatin1String("gzip") ? "gz" : type == QLatin1String("xz") ? "xz" : "bz2";
+        const QString suffix = type == QLatin1String("gzip") ? "gz"
+                               : type == QLatin1String("xz") ? "xz"
+                                                             : "bz2";
         const QString archive = path(QStringLiteral("random.bin.") + suffix);
         sevenZip({"a", "-bd", "-t" + type, archive, "data/random.bin"}, path("payload"));
         const QString out = path(QStringLiteral("out-") + suffix);
@@ -182,8 +187,8 @@ TEST_F(Bit7zHelperTest, ExistingFilesAreReplacedAndPasswordsPassed)
 TEST_F(Bit7zHelperTest, UnknownAndUnsupportedExtensionsWriteNothing)
 {
     const QString zip = pack(QStringLiteral("pack.zip"), {"-tzip"});
-    for (const QString &name : {QStringLiteral("x.ZIP"), QStringLiteral("x.wim"), QStringLiteral("x.rar4"),
-                                QStringLiteral("noextension")}) {
+    for (const QString &name : {QStringLiteral("x.ZIP"), QStringLiteral("x.wim"),
+                                QStringLiteral("x.rar4"), QStringLiteral("noextension")}) {
         SCOPED_TRACE(name.toStdString());
         QFile::copy(zip, path(name));
         Calls calls;
@@ -266,7 +271,8 @@ TEST_F(Bit7zHelperTest, HostileEntriesEndTheOperationAndWriteNothingOutside)
         {"parent folder deeper", {{"a/../../x"}}, "a/../../x"},
         {"absolute path", {{outside + QStringLiteral("/abs")}}, outside + QStringLiteral("/abs")},
         {"symbolic link to outside, then an entry through it",
-         {{"link", AE_IFLNK, "../../outside"}, {"link/evil"}}, "link"},
+         {{"link", AE_IFLNK, "../../outside"}, {"link/evil"}},
+         "link"},
         {"absolute symbolic link", {{"link", AE_IFLNK, outside}}, "link"},
         {"hard link to outside", {{"hard", AE_IFREG, "../outside/file", true}}, "hard"},
     };
@@ -282,7 +288,8 @@ TEST_F(Bit7zHelperTest, HostileEntriesEndTheOperationAndWriteNothingOutside)
         EXPECT_EQ(calls.exceptions[0].second, BitException::kFailed);
         EXPECT_NE(calls.exceptions[0].first.find(c.named.toStdString()), std::string::npos)
             << calls.exceptions[0].first;
-        EXPECT_EQ(tree(outside), (QMap<QString, QByteArray>{{"file", tree(outside).value("file")}}));
+        EXPECT_EQ(tree(outside),
+                  (QMap<QString, QByteArray>{{"file", tree(outside).value("file")}}));
         EXPECT_FALSE(QFileInfo::exists(QFileInfo(out).absolutePath() + QStringLiteral("/x")));
         EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/link")));
         EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/hard")));
@@ -291,7 +298,8 @@ TEST_F(Bit7zHelperTest, HostileEntriesEndTheOperationAndWriteNothingOutside)
 
 TEST_F(Bit7zHelperTest, LinksInsideTheDestinationAreKept)
 {
-    writeTar(path("links.tar"), {{"data/real.txt"}, {"data/alias", AE_IFLNK, "real.txt"},
+    writeTar(path("links.tar"), {{"data/real.txt"},
+                                 {"data/alias", AE_IFLNK, "real.txt"},
                                  {"data/copy", AE_IFREG, "data/real.txt", true}});
     Calls calls;
     calls.helper()->extract(path("links.tar"), path("out"), {});
@@ -303,9 +311,9 @@ TEST_F(Bit7zHelperTest, LinksInsideTheDestinationAreKept)
 TEST(ArchiveReader, ConfinedEntryPathTable)
 {
     const QList<std::pair<QString, QString>> cases = {
-        {"a/b.txt", "a/b.txt"}, {"./a//b/", "a/b"},  {"a/./b", "a/b"},    {"../x", ""},
-        {"a/../b", ""},        {"/etc/passwd", ""}, {"", ""},            {".", ""},
-        {"..x/y", "..x/y"},    {"a\\..\\b", "a\\..\\b"},
+        {"a/b.txt", "a/b.txt"}, {"./a//b/", "a/b"},       {"a/./b", "a/b"}, {"../x", ""},
+        {"a/../b", ""},         {"/etc/passwd", ""},      {"", ""},         {".", ""},
+        {"..x/y", "..x/y"},     {"a\\..\\b", "a\\..\\b"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.first.toStdString());
@@ -334,7 +342,8 @@ TEST_F(Bit7zHelperTest, PacksAFileUnderItsNameAndAFolderAsItsContent)
     Calls unpack;
     QFile::rename(path("file.log"), path("file.zip"));
     unpack.helper()->extract(path("file.zip"), path("file-out"), {});
-    EXPECT_EQ(tree(path("file-out")), (QMap<QString, QByteArray>{{"hello.txt", m_payload["hello.txt"]}}));
+    EXPECT_EQ(tree(path("file-out")),
+              (QMap<QString, QByteArray>{{"hello.txt", m_payload["hello.txt"]}}));
     unpack.helper()->extract(path("folder.zip"), path("folder-out"), {});
     EXPECT_EQ(tree(path("folder-out")), m_payload);
     EXPECT_TRUE(unpack.exceptions.isEmpty());

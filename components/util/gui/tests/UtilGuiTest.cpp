@@ -5,8 +5,8 @@
 
 #include "File.h"
 #include "QtPrinters.h"
-#include "Registry.h"
 #include "RegTool.h"
+#include "Registry.h"
 #include "Sandbox.h"
 
 #include <QApplication>
@@ -29,7 +29,8 @@
 namespace {
 
 class UtilGuiTest : public SandboxTest
-{};
+{
+};
 
 const QByteArray kSquareSvg = "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'>"
                               "<rect width='16' height='16' fill='#DC1833'/></svg>";
@@ -60,7 +61,8 @@ TEST_F(UtilGuiTest, SvgPixmapTable)
         EXPECT_EQ(pixmap.size(), c.pixels);
         EXPECT_EQ(pixmap.devicePixelRatio(), c.pixelRatio);
         const QImage image = pixmap.toImage();
-        EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2).alpha() == 255, c.painted);
+        EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2).alpha() == 255,
+                  c.painted);
         EXPECT_EQ(image.pixelColor(0, 0).alpha(), c.painted ? 255 : 0);
     }
 }
@@ -77,7 +79,9 @@ TEST_F(UtilGuiTest, DpiOfAScreenAndNullArguments)
     EXPECT_FALSE(Util::getDpiForMonitor(nullptr, &untouched, &untouched));
     EXPECT_FALSE(Util::getDpiForMonitor(screen, nullptr, &untouched));
     EXPECT_EQ(untouched, -1);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+X\\d+$")).match(Util::screenResolution()).hasMatch());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+X\\d+$"))
+                    .match(Util::screenResolution())
+                    .hasMatch());
 }
 
 TEST_F(UtilGuiTest, SpacerFactories)
@@ -91,12 +95,25 @@ TEST_F(UtilGuiTest, SpacerFactories)
         QSizePolicy::Policy vertical;
     };
     const QList<Case> cases = {
-        {"hspacer", Util::createHSpacer(QSizePolicy::MinimumExpanding, 25), {25, 0},
-         QSizePolicy::MinimumExpanding, QSizePolicy::Minimum},
-        {"fixed hspacer", Util::createFixedHSpacer(25, 10), {25, 10}, QSizePolicy::Fixed,
+        {"hspacer",
+         Util::createHSpacer(QSizePolicy::MinimumExpanding, 25),
+         {25, 0},
+         QSizePolicy::MinimumExpanding,
          QSizePolicy::Minimum},
-        {"vspacer", Util::createVSpacer(25), {0, 25}, QSizePolicy::Minimum, QSizePolicy::MinimumExpanding},
-        {"fixed vspacer", Util::createFixedVSpacer(25, 10), {10, 25}, QSizePolicy::Minimum,
+        {"fixed hspacer",
+         Util::createFixedHSpacer(25, 10),
+         {25, 10},
+         QSizePolicy::Fixed,
+         QSizePolicy::Minimum},
+        {"vspacer",
+         Util::createVSpacer(25),
+         {0, 25},
+         QSizePolicy::Minimum,
+         QSizePolicy::MinimumExpanding},
+        {"fixed vspacer",
+         Util::createFixedVSpacer(25, 10),
+         {10, 25},
+         QSizePolicy::Minimum,
          QSizePolicy::Fixed},
     };
     for (const Case &c : cases) {
@@ -147,7 +164,8 @@ TEST_F(UtilGuiTest, QuickUtilTables)
 {
     QuickUtil quick;
     const QList<std::pair<qint64, QString>> spaces = {
-        {0, "0.00 B"}, {1023, "1023.00 B"}, {1536, "1.50 KB"}, {1048576, "1.00 MB"}, {1610612735, "1.49 GB"},
+        {0, "0.00 B"},        {1023, "1023.00 B"},     {1536, "1.50 KB"},
+        {1048576, "1.00 MB"}, {1610612735, "1.49 GB"},
     };
     for (const auto &c : spaces) {
         SCOPED_TRACE(c.first);
@@ -173,7 +191,8 @@ TEST_F(UtilGuiTest, QuickUtilClipboardAndToast)
 {
     QuickUtil quick;
     quick.copyToClipboard(QStringLiteral("copied text"));
-    EXPECT_EQ(QGuiApplication::clipboard()->text(QClipboard::Clipboard), QStringLiteral("copied text"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(QClipboard::Clipboard),
+              QStringLiteral("copied text"));
 
     quick.toast(1, QStringLiteral("before a toast window exists"));
     QList<std::pair<int, QString>> shown;
@@ -194,7 +213,8 @@ TEST_F(UtilGuiTest, RelaunchEntryStartsTheLauncherOfTheInstallation)
     Util::AppIdentity::setProcessAppUserModelId();
     EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("Orlimar.ZorvaGames"));
 
-    const QString entry = Util::File::specialFolderPath(2) + QStringLiteral("/Orlimar.ZorvaGames.desktop");
+    const QString entry
+        = Util::File::specialFolderPath(2) + QStringLiteral("/Orlimar.ZorvaGames.desktop");
     Util::AppIdentity::applyRelaunchCommand(42);
     EXPECT_FALSE(QFile::exists(entry)) << "unknown installation folder";
 
@@ -210,10 +230,14 @@ TEST_F(UtilGuiTest, RelaunchEntryStartsTheLauncherOfTheInstallation)
     EXPECT_EQ(contentOf(entry), "[Desktop Entry]\nType=Application\nName=ZorvaGames\nExec=\""
                                     + escapedInstall + "/ZorvaGamesLauncher\" %u\n");
 
-    struct stat before{};
+    struct stat before
+    {
+    };
     ASSERT_EQ(::stat(QFile::encodeName(entry).constData(), &before), 0);
     Util::AppIdentity::applyRelaunchCommand(42);
-    struct stat after{};
+    struct stat after
+    {
+    };
     ASSERT_EQ(::stat(QFile::encodeName(entry).constData(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino) << "unchanged: not written again";
 

@@ -178,7 +178,8 @@ TEST_F(DownloaderTest, DownloadFileReplacesOnlyAfterACompleteSuccess)
 
     writeFile(QStringLiteral("blocked"), "a file where a folder should be");
     answer("/icons/game.ico", 200, "newer icon");
-    EXPECT_FALSE(downloader.downloadFile(url("/icons/game.ico"), path(QStringLiteral("blocked/game.ico"))));
+    EXPECT_FALSE(
+        downloader.downloadFile(url("/icons/game.ico"), path(QStringLiteral("blocked/game.ico"))));
     EXPECT_EQ(QDir(path()).entryList(QDir::Files | QDir::Hidden), QStringList{"blocked"});
 
     EXPECT_FALSE(downloader.downloadFile("", path(QStringLiteral("icons/empty.ico"))));
