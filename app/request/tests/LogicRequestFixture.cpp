@@ -1,0 +1,98 @@
+#include "LogicRequestFixture.h"
+
+#include "RepositoryModel.h"
+#include "ServiceSettings.h"
+#include "UserResp.h"
+#include "UserSessionModel.h"
+#include "http.h"
+
+#include <QCoreApplication>
+#include <QThreadPool>
+#include <QTimer>
+
+namespace {
+
+constexpr int kGuardMs = 30000; // only against a hang
+
+} // namespace
+
+void LogicRequestTest::SetUp()
+{
+    ASSERT_TRUE(server.start()) << server.errorString().toStdString();
+    server.writeServiceSettings();
+    ServiceSettings::setValue(
+        QStringLiteral("service/nsTool/url"),
+        server.httpsUrl(QStringLiteral("/jsonify/"), QStringLiteral("127.0.0.1")));
+    ServiceSettings::setValue(QStringLiteral("service/driftwing/host"),
+                              QStringLiteral("127.0.0.1:%1").arg(server.httpPort()));
+    ASSERT_TRUE(HTTP::globalInit());
+    provider = std::make_unique<ModelProvider>();
+}
+
+void LogicRequestTest::TearDown()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
+    provider.reset();
+}
+
+void LogicRequestTest::waitUntil(QEventLoop &loop, const std::function<bool()> &done)
+{
+    if (done())
+        return;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+    guard.start(kGuardMs);
+    loop.exec();
+}
+
+bool LogicRequestTest::awaitAny(const std::function<void(const Completion &)> &call,
+                                std::shared_ptr<int> token)
+{
+    bool done = false;
+    QEventLoop loop;
+    call(Completion(std::move(token), [&](const ResponseBase &) {
+        done = true;
+        loop.quit();
+    }));
+    waitUntil(loop, [&] { return done; });
+    return done;
+}
+
+LoginResp LogicRequestTest::signIn(const std::string &accountId)
+{
+    const auto login = await<LoginResp>([&](auto done) {
+        LogicRequest().postLogin("{\"account_id\":\"" + accountId + "\"}", "", done);
+    });
+    EXPECT_TRUE(login && login->ok && login->code == 200) << (login ? login->msg : "");
+    if (!login)
+        return {};
+    useSession(login->data.sid, login->data.id);
+    return *login;
+}
+
+void LogicRequestTest::useSession(const std::string &sid, const std::string &userId)
+{
+    UserInfo user;
+    user.token = sid;
+    user.userId = userId;
+    ModelProvider::getModel<RepositoryModel>()->setTokenInfo(user);
+    ModelProvider::getModel<UserSessionModel>()->loadSession();
+}
+
+std::map<std::string, std::string> LogicRequestTest::decodeQuery(const QByteArray &query)
+{
+    std::map<std::string, std::string> decoded;
+    if (query.isEmpty())
+        return decoded;
+    for (QByteArray pair : query.split('&')) {
+        pair.replace('+', ' ');
+        const int equals = pair.indexOf('=');
+        const QByteArray key = equals < 0 ? pair : pair.left(equals);
+        const QByteArray value = equals < 0 ? QByteArray() : pair.mid(equals + 1);
+        decoded[QByteArray::fromPercentEncoding(key).toStdString()]
+            = QByteArray::fromPercentEncoding(value).toStdString();
+    }
+    return decoded;
+}
