@@ -32,7 +32,16 @@ def analytics_app_keys(settings_path):
             keys.append(node)
 
     collect(data.get("environments", {}), False)
+    # The downloader's app keys live among the settings ("fetchrelay/LiveTallyoCNAppKey", ...).
+    keys += [value for key, value in data.get("settings", {}).items()
+             if key.startswith("fetchrelay/") and "tallyo" in key.lower()
+             and key.lower().endswith("key") and isinstance(value, str) and value]
     return keys
+
+
+def project_reply(code, status, msg, data, http_status=200):
+    body = json.dumps({"code": code, "status": status, "msg": msg, "data": data}).encode()
+    return Response(http_status, [("Content-Type", "application/json")], body)
 
 
 class Config:
@@ -91,13 +100,14 @@ class Config:
     # Analytics ---------------------------------------------------------------------------------
 
     def project_config(self, call):
+        """The client reads "code", the downloader "status" of the same reply."""
         keys = analytics_app_keys(self.devserver.settings.path)
         if call.request.headers.get("X-Auth-Token") not in keys:
-            return refuse(403, "unknown app key", 403)
+            return project_reply(403, "error", "unknown app key", None, 403)
         texts = {k: self.behavior[k] for k in ("project_name", "project_secret",
                                                 "telvane_auth_token", "telvane_auth_user")}
         texts["telvane_url"] = call.base_url() + self.behavior["telvane_path"]
-        return ok(texts)
+        return project_reply(200, "ok", "ok", texts)
 
     def event(self, call):
         headers = call.request.headers
@@ -146,6 +156,8 @@ def register(routes, devserver, catalogue, state):
     routes.add("POST", "/app/v1/app_search/top_n", config.search)
     routes.add("POST", "/app/v1/event/client_log_upload", config.log_upload_report)
     routes.add("POST", "/sdk/project_config", config.project_config)
+    # The downloader joins its base address and the path with a slash between them.
+    routes.add("POST", "//sdk/project_config", config.project_config)
     routes.add("POST", config.behavior["telvane_path"], config.event)
     # The upload address is the upload host with the path of the environment table; the bare
     # host is served too.
