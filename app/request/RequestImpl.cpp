@@ -208,13 +208,8 @@ void RequestImpl::exchangeEnvelope(Sender sender, int method, const std::string 
     std::string reply;
     const bool arrived
         = perform(http, method, sender == Sender::RequestEx, address, headerList, bodyText, reply);
-    if (sender != Sender::Tolv && appQuitting)
+    if (!goesOn(arrived, sender != Sender::Tolv, http, address))
         return;
-    if (!arrived) {
-        takeFailure(http.getErrorCode(), http.getErrorMessage(), address);
-        deliver();
-        return;
-    }
 
     const std::string shownAddress = maskUrl(address);
     if (sender == Sender::Request) {
@@ -241,13 +236,8 @@ void RequestImpl::exchangeT559(const std::string &address,
     HTTP http;
     std::string reply;
     const bool arrived = http.get(address, headerList, reply);
-    if (appQuitting)
+    if (!goesOn(arrived, true, http, address))
         return;
-    if (!arrived) {
-        takeFailure(http.getErrorCode(), http.getErrorMessage(), address);
-        deliver();
-        return;
-    }
 
     std::string text = trimmed(reply);
     std::vector<std::string> lines = split(text, "\n");
@@ -268,11 +258,8 @@ void RequestImpl::exchangePure(const std::string &address)
 {
     HTTP http;
     std::string reply;
-    if (!http.get(address, {}, reply)) {
-        takeFailure(http.getErrorCode(), http.getErrorMessage(), address);
-        deliver();
+    if (!goesOn(http.get(address, {}, reply), false, http, address))
         return;
-    }
     SPDLOG_INFO("request {}", maskUrl(address));
     SPDLOG_INFO("response {}", maskReply(reply));
     response->ok = Util::isHttpSuccess(http.getResponseCode());
@@ -292,13 +279,8 @@ void RequestImpl::exchangeFilePicker(int method, const std::string &address,
         = method == kMethodPost
               ? http.post(address, headerList, bytes.constData(), bytes.size(), reply, true)
               : perform(http, method, false, address, headerList, {}, reply);
-    if (appQuitting)
+    if (!goesOn(arrived, true, http, address))
         return;
-    if (!arrived) {
-        takeFailure(http.getErrorCode(), http.getErrorMessage(), address);
-        deliver();
-        return;
-    }
 
     SPDLOG_INFO("request {}", maskUrl(address));
     try {
@@ -320,6 +302,17 @@ void RequestImpl::exchangeFilePicker(int method, const std::string &address,
         response->msg = e.what();
     }
     deliver();
+}
+
+bool RequestImpl::goesOn(bool arrived, bool quitCheck, const HTTP &http, const std::string &address)
+{
+    if (quitCheck && appQuitting)
+        return false;
+    if (arrived)
+        return true;
+    takeFailure(http.getErrorCode(), http.getErrorMessage(), address);
+    deliver();
+    return false;
 }
 
 void RequestImpl::takeFailure(int errorCode, const std::string &errorMessage,

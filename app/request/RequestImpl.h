@@ -24,6 +24,8 @@
 #include <unordered_map>
 #include <vector>
 
+class HTTP;
+
 using ParamMap = std::unordered_map<std::string, std::string>;
 
 // Method codes of the senders.
@@ -80,6 +82,9 @@ private:
     void exchangeFilePicker(int method, const std::string &address,
                             const std::vector<std::string> &headerList, const QByteArray &bytes);
 
+    // After the exchange: whether the job goes on. It ends when the process is quitting (only
+    // with `quitCheck`), and after a transport failure, which then goes to the completion.
+    bool goesOn(bool arrived, bool quitCheck, const HTTP &http, const std::string &address);
     // The transport failure into the response, and its log line.
     void takeFailure(int errorCode, const std::string &errorMessage, const std::string &address);
     // Parses `text` into `document`; on failure logs the parser's text and keeps it as `msg`.

@@ -101,11 +101,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
 
     DevServer server;
-    if (!server.start({QStringLiteral("--roles"), QStringLiteral("httpdns")})) {
+    if (!server.startWithSettings()) {
         std::fprintf(stderr, "%s\n", qPrintable(server.errorString()));
         return 1;
     }
-    server.writeServiceSettings();
     HTTP::globalInit();
 
     std::printf("%-8s %14s %14s %14s %14s\n", "size", "ours MB/s", "ours peak MiB", "curl MB/s",

@@ -96,9 +96,7 @@ class RequestTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server.start({QStringLiteral("--roles"), QStringLiteral("httpdns")}))
-            << server.errorString().toStdString();
-        server.writeServiceSettings();
+        ASSERT_TRUE(server.startWithSettings()) << server.errorString().toStdString();
         ASSERT_TRUE(HTTP::globalInit());
         makeProvider({card(QStringLiteral("A"))});
     }

@@ -9,6 +9,8 @@
 
 #include <QJsonArray>
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -93,9 +95,7 @@ class HttpDnsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server.start({QStringLiteral("--roles"), QStringLiteral("httpdns")}))
-            << server.errorString().toStdString();
-        server.writeServiceSettings();
+        ASSERT_TRUE(server.startWithSettings()) << server.errorString().toStdString();
         ASSERT_TRUE(HTTP::globalInit());
     }
 
@@ -126,6 +126,17 @@ protected:
         answer.insert(QStringLiteral("cmd"), QStringLiteral("httpdns.answer"));
         answer.insert(QStringLiteral("host"), host);
         server.command(answer);
+    }
+
+    // A lookup on its own thread whose query the server holds at the gate "q".
+    std::future<httpdns::LookupResult> heldLookup(Resolver &dns, const std::string &host,
+                                                  const std::string &address)
+    {
+        const nlohmann::json reply = {{"domain", host}, {"addrs", {address}}, {"ttl", 60}};
+        server.script(
+            "GET", "/v2/",
+            {200, {}, QByteArray::fromStdString(reply.dump()), false, QStringLiteral("q")});
+        return std::async(std::launch::async, [&dns, host] { return dns.LookupHost(host); });
     }
 
     int queries(const QByteArray &host)
@@ -267,13 +278,7 @@ TEST_F(HttpDnsTest, AWaitingLookupTakesTheRunningQuerysAnswer)
 {
     FakeClock fake(FakeClock::Mode::Block);
     auto dns = resolver(fake.clock());
-    server.script("GET", "/v2/",
-                  {200,
-                   {},
-                   R"({"domain":"held.test","addrs":["10.0.0.7"],"ttl":60})",
-                   false,
-                   QStringLiteral("q")});
-    auto first = std::async(std::launch::async, [&] { return dns->LookupHost("held.test"); });
+    auto first = heldLookup(*dns, "held.test", "10.0.0.7");
     ASSERT_TRUE(server.waitHeld(QStringLiteral("q")));
     auto second = std::async(std::launch::async, [&] { return dns->LookupHost("held.test"); });
     ASSERT_TRUE(fake.waitForSleeper());
@@ -290,13 +295,7 @@ TEST_F(HttpDnsTest, AWaitingLookupGivesUpAfterSixSeconds)
 {
     FakeClock fake;
     auto dns = resolver(fake.clock());
-    server.script("GET", "/v2/",
-                  {200,
-                   {},
-                   R"({"domain":"slow.test","addrs":["10.0.0.8"],"ttl":60})",
-                   false,
-                   QStringLiteral("q")});
-    auto first = std::async(std::launch::async, [&] { return dns->LookupHost("slow.test"); });
+    auto first = heldLookup(*dns, "slow.test", "10.0.0.8");
     ASSERT_TRUE(server.waitHeld(QStringLiteral("q")));
     LogCapture log;
     EXPECT_EQ(dns->LookupHost("slow.test").error, "dns lookup query lock timeout");

@@ -32,9 +32,7 @@ class HttpTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server.start({QStringLiteral("--roles"), QStringLiteral("httpdns")}))
-            << server.errorString().toStdString();
-        server.writeServiceSettings();
+        ASSERT_TRUE(server.startWithSettings()) << server.errorString().toStdString();
         ASSERT_TRUE(HTTP::globalInit());
     }
 

@@ -109,6 +109,14 @@ bool DevServer::start(const QStringList &extraArguments)
     return true;
 }
 
+bool DevServer::startWithSettings(const QStringList &roles)
+{
+    if (!start({QStringLiteral("--roles"), roles.join(QLatin1Char(','))}))
+        return false;
+    writeServiceSettings();
+    return true;
+}
+
 QString DevServer::httpsUrl(const QString &pathAndQuery, const QString &host) const
 {
     return QStringLiteral("https://%1:%2%3").arg(host).arg(m_httpsPort).arg(pathAndQuery);

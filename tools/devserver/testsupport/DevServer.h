@@ -61,6 +61,9 @@ public:
     // come up in time.
     bool start(const QStringList &extraArguments = {});
     QString errorString() const { return m_error; }
+    // Starts the server with only these roles and writes the service settings (below): what the
+    // tests of the HTTP layer need.
+    bool startWithSettings(const QStringList &roles = {QStringLiteral("httpdns")});
 
     int httpsPort() const { return m_httpsPort; }
     int pinnedPort() const { return m_pinnedPort; }
