@@ -208,9 +208,14 @@ class WebApiTest(unittest.TestCase):
         config = s.api("POST", "/sdk/project_config", headers={"X-Auth-Token": APP_KEY})[1]["data"]
         event = urllib.parse.urlsplit(config["telvane_url"]).path
         good = {"X-Auth-User": config["telvane_auth_user"],
-                "X-Auth-Token": config["telvane_auth_token"]}
+                "X-Auth-Token": config["telvane_auth_token"],
+                "X-Content-Type": "application/json"}
         self.assertEqual(s.api("POST", event, body={"e": 1}, headers=good)[1]["code"], 200)
-        self.assertEqual(s.call("POST", event, body={"e": 1})[0], 403)
+        self.assertEqual(s.call("POST", event, body={"e": 1})[0], 401)
+        no_type = {k: v for k, v in good.items() if k != "X-Content-Type"}
+        self.assertEqual(s.call("POST", event, body={"e": 2}, headers=no_type)[0], 401)
+        self.assertEqual(s.api("GET", event + "/recorded")[1]["data"]["events"], [{"e": 1}])
+        self.assertEqual(s.api("GET", event + "/recorded")[1]["data"]["events"], [])
 
         self.assertEqual(s.call("POST", "/", body=b"log", headers={"Authorization": "x"})[0], 401)
         s.sign_in()
@@ -225,6 +230,24 @@ class WebApiTest(unittest.TestCase):
                                                              "X-AUTH-TOKEN": "token." + NS_TOKEN})
         self.assertEqual((status, json.loads(body)["res"]), (200, "correct"))
         self.assertEqual(s.call("GET", "/jsonify/", headers={"X-AUTH-PROJECT": "w89"})[0], 403)
+
+    def test_packages_are_served_in_ranges(self):
+        s = self.server
+        made = s.command(cmd="webapi.package", name="p.zip",
+                         entries=[{"path": "a.txt", "text": "x" * 5000}, {"path": "../up", "text": "y"}])
+        status, _, whole = s.call("GET", made["path"])
+        self.assertEqual((status, len(whole)), (200, made["size"]))
+        self.assertEqual(hashlib.md5(whole).hexdigest(), made["md5"])
+        status, headers, part = s.call("GET", made["path"], headers={"Range": "bytes=10-19"})
+        self.assertEqual((status, part), (206, whole[10:20]))
+        self.assertEqual(headers["Content-Range"], "bytes 10-19/{}".format(len(whole)))
+        self.assertEqual(s.call("GET", made["path"], headers={"Range": "bytes=999999-"})[0], 416)
+        broken = s.command(cmd="webapi.package", name="b.zip", broken=True,
+                           entries=[{"path": "a.txt", "text": "z" * 5000}])
+        self.assertLess(broken["size"], made["size"])
+        hollin = s.command(cmd="webapi.hollin", name="list.ini", text="[list]")
+        self.assertEqual(s.call("GET", hollin["path"])[2], b"[list]")
+        self.assertEqual(s.call("GET", "/hollin/none.ini")[0], 404)
 
     def test_driftwing_list_only_on_plain_http(self):
         s = self.server

@@ -7,9 +7,11 @@ Control commands:
   webapi.qrcode {uuid, action}              "scan", "confirm" (answers {code}) or "expire"
   webapi.login_code {user_id?}              a sign-in code for GET /app/v1/login (answers {code})
   webapi.ticks                              the tick records of play sessions
+  webapi.package, webapi.hollin             see packages.py
 """
 
-from . import account, config, distribution, library, messages, playsession, social, titles
+from . import (account, config, distribution, library, messages, packages, playsession, social,
+               titles)
 from .catalogue import Catalogue
 from .routing import Routes
 from .state import State
@@ -27,6 +29,7 @@ def register(devserver):
     playsession.register(routes, devserver.commands, catalogue, state, lib)
     config.register(routes, devserver, catalogue, state)
     titles.register(routes, catalogue)
+    packages.register(routes, devserver)
     routes.finish()
 
     def reset(_message):

@@ -50,6 +50,7 @@ class Config:
         self.catalogue = catalogue
         self.state = state
         self.behavior = catalogue.config["behavior"]
+        self.events = []  # the events the analytics route accepted, until read back
 
     def init(self, call):
         return ok(self.catalogue.config["init"])
@@ -112,9 +113,22 @@ class Config:
     def event(self, call):
         headers = call.request.headers
         if (headers.get("X-Auth-User") != self.behavior["telvane_auth_user"]
-                or headers.get("X-Auth-Token") != self.behavior["telvane_auth_token"]):
-            return refuse(403, "not authorised", 403)
+                or headers.get("X-Auth-Token") != self.behavior["telvane_auth_token"]
+                or headers.get("X-Content-Type") not in ("application/json", "application/list")):
+            return refuse(401, "not authorised", 401)
+        try:
+            event = json.loads(call.request.body or b"null")
+        except ValueError:
+            event = call.request.body.decode("utf-8", "replace")
+        with self.state.lock:
+            self.events.append(event)
         return ok({})
+
+    def recorded_events(self, call):
+        """The accepted events in arrival order; reading them forgets them."""
+        with self.state.lock:
+            events, self.events = self.events, []
+        return ok({"events": events})
 
     # File upload -------------------------------------------------------------------------------
 
@@ -159,6 +173,7 @@ def register(routes, devserver, catalogue, state):
     # The downloader joins its base address and the path with a slash between them.
     routes.add("POST", "//sdk/project_config", config.project_config)
     routes.add("POST", config.behavior["telvane_path"], config.event)
+    routes.add("GET", config.behavior["telvane_path"] + "/recorded", config.recorded_events)
     # The upload address is the upload host with the path of the environment table; the bare
     # host is served too.
     routes.add("POST", "/zidorazavud/file/new/", config.upload)
