@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 
+#include <atomic>
 #include <cerrno>
 
 namespace fetchrelay::common {
@@ -401,10 +402,56 @@ Result<DiskSize> FileOperator::GetDiskSize(const std::string &path)
     return m_fs.diskSize(path);
 }
 
+namespace {
+
+// The process's file system: the system's, or the one a test put in its place.
+class ProcessFileSystem final : public FileSystem
+{
+public:
+    std::atomic<FileSystem *> target{&osFileSystem()};
+
+    Result<File> open(const std::string &path, int flags, unsigned perm) override
+    {
+        return target.load()->open(path, flags, perm);
+    }
+    Error mkdir(const std::string &path, unsigned perm) override
+    {
+        return target.load()->mkdir(path, perm);
+    }
+    Error rename(const std::string &oldPath, const std::string &newPath) override
+    {
+        return target.load()->rename(oldPath, newPath);
+    }
+    Error remove(const std::string &path) override { return target.load()->remove(path); }
+    Result<FileInfo> lstat(const std::string &path) override { return target.load()->lstat(path); }
+    Result<FileInfo> stat(const std::string &path) override { return target.load()->stat(path); }
+    Result<std::vector<std::string>> readDir(const std::string &path) override
+    {
+        return target.load()->readDir(path);
+    }
+    Result<DiskSize> diskSize(const std::string &path) override
+    {
+        return target.load()->diskSize(path);
+    }
+};
+
+ProcessFileSystem &processFileSystem()
+{
+    static ProcessFileSystem fs;
+    return fs;
+}
+
+} // namespace
+
 FileOperator &fileOperator()
 {
-    static FileOperator op(osFileSystem(), Clock::real());
+    static FileOperator op(processFileSystem(), Clock::real());
     return op;
+}
+
+void UseFileSystem(FileSystem *fs)
+{
+    processFileSystem().target.store(fs ? fs : &osFileSystem());
 }
 
 Error RenameFile(const std::string &oldPath, const std::string &newPath)

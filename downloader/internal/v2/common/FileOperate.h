@@ -66,6 +66,9 @@ private:
 
 // The process's operations (the system's file system and clock).
 FileOperator &fileOperator();
+// Puts `fs` in the place of the system's file system for the process's operations (null: the
+// system's again). For tests that must produce errors the system will not.
+void UseFileSystem(FileSystem *fs);
 
 Error RenameFile(const std::string &oldPath, const std::string &newPath);
 Result<File> OpenFileAutoCreate(const std::string &path, int flags, unsigned perm);
