@@ -3,11 +3,13 @@
 #include "Locations.h"
 #include "ProcessLayer.h"
 #include "Runner.h"
+#include "WindowBus.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <spdlog/spdlog.h>
 
@@ -193,6 +195,56 @@ void killProcessesOfExecutable(const QString &executable, int waitMs, unsigned s
 {
     walkProcessesOfExecutable(executable, strict, all,
                               [&](quint32 pid) { return waitProcessExit(pid, waitMs, settleMs); });
+}
+
+quint64 findProcessWindow(quint32 pid)
+{
+    for (const platform::WindowInfo &window : platform::WindowBus::topLevelWindows()) {
+        if (window.pid != static_cast<qint64>(pid))
+            continue;
+        const HWND root = platform::WindowBus::rootOwner(window.hwnd);
+        const auto rootInfo = platform::WindowBus::windowInfo(root);
+        if (rootInfo && rootInfo->visible)
+            return root;
+    }
+    return 0;
+}
+
+bool closeProcessWindows(quint32 pid, int waitMs, unsigned settleMs)
+{
+    if (const HWND window = findProcessWindow(pid)) {
+        platform::WindowBus::postMessage(window, WM_QUIT, 0, 0);
+        QThread::msleep(100);
+        platform::WindowBus::postMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        QThread::msleep(100);
+        platform::WindowBus::postMessage(window, WM_CLOSE, 0, 0);
+    } else {
+        ProcessLayer::instance()->sendSignal(pid, SIGTERM);
+    }
+    return waitProcessExit(pid, waitMs, settleMs);
+}
+
+void closeProcessesOfExecutable(const QString &executable, int waitMs, unsigned settleMs,
+                                bool strict, bool all)
+{
+    walkProcessesOfExecutable(executable, strict, all, [&](quint32 pid) {
+        return closeProcessWindows(pid, waitMs, settleMs);
+    });
+}
+
+void closeAllProcessesOfExecutable(const QString &executable, int waitMs, unsigned settleMs,
+                                   bool strict, bool all, int attempts)
+{
+    closeProcessesOfExecutable(executable, waitMs, settleMs, strict, all);
+    if (!all)
+        return;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        QList<quint32> pids = getPidsOfExecutable(executable, strict);
+        pids.removeAll(ownPid());
+        if (pids.isEmpty() || pids.last() == 0
+            || !closeProcessWindows(pids.last(), waitMs, settleMs))
+            return;
+    }
 }
 
 void taskkill(const QString &name)

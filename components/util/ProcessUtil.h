@@ -57,6 +57,24 @@ bool waitProcessExit(quint32 pid, int waitMs, unsigned settleMs);
 void killProcessesOfExecutable(const QString &executable, int waitMs, unsigned settleMs,
                                bool strict, bool all);
 
+// The window of a process as the message bus knows it: for the first top-level bus window of the
+// process, its root owner when that is visible; 0 when there is none. Programs that do not speak
+// the bus have no window here.
+quint64 findProcessWindow(quint32 pid);
+
+// Asks the process to close: to its window WM_QUIT, WM_SYSCOMMAND with SC_CLOSE and WM_CLOSE,
+// 100 ms apart; a process without a bus window gets SIGTERM, Linux's request to close. Then
+// waitProcessExit(pid, waitMs, settleMs), which kills it when it has not ended in time.
+bool closeProcessWindows(quint32 pid, int waitMs, unsigned settleMs);
+
+// killProcessesOfExecutable with closeProcessWindows in place of waitProcessExit.
+void closeProcessesOfExecutable(const QString &executable, int waitMs, unsigned settleMs,
+                                bool strict, bool all);
+// closeProcessesOfExecutable; then, with `all`, up to `attempts` more rounds that each close the
+// last remaining process other than the caller's, until none is left or a close fails.
+void closeAllProcessesOfExecutable(const QString &executable, int waitMs, unsigned settleMs,
+                                   bool strict, bool all, int attempts);
+
 // Kills (SIGKILL), on the thread pool, every process whose executable file name equals `name`
 // without regard to case, as the system's task-kill tool would. Returns at once; reports nothing.
 void taskkill(const QString &name);

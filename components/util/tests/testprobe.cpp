@@ -3,6 +3,7 @@
 //
 //   testprobe                 prints "ready", then waits until its standard input closes
 //   testprobe lock <file>     the same, holding flock(LOCK_EX) on <file> (created when missing)
+//   testprobe ignore-term     the same, ignoring SIGTERM
 //   testprobe kill-own-name   ends every other process of its own file name, prints "survived"
 //   testprobe upgrade <5 values>
 //                             starts the prepared self-updater with the five values
@@ -20,6 +21,7 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -61,6 +63,8 @@ int main(int argc, char **argv)
         std::puts("survived");
         return 0;
     }
+    if (std::strcmp(mode, "ignore-term") == 0)
+        std::signal(SIGTERM, SIG_IGN);
     if (std::strcmp(mode, "lock") == 0) {
         const int fd = ::open(argv[2], O_CREAT | O_RDWR | O_CLOEXEC, 0600);
         if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
