@@ -11,6 +11,7 @@
 
 #include <map>
 #include <mutex>
+#include <set>
 
 struct TrustedRootsLoader
 {
@@ -33,6 +34,7 @@ std::shared_ptr<const TrustedRoots> TrustedRoots::fromSettings()
     // Never destroyed: transfers may still run on other threads while the process exits.
     static auto &mutex = *new std::mutex;
     static auto &loaded = *new std::map<std::string, std::shared_ptr<const TrustedRoots>>;
+    static auto &missing = *new std::set<std::string>; // said once per file
     static const auto &none = *new std::shared_ptr<const TrustedRoots>(new TrustedRoots);
 
     const std::string path = ServiceSettings::text(QStringLiteral("service/caFile")).toStdString();
@@ -43,7 +45,9 @@ std::shared_ptr<const TrustedRoots> TrustedRoots::fromSettings()
     if (!roots) {
         roots = TrustedRootsLoader::load(path);
         if (!roots) {
-            SPDLOG_WARN("trusted CA file {} cannot be read; using the system roots alone", path);
+            if (missing.insert(path).second)
+                SPDLOG_WARN("trusted CA file {} cannot be read; using the system roots alone",
+                            path);
             loaded.erase(path); // tried again next time: the file may appear later
             return none;
         }
