@@ -23,6 +23,31 @@ int stopWhenDone(void *ctx, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 
 } // namespace
 
+CurlShare::CurlShare()
+    : m_handle(curl_share_init())
+{
+    curl_share_setopt(m_handle, CURLSHOPT_LOCKFUNC, lock);
+    curl_share_setopt(m_handle, CURLSHOPT_UNLOCKFUNC, unlock);
+    curl_share_setopt(m_handle, CURLSHOPT_USERDATA, this);
+    curl_share_setopt(m_handle, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+    curl_share_setopt(m_handle, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+}
+
+CurlShare::~CurlShare()
+{
+    curl_share_cleanup(m_handle);
+}
+
+void CurlShare::lock(CURL *, curl_lock_data data, curl_lock_access, void *self)
+{
+    static_cast<CurlShare *>(self)->m_mutexes[data % CURL_LOCK_DATA_LAST].lock();
+}
+
+void CurlShare::unlock(CURL *, curl_lock_data data, void *self)
+{
+    static_cast<CurlShare *>(self)->m_mutexes[data % CURL_LOCK_DATA_LAST].unlock();
+}
+
 Result<HttpCallReply> httpCall(const ContextPtr &ctx, const HttpCallRequest &request)
 {
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(),

@@ -9,6 +9,7 @@
 #include <curl/curl.h>
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,25 @@ struct HttpCallReply
 {
     long status = 0;
     std::string body;
+};
+
+// A connection cache (and TLS sessions) that transfers on several threads share: one "client".
+class CurlShare
+{
+public:
+    CurlShare();
+    ~CurlShare();
+    CurlShare(const CurlShare &) = delete;
+    CurlShare &operator=(const CurlShare &) = delete;
+
+    CURLSH *handle() const { return m_handle; }
+
+private:
+    static void lock(CURL *, curl_lock_data data, curl_lock_access, void *self);
+    static void unlock(CURL *, curl_lock_data data, void *self);
+
+    CURLSH *m_handle;
+    std::mutex m_mutexes[CURL_LOCK_DATA_LAST];
 };
 
 // Any HTTP status is a reply; the error is a transport failure ("Post \"url\": reason"), or the

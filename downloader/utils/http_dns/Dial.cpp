@@ -132,28 +132,34 @@ const std::string &pickDialAddress(const std::vector<std::string> &ips)
     return ips[std::uniform_int_distribution<std::size_t>(0, choices - 1)(random)];
 }
 
+const DialTexts kHttpDnsDialTexts{"http dns split host port failed:", "http dns lookup failed:",
+                                  "http dns lookup returned no IPs:", "http dial failed:"};
+const DialTexts kSystemDialTexts{"split host port failed:", "dns lookup failed:",
+                                 "dns lookup failed, no ip found:", "dial failed:"};
+
 Result<int> randomDial(const ContextPtr &ctx, const std::string &network,
-                       const std::string &address, HostLookup &resolver, const DialFunc &dial)
+                       const std::string &address, HostLookup &resolver, const DialFunc &dial,
+                       const DialTexts &texts)
 {
     std::string host, port;
     if (!SplitHostPort(address, host, port)) {
-        FR_LOG.error("http dns split host port failed:", address);
+        FR_LOG.error(texts.splitFailed, network + " " + address);
         return dial(ctx, network, address);
     }
     Result<std::vector<std::string>> ips = resolver.LookupHost(ctx, host);
     if (!ips.ok()) {
-        FR_LOG.withError(ips.error()).error("http dns lookup failed:", network + " " + host);
+        FR_LOG.withError(ips.error()).error(texts.lookupFailed, network + " " + host);
         return dial(ctx, network, address);
     }
     if (ips.value().empty()) {
-        FR_LOG.error("http dns lookup returned no IPs:", network + " " + host);
+        FR_LOG.error(texts.noAddress, network + " " + host);
         return dial(ctx, network, address);
     }
     const std::string chosen = JoinHostPort(pickDialAddress(ips.value()), port);
     Result<int> fd = dial(ctx, network, chosen);
     if (fd.ok())
         return fd;
-    FR_LOG.withError(fd.error()).error("http dial failed:", network + " " + chosen);
+    FR_LOG.withError(fd.error()).error(texts.dialFailed, network + " " + chosen);
     return dial(ctx, network, address);
 }
 

@@ -44,10 +44,24 @@ constexpr std::size_t DNSRandomDialCount = 3;
 // One of the first DNSRandomDialCount of `ips` (not empty), chosen at random.
 const std::string &pickDialAddress(const std::vector<std::string> &ips);
 
-// The HTTP-DNS dial rule: resolve the host with `resolver`, dial one of the first
-// DNSRandomDialCount addresses chosen at random; after any failure, `dial` the requested address.
+// The log texts of a dial rule's failures (each followed by the network and the host or address).
+struct DialTexts
+{
+    const char *splitFailed;
+    const char *lookupFailed;
+    const char *noAddress;
+    const char *dialFailed;
+};
+// HTTP-DNS's texts, and those of the fetch queue's rule over the system resolver.
+extern const DialTexts kHttpDnsDialTexts;
+extern const DialTexts kSystemDialTexts;
+
+// The dial rule: resolve the host with `resolver`, dial one of the first DNSRandomDialCount
+// addresses chosen at random; after any failure (logged with `texts`), `dial` the requested
+// address.
 Result<int> randomDial(const ContextPtr &ctx, const std::string &network,
-                       const std::string &address, HostLookup &resolver, const DialFunc &dial);
+                       const std::string &address, HostLookup &resolver, const DialFunc &dial,
+                       const DialTexts &texts = kHttpDnsDialTexts);
 
 // What the curl callbacks of one transfer need; must outlive the transfer.
 struct DialTarget

@@ -143,32 +143,6 @@ curl_socket_t traceConnect(void *clientp, curlsocktype, curl_sockaddr *address)
 
 } // namespace
 
-// The queries' client: one connection cache shared by every query of the resolver.
-struct Resolver::Share
-{
-    Share()
-        : handle(curl_share_init())
-    {
-        curl_share_setopt(handle, CURLSHOPT_LOCKFUNC, lock);
-        curl_share_setopt(handle, CURLSHOPT_UNLOCKFUNC, unlock);
-        curl_share_setopt(handle, CURLSHOPT_USERDATA, this);
-        curl_share_setopt(handle, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
-        curl_share_setopt(handle, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
-    }
-    ~Share() { curl_share_cleanup(handle); }
-    static void lock(CURL *, curl_lock_data data, curl_lock_access, void *self)
-    {
-        static_cast<Share *>(self)->mutexes[data % CURL_LOCK_DATA_LAST].lock();
-    }
-    static void unlock(CURL *, curl_lock_data data, void *self)
-    {
-        static_cast<Share *>(self)->mutexes[data % CURL_LOCK_DATA_LAST].unlock();
-    }
-
-    CURLSH *handle;
-    std::mutex mutexes[CURL_LOCK_DATA_LAST];
-};
-
 std::string goDuration(std::int64_t seconds)
 {
     if (seconds == 0)
@@ -209,7 +183,7 @@ Result<DNSServerList> parseDNSServers(const std::string &body)
 Resolver::Resolver(bool isOversea, Clock &clock)
     : isOverSea(isOversea)
     , m_clock(clock)
-    , httpClient(std::make_shared<Share>())
+    , httpClient(std::make_shared<utils::CurlShare>())
 {
     m_servers = DNSServerList{settings::httpDnsServers(false), settings::httpDnsServers(true)};
 }
@@ -487,7 +461,7 @@ Result<DNSResponse> Resolver::queryDNS(const ContextPtr &ctx, const std::string 
                                         "AUTH-TOKEN: " + settings::httpDnsToken()}};
         request.timeoutMs = kQueryTimeoutMs;
         request.setup = [&](CURL *handle) {
-            curl_easy_setopt(handle, CURLOPT_SHARE, httpClient->handle);
+            curl_easy_setopt(handle, CURLOPT_SHARE, httpClient->handle());
             curl_easy_setopt(handle, CURLOPT_MAXCONNECTS, kMaxIdleConnections);
             curl_easy_setopt(handle, CURLOPT_MAXAGE_CONN, kIdleSeconds);
             curl_easy_setopt(handle, CURLOPT_OPENSOCKETFUNCTION, traceConnect);

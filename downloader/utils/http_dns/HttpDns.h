@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Dial.h"
+#include "HttpCall.h"
 
 #include "base/Http.h"
 #include "base/task/Clock.h"
@@ -84,8 +85,7 @@ private:
     std::mutex locksMutex;
     std::map<std::string, std::shared_ptr<std::mutex>> dnsQueryLocks;
     Clock &m_clock;
-    struct Share;
-    std::shared_ptr<Share> httpClient; // the queries' connection cache
+    std::shared_ptr<utils::CurlShare> httpClient; // the queries' connection cache
 };
 
 // Makes the resolver, switches HTTP-DNS on and installs the HTTP-DNS client of the single
