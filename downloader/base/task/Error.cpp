@@ -1,6 +1,6 @@
 #include "Error.h"
 
-#include <cstring>
+#include "SystemErrorText.h"
 
 namespace fetchrelay {
 
@@ -26,7 +26,7 @@ Error Error::wrap(std::string text, const Error &cause, const ErrorKind *kind)
 
 Error Error::fromErrno(const std::string &op, const std::string &path, int sysErrno)
 {
-    return Error(op + ' ' + path + ": " + std::strerror(sysErrno), sysErrno);
+    return Error(platform::fileErrorText(op, path, sysErrno), sysErrno);
 }
 
 const std::string &Error::text() const

@@ -29,7 +29,8 @@ public:
     // `text` already holds the cause's text where the message shows it (Go's "%w"); the cause
     // stays reachable for is() and sysErrno().
     static Error wrap(std::string text, const Error &cause, const ErrorKind *kind = nullptr);
-    // "<op> <path>: <system message>", the form of the system's file errors.
+    // "<op> <path>: <system message>", the form of the system's file errors, with the Windows
+    // message text of the error (the platform layer's), which the file-error classifiers read.
     static Error fromErrno(const std::string &op, const std::string &path, int sysErrno);
 
     explicit operator bool() const { return bool(m_d); }

@@ -109,7 +109,7 @@ TEST_F(SecKeyTest, DamagedOrForeignKeyFilesFailWithTheirReason)
 
     const seckey::LoadResult missing = seckey::Load(path("none.bin").toStdString(), hex(masterKey));
     EXPECT_EQ(missing.err.text(), "read key file failed: open " + path("none.bin").toStdString()
-                                      + ": No such file or directory");
+                                      + ": The system cannot find the file specified.");
 }
 
 TEST_F(SecKeyTest, SignatureCoversEveryOtherArgumentInOrder)
