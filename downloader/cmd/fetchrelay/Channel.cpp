@@ -100,19 +100,31 @@ bool Channel::connect(zmq::socket_t &socket, const std::string &role, const std:
     FR_LOG.panic(role + " connect failed:", address);
 }
 
+std::unique_ptr<zmq::socket_t> Channel::connectedSocket(zmq::socket_type type, int lingerMs,
+                                                        const std::string &role,
+                                                        const std::string &address,
+                                                        const ContextPtr &ctx)
+{
+    auto socket = std::make_unique<zmq::socket_t>(m_context, type);
+    socket->set(zmq::sockopt::linger, lingerMs);
+    if (!m_token.empty())
+        ipcrelay::makePlainClient(*socket, m_token);
+    if (!connect(*socket, role, address, ctx))
+        return nullptr;
+    FR_LOG.info(role + " connect success");
+    return socket;
+}
+
 bool Channel::initPublisher(const std::string &contentIdText, std::int64_t pubport,
                             const std::string &pubAddr, const ContextPtr &ctx)
 {
     FR_LOG.info("start create publisher, pub port:", pubport);
     // An XPUB socket speaks PUB on the wire and also shows the client's subscription, the sign
     // that messages sent from now on reach the client.
-    auto socket = std::make_unique<zmq::socket_t>(m_context, zmq::socket_type::xpub);
-    socket->set(zmq::sockopt::linger, 1000);
-    if (!m_token.empty())
-        ipcrelay::makePlainClient(*socket, m_token);
-    if (!connect(*socket, "publisher", loopbackAddress(pubport, pubAddr), ctx))
+    std::unique_ptr<zmq::socket_t> socket = connectedSocket(
+        zmq::socket_type::xpub, 1000, "publisher", loopbackAddress(pubport, pubAddr), ctx);
+    if (!socket)
         return false;
-    FR_LOG.info("publisher connect success");
     {
         std::lock_guard<std::mutex> lock(m_sendMutex);
         m_pub = std::move(socket);
@@ -126,13 +138,10 @@ bool Channel::initSubscriber(const std::string &contentIdText, std::int64_t subp
                              const std::string &subAddr, const ContextPtr &ctx)
 {
     FR_LOG.info("start create subscriber, sub port:", subport);
-    auto socket = std::make_unique<zmq::socket_t>(m_context, zmq::socket_type::sub);
-    socket->set(zmq::sockopt::linger, 0);
-    if (!m_token.empty())
-        ipcrelay::makePlainClient(*socket, m_token);
-    if (!connect(*socket, "subscriber", loopbackAddress(subport, subAddr), ctx))
+    std::unique_ptr<zmq::socket_t> socket = connectedSocket(zmq::socket_type::sub, 0, "subscriber",
+                                                            loopbackAddress(subport, subAddr), ctx);
+    if (!socket)
         return false;
-    FR_LOG.info("subscriber connect success");
     try {
         socket->set(zmq::sockopt::subscribe, contentIdText);
     } catch (const zmq::error_t &e) {

@@ -60,6 +60,11 @@ public:
 private:
     bool connect(zmq::socket_t &socket, const std::string &role, const std::string &address,
                  const ContextPtr &ctx);
+    // A socket of `type` with the token, connected to `address`; null when `ctx` ended first.
+    std::unique_ptr<zmq::socket_t> connectedSocket(zmq::socket_type type, int lingerMs,
+                                                   const std::string &role,
+                                                   const std::string &address,
+                                                   const ContextPtr &ctx);
     // One connection attempt: connected within connectTrySleep, or the reason it was not.
     Error attempt(zmq::socket_t &socket, const std::string &address, bool publisher,
                   const ContextPtr &ctx);
