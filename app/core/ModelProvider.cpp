@@ -6,6 +6,7 @@
 #include "NetWorkCheckModel.h"
 #include "QuickModel.h"
 #include "RepositoryModel.h"
+#include "SettingsModel.h"
 #include "SqlModel.h"
 #include "T559Model.h"
 #include "UserSessionModel.h"
@@ -102,6 +103,8 @@ std::shared_ptr<Model> ModelProvider::createModelOfId(int id)
         return std::make_shared<NetWorkCheckModel>();
     case GlobalSignalModel::kModelId:
         return std::make_shared<GlobalSignalModel>();
+    case SettingsModel::kModelId:
+        return std::make_shared<SettingsModel>();
     default:
         return nullptr;
     }

@@ -1,7 +1,14 @@
 // The client's general signal hub, the keeper of the messaging plug-in's two loopback ports and
-// of the flag that a silent self-update is ready.
+// of the flag that a silent self-update is ready, and the start-up checks around them: the client
+// configuration of the web API (with the forced self-update that reuses it), the one-time store
+// shortcut, and the E93 device check.
+//
+// The checks run on the GUI thread; their replies arrive there too and are dropped once the model
+// is gone.
 #pragma once
 
+#include "ConfigResp.h"
+#include "UserResp.h"
 #include "Model.h"
 
 #include <QObject>
@@ -11,6 +18,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
 
 class MiscModel : public QObject, public Model
 {
@@ -31,6 +39,37 @@ public:
 
     // Set from the worker thread when a silent self-update has been prepared.
     void setUpgradeReady(bool ready);
+    bool isUpgradeReady() const { return m_upgradeReady; }
+
+    // Removes "data/needupgrade" and asks the web API for the client configuration. A reply
+    // resets the retry count and is announced with sigResponseForceUpgrade, once per process;
+    // only a reply with code 200 is applied (the record, the HTTP-DNS switch, the stored
+    // sub-channel value and the store-shortcut rule). Without a reply the call is repeated at
+    // once, at most five times per process until a reply comes; then a host that cannot be
+    // resolved gives sigNetworkError.
+    void checkForceUpgrade();
+    // Asks for the configuration again (applied as above, not announced, not retried), then
+    // acknowledges a prepared silent update or starts the self-updater with the configuration's
+    // version entry; sigForceUpgradeFailed of the game library when that cannot be started.
+    void forceUpgrade();
+    // Sends the machine's "KIV_CLIENT_IP" to the web API, which tells whether this is an E93
+    // device; a yes keeps its encrypt-data text. Always ends with sigResponseCheckClientNetWork.
+    void checkIsE93Device();
+
+    ClientConfigRecord clientConfig() const;
+    std::string varskEncryptData() const;
+
+    // Creates the store's desktop shortcut once, when the server stops hiding the store for the
+    // player's sub-channel: `newValue` 0 after `oldValue` -1 (nothing stored) or 1.
+    void tryCreateStoreShortcut(int oldValue, int newValue);
+    // Writes "<desktop>/<name>.desktop" starting `target` with `arguments` in the target's folder.
+    bool createStoreShortcutViaShellLink(const QString &target, const QString &icon,
+                                         const QString &arguments, const QString &name);
+    // Deletes the shortcut `name` from the desktops of the other accounts' homes.
+    void removeOtherUsersStoreShortcut(const QString &name,
+                                       const QStringList &profileHomes = userProfileHomes());
+    // The homes of the accounts in the password database.
+    static QStringList userProfileHomes();
 
 signals:
     void sigSilentUpgrade();
@@ -63,9 +102,18 @@ signals:
     void sigZeroMQPorts(int pubPort, int subPort, int id);
 
 private:
-    mutable std::mutex m_portsMutex;
+    void requestConfig(bool startUpCheck);
+    void onStartUpConfig(GetAppInitConfgisResp reply);
+    void onForcedConfig(GetAppInitConfgisResp reply);
+    void onE93Reply(GetVarskEncryptData reply);
+    void applyConfig(const ClientConfigRecord &config);
+    void applyForceUpgrade();
+
+    mutable std::mutex m_mutex;
     int m_zmqPubPort = 0;
     int m_zmqSubPort = 0;
     bool m_zmqInited = false;
     std::atomic<bool> m_upgradeReady{false};
+    ClientConfigRecord m_clientConfig;
+    std::string m_varskEncryptData;
 };

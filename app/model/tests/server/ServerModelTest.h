@@ -1,0 +1,31 @@
+// The models that talk to the web API, against the local platform server: a fresh server, store
+// and registry per test.
+#pragma once
+
+#include "DevServer.h"
+#include "LogCapture.h"
+#include "ModelProvider.h"
+
+#include "QtPrinters.h"
+#include "Sandbox.h"
+
+#include <QByteArray>
+
+#include <functional>
+#include <memory>
+
+class ServerModelTest : public SandboxTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Lets the event loop run until `done` holds (false when it did not within 30 s).
+    static bool waitUntil(const std::function<bool()> &done);
+
+    // A web API reply {"code": code, "msg": ..., "data": data}; no "data" when it is empty.
+    static DevServer::Reply apiReply(int code, const QByteArray &data = {});
+
+    DevServer server;
+    std::unique_ptr<ModelProvider> registry;
+};
