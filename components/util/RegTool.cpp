@@ -1,12 +1,11 @@
 #include "RegTool.h"
 
-#include "AppIdentity.h"
 #include "FileNames.h"
 #include "ProcFiles.h"
+#include "SettingsStore.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 
 #include <spdlog/spdlog.h>
 
@@ -24,9 +23,7 @@ QString limited(const QString &value)
 
 QString upgradeValue(const QString &name)
 {
-    const QSettings store(QSettings::IniFormat, QSettings::UserScope, platform::kOrganizationName,
-                          platform::kApplicationName);
-    return limited(store.value(QStringLiteral("upgrade/") + name).toString());
+    return limited(settings::SettingsStore().value(QStringLiteral("upgrade/") + name).toString());
 }
 
 bool holdsPortableInstallation(const QString &folder)

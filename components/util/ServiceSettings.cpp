@@ -1,13 +1,12 @@
 #include "ServiceSettings.h"
 
-#include "AppIdentity.h"
 #include "Locations.h"
+#include "SettingsStore.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSettings>
 #include <QStandardPaths>
 
 #include <spdlog/spdlog.h>
@@ -47,10 +46,9 @@ QVariant expand(QVariant value)
     return value;
 }
 
-std::unique_ptr<QSettings> openStore()
+std::unique_ptr<settings::SettingsStore> openStore()
 {
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                       platform::kOrganizationName, platform::kApplicationName);
+    return std::make_unique<settings::SettingsStore>();
 }
 
 } // namespace
