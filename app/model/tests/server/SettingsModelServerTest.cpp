@@ -12,12 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 const QByteArray kSettingsPath = "/app/v1/user_settings";
-const QByteArray kSocial =
-    R"({"social":{"is_invisible":true,"invisible_to":2,"searchable":false,)"
-    R"("is_game_profile_visible":true,"game_profile_visible_to":3}})";
+const QByteArray kSocial = R"({"social":{"is_invisible":true,"invisible_to":2,"searchable":false,)"
+                           R"("is_game_profile_visible":true,"game_profile_visible_to":3}})";
 
 class SettingsModelServerTest : public ServerModelTest
 {
@@ -92,12 +93,18 @@ TEST_F(SettingsModelServerTest, ChangesAreStoredAndSentOnlyAfterTheRequest)
     EXPECT_EQ(repo->settingSocial().invisible_to, 3);
     EXPECT_EQ(repo->settingSocial().game_profile_visible_to, 1);
     ASSERT_TRUE(waitUntil([&] { return posts().size() == 2; }));
-    const QJsonObject sent = QJsonDocument::fromJson(posts().last().body).object();
-    const QJsonObject social = sent["social"].toObject();
-    EXPECT_EQ(sent.size(), 1);
-    EXPECT_EQ(social.size(), 5);
-    EXPECT_EQ(social["invisible_to"].toInt(), 3);
-    EXPECT_EQ(social["game_profile_visible_to"].toInt(), 1);
+    // Each change sends the whole record; the two sends may arrive in either order.
+    QList<int> invisibleTo;
+    for (const DevServer::Request &post : posts()) {
+        const QJsonObject sent = QJsonDocument::fromJson(post.body).object();
+        const QJsonObject social = sent["social"].toObject();
+        EXPECT_EQ(sent.size(), 1);
+        EXPECT_EQ(social.size(), 5);
+        EXPECT_EQ(social["game_profile_visible_to"].toInt(), 1);
+        invisibleTo << social["invisible_to"].toInt();
+    }
+    std::sort(invisibleTo.begin(), invisibleTo.end());
+    EXPECT_EQ(invisibleTo, QList<int>({1, 3}));
 }
 
 TEST_F(SettingsModelServerTest, SpecialAccountsAreNeverSearchable)
