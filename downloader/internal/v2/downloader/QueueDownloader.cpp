@@ -1,0 +1,645 @@
+#include "QueueDownloader.h"
+
+#include "RateLimiter.h"
+
+#include "AesKey.h"
+#include "BytesPool.h"
+#include "CurlSupport.h"
+#include "cdn_failover/CdnFailOver.h"
+#include "compress/Compress.h"
+#include "helvo/Helvo.h"
+#include "http_dns/HttpDns.h"
+
+#include "base/Http.h"
+#include "base/log/Log.h"
+#include "base/task/Go.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+
+#include <random>
+
+namespace fetchrelay::downloader {
+namespace {
+
+constexpr int kClientsPerKind = 20;
+constexpr int kHelvoMaxRetry = 5;
+constexpr long kMaxRedirects = 10;
+constexpr long kIdleSeconds = 30;
+constexpr long kMaxIdleConnections = 50;
+constexpr auto kRetryPause = std::chrono::seconds(1);
+constexpr auto kWatchdogPeriod = std::chrono::seconds(1);
+constexpr auto kMonitorPeriod = std::chrono::seconds(3);
+constexpr int kIdleLogEvery = 20;
+
+std::string randomId()
+{
+    static thread_local std::mt19937 random{std::random_device{}()};
+    std::string id(5, 'a');
+    for (char &c : id)
+        c = char('a' + std::uniform_int_distribution<int>(0, 25)(random));
+    return id;
+}
+
+bool endsWith(const std::string &text, const std::string &suffix)
+{
+    return text.size() >= suffix.size()
+           && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::string durationText(Duration d)
+{
+    return fmt::format("{:.3f}s", std::chrono::duration<double>(d).count());
+}
+
+// The system resolver with the fetch queue's trace lines.
+class SystemLookup final : public http_dns::HostLookup
+{
+public:
+    explicit SystemLookup(std::string name)
+        : m_name(std::move(name))
+    {}
+    Result<std::vector<std::string>> LookupHost(const ContextPtr &,
+                                                const std::string &host) override
+    {
+        FR_LOG.infof("DNS Start: {{Host:{}}} {}\n", host, m_name);
+        addrinfo hints{};
+        hints.ai_socktype = SOCK_STREAM;
+        addrinfo *found = nullptr;
+        const int rc = ::getaddrinfo(host.c_str(), nullptr, &hints, &found);
+        std::vector<std::string> addrs;
+        for (const addrinfo *ai = found; rc == 0 && ai; ai = ai->ai_next) {
+            char text[INET6_ADDRSTRLEN] = {};
+            const void *at = ai->ai_family == AF_INET
+                                 ? static_cast<const void *>(
+                                     &reinterpret_cast<const sockaddr_in *>(ai->ai_addr)->sin_addr)
+                                 : &reinterpret_cast<const sockaddr_in6 *>(ai->ai_addr)->sin6_addr;
+            ::inet_ntop(ai->ai_family, at, text, sizeof text);
+            if (std::find(addrs.begin(), addrs.end(), text) == addrs.end())
+                addrs.push_back(text);
+        }
+        if (found)
+            ::freeaddrinfo(found);
+        const std::string err = rc == 0 ? "<nil>" : gai_strerror(rc);
+        FR_LOG.infof("DNS Done: {{Addrs:{} Err:{} Coalesced:false}} {}\n", log::goList(addrs), err,
+                     m_name);
+        if (rc != 0)
+            return Error("lookup " + host + ": " + err);
+        return addrs;
+    }
+
+private:
+    std::string m_name;
+};
+
+} // namespace
+
+QueueSettings &queueSettings()
+{
+    static QueueSettings settings;
+    return settings;
+}
+
+bool isNormalGoAway(const std::string &errorText)
+{
+    return errorText.find("GOAWAY") != std::string::npos
+           && errorText.find("NO_ERROR") != std::string::npos;
+}
+
+Error DownloadFile::CloseWriter()
+{
+    if (isClosed) {
+        FR_LOG.info("download file is already closed, name:", name, path);
+        return {};
+    }
+    Error err = w->Close();
+    if (!err) {
+        isClosed = true;
+        return {};
+    }
+    FR_LOG.withError(err).errorf("[download file] close error: {} {}\n", name, path);
+    return err;
+}
+
+// One attempt of one item: its context, the decoding chain, and the last-read time that the
+// watchdog reads.
+struct QueueDownloader::Attempt
+{
+    QueueDownloader &pool;
+    DownloadFile &file;
+    std::string url;
+    ContextPtr ctx;
+    CancelFunc cancel;
+    std::unique_ptr<utils::AesCtr> aes;
+    std::unique_ptr<compress::Decoder> decoder;
+    utils::Bytes scratch;
+    std::atomic<std::int64_t> lastReadMs{0};
+    Error failure;
+    CURL *handle = nullptr;
+    bool anyBody = false;
+    bool statusChecked = false;
+    bool statusFailed = false;
+    long status = 0;
+
+    Attempt(QueueDownloader &pool, DownloadFile &file, std::string url)
+        : pool(pool)
+        , file(file)
+        , url(std::move(url))
+        , scratch(utils::BytesPool().Get(int(kReadPiece)))
+    {
+        auto [c, cancelFn] = WithCancel(pool.m_ctx);
+        ctx = c;
+        cancel = cancelFn;
+        touch();
+    }
+    ~Attempt()
+    {
+        cancel();
+        utils::BytesPool().Put(std::move(scratch));
+    }
+
+    void touch()
+    {
+        lastReadMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         pool.m_clock.now().time_since_epoch())
+                         .count();
+    }
+
+    // The "download canceled" error when either context ended; none otherwise.
+    Error canceled() const
+    {
+        if (pool.m_ctx->done())
+            return Error("download canceled, cause global context canceled: " + file.path);
+        if (ctx->done())
+            return Error("download canceled: " + file.path);
+        return {};
+    }
+
+    // Sets up the decryption and decompression; the set-up errors are logged.
+    Error setUp()
+    {
+        Result<std::unique_ptr<utils::AesCtr>> made = utils::AesCtr::create(file.aesKey);
+        if (!made.ok()) {
+            FR_LOG.withError(made.error())
+                .error("get base decrypt reader failed, url:", url, file.path);
+            return made.error();
+        }
+        aes = std::move(made.value());
+        decoder = compress::NewDecoder(file.compressMethod);
+        return {};
+    }
+
+    // CURLOPT_WRITEFUNCTION: the body's next bytes through the chain.
+    static std::size_t writeBody(char *data, std::size_t size, std::size_t count, void *self)
+    {
+        auto *attempt = static_cast<Attempt *>(self);
+        const std::size_t len = size * count;
+        attempt->touch();
+        if (!attempt->statusChecked) {
+            // The first bytes of the body: judge the status before decoding anything.
+            attempt->statusChecked = true;
+            curl_easy_getinfo(attempt->handle, CURLINFO_RESPONSE_CODE, &attempt->status);
+            if (attempt->status != 200) {
+                attempt->statusFailed = true;
+                return 0;
+            }
+        }
+        if (Error err = attempt->canceled()) {
+            attempt->failure = err;
+            return 0;
+        }
+        if (Error err = attempt->process(data, len, true)) {
+            attempt->failure = err;
+            return 0;
+        }
+        return len;
+    }
+
+    // CURLOPT_XFERINFOFUNCTION: ends the transfer once either context ended.
+    static int stopWhenCanceled(void *self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+    {
+        return bool(static_cast<Attempt *>(self)->canceled()) ? 1 : 0;
+    }
+
+    // The chain past the network: limit (HTTP only), count, decrypt, decompress, write.
+    Error process(const char *data, std::size_t len, bool limited)
+    {
+        anyBody = true;
+        if (limited) {
+            if (Error err = waitWithLimiter(GlobalRateLimiter(), ctx, len).second)
+                return Error("download read failed, err: " + err.text());
+        }
+        pool.m_rc.Add(std::int64_t(len));
+        scratch.assign(data, data + len);
+        aes->apply(scratch.data(), len);
+        const bool headerBefore = decoder->headerRead();
+        Error err = decoder->feed(scratch.data(), len, [&](const char *out, std::size_t n) {
+            for (std::size_t at = 0; at < n; at += kReadPiece) {
+                if (Error writeErr = file.w->Write(out + at, std::min(kReadPiece, n - at)))
+                    return writeErr;
+            }
+            return Error();
+        });
+        if (err && !headerBefore && !decoder->headerRead()) {
+            FR_LOG.withError(err).error("new zstd reader failed, url:", url, file.path);
+            return err;
+        }
+        return err;
+    }
+};
+
+std::shared_ptr<QueueDownloader> QueueDownloader::NewQueueDownloader(const std::string &name,
+                                                                     const ContextPtr &ctx,
+                                                                     int worker, RateCalculator &rc,
+                                                                     Clock &clock)
+{
+    std::shared_ptr<QueueDownloader> pool(new QueueDownloader(name, ctx, worker, rc, clock));
+    for (int i = 0; i < worker; ++i)
+        pool->startWorker();
+    go("queue-monitor", [pool] { pool->monitor(); });
+    go("queue-watchdog", [pool] { pool->watchdog(); });
+    return pool;
+}
+
+QueueDownloader::QueueDownloader(const std::string &name, const ContextPtr &ctx, int worker,
+                                 RateCalculator &rc, Clock &clock)
+    : m_name(name)
+    , m_downloaderId(randomId())
+    , m_nameWithId(fmt::format("{}-{}", name, m_downloaderId))
+    , m_ctx(ctx)
+    , m_rc(rc)
+    , m_clock(clock)
+    , m_fileChan(std::size_t(std::max(worker, 1)))
+    , m_worker(worker)
+{
+    for (int i = 0; i < kClientsPerKind; ++i) {
+        m_clients.push_back(std::make_unique<Client>());
+        m_httpDnsClients.push_back(std::make_unique<Client>());
+        m_httpDnsClients.back()->httpDns = true;
+    }
+}
+
+QueueDownloader::~QueueDownloader() = default;
+
+void QueueDownloader::startWorker()
+{
+    std::shared_ptr<QueueDownloader> self = shared_from_this();
+    go(
+        "queue-worker", [self] { self->work(); }, &m_wait);
+}
+
+void QueueDownloader::work()
+{
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(),
+                                                               &curl_easy_cleanup);
+    while (std::optional<std::shared_ptr<DownloadFile>> file
+           = m_fileChan.pop(Context::background())) {
+        runItem(handle.get(), *file);
+    }
+}
+
+QueueDownloader::Client &QueueDownloader::getNextClient(bool useHttpDNS)
+{
+    std::lock_guard<std::mutex> lock(m_getClientLock);
+    auto &list = useHttpDNS ? m_httpDnsClients : m_clients;
+    std::size_t &index = useHttpDNS ? m_httpDNSClientRoundIndex : m_clientRoundIndex;
+    if (index >= list.size())
+        index = 0;
+    return *list[index++];
+}
+
+void QueueDownloader::runItem(CURL *handle, const std::shared_ptr<DownloadFile> &filePtr)
+{
+    DownloadFile &file = *filePtr;
+    ++m_currentDownloadingNum;
+    const TimePoint start = m_clock.now();
+    bool complete = false;
+    for (;;) {
+        if (m_ctx->done()) {
+            file.CloseWriter();
+            FR_LOG.infof("[{}] download get task canceled, path: {}\n", m_nameWithId, file.path);
+            break;
+        }
+        const base::FailOverAdvice advice
+            = cdn_failover::GetManager().GetAdvice(file.Url, true, file.retryTime);
+        Client &client = getNextClient(advice.UseHttpDns);
+        const bool useHelvo = helvo::IsHelvoOpen() && file.retryTime <= kHelvoMaxRetry
+                              && !endsWith(file.Url, ".index");
+        const Error err = simpleDownload(handle, file, advice.Url, client, useHelvo);
+        ++file.retryTime;
+        if (m_ctx->done()) {
+            file.CloseWriter();
+            FR_LOG.infof("[{}] download return canceled, path: {}\n", m_nameWithId, file.path);
+            complete = !err;
+            break;
+        }
+        if (!err) {
+            cdn_failover::GetManager().ReportSuccess(advice);
+            complete = true;
+            break;
+        }
+        if (isNormalGoAway(err.text())) {
+            FR_LOG.infof("[{}] http2 normal go away, retryTime not incremented, path: {}",
+                         m_nameWithId, file.path);
+            --file.retryTime;
+        } else {
+            cdn_failover::GetManager().ReportFailure(advice);
+        }
+        FR_LOG.withError(err).errorf(
+            "[{}] download failed, retry, url: {}, name:{}, path: {}, advice domain: {}, "
+            "useHttpDns: {}, single read time out: {} seconds\n",
+            m_nameWithId, advice.Url, file.name, file.path, advice.Domain, advice.UseHttpDns,
+            file.singleReadTimeout.load());
+        m_clock.sleepFor(Context::background(), kRetryPause);
+    }
+    --m_currentDownloadingNum;
+    FR_LOG.infof("[{}] download {}: {}, path: {}, compressMethod: {}, usage time: {}\n",
+                 m_nameWithId, complete ? "complete" : "canceled", file.name, file.path,
+                 file.compressMethod, durationText(m_clock.now() - start));
+}
+
+Error QueueDownloader::helvoDownload(Attempt &attempt, DownloadFile &file, const std::string &url)
+{
+    Result<std::shared_ptr<helvo::DownloadTask>> task
+        = helvo::Download(attempt.ctx, url, file.size, file.path);
+    if (!task.ok())
+        return task.error();
+    Result<std::string> content = task.value()->WaitForResult();
+    task.value()->Close();
+    if (!content.ok())
+        return content.error();
+    attempt.touch();
+    const std::string &body = content.value();
+    for (std::size_t at = 0; at < body.size(); at += kReadPiece) {
+        if (Error err = attempt.canceled())
+            return err;
+        if (Error err
+            = attempt.process(body.data() + at, std::min(kReadPiece, body.size() - at), false))
+            return err;
+    }
+    if (Error err = attempt.canceled())
+        return err;
+    if (Error err = attempt.decoder->finish())
+        return Error("download read failed, err: " + err.text());
+    return file.CloseWriter();
+}
+
+Error QueueDownloader::simpleDownload(CURL *handle, DownloadFile &file, const std::string &url,
+                                      const Client &client, bool useHelvo)
+{
+    Attempt attempt(*this, file, url);
+    if (Error err = attempt.setUp())
+        return err;
+    file.w->Reset();
+    if (useHelvo)
+        return helvoDownload(attempt, file, url);
+
+    curl_easy_reset(handle);
+    char errorText[CURL_ERROR_SIZE] = {};
+    const std::shared_ptr<const TrustedRoots> roots = TrustedRoots::fromSettings();
+    CurlList headers({"User-Agent: " + base::HttpUserAgent()});
+    CurlList resolve;
+    std::string host, port;
+    {
+        std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parts(curl_url(), &curl_url_cleanup);
+        if (curl_url_set(parts.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+            const Error err("parse \"" + url + "\": invalid URL");
+            FR_LOG.withError(err).error("simple request get failed, url:", url, file.path);
+            return err;
+        }
+        char *h = nullptr;
+        char *p = nullptr;
+        curl_url_get(parts.get(), CURLUPART_HOST, &h, 0);
+        curl_url_get(parts.get(), CURLUPART_PORT, &p, CURLU_DEFAULT_PORT);
+        host = h ? h : "";
+        port = p ? p : "";
+        curl_free(h);
+        curl_free(p);
+    }
+    if (host.size() > 2 && host.front() == '[')
+        host = host.substr(1, host.size() - 2);
+    SystemLookup lookup(file.name);
+    const std::string name = file.name;
+    http_dns::DialTarget target{
+        attempt.ctx, http_dns::JoinHostPort(host, port),
+        [&](const ContextPtr &ctx, const std::string &network, const std::string &address) {
+            auto connect
+                = [&name](const ContextPtr &c, const std::string &net, const std::string &addr) {
+                      FR_LOG.infof("Connect Start: Network={}, Addr={}, {}\n", net, addr, name);
+                      return http_dns::ordinaryDial(c, net, addr);
+                  };
+            if (client.httpDns)
+                return http_dns::RandomDialContext(ctx, network, address);
+            return http_dns::randomDial(ctx, network, address, lookup, connect,
+                                        http_dns::kSystemDialTexts);
+        }};
+    if (client.httpDns) {
+        const std::string pin = http_dns::HttpDnsPin().pin(url);
+        if (!pin.empty())
+            resolve.append(pin);
+    }
+
+    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(handle, CURLOPT_SHARE, client.share.handle());
+    curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_2TLS));
+    curl_easy_setopt(handle, CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT, long(queueSettings().DownloadTimeoutSeconds.load()));
+    curl_easy_setopt(handle, CURLOPT_MAXAGE_CONN, kIdleSeconds);
+    curl_easy_setopt(handle, CURLOPT_MAXCONNECTS, kMaxIdleConnections);
+    curl_easy_setopt(handle, CURLOPT_CERTINFO, 1L);
+    roots->secure(handle);
+    if (!resolve.empty())
+        curl_easy_setopt(handle, CURLOPT_RESOLVE, resolve.get());
+    http_dns::installDialer(handle, &target);
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
+    attempt.handle = handle;
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, Attempt::writeBody);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &attempt);
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, Attempt::stopWhenCanceled);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &attempt);
+
+    {
+        std::lock_guard<std::mutex> lock(m_attemptsMutex);
+        m_attempts.push_back(&attempt);
+    }
+    const CURLcode code = curl_easy_perform(handle);
+    {
+        std::lock_guard<std::mutex> lock(m_attemptsMutex);
+        m_attempts.remove(&attempt);
+    }
+    curl_easy_setopt(handle, CURLOPT_SHARE, nullptr);
+    if (!attempt.statusChecked)
+        curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &attempt.status);
+
+    if (attempt.statusFailed || (code == CURLE_OK && attempt.status != 200)) {
+        m_clock.sleepFor(Context::background(), kRetryPause);
+        return Error(fmt::format("download status code not 200, status code: {}", attempt.status));
+    }
+    if (code == CURLE_OK) {
+        if (Error err = attempt.canceled())
+            return err;
+        if (Error err = attempt.decoder->finish())
+            return Error("download read failed, err: " + err.text());
+        return file.CloseWriter();
+    }
+    if (attempt.failure)
+        return attempt.failure;
+    if (Error err = attempt.canceled()) {
+        FR_LOG.info(m_ctx->done() ? "download read canceled, cause global context canceled:"
+                                  : "download read canceled:",
+                    file.path);
+        return err;
+    }
+    const std::string reason = errorText[0] ? errorText : curl_easy_strerror(code);
+    if (attempt.anyBody)
+        return Error("download read failed, err: " + reason);
+    base::LogHttpCertInfo(handle);
+    FR_LOG.error("simple download get failed, url:", url, file.path);
+    return Error(fmt::format("Get \"{}\": {}", url, reason));
+}
+
+void QueueDownloader::AddDownloadQueue(const ContextPtr &ctx, const std::string &url,
+                                       const std::string &name, const std::string &path,
+                                       std::int64_t size, const std::string &aesKey,
+                                       int compressMethod, std::shared_ptr<DownloadWriter> writer)
+{
+    auto file = std::make_shared<DownloadFile>();
+    file->name = name;
+    file->Url = url;
+    file->singleReadTimeout = queueSettings().SingleReadTimeoutMin.load();
+    file->path = path;
+    file->size = size;
+    file->aesKey = aesKey;
+    file->compressMethod = compressMethod;
+    file->w = std::move(writer);
+    if (!m_fileChan.push(ctx, file)) {
+        FR_LOG.infof("download worker add queue canceled, id: {}, path: {}\n", m_nameWithId, path);
+        file->w->Close();
+    }
+}
+
+void QueueDownloader::watchdog()
+{
+    while (!m_ctx->done()) {
+        if (m_closeWatchdogChan.popFor(m_ctx, m_clock, kWatchdogPeriod))
+            return;
+        const std::int64_t nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       m_clock.now().time_since_epoch())
+                                       .count();
+        std::lock_guard<std::mutex> lock(m_attemptsMutex);
+        for (Attempt *attempt : m_attempts) {
+            DownloadFile &file = attempt->file;
+            const std::int64_t limit = file.singleReadTimeout.load();
+            if (attempt->ctx->done() || nowMs - attempt->lastReadMs.load() <= limit * 1000)
+                continue;
+            FR_LOG.errorf("detect download read time out, exceed {} seconds, retry download, retry "
+                          "times: {}, name: {}, path: {}\n",
+                          limit, file.retryTime, file.name, file.path);
+            attempt->cancel();
+            file.singleReadTimeout
+                = std::min<std::int64_t>(limit + queueSettings().SingleReadTimeoutInc.load(),
+                                         queueSettings().SingleReadTimeoutMax.load());
+        }
+    }
+}
+
+void QueueDownloader::monitor()
+{
+    try {
+        FR_LOG.info("start download monitor:", m_nameWithId);
+        std::int64_t idleTicks = 0;
+        while (!m_ctx->done()) {
+            if (m_closeMonitorChan.popFor(m_ctx, m_clock, kMonitorPeriod) || m_ctx->done())
+                return;
+            const int downloading = m_currentDownloadingNum.load();
+            if (downloading == 0) {
+                if (idleTicks++ % kIdleLogEvery != 0)
+                    continue;
+            }
+            FR_LOG.infof("current downloading num: {}/{}, id: {}", downloading, m_worker.load(),
+                         m_nameWithId);
+        }
+    } catch (const std::exception &e) {
+        FR_LOG.withError(Error(e.what())).error("panic recover in downloader monitor");
+    }
+}
+
+void QueueDownloader::StartListenAddWorker(const ContextPtr &ctx,
+                                           std::shared_ptr<BoundedQueue<bool>> addWorkerChan)
+{
+    m_addWorkerChan = std::move(addWorkerChan);
+    std::shared_ptr<QueueDownloader> self = shared_from_this();
+    go("queue-listen", [self, ctx] { self->listen(ctx); });
+}
+
+void QueueDownloader::listen(const ContextPtr &ctx)
+{
+    auto [listening, stopListening] = WithCancel(ctx);
+    // A stop signal ends the wait on the shared channel.
+    std::shared_ptr<QueueDownloader> self = shared_from_this();
+    go("queue-stop", [self, listening = listening, stop = stopListening] {
+        self->m_stopAddWorkerMonitorChan.pop(listening);
+        stop();
+    });
+    while (std::optional<bool> lent = m_addWorkerChan->pop(listening)) {
+        if (m_isAddWorkerMonitorStopped) {
+            sendAddWorker("give back worker, cause monitor is stopped");
+            break;
+        }
+        if (!AddWorker()) {
+            sendAddWorker("give back worker, cause downloader is closed");
+            break;
+        }
+    }
+    stopListening();
+}
+
+bool QueueDownloader::AddWorker()
+{
+    std::unique_lock<std::mutex> lock(m_addWorkerLock, std::try_to_lock);
+    if (!lock.owns_lock())
+        return false;
+    const int workers = ++m_worker;
+    startWorker();
+    FR_LOG.infof("add worker received, id: {}, current worker: {}\n", m_nameWithId, workers);
+    return true;
+}
+
+void QueueDownloader::sendAddWorker(const std::string &reason)
+{
+    if (m_addWorkerChan && m_addWorkerChan->tryPush(true))
+        FR_LOG.infof("[queue downloader] {}: add download worker, id: {}\n", reason, m_nameWithId);
+    else
+        FR_LOG.infof("[queue downloader] {}: add worker full, id: {}\n", reason, m_nameWithId);
+}
+
+void QueueDownloader::RecycleWorker(const ContextPtr &)
+{
+    if (!m_addWorkerChan)
+        return;
+    m_stopAddWorkerMonitorChan.tryPush(true);
+    m_isAddWorkerMonitorStopped = true;
+    const int workers = m_worker.load();
+    for (int i = 0; i < workers; ++i)
+        sendAddWorker("recycle worker");
+}
+
+void QueueDownloader::Close()
+{
+    std::lock_guard<std::mutex> lock(m_addWorkerLock);
+    m_fileChan.close();
+    m_wait.wait();
+    m_clients.clear();
+    m_httpDnsClients.clear();
+    m_closeMonitorChan.tryPush(true);
+    m_closeWatchdogChan.tryPush(true);
+    m_stopAddWorkerMonitorChan.tryPush(true);
+    m_isAddWorkerMonitorStopped = true;
+    FR_DEBUG_LOG.debug("[queue downloader] close");
+}
+
+} // namespace fetchrelay::downloader

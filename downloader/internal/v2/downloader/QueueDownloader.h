@@ -1,0 +1,146 @@
+// The fetch queue: a named pool of workers that takes every object the downloader gets from the
+// content delivery network (checksum indexes and chunks), fetches it with HTTP GET attempt after
+// attempt until it succeeds or the download is cancelled, decrypts and decompresses it while it
+// streams and hands the plain bytes to the caller's writer. Each attempt asks the CDN fail-over
+// manager for its address, uses one of twenty clients of the advised kind (system or HTTP-DNS
+// dial), may go through the acceleration library, and is ended by a watchdog when no byte
+// arrives for the item's stall limit. Pools of one worker group lend idle workers to each other.
+#pragma once
+
+#include "RateCalculator.h"
+
+#include "HttpCall.h"
+
+#include "base/task/BoundedQueue.h"
+#include "base/task/Clock.h"
+#include "base/task/WaitGroup.h"
+
+#include <atomic>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace fetchrelay::downloader {
+
+// Receives an object's plain bytes. Reset comes before every attempt; Close once after the whole
+// object was written (its error fails the attempt, and the object is fetched again).
+class DownloadWriter
+{
+public:
+    virtual ~DownloadWriter() = default;
+    virtual Error Close() = 0;
+    virtual void Reset() = 0;
+    virtual Error Write(const char *data, std::size_t len) = 0;
+};
+
+// The stall limits and the whole-exchange time-out; the direct build mode lowers them before
+// its pools are made.
+struct QueueSettings
+{
+    std::atomic<int> SingleReadTimeoutMin{30};
+    std::atomic<int> SingleReadTimeoutInc{15};
+    std::atomic<int> SingleReadTimeoutMax{120};
+    std::atomic<int> DownloadTimeoutSeconds{540};
+};
+QueueSettings &queueSettings();
+
+// The maximum size of one piece handed to a writer.
+constexpr std::size_t kReadPiece = 102400;
+
+class DownloadFile
+{
+public:
+    // Closes the writer once; a second call only logs.
+    Error CloseWriter();
+
+    std::string name;
+    std::string Url;
+    int retryTime = 0;
+    std::atomic<std::int64_t> singleReadTimeout{30};
+    std::string path;
+    std::int64_t size = 0;
+    std::string aesKey;
+    int compressMethod = 0;
+    bool isClosed = false;
+    std::shared_ptr<DownloadWriter> w;
+};
+
+// True for the error text of an HTTP/2 server that rotates its connection after 1000 streams.
+bool isNormalGoAway(const std::string &errorText);
+
+class QueueDownloader : public std::enable_shared_from_this<QueueDownloader>
+{
+public:
+    static std::shared_ptr<QueueDownloader> NewQueueDownloader(const std::string &name,
+                                                               const ContextPtr &ctx, int worker,
+                                                               RateCalculator &rc,
+                                                               Clock &clock = Clock::real());
+    ~QueueDownloader();
+
+    // Waits until the queue takes the item or `ctx` ends (the writer is then closed).
+    void AddDownloadQueue(const ContextPtr &ctx, const std::string &url, const std::string &name,
+                          const std::string &path, std::int64_t size, const std::string &aesKey,
+                          int compressMethod, std::shared_ptr<DownloadWriter> writer);
+    void StartListenAddWorker(const ContextPtr &ctx,
+                              std::shared_ptr<BoundedQueue<bool>> addWorkerChan);
+    // Lends this pool's workers to the other pools of its group.
+    void RecycleWorker(const ContextPtr &ctx);
+    // One more worker on this pool's queue; false while the pool is closing.
+    bool AddWorker();
+    // Drains the queue, waits for the workers and stops the pool.
+    void Close();
+
+    const std::string &NameWithId() const { return m_nameWithId; }
+    int worker() const { return m_worker.load(); }
+
+private:
+    struct Attempt;
+    struct Client
+    {
+        utils::CurlShare share;
+        bool httpDns = false;
+    };
+
+    QueueDownloader(const std::string &name, const ContextPtr &ctx, int worker, RateCalculator &rc,
+                    Clock &clock);
+    void startWorker();
+    void work();
+    void runItem(CURL *handle, const std::shared_ptr<DownloadFile> &file);
+    Error simpleDownload(CURL *handle, DownloadFile &file, const std::string &url,
+                         const Client &client, bool useHelvo);
+    Error helvoDownload(Attempt &attempt, DownloadFile &file, const std::string &url);
+    Client &getNextClient(bool useHttpDNS);
+    void sendAddWorker(const std::string &reason);
+    void monitor();
+    void watchdog();
+    void listen(const ContextPtr &ctx);
+
+    std::string m_name;
+    std::string m_downloaderId;
+    std::string m_nameWithId;
+    ContextPtr m_ctx;
+    RateCalculator &m_rc;
+    Clock &m_clock;
+    BoundedQueue<std::shared_ptr<DownloadFile>> m_fileChan;
+    std::atomic<int> m_worker;
+    std::atomic<int> m_currentDownloadingNum{0};
+    std::vector<std::unique_ptr<Client>> m_clients;
+    std::vector<std::unique_ptr<Client>> m_httpDnsClients;
+    std::size_t m_clientRoundIndex = 0;
+    std::size_t m_httpDNSClientRoundIndex = 0;
+    std::mutex m_getClientLock;
+    std::mutex m_addWorkerLock;
+    WaitGroup m_wait;
+    std::shared_ptr<BoundedQueue<bool>> m_addWorkerChan;
+    BoundedQueue<bool> m_closeMonitorChan{5};
+    BoundedQueue<bool> m_stopAddWorkerMonitorChan{5};
+    std::atomic<bool> m_isAddWorkerMonitorStopped{false};
+    std::mutex m_attemptsMutex;
+    std::list<Attempt *> m_attempts; // HTTP attempts the watchdog looks at
+    BoundedQueue<bool> m_closeWatchdogChan{1};
+};
+
+} // namespace fetchrelay::downloader
