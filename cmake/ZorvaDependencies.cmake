@@ -15,12 +15,18 @@ endif()
 find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Network Concurrent Test)
 # The client's windows, its web views and its translations.
 find_package(Qt5 5.15 REQUIRED COMPONENTS Widgets WebEngineWidgets WebChannel LinguistTools)
+# The push service's websocket types, registered for queued connections.
+find_package(Qt5 5.15 REQUIRED COMPONENTS WebSockets)
 find_package(Threads REQUIRED)
 find_package(spdlog REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(GTest REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(sodium REQUIRED IMPORTED_TARGET libsodium)
+pkg_check_modules(zmq REQUIRED IMPORTED_TARGET libzmq)
+pkg_check_modules(libpci REQUIRED IMPORTED_TARGET libpci)
+find_package(LibArchive REQUIRED)
+find_package(Qt5 5.15 REQUIRED COMPONENTS Svg)
 find_package(CURL REQUIRED)
 find_package(OpenSSL 3 REQUIRED)
 # curlpp's pkg-config file carries relative paths, so it is found directly.
@@ -31,10 +37,6 @@ set_target_properties(curlpp::curlpp PROPERTIES
     IMPORTED_LOCATION "${CURLPP_LIBRARY}"
     INTERFACE_INCLUDE_DIRECTORIES "${CURLPP_INCLUDE_DIR}"
     INTERFACE_LINK_LIBRARIES CURL::libcurl)
-pkg_check_modules(zmq REQUIRED IMPORTED_TARGET libzmq)
-pkg_check_modules(libpci REQUIRED IMPORTED_TARGET libpci)
-find_package(LibArchive REQUIRED)
-find_package(Qt5 5.15 REQUIRED COMPONENTS Svg)
 # Downloader formats: checksum indexes, chunk streams, ignore expressions.
 find_package(Protobuf REQUIRED)
 find_package(ZLIB REQUIRED)

@@ -2,6 +2,7 @@
 
 #include "DesktopEntry.h"
 #include "FileNames.h"
+#include "KivClientIp.h"
 #include "LogicRequest.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
@@ -29,8 +30,6 @@ std::atomic<int> configInitRetryCount{0};
 
 const QString kStoreShortcutName = QStringLiteral("ZorvaGames");
 const QString kStoreLink = QStringLiteral("zorvagames://store");
-const char *const kSystemEnvironmentKey =
-    "SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
 
 std::shared_ptr<RepositoryModel> repository()
 {
@@ -108,8 +107,8 @@ void MiscModel::forceUpgrade()
 
 void MiscModel::requestConfig(bool startUpCheck)
 {
-    LogicRequest().getConfigInit(whileAlive(
-        this, startUpCheck ? &MiscModel::onStartUpConfig : &MiscModel::onForcedConfig));
+    LogicRequest().getConfigInit(
+        whileAlive(this, startUpCheck ? &MiscModel::onStartUpConfig : &MiscModel::onForcedConfig));
 }
 
 void MiscModel::onStartUpConfig(GetAppInitConfgisResp reply)
@@ -172,10 +171,9 @@ void MiscModel::applyForceUpgrade()
     }
     const CommonDataType::UpgradeItemInfo update = clientConfig().windows;
     const bool started = StartUpgradeManager::prepareUpgrade(update.upgrade_url)
-                         && StartUpgradeManager::startUpgradeApp(update.latest, update.upgrade_tip,
-                                                                 update.package_md5,
-                                                                 update.upgrade_url,
-                                                                 update.file_name);
+                         && StartUpgradeManager::startUpgradeApp(
+                             update.latest, update.upgrade_tip, update.package_md5,
+                             update.upgrade_url, update.file_name);
     if (!started) {
         if (const auto games = ModelProvider::getModel<MyGamesModel>())
             emit games->sigForceUpgradeFailed();
@@ -196,7 +194,8 @@ void MiscModel::tryCreateStoreShortcut(int oldValue, int newValue)
     }
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
-    const QString target = folder + platform::programFileName(QStringLiteral("ZorvaGamesLauncher.exe"));
+    const QString target
+        = folder + platform::programFileName(QStringLiteral("ZorvaGamesLauncher.exe"));
     const QString icon = folder + QStringLiteral("uninstall.ico");
 
     SPDLOG_INFO("store shortcut: creating desktop shortcut");
@@ -221,9 +220,8 @@ bool MiscModel::createStoreShortcutViaShellLink(const QString &target, const QSt
         entry.workingDirectory = target.left(separator);
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     QDir().mkpath(desktop);
-    const auto error = platform::writeDesktopEntry(desktop + QLatin1Char('/') + name
-                                                       + QStringLiteral(".desktop"),
-                                                   entry);
+    const auto error = platform::writeDesktopEntry(
+        desktop + QLatin1Char('/') + name + QStringLiteral(".desktop"), entry);
     if (error != QFileDevice::NoError) {
         SPDLOG_ERROR("store shortcut: Save failed, hr={:#x}", static_cast<int>(error));
         return false;
@@ -249,9 +247,9 @@ void MiscModel::removeOtherUsersStoreShortcut(const QString &name, const QString
     const QString ownDesktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     if (ownDesktop.isEmpty())
         return;
-    static const QStringList skipped = {QStringLiteral("Public"), QStringLiteral("Default"),
-                                        QStringLiteral("Default User"),
-                                        QStringLiteral("All Users")};
+    static const QStringList skipped
+        = {QStringLiteral("Public"), QStringLiteral("Default"), QStringLiteral("Default User"),
+           QStringLiteral("All Users")};
     for (const QString &home : profileHomes) {
         const QFileInfo profile(home);
         if (!profile.isDir() || skipped.contains(profile.fileName(), Qt::CaseInsensitive))
@@ -275,10 +273,7 @@ void MiscModel::removeOtherUsersStoreShortcut(const QString &name, const QString
 void MiscModel::checkIsE93Device()
 {
     try {
-        const QString clientIp = RegTool::readRegString(platform::RegistryHive::LocalMachine,
-                                                        QStringLiteral("KIV_CLIENT_IP"),
-                                                        QString::fromLatin1(kSystemEnvironmentKey),
-                                                        false);
+        const QString clientIp = getKivClientIp();
         LogicRequest().postClientVarskEncryptData(clientIp.toStdString(),
                                                   whileAlive(this, &MiscModel::onE93Reply));
     } catch (const std::exception &) {

@@ -8,8 +8,8 @@
 #pragma once
 
 #include "ConfigResp.h"
-#include "UserResp.h"
 #include "Model.h"
+#include "UserResp.h"
 
 #include <QObject>
 #include <QPoint>

@@ -72,9 +72,9 @@ QStringList defaultGateways(const QString &routeTable)
     QStringList gateways;
     file.readLine(); // the column names
     while (!file.atEnd()) {
-        const QStringList columns = QString::fromLatin1(file.readLine())
-                                        .split(QRegularExpression(QStringLiteral("\\s+")),
-                                               Qt::SkipEmptyParts);
+        const QStringList columns
+            = QString::fromLatin1(file.readLine())
+                  .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
         if (columns.size() < 3 || columns.at(1) != QLatin1String("00000000"))
             continue;
         bool ok = false;

@@ -2,6 +2,7 @@
 
 #include "ModelProvider.h"
 #include "RepositoryModel.h"
+#include "SqlModel.h"
 
 void UserSessionModel::loadSession()
 {
@@ -21,6 +22,12 @@ std::string UserSessionModel::getToken() const
     return m_user.token;
 }
 
+std::string UserSessionModel::getUserId() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_user.userId;
+}
+
 bool UserSessionModel::isLogin() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -32,4 +39,15 @@ bool UserSessionModel::isSpecialAccountLogin() const
     std::lock_guard<std::mutex> lock(m_mutex);
     return !m_user.token.empty() && !m_user.userId.empty()
            && (m_user.type == 11 || m_user.type == 12);
+}
+
+void UserSessionModel::resetUserInfo()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_user = UserInfo();
+    }
+    // The next brief-list fetch loads the hidden games of whoever signs in next.
+    if (const auto hidden = ModelProvider::getModel<SqlModel>())
+        hidden->clearLoaded();
 }

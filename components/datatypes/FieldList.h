@@ -91,15 +91,6 @@ private:
     nlohmann::json &m_object;
 };
 
-// A record whose JSON form is the array itself, read only when the value is an array: any other
-// JSON type leaves the list as it was and raises nothing.
-template <class Element>
-void readLenientList(const nlohmann::json &value, std::vector<Element> &list)
-{
-    if (value.is_array())
-        convert(value, list);
-}
-
 } // namespace jsonfields
 
 #define ZG_RECORD(Type)                                                                        \
@@ -115,3 +106,17 @@ void readLenientList(const nlohmann::json &value, std::vector<Element> &list)
     }                                                                                          \
     template <class V, class R>                                                                \
     std::enable_if_t<std::is_same_v<std::remove_const_t<R>, Type>> fields(const V &v, R &r)
+
+// Defines from_json and to_json of a record whose JSON form is the array itself, its member
+// `list`: read only when the value is an array; any other JSON type leaves the list as it was and
+// raises nothing.
+#define ZG_LENIENT_LIST_RECORD(Type)                                                           \
+    void from_json(const nlohmann::json &json, Type &record)                                   \
+    {                                                                                          \
+        if (json.is_array())                                                                   \
+            jsonfields::convert(json, record.list);                                            \
+    }                                                                                          \
+    void to_json(nlohmann::json &json, const Type &record)                                     \
+    {                                                                                          \
+        jsonfields::store(json, record.list);                                                  \
+    }

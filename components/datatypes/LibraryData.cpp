@@ -66,15 +66,7 @@ ZG_RECORD(AppActivityNewsData)
     v("activities_and_news_tabs", r.activities_and_news_tabs);
 }
 
-void from_json(const nlohmann::json &json, AppDownloadCheckData &record)
-{
-    jsonfields::readLenientList(json, record.list);
-}
-
-void to_json(nlohmann::json &json, const AppDownloadCheckData &record)
-{
-    jsonfields::store(json, record.list);
-}
+ZG_LENIENT_LIST_RECORD(AppDownloadCheckData)
 
 ZG_RECORD(AppPlatformCheckItem)
 {
@@ -83,15 +75,7 @@ ZG_RECORD(AppPlatformCheckItem)
     v("platform_update_mode", r.platform_update_mode);
 }
 
-void from_json(const nlohmann::json &json, AppPlatformCheckData &record)
-{
-    jsonfields::readLenientList(json, record.list);
-}
-
-void to_json(nlohmann::json &json, const AppPlatformCheckData &record)
-{
-    jsonfields::store(json, record.list);
-}
+ZG_LENIENT_LIST_RECORD(AppPlatformCheckData)
 
 ZG_RECORD(DownloadLimitData)
 {

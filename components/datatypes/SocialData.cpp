@@ -119,12 +119,4 @@ ZG_RECORD(UserGameAccountItem)
     v("game_accounts", r.game_accounts);
 }
 
-void from_json(const nlohmann::json &json, UserGameAccountListsData &record)
-{
-    jsonfields::readLenientList(json, record.list);
-}
-
-void to_json(nlohmann::json &json, const UserGameAccountListsData &record)
-{
-    jsonfields::store(json, record.list);
-}
+ZG_LENIENT_LIST_RECORD(UserGameAccountListsData)

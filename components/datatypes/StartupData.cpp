@@ -39,15 +39,7 @@ ZG_RECORD(StartupCheckItem)
     v("game_lifecycle_monitor_conf", r.game_lifecycle_monitor_conf);
 }
 
-void from_json(const nlohmann::json &json, StartupCheckData &record)
-{
-    jsonfields::readLenientList(json, record.list);
-}
-
-void to_json(nlohmann::json &json, const StartupCheckData &record)
-{
-    jsonfields::store(json, record.list);
-}
+ZG_LENIENT_LIST_RECORD(StartupCheckData)
 
 ZG_RECORD(StartupTipData)
 {

@@ -1085,17 +1085,23 @@ static OutConn *transmit(Context *c, zg_hwnd hwnd, zgb_frame *frame, const void 
     return NULL;
 }
 
+/* The calling thread's context for a message to `hwnd`; NULL with the last error set. */
+static Context *senderContext(zg_hwnd hwnd)
+{
+    if (!hwnd) {
+        zgb_fail(ZG_ERROR_INVALID_WINDOW_HANDLE, "no window 0");
+        return NULL;
+    }
+    return context(1);
+}
+
 int zgbus_post_message(zg_hwnd hwnd, uint32_t message, zg_wparam wParam, zg_lparam lParam)
 {
     if (message == ZG_WM_SETTEXT || message == ZG_WM_COPYDATA) {
         zgb_fail(ZG_ERROR_MESSAGE_SYNC_ONLY, "message 0x%x can only be sent", message);
         return 0;
     }
-    if (!hwnd) {
-        zgb_fail(ZG_ERROR_INVALID_WINDOW_HANDLE, "no window 0");
-        return 0;
-    }
-    Context *c = context(1);
+    Context *c = senderContext(hwnd);
     if (!c)
         return 0;
     if (findWindow(c, hwnd)) {
@@ -1234,11 +1240,7 @@ static size_t length16(const uint16_t *text)
 static int sendMessage(zg_hwnd hwnd, uint32_t message, zg_wparam wParam, zg_lparam lParam, int wide,
                        uint32_t timeoutMs, zg_lresult *result)
 {
-    if (!hwnd) {
-        zgb_fail(ZG_ERROR_INVALID_WINDOW_HANDLE, "no window 0");
-        return 0;
-    }
-    Context *c = context(1);
+    Context *c = senderContext(hwnd);
     if (!c)
         return 0;
     Window *w = findWindow(c, hwnd);

@@ -15,11 +15,20 @@ QString escapeValue(const QString &value)
     escaped.reserve(value.size());
     for (const QChar c : value) {
         switch (c.unicode()) {
-        case '\\': escaped += QLatin1String("\\\\"); break;
-        case '\n': escaped += QLatin1String("\\n"); break;
-        case '\t': escaped += QLatin1String("\\t"); break;
-        case '\r': escaped += QLatin1String("\\r"); break;
-        default: escaped += c;
+        case '\\':
+            escaped += QLatin1String("\\\\");
+            break;
+        case '\n':
+            escaped += QLatin1String("\\n");
+            break;
+        case '\t':
+            escaped += QLatin1String("\\t");
+            break;
+        case '\r':
+            escaped += QLatin1String("\\r");
+            break;
+        default:
+            escaped += c;
         }
     }
     if (escaped.startsWith(QLatin1Char(' ')))
@@ -37,8 +46,9 @@ QString execArgument(const QString &argument, bool quote)
     quote = quote || argument.isEmpty();
     QString text = quote ? QStringLiteral("\"") : QString();
     for (const QChar c : argument) {
-        if (quote && (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$')
-                      || c == QLatin1Char('\\')))
+        if (quote
+            && (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$')
+                || c == QLatin1Char('\\')))
             text += QLatin1Char('\\');
         else if (c == QLatin1Char('%'))
             text += QLatin1Char('%');

@@ -6,7 +6,8 @@
 #include <gtest/gtest.h>
 
 class NetWorkCheckTest : public SandboxTest
-{};
+{
+};
 
 TEST_F(NetWorkCheckTest, HostsFileMentionsOutsideCommentsFailTheCheck)
 {

@@ -77,8 +77,8 @@ TEST_F(MiscModelServerTest, FirstVisibleStoreCreatesTheShortcutOnce)
     ASSERT_TRUE(shortcut.open(QIODevice::ReadOnly));
     const QByteArray entry = shortcut.readAll();
     const QString install = path("install");
-    EXPECT_TRUE(entry.contains(("\nExec=\"" + install + "/ZorvaGamesLauncher\" zorvagames://store\n")
-                                   .toUtf8()))
+    EXPECT_TRUE(entry.contains(
+        ("\nExec=\"" + install + "/ZorvaGamesLauncher\" zorvagames://store\n").toUtf8()))
         << entry.toStdString();
     EXPECT_TRUE(entry.contains(("\nIcon=" + install + "/uninstall.ico\n").toUtf8()));
     EXPECT_TRUE(entry.contains(("\nPath=" + install + "\n").toUtf8()));
@@ -87,14 +87,16 @@ TEST_F(MiscModelServerTest, FirstVisibleStoreCreatesTheShortcutOnce)
     // Created once: a later qualifying reply leaves the shortcut alone.
     QFile::remove(shortcutFile());
     repo->setSubChannelHideFunction(1);
-    check(apiReply(200, configData(false)), [&] { return repo->subChannelHideFunctionValue() == 0; });
+    check(apiReply(200, configData(false)),
+          [&] { return repo->subChannelHideFunctionValue() == 0; });
     EXPECT_FALSE(QFile::exists(shortcutFile()));
     EXPECT_EQ(responded.count(), 1); // heard once in the process's life
 }
 
 TEST_F(MiscModelServerTest, StoreShortcutFollowsTheTransitionOfTheSubChannelSwitch)
 {
-    check(apiReply(200, configData(true)), [&] { return repo->subChannelHideFunctionValue() == 1; });
+    check(apiReply(200, configData(true)),
+          [&] { return repo->subChannelHideFunctionValue() == 1; });
     EXPECT_FALSE(QFile::exists(shortcutFile()));
     check(apiReply(200, configData(false)), [&] { return repo->storeShortcutCreated(); });
     EXPECT_TRUE(QFile::exists(shortcutFile()));
@@ -133,7 +135,8 @@ TEST_F(MiscModelServerTest, FailedShortcutIsTriedAgainOnTheNextQualifyingReply)
     EXPECT_FALSE(repo->storeShortcutCreated());
 
     QFile::remove(desktop);
-    check(apiReply(200, configData(true)), [&] { return repo->subChannelHideFunctionValue() == 1; });
+    check(apiReply(200, configData(true)),
+          [&] { return repo->subChannelHideFunctionValue() == 1; });
     check(apiReply(200, configData(false)), [&] { return repo->storeShortcutCreated(); });
     EXPECT_TRUE(QFile::exists(shortcutFile()));
 }

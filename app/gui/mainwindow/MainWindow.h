@@ -1,0 +1,21 @@
+// The client's main window. This holds what the start-up and the native event filter use of it;
+// the main window shell brings its content.
+#pragma once
+
+#include <QWidget>
+
+class MainWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+
+    // Shows the window maximised when it was, otherwise normal; activates it and fits it to its
+    // screen.
+    void restoreAndActivate();
+    // Resizes the window to the stored default size.
+    void resizeWindowByDefault();
+    // Raises the window above the others once, without taking the focus.
+    void flashTopmost();
+};

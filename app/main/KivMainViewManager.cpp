@@ -1,0 +1,89 @@
+#include "KivMainViewManager.h"
+
+#include "MainWindow.h"
+
+#include <QPalette>
+
+#include <spdlog/spdlog.h>
+
+namespace {
+
+KivMainViewManager *currentManager = nullptr;
+
+void erase(std::map<int, QWidget *> &entries, QObject *object)
+{
+    if (!object)
+        return;
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        if (it->second == object) {
+            entries.erase(it);
+            return;
+        }
+    }
+    SPDLOG_ERROR("an unknown view destroy");
+}
+
+} // namespace
+
+KivMainViewManager::KivMainViewManager()
+{
+    currentManager = this;
+}
+
+KivMainViewManager::~KivMainViewManager()
+{
+    if (currentManager == this)
+        currentManager = nullptr;
+}
+
+KivMainViewManager *KivMainViewManager::current()
+{
+    return currentManager;
+}
+
+void KivMainViewManager::createWindow(int viewId, QHash<QString, QString> params, QWidget *parent,
+                                      bool show)
+{
+    Q_UNUSED(params)
+    if (const auto existing = m_windows.find(viewId);
+        existing != m_windows.end() && existing->second) {
+        SPDLOG_INFO("createWindow {} existing, bring up", viewId);
+        QWidget *window = existing->second;
+        window->setWindowState(Qt::WindowActive);
+        window->activateWindow();
+        window->show();
+        return;
+    }
+    if (viewId != 0)
+        return;
+    auto *window = new MainWindow(parent);
+    QPalette palette = window->palette();
+    palette.setBrush(QPalette::All, QPalette::Window, QBrush(QColor(15, 16, 18), Qt::SolidPattern));
+    window->setPalette(palette);
+    m_windows[0] = window;
+    connect(window, &QObject::destroyed, this, &KivMainViewManager::onWindowDestroy);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setVisible(show);
+}
+
+QWidget *KivMainViewManager::mainWindow() const
+{
+    const auto found = m_windows.find(0);
+    return found == m_windows.end() ? nullptr : found->second;
+}
+
+void KivMainViewManager::onViewDestroy(QObject *view)
+{
+    erase(m_views, view);
+}
+
+void KivMainViewManager::onWindowDestroy(QObject *window)
+{
+    erase(m_windows, window);
+}
+
+MainWindow *getMainWindow()
+{
+    KivMainViewManager *manager = KivMainViewManager::current();
+    return manager ? qobject_cast<MainWindow *>(manager->mainWindow()) : nullptr;
+}

@@ -1,0 +1,125 @@
+#include "NativeEventFilter.h"
+
+#include "FreePhysicalMemoryModel.h"
+#include "GameRegularModel.h"
+#include "K204Model.h"
+#include "KivMainViewManager.h"
+#include "MainWindow.h"
+#include "MainWindowGeometry.h"
+#include "ModelProvider.h"
+#include "MyGamesModel.h"
+#include "UINotificationModel.h"
+#include "WidgetWindows.h"
+#include "WindowMessageModel.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDateTime>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <spdlog/spdlog.h>
+
+namespace {
+
+constexpr int kDownloadWatchedGameId = 37;
+
+void emitExit()
+{
+    if (const auto games = ModelProvider::getModel<MyGamesModel>())
+        emit games->sigExit();
+}
+
+QString texts(const char *key)
+{
+    return QCoreApplication::translate("KIV", key);
+}
+
+} // namespace
+
+bool NativeEventFilter::nativeEventFilter(const QByteArray &eventType, void *message, long *result)
+{
+    if (eventType != "windows_generic_MSG" && eventType != "windows_dispatcher_MSG")
+        return false;
+    const MSG *msg = static_cast<const MSG *>(message);
+    MainWindow *main = getMainWindow();
+
+    switch (msg->message) {
+    case kActivateMessage:
+        if (main)
+            main->restoreAndActivate();
+        *result = 1;
+        return true;
+    case WM_CLOSE:
+        if (!main || msg->hwnd != platform::WidgetWindows::nativeWindowId(main))
+            return false;
+        checkExistOnDownloading();
+        return true;
+    case WM_SETTEXT: {
+        const auto windowMessages = ModelProvider::getModel<WindowMessageModel>();
+        if (!windowMessages)
+            return false;
+        if (msg->wParam != 0) {
+            const auto *text = reinterpret_cast<const char16_t *>(msg->lParam);
+            const QByteArray base64 = text ? QString::fromUtf16(text).toUtf8() : QByteArray();
+            return windowMessages->commonMsgReceived(
+                QString::fromUtf8(QByteArray::fromBase64(base64)));
+        }
+        // The title's 8-bit texts are UTF-8.
+        const auto *text = reinterpret_cast<const char *>(msg->lParam);
+        return windowMessages->msgReceived(text ? QString::fromUtf8(text) : QString());
+    }
+    case kUnpackerMessage:
+        if (const auto title = K204Model::modelForEdition(0)) {
+            if (msg->lParam == kUnpackerProgress)
+                emit title->sigInstall7zProgress(int(msg->wParam));
+            else
+                emit title->sigInstall7zStatus(int(msg->lParam), int(msg->wParam));
+        }
+        return false;
+    case WM_QUERYENDSESSION:
+        SPDLOG_WARN("[exit] sigExit from WM_QUERYENDSESSION");
+        emitExit();
+        *result = 1;
+        return true;
+    case WM_DISPLAYCHANGE: {
+        SPDLOG_INFO("display change, image depth is {}, screen width: {}, screen height: {}",
+                    msg->wParam, msg->lParam & 0xFFFF, (msg->lParam >> 16) & 0xFFFF);
+        if (main) {
+            main->resizeWindowByDefault();
+            QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+            MainWindowGeometry::clampToCurrentScreen(screen ? screen
+                                                            : QGuiApplication::primaryScreen());
+        }
+        return true;
+    }
+    case WM_LBUTTONDOWN:
+        if (const auto memory = ModelProvider::getModel<FreePhysicalMemoryModel>())
+            memory->lastClickTime = QDateTime::currentSecsSinceEpoch();
+        return false;
+    default:
+        return false;
+    }
+}
+
+void NativeEventFilter::checkExistOnDownloading()
+{
+    const auto regular = ModelProvider::getModel<GameRegularModel>();
+    if (!regular || !regular->isDownloading(kDownloadWatchedGameId)) {
+        SPDLOG_WARN("[exit] sigExit from KivApplication");
+        emitExit();
+        return;
+    }
+    const auto notifications = ModelProvider::getModel<UINotificationModel>();
+    QDialog *dialog = notifications ? notifications->showTextDialog(
+                          texts("k6_exit_tips"), false, texts("dialog_title_tips"),
+                          texts("confirm"), texts("cancel"), getMainWindow())
+                                    : nullptr;
+    if (!dialog)
+        return;
+    connect(dialog, &QDialog::accepted, this, [] {
+        SPDLOG_WARN("[exit] sigExit from KivApplication (after download confirm)");
+        emitExit();
+    });
+}

@@ -1,0 +1,308 @@
+// The program entry: one instance per user, the restart hand-over, and the whole client started
+// against the local platform server.
+#include "AppIdentity.h"
+#include "AppSingleton.h"
+#include "ClientEntry.h"
+#include "DevServer.h"
+#include "File.h"
+#include "FileNames.h"
+#include "QtPrinters.h"
+#include "RegTool.h"
+#include "Registry.h"
+#include "TestClient.h"
+#include "WindowBus.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileSystemWatcher>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <unistd.h>
+
+namespace {
+
+// A process started from a program, with its merged output read line by line.
+class Program
+{
+public:
+    explicit Program(const QString &path, const QStringList &arguments = {})
+    {
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(path, arguments);
+        m_process.waitForStarted();
+    }
+    ~Program()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+    qint64 pid() const { return m_process.processId(); }
+    bool running() const { return m_process.state() == QProcess::Running; }
+    // True once the output holds `text`; false after `timeoutMs`.
+    bool waitFor(const QString &text, int timeoutMs = 30000)
+    {
+        const QDeadlineTimer deadline(timeoutMs);
+        while (!m_output.contains(text.toUtf8())) {
+            if (deadline.hasExpired())
+                return false;
+            if (m_process.bytesAvailable() == 0
+                && !m_process.waitForReadyRead(int(deadline.remainingTime()))) {
+                if (m_process.state() == QProcess::NotRunning) {
+                    m_output += m_process.readAll();
+                    return m_output.contains(text.toUtf8());
+                }
+                continue;
+            }
+            m_output += m_process.readAll();
+        }
+        return true;
+    }
+    bool waitForExit(int timeoutMs = 30000)
+    {
+        const bool ended
+            = m_process.state() == QProcess::NotRunning || m_process.waitForFinished(timeoutMs);
+        m_output += m_process.readAll();
+        return ended;
+    }
+    int exitCode() const { return m_process.exitCode(); }
+    QByteArray output() const { return m_output; }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+QString client()
+{
+    return QStringLiteral(ZG_CLIENT_PROGRAM);
+}
+
+// The application names and settings format of the client, for in-process checks.
+class EntryTest : public ::testing::Test
+{
+protected:
+    EntryTest() { setApplicationAttributes(); }
+
+    int argc = 1;
+    char arg0[32] = "entry_tests";
+    char *argv[2] = {arg0, nullptr};
+};
+
+bool closeBoxesFromStartup = false;
+bool boxWasShown = false;
+
+// Closes the message box of a secondary start once it shows (for the in-process entry).
+void closeMessageBoxesSoon()
+{
+    if (!closeBoxesFromStartup)
+        return;
+    auto *closer = new QTimer(QCoreApplication::instance());
+    QObject::connect(closer, &QTimer::timeout, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            boxWasShown
+                = box->text() == QCoreApplication::translate("KIV", "an-instance-is-running");
+            box->accept();
+        }
+    });
+    closer->start(20);
+}
+Q_COREAPP_STARTUP_FUNCTION(closeMessageBoxesSoon)
+
+HWND visibleWindowOf(qint64 pid, const QString &title)
+{
+    for (const platform::WindowInfo &window : platform::WindowBus::topLevelWindows()) {
+        if (window.pid == pid && window.visible && window.title == title)
+            return window.hwnd;
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST_F(EntryTest, ASecondStartWithoutAWindowToActivateShowsTheBoxAndExitsZero)
+{
+    Program holder(QStringLiteral(ZG_SINGLETON_PROBE));
+    ASSERT_TRUE(holder.waitFor(QStringLiteral("primary")));
+    closeBoxesFromStartup = true;
+    EXPECT_EQ(clientMain(argc, argv), 0);
+    EXPECT_TRUE(boxWasShown);
+    EXPECT_FALSE(QFile::exists(Util::File::writeLocation(Util::File::kLogs)
+                               + QStringLiteral("/ZorvaGamesInstallerLog.txt")))
+        << "a secondary never sets up its log";
+}
+
+TEST_F(EntryTest, TheRestartHandOverEndsOnlyTheFirstPidAndOnlyAClientOfThisUser)
+{
+    QApplication app(argc, argv);
+    const ApplicationSingleton singleton;
+    // A process named like the client, in a version folder of its own.
+    const QString folder = QDir::homePath() + QStringLiteral("/1.18.40.13");
+    QDir().mkpath(folder);
+    const QString fakeClient
+        = folder + QLatin1Char('/')
+          + platform::programFileName(QStringLiteral("ZorvaGamesInstaller.exe"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), fakeClient));
+    Program otherClient(fakeClient, {QStringLiteral("60")});
+    Program sleeper(QStringLiteral("/bin/sleep"), {QStringLiteral("60")});
+    const QString prog = QStringLiteral("ZorvaGamesInstaller");
+    const QString restart = QStringLiteral("-restart");
+
+    EXPECT_EQ(
+        handOverFromRunningInstance(singleton, {prog, restart, QStringLiteral("--pid=0"),
+                                                QStringLiteral("--pid=%1").arg(otherClient.pid())}),
+        QString());
+    EXPECT_EQ(handOverFromRunningInstance(singleton, {prog, restart, QStringLiteral("--pid=abc")}),
+              QString());
+    EXPECT_EQ(handOverFromRunningInstance(
+                  singleton, {prog, restart, QStringLiteral("--pid=%1").arg(sleeper.pid()),
+                              QStringLiteral("--pid=%1").arg(otherClient.pid())}),
+              QStringLiteral(" | OpenProcess false"));
+    EXPECT_EQ(handOverFromRunningInstance(
+                  singleton, {prog, restart, QStringLiteral("--pid=%1").arg(::getpid())}),
+              QStringLiteral(" | OpenProcess false"))
+        << "never itself";
+    EXPECT_TRUE(sleeper.running());
+    EXPECT_TRUE(otherClient.running());
+
+    EXPECT_EQ(handOverFromRunningInstance(
+                  singleton, {prog, restart, QStringLiteral("--pid=%1").arg(otherClient.pid())}),
+              QStringLiteral(" | OpenProcess true | TerminateProcess last error 0"));
+    EXPECT_TRUE(otherClient.waitForExit(10000));
+    EXPECT_TRUE(sleeper.running());
+}
+
+class ClientRunTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { startServerWithConfiguration(server); }
+
+    DevServer server;
+};
+
+TEST_F(ClientRunTest, TheClientStartsToItsMainWindowAndQuitsOnClose)
+{
+    Program first(client());
+    ASSERT_TRUE(first.waitFor(QStringLiteral("not auto Start"))) << first.output().toStdString();
+    EXPECT_TRUE(first.output().contains("rollingStatus:false"));
+    HWND main = 0;
+    const QDeadlineTimer deadline(10000);
+    while (!main && !deadline.hasExpired()) {
+        main = visibleWindowOf(first.pid(), QStringLiteral("ZorvaGames"));
+        if (!main)
+            first.waitFor(QStringLiteral("\n"), 50);
+    }
+    ASSERT_NE(main, 0u);
+
+    // A second start asks the first to come forward and exits without logging to the file.
+    Program second(client());
+    ASSERT_TRUE(second.waitForExit());
+    EXPECT_EQ(second.exitCode(), 0);
+    QFile log(Util::File::writeLocation(Util::File::kLogs)
+              + QStringLiteral("/ZorvaGamesInstallerLog.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(log.readAll().contains("[T=" + QByteArray::number(second.pid()) + "]"));
+    EXPECT_TRUE(first.running());
+
+    ASSERT_TRUE(platform::WindowBus::postMessage(main, WM_CLOSE, 0, 0));
+    ASSERT_TRUE(first.waitForExit());
+    EXPECT_EQ(first.exitCode(), 0);
+    const QByteArray output = first.output();
+    EXPECT_TRUE(output.contains("[exit] sigExit from KivApplication"));
+    EXPECT_TRUE(output.contains("&QCoreApplication::aboutToQuit"));
+    // The application object goes after the event loop: the registry's shutdown, then the last
+    // line.
+    EXPECT_GT(output.indexOf("[restart] exec code 0"),
+              output.indexOf("&QCoreApplication::aboutToQuit"));
+    EXPECT_GT(output.indexOf("last line"), output.indexOf("[restart] exec code 0"))
+        << output.right(2000).toStdString();
+}
+
+TEST_F(ClientRunTest, ARestartTakesOverFromTheRunningClient)
+{
+    Program first(client());
+    ASSERT_TRUE(first.waitFor(QStringLiteral("not auto Start"))) << first.output().toStdString();
+    Program second(client(),
+                   {QStringLiteral("-restart"), QStringLiteral("--pid=%1").arg(first.pid())});
+    ASSERT_TRUE(first.waitForExit());
+    ASSERT_TRUE(second.waitFor(QStringLiteral("Starting as a primary instance")))
+        << second.output().toStdString();
+    Program third(client());
+    ASSERT_TRUE(third.waitForExit());
+    EXPECT_EQ(third.exitCode(), 0);
+    EXPECT_TRUE(third.output().contains(
+        QStringLiteral("Starting as a secondary instance. (Primary PID: %1)")
+            .arg(second.pid())
+            .toUtf8()));
+    EXPECT_TRUE(second.running());
+}
+
+TEST(ClientForcedUpgrade, TheUpdaterGetsItsFiveArgumentsAndAMissingUpdaterLeavesTheClientStarting)
+{
+    int argc = 1;
+    char arg0[] = "entry_tests";
+    char *argv[] = {arg0, nullptr};
+    QCoreApplication app(argc, argv);
+    DevServer server;
+    startServerWithConfiguration(server);
+    DevServer::Reply config;
+    config.headers = {{"Content-Type", "application/json"}};
+    config.body = R"({"code":200,"msg":"ok","data":{"version":{"windows":{
+        "latest":"1.18.41.0","upgrade_required_if_le":"1.18.40.15","upgrade_url":"https://cdn.example/p.tar.xz",
+        "upgrade_tip":"new version","package_md5":"0123abcd","file_name":"p.tar.xz"}}}})";
+    server.clear();
+    server.script("GET", "/app/v1/config/init", config, 10);
+
+    // Without its updater the client cannot hand over: it starts as it is.
+    {
+        Program withoutUpdater(QStringLiteral(ZG_CLIENT_PROGRAM));
+        ASSERT_TRUE(withoutUpdater.waitFor(QStringLiteral("not auto Start")))
+            << withoutUpdater.output().toStdString();
+        EXPECT_TRUE(
+            withoutUpdater.output().contains("forced upgrade to 1.18.41.0 could not start"));
+    }
+
+    // An installation whose updater writes down what it was given.
+    const QString install = QDir::homePath() + QStringLiteral("/install");
+    const QString answer = QDir::homePath() + QStringLiteral("/answer");
+    QDir().mkpath(install);
+    QDir().mkpath(answer);
+    QFile updater(install + QStringLiteral("/ZorvaGamesUpdate"));
+    ASSERT_TRUE(updater.open(QIODevice::WriteOnly));
+    updater.write(
+        QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > %1/args.tmp && mv %1/args.tmp %1/args\n")
+            .arg(answer)
+            .toUtf8());
+    updater.close();
+    updater.setPermissions(updater.permissions() | QFileDevice::ExeOwner);
+    QFile::link(QStringLiteral("/usr/bin/aria2c"), install + QStringLiteral("/aria2c"));
+    platform::RegistryKey(platform::RegistryHive::LocalMachine, RegTool::kUninstallKey)
+        .setString(QStringLiteral("InstallLocation"), install + QLatin1Char('/'));
+
+    QFileSystemWatcher watcher({answer});
+    QSignalSpy changed(&watcher, &QFileSystemWatcher::directoryChanged);
+    Program client(QStringLiteral(ZG_CLIENT_PROGRAM));
+    ASSERT_TRUE(client.waitForExit()) << client.output().toStdString();
+    EXPECT_EQ(client.exitCode(), 0);
+    while (!QFile::exists(answer + QStringLiteral("/args")) && changed.wait(10000)) {
+    }
+    QFile args(answer + QStringLiteral("/args"));
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly)) << client.output().toStdString();
+    EXPECT_EQ(
+        QString::fromUtf8(args.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+        (QStringList{QStringLiteral("1.18.41.0"),
+                     QString::fromLatin1(QByteArray("new version").toBase64()),
+                     QStringLiteral("0123abcd"), QStringLiteral("https://cdn.example/p.tar.xz"),
+                     QStringLiteral("p.tar.xz")}));
+}

@@ -1,0 +1,238 @@
+// The start-up after the configuration check, in-process: the rolled-up state, the start at
+// log-on, the deferred step, and the time-out and E93 paths against the local platform server.
+#include "ClientEntry.h"
+#include "DevServer.h"
+#include "KivApplication.h"
+#include "KivMainViewManager.h"
+#include "KivUpgradeError.h"
+#include "LogCapture.h"
+#include "MainWindow.h"
+#include "MiscModel.h"
+#include "MyGamesModel.h"
+#include "QtPrinters.h"
+#include "Registry.h"
+#include "RepositoryModel.h"
+#include "SqlModel.h"
+#include "ThreadEntry.h"
+#include "TestClient.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QThread>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+void setStore(const QVariantMap &values)
+{
+    QSettings store(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("ZorvaGames"),
+                    QStringLiteral("ZorvaGamesInstaller"));
+    for (auto it = values.begin(); it != values.end(); ++it)
+        store.setValue(it.key(), it.value());
+    store.sync();
+}
+
+struct StartCase
+{
+    const char *name;
+    QStringList arguments;
+    QVariantMap store;
+    bool autoRun;
+    const char *rollingStatus;
+    // What the main window and the store show after the start.
+    std::function<void(MainWindow *, RepositoryModel &)> check;
+};
+
+void PrintTo(const StartCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class StartupStateTest : public ::testing::TestWithParam<StartCase>
+{
+};
+
+} // namespace
+
+TEST_P(StartupStateTest, AfterTheCheck)
+{
+    const StartCase &c = GetParam();
+    setStore(c.store);
+    TestClient client(c.arguments);
+    client.app().initialize();
+    const auto repository = ModelProvider::getModel<RepositoryModel>();
+    if (c.autoRun)
+        repository->setAutoRun(true);
+    LogCapture log;
+    const auto misc = ModelProvider::getModel<MiscModel>();
+    QSignalSpy deferred(misc.get(), &MiscModel::sigCheckSilentUpgrade);
+    const auto games = ModelProvider::getModel<MyGamesModel>();
+    QSignalSpy tourists(games.get(), &MyGamesModel::sigFetchTouristGame);
+
+    client.app().afterCheckVersion();
+    EXPECT_TRUE(log.contains(std::string("rollingStatus:") + c.rollingStatus)) << log.text();
+    MainWindow *main = getMainWindow();
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(client.app().threadEntry(), nullptr);
+    EXPECT_TRUE(client.app().threadEntry()->thread()->isRunning()) << "the worker thread runs";
+    EXPECT_NE(client.app().threadEntry()->thread(), QThread::currentThread());
+    ASSERT_TRUE(deferred.wait(10000)) << "the deferred step runs on the next turn";
+    c.check(main, *repository);
+    if (c.store.contains(QStringLiteral("setting/homeEnum"))
+        && c.store.value(QStringLiteral("setting/channel/gameid")) == 1) {
+        ASSERT_EQ(tourists.size(), 2);
+        EXPECT_EQ(tourists[0], QVariantList{1});
+        EXPECT_EQ(tourists[1], QVariantList{81});
+        EXPECT_EQ(ModelProvider::getModel<SqlModel>()->touristGameId(), 81);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartupStateTest,
+    ::testing::Values(
+        StartCase{"plain",
+                  {},
+                  {},
+                  false,
+                  "false",
+                  [](MainWindow *main, RepositoryModel &) {
+                      EXPECT_TRUE(main->isVisible());
+                      EXPECT_FALSE(main->isMinimized());
+                  }},
+        StartCase{"with-target",
+                  {QStringLiteral("-g"), QStringLiteral("8")},
+                  {},
+                  false,
+                  "true",
+                  [](MainWindow *, RepositoryModel &) {
+                  }},
+        StartCase{"sub-channel-hidden",
+                  {},
+                  {{QStringLiteral("setting/subChannelHideFunction"), 1}},
+                  false,
+                  "true",
+                  [](MainWindow *, RepositoryModel &) {
+                  }},
+        StartCase{"channel-not-released",
+                  {},
+                  {{QStringLiteral("setting/channel/gameid"), QStringLiteral("1")},
+                   {QStringLiteral("setting/homeEnum"), 0},
+                   {QStringLiteral("game/1/HalfDownloadFlag"), 1},
+                   {QStringLiteral("game/1/LastDownloadProgressDesc"), QStringLiteral("43%")}},
+                  false,
+                  "true",
+                  [](MainWindow *, RepositoryModel &repository) {
+                      qint64 seconds = 0;
+                      EXPECT_TRUE(repository.behaviorDownloadContinueForBehavior(1, seconds));
+                      EXPECT_GT(seconds, 0);
+                  }},
+        StartCase{"channel-released",
+                  {},
+                  {{QStringLiteral("setting/channel/gameid"), QStringLiteral("21")},
+                   {QStringLiteral("setting/behavior/DownloadContinueForBehavior21"), 5}},
+                  false,
+                  "false",
+                  [](MainWindow *, RepositoryModel &repository) {
+                      qint64 seconds = 0;
+                      EXPECT_FALSE(repository.behaviorDownloadContinueForBehavior(21, seconds))
+                          << "no half download: removed";
+                  }},
+        StartCase{"auto-start-with-auto-run",
+                  {QStringLiteral("--auto")},
+                  {},
+                  true,
+                  "false",
+                  [](MainWindow *main, RepositoryModel &) {
+                      EXPECT_TRUE(main->isHidden());
+                  }},
+        StartCase{"auto-start-without-auto-run",
+                  {QStringLiteral("--auto")},
+                  {},
+                  false,
+                  "false",
+                  [](MainWindow *main, RepositoryModel &) {
+                      EXPECT_TRUE(main->isVisible());
+                      EXPECT_TRUE(main->isMinimized());
+                  }}),
+    [](const ::testing::TestParamInfo<StartCase> &info) {
+        std::string name = info.param.name;
+        for (char &ch : name)
+            if (ch == '-')
+                ch = '_';
+        return name;
+    });
+
+class StartupCheckTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { startServerWithConfiguration(server); }
+
+    static KivUpgradeError *errorPage()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *page = qobject_cast<KivUpgradeError *>(widget))
+                return page;
+        }
+        return nullptr;
+    }
+
+    DevServer server;
+};
+
+TEST_F(StartupCheckTest, ATimeOutShowsTheErrorPageALateReplyClosesItAndTheRetryChecksAgain)
+{
+    TestClient client({});
+    client.app().initialize();
+    const auto misc = ModelProvider::getModel<MiscModel>();
+    emit misc->sigLoadingTimeout();
+    KivUpgradeError *page = errorPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->isVisible());
+
+    // The check's reply arrives while the page shows: the client starts and the page goes.
+    LogCapture log;
+    QSignalSpy answered(misc.get(), &MiscModel::sigResponseForceUpgrade);
+    client.app().onCheckForceVersion();
+    ASSERT_TRUE(answered.wait(20000)) << log.text();
+    EXPECT_NE(getMainWindow(), nullptr);
+    EXPECT_FALSE(page->isVisible());
+
+    // The page's retry asks again; nothing starts a second time.
+    page->retry();
+    QTRY_COMPARE_WITH_TIMEOUT(server.requestsTo("/app/v1/config/init").size(), 2, 20000);
+    emit misc->sigResponseCheckClientNetWork();
+    EXPECT_EQ(QString::fromStdString(log.text()).count(QStringLiteral("not auto Start")), 1);
+}
+
+TEST_F(StartupCheckTest, AClientAddressInTheMachineStoreRunsTheE93CheckFirst)
+{
+    platform::RegistryKey(
+        platform::RegistryHive::LocalMachine,
+        QStringLiteral("SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment"))
+        .setString(QStringLiteral("KIV_CLIENT_IP"), QStringLiteral("10.1.2.3"));
+    DevServer::Reply e93;
+    e93.headers = {{"Content-Type", "application/json"}};
+    e93.body
+        = R"({"code":200,"msg":"ok","data":{"is_on_e93_device":false,"varsk_encrypt_data":""}})";
+    server.script("POST", "/app/v1/client/varsk_encrypt_data", e93);
+
+    TestClient client({});
+    client.app().initialize();
+    LogCapture log;
+    const auto misc = ModelProvider::getModel<MiscModel>();
+    QSignalSpy network(misc.get(), &MiscModel::sigResponseCheckClientNetWork);
+    client.app().onCheckForceVersion();
+    ASSERT_TRUE(network.wait(20000)) << log.text();
+    EXPECT_TRUE(log.contains("getKivClientIp is not empty,10.1.2.3"));
+    EXPECT_TRUE(log.contains("onCheckClientNetwork"));
+    EXPECT_NE(getMainWindow(), nullptr);
+    const auto requests = server.requestsTo("/app/v1/client/varsk_encrypt_data");
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_TRUE(requests.first().body.contains("10.1.2.3"));
+}

@@ -1,0 +1,31 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>KIV</name>
+    <message>
+        <source>can-not-run</source>
+        <translation>Unable to run</translation>
+    </message>
+    <message>
+        <source>an-instance-is-running</source>
+        <translation>A running program has been detected</translation>
+    </message>
+    <message>
+        <source>k6_exit_tips</source>
+        <translation>The game is downloading. Exit the launcher anyway?</translation>
+    </message>
+    <message>
+        <source>dialog_title_tips</source>
+        <translation>Tips</translation>
+    </message>
+    <message>
+        <source>confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,8 @@
+#include "FeedbackTokenModel.h"
+
+#include <spdlog/spdlog.h>
+
+void FeedbackTokenModel::init()
+{
+    SPDLOG_INFO("[feedback-sdk] FeedbackTokenModel::init - initializing SDK");
+}

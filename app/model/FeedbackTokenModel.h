@@ -1,0 +1,24 @@
+// The in-app feedback token model. This holds its start and the signals the application
+// object connects; the feedback adapter brings the rest.
+#pragma once
+
+#include "Model.h"
+
+#include <QByteArray>
+#include <QObject>
+
+class FeedbackTokenModel : public QObject, public Model
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kModelId = 12;
+
+    void init() override;
+    void uninit() override {}
+
+signals:
+    void sigGetFeedbackToken(QByteArray token);
+    void sigGotoFeedbackList(QByteArray token);
+    void sigGotoFeedDownloadError(QByteArray token, int code);
+};

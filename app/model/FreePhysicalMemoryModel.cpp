@@ -1,0 +1,6 @@
+#include "FreePhysicalMemoryModel.h"
+
+void FreePhysicalMemoryModel::uninit()
+{
+    disconnect(this, nullptr, nullptr, nullptr);
+}

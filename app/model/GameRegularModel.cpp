@@ -1,0 +1,6 @@
+#include "GameRegularModel.h"
+
+bool GameRegularModel::isDownloading(int) const
+{
+    return false;
+}

@@ -1,0 +1,293 @@
+#include "GameManager.h"
+
+#include "DiskUtil.h"
+#include "GameStateModel.h"
+#include "ModelProvider.h"
+#include "MyGamesModel.h"
+#include "RepositoryModel.h"
+#include "SqlModel.h"
+#include "UserSessionModel.h"
+
+#include <spdlog/spdlog.h>
+
+#include <nlohmann/json.hpp>
+
+#include <QPointer>
+
+namespace {
+
+std::shared_ptr<MyGamesModel> games()
+{
+    return ModelProvider::getModel<MyGamesModel>();
+}
+
+void resetGameStatus(int gameId)
+{
+    if (const auto state = ModelProvider::getModel<GameStateModel>())
+        emit state->sigResetGameStatus(gameId);
+}
+
+// A reply that reached the server with a code that ended the session: the request is dropped
+// and the game's button goes back to rest.
+bool endedSession(const ModelResult &result)
+{
+    switch (result.code) {
+    case RespModel::kSessionExpired:
+    case RespModel::kKickedOut:
+    case RespModel::kPasswordChanged:
+    case RespModel::kAccountDeleted:
+        return result.ok;
+    default:
+        return false;
+    }
+}
+
+bool succeeded(const ModelResult &result)
+{
+    return result.ok && result.code == 200;
+}
+
+nlohmann::json toJson(const MyGames::StartupCheck::Res &entry)
+{
+    nlohmann::json json;
+    to_json(json, entry);
+    return json;
+}
+
+} // namespace
+
+void GameManager::connectSignals()
+{
+    const auto model = games();
+    if (!model)
+        return;
+    const MyGamesModel *m = model.get();
+    const auto queued = Qt::QueuedConnection;
+    connect(m, &MyGamesModel::sigCheckStartupTips, this, &GameManager::onCheckStartupTips, queued);
+    connect(m, &MyGamesModel::sigCheckStartupCheck, this, &GameManager::onCheckStartupCheck, queued);
+    connect(m, &MyGamesModel::sigCheckPlatformUpdate, this, &GameManager::onCheckPlatformUpdate, queued);
+    connect(m, &MyGamesModel::sigCheckPlatformUpdateForAutoUpdate, this,
+            &GameManager::onCheckPlatformUpdateForAutoUpdate, queued);
+    connect(m, &MyGamesModel::sigCheckPlatformUpdateOnSwitchGame, this,
+            &GameManager::onCheckPlatformUpdateOnSwitchGame, queued);
+    connect(m, &MyGamesModel::sigGameBuildReq, this, &GameManager::onGameBuildReq, queued);
+    connect(m, &MyGamesModel::sigGameRelateCheck, this, &GameManager::onGameRelateCheck, queued);
+    connect(m, &MyGamesModel::sigFetchGamesBrief, this, &GameManager::onFetchGamesBrief, queued);
+    connect(m, &MyGamesModel::sigFetchGameDetail, this, &GameManager::onFetchGameDetail, queued);
+    connect(m, &MyGamesModel::sigFetchTouristGame, this, &GameManager::onFetchTouristGame, queued);
+    connect(m, &MyGamesModel::sigFetchBranchTouristGame, this, &GameManager::onFetchBranchTouristGame,
+            queued);
+    connect(m, &MyGamesModel::sigFetchAppGroup, this, &GameManager::onFetchAppGroup, queued);
+    connect(m, &MyGamesModel::sigAppDownloadCheck, this, &GameManager::onAppDownloadCheck, queued);
+    connect(m, &MyGamesModel::sigRequestHideGame, this, &GameManager::onRequestHideGame, queued);
+    connect(m, &MyGamesModel::sigAutoBuyGame, this, &GameManager::onAutoBuyGame, queued);
+}
+
+// ---- start-up checks ----
+
+void GameManager::onCheckStartupTips(int gameId)
+{
+    if (const auto model = games()) {
+        model->getStartupTips(gameId, [model = model.get(), gameId](ModelResult result, std::string tips) {
+            if (endedSession(result))
+                resetGameStatus(gameId);
+            else
+                emit model->sigCheckStartupTipsAck(gameId, succeeded(result) ? tips : std::string());
+        });
+    }
+}
+
+void GameManager::onCheckStartupCheck(int gameId, bool onSsd)
+{
+    if (const auto model = games()) {
+        model->startupCheck(gameId, onSsd, [model = model.get(), gameId](ModelResult result,
+                                                                         MyGames::StartupCheck::Res entry) {
+            SPDLOG_INFO("[sc] repsonse startupCheck {}", toJson(entry).dump());
+            if (endedSession(result))
+                resetGameStatus(gameId);
+            else
+                emit model->sigCheckStartupCheckAck(gameId, entry.can_startup, entry.error_codes,
+                                                    entry.game_lifecycle_monitor_conf);
+        });
+    }
+}
+
+// ---- platform checks ----
+
+void GameManager::onCheckPlatformUpdate(int gameId)
+{
+    if (const auto model = games()) {
+        model->checkPlatformUpdate(gameId, [model = model.get(), gameId](ModelResult result, bool required) {
+            if (succeeded(result))
+                emit model->sigRemindUpdatePlatform(gameId, required);
+            else
+                resetGameStatus(gameId);
+        });
+    }
+}
+
+void GameManager::onCheckPlatformUpdateForAutoUpdate(int gameId)
+{
+    if (const auto model = games()) {
+        model->checkPlatformUpdate(gameId, [model = model.get(), gameId](ModelResult result, bool required) {
+            if (succeeded(result))
+                emit model->sigRemindUpdatePlatformForAutoUpdate(gameId, required);
+            else
+                resetGameStatus(gameId);
+        });
+    }
+}
+
+void GameManager::onCheckPlatformUpdateOnSwitchGame(int gameId)
+{
+    if (const auto model = games()) {
+        model->checkPlatformUpdate(gameId, [model = model.get(), gameId](ModelResult result, bool required) {
+            if (succeeded(result))
+                emit model->sigRemindUpdatePlatformOnSwitchGame(gameId, required);
+        });
+    }
+}
+
+// ---- builds and pre-checks ----
+
+void GameManager::onGameBuildReq(int gameId)
+{
+    const auto model = games();
+    const auto repo = ModelProvider::getModel<RepositoryModel>();
+    if (!model || !repo)
+        return;
+    MyGames::GameBuildInfo::Req request{{std::to_string(gameId)}, repo->grayScaleTags(gameId),
+                                        model->getDownloadDlcIds(gameId)};
+    model->getGameLastBuild(request, [model = model.get(), gameId](ModelResult, MyGames::GameBuildInfo::Res) {
+        emit model->sigGameBuildAck(gameId);
+    });
+}
+
+void GameManager::onGameRelateCheck(int gameId)
+{
+    if (const auto model = games()) {
+        model->gameRelateCheck(gameId, [model = model.get(), gameId](ModelResult, GameRelateCheckData) {
+            emit model->sigGameRelateCheckAck(gameId);
+        });
+    }
+}
+
+// ---- library fetches ----
+
+void GameManager::onFetchGamesBrief()
+{
+    const auto sql = ModelProvider::getModel<SqlModel>();
+    if (sql && !sql->isLoaded()) {
+        QPointer<GameManager> self(this);
+        sql->fetchHiddenGames([self](bool) {
+            if (self)
+                QMetaObject::invokeMethod(self, &GameManager::fetchBrief, Qt::QueuedConnection);
+        });
+        return;
+    }
+    fetchBrief();
+}
+
+void GameManager::fetchBrief()
+{
+    const auto model = games();
+    if (!model)
+        return;
+    const auto session = ModelProvider::getModel<UserSessionModel>();
+    const int force = session && session->isDowngradedLogin() ? 1 : 0;
+    model->getInstalledGameListBrief(force, 0, [model = model.get()](
+                                                   ModelResult result,
+                                                   std::vector<CommonDataType::InstalledGameBrief> list) {
+        if (succeeded(result))
+            emit model->sigInstalledGameBriefList(list);
+        emit model->sigFetchGamesAck(succeeded(result));
+    });
+}
+
+void GameManager::onFetchGameDetail(int gameId)
+{
+    const auto model = games();
+    const auto repo = ModelProvider::getModel<RepositoryModel>();
+    const auto session = ModelProvider::getModel<UserSessionModel>();
+    if (!model)
+        return;
+    const bool channelPackage = repo && !repo->isChannelReleased()
+                                && QString::fromStdString(repo->channelGameId()).toInt() == gameId;
+    const bool downgraded = session && session->isDowngradedLogin();
+    model->getGameLibraryAppForce(gameId, channelPackage || downgraded ? 1 : 0,
+                                  [model = model.get(), gameId](ModelResult result, AppInfo entry) {
+        if (!succeeded(result)) {
+            emit model->sigFetchGameDetailErrAck(gameId);
+            return;
+        }
+        emit model->sigInstalledGame(entry);
+        model->getGameLibraryAppActivityNews(gameId, [model, gameId](ModelResult news, AppActivityNewsData) {
+            if (succeeded(news))
+                emit model->sigUpdateAppActivityNews(gameId);
+        });
+    });
+}
+
+void GameManager::onFetchTouristGame(int gameId)
+{
+    if (const auto model = games()) {
+        model->fetchTouristGame(gameId, [model = model.get()](ModelResult result, AppInfo) {
+            if (succeeded(result))
+                emit model->sigTouristGame();
+        });
+    }
+}
+
+void GameManager::onFetchBranchTouristGame(int gameId)
+{
+    if (const auto model = games()) {
+        model->getGameLibraryAppForce(gameId, 1, [model = model.get()](ModelResult result, AppInfo entry) {
+            if (succeeded(result))
+                emit model->sigInstalledGame(entry);
+        });
+    }
+}
+
+void GameManager::onFetchAppGroup(int gameId)
+{
+    if (const auto model = games()) {
+        model->fetchAppGroup(gameId, [model = model.get(), gameId](ModelResult result, AppGroupData group) {
+            const int groupId = group.group_main_app_id > 0 ? group.group_main_app_id : gameId;
+            emit model->sigFetchAppGroupAck(groupId, succeeded(result));
+        });
+    }
+}
+
+void GameManager::onAppDownloadCheck(int gameId)
+{
+    const auto model = games();
+    const auto repo = ModelProvider::getModel<RepositoryModel>();
+    if (!model)
+        return;
+    const QString path = repo ? repo->installPath(gameId) : QString();
+    const bool onSsd = !path.isEmpty() && Util::isSSD(path);
+    model->appDownloadCheck(gameId, onSsd, [model = model.get(), gameId](
+                                               ModelResult, CommonDataType::AppDownloadCheckItem item) {
+        emit model->sigAppDownloadCheckAck(gameId, item);
+    });
+}
+
+void GameManager::onRequestHideGame(int gameId, bool hide)
+{
+    if (const auto model = games()) {
+        model->hideGameOnServer(gameId, hide, [model = model.get(), gameId, hide](ModelResult, bool success) {
+            emit model->sigHideGame(success, gameId, hide ? 1 : 0);
+        });
+    }
+}
+
+void GameManager::onAutoBuyGame(int gameId)
+{
+    if (const auto model = games()) {
+        model->getFreeGameGoodsInAppId(gameId, [gameId](ModelResult result,
+                                                        MyGames::GameGoodsFreeInAppId::Res) {
+            SPDLOG_INFO("auto gain of game {}: ok {} code {} msg {}", gameId, result.ok, result.code,
+                        result.msg);
+        });
+    }
+}

@@ -1,0 +1,38 @@
+// The worker thread's entry: it creates the managers on the worker thread when the thread starts
+// and releases them there when it finishes.
+//
+// The application creates the entry without parent, moves it to the worker thread, connects the
+// thread's started signal to onStart and its finished signal to onfinished, and deletes it later.
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+class GameManager;
+class UpgradeManager;
+
+class ThreadEntry : public QObject
+{
+    Q_OBJECT
+
+public:
+    ThreadEntry();
+    ~ThreadEntry() override;
+
+    GameManager *gameManager() const { return m_gameManager.get(); }
+    UpgradeManager *upgradeManager() const { return m_upgradeManager.get(); }
+
+public slots:
+    void onStart();
+    // Runs on the ending worker thread.
+    void onfinished();
+
+private:
+    // The managers in their fixed order: the IM manager, the four K204 managers, the game
+    // manager, the upgrade manager, the websocket manager and the IPC manager.
+    void createManagers();
+
+    std::shared_ptr<GameManager> m_gameManager;
+    std::shared_ptr<UpgradeManager> m_upgradeManager;
+};
