@@ -9,6 +9,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -97,6 +101,29 @@ bool SplitHostPort(const std::string &address, std::string &host, std::string &p
 std::string JoinHostPort(const std::string &host, const std::string &port)
 {
     return host.find(':') != std::string::npos ? "[" + host + "]:" + port : host + ":" + port;
+}
+
+SystemAddresses systemLookup(const std::string &host)
+{
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo *found = nullptr;
+    const int rc = ::getaddrinfo(host.c_str(), nullptr, &hints, &found);
+    if (rc != 0)
+        return {{}, gai_strerror(rc)};
+    std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> list(found, &freeaddrinfo);
+    SystemAddresses answer{{}, "<nil>"};
+    for (const addrinfo *ai = found; ai; ai = ai->ai_next) {
+        char text[INET6_ADDRSTRLEN] = {};
+        const void *at = ai->ai_family == AF_INET
+                             ? static_cast<const void *>(
+                                 &reinterpret_cast<const sockaddr_in *>(ai->ai_addr)->sin_addr)
+                             : &reinterpret_cast<const sockaddr_in6 *>(ai->ai_addr)->sin6_addr;
+        ::inet_ntop(ai->ai_family, at, text, sizeof text);
+        if (std::find(answer.addrs.begin(), answer.addrs.end(), text) == answer.addrs.end())
+            answer.addrs.push_back(text);
+    }
+    return answer;
 }
 
 Result<int> ordinaryDial(const ContextPtr &ctx, const std::string &network,

@@ -24,6 +24,16 @@ public:
         = 0;
 };
 
+// The system resolver's answer for a host: its distinct address texts in the resolver's order, and
+// the resolver's error text ("<nil>" when it succeeded).
+struct SystemAddresses
+{
+    std::vector<std::string> addrs;
+    std::string err;
+    bool ok() const { return err == "<nil>"; }
+};
+SystemAddresses systemLookup(const std::string &host);
+
 // A connected socket (caller owns it) or the error.
 using DialFunc = std::function<Result<int>(const ContextPtr &ctx, const std::string &network,
                                            const std::string &address)>;

@@ -12,7 +12,6 @@
 #include "base/task/Go.h"
 
 #include <arpa/inet.h>
-#include <netdb.h>
 
 namespace fetchrelay::http_dns {
 namespace {
@@ -432,28 +431,11 @@ Result<DNSResponse> Resolver::queryDNS(const ContextPtr &ctx, const std::string 
         CurlList pin;
         if (!isIpLiteral(host)) {
             FR_LOG.infof("HTTP DNS Start: {{Host:{}}}, domain: {}", host, domain);
-            std::vector<std::string> addrs;
-            addrinfo hints{};
-            hints.ai_socktype = SOCK_STREAM;
-            addrinfo *found = nullptr;
-            const int rc = ::getaddrinfo(host.c_str(), nullptr, &hints, &found);
-            for (const addrinfo *ai = found; rc == 0 && ai; ai = ai->ai_next) {
-                char text[INET6_ADDRSTRLEN] = {};
-                const void *at
-                    = ai->ai_family == AF_INET
-                          ? static_cast<const void *>(
-                              &reinterpret_cast<const sockaddr_in *>(ai->ai_addr)->sin_addr)
-                          : &reinterpret_cast<const sockaddr_in6 *>(ai->ai_addr)->sin6_addr;
-                ::inet_ntop(ai->ai_family, at, text, sizeof text);
-                if (std::find(addrs.begin(), addrs.end(), text) == addrs.end())
-                    addrs.push_back(text);
-            }
-            if (found)
-                ::freeaddrinfo(found);
+            const SystemAddresses found = systemLookup(host);
             FR_LOG.infof("HTTP DNS Done: {{Addrs:{} Err:{} Coalesced:false}}, domain: {}",
-                         list(addrs), rc == 0 ? "<nil>" : gai_strerror(rc), domain);
-            if (!addrs.empty())
-                pin.append(pinEntry(host, port, addrs[0]));
+                         list(found.addrs), found.err, domain);
+            if (!found.addrs.empty())
+                pin.append(pinEntry(host, port, found.addrs[0]));
         }
         utils::HttpCallRequest request{"GET",
                                        url,

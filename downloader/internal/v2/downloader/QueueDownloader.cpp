@@ -14,8 +14,6 @@
 #include "base/log/Log.h"
 #include "base/task/Go.h"
 
-#include <arpa/inet.h>
-#include <netdb.h>
 
 #include <random>
 
@@ -63,29 +61,12 @@ public:
                                                 const std::string &host) override
     {
         FR_LOG.infof("DNS Start: {{Host:{}}} {}\n", host, m_name);
-        addrinfo hints{};
-        hints.ai_socktype = SOCK_STREAM;
-        addrinfo *found = nullptr;
-        const int rc = ::getaddrinfo(host.c_str(), nullptr, &hints, &found);
-        std::vector<std::string> addrs;
-        for (const addrinfo *ai = found; rc == 0 && ai; ai = ai->ai_next) {
-            char text[INET6_ADDRSTRLEN] = {};
-            const void *at = ai->ai_family == AF_INET
-                                 ? static_cast<const void *>(
-                                     &reinterpret_cast<const sockaddr_in *>(ai->ai_addr)->sin_addr)
-                                 : &reinterpret_cast<const sockaddr_in6 *>(ai->ai_addr)->sin6_addr;
-            ::inet_ntop(ai->ai_family, at, text, sizeof text);
-            if (std::find(addrs.begin(), addrs.end(), text) == addrs.end())
-                addrs.push_back(text);
-        }
-        if (found)
-            ::freeaddrinfo(found);
-        const std::string err = rc == 0 ? "<nil>" : gai_strerror(rc);
-        FR_LOG.infof("DNS Done: {{Addrs:{} Err:{} Coalesced:false}} {}\n", log::goList(addrs), err,
-                     m_name);
-        if (rc != 0)
-            return Error("lookup " + host + ": " + err);
-        return addrs;
+        http_dns::SystemAddresses found = http_dns::systemLookup(host);
+        FR_LOG.infof("DNS Done: {{Addrs:{} Err:{} Coalesced:false}} {}\n",
+                     log::goList(found.addrs), found.err, m_name);
+        if (!found.ok())
+            return Error("lookup " + host + ": " + found.err);
+        return std::move(found.addrs);
     }
 
 private:
