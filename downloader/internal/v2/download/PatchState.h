@@ -1,0 +1,159 @@
+// The resumable progress of one download job: finished and partly built files, downloaded and
+// partly downloaded chunks, files waiting for verification, the phase flags and the byte totals.
+// The manager keeps it in memory for every task of a run, saves it to the job's patch file every
+// ten seconds and on request (each save read back and checked), loads it at the start of each
+// run and deletes the file when the job has finished.
+#pragma once
+
+#include "ConcurrentMap.h"
+#include "EngineSettings.h"
+#include "StateStream.h"
+
+#include "base/task/BoundedQueue.h"
+#include "base/task/Clock.h"
+#include "base/task/Context.h"
+#include "base/task/WaitGroup.h"
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+
+namespace fetchrelay::download {
+
+class DownloadState;
+
+using StringInt64Map = std::map<std::string, std::int64_t>;
+using StringBoolMap = std::map<std::string, bool>;
+
+// The saved record: one per patch file.
+#define PATCH_STATE_RESP_FIELDS(F, L)                                                             \
+    F(StringInt64Map, DownloadingFile2Offset)                                                     \
+    F(StringBoolMap, DownloadedFile)                                                              \
+    F(StringInt64Map, DownloadingChunk2Offset)                                                    \
+    F(StringInt64Map, DownloadedChunk)                                                            \
+    F(StringBoolMap, NeedVerifyFile)                                                              \
+    F(bool, HasSavedHead)                                                                         \
+    F(bool, IsHeadDownloaded)                                                                     \
+    F(bool, IsAllChunkDownloaded)                                                                 \
+    F(std::int64_t, ByteDownloaded)                                                               \
+    F(std::int64_t, ByteToDownload)                                                               \
+    F(std::int64_t, ByteToCopy)
+
+struct patchStateResp
+{
+    FR_STATE_RECORD(patchStateResp, PATCH_STATE_RESP_FIELDS)
+};
+
+// The state in memory. Keys of the file maps are file keys (getPathKey); chunk ids are used
+// as they are.
+struct patchState
+{
+    ConcurrentMap<std::string, std::int64_t> DownloadingFile2Offset;
+    ConcurrentMap<std::string, bool> DownloadedFile;
+    ConcurrentMap<std::string, std::int64_t> DownloadingChunk2Offset;
+    ConcurrentMap<std::string, std::int64_t> DownloadedChunk;
+    ConcurrentMap<std::string, bool> NeedVerifyFile;
+    std::atomic<bool> HasSavedHead{false};
+    std::atomic<bool> IsHeadDownloaded{false};
+    std::atomic<bool> IsAllChunkDownloaded{false};
+    std::atomic<std::int64_t> ByteDownloaded{0};
+    std::atomic<std::int64_t> ByteToDownload{0};
+    std::atomic<std::int64_t> ByteToCopy{0};
+};
+
+void loadFromPatchStateResp(const patchStateResp &record, patchState &state);
+patchStateResp dumpPatchStateResp(const patchState &state);
+
+// A file's key: its path relative to the game folder with every "/" turned into "\".
+std::string getPathKey(const std::string &path);
+
+class PatchStateManager : public std::enable_shared_from_this<PatchStateManager>
+{
+public:
+    // What a manager needs of the process.
+    struct Services
+    {
+        DownloadState &downloadState;
+        const EngineSettings &settings;
+        Clock &clock;
+        // The app id under which a damaged patch file is reported to the service.
+        std::int64_t reportAppId = 0;
+    };
+
+    // Loads (or creates) the patch file at `patchFilePath` and starts the periodic saver and the
+    // context watcher on `ctx`, the run's context. `manifestFileCount` is only logged. An
+    // unopenable file is the file failure "open patch file" (201); an undecodable one is
+    // reported to the service with code 101 and the job starts from what was decoded.
+    static std::shared_ptr<PatchStateManager> newPatchStateManager(const ContextPtr &ctx,
+                                                                   const Services &services,
+                                                                   const std::string &patchFilePath,
+                                                                   std::size_t manifestFileCount);
+    ~PatchStateManager();
+    PatchStateManager(const PatchStateManager &) = delete;
+    PatchStateManager &operator=(const PatchStateManager &) = delete;
+
+    // Saves now; with `tryLock` nothing happens while another save runs. The error of the last
+    // failing file step; a read-back mismatch five times over ends quietly.
+    Error flush(bool tryLock);
+    // Asks for a save at the saver's next tick; pending requests merge into one.
+    void registerFlush();
+    // The final save; stops the saver. A second call does nothing.
+    void close();
+    // close(), then deletes the patch file.
+    void closeAndClean();
+
+    bool IsFileDownloaded(const std::string &path) const;
+    std::optional<bool> LoadDownloadedFile(const std::string &path) const;
+    void StoreDownloadedFile(const std::string &path, bool value);
+    void DeleteDownloadedFile(const std::string &path);
+    std::optional<std::int64_t> LoadDownloadingFile2Offset(const std::string &path) const;
+    void StoreDownloadingFile2Offset(const std::string &path, std::int64_t value);
+    void DeleteDownloadingFile2Offset(const std::string &path);
+    int GetDownloadedFileCount() const { return downloadedFileCount.load(); }
+
+    bool IsChunkDownloaded(const std::string &chunkId) const;
+
+    // `key` as stored (no conversion).
+    void DeleteNeedVerifyFile(const std::string &key);
+    void NotifyNeedVerifyFile();
+    // Waits for a wake-up; false when `ctx` ended first.
+    bool WaitForNeedVerifyFile(const ContextPtr &ctx);
+
+    // The state itself: chunk writers and the manager use its chunk maps, flags and totals.
+    patchState &state() { return m_state; }
+    const patchState &state() const { return m_state; }
+    const std::string &patchFilePath() const { return m_patchFilePath; }
+
+    // One save attempt and its read-back check.
+    Result<bool> doFlush(const patchStateResp &record, const std::string &hash);
+    bool isSaveStateValid(const std::string &path, const std::string &hash);
+
+private:
+    PatchStateManager(const ContextPtr &ctx, const Services &services, std::string patchFilePath);
+    void load(std::size_t manifestFileCount);
+    // The periodic saver; when the run's context ends it also closes the manager.
+    void runSaver();
+    Error flushLocked();
+
+    ContextPtr m_ctx;
+    Services m_services;
+    patchState m_state;
+    std::set<std::string> downloadedFileSync;
+    std::atomic<int> downloadedFileCount{0};
+    std::mutex downloadedFileLock;
+    std::string m_patchFilePath;
+    std::mutex lock;
+    ContextPtr m_saverCtx;
+    CancelFunc cronFlushDone;
+    BoundedQueue<bool> registerFlushChan{1};
+    bool isClosed = false;
+    std::mutex closeLock;
+    BoundedQueue<bool> verifyFileNotifyChan{1};
+    WaitGroup m_tasks;
+};
+
+} // namespace fetchrelay::download

@@ -1,0 +1,148 @@
+// The encoding of the engine's own state files (patch state, saved head groups): a stream that
+// begins with a header (magic, record type name, type hash of the record's fields) and goes on
+// with length-prefixed records, each a CBOR map keyed by field name. Readers match fields by
+// name; a field missing from the data reads as zero, one the reader does not know is ignored.
+// Records are appended to an open stream and read back in order up to a clean end; a stream cut
+// inside a record is a decode error.
+//
+// A state record declares its fields once, as for record hashing, and gets members, the
+// hashing descriptors and the by-name codec from the one list:
+//
+//     #define CHUNK_NOTE_FIELDS(F, L) F(std::string, Id) F(std::int64_t, Size)
+//     struct ChunkNote { FR_STATE_RECORD(ChunkNote, CHUNK_NOTE_FIELDS) };
+//
+// Field types: those of record hashing that nlohmann::json converts (bool, integers, floating
+// point, std::string, std::vector, std::map with text keys, other state records).
+#pragma once
+
+#include "RecordHash.h"
+
+#include "base/File.h"
+#include "base/task/Error.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace fetchrelay::download {
+
+inline const ErrorKind kStateDecodeError{"state stream decode error"};
+
+struct StateStreamHeader
+{
+    std::string typeName;
+    std::string typeHash; // CalculateTypeReflectHash of the record type when it was written
+};
+
+// The header bytes of a stream of `typeName` records.
+std::string encodeStateHeader(const StateStreamHeader &header);
+// One record's bytes: length prefix and CBOR map.
+std::string encodeStateRecord(const nlohmann::json &record);
+
+// Writes to an open file at its current offset.
+class StateStreamWriter
+{
+public:
+    explicit StateStreamWriter(File &file)
+        : m_file(file)
+    {}
+
+    Error writeHeader(const StateStreamHeader &header);
+    Error append(const nlohmann::json &record);
+
+    template<class R>
+    Error writeHeader()
+    {
+        return writeHeader(StateStreamHeader{R::recordTypeName(),
+                                             common::CalculateTypeReflectHash<R>()});
+    }
+    template<class R>
+    Error append(const R &record)
+    {
+        return append(nlohmann::json(record));
+    }
+
+private:
+    File &m_file;
+};
+
+// Reads an open file from its current offset. Every failure is an Error of kind
+// kStateDecodeError (or the system's read error).
+class StateStreamReader
+{
+public:
+    explicit StateStreamReader(File &file)
+        : m_file(file)
+    {}
+
+    // The header; none for an empty file (nothing was ever written).
+    Result<std::optional<StateStreamHeader>> readHeader();
+    // The header, refused unless it names `typeName`.
+    Result<std::optional<StateStreamHeader>> readHeader(const std::string &typeName);
+    // The next record; none at a clean end.
+    Result<std::optional<nlohmann::json>> next();
+
+    template<class R>
+    Result<std::optional<R>> next()
+    {
+        Result<std::optional<nlohmann::json>> data = next();
+        if (!data.ok())
+            return data.error();
+        if (!data.value())
+            return std::optional<R>();
+        try {
+            return std::optional<R>(data.value()->template get<R>());
+        } catch (const nlohmann::json::exception &e) {
+            return Error(std::string("state record of wrong shape: ") + e.what(), 0,
+                         &kStateDecodeError);
+        }
+    }
+
+private:
+    // Fills `out` with `n` bytes; false at the end of the file before the first byte.
+    Result<bool> readExact(std::size_t n, std::string &out);
+
+    File &m_file;
+    std::string m_buffer;
+    std::size_t m_pos = 0;
+    bool m_eof = false;
+};
+
+namespace stateStreamDetail {
+
+template<class T>
+void readField(const nlohmann::json &j, const char *name, T &field)
+{
+    const auto it = j.find(name);
+    if (it == j.end() || it->is_null())
+        field = T{};
+    else
+        it->get_to(field);
+}
+
+} // namespace stateStreamDetail
+
+} // namespace fetchrelay::download
+
+#define FR_STATE_TO_JSON(type, name) j[#name] = r.name;
+#define FR_STATE_FROM_JSON(type, name)                                                            \
+    ::fetchrelay::download::stateStreamDetail::readField(j, #name, r.name);
+
+// Inside a struct: the members and hashing descriptors of FR_RECORD, the record's type name and
+// its by-name conversion to and from nlohmann::json.
+#define FR_STATE_RECORD(Record, FIELDS)                                                           \
+    FR_RECORD(Record, FIELDS)                                                                     \
+    static const char *recordTypeName() { return #Record; }                                      \
+    friend void to_json(nlohmann::json &j, const Record &r)                                       \
+    {                                                                                             \
+        j = nlohmann::json::object();                                                             \
+        FIELDS(FR_STATE_TO_JSON, FR_STATE_TO_JSON)                                                \
+    }                                                                                             \
+    friend void from_json(const nlohmann::json &j, Record &r)                                     \
+    {                                                                                             \
+        if (!j.is_object())                                                                       \
+            throw nlohmann::json::type_error::create(302, "state record is not a map", &j);       \
+        FIELDS(FR_STATE_FROM_JSON, FR_STATE_FROM_JSON)                                            \
+    }
