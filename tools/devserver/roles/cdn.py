@@ -2,28 +2,46 @@
 listeners and any number of backup listeners, with per-object faults and counters.
 
 Control commands:
-  content.generate {description, scheme, host}  generate content (content.py) into the state
-                                                folder, serve it and hand its table to the
-                                                distribution role; answers {table, dir, base}
+  content.generate {description | name, overrides, scheme, host, base}
+        generate content (content.py; a description, or the name of a ready-made one with
+        top-level overrides) into the state folder, with the plain trees of its versions, serve
+        it and hand its table to the distribution role. Object addresses begin with "base" when
+        given (e.g. another server that serves the written folder), else with this server's
+        "/cdn" on the listener of "scheme" (http, https) under "host". Answers {table, report,
+        dir, base}.
   cdn.backup {tls}                              one more listener on 127.0.0.1; answers {port}
   cdn.fault {object, ...}                       for the object (path below "/cdn/"), the next
                                                 "times" requests (default 1, -1 always), only on
                                                 the listener of "port" when given: "status" (an
-                                                error reply), "stall_after" n bytes, "truncate_at"
-                                                n bytes, "alter_at" (one byte flipped)
-  cdn.counters {object}                         {requests, bytes} per object (or of one)
+                                                error reply), "error_body" (that JSON value with
+                                                status 200), "hold" (wait at that gate until it
+                                                is released, then serve), "stall_after" n bytes,
+                                                "truncate_at" n bytes, "alter_at" (one byte
+                                                flipped)
+  cdn.counters {object}                         {requests, bytes} of one object; without
+                                                "object": {counters} per object, {kinds} summed
+                                                per kind (manifest, head, cross, chunk) and
+                                                {chunks} per chunk id
   cdn.reset                                     forget faults and counters, release stalls
 """
 
+import json
 import os
+import re
 import threading
 
 import content
-from server import Response
+from server import Response, log
 
 PREFIX = "/cdn/"
 STALL_LIMIT = 120.0
 PIECE = 64 * 1024
+FAULT_KEYS = ("status", "error_body", "hold", "stall_after", "truncate_at", "alter_at", "port")
+# Object kinds by their place in the generated tree.
+KINDS = (("manifest", re.compile(r"^[^/]+/[^/]+/manifest\.json$")),
+         ("head", re.compile(r"^[^/]+/[^/]+/index/")),
+         ("cross", re.compile(r"^[^/]+/[^/]+/cross/")),
+         ("chunk", re.compile(r"^[^/]+/chunks/")))
 
 
 class Cdn:
@@ -52,8 +70,14 @@ class Cdn:
             body = f.read()
         fault = self._take_fault(relative, request)
         self._count(relative, 0)
+        if fault and "hold" in fault and not self._devserver.scripts.hold(fault["hold"]):
+            log("gate {} was not released".format(fault["hold"]))
         if fault and "status" in fault:
             return Response(fault["status"], [], b"scripted failure")
+        if fault and "error_body" in fault:
+            error = json.dumps(fault["error_body"]).encode()
+            self._count(relative, len(error), request=False)
+            return Response(200, [("Content-Type", "application/json")], error)
         if fault and "alter_at" in fault:
             at = fault["alter_at"] % max(len(body), 1)
             body = body[:at] + bytes([body[at] ^ 0xFF]) + body[at + 1:] if body else body
@@ -102,15 +126,19 @@ class Cdn:
         scheme = message.get("scheme", "http")
         host = message.get("host", "127.0.0.1" if scheme == "http" else "localhost")
         port = self._devserver.ports["http" if scheme == "http" else "https"]
-        base = "{}://{}:{}{}".format(scheme, host, port, PREFIX.rstrip("/"))
-        outdir = os.path.join(self._devserver.cert_paths.state_dir, "content")
-        table = content.generate(message["description"], outdir, base)
+        base = message.get("base") or "{}://{}:{}{}".format(scheme, host, port,
+                                                              PREFIX.rstrip("/"))
+        state_dir = self._devserver.cert_paths.state_dir
+        outdir = os.path.join(state_dir, "content")
+        description = content.load_description(message.get("description") or message["name"],
+                                               message.get("overrides"))
+        generated = content.generate(description, outdir, base, os.path.join(state_dir, "trees"))
         with self._lock:
             self._root = outdir
         distribution = self._devserver.commands.get("distribution.add")
         if distribution:
-            distribution({"table": table})
-        return {"table": table, "dir": outdir, "base": base}
+            distribution({"table": generated["table"]})
+        return dict(generated, dir=outdir, base=base)
 
     def backup(self, message):
         port, _undo = self._devserver._listen("127.0.0.1", 0, bool(message.get("tls")))
@@ -119,8 +147,7 @@ class Cdn:
         return {"port": port}
 
     def fault(self, message):
-        fault = {k: v for k, v in message.items()
-                 if k in ("status", "stall_after", "truncate_at", "alter_at", "port")}
+        fault = {k: v for k, v in message.items() if k in FAULT_KEYS}
         fault["times"] = message.get("times", 1)
         with self._lock:
             self._faults[message["object"]] = fault
@@ -130,7 +157,21 @@ class Cdn:
         with self._lock:
             if "object" in message:
                 return dict(self._counters.get(message["object"], {"requests": 0, "bytes": 0}))
-            return {"counters": {k: dict(v) for k, v in self._counters.items()}}
+            counters = {k: dict(v) for k, v in self._counters.items()}
+        kinds = {kind: {"requests": 0, "bytes": 0} for kind, _ in KINDS}
+        chunks = {}
+        for relative, counter in counters.items():
+            kind = next((kind for kind, shape in KINDS if shape.match(relative)), None)
+            if kind is None:
+                continue
+            totals = [kinds[kind]]
+            if kind == "chunk":
+                chunk_id = relative.rsplit("/", 1)[-1].removesuffix("_cptb")
+                totals.append(chunks.setdefault(chunk_id, {"requests": 0, "bytes": 0}))
+            for total in totals:
+                total["requests"] += counter["requests"]
+                total["bytes"] += counter["bytes"]
+        return {"counters": counters, "kinds": kinds, "chunks": chunks}
 
     def reset(self, _message):
         with self._lock:

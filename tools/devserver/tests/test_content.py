@@ -4,9 +4,11 @@
 import http.client
 import json
 import os
+import random
 import subprocess
 import sys
 import tempfile
+import threading
 import unittest
 import urllib.parse
 import urllib.request
@@ -45,6 +47,12 @@ class Encoders(unittest.TestCase):
         self.assertEqual(content.checksum1(b"\x80"), 0xFF80FF80)
         self.assertEqual(content.checksum1(b""), 0)
 
+    def test_checksum1_equals_the_weighted_sum(self):
+        data = random.Random(4).randbytes(700)
+        x = [b - 256 if b > 127 else b for b in data]
+        s1, s2 = sum(x), sum((len(x) - i) * v for i, v in enumerate(x))
+        self.assertEqual(content.checksum1(data), (s1 & 0xFFFF) + ((s2 & 0xFFFF) << 16))
+
     def test_aes_ctr_is_its_own_inverse(self):
         key = "00112233445566778899aabbccddeeff"
         self.assertEqual(content.aes_ctr(key, content.aes_ctr(key, b"x" * 40)), b"x" * 40)
@@ -57,6 +65,105 @@ class Encoders(unittest.TestCase):
         self.assertEqual(edited[0], blocks[0])
         self.assertEqual(edited[2], blocks[1])
         self.assertEqual(edited[3], blocks[3])
+
+
+def tree_of(folder):
+    """{relative name: bytes, or None for a folder}."""
+    tree = {}
+    for parent, dirs, files in os.walk(folder):
+        for name in dirs + files:
+            path = os.path.join(parent, name)
+            relative = os.path.relpath(path, folder).replace(os.sep, "/")
+            if os.path.isdir(path):
+                tree[relative] = None
+            else:
+                with open(path, "rb") as f:
+                    tree[relative] = f.read()
+    return tree
+
+
+class UpdateDescription(unittest.TestCase):
+    """The ready-made versions A and B, scaled down; sizes below are those divided by 64."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.TemporaryDirectory()
+        cls.trees = os.path.join(cls.tmp.name, "trees")
+        cls.generated = content.generate(content.load_description("update", {"size_scale": 64}),
+                                         os.path.join(cls.tmp.name, "cdn"), "http://h/cdn",
+                                         cls.trees)
+        cls.a = tree_of(os.path.join(cls.trees, "31", "A"))
+        cls.b = tree_of(os.path.join(cls.trees, "31", "B"))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.tmp.cleanup()
+
+    def manifest(self, version):
+        record = self.generated["table"]["contents"]["31"][version]
+        path = record["manifest_url"].replace("http://h/cdn", os.path.join(self.tmp.name, "cdn"))
+        with open(path, "rb") as f:
+            return {entry["name"]: entry for entry in json.load(f)["files"]}
+
+    def test_versions_share_the_key_and_the_dlc_has_its_own(self):
+        contents = self.generated["table"]["contents"]
+        self.assertEqual(contents["31"]["A"]["aes_key"], contents["31"]["B"]["aes_key"])
+        self.assertNotEqual(contents["32"]["1"]["aes_key"], contents["31"]["A"]["aes_key"])
+        self.assertEqual(contents["31"]["B"]["sub_downloadables"][0]["downloadable_id"], 3201)
+
+    def test_trees_hold_the_changes_between_the_versions(self):
+        self.assertEqual(self.a["empty.txt"], b"")
+        self.assertIn("données/地图 été.bin", self.b)
+        self.assertIsNone(self.a["maps"])                        # a folder in A ...
+        self.assertEqual(len(self.b["maps"]), 9000 // 64)        # ... is a file in B
+        self.assertNotIn("old", self.b)                          # folder deleted
+        self.assertNotIn("data/unused.bin", self.b)              # file deleted
+        self.assertEqual(self.b["data/moved.bin"], self.a["data/move_me.bin"])
+        self.assertNotIn("data/move_me.bin", self.b)
+        self.assertIn("docs/Readme.txt", self.a)                 # letter case only differs
+        self.assertNotIn("docs/Readme.txt", self.b)
+        self.assertIn("docs/README.txt", self.b)
+        with_dlcs = tree_of(os.path.join(self.trees, "31", "B+dlcs"))
+        self.assertEqual(len(with_dlcs["dlc/pack.pak"]), 30000 // 64)
+        manifest = self.manifest("B")
+        for name, data in self.b.items():
+            self.assertEqual(manifest[name]["dir"], int(data is None), name)
+
+    def test_sizes_sit_on_the_worker_group_limits(self):
+        sizes = {name: len(data) for name, data in self.a.items() if data is not None}
+        self.assertEqual(sizes["data/small_edge.bin"] + 1, sizes["data/medium_edge.bin"])
+        self.assertEqual(sizes["data/medium_edge.bin"], 10240 // 64)
+        self.assertEqual(sizes["data/medium.pak"] + 1, sizes["bin/game.exe"])
+        self.assertEqual(sizes["data/large.pak"], 5242880 // 64)
+
+    def test_edits_keep_the_block_boundaries_of_A(self):
+        block = 4096
+        old, new = self.a["data/large.pak"], self.b["data/large.pak"]
+        self.assertEqual(len(old), len(new))
+        changed = [i for i in range(0, len(old), block) if old[i:i + block] != new[i:i + block]]
+        self.assertEqual(changed, [4 * block, 5 * block, 6 * block, 7 * block])
+
+    def test_moved_file_has_a_cross_file_index_against_A(self):
+        entry = self.manifest("B")["data/moved.bin"]
+        self.assertEqual([c["downloadable_id"] for c in entry["cross_file_index_v2"]], ["3101"])
+        objects = self.generated["report"]["31"]["B"]["objects"]
+        self.assertEqual(len(objects["cross"]["data/moved.bin"]), 2)  # own method and gzip
+
+    def test_report_counts_the_bytes_and_chunks_an_update_must_fetch(self):
+        # game.exe: blocks 1 and 3 of 4; small_edge: its one short block; medium.pak: two
+        # inserted blocks; large.pak: blocks 4 to 7; new.bin, README.txt and maps whole.
+        report = self.generated["report"]["31"]["B"]
+        self.assertEqual(report["changed_bytes"],
+                         2 * 4096 + 10239 // 64 + 2 * 4096 + 4 * 4096 + 12000 // 64
+                         + 1800 // 64 + 9000 // 64)
+        self.assertEqual(len(report["changed_chunks"]), 7)
+        self.assertEqual(report["changed_chunk_bytes"], sum(report["changed_chunks"].values()))
+        cdn = os.path.join(self.tmp.name, "cdn")
+        served = {os.path.basename(p): os.path.getsize(os.path.join(cdn, p))
+                  for paths in report["objects"]["chunks"].values() for p in paths}
+        for chunk_id, size in report["changed_chunks"].items():
+            self.assertEqual(served[chunk_id], size)
+        self.assertNotIn("changed_bytes", self.generated["report"]["31"]["A"])
 
 
 class Roles(unittest.TestCase):
@@ -156,6 +263,55 @@ class Roles(unittest.TestCase):
         self.assertEqual(counters["requests"], 7)
         self.assertEqual(counters["bytes"], 4 * len(whole) + 10)
         self.assertEqual(self.get("/cdn/../service.json")[0], 404)
+
+    def test_held_object_is_served_after_release(self):
+        manifest_path = "7/11/manifest.json"
+        whole = self.get("/cdn/" + manifest_path)[1]
+        self.command({"cmd": "cdn.fault", "object": manifest_path, "hold": "m1"})
+        result = []
+        fetch = threading.Thread(target=lambda: result.append(self.get("/cdn/" + manifest_path)))
+        fetch.start()
+        self.command({"cmd": "wait_held", "gate": "m1"})
+        self.assertEqual(result, [])
+        self.command({"cmd": "release", "gate": "m1"})
+        fetch.join(30)
+        self.assertEqual(result, [(200, whole)])
+
+    def test_error_body_comes_with_status_200(self):
+        manifest_path = "7/11/manifest.json"
+        self.command({"cmd": "cdn.fault", "object": manifest_path,
+                      "error_body": {"code": 404, "msg": "no such object"}})
+        status, body = self.get("/cdn/" + manifest_path)
+        self.assertEqual((status, json.loads(body)), (200, {"code": 404, "msg": "no such object"}))
+        self.assertNotEqual(self.get("/cdn/" + manifest_path)[1], body)
+
+    def test_counters_by_kind_and_chunk_id(self):
+        objects = self.generated["report"]["7"]["B"]["objects"]
+        head = objects["heads"]["c.bin"]
+        chunk = objects["chunks"]["c.bin"][0]
+        for path in (objects["manifest"], head, chunk, chunk, objects["cross"]["c.bin"][0]):
+            self.get("/cdn/" + path)
+        counters = self.command({"cmd": "cdn.counters"})
+        size = lambda path: os.path.getsize(os.path.join(self.generated["dir"], path))
+        self.assertEqual(counters["kinds"]["manifest"],
+                         {"requests": 1, "bytes": size(objects["manifest"])})
+        self.assertEqual(counters["kinds"]["head"], {"requests": 1, "bytes": size(head)})
+        self.assertEqual(counters["kinds"]["cross"]["requests"], 1)
+        self.assertEqual(counters["chunks"][os.path.basename(chunk)],
+                         {"requests": 2, "bytes": 2 * size(chunk)})
+        self.command({"cmd": "cdn.reset"})
+        self.assertEqual(self.command({"cmd": "cdn.counters"})["chunks"], {})
+
+    def test_generation_takes_a_chosen_base_and_a_name(self):
+        generated = self.command({"cmd": "content.generate", "name": "update",
+                                  "overrides": {"size_scale": 64},
+                                  "base": "http://127.0.0.1:9/elsewhere"})
+        record = generated["table"]["contents"]["31"]["A"]
+        self.assertTrue(record["manifest_url"].startswith("http://127.0.0.1:9/elsewhere/31/"))
+        self.assertTrue(os.path.isdir(generated["report"]["31"]["B"]["tree"]))
+        # The CDN still serves what was written, and the first content stays.
+        self.assertEqual(self.get("/cdn/31/3101/manifest.json")[0], 200)
+        self.assertEqual(self.get("/cdn/7/11/manifest.json")[0], 200)
 
     def test_backup_listener_serves_the_same_tree(self):
         port = self.command({"cmd": "cdn.backup", "tls": False})["port"]
