@@ -277,3 +277,211 @@ QByteArray DevServer::decipher(const QByteArray &text)
                  {QStringLiteral("textBase64"), QString::fromLatin1(text.toBase64())}})
             .value(QStringLiteral("plainBase64")));
 }
+
+namespace {
+
+DevServer::Counter counterOf(const QJsonValue &value)
+{
+    const QJsonObject counter = value.toObject();
+    return {counter.value(QStringLiteral("requests")).toVariant().toLongLong(),
+            counter.value(QStringLiteral("bytes")).toVariant().toLongLong()};
+}
+
+QMap<QString, DevServer::Counter> countersOf(const QJsonValue &value)
+{
+    QMap<QString, DevServer::Counter> counters;
+    const QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it)
+        counters.insert(it.key(), counterOf(it.value()));
+    return counters;
+}
+
+} // namespace
+
+QJsonObject DevServer::Content::record(int contentId, const QString &version) const
+{
+    return table.value(QStringLiteral("contents"))
+        .toObject()
+        .value(QString::number(contentId))
+        .toObject()
+        .value(version)
+        .toObject();
+}
+
+QJsonObject DevServer::Content::versionReport(int contentId, const QString &version) const
+{
+    return report.value(QString::number(contentId)).toObject().value(version).toObject();
+}
+
+QString DevServer::Content::manifestObject(int contentId, const QString &version) const
+{
+    return versionReport(contentId, version)
+        .value(QStringLiteral("objects"))
+        .toObject()
+        .value(QStringLiteral("manifest"))
+        .toString();
+}
+
+QString DevServer::Content::headObject(int contentId, const QString &version,
+                                       const QString &file) const
+{
+    return versionReport(contentId, version)
+        .value(QStringLiteral("objects"))
+        .toObject()
+        .value(QStringLiteral("heads"))
+        .toObject()
+        .value(file)
+        .toString();
+}
+
+QStringList DevServer::Content::chunkObjects(int contentId, const QString &version,
+                                             const QString &file) const
+{
+    QStringList objects;
+    for (const QJsonValue &object : versionReport(contentId, version)
+                                        .value(QStringLiteral("objects"))
+                                        .toObject()
+                                        .value(QStringLiteral("chunks"))
+                                        .toObject()
+                                        .value(file)
+                                        .toArray())
+        objects.append(object.toString());
+    return objects;
+}
+
+QString DevServer::Content::tree(int contentId, const QString &version, bool withDlcs) const
+{
+    return versionReport(contentId, version)
+        .value(withDlcs ? QStringLiteral("tree_with_dlcs") : QStringLiteral("tree"))
+        .toString();
+}
+
+qint64 DevServer::Content::changedBytes(int contentId, const QString &version) const
+{
+    return versionReport(contentId, version)
+        .value(QStringLiteral("changed_bytes"))
+        .toVariant()
+        .toLongLong();
+}
+
+QMap<QString, qint64> DevServer::Content::changedChunks(int contentId,
+                                                        const QString &version) const
+{
+    QMap<QString, qint64> chunks;
+    const QJsonObject changed
+        = versionReport(contentId, version).value(QStringLiteral("changed_chunks")).toObject();
+    for (auto it = changed.begin(); it != changed.end(); ++it)
+        chunks.insert(it.key(), it.value().toVariant().toLongLong());
+    return chunks;
+}
+
+qint64 DevServer::Content::changedChunkBytes(int contentId, const QString &version) const
+{
+    return versionReport(contentId, version)
+        .value(QStringLiteral("changed_chunk_bytes"))
+        .toVariant()
+        .toLongLong();
+}
+
+DevServer::Content DevServer::generateContent(const ContentRequest &request)
+{
+    QJsonObject message{{QStringLiteral("cmd"), QStringLiteral("content.generate")},
+                        {QStringLiteral("scheme"), request.scheme}};
+    if (!request.description.isEmpty())
+        message.insert(QStringLiteral("description"), request.description);
+    else
+        message.insert(QStringLiteral("name"), request.name);
+    if (!request.overrides.isEmpty())
+        message.insert(QStringLiteral("overrides"), request.overrides);
+    if (!request.base.isEmpty())
+        message.insert(QStringLiteral("base"), request.base);
+    const QJsonObject answer = command(message);
+    return {answer.value(QStringLiteral("table")).toObject(),
+            answer.value(QStringLiteral("report")).toObject(),
+            answer.value(QStringLiteral("dir")).toString(),
+            answer.value(QStringLiteral("base")).toString()};
+}
+
+DevServer::Content DevServer::generateContent(const QString &name, const QJsonObject &overrides)
+{
+    ContentRequest request;
+    request.name = name;
+    request.overrides = overrides;
+    return generateContent(request);
+}
+
+DevServer::CdnCounters DevServer::cdnCounters()
+{
+    const QJsonObject answer = command({{QStringLiteral("cmd"), QStringLiteral("cdn.counters")}});
+    const QJsonObject kinds = answer.value(QStringLiteral("kinds")).toObject();
+    CdnCounters counters;
+    counters.objects = countersOf(answer.value(QStringLiteral("counters")));
+    counters.manifests = counterOf(kinds.value(QStringLiteral("manifest")));
+    counters.heads = counterOf(kinds.value(QStringLiteral("head")));
+    counters.crossIndexes = counterOf(kinds.value(QStringLiteral("cross")));
+    counters.chunks = counterOf(kinds.value(QStringLiteral("chunk")));
+    counters.chunksById = countersOf(answer.value(QStringLiteral("chunks")));
+    return counters;
+}
+
+DevServer::Counter DevServer::cdnCounter(const QString &object)
+{
+    return counterOf(command({{QStringLiteral("cmd"), QStringLiteral("cdn.counters")},
+                              {QStringLiteral("object"), object}}));
+}
+
+void DevServer::resetCdn()
+{
+    command({{QStringLiteral("cmd"), QStringLiteral("cdn.reset")}});
+}
+
+void DevServer::cdnFault(const QString &object, QJsonObject fault, int times)
+{
+    fault.insert(QStringLiteral("cmd"), QStringLiteral("cdn.fault"));
+    fault.insert(QStringLiteral("object"), object);
+    fault.insert(QStringLiteral("times"), times);
+    command(fault);
+}
+
+void DevServer::holdObject(const QString &object, const QString &gate, int times)
+{
+    cdnFault(object, {{QStringLiteral("hold"), gate}}, times);
+}
+
+void DevServer::corruptObject(const QString &object, int times, qint64 at)
+{
+    cdnFault(object, {{QStringLiteral("alter_at"), at}}, times);
+}
+
+void DevServer::answerWithErrorBody(const QString &object, const QJsonObject &body, int times)
+{
+    cdnFault(object, {{QStringLiteral("error_body"), body}}, times);
+}
+
+void DevServer::failObject(const QString &object, int status, int times)
+{
+    cdnFault(object, {{QStringLiteral("status"), status}}, times);
+}
+
+void DevServer::setServiceSwitches(int contentId, const ServiceSwitches &switches)
+{
+    QJsonObject message = switches.more;
+    message.insert(QStringLiteral("cmd"), QStringLiteral("distribution.set"));
+    message.insert(QStringLiteral("content_id"), contentId);
+    if (switches.code)
+        message.insert(QStringLiteral("code"), *switches.code);
+    if (switches.omitDownloadableId)
+        message.insert(QStringLiteral("omit_id"), true);
+    if (switches.downloadConfig)
+        message.insert(QStringLiteral("download_config"), *switches.downloadConfig);
+    if (switches.diskVerifyOpen)
+        message.insert(QStringLiteral("disk_verify_open"), *switches.diskVerifyOpen);
+    if (switches.useHelvo)
+        message.insert(QStringLiteral("use_helvo"), *switches.useHelvo);
+    command(message);
+}
+
+void DevServer::resetServiceSwitches()
+{
+    command({{QStringLiteral("cmd"), QStringLiteral("distribution.reset")}});
+}

@@ -9,11 +9,14 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <optional>
 
 class DevServer
 {
@@ -50,6 +53,72 @@ public:
         QByteArray body;
         bool reset = false;
         QString hold;
+    };
+
+    // Content written by the generator and served by the CDN role. Objects are named by their
+    // path below the CDN folder ("31/3101/manifest.json"), versions by their text ("A").
+    struct Content
+    {
+        QJsonObject table;  // the distribution service's table: contents → version → record
+        QJsonObject report; // per content and version: objects, plain trees, changes
+        QString dir;        // the folder the CDN serves
+        QString base;       // what every object's address begins with
+
+        // The table's record: downloadable_id, manifest_url, manifest_xxh, aes_key, app_id, ...
+        QJsonObject record(int contentId, const QString &version) const;
+        QString manifestObject(int contentId, const QString &version) const;
+        QString headObject(int contentId, const QString &version, const QString &file) const;
+        // The file's chunks; a chunk also served in gzip form follows with "_cptb".
+        QStringList chunkObjects(int contentId, const QString &version, const QString &file) const;
+        // The version's files and folders as they must appear in the game folder; with its
+        // sub-downloadables' when `withDlcs`.
+        QString tree(int contentId, const QString &version, bool withDlcs = false) const;
+        // For a version generated with a base: the plain bytes that changed, and the chunks that
+        // hold a changed block with their served sizes.
+        qint64 changedBytes(int contentId, const QString &version) const;
+        QMap<QString, qint64> changedChunks(int contentId, const QString &version) const;
+        qint64 changedChunkBytes(int contentId, const QString &version) const;
+
+    private:
+        QJsonObject versionReport(int contentId, const QString &version) const;
+    };
+
+    // What to generate: a ready-made description by `name` (tools/devserver/descriptions) with
+    // top-level `overrides`, or a whole `description`. Objects are addressed under `base` when
+    // given (e.g. another server that serves `Content::dir`), else under this server's listener
+    // of `scheme` ("http" or "https").
+    struct ContentRequest
+    {
+        QString name;
+        QJsonObject overrides;
+        QJsonObject description;
+        QString scheme = QStringLiteral("http");
+        QString base;
+    };
+
+    // Requests and bytes served.
+    struct Counter
+    {
+        qint64 requests = 0;
+        qint64 bytes = 0;
+    };
+    struct CdnCounters
+    {
+        QMap<QString, Counter> objects;
+        Counter manifests, heads, crossIndexes, chunks; // summed per kind
+        QMap<QString, Counter> chunksById;              // a "_cptb" form counts for its chunk
+    };
+
+    // Replies of the distribution service for one content (every version): each field that is
+    // set replaces the generated answer's.
+    struct ServiceSwitches
+    {
+        std::optional<int> code; // the envelope's code, e.g. 1007, with no data
+        bool omitDownloadableId = false;
+        std::optional<QJsonObject> downloadConfig;
+        std::optional<bool> diskVerifyOpen;
+        std::optional<bool> useHelvo;
+        QJsonObject more; // further keys of the "distribution.set" command
     };
 
     DevServer();
@@ -104,8 +173,31 @@ public:
     // text is not in the format.
     QByteArray decipher(const QByteArray &text);
 
+    // Generates content, serves it on the CDN and gives its table to the distribution service.
+    // Empty (with a test failure) when the generator fails.
+    Content generateContent(const ContentRequest &request);
+    Content generateContent(const QString &name, const QJsonObject &overrides = {});
+
+    CdnCounters cdnCounters();
+    Counter cdnCounter(const QString &object);
+    // Forgets counters and per-object switches and releases stalled replies.
+    void resetCdn();
+    // Per-object switches for the next `times` requests of the object (-1: all of them).
+    // A held request waits at `gate` until release(gate), then gets the object; waitHeld(gate)
+    // returns once one waits. A gate stays open once released: use a new name for a new hold.
+    void holdObject(const QString &object, const QString &gate, int times = 1);
+    // One byte of the served body flipped (at `at`, modulo the size).
+    void corruptObject(const QString &object, int times = 1, qint64 at = 0);
+    // Status 200 with this JSON body in place of the object.
+    void answerWithErrorBody(const QString &object, const QJsonObject &body, int times = 1);
+    void failObject(const QString &object, int status, int times = 1);
+
+    void setServiceSwitches(int contentId, const ServiceSwitches &switches);
+    void resetServiceSwitches();
+
 private:
     void writeEnvironmentHosts(const QString &host) const;
+    void cdnFault(const QString &object, QJsonObject fault, int times);
 
     QTemporaryDir m_dir;
     QProcess m_process;

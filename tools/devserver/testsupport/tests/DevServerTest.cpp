@@ -1,0 +1,165 @@
+// The fixture's content, counters and switches, seen from a client over HTTP.
+#include "DevServer.h"
+#include "QtPrinters.h"
+#include "base/Http.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+#include <future>
+
+using fetchrelay::base::HttpGet;
+using fetchrelay::base::HttpResponse;
+
+namespace {
+
+constexpr int kContent = 31;
+
+class DevServerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.start()) << server.errorString().toStdString();
+        server.writeServiceSettings();
+        content = server.generateContent(QStringLiteral("update"), {{"size_scale", 64}});
+        ASSERT_FALSE(content.base.isEmpty());
+    }
+
+    HttpResponse get(const QString &url)
+    {
+        auto result = HttpGet(url.toStdString(), false, 0);
+        EXPECT_TRUE(result.ok());
+        return result.ok() ? result.value() : HttpResponse{};
+    }
+    HttpResponse getObject(const QString &object) { return get(content.base + '/' + object); }
+    QByteArray onDisk(const QString &object)
+    {
+        QFile file(content.dir + '/' + object);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << object.toStdString();
+        return file.readAll();
+    }
+    QJsonObject service(const QString &version)
+    {
+        const HttpResponse reply
+            = get(server.httpUrl(QStringLiteral("/app/v1/file_distribution_v2/manifest_url"
+                                                "?app_content_id=%1&target_version=%2")
+                                     .arg(kContent)
+                                     .arg(version)));
+        return QJsonDocument::fromJson(QByteArray::fromStdString(reply.Body)).object();
+    }
+
+    DevServer server;
+    DevServer::Content content;
+};
+
+TEST_F(DevServerTest, GeneratedVersionsAreServedWithTheirTreesAndChanges)
+{
+    const QString manifest = content.manifestObject(kContent, QStringLiteral("B"));
+    EXPECT_EQ(content.record(kContent, QStringLiteral("B"))["manifest_url"].toString(),
+              content.base + '/' + manifest);
+    const HttpResponse reply = getObject(manifest);
+    EXPECT_EQ(reply.StatusCode, 200);
+    EXPECT_EQ(QByteArray::fromStdString(reply.Body), onDisk(manifest));
+
+    const QDir tree(content.tree(kContent, QStringLiteral("B"), true));
+    EXPECT_TRUE(tree.exists(QStringLiteral("dlc/pack.pak")));
+    EXPECT_TRUE(QFileInfo(tree.filePath(QStringLiteral("maps"))).isFile());
+    EXPECT_TRUE(QFileInfo(content.tree(kContent, QStringLiteral("A")) + "/maps").isDir());
+
+    const QMap<QString, qint64> changed = content.changedChunks(kContent, QStringLiteral("B"));
+    EXPECT_FALSE(changed.isEmpty());
+    qint64 served = 0;
+    for (auto it = changed.begin(); it != changed.end(); ++it)
+        served += it.value();
+    EXPECT_EQ(served, content.changedChunkBytes(kContent, QStringLiteral("B")));
+    EXPECT_GT(content.changedBytes(kContent, QStringLiteral("B")), 0);
+    EXPECT_TRUE(content.changedChunks(kContent, QStringLiteral("A")).isEmpty());
+}
+
+TEST_F(DevServerTest, CountersPerObjectKindAndChunkResetToZero)
+{
+    const QString version = QStringLiteral("B");
+    const QString manifest = content.manifestObject(kContent, version);
+    const QString head = content.headObject(kContent, version, QStringLiteral("data/new.bin"));
+    const QString chunk = content.chunkObjects(kContent, version, QStringLiteral("data/new.bin"))
+                              .first();
+    for (const QString &object : {manifest, head, chunk, chunk})
+        EXPECT_EQ(getObject(object).StatusCode, 200) << object.toStdString();
+
+    const DevServer::CdnCounters counters = server.cdnCounters();
+    EXPECT_EQ(counters.manifests.requests, 1);
+    EXPECT_EQ(counters.manifests.bytes, onDisk(manifest).size());
+    EXPECT_EQ(counters.heads.requests, 1);
+    EXPECT_EQ(counters.heads.bytes, onDisk(head).size());
+    EXPECT_EQ(counters.crossIndexes.requests, 0);
+    EXPECT_EQ(counters.chunks.requests, 2);
+    const DevServer::Counter byId = counters.chunksById.value(QFileInfo(chunk).fileName());
+    EXPECT_EQ(byId.requests, 2);
+    EXPECT_EQ(byId.bytes, 2 * onDisk(chunk).size());
+    EXPECT_EQ(server.cdnCounter(chunk).bytes, byId.bytes);
+
+    server.resetCdn();
+    EXPECT_TRUE(server.cdnCounters().objects.isEmpty());
+}
+
+TEST_F(DevServerTest, PerObjectSwitchesApplyToTheirRequestsOnly)
+{
+    const QString manifest = content.manifestObject(kContent, QStringLiteral("A"));
+    const std::string whole = onDisk(manifest).toStdString();
+
+    server.holdObject(manifest, QStringLiteral("manifest-held"));
+    auto held = std::async(std::launch::async, [&] { return getObject(manifest); });
+    ASSERT_TRUE(server.waitHeld(QStringLiteral("manifest-held")));
+    EXPECT_EQ(held.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+    server.release(QStringLiteral("manifest-held"));
+    EXPECT_EQ(held.get().Body, whole);
+
+    server.corruptObject(manifest);
+    const std::string corrupted = getObject(manifest).Body;
+    EXPECT_EQ(corrupted.size(), whole.size());
+    EXPECT_NE(corrupted, whole);
+    EXPECT_EQ(getObject(manifest).Body, whole);
+
+    server.answerWithErrorBody(manifest, {{"code", 404}, {"msg", "not found"}});
+    const HttpResponse error = getObject(manifest);
+    EXPECT_EQ(error.StatusCode, 200);
+    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(error.Body)).object()["code"],
+              404);
+
+    server.failObject(manifest, 503, 2);
+    EXPECT_EQ(getObject(manifest).StatusCode, 503);
+    EXPECT_EQ(getObject(manifest).StatusCode, 503);
+    EXPECT_EQ(getObject(manifest).Body, whole);
+}
+
+TEST_F(DevServerTest, ServiceSwitchesShapeTheDistributionReply)
+{
+    DevServer::ServiceSwitches code;
+    code.code = 1007;
+    server.setServiceSwitches(kContent, code);
+    EXPECT_EQ(service(QStringLiteral("A"))["code"], 1007);
+
+    DevServer::ServiceSwitches switches;
+    switches.omitDownloadableId = true;
+    switches.downloadConfig = QJsonObject{{"http_dns_open", "1"}};
+    switches.diskVerifyOpen = true;
+    switches.useHelvo = true;
+    server.setServiceSwitches(kContent, switches);
+    const QJsonObject data = service(QStringLiteral("B"))["data"].toObject();
+    EXPECT_FALSE(data.contains("downloadable_id"));
+    EXPECT_EQ(data["download_config"].toObject(), (QJsonObject{{"http_dns_open", "1"}}));
+    EXPECT_TRUE(data["disk_verify_open"].toBool());
+    EXPECT_TRUE(data["use_helvo"].toBool());
+    EXPECT_EQ(data["manifest_url"], content.record(kContent, QStringLiteral("B"))["manifest_url"]);
+
+    server.resetServiceSwitches();
+    const QJsonObject plain = service(QStringLiteral("B"))["data"].toObject();
+    EXPECT_EQ(plain["downloadable_id"], 3102);
+    EXPECT_FALSE(plain["use_helvo"].toBool());
+}
+
+} // namespace
