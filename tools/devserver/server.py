@@ -231,10 +231,13 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         server = self.server.devserver
         header_lines = self.rfile.take_lines()[1:]
         body = self._read_body()
-        split = urllib.parse.urlsplit(self.path)
+        # The target as the request line carries it: the handler's own `path` folds leading
+        # slashes ("//sdk/x" becomes "/sdk/x"), and a test must see what the client sent.
+        target = self.requestline.split()[1].partition("#")[0]
+        path, _, query = target.partition("?")
         local = self.connection.getsockname()[0]
-        request = Request(self.command, split.path, split.query, header_lines, self.headers, body,
-                          local, self.sni, "https" if self.server.tls_context else "http")
+        request = Request(self.command, path, query, header_lines, self.headers, body, local,
+                          self.sni, "https" if self.server.tls_context else "http")
         record = self._record(request)
         server.requests.add(record)
 

@@ -13,10 +13,18 @@
 namespace fetchrelay::tallyo {
 namespace {
 
-// The downloader sends "//sdk/project_config"; the server records the path as its HTTP handler
-// folds it.
-const QByteArray kConfigPath = "/sdk/project_config";
+// The base address, a slash, then the path: the configuration request's path begins with two
+// slashes, and the server records it as sent.
+const QByteArray kConfigPath = "//sdk/project_config";
 const QByteArray kEventsPath = "/sdk/events";
+
+// The package's client and its buffering task live as long as the process and read the package's
+// clock whenever they wait, so the fake clock they are given must never be destroyed.
+FakeClock &packageClock()
+{
+    static FakeClock *const clock = new FakeClock;
+    return *clock;
+}
 
 // The analytics role of the local platform server as the region's analytics service, and the
 // package's waits on a fake clock.
@@ -50,7 +58,7 @@ protected:
     }
 
     DevServer server;
-    FakeClock clock;
+    FakeClock &clock = packageClock();
     LogCapture log;
 };
 
