@@ -2,6 +2,7 @@
 """Generated content, the CDN role's faults and counters, and the distribution role."""
 
 import http.client
+import gzip
 import json
 import os
 import random
@@ -164,6 +165,29 @@ class UpdateDescription(unittest.TestCase):
         for chunk_id, size in report["changed_chunks"].items():
             self.assertEqual(served[chunk_id], size)
         self.assertNotIn("changed_bytes", self.generated["report"]["31"]["A"])
+
+
+class FaultOverrides(unittest.TestCase):
+    def test_claimed_hash_chunk_id_and_unsafe_names(self):
+        description = {"content_id": 9, "block_length": 1024, "versions": [
+            {"version": "A", "downloadable_id": 90, "files": [
+                {"name": "a.bin", "size": 3000, "xxh": "0000000000000000", "chunk_id": "../x"},
+                {"name": "../evil.bin", "size": 10}]}]}
+        with tempfile.TemporaryDirectory() as tmp:
+            generated = content.generate(description, os.path.join(tmp, "cdn"), "http://h/cdn",
+                                         os.path.join(tmp, "trees"))
+            report = generated["report"]["9"]["A"]
+            with open(os.path.join(tmp, "cdn", report["objects"]["manifest"]), "rb") as f:
+                entry = json.load(f)["files"][0]
+            with open(os.path.join(tmp, "cdn", report["objects"]["heads"]["a.bin"]), "rb") as f:
+                key = generated["table"]["contents"]["9"]["A"]["aes_key"]
+                head = gzip.decompress(content.aes_ctr(key, f.read()))
+            chunk_objects = report["objects"]["chunks"]["a.bin"]
+            self.assertEqual(entry["xxh"], "0000000000000000")
+            self.assertEqual(head.count(b"../x"), 3 + 1)  # the three blocks and their one chunk
+            self.assertTrue(all("../" not in path for path in chunk_objects))
+            self.assertEqual(report["not_in_tree"], ["../evil.bin"])
+            self.assertFalse(os.path.exists(os.path.join(tmp, "evil.bin")))
 
 
 class Roles(unittest.TestCase):
