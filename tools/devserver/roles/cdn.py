@@ -2,13 +2,13 @@
 listeners and any number of backup listeners, with per-object faults and counters.
 
 Control commands:
-  content.generate {description | name, overrides, scheme, host, base}
+  content.generate {description | name, overrides, scheme, host, base, trees}
         generate content (content.py; a description, or the name of a ready-made one with
-        top-level overrides) into the state folder, with the plain trees of its versions, serve
-        it and hand its table to the distribution role. Object addresses begin with "base" when
-        given (e.g. another server that serves the written folder), else with this server's
-        "/cdn" on the listener of "scheme" (http, https) under "host". Answers {table, report,
-        dir, base}.
+        top-level overrides) into the state folder, with the plain trees of its versions (unless
+        "trees" is false), serve it and hand its table to the distribution role. Object
+        addresses begin with "base" when given (e.g. another server that serves the written
+        folder), else with this server's "/cdn" on the listener of "scheme" (http, https) under
+        "host". Answers {table, report, dir, base}.
   cdn.backup {tls}                              one more listener on 127.0.0.1; answers {port}
   cdn.fault {object, ...}                       for the object (path below "/cdn/"), the next
                                                 "times" requests (default 1, -1 always), only on
@@ -132,7 +132,8 @@ class Cdn:
         outdir = os.path.join(state_dir, "content")
         description = content.load_description(message.get("description") or message["name"],
                                                message.get("overrides"))
-        generated = content.generate(description, outdir, base, os.path.join(state_dir, "trees"))
+        trees = os.path.join(state_dir, "trees") if message.get("trees", True) else None
+        generated = content.generate(description, outdir, base, trees)
         with self._lock:
             self._root = outdir
         distribution = self._devserver.commands.get("distribution.add")
