@@ -336,8 +336,7 @@ public:
     // ---- requests ----
     void getInstalledGameListBrief(int force, int focusAppId,
                                    Callback<std::vector<CommonDataType::InstalledGameBrief>> callback);
-    // Stores the record (writing game/<id>/GameInfo for an installed game) and emits
-    // sigInstalledGame before the callback.
+    // Stores the record (writing game/<id>/GameInfo for an installed game) before the callback.
     void getGameLibraryAppForce(int gameId, int force, Callback<AppInfo> callback);
     void getGameLibraryAppActivityNews(int gameId, Callback<AppActivityNewsData> callback);
     void fetchTouristGame(int gameId, Callback<AppInfo> callback);
