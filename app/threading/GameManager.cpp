@@ -56,6 +56,11 @@ nlohmann::json toJson(const MyGames::StartupCheck::Res &entry)
 
 } // namespace
 
+GameManager::GameManager(int focusAppId)
+    : m_focusAppId(focusAppId)
+{
+}
+
 void GameManager::connectSignals()
 {
     const auto model = games();
@@ -195,7 +200,7 @@ void GameManager::fetchBrief()
         return;
     const auto session = ModelProvider::getModel<UserSessionModel>();
     const int force = session && session->isDowngradedLogin() ? 1 : 0;
-    model->getInstalledGameListBrief(force, 0, [model = model.get()](
+    model->getInstalledGameListBrief(force, m_focusAppId, [model = model.get()](
                                                    ModelResult result,
                                                    std::vector<CommonDataType::InstalledGameBrief> list) {
         if (succeeded(result))

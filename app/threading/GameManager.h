@@ -13,6 +13,10 @@ class GameManager : public QObject
     Q_OBJECT
 
 public:
+    // `focusAppId`: the game the client was started for (0 without one); the brief-list fetch
+    // names it.
+    explicit GameManager(int focusAppId = 0);
+
     void connectSignals();
 
 public slots:
@@ -34,4 +38,6 @@ public slots:
 
 private:
     void fetchBrief();
+
+    const int m_focusAppId;
 };

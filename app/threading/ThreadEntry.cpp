@@ -3,7 +3,10 @@
 #include "GameManager.h"
 #include "UpgradeManager.h"
 
-ThreadEntry::ThreadEntry() = default;
+ThreadEntry::ThreadEntry(int focusAppId)
+    : m_focusAppId(focusAppId)
+{
+}
 
 ThreadEntry::~ThreadEntry() = default;
 
@@ -14,7 +17,7 @@ void ThreadEntry::onStart()
 
 void ThreadEntry::createManagers()
 {
-    m_gameManager = std::make_shared<GameManager>();
+    m_gameManager = std::make_shared<GameManager>(m_focusAppId);
     m_gameManager->connectSignals();
     m_upgradeManager = std::make_shared<UpgradeManager>();
     m_upgradeManager->connectSignals();

@@ -3,6 +3,8 @@
 //
 // The application creates the entry without parent, moves it to the worker thread, connects the
 // thread's started signal to onStart and its finished signal to onfinished, and deletes it later.
+// It passes the game the client was started for (its requested game, 0 without one), which the
+// game manager names in its library fetches.
 #pragma once
 
 #include <QObject>
@@ -17,7 +19,7 @@ class ThreadEntry : public QObject
     Q_OBJECT
 
 public:
-    ThreadEntry();
+    explicit ThreadEntry(int focusAppId = 0);
     ~ThreadEntry() override;
 
     GameManager *gameManager() const { return m_gameManager.get(); }
@@ -33,6 +35,7 @@ private:
     // manager, the upgrade manager, the websocket manager and the IPC manager.
     void createManagers();
 
+    const int m_focusAppId;
     std::shared_ptr<GameManager> m_gameManager;
     std::shared_ptr<UpgradeManager> m_upgradeManager;
 };

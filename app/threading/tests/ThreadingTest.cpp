@@ -41,9 +41,9 @@ DevServer::Reply transportFailure()
 class WorkerThread
 {
 public:
-    WorkerThread()
+    explicit WorkerThread(int focusAppId = 0)
     {
-        entry = new ThreadEntry;
+        entry = new ThreadEntry(focusAppId);
         entry->moveToThread(&thread);
         QObject::connect(&thread, &QThread::finished, entry, &QObject::deleteLater);
         QObject::connect(&thread, &QThread::finished, entry, &ThreadEntry::onfinished);
@@ -291,6 +291,22 @@ TEST_F(WorkerTest, BriefFetchLoadsTheHiddenListOnceUntilTheUserIsReset)
     ASSERT_TRUE(waitUntil([&] { return acked.size() == 3; }));
     EXPECT_EQ(server.requestsTo(hiddenList).size(), 2);
     EXPECT_EQ(sql->getHiddenGameIds(), QString());
+}
+
+TEST_F(WorkerTest, BriefFetchNamesTheStartGameAndForcesWhileDowngraded)
+{
+    const QByteArray briefList = "/app/v1/game_library/app/brief_list";
+    worker->stop();
+    worker = std::make_unique<WorkerThread>(79);
+    worker->onWorker([] {});
+    ModelProvider::getModel<UserSessionModel>()->setDowngradedLogin(true);
+    server.script("GET", briefList, apiReply(200, "[]"));
+
+    QSignalSpy acked(games.get(), &MyGamesModel::sigFetchGamesAck);
+    emit games->sigFetchGamesBrief();
+    ASSERT_TRUE(waitUntil([&] { return !acked.isEmpty(); }));
+    const QByteArray query = server.requestsTo(briefList).value(0).query;
+    EXPECT_TRUE(query.contains("force=1") && query.contains("focus_app_id=79")) << query.toStdString();
 }
 
 TEST(UpgradeModelTest, UninitWaitsForARunningJobAndASecondUninitReturnsAtOnce)
