@@ -1,5 +1,7 @@
 #include "QueueDownloader.h"
 
+#include "CollectingWriter.h"
+
 #include "Checksum.h"
 #include "HelvoStub.h"
 #include "SumHead.h"
@@ -16,7 +18,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <condition_variable>
 #include <thread>
 
 namespace fetchrelay::downloader {
@@ -39,50 +40,6 @@ public:
 private:
     const int m_factor;
     const TimePoint m_start = Clock::real().now();
-};
-
-// Collects an object's bytes; counts resets and closes; can refuse the first closes.
-class Collector final : public DownloadWriter
-{
-public:
-    Error Close() override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        ++closes;
-        m_changed.notify_all();
-        if (failCloses > 0) {
-            --failCloses;
-            return Error("chunk size mismatch");
-        }
-        return {};
-    }
-    void Reset() override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        ++resets;
-        bytes.clear();
-    }
-    Error Write(const char *data, std::size_t len) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        EXPECT_LE(len, kReadPiece);
-        bytes.append(data, len);
-        return {};
-    }
-    bool waitClosed(int count = 1)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::seconds(60), [&] { return closes >= count; });
-    }
-
-    std::string bytes;
-    int resets = 0;
-    int closes = 0;
-    int failCloses = 0;
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
 };
 
 struct GeneratedFile
@@ -149,7 +106,7 @@ protected:
         auto [fetchCtx, stop] = WithCancel(Context::background());
         auto one
             = QueueDownloader::NewQueueDownloader("head-downloader", fetchCtx, 1, meter, clock);
-        auto writer = std::make_shared<Collector>();
+        auto writer = std::make_shared<CollectingWriter>();
         one->AddDownloadQueue(fetchCtx, url, "obj", "/g/obj", 0, key, method, writer);
         EXPECT_TRUE(writer->waitClosed());
         one->Close();
@@ -233,7 +190,7 @@ TEST_F(QueueDownloaderTest, A404IsFetchedAgainUntilCancelled)
     const std::string url = generated_[0].indexUrlV2;
     fault(url, {{"status", 404}, {"times", -1}});
     makePool(1);
-    auto writer = std::make_shared<Collector>();
+    auto writer = std::make_shared<CollectingWriter>();
     pool->AddDownloadQueue(ctx, url, "i0", "/g/i0", 0, key, 0, writer);
     ASSERT_TRUE(log.waitFor("download status code not 200, status code: 404", 3));
     cancel();
@@ -248,7 +205,7 @@ TEST_F(QueueDownloaderTest, StallsEndTheAttemptAndRaiseTheLimit)
     const std::string url = generated_[1].indexUrlV2;
     fault(url, {{"stall_after", 0}, {"times", 4}});
     makePool(1);
-    auto writer = std::make_shared<Collector>();
+    auto writer = std::make_shared<CollectingWriter>();
     pool->AddDownloadQueue(ctx, url, "i1", "/g/i1", 0, key, 2, writer);
     ASSERT_TRUE(writer->waitClosed());
     for (int limit : {2, 3, 4})
@@ -266,7 +223,7 @@ TEST_F(QueueDownloaderTest, TruncatedBodiesAndRefusedClosesAreFetchedAgainFromTh
     const std::string url = generated_[0].indexUrlV2;
     fault(url, {{"truncate_at", 100}, {"times", 1}});
     makePool(1);
-    auto writer = std::make_shared<Collector>();
+    auto writer = std::make_shared<CollectingWriter>();
     writer->failCloses = 1;
     pool->AddDownloadQueue(ctx, url, "i0", "/g/i0", 0, key, 0, writer);
     ASSERT_TRUE(writer->waitClosed(2));
@@ -285,9 +242,9 @@ TEST_F(QueueDownloaderTest, CancellingClosesQueuedWritersWithoutFetchingThem)
     fault(held, {{"stall_after", 0}, {"times", -1}});
     queueSettings().SingleReadTimeoutMin = 1000;
     makePool(30);
-    std::vector<std::shared_ptr<Collector>> writers;
+    std::vector<std::shared_ptr<CollectingWriter>> writers;
     for (int i = 0; i < 60; ++i) {
-        writers.push_back(std::make_shared<Collector>());
+        writers.push_back(std::make_shared<CollectingWriter>());
         pool->AddDownloadQueue(ctx, i < 30 ? held : queued, "o" + std::to_string(i), "/g/o", 0, key,
                                0, writers.back());
     }
@@ -329,7 +286,7 @@ TEST_F(QueueDownloaderTest, AWorkerLentToAClosingPoolGoesBack)
     ASSERT_TRUE(lending->tryPush(true));
     ASSERT_TRUE(
         log.waitFor("add worker received, id: " + pool->NameWithId() + ", current worker: 2"));
-    pool->AddDownloadQueue(ctx, held, "busy", "/g/busy", 0, key, 0, std::make_shared<Collector>());
+    pool->AddDownloadQueue(ctx, held, "busy", "/g/busy", 0, key, 0, std::make_shared<CollectingWriter>());
     ASSERT_TRUE(log.waitFor("Connect Start: Network=tcp"));
     std::thread closing([&] { pool->Close(); });
     // Workers lent while Close runs find the pool closing and go back to the group.
@@ -348,13 +305,13 @@ TEST_F(QueueDownloaderTest, TheLibraryTakesTheFirstSixAttemptsButNeverAnIndex)
     const std::string url = generated_[0].indexUrlV2;
     ASSERT_EQ(helvoStubScript(R"({"rules":[{"action":"fail","code":1,"error":"refused"}]})"), 0);
     makePool(1);
-    auto chunk = std::make_shared<Collector>();
+    auto chunk = std::make_shared<CollectingWriter>();
     pool->AddDownloadQueue(ctx, url, "c0", "/g/c0", 0, key, 0, chunk);
     ASSERT_TRUE(chunk->waitClosed());
     EXPECT_EQ(helvoStubCommandCount("downloadappend"), 6);
     EXPECT_EQ(requests(url), 1);
 
-    auto index = std::make_shared<Collector>();
+    auto index = std::make_shared<CollectingWriter>();
     pool->AddDownloadQueue(ctx, url + "?x.index", "h0", "/g/h0", 0, key, 0, index);
     ASSERT_TRUE(index->waitClosed());
     EXPECT_EQ(helvoStubCommandCount("downloadappend"), 6);
