@@ -6,6 +6,7 @@
 #include "FeedbackTokenModel.h"
 #include "File.h"
 #include "FileNames.h"
+#include "GameStateModel.h"
 #include "GlobalSignalModel.h"
 #include "HighSchoolVerifyModel.h"
 #include "KivClientIp.h"
@@ -17,6 +18,7 @@
 #include "MessageHandler.h"
 #include "MetaTypes.h"
 #include "MiscModel.h"
+#include "ModelSessionReactions.h"
 #include "MyGamesModel.h"
 #include "NativeEventFilter.h"
 #include "OptionManager.h"
@@ -32,6 +34,7 @@
 #include "ThreadEntry.h"
 #include "TiskelWebCommand.h"
 #include "UINotificationModel.h"
+#include "UpgradeModel.h"
 #include "UserSessionModel.h"
 #include "WidgetWindows.h"
 #include "http.h"
@@ -109,6 +112,8 @@ KivApplication::KivApplication(int &argc, char **argv)
     Q_INIT_RESOURCE(translations);
     Q_INIT_RESOURCE(font);
     productGameIds = kProductGameIds;
+    // The session handlers act on the client's models.
+    RespModel::setSessionReactions(std::make_shared<ModelSessionReactions>());
     m_registry.getModel(0);
 
     // The dialog framework gives the notification model its dialogs; widget windows join the
@@ -143,7 +148,9 @@ KivApplication::~KivApplication()
         m_workerThread = nullptr;
     }
     m_registry.clear();
-    unInitSpdLog();
+    RespModel::setSessionReactions(nullptr);
+    if (m_initialized) // a secondary instance ends without logging
+        unInitSpdLog();
     if (m_nativeEventFilter)
         removeNativeEventFilter(m_nativeEventFilter.get());
     m_viewManager.reset();
@@ -189,6 +196,7 @@ void KivApplication::loadTranslations()
 void KivApplication::initialize()
 {
     initSpdLog();
+    m_initialized = true;
     registerMetaTypes();
     if (!HTTP::globalInit())
         throw std::runtime_error("the HTTP layer cannot be initialised");
@@ -453,6 +461,12 @@ void KivApplication::afterCheckVersionDeferred()
 
 void KivApplication::startWorkerThread()
 {
+    // The managers ask for these models; made here first, they live on the GUI thread.
+    model<UserSessionModel>();
+    model<MyGamesModel>();
+    model<GameStateModel>();
+    model<UpgradeModel>();
+    model<MiscModel>();
     m_workerThread = new QThread(this);
     m_threadEntry = new ThreadEntry;
     m_threadEntry->moveToThread(m_workerThread);

@@ -131,6 +131,7 @@ private:
     int m_argc = 0;
     char **m_argv = nullptr;
     bool m_upgradeCheckHandled = false;
+    bool m_initialized = false;
     bool m_afterCheckVersionDone = false;
     std::unique_ptr<NativeEventFilter> m_nativeEventFilter;
     QTranslator *m_translator = nullptr;

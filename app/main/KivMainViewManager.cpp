@@ -1,6 +1,8 @@
 #include "KivMainViewManager.h"
 
+#include "GlobalSignalModel.h"
 #include "MainWindow.h"
+#include "ModelProvider.h"
 
 #include <QPalette>
 
@@ -21,6 +23,23 @@ void erase(std::map<int, QWidget *> &entries, QObject *object)
         }
     }
     SPDLOG_ERROR("an unknown view destroy");
+}
+
+// The window hub reads the main window's state through this; the models cannot see widgets.
+void reportMainWindow(bool exists)
+{
+    const auto hub = ModelProvider::getModel<GlobalSignalModel>();
+    if (!hub)
+        return;
+    if (!exists) {
+        hub->setMainWindowState({});
+        return;
+    }
+    hub->setMainWindowState([]() -> std::optional<Qt::WindowStates> {
+        if (const MainWindow *main = getMainWindow())
+            return main->windowState();
+        return std::nullopt;
+    });
 }
 
 } // namespace
@@ -61,6 +80,7 @@ void KivMainViewManager::createWindow(int viewId, QHash<QString, QString> params
     palette.setBrush(QPalette::All, QPalette::Window, QBrush(QColor(15, 16, 18), Qt::SolidPattern));
     window->setPalette(palette);
     m_windows[0] = window;
+    reportMainWindow(true);
     connect(window, &QObject::destroyed, this, &KivMainViewManager::onWindowDestroy);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setVisible(show);
@@ -79,7 +99,10 @@ void KivMainViewManager::onViewDestroy(QObject *view)
 
 void KivMainViewManager::onWindowDestroy(QObject *window)
 {
+    const bool main = window && window == mainWindow();
     erase(m_windows, window);
+    if (main)
+        reportMainWindow(false);
 }
 
 MainWindow *getMainWindow()

@@ -120,6 +120,15 @@ TEST(KivApplication, TranslationsOfTheInterfaceLanguageAreInstalled)
     EXPECT_EQ(QGuiApplication::font().hintingPreference(), QFont::PreferVerticalHinting);
 }
 
+TEST(KivApplication, SessionEndsReachTheClientsModels)
+{
+    TestClient client({});
+    const auto session = ModelProvider::getModel<UserSessionModel>();
+    QSignalSpy kicked(session.get(), &UserSessionModel::sigUserKickedLogin);
+    RespModel::onKickedOut(MyGamesModel::kModelId);
+    EXPECT_EQ(kicked.size(), 1);
+}
+
 TEST(KivApplication, TheWebRuntimeGetsTheClientsConfiguration)
 {
     TestClient client({});

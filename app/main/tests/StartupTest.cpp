@@ -69,7 +69,7 @@ TEST_P(StartupStateTest, AfterTheCheck)
     const auto repository = ModelProvider::getModel<RepositoryModel>();
     if (c.autoRun)
         repository->setAutoRun(true);
-    LogCapture log;
+    LogCapture &log = client.log();
     const auto misc = ModelProvider::getModel<MiscModel>();
     QSignalSpy deferred(misc.get(), &MiscModel::sigCheckSilentUpgrade);
     const auto games = ModelProvider::getModel<MyGamesModel>();
@@ -196,7 +196,7 @@ TEST_F(StartupCheckTest, ATimeOutShowsTheErrorPageALateReplyClosesItAndTheRetryC
     EXPECT_TRUE(page->isVisible());
 
     // The check's reply arrives while the page shows: the client starts and the page goes.
-    LogCapture log;
+    LogCapture &log = client.log();
     QSignalSpy answered(misc.get(), &MiscModel::sigResponseForceUpgrade);
     client.app().onCheckForceVersion();
     ASSERT_TRUE(answered.wait(20000)) << log.text();
@@ -224,7 +224,7 @@ TEST_F(StartupCheckTest, AClientAddressInTheMachineStoreRunsTheE93CheckFirst)
 
     TestClient client({});
     client.app().initialize();
-    LogCapture log;
+    LogCapture &log = client.log();
     const auto misc = ModelProvider::getModel<MiscModel>();
     QSignalSpy network(misc.get(), &MiscModel::sigResponseCheckClientNetWork);
     client.app().onCheckForceVersion();

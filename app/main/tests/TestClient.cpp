@@ -2,6 +2,7 @@
 
 #include "ClientEntry.h"
 #include "DevServer.h"
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,13 @@ TestClient::TestClient(const QStringList &arguments)
 }
 
 TestClient::~TestClient() = default;
+
+LogCapture &TestClient::log()
+{
+    if (!m_log)
+        m_log = std::make_unique<LogCapture>();
+    return *m_log;
+}
 
 void startServerWithConfiguration(DevServer &server)
 {

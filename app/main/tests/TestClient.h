@@ -11,6 +11,7 @@
 #include <vector>
 
 class DevServer;
+class LogCapture;
 
 // A KivApplication with the client's attributes and names and the given arguments; one at a time.
 class TestClient
@@ -19,8 +20,12 @@ public:
     explicit TestClient(const QStringList &arguments);
     ~TestClient();
     KivApplication &app() { return *m_app; }
+    // Captures the log from here on (call it after initialize). The capture outlives the
+    // application, whose worker thread and pool jobs may still log while it goes down.
+    LogCapture &log();
 
 private:
+    std::unique_ptr<LogCapture> m_log;
     std::vector<QByteArray> m_storage;
     std::vector<char *> m_argv;
     int m_argc = 0;

@@ -2,6 +2,7 @@
 #include "BusPeer.h"
 #include "FreePhysicalMemoryModel.h"
 #include "GameRegularModel.h"
+#include "GlobalSignalModel.h"
 #include "K204Model.h"
 #include "KivMainViewManager.h"
 #include "LogCapture.h"
@@ -113,8 +114,10 @@ protected:
 
 TEST_F(FilterTest, TheMainViewIsCreatedOnceRaisedAfterwardsAndForgottenWhenClosed)
 {
+    const auto hub = ModelProvider::getModel<GlobalSignalModel>();
     EXPECT_EQ(getMainWindow(), nullptr);
     EXPECT_EQ(getMainWindow(), nullptr) << "a look-up adds no entry";
+    EXPECT_FALSE(hub->isWindowShow());
     LogCapture log;
     views.createWindow(0, {}, nullptr, false);
     MainWindow *main = getMainWindow();
@@ -126,6 +129,10 @@ TEST_F(FilterTest, TheMainViewIsCreatedOnceRaisedAfterwardsAndForgottenWhenClose
     EXPECT_EQ(getMainWindow(), main);
     EXPECT_TRUE(main->isVisible());
     EXPECT_TRUE(log.contains("createWindow 0 existing, bring up"));
+    EXPECT_TRUE(hub->isWindowShow());
+    main->showMinimized();
+    EXPECT_FALSE(hub->isWindowShow()) << "the window hub sees the main window's own state";
+    main->showNormal();
 
     views.createWindow(3, {}, nullptr, true);
     EXPECT_EQ(views.mainWindow(), main);
@@ -138,6 +145,7 @@ TEST_F(FilterTest, TheMainViewIsCreatedOnceRaisedAfterwardsAndForgottenWhenClose
     QSignalSpy gone(main, &QObject::destroyed);
     ASSERT_TRUE(gone.wait(5000));
     EXPECT_EQ(getMainWindow(), nullptr);
+    EXPECT_FALSE(hub->isWindowShow());
 }
 
 TEST_F(FilterTest, ActivationAnswersOneWithAndWithoutAMainWindow)
