@@ -149,8 +149,11 @@ private:
     std::mutex lock;
     ContextPtr m_saverCtx;
     CancelFunc cronFlushDone;
-    BoundedQueue<bool> registerFlushChan{1};
+    // A pending save request; requests before the next tick merge into one.
+    std::atomic<bool> registerFlushChan{false};
     bool isClosed = false;
+    // Set under `lock` by the final save: no save writes after it.
+    bool m_savesEnded = false;
     std::mutex closeLock;
     BoundedQueue<bool> verifyFileNotifyChan{1};
     WaitGroup m_tasks;

@@ -1,0 +1,373 @@
+#include "PatchState.h"
+
+#include "DownloadState.h"
+#include "FileFailure.h"
+
+#include "Api.h"
+#include "FileOperate.h"
+#include "base/ErrorCollector.h"
+#include "base/log/Log.h"
+#include "base/task/Go.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <fcntl.h>
+#include <random>
+
+namespace fetchrelay::download {
+namespace {
+
+template<class V>
+void loadMap(ConcurrentMap<std::string, V> &to, const std::map<std::string, V> &from)
+{
+    to.replace(from);
+}
+
+std::string tmpPath(const std::string &path)
+{
+    thread_local std::mt19937 random{std::random_device{}()};
+    return fmt::format("{}.{}.tmp", path, std::uniform_int_distribution<int>(0, 9999)(random));
+}
+
+// One record from the file at its current offset; an empty file gives an empty record.
+Result<patchStateResp> decodePatchState(File &file)
+{
+    StateStreamReader reader(file);
+    Result<std::optional<StateStreamHeader>> header
+        = reader.readHeader(patchStateResp::recordTypeName());
+    if (!header.ok())
+        return header.error();
+    if (!header.value())
+        return patchStateResp{};
+    Result<std::optional<patchStateResp>> record = reader.next<patchStateResp>();
+    if (!record.ok())
+        return record.error();
+    if (!record.value())
+        return Error("state stream: no patch state record", 0, &kStateDecodeError);
+    return *record.value();
+}
+
+} // namespace
+
+void loadFromPatchStateResp(const patchStateResp &record, patchState &state)
+{
+    loadMap(state.DownloadingFile2Offset, record.DownloadingFile2Offset);
+    loadMap(state.DownloadedFile, record.DownloadedFile);
+    loadMap(state.DownloadingChunk2Offset, record.DownloadingChunk2Offset);
+    loadMap(state.DownloadedChunk, record.DownloadedChunk);
+    loadMap(state.NeedVerifyFile, record.NeedVerifyFile);
+    state.HasSavedHead = record.HasSavedHead;
+    state.IsHeadDownloaded = record.IsHeadDownloaded;
+    state.IsAllChunkDownloaded = record.IsAllChunkDownloaded;
+    state.ByteDownloaded = record.ByteDownloaded;
+    state.ByteToDownload = record.ByteToDownload;
+    state.ByteToCopy = record.ByteToCopy;
+}
+
+patchStateResp dumpPatchStateResp(const patchState &state)
+{
+    patchStateResp record;
+    record.DownloadingFile2Offset = state.DownloadingFile2Offset.copy();
+    record.DownloadedFile = state.DownloadedFile.copy();
+    record.DownloadingChunk2Offset = state.DownloadingChunk2Offset.copy();
+    record.DownloadedChunk = state.DownloadedChunk.copy();
+    record.NeedVerifyFile = state.NeedVerifyFile.copy();
+    record.HasSavedHead = state.HasSavedHead;
+    record.IsHeadDownloaded = state.IsHeadDownloaded;
+    record.IsAllChunkDownloaded = state.IsAllChunkDownloaded;
+    record.ByteDownloaded = state.ByteDownloaded;
+    record.ByteToDownload = state.ByteToDownload;
+    record.ByteToCopy = state.ByteToCopy;
+    return record;
+}
+
+std::string getPathKey(const std::string &path)
+{
+    std::string key = path;
+    std::replace(key.begin(), key.end(), '/', '\\');
+    return key;
+}
+
+PatchStateManager::PatchStateManager(const ContextPtr &ctx, const Services &services,
+                                     std::string patchFilePath)
+    : m_ctx(ctx)
+    , m_services(services)
+    , m_patchFilePath(std::move(patchFilePath))
+{}
+
+PatchStateManager::~PatchStateManager()
+{
+    close();
+    m_tasks.wait();
+}
+
+std::shared_ptr<PatchStateManager>
+PatchStateManager::newPatchStateManager(const ContextPtr &ctx, const Services &services,
+                                        const std::string &patchFilePath,
+                                        std::size_t manifestFileCount)
+{
+    std::shared_ptr<PatchStateManager> manager(
+        new PatchStateManager(ctx, services, patchFilePath));
+    manager->load(manifestFileCount);
+    auto [saverCtx, stop] = WithCancel(ctx);
+    manager->m_saverCtx = saverCtx;
+    manager->cronFlushDone = stop;
+    PatchStateManager *self = manager.get();
+    go("patch-saver", [self] { self->runSaver(); }, &manager->m_tasks);
+    return manager;
+}
+
+void PatchStateManager::load(std::size_t manifestFileCount)
+{
+    FR_LOG.info("patch file path:", m_patchFilePath);
+    Result<File> file
+        = common::OpenFileAutoCreate(m_patchFilePath, O_RDWR | O_CLOEXEC, 0666);
+    panicFileError(m_services.settings, file.ok() ? Error() : file.error(), "open patch file",
+                   m_patchFilePath, "", 201);
+    Result<patchStateResp> record = decodePatchState(file.value());
+    if (!record.ok()) {
+        const Error &err = record.error();
+        Result<api::ReportErrorResp> report
+            = api::ReportError(m_ctx, m_services.reportAppId,
+                               fmt::format("[patch state] decode error {}", err), 101, 3,
+                               m_services.clock);
+        if (!report.ok())
+            FR_LOG.withError(report.error()).error("failed to report error when patch state decode error");
+        FR_LOG.error("report patch state decode error");
+        FR_LOG.withError(err).error("parse patch file failed，reconstruct patch：", err);
+    }
+    loadFromPatchStateResp(record.ok() ? record.value() : patchStateResp{}, m_state);
+    const std::map<std::string, bool> downloaded = m_state.DownloadedFile.copy();
+    for (const auto &entry : downloaded)
+        downloadedFileSync.insert(entry.first);
+    downloadedFileCount = int(downloadedFileSync.size());
+    FR_LOG.infof("load patch success, file downloaded: {}/{}, need verify file: {}, byte "
+                 "downloaded: {}, total download: {}, total copy: {}, has save head: {}, is head "
+                 "downloaded: {}, is all chunk downloaded: {}",
+                 downloadedFileSync.size(), manifestFileCount, m_state.NeedVerifyFile.size(),
+                 m_state.ByteDownloaded.load(), m_state.ByteToDownload.load(),
+                 m_state.ByteToCopy.load(), m_state.HasSavedHead.load(),
+                 m_state.IsHeadDownloaded.load(), m_state.IsAllChunkDownloaded.load());
+    if (Error err = file.value().close())
+        FR_LOG.error("close patch file error in new:", m_patchFilePath, err);
+}
+
+void PatchStateManager::runSaver()
+{
+    int counter = 0;
+    while (m_services.clock.sleepFor(m_saverCtx, std::chrono::seconds(1))) {
+        Error err;
+        if (registerFlushChan.exchange(false)) {
+            FR_LOG.info("read register flush");
+            err = flush(false);
+            counter = 0;
+        } else if (++counter % 10 == 0) {
+            err = flush(true);
+        }
+        if (err)
+            FR_LOG.withError(err).error("patch state refresh failed");
+    }
+    if (m_ctx->done()) {
+        FR_LOG.info("download canceled，patch state mgr closed");
+        close();
+    }
+}
+
+Error PatchStateManager::flush(bool tryLock)
+{
+    std::unique_lock<std::mutex> held(lock, std::defer_lock);
+    if (tryLock) {
+        if (!held.try_lock())
+            return {};
+    } else {
+        held.lock();
+    }
+    return m_savesEnded ? Error() : flushLocked();
+}
+
+Error PatchStateManager::flushLocked()
+{
+    const TimePoint start = m_services.clock.now();
+    const DownloadState &ds = m_services.downloadState;
+    m_state.ByteDownloaded = ds.ByteCurrentDownloaded.load() + ds.BytePreDownloaded.load();
+    const patchStateResp record = dumpPatchStateResp(m_state);
+    const std::string hash = common::CalculateReflectHash(record);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        Result<bool> passed = doFlush(record, hash);
+        if (!passed.ok())
+            return passed.error();
+        if (passed.value()) {
+            const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+                m_services.clock.now() - start);
+            FR_LOG.info("patch state refresh success, time usage:", fmt::format("{}µs", took.count()));
+            return {};
+        }
+        FR_LOG.error("patch state hash check failed, retry flush, retry times:", attempt);
+    }
+    return {};
+}
+
+Result<bool> PatchStateManager::doFlush(const patchStateResp &record, const std::string &hash)
+{
+    common::FileSystem &fs = common::fileOperator().fs();
+    const std::string tmp = tmpPath(m_patchFilePath);
+    if (fs.lstat(tmp).ok()) {
+        if (Error err = fs.remove(tmp))
+            return err;
+    }
+    Result<File> file = common::OpenFileAutoCreate(tmp, O_RDWR | O_TRUNC | O_CLOEXEC, 0666);
+    if (!file.ok())
+        return file.error();
+    StateStreamWriter writer(file.value());
+    if (Error err = writer.writeHeader<patchStateResp>())
+        return err;
+    if (Error err = writer.append(record))
+        return err;
+    if (Error err = file.value().close())
+        return err;
+    if (Error err = common::RenameFile(tmp, m_patchFilePath))
+        return err;
+    return isSaveStateValid(m_patchFilePath, hash);
+}
+
+bool PatchStateManager::isSaveStateValid(const std::string &path, const std::string &hash)
+{
+    if (hash.empty())
+        return true;
+    Result<File> file = common::OpenFileAutoCreate(path, O_RDWR | O_CLOEXEC, 0666);
+    panicFileError(m_services.settings, file.ok() ? Error() : file.error(),
+                   "open patch file for check", path, "", 201);
+    Result<patchStateResp> record = decodePatchState(file.value());
+    bool passed = false;
+    if (!record.ok()) {
+        FR_LOG.withError(record.error()).error("check patch state hash failed:", path, "", hash);
+    } else {
+        const std::string readHash = common::CalculateReflectHash(record.value());
+        passed = readHash == hash;
+        if (passed)
+            FR_LOG.info("check patch state hash success:", path, readHash, hash);
+        else
+            FR_LOG.error("check patch state hash failed:", path, readHash, hash);
+    }
+    if (Error err = file.value().close())
+        FR_LOG.error("close patch file error for check:", path, err);
+    return passed;
+}
+
+void PatchStateManager::registerFlush()
+{
+    registerFlushChan = true;
+}
+
+void PatchStateManager::close()
+{
+    std::lock_guard<std::mutex> guard(closeLock);
+    if (isClosed)
+        return;
+    if (cronFlushDone)
+        cronFlushDone();
+    std::lock_guard<std::mutex> saving(lock);
+    if (Error err = flushLocked())
+        FR_LOG.withError(err).error("刷新patch状态失败");
+    m_savesEnded = true;
+    isClosed = true;
+}
+
+void PatchStateManager::closeAndClean()
+{
+    close();
+    if (Error err = common::fileOperator().fs().remove(m_patchFilePath))
+        FR_LOG.withError(err).error("remove patch file error");
+}
+
+bool PatchStateManager::IsFileDownloaded(const std::string &path) const
+{
+    return m_state.DownloadedFile.Contains(getPathKey(path));
+}
+
+std::optional<bool> PatchStateManager::LoadDownloadedFile(const std::string &path) const
+{
+    return m_state.DownloadedFile.Load(getPathKey(path));
+}
+
+void PatchStateManager::StoreDownloadedFile(const std::string &path, bool value)
+{
+    const std::string key = getPathKey(path);
+    const bool verify = m_services.settings.GlobalDiskVerifyOpen.load();
+    int count;
+    {
+        std::lock_guard<std::mutex> guard(downloadedFileLock);
+        if (verify)
+            m_state.NeedVerifyFile.Store(key, true);
+        m_state.DownloadedFile.Store(key, value);
+        downloadedFileSync.insert(key);
+        count = int(downloadedFileSync.size());
+        downloadedFileCount = count;
+    }
+    FR_LOG.info("record downloaded file count:", count, ", path:", key);
+    if (!verify)
+        return;
+    go(
+        "verify-notify",
+        [this, key, count] {
+            FR_LOG.info("download complete, notify need verify file:", key);
+            NotifyNeedVerifyFile();
+            if (count >= m_services.downloadState.fileTotal()) {
+                FR_LOG.info("all file downloaded, update verify download state");
+                m_services.downloadState.UpdateVerifyStateFlag();
+            }
+        },
+        &m_tasks);
+}
+
+void PatchStateManager::DeleteDownloadedFile(const std::string &path)
+{
+    const std::string key = getPathKey(path);
+    int count;
+    {
+        std::lock_guard<std::mutex> guard(downloadedFileLock);
+        m_state.DownloadedFile.Delete(key);
+        downloadedFileSync.erase(key);
+        count = int(downloadedFileSync.size());
+        downloadedFileCount = count;
+    }
+    FR_LOG.info("[delete] record downloaded file count:", count, "path:", key);
+}
+
+std::optional<std::int64_t> PatchStateManager::LoadDownloadingFile2Offset(const std::string &path) const
+{
+    return m_state.DownloadingFile2Offset.Load(getPathKey(path));
+}
+
+void PatchStateManager::StoreDownloadingFile2Offset(const std::string &path, std::int64_t value)
+{
+    m_state.DownloadingFile2Offset.Store(getPathKey(path), value);
+}
+
+void PatchStateManager::DeleteDownloadingFile2Offset(const std::string &path)
+{
+    m_state.DownloadingFile2Offset.Delete(getPathKey(path));
+}
+
+bool PatchStateManager::IsChunkDownloaded(const std::string &chunkId) const
+{
+    return m_state.DownloadedChunk.Contains(chunkId);
+}
+
+void PatchStateManager::DeleteNeedVerifyFile(const std::string &key)
+{
+    m_state.NeedVerifyFile.Delete(key);
+}
+
+void PatchStateManager::NotifyNeedVerifyFile()
+{
+    verifyFileNotifyChan.tryPush(true);
+}
+
+bool PatchStateManager::WaitForNeedVerifyFile(const ContextPtr &ctx)
+{
+    return verifyFileNotifyChan.pop(ctx).has_value();
+}
+
+} // namespace fetchrelay::download

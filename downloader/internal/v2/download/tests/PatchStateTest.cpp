@@ -1,0 +1,278 @@
+#include "PatchState.h"
+
+#include "DownloadState.h"
+
+#include "DevServer.h"
+#include "FileOperate.h"
+#include "QtPrinters.h"
+#include "Sandbox.h"
+#include "ServiceSettings.h"
+#include "env/Env.h"
+#include "testsupport/FakeClock.h"
+#include "testsupport/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <future>
+#include <unistd.h>
+
+namespace fetchrelay::download {
+namespace {
+
+constexpr std::int64_t kContent = 12;
+const char kSaved[] = "patch state refresh success";
+
+class PatchStateTest : public SandboxTest
+{
+protected:
+    void TearDown() override { common::UseFileSystem(nullptr); }
+
+    std::shared_ptr<PatchStateManager> load(const ContextPtr &ctx = Context::background())
+    {
+        return PatchStateManager::newPatchStateManager(ctx, {state, settings, clock, kContent},
+                                                       patchPath, 3);
+    }
+    // One second of the periodic saver: waits until it sleeps, lets the second pass and waits
+    // until it has handled the tick and sleeps again.
+    void tick()
+    {
+        ASSERT_TRUE(clock.waitForTimers(1));
+        clock.advance(std::chrono::seconds(1));
+        ASSERT_TRUE(clock.waitForTimers(1));
+    }
+    bool patchFileExists() const { return QFileInfo::exists(QString::fromStdString(patchPath)); }
+
+    EngineSettings settings;
+    FakeClock clock;
+    DownloadState state{settings, path("downloading").toStdString(), kContent, "2.0", kContent,
+                        clock};
+    const std::string patchPath = path("downloading/12_1200.patch").toStdString();
+    LogCapture log;
+};
+
+void fill(PatchStateManager &psm)
+{
+    psm.StoreDownloadingFile2Offset("data/big.pak", 1 << 20);
+    psm.StoreDownloadedFile("data/a.pak", true);
+    patchState &s = psm.state();
+    s.DownloadingChunk2Offset.Store("c1", 4096);
+    s.DownloadedChunk.Store("c0", 2 * MiB);
+    s.NeedVerifyFile.Store("data\\b.pak", true);
+    s.HasSavedHead = true;
+    s.IsHeadDownloaded = true;
+    s.IsAllChunkDownloaded = true;
+    s.ByteToDownload = 3 * GiB;
+    s.ByteToCopy = 7;
+}
+
+TEST_F(PatchStateTest, EveryFieldSurvivesASaveAndALoad)
+{
+    state.BytePreDownloaded = 100;
+    state.ByteCurrentDownloaded = 23;
+    patchStateResp saved;
+    {
+        std::shared_ptr<PatchStateManager> first = load();
+        EXPECT_TRUE(log.contains("load patch success, file downloaded: 0/3, need verify file: 0"));
+        fill(*first);
+        ASSERT_FALSE(first->flush(false));
+        saved = dumpPatchStateResp(first->state());
+    }
+    EXPECT_EQ(saved.ByteDownloaded, 123);
+
+    std::shared_ptr<PatchStateManager> second = load();
+    const patchStateResp loaded = dumpPatchStateResp(second->state());
+    EXPECT_EQ(common::CalculateReflectHash(loaded), common::CalculateReflectHash(saved));
+    EXPECT_EQ(loaded.DownloadingFile2Offset, (StringInt64Map{{"data\\big.pak", 1 << 20}}));
+    EXPECT_EQ(loaded.DownloadedChunk, (StringInt64Map{{"c0", 2 * MiB}}));
+    EXPECT_TRUE(loaded.IsAllChunkDownloaded);
+    EXPECT_EQ(loaded.ByteToDownload, 3 * GiB);
+    EXPECT_EQ(second->GetDownloadedFileCount(), 1);
+    EXPECT_TRUE(second->IsChunkDownloaded("c0"));
+    EXPECT_FALSE(second->IsChunkDownloaded("c1"));
+    EXPECT_TRUE(log.contains("load patch success, file downloaded: 1/3, need verify file: 1, byte "
+                             "downloaded: 123, total download: 3221225472, total copy: 7, has "
+                             "save head: true, is head downloaded: true, is all chunk "
+                             "downloaded: true"));
+}
+
+TEST_F(PatchStateTest, BothSeparatorsNameOneEntry)
+{
+    std::shared_ptr<PatchStateManager> psm = load();
+    psm->StoreDownloadedFile("data/a.pak", true);
+    psm->StoreDownloadingFile2Offset("data\\a.pak", 42);
+    EXPECT_TRUE(psm->IsFileDownloaded("data\\a.pak"));
+    EXPECT_EQ(psm->LoadDownloadedFile("data\\a.pak"), true);
+    EXPECT_EQ(psm->LoadDownloadingFile2Offset("data/a.pak"), 42);
+    psm->StoreDownloadedFile("data\\a.pak", true);
+    EXPECT_EQ(psm->GetDownloadedFileCount(), 1);
+    psm->DeleteDownloadedFile("data\\a.pak");
+    psm->DeleteDownloadingFile2Offset("data/a.pak");
+    EXPECT_FALSE(psm->IsFileDownloaded("data/a.pak"));
+    EXPECT_FALSE(psm->LoadDownloadingFile2Offset("data\\a.pak"));
+    EXPECT_EQ(psm->GetDownloadedFileCount(), 0);
+}
+
+TEST_F(PatchStateTest, CutFileIsReportedOnceAndTheJobStartsAfresh)
+{
+    DevServer server;
+    ASSERT_TRUE(server.start()) << server.errorString().toStdString();
+    server.writeServiceSettings();
+    ServiceSettings::setValue(QStringLiteral("fetchrelay/api/live/mainland"),
+                              QStringLiteral("https://127.0.0.1:%1").arg(server.httpsPort()));
+    env::InitEnv("live", false);
+    {
+        std::shared_ptr<PatchStateManager> first = load();
+        fill(*first);
+    }
+    EXPECT_TRUE(server.requestsTo("/app/v1/file_distribution/report").isEmpty())
+        << "a new patch file reports nothing";
+    ASSERT_EQ(::truncate(patchPath.c_str(), QFileInfo(QString::fromStdString(patchPath)).size() - 5),
+              0);
+
+    std::shared_ptr<PatchStateManager> second = load();
+
+    const QList<DevServer::Request> sent = server.requestsTo("/app/v1/file_distribution/report");
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_TRUE(sent[0].query.startsWith("app_id=12&code=101&"));
+    EXPECT_TRUE(sent[0].query.contains("err_msg=%5Bpatch+state%5D+decode+error+state+stream"))
+        << sent[0].query.toStdString();
+    EXPECT_TRUE(log.contains("parse patch file failed，reconstruct patch："));
+    EXPECT_EQ(second->GetDownloadedFileCount(), 0);
+    EXPECT_FALSE(second->state().IsHeadDownloaded);
+}
+
+TEST_F(PatchStateTest, IdleRunSavesEveryTenSeconds)
+{
+    std::shared_ptr<PatchStateManager> psm = load();
+    for (int second = 1; second <= 9; ++second)
+        tick();
+    EXPECT_EQ(log.count(kSaved), 0u);
+    tick();
+    EXPECT_EQ(log.count(kSaved), 1u);
+    EXPECT_TRUE(patchFileExists());
+}
+
+TEST_F(PatchStateTest, RequestsMergeAndRestartTheTenSecondCount)
+{
+    std::shared_ptr<PatchStateManager> psm = load();
+    for (int second = 1; second <= 3; ++second)
+        tick();
+    psm->registerFlush();
+    psm->registerFlush();
+    tick(); // second 4
+    EXPECT_EQ(log.count(kSaved), 1u);
+    EXPECT_EQ(log.count("read register flush"), 1u);
+    for (int second = 5; second <= 13; ++second)
+        tick();
+    EXPECT_EQ(log.count(kSaved), 1u);
+    tick(); // second 14
+    EXPECT_EQ(log.count(kSaved), 2u);
+}
+
+// Holds the move of the patch file until released.
+class HeldRename final : public common::FileSystem
+{
+public:
+    Result<File> open(const std::string &p, int f, unsigned m) override { return real.open(p, f, m); }
+    Error mkdir(const std::string &p, unsigned m) override { return real.mkdir(p, m); }
+    Error rename(const std::string &o, const std::string &n) override
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        entered = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return released; });
+        return real.rename(o, n);
+    }
+    Error remove(const std::string &p) override { return real.remove(p); }
+    Result<common::FileInfo> lstat(const std::string &p) override { return real.lstat(p); }
+    Result<common::FileInfo> stat(const std::string &p) override { return real.stat(p); }
+    Result<std::vector<std::string>> readDir(const std::string &p) override
+    {
+        return real.readDir(p);
+    }
+    Result<common::DiskSize> diskSize(const std::string &p) override { return real.diskSize(p); }
+
+    void waitEntered()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return entered; });
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+
+private:
+    common::FileSystem &real = common::osFileSystem();
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool entered = false;
+    bool released = false;
+};
+
+TEST_F(PatchStateTest, TryLockSaveDuringASaveIsSkipped)
+{
+    std::shared_ptr<PatchStateManager> psm = load();
+    HeldRename fs;
+    common::UseFileSystem(&fs);
+    auto running = std::async(std::launch::async, [&] { return psm->flush(false); });
+    fs.waitEntered();
+    EXPECT_FALSE(psm->flush(true));
+    fs.release();
+    EXPECT_FALSE(running.get());
+    EXPECT_EQ(log.count(kSaved), 1u);
+}
+
+TEST_F(PatchStateTest, LastFileOfAVerifiedRunSetsStateElevenOnce)
+{
+    settings.GlobalDiskVerifyOpen = true;
+    state.UpdateFileTotal(2);
+    {
+        std::shared_ptr<PatchStateManager> psm = load();
+        psm->StoreDownloadedFile("a", true);
+        psm->StoreDownloadedFile("b", true);
+        ASSERT_TRUE(log.waitFor("all file downloaded, update verify download state"));
+        ASSERT_TRUE(log.waitFor("app state update success"));
+        EXPECT_EQ(state.StateFlags(), 11);
+
+        state.UpdateStateFlagNoCallback(5);
+        psm->DeleteDownloadedFile("b");
+        psm->StoreDownloadedFile("b", true);
+        EXPECT_TRUE(log.waitFor("all file downloaded, update verify download state", 2));
+        EXPECT_EQ(psm->state().NeedVerifyFile.size(), 2u);
+    } // the manager waits for its notifiers
+    EXPECT_EQ(state.StateFlags(), 5);
+}
+
+TEST_F(PatchStateTest, ContextEndAndTheManagersCloseGiveOneFinalSave)
+{
+    auto [ctx, cancel] = WithCancel(Context::background());
+    std::shared_ptr<PatchStateManager> psm = load(ctx);
+    cancel();
+    ASSERT_TRUE(log.waitFor("download canceled，patch state mgr closed"));
+    ASSERT_TRUE(log.waitFor(kSaved));
+    psm->close();
+    psm->close();
+    psm.reset();
+    EXPECT_EQ(log.count(kSaved), 1u);
+}
+
+TEST_F(PatchStateTest, NoPatchFileIsLeftAfterCloseAndCleanEvenWithATickDue)
+{
+    std::shared_ptr<PatchStateManager> psm = load();
+    for (int second = 1; second <= 9; ++second)
+        tick();
+    ASSERT_TRUE(clock.waitForTimers(1));
+    auto due = std::async(std::launch::async, [&] { clock.advance(std::chrono::seconds(1)); });
+    psm->closeAndClean();
+    due.get();
+    psm.reset();
+    EXPECT_FALSE(patchFileExists());
+    EXPECT_EQ(QDir(path("downloading")).entryList(QDir::Files), QStringList());
+}
+
+} // namespace
+} // namespace fetchrelay::download
