@@ -58,8 +58,7 @@ nlohmann::json toJson(const MyGames::StartupCheck::Res &entry)
 
 GameManager::GameManager(int focusAppId)
     : m_focusAppId(focusAppId)
-{
-}
+{}
 
 void GameManager::connectSignals()
 {

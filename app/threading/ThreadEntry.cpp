@@ -5,8 +5,7 @@
 
 ThreadEntry::ThreadEntry(int focusAppId)
     : m_focusAppId(focusAppId)
-{
-}
+{}
 
 ThreadEntry::~ThreadEntry() = default;
 

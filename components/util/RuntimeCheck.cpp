@@ -24,7 +24,7 @@ QString libraryPath(const QString &folder, const QString &fileName)
 bool operator<(const FileVersion &a, const FileVersion &b)
 {
     return std::tie(a.major, a.minor, a.build, a.revision)
-        < std::tie(b.major, b.minor, b.build, b.revision);
+           < std::tie(b.major, b.minor, b.build, b.revision);
 }
 
 // The folder from which the dynamic loader took the library of this soname for this process.
@@ -94,7 +94,7 @@ bool checkRuntimeLibrary(const QString &folder, const QString &fileName,
 {
     FileVersion version;
     return getFileVersion(folder, fileName, version) && !(version < required)
-        && canLoadLibrary(folder, fileName);
+           && canLoadLibrary(folder, fileName);
 }
 
 bool checkVcRuntime()
