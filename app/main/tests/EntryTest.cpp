@@ -50,18 +50,18 @@ public:
     }
     qint64 pid() const { return m_process.processId(); }
     bool running() const { return m_process.state() == QProcess::Running; }
-    // True once the output holds `text`; false after `timeoutMs`.
-    bool waitFor(const QString &text, int timeoutMs = 30000)
+    // True once the output holds `text` (`times` times); false after `timeoutMs`.
+    bool waitFor(const QString &text, int timeoutMs = 30000, int times = 1)
     {
         const QDeadlineTimer deadline(timeoutMs);
-        while (!m_output.contains(text.toUtf8())) {
+        while (m_output.count(text.toUtf8()) < times) {
             if (deadline.hasExpired())
                 return false;
             if (m_process.bytesAvailable() == 0
                 && !m_process.waitForReadyRead(int(deadline.remainingTime()))) {
                 if (m_process.state() == QProcess::NotRunning) {
                     m_output += m_process.readAll();
-                    return m_output.contains(text.toUtf8());
+                    return m_output.count(text.toUtf8()) >= times;
                 }
                 continue;
             }
@@ -206,9 +206,12 @@ TEST_F(ClientRunTest, TheClientStartsToItsMainWindowAndQuitsOnClose)
     ASSERT_NE(main, 0u);
 
     // A second start asks the first to come forward and exits without logging to the file.
+    ASSERT_TRUE(first.waitFor(QStringLiteral("clampToCurrentScreen"))) << "fitted once at start";
     Program second(client());
     ASSERT_TRUE(second.waitForExit());
     EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(first.waitFor(QStringLiteral("clampToCurrentScreen"), 10000, 2))
+        << "restored and activated, the main window is fitted to its screen again";
     QFile log(Util::File::writeLocation(Util::File::kLogs)
               + QStringLiteral("/ZorvaGamesInstallerLog.txt"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
