@@ -4,6 +4,7 @@
 #include "DevServer.h"
 #include "KivApplication.h"
 #include "KivMainViewManager.h"
+#include "GameStateModel.h"
 #include "KivUpgradeError.h"
 #include "LogCapture.h"
 #include "MainWindow.h"
@@ -15,6 +16,8 @@
 #include "SqlModel.h"
 #include "ThreadEntry.h"
 #include "TestClient.h"
+#include "UpgradeModel.h"
+#include "UserSessionModel.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -82,6 +85,16 @@ TEST_P(StartupStateTest, AfterTheCheck)
     ASSERT_NE(client.app().threadEntry(), nullptr);
     EXPECT_TRUE(client.app().threadEntry()->thread()->isRunning()) << "the worker thread runs";
     EXPECT_NE(client.app().threadEntry()->thread(), QThread::currentThread());
+    // Once the worker has made its managers, which ask for these models:
+    QMetaObject::invokeMethod(
+        client.app().threadEntry(), [] {}, Qt::BlockingQueuedConnection);
+    for (const int id : {UserSessionModel::kModelId, MyGamesModel::kModelId,
+                         GameStateModel::kModelId, UpgradeModel::kModelId, MiscModel::kModelId}) {
+        SCOPED_TRACE(id);
+        const auto object = std::dynamic_pointer_cast<QObject>(client.app().getModel(id));
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->thread(), QThread::currentThread()) << "the worker's models live here";
+    }
     ASSERT_TRUE(deferred.wait(10000)) << "the deferred step runs on the next turn";
     c.check(main, *repository);
     if (c.store.contains(QStringLiteral("setting/homeEnum"))
