@@ -64,12 +64,14 @@ protected:
         overrides.insert("content_id", 12);
         server.command(overrides);
     }
-    Result<std::optional<GetDownloadableResp>> query(int retryTime, const std::string &dlc = "")
+    // Content 12 at version 1.0 from an SSD, without DLCs or a downloader version.
+    Result<std::optional<GetDownloadableResp>> query(int retryTime)
     {
-        return GetDownloadableByVersion(Context::background(), 12, "1.0", dlc, "d", "a", true, "",
+        return GetDownloadableByVersion(Context::background(), 12, "1.0", "", "d", "a", true, "",
                                         retryTime, clock);
     }
-    // Runs `call` on a task and lets the fake clock pass each pause; the pauses taken.
+    // Runs `call` on a task and lets the fake clock pass each pause, checking that it lasts
+    // 5 seconds; the pauses taken.
     template<class Call>
     auto withPauses(Call call, int &pauses)
     {
@@ -77,7 +79,9 @@ protected:
         pauses = 0;
         while (result.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
             if (clock.waitForTimers(1, std::chrono::milliseconds(50))) {
-                clock.advance(std::chrono::seconds(5));
+                clock.advance(std::chrono::milliseconds(4999));
+                EXPECT_EQ(clock.pendingTimers(), 1u) << "a pause shorter than 5 s";
+                clock.advance(std::chrono::milliseconds(1));
                 ++pauses;
             }
         }
@@ -112,7 +116,8 @@ TEST_F(ApiTest, QueryTextAndTheDecodedDownloadable)
               "app_content_id=12&app_version=a&device_id=d&is_ssd=1&target_version=1.0");
 
     const std::string dlc = R"([{"app_content_id":13,"version_code":"2.0"}])";
-    resp = query(-1, dlc);
+    resp = GetDownloadableByVersion(Context::background(), 12, "1.0", dlc, "d", "a", false,
+                                    "3.1.0", -1, clock);
     ASSERT_TRUE(resp.ok());
     ASSERT_EQ(resp.value()->SubDownloadableList.size(), 1u);
     EXPECT_EQ(resp.value()->SubDownloadableList[0].DownloadableId, 6001);
@@ -121,7 +126,8 @@ TEST_F(ApiTest, QueryTextAndTheDecodedDownloadable)
               EncodeQuery({{"app_content_id", "12"},
                            {"app_version", "a"},
                            {"device_id", "d"},
-                           {"is_ssd", "1"},
+                           {"downloader_version", "3.1.0"},
+                           {"is_ssd", "0"},
                            {"target_dlc", dlc},
                            {"target_version", "1.0"}}));
 }

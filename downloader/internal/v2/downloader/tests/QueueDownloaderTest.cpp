@@ -6,6 +6,7 @@
 #include "HelvoStub.h"
 #include "SumHead.h"
 #include "helvo/Helvo.h"
+#include "http_dns/Dial.h"
 #include "sumhead.pb.h"
 
 #include "DevServer.h"
@@ -317,6 +318,58 @@ TEST_F(QueueDownloaderTest, TheLibraryTakesTheFirstSixAttemptsButNeverAnIndex)
     EXPECT_EQ(helvoStubCommandCount("downloadappend"), 6);
     EXPECT_EQ(requests(url), 2);
     helvoStubReset();
+}
+
+// The queue's dial rule (system resolution) through the resolver seam: each fall-back dials the
+// requested address and logs the rule's own text.
+TEST(QueueDial, EveryFallBackDialsTheRequestedAddressWithItsOwnText)
+{
+    class Resolver final : public http_dns::HostLookup
+    {
+    public:
+        Result<std::vector<std::string>> LookupHost(const ContextPtr &, const std::string &) override
+        {
+            return answer;
+        }
+        Result<std::vector<std::string>> answer = std::vector<std::string>{};
+    };
+    using Ips = std::vector<std::string>;
+    struct Case
+    {
+        const char *name;
+        std::string address;
+        Result<Ips> answer;
+        Ips dialled;
+        std::string logged;
+    } cases[] = {
+        {"no port", "cdn.test", Ips{"10.0.0.1"}, {"cdn.test"}, "split host port failed: tcp cdn.test"},
+        {"lookup error", "cdn.test:443", Error("no such host"), {"cdn.test:443"},
+         "dns lookup failed: tcp cdn.test"},
+        {"no address", "cdn.test:443", Ips{}, {"cdn.test:443"},
+         "dns lookup failed, no ip found: tcp cdn.test"},
+        {"picked address refused", "cdn.test:443", Ips{"::1"}, {"[::1]:443", "cdn.test:443"},
+         "dial failed: tcp [::1]:443"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        Resolver resolver;
+        resolver.answer = c.answer;
+        Ips dialled;
+        const http_dns::DialFunc dial = [&](const ContextPtr &, const std::string &,
+                                            const std::string &address) -> Result<int> {
+            dialled.push_back(address);
+            if (address == c.address)
+                return 7;
+            return Error("dial tcp " + address + ": connection refused");
+        };
+        const Result<int> fd = http_dns::randomDial(Context::background(), "tcp", c.address,
+                                                    resolver, dial, http_dns::kSystemDialTexts);
+        ASSERT_TRUE(fd.ok());
+        EXPECT_EQ(fd.value(), 7);
+        EXPECT_EQ(dialled, c.dialled);
+        EXPECT_EQ(log.count("ERROR " + c.logged), 1u) << log.text();
+    }
 }
 
 } // namespace
