@@ -468,7 +468,7 @@ void KivApplication::startWorkerThread()
     model<UpgradeModel>();
     model<MiscModel>();
     m_workerThread = new QThread(this);
-    m_threadEntry = new ThreadEntry;
+    m_threadEntry = new ThreadEntry(requestedGameId);
     m_threadEntry->moveToThread(m_workerThread);
     connect(m_workerThread, &QThread::finished, m_workerThread, &QObject::deleteLater);
     connect(m_workerThread, &QThread::finished, m_threadEntry, &QObject::deleteLater);
