@@ -39,7 +39,7 @@ using namespace fetchrelay;
 // Blocks of 10^6 bytes: the zstd decoder as it stands refuses, at its end, a chunk whose plain
 // size is a whole number of its 64 KiB output pieces.
 constexpr int kBlockLength = 1000000;
-constexpr qint64 kFileMiB = 64; // the generator makes files below 256 MiB
+constexpr qint64 kFileMiB = 64;           // the generator makes files below 256 MiB
 constexpr std::size_t kCurlPiece = 16384; // what curl hands its write callback at most
 constexpr int kRuns = 3;
 
@@ -99,8 +99,8 @@ std::string generate(const QString &dir, qint64 sizeMiB, int chunkBlocks)
         {"content_id", 90},
         {"block_length", kBlockLength},
         {"blocks_per_chunk", chunkBlocks},
-        {"versions", QJsonArray{QJsonObject{
-                         {"version", "A"}, {"downloadable_id", 91}, {"files", files}}}}};
+        {"versions",
+         QJsonArray{QJsonObject{{"version", "A"}, {"downloadable_id", 91}, {"files", files}}}}};
     QFile file(dir + QStringLiteral("/description.json"));
     if (!file.open(QIODevice::WriteOnly))
         return {};
@@ -249,8 +249,9 @@ int main(int argc, char **argv)
         const Decoded ours = decode(chunks.front(), key, m.compressMethod, meter, true);
         const QByteArray theirs = referenceOutput(chunks.front(), key, m);
         if (!ours.ok || ours.digest != XXH64(theirs.constData(), std::size_t(theirs.size()), 0)) {
-            std::fprintf(stderr, "%s: the chain (%llu bytes) and the reference (%lld bytes) decode "
-                                 "%s differently\n",
+            std::fprintf(stderr,
+                         "%s: the chain (%llu bytes) and the reference (%lld bytes) decode "
+                         "%s differently\n",
                          m.name, static_cast<unsigned long long>(ours.plainBytes),
                          static_cast<long long>(theirs.size()), qPrintable(chunks.front().path));
             return 1;
@@ -271,7 +272,8 @@ int main(int argc, char **argv)
                 }
                 return timer.nsecsElapsed() / 1e9;
             });
-            const double referenceTook = on(c.one, [&] { return referenceSeconds(chunks, key, m); });
+            const double referenceTook
+                = on(c.one, [&] { return referenceSeconds(chunks, key, m); });
             const double freeTook = on(c.all, [&] { return referenceSeconds(chunks, key, m); });
             if (seconds <= 0 || referenceTook <= 0 || freeTook <= 0) {
                 std::fprintf(stderr, "%s: a chunk failed to decode\n", m.name);

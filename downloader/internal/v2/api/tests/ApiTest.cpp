@@ -116,8 +116,8 @@ TEST_F(ApiTest, QueryTextAndTheDecodedDownloadable)
               "app_content_id=12&app_version=a&device_id=d&is_ssd=1&target_version=1.0");
 
     const std::string dlc = R"([{"app_content_id":13,"version_code":"2.0"}])";
-    resp = GetDownloadableByVersion(Context::background(), 12, "1.0", dlc, "d", "a", false,
-                                    "3.1.0", -1, clock);
+    resp = GetDownloadableByVersion(Context::background(), 12, "1.0", dlc, "d", "a", false, "3.1.0",
+                                    -1, clock);
     ASSERT_TRUE(resp.ok());
     ASSERT_EQ(resp.value()->SubDownloadableList.size(), 1u);
     EXPECT_EQ(resp.value()->SubDownloadableList[0].DownloadableId, 6001);

@@ -45,24 +45,23 @@ QJsonObject description()
         {"version", "A"},
         {"downloadable_id", 11},
         {"files",
-         QJsonArray{folder,
-                    QJsonObject{{"name", "data/main.pak"},
-                                {"size", 5 * kBlockLength + 300},
-                                {"compress_method", 2},
-                                {"shuffle_blocks", true}},
-                    QJsonObject{{"name", "data/voice.bin"}, {"size", 3000}, {"compress_method", 0}},
-                    QJsonObject{{"name", "readme.txt"},
-                                {"size", 2500},
-                                {"compress_method", 1},
-                                {"cptb", true}},
-                    empty}},
-        {"dlcs", QJsonArray{QJsonObject{
-                     {"content_id", 8},
-                     {"version", "1"},
-                     {"downloadable_id", 13},
-                     {"files", QJsonArray{QJsonObject{{"name", "dlc/extra.pak"},
-                                                      {"size", 3000},
-                                                      {"compress_method", 2}}}}}}}};
+         QJsonArray{
+             folder,
+             QJsonObject{{"name", "data/main.pak"},
+                         {"size", 5 * kBlockLength + 300},
+                         {"compress_method", 2},
+                         {"shuffle_blocks", true}},
+             QJsonObject{{"name", "data/voice.bin"}, {"size", 3000}, {"compress_method", 0}},
+             QJsonObject{
+                 {"name", "readme.txt"}, {"size", 2500}, {"compress_method", 1}, {"cptb", true}},
+             empty}},
+        {"dlcs",
+         QJsonArray{QJsonObject{
+             {"content_id", 8},
+             {"version", "1"},
+             {"downloadable_id", 13},
+             {"files", QJsonArray{QJsonObject{
+                           {"name", "dlc/extra.pak"}, {"size", 3000}, {"compress_method", 2}}}}}}}};
     const QJsonArray edits{QJsonObject{{"op", "replace"}, {"block", 1}},
                            QJsonObject{{"op", "insert"}, {"block", 3}, {"count", 2}},
                            QJsonObject{{"op", "drop"}, {"block", 0}}};
@@ -71,8 +70,7 @@ QJsonObject description()
         {"downloadable_id", 12},
         {"base", "A"},
         {"cross_file_index", true},
-        {"files", QJsonArray{folder,
-                             QJsonObject{{"name", "data/main.pak"}, {"edits", edits}},
+        {"files", QJsonArray{folder, QJsonObject{{"name", "data/main.pak"}, {"edits", edits}},
                              QJsonObject{{"name", "readme.txt"}, {"same", true}},
                              QJsonObject{{"name", "empty.txt"}, {"same", true}},
                              QJsonObject{{"name", "data/new.bin"},
@@ -382,16 +380,17 @@ TEST_F(GeneratorCheckTest, TheUpdateKeepsUnchangedBlockBoundariesAndIndexesItsCo
 
     // The new file's tail is the kept file's blocks: its cross-file index names them, keyed by
     // block position, with the origin's downloadable id.
-    const auto added = std::find_if(manifestB.Files.begin(), manifestB.Files.end(),
-                                    [](const common::Manifest &f) { return f.Name == "data/new.bin"; });
+    const auto added
+        = std::find_if(manifestB.Files.begin(), manifestB.Files.end(),
+                       [](const common::Manifest &f) { return f.Name == "data/new.bin"; });
     ASSERT_NE(added, manifestB.Files.end());
     ASSERT_EQ(added->CrossFileIndexV2.size(), 1u);
     ASSERT_EQ(added->CrossFileIndex.size(), 1u);
     const std::string &oldBytes = filesA.at("readme.txt").bytes;
     const Rebuilt &newFile = filesB.at("data/new.bin");
-    const common::Manifest &oldRecord = *std::find_if(
-        manifestA.Files.begin(), manifestA.Files.end(),
-        [](const common::Manifest &f) { return f.Name == "readme.txt"; });
+    const common::Manifest &oldRecord
+        = *std::find_if(manifestA.Files.begin(), manifestA.Files.end(),
+                        [](const common::Manifest &f) { return f.Name == "readme.txt"; });
     for (const auto &[info, method] : {std::pair{added->CrossFileIndexV2[0], added->CompressMethod},
                                        std::pair{added->CrossFileIndex[0], 1}}) {
         SCOPED_TRACE(info.IndexUrl);

@@ -287,7 +287,8 @@ TEST_F(QueueDownloaderTest, AWorkerLentToAClosingPoolGoesBack)
     ASSERT_TRUE(lending->tryPush(true));
     ASSERT_TRUE(
         log.waitFor("add worker received, id: " + pool->NameWithId() + ", current worker: 2"));
-    pool->AddDownloadQueue(ctx, held, "busy", "/g/busy", 0, key, 0, std::make_shared<CollectingWriter>());
+    pool->AddDownloadQueue(ctx, held, "busy", "/g/busy", 0, key, 0,
+                           std::make_shared<CollectingWriter>());
     ASSERT_TRUE(log.waitFor("Connect Start: Network=tcp"));
     std::thread closing([&] { pool->Close(); });
     // Workers lent while Close runs find the pool closing and go back to the group.
@@ -327,7 +328,8 @@ TEST(QueueDial, EveryFallBackDialsTheRequestedAddressWithItsOwnText)
     class Resolver final : public http_dns::HostLookup
     {
     public:
-        Result<std::vector<std::string>> LookupHost(const ContextPtr &, const std::string &) override
+        Result<std::vector<std::string>> LookupHost(const ContextPtr &,
+                                                    const std::string &) override
         {
             return answer;
         }
@@ -342,12 +344,25 @@ TEST(QueueDial, EveryFallBackDialsTheRequestedAddressWithItsOwnText)
         Ips dialled;
         std::string logged;
     } cases[] = {
-        {"no port", "cdn.test", Ips{"10.0.0.1"}, {"cdn.test"}, "split host port failed: tcp cdn.test"},
-        {"lookup error", "cdn.test:443", Error("no such host"), {"cdn.test:443"},
+        {"no port",
+         "cdn.test",
+         Ips{"10.0.0.1"},
+         {"cdn.test"},
+         "split host port failed: tcp cdn.test"},
+        {"lookup error",
+         "cdn.test:443",
+         Error("no such host"),
+         {"cdn.test:443"},
          "dns lookup failed: tcp cdn.test"},
-        {"no address", "cdn.test:443", Ips{}, {"cdn.test:443"},
+        {"no address",
+         "cdn.test:443",
+         Ips{},
+         {"cdn.test:443"},
          "dns lookup failed, no ip found: tcp cdn.test"},
-        {"picked address refused", "cdn.test:443", Ips{"::1"}, {"[::1]:443", "cdn.test:443"},
+        {"picked address refused",
+         "cdn.test:443",
+         Ips{"::1"},
+         {"[::1]:443", "cdn.test:443"},
          "dial failed: tcp [::1]:443"},
     };
     for (const Case &c : cases) {
