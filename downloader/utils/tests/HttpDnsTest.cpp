@@ -233,13 +233,19 @@ TEST_F(HttpDnsTest, ConcurrentLookupsOfAnUncachedDomainSendOneQuery)
     std::vector<std::thread> lookups;
     for (int i = 0; i < 10; ++i)
         lookups.emplace_back([&] {
-            EXPECT_EQ(r->LookupHost(Context::background(), "busy.test").value(), Addrs{"10.6.0.1"});
+            Result<Addrs> addrs = r->LookupHost(Context::background(), "busy.test");
+            EXPECT_TRUE(addrs.ok() && addrs.value() == Addrs{"10.6.0.1"});
             ++done;
+            clock.notify();
         });
-    ASSERT_TRUE(log.waitFor("update http dns cache, domain: busy.test"));
-    while (done < 10) {
-        if (clock.waitForTimers(1, std::chrono::milliseconds(50)))
-            clock.advance(std::chrono::milliseconds(50));
+    // Time moves only while every unfinished lookup waits for the domain lock on the clock, so
+    // none can run out of time while another holds the lock.
+    for (;;) {
+        ASSERT_TRUE(clock.waitUntil(
+            [&](std::size_t pending) { return done == 10 || pending >= std::size_t(10 - done); }));
+        if (done == 10)
+            break;
+        clock.advance(std::chrono::milliseconds(50));
     }
     for (std::thread &t : lookups)
         t.join();
