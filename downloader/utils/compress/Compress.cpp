@@ -101,11 +101,15 @@ public:
         char out[kOutPiece];
         while (in.pos < in.size || m_pending) {
             ZSTD_outBuffer o{out, sizeof out, 0};
+            const std::size_t consumedBefore = in.pos;
             const std::size_t rc = ZSTD_decompressStream(m_stream, &o, &in);
             if (ZSTD_isError(rc))
                 return m_failed = Error(std::string("zstd decompress failed: ")
                                         + ZSTD_getErrorName(rc));
-            m_frameOpen = rc != 0;
+            // A call that neither took input nor gave output (the check after a full output
+            // piece) answers with the next frame's header size: the frame state stays as it was.
+            if (in.pos != consumedBefore || o.pos > 0)
+                m_frameOpen = rc != 0;
             m_pending = o.pos == o.size; // the output may hold more
             if (o.pos > 0) {
                 if (Error err = sink(out, o.pos))

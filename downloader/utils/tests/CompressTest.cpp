@@ -109,6 +109,19 @@ TEST(GetDecompressReader, DamagedOrCutZstdFailsOnReading)
     EXPECT_EQ(decode(gz.substr(0, gz.size() - 5), 1).error().text(), "unexpected EOF");
 }
 
+// The decoder hands out 64 KiB pieces: a frame whose plain bytes end exactly on a piece boundary
+// must not read as cut.
+TEST(GetDecompressReader, ZstdEndingOnAnOutputPieceBoundaryIsComplete)
+{
+    for (std::size_t size : {std::size_t(65536), std::size_t(131072), std::size_t(1) << 20}) {
+        SCOPED_TRACE(size);
+        const std::string plain = kPlain.substr(0, 4096) + std::string(size - 4096, 'z');
+        Result<std::string> decoded = decode(zstdOf(plain), 2);
+        ASSERT_TRUE(decoded.ok()) << decoded.error().text();
+        EXPECT_EQ(decoded.value(), plain);
+    }
+}
+
 TEST(Decoder, PushChainHandsOnEveryPiece)
 {
     auto decoder = NewDecoder(2);
