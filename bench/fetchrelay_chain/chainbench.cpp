@@ -36,10 +36,8 @@ namespace {
 
 using namespace fetchrelay;
 
-// Blocks of 10^6 bytes: the zstd decoder as it stands refuses, at its end, a chunk whose plain
-// size is a whole number of its 64 KiB output pieces.
-constexpr int kBlockLength = 1000000;
-constexpr qint64 kFileMiB = 64;           // the generator makes files below 256 MiB
+constexpr int kBlockLength = 1 << 20;
+constexpr qint64 kFileMiB = 64;
 constexpr std::size_t kCurlPiece = 16384; // what curl hands its write callback at most
 constexpr int kRuns = 3;
 
@@ -226,7 +224,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: fetchrelay_chain [size MiB] [blocks per chunk]\n");
         return 2;
     }
-    std::printf("generating 2 x %lld MiB in chunks of %d MB...\n", sizeMiB, chunkBlocks);
+    std::printf("generating 2 x %lld MiB in chunks of %d MiB...\n", sizeMiB, chunkBlocks);
     std::fflush(stdout);
     const std::string key = generate(dir.path(), sizeMiB, chunkBlocks);
     if (key.empty()) {

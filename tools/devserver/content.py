@@ -181,8 +181,13 @@ def stored(key_hex, plain, method):
 
 # Content ----------------------------------------------------------------------------------------
 
+_RANDOM_PIECE = 64 << 20  # randbytes counts bits in a C int: larger files are made in pieces
+
+
 def random_bytes(seed, size):
-    return random.Random(seed).randbytes(size).translate(_ALPHABET)
+    rng = random.Random(seed)
+    pieces = [rng.randbytes(min(_RANDOM_PIECE, size - at)) for at in range(0, size, _RANDOM_PIECE)]
+    return b"".join(pieces).translate(_ALPHABET)
 
 
 def content_key(content_id, seed):
