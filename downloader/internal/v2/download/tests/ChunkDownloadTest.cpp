@@ -5,6 +5,7 @@
 #include "HeadGroupRecords.h"
 #include "RunState.h"
 
+#include "base/ErrorCollector.h"
 #include "base/File.h"
 #include "testsupport/FakeClock.h"
 #include "testsupport/LogCapture.h"
@@ -186,6 +187,24 @@ TEST_F(ChunkDownloadWriterTest, ACancelledChunkKeepsItsProgressAndIsNotMarked)
     ASSERT_FALSE(w->Close());
     EXPECT_EQ(stored(), 1 * MiB);
     EXPECT_FALSE(run.psm->IsChunkDownloaded("c4"));
+}
+
+TEST_F(ChunkDownloadWriterTest, AChunkIdThatIsNoPlainFileNameIsRefused)
+{
+    for (const char *id : {"../escape", "a/b", "..", "a\\b"}) {
+        SCOPED_TRACE(id);
+        try {
+            ChunkDownloadWriter::NewChunkDownloadWriter(ctx, services, "data/a.pak", id, 1, 1, 0);
+            ADD_FAILURE() << "no coded failure";
+        } catch (const base::Exception &e) {
+            EXPECT_EQ(e.Code, 203);
+            EXPECT_NE(e.Msg.find("[open chunk file after truncate]"), std::string::npos);
+            EXPECT_NE(e.Msg.find("error: unsafe name"), std::string::npos)
+                << e.Msg;
+        }
+    }
+    EXPECT_FALSE(std::ifstream(getChunkDirPath(services.chunkRoot, "data/a.pak") + "/../escape"));
+    EXPECT_FALSE(std::ifstream(services.chunkRoot + "/escape"));
 }
 
 // The whole phase against generated content on the local server, fed as the grouper feeds it.
