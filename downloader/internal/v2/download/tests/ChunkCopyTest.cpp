@@ -1,0 +1,262 @@
+#include "ChunkCopy.h"
+
+#include "GeneratedContent.h"
+
+#include "base/ErrorCollector.h"
+#include "base/File.h"
+#include "testsupport/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <condition_variable>
+#include <cstdlib>
+#include <fstream>
+
+namespace fetchrelay::download {
+namespace {
+
+// A file builder that keeps the chunk's verified blocks, in block order, in memory.
+class MemorySink final : public BlockSink
+{
+public:
+    const std::string &path() const override { return m_path; }
+    const std::string &stagePath() const override { return m_path; }
+    SumData *GetSum(std::int32_t sumIndex, std::int64_t offset, std::int64_t length) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::unique_ptr<SumData> &slot = m_sums[sumIndex];
+        if (!slot)
+            slot = newSumData(sumIndex, offset, length, utils::Bytes());
+        return slot.get();
+    }
+    std::int32_t flushSumIndexSafe() const override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_flushed;
+    }
+    bool lastBatchFlush() const override { return false; }
+    Error BatchFlush(bool, bool) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto it = m_sums.find(m_flushed); it != m_sums.end() && it->second->checksumPass();
+             it = m_sums.find(m_flushed)) {
+            m_disk += it->second->bytes();
+            m_sums.erase(it);
+            ++m_flushed;
+        }
+        return {};
+    }
+    void MarkDeviceError() override {}
+    Error setChunkComplete(int) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_complete = true;
+        m_changed.notify_all();
+        return {};
+    }
+    // The written bytes once the chunk is complete.
+    std::string waitComplete()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_complete; });
+        return m_disk;
+    }
+
+private:
+    const std::string m_path = "data\\a.pak";
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::map<std::int32_t, std::unique_ptr<SumData>> m_sums;
+    std::int32_t m_flushed = 0;
+    std::string m_disk;
+    bool m_complete = false;
+};
+
+// Reads an installed file and notes where each read started; fails every read with `failErrno`
+// when set.
+class NotingReader final : public io::ReadSeekCloser
+{
+public:
+    NotingReader(File file, std::vector<std::int64_t> &reads, int failErrno)
+        : m_file(std::move(file))
+        , m_reads(reads)
+        , m_failErrno(failErrno)
+    {}
+    std::size_t read(char *buf, std::size_t len, Error &err) override
+    {
+        m_reads.push_back(m_at);
+        if (m_failErrno) {
+            err = Error::fromErrno("read", m_file.path(), m_failErrno);
+            return 0;
+        }
+        const ssize_t n = ::pread(m_file.fd(), buf, len, off_t(m_at));
+        if (n <= 0) {
+            err = n == 0 ? io::eof() : Error::fromErrno("read", m_file.path(), errno);
+            return 0;
+        }
+        m_at += n;
+        return std::size_t(n);
+    }
+    Error seek(std::int64_t offset) override
+    {
+        m_at = offset;
+        return {};
+    }
+    Error close() override { return m_file.close(); }
+
+private:
+    File m_file;
+    std::vector<std::int64_t> &m_reads;
+    int m_failErrno;
+    std::int64_t m_at = 0;
+};
+
+// The first chunk (three blocks of 1 KiB) of a generated file, rebuilt from installed files.
+class ChunkCopyTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(content.start({{"data/a.pak", 10000}}));
+        pool = downloader::QueueDownloader::NewQueueDownloader("fix-downloader", ctx, 1, meter);
+        head = content.head("data/a.pak");
+        chunk = head->Chunks.at(0);
+        chunkBytes = content.fetch(chunk.Url);
+        for (const common::SumBuf &sb : head->Sums) {
+            if (sb.ChunkId == chunk.ChunkId)
+                blocks.push_back(chunkBytes.substr(std::size_t(sb.ChunkOffset), std::size_t(sb.Len)));
+        }
+        ASSERT_EQ(3u, blocks.size());
+    }
+    void TearDown() override
+    {
+        cancel();
+        pool->Close();
+    }
+
+    std::shared_ptr<ChunkWriter> makeWriter(const std::shared_ptr<MemorySink> &sink,
+                                            std::vector<std::int64_t> oldOffsets)
+    {
+        std::vector<common::SumBuf> sbs;
+        std::vector<int> indexes;
+        for (std::size_t i = 0; i < head->Sums.size(); ++i) {
+            if (head->Sums[i].ChunkId == chunk.ChunkId) {
+                sbs.push_back(head->Sums[i]);
+                indexes.push_back(int(i));
+            }
+        }
+        return std::make_shared<ChunkWriter>(ctx, settings, chunk.ChunkId,
+                                             std::int32_t(chunk.DecompressSize), chunk.Url, sink,
+                                             0, sbs, indexes, std::move(oldOffsets));
+    }
+    // An installed file under the game folder; none for an empty text.
+    void install(const std::string &name, const std::string &bytes)
+    {
+        const std::string path = game + "/" + name;
+        std::remove(path.c_str());
+        if (bytes.empty())
+            return;
+        ASSERT_FALSE(makeDirectories(path.substr(0, path.rfind('/')), 0755));
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    ChunkCopyV2::ReaderFactory notingReads(int failErrno = 0)
+    {
+        return [this, failErrno](File file) {
+            return std::make_unique<NotingReader>(std::move(file), reads[file.path()], failErrno);
+        };
+    }
+    static common::Manifest origin(const std::string &name)
+    {
+        common::Manifest m;
+        m.Name = name;
+        return m;
+    }
+
+    GeneratedContent content;
+    LogCapture log;
+    downloader::RateCalculator meter;
+    std::pair<ContextPtr, CancelFunc> run = WithCancel(Context::background());
+    ContextPtr ctx = run.first;
+    CancelFunc cancel = run.second;
+    EngineSettings settings;
+    std::shared_ptr<downloader::QueueDownloader> pool;
+    std::shared_ptr<common::SumHead> head;
+    common::SumChunk chunk;
+    std::string chunkBytes;
+    std::vector<std::string> blocks;
+    std::map<std::string, std::vector<std::int64_t>> reads;
+    const std::string game = std::string(std::getenv("HOME")) + "/game";
+};
+
+TEST_F(ChunkCopyTest, ACopiedChunkIsReadInOffsetOrderAndAnUnusableSourceIsFetched)
+{
+    const std::string pad(1024, 'p');
+    std::string changed = blocks[1] + blocks[0] + pad;
+    changed[10] = char(changed[10] ^ 1);
+    // Block 2 of the chunk lies in "lib/other.bin" (installed file 0) at 1024.
+    CrossFileMatchInfo fromOther;
+    fromOther.MatchResult[2].Offset = 1024;
+    fromOther.MatchResult[2].FileIndex = 0;
+    CrossFileMatchInfo beyondList = fromOther;
+    beyondList.MatchResult[2].FileIndex = 5;
+    struct Case
+    {
+        const char *name;
+        std::string sameFile;             // the old version of data/a.pak; empty: deleted
+        std::vector<std::int64_t> offsets; // of the chunk's blocks in it; -1: from elsewhere
+        std::optional<CrossFileMatchInfo> matches;
+        int fetches;
+        std::vector<std::int64_t> sameFileReads; // where the old file's reads started
+    };
+    const std::vector<Case> cases = {
+        {"copied from two files", blocks[1] + blocks[0] + pad, {1024, 0, -1}, fromOther, 0, {0}},
+        {"all from the old file", blocks[1] + blocks[0] + blocks[2], {1024, 0, 2048}, {}, 0, {0}},
+        {"old file deleted", "", {1024, 0, -1}, fromOther, 1, {}},
+        {"old file changed", changed, {1024, 0, -1}, fromOther, 1, {0}},
+        {"offset beyond the old file", blocks[1] + blocks[0], {1024, 0, 4096}, {}, 1, {0}},
+        {"block with neither offset nor match", blocks[1] + blocks[0], {1024, 0, -1}, {}, 1, {}},
+        {"match beyond the installed list", blocks[1] + blocks[0], {1024, 0, -1}, beyondList, 1,
+         {0}},
+    };
+    install("lib/other.bin", pad + blocks[2]);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        content.reset();
+        reads.clear();
+        install("data/a.pak", c.sameFile);
+        auto sink = std::make_shared<MemorySink>();
+        ChunkCopyV2 copy(ctx, settings, pool, content.key, 0, c.matches,
+                         {origin("lib/other.bin")}, game, notingReads());
+        ASSERT_FALSE(copy.OpenOldFile("data/a.pak"));
+        EXPECT_FALSE(copy.CopySame(makeWriter(sink, c.offsets)));
+        EXPECT_EQ(chunkBytes, sink->waitComplete());
+        EXPECT_EQ(c.fetches, content.requests(chunk.Url));
+        EXPECT_EQ(c.sameFileReads, reads[game + "/data/a.pak"]);
+        copy.Close();
+    }
+}
+
+TEST_F(ChunkCopyTest, AReadRefusedBecauseAnotherProcessHoldsTheFileIs201)
+{
+    content.reset();
+    install("data/a.pak", blocks[1] + blocks[0] + blocks[2]);
+    ChunkCopyV2 copy(ctx, settings, pool, content.key, 0, {}, {}, game, notingReads(EBUSY));
+    ASSERT_FALSE(copy.OpenOldFile("data/a.pak"));
+    try {
+        (void)copy.CopySame(makeWriter(std::make_shared<MemorySink>(), {1024, 0, 2048}));
+        ADD_FAILURE() << "the copy went on";
+    } catch (const base::Exception &e) {
+        EXPECT_EQ(201, e.Code);
+        EXPECT_EQ(0u, e.Msg.find("file is locked by another process when copy, path: " + game
+                                 + "/data/a.pak, src path: " + game + "/data/a.pak, chunk id: "
+                                 + chunk.ChunkId + ", error: "))
+            << e.Msg;
+    }
+    EXPECT_EQ(0, content.requests(chunk.Url));
+}
+
+} // namespace
+} // namespace fetchrelay::download
