@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class GlobalSignalModelTest : public ModelTest
@@ -23,8 +25,9 @@ TEST_F(GlobalSignalModelTest, WindowIsShownUnlessMissingOrMinimised)
         LogCapture log;
         EXPECT_FALSE(hub->isWindowShow());
         emit hub->sigWindowState(Qt::WindowMaximized);
-        EXPECT_TRUE(log.lines("info").contains("info|isWindowShow|[ws] window is hide"))
-            << log.text().toStdString();
+        const LogCapture::Line hidden{spdlog::level::info, "[ws] window is hide", "isWindowShow"};
+        const std::vector<LogCapture::Line> infos = log.lines(spdlog::level::info);
+        EXPECT_NE(std::find(infos.begin(), infos.end(), hidden), infos.end()) << log.text();
     }
     ASSERT_EQ(shown.count(), 1);
     EXPECT_FALSE(shown.takeFirst()[0].toBool());

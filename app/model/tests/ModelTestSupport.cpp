@@ -1,42 +1,7 @@
 #include "ModelTestSupport.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
-#include <spdlog/sinks/ostream_sink.h>
-#include <spdlog/spdlog.h>
-
-LogCapture::LogCapture()
-    : m_previous(spdlog::default_logger())
-    , m_stream(std::make_shared<std::ostringstream>())
-{
-    auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(*m_stream);
-    sink->set_pattern("%l|%!|%v");
-    auto logger = std::make_shared<spdlog::logger>("capture", sink);
-    logger->set_level(spdlog::level::trace);
-    spdlog::set_default_logger(logger);
-}
-
-LogCapture::~LogCapture()
-{
-    spdlog::set_default_logger(m_previous);
-}
-
-QStringList LogCapture::lines() const
-{
-    spdlog::default_logger()->flush();
-    return text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-QStringList LogCapture::lines(const QString &level) const
-{
-    return lines().filter(QRegularExpression(QStringLiteral("^") + level + QStringLiteral("\\|")));
-}
-
-QString LogCapture::text() const
-{
-    return QString::fromStdString(m_stream->str());
-}
 
 bool FakeMyGames::supportMultiPkg(int gameId) const
 {

@@ -1,5 +1,5 @@
-// Shared pieces of the model tests: a capture of the log lines, a fresh settings store, and a
-// registry whose game library and T559 models can be prepared by the test.
+// Shared pieces of the model tests: a fresh settings store, and a registry whose game library and
+// T559 models can be prepared by the test.
 #pragma once
 
 #include "ModelProvider.h"
@@ -7,37 +7,16 @@
 #include "RepositoryModel.h"
 #include "T559Model.h"
 
+#include "LogCapture.h"
 #include "QtPrinters.h"
 #include "Sandbox.h"
 
 #include <QSettings>
-#include <QStringList>
-
-#include <spdlog/logger.h>
 
 #include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <sstream>
-
-// Routes the default logger into a buffer for the lifetime of the object. Each line reads
-// "<level>|<function>|<message>".
-class LogCapture
-{
-public:
-    LogCapture();
-    ~LogCapture();
-    QStringList lines() const;
-    // The lines of one level ("error", "warning", "info").
-    QStringList lines(const QString &level) const;
-    // Everything captured, as one text.
-    QString text() const;
-
-private:
-    std::shared_ptr<spdlog::logger> m_previous;
-    std::shared_ptr<std::ostringstream> m_stream;
-};
 
 // A game library whose records the test prepares.
 class FakeMyGames : public MyGamesModel

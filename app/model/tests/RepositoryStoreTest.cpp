@@ -313,7 +313,7 @@ TEST_F(RepositoryStoreTest, AutoStartEntryFollowsTheStore)
         repo.setAutoRunPath(bad);
         EXPECT_EQ(autostartCommand(),
                   QStringList({"/opt/Zorva Games/1.18.41.2/ZorvaGamesInstaller", "--auto"}));
-        EXPECT_EQ(log.lines("warning").size(), 1);
+        EXPECT_EQ(log.lines(spdlog::level::warn).size(), 1u);
     }
 
     // The player turned the entry off by other means.
@@ -363,16 +363,15 @@ TEST_F(RepositoryStoreTest, UnreadableJsonValuesAreLoggedUnderTheirAccessor)
         LogCapture log;
         EXPECT_EQ(repo->settingSocial().invisible_to, 1);
         EXPECT_EQ(repo->quickAccess(12).quick_access.size(), 0u);
-        EXPECT_TRUE(log.lines().isEmpty());
+        EXPECT_TRUE(log.lines().empty());
     }
     presetStore({{"data/settingSocial", QByteArray("not json").toBase64()}});
     {
         LogCapture log;
         EXPECT_TRUE(repo->settingSocial().searchable);
-        const QStringList errors = log.lines("error");
-        ASSERT_EQ(errors.size(), 1);
-        EXPECT_TRUE(errors[0].startsWith("error|RepositoryModel::settingSocial|"))
-            << errors[0].toStdString();
+        const std::vector<LogCapture::Line> errors = log.lines(spdlog::level::err);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].function, "RepositoryModel::settingSocial");
     }
     QuickAccessTip good;
     good.message = "kept";
@@ -382,8 +381,9 @@ TEST_F(RepositoryStoreTest, UnreadableJsonValuesAreLoggedUnderTheirAccessor)
         QuickAccessTip bad;
         bad.message = "\xc3\x28";
         repo->setQuickAccessTip(12, bad);
-        ASSERT_EQ(log.lines("error").size(), 1);
-        EXPECT_TRUE(log.lines("error")[0].startsWith("error|RepositoryModel::setQuickAccessTip|"));
+        const std::vector<LogCapture::Line> errors = log.lines(spdlog::level::err);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].function, "RepositoryModel::setQuickAccessTip");
         EXPECT_EQ(repo->quickAccessTip(12).message, "kept");
     }
 }
@@ -395,7 +395,7 @@ TEST_F(RepositoryStoreTest, SignInRecordIsSealed)
         LogCapture log;
         EXPECT_EQ(repo->tokenInfo().token, "");
         EXPECT_FALSE(repo->hasToken());
-        EXPECT_TRUE(log.lines().isEmpty());
+        EXPECT_TRUE(log.lines().empty());
     }
     UserInfo user;
     user.token = "sid-0123456789abcdef";
@@ -419,9 +419,10 @@ TEST_F(RepositoryStoreTest, SignInRecordIsSealed)
     {
         LogCapture log;
         EXPECT_EQ(repo->tokenInfo().token, "");
-        ASSERT_EQ(log.lines("error").size(), 1);
-        EXPECT_TRUE(log.lines("error")[0].startsWith("error|RepositoryModel::tokenInfo|"));
-        EXPECT_FALSE(log.text().contains("sid-"));
+        const std::vector<LogCapture::Line> errors = log.lines(spdlog::level::err);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].function, "RepositoryModel::tokenInfo");
+        EXPECT_FALSE(log.contains("sid-"));
     }
 
     repo->removeToken();

@@ -66,9 +66,7 @@ TEST_F(WindowMessageModelTest, JsonMessagesWithTheHeaderBecomeDownloadAcks)
         if (c.emitted)
             EXPECT_EQ(acks.first(), c.arguments);
         else
-            EXPECT_TRUE(log.lines(QStringLiteral("error"))
-                            .join('\n')
-                            .contains(QStringLiteral("unknown message: ") + c.text));
+            EXPECT_TRUE(log.contains("unknown message: " + c.text.toStdString())) << log.text();
     }
 }
 
@@ -158,7 +156,7 @@ TEST_F(WindowMessageModelTest, LauncherPayloadsBecomeTheTitlesSignals)
         EXPECT_TRUE(model()->msgReceived(c.text));
         ASSERT_EQ(spy.size(), 1);
         EXPECT_EQ(spy.first(), c.arguments);
-        EXPECT_EQ(log.text().contains(QStringLiteral("gamewId is empty, msg: ") + c.text),
+        EXPECT_EQ(log.contains("gamewId is empty, msg: " + c.text.toStdString()),
                   c.reportsMissingWindow);
         EXPECT_EQ(title()->isPatchFromGame(), c.patchFromGame);
     }
@@ -176,15 +174,14 @@ TEST_F(WindowMessageModelTest, SendMessageReportsNoWindowAndAHungGame)
 {
     LogCapture log;
     EXPECT_FALSE(model()->sendMessage(0, 0, QStringLiteral("send_message_to_game;11")));
-    EXPECT_TRUE(log.text().contains(
-        QStringLiteral("sendMessage -- send_message_to_game;11 with last error -- 1400")));
+    EXPECT_TRUE(log.contains("sendMessage -- send_message_to_game;11 with last error -- 1400"));
 
     BusPeer hung(
         {QStringLiteral("--window=class=Game,title=hung"), QStringLiteral("--hang-ms=5000")});
     const QList<zg_hwnd> windows = hung.ready();
     ASSERT_EQ(windows.size(), 1);
     EXPECT_FALSE(model()->sendMessage(windows[0], 0, QStringLiteral("send_message_to_game;10")));
-    EXPECT_TRUE(log.text().contains(QStringLiteral("with last error -- 1460")));
+    EXPECT_TRUE(log.contains("with last error -- 1460"));
 }
 
 TEST_F(WindowMessageModelTest, WsBizSignalsReachAnotherThreadQueuedUntilUninit)

@@ -1,7 +1,9 @@
 // Captures what is written to the default logger during one test.
 //
 // Installs a logger with an in-memory sink as spdlog's default and puts the previous default back
-// on destruction. Lines from every thread are kept in the order they were written.
+// on destruction. Lines from every thread are kept in the order they were written. A thread may
+// still be inside a call on the capture's logger when the test ends, so that logger lives on for
+// the rest of the process.
 #pragma once
 
 #include <spdlog/logger.h>
@@ -18,6 +20,10 @@ public:
         spdlog::level::level_enum level;
         std::string text;
         std::string function; // the source location's function name
+        bool operator==(const Line &other) const
+        {
+            return level == other.level && text == other.text && function == other.function;
+        }
     };
 
     LogCapture();
@@ -26,6 +32,7 @@ public:
     LogCapture &operator=(const LogCapture &) = delete;
 
     std::vector<Line> lines() const;
+    std::vector<Line> lines(spdlog::level::level_enum level) const;
     // Number of lines whose text contains `fragment`.
     int count(const std::string &fragment) const;
     bool contains(const std::string &fragment) const { return count(fragment) > 0; }
@@ -35,5 +42,6 @@ public:
 private:
     class Sink;
     std::shared_ptr<Sink> m_sink;
+    std::shared_ptr<spdlog::logger> m_logger;
     std::shared_ptr<spdlog::logger> m_previous;
 };

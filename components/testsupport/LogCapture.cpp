@@ -30,21 +30,35 @@ private:
 
 LogCapture::LogCapture()
     : m_sink(std::make_shared<Sink>())
+    , m_logger(std::make_shared<spdlog::logger>("capture", m_sink))
     , m_previous(spdlog::default_logger())
 {
-    auto logger = std::make_shared<spdlog::logger>("capture", m_sink);
-    logger->set_level(spdlog::level::trace);
-    spdlog::set_default_logger(logger);
+    m_logger->set_level(spdlog::level::trace);
+    spdlog::set_default_logger(m_logger);
 }
 
 LogCapture::~LogCapture()
 {
     spdlog::set_default_logger(m_previous);
+    static std::mutex retiredMutex;
+    static std::vector<std::shared_ptr<spdlog::logger>> retired;
+    std::lock_guard<std::mutex> lock(retiredMutex);
+    retired.push_back(std::move(m_logger));
 }
 
 std::vector<LogCapture::Line> LogCapture::lines() const
 {
     return m_sink->lines();
+}
+
+std::vector<LogCapture::Line> LogCapture::lines(spdlog::level::level_enum level) const
+{
+    std::vector<Line> found;
+    for (Line &line : m_sink->lines()) {
+        if (line.level == level)
+            found.push_back(std::move(line));
+    }
+    return found;
 }
 
 int LogCapture::count(const std::string &fragment) const
