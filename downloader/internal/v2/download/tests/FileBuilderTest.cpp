@@ -2,6 +2,7 @@
 
 #include "DownloadState.h"
 #include "PatchState.h"
+#include "RunState.h"
 #include "SumData.h"
 
 #include "Checksum.h"
@@ -61,7 +62,6 @@ protected:
     void SetUp() override
     {
         std::tie(ctx, cancel) = WithCancel(Context::background());
-        state.SetPatchStateManager(psm);
         state.InitCallback([this](int code, const std::string &data) {
             std::lock_guard<std::mutex> lock(m_eventsMutex);
             events.emplace_back(code, data);
@@ -121,9 +121,9 @@ protected:
     std::string content = "abcdefghijklmnopqrstuvwxyz0123";
     EngineSettings settings;
     FakeClock clock;
-    DownloadState state{settings, path("dl").toStdString(), 7, "B", 7, clock};
-    std::shared_ptr<PatchStateManager> psm = PatchStateManager::newPatchStateManager(
-        Context::background(), {state, settings, clock, 7}, path("dl/7.patch").toStdString(), 1);
+    RunState run{Context::background(), path().toStdString(), settings, clock};
+    DownloadState &state = *run.state;
+    std::shared_ptr<PatchStateManager> psm = run.psm;
     ContextPtr ctx;
     CancelFunc cancel;
     FileBuilderServices services{settings,
