@@ -301,6 +301,27 @@ TEST_F(FileBuilderTest, APauseKeepsTheDurableOffsetAndTheStageFileUnlessADeviceE
     }
 }
 
+TEST_F(FileBuilderTest, ANameThatWouldLeaveItsFolderIsRefusedAndNothingIsWritten)
+{
+    const std::vector<std::pair<const char *, std::string>> cases = {
+        {"entry-with-parent-dir", "../outside.pak"},
+        {"deeper-parent-dir", "data\\..\\..\\outside.pak"},
+        {"absolute-entry-path", path("outside.pak").toStdString()},
+    };
+    for (const auto &[label, name] : cases) {
+        SCOPED_TRACE(label);
+        try {
+            FileBuilder::NewFileBuilder(ctx, services, 10, 0, name, name, "", "", 1, 2, 0);
+            ADD_FAILURE() << "accepted";
+        } catch (const base::Exception &e) {
+            EXPECT_EQ(e.Code, 201);
+            EXPECT_NE(e.Msg.find("[create downloading file]"), std::string::npos) << e.Msg;
+        }
+        EXPECT_FALSE(QFileInfo::exists(path("outside.pak")));
+        EXPECT_FALSE(QFileInfo::exists(path("stage")));
+    }
+}
+
 // Writes past the first five bytes of any file fail (EFBIG) while it lives.
 class FileSizeLimit
 {
