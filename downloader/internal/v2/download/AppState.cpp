@@ -1,5 +1,6 @@
 #include "AppState.h"
 
+#include "EngineFiles.h"
 #include "FileFailure.h"
 
 #include "Checksum.h"
@@ -14,7 +15,6 @@
 #include <cerrno>
 #include <charconv>
 #include <fcntl.h>
-#include <random>
 #include <unistd.h>
 
 namespace fetchrelay::download {
@@ -85,25 +85,40 @@ Error readContents(const nlohmann::json *j, const char *key,
     if (!j || j->is_null())
         return {};
     if (!j->is_object())
-        return Error(fmt::format("json: cannot unmarshal {} into AppState.{}", j->type_name(), key));
+        return Error(
+            fmt::format("json: cannot unmarshal {} into AppState.{}", j->type_name(), key));
     for (const auto &[id, value] : j->items()) {
         if (value.is_null()) {
             out[id] = AppContentState{};
             continue;
         }
         if (!value.is_object())
-            return Error(fmt::format("json: cannot unmarshal {} into AppContentState",
-                                     value.type_name()));
+            return Error(
+                fmt::format("json: cannot unmarshal {} into AppContentState", value.type_name()));
         if (Error err = readContent(value, out[id]))
             return err;
     }
     return {};
 }
 
-std::string tmpPath(const std::string &path)
+std::optional<AppContentState> entryOf(const std::map<std::string, AppContentState> &contents,
+                                       std::int64_t appContentId)
 {
-    thread_local std::mt19937 random{std::random_device{}()};
-    return fmt::format("{}.{}.tmp", path, std::uniform_int_distribution<int>(0, 9999)(random));
+    const auto it = contents.find(std::to_string(appContentId));
+    if (it == contents.end())
+        return std::nullopt;
+    return it->second;
+}
+
+AppContentState newEntry(std::int64_t appContentId, const std::string &downloadableId,
+                         const std::string &version, const std::vector<DLCInfo> &dlcs)
+{
+    AppContentState entry;
+    entry.AppContentId = std::to_string(appContentId);
+    entry.DownloadableId = downloadableId;
+    entry.Version = version;
+    entry.DLCs = toStateDLC(dlcs);
+    return entry;
 }
 
 Result<std::string> readWhole(File &file)
@@ -161,8 +176,8 @@ Result<AppStateRecord> decodeAppState(const std::string &text)
     f.integer("StateFlag", r.StateFlag);
     if (f.error())
         return f.error();
-    if (Error err = readContents(f.find("installed_contents"), "installed_contents",
-                                 r.installed_contents))
+    if (Error err
+        = readContents(f.find("installed_contents"), "installed_contents", r.installed_contents))
         return err;
     if (Error err = readContents(f.find("staged_contents"), "staged_contents", r.staged_contents))
         return err;
@@ -201,8 +216,8 @@ std::string generateDLCApiStr(const std::vector<DLCInfo> &list)
         return {};
     ordered array = ordered::array();
     for (const DLCInfo &dlc : list)
-        array.push_back(ordered{{"app_content_id", dlc.AppContentId},
-                                {"version_code", dlc.VersionCode}});
+        array.push_back(
+            ordered{{"app_content_id", dlc.AppContentId}, {"version_code", dlc.VersionCode}});
     return array.dump();
 }
 
@@ -212,7 +227,8 @@ std::string fmtDLC(const std::vector<DLCInfo> &list)
         return {};
     std::vector<std::string> entries;
     for (const DLCInfo &dlc : list)
-        entries.push_back(fmt::format("{} : {}", dlc.AppContentId, nlohmann::json(dlc.VersionCode).dump()));
+        entries.push_back(
+            fmt::format("{} : {}", dlc.AppContentId, nlohmann::json(dlc.VersionCode).dump()));
     return fmt::format("{{ {} }}", fmt::join(entries, ", "));
 }
 
@@ -257,19 +273,13 @@ AppStateRecord AppState::record() const
 std::optional<AppContentState> AppState::GetInstalledContent(std::int64_t appContentId) const
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    const auto it = m_record.installed_contents.find(std::to_string(appContentId));
-    if (it == m_record.installed_contents.end())
-        return std::nullopt;
-    return it->second;
+    return entryOf(m_record.installed_contents, appContentId);
 }
 
 std::optional<AppContentState> AppState::GetStagedContent(std::int64_t appContentId) const
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    const auto it = m_record.staged_contents.find(std::to_string(appContentId));
-    if (it == m_record.staged_contents.end())
-        return std::nullopt;
-    return it->second;
+    return entryOf(m_record.staged_contents, appContentId);
 }
 
 void AppState::UpdateInstalledContent(std::int64_t appContentId, const std::string &downloadableId,
@@ -278,12 +288,7 @@ void AppState::UpdateInstalledContent(std::int64_t appContentId, const std::stri
 {
     std::lock_guard<std::mutex> lock(m_lock);
     const std::string id = std::to_string(appContentId);
-    AppContentState entry;
-    entry.AppContentId = id;
-    entry.DownloadableId = downloadableId;
-    entry.Version = version;
-    entry.DLCs = toStateDLC(targetDLCs);
-    m_record.installed_contents[id] = entry;
+    m_record.installed_contents[id] = newEntry(appContentId, downloadableId, version, targetDLCs);
     m_record.staged_contents.erase(id);
     updateLocked();
 }
@@ -295,17 +300,12 @@ void AppState::UpdateStagedContent(std::int64_t appContentId, const std::string 
 {
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        const std::string id = std::to_string(appContentId);
-        AppContentState entry;
-        entry.AppContentId = id;
-        entry.DownloadableId = downloadableId;
-        entry.Version = version;
-        entry.DLCs = toStateDLC(dlcList);
+        AppContentState entry = newEntry(appContentId, downloadableId, version, dlcList);
         entry.UseCompatibleGzip = useCompatibleGzip;
         entry.Mode = mode;
         if (!repairFiles.empty())
             entry.RepairFiles = repairFiles;
-        m_record.staged_contents[id] = entry;
+        m_record.staged_contents[entry.AppContentId] = entry;
     }
     UpdateStageFlag(4);
 }
@@ -369,7 +369,7 @@ void AppState::updateLocked()
 bool AppState::doUpdate(const std::string &bytes, const std::string &digest)
 {
     common::FileSystem &fs = common::fileOperator().fs();
-    const std::string tmp = tmpPath(m_path);
+    const std::string tmp = tempFilePath(m_path);
     if (fs.lstat(tmp).ok()) {
         if (Error err = fs.remove(tmp); err && !common::IsNotExist(err))
             FR_LOG.withError(err).error("remove app state tmp file failed:", tmp, err);
@@ -383,8 +383,8 @@ bool AppState::doUpdate(const std::string &bytes, const std::string &digest)
     panicFileError(m_settings, truncated, "truncate app state tmp file", m_path, "", 203);
     panicFileError(m_settings, out.write(bytes), "write app state tmp file", m_path, "", 203);
     panicFileError(m_settings, out.close(), "close app state tmp file", m_path, "", 203);
-    panicFileError(m_settings, common::RenameFile(tmp, m_path), "rename app state tmp file",
-                   m_path, "", 203);
+    panicFileError(m_settings, common::RenameFile(tmp, m_path), "rename app state tmp file", m_path,
+                   "", 203);
     FR_LOG.info("rename app state tmp file success:", tmp, "->", m_path);
 
     Result<File> check = fs.open(m_path, O_RDONLY | O_CLOEXEC, 0);

@@ -34,9 +34,9 @@ std::string jsonNumber(double value)
     const double magnitude = std::fabs(value);
     const bool exponent = magnitude != 0 && (magnitude < 1e-6 || magnitude >= 1e21);
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      exponent ? std::chars_format::scientific
-                                               : std::chars_format::fixed);
+    const auto result
+        = std::to_chars(buffer, buffer + sizeof buffer, value,
+                        exponent ? std::chars_format::scientific : std::chars_format::fixed);
     std::string text(buffer, result.ptr);
     // "e-07" becomes "e-7", as the client's other records write it.
     const std::size_t n = text.size();
@@ -170,9 +170,9 @@ void DownloadState::UpdateByteToStage(std::int64_t bytePreStaged, std::int64_t b
 }
 
 void DownloadState::UpdateStageInfo(std::int64_t appContentId, const std::string &downloadableId,
-                                    const std::string &version,
-                                    const std::vector<DLCInfo> &dlcList, bool useCompatibleGzip,
-                                    int mode, const std::vector<std::string> &repairFiles,
+                                    const std::string &version, const std::vector<DLCInfo> &dlcList,
+                                    bool useCompatibleGzip, int mode,
+                                    const std::vector<std::string> &repairFiles,
                                     std::int64_t gameSize)
 {
     SizeOnDisk = gameSize;
@@ -313,7 +313,8 @@ void DownloadState::InitCallback(StateCallback callback)
     if (m_forwarderStarted)
         return;
     m_forwarderStarted = true;
-    go("state-forward", [this] { runForwarder(); }, &m_forwarder);
+    go(
+        "state-forward", [this] { runForwarder(); }, &m_forwarder);
 }
 
 void DownloadState::runForwarder()
@@ -411,8 +412,8 @@ std::string DownloadState::progressLine() const
     return fmt::format("\rdownloading! disk progress: {}; file progress: {}/{}; verify progress: "
                        "{}/{}; file info: download/copy/stage: {}/{}/{}; download state: {}\n",
                        disk, GetDownloadedFileCount(), total, GetVerifiedFileCount(), total,
-                       getByteStr(ByteToDownload), getByteStr(ByteToCopy),
-                       getByteStr(BytesToStage), state);
+                       getByteStr(ByteToDownload), getByteStr(ByteToCopy), getByteStr(BytesToStage),
+                       state);
 }
 
 void DownloadState::reportEvent(int code, const std::string &msg)

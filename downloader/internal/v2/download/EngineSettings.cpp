@@ -70,4 +70,13 @@ void EngineSettings::setHeadSaveVersion(std::string version, std::string tag)
     m_headSaveVersionTag = std::move(tag);
 }
 
+bool EngineSettings::shouldReportFolderReadFailure(TimePoint now)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_lastReportTime && now - *m_lastReportTime <= std::chrono::seconds(10))
+        return false;
+    m_lastReportTime = now;
+    return true;
+}
+
 } // namespace fetchrelay::download

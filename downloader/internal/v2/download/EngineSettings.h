@@ -6,10 +6,13 @@
 // of an earlier run never sees a list being replaced.
 #pragma once
 
+#include "base/task/Clock.h"
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,6 +102,10 @@ public:
     std::string GlobalHeadSaveVersionTag() const;
     void setHeadSaveVersion(std::string version, std::string tag);
 
+    // True, and `now` remembered, when no folder-read failure of the final clean-up was reported
+    // in the last 10 s.
+    bool shouldReportFolderReadFailure(TimePoint now);
+
 private:
     mutable std::mutex m_mutex;
     BuildTuningPtr m_tuning;
@@ -106,6 +113,7 @@ private:
     std::vector<std::string> m_repairFiles;
     std::string m_headSaveVersion;
     std::string m_headSaveVersionTag;
+    std::optional<TimePoint> m_lastReportTime;
 };
 
 } // namespace fetchrelay::download

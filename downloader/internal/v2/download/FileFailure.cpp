@@ -128,8 +128,7 @@ void panicFileError(const EngineSettings &settings, const Error &err, const std:
         raise(fmt::format("file not exists in [{}], error: {}, path: {}{}", msg, err.text(), path,
                           context));
     if (common::isPermissionError(err))
-        raise(fmt::format("access denied in [{}], error: {}, path: {}{}", msg, err, path,
-                          context));
+        raise(fmt::format("access denied in [{}], error: {}, path: {}{}", msg, err, path, context));
     if (defaultPanicCode != 206)
         raise(fmt::format("[{}] error: {}, path: {}{}", msg, err, path, context));
     PanicDiskFull(settings, err, diskFullText);

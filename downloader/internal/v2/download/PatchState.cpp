@@ -1,6 +1,7 @@
 #include "PatchState.h"
 
 #include "DownloadState.h"
+#include "EngineFiles.h"
 #include "FileFailure.h"
 
 #include "Api.h"
@@ -13,21 +14,29 @@
 
 #include <algorithm>
 #include <fcntl.h>
-#include <random>
 
 namespace fetchrelay::download {
 namespace {
 
 template<class V>
-void loadMap(ConcurrentMap<std::string, V> &to, const std::map<std::string, V> &from)
+void assign(ConcurrentMap<std::string, V> &to, const std::map<std::string, V> &from)
 {
     to.replace(from);
 }
-
-std::string tmpPath(const std::string &path)
+template<class V>
+void assign(std::atomic<V> &to, V from)
 {
-    thread_local std::mt19937 random{std::random_device{}()};
-    return fmt::format("{}.{}.tmp", path, std::uniform_int_distribution<int>(0, 9999)(random));
+    to = from;
+}
+template<class V>
+void assign(std::map<std::string, V> &to, const ConcurrentMap<std::string, V> &from)
+{
+    to = from.copy();
+}
+template<class V>
+void assign(V &to, const std::atomic<V> &from)
+{
+    to = from.load();
 }
 
 // One record from the file at its current offset; an empty file gives an empty record.
@@ -52,33 +61,17 @@ Result<patchStateResp> decodePatchState(File &file)
 
 void loadFromPatchStateResp(const patchStateResp &record, patchState &state)
 {
-    loadMap(state.DownloadingFile2Offset, record.DownloadingFile2Offset);
-    loadMap(state.DownloadedFile, record.DownloadedFile);
-    loadMap(state.DownloadingChunk2Offset, record.DownloadingChunk2Offset);
-    loadMap(state.DownloadedChunk, record.DownloadedChunk);
-    loadMap(state.NeedVerifyFile, record.NeedVerifyFile);
-    state.HasSavedHead = record.HasSavedHead;
-    state.IsHeadDownloaded = record.IsHeadDownloaded;
-    state.IsAllChunkDownloaded = record.IsAllChunkDownloaded;
-    state.ByteDownloaded = record.ByteDownloaded;
-    state.ByteToDownload = record.ByteToDownload;
-    state.ByteToCopy = record.ByteToCopy;
+#define FR_LOAD_FIELD(type, name) assign(state.name, record.name);
+    PATCH_STATE_RESP_FIELDS(FR_LOAD_FIELD, FR_LOAD_FIELD)
+#undef FR_LOAD_FIELD
 }
 
 patchStateResp dumpPatchStateResp(const patchState &state)
 {
     patchStateResp record;
-    record.DownloadingFile2Offset = state.DownloadingFile2Offset.copy();
-    record.DownloadedFile = state.DownloadedFile.copy();
-    record.DownloadingChunk2Offset = state.DownloadingChunk2Offset.copy();
-    record.DownloadedChunk = state.DownloadedChunk.copy();
-    record.NeedVerifyFile = state.NeedVerifyFile.copy();
-    record.HasSavedHead = state.HasSavedHead;
-    record.IsHeadDownloaded = state.IsHeadDownloaded;
-    record.IsAllChunkDownloaded = state.IsAllChunkDownloaded;
-    record.ByteDownloaded = state.ByteDownloaded;
-    record.ByteToDownload = state.ByteToDownload;
-    record.ByteToCopy = state.ByteToCopy;
+#define FR_DUMP_FIELD(type, name) assign(record.name, state.name);
+    PATCH_STATE_RESP_FIELDS(FR_DUMP_FIELD, FR_DUMP_FIELD)
+#undef FR_DUMP_FIELD
     return record;
 }
 
@@ -98,7 +91,11 @@ PatchStateManager::PatchStateManager(const ContextPtr &ctx, const Services &serv
 
 PatchStateManager::~PatchStateManager()
 {
-    close();
+    try {
+        close();
+    } catch (const base::Exception &) {
+        FR_LOG.error("patch state final save failed:", base::currentFailureText());
+    }
     m_tasks.wait();
 }
 
@@ -107,33 +104,36 @@ PatchStateManager::newPatchStateManager(const ContextPtr &ctx, const Services &s
                                         const std::string &patchFilePath,
                                         std::size_t manifestFileCount)
 {
-    std::shared_ptr<PatchStateManager> manager(
-        new PatchStateManager(ctx, services, patchFilePath));
+    std::shared_ptr<PatchStateManager> manager(new PatchStateManager(ctx, services, patchFilePath));
     manager->load(manifestFileCount);
+    // Saves are allowed only once the file was read: a manager that failed to load must never
+    // write its empty state over the file.
+    manager->isClosed = false;
+    manager->m_savesEnded = false;
     auto [saverCtx, stop] = WithCancel(ctx);
     manager->m_saverCtx = saverCtx;
     manager->cronFlushDone = stop;
     PatchStateManager *self = manager.get();
-    go("patch-saver", [self] { self->runSaver(); }, &manager->m_tasks);
+    go(
+        "patch-saver", [self] { self->runSaver(); }, &manager->m_tasks);
     return manager;
 }
 
 void PatchStateManager::load(std::size_t manifestFileCount)
 {
     FR_LOG.info("patch file path:", m_patchFilePath);
-    Result<File> file
-        = common::OpenFileAutoCreate(m_patchFilePath, O_RDWR | O_CLOEXEC, 0666);
+    Result<File> file = common::OpenFileAutoCreate(m_patchFilePath, O_RDWR | O_CLOEXEC, 0666);
     panicFileError(m_services.settings, file.ok() ? Error() : file.error(), "open patch file",
                    m_patchFilePath, "", 201);
     Result<patchStateResp> record = decodePatchState(file.value());
     if (!record.ok()) {
         const Error &err = record.error();
-        Result<api::ReportErrorResp> report
-            = api::ReportError(m_ctx, m_services.reportAppId,
-                               fmt::format("[patch state] decode error {}", err), 101, 3,
-                               m_services.clock);
+        Result<api::ReportErrorResp> report = api::ReportError(
+            m_ctx, m_services.reportAppId, fmt::format("[patch state] decode error {}", err), 101,
+            3, m_services.clock);
         if (!report.ok())
-            FR_LOG.withError(report.error()).error("failed to report error when patch state decode error");
+            FR_LOG.withError(report.error())
+                .error("failed to report error when patch state decode error");
         FR_LOG.error("report patch state decode error");
         FR_LOG.withError(err).error("parse patch file failed，reconstruct patch：", err);
     }
@@ -200,7 +200,8 @@ Error PatchStateManager::flushLocked()
         if (passed.value()) {
             const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
                 m_services.clock.now() - start);
-            FR_LOG.info("patch state refresh success, time usage:", fmt::format("{}µs", took.count()));
+            FR_LOG.info("patch state refresh success, time usage:",
+                        fmt::format("{}µs", took.count()));
             return {};
         }
         FR_LOG.error("patch state hash check failed, retry flush, retry times:", attempt);
@@ -211,7 +212,7 @@ Error PatchStateManager::flushLocked()
 Result<bool> PatchStateManager::doFlush(const patchStateResp &record, const std::string &hash)
 {
     common::FileSystem &fs = common::fileOperator().fs();
-    const std::string tmp = tmpPath(m_patchFilePath);
+    const std::string tmp = tempFilePath(m_patchFilePath);
     if (fs.lstat(tmp).ok()) {
         if (Error err = fs.remove(tmp))
             return err;
@@ -335,7 +336,8 @@ void PatchStateManager::DeleteDownloadedFile(const std::string &path)
     FR_LOG.info("[delete] record downloaded file count:", count, "path:", key);
 }
 
-std::optional<std::int64_t> PatchStateManager::LoadDownloadingFile2Offset(const std::string &path) const
+std::optional<std::int64_t>
+PatchStateManager::LoadDownloadingFile2Offset(const std::string &path) const
 {
     return m_state.DownloadingFile2Offset.Load(getPathKey(path));
 }

@@ -30,17 +30,17 @@ using StringInt64Map = std::map<std::string, std::int64_t>;
 using StringBoolMap = std::map<std::string, bool>;
 
 // The saved record: one per patch file.
-#define PATCH_STATE_RESP_FIELDS(F, L)                                                             \
-    F(StringInt64Map, DownloadingFile2Offset)                                                     \
-    F(StringBoolMap, DownloadedFile)                                                              \
-    F(StringInt64Map, DownloadingChunk2Offset)                                                    \
-    F(StringInt64Map, DownloadedChunk)                                                            \
-    F(StringBoolMap, NeedVerifyFile)                                                              \
-    F(bool, HasSavedHead)                                                                         \
-    F(bool, IsHeadDownloaded)                                                                     \
-    F(bool, IsAllChunkDownloaded)                                                                 \
-    F(std::int64_t, ByteDownloaded)                                                               \
-    F(std::int64_t, ByteToDownload)                                                               \
+#define PATCH_STATE_RESP_FIELDS(F, L)                                                              \
+    F(StringInt64Map, DownloadingFile2Offset)                                                      \
+    F(StringBoolMap, DownloadedFile)                                                               \
+    F(StringInt64Map, DownloadingChunk2Offset)                                                     \
+    F(StringInt64Map, DownloadedChunk)                                                             \
+    F(StringBoolMap, NeedVerifyFile)                                                               \
+    F(bool, HasSavedHead)                                                                          \
+    F(bool, IsHeadDownloaded)                                                                      \
+    F(bool, IsAllChunkDownloaded)                                                                  \
+    F(std::int64_t, ByteDownloaded)                                                                \
+    F(std::int64_t, ByteToDownload)                                                                \
     F(std::int64_t, ByteToCopy)
 
 struct patchStateResp
@@ -151,9 +151,10 @@ private:
     CancelFunc cronFlushDone;
     // A pending save request; requests before the next tick merge into one.
     std::atomic<bool> registerFlushChan{false};
-    bool isClosed = false;
-    // Set under `lock` by the final save: no save writes after it.
-    bool m_savesEnded = false;
+    bool isClosed = true;
+    // Set under `lock` by the final save: no save writes after it. Both marks are cleared once
+    // the file was loaded.
+    bool m_savesEnded = true;
     std::mutex closeLock;
     BoundedQueue<bool> verifyFileNotifyChan{1};
     WaitGroup m_tasks;

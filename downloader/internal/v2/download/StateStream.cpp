@@ -43,8 +43,7 @@ std::string encodeStateRecord(const nlohmann::json &record)
 
 std::string encodeStateHeader(const StateStreamHeader &header)
 {
-    return kMagic
-           + encodeStateRecord({{"type", header.typeName}, {"typeHash", header.typeHash}});
+    return kMagic + encodeStateRecord({{"type", header.typeName}, {"typeHash", header.typeHash}});
 }
 
 Error StateStreamWriter::writeHeader(const StateStreamHeader &header)
@@ -87,8 +86,8 @@ Result<bool> StateStreamReader::readExact(std::size_t n, std::string &out)
     if (out.empty() && n > 0)
         return false;
     if (out.size() < n)
-        return decodeError("cut short: " + std::to_string(out.size()) + " of "
-                           + std::to_string(n) + " bytes");
+        return decodeError("cut short: " + std::to_string(out.size()) + " of " + std::to_string(n)
+                           + " bytes");
     return true;
 }
 

@@ -55,8 +55,8 @@ public:
     template<class R>
     Error writeHeader()
     {
-        return writeHeader(StateStreamHeader{R::recordTypeName(),
-                                             common::CalculateTypeReflectHash<R>()});
+        return writeHeader(
+            StateStreamHeader{R::recordTypeName(), common::CalculateTypeReflectHash<R>()});
     }
     template<class R>
     Error append(const R &record)
@@ -127,22 +127,25 @@ void readField(const nlohmann::json &j, const char *name, T &field)
 } // namespace fetchrelay::download
 
 #define FR_STATE_TO_JSON(type, name) j[#name] = r.name;
-#define FR_STATE_FROM_JSON(type, name)                                                            \
+#define FR_STATE_FROM_JSON(type, name)                                                             \
     ::fetchrelay::download::stateStreamDetail::readField(j, #name, r.name);
 
 // Inside a struct: the members and hashing descriptors of FR_RECORD, the record's type name and
 // its by-name conversion to and from nlohmann::json.
-#define FR_STATE_RECORD(Record, FIELDS)                                                           \
-    FR_RECORD(Record, FIELDS)                                                                     \
-    static const char *recordTypeName() { return #Record; }                                      \
-    friend void to_json(nlohmann::json &j, const Record &r)                                       \
-    {                                                                                             \
-        j = nlohmann::json::object();                                                             \
-        FIELDS(FR_STATE_TO_JSON, FR_STATE_TO_JSON)                                                \
-    }                                                                                             \
-    friend void from_json(const nlohmann::json &j, Record &r)                                     \
-    {                                                                                             \
-        if (!j.is_object())                                                                       \
-            throw nlohmann::json::type_error::create(302, "state record is not a map", &j);       \
-        FIELDS(FR_STATE_FROM_JSON, FR_STATE_FROM_JSON)                                            \
+#define FR_STATE_RECORD(Record, FIELDS)                                                            \
+    FR_RECORD(Record, FIELDS)                                                                      \
+    static const char *recordTypeName()                                                            \
+    {                                                                                              \
+        return #Record;                                                                            \
+    }                                                                                              \
+    friend void to_json(nlohmann::json &j, const Record &r)                                        \
+    {                                                                                              \
+        j = nlohmann::json::object();                                                              \
+        FIELDS(FR_STATE_TO_JSON, FR_STATE_TO_JSON)                                                 \
+    }                                                                                              \
+    friend void from_json(const nlohmann::json &j, Record &r)                                      \
+    {                                                                                              \
+        if (!j.is_object())                                                                        \
+            throw nlohmann::json::type_error::create(302, "state record is not a map", &j);        \
+        FIELDS(FR_STATE_FROM_JSON, FR_STATE_FROM_JSON)                                             \
     }

@@ -1,12 +1,13 @@
 #include "AppState.h"
 
+#include "FileOperate.h"
+#include "PassThroughFileSystem.h"
 #include "QtPrinters.h"
 #include "Sandbox.h"
 #include "base/ErrorCollector.h"
 #include "base/File.h"
-#include "FileOperate.h"
-#include "testsupport/LogCapture.h"
 #include "tests/FaultyFileSystem.h"
+#include "testsupport/LogCapture.h"
 
 #include <QDir>
 
@@ -185,14 +186,9 @@ TEST_F(AppStateTest, LeftoverTemporaryFileIsRemovedBeforeTheWrite)
 }
 
 // Appends a byte to the app state once, right after the move: the read-back sees other bytes.
-class TamperOnce final : public common::FileSystem
+class TamperOnce final : public PassThroughFileSystem
 {
 public:
-    Result<File> open(const std::string &p, int flags, unsigned perm) override
-    {
-        return real.open(p, flags, perm);
-    }
-    Error mkdir(const std::string &p, unsigned perm) override { return real.mkdir(p, perm); }
     Error rename(const std::string &o, const std::string &n) override
     {
         Error err = real.rename(o, n);
@@ -203,19 +199,8 @@ public:
         }
         return err;
     }
-    Error remove(const std::string &p) override { return real.remove(p); }
-    Result<common::FileInfo> lstat(const std::string &p) override { return real.lstat(p); }
-    Result<common::FileInfo> stat(const std::string &p) override { return real.stat(p); }
-    Result<std::vector<std::string>> readDir(const std::string &p) override
-    {
-        return real.readDir(p);
-    }
-    Result<common::DiskSize> diskSize(const std::string &p) override { return real.diskSize(p); }
 
     bool tampered = false;
-
-private:
-    common::FileSystem &real = common::osFileSystem();
 };
 
 TEST_F(AppStateTest, ReadBackMismatchIsWrittenAgain)

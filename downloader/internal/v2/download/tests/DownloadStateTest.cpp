@@ -40,7 +40,8 @@ protected:
         bool waitFor(std::size_t n)
         {
             std::unique_lock<std::mutex> lock(mutex);
-            return changed.wait_for(lock, std::chrono::seconds(20), [&] { return sent.size() >= n; });
+            return changed.wait_for(lock, std::chrono::seconds(20),
+                                    [&] { return sent.size() >= n; });
         }
         void release()
         {

@@ -2,12 +2,11 @@
 
 #include "DownloadState.h"
 
-#include "DevServer.h"
 #include "FileOperate.h"
+#include "LocalService.h"
+#include "PassThroughFileSystem.h"
 #include "QtPrinters.h"
 #include "Sandbox.h"
-#include "ServiceSettings.h"
-#include "env/Env.h"
 #include "testsupport/FakeClock.h"
 #include "testsupport/LogCapture.h"
 
@@ -116,23 +115,18 @@ TEST_F(PatchStateTest, BothSeparatorsNameOneEntry)
 TEST_F(PatchStateTest, CutFileIsReportedOnceAndTheJobStartsAfresh)
 {
     DevServer server;
-    ASSERT_TRUE(server.start()) << server.errorString().toStdString();
-    server.writeServiceSettings();
-    ServiceSettings::setValue(QStringLiteral("fetchrelay/api/live/mainland"),
-                              QStringLiteral("https://127.0.0.1:%1").arg(server.httpsPort()));
-    env::InitEnv("live", false);
+    ASSERT_TRUE(startLocalService(server));
     {
         std::shared_ptr<PatchStateManager> first = load();
         fill(*first);
     }
-    EXPECT_TRUE(server.requestsTo("/app/v1/file_distribution/report").isEmpty())
-        << "a new patch file reports nothing";
-    ASSERT_EQ(::truncate(patchPath.c_str(), QFileInfo(QString::fromStdString(patchPath)).size() - 5),
-              0);
+    EXPECT_TRUE(server.requestsTo(kReportPath).isEmpty()) << "a new patch file reports nothing";
+    ASSERT_EQ(
+        ::truncate(patchPath.c_str(), QFileInfo(QString::fromStdString(patchPath)).size() - 5), 0);
 
     std::shared_ptr<PatchStateManager> second = load();
 
-    const QList<DevServer::Request> sent = server.requestsTo("/app/v1/file_distribution/report");
+    const QList<DevServer::Request> sent = server.requestsTo(kReportPath);
     ASSERT_EQ(sent.size(), 1);
     EXPECT_TRUE(sent[0].query.startsWith("app_id=12&code=101&"));
     EXPECT_TRUE(sent[0].query.contains("err_msg=%5Bpatch+state%5D+decode+error+state+stream"))
@@ -171,11 +165,9 @@ TEST_F(PatchStateTest, RequestsMergeAndRestartTheTenSecondCount)
 }
 
 // Holds the move of the patch file until released.
-class HeldRename final : public common::FileSystem
+class HeldRename final : public PassThroughFileSystem
 {
 public:
-    Result<File> open(const std::string &p, int f, unsigned m) override { return real.open(p, f, m); }
-    Error mkdir(const std::string &p, unsigned m) override { return real.mkdir(p, m); }
     Error rename(const std::string &o, const std::string &n) override
     {
         std::unique_lock<std::mutex> lock(mutex);
@@ -184,14 +176,6 @@ public:
         changed.wait(lock, [&] { return released; });
         return real.rename(o, n);
     }
-    Error remove(const std::string &p) override { return real.remove(p); }
-    Result<common::FileInfo> lstat(const std::string &p) override { return real.lstat(p); }
-    Result<common::FileInfo> stat(const std::string &p) override { return real.stat(p); }
-    Result<std::vector<std::string>> readDir(const std::string &p) override
-    {
-        return real.readDir(p);
-    }
-    Result<common::DiskSize> diskSize(const std::string &p) override { return real.diskSize(p); }
 
     void waitEntered()
     {
@@ -206,7 +190,6 @@ public:
     }
 
 private:
-    common::FileSystem &real = common::osFileSystem();
     std::mutex mutex;
     std::condition_variable changed;
     bool entered = false;

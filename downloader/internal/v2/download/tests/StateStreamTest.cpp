@@ -13,10 +13,10 @@ namespace {
 
 using OffsetMap = std::map<std::string, std::int64_t>;
 
-#define NOTE_FIELDS(F, L)                                                                         \
-    F(std::string, Path)                                                                          \
-    F(std::int64_t, Size)                                                                         \
-    F(OffsetMap, Offsets)                                                                           \
+#define NOTE_FIELDS(F, L)                                                                          \
+    F(std::string, Path)                                                                           \
+    F(std::int64_t, Size)                                                                          \
+    F(OffsetMap, Offsets)                                                                          \
     F(std::vector<std::string>, Names)
 struct Note
 {
