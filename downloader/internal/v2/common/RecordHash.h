@@ -4,11 +4,13 @@
 // A hashed record declares its fields once, in an X-macro that makes both the members and the
 // descriptor list, so the two cannot drift apart:
 //
-//     #define HEAD_GROUP_BRIEF_FIELDS(F, L) \
-//         F(std::string, Path)              \
-//         F(std::int64_t, Size)             \
+//     #define HEAD_GROUP_BRIEF_FIELDS(F, L)
+//         F(std::string, Path)
+//         F(std::int64_t, Size)
 //         L(std::string, Hash) // left out of the content hash
 //     struct HeadGroupBrief { FR_RECORD(HeadGroupBrief, HEAD_GROUP_BRIEF_FIELDS) };
+//
+// (the macro's lines continued with backslashes).
 //
 // Supported field types: bool, the fixed-width integers, float, double, std::string, std::vector,
 // std::array, std::map, std::shared_ptr and std::optional (as pointers) and other such records;
