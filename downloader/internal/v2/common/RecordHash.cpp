@@ -58,7 +58,7 @@ std::string formatFloat(double value)
         out += digits.substr(0, 1);
         if (digits.size() > 1)
             out += "." + digits.substr(1);
-        char expText[8];
+        char expText[16];
         std::snprintf(expText, sizeof expText, "e%c%02d", exp < 0 ? '-' : '+', std::abs(exp));
         return out + expText;
     }
