@@ -61,7 +61,8 @@ using StateCallback = std::function<void(int code, const std::string &data)>;
 class DownloadState
 {
 public:
-    // An empty app state for `appId` in `downloadingPath`; the meters are not started.
+    // An empty app state for `appId` in `downloadingPath`; the meters are not started. The app
+    // id is always the command line's game id: the client reads "<game id>_app.state".
     DownloadState(EngineSettings &settings, std::string downloadingPath, std::int64_t appId,
                   std::string targetVersion, std::int64_t appContentId,
                   Clock &clock = Clock::real());
