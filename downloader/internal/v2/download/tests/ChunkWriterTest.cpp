@@ -1,21 +1,14 @@
 #include "ChunkFiles.h"
 #include "ChunkWriter.h"
 
+#include "GeneratedContent.h"
+
 #include "Checksum.h"
-#include "RateCalculator.h"
 #include "base/ErrorCollector.h"
 #include "base/File.h"
-#include "sumhead.pb.h"
-
-#include "DevServer.h"
-#include "base/Http.h"
 #include "testsupport/LogCapture.h"
 
-#include <QJsonArray>
-
 #include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
 
 #include <cerrno>
 #include <condition_variable>
@@ -257,39 +250,18 @@ TEST_F(ChunkWriterTest, ACancelledCloseGivesUpTheWriter)
     EXPECT_FALSE(w->builder());
 }
 
-// The first chunk of a generated file on the local server's CDN, read back from its chunk file
-// or fetched.
+// The first chunk of a generated file, read back from its chunk file or fetched.
 class ChunkReadTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server.start()) << server.errorString().toStdString();
-        server.writeServiceSettings();
-        const QJsonObject file{{"name", "data/a.pak"}, {"size", 10000}, {"compress_method", 0}};
-        const QJsonObject description{
-            {"content_id", 7},
-            {"seed", 2},
-            {"block_length", 1024},
-            {"blocks_per_chunk", 3},
-            {"versions", QJsonArray{QJsonObject{
-                             {"version", "A"}, {"downloadable_id", 11}, {"files", QJsonArray{file}}}}}};
-        const QJsonObject generated
-            = server.command({{"cmd", "content.generate"}, {"description", description}});
-        const QJsonObject a
-            = generated["table"].toObject()["contents"].toObject()["7"].toObject()["A"].toObject();
-        key = a["aes_key"].toString().toStdString();
-        cdnBase = generated["base"].toString().toStdString();
-        const nlohmann::json manifest
-            = nlohmann::json::parse(get(a["manifest_url"].toString().toStdString()));
+        ASSERT_TRUE(content.start({{"data/a.pak", 10000}}));
         pool = downloader::QueueDownloader::NewQueueDownloader("chunk-downloader", ctx, 1, meter);
-        ::SumHead pb;
-        ASSERT_TRUE(pb.ParseFromString(fetch(manifest["files"][0]["index_url_v2"])));
-        head = common::ConvertPbToHead(pb);
+        head = content.head("data/a.pak");
         chunk = head->Chunks.at(0);
-        chunkBytes = fetch(chunk.Url);
+        chunkBytes = content.fetch(chunk.Url);
         ASSERT_EQ(std::int64_t(chunkBytes.size()), chunk.DecompressSize);
-        server.command({{"cmd", "cdn.reset"}});
     }
     void TearDown() override
     {
@@ -297,20 +269,6 @@ protected:
         pool->Close();
     }
 
-    std::string get(const std::string &url)
-    {
-        Result<base::HttpResponse> r = base::HttpGet(url, false, 0);
-        EXPECT_TRUE(r.ok());
-        return r.ok() ? r.value().Body : std::string();
-    }
-    // One object's plain bytes through the pool.
-    std::string fetch(const std::string &url)
-    {
-        auto collect = std::make_shared<Collect>();
-        pool->AddDownloadQueue(ctx, url, "obj", "obj", 0, key, 0, collect);
-        EXPECT_TRUE(collect->closed.waitFor(ctx));
-        return collect->bytes;
-    }
     std::shared_ptr<ChunkWriter> makeWriter()
     {
         std::vector<common::SumBuf> sbs;
@@ -326,45 +284,14 @@ protected:
                                              builder, 0, sbs, indexes,
                                              std::vector<std::int64_t>(sbs.size(), -1));
     }
-    int chunkRequests()
-    {
-        return server
-            .command({{"cmd", "cdn.counters"},
-                      {"object", QString::fromStdString(chunk.Url.substr(cdnBase.size() + 1))}})
-                ["requests"]
-            .toInt();
-    }
 
-    struct Collect final : downloader::DownloadWriter
-    {
-        Error Close() override
-        {
-            closed.close();
-            return {};
-        }
-        void Reset() override { bytes.clear(); }
-        Error Write(const char *data, std::size_t len) override
-        {
-            bytes.append(data, len);
-            return {};
-        }
-        std::string bytes;
-        struct Signal
-        {
-            BoundedQueue<bool> queue{1};
-            void close() { queue.close(); }
-            bool waitFor(const ContextPtr &ctx) { return !queue.pop(ctx).has_value(); }
-        } closed;
-    };
-
-    DevServer server;
+    GeneratedContent content;
     LogCapture log;
     downloader::RateCalculator meter;
     ContextPtr ctx;
     CancelFunc cancel;
     EngineSettings settings;
     std::shared_ptr<downloader::QueueDownloader> pool;
-    std::string key, cdnBase;
     std::shared_ptr<common::SumHead> head;
     common::SumChunk chunk;
     std::string chunkBytes;
@@ -392,7 +319,7 @@ TEST_F(ChunkReadTest, AChunkFileIsReadBackAndABadOrMissingOneIsFetched)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        server.command({{"cmd", "cdn.reset"}});
+        content.reset();
         builder = std::make_shared<FakeBuilder>();
         const std::string path = getChunkPath(chunkRoot, builder->path(), chunk.ChunkId).value();
         std::remove(path.c_str());
@@ -404,12 +331,12 @@ TEST_F(ChunkReadTest, AChunkFileIsReadBackAndABadOrMissingOneIsFetched)
             std::ofstream(path, std::ios::binary) << bytes;
         }
 
-        ChunkRead reader(ctx, pool, key, 0, chunkRoot);
+        ChunkRead reader(ctx, pool, content.key, 0, chunkRoot);
         reader.ReadChunk(makeWriter());
         ASSERT_TRUE(builder->waitComplete());
         EXPECT_EQ(builder->completed, std::vector<int>{0});
         EXPECT_EQ(builder->disk, chunkBytes) << "the chunk's blocks are the file's first blocks";
-        EXPECT_EQ(chunkRequests(), c.requests);
+        EXPECT_EQ(content.requests(chunk.Url), c.requests);
     }
 }
 

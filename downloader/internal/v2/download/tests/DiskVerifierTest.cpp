@@ -1,7 +1,6 @@
 #include "DiskVerifier.h"
 
-#include "DownloadState.h"
-#include "PatchState.h"
+#include "RunState.h"
 
 #include "Checksum.h"
 #include "base/ErrorCollector.h"
@@ -73,10 +72,10 @@ protected:
         ASSERT_FALSE(makeDirectories(stage, 0755));
         ASSERT_FALSE(makeDirectories(game, 0755));
         psm.reset();
-        state = std::make_unique<DownloadState>(settings, root + "/dl", 70, "B", 7, clock);
-        psm = PatchStateManager::newPatchStateManager(
-            ctx, PatchStateManager::Services{*state, settings, clock, 70}, root + "/dl/patch", 0);
-        state->SetPatchStateManager(psm);
+        run_.reset();
+        run_ = std::make_unique<RunState>(ctx, root, settings, clock);
+        state = run_->state.get();
+        psm = run_->psm;
     }
     // Analytics is not set up here: the client drops an event after ten one-second checks.
     static FakeClock &analyticsClock()
@@ -140,7 +139,8 @@ protected:
     ContextPtr ctx;
     CancelFunc cancel;
     std::string stage, game, tmpfsRoot;
-    std::unique_ptr<DownloadState> state;
+    std::unique_ptr<RunState> run_;
+    DownloadState *state = nullptr;
     std::shared_ptr<PatchStateManager> psm;
     std::map<std::string, common::Manifest> manifest;
     Groups groups;
