@@ -234,8 +234,9 @@ TEST_F(EndToEndTest, MessagesMarksAndRules)
               200);
     const auto page = await<NotificationListResp>([](auto done) { LogicRequest().getMessageBoxMessages(1, 10, done); });
     for (const auto &note : page->data.msg_list) {
-        if (note.id == 103)
+        if (note.id == 103) {
             EXPECT_EQ(note.need_pop_up, 0);
+        }
     }
 
     const auto rules = [&] {

@@ -39,9 +39,9 @@ struct Shape
     const char *name;
     std::function<void(const Completion &)> call;
     const char *method = nullptr; // nullptr: nothing is sent
-    std::string path;
-    std::map<std::string, std::string> query;
-    std::string body;
+    std::string path = {};
+    std::map<std::string, std::string> query = {};
+    std::string body = {};
     Headers headers = Headers::Common;
     const char *rawQuery = nullptr; // checked when given: where the encoding matters
 };
@@ -120,8 +120,9 @@ protected:
             EXPECT_EQ(sent.method.toStdString(), shape.method);
             EXPECT_EQ(sent.path.toStdString(), shape.path);
             EXPECT_EQ(decodeQuery(sent.query), shape.query) << sent.query.toStdString();
-            if (shape.rawQuery != nullptr)
+            if (shape.rawQuery != nullptr) {
                 EXPECT_EQ(sent.query.toStdString(), shape.rawQuery);
+            }
             EXPECT_EQ(sent.body.toStdString(), shape.body);
             expectHeaders(shape.headers, sent);
         }

@@ -169,7 +169,7 @@ TEST_F(SilentUpgradeTest, FailuresReportTheirCodeAndChangeNothing)
         const char *name;
         int expected;
         std::function<void(CheckUpgradeData &, const Package &)> edit;
-        QJsonArray extra;
+        QJsonArray extra = {};
         bool broken = false;
         bool launcher = false;
     };
@@ -294,8 +294,9 @@ TEST_F(SilentUpgradeTest, PostUpdateStartsOnlyABareProgramInAVersionFolder)
         info.hook.processname = row.process;
         const QString chosen = UpgradeManager::postUpdateProgram(root, info);
         EXPECT_EQ(!chosen.isEmpty(), row.starts) << chosen.toStdString();
-        if (row.starts)
+        if (row.starts) {
             EXPECT_EQ(chosen, QFileInfo(program).absoluteFilePath());
+        }
     }
 }
 

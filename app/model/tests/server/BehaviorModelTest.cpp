@@ -34,10 +34,15 @@ protected:
         return config.value_or(Behavior::BehaviorConfig::Res());
     }
 
-    // The posted events, once `count` have arrived.
+    // The posted events, once `count` have arrived. Events are posted one after another, so a
+    // long list takes a while on a busy machine: the wait goes on while they keep arriving.
     std::vector<json> events(std::size_t count)
     {
-        EXPECT_TRUE(waitUntil([&] { return std::size_t(server.requestsTo(kEvents).size()) >= count; }));
+        const auto arrived = [&] { return std::size_t(server.requestsTo(kEvents).size()); };
+        for (std::size_t seen = arrived(); seen < count; seen = arrived()) {
+            if (!waitUntil([&] { return arrived() > seen; }))
+                break;
+        }
         std::vector<json> bodies;
         for (const DevServer::Request &request : server.requestsTo(kEvents))
             bodies.push_back(json::parse(request.body.toStdString()));

@@ -66,10 +66,12 @@ TEST_F(MyGamesRequestsTest, QrCodeQueryAnswersBySuccessExpiryOrFailure)
         ASSERT_TRUE(awaitCallback([&](auto done) { games->queryQrCode({"app-9", "u1", 1, 9}, done); }));
         QObject::disconnect(connection);
         EXPECT_EQ(queried.size(), row.signal ? 1u : 0u);
-        if (row.signal)
+        if (row.signal) {
             EXPECT_EQ(queried.at(0), std::make_pair(std::string("app-9"), 9));
-        if (*row.logged)
+        }
+        if (*row.logged) {
             EXPECT_TRUE(log.contains(row.logged)) << log.text();
+        }
         EXPECT_EQ(games->getQrCodeLoginCode(9), row.storedCode);
     }
     EXPECT_EQ(games->getQrCodeUuid(9), "u1");

@@ -44,10 +44,12 @@ TEST(SqlModelTest, AppendAndRemoveKeepOneEntryPerGame)
         EXPECT_EQ(sql.hiddenGames(), step.listAfter);
         EXPECT_EQ(appended.size(), step.appendSignal ? 1 : 0);
         EXPECT_EQ(removed.size(), step.removeSignal ? 1 : 0);
-        if (step.appendSignal)
+        if (step.appendSignal) {
             EXPECT_EQ(appended.first().value(0).toInt(), step.appendSignal);
-        if (step.removeSignal)
+        }
+        if (step.removeSignal) {
             EXPECT_EQ(removed.first().value(0).toInt(), step.removeSignal);
+        }
     }
     EXPECT_TRUE(sql.isHiddenGame(QStringLiteral("5")));
     EXPECT_FALSE(sql.isHiddenGame(QStringLiteral("12")));
