@@ -168,6 +168,29 @@ TEST_F(FileBuilderTest, VerifiedBlocksAreWrittenInBlockOrderAndTheFileMovesIntoT
     EXPECT_TRUE(takeEvents().empty());
 }
 
+TEST_F(FileBuilderTest, ChunksFilledAtOnceByManyWritersMakeTheWholeFileInOrder)
+{
+    content.clear();
+    for (int i = 0; i < 400; ++i)
+        content += char('a' + i % 23);
+    constexpr int chunks = 8;
+    const int blocksPerChunk = blockCount() / chunks;
+    std::shared_ptr<FileBuilder> fb = build(0, chunks);
+    ASSERT_TRUE(fb);
+    std::vector<std::thread> writers;
+    for (int chunk = chunks - 1; chunk >= 0; --chunk) {
+        writers.emplace_back([&, chunk] {
+            for (int block = chunk * blocksPerChunk; block < (chunk + 1) * blocksPerChunk; ++block)
+                EXPECT_FALSE(fill(*fb, block));
+            EXPECT_FALSE(fb->setChunkComplete(chunk));
+        });
+    }
+    for (std::thread &writer : writers)
+        writer.join();
+    ASSERT_FALSE(fb->WaitingForClose());
+    EXPECT_EQ(read(gameFile()), content);
+}
+
 TEST_F(FileBuilderTest, ChunkSevenIsHandedOutOnlyOnceChunkThreeIsComplete)
 {
     std::shared_ptr<FileBuilder> fb = build(0, 8);
