@@ -18,6 +18,7 @@
 #include "base/task/Context.h"
 #include "base/task/WaitGroup.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -87,8 +88,8 @@ public:
     // After closeAndWaitForGroup: the names not grouped (empty when the phase is complete) and
     // the totals.
     std::set<std::string> targetSaveHeadGroup() const { return m_targetSaveHeadGroup; }
-    std::int64_t totalDownloadSize() const { return m_totalDownloadSize; }
-    std::int64_t totalCopySize() const { return m_totalCopySize; }
+    std::int64_t totalDownloadSize() const { return m_totalDownloadSize.load(); }
+    std::int64_t totalCopySize() const { return m_totalCopySize.load(); }
 
     // Decides download or copy for each chunk of `newH`; `oldH` and `crossFileIndex` may be null.
     PreHandledGroup preHandleHeadGroup(const std::shared_ptr<common::SumHead> &oldH,
@@ -156,10 +157,11 @@ private:
     const std::map<std::string, int> pathToCompressMethod;
     std::shared_ptr<HeadInfoQueue> m_writeHeadChan;
 
+    // The readers of the saved files reset them when they meet damage.
+    std::atomic<std::int64_t> m_totalDownloadSize{0};
+    std::atomic<std::int64_t> m_totalCopySize{0};
     // Written by the caller before the grouping task starts and by that task alone until it
     // ended; read by the caller after closeAndWaitForGroup.
-    std::int64_t m_totalDownloadSize = 0;
-    std::int64_t m_totalCopySize = 0;
     std::set<std::string> m_targetSaveHeadGroup;
     std::map<std::string, HeadGroupPre> stashHeadGroup;
     int m_receivedCount = 0;
