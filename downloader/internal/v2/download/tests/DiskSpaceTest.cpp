@@ -158,8 +158,7 @@ protected:
     DownloadState &state = *run.state;
     std::shared_ptr<PatchStateManager> psm = run.psm;
     FreeSpace fs;
-    FakeClock opsClock;
-    common::FileOperator ops{fs, opsClock};
+    common::FileOperator ops{fs, clock};
     common::CompareManifest cm;
     DiskSpaceServices services{
         settings, state, *psm, path("game").toStdString(), path("stage").toStdString(), ops};
