@@ -85,11 +85,13 @@ std::size_t ChunkWriter::writeBlocks(const char *data, std::size_t len, Error &e
             ++m_nextResetSbsIndex;
         }
         taken += sum->Write(data + taken, len - taken);
-        if (sum->isEnd()) {
+        // The builder may release a block's buffer once it wrote it out during verify().
+        const bool full = sum->isEnd();
+        if (full) {
             if ((err = verify(*sum, m_sbsIndex, i)))
                 return 0;
         }
-        if (taken == len && !sum->isEnd())
+        if (taken == len && !full)
             break;
         ++m_sbsIndex;
     }

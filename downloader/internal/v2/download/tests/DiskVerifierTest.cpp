@@ -78,9 +78,10 @@ protected:
         psm = run_->psm;
     }
     // Analytics is not set up here: the client drops an event after ten one-second checks.
+    // Its tasks may outlive the test body: the clock lives as long as the process.
     static FakeClock &analyticsClock()
     {
-        static FakeClock clock;
+        static FakeClock &clock = *new FakeClock;
         return clock;
     }
     bool waitDropped(const std::string &event)
