@@ -213,21 +213,20 @@ class ChunkDownloadPhaseTest : public ChunkDownloadTest
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(content.start({{"a.pak", 10000}, {"b.pak", 7000}}));
+        ASSERT_TRUE(content.start({{"a.pak", 10000}, {"b.pak", 7000}, {"c.pak", 5000, 2, true}}));
         for (const std::string name : {"a.pak", "b.pak"})
             heads[name] = content.head(name);
         content.reset();
     }
     // The phase on a task of its own, fed every file's group.
-    std::thread startPhase()
+    std::thread startPhase(std::map<std::string, int> methods = {{"a.pak", 0}, {"b.pak", 0}})
     {
         BuildTuning tuning;
         tuning.chunkDownloadWorkerNum = 2;
         settings.setTuning(tuning);
         auto groups = std::make_shared<ChunkGroupQueue>(5);
-        std::thread phase([this, groups] {
-            DownloadChunks(ctx, *groups, content.key, {}, {{"a.pak", 0}, {"b.pak", 0}},
-                           services);
+        std::thread phase([this, groups, methods] {
+            DownloadChunks(ctx, *groups, content.key, {}, methods, services);
         });
         for (const auto &[name, head] : heads) {
             auto group = std::make_shared<FileChunkGroup>();
@@ -266,6 +265,21 @@ TEST_F(ChunkDownloadPhaseTest, EveryChunkNotOnDiskIsFetchedIntoItsFileAndBuildin
     EXPECT_TRUE(run.psm->state().IsAllChunkDownloaded.load());
     EXPECT_EQ(run.state->StateFlags(), 5);
     EXPECT_TRUE(log.contains("all chunk download complete, set state to 5"));
+}
+
+TEST_F(ChunkDownloadPhaseTest, ACompatibleChunkOfAZstdFileIsFetchedAsGzip)
+{
+    heads = {{"c.pak", content.head("c.pak", true)}};
+    startPhase({{"c.pak", 2}}).join();
+    for (const common::SumChunk &chunk : heads["c.pak"]->Chunks) {
+        SCOPED_TRACE(chunk.ChunkId);
+        ASSERT_EQ(chunk.Url.substr(chunk.Url.size() - 5), "_cptb");
+        EXPECT_EQ(readFile(getChunkPath(services.chunkRoot, "c.pak", chunk.ChunkId).value()),
+                  content.fetch(chunk.Url, 1));
+    }
+    EXPECT_TRUE(log.contains("[chunk download] find compatible url and compressMethod is not "
+                             "gzip, set to gzip： c.pak , url: "
+                             + heads["c.pak"]->Chunks.at(0).Url));
 }
 
 TEST_F(ChunkDownloadPhaseTest, ACancelledPhaseMarksNothingItDidNotFinish)

@@ -50,7 +50,7 @@ GeneratedContent::~GeneratedContent()
         m_pool->Close();
 }
 
-bool GeneratedContent::start(const std::vector<std::pair<std::string, int>> &files)
+bool GeneratedContent::start(const std::vector<GeneratedFile> &files)
 {
     if (!server.start()) {
         ADD_FAILURE() << server.errorString().toStdString();
@@ -58,10 +58,11 @@ bool GeneratedContent::start(const std::vector<std::pair<std::string, int>> &fil
     }
     server.writeServiceSettings();
     QJsonArray list;
-    for (const auto &[name, size] : files)
-        list.append(QJsonObject{{"name", QString::fromStdString(name)},
-                                {"size", size},
-                                {"compress_method", 0}});
+    for (const GeneratedFile &file : files)
+        list.append(QJsonObject{{"name", QString::fromStdString(file.name)},
+                                {"size", file.size},
+                                {"compress_method", file.compressMethod},
+                                {"cptb", file.cptb}});
     const QJsonObject description{
         {"content_id", 7},
         {"seed", 2},
@@ -83,22 +84,24 @@ bool GeneratedContent::start(const std::vector<std::pair<std::string, int>> &fil
     }
     const nlohmann::json parsed = nlohmann::json::parse(manifest.value().Body);
     for (const nlohmann::json &file : parsed["files"])
-        m_indexUrls[file["name"]] = file["index_url_v2"];
+        m_indexes[file["name"]] = {file["index_url_v2"], file["index_url"], file["compress_method"]};
     m_pool = downloader::QueueDownloader::NewQueueDownloader("test-fetch", m_ctx, 2, m_meter);
     return true;
 }
 
-std::shared_ptr<common::SumHead> GeneratedContent::head(const std::string &name)
+std::shared_ptr<common::SumHead> GeneratedContent::head(const std::string &name, bool compatible)
 {
+    const Indexes &indexes = m_indexes.at(name);
     ::SumHead pb;
-    EXPECT_TRUE(pb.ParseFromString(fetch(m_indexUrls.at(name))));
+    EXPECT_TRUE(pb.ParseFromString(compatible ? fetch(indexes.compatible, 1)
+                                              : fetch(indexes.own, indexes.compressMethod)));
     return common::ConvertPbToHead(pb);
 }
 
-std::string GeneratedContent::fetch(const std::string &url)
+std::string GeneratedContent::fetch(const std::string &url, int compressMethod)
 {
     auto collect = std::make_shared<Collect>();
-    m_pool->AddDownloadQueue(m_ctx, url, "obj", "obj", 0, key, 0, collect);
+    m_pool->AddDownloadQueue(m_ctx, url, "obj", "obj", 0, key, compressMethod, collect);
     EXPECT_TRUE(collect->waitClosed(m_ctx));
     return collect->bytes;
 }

@@ -1,5 +1,5 @@
-// Version A of a generated content on the local platform server's CDN (plain files, no
-// compression, 1 KiB blocks, 3 blocks a chunk), and the plain bytes of its objects.
+// Version A of a generated content on the local platform server's CDN (1 KiB blocks, 3 blocks a
+// chunk), and the plain bytes of its objects.
 #pragma once
 
 #include "QueueDownloader.h"
@@ -11,10 +11,18 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace fetchrelay::download {
+
+struct GeneratedFile
+{
+    std::string name;
+    int size = 0;
+    int compressMethod = 0;
+    // Gzip copies of the chunks ("_cptb"), named by the compatible checksum index.
+    bool cptb = false;
+};
 
 class GeneratedContent
 {
@@ -22,14 +30,13 @@ public:
     GeneratedContent();
     ~GeneratedContent();
 
-    // Starts the server and generates files of these names and sizes; false with a test
-    // failure when either fails.
-    bool start(const std::vector<std::pair<std::string, int>> &files);
+    // Starts the server and generates the files; false with a test failure when either fails.
+    bool start(const std::vector<GeneratedFile> &files);
 
-    // The decoded checksum index of a file.
-    std::shared_ptr<common::SumHead> head(const std::string &name);
+    // The decoded checksum index of a file: its own, or the compatible one (gzip chunks).
+    std::shared_ptr<common::SumHead> head(const std::string &name, bool compatible = false);
     // The plain (decrypted, decompressed) bytes of an object.
-    std::string fetch(const std::string &url);
+    std::string fetch(const std::string &url, int compressMethod = 0);
     // Requests of an object since the last reset.
     int requests(const std::string &url);
     // Forgets faults and counters.
@@ -46,7 +53,12 @@ private:
     std::string object(const std::string &url) const;
 
     std::string m_cdnBase;
-    std::map<std::string, std::string> m_indexUrls;
+    struct Indexes
+    {
+        std::string own, compatible;
+        int compressMethod = 0;
+    };
+    std::map<std::string, Indexes> m_indexes;
     downloader::RateCalculator m_meter;
     ContextPtr m_ctx;
     CancelFunc m_cancel;
