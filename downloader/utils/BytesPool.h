@@ -6,11 +6,39 @@
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace fetchrelay::utils {
 
-using Bytes = std::vector<char>;
+// Makes new elements without a value: a buffer grown to a block's size costs memory only for the
+// bytes later written into it.
+template <class T>
+struct DefaultInitAllocator : std::allocator<T>
+{
+    template <class U>
+    struct rebind
+    {
+        using other = DefaultInitAllocator<U>;
+    };
+    DefaultInitAllocator() = default;
+    template <class U>
+    DefaultInitAllocator(const DefaultInitAllocator<U> &) noexcept
+    {}
+    template <class U>
+    void construct(U *at) noexcept(std::is_nothrow_default_constructible_v<U>)
+    {
+        ::new (static_cast<void *>(at)) U;
+    }
+    template <class U, class... Args>
+    void construct(U *at, Args &&...args)
+    {
+        ::new (static_cast<void *>(at)) U(std::forward<Args>(args)...);
+    }
+};
+
+using Bytes = std::vector<char, DefaultInitAllocator<char>>;
 
 class BytePool
 {
