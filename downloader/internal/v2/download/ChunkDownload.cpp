@@ -56,7 +56,8 @@ bool ChunkDownloadQueue::hasEmptyQueue() const
 
 int ChunkDownloadQueue::usedQueues() const
 {
-    return int(std::count_if(queues.begin(), queues.end(), [](const auto &q) { return !q.empty(); }));
+    return int(
+        std::count_if(queues.begin(), queues.end(), [](const auto &q) { return !q.empty(); }));
 }
 
 void ChunkDownloadQueue::addFileChunks(const std::string &path,
@@ -83,7 +84,8 @@ void ChunkDownloadQueue::addFileChunks(const std::string &path,
     const std::string key = getAesKey(path, aesKey, pathToAesKey, true);
     const int method = getCompressMethod(path, pathToCompressMethod);
 
-    auto empty = std::find_if(queues.begin(), queues.end(), [](const auto &q) { return q.empty(); });
+    auto empty
+        = std::find_if(queues.begin(), queues.end(), [](const auto &q) { return q.empty(); });
     for (const common::SumChunk &chunk : needed)
         empty->push_back(QueueChunk{chunk, path, key, method});
     queueChunkCount += int(needed.size());
@@ -133,7 +135,8 @@ void ChunkDownloadQueue::close()
 
 void ChunkDownloadQueue::startDownloadWorker()
 {
-    go("chunk-worker", [this] { runWorker(); }, &m_wg);
+    go(
+        "chunk-worker", [this] { runWorker(); }, &m_wg);
 }
 
 void ChunkDownloadQueue::runWorker()
@@ -149,9 +152,9 @@ void ChunkDownloadQueue::runWorker()
         FR_LOG.info("get download queue chunks:", chunks.size());
         for (const QueueChunk &qc : chunks) {
             std::shared_ptr<ChunkDownloadWriter> writer
-                = ChunkDownloadWriter::NewChunkDownloadWriter(
-                    m_ctx, m_services, qc.path, qc.chunk.ChunkId, qc.chunk.ChunkSize,
-                    qc.chunk.DecompressSize, 0);
+                = ChunkDownloadWriter::NewChunkDownloadWriter(m_ctx, m_services, qc.path,
+                                                              qc.chunk.ChunkId, qc.chunk.ChunkSize,
+                                                              qc.chunk.DecompressSize, 0);
             int method = qc.compressMethod;
             if (isCompatibleUrl(qc.chunk.Url) && method != 1) {
                 method = 1;
@@ -191,8 +194,7 @@ void DownloadChunks(const ContextPtr &ctx, ChunkGroupQueue &chunkGroupChan,
         workers = helvo::MaxConcurrentTasks();
         FR_LOG.info("helvo open, set download chunk concurrent:", workers);
     }
-    ChunkDownloadQueue queue(ctx, workers, 1, aesKey, pathToAesKey, pathToCompressMethod,
-                             services);
+    ChunkDownloadQueue queue(ctx, workers, 1, aesKey, pathToAesKey, pathToCompressMethod, services);
     queue.startDownloadWorker();
     while (std::optional<std::shared_ptr<FileChunkGroup>> group = chunkGroupChan.pop(ctx)) {
         std::vector<common::SumChunk> chunks;

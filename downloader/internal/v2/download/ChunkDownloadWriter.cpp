@@ -121,8 +121,7 @@ Error ChunkDownloadWriter::createChunkFile()
 void ChunkDownloadWriter::Reset()
 {
     chunkOffset = startChunkOffset;
-    currentPatchOffset
-        = m_services.psm->state().DownloadingChunk2Offset.Load(chunkId).value_or(0);
+    currentPatchOffset = m_services.psm->state().DownloadingChunk2Offset.Load(chunkId).value_or(0);
     if (::lseek(nf.fd(), off_t(startChunkOffset), SEEK_SET) < 0)
         panicFileError(m_services.settings, Error::fromErrno("seek", chunkPath, errno),
                        "seek chunk file", chunkPath, "", 203);
@@ -167,8 +166,8 @@ Error ChunkDownloadWriter::Close()
     freeBuffer();
     if (nf.isOpen()) {
         if (Error err = nf.close())
-            base::ErrorCollector.Panic(err, fmt::format("failed to close chunk file: {}", chunkPath),
-                                       203);
+            base::ErrorCollector.Panic(
+                err, fmt::format("failed to close chunk file: {}", chunkPath), 203);
     }
     FR_LOG.info("close chunk download file:", chunkPath);
 

@@ -28,8 +28,8 @@ void ChunkRead::ReadChunk(const std::shared_ptr<ChunkWriter> &writer)
         = chunkPath.ok() ? io::OsFile::open(chunkPath.value())
                          : Result<std::unique_ptr<io::OsFile>>(chunkPath.error());
     if (!file.ok()) {
-        FR_LOG.withError(file.error()).error("open read chunk file error, try download:", path,
-                                             chunkId);
+        FR_LOG.withError(file.error())
+            .error("open read chunk file error, try download:", path, chunkId);
         addChunkToDownloadQueue(writer);
         return;
     }
@@ -87,8 +87,8 @@ void ChunkRead::addChunkToDownloadQueue(const std::shared_ptr<ChunkWriter> &writ
 {
     FR_DEBUG_LOG.debug("add chunk to download queue:", writer->ChunkId);
     m_fixQueueDownloader->AddDownloadQueue(m_ctx, writer->Url, writer->ChunkId,
-                                           writer->builder()->path(), 0, m_aesKey,
-                                           m_compressMethod, writer);
+                                           writer->builder()->path(), 0, m_aesKey, m_compressMethod,
+                                           writer);
 }
 
 } // namespace fetchrelay::download

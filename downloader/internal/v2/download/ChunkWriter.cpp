@@ -9,8 +9,8 @@
 
 namespace fetchrelay::download {
 
-ChunkWriter::ChunkWriter(const ContextPtr &ctx, const EngineSettings &settings,
-                         std::string chunkId, std::int32_t decompressSize, std::string url,
+ChunkWriter::ChunkWriter(const ContextPtr &ctx, const EngineSettings &settings, std::string chunkId,
+                         std::int32_t decompressSize, std::string url,
                          std::shared_ptr<BlockSink> fb, int chunkIndex,
                          std::vector<common::SumBuf> sbs, std::vector<int> fileSbsIndexes,
                          std::vector<std::int64_t> oldSbsOffsets)
@@ -121,8 +121,8 @@ Error ChunkWriter::verify(SumData &sum, std::size_t sbsIndex, int fileIndex)
                 m_fb->MarkDeviceError();
             }
             panicFileError(m_settings, flushErr,
-                           fmt::format("[batch flush] failed: {}", m_fb->path()),
-                           m_fb->stagePath(), "", 206);
+                           fmt::format("[batch flush] failed: {}", m_fb->path()), m_fb->stagePath(),
+                           "", 206);
         }
         return {};
     }
@@ -136,9 +136,8 @@ Error ChunkWriter::verify(SumData &sum, std::size_t sbsIndex, int fileIndex)
             + fmt::format("sum3: {}, result sum3: {}, sum1: {}, result sum1: {}", sb.Sum3,
                           computed3, sb.Sum1, computed1)
             + " , " + fmt::format("chunk sum idx: {}/{}, ", sbsIndex, m_sbs.size())
-            + fmt::format("sum write: {}/{}, ", sum.copied(), sum.size())
-            + "file offset: " + std::to_string(sb.Offset) + ", file sum idx:"
-            + std::to_string(fileIndex));
+            + fmt::format("sum write: {}/{}, ", sum.copied(), sum.size()) + "file offset: "
+            + std::to_string(sb.Offset) + ", file sum idx:" + std::to_string(fileIndex));
     } else if (m_ctx->done()) {
         FR_LOG.info("sum is empty, maybe clear, exit write sum");
     } else {

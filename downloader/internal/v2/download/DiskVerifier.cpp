@@ -76,9 +76,11 @@ void DiskVerifier::startVerify(const std::shared_ptr<HeadGroupQueue> &retryGroup
     ResultQueue resultChan(kResultQueueSize);
     // The wake-up monitors serve this loop only, and end with it.
     auto [monitorCtx, stopMonitors] = WithCancel(m_ctx);
-    go("verify-workers", [&] { startVerifyWorkers(taskChan, resultChan); }, &m_tasks);
-    go("verify-results", [&] { startHandleVerifyResultWorker(resultChan, *retryGroupChan); },
-       &m_tasks);
+    go(
+        "verify-workers", [&] { startVerifyWorkers(taskChan, resultChan); }, &m_tasks);
+    go(
+        "verify-results", [&] { startHandleVerifyResultWorker(resultChan, *retryGroupChan); },
+        &m_tasks);
     startWakeVerifyMonitor(monitorCtx);
 
     {
@@ -129,9 +131,9 @@ std::pair<std::optional<DiskVerifier::verifyTask>, bool> DiskVerifier::getNextVe
         return {verifyTask{path, entry->second.XXHash}, false};
     }
     if (m_downloadState.IsAllFileDownloaded() && visited == 0) {
-        FR_LOG.info("[verify] all file finish, downloaded count:",
-                    m_downloadState.GetDownloadedFileCount(), ", path count:",
-                    m_pathToDLManifest.size(), ", need verify count:", visited);
+        FR_LOG.info(
+            "[verify] all file finish, downloaded count:", m_downloadState.GetDownloadedFileCount(),
+            ", path count:", m_pathToDLManifest.size(), ", need verify count:", visited);
         return {std::nullopt, true};
     }
     return {std::nullopt, false};
@@ -166,8 +168,9 @@ void DiskVerifier::startVerifyWorkers(TaskQueue &taskChan, ResultQueue &resultCh
     CloseOnExit<ResultQueue> closeResults{resultChan, "[verify] close verify result chan"};
     WaitGroup workers;
     for (int i = 0; i < VerifyWorkerNum; ++i)
-        go(fmt::format("verify-worker{}", i), [&, i] { verifyWorker(i, taskChan, resultChan); },
-           &workers);
+        go(
+            fmt::format("verify-worker{}", i), [&, i] { verifyWorker(i, taskChan, resultChan); },
+            &workers);
     workers.wait();
 }
 
@@ -187,9 +190,9 @@ void DiskVerifier::verifyWorker(int i, TaskQueue &taskChan, ResultQueue &resultC
     FR_LOG.info("[verify] stop verify worker:", i);
 }
 
-std::optional<DiskVerifier::verifyResult>
-DiskVerifier::verifyFile(const verifyTask &task, const std::string &name,
-                         platform::AlignedBuffer &buffer)
+std::optional<DiskVerifier::verifyResult> DiskVerifier::verifyFile(const verifyTask &task,
+                                                                   const std::string &name,
+                                                                   platform::AlignedBuffer &buffer)
 {
     if (task.xxHash.empty())
         return verifyResult{task.path, true, {}, "verify xxhash is empty"};
@@ -226,8 +229,8 @@ DiskVerifier::verifyFile(const verifyTask &task, const std::string &name,
     Error readErr;
     for (;;) {
         if (m_ctx->done()) {
-            FR_LOG.info("[verify] stop verify worker, verify canceled:", name, ", path:",
-                        task.path);
+            FR_LOG.info("[verify] stop verify worker, verify canceled:", name,
+                        ", path:", task.path);
             return std::nullopt;
         }
         const std::int64_t n = file->read(buffer, sysErr);
@@ -249,14 +252,17 @@ DiskVerifier::verifyFile(const verifyTask &task, const std::string &name,
     }
     const std::string actual = fmt::format("{:016x}", XXH64_digest(digest.get()));
     const bool ok = actual == task.xxHash;
-    FR_LOG.info("[verify] verify", ok ? "success" : "failed", ", path:", task.path, ", xxHash:",
-                task.xxHash, ", resultHash:", actual, ", time usage:",
-                fmt::format("{:.3f}s", std::chrono::duration<double>(m_clock.now() - start).count()));
+    FR_LOG.info(
+        "[verify] verify", ok ? "success" : "failed", ", path:", task.path,
+        ", xxHash:", task.xxHash, ", resultHash:", actual, ", time usage:",
+        fmt::format("{:.3f}s", std::chrono::duration<double>(m_clock.now() - start).count()));
     if (ok)
         return verifyResult{task.path, true, {}, ""};
-    return verifyResult{task.path, false, {},
-                        fmt::format("hash not match, expected: {}, actual: {}", task.xxHash,
-                                    actual)};
+    return verifyResult{
+        task.path,
+        false,
+        {},
+        fmt::format("hash not match, expected: {}, actual: {}", task.xxHash, actual)};
 }
 
 void DiskVerifier::startHandleVerifyResultWorker(ResultQueue &resultChan,
@@ -295,8 +301,7 @@ bool DiskVerifier::handleResult(const verifyResult &result, HeadGroupQueue &retr
 
     FR_LOG.error("[verify] handle verify hash not match:", path, ", reason:", result.reason);
     tallyo::LogEvent("fetchrelay_verify_hash_not_match",
-                     {{"output", fmt::format("path: {}, reason: {}", path, result.reason)}},
-                     false);
+                     {{"output", fmt::format("path: {}, reason: {}", path, result.reason)}}, false);
     // Build state first, so that the phase cannot look finished meanwhile.
     m_psm->DeleteDownloadingFile2Offset(path);
     m_psm->DeleteDownloadedFile(path);

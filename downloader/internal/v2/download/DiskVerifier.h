@@ -35,7 +35,8 @@ class HeadGroupReader
 {
 public:
     virtual ~HeadGroupReader() = default;
-    virtual Result<std::shared_ptr<HeadGroupBrief>> ReadSingleHeadGroup(const std::string &path) = 0;
+    virtual Result<std::shared_ptr<HeadGroupBrief>> ReadSingleHeadGroup(const std::string &path)
+        = 0;
 };
 
 using HeadGroupQueue = BoundedQueue<std::shared_ptr<HeadGroupBrief>>;

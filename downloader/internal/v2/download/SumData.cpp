@@ -39,8 +39,8 @@ std::size_t SumData::Write(const char *data, std::size_t len)
 std::uint32_t SumData::CheckSum1(std::uint32_t sum1, Error &err) const
 {
     const std::string_view filled = bytes();
-    const std::uint32_t computed
-        = common::Checksum1(filled.substr(0, std::min<std::size_t>(std::size_t(m_size), kSum1Length)));
+    const std::uint32_t computed = common::Checksum1(
+        filled.substr(0, std::min<std::size_t>(std::size_t(m_size), kSum1Length)));
     if (computed != sum1)
         err = Error(kChecksum1NotMatch.name, 0, &kChecksum1NotMatch);
     return computed;
@@ -74,8 +74,8 @@ void SumData::ResetForRewrite()
     m_b.clear();
 }
 
-std::unique_ptr<SumData> newSumData(std::int32_t index, std::int64_t fileOffset,
-                                    std::int64_t size, utils::Bytes b, utils::BytePool *pool)
+std::unique_ptr<SumData> newSumData(std::int32_t index, std::int64_t fileOffset, std::int64_t size,
+                                    utils::Bytes b, utils::BytePool *pool)
 {
     return std::make_unique<SumData>(index, fileOffset, size, std::move(b), pool);
 }

@@ -64,8 +64,7 @@ private:
 };
 
 // A block buffer filled from the start (newSumData of the design).
-std::unique_ptr<SumData> newSumData(std::int32_t index, std::int64_t fileOffset,
-                                    std::int64_t size, utils::Bytes b,
-                                    utils::BytePool *pool = nullptr);
+std::unique_ptr<SumData> newSumData(std::int32_t index, std::int64_t fileOffset, std::int64_t size,
+                                    utils::Bytes b, utils::BytePool *pool = nullptr);
 
 } // namespace fetchrelay::download

@@ -90,7 +90,8 @@ TEST_F(ChunkDownloadTest, FilesAreTakenOneChunkEachInTurnWithTheirKeysAndMethods
     EXPECT_EQ(taken[0].compressMethod, 2);
     EXPECT_EQ(taken[1].aesKey, "own key");
     EXPECT_EQ(taken[1].compressMethod, 1) << "gzip when the file has no method";
-    EXPECT_TRUE(log.contains("get compress method error, use gzip, path: b.pak , map: map[a.pak:2]"));
+    EXPECT_TRUE(
+        log.contains("get compress method error, use gzip, path: b.pak , map: map[a.pak:2]"));
 
     queue->setAllChunkLoaded();
     EXPECT_TRUE(queue->getNextDownloadChunks(6).first);
@@ -199,8 +200,7 @@ TEST_F(ChunkDownloadWriterTest, AChunkIdThatIsNoPlainFileNameIsRefused)
         } catch (const base::Exception &e) {
             EXPECT_EQ(e.Code, 203);
             EXPECT_NE(e.Msg.find("[open chunk file after truncate]"), std::string::npos);
-            EXPECT_NE(e.Msg.find("error: unsafe name"), std::string::npos)
-                << e.Msg;
+            EXPECT_NE(e.Msg.find("error: unsafe name"), std::string::npos) << e.Msg;
         }
     }
     EXPECT_FALSE(std::ifstream(getChunkDirPath(services.chunkRoot, "data/a.pak") + "/../escape"));

@@ -1,5 +1,5 @@
-#include "ChunkFiles.h"
 #include "ChunkWriter.h"
+#include "ChunkFiles.h"
 
 #include "GeneratedContent.h"
 
@@ -184,7 +184,8 @@ TEST_F(ChunkWriterTest, ABlockThatFailsItsCheckFailsTheAttemptAndStartsANewPass)
     EXPECT_EQ(builder->flushed, 1);
     EXPECT_TRUE(log.contains("checksum3 not match, file: data\\a.pak, chunk id: c1 sum3: "
                              + common::CalcXXHash("efgh")));
-    EXPECT_TRUE(log.contains(" , chunk sum idx: 1/3, sum write: 4/4, file offset: 4, file sum idx:1"));
+    EXPECT_TRUE(
+        log.contains(" , chunk sum idx: 1/3, sum write: 4/4, file offset: 4, file sum idx:1"));
 
     ASSERT_FALSE(w->Write(content.data(), content.size()));
     ASSERT_FALSE(w->Close());
@@ -279,10 +280,9 @@ protected:
                 indexes.push_back(int(i));
             }
         }
-        return std::make_shared<ChunkWriter>(ctx, settings, chunk.ChunkId,
-                                             std::int32_t(chunk.DecompressSize), chunk.Url,
-                                             builder, 0, sbs, indexes,
-                                             std::vector<std::int64_t>(sbs.size(), -1));
+        return std::make_shared<ChunkWriter>(
+            ctx, settings, chunk.ChunkId, std::int32_t(chunk.DecompressSize), chunk.Url, builder, 0,
+            sbs, indexes, std::vector<std::int64_t>(sbs.size(), -1));
     }
 
     GeneratedContent content;

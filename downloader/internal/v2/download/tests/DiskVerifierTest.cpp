@@ -180,7 +180,8 @@ TEST_F(DiskVerifierTest, BuiltFilesAreReadFromTheStageOrTheGameFolderInAnyFileSy
         EXPECT_TRUE(log.contains("[verify] start verify, open check path: " + stage
                                  + "/data/a.pak , worker: verify-worker-"));
         EXPECT_TRUE(log.contains("[verify] start verify, open check path: " + game + "/b.pak"));
-        EXPECT_TRUE(log.contains("[verify] handle verify success: empty-hash.pak verify xxhash is empty"));
+        EXPECT_TRUE(
+            log.contains("[verify] handle verify success: empty-hash.pak verify xxhash is empty"));
         EXPECT_TRUE(log.contains("[verify] verify success , path: data\\a.pak"));
         EXPECT_TRUE(log.contains("[verify] all file finish, exit verify"));
         EXPECT_TRUE(log.contains("[verify] close head group chan"));
@@ -262,10 +263,10 @@ TEST_F(DiskVerifierTest, ItWaitsForFilesStillBuildingAndAPauseStopsEveryTask)
 
     cancel();
     waitEnd();
-    for (const char *line : {"[verify] stop verify, verify canceled (at begin)",
-                             "[verify] close task chan", "[verify] close verify result chan",
-                             "[verify] close head group chan", "[verify] stop pause monitor",
-                             "[verify] stop cron monitor"})
+    for (const char *line :
+         {"[verify] stop verify, verify canceled (at begin)", "[verify] close task chan",
+          "[verify] close verify result chan", "[verify] close head group chan",
+          "[verify] stop pause monitor", "[verify] stop cron monitor"})
         EXPECT_TRUE(log.contains(line)) << line;
     EXPECT_FALSE(log.contains("[verify] all file finish"));
 }

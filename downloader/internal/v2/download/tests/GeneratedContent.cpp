@@ -28,7 +28,10 @@ public:
         bytes.append(data, len);
         return {};
     }
-    bool waitClosed(const ContextPtr &ctx) { return !m_closed.pop(ctx).has_value() && !ctx->done(); }
+    bool waitClosed(const ContextPtr &ctx)
+    {
+        return !m_closed.pop(ctx).has_value() && !ctx->done();
+    }
 
     std::string bytes;
 
@@ -84,7 +87,8 @@ bool GeneratedContent::start(const std::vector<GeneratedFile> &files)
     }
     const nlohmann::json parsed = nlohmann::json::parse(manifest.value().Body);
     for (const nlohmann::json &file : parsed["files"])
-        m_indexes[file["name"]] = {file["index_url_v2"], file["index_url"], file["compress_method"]};
+        m_indexes[file["name"]]
+            = {file["index_url_v2"], file["index_url"], file["compress_method"]};
     m_pool = downloader::QueueDownloader::NewQueueDownloader("test-fetch", m_ctx, 2, m_meter);
     return true;
 }
@@ -114,8 +118,8 @@ std::string GeneratedContent::object(const std::string &url) const
 int GeneratedContent::requests(const std::string &url)
 {
     return server
-        .command({{"cmd", "cdn.counters"}, {"object", QString::fromStdString(object(url))}})
-            ["requests"]
+        .command(
+            {{"cmd", "cdn.counters"}, {"object", QString::fromStdString(object(url))}})["requests"]
         .toInt();
 }
 

@@ -11,12 +11,10 @@ namespace fetchrelay::download {
 
 struct RunState
 {
-    RunState(const ContextPtr &ctx, const std::string &root, EngineSettings &settings,
-             Clock &clock)
+    RunState(const ContextPtr &ctx, const std::string &root, EngineSettings &settings, Clock &clock)
         : state(std::make_unique<DownloadState>(settings, root + "/dl", 70, "B", 7, clock))
         , psm(PatchStateManager::newPatchStateManager(
-              ctx, PatchStateManager::Services{*state, settings, clock, 70}, root + "/dl/patch",
-              0))
+              ctx, PatchStateManager::Services{*state, settings, clock, 70}, root + "/dl/patch", 0))
     {
         state->SetPatchStateManager(psm);
     }

@@ -54,7 +54,7 @@ TEST(SumData, WeakChecksumCoversTheFirst700BytesAndTheStrongOneTheWholeBlock)
         const std::uint32_t sum1 = common::Checksum1(
             std::string_view(expected).substr(0, std::min<std::size_t>(c.size, 700)));
         EXPECT_EQ(sum->CheckSum1(sum1, err1), common::Checksum1(std::string_view(actual).substr(
-                                                 0, std::min<std::size_t>(c.size, 700))));
+                                                  0, std::min<std::size_t>(c.size, 700))));
         EXPECT_EQ(!err1, c.sum1Passes);
         if (err1) {
             EXPECT_EQ(err1.text(), "checksum1 not match");
