@@ -1,6 +1,7 @@
 #include "Io.h"
 
 #include "SystemErrorText.h"
+#include "base/File.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,6 +16,22 @@ Error eof()
 {
     static const Error end("EOF", 0, &kEof);
     return end;
+}
+
+std::size_t FileWriter::write(const char *data, std::size_t len, Error &err)
+{
+    std::size_t done = 0;
+    while (done < len) {
+        const ssize_t n = ::write(m_file.fd(), data + done, len - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            err = Error::fromErrno("write", m_file.path(), errno);
+            break;
+        }
+        done += std::size_t(n);
+    }
+    return done;
 }
 
 Result<std::unique_ptr<OsFile>> OsFile::open(const std::string &path)

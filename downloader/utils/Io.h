@@ -9,6 +9,10 @@
 #include <memory>
 #include <string>
 
+namespace fetchrelay {
+class File;
+}
+
 namespace fetchrelay::io {
 
 inline const ErrorKind kEof{"EOF"};
@@ -36,6 +40,17 @@ public:
     virtual ~Writer() = default;
     // Writes `len` bytes; returns how many were taken, `err` set when fewer.
     virtual std::size_t write(const char *data, std::size_t len, Error &err) = 0;
+};
+
+// A writer at the current position of an open file (the file stays the caller's).
+class FileWriter final : public Writer
+{
+public:
+    explicit FileWriter(File &file) : m_file(file) {}
+    std::size_t write(const char *data, std::size_t len, Error &err) override;
+
+private:
+    File &m_file;
 };
 
 // An open file that can be read from a chosen offset.

@@ -51,19 +51,6 @@ struct ChunkDownloadServices
 
 constexpr int chunkDownloadBufferSize = 1048576;
 
-// An io::Writer over an open file.
-class FileWriter final : public io::Writer
-{
-public:
-    explicit FileWriter(File &file)
-        : m_file(file)
-    {}
-    std::size_t write(const char *data, std::size_t len, Error &err) override;
-
-private:
-    File &m_file;
-};
-
 class ChunkDownloadWriter final : public downloader::DownloadWriter
 {
 public:
@@ -101,7 +88,7 @@ private:
     std::int64_t chunkOffset = 0;
     std::int64_t currentPatchOffset = 0;
     File nf;
-    std::unique_ptr<FileWriter> m_fileWriter;
+    std::unique_ptr<io::FileWriter> m_fileWriter;
     std::unique_ptr<reuse_bufio::Writer> nfWriter;
 };
 

@@ -23,22 +23,6 @@ constexpr int kOpenAttempts = 4;
 
 } // namespace
 
-std::size_t FileWriter::write(const char *data, std::size_t len, Error &err)
-{
-    std::size_t done = 0;
-    while (done < len) {
-        const ssize_t n = ::write(m_file.fd(), data + done, len - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            err = Error::fromErrno("write", m_file.path(), errno);
-            break;
-        }
-        done += std::size_t(n);
-    }
-    return done;
-}
-
 ChunkDownloadWriter::ChunkDownloadWriter(const ContextPtr &ctx,
                                          const ChunkDownloadServices &services)
     : m_ctx(ctx)
@@ -126,7 +110,7 @@ void ChunkDownloadWriter::Reset()
         panicFileError(m_services.settings, Error::fromErrno("seek", chunkPath, errno),
                        "seek chunk file", chunkPath, "", 203);
     freeBuffer();
-    m_fileWriter = std::make_unique<FileWriter>(nf);
+    m_fileWriter = std::make_unique<io::FileWriter>(nf);
     nfWriter = std::make_unique<reuse_bufio::Writer>(m_fileWriter.get(), chunkDownloadBufferSize);
 }
 

@@ -1,6 +1,5 @@
 #include "FileBuilder.h"
 
-#include "ChunkDownload.h"
 #include "ChunkFiles.h"
 #include "DownloadState.h"
 #include "FileFailure.h"
@@ -278,7 +277,7 @@ void FileBuilder::decideBufferSize(std::int64_t flushedSize)
             break;
         }
     }
-    m_fileWriter = std::make_unique<FileWriter>(m_nf);
+    m_fileWriter = std::make_unique<io::FileWriter>(m_nf);
     m_nfWriter = std::make_unique<reuse_bufio::Writer>(m_fileWriter.get(), int(size));
 }
 
