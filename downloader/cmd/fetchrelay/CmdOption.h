@@ -3,6 +3,7 @@
 // `errorsBeforeSetup` (reported to the client once the channel is up); an optional one is logged.
 #pragma once
 
+#include "AppState.h"
 #include "base/task/Error.h"
 
 #include <cstdint>
@@ -11,11 +12,7 @@
 
 namespace fetchrelay::cmd {
 
-struct DLCInfo
-{
-    std::int64_t AppContentId = 0; // "app_content_id"
-    std::string VersionCode;       // "version_code"
-};
+using DLCInfo = download::DLCInfo;
 
 struct CmdOption
 {
