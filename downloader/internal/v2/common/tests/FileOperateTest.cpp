@@ -1,8 +1,8 @@
 #include "FileOperate.h"
-#include "FaultyFileSystem.h"
 #include "FilePath.h"
 #include "SafePath.h"
 #include "permission/Permission.h"
+#include "testsupport/FaultyFileSystem.h"
 
 #include "SystemErrorText.h"
 #include "testsupport/LogCapture.h"

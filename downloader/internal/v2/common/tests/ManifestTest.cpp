@@ -1,6 +1,6 @@
 #include "Manifest.h"
-#include "FaultyFileSystem.h"
 #include "FileManager.h"
+#include "testsupport/FaultyFileSystem.h"
 
 #include "DevServer.h"
 #include "ServiceSettings.h"

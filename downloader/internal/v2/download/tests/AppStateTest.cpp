@@ -6,7 +6,7 @@
 #include "Sandbox.h"
 #include "base/ErrorCollector.h"
 #include "base/File.h"
-#include "tests/FaultyFileSystem.h"
+#include "testsupport/FaultyFileSystem.h"
 #include "testsupport/LogCapture.h"
 
 #include <QDir>

@@ -9,8 +9,8 @@
 #include "QtPrinters.h"
 #include "Sandbox.h"
 #include "base/ErrorCollector.h"
-#include "tests/FaultyFileSystem.h"
 #include "testsupport/FakeClock.h"
+#include "testsupport/FaultyFileSystem.h"
 #include "testsupport/LogCapture.h"
 
 #include <QCryptographicHash>
