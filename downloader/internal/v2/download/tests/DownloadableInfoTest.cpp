@@ -1,5 +1,6 @@
 #include "DownloadableInfo.h"
 
+#include "DlcContent.h"
 #include "LocalService.h"
 #include "QtPrinters.h"
 #include "base/ErrorCollector.h"
@@ -38,36 +39,14 @@ struct Events
     std::vector<std::string> names;
 };
 
-// Versions A and B of content 7 (app 70) with DLC 8 on the local distribution service.
+// The content of DlcContent.h on the local distribution service.
 class DownloadableInfoTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(startLocalService(server));
-        const QJsonArray files{QJsonObject{{"name", "a.pak"}, {"size", 1000}}};
-        const QJsonObject description{
-            {"content_id", 7},
-            {"app_id", 70},
-            {"seed", 1},
-            {"block_length", 1024},
-            {"blocks_per_chunk", 2},
-            {"versions",
-             QJsonArray{QJsonObject{{"version", "A"},
-                                    {"downloadable_id", 11},
-                                    {"files", files},
-                                    {"dlcs", QJsonArray{QJsonObject{{"content_id", 8},
-                                                                    {"version", "1"},
-                                                                    {"downloadable_id", 13},
-                                                                    {"files", files}}}}},
-                        QJsonObject{{"version", "B"},
-                                    {"downloadable_id", 12},
-                                    {"base", "A"},
-                                    {"files", QJsonArray{QJsonObject{{"name", "a.pak"},
-                                                                     {"same", true}}}}}}}};
-        DevServer::ContentRequest request;
-        request.description = description;
-        content = server.generateContent(request);
+        content = generateDlcContent(server);
         query.gameId = 70;
         query.AppContentId = 7;
         query.TargetVersion = "B";

@@ -1,7 +1,7 @@
 #include "ManifestPreparation.h"
 #include "FileManager.h"
 
-#include "DevServer.h"
+#include "DlcContent.h"
 #include "QtPrinters.h"
 #include "Sandbox.h"
 #include "ServiceSettings.h"
@@ -179,7 +179,7 @@ TEST_F(ParseRepairFilesTest, ReadsLinesAsTheyStand)
         log.contains("Error opening repair list file: " + path().toStdString() + "/missing.txt"));
 }
 
-// A content with one DLC on the local server's CDN, read into a game folder's depot cache.
+// The content of DlcContent.h on the local CDN, read into a game folder's depot cache.
 class ReadManifestTest : public ::testing::Test
 {
 protected:
@@ -188,28 +188,7 @@ protected:
         ASSERT_TRUE(server.start()) << server.errorString().toStdString();
         server.writeServiceSettings();
         fm = common::NewFileManager(7, std::string(std::getenv("HOME")) + "/G", 2);
-        const auto files = [](const QString &name) {
-            return QJsonArray{QJsonObject{{"name", "data"}, {"dir", true}},
-                              QJsonObject{{"name", name}, {"size", 3000}}};
-        };
-        const QJsonObject description{
-            {"content_id", 7},
-            {"app_id", 70},
-            {"seed", 1},
-            {"block_length", 1024},
-            {"blocks_per_chunk", 2},
-            {"versions",
-             QJsonArray{QJsonObject{
-                 {"version", "A"},
-                 {"downloadable_id", 11},
-                 {"files", files("data/a.pak")},
-                 {"dlcs", QJsonArray{QJsonObject{{"content_id", 8},
-                                                 {"version", "1"},
-                                                 {"downloadable_id", 13},
-                                                 {"files", files("data/dlc.pak")}}}}}}}};
-        DevServer::ContentRequest request;
-        request.description = description;
-        content = server.generateContent(request);
+        content = generateDlcContent(server);
         const QJsonObject a = content.record(7, "A");
         url = a["manifest_url"].toString().toStdString();
         xxh = a["manifest_xxh"].toString().toStdString();
