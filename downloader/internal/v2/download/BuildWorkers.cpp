@@ -2,6 +2,7 @@
 
 #include "DownloadState.h"
 #include "EngineFiles.h"
+#include "HeadGroup.h"
 #include "PatchState.h"
 
 #include "base/ErrorCollector.h"
@@ -250,6 +251,21 @@ downloadWorkerGroup::downloadWorkerGroup(const WorkerGroupConfig &config)
     , downloaderWorkerNum(config.downloaderWorkerNum)
     , addWorkerChan(std::make_shared<BoundedQueue<bool>>(100))
 {}
+
+BuildFileStep headGroupBuildStep(const FileBuilderServices &services,
+                                 std::shared_ptr<const std::vector<common::Manifest>> originFiles,
+                                 ChunkDownloadCond &chunkDownloadCond)
+{
+    return [services, originFiles = std::move(originFiles),
+            &chunkDownloadCond](const ContextPtr &ctx, const BuildFileTask &task) {
+        const HeadGroupBrief &record = task.record;
+        HeadGroup group(ctx, services, task.aesKey, task.entry.CompressMethod, task.pool,
+                        record.ChunkIdToOldSbsOffsets, toSumHead(record.New),
+                        record.CrossFileMatchInfo, originFiles, task.entry.Name, record.New.Path,
+                        record.Md5, task.entry.XXHash, chunkDownloadCond);
+        return group.DownloadFullFile();
+    };
+}
 
 void Download(const ContextPtr &ctx, const BuildWorkerServices &services,
               HeadGroupQueue &headGroupQueue)

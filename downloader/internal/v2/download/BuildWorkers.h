@@ -5,8 +5,10 @@
 // is the caller's step, called once per file on the worker's task.
 #pragma once
 
+#include "ChunkDownload.h"
 #include "DiskVerifier.h"
 #include "EngineSettings.h"
+#include "FileBuilder.h"
 #include "HeadGroupRecords.h"
 
 #include "Manifest.h"
@@ -22,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace fetchrelay::download {
 
@@ -67,6 +70,12 @@ struct BuildFileTask
 // Builds one file (a head group); true when it was built, false when the run was cancelled
 // meanwhile. A failure that must end the run is raised as a coded failure.
 using BuildFileStep = std::function<bool(const ContextPtr &ctx, const BuildFileTask &task)>;
+
+// The build step of a run: a head group per file over `services`, with the installed version's
+// file list `originFiles` (which the cross-file matches index) and the chunk download's signal.
+BuildFileStep headGroupBuildStep(const FileBuilderServices &services,
+                                 std::shared_ptr<const std::vector<common::Manifest>> originFiles,
+                                 ChunkDownloadCond &chunkDownloadCond);
 
 // What the build workers of a run use.
 struct BuildWorkerServices
