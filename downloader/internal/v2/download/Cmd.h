@@ -1,0 +1,175 @@
+// The download command: the one object of the process that turns a download request into a run.
+// A run decides the kind of job (first download, update from the installed version, repair of
+// listed files), learns the versions' downloadables from the distribution service, prepares and
+// compares the manifests, records the staged content and hands the job to the download manager.
+// Runs repeat within the process (pause, resume); at most one runs at a time.
+#pragma once
+
+#include "AppState.h"
+#include "DownloadState.h"
+#include "EngineSettings.h"
+#include "FinishExit.h"
+#include "Manager.h"
+
+#include "Api.h"
+#include "FileManager.h"
+#include "Manifest.h"
+#include "base/task/Clock.h"
+#include "base/task/Context.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fetchrelay::download {
+
+// NewCmd's arguments.
+struct CmdInit
+{
+    std::int64_t gameId = 0;
+    std::int64_t contentId = 0;
+    std::string path;
+    std::string env;
+    bool oversea = false;
+    std::string targetVersion;
+    std::string originVersion;
+    std::vector<DLCInfo> targetDLCs;
+    std::vector<DLCInfo> originDLCs;
+    bool isRepairMode = false;
+    std::string repairListPath;
+    std::string deviceId;
+    std::string appVersion;
+    std::string secKeyPath;
+    std::string version;           // the downloader's own version
+    std::vector<std::string> args; // the command line after the program name
+};
+
+// What the distribution service says of the origin and target versions, and the switches of
+// the run taken from it. The service query fills it; later runs of the process keep it.
+struct VersionDownloadables
+{
+    std::string OriginManifestId;
+    std::string TargetManifestId;
+    std::vector<api::SubDownloadableInfo> OriginSubManifestList;
+    std::vector<api::SubDownloadableInfo> TargetSubManifestList;
+    std::vector<std::string> IgnoreRegexPaths;
+    std::vector<std::string> IgnoreSuffixes;
+    std::string projectId;
+    bool useCompatibleGzip = false;
+    bool useHelvo = false;
+    int helvoMaxTasks = 0;
+    bool diskVerifyOpen = false;
+    std::map<std::string, std::string> downloadConfig;
+    std::string originManifestXXHash, targetManifestXXHash;
+    std::string originManifestUrl, targetManifestUrl;
+    std::string aesKey;
+};
+
+// The versions a run asks the service about.
+struct VersionQuery
+{
+    std::string originVersion;
+    std::string targetVersion;
+    std::vector<DLCInfo> originDLCs;
+    std::vector<DLCInfo> targetDLCs;
+};
+
+// One manifest with its sub-downloadables folded in, and the chunk key of each file they brought.
+using ManifestWithKeys = std::pair<common::Manifests, std::map<std::string, std::string>>;
+
+// The steps of a run that other parts of the engine carry out.
+struct CmdSteps
+{
+    // Asks the service for the downloadables of the query's versions. A pause gives the pause
+    // error; the need-upgrade answer gives api's error of that kind.
+    std::function<Error(const ContextPtr &ctx, const VersionQuery &query,
+                        VersionDownloadables &info)>
+        initDownloadableInfoByVersion;
+    // The configuration switches, the argument-signature check, the acceleration library and the
+    // verification switch, in this order.
+    std::function<void(const ContextPtr &ctx, VersionDownloadables &info)> initRunSwitches;
+    // Reads a manifest with its sub-downloadables, then applies the compression choice.
+    std::function<ManifestWithKeys(const ContextPtr &ctx, const std::string &manifestId,
+                                   const std::string &manifestUrl,
+                                   const std::string &manifestXXHash,
+                                   const std::vector<api::SubDownloadableInfo> &subList,
+                                   bool useCompatibleGzip)>
+        readManifest;
+    // Keeps the folders and the listed files of a repair's target manifest.
+    std::function<void(common::Manifests &manifest, const std::vector<std::string> &repairFiles)>
+        keepRepairFiles;
+    // Reads the repair list file.
+    std::function<std::pair<std::vector<std::string>, Error>(const std::string &path)>
+        parseRepairFiles;
+    ManagerPhases managerPhases;
+};
+
+// DLC lists are equal when they hold the same entries, each as often, in any order.
+bool isDLCListEqual(const std::vector<DLCInfo> &a, const std::vector<DLCInfo> &b);
+
+// True when the game folder holds anything besides ".dlstorage", or cannot be listed.
+bool isGamePathHasFile(const std::string &gamePath);
+
+class Cmd
+{
+public:
+    // The command of the process. `fm` is the process's storage layout; the command owns the
+    // engine settings, the download state and the delayed exit after a finished job.
+    Cmd(const CmdInit &init, common::FileManager &fm, CmdSteps steps,
+        Clock &clock = Clock::real(), FinishExit::ExitFunction exit = {});
+    ~Cmd();
+    Cmd(const Cmd &) = delete;
+    Cmd &operator=(const Cmd &) = delete;
+
+    // One run under `ctx`; returns when the run ended. A failure is reported, never raised.
+    void Download(const ContextPtr &ctx);
+    // Cancels the running run with `cancel`, waits for it to end and reports state 6.
+    void Pause(const CancelFunc &cancel);
+    bool IsDownloading() const { return m_isDownloading; }
+    bool IsPausing() const { return m_isPausing; }
+
+    void InitCallback(StateCallback callback) { m_downloadState.InitCallback(std::move(callback)); }
+    DownloadStateResp GetDownloadState() { return m_downloadState.GetDownloadState(); }
+
+    EngineSettings &settings() { return m_settings; }
+    DownloadState &downloadState() { return m_downloadState; }
+
+private:
+    void run(const ContextPtr &ctx);
+    void checkDownloadArgsChange();
+    void takeStagedContent();
+    bool initByVersion(const ContextPtr &ctx);
+    bool isTargetInstalled(const std::vector<DLCInfo> &installedDLCs,
+                           const std::string &installedVersion);
+    void downloadJob(const ContextPtr &ctx);
+    int stagedMode() const;
+
+    const CmdInit m_init;
+    common::FileManager &m_fm;
+    const CmdSteps m_steps;
+    Clock &m_clock;
+    EngineSettings m_settings;
+    DownloadState m_downloadState;
+    FinishExit m_finishExit;
+
+    std::mutex m_downloadLock;
+    std::atomic<bool> m_isDownloading{false};
+    std::atomic<bool> m_isPausing{false};
+
+    // What runs learn and keep for the later runs of the process.
+    VersionQuery m_query;
+    VersionDownloadables m_info;
+    bool m_isUpdate = false;
+};
+
+// The command of the program: sets up the process (environment, storage layout, log file),
+// HTTP-DNS and the CDN fail-over, then makes the command with the engine's steps.
+std::unique_ptr<Cmd> NewCmd(const CmdInit &init, CmdSteps steps);
+
+} // namespace fetchrelay::download
