@@ -1,6 +1,7 @@
 #include "ChunkCopy.h"
 
 #include "GeneratedContent.h"
+#include "MemoryBlockSink.h"
 
 #include "base/ErrorCollector.h"
 #include "base/File.h"
@@ -11,69 +12,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
 
 namespace fetchrelay::download {
 namespace {
-
-// A file builder that keeps the chunk's verified blocks, in block order, in memory.
-class MemorySink final : public BlockSink
-{
-public:
-    const std::string &path() const override { return m_path; }
-    const std::string &stagePath() const override { return m_path; }
-    SumData *GetSum(std::int32_t sumIndex, std::int64_t offset, std::int64_t length) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        std::unique_ptr<SumData> &slot = m_sums[sumIndex];
-        if (!slot)
-            slot = newSumData(sumIndex, offset, length, utils::Bytes());
-        return slot.get();
-    }
-    std::int32_t flushSumIndexSafe() const override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_flushed;
-    }
-    bool lastBatchFlush() const override { return false; }
-    Error BatchFlush(bool, bool) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        for (auto it = m_sums.find(m_flushed); it != m_sums.end() && it->second->checksumPass();
-             it = m_sums.find(m_flushed)) {
-            m_disk += it->second->bytes();
-            m_sums.erase(it);
-            ++m_flushed;
-        }
-        return {};
-    }
-    void MarkDeviceError() override {}
-    Error setChunkComplete(int) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_complete = true;
-        m_changed.notify_all();
-        return {};
-    }
-    // The written bytes once the chunk is complete.
-    std::string waitComplete()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_complete; });
-        return m_disk;
-    }
-
-private:
-    const std::string m_path = "data\\a.pak";
-    mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::map<std::int32_t, std::unique_ptr<SumData>> m_sums;
-    std::int32_t m_flushed = 0;
-    std::string m_disk;
-    bool m_complete = false;
-};
 
 // Reads an installed file and notes where each read started; fails every read with `failErrno`
 // when set.
@@ -137,7 +80,7 @@ protected:
         pool->Close();
     }
 
-    std::shared_ptr<ChunkWriter> makeWriter(const std::shared_ptr<MemorySink> &sink,
+    std::shared_ptr<ChunkWriter> makeWriter(const std::shared_ptr<MemoryBlockSink> &sink,
                                             std::vector<std::int64_t> oldOffsets)
     {
         std::vector<common::SumBuf> sbs;
@@ -227,12 +170,13 @@ TEST_F(ChunkCopyTest, ACopiedChunkIsReadInOffsetOrderAndAnUnusableSourceIsFetche
         content.reset();
         reads.clear();
         install("data/a.pak", c.sameFile);
-        auto sink = std::make_shared<MemorySink>();
+        auto sink = std::make_shared<MemoryBlockSink>();
         ChunkCopyV2 copy(ctx, settings, pool, content.key, 0, c.matches,
                          {origin("lib/other.bin")}, game, notingReads());
         ASSERT_FALSE(copy.OpenOldFile("data/a.pak"));
         EXPECT_FALSE(copy.CopySame(makeWriter(sink, c.offsets)));
-        EXPECT_EQ(chunkBytes, sink->waitComplete());
+        ASSERT_TRUE(sink->waitComplete());
+        EXPECT_EQ(chunkBytes, sink->disk);
         EXPECT_EQ(c.fetches, content.requests(chunk.Url));
         EXPECT_EQ(c.sameFileReads, reads[game + "/data/a.pak"]);
         copy.Close();
@@ -246,7 +190,7 @@ TEST_F(ChunkCopyTest, AReadRefusedBecauseAnotherProcessHoldsTheFileIs201)
     ChunkCopyV2 copy(ctx, settings, pool, content.key, 0, {}, {}, game, notingReads(EBUSY));
     ASSERT_FALSE(copy.OpenOldFile("data/a.pak"));
     try {
-        (void)copy.CopySame(makeWriter(std::make_shared<MemorySink>(), {1024, 0, 2048}));
+        (void)copy.CopySame(makeWriter(std::make_shared<MemoryBlockSink>(), {1024, 0, 2048}));
         ADD_FAILURE() << "the copy went on";
     } catch (const base::Exception &e) {
         EXPECT_EQ(201, e.Code);

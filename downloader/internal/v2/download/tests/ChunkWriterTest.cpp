@@ -2,6 +2,7 @@
 #include "ChunkFiles.h"
 
 #include "GeneratedContent.h"
+#include "MemoryBlockSink.h"
 
 #include "Checksum.h"
 #include "base/ErrorCollector.h"
@@ -11,78 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <condition_variable>
 #include <fstream>
 
 namespace fetchrelay::download {
 namespace {
-
-// A file builder that keeps its blocks in memory and "writes" verified blocks in block order.
-class FakeBuilder final : public BlockSink
-{
-public:
-    const std::string &path() const override { return m_path; }
-    const std::string &stagePath() const override { return m_stagePath; }
-    SumData *GetSum(std::int32_t sumIndex, std::int64_t offset, std::int64_t length) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        ++getSumCalls[sumIndex];
-        if (closed)
-            return nullptr;
-        std::unique_ptr<SumData> &slot = sums[sumIndex];
-        if (!slot)
-            slot = newSumData(sumIndex, offset, length, utils::Bytes());
-        return slot.get();
-    }
-    std::int32_t flushSumIndexSafe() const override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return flushed;
-    }
-    bool lastBatchFlush() const override { return false; }
-    Error BatchFlush(bool, bool) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (flushError)
-            return flushError;
-        for (auto it = sums.find(flushed); it != sums.end() && it->second->checksumPass();
-             it = sums.find(flushed)) {
-            disk += it->second->bytes();
-            sums.erase(it);
-            ++flushed;
-        }
-        return {};
-    }
-    void MarkDeviceError() override { deviceErrorMarked = true; }
-    Error setChunkComplete(int chunkIndex) override
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        completed.push_back(chunkIndex);
-        m_changed.notify_all();
-        return {};
-    }
-    bool waitComplete()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::seconds(60),
-                                  [&] { return !completed.empty(); });
-    }
-
-    std::map<std::int32_t, std::unique_ptr<SumData>> sums;
-    std::map<std::int32_t, int> getSumCalls;
-    std::string disk;
-    std::int32_t flushed = 0;
-    bool closed = false;
-    Error flushError;
-    bool deviceErrorMarked = false;
-    std::vector<int> completed;
-
-private:
-    const std::string m_path = "data\\a.pak";
-    const std::string m_stagePath = std::string(std::getenv("HOME")) + "/stage/data/a.pak";
-    mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
-};
 
 // One chunk of three blocks of 4, 4 and 2 bytes.
 class ChunkWriterTest : public ::testing::Test
@@ -132,7 +65,7 @@ protected:
     const std::string content = "abcdefghij";
     ContextPtr ctx = Context::background();
     EngineSettings settings;
-    std::shared_ptr<FakeBuilder> builder = std::make_shared<FakeBuilder>();
+    std::shared_ptr<MemoryBlockSink> builder = std::make_shared<MemoryBlockSink>();
     LogCapture log;
 };
 
@@ -141,7 +74,7 @@ TEST_F(ChunkWriterTest, AChunkInAnyPiecesFillsVerifiesAndCompletesItsBlocks)
     for (const std::vector<std::size_t> &pieces :
          {std::vector<std::size_t>{10}, std::vector<std::size_t>{3, 3, 4}}) {
         SCOPED_TRACE(pieces.size());
-        builder = std::make_shared<FakeBuilder>();
+        builder = std::make_shared<MemoryBlockSink>();
         std::shared_ptr<ChunkWriter> w = makeWriter(blocksOf(content, {4, 4, 2}));
         ASSERT_FALSE(writePieces(*w, content, pieces));
         EXPECT_EQ(builder->disk, content);
@@ -202,7 +135,7 @@ TEST_F(ChunkWriterTest, WithoutAStrongSumTheWeakSumCoversTheFirst700BytesOnly)
     sbs[0].Sum1 = common::Checksum1(std::string_view(block).substr(0, 700));
     for (const auto &[at, passes] : {std::pair{800, true}, std::pair{10, false}}) {
         SCOPED_TRACE(at);
-        builder = std::make_shared<FakeBuilder>();
+        builder = std::make_shared<MemoryBlockSink>();
         std::shared_ptr<ChunkWriter> w = makeWriter(sbs);
         std::string changed = block;
         changed[std::size_t(at)] = char(changed[std::size_t(at)] + 1);
@@ -295,7 +228,7 @@ protected:
     std::shared_ptr<common::SumHead> head;
     common::SumChunk chunk;
     std::string chunkBytes;
-    std::shared_ptr<FakeBuilder> builder = std::make_shared<FakeBuilder>();
+    std::shared_ptr<MemoryBlockSink> builder = std::make_shared<MemoryBlockSink>();
     const std::string chunkRoot = std::string(std::getenv("HOME")) + "/chunks";
 
 public:
@@ -320,7 +253,7 @@ TEST_F(ChunkReadTest, AChunkFileIsReadBackAndABadOrMissingOneIsFetched)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         content.reset();
-        builder = std::make_shared<FakeBuilder>();
+        builder = std::make_shared<MemoryBlockSink>();
         const std::string path = getChunkPath(chunkRoot, builder->path(), chunk.ChunkId).value();
         std::remove(path.c_str());
         if (c.writeFile) {
