@@ -72,6 +72,19 @@ HeadGroup::HeadGroup(ContextPtr ctx, const FileBuilderServices &services, std::s
     }
 }
 
+HeadGroup HeadGroup::fromRecord(ContextPtr ctx, const FileBuilderServices &services,
+                                const HeadGroupBrief &record, const common::Manifest &entry,
+                                std::string aesKey,
+                                std::shared_ptr<downloader::QueueDownloader> queueDownloader,
+                                std::shared_ptr<const std::vector<common::Manifest>> originFiles,
+                                ChunkDownloadCond &chunkDownloadCond)
+{
+    return HeadGroup(std::move(ctx), services, std::move(aesKey), entry.CompressMethod,
+                     std::move(queueDownloader), record.ChunkIdToOldSbsOffsets,
+                     toSumHead(record.New), record.CrossFileMatchInfo, std::move(originFiles),
+                     entry.Name, record.New.Path, record.Md5, entry.XXHash, chunkDownloadCond);
+}
+
 void HeadGroup::Close()
 {
     m_new.reset();

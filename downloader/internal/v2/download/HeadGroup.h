@@ -46,6 +46,15 @@ public:
               const std::string &path, std::string md5, std::string xxHash,
               ChunkDownloadCond &chunkDownloadCond);
 
+    // The build of the file of a saved head group; `entry` is the target manifest's entry of its
+    // head path, `aesKey` the file's chunk key.
+    static HeadGroup fromRecord(ContextPtr ctx, const FileBuilderServices &services,
+                                const HeadGroupBrief &record, const common::Manifest &entry,
+                                std::string aesKey,
+                                std::shared_ptr<downloader::QueueDownloader> queueDownloader,
+                                std::shared_ptr<const std::vector<common::Manifest>> originFiles,
+                                ChunkDownloadCond &chunkDownloadCond);
+
     // Builds the file (or creates it empty); true unless the run was cancelled. Ordinary failures
     // are retried from the file's start with every chunk fetched; device errors keep the stored
     // offset, and more than five end the run with 201. A head whose blocks name a chunk its list

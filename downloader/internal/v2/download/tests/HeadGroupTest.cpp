@@ -89,17 +89,20 @@ protected:
             offsets[sb.ChunkId].push_back(sb.Offset);
         return offsets;
     }
+    FileBuilderServices services() const
+    {
+        return {settings,
+                *run.state,
+                run.psm,
+                home + "/stage",
+                home + "/game",
+                home + "/chunks",
+                ops ? *ops : common::fileOperator()};
+    }
     HeadGroup group(std::shared_ptr<const common::SumHead> h, ChunkOffsetsMap offsets = {},
                     const std::string &name = kName, int compressMethod = 0)
     {
-        const FileBuilderServices services{settings,
-                                           *run.state,
-                                           run.psm,
-                                           home + "/stage",
-                                           home + "/game",
-                                           home + "/chunks",
-                                           ops ? *ops : common::fileOperator()};
-        return HeadGroup(ctx, services, content.key, compressMethod, pool, std::move(offsets),
+        return HeadGroup(ctx, services(), content.key, compressMethod, pool, std::move(offsets),
                          std::move(h), std::nullopt,
                          std::make_shared<std::vector<common::Manifest>>(), name, name,
                          std::string(), common::CalcXXHash(bytes), cond);
@@ -155,6 +158,23 @@ TEST_F(HeadGroupTest, AHeadWithoutBlocksCreatesAnEmptyFileInTheGameAndMarksItDow
     EXPECT_FALSE(run.psm->LoadDownloadingFile2Offset(kKey));
     EXPECT_TRUE(log.contains("create empty file success: data\\a.pak"));
     EXPECT_FALSE(log.contains("start build:"));
+}
+
+TEST_F(HeadGroupTest, ASavedRecordBuildsItsFileByCopyingTheChunksItMaps)
+{
+    writeAt("game", bytes);
+    HeadGroupBrief record;
+    record.New = toSumHeadRecord(*head);
+    record.ChunkIdToOldSbsOffsets = copyAll();
+    common::Manifest entry;
+    entry.Name = kName;
+    entry.XXHash = common::CalcXXHash(bytes);
+    EXPECT_TRUE(HeadGroup::fromRecord(ctx, services(), record, entry, content.key, pool,
+                                      std::make_shared<std::vector<common::Manifest>>(), cond)
+                    .DownloadFullFile());
+    EXPECT_EQ(read(home + "/game/" + kName), bytes);
+    EXPECT_EQ(chunkRequests(), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(run.psm->LoadDownloadedFile(kKey), true);
 }
 
 TEST_F(HeadGroupTest, AResumedFileRestartsAtTheBlockHoldingItsOffsetAndSkipsTheChunksBefore)
