@@ -1,5 +1,6 @@
 #include "Cmd.h"
 
+#include "EngineSteps.h"
 #include "FinalMove.h"
 #include "HeadGroupRecords.h"
 #include "Setup.h"
@@ -69,7 +70,10 @@ Cmd::Cmd(const CmdInit &init, common::FileManager &fm, CmdSteps steps, Clock &cl
     , m_downloadState(m_settings, fm.DownloadingPath, init.gameId, init.targetVersion,
                       init.contentId, clock)
     , m_finishExit(clock, std::chrono::seconds(10), std::move(exit))
-    , m_query{init.originVersion, init.targetVersion, init.originDLCs, init.targetDLCs}
+    , m_query{init.gameId,        init.contentId,  init.originVersion,
+              init.targetVersion, init.originDLCs, init.targetDLCs,
+              init.deviceId,      init.appVersion, init.version}
+    , m_info(m_settings, cdn_failover::GetManager(), clock)
 {
     FR_LOG.info("create download cmd, target version:", init.targetVersion);
 }
@@ -126,9 +130,9 @@ void Cmd::run(const ContextPtr &ctx)
     const std::string installedVersion = installed ? installed->Version : std::string();
     const std::vector<DLCInfo> installedDLCs
         = installed ? fromStateDLC(installed->DLCs) : std::vector<DLCInfo>();
-    if (m_query.originVersion == localOrigin) {
-        m_query.originVersion = installedVersion;
-        m_query.originDLCs = installedDLCs;
+    if (m_query.OriginVersion == localOrigin) {
+        m_query.OriginVersion = installedVersion;
+        m_query.OriginDLCs = installedDLCs;
     }
     takeStagedContent();
 
@@ -141,8 +145,8 @@ void Cmd::run(const ContextPtr &ctx)
         FR_LOG.info("set parse files success:", fmt::format("{}", fmt::join(files, " ")));
     }
     if (m_settings.GlobalRepairMode()) {
-        m_query.originVersion.clear();
-        m_query.originDLCs.clear();
+        m_query.OriginVersion.clear();
+        m_query.OriginDLCs.clear();
     }
     if (!initByVersion(ctx))
         return;
@@ -164,8 +168,8 @@ void Cmd::checkDownloadArgsChange()
     if (!staged)
         return;
     bool clean = false;
-    if (!staged->Version.empty() && staged->Version != m_query.targetVersion) {
-        FR_LOG.info("target version:", m_query.targetVersion);
+    if (!staged->Version.empty() && staged->Version != m_query.TargetVersion) {
+        FR_LOG.info("target version:", m_query.TargetVersion);
         FR_LOG.info("staged version:", staged->Version);
         FR_LOG.info("staged version abandon, clean all download cache");
         clean = true;
@@ -189,10 +193,10 @@ void Cmd::takeStagedContent()
     if (!staged)
         return;
     const std::vector<DLCInfo> stagedDLCs = fromStateDLC(staged->DLCs);
-    if (!isDLCListEqual(m_query.targetDLCs, stagedDLCs))
-        FR_LOG.warn("stage dlc not match:", fmtDLC(m_query.targetDLCs), "!=", fmtDLC(stagedDLCs));
-    else if (staged->Version != m_query.targetVersion)
-        FR_LOG.warn("target version not match stage version:", m_query.targetVersion,
+    if (!isDLCListEqual(m_query.TargetDLCs, stagedDLCs))
+        FR_LOG.warn("stage dlc not match:", fmtDLC(m_query.TargetDLCs), "!=", fmtDLC(stagedDLCs));
+    else if (staged->Version != m_query.TargetVersion)
+        FR_LOG.warn("target version not match stage version:", m_query.TargetVersion,
                     "!=", staged->Version);
     else
         FR_LOG.info("stage version match:", staged->Version, ", dlc:", fmtDLC(stagedDLCs));
@@ -207,14 +211,15 @@ void Cmd::takeStagedContent()
         return;
     }
     m_settings.SetRepairMode(true, repairFiles);
-    m_query.targetVersion = staged->Version;
-    m_query.targetDLCs = stagedDLCs;
+    m_query.TargetVersion = staged->Version;
+    m_query.TargetDLCs = stagedDLCs;
     FR_LOG.info("in repair mode and has stage repair, set repair mode and files");
 }
 
 bool Cmd::initByVersion(const ContextPtr &ctx)
 {
-    const Error err = m_steps.initDownloadableInfoByVersion(ctx, m_query, m_info);
+    const Error err = m_steps.initDownloadableInfoByVersion(
+        ctx, m_info, m_query, m_downloadState.appState()->record());
     if (!err)
         return true;
     if (err.is(base::kPauseError)) {
@@ -230,8 +235,8 @@ bool Cmd::initByVersion(const ContextPtr &ctx)
 bool Cmd::isTargetInstalled(const std::vector<DLCInfo> &installedDLCs,
                             const std::string &installedVersion)
 {
-    if (!isDLCListEqual(installedDLCs, m_query.targetDLCs)
-        || installedVersion != m_query.targetVersion)
+    if (!isDLCListEqual(installedDLCs, m_query.TargetDLCs)
+        || installedVersion != m_query.TargetVersion)
         return false;
     FR_LOG.info("target version is same with installed version:", installedVersion,
                 fmtDLC(installedDLCs));
@@ -239,7 +244,7 @@ bool Cmd::isTargetInstalled(const std::vector<DLCInfo> &installedDLCs,
         FR_LOG.info("repair mode, continue repair download");
         return false;
     }
-    if (!m_query.originVersion.empty() || isGamePathHasFile(m_fm.GamePath)) {
+    if (!m_query.OriginVersion.empty() || isGamePathHasFile(m_fm.GamePath)) {
         FR_LOG.info("target version is installed, no need to update");
         FR_LOG.info("set app state to finish");
         m_downloadState.UpdateStateFlag(8);
@@ -253,12 +258,12 @@ int Cmd::stagedMode() const
 {
     if (m_settings.GlobalRepairMode())
         return modeRepair;
-    return m_query.originVersion.empty() ? modeFirstDownload : modeUpdate;
+    return m_query.OriginVersion.empty() ? modeFirstDownload : modeUpdate;
 }
 
 void Cmd::downloadJob(const ContextPtr &ctx)
 {
-    const VersionDownloadables &info = m_info;
+    const DownloadableInfo &info = m_info;
     FR_LOG.info("downloadable id from", info.OriginManifestId, "to", info.TargetManifestId);
     if (!info.OriginManifestId.empty()) {
         FR_LOG.info("update mode");
@@ -270,7 +275,7 @@ void Cmd::downloadJob(const ContextPtr &ctx)
     }
     m_fm.UpdateDownloadableId(info.OriginManifestId, info.TargetManifestId,
                               m_settings.GlobalRepairMode());
-    m_steps.initRunSwitches(ctx, m_info);
+    m_steps.initRunSwitches(ctx, m_info, m_downloadState.appState()->record());
 
     const std::optional<AppContentState> staged
         = m_downloadState.appState()->GetStagedContent(m_init.contentId);
@@ -325,8 +330,8 @@ void Cmd::downloadJob(const ContextPtr &ctx)
         m_fm.CleanPatchFile();
     }
     m_downloadState.SizeOnDisk = target.StageSize;
-    m_downloadState.UpdateStageInfo(m_init.contentId, info.TargetManifestId, m_query.targetVersion,
-                                    m_query.targetDLCs, info.useCompatibleGzip, stagedMode(),
+    m_downloadState.UpdateStageInfo(m_init.contentId, info.TargetManifestId, m_query.TargetVersion,
+                                    m_query.TargetDLCs, info.useCompatibleGzip, stagedMode(),
                                     m_settings.GlobalRepairFiles(), target.StageSize);
     FR_LOG.info("update stage info success");
     initGlobalHeadSaveVersion<HeadGroupBrief, FileChunkGroup>(m_settings);
@@ -339,10 +344,10 @@ void Cmd::downloadJob(const ContextPtr &ctx)
     ManagerJob job{m_init.gameId,
                    m_init.contentId,
                    info.TargetManifestId,
-                   m_query.targetVersion,
+                   m_query.TargetVersion,
                    info.OriginManifestId,
                    std::move(pathToAesKey),
-                   m_query.targetDLCs,
+                   m_query.TargetDLCs,
                    info.aesKey,
                    std::move(originPathToAesKey),
                    std::move(pathToCompressMethod),
@@ -351,18 +356,18 @@ void Cmd::downloadJob(const ContextPtr &ctx)
                    m_isUpdate};
     Manager manager(std::move(job),
                     ManagerServices{m_settings, m_downloadState, m_fm, m_finishExit,
-                                    m_steps.managerPhases, info.useHelvo, info.helvoMaxTasks,
-                                    m_clock});
+                                    m_steps.managerPhases, info.useHelvo,
+                                    static_cast<int>(info.helvoMaxTasks), m_clock});
     manager.startDownload(ctx, target);
     FR_LOG.info("download end, from", info.OriginManifestId, "to", info.TargetManifestId);
 }
 
-std::unique_ptr<Cmd> NewCmd(const CmdInit &init, CmdSteps steps)
+std::unique_ptr<Cmd> NewCmd(const CmdInit &init)
 {
     SetupEnv(init.env, init.oversea, init.contentId, init.path, false);
     http_dns::Init(init.oversea);
     cdn_failover::GetManager();
-    return std::make_unique<Cmd>(init, *common::FileManagerTool(), std::move(steps));
+    return std::make_unique<Cmd>(init, *common::FileManagerTool(), engineSteps(init));
 }
 
 } // namespace fetchrelay::download

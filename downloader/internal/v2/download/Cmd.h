@@ -7,6 +7,7 @@
 
 #include "AppState.h"
 #include "DownloadState.h"
+#include "DownloadableInfo.h"
 #include "EngineSettings.h"
 #include "FinishExit.h"
 #include "Manager.h"
@@ -50,50 +51,22 @@ struct CmdInit
     std::vector<std::string> args; // the command line after the program name
 };
 
-// What the distribution service says of the origin and target versions, and the switches of
-// the run taken from it. The service query fills it; later runs of the process keep it.
-struct VersionDownloadables
-{
-    std::string OriginManifestId;
-    std::string TargetManifestId;
-    std::vector<api::SubDownloadableInfo> OriginSubManifestList;
-    std::vector<api::SubDownloadableInfo> TargetSubManifestList;
-    std::vector<std::string> IgnoreRegexPaths;
-    std::vector<std::string> IgnoreSuffixes;
-    std::string projectId;
-    bool useCompatibleGzip = false;
-    bool useHelvo = false;
-    int helvoMaxTasks = 0;
-    bool diskVerifyOpen = false;
-    std::map<std::string, std::string> downloadConfig;
-    std::string originManifestXXHash, targetManifestXXHash;
-    std::string originManifestUrl, targetManifestUrl;
-    std::string aesKey;
-};
-
-// The versions a run asks the service about.
-struct VersionQuery
-{
-    std::string originVersion;
-    std::string targetVersion;
-    std::vector<DLCInfo> originDLCs;
-    std::vector<DLCInfo> targetDLCs;
-};
-
 // One manifest with its sub-downloadables folded in, and the chunk key of each file they brought.
 using ManifestWithKeys = std::pair<common::Manifests, std::map<std::string, std::string>>;
 
 // The steps of a run that other parts of the engine carry out.
 struct CmdSteps
 {
-    // Asks the service for the downloadables of the query's versions. A pause gives the pause
-    // error; the need-upgrade answer gives api's error of that kind.
-    std::function<Error(const ContextPtr &ctx, const VersionQuery &query,
-                        VersionDownloadables &info)>
+    // Asks the service for the downloadables of the query's versions, with the app state's local
+    // overrides of the download configuration (DownloadableInfo::initDownloadableInfoByVersion).
+    std::function<Error(const ContextPtr &ctx, DownloadableInfo &info,
+                        const DownloadableQuery &query, const AppStateRecord &appState)>
         initDownloadableInfoByVersion;
     // The configuration switches, the argument-signature check, the acceleration library and the
-    // verification switch, in this order.
-    std::function<void(const ContextPtr &ctx, VersionDownloadables &info)> initRunSwitches;
+    // verification switch, in this order, with the app state's local modes.
+    std::function<void(const ContextPtr &ctx, DownloadableInfo &info,
+                       const AppStateRecord &appState)>
+        initRunSwitches;
     // Reads a manifest with its sub-downloadables, then applies the compression choice.
     std::function<ManifestWithKeys(const ContextPtr &ctx, const std::string &manifestId,
                                    const std::string &manifestUrl,
@@ -163,13 +136,13 @@ private:
     std::atomic<bool> m_isPausing{false};
 
     // What runs learn and keep for the later runs of the process.
-    VersionQuery m_query;
-    VersionDownloadables m_info;
+    DownloadableQuery m_query;
+    DownloadableInfo m_info;
     bool m_isUpdate = false;
 };
 
 // The command of the program: sets up the process (environment, storage layout, log file),
-// HTTP-DNS and the CDN fail-over, then makes the command with the engine's steps.
-std::unique_ptr<Cmd> NewCmd(const CmdInit &init, CmdSteps steps);
+// HTTP-DNS and the CDN fail-over, then makes the command with the program's steps.
+std::unique_ptr<Cmd> NewCmd(const CmdInit &init);
 
 } // namespace fetchrelay::download

@@ -96,13 +96,14 @@ protected:
         fm = common::NewFileManager(contentId, gamePath, 2);
         ASSERT_TRUE(fm);
         steps.initDownloadableInfoByVersion
-            = [this](const ContextPtr &, const VersionQuery &query, VersionDownloadables &info) {
+            = [this](const ContextPtr &, DownloadableInfo &info, const DownloadableQuery &query,
+                     const AppStateRecord &) {
                   queries.push_back(query);
                   flagAtQuery = cmd ? cmd->downloadState().StateFlags() : -1;
                   info.TargetManifestId = "200";
                   return serviceError;
               };
-        steps.initRunSwitches = [](const ContextPtr &, VersionDownloadables &) {};
+        steps.initRunSwitches = [](const ContextPtr &, DownloadableInfo &, const AppStateRecord &) {};
         steps.readManifest = [this](const ContextPtr &, const std::string &id, const std::string &,
                                     const std::string &,
                                     const std::vector<api::SubDownloadableInfo> &, bool) {
@@ -145,7 +146,7 @@ protected:
     std::shared_ptr<common::FileManager> fm;
     CmdSteps steps;
     Error serviceError;
-    std::vector<VersionQuery> queries;
+    std::vector<DownloadableQuery> queries;
     std::vector<std::string> manifestsRead;
     int flagAtQuery = -1;
     StateRecorder states;
@@ -167,7 +168,7 @@ TEST_F(CmdTest, AnInstalledTargetWithAnOriginGivenReportsTwoThenEightAndReadsNoM
     EXPECT_EQ(codes.back(), 8);
     EXPECT_TRUE(manifestsRead.empty());
     ASSERT_EQ(queries.size(), 1u);
-    EXPECT_EQ(queries[0].originVersion, "A") << "\"local\" stands for the installed version";
+    EXPECT_EQ(queries[0].OriginVersion, "A") << "\"local\" stands for the installed version";
     EXPECT_EQ(readAppState().StateFlag, 8);
     EXPECT_FALSE(cmd->IsDownloading());
 }
@@ -191,7 +192,7 @@ TEST_F(CmdTest, AStagedContentOfAnotherVersionIsClearedAndEveryOtherRecordKept)
     EXPECT_EQ(record.installed_contents.at(std::to_string(contentId)).Version, "A");
     EXPECT_EQ(record.installed_contents.count(std::to_string(contentId + 1)), 1u);
     ASSERT_EQ(queries.size(), 1u);
-    EXPECT_EQ(queries[0].originVersion, "A") << "the installed record still serves as origin";
+    EXPECT_EQ(queries[0].OriginVersion, "A") << "the installed record still serves as origin";
     EXPECT_TRUE(manifestsRead.empty());
 }
 
