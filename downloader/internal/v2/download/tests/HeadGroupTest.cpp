@@ -177,6 +177,13 @@ TEST_F(HeadGroupTest, ASavedRecordBuildsItsFileByCopyingTheChunksItMaps)
     EXPECT_EQ(run.psm->LoadDownloadedFile(kKey), true);
 }
 
+TEST_F(HeadGroupTest, ChunksToCopyFromAMissingInstalledFileAreFetched)
+{
+    EXPECT_TRUE(group(head, copyAll()).DownloadFullFile());
+    EXPECT_EQ(read(home + "/game/" + kName), bytes);
+    EXPECT_EQ(chunkRequests(), (std::vector<int>{1, 1, 1, 1}));
+}
+
 TEST_F(HeadGroupTest, AResumedFileRestartsAtTheBlockHoldingItsOffsetAndSkipsTheChunksBefore)
 {
     settings.DirectBuildMode = true;
