@@ -44,16 +44,67 @@ QMap<QString, QByteArray> treeOf(const QString &root)
     return tree;
 }
 
-// The place of a state in the order of a run's phases: 2, 3, 4, 5, 11, 8.
+// The place of a state in the order of a run's phases: 1 (the state before the run: another
+// version installed), 2, 3, 4, 5, 11, 8.
 int phaseRank(int state)
 {
-    const std::vector<int> order{2, 3, 4, 5, 11, 8};
+    const std::vector<int> order{1, 2, 3, 4, 5, 11, 8};
     return int(std::find(order.begin(), order.end(), state) - order.begin());
 }
 
 class EngineInstallTest : public SandboxTest
 {
 protected:
+    void SetUp() override
+    {
+        SandboxTest::SetUp();
+        ASSERT_TRUE(startLocalService(server));
+        content = server.generateContent(QStringLiteral("update"));
+        game = path("game");
+        fm = common::NewFileManager(31, game.toStdString(), 2);
+        ASSERT_TRUE(fm);
+    }
+
+    // One process's run from `origin` to `target`, until it ends.
+    void download(const std::string &origin, const std::string &target)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            codes.clear();
+            events.clear();
+        }
+        CmdInit init;
+        init.gameId = 31;
+        init.contentId = 31;
+        init.path = game.toStdString();
+        init.originVersion = origin;
+        init.targetVersion = target;
+        Cmd cmd(init, *fm, engineSteps(init), Clock::real(), [](int) {});
+        cmd.InitCallback(recordStates());
+        cmd.Download(Context::background());
+        ASSERT_TRUE(waitForState(8));
+        std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_TRUE(std::is_sorted(codes.begin(), codes.end(), [](int a, int b) {
+            return phaseRank(a) < phaseRank(b);
+        })) << ::testing::PrintToString(codes);
+        EXPECT_EQ(codes.back(), 8);
+    }
+
+    void expectInstalled(const QString &version)
+    {
+        EXPECT_EQ(treeOf(game), treeOf(content.tree(31, version)));
+        EXPECT_FALSE(QDir(QString::fromStdString(fm->downloadStagePath)).exists());
+        EXPECT_FALSE(QDir(QString::fromStdString(fm->downloadChunkPath)).exists());
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(fm->GetPatchPath())));
+        EngineSettings settings;
+        const AppStateRecord record
+            = AppState::InitOrOpenAppState(settings, fm->DownloadingPath, 31)->record();
+        ASSERT_EQ(record.installed_contents.count("31"), 1u);
+        EXPECT_EQ(record.installed_contents.at("31").Version, version.toStdString());
+        EXPECT_TRUE(record.staged_contents.empty());
+        EXPECT_EQ(record.StateFlag, 8);
+    }
+
     StateCallback recordStates()
     {
         return [this](int code, const std::string &) {
@@ -71,6 +122,9 @@ protected:
     }
 
     DevServer server;
+    DevServer::Content content;
+    QString game;
+    std::shared_ptr<common::FileManager> fm;
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<int> codes;
@@ -79,42 +133,17 @@ protected:
 
 TEST_F(EngineInstallTest, AFirstInstallBuildsTheGeneratedTreeAndRecordsItInstalled)
 {
-    ASSERT_TRUE(startLocalService(server));
-    const DevServer::Content content = server.generateContent(QStringLiteral("update"));
-    const QString game = path("game");
-    std::shared_ptr<common::FileManager> fm = common::NewFileManager(31, game.toStdString(), 2);
-    ASSERT_TRUE(fm);
+    download("", "A");
+    EXPECT_EQ(events, (std::vector<int>{2001, 2002, 2005, 2006}));
+    expectInstalled(QStringLiteral("A"));
+}
 
-    CmdInit init;
-    init.gameId = 31;
-    init.contentId = 31;
-    init.path = game.toStdString();
-    init.targetVersion = "A";
-    Cmd cmd(init, *fm, engineSteps(init), Clock::real(), [](int) {});
-    cmd.InitCallback(recordStates());
-    cmd.Download(Context::background());
-
-    ASSERT_TRUE(waitForState(8));
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        EXPECT_TRUE(std::is_sorted(codes.begin(), codes.end(), [](int a, int b) {
-            return phaseRank(a) < phaseRank(b);
-        })) << ::testing::PrintToString(codes);
-        EXPECT_EQ(codes.back(), 8);
-        EXPECT_EQ(events, (std::vector<int>{2001, 2002, 2005, 2006}));
-    }
-    EXPECT_EQ(treeOf(game), treeOf(content.tree(31, QStringLiteral("A"))));
-    EXPECT_FALSE(QDir(QString::fromStdString(fm->downloadStagePath)).exists());
-    EXPECT_FALSE(QDir(QString::fromStdString(fm->downloadChunkPath)).exists());
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(fm->GetPatchPath())));
-
-    EngineSettings settings;
-    const AppStateRecord record
-        = AppState::InitOrOpenAppState(settings, fm->DownloadingPath, 31)->record();
-    ASSERT_EQ(record.installed_contents.count("31"), 1u);
-    EXPECT_EQ(record.installed_contents.at("31").Version, "A");
-    EXPECT_TRUE(record.staged_contents.empty());
-    EXPECT_EQ(record.StateFlag, 8);
+TEST_F(EngineInstallTest, AnUpdateFetchesTheChangedChunksAndBuildsTheNewVersion)
+{
+    download("", "A");
+    download("local", "B");
+    EXPECT_EQ(events, (std::vector<int>{2001, 2002, 2003, 2004, 2005, 2006}));
+    expectInstalled(QStringLiteral("B"));
 }
 
 } // namespace
