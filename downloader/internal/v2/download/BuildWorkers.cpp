@@ -258,12 +258,9 @@ BuildFileStep headGroupBuildStep(const FileBuilderServices &services,
 {
     return [services, originFiles = std::move(originFiles),
             &chunkDownloadCond](const ContextPtr &ctx, const BuildFileTask &task) {
-        const HeadGroupBrief &record = task.record;
-        HeadGroup group(ctx, services, task.aesKey, task.entry.CompressMethod, task.pool,
-                        record.ChunkIdToOldSbsOffsets, toSumHead(record.New),
-                        record.CrossFileMatchInfo, originFiles, task.entry.Name, record.New.Path,
-                        record.Md5, task.entry.XXHash, chunkDownloadCond);
-        return group.DownloadFullFile();
+        return HeadGroup::fromRecord(ctx, services, task.record, task.entry, task.aesKey, task.pool,
+                                     originFiles, chunkDownloadCond)
+            .DownloadFullFile();
     };
 }
 
