@@ -249,8 +249,9 @@ TEST_F(DiskSpaceTest, TooLittleRoomSetsState7ThenFailsWith206AndTheNeed)
         QFile::remove(path("stage"));
         if (c.stagedFile)
             writeFile("stage", QByteArray(int(*c.stagedFile), 'x'));
-        if (c.stagedFolder)
+        if (c.stagedFolder) {
             ASSERT_TRUE(QDir().mkpath(path("stage/data")));
+        }
         fs.free = c.free;
         state.UpdateStateFlag(3);
         if (c.enough) {

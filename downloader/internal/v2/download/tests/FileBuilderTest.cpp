@@ -379,8 +379,9 @@ TEST_F(FileBuilderTest, AFinalFlushThatFailsStillLetsTheWaitReturnOnceTheRunIsCa
             ASSERT_FALSE(fill(*fb, block));
         {
             FileSizeLimit limit;
-            if (lastChunk)
+            if (lastChunk) {
                 EXPECT_THROW(fb->setChunkComplete(0), base::Exception);
+            }
             // The failure cancels the run (the task's failure handler does it in the program).
             cancel();
             EXPECT_FALSE(fb->WaitingForClose());
