@@ -21,6 +21,19 @@
 
 namespace fetchrelay::cmd {
 
+using CmdInit = download::CmdInit;
+using SendFunction = download::StateCallback;
+
+// What the entry needs of the download engine: the one download command of the process and the
+// engine's SSD flag.
+class Engine
+{
+public:
+    virtual ~Engine() = default;
+    virtual std::unique_ptr<download::DownloadCommand> NewCmd(const CmdInit &init) = 0;
+    virtual void SetDownloadIsSSD(bool isSSD) = 0;
+};
+
 class Entry : private ClientCommands
 {
 public:
@@ -77,7 +90,7 @@ private:
     CancelFunc m_stopProcess;
     WaitGroup m_tasks;
     WaitGroup m_initWait;
-    std::unique_ptr<Cmd> m_cmd;
+    std::unique_ptr<download::DownloadCommand> m_cmd;
     std::unique_ptr<EventHandler> m_eventHandler;
     std::vector<std::string> m_errorsBeforeSetup;
     std::string m_currentPath;

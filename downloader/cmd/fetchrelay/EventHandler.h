@@ -20,7 +20,7 @@ class EventHandler
 {
 public:
     // Tasks run under `process` and are counted by `tasks`.
-    EventHandler(Clock &clock, Cmd &cmd, ContextPtr process, WaitGroup &tasks);
+    EventHandler(Clock &clock, download::DownloadCommand &cmd, ContextPtr process, WaitGroup &tasks);
 
     // Starts the handler task.
     void start();
@@ -41,7 +41,7 @@ private:
     void startRun();
 
     Clock &m_clock;
-    Cmd &m_cmd;
+    download::DownloadCommand &m_cmd;
     const ContextPtr m_process;
     WaitGroup &m_tasks;
 

@@ -152,7 +152,7 @@ void ScriptedCmd::releasePause()
     m_changed.notify_all();
 }
 
-std::unique_ptr<Cmd> ScriptedEngine::NewCmd(const CmdInit &init)
+std::unique_ptr<download::DownloadCommand> ScriptedEngine::NewCmd(const CmdInit &init)
 {
     auto made = std::make_unique<ScriptedCmd>(m_script);
     {

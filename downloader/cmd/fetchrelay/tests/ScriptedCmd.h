@@ -4,7 +4,7 @@
 // returns until released).
 #pragma once
 
-#include "Cmd.h"
+#include "Entry.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -31,7 +31,7 @@ struct Script
     static Script fromJson(const std::string &text);
 };
 
-class ScriptedCmd final : public Cmd
+class ScriptedCmd final : public download::DownloadCommand
 {
 public:
     explicit ScriptedCmd(Script script)
@@ -75,7 +75,7 @@ public:
         : m_script(std::move(script))
     {}
 
-    std::unique_ptr<Cmd> NewCmd(const CmdInit &init) override;
+    std::unique_ptr<download::DownloadCommand> NewCmd(const CmdInit &init) override;
     void SetDownloadIsSSD(bool isSSD) override;
 
     // The command made by NewCmd (owned by the entry), waiting for it up to `limit`; null when it

@@ -89,25 +89,44 @@ bool isDLCListEqual(const std::vector<DLCInfo> &a, const std::vector<DLCInfo> &b
 // True when the game folder holds anything besides ".dlstorage", or cannot be listed.
 bool isGamePathHasFile(const std::string &gamePath);
 
-class Cmd
+// What the program's entry uses of the download command: a run per request, the pause and the
+// state records. The entry's own tests put a scripted command in its place.
+class DownloadCommand
+{
+public:
+    virtual ~DownloadCommand() = default;
+    // One run under `ctx`; returns when the run ended.
+    virtual void Download(const ContextPtr &ctx) = 0;
+    // Cancels the run with `cancel`, waits for it to end and reports the stopped state.
+    virtual void Pause(const CancelFunc &cancel) = 0;
+    virtual bool IsDownloading() const = 0;
+    virtual bool IsPausing() const = 0;
+    // Every state record and event goes out through `callback`.
+    virtual void InitCallback(StateCallback callback) = 0;
+};
+
+class Cmd final : public DownloadCommand
 {
 public:
     // The command of the process. `fm` is the process's storage layout; the command owns the
     // engine settings, the download state and the delayed exit after a finished job.
     Cmd(const CmdInit &init, common::FileManager &fm, CmdSteps steps,
         Clock &clock = Clock::real(), FinishExit::ExitFunction exit = {});
-    ~Cmd();
+    ~Cmd() override;
     Cmd(const Cmd &) = delete;
     Cmd &operator=(const Cmd &) = delete;
 
     // One run under `ctx`; returns when the run ended. A failure is reported, never raised.
-    void Download(const ContextPtr &ctx);
+    void Download(const ContextPtr &ctx) override;
     // Cancels the running run with `cancel`, waits for it to end and reports state 6.
-    void Pause(const CancelFunc &cancel);
-    bool IsDownloading() const { return m_isDownloading; }
-    bool IsPausing() const { return m_isPausing; }
+    void Pause(const CancelFunc &cancel) override;
+    bool IsDownloading() const override { return m_isDownloading; }
+    bool IsPausing() const override { return m_isPausing; }
 
-    void InitCallback(StateCallback callback) { m_downloadState.InitCallback(std::move(callback)); }
+    void InitCallback(StateCallback callback) override
+    {
+        m_downloadState.InitCallback(std::move(callback));
+    }
     DownloadStateResp GetDownloadState() { return m_downloadState.GetDownloadState(); }
 
     EngineSettings &settings() { return m_settings; }
