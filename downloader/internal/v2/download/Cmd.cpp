@@ -93,6 +93,7 @@ void Cmd::Download(const ContextPtr &ctx)
     auto [runCtx, cancel] = WithCancel(ctx);
     base::SetCurrentContext(runCtx, cancel);
     base::ErrorHandle([this, runCtx = runCtx] { run(runCtx); });
+    cancel(); // everything of the run has ended: this only releases the run context
     m_isDownloading = false;
     lock.unlock();
     FR_LOG.info("download unlocked");

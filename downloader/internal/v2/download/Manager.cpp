@@ -18,7 +18,8 @@ namespace fetchrelay::download {
 constexpr std::size_t groupQueueCapacity = 5;
 
 // The tasks one job starts, on a child of the run context. However the job is left, every task
-// has ended before the job's patch state and grouper close; leaving by a failure cancels them.
+// has ended before the job's patch state and grouper close: leaving by a failure cancels them
+// first (a normal end has joined them already).
 class Manager::RunTasks
 {
 public:
@@ -29,8 +30,7 @@ public:
     }
     ~RunTasks()
     {
-        if (!m_joined)
-            m_cancel();
+        m_cancel();
         m_tasks.wait();
         m_onExit();
     }
@@ -42,11 +42,7 @@ public:
         go(name, std::move(body), &m_tasks);
     }
     // Waits until every task started so far has ended.
-    void join()
-    {
-        m_tasks.wait();
-        m_joined = true;
-    }
+    void join() { m_tasks.wait(); }
 
     ContextPtr ctx;
 
@@ -54,7 +50,6 @@ private:
     const std::function<void()> m_onExit;
     CancelFunc m_cancel;
     WaitGroup m_tasks;
-    bool m_joined = false;
 };
 
 Manager::Manager(ManagerJob job, ManagerServices services)

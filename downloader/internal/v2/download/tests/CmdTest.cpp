@@ -208,6 +208,15 @@ TEST_F(CmdTest, AStagedContentOfTheTargetVersionIsKept)
     EXPECT_EQ(readAppState().staged_contents.count(std::to_string(contentId)), 1u);
 }
 
+TEST_F(CmdTest, APauseWithoutARunStillReportsStateSix)
+{
+    makeCmd("", "B");
+    cmd->Pause([] {});
+    EXPECT_TRUE(states.waitFor(6));
+    EXPECT_EQ(cmd->downloadState().StateFlags(), 6);
+    EXPECT_FALSE(cmd->IsPausing());
+}
+
 class FinalMoveTest : public SandboxTest
 {
 protected:
