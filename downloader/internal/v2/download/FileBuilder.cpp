@@ -379,7 +379,7 @@ Error FileBuilder::BatchFlush(bool waitLock, bool setLastFlush)
             }
             // The slot at the write position is released only under the flush lock: `sum`
             // stays valid.
-            if (!sum || !sum->isEnd() || !sum->checksumPass())
+            if (!sum || !sum->checksumPass() || !sum->isEnd())
                 break;
             const std::string_view bytes = sum->bytes();
             if (std::size_t(m_nfWriter->Available()) < bytes.size())

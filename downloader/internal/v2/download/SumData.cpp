@@ -60,7 +60,7 @@ void SumData::Reset()
     m_index = 0;
     m_fileOffset = 0;
     m_copied = 0;
-    m_checksumPass = false;
+    m_checksumPass.store(false, std::memory_order_relaxed);
     if (m_pool && m_b.capacity() > 0)
         m_pool->Put(std::move(m_b));
     m_b = utils::Bytes();
@@ -70,7 +70,7 @@ void SumData::Reset()
 void SumData::ResetForRewrite()
 {
     m_copied = 0;
-    m_checksumPass = false;
+    m_checksumPass.store(false, std::memory_order_relaxed);
     m_b.clear();
 }
 

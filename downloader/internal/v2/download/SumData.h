@@ -7,6 +7,7 @@
 
 #include "base/task/Error.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,8 +44,10 @@ public:
     void ResetForRewrite();
 
     bool isEnd() const { return m_copied >= m_size; }
-    void setChecksumPass(bool pass) { m_checksumPass = pass; }
-    bool checksumPass() const { return m_checksumPass; }
+    // The block's writer sets it once the bytes are in and checked, and touches the block no more;
+    // the builder's flush, on another writer's thread, reads the block only after seeing it set.
+    void setChecksumPass(bool pass) { m_checksumPass.store(pass, std::memory_order_release); }
+    bool checksumPass() const { return m_checksumPass.load(std::memory_order_acquire); }
 
     std::int32_t index() const { return m_index; }
     std::int64_t fileOffset() const { return m_fileOffset; }
@@ -58,7 +61,7 @@ private:
     std::int64_t m_fileOffset = 0;
     std::int64_t m_size = 0;
     std::int64_t m_copied = 0;
-    bool m_checksumPass = false;
+    std::atomic<bool> m_checksumPass{false};
     utils::Bytes m_b; // size() == m_copied
     utils::BytePool *m_pool = nullptr;
 };
