@@ -51,7 +51,7 @@ std::string readFile(const std::string &path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class ChunkDownloadTest : public ::testing::Test
+class ChunkDownloadTest : public EngineRunTest
 {
 protected:
     std::unique_ptr<ChunkDownloadQueue> makeQueue(int workers)
@@ -61,18 +61,10 @@ protected:
             std::map<std::string, int>{{"a.pak", 2}}, services);
     }
 
-    LogCapture log;
-    FakeClock clock;
-    EngineSettings settings;
-    ContextPtr ctx;
-    CancelFunc cancel;
-    const std::string home = std::getenv("HOME");
-    RunState run{Context::background(), home, settings, clock};
     ChunkDownloadCond cond;
     ChunkDownloadServices services{*run.state, settings, run.psm, cond, home + "/chunks"};
 
 public:
-    ChunkDownloadTest() { std::tie(ctx, cancel) = WithCancel(Context::background()); }
     ~ChunkDownloadTest() override { cancel(); }
 };
 

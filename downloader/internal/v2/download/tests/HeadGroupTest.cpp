@@ -52,12 +52,11 @@ const std::string kKey = "data\\a.pak";
 
 // One generated file of 10 blocks in 4 chunks (3 blocks each), built through a head group with
 // a fetch pool on the local CDN.
-class HeadGroupTest : public ::testing::Test
+class HeadGroupTest : public EngineRunTest
 {
 protected:
     void SetUp() override
     {
-        std::tie(ctx, cancel) = WithCancel(Context::background());
         ASSERT_TRUE(content.start({{kName, 10000}, {"c.pak", 5000, 2, true}}));
         head = content.head(kName);
         ASSERT_EQ(head->Chunks.size(), 4u);
@@ -131,13 +130,6 @@ protected:
     GeneratedContent content;
     std::shared_ptr<common::SumHead> head;
     std::string bytes;
-    LogCapture log;
-    FakeClock clock;
-    EngineSettings settings;
-    ContextPtr ctx;
-    CancelFunc cancel;
-    const std::string home = std::getenv("HOME");
-    RunState run{Context::background(), home, settings, clock};
     ChunkDownloadCond cond;
     // The file operations of the builds; null: the process's.
     common::FileOperator *ops = nullptr;

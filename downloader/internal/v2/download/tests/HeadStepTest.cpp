@@ -19,12 +19,11 @@ namespace {
 
 // Versions A and B of the server's "update" content, and the head step of one run over them
 // with a grouper on the sandbox's saved files.
-class HeadStepTest : public ::testing::Test
+class HeadStepTest : public EngineRunTest
 {
 protected:
     void SetUp() override
     {
-        std::tie(ctx, cancel) = WithCancel(Context::background());
         base::SetCurrentContext(ctx, cancel);
         initGlobalHeadSaveVersion<HeadGroupBrief, FileChunkGroup>(settings);
         ASSERT_TRUE(server.start()) << server.errorString().toStdString();
@@ -96,13 +95,6 @@ protected:
     common::Manifests a, b;
     std::string key;
     const std::map<std::string, std::string> noKeys;
-    LogCapture log;
-    FakeClock clock;
-    EngineSettings settings;
-    ContextPtr ctx;
-    CancelFunc cancel;
-    const std::string home = std::getenv("HOME");
-    RunState run{Context::background(), home, settings, clock};
     std::unique_ptr<HeadGrouper> grouper;
 };
 

@@ -1,11 +1,19 @@
-// The download state and patch state of one run, kept under `root`.
+// The download state and patch state of one run, kept under `root`, and the fixture of the engine
+// tests that run one.
 #pragma once
 
 #include "DownloadState.h"
 #include "PatchState.h"
 
+#include "testsupport/FakeClock.h"
+#include "testsupport/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace fetchrelay::download {
 
@@ -21,6 +29,22 @@ struct RunState
 
     std::unique_ptr<DownloadState> state;
     std::shared_ptr<PatchStateManager> psm;
+};
+
+// The log, a fake clock, the engine settings, a cancellable context and one run's states under
+// the test's home.
+class EngineRunTest : public ::testing::Test
+{
+protected:
+    EngineRunTest() { std::tie(ctx, cancel) = WithCancel(Context::background()); }
+
+    LogCapture log;
+    FakeClock clock;
+    EngineSettings settings;
+    ContextPtr ctx;
+    CancelFunc cancel;
+    const std::string home = std::getenv("HOME");
+    RunState run{Context::background(), home, settings, clock};
 };
 
 } // namespace fetchrelay::download
