@@ -6,12 +6,11 @@
 
 #include "QtPrinters.h"
 #include "Sandbox.h"
+#include "testsupport/InstallChecks.h"
 
 #include <gtest/gtest.h>
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 
 #include <algorithm>
@@ -21,36 +20,8 @@
 namespace fetchrelay::download {
 namespace {
 
-// Relative path to content digest ("dir" for a folder) of every entry below `root`, but the
-// storage folder.
-QMap<QString, QByteArray> treeOf(const QString &root)
-{
-    QMap<QString, QByteArray> tree;
-    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString name = QDir(root).relativeFilePath(file);
-        if (name == ".dlstorage" || name.startsWith(".dlstorage/"))
-            continue;
-        if (it.fileInfo().isDir()) {
-            tree[name] = "dir";
-            continue;
-        }
-        QFile f(file);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
-        tree[name] = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
-    }
-    return tree;
-}
-
-// The place of a state in the order of a run's phases: 1 (the state before the run: another
-// version installed), 2, 3, 4, 5, 11, 8.
-int phaseRank(int state)
-{
-    const std::vector<int> order{1, 2, 3, 4, 5, 11, 8};
-    return int(std::find(order.begin(), order.end(), state) - order.begin());
-}
+using testsupport::statesInPhaseOrder;
+using testsupport::treeOf;
 
 class EngineInstallTest : public SandboxTest
 {
@@ -84,9 +55,7 @@ protected:
         cmd.Download(Context::background());
         ASSERT_TRUE(waitForState(8));
         std::lock_guard<std::mutex> lock(mutex);
-        EXPECT_TRUE(std::is_sorted(codes.begin(), codes.end(), [](int a, int b) {
-            return phaseRank(a) < phaseRank(b);
-        })) << ::testing::PrintToString(codes);
+        EXPECT_TRUE(statesInPhaseOrder(codes)) << ::testing::PrintToString(codes);
         EXPECT_EQ(codes.back(), 8);
     }
 
