@@ -110,9 +110,22 @@ TEST_F(EngineInstallTest, AFirstInstallBuildsTheGeneratedTreeAndRecordsItInstall
 TEST_F(EngineInstallTest, AnUpdateFetchesTheChangedChunksAndBuildsTheNewVersion)
 {
     download("", "A");
+    server.resetCdn();
     download("local", "B");
     EXPECT_EQ(events, (std::vector<int>{2001, 2002, 2003, 2004, 2005, 2006}));
     expectInstalled(QStringLiteral("B"));
+    EXPECT_EQ(server.cdnCounters().chunks.bytes, content.changedChunkBytes(31, QStringLiteral("B")))
+        << "only the chunks that hold a changed block are fetched";
+}
+
+TEST_F(EngineInstallTest, AnInstalledTargetWithAnOriginGivenEndsAtOnceWithoutAManifest)
+{
+    download("", "A");
+    server.resetCdn();
+    download("local", "A");
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(server.cdnCounters().manifests.requests, 0);
+    expectInstalled(QStringLiteral("A"));
 }
 
 } // namespace
