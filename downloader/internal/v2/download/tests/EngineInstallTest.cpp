@@ -12,10 +12,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonObject>
 
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace fetchrelay::download {
 namespace {
@@ -59,12 +61,9 @@ protected:
         EXPECT_EQ(codes.back(), 8);
     }
 
-    void expectInstalled(const QString &version)
+    // The app state records `version` installed and nothing staged.
+    void expectRecordedInstalled(const QString &version)
     {
-        EXPECT_EQ(treeOf(game), treeOf(content.tree(31, version)));
-        EXPECT_FALSE(QDir(QString::fromStdString(fm->downloadStagePath)).exists());
-        EXPECT_FALSE(QDir(QString::fromStdString(fm->downloadChunkPath)).exists());
-        EXPECT_FALSE(QFile::exists(QString::fromStdString(fm->GetPatchPath())));
         EngineSettings settings;
         const AppStateRecord record
             = AppState::InitOrOpenAppState(settings, fm->DownloadingPath, 31)->record();
@@ -72,6 +71,16 @@ protected:
         EXPECT_EQ(record.installed_contents.at("31").Version, version.toStdString());
         EXPECT_TRUE(record.staged_contents.empty());
         EXPECT_EQ(record.StateFlag, 8);
+    }
+
+    // The game folder holds `version`, and no stage, chunk or patch file is left.
+    void expectInstalled(const QString &version)
+    {
+        expectRecordedInstalled(version);
+        EXPECT_EQ(treeOf(game), treeOf(content.tree(31, version)));
+        EXPECT_FALSE(QDir(QString::fromStdString(fm->downloadStagePath)).exists());
+        EXPECT_FALSE(QDir(QString::fromStdString(fm->downloadChunkPath)).exists());
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(fm->GetPatchPath())));
     }
 
     StateCallback recordStates()
@@ -116,6 +125,54 @@ TEST_F(EngineInstallTest, AnUpdateFetchesTheChangedChunksAndBuildsTheNewVersion)
     expectInstalled(QStringLiteral("B"));
     EXPECT_EQ(server.cdnCounters().chunks.bytes, content.changedChunkBytes(31, QStringLiteral("B")))
         << "only the chunks that hold a changed block are fetched";
+}
+
+TEST_F(EngineInstallTest, AnUpdatePausedMidChunksIsDroppedByARunBackToTheInstalledVersion)
+{
+    download("", "A");
+    const QJsonObject chunksByFile = content.report.value("31")
+                                         .toObject()
+                                         .value("B")
+                                         .toObject()
+                                         .value("objects")
+                                         .toObject()
+                                         .value("chunks")
+                                         .toObject();
+    for (const QString &file : chunksByFile.keys()) {
+        for (const QString &chunk : content.chunkObjects(31, QStringLiteral("B"), file))
+            server.holdObject(chunk, QStringLiteral("chunks"), -1);
+    }
+    {
+        CmdInit init;
+        init.gameId = 31;
+        init.contentId = 31;
+        init.path = game.toStdString();
+        init.originVersion = "local";
+        init.targetVersion = "B";
+        Cmd cmd(init, *fm, engineSteps(init), Clock::real(), [](int) {});
+        cmd.InitCallback(recordStates());
+        auto [ctx, cancel] = WithCancel(Context::background());
+        std::thread run([&cmd, ctx = ctx] { cmd.Download(ctx); });
+        ASSERT_TRUE(server.waitHeld(QStringLiteral("chunks")));
+        cmd.Pause(cancel);
+        run.join();
+        EXPECT_EQ(cmd.downloadState().StateFlags(), 6);
+    }
+    EngineSettings settings;
+    EXPECT_EQ(AppState::InitOrOpenAppState(settings, fm->DownloadingPath, 31)
+                  ->record()
+                  .staged_contents.count("31"),
+              1u);
+    server.release(QStringLiteral("chunks"));
+    server.resetCdn();
+
+    download("local", "A");
+    const DevServer::CdnCounters fetched = server.cdnCounters();
+    EXPECT_EQ(fetched.manifests.requests, 0);
+    EXPECT_EQ(fetched.heads.requests, 0);
+    EXPECT_EQ(fetched.chunks.requests, 0);
+    // Files of B built before the pause stay in the game folder, as do its stage and chunk files.
+    expectRecordedInstalled(QStringLiteral("A"));
 }
 
 TEST_F(EngineInstallTest, AnInstalledTargetWithAnOriginGivenEndsAtOnceWithoutAManifest)
