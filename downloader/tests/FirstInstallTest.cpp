@@ -65,8 +65,7 @@ TEST_F(FirstInstallTest, InstallsVersionAAndEndsOnCancel)
         else if (code >= 2001 && code <= 2006)
             events.push_back(code);
     }
-    EXPECT_TRUE(statesInPhaseOrder(states))
-        << ::testing::PrintToString(states);
+    EXPECT_TRUE(statesInPhaseOrder(states)) << ::testing::PrintToString(states);
     EXPECT_EQ(states.back(), 8);
     EXPECT_EQ(events, (std::vector<int>{2001, 2002, 2005, 2006}));
     EXPECT_EQ(treeOf(path("game")), treeOf(content.tree(31, QStringLiteral("A"))));

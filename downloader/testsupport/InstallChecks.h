@@ -42,7 +42,9 @@ inline QMap<QString, QByteArray> treeOf(const QString &root)
 inline bool statesInPhaseOrder(const std::vector<int> &states)
 {
     static const std::vector<int> order{1, 2, 3, 4, 5, 11, 8};
-    auto rank = [](int state) { return std::find(order.begin(), order.end(), state); };
+    auto rank = [](int state) {
+        return std::find(order.begin(), order.end(), state);
+    };
     return std::is_sorted(states.begin(), states.end(),
                           [&](int a, int b) { return rank(a) < rank(b); });
 }

@@ -10,7 +10,8 @@ constexpr auto kRequestGap = std::chrono::seconds(1);
 
 } // namespace
 
-EventHandler::EventHandler(Clock &clock, download::DownloadCommand &cmd, ContextPtr process, WaitGroup &tasks)
+EventHandler::EventHandler(Clock &clock, download::DownloadCommand &cmd, ContextPtr process,
+                           WaitGroup &tasks)
     : m_clock(clock)
     , m_cmd(cmd)
     , m_process(std::move(process))

@@ -20,7 +20,8 @@ class EventHandler
 {
 public:
     // Tasks run under `process` and are counted by `tasks`.
-    EventHandler(Clock &clock, download::DownloadCommand &cmd, ContextPtr process, WaitGroup &tasks);
+    EventHandler(Clock &clock, download::DownloadCommand &cmd, ContextPtr process,
+                 WaitGroup &tasks);
 
     // Starts the handler task.
     void start();

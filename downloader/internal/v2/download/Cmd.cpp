@@ -203,8 +203,8 @@ void Cmd::takeStagedContent()
         FR_LOG.info("stage version match:", staged->Version, ", dlc:", fmtDLC(stagedDLCs));
     if (staged->Mode != modeRepair)
         return;
-    const std::vector<std::string> repairFiles = staged->RepairFiles.value_or(
-        std::vector<std::string>());
+    const std::vector<std::string> repairFiles
+        = staged->RepairFiles.value_or(std::vector<std::string>());
     FR_LOG.info("stage content is repair, version:", staged->Version, fmtDLC(stagedDLCs),
                 ", repair list:", fmt::format("{}", fmt::join(repairFiles, " ")));
     if (!m_init.isRepairMode) {
@@ -219,8 +219,8 @@ void Cmd::takeStagedContent()
 
 bool Cmd::initByVersion(const ContextPtr &ctx)
 {
-    const Error err = m_steps.initDownloadableInfoByVersion(
-        ctx, m_info, m_query, m_downloadState.appState()->record());
+    const Error err = m_steps.initDownloadableInfoByVersion(ctx, m_info, m_query,
+                                                            m_downloadState.appState()->record());
     if (!err)
         return true;
     if (err.is(base::kPauseError)) {
@@ -284,13 +284,13 @@ void Cmd::downloadJob(const ContextPtr &ctx)
         m_info.useCompatibleGzip = staged->UseCompatibleGzip;
 
     FR_LOG.info("start read target manifest");
-    auto [target, pathToAesKey]
-        = m_steps.readManifest(ctx, info.TargetManifestId, info.targetManifestUrl,
-                               info.targetManifestXXHash, info.TargetSubManifestList,
-                               info.useCompatibleGzip);
+    auto [target, pathToAesKey] = m_steps.readManifest(
+        ctx, info.TargetManifestId, info.targetManifestUrl, info.targetManifestXXHash,
+        info.TargetSubManifestList, info.useCompatibleGzip);
     FR_LOG.info("read target manifest success, files count:", target.Files.size(),
                 ", stage size:", target.StageSize, ", download size:", target.DownloadSize,
-                ", pb size:", target.PbSize, ", extra:", fmt::format("{}", fmt::join(target.Extra.IgnorePaths, " ")));
+                ", pb size:", target.PbSize,
+                ", extra:", fmt::format("{}", fmt::join(target.Extra.IgnorePaths, " ")));
     if (m_settings.GlobalRepairMode())
         m_steps.keepRepairFiles(target, m_settings.GlobalRepairFiles());
 
@@ -299,10 +299,9 @@ void Cmd::downloadJob(const ContextPtr &ctx)
     std::map<std::string, std::string> originPathToAesKey;
     if (m_isUpdate) {
         FR_LOG.info("start read origin manifest");
-        auto [origin, originKeys]
-            = m_steps.readManifest(ctx, info.OriginManifestId, info.originManifestUrl,
-                                   info.originManifestXXHash, info.OriginSubManifestList,
-                                   info.useCompatibleGzip);
+        auto [origin, originKeys] = m_steps.readManifest(
+            ctx, info.OriginManifestId, info.originManifestUrl, info.originManifestXXHash,
+            info.OriginSubManifestList, info.useCompatibleGzip);
         cm = target.CompareOldManifest(origin.Files, origin.Links, info.IgnoreRegexPaths,
                                        info.IgnoreSuffixes);
         originFiles = std::move(origin.Files);
@@ -310,14 +309,15 @@ void Cmd::downloadJob(const ContextPtr &ctx)
     } else {
         cm = target.GetCompareManifest();
     }
-    FR_LOG.info("compare manifest success, new files count:", cm.New.size(), "same:",
-                cm.Same.size(), "diff:", cm.DiffNew.size(), "diff old:", cm.DiffOld.size(),
+    FR_LOG.info("compare manifest success, new files count:", cm.New.size(),
+                "same:", cm.Same.size(), "diff:", cm.DiffNew.size(), "diff old:", cm.DiffOld.size(),
                 "delete:", cm.DeleteOld.size(), "new link:", cm.NewLink.size(),
                 "delete link:", cm.DeleteOldLink.size(), "dir:", cm.Dir.size(),
                 "ignore rule:", cm.Ignore.size());
 
     std::vector<std::string> subIds = fmtSubDownloadableInfo(info.OriginSubManifestList);
-    const std::vector<std::string> targetSubIds = fmtSubDownloadableInfo(info.TargetSubManifestList);
+    const std::vector<std::string> targetSubIds
+        = fmtSubDownloadableInfo(info.TargetSubManifestList);
     subIds.insert(subIds.end(), targetSubIds.begin(), targetSubIds.end());
     m_fm.DeleteUselessFile(info.OriginManifestId, info.TargetManifestId, subIds);
     FR_LOG.info("delete useless file success");
@@ -355,10 +355,9 @@ void Cmd::downloadJob(const ContextPtr &ctx)
                    std::move(originFiles),
                    std::move(cm),
                    m_isUpdate};
-    Manager manager(std::move(job),
-                    ManagerServices{m_settings, m_downloadState, m_fm, m_finishExit,
-                                    m_steps.managerPhases, info.useHelvo,
-                                    static_cast<int>(info.helvoMaxTasks), m_clock});
+    Manager manager(std::move(job), ManagerServices{m_settings, m_downloadState, m_fm, m_finishExit,
+                                                    m_steps.managerPhases, info.useHelvo,
+                                                    static_cast<int>(info.helvoMaxTasks), m_clock});
     manager.startDownload(ctx, target);
     FR_LOG.info("download end, from", info.OriginManifestId, "to", info.TargetManifestId);
 }

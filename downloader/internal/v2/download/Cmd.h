@@ -68,11 +68,10 @@ struct CmdSteps
                        const AppStateRecord &appState)>
         initRunSwitches;
     // Reads a manifest with its sub-downloadables, then applies the compression choice.
-    std::function<ManifestWithKeys(const ContextPtr &ctx, const std::string &manifestId,
-                                   const std::string &manifestUrl,
-                                   const std::string &manifestXXHash,
-                                   const std::vector<api::SubDownloadableInfo> &subList,
-                                   bool useCompatibleGzip)>
+    std::function<ManifestWithKeys(
+        const ContextPtr &ctx, const std::string &manifestId, const std::string &manifestUrl,
+        const std::string &manifestXXHash, const std::vector<api::SubDownloadableInfo> &subList,
+        bool useCompatibleGzip)>
         readManifest;
     // Keeps the folders and the listed files of a repair's target manifest.
     std::function<void(common::Manifests &manifest, const std::vector<std::string> &repairFiles)>
@@ -110,8 +109,8 @@ class Cmd final : public DownloadCommand
 public:
     // The command of the process. `fm` is the process's storage layout; the command owns the
     // engine settings, the download state and the delayed exit after a finished job.
-    Cmd(const CmdInit &init, common::FileManager &fm, CmdSteps steps,
-        Clock &clock = Clock::real(), FinishExit::ExitFunction exit = {});
+    Cmd(const CmdInit &init, common::FileManager &fm, CmdSteps steps, Clock &clock = Clock::real(),
+        FinishExit::ExitFunction exit = {});
     ~Cmd() override;
     Cmd(const Cmd &) = delete;
     Cmd &operator=(const Cmd &) = delete;

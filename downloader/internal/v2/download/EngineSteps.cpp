@@ -27,9 +27,9 @@ BuildWorkerServices buildWorkerServices(Manager &manager)
 {
     const ManagerServices &services = manager.services();
     const ManagerJob &job = manager.job();
-    const FileBuilderServices builders{services.settings, services.downloadState, manager.psm(),
-                                       services.fm.downloadStagePath, services.fm.GamePath,
-                                       services.fm.downloadChunkPath};
+    const FileBuilderServices builders{services.settings,    services.downloadState,
+                                       manager.psm(),        services.fm.downloadStagePath,
+                                       services.fm.GamePath, services.fm.downloadChunkPath};
     // The manager outlives its workers: its old file list is shared without a copy.
     std::shared_ptr<const std::vector<common::Manifest>> originFiles(std::shared_ptr<void>(),
                                                                      &job.originFiles);
@@ -49,30 +49,30 @@ BuildWorkerServices buildWorkerServices(Manager &manager)
 CmdSteps engineSteps(const CmdInit &init)
 {
     CmdSteps steps;
-    steps.initDownloadableInfoByVersion = [](const ContextPtr &ctx, DownloadableInfo &info,
-                                             const DownloadableQuery &query,
-                                             const AppStateRecord &appState) {
-        return info.initDownloadableInfoByVersion(ctx, query, appState.DownloadConfig);
-    };
+    steps.initDownloadableInfoByVersion
+        = [](const ContextPtr &ctx, DownloadableInfo &info, const DownloadableQuery &query,
+             const AppStateRecord &appState) {
+              return info.initDownloadableInfoByVersion(ctx, query, appState.DownloadConfig);
+          };
     auto paramVerifier = std::make_shared<ParamVerifier>(init.secKeyPath, init.args,
                                                          settings::masterKey(), tallyo::LogEvent);
-    steps.initRunSwitches = [paramVerifier, oversea = init.oversea](
-                                const ContextPtr &ctx, DownloadableInfo &info,
-                                const AppStateRecord &appState) {
-        info.initByDownloadConfig();
-        paramVerifier->checkParamVerify(info.downloadConfig);
-        info.initHelvo(ctx, appState.HelvoMode, oversea);
-        info.initDiskVerify(appState.DiskVerifyMode);
-    };
-    steps.readManifest = [](const ContextPtr &ctx, const std::string &manifestId,
-                            const std::string &manifestUrl, const std::string &manifestXXHash,
-                            const std::vector<api::SubDownloadableInfo> &subList,
-                            bool useCompatibleGzip) {
-        ManifestWithKeys manifest
-            = readManifestWithSub(ctx, manifestId, manifestUrl, manifestXXHash, subList);
-        HandleCompressForManifest(manifest.first, useCompatibleGzip);
-        return manifest;
-    };
+    steps.initRunSwitches
+        = [paramVerifier, oversea = init.oversea](const ContextPtr &ctx, DownloadableInfo &info,
+                                                  const AppStateRecord &appState) {
+              info.initByDownloadConfig();
+              paramVerifier->checkParamVerify(info.downloadConfig);
+              info.initHelvo(ctx, appState.HelvoMode, oversea);
+              info.initDiskVerify(appState.DiskVerifyMode);
+          };
+    steps.readManifest
+        = [](const ContextPtr &ctx, const std::string &manifestId, const std::string &manifestUrl,
+             const std::string &manifestXXHash,
+             const std::vector<api::SubDownloadableInfo> &subList, bool useCompatibleGzip) {
+              ManifestWithKeys manifest
+                  = readManifestWithSub(ctx, manifestId, manifestUrl, manifestXXHash, subList);
+              HandleCompressForManifest(manifest.first, useCompatibleGzip);
+              return manifest;
+          };
     steps.keepRepairFiles = handleRepairManifest;
     steps.parseRepairFiles = parseRepairFiles;
     steps.managerPhases.downloadHead = downloadHead;

@@ -66,11 +66,11 @@ void FinalMove::moveFile(const common::Manifest &entry)
         m_services.psm.DeleteDownloadingFile2Offset(entry.Name);
         if (const Error err = m_services.psm.flush(false))
             FR_LOG.withError(err).error("flush patch state failed");
-        base::ErrorCollector.Panic(
-            Error("size not match"),
-            fmt::format("{}, size not match, {} != {}, path: {} -> {}", finalMoveOperation,
-                        info.value().size, entry.StageSize, source, destination),
-            205);
+        base::ErrorCollector.Panic(Error("size not match"),
+                                   fmt::format("{}, size not match, {} != {}, path: {} -> {}",
+                                               finalMoveOperation, info.value().size,
+                                               entry.StageSize, source, destination),
+                                   205);
     }
 
     const Error err = m_services.ops.RenameFile(source, destination);
@@ -86,8 +86,8 @@ void FinalMove::deleteOldFiles(const std::vector<common::Manifest> &entries)
     for (const common::Manifest &entry : entries) {
         const std::string path = join(m_services.gamePath, entry.Name, deleteOldOperation);
         FR_LOG.info("check remove file:", path);
-        if (!isPathExistsCaseSensitive(m_ctx, path, dirCache, m_services.appId,
-                                       m_services.settings, m_services.clock)) {
+        if (!isPathExistsCaseSensitive(m_ctx, path, dirCache, m_services.appId, m_services.settings,
+                                       m_services.clock)) {
             FR_LOG.info("remove file ignore:", path);
             continue;
         }

@@ -98,10 +98,9 @@ void Manager::startDownload(const ContextPtr &runCtx, const common::Manifests &)
     checkDiskSizeEnough(m_job.cm, diskServices);
     MakeGameDirectories(m_job.cm, fm, settings, m_services.clock);
     downloadState.StartProgressCron(ctx);
-    m_grouper = std::make_shared<HeadGrouper>(ctx, settings, m_psm, fm.GetHeadPath(),
-                                              fm.GetChunkHeadPath(), m_pathToDLManifest,
-                                              m_pathToOldManifest, m_pathToOldFileIndex,
-                                              m_job.pathToCompressMethod);
+    m_grouper = std::make_shared<HeadGrouper>(
+        ctx, settings, m_psm, fm.GetHeadPath(), fm.GetChunkHeadPath(), m_pathToDLManifest,
+        m_pathToOldManifest, m_pathToOldFileIndex, m_job.pathToCompressMethod);
     if (!downloadHeads(ctx))
         return;
     FR_LOG.info("download head complete, start download file");
@@ -116,7 +115,8 @@ void Manager::startDownload(const ContextPtr &runCtx, const common::Manifests &)
 
     startFirstPhase(ctx, tasks);
     auto headGroupChan = std::make_shared<HeadGroupQueue>(groupQueueCapacity);
-    tasks.start("head-group-read", [this, headGroupChan] { m_grouper->ReadHeadGroups(headGroupChan); });
+    tasks.start("head-group-read",
+                [this, headGroupChan] { m_grouper->ReadHeadGroups(headGroupChan); });
     if (settings.GlobalDiskVerifyOpen)
         startVerify(ctx, tasks, std::make_shared<HeadGroupQueue>(groupQueueCapacity));
     m_services.phases.buildFiles(ctx, *this, headGroupChan);
@@ -181,7 +181,7 @@ void Manager::startFirstPhase(const ContextPtr &ctx, RunTasks &tasks)
     tasks.start("chunk-group-read",
                 [this, chunkGroupChan] { m_grouper->ReadChunkGroups(chunkGroupChan); });
     ChunkDownloadServices chunkServices{downloadState, settings, m_psm, m_chunkDownloadCond,
-                                       m_services.fm.downloadChunkPath};
+                                        m_services.fm.downloadChunkPath};
     tasks.start("chunk-download", [this, ctx, chunkGroupChan, chunkServices] {
         DownloadChunks(ctx, *chunkGroupChan, m_job.aesKey, m_job.pathToAesKey,
                        m_job.pathToCompressMethod, chunkServices);

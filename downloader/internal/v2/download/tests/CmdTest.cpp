@@ -6,10 +6,10 @@
 #include "PatchState.h"
 #include "RunState.h"
 
-#include "testsupport/FakeClock.h"
 #include "QtPrinters.h"
 #include "Sandbox.h"
 #include "base/ErrorCollector.h"
+#include "testsupport/FakeClock.h"
 
 #include <gtest/gtest.h>
 
@@ -103,15 +103,16 @@ protected:
                   info.TargetManifestId = "200";
                   return serviceError;
               };
-        steps.initRunSwitches = [](const ContextPtr &, DownloadableInfo &, const AppStateRecord &) {};
-        steps.readManifest = [this](const ContextPtr &, const std::string &id, const std::string &,
-                                    const std::string &,
-                                    const std::vector<api::SubDownloadableInfo> &, bool) {
-            manifestsRead.push_back(id);
-            // Ends the run before the manager: what is checked here is decided by then.
-            base::ErrorCollector.Panic(Error("stop"), "test stops before the manager", 304);
-            return ManifestWithKeys{};
+        steps.initRunSwitches = [](const ContextPtr &, DownloadableInfo &, const AppStateRecord &) {
         };
+        steps.readManifest
+            = [this](const ContextPtr &, const std::string &id, const std::string &,
+                     const std::string &, const std::vector<api::SubDownloadableInfo> &, bool) {
+                  manifestsRead.push_back(id);
+                  // Ends the run before the manager: what is checked here is decided by then.
+                  base::ErrorCollector.Panic(Error("stop"), "test stops before the manager", 304);
+                  return ManifestWithKeys{};
+              };
     }
 
     // The app state file as the client and earlier runs left it.
@@ -155,9 +156,7 @@ protected:
 
 TEST_F(CmdTest, AnInstalledTargetWithAnOriginGivenReportsTwoThenEightAndReadsNoManifest)
 {
-    writeAppState([](AppState &state) {
-        state.UpdateInstalledContent(contentId, "100", "A", {});
-    });
+    writeAppState([](AppState &state) { state.UpdateInstalledContent(contentId, "100", "A", {}); });
     makeCmd("local", "A");
     cmd->Download(Context::background());
 
