@@ -7,6 +7,7 @@ BusPeer::BusPeer(const QStringList &arguments)
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.start(program(), arguments);
     m_process.waitForStarted();
+    m_pid = m_process.processId();
 }
 
 BusPeer::~BusPeer()

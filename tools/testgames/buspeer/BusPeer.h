@@ -28,7 +28,8 @@ public:
     QStringList lines(const QString &prefix) const;
     QStringList allLines() const { return m_lines; }
 
-    qint64 pid() const { return m_process.processId(); }
+    // The peer's process id, kept after it exited.
+    qint64 pid() const { return m_pid; }
     bool waitForExit(int timeoutMs = 10000);
     int exitCode() const { return m_process.exitCode(); }
     void kill();
@@ -40,6 +41,7 @@ private:
     bool readMore(int timeoutMs);
 
     QProcess m_process;
+    qint64 m_pid = 0;
     QStringList m_lines;
     int m_cursor = 0;
     QByteArray m_partial;
