@@ -96,6 +96,8 @@ TEST_F(FaultsTest, AChunkCorruptedOnceIsFetchedAgainAndTheInstallIsCorrect)
     EXPECT_TRUE(statesInPhaseOrder(codes.states)) << ::testing::PrintToString(codes.states);
     EXPECT_EQ(codes.states.back(), 8);
     EXPECT_EQ(codes.failures, std::vector<int>{});
+    // Caught as the chunk arrived, not by the whole-file hash.
+    EXPECT_FALSE(contains(codes.events, 2101));
     EXPECT_GE(server.cdnCounter(chunk).requests, 2);
     EXPECT_EQ(treeOf(path("game")), treeOf(content.tree(31, kA)));
     EXPECT_EQ(run.cancel(31), 0);
