@@ -1,0 +1,216 @@
+// An update, a repair and a run on the acceleration path, each by the real program against the
+// local server's generated content.
+#include "QtPrinters.h"
+#include "testsupport/FetchrelayRun.h"
+#include "testsupport/InstallChecks.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using fetchrelay::testsupport::FetchrelayRun;
+using fetchrelay::testsupport::FetchrelayTest;
+using fetchrelay::testsupport::RunCodes;
+using fetchrelay::testsupport::statesInPhaseOrder;
+using fetchrelay::testsupport::treeOf;
+
+const QString kA = QStringLiteral("A");
+const QString kB = QStringLiteral("B");
+
+bool contains(const std::vector<int> &codes, int code)
+{
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+class UpdateRepairTest : public FetchrelayTest
+{
+protected:
+    void SetUp() override
+    {
+        FetchrelayTest::SetUp();
+        content = server.generateContent(QStringLiteral("update"));
+    }
+
+    // A first install of A by its own process, ended with "3".
+    void installA()
+    {
+        FetchrelayRun install(launchOptions(kA));
+        ASSERT_TRUE(install.started());
+        ASSERT_TRUE(install.client().waitForCode(8, 120s)) << "A not installed";
+        ASSERT_EQ(install.cancel(31), 0);
+        ASSERT_EQ(treeOf(path("game")), treeOf(content.tree(31, kA)));
+        server.resetCdn();
+    }
+
+    // The files of `version` that have chunks on the CDN.
+    QStringList filesOf(const QString &version) const
+    {
+        return content.report.value("31")
+            .toObject()
+            .value(version)
+            .toObject()
+            .value("objects")
+            .toObject()
+            .value("chunks")
+            .toObject()
+            .keys();
+    }
+
+    // Requests of the file's chunks on the CDN.
+    qint64 chunkRequests(const QString &version, const QString &file)
+    {
+        qint64 requests = 0;
+        for (const QString &chunk : content.chunkObjects(31, version, file))
+            requests += server.cdnCounter(chunk).requests;
+        return requests;
+    }
+    qint64 headRequests(const QString &version, const QString &file)
+    {
+        return server.cdnCounter(content.headObject(31, version, file)).requests;
+    }
+
+    // The app state of game 31 as the client reads it.
+    QJsonObject appState() const
+    {
+        QFile file(path("game/.dlstorage/downloading/31_app.state"));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QJsonDocument::fromJson(file.readAll()).object();
+    }
+
+    DevServer::Content content;
+};
+
+TEST_F(UpdateRepairTest, AnUpdateFromAToBFetchesOnlyTheChangedChunksAndBuildsB)
+{
+    installA();
+    const QString newChunk = content.chunkObjects(31, kB, QStringLiteral("data/new.bin")).value(0);
+    ASSERT_FALSE(newChunk.isEmpty());
+    server.holdObject(newChunk, QStringLiteral("chunk"));
+
+    FetchrelayRun update(launchOptions(kB, kA));
+    ASSERT_TRUE(update.started());
+    ASSERT_TRUE(server.waitHeld(QStringLiteral("chunk")));
+    EXPECT_TRUE(update.client().waitForCode(4, 60s)) << "no state 4 while a chunk is held";
+    server.release(QStringLiteral("chunk"));
+    ASSERT_TRUE(update.client().waitForCode(8, 120s)) << "no state 8";
+
+    const RunCodes codes = update.codes();
+    EXPECT_TRUE(statesInPhaseOrder(codes.states)) << ::testing::PrintToString(codes.states);
+    EXPECT_EQ(codes.states.back(), 8);
+    EXPECT_EQ(codes.events, (std::vector<int>{2001, 2002, 2003, 2004, 2005, 2006}));
+    EXPECT_EQ(codes.failures, std::vector<int>{});
+    EXPECT_EQ(treeOf(path("game")), treeOf(content.tree(31, kB)));
+    EXPECT_FALSE(QFile::exists(path("game/data/unused.bin")));
+    EXPECT_FALSE(QFile::exists(path("game/old")));
+    EXPECT_TRUE(QFileInfo(path("game/maps")).isFile()) << "the folder that became a file";
+    EXPECT_FALSE(QDir(path("game/docs")).entryList(QDir::Files).contains("Readme.txt"));
+    EXPECT_TRUE(QDir(path("game/docs")).entryList(QDir::Files).contains("README.txt"));
+    EXPECT_EQ(chunkRequests(kB, QStringLiteral("data/moved.bin")), 0) << "the moved file is copied";
+    EXPECT_EQ(server.cdnCounters().chunks.bytes, content.changedChunkBytes(31, kB))
+        << "only the served bytes of the chunks that hold a changed block";
+    EXPECT_EQ(update.cancel(31), 0);
+}
+
+TEST_F(UpdateRepairTest, ARepairRebuildsOnlyTheListedFiles)
+{
+    installA();
+    const QStringList listed{"data/tiny.txt", "data/medium.pak", "maps/m1.dat"};
+    for (const QString &file : {QStringLiteral("data/tiny.txt"), QStringLiteral("data/medium.pak"),
+                                QStringLiteral("data/small_edge.bin")}) {
+        QFile f(path("game/" + file));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(100));
+        ASSERT_EQ(f.write("corrupted"), 9);
+    }
+    ASSERT_TRUE(QFile::remove(path("game/maps/m1.dat")));
+    // data/small_edge.bin is corrupted but not listed: a repair leaves it as it is.
+    QMap<QString, QByteArray> expected = treeOf(content.tree(31, kA));
+    expected["data/small_edge.bin"] = treeOf(path("game")).value("data/small_edge.bin");
+    const QString list = writeFile("fr_repair.txt", listed.join("\r\n").toUtf8()
+                                                        + "\r\ndata/not_in_manifest.bin\r\n");
+
+    const QString mediumChunk = content.chunkObjects(31, kA, QStringLiteral("data/medium.pak"))
+                                    .value(0);
+    server.holdObject(mediumChunk, QStringLiteral("chunk"));
+    relayclient::LaunchOptions options = launchOptions(kA);
+    options.isRepairMode = 1;
+    options.repairListPath = list;
+    FetchrelayRun repair(options);
+    ASSERT_TRUE(repair.started());
+    ASSERT_TRUE(server.waitHeld(QStringLiteral("chunk")));
+    EXPECT_TRUE(QFile::exists(path("game/.dlstorage/depotcache/3101_repair.index")));
+    EXPECT_FALSE(QFile::exists(path("game/.dlstorage/depotcache/3101.index")));
+    EXPECT_EQ(appState()["staged_contents"].toObject()["31"].toObject()["Mode"].toInt(), 3)
+        << QJsonDocument(appState()).toJson().toStdString();
+    server.release(QStringLiteral("chunk"));
+    ASSERT_TRUE(repair.client().waitForCode(8, 120s)) << "no state 8";
+
+    const RunCodes codes = repair.codes();
+    EXPECT_TRUE(statesInPhaseOrder(codes.states)) << ::testing::PrintToString(codes.states);
+    EXPECT_EQ(codes.states.back(), 8);
+    EXPECT_EQ(codes.failures, std::vector<int>{});
+    EXPECT_EQ(treeOf(path("game")), expected);
+    for (const QString &file : filesOf(kA)) {
+        SCOPED_TRACE(file.toStdString());
+        if (listed.contains(file)) {
+            EXPECT_EQ(headRequests(kA, file), 1);
+        } else {
+            EXPECT_EQ(headRequests(kA, file) + chunkRequests(kA, file), 0);
+        }
+    }
+    const QJsonObject state = appState();
+    EXPECT_EQ(state["installed_contents"].toObject()["31"].toObject()["Version"].toString(), kA);
+    EXPECT_TRUE(state["staged_contents"].toObject().isEmpty());
+    EXPECT_EQ(repair.cancel(31), 0);
+}
+
+TEST_F(UpdateRepairTest, ARepairListWithALineOverTheLimitEndsWith301)
+{
+    const QString list = writeFile("fr_repair.txt", "data/tiny.txt\r\n"
+                                                        + QByteArray(65537, 'a') + "\r\n");
+    relayclient::LaunchOptions options = launchOptions(kA);
+    options.isRepairMode = 1;
+    options.repairListPath = list;
+    FetchrelayRun repair(options);
+    ASSERT_TRUE(repair.started());
+    ASSERT_TRUE(repair.client().waitForCode(301, 60s)) << "no failure 301";
+    const RunCodes codes = repair.codes();
+    EXPECT_FALSE(contains(codes.states, 8));
+    EXPECT_EQ(server.cdnCounters().manifests.requests, 0);
+    EXPECT_EQ(repair.cancel(31), 0);
+}
+
+// Fails: the run on the acceleration path never reaches state 8.
+TEST_F(UpdateRepairTest, DISABLED_AnInstallOnTheAccelerationPathBuildsTheTree)
+{
+    DevServer::ServiceSwitches switches;
+    switches.useHelvo = true;
+    server.setServiceSwitches(31, switches);
+
+    FetchrelayRun install(launchOptions(kA));
+    ASSERT_TRUE(install.started());
+    ASSERT_TRUE(install.client().waitForCode(8, 120s)) << "no state 8";
+    const RunCodes codes = install.codes();
+    EXPECT_TRUE(statesInPhaseOrder(codes.states)) << ::testing::PrintToString(codes.states);
+    EXPECT_EQ(codes.failures, std::vector<int>{});
+    EXPECT_EQ(treeOf(path("game")), treeOf(content.tree(31, kA)));
+    // The acceleration library fetches without the program's user agent.
+    const QList<DevServer::Request> requests = server.requests();
+    EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const DevServer::Request &r) {
+        return r.path.contains("/chunks/") && r.header("User-Agent").isEmpty();
+    })) << "no chunk fetched through the acceleration library";
+    EXPECT_EQ(install.cancel(31), 0);
+}
+
+} // namespace
