@@ -140,8 +140,8 @@ TEST_F(UpdateRepairTest, ARepairRebuildsOnlyTheListedFiles)
     const QString list = writeFile("fr_repair.txt", listed.join("\r\n").toUtf8()
                                                         + "\r\ndata/not_in_manifest.bin\r\n");
 
-    const QString mediumChunk = content.chunkObjects(31, kA, QStringLiteral("data/medium.pak"))
-                                    .value(0);
+    const QString mediumChunk
+        = content.chunkObjects(31, kA, QStringLiteral("data/medium.pak")).value(0);
     server.holdObject(mediumChunk, QStringLiteral("chunk"));
     relayclient::LaunchOptions options = launchOptions(kA);
     options.isRepairMode = 1;
@@ -177,8 +177,8 @@ TEST_F(UpdateRepairTest, ARepairRebuildsOnlyTheListedFiles)
 
 TEST_F(UpdateRepairTest, ARepairListWithALineOverTheLimitEndsWith301)
 {
-    const QString list = writeFile("fr_repair.txt", "data/tiny.txt\r\n"
-                                                        + QByteArray(65537, 'a') + "\r\n");
+    const QString list
+        = writeFile("fr_repair.txt", "data/tiny.txt\r\n" + QByteArray(65537, 'a') + "\r\n");
     relayclient::LaunchOptions options = launchOptions(kA);
     options.isRepairMode = 1;
     options.repairListPath = list;
@@ -191,8 +191,7 @@ TEST_F(UpdateRepairTest, ARepairListWithALineOverTheLimitEndsWith301)
     EXPECT_EQ(repair.cancel(31), 0);
 }
 
-// Fails: the run on the acceleration path never reaches state 8.
-TEST_F(UpdateRepairTest, DISABLED_AnInstallOnTheAccelerationPathBuildsTheTree)
+TEST_F(UpdateRepairTest, AnInstallOnTheAccelerationPathBuildsTheTree)
 {
     DevServer::ServiceSwitches switches;
     switches.useHelvo = true;

@@ -356,8 +356,7 @@ void Cmd::downloadJob(const ContextPtr &ctx)
                    std::move(cm),
                    m_isUpdate};
     Manager manager(std::move(job), ManagerServices{m_settings, m_downloadState, m_fm, m_finishExit,
-                                                    m_steps.managerPhases, info.useHelvo,
-                                                    static_cast<int>(info.helvoMaxTasks), m_clock});
+                                                    m_steps.managerPhases, info.useHelvo, m_clock});
     manager.startDownload(ctx, target);
     FR_LOG.info("download end, from", info.OriginManifestId, "to", info.TargetManifestId);
 }

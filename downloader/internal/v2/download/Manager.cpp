@@ -9,6 +9,7 @@
 
 #include "base/log/Log.h"
 #include "base/task/Go.h"
+#include "helvo/Helvo.h"
 #include "tallyo/Tallyo.h"
 
 #include <fmt/format.h>
@@ -108,7 +109,7 @@ void Manager::startDownload(const ContextPtr &runCtx, const common::Manifests &)
     if (checkDiskSizeEnough(m_job.cm, diskServices))
         setMultiBuildWorkerInUpdate(settings);
     if (m_services.useHelvo)
-        setHelvoBuildWorker(settings, m_services.helvoMaxTasks);
+        setHelvoBuildWorker(settings, helvo::MaxConcurrentTasks());
     updateStagedSize();
     updateDownloadedSize(m_psm->state().ByteToDownload, m_psm->state().ByteToCopy);
     downloadState.ResetHasUpdateVerifyState();

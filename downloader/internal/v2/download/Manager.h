@@ -83,7 +83,6 @@ struct ManagerServices
     ManagerPhases phases;
     // The acceleration library carries the transfers.
     bool useHelvo = false;
-    int helvoMaxTasks = 0;
     Clock &clock = Clock::real();
 };
 
