@@ -149,8 +149,10 @@ TEST_F(UpdateRepairTest, ARepairRebuildsOnlyTheListedFiles)
     FetchrelayRun repair(options);
     ASSERT_TRUE(repair.started());
     ASSERT_TRUE(server.waitHeld(QStringLiteral("chunk")));
-    EXPECT_TRUE(QFile::exists(path("game/.dlstorage/depotcache/3101_repair.index")));
-    EXPECT_FALSE(QFile::exists(path("game/.dlstorage/depotcache/3101.index")));
+    for (const char *name : {"3101_repair.index", "3101_repair.chunk"})
+        EXPECT_TRUE(QFile::exists(path("game/.dlstorage/depotcache/") + name)) << name;
+    for (const char *name : {"3101.index", "3101.chunk"})
+        EXPECT_FALSE(QFile::exists(path("game/.dlstorage/depotcache/") + name)) << name;
     EXPECT_EQ(appState()["staged_contents"].toObject()["31"].toObject()["Mode"].toInt(), 3)
         << QJsonDocument(appState()).toJson().toStdString();
     server.release(QStringLiteral("chunk"));
