@@ -168,10 +168,10 @@ void PatchStateManager::runSaver()
         if (err)
             FR_LOG.withError(err).error("patch state refresh failed");
     }
-    if (m_ctx->done()) {
+    // The final save is left to the owner's close(): tasks of a cancelled run still store what
+    // they reach while they stop (a builder's flushed offset), and a save now would lose it.
+    if (m_ctx->done())
         FR_LOG.info("download canceled，patch state mgr closed");
-        close();
-    }
 }
 
 Error PatchStateManager::flush(bool tryLock)

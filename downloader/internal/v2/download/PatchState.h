@@ -84,8 +84,9 @@ public:
         std::int64_t reportAppId = 0;
     };
 
-    // Loads (or creates) the patch file at `patchFilePath` and starts the periodic saver and the
-    // context watcher on `ctx`, the run's context. `manifestFileCount` is only logged. An
+    // Loads (or creates) the patch file at `patchFilePath` and starts the periodic saver, which
+    // stops when `ctx`, the run's context, ends; the owner's close() then makes the final save,
+    // after the run's tasks stored what they reached. `manifestFileCount` is only logged. An
     // unopenable file is the file failure "open patch file" (201); an undecodable one is
     // reported to the service with code 101 and the job starts from what was decoded.
     static std::shared_ptr<PatchStateManager> newPatchStateManager(const ContextPtr &ctx,
@@ -135,7 +136,7 @@ public:
 private:
     PatchStateManager(const ContextPtr &ctx, const Services &services, std::string patchFilePath);
     void load(std::size_t manifestFileCount);
-    // The periodic saver; when the run's context ends it also closes the manager.
+    // The periodic saver, until the run's context ends or close().
     void runSaver();
     Error flushLocked();
 

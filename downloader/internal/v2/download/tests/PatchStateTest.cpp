@@ -230,17 +230,20 @@ TEST_F(PatchStateTest, LastFileOfAVerifiedRunSetsStateElevenOnce)
     EXPECT_EQ(state.StateFlags(), 5);
 }
 
-TEST_F(PatchStateTest, ContextEndAndTheManagersCloseGiveOneFinalSave)
+TEST_F(PatchStateTest, AfterTheContextEndsTheManagersCloseGivesOneFinalSaveOfWhatWasStoredMeanwhile)
 {
     auto [ctx, cancel] = WithCancel(Context::background());
     std::shared_ptr<PatchStateManager> psm = load(ctx);
     cancel();
     ASSERT_TRUE(log.waitFor("download canceled，patch state mgr closed"));
-    ASSERT_TRUE(log.waitFor(kSaved));
+    psm->StoreDownloadingFile2Offset("data/big.pak", 4096);
     psm->close();
     psm->close();
     psm.reset();
     EXPECT_EQ(log.count(kSaved), 1u);
+
+    std::shared_ptr<PatchStateManager> next = load();
+    EXPECT_EQ(next->LoadDownloadingFile2Offset("data/big.pak"), 4096);
 }
 
 TEST_F(PatchStateTest, NoPatchFileIsLeftAfterCloseAndCleanEvenWithATickDue)
