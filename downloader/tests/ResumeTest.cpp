@@ -147,6 +147,16 @@ protected:
             .keys();
     }
 
+    // An empty game folder, with A installed for an update, and the phase's object held at `gate`.
+    void prepare(Phase phase, const QString &gate)
+    {
+        QDir(game).removeRecursively();
+        if (phase == Phase::Chunks) {
+            ASSERT_NO_FATAL_FAILURE(installA());
+        }
+        hold(phase, gate);
+    }
+
     // Holds at `gate` every served form of one object that the phase fetches.
     void hold(Phase phase, const QString &gate)
     {
@@ -270,11 +280,8 @@ TEST_F(ResumeTest, PausedAndResumedInOneProcessEndsWithTheTreeAndFetchesNothingR
 {
     for (const Phase phase : {Phase::Heads, Phase::Chunks, Phase::Build}) {
         SCOPED_TRACE(nameOf(phase));
-        QDir(game).removeRecursively();
-        if (phase == Phase::Chunks)
-            installA();
         const QString gate = QStringLiteral("pause-%1").arg(nameOf(phase));
-        hold(phase, gate);
+        ASSERT_NO_FATAL_FAILURE(prepare(phase, gate));
 
         FetchrelayRun run(options(phase));
         ASSERT_TRUE(run.started());
@@ -331,11 +338,8 @@ TEST_F(ResumeTest, KilledAndStartedAgainResumesTheStagedContent)
 {
     for (const Phase phase : {Phase::Chunks, Phase::Build}) {
         SCOPED_TRACE(nameOf(phase));
-        QDir(game).removeRecursively();
-        if (phase == Phase::Chunks)
-            installA();
         const QString gate = QStringLiteral("kill-%1").arg(nameOf(phase));
-        hold(phase, gate);
+        ASSERT_NO_FATAL_FAILURE(prepare(phase, gate));
         {
             RelayClient client;
             std::unique_ptr<QProcess> fetchrelay
