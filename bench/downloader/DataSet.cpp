@@ -1,0 +1,132 @@
+#include "DataSet.h"
+
+#include <QJsonArray>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr qint64 kKiB = 1024;
+constexpr qint64 kMiB = 1024 * kKiB;
+// One chunk in this many of every file is changed, offset by the file's index.
+constexpr int kChangeStride = 16;
+
+struct SizeClass
+{
+    const char *folder;
+    int count;
+    qint64 least;
+    qint64 most;
+};
+
+struct File
+{
+    QString name;
+    qint64 size;
+    int compressMethod;
+};
+
+std::vector<File> filesOf(const DataSetShape &shape)
+{
+    const auto scaled = [&](int count) {
+        return std::max(1, static_cast<int>(std::lround(count * shape.scale)));
+    };
+    // Below scale 1 the two largest files stay two and shrink, so the mix of sizes stays.
+    const bool shrinkHuge = shape.scale < 1;
+    const qint64 hugeSize = shrinkHuge ? std::max<qint64>(kMiB, std::llround(256 * kMiB * shape.scale))
+                                       : 256 * kMiB;
+    const SizeClass classes[] = {{"small", scaled(2000), 1, 10 * kKiB},
+                                 {"medium", scaled(300), 10 * kKiB, kMiB},
+                                 {"large", scaled(40), kMiB, 64 * kMiB},
+                                 {"huge", shrinkHuge ? 2 : scaled(2), hugeSize, hugeSize}};
+    std::vector<File> files;
+    for (const SizeClass &sizeClass : classes) {
+        const qint64 span = sizeClass.most - sizeClass.least + 1;
+        for (int i = 0; i < sizeClass.count; ++i) {
+            // Spread over the class's range, deterministically.
+            const qint64 size = sizeClass.least + (static_cast<qint64>(i) * 2654435761LL) % span;
+            const int index = static_cast<int>(files.size());
+            files.push_back({QStringLiteral("%1/f%2.bin")
+                                 .arg(QLatin1String(sizeClass.folder))
+                                 .arg(i, 5, 10, QLatin1Char('0')),
+                             size, index % 2 == 0 ? 2 : 0});
+        }
+    }
+    return files;
+}
+
+// Edits of one file: in each changed chunk, every block (aligned) or a single one (scattered).
+QJsonArray editsOf(const File &file, int index, const DataSetShape &shape, bool aligned)
+{
+    const qint64 blocks = (file.size + shape.blockLength - 1) / shape.blockLength;
+    const qint64 chunks = (blocks + shape.blocksPerChunk - 1) / shape.blocksPerChunk;
+    QJsonArray edits;
+    for (qint64 chunk = (kChangeStride - index % kChangeStride) % kChangeStride; chunk < chunks;
+         chunk += kChangeStride) {
+        const qint64 first = chunk * shape.blocksPerChunk;
+        const qint64 end = std::min(blocks, first + shape.blocksPerChunk);
+        if (aligned) {
+            for (qint64 block = first; block < end; ++block)
+                edits.append(QJsonObject{{"op", "replace"}, {"block", block}});
+        } else {
+            const qint64 block = first + (chunk / kChangeStride) % (end - first);
+            edits.append(QJsonObject{{"op", "replace"}, {"block", block}});
+        }
+    }
+    return edits;
+}
+
+QJsonArray folders()
+{
+    QJsonArray list;
+    for (const char *name : {"small", "medium", "large", "huge"})
+        list.append(QJsonObject{{"name", name}, {"dir", true}});
+    return list;
+}
+
+QJsonObject successor(const QString &version, int downloadableId, const std::vector<File> &files,
+                      const DataSetShape &shape, bool aligned)
+{
+    QJsonArray list = folders();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const File &file = files[i];
+        QJsonObject entry{{"name", file.name}, {"compress_method", file.compressMethod}};
+        const QJsonArray edits = editsOf(file, static_cast<int>(i), shape, aligned);
+        if (edits.isEmpty())
+            entry.insert(QStringLiteral("same"), true);
+        else
+            entry.insert(QStringLiteral("edits"), edits);
+        list.append(entry);
+    }
+    return {{"version", version}, {"downloadable_id", downloadableId}, {"base", kVersionA},
+            {"cross_file_index", true}, {"files", list}};
+}
+
+} // namespace
+
+DataSet describeDataSet(const DataSetShape &shape)
+{
+    const std::vector<File> files = filesOf(shape);
+    DataSet dataSet;
+    QJsonArray first = folders();
+    for (const File &file : files) {
+        first.append(QJsonObject{{"name", file.name}, {"size", file.size},
+                                 {"compress_method", file.compressMethod}});
+        dataSet.plainBytes += file.size;
+    }
+    dataSet.files = static_cast<int>(files.size());
+    const int id = shape.contentId;
+    const QJsonArray versions{
+        QJsonObject{{"version", kVersionA}, {"downloadable_id", id * 100 + 1}, {"files", first}},
+        successor(kVersionAligned, id * 100 + 2, files, shape, true),
+        successor(kVersionScattered, id * 100 + 3, files, shape, false)};
+    dataSet.description = {{"content_id", id},
+                           {"app_id", id},
+                           {"seed", 11},
+                           {"block_length", shape.blockLength},
+                           {"blocks_per_chunk", shape.blocksPerChunk},
+                           {"versions", versions}};
+    return dataSet;
+}
