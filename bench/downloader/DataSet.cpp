@@ -21,6 +21,11 @@ struct SizeClass
     qint64 most;
 };
 
+QString copyFolder(int copy)
+{
+    return QStringLiteral("copy%1").arg(copy);
+}
+
 struct File
 {
     QString name;
@@ -54,6 +59,14 @@ std::vector<File> filesOf(const DataSetShape &shape)
                              size, index % 2 == 0 ? 2 : 0});
         }
     }
+    const std::size_t once = files.size();
+    for (int copy = 2; copy <= shape.copies; ++copy) {
+        for (std::size_t i = 0; i < once; ++i) {
+            File file = files[i];
+            file.name = copyFolder(copy) + QLatin1Char('/') + file.name;
+            files.push_back(file);
+        }
+    }
     return files;
 }
 
@@ -78,18 +91,23 @@ QJsonArray editsOf(const File &file, int index, const DataSetShape &shape, bool 
     return edits;
 }
 
-QJsonArray folders()
+QJsonArray folders(int copies)
 {
     QJsonArray list;
-    for (const char *name : {"small", "medium", "large", "huge"})
-        list.append(QJsonObject{{"name", name}, {"dir", true}});
+    for (int copy = 1; copy <= copies; ++copy) {
+        const QString prefix = copy == 1 ? QString() : copyFolder(copy) + QLatin1Char('/');
+        if (copy > 1)
+            list.append(QJsonObject{{"name", copyFolder(copy)}, {"dir", true}});
+        for (const char *name : {"small", "medium", "large", "huge"})
+            list.append(QJsonObject{{"name", prefix + QLatin1String(name)}, {"dir", true}});
+    }
     return list;
 }
 
 QJsonObject successor(const QString &version, int downloadableId, const std::vector<File> &files,
                       const DataSetShape &shape, bool aligned)
 {
-    QJsonArray list = folders();
+    QJsonArray list = folders(shape.copies);
     for (std::size_t i = 0; i < files.size(); ++i) {
         const File &file = files[i];
         QJsonObject entry{{"name", file.name}, {"compress_method", file.compressMethod}};
@@ -110,7 +128,7 @@ DataSet describeDataSet(const DataSetShape &shape)
 {
     const std::vector<File> files = filesOf(shape);
     DataSet dataSet;
-    QJsonArray first = folders();
+    QJsonArray first = folders(shape.copies);
     for (const File &file : files) {
         first.append(QJsonObject{{"name", file.name}, {"size", file.size},
                                  {"compress_method", file.compressMethod}});

@@ -300,32 +300,14 @@ public:
         addTable(m_content.table);
         m_kinds.add(m_content.report, QStringLiteral("base"));
 
-        std::optional<Content> doubled;
-        if (m_options.doubled) {
-            DataSetShape twice = shape;
-            twice.contentId = kDoubledContentId;
-            twice.scale = 2 * m_options.scale;
-            DataSet doubledSet = describeDataSet(twice);
-            m_doubledBytes = doubledSet.plainBytes;
-            m_doubledFiles = doubledSet.files;
-            doubledSet.description.insert(
-                QStringLiteral("versions"),
-                QJsonArray{doubledSet.description.value(QStringLiteral("versions")).toArray().first()});
-            doubled = generate(doubledSet.description, cdn + QStringLiteral("/double"),
-                               m_base + QStringLiteral("/double"), scratch);
-            if (!doubled)
-                return fail(QStringLiteral("no doubled content"));
-            addTable(doubled->table);
-        }
-
         if (!m_nginx.start(nginxProgram, cdn, port, &error))
             return fail(error);
 
         if (!firstInstall())
             return 1;
         updates();
-        if (doubled)
-            doubledInstall();
+        if (m_options.doubled)
+            doubledInstall(shape, cdn, scratch);
         print();
         return 0;
     }
@@ -510,9 +492,35 @@ private:
         }
     }
 
-    // Figure (c), second part: a first install of content doubled in files and bytes.
-    void doubledInstall()
+    // Figure (c), second part: a first install of content doubled in files and bytes. The
+    // content of the other figures makes room for it first.
+    void doubledInstall(const DataSetShape &shape, const QString &cdn, const QString &scratch)
     {
+        emptyFolder(game());
+        QDir(outputFolder()).removeRecursively();
+        QDir(cdn + QStringLiteral("/base")).removeRecursively();
+
+        DataSetShape twice = shape;
+        twice.contentId = kDoubledContentId;
+        twice.copies = 2;
+        DataSet doubled = describeDataSet(twice);
+        m_doubledBytes = doubled.plainBytes;
+        m_doubledFiles = doubled.files;
+        // Only the first version is installed.
+        doubled.description.insert(
+            QStringLiteral("versions"),
+            QJsonArray{doubled.description.value(QStringLiteral("versions")).toArray().first()});
+        std::printf("Generating the doubled data set (%d files, %s MiB)...\n", doubled.files,
+                    qPrintable(mib(doubled.plainBytes)));
+        std::fflush(stdout);
+        const auto content = generate(doubled.description, cdn + QStringLiteral("/double"),
+                                      m_base + QStringLiteral("/double"), scratch);
+        if (!content) {
+            m_doubledInstall.fail(QStringLiteral("no doubled content"));
+            return;
+        }
+        addTable(content->table);
+
         std::printf("First install of the doubled content...\n");
         for (int run = 0; run < m_options.runs; ++run) {
             progress("doubled install", run);
