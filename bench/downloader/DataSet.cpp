@@ -13,12 +13,24 @@ constexpr qint64 kMiB = 1024 * kKiB;
 // One chunk in this many of every file is changed, offset by the file's index.
 constexpr int kChangeStride = 16;
 
+// Sizes spread over [least, most]: evenly, or geometrically with `skew` pulling them towards
+// the least (so that the set's total stays near 1 GiB).
 struct SizeClass
 {
     const char *folder;
     int count;
     qint64 least;
     qint64 most;
+    double skew; // 0: even spread; else the exponent of a geometric spread
+
+    qint64 size(int index) const
+    {
+        // A low-discrepancy sequence in [0, 1): deterministic and evenly covered.
+        const double u = std::fmod(index * 0.6180339887498949, 1.0);
+        if (skew == 0)
+            return least + std::llround(u * static_cast<double>(most - least));
+        return std::llround(least * std::pow(static_cast<double>(most) / least, std::pow(u, skew)));
+    }
 };
 
 QString copyFolder(int copy)
@@ -42,16 +54,14 @@ std::vector<File> filesOf(const DataSetShape &shape)
     const bool shrinkHuge = shape.scale < 1;
     const qint64 hugeSize = shrinkHuge ? std::max<qint64>(kMiB, std::llround(256 * kMiB * shape.scale))
                                        : 256 * kMiB;
-    const SizeClass classes[] = {{"small", scaled(2000), 1, 10 * kKiB},
-                                 {"medium", scaled(300), 10 * kKiB, kMiB},
-                                 {"large", scaled(40), kMiB, 64 * kMiB},
-                                 {"huge", shrinkHuge ? 2 : scaled(2), hugeSize, hugeSize}};
+    const SizeClass classes[] = {{"small", scaled(2000), 1, 10 * kKiB, 0},
+                                 {"medium", scaled(300), 10 * kKiB, kMiB, 1},
+                                 {"large", scaled(40), kMiB, 64 * kMiB, 1.5},
+                                 {"huge", shrinkHuge ? 2 : scaled(2), hugeSize, hugeSize, 0}};
     std::vector<File> files;
     for (const SizeClass &sizeClass : classes) {
-        const qint64 span = sizeClass.most - sizeClass.least + 1;
         for (int i = 0; i < sizeClass.count; ++i) {
-            // Spread over the class's range, deterministically.
-            const qint64 size = sizeClass.least + (static_cast<qint64>(i) * 2654435761LL) % span;
+            const qint64 size = sizeClass.size(i);
             const int index = static_cast<int>(files.size());
             files.push_back({QStringLiteral("%1/f%2.bin")
                                  .arg(QLatin1String(sizeClass.folder))
