@@ -2,7 +2,7 @@
 #
 #   zg_add_library(<name> SOURCES ... [PUBLIC_LINK ...] [PRIVATE_LINK ...] [QT_PCH])
 #   zg_add_program(<name> SOURCES ... [LINK ...])
-#   zg_add_gtest(<name> SOURCES ... [LINK ...] [QTEST] [GUI | WIDGETS | NO_APP])
+#   zg_add_gtest(<name> SOURCES ... [LINK ...] [QTEST] [GUI | WIDGETS | NO_APP | DETACHED_TASKS])
 
 # C++17 and the warning flags, carried by every target of ours.
 add_library(zg_options INTERFACE)
@@ -44,10 +44,12 @@ endfunction()
 # gives it a fresh HOME, XDG folders, machine root and runtime folder, and the offscreen
 # Qt platform. CTest names carry the module prefix: "platform.RegistryKey.RoundTrips".
 function(zg_add_gtest name)
-    cmake_parse_arguments(arg "QTEST;GUI;WIDGETS;NO_APP" "" "SOURCES;LINK" ${ARGN})
+    cmake_parse_arguments(arg "QTEST;GUI;WIDGETS;NO_APP;DETACHED_TASKS" "" "SOURCES;LINK" ${ARGN})
     add_executable(${name} ${arg_SOURCES})
     if(arg_NO_APP)
         set(main zg_testmain_noapp)
+    elseif(arg_DETACHED_TASKS)
+        set(main zg_testmain_tasks)
     elseif(arg_WIDGETS)
         set(main zg_testmain_widgets)
     elseif(arg_GUI)
