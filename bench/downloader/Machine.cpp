@@ -38,6 +38,7 @@ QString describeMachine(const QString &workFolder)
                                      {QStringLiteral("-n"), QStringLiteral("-o"),
                                       QStringLiteral("FSTYPE,SOURCE"), QStringLiteral("-T"),
                                       workFolder})
+                                  .section(QLatin1Char('\n'), 0, 0) // a folder mounted twice: the first
                                   .split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const QString fileSystem = mount.value(0, QStringLiteral("unknown"));
     const QString source = mount.value(1);
