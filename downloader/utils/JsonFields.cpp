@@ -40,22 +40,12 @@ void JsonFields::fail(const char *key, const nlohmann::json &value, const char *
 
 void JsonFields::text(const char *key, std::string &out)
 {
-    const nlohmann::json *v = find(key);
-    if (!v || v->is_null())
-        return;
-    if (!v->is_string())
-        return fail(key, *v, "string");
-    out = v->get<std::string>();
+    read(key, out, [](const nlohmann::json &v) { return v.is_string(); }, "string");
 }
 
 void JsonFields::integer(const char *key, std::int64_t &out)
 {
-    const nlohmann::json *v = find(key);
-    if (!v || v->is_null())
-        return;
-    if (!v->is_number_integer())
-        return fail(key, *v, "int64");
-    out = v->get<std::int64_t>();
+    read(key, out, [](const nlohmann::json &v) { return v.is_number_integer(); }, "int64");
 }
 
 void JsonFields::integer(const char *key, int &out)
@@ -67,42 +57,26 @@ void JsonFields::integer(const char *key, int &out)
 
 void JsonFields::boolean(const char *key, bool &out)
 {
-    const nlohmann::json *v = find(key);
-    if (!v || v->is_null())
-        return;
-    if (!v->is_boolean())
-        return fail(key, *v, "bool");
-    out = v->get<bool>();
+    read(key, out, [](const nlohmann::json &v) { return v.is_boolean(); }, "bool");
 }
 
 void JsonFields::nullableInteger(const char *key, std::optional<std::int64_t> &out)
 {
-    const nlohmann::json *v = find(key);
-    if (!v || v->is_null())
-        return;
-    if (!v->is_number_integer())
-        return fail(key, *v, "int64");
-    out = v->get<std::int64_t>();
+    std::int64_t value = 0;
+    if (read(key, value, [](const nlohmann::json &v) { return v.is_number_integer(); }, "int64"))
+        out = value;
 }
 
 void JsonFields::textList(const char *key, std::vector<std::string> &out)
 {
-    const nlohmann::json *v = find(key);
-    if (!v || v->is_null())
-        return;
-    if (!v->is_array() || !allTexts(*v))
-        return fail(key, *v, "[]string");
-    out = v->get<std::vector<std::string>>();
+    read(key, out, [](const nlohmann::json &v) { return v.is_array() && allTexts(v); },
+         "[]string");
 }
 
 void JsonFields::textMap(const char *key, std::map<std::string, std::string> &out)
 {
-    const nlohmann::json *v = find(key);
-    if (!v || v->is_null())
-        return;
-    if (!v->is_object() || !allTexts(*v))
-        return fail(key, *v, "map[string]string");
-    out = v->get<std::map<std::string, std::string>>();
+    read(key, out, [](const nlohmann::json &v) { return v.is_object() && allTexts(v); },
+         "map[string]string");
 }
 
 Result<nlohmann::json> parseJson(const std::string &text)

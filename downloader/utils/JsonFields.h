@@ -51,6 +51,21 @@ public:
 
 private:
     void fail(const char *key, const nlohmann::json &value, const char *type);
+    // Reads `key` into `out` when present and not null and `accepted` holds for the value, and
+    // says whether it did; a value of another type is the error naming `type`.
+    template<class T, class Accepted>
+    bool read(const char *key, T &out, Accepted accepted, const char *type)
+    {
+        const nlohmann::json *v = find(key);
+        if (!v || v->is_null())
+            return false;
+        if (!accepted(*v)) {
+            fail(key, *v, type);
+            return false;
+        }
+        out = v->get<T>();
+        return true;
+    }
 
     const nlohmann::json &m_object;
     std::string m_record;
