@@ -257,6 +257,7 @@ TEST_F(DiskVerifierTest, ItWaitsForFilesStillBuildingAndAPauseStopsEveryTask)
     EXPECT_FALSE(finished);
 
     // The 5-second wake looks again; b is still not built.
+    ASSERT_TRUE(clock.waitForTimers(1));
     clock.advance(std::chrono::seconds(5));
     ASSERT_TRUE(log.waitFor("[verify] wake cron"));
     EXPECT_FALSE(finished);
