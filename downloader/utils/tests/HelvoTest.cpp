@@ -1,6 +1,7 @@
 #include "helvo/Helvo.h"
 
 #include "DevServer.h"
+#include "testsupport/AnalyticsOnServer.h"
 #include "HelvoStub.h"
 #include "ServiceSettings.h"
 #include "base/Settings.h"
@@ -46,11 +47,7 @@ protected:
     {
         ASSERT_TRUE(server.start()) << server.errorString().toStdString();
         server.writeServiceSettings();
-        ServiceSettings::setValue(QStringLiteral("fetchrelay/tallyo/mainlandApi"),
-                                  QStringLiteral("https://127.0.0.1:%1").arg(server.httpsPort()));
-        ASSERT_FALSE(tallyo::Init(Context::background(),
-                                  settings::tallyoAppKey("LiveTallyoCNAppKey"), "d", "10", "", "1",
-                                  "c", "s", "zh_CN", "m", false, 60, 1, 2, "1", "2", false));
+        ASSERT_FALSE(testsupport::initAnalyticsOn(server));
         helvoStubReset();
         UseClock(clock);
         Init("", false, true, 10);

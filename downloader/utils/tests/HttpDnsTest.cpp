@@ -2,6 +2,7 @@
 
 #include "CurlSupport.h"
 #include "DevServer.h"
+#include "testsupport/AnalyticsOnServer.h"
 #include "HttpCall.h"
 #include "ServiceSettings.h"
 #include "base/Settings.h"
@@ -120,11 +121,7 @@ protected:
         setServers({self});
         ServiceSettings::setValue(QStringLiteral("fetchrelay/httpdns/mainlandUpdateUrl"),
                                   QString());
-        ServiceSettings::setValue(QStringLiteral("fetchrelay/tallyo/mainlandApi"),
-                                  QStringLiteral("https://%1").arg(self));
-        ASSERT_FALSE(tallyo::Init(Context::background(),
-                                  settings::tallyoAppKey("LiveTallyoCNAppKey"), "d", "10", "", "1",
-                                  "c", "s", "zh_CN", "m", false, 60, 1, 2, "1", "2", false));
+        ASSERT_FALSE(testsupport::initAnalyticsOn(server));
     }
 
     static void setServers(const QStringList &servers)
