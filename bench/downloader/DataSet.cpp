@@ -42,7 +42,15 @@ struct File
 {
     QString name;
     qint64 size;
-    int compressMethod;
+    // Every other file is random bytes, served gzip; the others compress well, served zstd.
+    bool incompressible;
+
+    QJsonObject entry() const
+    {
+        return {{"name", name},
+                {"compress_method", incompressible ? 0 : 2},
+                {"incompressible", incompressible}};
+    }
 };
 
 std::vector<File> filesOf(const DataSetShape &shape)
@@ -66,7 +74,7 @@ std::vector<File> filesOf(const DataSetShape &shape)
             files.push_back({QStringLiteral("%1/f%2.bin")
                                  .arg(QLatin1String(sizeClass.folder))
                                  .arg(i, 5, 10, QLatin1Char('0')),
-                             size, index % 2 == 0 ? 2 : 0});
+                             size, index % 2 == 1});
         }
     }
     const std::size_t once = files.size();
@@ -120,7 +128,7 @@ QJsonObject successor(const QString &version, int downloadableId, const std::vec
     QJsonArray list = folders(shape.copies);
     for (std::size_t i = 0; i < files.size(); ++i) {
         const File &file = files[i];
-        QJsonObject entry{{"name", file.name}, {"compress_method", file.compressMethod}};
+        QJsonObject entry = file.entry();
         const QJsonArray edits = editsOf(file, static_cast<int>(i), shape, aligned);
         if (edits.isEmpty())
             entry.insert(QStringLiteral("same"), true);
@@ -140,8 +148,9 @@ DataSet describeDataSet(const DataSetShape &shape)
     DataSet dataSet;
     QJsonArray first = folders(shape.copies);
     for (const File &file : files) {
-        first.append(QJsonObject{{"name", file.name}, {"size", file.size},
-                                 {"compress_method", file.compressMethod}});
+        QJsonObject entry = file.entry();
+        entry.insert(QStringLiteral("size"), file.size);
+        first.append(entry);
         dataSet.plainBytes += file.size;
     }
     dataSet.files = static_cast<int>(files.size());

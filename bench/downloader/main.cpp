@@ -554,8 +554,8 @@ private:
     void print() const
     {
         std::printf("\nMachine: %s\n", qPrintable(describeMachine(m_sandbox.root())));
-        std::printf("Data set: scale %g, %d files, %s MiB plain per version, half served "
-                    "compressed; block %d bytes, %d blocks per chunk. Medians of %d runs, tools "
+        std::printf("Data set: scale %g, %d files, %s MiB plain per version, half "
+                    "incompressible (gzip), half compressible (zstd); block %d bytes, %d blocks per chunk. Medians of %d runs, tools "
                     "in rotated order, warm page cache, loopback nginx.\n",
                     m_options.scale, m_dataSet.files, qPrintable(mib(m_dataSet.plainBytes)),
                     m_options.blockLength, m_options.blocksPerChunk, m_options.runs);

@@ -34,6 +34,10 @@ file moved to a new name); a file of the base version that is not listed is remo
 "cross_file_index", a file's blocks found in files of the base version that the new version does
 not rebuild (kept unchanged, or removed) are listed in its cross-file index.
 
+A file with "incompressible": true (in every version that lists it) is made of bytes drawn from
+all 256 values, its edits too; other files draw theirs from 32 letters, so they compress about like
+game data.
+
 For fault tests a file may carry "xxh" (the whole-file hash its manifest entry claims) and
 "chunk_id" (the id its head gives its first chunk; the object keeps its own name on the CDN).
 "size_scale" (default 1) divides every "size"; the file sizes of the ready-made descriptions sit on
@@ -67,7 +71,6 @@ import zstandard
 from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
 
 SUM1_BYTES = 700
-# Bytes of generated files are drawn from 32 letters, so they compress about like game data.
 _ALPHABET = bytes(range(0x40, 0x60)) * 8
 DESCRIPTIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "descriptions")
 
@@ -184,10 +187,11 @@ def stored(key_hex, plain, method):
 _RANDOM_PIECE = 64 << 20  # randbytes counts bits in a C int: larger files are made in pieces
 
 
-def random_bytes(seed, size):
+def random_bytes(seed, size, incompressible=False):
     rng = random.Random(seed)
     pieces = [rng.randbytes(min(_RANDOM_PIECE, size - at)) for at in range(0, size, _RANDOM_PIECE)]
-    return b"".join(pieces).translate(_ALPHABET)
+    data = b"".join(pieces)
+    return data if incompressible else data.translate(_ALPHABET)
 
 
 def content_key(content_id, seed):
@@ -198,17 +202,18 @@ def cut_blocks(data, block_length):
     return [data[i:i + block_length] for i in range(0, len(data), block_length)]
 
 
-def apply_edits(blocks, edits, block_length, seed_base):
+def apply_edits(blocks, edits, block_length, seed_base, incompressible=False):
     """Whole-block edits in the order given; indexes refer to the list as it stands then."""
     blocks = list(blocks)
     for n, edit in enumerate(edits):
         op, at = edit["op"], edit["block"]
         seed = edit.get("seed", seed_base * 1000 + n)
         if op == "replace":
-            blocks[at] = random_bytes(seed, len(blocks[at]))
+            blocks[at] = random_bytes(seed, len(blocks[at]), incompressible)
         elif op == "insert":
             count = edit.get("count", 1)
-            blocks[at:at] = [random_bytes(seed * 100 + k, block_length) for k in range(count)]
+            blocks[at:at] = [random_bytes(seed * 100 + k, block_length, incompressible)
+                             for k in range(count)]
         elif op == "drop":
             del blocks[at]
         else:
@@ -366,13 +371,15 @@ class Generator:
     def _blocks_of(self, spec, base_sources, version):
         name = spec["name"]
         seed = spec.get("seed", self._default_seed(version, name))
+        incompressible = spec.get("incompressible", False)
         if spec.get("same") or "edits" in spec:
             if name not in base_sources:
                 raise ValueError("{} has no earlier version to edit".format(name))
             if spec.get("same"):
                 return list(base_sources[name])
-            return apply_edits(base_sources[name], spec["edits"], self.block_length, seed)
-        data = random_bytes(seed, spec.get("size", 0) // self.size_scale)
+            return apply_edits(base_sources[name], spec["edits"], self.block_length, seed,
+                               incompressible)
+        data = random_bytes(seed, spec.get("size", 0) // self.size_scale, incompressible)
         blocks = cut_blocks(data, self.block_length)
         if "copy_from" in spec:
             if len(data) % self.block_length:

@@ -67,6 +67,14 @@ class Encoders(unittest.TestCase):
         self.assertEqual(edited[2], blocks[1])
         self.assertEqual(edited[3], blocks[3])
 
+    def test_only_incompressible_bytes_resist_compression(self):
+        for incompressible, (low, high) in ((False, (0.0, 0.7)), (True, (0.99, 1.01))):
+            data = content.random_bytes(5, 1 << 16, incompressible)
+            edited = content.apply_edits([data], [{"op": "replace", "block": 0, "seed": 2}],
+                                         1 << 16, 1, incompressible)[0]
+            for sample in (data, edited):
+                ratio = len(content.compress(sample, 2)) / len(sample)
+                self.assertTrue(low <= ratio <= high, (incompressible, ratio))
 
 def tree_of(folder):
     """{relative name: bytes, or None for a folder}."""
