@@ -107,6 +107,7 @@ Result<HttpResponse> doRequest(CURL *handle, const std::string &label, const std
         }
     }
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
     if (!resolve.empty())
         curl_easy_setopt(handle, CURLOPT_RESOLVE, resolve.get());

@@ -64,6 +64,7 @@ Result<HttpCallReply> httpCall(const ContextPtr &ctx, const HttpCallRequest &req
     CurlList headers(request.headers);
     CURL *h = handle.get();
     curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
     if (request.method == "POST") {
         curl_easy_setopt(h, CURLOPT_POST, 1L);

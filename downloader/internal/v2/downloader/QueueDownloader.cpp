@@ -1,6 +1,7 @@
 #include "QueueDownloader.h"
 
 #include "RateLimiter.h"
+#include "Random.h"
 
 #include "AesKey.h"
 #include "BytesPool.h"
@@ -15,7 +16,6 @@
 #include "base/task/Go.h"
 
 
-#include <random>
 
 namespace fetchrelay::downloader {
 namespace {
@@ -32,10 +32,9 @@ constexpr int kIdleLogEvery = 20;
 
 std::string randomId()
 {
-    static thread_local std::mt19937 random{std::random_device{}()};
     std::string id(5, 'a');
     for (char &c : id)
-        c = char('a' + std::uniform_int_distribution<int>(0, 25)(random));
+        c = char('a' + utils::randomBetween(0, 25));
     return id;
 }
 
@@ -211,7 +210,8 @@ struct QueueDownloader::Attempt
                 return Error("download read failed, err: " + err.text());
         }
         pool.m_rc.Add(std::int64_t(len));
-        scratch.assign(data, data + len);
+        scratch.clear();
+        utils::append(scratch, data, len);
         aes->apply(scratch.data(), len);
         const bool headerBefore = decoder->headerRead();
         Error err = decoder->feed(scratch.data(), len, [&](const char *out, std::size_t n) {
@@ -286,7 +286,10 @@ QueueDownloader::Client &QueueDownloader::getNextClient(bool useHttpDNS)
     std::size_t &index = useHttpDNS ? m_httpDNSClientRoundIndex : m_clientRoundIndex;
     if (index >= list.size())
         index = 0;
-    return *list[index++];
+    Client &client = *list[index++];
+    if (!client.share)
+        client.share = std::make_unique<utils::CurlShare>();
+    return client;
 }
 
 void QueueDownloader::runItem(CURL *handle, const std::shared_ptr<DownloadFile> &filePtr)
@@ -421,8 +424,10 @@ Error QueueDownloader::simpleDownload(CURL *handle, DownloadFile &file, const st
     }
 
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+    // curl's own SIGPIPE toggling would walk every thread of the process on each transfer.
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(handle, CURLOPT_SHARE, client.share.handle());
+    curl_easy_setopt(handle, CURLOPT_SHARE, client.share->handle());
     curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_2TLS));
     curl_easy_setopt(handle, CURLOPT_NOPROXY, "*");
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);

@@ -100,7 +100,7 @@ private:
     struct Attempt;
     struct Client
     {
-        utils::CurlShare share;
+        std::unique_ptr<utils::CurlShare> share; // made for the client's first request
         bool httpDns = false;
     };
 
