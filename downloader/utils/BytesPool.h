@@ -2,6 +2,7 @@
 // instead of allocated afresh. One process-wide pool, BytesPool(), serves every task.
 #pragma once
 
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -39,6 +40,16 @@ struct DefaultInitAllocator : std::allocator<T>
 };
 
 using Bytes = std::vector<char, DefaultInitAllocator<char>>;
+
+// Appends `n` bytes with one copy: insert and assign would construct them one by one through the
+// allocator above.
+inline void append(Bytes &to, const char *data, std::size_t n)
+{
+    const std::size_t at = to.size();
+    to.resize(at + n);
+    if (n != 0)
+        std::memcpy(to.data() + at, data, n);
+}
 
 class BytePool
 {

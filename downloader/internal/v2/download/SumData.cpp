@@ -31,7 +31,7 @@ std::size_t SumData::Write(const char *data, std::size_t len)
 {
     const std::size_t room = m_size > m_copied ? std::size_t(m_size - m_copied) : 0;
     const std::size_t n = std::min(room, len);
-    m_b.insert(m_b.end(), data, data + n);
+    utils::append(m_b, data, n);
     m_copied += std::int64_t(n);
     return n;
 }
