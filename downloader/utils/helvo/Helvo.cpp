@@ -1,6 +1,7 @@
 #include "Helvo.h"
 
 #include "HelvoSDK.h"
+#include "Random.h"
 #include "tallyo/Tallyo.h"
 
 #include "base/Json.h"
@@ -11,7 +12,6 @@
 
 #include <atomic>
 #include <map>
-#include <random>
 #include <shared_mutex>
 
 namespace fetchrelay::helvo {
@@ -226,11 +226,10 @@ void Bridge::helvoAppendStart()
 
 std::string Bridge::genUniqueId()
 {
-    static thread_local std::mt19937 random{std::random_device{}()};
     const std::int64_t nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(
                                    std::chrono::system_clock::now().time_since_epoch())
                                    .count();
-    return fmt::format("{}-{}", nanos, std::uniform_int_distribution<int>(0, 99999999)(random));
+    return fmt::format("{}-{}", nanos, utils::randomBetween(0, 99999999));
 }
 
 void Bridge::setTaskSuccess(const std::string &taskId, const void *fileBytes, std::int64_t size)

@@ -1,5 +1,7 @@
 #include "Dial.h"
 
+#include "Random.h"
+
 #include "base/log/Log.h"
 #include "base/task/CancelFd.h"
 
@@ -16,7 +18,6 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <random>
 
 namespace fetchrelay::http_dns {
 namespace {
@@ -154,9 +155,8 @@ Result<int> ordinaryDial(const ContextPtr &ctx, const std::string &network,
 
 const std::string &pickDialAddress(const std::vector<std::string> &ips)
 {
-    static thread_local std::mt19937 random{std::random_device{}()};
     const std::size_t choices = std::min(DNSRandomDialCount, ips.size());
-    return ips[std::uniform_int_distribution<std::size_t>(0, choices - 1)(random)];
+    return ips[std::size_t(utils::randomBetween(0, std::int64_t(choices) - 1))];
 }
 
 const DialTexts kHttpDnsDialTexts{"http dns split host port failed:", "http dns lookup failed:",

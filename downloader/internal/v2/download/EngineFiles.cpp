@@ -3,12 +3,12 @@
 #include "FileFailure.h"
 
 #include "FileOperate.h"
+#include "Random.h"
 #include "SafePath.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <random>
 
 namespace fetchrelay::download {
 namespace {
@@ -45,8 +45,7 @@ void makeComparisonFolders(const std::vector<std::string> &dirs, const std::stri
 
 std::string tempFilePath(const std::string &path)
 {
-    thread_local std::mt19937 random{std::random_device{}()};
-    return fmt::format("{}.{}.tmp", path, std::uniform_int_distribution<int>(0, 9999)(random));
+    return fmt::format("{}.{}.tmp", path, utils::randomBetween(0, 9999));
 }
 
 bool isPathExistsCaseSensitive(const ContextPtr &ctx, const std::string &fileName,
