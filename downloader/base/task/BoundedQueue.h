@@ -27,15 +27,16 @@ public:
     {
         CancelRegistration wake = wakeOn(ctx);
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_closed || ctx->done() || m_items.size() < limit(); });
+        m_roomOrTaken.wait(lock,
+                           [&] { return m_closed || ctx->done() || m_items.size() < limit(); });
         if (m_closed || ctx->done())
             return false;
         const std::uint64_t ticket = ++m_pushed;
         m_items.push_back(Item{ticket, std::move(value)});
-        m_changed.notify_all();
+        m_itemReady.notify_one();
         if (m_capacity > 0)
             return true;
-        m_changed.wait(lock, [&] { return m_taken >= ticket || m_closed || ctx->done(); });
+        m_roomOrTaken.wait(lock, [&] { return m_taken >= ticket || m_closed || ctx->done(); });
         if (m_taken >= ticket)
             return true;
         withdraw(ticket);
@@ -52,7 +53,7 @@ public:
         if (m_closed || !room)
             return false;
         m_items.push_back(Item{++m_pushed, std::move(value)});
-        m_changed.notify_all();
+        m_itemReady.notify_one();
         return true;
     }
 
@@ -62,14 +63,17 @@ public:
         CancelRegistration wake = wakeOn(ctx);
         std::unique_lock<std::mutex> lock(m_mutex);
         ++m_waitingTakers;
-        m_changed.wait(lock, [&] { return !m_items.empty() || m_closed || ctx->done(); });
+        m_itemReady.wait(lock, [&] { return !m_items.empty() || m_closed || ctx->done(); });
         --m_waitingTakers;
-        if (m_items.empty() || ctx->done())
+        if (m_items.empty() || ctx->done()) {
+            if (!m_items.empty())
+                m_itemReady.notify_one(); // the wake-up this taker leaves unused
             return std::nullopt;
+        }
         Item item = std::move(m_items.front());
         m_items.pop_front();
         m_taken = item.ticket;
-        m_changed.notify_all();
+        m_roomOrTaken.notify_all();
         return std::move(item.value);
     }
 
@@ -87,7 +91,7 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_closed = true;
-        m_changed.notify_all();
+        wakeAll();
     }
 
 private:
@@ -103,8 +107,14 @@ private:
     {
         return ctx->onCancel([this] {
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_changed.notify_all();
+            wakeAll();
         });
+    }
+
+    void wakeAll()
+    {
+        m_itemReady.notify_all();
+        m_roomOrTaken.notify_all();
     }
 
     void withdraw(std::uint64_t ticket)
@@ -112,7 +122,7 @@ private:
         for (auto it = m_items.begin(); it != m_items.end(); ++it) {
             if (it->ticket == ticket) {
                 m_items.erase(it);
-                m_changed.notify_all();
+                m_roomOrTaken.notify_all();
                 return;
             }
         }
@@ -120,7 +130,9 @@ private:
 
     const std::size_t m_capacity;
     std::mutex m_mutex;
-    std::condition_variable m_changed;
+    // One item wakes one taker; pushers wait for room or, in a hand-over, for their value's taker.
+    std::condition_variable m_itemReady;
+    std::condition_variable m_roomOrTaken;
     std::deque<Item> m_items;
     std::uint64_t m_pushed = 0;
     std::uint64_t m_taken = 0;
