@@ -18,12 +18,13 @@ namespace {
 
 using fetchrelay::testsupport::FetchrelayRun;
 using fetchrelay::testsupport::FetchrelayTest;
+using fetchrelay::testsupport::kRelayContent;
+using fetchrelay::testsupport::kVersionA;
+using fetchrelay::testsupport::kVersionB;
 using fetchrelay::testsupport::RunCodes;
 using fetchrelay::testsupport::statesInPhaseOrder;
 using fetchrelay::testsupport::treeOf;
 
-const QString kA = QStringLiteral("A");
-const QString kB = QStringLiteral("B");
 const QString kWrongXxh = QStringLiteral("0123456789abcdef");
 
 // Content 31 in two versions: A with a compressed file of several chunks, a small file, an empty
@@ -85,11 +86,12 @@ bool contains(const std::vector<int> &codes, int code)
 TEST_F(FaultsTest, AChunkCorruptedOnceIsFetchedAgainAndTheInstallIsCorrect)
 {
     const DevServer::Content content = generate();
-    const QString chunk = content.chunkObjects(31, kA, QStringLiteral("data/a.pak")).value(1);
+    const QString chunk
+        = content.chunkObjects(kRelayContent, kVersionA, QStringLiteral("data/a.pak")).value(1);
     ASSERT_FALSE(chunk.isEmpty());
     server.corruptObject(chunk, 1, 100);
 
-    FetchrelayRun run(launchOptions(kA));
+    FetchrelayRun run(launchOptions(kVersionA));
     ASSERT_TRUE(run.started());
     ASSERT_TRUE(run.client().waitForCode(8, 120s)) << "no state 8";
     const RunCodes codes = run.codes();
@@ -99,8 +101,8 @@ TEST_F(FaultsTest, AChunkCorruptedOnceIsFetchedAgainAndTheInstallIsCorrect)
     // Caught as the chunk arrived, not by the whole-file hash.
     EXPECT_FALSE(contains(codes.events, 2101));
     EXPECT_GE(server.cdnCounter(chunk).requests, 2);
-    EXPECT_EQ(treeOf(path("game")), treeOf(content.tree(31, kA)));
-    EXPECT_EQ(run.cancel(31), 0);
+    EXPECT_EQ(treeOf(path("game")), treeOf(content.tree(kRelayContent, kVersionA)));
+    EXPECT_EQ(run.cancel(kRelayContent), 0);
 }
 
 TEST_F(FaultsTest, AWrongWholeFileHashReportsEvent2101AndTheFileIsBuiltAgain)
@@ -108,7 +110,7 @@ TEST_F(FaultsTest, AWrongWholeFileHashReportsEvent2101AndTheFileIsBuiltAgain)
     const DevServer::Content content = generate(
         QStringLiteral(R"({"name": "data/bad.bin", "size": 9000, "xxh": "%1"})").arg(kWrongXxh));
 
-    FetchrelayRun run(launchOptions(kA));
+    FetchrelayRun run(launchOptions(kVersionA));
     ASSERT_TRUE(run.started());
     ASSERT_TRUE(run.client().waitForCode(2101, 120s, 2)) << "no second 2101: no rebuild";
     const auto first = run.client().waitForCode(2101, 0s);
@@ -128,28 +130,28 @@ TEST_F(FaultsTest, AWrongWholeFileHashReportsEvent2101AndTheFileIsBuiltAgain)
     EXPECT_TRUE(statesInPhaseOrder(codes.states)) << ::testing::PrintToString(codes.states);
     EXPECT_FALSE(contains(codes.states, 8));
     EXPECT_FALSE(QFile::exists(path("game/data/bad.bin")));
-    EXPECT_EQ(run.cancel(31), 0);
+    EXPECT_EQ(run.cancel(kRelayContent), 0);
 }
 
 TEST_F(FaultsTest, AnErrorBodyForTheTargetManifestEndsAnUpdateWith304AndKeepsEveryInstalledFile)
 {
     const DevServer::Content content = generate();
     {
-        FetchrelayRun install(launchOptions(kA));
+        FetchrelayRun install(launchOptions(kVersionA));
         ASSERT_TRUE(install.started());
         ASSERT_TRUE(install.client().waitForCode(8, 120s)) << "A not installed";
-        ASSERT_EQ(install.cancel(31), 0);
+        ASSERT_EQ(install.cancel(kRelayContent), 0);
     }
     const auto installed = treeOf(path("game"));
-    ASSERT_EQ(installed, treeOf(content.tree(31, kA)));
+    ASSERT_EQ(installed, treeOf(content.tree(kRelayContent, kVersionA)));
 
     DevServer::ServiceSwitches switches;
     switches.more = {{"manifest_xxh", ""}};
-    server.setServiceSwitches(31, switches);
-    server.answerWithErrorBody(content.manifestObject(31, kB),
+    server.setServiceSwitches(kRelayContent, switches);
+    server.answerWithErrorBody(content.manifestObject(kRelayContent, kVersionB),
                                {{"code", 500}, {"msg", "internal error"}}, -1);
 
-    FetchrelayRun update(launchOptions(kB, kA));
+    FetchrelayRun update(launchOptions(kVersionB, kVersionA));
     ASSERT_TRUE(update.started());
     const auto failure = update.client().waitForCode(304, 120s);
     ASSERT_TRUE(failure) << "no failure 304";
@@ -159,7 +161,7 @@ TEST_F(FaultsTest, AnErrorBodyForTheTargetManifestEndsAnUpdateWith304AndKeepsEve
     EXPECT_TRUE(statesInPhaseOrder(codes.states)) << ::testing::PrintToString(codes.states);
     EXPECT_FALSE(contains(codes.states, 8));
     EXPECT_EQ(treeOf(path("game")), installed);
-    EXPECT_EQ(update.cancel(31), 0);
+    EXPECT_EQ(update.cancel(kRelayContent), 0);
 }
 
 // A first install that a fault ends with a coded failure.
@@ -186,9 +188,9 @@ TEST_P(FailedRunTest, EndsWithItsFailureAndNothingOutsideTheGameFolder)
 {
     const FailedRun &c = GetParam();
     const DevServer::Content content = generate(c.extraFileOfA);
-    server.setServiceSwitches(31, c.switches);
+    server.setServiceSwitches(kRelayContent, c.switches);
 
-    FetchrelayRun run(launchOptions(kA));
+    FetchrelayRun run(launchOptions(kVersionA));
     ASSERT_TRUE(run.started());
     const auto failure = run.client().waitForCode(c.failure, 120s);
     ASSERT_TRUE(failure) << "no failure " << c.failure;
@@ -202,7 +204,7 @@ TEST_P(FailedRunTest, EndsWithItsFailureAndNothingOutsideTheGameFolder)
     EXPECT_EQ(contains(codes.states, 9), c.errorState) << ::testing::PrintToString(codes.states);
     EXPECT_FALSE(contains(codes.states, 8));
     EXPECT_EQ(escapedNames(), QStringList());
-    EXPECT_EQ(run.cancel(31), 0);
+    EXPECT_EQ(run.cancel(kRelayContent), 0);
 }
 
 DevServer::ServiceSwitches serviceCode(int code)

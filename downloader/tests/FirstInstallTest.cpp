@@ -12,6 +12,8 @@ namespace {
 
 using fetchrelay::testsupport::FetchrelayRun;
 using fetchrelay::testsupport::FetchrelayTest;
+using fetchrelay::testsupport::kRelayContent;
+using fetchrelay::testsupport::kVersionA;
 using fetchrelay::testsupport::statesInPhaseOrder;
 using fetchrelay::testsupport::treeOf;
 
@@ -29,7 +31,7 @@ protected:
 
 TEST_F(FirstInstallTest, InstallsVersionAAndEndsOnCancel)
 {
-    FetchrelayRun run(launchOptions(QStringLiteral("A")));
+    FetchrelayRun run(launchOptions(kVersionA));
     ASSERT_TRUE(run.started());
 
     ASSERT_TRUE(run.client().waitForCode(8, 120s)) << "no state 8";
@@ -37,9 +39,9 @@ TEST_F(FirstInstallTest, InstallsVersionAAndEndsOnCancel)
     EXPECT_TRUE(statesInPhaseOrder(codes.states)) << ::testing::PrintToString(codes.states);
     EXPECT_EQ(codes.states.back(), 8);
     EXPECT_EQ(codes.events, (std::vector<int>{2001, 2002, 2005, 2006}));
-    EXPECT_EQ(treeOf(path("game")), treeOf(content.tree(31, QStringLiteral("A"))));
+    EXPECT_EQ(treeOf(path("game")), treeOf(content.tree(kRelayContent, kVersionA)));
 
-    EXPECT_EQ(run.cancel(31), 0);
+    EXPECT_EQ(run.cancel(kRelayContent), 0);
 }
 
 } // namespace

@@ -37,11 +37,13 @@ using relayclient::Message;
 using relayclient::RelayClient;
 using testsupport::codesOf;
 using testsupport::FetchrelayRun;
+using testsupport::kRelayContent;
+using testsupport::kVersionA;
+using testsupport::kVersionB;
 using testsupport::RunCodes;
 using testsupport::statesInPhaseOrder;
 using testsupport::treeOf;
 
-constexpr qint64 kRelayContent = 31;
 constexpr auto kRunLimit = 120s;
 constexpr int kSavedLimitMs = 60000;
 
@@ -120,14 +122,14 @@ protected:
     // install of A.
     relayclient::LaunchOptions options(Phase phase) const
     {
-        return phase == Phase::Chunks ? launchOptions(QStringLiteral("B"), QStringLiteral("local"))
-                                      : launchOptions(QStringLiteral("A"));
+        return phase == Phase::Chunks ? launchOptions(kVersionB, QStringLiteral("local"))
+                                      : launchOptions(kVersionA);
     }
 
     // A first install of A by a process of its own, ended with "3".
     void installA()
     {
-        FetchrelayRun run(launchOptions(QStringLiteral("A")));
+        FetchrelayRun run(launchOptions(kVersionA));
         ASSERT_TRUE(run.started());
         ASSERT_TRUE(run.client().waitForCode(8, kRunLimit)) << "no state 8 installing A";
         EXPECT_EQ(run.cancel(kRelayContent), 0);
@@ -162,13 +164,11 @@ protected:
     {
         QStringList objects;
         if (phase == Phase::Heads) {
-            objects.append(content.headObject(kRelayContent, QStringLiteral("A"),
-                                              filesWithChunks("A").first()));
+            objects.append(
+                content.headObject(kRelayContent, kVersionA, filesWithChunks(kVersionA).first()));
         } else {
-            const QString version
-                = phase == Phase::Chunks ? QStringLiteral("B") : QStringLiteral("A");
-            const QStringList changed
-                = content.changedChunks(kRelayContent, QStringLiteral("B")).keys();
+            const QString version = phase == Phase::Chunks ? kVersionB : kVersionA;
+            const QStringList changed = content.changedChunks(kRelayContent, kVersionB).keys();
             for (const QString &file : filesWithChunks(version)) {
                 const QStringList chunks = content.chunkObjects(kRelayContent, version, file);
                 const auto it = std::find_if(chunks.begin(), chunks.end(), [&](const QString &o) {
@@ -268,7 +268,7 @@ protected:
                 = QString::fromStdString(key).replace(QLatin1Char('\\'), QLatin1Char('/'));
             EXPECT_EQ(stampOf(game + QLatin1Char('/') + name), stamp) << "built again: " << key;
         }
-        const QString version = phase == Phase::Chunks ? QStringLiteral("B") : QStringLiteral("A");
+        const QString version = phase == Phase::Chunks ? kVersionB : kVersionA;
         EXPECT_EQ(treeOf(game), treeOf(content.tree(kRelayContent, version)));
     }
 

@@ -17,6 +17,11 @@
 
 namespace fetchrelay::testsupport {
 
+// The generated update content the end-to-end tests install: game and content 31, versions A and B.
+constexpr qint64 kRelayContent = 31;
+inline const QString kVersionA = QStringLiteral("A");
+inline const QString kVersionB = QStringLiteral("B");
+
 // The codes a process sent, by kind, each kind in arrival order.
 struct RunCodes
 {
@@ -81,13 +86,13 @@ protected:
                                   QStringLiteral("https://127.0.0.1:%1").arg(server.httpsPort()));
     }
 
-    // Content 31 of game 31 into the sandbox's "game" folder, from `origin` when given.
+    // The relay content into the sandbox's "game" folder, from `origin` when given.
     relayclient::LaunchOptions launchOptions(const QString &target,
                                              const QString &origin = {}) const
     {
         relayclient::LaunchOptions options;
-        options.gameId = 31;
-        options.contentId = 31;
+        options.gameId = int(kRelayContent);
+        options.contentId = int(kRelayContent);
         options.path = path(QStringLiteral("game"));
         options.env = QStringLiteral("live");
         options.targetVersion = target;
