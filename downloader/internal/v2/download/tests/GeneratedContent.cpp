@@ -3,6 +3,7 @@
 #include "base/Http.h"
 #include "base/task/BoundedQueue.h"
 #include "sumhead.pb.h"
+#include "testsupport/SmallContent.h"
 
 #include <QJsonArray>
 
@@ -66,19 +67,12 @@ bool GeneratedContent::start(const std::vector<GeneratedFile> &files)
                                 {"size", file.size},
                                 {"compress_method", file.compressMethod},
                                 {"cptb", file.cptb}});
-    const QJsonObject description{
-        {"content_id", 7},
-        {"seed", 2},
-        {"block_length", 1024},
-        {"blocks_per_chunk", 3},
-        {"versions",
-         QJsonArray{QJsonObject{{"version", "A"}, {"downloadable_id", 11}, {"files", list}}}}};
-    const QJsonObject generated
-        = server.command({{"cmd", "content.generate"}, {"description", description}});
-    const QJsonObject a
-        = generated["table"].toObject()["contents"].toObject()["7"].toObject()["A"].toObject();
+    DevServer::ContentRequest request;
+    request.description = testsupport::smallContentDescription(list);
+    const DevServer::Content generated = server.generateContent(request);
+    const QJsonObject a = generated.record(testsupport::kSmallContent, QStringLiteral("A"));
     key = a["aes_key"].toString().toStdString();
-    m_cdnBase = generated["base"].toString().toStdString();
+    m_cdnBase = generated.base.toStdString();
     Result<base::HttpResponse> manifest
         = base::HttpGet(a["manifest_url"].toString().toStdString(), false, 0);
     if (!manifest.ok()) {

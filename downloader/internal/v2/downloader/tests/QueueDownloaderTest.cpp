@@ -12,6 +12,7 @@
 #include "DevServer.h"
 #include "base/Http.h"
 #include "testsupport/LogCapture.h"
+#include "testsupport/SmallContent.h"
 
 #include <QJsonArray>
 
@@ -68,19 +69,12 @@ protected:
                                      {"compress_method", method},
                                      {"cptb", cptb},
                                      {"shuffle_blocks", true}});
-        const QJsonObject description{
-            {"content_id", 7},
-            {"seed", 2},
-            {"block_length", 1024},
-            {"blocks_per_chunk", 3},
-            {"versions",
-             QJsonArray{QJsonObject{{"version", "A"}, {"downloadable_id", 11}, {"files", files}}}}};
-        const QJsonObject generated
-            = server.command({{"cmd", "content.generate"}, {"description", description}});
-        const QJsonObject a
-            = generated["table"].toObject()["contents"].toObject()["7"].toObject()["A"].toObject();
+        DevServer::ContentRequest request;
+        request.description = testsupport::smallContentDescription(files);
+        const DevServer::Content generated = server.generateContent(request);
+        const QJsonObject a = generated.record(testsupport::kSmallContent, QStringLiteral("A"));
         key = a["aes_key"].toString().toStdString();
-        cdnBase = generated["base"].toString().toStdString();
+        cdnBase = generated.base.toStdString();
         const std::string manifest = rawGet(a["manifest_url"].toString().toStdString());
         ASSERT_FALSE(manifest.empty());
         const nlohmann::json parsed = nlohmann::json::parse(manifest);
