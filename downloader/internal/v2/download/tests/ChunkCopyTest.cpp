@@ -1,11 +1,10 @@
 #include "ChunkCopy.h"
 
-#include "GeneratedContent.h"
+#include "FirstChunkTest.h"
 #include "MemoryBlockSink.h"
 
 #include "base/ErrorCollector.h"
 #include "base/File.h"
-#include "testsupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -57,44 +56,21 @@ private:
     std::int64_t m_at = 0;
 };
 
-// The first chunk (three blocks of 1 KiB) of a generated file, rebuilt from installed files.
-class ChunkCopyTest : public ::testing::Test
+// The first chunk, rebuilt from installed files.
+class ChunkCopyTest : public FirstChunkTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(content.start({{"data/a.pak", 10000}}));
-        pool = downloader::QueueDownloader::NewQueueDownloader("fix-downloader", ctx, 1, meter);
-        head = content.head("data/a.pak");
-        chunk = head->Chunks.at(0);
-        chunkBytes = content.fetch(chunk.Url);
+        ASSERT_NO_FATAL_FAILURE(FirstChunkTest::SetUp());
         for (const common::SumBuf &sb : head->Sums) {
             if (sb.ChunkId == chunk.ChunkId)
-                blocks.push_back(chunkBytes.substr(std::size_t(sb.ChunkOffset), std::size_t(sb.Len)));
+                blocks.push_back(
+                    chunkBytes.substr(std::size_t(sb.ChunkOffset), std::size_t(sb.Len)));
         }
         ASSERT_EQ(3u, blocks.size());
     }
-    void TearDown() override
-    {
-        cancel();
-        pool->Close();
-    }
 
-    std::shared_ptr<ChunkWriter> makeWriter(const std::shared_ptr<MemoryBlockSink> &sink,
-                                            std::vector<std::int64_t> oldOffsets)
-    {
-        std::vector<common::SumBuf> sbs;
-        std::vector<int> indexes;
-        for (std::size_t i = 0; i < head->Sums.size(); ++i) {
-            if (head->Sums[i].ChunkId == chunk.ChunkId) {
-                sbs.push_back(head->Sums[i]);
-                indexes.push_back(int(i));
-            }
-        }
-        return std::make_shared<ChunkWriter>(ctx, settings, chunk.ChunkId,
-                                             std::int32_t(chunk.DecompressSize), chunk.Url, sink,
-                                             0, sbs, indexes, std::move(oldOffsets));
-    }
     // An installed file under the game folder; none for an empty text.
     void install(const std::string &name, const std::string &bytes)
     {
@@ -118,17 +94,6 @@ protected:
         return m;
     }
 
-    GeneratedContent content;
-    LogCapture log;
-    downloader::RateCalculator meter;
-    std::pair<ContextPtr, CancelFunc> run = WithCancel(Context::background());
-    ContextPtr ctx = run.first;
-    CancelFunc cancel = run.second;
-    EngineSettings settings;
-    std::shared_ptr<downloader::QueueDownloader> pool;
-    std::shared_ptr<common::SumHead> head;
-    common::SumChunk chunk;
-    std::string chunkBytes;
     std::vector<std::string> blocks;
     std::map<std::string, std::vector<std::int64_t>> reads;
     const std::string game = std::string(std::getenv("HOME")) + "/game";
@@ -148,7 +113,7 @@ TEST_F(ChunkCopyTest, ACopiedChunkIsReadInOffsetOrderAndAnUnusableSourceIsFetche
     struct Case
     {
         const char *name;
-        std::string sameFile;             // the old version of data/a.pak; empty: deleted
+        std::string sameFile;              // the old version of data/a.pak; empty: deleted
         std::vector<std::int64_t> offsets; // of the chunk's blocks in it; -1: from elsewhere
         std::optional<CrossFileMatchInfo> matches;
         int fetches;
@@ -161,7 +126,11 @@ TEST_F(ChunkCopyTest, ACopiedChunkIsReadInOffsetOrderAndAnUnusableSourceIsFetche
         {"old file changed", changed, {1024, 0, -1}, fromOther, 1, {0}},
         {"offset beyond the old file", blocks[1] + blocks[0], {1024, 0, 4096}, {}, 1, {0}},
         {"block with neither offset nor match", blocks[1] + blocks[0], {1024, 0, -1}, {}, 1, {}},
-        {"match beyond the installed list", blocks[1] + blocks[0], {1024, 0, -1}, beyondList, 1,
+        {"match beyond the installed list",
+         blocks[1] + blocks[0],
+         {1024, 0, -1},
+         beyondList,
+         1,
          {0}},
     };
     install("lib/other.bin", pad + blocks[2]);
@@ -171,8 +140,8 @@ TEST_F(ChunkCopyTest, ACopiedChunkIsReadInOffsetOrderAndAnUnusableSourceIsFetche
         reads.clear();
         install("data/a.pak", c.sameFile);
         auto sink = std::make_shared<MemoryBlockSink>();
-        ChunkCopyV2 copy(ctx, settings, pool, content.key, 0, c.matches,
-                         {origin("lib/other.bin")}, game, notingReads());
+        ChunkCopyV2 copy(ctx, settings, pool, content.key, 0, c.matches, {origin("lib/other.bin")},
+                         game, notingReads());
         ASSERT_FALSE(copy.OpenOldFile("data/a.pak"));
         EXPECT_FALSE(copy.CopySame(makeWriter(sink, c.offsets)));
         ASSERT_TRUE(sink->waitComplete());
@@ -195,8 +164,8 @@ TEST_F(ChunkCopyTest, AReadRefusedBecauseAnotherProcessHoldsTheFileIs201)
     } catch (const base::Exception &e) {
         EXPECT_EQ(201, e.Code);
         EXPECT_EQ(0u, e.Msg.find("file is locked by another process when copy, path: " + game
-                                 + "/data/a.pak, src path: " + game + "/data/a.pak, chunk id: "
-                                 + chunk.ChunkId + ", error: "))
+                                 + "/data/a.pak, src path: " + game
+                                 + "/data/a.pak, chunk id: " + chunk.ChunkId + ", error: "))
             << e.Msg;
     }
     EXPECT_EQ(0, content.requests(chunk.Url));

@@ -1,6 +1,7 @@
 #include "ChunkWriter.h"
 #include "ChunkFiles.h"
 
+#include "FirstChunkTest.h"
 #include "GeneratedContent.h"
 #include "MemoryBlockSink.h"
 
@@ -184,55 +185,12 @@ TEST_F(ChunkWriterTest, ACancelledCloseGivesUpTheWriter)
     EXPECT_FALSE(w->builder());
 }
 
-// The first chunk of a generated file, read back from its chunk file or fetched.
-class ChunkReadTest : public ::testing::Test
+// The first chunk, read back from its chunk file or fetched.
+class ChunkReadTest : public FirstChunkTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(content.start({{"data/a.pak", 10000}}));
-        pool = downloader::QueueDownloader::NewQueueDownloader("chunk-downloader", ctx, 1, meter);
-        head = content.head("data/a.pak");
-        chunk = head->Chunks.at(0);
-        chunkBytes = content.fetch(chunk.Url);
-        ASSERT_EQ(std::int64_t(chunkBytes.size()), chunk.DecompressSize);
-    }
-    void TearDown() override
-    {
-        cancel();
-        pool->Close();
-    }
-
-    std::shared_ptr<ChunkWriter> makeWriter()
-    {
-        std::vector<common::SumBuf> sbs;
-        std::vector<int> indexes;
-        for (std::size_t i = 0; i < head->Sums.size(); ++i) {
-            if (head->Sums[i].ChunkId == chunk.ChunkId) {
-                sbs.push_back(head->Sums[i]);
-                indexes.push_back(int(i));
-            }
-        }
-        return std::make_shared<ChunkWriter>(
-            ctx, settings, chunk.ChunkId, std::int32_t(chunk.DecompressSize), chunk.Url, builder, 0,
-            sbs, indexes, std::vector<std::int64_t>(sbs.size(), -1));
-    }
-
-    GeneratedContent content;
-    LogCapture log;
-    downloader::RateCalculator meter;
-    ContextPtr ctx;
-    CancelFunc cancel;
-    EngineSettings settings;
-    std::shared_ptr<downloader::QueueDownloader> pool;
-    std::shared_ptr<common::SumHead> head;
-    common::SumChunk chunk;
-    std::string chunkBytes;
     std::shared_ptr<MemoryBlockSink> builder = std::make_shared<MemoryBlockSink>();
     const std::string chunkRoot = std::string(std::getenv("HOME")) + "/chunks";
-
-public:
-    ChunkReadTest() { std::tie(ctx, cancel) = WithCancel(Context::background()); }
 };
 
 TEST_F(ChunkReadTest, AChunkFileIsReadBackAndABadOrMissingOneIsFetched)
@@ -265,7 +223,7 @@ TEST_F(ChunkReadTest, AChunkFileIsReadBackAndABadOrMissingOneIsFetched)
         }
 
         ChunkRead reader(ctx, pool, content.key, 0, chunkRoot);
-        reader.ReadChunk(makeWriter());
+        reader.ReadChunk(makeWriter(builder));
         ASSERT_TRUE(builder->waitComplete());
         EXPECT_EQ(builder->completed, std::vector<int>{0});
         EXPECT_EQ(builder->disk, chunkBytes) << "the chunk's blocks are the file's first blocks";
