@@ -87,7 +87,11 @@ public:
         *error = openError;
         return nullptr;
     }
-    bool sendSignal(quint32, int) const override { return false; }
+    std::unique_ptr<platform::ProcessHandle> open(const ProcessEntry &entry,
+                                                  int *error) const override
+    {
+        return open(entry.pid, error);
+    }
     std::optional<qint64> privateWorkingSetKiB(quint32) const override { return std::nullopt; }
     std::optional<platform::ProcessMemoryKiB> memory(quint32) const override
     {
