@@ -165,8 +165,13 @@ std::optional<ProcessEntry> LinuxProcessLayer::process(quint32 pid) const
     const QByteArray commandLine
         = procfs::readFile(procPath(pid, "cmdline")).value_or(QByteArray());
     entry.exeName = fileNameOf(QString::fromLocal8Bit(commandLine.left(commandLine.indexOf('\0'))));
-    if (entry.exeName.isEmpty())
-        entry.exeName = QString::fromLocal8Bit(procfs::readLine(procPath(pid, "comm")));
+    if (entry.exeName.isEmpty()) {
+        // The kernel ends the name with a line end; the name itself may hold more.
+        QByteArray name = procfs::readFile(procPath(pid, "comm")).value_or(QByteArray());
+        if (name.endsWith('\n'))
+            name.chop(1);
+        entry.exeName = QString::fromLocal8Bit(name);
+    }
     return entry;
 }
 
