@@ -219,9 +219,8 @@ std::unique_ptr<ProcessHandle> LinuxProcessLayer::open(const ProcessEntry &entry
     return openProcess(entry.pid, entry.startTime, error);
 }
 
-std::unique_ptr<ProcessHandle> LinuxProcessLayer::openProcess(quint32 pid,
-                                                              std::optional<quint64> expectedStart,
-                                                              int *error) const
+std::unique_ptr<ProcessHandle>
+LinuxProcessLayer::openProcess(quint32 pid, std::optional<quint64> expectedStart, int *error) const
 {
     if (pid == 0 || pid > static_cast<quint32>(INT_MAX)) {
         *error = ESRCH;

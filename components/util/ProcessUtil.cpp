@@ -306,8 +306,9 @@ void closeAllProcessesOfExecutable(const QString &executable, int waitMs, unsign
         return;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         const QList<ProcessEntry> entries = entriesOfExecutable(executable, strict);
-        const auto last = std::find_if(entries.crbegin(), entries.crend(),
-                                       [](const ProcessEntry &entry) { return entry.pid != ownPid(); });
+        const auto last
+            = std::find_if(entries.crbegin(), entries.crend(),
+                           [](const ProcessEntry &entry) { return entry.pid != ownPid(); });
         if (last == entries.crend() || last->pid == 0
             || !closeOpened(openProcess(*last), waitMs, settleMs))
             return;

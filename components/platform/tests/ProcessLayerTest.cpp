@@ -34,9 +34,7 @@ protected:
         writeFile(QStringLiteral("proc/70/cmdline"), {});
         writeFile(QStringLiteral("proc/70/comm"), "kworker/0:1-eve\n");
         // A name that holds a line end and a ')'; its start time (field 22) is given.
-        addProcess(80,
-                   "80 (a) b\nc) S 60 80 80 0 -1 4194560 0 0 0 0 0 0 0 0 20 0 1 0 12345",
-                   {});
+        addProcess(80, "80 (a) b\nc) S 60 80 80 0 -1 4194560 0 0 0 0 0 0 0 0 20 0 1 0 12345", {});
         writeFile(QStringLiteral("proc/80/cmdline"), {});
         writeFile(QStringLiteral("proc/80/comm"), "a) b\nc\n");
         addProcess(100, "100 (late) R 42 100 100", "/usr/bin/late");
@@ -67,12 +65,9 @@ TEST_F(ProcessLayerFixture, SnapshotListsLiveProcessesInPidOrder)
         quint64 startTime;
     };
     const QList<Expected> expected = {
-        {1, 0, "init", "/sbin/init", 0},
-        {42, 7, "game", "/opt/game/bin/game", 0},
-        {60, 1, "other-tool", "", 0},
-        {70, 2, "kworker/0:1-eve", "", 0},
-        {80, 60, "a) b\nc", "", 12345},
-        {100, 42, "late", "/usr/bin/late", 0},
+        {1, 0, "init", "/sbin/init", 0}, {42, 7, "game", "/opt/game/bin/game", 0},
+        {60, 1, "other-tool", "", 0},    {70, 2, "kworker/0:1-eve", "", 0},
+        {80, 60, "a) b\nc", "", 12345},  {100, 42, "late", "/usr/bin/late", 0},
     };
     ASSERT_EQ(entries->size(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {

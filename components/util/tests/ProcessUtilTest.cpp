@@ -369,10 +369,10 @@ TEST_F(ProcessUtilTest, AnIdGivenOutAgainLeavesItsNewProgramAlone)
         for (const char *moment : {"listed", "opened"}) {
             SCOPED_TRACE(std::string(operation) + ", id given out again once " + moment);
             QProcess run;
-            run.start(unshare.first(), unshare.mid(1)
-                                           + QStringList{kPidReuse, QString::fromLatin1(operation),
-                                                         QString::fromLatin1(moment), target,
-                                                         kProbe});
+            run.start(unshare.first(),
+                      unshare.mid(1)
+                          + QStringList{kPidReuse, QString::fromLatin1(operation),
+                                        QString::fromLatin1(moment), target, kProbe});
             ASSERT_TRUE(run.waitForFinished(60000));
             const QByteArray said = run.readAllStandardOutput().trimmed();
             if (run.exitCode() == 77)
