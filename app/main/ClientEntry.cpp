@@ -41,8 +41,8 @@ bool ownedByThisUser(quint32 pid)
 }
 
 // The process that has the id, opened, when it is a client process of this user other than this
-// one; null otherwise. The opening checks that the process still started when the checked entry
-// says, so the checks and the handle concern one process even when the id is given out again.
+// one; null otherwise. Opening the checked entry confirms its start time, so the checks and the
+// handle concern one process even when the id has been given out again meanwhile.
 std::unique_ptr<platform::ProcessHandle> openOtherClientOfThisUser(quint32 pid)
 {
     if (pid == quint32(::getpid()))

@@ -38,8 +38,8 @@ struct ProcessEntry
     // Absolute path of the executable, without the " (deleted)" mark of a replaced file; empty
     // when the process cannot be opened.
     QString imagePath;
-    // When the process started, in clock ticks after boot (/proc/<pid>/stat); 0 when unknown.
-    // Together with the id it names one process.
+    // When the process started, in clock ticks after boot (field 22 of /proc/<pid>/stat; 0 when
+    // the file lacks it). Together with the id it names one process.
     quint64 startTime = 0;
 
     bool canBeOpened() const { return !imagePath.isEmpty(); }

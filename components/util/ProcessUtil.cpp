@@ -147,8 +147,8 @@ bool waitForExit(const OpenedProcess &process, int waitMs, unsigned settleMs)
     return true;
 }
 
-// closeProcessWindows's rule for a process opened beforehand. The window is looked up by id, so
-// it is used only while the process still runs.
+// closeProcessWindows's rule for a process opened beforehand. The window is found by id; it is
+// used only when the process still runs after the look-up, since the id was then still its own.
 bool closeOpened(const OpenedProcess &process, int waitMs, unsigned settleMs)
 {
     const HWND window = findProcessWindow(process.pid);

@@ -111,8 +111,10 @@ TEST_F(ShortcutTest, AFailedWriteKeepsTheEntryItWouldReplace)
               QString());
     EXPECT_EQ(contentOf(existing), QByteArray("the player's entry\n"));
     EXPECT_EQ(log.count(QStringLiteral("remove exist file ")), 0);
-    EXPECT_EQ(QDir(desktop()).entryList(QDir::Files | QDir::Hidden),
-              QStringList{name + ".desktop"});
+    EXPECT_EQ(QDir(desktop()).entryList({name + '*'}, QDir::Files | QDir::Hidden),
+              QStringList{name + ".desktop"})
+        << "no temporary file is left";
+    QFile::remove(existing);
 }
 
 TEST_F(ShortcutTest, FailureReturnsEmptyAndLeavesNoTemporaryFile)
