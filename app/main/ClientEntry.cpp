@@ -40,19 +40,26 @@ bool ownedByThisUser(quint32 pid)
     return ::stat(path.constData(), &st) == 0 && st.st_uid == ::geteuid();
 }
 
-// A client process of this user other than this one.
-bool isOtherClientOfThisUser(quint32 pid)
+// The process that has the id, opened, when it is a client process of this user other than this
+// one; null otherwise. Opening the checked entry confirms its start time, so the checks and the
+// handle concern one process even when the id has been given out again meanwhile.
+std::unique_ptr<platform::ProcessHandle> openOtherClientOfThisUser(quint32 pid)
 {
-    if (pid == quint32(::getpid()) || !ownedByThisUser(pid))
-        return false;
-    const auto entry = platform::ProcessLayer::instance()->process(pid);
-    return entry && entry->exeName.compare(clientProgram(), Qt::CaseInsensitive) == 0;
+    if (pid == quint32(::getpid()))
+        return nullptr;
+    const auto layer = platform::ProcessLayer::instance();
+    const auto entry = layer->process(pid);
+    if (!entry || entry->exeName.compare(clientProgram(), Qt::CaseInsensitive) != 0
+        || !ownedByThisUser(pid))
+        return nullptr;
+    int error = 0;
+    return layer->open(*entry, &error);
 }
 
 quint32 firstOtherClientOfThisUser()
 {
     for (const quint32 pid : Util::getPidsOfExecutable(clientProgram(), false)) {
-        if (isOtherClientOfThisUser(pid))
+        if (openOtherClientOfThisUser(pid))
             return pid;
     }
     return 0;
@@ -125,10 +132,7 @@ QString handOverFromRunningInstance(const ApplicationSingleton &singleton,
         if (pid < 1)
             break;
         // Only a client process of this user is ended; anything else counts as not opened.
-        int error = 0;
-        const auto process = isOtherClientOfThisUser(quint32(pid))
-                                 ? platform::ProcessLayer::instance()->open(quint32(pid), &error)
-                                 : nullptr;
+        const auto process = openOtherClientOfThisUser(quint32(pid));
         if (!process) {
             handOver += QStringLiteral(" | OpenProcess false");
             break;

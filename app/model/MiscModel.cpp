@@ -215,6 +215,7 @@ bool MiscModel::createStoreShortcutViaShellLink(const QString &target, const QSt
     entry.name = name;
     entry.command = QStringList{target, arguments};
     entry.icon = icon;
+    entry.executable = true;
     const int separator = target.lastIndexOf(QLatin1Char('/'));
     if (separator >= 0)
         entry.workingDirectory = target.left(separator);

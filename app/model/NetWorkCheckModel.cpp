@@ -156,7 +156,9 @@ bool NetWorkCheckModel::canAllocatePort()
 bool NetWorkCheckModel::runProcess(const QString &host)
 {
     QProcess ping;
-    ping.start(QStringLiteral("ping"), {QStringLiteral("-c"), QStringLiteral("2"), host},
+    // "--": a host that begins with "-" is still a host, never an option.
+    ping.start(QStringLiteral("ping"),
+               {QStringLiteral("-c"), QStringLiteral("2"), QStringLiteral("--"), host},
                QIODevice::ReadWrite);
     if (!ping.waitForFinished(netcheck::kPingTimeoutMs)) {
         ping.kill();

@@ -54,7 +54,8 @@ public:
 
     bool checkHostsFile(const QStringList &hosts, QString &matchedHost);
     NetworkSettings getNetworkSettings();
-    // Whether `host` answers "ping -c 2" within 30000 ms; a ping still running then is ended.
+    // Whether `host` answers "ping -c 2 -- <host>" within 30000 ms; a ping still running then is
+    // ended.
     bool runProcess(const QString &host);
     // Whether the port manager can hand out a local port (which stays handed out).
     bool canAllocatePort();

@@ -98,23 +98,24 @@ void SqlModel::clearLoaded()
 
 void SqlModel::fetchHiddenGames(std::function<void(bool loaded)> done)
 {
-    LogicRequest().getGameLibraryHiddenAppList([weak = weakSelf(this), done](HiddenGamesResp response) {
-        const auto self = weak.lock();
-        const bool loaded = self && response.ok && response.code == 200;
-        if (loaded) {
-            QList<int> ids;
-            for (const CommonDataType::HiddenGame &game : response.data) {
-                if (!ids.contains(game.app_id))
-                    ids.append(game.app_id);
+    LogicRequest().getGameLibraryHiddenAppList(
+        [weak = weakSelf(this), done](HiddenGamesResp response) {
+            const auto self = weak.lock();
+            const bool loaded = self && !RespModel::respHasError(response, kModelId);
+            if (loaded) {
+                QList<int> ids;
+                for (const CommonDataType::HiddenGame &game : response.data) {
+                    if (!ids.contains(game.app_id))
+                        ids.append(game.app_id);
+                }
+                std::lock_guard<std::mutex> lock(self->m_mutex);
+                self->m_hiddenGames = ids;
+                self->m_loaded = true;
+            } else {
+                SPDLOG_WARN("SqlModel::fetchHiddenGames: the hidden list was not loaded, code {}",
+                            response.code);
             }
-            std::lock_guard<std::mutex> lock(self->m_mutex);
-            self->m_hiddenGames = ids;
-            self->m_loaded = true;
-        } else {
-            SPDLOG_WARN("SqlModel::fetchHiddenGames: the hidden list was not loaded, code {}",
-                        response.code);
-        }
-        if (done)
-            done(loaded);
-    });
+            if (done)
+                done(loaded);
+        });
 }

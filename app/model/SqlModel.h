@@ -43,9 +43,10 @@ public:
     // Cleared when the session's user is reset, so that the next brief-list fetch loads the
     // list again.
     void clearLoaded();
-    // Replaces the list with the server's hidden list. On a reply without error the list is
-    // replaced and the loaded flag set; otherwise nothing changes. `done` (may be empty) runs
-    // on the GUI thread afterwards with whether the list was loaded.
+    // Replaces the list with the server's hidden list. The reply is judged by respHasError, so
+    // a session-ending code ends the session. On a reply without error the list is replaced and
+    // the loaded flag set; otherwise nothing changes. `done` (may be empty) runs on the GUI
+    // thread afterwards with whether the list was loaded.
     void fetchHiddenGames(std::function<void(bool loaded)> done);
 
     // The game of a single-game channel installation that the client shows to a guest.

@@ -86,6 +86,15 @@ QFileDevice::FileError writeDesktopEntry(const QString &filePath, const DesktopE
     if (!file.open(QIODevice::WriteOnly))
         return file.error();
     file.write(desktopEntryText(entry));
+    // Set on the temporary file, so the entry appears with its final mode.
+    if (entry.executable
+        && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                | QFileDevice::ExeOther)) {
+        file.cancelWriting();
+        return QFileDevice::PermissionsError;
+    }
     if (!file.commit())
         return file.error() == QFileDevice::NoError ? QFileDevice::WriteError : file.error();
     return QFileDevice::NoError;

@@ -27,6 +27,9 @@ struct DesktopEntry
     // The working folder; not written when empty.
     QString workingDirectory;
     bool hidden = false;
+    // Marks the file executable (0755), as desktops require of a launcher on the desktop;
+    // otherwise the file keeps the mode of the entry it replaces.
+    bool executable = false;
 };
 
 // Writes `entry` to `filePath` (the folder must exist). NoError on success.

@@ -33,6 +33,14 @@ QByteArray readLine(const QString &path)
     return (end < 0 ? *content : content->left(end)).trimmed();
 }
 
+std::optional<QList<QByteArray>> statFields(const QByteArray &stat)
+{
+    const int close = stat.lastIndexOf(')');
+    if (close < 0)
+        return std::nullopt;
+    return stat.mid(close + 1).simplified().split(' ');
+}
+
 std::optional<qint64> kibField(const QByteArray &content, const QByteArray &name)
 {
     const QByteArray key = name + ':';

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -14,6 +15,11 @@ std::optional<QByteArray> readFile(const QString &path);
 
 // The first line of the file without its line end and surrounding blanks; empty when unreadable.
 QByteArray readLine(const QString &path);
+
+// The fields of a /proc/<pid>/stat text that follow the process name: the state (field 3) first.
+// The name ends at the last ')', since it may itself hold blanks, parentheses and line ends.
+// Nothing when the text holds no name.
+std::optional<QList<QByteArray>> statFields(const QByteArray &stat);
 
 // The number in KiB of a "Name:   1234 kB" line of a /proc status-like file; nothing when the
 // field is absent.

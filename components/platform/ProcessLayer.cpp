@@ -25,6 +25,16 @@ namespace {
 
 const QString kDeletedMark = QStringLiteral(" (deleted)");
 
+// Indexes into procfs::statFields: the fields 4 (parent id) and 22 (start time) of the file.
+constexpr int kParentField = 1;
+constexpr int kStartTimeField = 19;
+
+std::optional<QList<QByteArray>> statFieldsOf(const QString &statPath)
+{
+    const auto stat = procfs::readFile(statPath);
+    return stat ? procfs::statFields(*stat) : std::nullopt;
+}
+
 QString fileNameOf(const QString &path)
 {
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
@@ -62,9 +72,9 @@ public:
 
     bool wait(int ms) override { return pollReadable(m_fd, ms); }
 
-    bool terminate() override
+    bool sendSignal(int signal) override
     {
-        return ::pidfd_send_signal(m_fd, SIGKILL, nullptr, 0) == 0 || errno == ESRCH;
+        return ::pidfd_send_signal(m_fd, signal, nullptr, 0) == 0 || errno == ESRCH;
     }
 
     quint32 exitCode() override { return wait(0) ? 0 : kStillActive; }
@@ -73,13 +83,16 @@ private:
     int m_fd;
 };
 
-// For kernels without pidfds: looks at /proc/<pid> every 100 ms.
+// For kernels without pidfds: looks at /proc/<pid> every 100 ms. The process is the one with the
+// start time seen at opening; the id is signalled only after a look that it still has it, which
+// leaves a window that only a pidfd closes.
 class PollingHandle : public ProcessHandle
 {
 public:
-    PollingHandle(const LinuxProcessLayer &layer, quint32 pid)
+    PollingHandle(const LinuxProcessLayer &layer, quint32 pid, quint64 startTime)
         : m_layer(layer)
         , m_pid(pid)
+        , m_startTime(startTime)
     {}
 
     bool wait(int ms) override
@@ -96,21 +109,31 @@ public:
         return true;
     }
 
-    bool terminate() override
+    bool sendSignal(int signal) override
     {
-        return ::kill(static_cast<pid_t>(m_pid), SIGKILL) == 0 || errno == ESRCH;
+        return ended() || ::kill(static_cast<pid_t>(m_pid), signal) == 0 || errno == ESRCH;
     }
 
     quint32 exitCode() override { return ended() ? 0 : kStillActive; }
 
 private:
-    bool ended() const { return !m_layer.process(m_pid); }
+    bool ended() const
+    {
+        const auto entry = m_layer.process(m_pid);
+        return !entry || entry->startTime != m_startTime;
+    }
 
     const LinuxProcessLayer &m_layer;
     quint32 m_pid;
+    quint64 m_startTime;
 };
 
 } // namespace
+
+bool ProcessHandle::terminate()
+{
+    return sendSignal(SIGKILL);
+}
 
 LinuxProcessLayer::LinuxProcessLayer(QString root)
     : m_procRoot(QDir::cleanPath(root + QStringLiteral("/proc")))
@@ -124,19 +147,14 @@ QString LinuxProcessLayer::procPath(quint32 pid, const char *entry) const
 
 std::optional<ProcessEntry> LinuxProcessLayer::process(quint32 pid) const
 {
-    // "<pid> (<comm>) <state> <ppid> ...": the name may hold blanks and parentheses, so the
-    // fields are read after the last ')'.
-    const QByteArray stat = procfs::readLine(procPath(pid, "stat"));
-    const int close = stat.lastIndexOf(')');
-    if (close < 0)
-        return std::nullopt;
-    const QList<QByteArray> fields = stat.mid(close + 1).trimmed().split(' ');
-    if (fields.size() < 2 || fields[0] == "Z" || fields[0] == "X")
+    const auto fields = statFieldsOf(procPath(pid, "stat"));
+    if (!fields || fields->size() <= kParentField || fields->at(0) == "Z" || fields->at(0) == "X")
         return std::nullopt;
 
     ProcessEntry entry;
     entry.pid = pid;
-    entry.parentPid = fields[1].toUInt();
+    entry.parentPid = fields->at(kParentField).toUInt();
+    entry.startTime = fields->value(kStartTimeField).toULongLong();
     entry.imagePath = procfs::readLink(procPath(pid, "exe"));
     if (entry.imagePath.endsWith(kDeletedMark))
         entry.imagePath.chop(kDeletedMark.size());
@@ -147,8 +165,13 @@ std::optional<ProcessEntry> LinuxProcessLayer::process(quint32 pid) const
     const QByteArray commandLine
         = procfs::readFile(procPath(pid, "cmdline")).value_or(QByteArray());
     entry.exeName = fileNameOf(QString::fromLocal8Bit(commandLine.left(commandLine.indexOf('\0'))));
-    if (entry.exeName.isEmpty())
-        entry.exeName = QString::fromLocal8Bit(procfs::readLine(procPath(pid, "comm")));
+    if (entry.exeName.isEmpty()) {
+        // The kernel ends the name with a line end; the name itself may hold more.
+        QByteArray name = procfs::readFile(procPath(pid, "comm")).value_or(QByteArray());
+        if (name.endsWith('\n'))
+            name.chop(1);
+        entry.exeName = QString::fromLocal8Bit(name);
+    }
     return entry;
 }
 
@@ -178,33 +201,58 @@ std::optional<QList<ProcessEntry>> LinuxProcessLayer::snapshot(int *error) const
     return entries;
 }
 
+std::optional<quint64> LinuxProcessLayer::startTime(quint32 pid) const
+{
+    const auto fields = statFieldsOf(procPath(pid, "stat"));
+    bool ok = false;
+    const quint64 ticks = fields ? fields->value(kStartTimeField).toULongLong(&ok) : 0;
+    return ok ? std::optional<quint64>(ticks) : std::nullopt;
+}
+
 std::unique_ptr<ProcessHandle> LinuxProcessLayer::open(quint32 pid, int *error) const
+{
+    return openProcess(pid, std::nullopt, error);
+}
+
+std::unique_ptr<ProcessHandle> LinuxProcessLayer::open(const ProcessEntry &entry, int *error) const
+{
+    return openProcess(entry.pid, entry.startTime, error);
+}
+
+std::unique_ptr<ProcessHandle>
+LinuxProcessLayer::openProcess(quint32 pid, std::optional<quint64> expectedStart, int *error) const
 {
     if (pid == 0 || pid > static_cast<quint32>(INT_MAX)) {
         *error = ESRCH;
         return nullptr;
     }
-    const auto id = static_cast<pid_t>(pid);
-    if (::kill(id, 0) != 0) {
+    std::unique_ptr<ProcessHandle> handle;
+    const int fd = ::pidfd_open(static_cast<pid_t>(pid), 0);
+    if (fd >= 0) {
+        handle = std::make_unique<PidfdHandle>(fd);
+    } else if (errno == ENOSYS) {
+        const auto started = startTime(pid);
+        if (!started) {
+            *error = ESRCH;
+            return nullptr;
+        }
+        handle = std::make_unique<PollingHandle>(*this, pid, *started);
+    } else {
         *error = errno;
         return nullptr;
     }
-    const int fd = ::pidfd_open(id, 0);
-    if (fd >= 0)
-        return std::make_unique<PidfdHandle>(fd);
-    if (errno == ENOSYS)
-        return std::make_unique<PollingHandle>(*this, pid);
-    *error = errno;
-    return nullptr;
-}
-
-bool LinuxProcessLayer::sendSignal(quint32 pid, int signal) const
-{
-    if (pid == 0 || pid > static_cast<quint32>(INT_MAX)) {
-        errno = ESRCH;
-        return false;
+    // Signal 0 only asks whether this user may signal the process.
+    if (!handle->sendSignal(0)) {
+        *error = errno;
+        return nullptr;
     }
-    return ::kill(static_cast<pid_t>(pid), signal) == 0;
+    // Read after opening: when the process that has the id now started as the entry says, it
+    // held the id all along, so the handle is that process's.
+    if (expectedStart && startTime(pid) != expectedStart) {
+        *error = ESRCH;
+        return nullptr;
+    }
+    return handle;
 }
 
 std::optional<qint64> LinuxProcessLayer::privateWorkingSetKiB(quint32 pid) const

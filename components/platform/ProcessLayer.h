@@ -8,6 +8,11 @@
 // once it has ended, since only a parent can learn a process's real status (and QProcess reaps
 // its own children). Termination is SIGKILL; the exit code 1 that TerminateProcess imposes cannot
 // be. Errors are errno values.
+//
+// A process id is given out again once its process has ended, so an id read earlier may by now
+// name an unrelated program. A snapshot entry therefore carries the process's start time, opening
+// an entry checks it, and an opened process is signalled only through its handle (a pidfd), which
+// keeps naming the process it was opened for.
 #pragma once
 
 #include "ProcessWideLayer.h"
@@ -33,6 +38,9 @@ struct ProcessEntry
     // Absolute path of the executable, without the " (deleted)" mark of a replaced file; empty
     // when the process cannot be opened.
     QString imagePath;
+    // When the process started, in clock ticks after boot (field 22 of /proc/<pid>/stat; 0 when
+    // the file lacks it). Together with the id it names one process.
+    quint64 startTime = 0;
 
     bool canBeOpened() const { return !imagePath.isEmpty(); }
 };
@@ -52,8 +60,11 @@ public:
     virtual ~ProcessHandle() = default;
     // Waits at most `ms` milliseconds (0: just looks); true once the process has ended.
     virtual bool wait(int ms) = 0;
-    // Sends SIGKILL; true when the signal was sent or the process had already ended.
-    virtual bool terminate() = 0;
+    // Sends `signal` to the opened process; true when it was sent or the process had already
+    // ended (errno otherwise). Never reaches a process that took over the id.
+    virtual bool sendSignal(int signal) = 0;
+    // Sends SIGKILL, as sendSignal does.
+    bool terminate();
     // kStillActive while the process runs, 0 once it has ended.
     virtual quint32 exitCode() = 0;
 };
@@ -71,17 +82,17 @@ public:
     // One process as the snapshot would list it; nothing when it is not running.
     virtual std::optional<ProcessEntry> process(quint32 pid) const = 0;
 
-    // Opens a process for waiting and terminating. Null, with `error` set, when the process is
-    // gone (ESRCH) or may not be signalled by this user (EPERM).
+    // Opens the process that has the id now, for waiting and signalling. Null, with `error` set,
+    // when the process is gone (ESRCH) or may not be signalled by this user (EPERM).
     virtual std::unique_ptr<ProcessHandle> open(quint32 pid, int *error) const = 0;
-    // Sends `signal` to `pid`; false (errno) when it could not be sent.
-    virtual bool sendSignal(quint32 pid, int signal) const = 0;
+    // Opens the process that `entry` describes, as open(pid) does; null with ESRCH also when the
+    // id now belongs to a process with another start time.
+    virtual std::unique_ptr<ProcessHandle> open(const ProcessEntry &entry, int *error) const = 0;
 
     // Private_Clean + Private_Dirty of the process (KiB); nothing when unreadable.
     virtual std::optional<qint64> privateWorkingSetKiB(quint32 pid) const = 0;
     // Nothing when unreadable.
     virtual std::optional<ProcessMemoryKiB> memory(quint32 pid) const = 0;
-
 };
 
 // Reads /proc below `root` (a fixture tree in tests); acts on the real processes by pid.
@@ -93,12 +104,18 @@ public:
     std::optional<QList<ProcessEntry>> snapshot(int *error = nullptr) const override;
     std::optional<ProcessEntry> process(quint32 pid) const override;
     std::unique_ptr<ProcessHandle> open(quint32 pid, int *error) const override;
-    bool sendSignal(quint32 pid, int signal) const override;
+    std::unique_ptr<ProcessHandle> open(const ProcessEntry &entry, int *error) const override;
     std::optional<qint64> privateWorkingSetKiB(quint32 pid) const override;
     std::optional<ProcessMemoryKiB> memory(quint32 pid) const override;
 
+    // The start time in the process's stat, zombies included; nothing when it is gone.
+    std::optional<quint64> startTime(quint32 pid) const;
+
 private:
     QString procPath(quint32 pid, const char *entry) const;
+    // Opens `pid`; with `expectedStart`, only while the process still started then.
+    std::unique_ptr<ProcessHandle> openProcess(quint32 pid, std::optional<quint64> expectedStart,
+                                               int *error) const;
 
     QString m_procRoot;
 };

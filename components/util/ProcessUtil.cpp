@@ -13,12 +13,14 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <malloc.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
@@ -79,14 +81,99 @@ QList<ProcessEntry> snapshot()
     return ProcessLayer::instance()->snapshot().value_or(QList<ProcessEntry>());
 }
 
+// The entries of a fresh snapshot that `keep` accepts, in snapshot order.
+QList<ProcessEntry> entriesWhere(const std::function<bool(const ProcessEntry &)> &keep)
+{
+    QList<ProcessEntry> entries = snapshot();
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [&](const ProcessEntry &entry) { return !keep(entry); }),
+                  entries.end());
+    return entries;
+}
+
+QList<ProcessEntry> entriesOfExecutable(const QString &executable, bool strict)
+{
+    const ExecutableMatcher matcher(executable, strict);
+    return entriesWhere([&](const ProcessEntry &entry) { return matcher.matches(entry); });
+}
+
+// A process opened for waiting and signalling, or why it could not be.
+struct OpenedProcess
+{
+    quint32 pid = 0;
+    int error = 0;
+    std::unique_ptr<platform::ProcessHandle> handle;
+
+    // Still running; the id then names this process and no other.
+    bool running() const { return handle && !handle->wait(0); }
+};
+
+OpenedProcess openProcess(quint32 pid)
+{
+    OpenedProcess process{pid, 0, nullptr};
+    process.handle = ProcessLayer::instance()->open(pid, &process.error);
+    return process;
+}
+
+OpenedProcess openProcess(const ProcessEntry &entry)
+{
+    OpenedProcess process{entry.pid, 0, nullptr};
+    process.handle = ProcessLayer::instance()->open(entry, &process.error);
+    return process;
+}
+
+// Opened as soon as the list is read: a process that ends meanwhile leaves a handle that reports
+// it ended, while its id may already belong to another program.
+std::vector<OpenedProcess> openAll(const QList<ProcessEntry> &entries)
+{
+    std::vector<OpenedProcess> processes;
+    processes.reserve(static_cast<std::size_t>(entries.size()));
+    for (const ProcessEntry &entry : entries)
+        processes.push_back(openProcess(entry));
+    return processes;
+}
+
+// waitProcessExit's rule for a process opened beforehand.
+bool waitForExit(const OpenedProcess &process, int waitMs, unsigned settleMs)
+{
+    if (!process.handle)
+        return process.error != EPERM; // gone: true; there but out of reach: false
+    if (!process.handle->wait(waitMs))
+        process.handle->terminate();
+    // The exit code can always be read here, which makes the result true.
+    for (unsigned tries = settleMs / 100;
+         tries > 0 && process.handle->exitCode() == platform::kStillActive; --tries)
+        process.handle->wait(100);
+    return true;
+}
+
+// closeProcessWindows's rule for a process opened beforehand. The window is found by id; it is
+// used only when the process still runs after the look-up, since the id was then still its own.
+bool closeOpened(const OpenedProcess &process, int waitMs, unsigned settleMs)
+{
+    const HWND window = findProcessWindow(process.pid);
+    if (process.running()) {
+        if (window) {
+            platform::WindowBus::postMessage(window, WM_QUIT, 0, 0);
+            QThread::msleep(100);
+            platform::WindowBus::postMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+            QThread::msleep(100);
+            platform::WindowBus::postMessage(window, WM_CLOSE, 0, 0);
+        } else {
+            process.handle->sendSignal(SIGTERM);
+        }
+    }
+    return waitForExit(process, waitMs, settleMs);
+}
+
 // Applies `step` to the executable's processes from the last to the first, the caller's own
 // process left out. Stops after the first false and, unless `all`, after the first one handled.
 void walkProcessesOfExecutable(const QString &executable, bool strict, bool all,
-                               const std::function<bool(quint32)> &step)
+                               const std::function<bool(const OpenedProcess &)> &step)
 {
-    const QList<quint32> pids = getPidsOfExecutable(executable, strict);
-    for (auto it = pids.crbegin(); it != pids.crend(); ++it) {
-        if (*it == ownPid())
+    const std::vector<OpenedProcess> processes = openAll(entriesOfExecutable(executable, strict));
+    for (auto it = processes.crbegin(); it != processes.crend(); ++it) {
+        if (it->pid == ownPid())
             continue;
         if (!step(*it) || !all)
             return;
@@ -97,12 +184,9 @@ void walkProcessesOfExecutable(const QString &executable, bool strict, bool all,
 
 QList<quint32> getPidsOfExecutable(const QString &executable, bool strict)
 {
-    const ExecutableMatcher matcher(executable, strict);
     QList<quint32> pids;
-    for (const ProcessEntry &entry : snapshot()) {
-        if (matcher.matches(entry))
-            pids.append(entry.pid);
-    }
+    for (const ProcessEntry &entry : entriesOfExecutable(executable, strict))
+        pids.append(entry.pid);
     return pids;
 }
 
@@ -177,24 +261,15 @@ bool isMutexExisting(const QByteArray &name)
 
 bool waitProcessExit(quint32 pid, int waitMs, unsigned settleMs)
 {
-    int error = 0;
-    const auto handle = ProcessLayer::instance()->open(pid, &error);
-    if (!handle)
-        return error != EPERM; // gone: true; there but out of reach: false
-    if (!handle->wait(waitMs))
-        handle->terminate();
-    // The exit code can always be read here, which makes the result true.
-    for (unsigned tries = settleMs / 100; tries > 0 && handle->exitCode() == platform::kStillActive;
-         --tries)
-        handle->wait(100);
-    return true;
+    return waitForExit(openProcess(pid), waitMs, settleMs);
 }
 
 void killProcessesOfExecutable(const QString &executable, int waitMs, unsigned settleMs,
                                bool strict, bool all)
 {
-    walkProcessesOfExecutable(executable, strict, all,
-                              [&](quint32 pid) { return waitProcessExit(pid, waitMs, settleMs); });
+    walkProcessesOfExecutable(executable, strict, all, [&](const OpenedProcess &process) {
+        return waitForExit(process, waitMs, settleMs);
+    });
 }
 
 quint64 findProcessWindow(quint32 pid)
@@ -212,23 +287,14 @@ quint64 findProcessWindow(quint32 pid)
 
 bool closeProcessWindows(quint32 pid, int waitMs, unsigned settleMs)
 {
-    if (const HWND window = findProcessWindow(pid)) {
-        platform::WindowBus::postMessage(window, WM_QUIT, 0, 0);
-        QThread::msleep(100);
-        platform::WindowBus::postMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0);
-        QThread::msleep(100);
-        platform::WindowBus::postMessage(window, WM_CLOSE, 0, 0);
-    } else {
-        ProcessLayer::instance()->sendSignal(pid, SIGTERM);
-    }
-    return waitProcessExit(pid, waitMs, settleMs);
+    return closeOpened(openProcess(pid), waitMs, settleMs);
 }
 
 void closeProcessesOfExecutable(const QString &executable, int waitMs, unsigned settleMs,
                                 bool strict, bool all)
 {
-    walkProcessesOfExecutable(executable, strict, all, [&](quint32 pid) {
-        return closeProcessWindows(pid, waitMs, settleMs);
+    walkProcessesOfExecutable(executable, strict, all, [&](const OpenedProcess &process) {
+        return closeOpened(process, waitMs, settleMs);
     });
 }
 
@@ -239,10 +305,12 @@ void closeAllProcessesOfExecutable(const QString &executable, int waitMs, unsign
     if (!all)
         return;
     for (int attempt = 0; attempt < attempts; ++attempt) {
-        QList<quint32> pids = getPidsOfExecutable(executable, strict);
-        pids.removeAll(ownPid());
-        if (pids.isEmpty() || pids.last() == 0
-            || !closeProcessWindows(pids.last(), waitMs, settleMs))
+        const QList<ProcessEntry> entries = entriesOfExecutable(executable, strict);
+        const auto last
+            = std::find_if(entries.crbegin(), entries.crend(),
+                           [](const ProcessEntry &entry) { return entry.pid != ownPid(); });
+        if (last == entries.crend() || last->pid == 0
+            || !closeOpened(openProcess(*last), waitMs, settleMs))
             return;
     }
 }
@@ -250,10 +318,12 @@ void closeAllProcessesOfExecutable(const QString &executable, int waitMs, unsign
 void taskkill(const QString &name)
 {
     Runner::runInThreadPool([name] {
-        const auto layer = ProcessLayer::instance();
-        for (const ProcessEntry &entry : layer->snapshot().value_or(QList<ProcessEntry>())) {
-            if (entry.exeName.compare(name, Qt::CaseInsensitive) == 0)
-                layer->sendSignal(entry.pid, SIGKILL);
+        const QList<ProcessEntry> named = entriesWhere([&](const ProcessEntry &entry) {
+            return entry.exeName.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        for (const OpenedProcess &process : openAll(named)) {
+            if (process.handle)
+                process.handle->terminate();
         }
     });
 }

@@ -53,7 +53,8 @@ bool waitProcessExit(quint32 pid, int waitMs, unsigned settleMs);
 
 // Runs waitProcessExit on the executable's processes from the last to the first, skipping the
 // caller's own process. Stops after the first that returns false and, unless `all`, after the
-// first one handled.
+// first one handled. Each process is opened when the list is read, so one that ends meanwhile
+// counts as ended and whatever program gets its id later is never touched.
 void killProcessesOfExecutable(const QString &executable, int waitMs, unsigned settleMs,
                                bool strict, bool all);
 
@@ -64,10 +65,12 @@ quint64 findProcessWindow(quint32 pid);
 
 // Asks the process to close: to its window WM_QUIT, WM_SYSCOMMAND with SC_CLOSE and WM_CLOSE,
 // 100 ms apart; a process without a bus window gets SIGTERM, Linux's request to close. Then
-// waitProcessExit(pid, waitMs, settleMs), which kills it when it has not ended in time.
+// waitProcessExit(pid, waitMs, settleMs), which kills it when it has not ended in time. The
+// process is opened first; nothing is sent once it has ended.
 bool closeProcessWindows(quint32 pid, int waitMs, unsigned settleMs);
 
-// killProcessesOfExecutable with closeProcessWindows in place of waitProcessExit.
+// killProcessesOfExecutable with closeProcessWindows in place of waitProcessExit (each process
+// opened when the list is read).
 void closeProcessesOfExecutable(const QString &executable, int waitMs, unsigned settleMs,
                                 bool strict, bool all);
 // closeProcessesOfExecutable; then, with `all`, up to `attempts` more rounds that each close the
@@ -77,6 +80,7 @@ void closeAllProcessesOfExecutable(const QString &executable, int waitMs, unsign
 
 // Kills (SIGKILL), on the thread pool, every process whose executable file name equals `name`
 // without regard to case, as the system's task-kill tool would. Returns at once; reports nothing.
+// The processes are opened when the list is read and signalled through those handles.
 void taskkill(const QString &name);
 
 // Executable file names, image paths (empty for a process that cannot be opened), ids and

@@ -44,16 +44,14 @@ QString createInternetLinkToDesktop(int gameId, const QString &iconFile, const Q
     const QString shortcut = QDir(createdFolder(kDesktopFolder)).filePath(fileName);
     const QString programsCopy = QDir(createdFolder(kProgramsFolder)).filePath(fileName);
 
-    if (QFile::exists(shortcut)) {
-        const bool removed = QFile::remove(shortcut);
-        SPDLOG_INFO("remove exist file {} ret: {}", shortcut.toStdString(), removed);
-    }
-
     platform::DesktopEntry entry;
     entry.name = withoutControlCharacters(name);
     entry.command = QStringList{QStringLiteral("xdg-open"),
                                 QStringLiteral("zorvagames://mygame/?gameId=%1").arg(gameId)};
     entry.icon = withoutControlCharacters(iconFile);
+    entry.executable = true;
+    // The write replaces an existing entry in one step, so a failed write leaves it as it was.
+    const bool replacing = QFile::exists(shortcut);
     const QFileDevice::FileError error = platform::writeDesktopEntry(shortcut, entry);
     if (error == QFileDevice::OpenError) {
         SPDLOG_INFO("file open fail.{}", shortcut.toStdString());
@@ -64,10 +62,8 @@ QString createInternetLinkToDesktop(int gameId, const QString &iconFile, const Q
                     shortcut.toStdString());
         return {};
     }
-    // Desktops run only entries that are marked executable.
-    QFile::setPermissions(shortcut, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                        | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
-                                        | QFile::ExeOther);
+    if (replacing)
+        SPDLOG_INFO("remove exist file {} ret: {}", shortcut.toStdString(), true);
     SPDLOG_INFO("create shortcut success {}", shortcut.toStdString());
 
     if (QFile::exists(programsCopy)) {

@@ -5,9 +5,10 @@
 
 namespace Util {
 
-// Writes the desktop entry "<name>.desktop" that opens the game's page through the platform's
-// link ("zorvagames://mygame/?gameId=<id>") with the icon `iconFile`, replacing an entry of that
-// name on the desktop, and copies it to the programs folder unless one is there already;
+// Writes the desktop entry "<name>.desktop" (executable, as desktops require of launchers) that
+// opens the game's page through the platform's link ("zorvagames://mygame/?gameId=<id>") with the
+// icon `iconFile`, replacing an entry of that name on the desktop in one step (it stays as it was
+// when the write fails), and copies it to the programs folder unless one is there already;
 // `startMenuPath` receives the copy's path. Characters a file name cannot hold (\ / : * ? " < >
 // | and control characters) are removed from the name. Both folders are created when missing.
 // Returns the desktop entry's path, or empty when it could not be written (no temporary file is

@@ -45,6 +45,10 @@ qint64 parseSizeText(const QString &text)
         float value = QString(text).remove(QLatin1String(unit)).toFloat();
         for (int i = 0; i < powers; ++i)
             value *= 1024;
+        // Beyond the byte count's range (infinity and "nan" too) the text names no size.
+        const float limit = std::ldexp(1.0f, 63);
+        if (!(value >= -limit && value < limit))
+            return 0;
         return static_cast<qint64>(value);
     }
     return 0;

@@ -14,7 +14,7 @@ QString formatSize(qint64 bytes, int decimals);
 QString formatBytes(qint64 bytes, bool rounding);
 
 // Reads "<number> GB", " MB" or " KB" (the unit after a blank, in upper case) back into bytes,
-// cut to a whole number; 0 for any other text.
+// cut to a whole number; 0 for any other text and for a size beyond the range of qint64.
 qint64 parseSizeText(const QString &text);
 
 } // namespace Util

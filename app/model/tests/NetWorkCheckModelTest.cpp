@@ -71,6 +71,13 @@ TEST_F(NetWorkCheckTest, GatewaysAndNameServersFromTheirFiles)
     EXPECT_FALSE(adapters.contains("0.0.0.0"));
 }
 
+TEST(NetWorkCheckModel, AHostThatLooksLikeAnOptionStaysAHost)
+{
+    NetWorkCheckModel model;
+    // Read as an option, "-V" would print ping's version and succeed.
+    EXPECT_FALSE(model.runProcess("-V"));
+}
+
 TEST(NetWorkCheckModel, PingAnswersAndAPortCanBeHad)
 {
     NetWorkCheckModel model;

@@ -103,6 +103,43 @@ TEST_F(DesktopEntryTest, HiddenOrMissingEntriesAreNotActive)
     EXPECT_FALSE(platform::desktopEntryActive(path("hand.desktop")));
 }
 
+TEST_F(DesktopEntryTest, AnExecutableEntryAppearsWithItsMode)
+{
+    struct Case
+    {
+        const char *name;
+        QFile::Permissions before; // empty: no entry yet
+        bool executable;
+        bool executableAfter;
+    };
+    const QFile::Permissions plain = QFile::ReadOwner | QFile::WriteOwner;
+    const QFile::Permissions launcher = plain | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                        | QFile::ReadOther | QFile::ExeOther;
+    const Case cases[] = {
+        {"new launcher", {}, true, true},
+        {"new plain entry", {}, false, false},
+        {"plain entry made a launcher", plain, true, true},
+        {"launcher rewritten keeps its mode", launcher, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QString::fromLatin1(c.name) + ".desktop");
+        if (c.before) {
+            writeFile(QString::fromLatin1(c.name) + ".desktop", "[Desktop Entry]\n");
+            ASSERT_TRUE(QFile::setPermissions(file, c.before));
+        }
+        DesktopEntry entry;
+        entry.command = QStringList{"/bin/true"};
+        entry.executable = c.executable;
+        ASSERT_EQ(platform::writeDesktopEntry(file, entry), QFileDevice::NoError);
+        const QFile::Permissions after = QFile::permissions(file);
+        EXPECT_EQ(after.testFlag(QFile::ExeOwner), c.executableAfter);
+        if (c.executable) {
+            EXPECT_EQ(after, launcher | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+        }
+    }
+}
+
 TEST_F(DesktopEntryTest, WriteIntoAFileReportsAnError)
 {
     writeFile("Desktop", "not a folder");

@@ -4,10 +4,12 @@
 #include "Sandbox.h"
 
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 
 using platform::LinuxProcessLayer;
 using platform::ProcessEntry;
@@ -31,6 +33,10 @@ protected:
         addProcess(70, "70 (kworker/0:1-events) I 2 0 0", {});
         writeFile(QStringLiteral("proc/70/cmdline"), {});
         writeFile(QStringLiteral("proc/70/comm"), "kworker/0:1-eve\n");
+        // A name that holds a line end and a ')'; its start time (field 22) is given.
+        addProcess(80, "80 (a) b\nc) S 60 80 80 0 -1 4194560 0 0 0 0 0 0 0 0 20 0 1 0 12345", {});
+        writeFile(QStringLiteral("proc/80/cmdline"), {});
+        writeFile(QStringLiteral("proc/80/comm"), "a) b\nc\n");
         addProcess(100, "100 (late) R 42 100 100", "/usr/bin/late");
         writeFile(QStringLiteral("proc/self/stat"), "not a pid folder");
     }
@@ -56,11 +62,12 @@ TEST_F(ProcessLayerFixture, SnapshotListsLiveProcessesInPidOrder)
         quint32 parentPid;
         QString exeName;
         QString imagePath;
+        quint64 startTime;
     };
     const QList<Expected> expected = {
-        {1, 0, "init", "/sbin/init"},       {42, 7, "game", "/opt/game/bin/game"},
-        {60, 1, "other-tool", ""},          {70, 2, "kworker/0:1-eve", ""},
-        {100, 42, "late", "/usr/bin/late"},
+        {1, 0, "init", "/sbin/init", 0}, {42, 7, "game", "/opt/game/bin/game", 0},
+        {60, 1, "other-tool", "", 0},    {70, 2, "kworker/0:1-eve", "", 0},
+        {80, 60, "a) b\nc", "", 12345},  {100, 42, "late", "/usr/bin/late", 0},
     };
     ASSERT_EQ(entries->size(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {
@@ -70,6 +77,7 @@ TEST_F(ProcessLayerFixture, SnapshotListsLiveProcessesInPidOrder)
         EXPECT_EQ(entry.parentPid, expected[i].parentPid);
         EXPECT_EQ(entry.exeName, expected[i].exeName);
         EXPECT_EQ(entry.imagePath, expected[i].imagePath);
+        EXPECT_EQ(entry.startTime, expected[i].startTime);
         EXPECT_EQ(entry.canBeOpened(), !expected[i].imagePath.isEmpty());
     }
 }
@@ -109,6 +117,74 @@ TEST_F(ProcessLayerFixture, MemoryFiguresComeFromSmapsRollupAndStatus)
 
     EXPECT_FALSE(layer.privateWorkingSetKiB(1).has_value());
     EXPECT_FALSE(layer.memory(1).has_value());
+}
+
+// A process as the real /proc shows it, with a child that waits for its standard input to close.
+class ProcessLayerChild : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        child.start(QStringLiteral("cat"), QStringList());
+        ASSERT_TRUE(child.waitForStarted());
+        pid = static_cast<quint32>(child.processId());
+    }
+    void TearDown() override
+    {
+        child.kill();
+        child.waitForFinished();
+    }
+
+    QProcess child;
+    quint32 pid = 0;
+};
+
+TEST_F(ProcessLayerChild, OpeningAnEntryRefusesAProcessWithAnotherStartTime)
+{
+    const LinuxProcessLayer layer;
+    const auto entry = layer.process(pid);
+    ASSERT_TRUE(entry.has_value());
+    ASSERT_GT(entry->startTime, 0u);
+
+    struct Case
+    {
+        const char *name;
+        quint64 startTime;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"started as listed", entry->startTime, true},
+        {"id given out again since", entry->startTime + 1, false},
+        {"listed start later than the process's", entry->startTime - 1, false},
+        {"start time unknown", 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProcessEntry listed = *entry;
+        listed.startTime = c.startTime;
+        int error = 0;
+        const auto handle = layer.open(listed, &error);
+        EXPECT_EQ(handle != nullptr, c.opens);
+        EXPECT_EQ(error, c.opens ? 0 : ESRCH);
+    }
+    EXPECT_EQ(child.state(), QProcess::Running) << "a refused opening signals nothing";
+}
+
+TEST_F(ProcessLayerChild, AHandleOutlivesItsReapedProcess)
+{
+    const LinuxProcessLayer layer;
+    int error = 0;
+    const auto handle = layer.open(*layer.process(pid), &error);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->exitCode(), platform::kStillActive);
+    EXPECT_TRUE(handle->sendSignal(SIGTERM));
+    ASSERT_TRUE(child.waitForFinished());
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit); // reaped: the id is free to be given out
+
+    EXPECT_TRUE(handle->wait(0));
+    EXPECT_EQ(handle->exitCode(), 0u);
+    EXPECT_TRUE(handle->sendSignal(SIGKILL)) << "an ended process counts as signalled";
+    EXPECT_TRUE(handle->terminate());
 }
 
 } // namespace

@@ -26,6 +26,7 @@ using platform::ProcessEntry;
 namespace {
 
 const QString kProbe = QStringLiteral(ZG_TESTPROBE);
+const QString kPidReuse = QStringLiteral(ZG_PIDREUSE);
 
 // A file name no other test (nor anything else on the machine) uses: the tests end processes by
 // name and must only ever hit their own.
@@ -87,7 +88,11 @@ public:
         *error = openError;
         return nullptr;
     }
-    bool sendSignal(quint32, int) const override { return false; }
+    std::unique_ptr<platform::ProcessHandle> open(const ProcessEntry &entry,
+                                                  int *error) const override
+    {
+        return open(entry.pid, error);
+    }
     std::optional<qint64> privateWorkingSetKiB(quint32) const override { return std::nullopt; }
     std::optional<platform::ProcessMemoryKiB> memory(quint32) const override
     {
@@ -128,6 +133,28 @@ protected:
 private:
     QString m_startFolder = QDir::currentPath();
 };
+
+// The command that runs a program as the first process of a private pid namespace with its own
+// /proc: directly when this user may, else inside a user namespace. Empty, with the reason, when
+// the machine allows neither.
+QStringList pidNamespaceCommand(QString &whyNot)
+{
+    const QStringList pidNamespace = {"--pid", "--fork", "--kill-child", "--mount-proc"};
+    const QList<QStringList> variants
+        = {pidNamespace, QStringList{"--user", "--map-root-user"} + pidNamespace};
+    for (const QStringList &flags : variants) {
+        QProcess unshare;
+        unshare.start(QStringLiteral("unshare"), flags + QStringList{QStringLiteral("true")});
+        if (!unshare.waitForFinished(60000)) {
+            whyNot = unshare.errorString();
+            continue;
+        }
+        if (unshare.exitStatus() == QProcess::NormalExit && unshare.exitCode() == 0)
+            return QStringList{QStringLiteral("unshare")} + flags;
+        whyNot = QString::fromLocal8Bit(unshare.readAllStandardError()).trimmed();
+    }
+    return {};
+}
 
 QList<quint32> sorted(QList<quint32> pids)
 {
@@ -313,6 +340,48 @@ TEST_F(ProcessUtilTest, KillByOwnNameNeverEndsTheCaller)
     EXPECT_EQ(caller.readAllStandardOutput().trimmed(), QByteArray("survived"));
     EXPECT_TRUE(a.ended());
     EXPECT_TRUE(b.ended());
+}
+
+TEST_F(ProcessUtilTest, AProcessNameWithALineEndIsFoundAndEnded)
+{
+    const QString name = uniqueName() + QStringLiteral("\n) x");
+    const QString program = installProbe(name);
+    Probe probe(program);
+
+    EXPECT_EQ(Util::getPidsOfExecutable(name, false), QList<quint32>{probe.pid()});
+    EXPECT_EQ(Util::getPidsOfExecutable(program, true), QList<quint32>{probe.pid()});
+    EXPECT_EQ(Util::getProcessName(probe.pid()), name);
+    Util::killProcessesOfExecutable(name, 0, 0, false, true);
+    EXPECT_TRUE(probe.ended());
+}
+
+// The ended process's id goes to an innocent program after the list was read or after the
+// process was opened (see pidreuse.cpp); only the listed process may be signalled.
+TEST_F(ProcessUtilTest, AnIdGivenOutAgainLeavesItsNewProgramAlone)
+{
+    QString whyNot;
+    const QStringList unshare = pidNamespaceCommand(whyNot);
+    if (unshare.isEmpty())
+        GTEST_SKIP() << "no private pid namespace on this machine: " << whyNot.toStdString();
+    const QString target = installProbe(uniqueName());
+
+    for (const char *operation : {"kill", "close", "close-all", "taskkill"}) {
+        for (const char *moment : {"listed", "opened"}) {
+            SCOPED_TRACE(std::string(operation) + ", id given out again once " + moment);
+            QProcess run;
+            run.start(unshare.first(),
+                      unshare.mid(1)
+                          + QStringList{kPidReuse, QString::fromLatin1(operation),
+                                        QString::fromLatin1(moment), target, kProbe});
+            ASSERT_TRUE(run.waitForFinished(60000));
+            const QByteArray said = run.readAllStandardOutput().trimmed();
+            if (run.exitCode() == 77)
+                GTEST_SKIP() << said.toStdString();
+            EXPECT_EQ(said, QByteArray("innocent survived"));
+            EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+        }
+    }
 }
 
 TEST_F(ProcessUtilTest, EnumProcessesAsyncCallsBackOnAPoolThread)

@@ -93,6 +93,30 @@ TEST_F(ShortcutTest, RecreationReplacesTheDesktopEntryAndKeepsTheProgramsCopy)
     EXPECT_EQ(log.count(QStringLiteral("startMenuFilePath exist.") + startMenu), 1);
 }
 
+TEST_F(ShortcutTest, AFailedWriteKeepsTheEntryItWouldReplace)
+{
+    // The entry's name fits a file name; the temporary file's longer name does not, so only the
+    // new write fails, for root as for any user.
+    const QString name(245, QLatin1Char('n'));
+    const QString existing = desktop() + QLatin1Char('/') + name + QStringLiteral(".desktop");
+    QDir().mkpath(desktop());
+    QFile old(existing);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the player's entry\n");
+    old.close();
+
+    QString startMenu;
+    TestLog log;
+    EXPECT_EQ(Util::createInternetLinkToDesktop(3, QStringLiteral("i.png"), name, startMenu),
+              QString());
+    EXPECT_EQ(contentOf(existing), QByteArray("the player's entry\n"));
+    EXPECT_EQ(log.count(QStringLiteral("remove exist file ")), 0);
+    EXPECT_EQ(QDir(desktop()).entryList({name + '*'}, QDir::Files | QDir::Hidden),
+              QStringList{name + ".desktop"})
+        << "no temporary file is left";
+    QFile::remove(existing);
+}
+
 TEST_F(ShortcutTest, FailureReturnsEmptyAndLeavesNoTemporaryFile)
 {
     QDir().mkpath(QFileInfo(desktop()).absolutePath());

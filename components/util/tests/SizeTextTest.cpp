@@ -65,8 +65,23 @@ TEST(SizeText, FormatBytesTable)
 TEST(SizeText, ParseSizeTextTable)
 {
     const QList<std::pair<QString, qint64>> cases = {
-        {"2 MB", 2097152}, {"1.5 GB", 1610612736}, {"3 KB", 3072}, {"2 mb", 0},
-        {"2MB", 0},        {"many GB", 0},         {"", 0},        {"1.25 GB", 1342177280},
+        {"2 MB", 2097152},
+        {"1.5 GB", 1610612736},
+        {"3 KB", 3072},
+        {"2 mb", 0},
+        {"2MB", 0},
+        {"many GB", 0},
+        {"", 0},
+        {"1.25 GB", 1342177280},
+        {"-1 MB", -1048576},
+        {"8000000000 GB", 8589934592000000000},
+        {"-8000000000 GB", -8589934592000000000},
+        {"8589934592 GB", 0}, // 2^63 bytes: one past the largest count
+        {"-9000000000 GB", 0},
+        {"3e38 GB", 0}, // a float, but not once multiplied
+        {"1e39 KB", 0},
+        {"inf MB", 0},
+        {"nan KB", 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.first.toStdString());

@@ -83,6 +83,8 @@ TEST_F(MiscModelServerTest, FirstVisibleStoreCreatesTheShortcutOnce)
     EXPECT_TRUE(entry.contains(("\nIcon=" + install + "/uninstall.ico\n").toUtf8()));
     EXPECT_TRUE(entry.contains(("\nPath=" + install + "\n").toUtf8()));
     EXPECT_TRUE(entry.contains("\nName=ZorvaGames\n"));
+    EXPECT_TRUE(shortcut.permissions().testFlag(QFile::ExeOwner))
+        << "desktops run only launchers marked executable";
 
     // Created once: a later qualifying reply leaves the shortcut alone.
     QFile::remove(shortcutFile());

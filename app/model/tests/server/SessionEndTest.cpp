@@ -7,6 +7,8 @@
 
 #include <QSignalSpy>
 
+#include <optional>
+
 namespace {
 
 class SessionEndTest : public LibraryTest
@@ -86,6 +88,38 @@ TEST_F(SessionEndTest, ALibraryReplyThatEndsTheSessionClearsTheUserDataBeforeThe
     EXPECT_FALSE(savedAtCallback);
     EXPECT_FALSE(games->existGame(903));
     EXPECT_EQ(expired.size(), 1);
+}
+
+TEST_F(SessionEndTest, AHiddenListReplyThatEndsTheSessionIsHeard)
+{
+    struct Row
+    {
+        const char *name;
+        int code;
+        void (UserSessionModel::*signal)();
+    };
+    const Row rows[] = {
+        {"expired", 2003, &UserSessionModel::sigUserSessionExpired},
+        {"kicked out", 2005, &UserSessionModel::sigUserKickedLogin},
+        {"password changed", 3009, &UserSessionModel::sigUserUpdatePassword},
+        {"account deleted", 3010, &UserSessionModel::sigUserDeleteAccount},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        fillUserData();
+        hidden->appendHiddenGame(QStringLiteral("12"));
+        QSignalSpy ended(session.get(), row.signal);
+        server.script("GET", "/app/v1/game_library/hidden_app/list",
+                      apiReply(row.code, R"([{"app_id":5}])"));
+        std::optional<bool> loaded;
+        hidden->fetchHiddenGames([&loaded](bool ok) { loaded = ok; });
+        ASSERT_TRUE(waitUntil([&] { return loaded.has_value(); }));
+
+        EXPECT_FALSE(*loaded);
+        EXPECT_EQ(ended.size(), 1);
+        EXPECT_EQ(hidden->hiddenGames(), QList<int>{12}) << "the failed reply replaces nothing";
+        EXPECT_FALSE(hidden->isLoaded());
+    }
 }
 
 TEST_F(SessionEndTest, ADowngradedSignInIgnoresAnExpiryButNotAKickOut)
