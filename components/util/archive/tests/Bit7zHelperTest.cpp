@@ -446,6 +446,51 @@ TEST_F(Bit7zHelperTest, PacksAFileUnderItsNameAndAFolderAsItsContent)
     EXPECT_TRUE(unpack.exceptions.isEmpty());
 }
 
+// Each entry of a ZIP archive: "d" for a folder, "-> text" for a link, the content of a file.
+QMap<QString, QByteArray> zipEntries(const QString &file)
+{
+    QMap<QString, QByteArray> entries;
+    archive *zip = archive_read_new();
+    archive_read_support_format_zip(zip);
+    if (archive_read_open_filename(zip, QFile::encodeName(file).constData(), 1 << 16) != ARCHIVE_OK)
+        ADD_FAILURE() << archive_error_string(zip);
+    archive_entry *entry = nullptr;
+    while (archive_read_next_header(zip, &entry) == ARCHIVE_OK) {
+        const QString name = QString::fromUtf8(archive_entry_pathname_utf8(entry));
+        if (archive_entry_filetype(entry) == AE_IFLNK) {
+            entries[name] = QByteArray("-> ") + archive_entry_symlink_utf8(entry);
+        } else if (archive_entry_filetype(entry) == AE_IFDIR) {
+            entries[name] = "d";
+        } else {
+            QByteArray content(int(archive_entry_size(entry)), Qt::Uninitialized);
+            archive_read_data(zip, content.data(), size_t(content.size()));
+            entries[name] = content;
+        }
+    }
+    archive_read_free(zip);
+    return entries;
+}
+
+TEST_F(Bit7zHelperTest, PackingAFolderStoresItsLinksAsLinks)
+{
+    writeFile(QStringLiteral("outside/secret"), "secret");
+    writeFile(QStringLiteral("logs/client.log"), "log");
+    QFile::link(QStringLiteral(".."), path("logs/up"));
+    QFile::link(path("outside"), path("logs/ext"));
+    QFile::link(path("outside/secret"), path("logs/secret.log"));
+
+    Calls calls;
+    calls.helper()->compress(path("logs"), path("logs.zip"));
+    EXPECT_TRUE(calls.exceptions.isEmpty()) << calls.exceptions.value(0).first;
+    EXPECT_EQ(zipEntries(path("logs.zip")),
+              (QMap<QString, QByteArray>{
+                  {"client.log", "log"},
+                  {"up", "-> .."},
+                  {"ext", "-> " + path("outside").toUtf8()},
+                  {"secret.log", "-> " + path("outside/secret").toUtf8()},
+              }));
+}
+
 TEST_F(Bit7zHelperTest, PackingAMissingSourceFailsWithoutWriting)
 {
     Calls calls;
