@@ -174,15 +174,41 @@ TEST_F(SilentUpgradeTest, FailuresReportTheirCodeAndChangeNothing)
         bool launcher = false;
     };
     const std::vector<Row> rows = {
-        {"md5 mismatch", 3, [](CheckUpgradeData &i, const Package &) { i.windows.package_md5 = std::string(32, '0'); }},
-        {"empty md5", 3, [](CheckUpgradeData &i, const Package &) { i.windows.package_md5.clear(); }},
-        {"size larger than the package", 3, [](CheckUpgradeData &i, const Package &p) { i.windows.size = p.size + 10; }},
+        {"md5 mismatch", 3,
+         [](CheckUpgradeData &i, const Package &) {
+             i.windows.package_md5 = std::string(32, '0');
+         }},
+        {"empty md5", 3,
+         [](CheckUpgradeData &i, const Package &) {
+             i.windows.package_md5.clear();
+         }},
+        {"size larger than the package", 3,
+         [](CheckUpgradeData &i, const Package &p) {
+             i.windows.size = p.size + 10;
+         }},
         {"broken archive", 4, {}, {}, true},
-        {"entry escaping the folder", 4, {},
+        {"entry escaping the folder",
+         4,
+         {},
          QJsonArray{QJsonObject{{"path", "../escaped.txt"}, {"text", "out"}}}},
-        {"equal version", 1, [](CheckUpgradeData &i, const Package &) { i.windows.latest = kRunning.toStdString(); }},
-        {"launcher only, md5 mismatch", 3,
-         [](CheckUpgradeData &i, const Package &) { i.launcher.package_md5 = std::string(32, '1'); }, {}, false, true},
+        {"equal version", 1,
+         [](CheckUpgradeData &i, const Package &) {
+             i.windows.latest = kRunning.toStdString();
+         }},
+        {"launcher only, md5 mismatch",
+         3,
+         [](CheckUpgradeData &i, const Package &) {
+             i.launcher.package_md5 = std::string(32, '1');
+         },
+         {},
+         false,
+         true},
+        {"launcher only, entry escaping the folder after two good ones",
+         4,
+         {},
+         QJsonArray{QJsonObject{{"path", "../escaped.txt"}, {"text", "out"}}},
+         false,
+         true},
     };
     int serial = 0;
     for (const Row &row : rows) {
@@ -222,6 +248,50 @@ TEST_F(SilentUpgradeTest, LauncherPackageGoesIntoTheRootAndRecordsItsVersion)
     EXPECT_TRUE(QFile::exists(root + QStringLiteral("/filler.bin")));
     EXPECT_EQ(repository->upgradeLauncherVersion(), QStringLiteral("1.2.0.0"));
     EXPECT_FALSE(misc->isUpgradeReady()) << "only a client package prepares a restart";
+}
+
+TEST_F(SilentUpgradeTest, LinksPlantedWhereAPackageGoesAreReplacedNotFollowed)
+{
+    struct Row
+    {
+        const char *name;
+        bool launcher;
+        QStringList planted; // links to the outside folder, relative to the root
+        QString unpacked;    // where the package's filler lands
+    };
+    const std::vector<Row> rows = {
+        {"client", false, {kLatest, kLatest + ".partial"}, kLatest + "/filler.bin"},
+        {"launcher", true, {"launcher.partial"}, "filler.bin"},
+    };
+    const QString outside = path(QStringLiteral("outside"));
+    QDir().mkpath(outside);
+    QFile keep(outside + QStringLiteral("/keep"));
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+    keep.close();
+    int serial = 0;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const QString &link : row.planted)
+            ASSERT_TRUE(QFile::link(outside, root + QLatin1Char('/') + link));
+        const QString name = QStringLiteral("planted%1.zip").arg(++serial);
+        const Package package = makePackage(name, 1024);
+        CheckUpgradeData info;
+        if (row.launcher) {
+            info.windows.latest = kRunning.toStdString();
+            info.launcher = item(package, name, QStringLiteral("1.2.0.0"));
+        } else {
+            info.windows = item(package, name);
+        }
+        EXPECT_EQ(runUpgrade(info), 0);
+        EXPECT_TRUE(QFileInfo(root + QLatin1Char('/') + row.unpacked).isFile());
+        for (const QString &link : row.planted)
+            EXPECT_FALSE(QFileInfo(root + QLatin1Char('/') + link).isSymLink())
+                << link.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(root + QLatin1Char('/') + kLatest + ".partial"));
+        EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/launcher.partial")));
+        EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList{"keep"});
+    }
 }
 
 TEST_F(SilentUpgradeTest, PauseHoldsTheDownloadAndExitEndsIt)
