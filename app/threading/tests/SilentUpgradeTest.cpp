@@ -75,6 +75,20 @@ protected:
         return item;
     }
 
+    // An update record offering the package as the client (version kLatest) or, with
+    // `launcher`, as the launcher (version 1.2.0.0) beside the running client.
+    CheckUpgradeData record(const Package &package, const QString &name, bool launcher)
+    {
+        CheckUpgradeData info;
+        if (launcher) {
+            info.windows.latest = kRunning.toStdString();
+            info.launcher = item(package, name, QStringLiteral("1.2.0.0"));
+        } else {
+            info.windows = item(package, name);
+        }
+        return info;
+    }
+
     // Runs a silent upgrade of the record (with `forced`, of its client item whatever its
     // version) and returns the reported code.
     int runUpgrade(const CheckUpgradeData &info, bool forced = false)
@@ -215,13 +229,7 @@ TEST_F(SilentUpgradeTest, FailuresReportTheirCodeAndChangeNothing)
         SCOPED_TRACE(row.name);
         const QString name = QStringLiteral("pkg%1.zip").arg(++serial);
         const Package package = makePackage(name, 4096, row.extra, row.broken);
-        CheckUpgradeData info;
-        if (row.launcher) {
-            info.windows.latest = kRunning.toStdString();
-            info.launcher = item(package, name, QStringLiteral("1.2.0.0"));
-        } else {
-            info.windows = item(package, name);
-        }
+        CheckUpgradeData info = record(package, name, row.launcher);
         if (row.edit)
             row.edit(info, package);
         EXPECT_EQ(runUpgrade(info, row.expected == 1), row.expected);
@@ -241,10 +249,7 @@ TEST_F(SilentUpgradeTest, LauncherPackageGoesIntoTheRootAndRecordsItsVersion)
 {
     const QString name = QStringLiteral("ZorvaGamesLauncher.zip");
     const Package package = makePackage(name, 1024);
-    CheckUpgradeData info;
-    info.windows.latest = kRunning.toStdString();
-    info.launcher = item(package, name, QStringLiteral("1.2.0.0"));
-    EXPECT_EQ(runUpgrade(info), 0);
+    EXPECT_EQ(runUpgrade(record(package, name, true)), 0);
     EXPECT_TRUE(QFile::exists(root + QStringLiteral("/filler.bin")));
     EXPECT_EQ(repository->upgradeLauncherVersion(), QStringLiteral("1.2.0.0"));
     EXPECT_FALSE(misc->isUpgradeReady()) << "only a client package prepares a restart";
@@ -275,14 +280,7 @@ TEST_F(SilentUpgradeTest, LinksPlantedWhereAPackageGoesAreReplacedNotFollowed)
             ASSERT_TRUE(QFile::link(outside, root + QLatin1Char('/') + link));
         const QString name = QStringLiteral("planted%1.zip").arg(++serial);
         const Package package = makePackage(name, 1024);
-        CheckUpgradeData info;
-        if (row.launcher) {
-            info.windows.latest = kRunning.toStdString();
-            info.launcher = item(package, name, QStringLiteral("1.2.0.0"));
-        } else {
-            info.windows = item(package, name);
-        }
-        EXPECT_EQ(runUpgrade(info), 0);
+        EXPECT_EQ(runUpgrade(record(package, name, row.launcher)), 0);
         EXPECT_TRUE(QFileInfo(root + QLatin1Char('/') + row.unpacked).isFile());
         for (const QString &link : row.planted)
             EXPECT_FALSE(QFileInfo(root + QLatin1Char('/') + link).isSymLink())
