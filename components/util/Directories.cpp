@@ -60,7 +60,8 @@ bool walkFolder(const QString &root, const QString &relative, bool hiddenToo,
     return true;
 }
 
-// Empties the folder open at `fd`, which it closes; never follows a link.
+// Empties the folder open at `fd`, which it closes; never follows a link. Unlike
+// std::filesystem::remove_all it goes on past an entry it cannot remove.
 bool removeContent(int fd)
 {
     DIR *folder = ::fdopendir(fd);
