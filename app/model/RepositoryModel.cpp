@@ -262,7 +262,8 @@ void RepositoryModel::setAutoRunPath(const QString &version)
         return;
     // The version names the folder of the program that runs at log-on, so it comes from the
     // update record only in its own shape.
-    static const QRegularExpression fourNumbers(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$"));
+    static const QRegularExpression fourNumbers(
+        QRegularExpression::anchoredPattern(QStringLiteral("\\d+\\.\\d+\\.\\d+\\.\\d+")));
     if (!fourNumbers.match(version).hasMatch()) {
         SPDLOG_WARN("setAutoRunPath: ignored a folder name that is not a version: {}",
                     version.toStdString());
@@ -889,28 +890,33 @@ QString RepositoryModel::gameVersionCode(int gameId, const std::string &package)
 
 QString RepositoryModel::checkedVersionCode(int gameId)
 {
-    const QString folder = installPath(gameId);
-    if (folder.isEmpty())
-        return {};
+    // The keys and the game's kind come from other models, which are never asked under the lock.
+    const QString pathKey = packageKey(gameId, QStringLiteral("InstallPath"));
     const QString key = packageKey(gameId, QStringLiteral("VersionCode"));
     const auto games = myGames();
     const bool emulatorGame = games && games->getAppType(gameId);
-    if (emulatorGame || (QFileInfo(folder).isDir() && !isEmptyFolder(folder)))
-        return get<QString>(key, {});
 
-    // The folder is gone or empty. When its parent is missing or empty too, the drive or share
-    // that holds the game is most likely absent for now: keep the install.
-    const QString parent = Util::parentPath(QDir::cleanPath(folder));
-    if (!QFileInfo(parent).isDir() || isEmptyFolder(parent))
-        return {};
-    m_store.locked([&](QSettings &s) {
+    // The folder is looked at and the version cleared under one lock, so that an install that
+    // writes its files and then its version never loses the version it has just written.
+    return m_store.locked([&](QSettings &s) {
+        const QString folder = s.value(pathKey).toString();
+        if (folder.isEmpty())
+            return QString();
+        if (emulatorGame || (QFileInfo(folder).isDir() && !isEmptyFolder(folder)))
+            return s.value(key).toString();
+
+        // The folder is gone or empty. When its parent is missing or empty too, the drive or
+        // share that holds the game is most likely absent for now: keep the install.
+        const QString parent = Util::parentPath(QDir::cleanPath(folder));
+        if (!QFileInfo(parent).isDir() || isEmptyFolder(parent))
+            return QString();
         s.remove(key);
         s.remove(gameKey(gameId, QStringLiteral("LastDownloadProgress")));
         s.remove(gameKey(gameId, QStringLiteral("UpdateVersionCode")));
         s.remove(gameKey(gameId, QStringLiteral("targetDlcs")));
         s.sync();
+        return QString();
     });
-    return {};
 }
 
 bool RepositoryModel::hasVersionCode(int gameId) const
@@ -1754,7 +1760,14 @@ QList<int> RepositoryModel::launchChannelGameIds() const
 void RepositoryModel::removeGame(int gameId)
 {
     if (usesPackageForm(gameId)) {
-        erase(QStringLiteral("game/%1/%2").arg(gameId).arg(pkgIndex(gameId)));
+        // An index without a name of its own ("", "/") would make the key the game's whole group.
+        const QString index = pkgIndex(gameId);
+        if (QString(index).remove(QLatin1Char('/')).isEmpty()) {
+            SPDLOG_WARN("removeGame: game {} has no package index to remove (\"{}\")", gameId,
+                        index.toStdString());
+            return;
+        }
+        erase(QStringLiteral("game/%1/%2").arg(gameId).arg(index));
         return;
     }
     const QString group = QStringLiteral("game/%1").arg(gameId);

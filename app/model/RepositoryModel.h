@@ -194,7 +194,8 @@ public:
     QString gameVersionCode(int gameId, const std::string &package = {});
     // The current package's version, or "" when the install folder is missing or empty. The
     // version keys are then cleared, but only when the folder's parent exists and holds
-    // entries, so that an absent drive does not lose the install.
+    // entries, so that an absent drive does not lose the install. The look at the folder and
+    // the clearing happen under the store's lock, as setVersionCode's write does.
     QString checkedVersionCode(int gameId);
     bool hasVersionCode(int gameId) const;
     void setVersionCode(int gameId, const QString &version);
@@ -375,7 +376,7 @@ public:
     // True for 37 and 69, and for the id under which the T559 title downloads.
     bool isT559Game(int gameId) const;
     // Removes the current package's group (per-package form) or the game's whole group except
-    // LastInstallPath.
+    // LastInstallPath. An empty (or "/") current package removes nothing and is logged.
     void removeGame(int gameId);
 
 signals:

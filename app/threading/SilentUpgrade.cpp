@@ -1,6 +1,7 @@
 #include "SilentUpgrade.h"
 
 #include "Bit7zHelper.h"
+#include "Directories.h"
 #include "RepositoryModel.h"
 #include "http.h"
 #include "utils.h"
@@ -148,9 +149,11 @@ SilentUpgrade::Result SilentUpgrade::unpack(const QString &archive) const
 {
     const QDir root(m_root);
     const QString target = m_launcher ? root.absolutePath() : root.filePath(m_version);
-    const QString partial = m_launcher ? target : target + QStringLiteral(".partial");
-    if (!m_launcher)
-        QDir(partial).removeRecursively();
+    // Both kinds unpack into a stage beside their place, so that a failed attempt leaves the
+    // root as it was.
+    const QString stage = m_launcher ? root.filePath(QStringLiteral("launcher.partial"))
+                                     : target + QStringLiteral(".partial");
+    Util::removeTree(stage);
 
     bool failed = false;
     const auto helper = std::make_shared<Bit7zHelper>();
@@ -158,19 +161,29 @@ SilentUpgrade::Result SilentUpgrade::unpack(const QString &archive) const
         SPDLOG_ERROR("silent upgrade: unpacking failed: {}", error.what());
         failed = true;
     });
-    helper->extract(archive, partial, QString());
-    if (failed) {
-        if (!m_launcher)
-            QDir(partial).removeRecursively();
-        return kUnpack;
-    }
-    if (m_launcher)
-        return kSuccess;
-    QDir(target).removeRecursively();
-    if (!QDir().rename(partial, target)) {
-        SPDLOG_ERROR("silent upgrade: cannot rename {} to {}", partial.toStdString(), target.toStdString());
-        QDir(partial).removeRecursively();
+    helper->extract(archive, stage, QString());
+    if (failed || !place(stage, target)) {
+        Util::removeTree(stage);
         return kUnpack;
     }
     return kSuccess;
+}
+
+bool SilentUpgrade::place(const QString &stage, const QString &target) const
+{
+    if (m_launcher) {
+        // The launcher's files join the version folders in the root.
+        Util::FileErrorInfo error;
+        if (Util::moveDirectory(stage, target, {}, &error))
+            return true;
+        SPDLOG_ERROR("silent upgrade: cannot move {} into {}: {}", stage.toStdString(),
+                     target.toStdString(), error.text.toStdString());
+        return false;
+    }
+    Util::removeTree(target);
+    if (QDir().rename(stage, target))
+        return true;
+    SPDLOG_ERROR("silent upgrade: cannot rename {} to {}", stage.toStdString(),
+                 target.toStdString());
+    return false;
 }

@@ -5,8 +5,9 @@
 // each range the job asks `mayContinue`, which holds it while paused and ends it when cancelled.
 // Both the size and the MD5 of the record must match (an empty MD5 refuses the package). A client
 // package is unpacked into "<root>/<latest>.partial", entries confined to it, and renamed to
-// "<root>/<latest>"; a launcher package is unpacked into the root. Nothing is left of a failed
-// attempt: no package, no folder, no version key.
+// "<root>/<latest>"; a launcher package is unpacked into "<root>/launcher.partial" and moved
+// into the root. A link planted at any of these places is replaced, never followed. Nothing is
+// left of a failed attempt: no package, no stage, no version key.
 #pragma once
 
 #include "DistributionData.h"
@@ -40,6 +41,8 @@ private:
     Result download(const QString &part) const;
     Result verify(const QString &part) const;
     Result unpack(const QString &archive) const;
+    // Moves the unpacked stage to its place.
+    bool place(const QString &stage, const QString &target) const;
 
     CheckUpgradeItem m_item;
     bool m_launcher;

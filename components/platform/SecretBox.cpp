@@ -10,6 +10,7 @@
 #include <spdlog/spdlog.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -40,8 +41,9 @@ bool createKey(const QString &path)
     crypto_secretbox_keygen(key);
 
     const QByteArray finalName = QFile::encodeName(path);
-    const QByteArray tempName = finalName + ".tmp." + QByteArray::number(::getpid());
-    const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    // A name of its own for every attempt (mkostemp: mode 0600), also between threads.
+    QByteArray tempName = finalName + ".tmp.XXXXXX";
+    const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool written = ::write(fd, key, sizeof key) == ssize_t(sizeof key) && ::fsync(fd) == 0;

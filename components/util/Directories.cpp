@@ -7,52 +7,173 @@
 #include <QTemporaryFile>
 
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Util {
 namespace {
 
-bool copyTree(const QString &source, const QString &destination, bool overwrite,
-              const CopyProgress &progress, FileErrorInfo *error)
+EntryKind kindOf(const QFileInfo &info)
 {
-    if (!QFileInfo(source).isDir() || destination.isEmpty())
-        return false;
-    QDir().mkpath(destination);
+    if (info.isSymLink())
+        return EntryKind::Link;
+    if (info.isDir())
+        return EntryKind::Folder;
+    return info.isFile() ? EntryKind::File : EntryKind::Other;
+}
 
-    // Hidden entries are copied too: a game's downloader state lives in its ".dlstorage" folder,
-    // and a move deletes the source after the copy.
-    const QDir sourceDir(source);
-    const auto hiddenToo = QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
-    for (const QString &name : sourceDir.entryList(QDir::Dirs | hiddenToo, QDir::Unsorted)) {
-        const QString target = destination + QLatin1Char('/') + name;
-        QDir().mkpath(target);
-        if (!copyTree(source + QLatin1Char('/') + name, target, overwrite, progress, error))
+QString linkText(const QString &path)
+{
+    std::error_code ec;
+    const auto target = std::filesystem::read_symlink(QFile::encodeName(path).toStdString(), ec);
+    return ec ? QString() : QFile::decodeName(QByteArray::fromStdString(target.native()));
+}
+
+bool walkFolder(const QString &root, const QString &relative, bool hiddenToo,
+                const std::function<bool(const TreeEntry &)> &visit)
+{
+    const QDir folder(relative.isEmpty() ? root : root + QLatin1Char('/') + relative);
+    if (!folder.isReadable())
+        return false;
+    const QDir::Filters filters = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System
+                                  | (hiddenToo ? QDir::Hidden : QDir::Filters());
+    for (const QFileInfo &info : folder.entryInfoList(filters, QDir::Name)) {
+        TreeEntry entry{relative.isEmpty() ? info.fileName()
+                                           : relative + QLatin1Char('/') + info.fileName(),
+                        kindOf(info),
+                        info,
+                        {}};
+        if (entry.kind == EntryKind::Link)
+            entry.linkTarget = linkText(info.filePath());
+        if (!visit(entry))
+            return false;
+        if (entry.kind == EntryKind::Folder
+            && !walkFolder(root, entry.relativePath, hiddenToo, visit))
             return false;
     }
+    return true;
+}
 
-    QFile copier;
-    bool ok = true;
-    for (const QString &name : sourceDir.entryList(QDir::Files | hiddenToo, QDir::Unsorted)) {
-        const QString target = destination + QLatin1Char('/') + name;
-        if (overwrite && QFileInfo::exists(target)) {
-            copier.setFileName(target);
-            if (!copier.remove()) {
-                ok = false;
-                break;
-            }
+// Empties the folder open at `fd`, which it closes; never follows a link. Unlike
+// std::filesystem::remove_all it goes on past an entry it cannot remove.
+bool removeContent(int fd)
+{
+    DIR *folder = ::fdopendir(fd);
+    if (!folder) {
+        ::close(fd);
+        return false;
+    }
+    std::vector<std::string> names;
+    while (const dirent *entry = ::readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    bool removed = true;
+    for (const std::string &name : names) {
+        struct stat status;
+        if (::fstatat(::dirfd(folder), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            removed = removed && errno == ENOENT;
+            continue;
         }
-        copier.setFileName(source + QLatin1Char('/') + name);
-        if (!copier.copy(target) || (progress && !progress(QFileInfo(target).size(), target))) {
-            ok = false;
+        if (S_ISDIR(status.st_mode)) {
+            // O_NOFOLLOW: a folder swapped for a link since fstatat is not entered.
+            const int inner = ::openat(::dirfd(folder), name.c_str(),
+                                       O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            removed = inner >= 0 && removeContent(inner) && removed;
+        }
+        if (::unlinkat(::dirfd(folder), name.c_str(), S_ISDIR(status.st_mode) ? AT_REMOVEDIR : 0)
+                != 0
+            && errno != ENOENT)
+            removed = false;
+    }
+    ::closedir(folder);
+    return removed;
+}
+
+// Copies one entry that walkTree found; remembers why the copy failed.
+class EntryCopier
+{
+public:
+    EntryCopier(QString destination, bool overwrite, const CopyProgress &progress)
+        : m_destination(std::move(destination))
+        , m_overwrite(overwrite)
+        , m_progress(progress)
+    {}
+
+    bool copy(const TreeEntry &entry)
+    {
+        const QString target = m_destination + QLatin1Char('/') + entry.relativePath;
+        const QFileInfo existing(target);
+        const bool present = existing.exists() || existing.isSymLink();
+        switch (entry.kind) {
+        case EntryKind::Folder:
+            if (existing.isDir() && !existing.isSymLink())
+                return true;
+            if (existing.isSymLink() && !replace(target))
+                return false;
+            return QDir().mkdir(target) || failed(target, QStringLiteral("cannot be created"));
+        case EntryKind::Link:
+            if (present && !replace(target))
+                return false;
+            return makeLink(entry.linkTarget, target);
+        case EntryKind::File:
+            if (present && m_overwrite && !replace(target))
+                return false;
+            m_copier.setFileName(entry.info.filePath());
+            return m_copier.copy(target)
+                   && (!m_progress || m_progress(QFileInfo(target).size(), target));
+        case EntryKind::Other:
             break;
         }
+        return failed(entry.info.filePath(), QStringLiteral("not a file, folder or link"));
     }
-    if (!ok && error) {
-        error->code = copier.error();
-        error->text = copier.errorString();
+
+    void fill(FileErrorInfo &error) const
+    {
+        error.code = m_failure.isEmpty() ? m_copier.error() : QFileDevice::CopyError;
+        error.text = m_failure.isEmpty() ? m_copier.errorString() : m_failure;
     }
-    return ok;
-}
+
+private:
+    // Removes the file or link in an entry's way, when the copy may replace it.
+    bool replace(const QString &target)
+    {
+        if (!m_overwrite)
+            return failed(target, QStringLiteral("already exists"));
+        const QFileInfo existing(target);
+        if (existing.isDir() && !existing.isSymLink())
+            return failed(target, QStringLiteral("a folder stands in the way"));
+        m_copier.setFileName(target);
+        return m_copier.remove();
+    }
+
+    bool makeLink(const QString &linkTarget, const QString &target)
+    {
+        std::error_code ec;
+        std::filesystem::create_symlink(QFile::encodeName(linkTarget).toStdString(),
+                                        QFile::encodeName(target).toStdString(), ec);
+        return !ec || failed(target, QString::fromStdString(ec.message()));
+    }
+
+    bool failed(const QString &path, const QString &reason)
+    {
+        m_failure = path + QStringLiteral(": ") + reason;
+        return false;
+    }
+
+    QString m_destination;
+    bool m_overwrite;
+    const CopyProgress &m_progress;
+    QFile m_copier;
+    QString m_failure;
+};
 
 // The canonical form of a path that may not exist yet: its deepest existing ancestor resolved,
 // the rest appended.
@@ -106,10 +227,43 @@ bool isBlank(wchar_t c)
 
 } // namespace
 
+bool walkTree(const QString &root, bool hiddenToo,
+              const std::function<bool(const TreeEntry &)> &visit)
+{
+    return walkFolder(root, QString(), hiddenToo, visit);
+}
+
+bool removeTree(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat status;
+    if (path.isEmpty() || ::lstat(native.constData(), &status) != 0)
+        return !path.isEmpty() && errno == ENOENT;
+    if (!S_ISDIR(status.st_mode))
+        return ::unlink(native.constData()) == 0 || errno == ENOENT;
+    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const bool emptied = fd >= 0 && removeContent(fd);
+    return (::rmdir(native.constData()) == 0 || errno == ENOENT) && emptied;
+}
+
+bool copyTree(const QString &source, const QString &destination, bool overwrite, bool hiddenToo,
+              const CopyProgress &progress, FileErrorInfo *error)
+{
+    if (!QFileInfo(source).isDir() || destination.isEmpty())
+        return false;
+    QDir().mkpath(destination);
+    EntryCopier copier(destination, overwrite, progress);
+    const bool copied
+        = walkTree(source, hiddenToo, [&](const TreeEntry &entry) { return copier.copy(entry); });
+    if (!copied && error)
+        copier.fill(*error);
+    return copied;
+}
+
 bool copyDirectory(const QString &source, const QString &destination, bool overwrite,
                    const CopyProgress &progress, FileErrorInfo *error)
 {
-    return copyTree(source, destination, overwrite, progress, error);
+    return copyTree(source, destination, overwrite, true, progress, error);
 }
 
 bool moveDirectory(const QString &source, const QString &destination, const CopyProgress &progress,
@@ -127,7 +281,7 @@ bool moveDirectory(const QString &source, const QString &destination, const Copy
         return true;
     if (!copyDirectory(source, destination, true, progress, error))
         return false;
-    QDir(source).removeRecursively();
+    removeTree(source);
     return true;
 }
 
@@ -149,7 +303,7 @@ bool checkDirWritable(const QString &path)
     const bool created = QDir().mkpath(path);
     // Whatever stands at the topmost missing place now was made here.
     if (QFileInfo(topmostMissing).isDir())
-        QDir(topmostMissing).removeRecursively();
+        removeTree(topmostMissing);
     return created;
 }
 
@@ -211,9 +365,11 @@ bool isValidDrivePath(const QString &path)
 
 std::wstring trimPathComponents(const std::wstring &path)
 {
-    const bool absolute = !path.empty() && path.front() == L'/';
+    // The root is a leading "/", also when blanks stand before it.
+    const std::size_t lead = path.find_first_not_of(L" \t\r\n");
+    const bool absolute = lead != std::wstring::npos && path[lead] == L'/';
     std::wstring body;
-    std::size_t start = absolute ? 1 : 0;
+    std::size_t start = absolute ? lead + 1 : 0;
     while (start < path.size()) {
         std::size_t end = path.find(L'/', start);
         if (end == std::wstring::npos)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QFileDevice>
+#include <QFileInfo>
 #include <QString>
 
 #include <functional>
@@ -22,16 +23,48 @@ struct FileErrorInfo
 // Called after each copied file with its size and destination path; false stops the copy.
 using CopyProgress = std::function<bool(qint64 size, const QString &destination)>;
 
-// Copies the folder `source` into `destination` (created with its parents), hidden entries
-// included. A file that exists at the destination makes the copy fail unless `overwrite` is set,
-// in which case it is replaced. Stops at the first failure, filling `error` when given. False
+// What stands at a place of a folder tree, looked at without following a link.
+enum class EntryKind { Folder, File, Link, Other };
+
+// One entry that walkTree finds.
+struct TreeEntry
+{
+    QString relativePath; // below the walked folder, "/"-separated
+    EntryKind kind;
+    QFileInfo info;
+    QString linkTarget; // a link's own text, as it was written
+};
+
+// Calls `visit` for every entry below the folder `root`, in name order, a folder before its
+// content; hidden entries only when `hiddenToo`. A link is reported as a link and never entered
+// (`root` itself is taken as named). Stops with false when `visit` returns false or a folder
+// cannot be read.
+bool walkTree(const QString &root, bool hiddenToo,
+              const std::function<bool(const TreeEntry &)> &visit);
+
+// Removes `path` with everything below it. A link, wherever it stands (`path` included), is
+// removed itself and never followed, even when the tree changes meanwhile. Goes on past entries
+// that cannot be removed; true when nothing is left (also when `path` did not exist). An empty
+// `path` is refused (false), never taken as the current folder.
+bool removeTree(const QString &path);
+
+// Copies the folder `source` into `destination` (created with its parents); hidden entries only
+// when `hiddenToo`. Links below the source are made again as links with the same text, never
+// followed. An entry that exists at the destination, a link among them, makes the copy fail
+// unless `overwrite` is set, in which case a file or link is replaced (a folder is merged into);
+// a link there is never written through. An entry that is not a folder, file or link (a pipe, a
+// socket) makes the copy fail. Stops at the first failure, filling `error` when given. False
 // without touching `error` when the source is missing or the destination empty.
+bool copyTree(const QString &source, const QString &destination, bool overwrite, bool hiddenToo,
+              const CopyProgress &progress = {}, FileErrorInfo *error = nullptr);
+
+// copyTree with hidden entries: a game's downloader state lives in its ".dlstorage" folder.
 bool copyDirectory(const QString &source, const QString &destination, bool overwrite,
                    const CopyProgress &progress = {}, FileErrorInfo *error = nullptr);
 
 // Moves the folder `source` to `destination`: a rename when the file system allows it (the
-// callback is then never called), otherwise a copy with overwrite followed by the removal of the
-// source. A failed copy leaves the source whole and the partial copy in place. A destination
+// callback is then never called), otherwise copyDirectory with overwrite followed by removeTree
+// of the source. A failed copy leaves the source whole and the partial copy in place. A destination
 // that is the source itself or lies inside it is refused (false, nothing touched).
 bool moveDirectory(const QString &source, const QString &destination,
                    const CopyProgress &progress = {}, FileErrorInfo *error = nullptr);
@@ -64,7 +97,7 @@ bool hasIllegalPathChars(const QString &path);
 bool isValidDrivePath(const QString &path);
 
 // Strips blanks, tabs, CR and LF around each "/"-separated piece and drops a trailing "/"; a
-// leading "/" (the root) is kept.
+// leading "/" (the root), also one behind blanks, is kept.
 std::wstring trimPathComponents(const std::wstring &path);
 
 // The text as the platform's wide string (UTF-32).

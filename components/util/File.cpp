@@ -1,5 +1,6 @@
 #include "File.h"
 
+#include "Directories.h"
 #include "Locations.h"
 #include "Runner.h"
 
@@ -75,10 +76,10 @@ QMap<QByteArray, QByteArray> readNewestCsv(const QString &folder)
     return parseCsv(file.readAll());
 }
 
-// Deletes `folder` with its content; logs when something stays.
-bool removeTree(const QString &folder)
+// Deletes `folder` with its content, never through a link; logs when something stays.
+bool removeLogged(const QString &folder)
 {
-    if (QDir(folder).removeRecursively())
+    if (Util::removeTree(folder))
         return true;
     SPDLOG_ERROR("[removeDirDeferred] could not remove {} completely", folder.toStdString());
     return false;
@@ -230,7 +231,7 @@ bool removeDirDeferred(const QString &path)
               .arg(folder.fileName(), QString::number(QDateTime::currentSecsSinceEpoch()));
     if (parent.rename(folder.fileName(), aside)) {
         Runner::runInThreadPool(
-            [renamed = parent.absoluteFilePath(aside)] { removeTree(renamed); });
+            [renamed = parent.absoluteFilePath(aside)] { removeLogged(renamed); });
         return true;
     }
 
@@ -238,7 +239,7 @@ bool removeDirDeferred(const QString &path)
     // name, so that no later task can hit a folder that the caller re-creates meanwhile.
     SPDLOG_WARN("[removeDirDeferred] cannot rename {} to {}, removing it in place",
                 folder.filePath().toStdString(), aside.toStdString());
-    return removeTree(folder.filePath());
+    return removeLogged(folder.filePath());
 }
 
 bool qtRenderFileExists()

@@ -1,5 +1,6 @@
 #include "StartUpgradeManager.h"
 
+#include "Directories.h"
 #include "File.h"
 #include "FileNames.h"
 #include "RegTool.h"
@@ -80,17 +81,8 @@ bool copyFolderRecursively(const QString &source, const QString &target, bool ov
 {
     if (!QDir(target).exists() && !QDir().mkdir(target))
         return false;
-    const QDir targetDir(target);
-    for (const QFileInfo &entry :
-         QDir(source).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name)) {
-        const QString copy = targetDir.filePath(entry.fileName());
-        const bool copied = entry.isDir() ? copyFolderRecursively(entry.filePath(), copy, overwrite)
-                                          : (overwrite ? replaceFile(entry.filePath(), copy)
-                                                       : QFile::copy(entry.filePath(), copy));
-        if (!copied)
-            return false;
-    }
-    return true;
+    // A missing source has nothing to copy.
+    return !QFileInfo(source).isDir() || Util::copyTree(source, target, overwrite, false);
 }
 
 bool startUpgradeApp(const std::string &latest, const std::string &upgradeTip,

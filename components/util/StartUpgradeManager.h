@@ -26,8 +26,9 @@ bool startUpgradeApp(const std::string &latest, const std::string &upgradeTip,
 // failure (a missing file included) with false. A missing plug-in folder gives an empty one.
 bool copyUpdaterFiles(const QString &sourceFolder);
 
-// Copies the folder tree `source` into `target` (created, one level), replacing files of the
-// same name when `overwrite`. Hidden entries are left out. Stops at the first failure.
+// Copies the folder tree `source` into `target` (created, one level) with Util::copyTree,
+// replacing files of the same name when `overwrite`. Hidden entries are left out; links are
+// copied as links. Stops at the first failure. A missing source copies nothing.
 bool copyFolderRecursively(const QString &source, const QString &target, bool overwrite);
 
 } // namespace StartUpgradeManager

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -233,6 +235,75 @@ TEST_F(RepositoryGameKeysTest, RemoveGameKeepsTheLastInstallPathOrOtherPackages)
     EXPECT_EQ(keysOf(37), QStringList({"DX11", "LastInstallPath", "PkgIndex", "high/InstallPath"}));
 }
 
+TEST_F(RepositoryGameKeysTest, RemoveGameWithoutAPackageIndexRemovesNothing)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(RepositoryModel &)> makeIndex;
+    };
+    const Case cases[] = {
+        {"level beyond the packages",
+         [&](RepositoryModel &) {
+             t559->level = 9;
+         }},
+        {"index \"/\"",
+         [](RepositoryModel &repo) {
+             repo.setPkgIndex(37, "/");
+         }},
+        {"index \"//\"",
+         [](RepositoryModel &repo) {
+             repo.setPkgIndex(37, "//");
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        resetStore();
+        t559->level = 1;
+        prepareT559();
+        const auto repo = repository();
+        repo->setInstallPath(37, "/t/high", "high");
+        repo->setUseDx11(37, false);
+        c.makeIndex(*repo);
+        repo->pkgIndex(37); // resolving may store the index; that is not the removal's doing
+        const QStringList before = keysOf(37);
+        ASSERT_TRUE(before.contains("high/InstallPath"));
+        repo->removeGame(37);
+        EXPECT_EQ(keysOf(37), before);
+    }
+}
+
+TEST_F(RepositoryGameKeysTest, VersionWrittenDuringTheFolderCheckIsKept)
+{
+    // An install writes its files, then its version; a check of the same game on another
+    // thread must never clear the version after the files are there.
+    const auto repo = repository();
+    const QString folder = installGame(12, "disk");
+    writeFile("disk/other-game/file", "y");
+    for (int round = 0; round < 300; ++round) {
+        QFile::remove(folder + "/data.bin");
+        repo->setVersionCode(12, "old");
+        std::atomic<int> ready{0};
+        const auto together = [&ready] {
+            ++ready;
+            while (ready < 2) {
+            }
+        };
+        std::thread check([&] {
+            together();
+            repo->checkedVersionCode(12);
+        });
+        std::thread install([&] {
+            together();
+            writeFile("disk/game/data.bin", "x");
+            repo->setVersionCode(12, "new");
+        });
+        check.join();
+        install.join();
+        ASSERT_EQ(repo->gameVersionCode(12), "new") << "round " << round;
+    }
+}
+
 TEST_F(RepositoryGameKeysTest, InstallPathsAreNormalised)
 {
     const auto repo = repository();
@@ -245,7 +316,7 @@ TEST_F(RepositoryGameKeysTest, InstallPathsAreNormalised)
         {"/home/u/Games /My Game", "/home/u/Games/My Game"},
         {"/home/u/Games/", "/home/u/Games"},
         {"/", "/"},
-        {" /home/u/ Games\t", "home/u/Games"},
+        {" /home/u/ Games\t", "/home/u/Games"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.given.toStdString());

@@ -307,7 +307,8 @@ TEST_F(RepositoryStoreTest, AutoStartEntryFollowsTheStore)
     repo.setAutoRunPath("1.18.41.2");
     EXPECT_EQ(autostartCommand(),
               QStringList({"/opt/Zorva Games/1.18.41.2/ZorvaGamesInstaller", "--auto"}));
-    for (const char *bad : {"../x", "1.18.41.2\" --evil", "1.18.41", "1.18.41.2/../x", ""}) {
+    for (const char *bad :
+         {"../x", "1.18.41.2\" --evil", "1.18.41", "1.18.41.2/../x", "", "1.18.41.3\n"}) {
         SCOPED_TRACE(bad);
         LogCapture log;
         repo.setAutoRunPath(bad);

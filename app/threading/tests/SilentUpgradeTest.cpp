@@ -75,6 +75,20 @@ protected:
         return item;
     }
 
+    // An update record offering the package as the client (version kLatest) or, with
+    // `launcher`, as the launcher (version 1.2.0.0) beside the running client.
+    CheckUpgradeData record(const Package &package, const QString &name, bool launcher)
+    {
+        CheckUpgradeData info;
+        if (launcher) {
+            info.windows.latest = kRunning.toStdString();
+            info.launcher = item(package, name, QStringLiteral("1.2.0.0"));
+        } else {
+            info.windows = item(package, name);
+        }
+        return info;
+    }
+
     // Runs a silent upgrade of the record (with `forced`, of its client item whatever its
     // version) and returns the reported code.
     int runUpgrade(const CheckUpgradeData &info, bool forced = false)
@@ -174,28 +188,48 @@ TEST_F(SilentUpgradeTest, FailuresReportTheirCodeAndChangeNothing)
         bool launcher = false;
     };
     const std::vector<Row> rows = {
-        {"md5 mismatch", 3, [](CheckUpgradeData &i, const Package &) { i.windows.package_md5 = std::string(32, '0'); }},
-        {"empty md5", 3, [](CheckUpgradeData &i, const Package &) { i.windows.package_md5.clear(); }},
-        {"size larger than the package", 3, [](CheckUpgradeData &i, const Package &p) { i.windows.size = p.size + 10; }},
+        {"md5 mismatch", 3,
+         [](CheckUpgradeData &i, const Package &) {
+             i.windows.package_md5 = std::string(32, '0');
+         }},
+        {"empty md5", 3,
+         [](CheckUpgradeData &i, const Package &) {
+             i.windows.package_md5.clear();
+         }},
+        {"size larger than the package", 3,
+         [](CheckUpgradeData &i, const Package &p) {
+             i.windows.size = p.size + 10;
+         }},
         {"broken archive", 4, {}, {}, true},
-        {"entry escaping the folder", 4, {},
+        {"entry escaping the folder",
+         4,
+         {},
          QJsonArray{QJsonObject{{"path", "../escaped.txt"}, {"text", "out"}}}},
-        {"equal version", 1, [](CheckUpgradeData &i, const Package &) { i.windows.latest = kRunning.toStdString(); }},
-        {"launcher only, md5 mismatch", 3,
-         [](CheckUpgradeData &i, const Package &) { i.launcher.package_md5 = std::string(32, '1'); }, {}, false, true},
+        {"equal version", 1,
+         [](CheckUpgradeData &i, const Package &) {
+             i.windows.latest = kRunning.toStdString();
+         }},
+        {"launcher only, md5 mismatch",
+         3,
+         [](CheckUpgradeData &i, const Package &) {
+             i.launcher.package_md5 = std::string(32, '1');
+         },
+         {},
+         false,
+         true},
+        {"launcher only, entry escaping the folder after two good ones",
+         4,
+         {},
+         QJsonArray{QJsonObject{{"path", "../escaped.txt"}, {"text", "out"}}},
+         false,
+         true},
     };
     int serial = 0;
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         const QString name = QStringLiteral("pkg%1.zip").arg(++serial);
         const Package package = makePackage(name, 4096, row.extra, row.broken);
-        CheckUpgradeData info;
-        if (row.launcher) {
-            info.windows.latest = kRunning.toStdString();
-            info.launcher = item(package, name, QStringLiteral("1.2.0.0"));
-        } else {
-            info.windows = item(package, name);
-        }
+        CheckUpgradeData info = record(package, name, row.launcher);
         if (row.edit)
             row.edit(info, package);
         EXPECT_EQ(runUpgrade(info, row.expected == 1), row.expected);
@@ -215,13 +249,47 @@ TEST_F(SilentUpgradeTest, LauncherPackageGoesIntoTheRootAndRecordsItsVersion)
 {
     const QString name = QStringLiteral("ZorvaGamesLauncher.zip");
     const Package package = makePackage(name, 1024);
-    CheckUpgradeData info;
-    info.windows.latest = kRunning.toStdString();
-    info.launcher = item(package, name, QStringLiteral("1.2.0.0"));
-    EXPECT_EQ(runUpgrade(info), 0);
+    EXPECT_EQ(runUpgrade(record(package, name, true)), 0);
     EXPECT_TRUE(QFile::exists(root + QStringLiteral("/filler.bin")));
     EXPECT_EQ(repository->upgradeLauncherVersion(), QStringLiteral("1.2.0.0"));
     EXPECT_FALSE(misc->isUpgradeReady()) << "only a client package prepares a restart";
+}
+
+TEST_F(SilentUpgradeTest, LinksPlantedWhereAPackageGoesAreReplacedNotFollowed)
+{
+    struct Row
+    {
+        const char *name;
+        bool launcher;
+        QStringList planted; // links to the outside folder, relative to the root
+        QString unpacked;    // where the package's filler lands
+    };
+    const std::vector<Row> rows = {
+        {"client", false, {kLatest, kLatest + ".partial"}, kLatest + "/filler.bin"},
+        {"launcher", true, {"launcher.partial"}, "filler.bin"},
+    };
+    const QString outside = path(QStringLiteral("outside"));
+    QDir().mkpath(outside);
+    QFile keep(outside + QStringLiteral("/keep"));
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+    keep.close();
+    int serial = 0;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const QString &link : row.planted)
+            ASSERT_TRUE(QFile::link(outside, root + QLatin1Char('/') + link));
+        const QString name = QStringLiteral("planted%1.zip").arg(++serial);
+        const Package package = makePackage(name, 1024);
+        EXPECT_EQ(runUpgrade(record(package, name, row.launcher)), 0);
+        EXPECT_TRUE(QFileInfo(root + QLatin1Char('/') + row.unpacked).isFile());
+        for (const QString &link : row.planted)
+            EXPECT_FALSE(QFileInfo(root + QLatin1Char('/') + link).isSymLink())
+                << link.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(root + QLatin1Char('/') + kLatest + ".partial"));
+        EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/launcher.partial")));
+        EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList{"keep"});
+    }
 }
 
 TEST_F(SilentUpgradeTest, PauseHoldsTheDownloadAndExitEndsIt)

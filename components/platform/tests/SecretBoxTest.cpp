@@ -3,12 +3,17 @@
 #include "QtPrinters.h"
 #include "Sandbox.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 using platform::SecretBox;
 
@@ -97,6 +102,33 @@ TEST_F(SecretBoxTest, KeyFileIsPrivateToTheUser)
     ASSERT_EQ(::stat(QFile::encodeName(box.keyFilePath()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(QFileInfo(box.keyFilePath()).size(), 32);
+}
+
+TEST_F(SecretBoxTest, ThreadsSealingForTheFirstTimeAgreeOnOneKey)
+{
+    constexpr int kThreads = 8;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        const QString folder = path(QStringLiteral("keys%1").arg(round));
+        std::vector<QByteArray> blobs(kThreads);
+        std::atomic<int> ready{0};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kThreads; ++i) {
+            threads.emplace_back([&, i] {
+                ++ready;
+                while (ready < kThreads) {
+                }
+                blobs[i] = SecretBox(folder + QStringLiteral("/user.key")).protect(secret);
+            });
+        }
+        for (std::thread &thread : threads)
+            thread.join();
+        const SecretBox box(folder + QStringLiteral("/user.key"));
+        for (const QByteArray &blob : blobs)
+            EXPECT_EQ(box.unprotect(blob), secret);
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                  QStringList{"user.key"});
+    }
 }
 
 TEST_F(SecretBoxTest, DamagedKeyFileFailsCleanly)

@@ -1,5 +1,7 @@
 #include "ArchiveReader.h"
 
+#include "LinkConfinement.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -82,7 +84,7 @@ ArchiveReader::ArchiveReader(QString archivePath, Format format)
 
 QString ArchiveReader::confinedEntryPath(const QString &entryPath)
 {
-    if (entryPath.startsWith(QLatin1Char('/')))
+    if (entryPath.isEmpty() || entryPath.startsWith(QLatin1Char('/')))
         return {};
     QStringList parts;
     for (const QString &part : entryPath.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
@@ -91,17 +93,7 @@ QString ArchiveReader::confinedEntryPath(const QString &entryPath)
         if (part != QLatin1String("."))
             parts << part;
     }
-    return parts.join(QLatin1Char('/'));
-}
-
-bool ArchiveReader::linkStaysInside(const QString &linkPath, const QString &target)
-{
-    if (target.isEmpty() || target.startsWith(QLatin1Char('/')))
-        return false;
-    const int slash = linkPath.lastIndexOf(QLatin1Char('/'));
-    const QString folder = slash < 0 ? QString() : linkPath.left(slash + 1);
-    const QString resolved = QDir::cleanPath(folder + target);
-    return resolved != QLatin1String("..") && !resolved.startsWith(QLatin1String("../"));
+    return parts.isEmpty() ? QStringLiteral(".") : parts.join(QLatin1Char('/'));
 }
 
 bool ArchiveReader::isSingleFile() const
@@ -188,6 +180,7 @@ void ArchiveReader::extractTo(const QString &destination)
                                                    | ARCHIVE_EXTRACT_SECURE_SYMLINKS);
     archive_write_disk_set_standard_lookup(disk.get());
 
+    LinkConfinement links(root);
     uint64_t written = 0;
     archive_entry *entry = nullptr;
     int result = ARCHIVE_OK;
@@ -198,14 +191,20 @@ void ArchiveReader::extractTo(const QString &destination)
         const QString relative = confinedEntryPath(name);
         if (relative.isEmpty())
             refuse(QStringLiteral("unsafe entry path: ") + name);
+        if (relative == QLatin1String(".")) {
+            // The destination itself, as "tar -C folder -cf x.tar ." records it.
+            if (archive_entry_filetype(entry) != AE_IFDIR)
+                refuse(QStringLiteral("unsafe entry path: ") + name);
+            continue;
+        }
         if (archive_entry_filetype(entry) == AE_IFLNK) {
             const QString target = QFile::decodeName(archive_entry_symlink(entry));
-            if (!linkStaysInside(relative, target))
+            if (!links.admitSymLink(relative, target))
                 refuse(QStringLiteral("link leaves the destination: %1 -> %2").arg(name, target));
         }
         if (const char *hardlink = archive_entry_hardlink(entry)) {
             const QString target = confinedEntryPath(QFile::decodeName(hardlink));
-            if (target.isEmpty())
+            if (target.isEmpty() || target == QLatin1String(".") || !links.admitHardLink(target))
                 refuse(QStringLiteral("link leaves the destination: %1 -> %2")
                            .arg(name, QFile::decodeName(hardlink)));
             archive_entry_set_hardlink_utf8(

@@ -1,9 +1,10 @@
 // Unpacks one archive into a folder with libarchive, in place of 7-Zip's decoders.
 //
-// Entries stay inside the destination: an absolute path, a ".." component, or a symbolic or hard
-// link whose target leaves the folder ends the operation at that entry, before anything of it is
-// written; libarchive's secure-extraction checks refuse any path through a link on disk as well.
-// Existing files are replaced. Failures are thrown as BitException.
+// Entries stay inside the destination: an absolute path, a ".." component, or a link that could
+// lead out of the folder (LinkConfinement) ends the operation at that entry, before anything of
+// it is written; libarchive's secure-extraction checks refuse any path through a link on disk as
+// well. A folder entry "." (or "./") stands for the destination itself. Existing files are
+// replaced. Failures are thrown as BitException.
 #pragma once
 
 #include "BitException.h"
@@ -43,11 +44,9 @@ public:
     // Unpacks everything into `destination`, which is created when missing.
     void extractTo(const QString &destination);
 
-    // `entryPath` made relative and clean ("a/./b" -> "a/b"); empty when it is absolute, climbs
-    // out with "..", or names nothing.
+    // `entryPath` made relative and clean ("a/./b" -> "a/b", "./" -> "."); empty when it is
+    // absolute, climbs out with "..", or is empty.
     static QString confinedEntryPath(const QString &entryPath);
-    // True when a symbolic link at the confined path `linkPath` with `target` stays inside.
-    static bool linkStaysInside(const QString &linkPath, const QString &target);
 
 private:
     bool isSingleFile() const;

@@ -1,10 +1,10 @@
 #include "ZipWriter.h"
 
 #include "BitException.h"
+#include "Directories.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -69,6 +69,17 @@ void addFile(archive *zip, const QString &name, const QFileInfo &info)
             BitException::kFailed);
 }
 
+void addLink(archive *zip, const QString &name, const QString &target)
+{
+    std::unique_ptr<archive_entry, EntryFree> entry(archive_entry_new());
+    archive_entry_set_pathname_utf8(entry.get(), name.toUtf8().constData());
+    archive_entry_set_filetype(entry.get(), AE_IFLNK);
+    archive_entry_set_perm(entry.get(), 0777);
+    archive_entry_set_symlink_utf8(entry.get(), target.toUtf8().constData());
+    if (archive_write_header(zip, entry.get()) < ARCHIVE_WARN)
+        fail(zip, name);
+}
+
 } // namespace
 
 void packZip(const QString &source, const QString &archivePath)
@@ -85,22 +96,30 @@ void packZip(const QString &source, const QString &archivePath)
         fail(zip.get(), archivePath);
 
     if (root.isDir()) {
-        const QDir base(source);
-        QDirIterator it(source,
-                        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                        QDirIterator::Subdirectories);
-        QStringList paths;
-        while (it.hasNext())
-            paths << it.next();
-        paths.sort();
-        for (const QString &path : paths) {
-            const QFileInfo info(path);
-            const QString name = base.relativeFilePath(path);
-            if (info.isDir())
-                addFolder(zip.get(), name, info);
-            else
-                addFile(zip.get(), name, info);
-        }
+        // Links are packed as links, so nothing outside the folder gets into the archive.
+        const bool walked = Util::walkTree(source, true, [&](const Util::TreeEntry &entry) {
+            switch (entry.kind) {
+            case Util::EntryKind::Folder:
+                addFolder(zip.get(), entry.relativePath, entry.info);
+                return true;
+            case Util::EntryKind::File:
+                addFile(zip.get(), entry.relativePath, entry.info);
+                return true;
+            case Util::EntryKind::Link:
+                addLink(zip.get(), entry.relativePath, entry.linkTarget);
+                return true;
+            case Util::EntryKind::Other:
+                break;
+            }
+            throw BitException(
+                (entry.info.filePath() + QStringLiteral(": not a file, folder or link"))
+                    .toStdString(),
+                BitException::kFailed);
+        });
+        if (!walked)
+            throw BitException(
+                (source + QStringLiteral(": a folder in it cannot be read")).toStdString(),
+                BitException::kAccessDenied);
     } else {
         addFile(zip.get(), root.fileName(), root);
     }

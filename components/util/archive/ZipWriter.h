@@ -4,5 +4,6 @@
 
 #include <QString>
 
-// A file is stored under its own name; a folder as its content, with paths relative to it.
+// A file is stored under its own name; a folder as its content, with paths relative to it and
+// links below it stored as links (never followed). A pipe or socket in the folder fails.
 void packZip(const QString &source, const QString &archivePath);

@@ -4,11 +4,16 @@
 #include "Sandbox.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <sys/stat.h>
 
 using namespace Util;
 
@@ -31,7 +36,41 @@ protected:
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
+
+    static QByteArray linkText(const QString &link)
+    {
+        return QByteArray::fromStdString(
+            std::filesystem::read_symlink(QFile::encodeName(link).toStdString()).native());
+    }
+
+    // Everything below `folder`, links not followed: "d" for a folder, "-> text" for a link,
+    // the content of a file.
+    static QMap<QString, QByteArray> treeOf(const QString &folder)
+    {
+        QMap<QString, QByteArray> entries;
+        QDirIterator it(folder,
+                        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo info(it.next());
+            const QString name = QDir(folder).relativeFilePath(info.filePath());
+            if (info.isSymLink())
+                entries[name] = "-> " + linkText(info.filePath());
+            else
+                entries[name] = info.isDir() ? QByteArray("d") : contentOf(info.filePath());
+        }
+        return entries;
+    }
+
+    // A folder outside the trees under test, which no operation on them may change.
+    QString makeOutside(const QString &name)
+    {
+        writeFile(name + "/sub/keep", "keep");
+        return path(name);
+    }
 };
+
+const QMap<QString, QByteArray> kOutside = {{"sub", "d"}, {"sub/keep", "keep"}};
 
 } // namespace
 
@@ -73,6 +112,104 @@ TEST_F(DirectoriesTest, CopyStopsWhenTheCallbackSaysNo)
     EXPECT_FALSE(QFileInfo::exists(path("dst2")));
 }
 
+TEST_F(DirectoriesTest, CopyMakesLinksAgainAsLinksAndNeverFollowsThem)
+{
+    const QString outside = makeOutside("outside");
+    writeFile("src/file.bin", "0123");
+    writeFile("src/sub/inner.txt", "in");
+    QFile::link("..", path("src/up"));
+    QFile::link(outside, path("src/ext"));
+    QFile::link(outside + "/sub/keep", path("src/secret"));
+    QFile::link("nowhere", path("src/dangling"));
+    QFile::link("../file.bin", path("src/sub/back"));
+
+    QStringList reported;
+    EXPECT_TRUE(copyDirectory(path("src"), path("dst"), false, [&](qint64, const QString &file) {
+        reported << QDir(path("dst")).relativeFilePath(file);
+        return true;
+    }));
+    EXPECT_EQ(treeOf(path("dst")), treeOf(path("src")));
+    EXPECT_EQ(treeOf(path("dst")).value("ext"), "-> " + QFile::encodeName(outside));
+    EXPECT_EQ(treeOf(path("dst")).value("up"), "-> ..");
+    reported.sort();
+    EXPECT_EQ(reported, QStringList({"file.bin", "sub/inner.txt"}));
+    EXPECT_EQ(treeOf(outside), kOutside);
+}
+
+TEST_F(DirectoriesTest, CopyNeverWritesThroughALinkAtTheDestination)
+{
+    const QString outside = makeOutside("outside");
+    writeFile("src/sub/file.txt", "new");
+    writeFile("src/top.txt", "new");
+    QDir().mkpath(path("dst"));
+    QFile::link(outside, path("dst/sub"));
+    QFile::link(outside + "/sub/keep", path("dst/top.txt"));
+
+    FileErrorInfo error;
+    EXPECT_FALSE(copyDirectory(path("src"), path("dst"), false, {}, &error));
+    EXPECT_NE(error.code, QFileDevice::NoError);
+    EXPECT_EQ(treeOf(outside), kOutside);
+
+    EXPECT_TRUE(copyDirectory(path("src"), path("dst"), true));
+    EXPECT_EQ(treeOf(path("dst")), treeOf(path("src")));
+    EXPECT_EQ(treeOf(outside), kOutside);
+}
+
+TEST_F(DirectoriesTest, CopyRefusesPipesInsteadOfWaitingOnThem)
+{
+    writeFile("src/file.bin", "x");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("src/pipe")).constData(), 0600), 0);
+    FileErrorInfo error;
+    EXPECT_FALSE(copyDirectory(path("src"), path("dst"), false, {}, &error));
+    EXPECT_NE(error.code, QFileDevice::NoError);
+    EXPECT_TRUE(error.text.contains("pipe")) << error.text.toStdString();
+}
+
+TEST_F(DirectoriesTest, RemoveTreeRemovesLinksAndNeverWhatTheyPointAt)
+{
+    const QString outside = makeOutside("outside");
+    struct Case
+    {
+        const char *name;
+        QString removed;
+        std::function<void()> plant;
+    };
+    const QList<Case> cases = {
+        {"link to an outside folder inside the tree", "tree",
+         [&] {
+             writeFile("tree/a/b/file", "x");
+             QFile::link(outside, path("tree/a/out"));
+         }},
+        {"link to an ancestor", "tree",
+         [&] {
+             writeFile("tree/file", "x");
+             QFile::link("..", path("tree/up"));
+         }},
+        {"the tree itself a link to a folder", "top",
+         [&] {
+             QFile::link(outside, path("top"));
+         }},
+        {"dangling link in the tree", "tree",
+         [&] {
+             writeFile("tree/.hidden", "x");
+             QFile::link("nowhere", path("tree/dangling"));
+         }},
+        {"a plain file", "plain",
+         [&] {
+             writeFile("plain", "x");
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.plant();
+        EXPECT_TRUE(removeTree(path(c.removed)));
+        EXPECT_FALSE(QFileInfo(path(c.removed)).exists() || QFileInfo(path(c.removed)).isSymLink());
+        EXPECT_EQ(treeOf(outside), kOutside);
+    }
+    EXPECT_TRUE(removeTree(path("missing")));
+    EXPECT_FALSE(removeTree(QString())) << "an empty path is not the current folder";
+}
+
 TEST_F(DirectoriesTest, MoveWithinOneFileSystemRenames)
 {
     const QString source = makeGameFolder("src");
@@ -96,6 +233,8 @@ TEST_F(DirectoriesTest, MoveAcrossFileSystemsCopiesThenDeletesTheSource)
     QTemporaryDir other(shm + QStringLiteral("/zg-move-XXXXXX"));
     ASSERT_TRUE(other.isValid());
     const QString source = makeGameFolder("src");
+    const QString outside = makeOutside("outside");
+    QFile::link(outside, source + "/ext");
     QStringList reported;
     EXPECT_TRUE(moveDirectory(source, other.filePath("game"), [&](qint64, const QString &file) {
         reported << file;
@@ -104,6 +243,8 @@ TEST_F(DirectoriesTest, MoveAcrossFileSystemsCopiesThenDeletesTheSource)
     EXPECT_EQ(reported.size(), 3);
     EXPECT_FALSE(QFileInfo::exists(source));
     EXPECT_EQ(contentOf(other.filePath("game/data/level.pak")), "abc");
+    EXPECT_TRUE(QFileInfo(other.filePath("game/ext")).isSymLink());
+    EXPECT_EQ(treeOf(outside), kOutside);
 }
 
 TEST_F(DirectoriesTest, MoveIntoItsOwnSubfolderIsRefused)
@@ -170,7 +311,9 @@ TEST(PathChecks, TrimPathComponentsKeepsTheRoot)
 {
     const std::pair<std::wstring, std::wstring> rows[] = {
         {L"/home/u/Games /My Game", L"/home/u/Games/My Game"},
-        {L" /home /u\t/ Games\r\n", L"home/u/Games"},
+        {L" /home /u\t/ Games\r\n", L"/home/u/Games"},
+        {L" games/ x", L"games/x"},
+        {L" \t", L""},
         {L"/home/u/Games/", L"/home/u/Games"},
         {L"/", L"/"},
         {L"/a/ /b", L"/a//b"},

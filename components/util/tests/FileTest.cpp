@@ -300,6 +300,22 @@ TEST_F(FileTest, DeferredRemovalDeletesInPlaceWhenTheRenameFails)
     EXPECT_EQ(readBytes(path("games/" + name + "/new.txt")), "fresh");
 }
 
+TEST_F(FileTest, DeferredRemovalRemovesLinksAndNeverWhatTheyPointAt)
+{
+    writeFile("outside/sub/keep", "keep");
+    writeFile("games/T8/data.pak", "content");
+    QFile::link(path("outside"), path("games/T8/linked"));
+    QFile::link(path("outside"), path("games/K6"));
+
+    EXPECT_TRUE(removeDirDeferred(path("games/T8")));
+    EXPECT_TRUE(removeDirDeferred(path("games/K6")));
+    QThreadPool::globalInstance()->waitForDone();
+
+    EXPECT_EQ(QDir(path("games")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+              QStringList());
+    EXPECT_EQ(readBytes(path("outside/sub/keep")), "keep");
+}
+
 TEST_F(FileTest, DeferredRemovalOfNothing)
 {
     const WorkingFolder cwd(path("cwd"));

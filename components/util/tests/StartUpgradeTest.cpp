@@ -212,6 +212,22 @@ TEST_F(StartUpgradeTest, CopyFolderRecursivelyReplacesOnlyWhenAsked)
     EXPECT_FALSE(StartUpgradeManager::copyFolderRecursively(path("src"), path("no/parent"), true));
 }
 
+TEST_F(StartUpgradeTest, CopyFolderRecursivelyCopiesLinksAsLinks)
+{
+    writeFile(QStringLiteral("outside/secret"), "secret");
+    writeFile(QStringLiteral("src/libqxcb.so"), "xcb");
+    QFile::link(QStringLiteral(".."), path("src/up"));
+    QFile::link(path("outside"), path("src/ext"));
+
+    EXPECT_TRUE(StartUpgradeManager::copyFolderRecursively(path("src"), path("dst"), true));
+    EXPECT_EQ(QDir(path("dst")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{"ext", "libqxcb.so", "up"}));
+    EXPECT_TRUE(QFileInfo(path("dst/up")).isSymLink());
+    EXPECT_TRUE(QFileInfo(path("dst/ext")).isSymLink());
+    EXPECT_EQ(QFile::symLinkTarget(path("dst/up")), QFileInfo(path()).absoluteFilePath());
+    EXPECT_EQ(QFile::symLinkTarget(path("dst/ext")), path("outside"));
+}
+
 class RefusingShell : public platform::ShellLayer
 {
 public:

@@ -1,5 +1,6 @@
 #include "Bit7zHelper.h"
 #include "ArchiveReader.h"
+#include "LinkConfinement.h"
 
 #include "QtPrinters.h"
 #include "Sandbox.h"
@@ -50,6 +51,22 @@ QMap<QString, QByteArray> tree(const QString &folder)
         }
     }
     return files;
+}
+
+// The links below `folder` that resolve to a place outside it.
+QStringList linksLeadingOutside(const QString &folder)
+{
+    const QString inside = QFileInfo(folder).canonicalFilePath() + QLatin1Char('/');
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        const QString resolved = info.canonicalFilePath() + QLatin1Char('/');
+        if (info.isSymLink() && info.exists() && !resolved.startsWith(inside))
+            found << info.filePath();
+    }
+    return found;
 }
 
 // What a helper reported, in order.
@@ -275,6 +292,16 @@ TEST_F(Bit7zHelperTest, HostileEntriesEndTheOperationAndWriteNothingOutside)
          "link"},
         {"absolute symbolic link", {{"link", AE_IFLNK, outside}}, "link"},
         {"hard link to outside", {{"hard", AE_IFREG, "../outside/file", true}}, "hard"},
+        {"link climbing out through an earlier link",
+         {{"a", AE_IFLNK, "."}, {"esc", AE_IFLNK, "a/.."}, {"esc/x"}},
+         "esc -> a/.."},
+        {"link made where an earlier link climbs through",
+         {{"esc", AE_IFLNK, "a/.."}, {"a", AE_IFLNK, "."}, {"esc/x"}},
+         "a -> ."},
+        {"hard link moving an inner link up",
+         {{"d/l", AE_IFLNK, ".."}, {"hard", AE_IFREG, "d/l", true}},
+         "hard -> d/l"},
+        {"the destination itself as a file", {{"."}}, "unsafe entry path: ."},
     };
     int round = 0;
     for (const Case &c : cases) {
@@ -293,38 +320,108 @@ TEST_F(Bit7zHelperTest, HostileEntriesEndTheOperationAndWriteNothingOutside)
         EXPECT_FALSE(QFileInfo::exists(QFileInfo(out).absolutePath() + QStringLiteral("/x")));
         EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/link")));
         EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/hard")));
+        EXPECT_EQ(linksLeadingOutside(QFileInfo(out).absolutePath()), QStringList());
     }
+}
+
+TEST_F(Bit7zHelperTest, TarOfTheCurrentFolderUnpacksIntoTheDestination)
+{
+    QProcess tar;
+    tar.start(QStringLiteral("tar"), {"-C", path("payload"), "-cf", path("dot.tar"), "."});
+    ASSERT_TRUE(tar.waitForFinished(60000));
+    ASSERT_EQ(tar.exitCode(), 0) << tar.readAllStandardError().toStdString();
+
+    Calls calls;
+    calls.helper()->extract(path("dot.tar"), path("out"), {});
+    EXPECT_TRUE(calls.exceptions.isEmpty()) << calls.exceptions.value(0).first;
+    EXPECT_EQ(tree(path("out")), m_payload);
 }
 
 TEST_F(Bit7zHelperTest, LinksInsideTheDestinationAreKept)
 {
     writeTar(path("links.tar"), {{"data/real.txt"},
                                  {"data/alias", AE_IFLNK, "real.txt"},
-                                 {"data/copy", AE_IFREG, "data/real.txt", true}});
+                                 {"data/copy", AE_IFREG, "data/real.txt", true},
+                                 {"data/sub/back", AE_IFLNK, "../real.txt"},
+                                 {"chain", AE_IFLNK, "data/alias"}});
     Calls calls;
     calls.helper()->extract(path("links.tar"), path("out"), {});
     EXPECT_TRUE(calls.exceptions.isEmpty()) << calls.exceptions.value(0).first;
     EXPECT_TRUE(QFileInfo(path("out/data/alias")).isSymLink());
-    EXPECT_EQ(tree(path("out")).value("data/copy"), tree(path("out")).value("data/real.txt"));
+    const auto files = tree(path("out"));
+    EXPECT_EQ(files.value("data/copy"), files.value("data/real.txt"));
+    for (const char *link : {"out/data/sub/back", "out/chain"})
+        EXPECT_EQ(QFileInfo(path(link)).canonicalFilePath(),
+                  QFileInfo(path("out/data/real.txt")).canonicalFilePath())
+            << link;
 }
 
 TEST(ArchiveReader, ConfinedEntryPathTable)
 {
     const QList<std::pair<QString, QString>> cases = {
-        {"a/b.txt", "a/b.txt"}, {"./a//b/", "a/b"},       {"a/./b", "a/b"}, {"../x", ""},
-        {"a/../b", ""},         {"/etc/passwd", ""},      {"", ""},         {".", ""},
-        {"..x/y", "..x/y"},     {"a\\..\\b", "a\\..\\b"},
+        {"a/b.txt", "a/b.txt"},
+        {"./a//b/", "a/b"},
+        {"a/./b", "a/b"},
+        {"../x", ""},
+        {"a/../b", ""},
+        {"/etc/passwd", ""},
+        {"", ""},
+        {".", "."},
+        {"./", "."},
+        {"..x/y", "..x/y"},
+        {"a\\..\\b", "a\\..\\b"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.first.toStdString());
         EXPECT_EQ(ArchiveReader::confinedEntryPath(c.first), c.second);
     }
-    EXPECT_TRUE(ArchiveReader::linkStaysInside("a/b", "c"));
-    EXPECT_TRUE(ArchiveReader::linkStaysInside("a/b", "../c"));
-    EXPECT_FALSE(ArchiveReader::linkStaysInside("a/b", "../../c"));
-    EXPECT_FALSE(ArchiveReader::linkStaysInside("b", ".."));
-    EXPECT_FALSE(ArchiveReader::linkStaysInside("b", "/c"));
-    EXPECT_FALSE(ArchiveReader::linkStaysInside("b", ""));
+}
+
+TEST_F(Bit7zHelperTest, LinkConfinementTable)
+{
+    struct Link
+    {
+        QString path;
+        QString target;
+    };
+    struct Case
+    {
+        const char *name;
+        QList<Link> earlier; // admitted and made on disk first
+        Link link;
+        bool admitted;
+    };
+    const QList<Case> cases = {
+        {"sibling", {}, {"a/b", "c"}, true},
+        {"one folder up", {}, {"a/b", "../c"}, true},
+        {"above the destination", {}, {"a/b", "../../c"}, false},
+        {"parent of the destination", {}, {"b", ".."}, false},
+        {"absolute", {}, {"b", "/c"}, false},
+        {"empty", {}, {"b", ""}, false},
+        {"chain ending at a link", {{"a", "d"}}, {"b", "a"}, true},
+        {"through an earlier link", {{"a", "."}}, {"b", "a/c"}, false},
+        {"where an earlier link passes", {{"b", "a/c"}}, {"a", "."}, false},
+        {"through itself", {}, {"a", "a/c"}, false},
+    };
+    int round = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString root = path(QStringLiteral("root%1").arg(round++));
+        QDir().mkpath(root);
+        LinkConfinement links(root);
+        for (const Link &link : c.earlier) {
+            ASSERT_TRUE(links.admitSymLink(link.path, link.target));
+            ASSERT_TRUE(QFile::link(link.target, root + QLatin1Char('/') + link.path));
+        }
+        EXPECT_EQ(links.admitSymLink(c.link.path, c.link.target), c.admitted);
+    }
+
+    const QString root = path(QStringLiteral("hard"));
+    writeFile(QStringLiteral("hard/d/file"), "x");
+    ASSERT_TRUE(QFile::link(QStringLiteral(".."), root + QStringLiteral("/d/up")));
+    LinkConfinement links(root);
+    EXPECT_TRUE(links.admitHardLink(QStringLiteral("d/file")));
+    EXPECT_FALSE(links.admitHardLink(QStringLiteral("d/up")));
 }
 
 TEST_F(Bit7zHelperTest, PacksAFileUnderItsNameAndAFolderAsItsContent)
@@ -347,6 +444,51 @@ TEST_F(Bit7zHelperTest, PacksAFileUnderItsNameAndAFolderAsItsContent)
     unpack.helper()->extract(path("folder.zip"), path("folder-out"), {});
     EXPECT_EQ(tree(path("folder-out")), m_payload);
     EXPECT_TRUE(unpack.exceptions.isEmpty());
+}
+
+// Each entry of a ZIP archive: "d" for a folder, "-> text" for a link, the content of a file.
+QMap<QString, QByteArray> zipEntries(const QString &file)
+{
+    QMap<QString, QByteArray> entries;
+    archive *zip = archive_read_new();
+    archive_read_support_format_zip(zip);
+    if (archive_read_open_filename(zip, QFile::encodeName(file).constData(), 1 << 16) != ARCHIVE_OK)
+        ADD_FAILURE() << archive_error_string(zip);
+    archive_entry *entry = nullptr;
+    while (archive_read_next_header(zip, &entry) == ARCHIVE_OK) {
+        const QString name = QString::fromUtf8(archive_entry_pathname_utf8(entry));
+        if (archive_entry_filetype(entry) == AE_IFLNK) {
+            entries[name] = QByteArray("-> ") + archive_entry_symlink_utf8(entry);
+        } else if (archive_entry_filetype(entry) == AE_IFDIR) {
+            entries[name] = "d";
+        } else {
+            QByteArray content(int(archive_entry_size(entry)), Qt::Uninitialized);
+            archive_read_data(zip, content.data(), size_t(content.size()));
+            entries[name] = content;
+        }
+    }
+    archive_read_free(zip);
+    return entries;
+}
+
+TEST_F(Bit7zHelperTest, PackingAFolderStoresItsLinksAsLinks)
+{
+    writeFile(QStringLiteral("outside/secret"), "secret");
+    writeFile(QStringLiteral("logs/client.log"), "log");
+    QFile::link(QStringLiteral(".."), path("logs/up"));
+    QFile::link(path("outside"), path("logs/ext"));
+    QFile::link(path("outside/secret"), path("logs/secret.log"));
+
+    Calls calls;
+    calls.helper()->compress(path("logs"), path("logs.zip"));
+    EXPECT_TRUE(calls.exceptions.isEmpty()) << calls.exceptions.value(0).first;
+    EXPECT_EQ(zipEntries(path("logs.zip")),
+              (QMap<QString, QByteArray>{
+                  {"client.log", "log"},
+                  {"up", "-> .."},
+                  {"ext", "-> " + path("outside").toUtf8()},
+                  {"secret.log", "-> " + path("outside/secret").toUtf8()},
+              }));
 }
 
 TEST_F(Bit7zHelperTest, PackingAMissingSourceFailsWithoutWriting)
