@@ -12,7 +12,8 @@ namespace replyparsing {
 constexpr int kMaxDepth = 64;
 
 // Parses `text` (with line and block comments when `allowComments`). Raises nlohmann's
-// parse_error for text that is not JSON and for a document nested deeper than kMaxDepth.
+// exceptions as its parser does (parse_error for text that is not JSON, out_of_range for a
+// number beyond a double) and parse_error for a document nested deeper than kMaxDepth.
 nlohmann::json parse(const std::string &text, bool allowComments = false);
 
 } // namespace replyparsing
