@@ -163,8 +163,11 @@ double busPostsPerSecond(zg_hwnd hwnd, int count)
     zgbus_send_message_timeout(hwnd, kCountMessage, 0, 0, 5000, &before);
     const auto start = Clock::now();
     for (int i = 0; i < count; ++i) {
-        if (!zgbus_post_message(hwnd, ZG_WM_APP + 2, zg_wparam(i), 0))
-            std::exit(1);
+        // A full queue refuses the post until the server has caught up: try again.
+        while (!zgbus_post_message(hwnd, ZG_WM_APP + 2, zg_wparam(i), 0)) {
+            if (zgbus_get_last_error() != ZG_ERROR_NOT_ENOUGH_QUOTA)
+                std::exit(1);
+        }
     }
     zg_lresult seen = 0;
     zgbus_send_message_timeout(hwnd, kCountMessage, 0, 0, 60000, &seen);

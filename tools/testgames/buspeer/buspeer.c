@@ -3,7 +3,7 @@
  * Tests use it as a game, a patcher, a title client or a second instance.
  *
  *   zgbuspeer [--window=SPEC]... [--reply=N] [--hang-ms=N] [--early-reply=N] [--send-back=H]
- *             [ACTION]... [--serve | --serve-ms=N | --no-serve]
+ *             [--max-files=N] [ACTION]... [--serve | --serve-ms=N | --no-serve]
  *
  * SPEC: comma-separated kind=toplevel|child|message, class=C, title=T, visible=0|1,
  * rect=L:T:R:B, parent=H, exclusive. H is a decimal handle or @N, the peer's N-th window.
@@ -11,7 +11,9 @@
  *   --post=H,MSG,W,L             --send=H,MSG,W,L[,TIMEOUT_MS]
  *   --settext=H,W,TEXT           --settext16=H,W,TEXT (UTF-16 of the UTF-8 argument)
  *   --copydata=H,FROM,DWDATA,HEX --copydata-size=H,FROM,DWDATA,N (bytes 0,1,2,... mod 251)
- *   --posts=H,MSG,COUNT (wParam 0..COUNT-1)   --destroy=H   --find=KIND,CLASS,TITLE
+ *   --posts=H,MSG,COUNT (wParam 0..COUNT-1, until one fails; result: how many went)
+ *   --destroy=H   --find=KIND,CLASS,TITLE
+ * --max-files=N lowers the peer's limit of open files to N.
  * Output lines: "ready H...", "create-failed error=E TEXT", "message ...", "send ...",
  * "post ...", "send-back ...", "destroy ...", "find ...", "quit". Exit code 5 when an exclusive
  * window's name is taken, 2 on other failures, else 0. SIGTERM ends serving normally. */
@@ -22,6 +24,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <time.h>
 
 enum { kMaxWindows = 16 };
@@ -77,9 +80,10 @@ static zg_lresult windowProc(void *user, const zg_msg *msg)
            msg->sent, (unsigned long long)msg->senderWindow, (int)msg->senderPid);
     if (msg->message == ZG_WM_SETTEXT && msg->lParam) {
         const unsigned char *text = (const unsigned char *)(intptr_t)msg->lParam;
+        printf(" textsize=%u", msg->textSize);
         printHex("text8", text, strlen((const char *)text));
         size_t units = 0;
-        while (text[2 * units] || text[2 * units + 1])
+        while (2 * units + 1 < msg->textSize && (text[2 * units] || text[2 * units + 1]))
             ++units;
         printHex("text16", text, 2 * units);
     } else if (msg->message == ZG_WM_COPYDATA) {
@@ -244,10 +248,10 @@ static void act(const char *name, char *value)
         const zg_hwnd to = handleOf(f[0]);
         const uint32_t message = (uint32_t)strtoul(f[1], NULL, 0);
         const long count = strtol(f[2], NULL, 0);
-        int ok = 1;
-        for (long i = 0; i < count && ok; ++i)
-            ok = zgbus_post_message(to, message, (zg_wparam)i, 0);
-        report("posts", ok, 0);
+        long went = 0;
+        while (went < count && zgbus_post_message(to, message, (zg_wparam)went, 0))
+            ++went;
+        report("posts", went == count, went);
     } else if (!strcmp(name, "destroy")) {
         report("destroy", zgbus_destroy_window(handleOf(value)), 0);
     } else if (!strcmp(name, "find") && fields(value, f, 3) == 3) {
@@ -298,11 +302,16 @@ int main(int argc, char **argv)
                 } else if (!strcmp(name, "serve-ms")) {
                     serveMs = strtol(value, NULL, 0);
                     serveMode = 1;
+                } else if (!strcmp(name, "max-files")) {
+                    const struct rlimit limit = {strtoul(value, NULL, 0), strtoul(value, NULL, 0)};
+                    if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
+                        return 2;
                 }
             } else if (strcmp(name, "window") && strcmp(name, "reply")
                        && strcmp(name, "early-reply") && strcmp(name, "hang-ms")
                        && strcmp(name, "send-back") && strcmp(name, "serve")
-                       && strcmp(name, "no-serve") && strcmp(name, "serve-ms")) {
+                       && strcmp(name, "no-serve") && strcmp(name, "serve-ms")
+                       && strcmp(name, "max-files")) {
                 act(name, value ? value : "");
             }
             free(name);
