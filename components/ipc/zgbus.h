@@ -18,11 +18,11 @@
  * Limits, so that no peer can exhaust the serving process: a window queues at most 10,000
  * messages (ZG_MAX_QUEUED); beyond that a post fails with 1816 and the frames of other processes
  * wait in their sockets until half of the queue has been served. A serving thread keeps at most
- * 64 connections of one process and 256 in all; a connection beyond is closed at once, and with
- * 256 open no more are accepted until one closes. A connection that has not completed a frame
- * 1 s after it was accepted is closed. When the process runs out of file descriptors, accepting
- * pauses for 250 ms at a time. Each of these conditions is logged at most once a minute, with a
- * count of the lines left out. C11, no Qt. */
+ * 64 connections of one process (a further one is closed at once; ended liveness probes do not
+ * count) and 256 in all (with 256 open, no more are accepted until one closes). A connection
+ * that has not completed a frame 1 s after it was accepted is closed. When the process runs out
+ * of file descriptors, accepting pauses for 250 ms at a time. Each of these conditions is logged
+ * at most once a minute, with a count of the lines left out. C11, no Qt. */
 #ifndef ZGBUS_H
 #define ZGBUS_H
 

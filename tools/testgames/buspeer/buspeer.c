@@ -11,8 +11,7 @@
  *   --post=H,MSG,W,L             --send=H,MSG,W,L[,TIMEOUT_MS]
  *   --settext=H,W,TEXT           --settext16=H,W,TEXT (UTF-16 of the UTF-8 argument)
  *   --copydata=H,FROM,DWDATA,HEX --copydata-size=H,FROM,DWDATA,N (bytes 0,1,2,... mod 251)
- *   --posts=H,MSG,COUNT (wParam 0..COUNT-1, until one fails; result: how many went)
- *   --destroy=H   --find=KIND,CLASS,TITLE
+ *   --posts=H,MSG,COUNT (wParam 0..COUNT-1)   --destroy=H   --find=KIND,CLASS,TITLE
  * --max-files=N lowers the peer's limit of open files to N.
  * Output lines: "ready H...", "create-failed error=E TEXT", "message ...", "send ...",
  * "post ...", "send-back ...", "destroy ...", "find ...", "quit". Exit code 5 when an exclusive
@@ -248,10 +247,10 @@ static void act(const char *name, char *value)
         const zg_hwnd to = handleOf(f[0]);
         const uint32_t message = (uint32_t)strtoul(f[1], NULL, 0);
         const long count = strtol(f[2], NULL, 0);
-        long went = 0;
-        while (went < count && zgbus_post_message(to, message, (zg_wparam)went, 0))
-            ++went;
-        report("posts", went == count, went);
+        int ok = 1;
+        for (long i = 0; i < count && ok; ++i)
+            ok = zgbus_post_message(to, message, (zg_wparam)i, 0);
+        report("posts", ok, 0);
     } else if (!strcmp(name, "destroy")) {
         report("destroy", zgbus_destroy_window(handleOf(value)), 0);
     } else if (!strcmp(name, "find") && fields(value, f, 3) == 3) {
