@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -430,7 +431,6 @@ int main(int argc, char **argv)
     waitpid(busServer, nullptr, 0);
     waitpid(floorServer, nullptr, 0);
     const int flooded = floodPosts > 0 ? runFlood(floodPosts) : 0;
-    unlink((std::string(folder) + "/.lock").c_str());
-    rmdir(folder);
+    std::filesystem::remove_all(folder); // with the lock and class index folders the bus leaves
     return flooded;
 }
