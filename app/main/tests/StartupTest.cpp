@@ -216,9 +216,11 @@ TEST_F(StartupCheckTest, ATimeOutShowsTheErrorPageALateReplyClosesItAndTheRetryC
     EXPECT_NE(getMainWindow(), nullptr);
     EXPECT_FALSE(page->isVisible());
 
-    // The page's retry asks again; nothing starts a second time.
+    // The page's retry asks again (its loading page asks once more when the network comes online
+    // meanwhile); nothing starts a second time.
     page->retry();
-    QTRY_COMPARE_WITH_TIMEOUT(server.requestsTo("/app/v1/config/init").size(), 2, 20000);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return server.requestsTo("/app/v1/config/init").size() >= 2; }, 20000));
     emit misc->sigResponseCheckClientNetWork();
     EXPECT_EQ(QString::fromStdString(log.text()).count(QStringLiteral("not auto Start")), 1);
 }
@@ -260,7 +262,8 @@ TEST_F(StartupCheckTest, EachRetryChecksAgainUnderItsOwnTimeOutUntilTheServerAns
         EXPECT_FALSE(page->isVisible());
         ASSERT_TRUE(timeouts.wait(20000)) << "the retry has a time-out of its own";
         EXPECT_TRUE(page->isVisible());
-        EXPECT_GT(server.requestsTo("/app/v1/config/init").size(), requests);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return server.requestsTo("/app/v1/config/init").size() > requests; }, 20000));
         EXPECT_EQ(getMainWindow(), nullptr);
     }
 
@@ -268,7 +271,7 @@ TEST_F(StartupCheckTest, EachRetryChecksAgainUnderItsOwnTimeOutUntilTheServerAns
     server.clear();
     scriptConfiguration(server);
     page->retry();
-    QTRY_VERIFY_WITH_TIMEOUT(getMainWindow() != nullptr, 20000);
+    ASSERT_TRUE(QTest::qWaitFor([] { return getMainWindow() != nullptr; }, 20000));
     EXPECT_FALSE(page->isVisible());
 }
 
