@@ -122,6 +122,7 @@ void closeMessageBoxesSoon()
     });
     closer->start(20);
 }
+Q_COREAPP_STARTUP_FUNCTION(closeMessageBoxesSoon)
 
 QByteArray logFileText()
 {
@@ -129,7 +130,6 @@ QByteArray logFileText()
               + QStringLiteral("/ZorvaGamesInstallerLog.txt"));
     return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
 }
-Q_COREAPP_STARTUP_FUNCTION(closeMessageBoxesSoon)
 
 HWND visibleWindowOf(qint64 pid, const QString &title)
 {
