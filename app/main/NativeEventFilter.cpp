@@ -91,6 +91,10 @@ bool NativeEventFilter::nativeEventFilter(const QByteArray &eventType, void *mes
     case WM_QUERYENDSESSION:
         SPDLOG_WARN("[exit] sigExit from WM_QUERYENDSESSION");
         emitExit();
+        // Until the main window exists nothing answers the exit request: the client quits here,
+        // from the loading page or the network error page as well.
+        if (!main)
+            QCoreApplication::quit();
         *result = 1;
         return true;
     case WM_DISPLAYCHANGE: {
