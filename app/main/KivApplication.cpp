@@ -3,6 +3,7 @@
 #include "AppEnvironment.h"
 #include "AppInitialization.h"
 #include "B27Downloader.h"
+#include "Directories.h"
 #include "FeedbackTokenModel.h"
 #include "File.h"
 #include "FileNames.h"
@@ -279,13 +280,14 @@ void KivApplication::removeOldVersionFolders(const QString &root)
 {
     const QRegularExpression versionName(kVersionFolder);
     const QString program = platform::programFileName(QStringLiteral("ZorvaGamesInstaller.exe"));
-    for (const QFileInfo &folder : QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo &folder :
+         QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
         if (!versionName.match(folder.fileName()).hasMatch()
             || !versionLower(folder.fileName(), QStringLiteral("1.18.12.10"))
             || !QFileInfo::exists(folder.absoluteFilePath() + QLatin1Char('/') + program))
             continue;
         SPDLOG_INFO("[lgpl] Removing old directory: {}", folder.absoluteFilePath().toStdString());
-        if (QDir(folder.absoluteFilePath()).removeRecursively())
+        if (Util::removeTree(folder.absoluteFilePath()))
             SPDLOG_INFO("[lgpl] Directory removed successfully");
         else
             SPDLOG_ERROR("[lgpl] Failed to remove directory {}",

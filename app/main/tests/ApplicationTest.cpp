@@ -100,10 +100,14 @@ TEST_F(LgplTest, OnlyOldVersionFoldersWithTheProgramAreRemoved)
     writeFile(QStringLiteral("2.0/ZorvaGamesInstaller"), "kept");
     writeFile(QStringLiteral("1.18.12.8/other"), "kept: no program");
     writeFile(QStringLiteral("1.18.12.9.1/ZorvaGamesInstaller"), "kept: five numbers");
+    // A version-named link is not a folder of ours: neither it nor what it points at is touched.
+    writeFile(QStringLiteral("elsewhere/ZorvaGamesInstaller"), "kept: behind a link");
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("elsewhere")), path(QStringLiteral("1.18.12.7"))));
     LogCapture log;
     KivApplication::removeOldVersionFolders(path());
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("1.18.12.9"))));
-    for (const char *kept : {"1.18.12.10", "2.0", "1.18.12.8", "1.18.12.9.1"})
+    for (const char *kept : {"1.18.12.10", "2.0", "1.18.12.8", "1.18.12.9.1", "1.18.12.7",
+                             "elsewhere/ZorvaGamesInstaller"})
         EXPECT_TRUE(QFile::exists(path(QString::fromLatin1(kept)))) << kept;
     EXPECT_TRUE(log.contains("[lgpl] Removing old directory: "
                              + path(QStringLiteral("1.18.12.9")).toStdString()));
