@@ -36,7 +36,8 @@ bool createKey(const QString &path)
 {
     unsigned char key[crypto_secretbox_KEYBYTES];
     crypto_secretbox_keygen(key);
-    const bool created = platform::createKey(QFile::encodeName(path).toStdString(), key, sizeof key);
+    const bool created
+        = platform::createKey(QFile::encodeName(path).toStdString(), key, sizeof key);
     sodium_memzero(key, sizeof key);
     return created;
 }

@@ -236,8 +236,9 @@ std::string serialFromDescriptor(const std::string &text)
 {
     if (const auto decoded = hexDecoded(text))
         return withoutTrailingSpaces(*decoded);
-    const auto bad = std::find_if_not(text.begin(), text.end(),
-                                      [](char c) { return isPrintable(static_cast<unsigned char>(c)); });
+    const auto bad = std::find_if_not(text.begin(), text.end(), [](char c) {
+        return isPrintable(static_cast<unsigned char>(c));
+    });
     return bad == text.end() ? withoutTrailingSpaces(text) : std::string();
 }
 
@@ -246,7 +247,9 @@ bool isUsableSerial(const std::string &serial)
     const std::size_t first = serial.find_first_not_of(' ');
     if (first == std::string::npos)
         return false;
-    const auto alnum = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    const auto alnum = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0;
+    };
     return alnum(serial[first]) || alnum(serial.back());
 }
 

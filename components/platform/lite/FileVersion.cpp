@@ -45,7 +45,9 @@ private:
 // The version text of the first "ZorvaVersion" note among the notes in `data`.
 std::optional<std::string> versionNote(const std::vector<char> &data, std::uint64_t align)
 {
-    const auto aligned = [align](std::uint64_t n) { return (n + align - 1) / align * align; };
+    const auto aligned = [align](std::uint64_t n) {
+        return (n + align - 1) / align * align;
+    };
     std::uint64_t at = 0;
     while (data.size() - at >= sizeof(Elf64_Nhdr)) {
         Elf64_Nhdr header; // the same three 32-bit words in both classes

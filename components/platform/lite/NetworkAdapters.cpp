@@ -31,8 +31,8 @@ std::vector<NetworkAdapter> LinuxAdapterSource::adapters() const
         adapter.index = link->sll_ifindex;
         adapter.name = entry->ifa_name;
         adapter.address.assign(link->sll_addr,
-                               link->sll_addr + std::min<std::size_t>(link->sll_halen,
-                                                                      sizeof link->sll_addr));
+                               link->sll_addr
+                                   + std::min<std::size_t>(link->sll_halen, sizeof link->sll_addr));
         adapter.description = adapter.name;
         char driver[PATH_MAX];
         const ssize_t length = ::readlink((device + "/driver").c_str(), driver, sizeof driver - 1);
@@ -43,8 +43,9 @@ std::vector<NetworkAdapter> LinuxAdapterSource::adapters() const
         adapters.push_back(std::move(adapter));
     }
     ::freeifaddrs(list);
-    std::stable_sort(adapters.begin(), adapters.end(),
-                     [](const NetworkAdapter &a, const NetworkAdapter &b) { return a.index < b.index; });
+    std::stable_sort(
+        adapters.begin(), adapters.end(),
+        [](const NetworkAdapter &a, const NetworkAdapter &b) { return a.index < b.index; });
     return adapters;
 }
 

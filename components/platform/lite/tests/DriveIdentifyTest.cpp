@@ -62,7 +62,10 @@ TEST(DriveIdentify, DescriptorSerials)
         {"hex-zero-ends-text", "41420043", "AB", true},
         {"hex-with-unprintable-pair-as-is", "20163C800123", "20163C800123", true},
         {"odd-length-as-is", "353", "353", true},
-        {"unprintable-before-end", std::string("AB\x01" "CD"), "", false},
+        {"unprintable-before-end",
+         std::string("AB\x01"
+                     "CD"),
+         "", false},
         {"blanks-only", "    ", "", false},
         {"punctuation-only", "--..--", "--..--", false},
         {"alnum-at-one-end", "-ABC-1", "-ABC-1", true},
@@ -115,7 +118,8 @@ TEST(DriveIdentify, ReadersStopAtTheFirstUsableSerial)
     }
 
     const FakeDrives none;
-    for (DriveReader reader : {DriveReader::AdminRights, DriveReader::ZeroRights, DriveReader::Smart})
+    for (DriveReader reader :
+         {DriveReader::AdminRights, DriveReader::ZeroRights, DriveReader::Smart})
         EXPECT_FALSE(platform::readDriveSerial(reader, none).success);
     FakeDrives unusable;
     unusable.descriptors[0] = "\x01\x02";
@@ -139,11 +143,16 @@ TEST_F(SysfsDrives, WholeDisksInDeviceNumberOrderWithTheirSysfsSerials)
     disk("nvme0n1", "259:0");
     writeFile("sys/block/nvme0n1/device/serial", "  20163C800123 \n");
     disk("sdb", "8:16");
-    QByteArray page("\x00\x80\x00\x0c" "  SB0002    " "trailing", 4 + 12 + 8);
+    QByteArray page("\x00\x80\x00\x0c"
+                    "  SB0002    "
+                    "trailing",
+                    4 + 12 + 8);
     writeFile("sys/block/sdb/device/vpd_pg80", page);
     disk("sda", "8:0");
     writeFile("sys/block/sda/device/serial", "SA0001\n");
-    writeFile("sys/block/sda/device/vpd_pg80", QByteArray("\x00\x80\x00\x04" "VPD1", 8));
+    writeFile("sys/block/sda/device/vpd_pg80", QByteArray("\x00\x80\x00\x04"
+                                                          "VPD1",
+                                                          8));
     disk("loop0", "7:0", false);
     disk("sdc", "8:32");
     for (int i = 0; i < 8; ++i)
@@ -173,7 +182,10 @@ TEST_F(SysfsDrives, WholeDisksInDeviceNumberOrderWithTheirSysfsSerials)
 TEST(DriveIdentify, VpdPages)
 {
     EXPECT_EQ(platform::serialFromVpdPage(std::string("\x00\x80\x00\x05 AB1 xyz", 12)), "AB1");
-    EXPECT_EQ(platform::serialFromVpdPage(std::string("\x00\x80\x00\x40" "SHORT", 9)), "SHORT");
+    EXPECT_EQ(platform::serialFromVpdPage(std::string("\x00\x80\x00\x40"
+                                                      "SHORT",
+                                                      9)),
+              "SHORT");
     EXPECT_EQ(platform::serialFromVpdPage(std::string("\x00\x80\x00", 3)), "");
 }
 
