@@ -15,20 +15,29 @@ namespace qbase {
 namespace {
 
 constexpr std::size_t kMessageBuffer = 32768;
+constexpr std::size_t kTypicalLine = 256;
 constexpr std::size_t kKeySize = 32;
 constexpr std::size_t kBlock = 16;
 
-// The message alone, cut to 32,767 characters as the fixed buffer does.
-std::string FormatMessage(const char *format, va_list args)
+// Appends the message, cut to 32,767 characters as the fixed buffer does.
+void AppendMessage(std::string &text, const char *format, va_list args)
 {
     char buffer[kMessageBuffer];
     va_list copy;
     va_copy(copy, args);
     const int length = std::vsnprintf(buffer, sizeof buffer, format, copy);
     va_end(copy);
-    if (length < 0)
-        return {};
-    return std::string(buffer, std::min(std::size_t(length), sizeof buffer - 1));
+    if (length > 0)
+        text.append(buffer, std::min(std::size_t(length), sizeof buffer - 1));
+}
+
+void AppendF(std::string &text, const char *format, ...) __attribute__((format(printf, 2, 3)));
+void AppendF(std::string &text, const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    StringAppendV(format, args, text);
+    va_end(args);
 }
 
 std::string ErrorText(int error)
@@ -141,55 +150,54 @@ void Log_Impl::Write(int level, const char *file, int line, const char *format, 
     va_end(args);
 }
 
-std::string Log_Impl::Prefix(const char *file, int line) const
+void Log_Impl::AppendPrefix(std::string &text, const char *file, int line) const
 {
     const int error = errno;
     const std::uint32_t options = m_options;
-    std::string prefix;
     if (options & (kDate | kTime | kTimestamp)) {
         const TimeFields now = ExplodeTime(SystemTimeNow(), true);
         if (options & kTimestamp) {
-            prefix += StringPrintf("[%04d-%02d-%02d %02d:%02d:%02d:%03d]", now.year, now.month,
-                                   now.day_of_month, now.hour, now.minute, now.second,
-                                   now.millisecond);
+            AppendF(text, "[%04d-%02d-%02d %02d:%02d:%02d:%03d]", now.year, now.month,
+                    now.day_of_month, now.hour, now.minute, now.second, now.millisecond);
         } else {
-            prefix += '[';
+            text += '[';
             if (options & kDate)
-                prefix += StringPrintf("%04d-%02d-%02d", now.year, now.month, now.day_of_month);
-            if (options & kTime) {
-                if (options & kDate)
-                    prefix += ' ';
-                prefix += StringPrintf("%02d:%02d:%02d", now.hour, now.minute, now.second);
-            }
-            prefix += ']';
+                AppendF(text, "%04d-%02d-%02d", now.year, now.month, now.day_of_month);
+            if (options & kTime)
+                AppendF(text, options & kDate ? " %02d:%02d:%02d" : "%02d:%02d:%02d", now.hour,
+                        now.minute, now.second);
+            text += ']';
         }
     }
     if (options & kFileName) {
         std::string name;
         FilePathApartFileName(file, name);
-        prefix += " file:" + name;
+        text += " file:";
+        text += name;
     }
     if (options & kLine)
-        prefix += StringPrintf(" line: %d", line);
-    prefix += ')';
+        AppendF(text, " line: %d", line);
+    text += ')';
     if (options & kErrorText)
-        prefix += StringPrintf(" {%d:%s}\r\n", error, ErrorText(error).c_str());
+        AppendF(text, " {%d:%s}\r\n", error, ErrorText(error).c_str());
     else if (options & kErrorNumber)
-        prefix += StringPrintf(" {%d}\r\n", error);
-    prefix += "<<<<";
-    return prefix;
+        AppendF(text, " {%d}\r\n", error);
+    text += "<<<<";
 }
 
 void Log_Impl::VWrite(int level, const char *file, int line, const char *format, va_list args)
 {
     if (level > m_level)
         return;
-    std::string text = file ? Prefix(file, line) : std::string();
+    std::string text;
+    text.reserve(kTypicalLine);
+    if (file)
+        AppendPrefix(text, file, line);
     if (level == 8)
         text += "[WARNING]";
     else if (level == 6)
         text += "[ERROR]";
-    text += FormatMessage(format, args);
+    AppendMessage(text, format, args);
     text += "\r\n";
     m_thread.PostTask(NewRunnableMethod(this, &Log_Impl::WriteRecord, std::move(text)));
 }
@@ -203,7 +211,9 @@ void Log_Impl::VWriteHooked(int level, const char *file, int line, const char *f
         VWrite(level, file, line, format, args);
         return;
     }
-    const std::string message = FormatMessage(format, args) + "\r\n";
+    std::string message;
+    AppendMessage(message, format, args);
+    message += "\r\n";
     hook(message.c_str());
     if (m_writeHookedToFile || level <= 8)
         VWrite(level, file, line, format, args);

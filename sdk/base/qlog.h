@@ -77,7 +77,7 @@ public:
         __attribute__((format(printf, 5, 0)));
 
 private:
-    std::string Prefix(const char *file, int line) const;
+    void AppendPrefix(std::string &text, const char *file, int line) const;
     std::string LogFilePath() const;
     void WriteRecord(const std::string &line);
 
