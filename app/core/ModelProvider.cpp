@@ -76,19 +76,22 @@ void ModelProvider::createModel(int id)
 
 void ModelProvider::clear()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    m_closed = true;
-    // The upgrade model waits for its background jobs; it goes first and finds nothing left
-    // to do when the walk reaches it again.
-    if (const auto upgrade = m_models.find(kUpgradeModelId); upgrade != m_models.end())
+    std::unordered_map<int, std::shared_ptr<Model>> models;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        m_closed = true;
+        models.swap(m_models);
+    }
+    // The uninits run without the lock: one may wait for a job on another thread that still asks
+    // the registry (and gets an empty pointer). The upgrade model waits for its background jobs;
+    // it goes first and finds nothing left to do when the walk reaches it again.
+    if (const auto upgrade = models.find(kUpgradeModelId); upgrade != models.end())
         upgrade->second->uninit();
-    for (const auto &entry : m_models)
+    for (const auto &entry : models)
         entry.second->uninit();
     // Models that nobody else holds are destroyed here; their destructors may still ask the
     // registry, which answers with empty pointers.
-    std::unordered_map<int, std::shared_ptr<Model>> released;
-    released.swap(m_models);
-    released.clear();
+    models.clear();
 }
 
 std::shared_ptr<Model> ModelProvider::createModelOfId(int id)

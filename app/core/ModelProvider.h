@@ -27,8 +27,9 @@ public:
     // constructor and init may request other models.
     std::shared_ptr<Model> getModel(int id);
 
-    // Shuts the registry down: uninit of the upgrade model first, then of every model; then
-    // the registry's references are dropped. Later requests give empty pointers.
+    // Shuts the registry down: closes it, then (without holding its lock) uninit of the upgrade
+    // model first, then of every model; then the registry's references are dropped. Requests
+    // from then on, also from other threads while the uninits run, give empty pointers.
     void clear();
 
     // Typed getter: the model of T::kModelId from the current registry, or an empty pointer.

@@ -1,6 +1,7 @@
 #include "ClientEntry.h"
 
 #include "AppIdentity.h"
+#include "AppInitialization.h"
 #include "AppSingleton.h"
 #include "AppUserModel.h"
 #include "FileNames.h"
@@ -69,6 +70,19 @@ quint32 firstOtherClientOfThisUser()
 QString programFolder()
 {
     return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+}
+
+// Without its runtime folder the client has no single-instance guard and no windows on the bus:
+// it says why (the folder, its mode, what it must be) in the log and on screen, and ends.
+int refuseToRun(const QString &reason)
+{
+    initSpdLog();
+    SPDLOG_ERROR("cannot run: {}", reason.toStdString());
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::translate("KIV", "can-not-run"),
+                    reason, QMessageBox::Ok);
+    box.exec();
+    unInitSpdLog();
+    return int(ERROR_BAD_ENVIRONMENT);
 }
 
 bool restartRequested(const QStringList &arguments)
@@ -156,6 +170,8 @@ int clientMain(int argc, char **argv)
 
     QString handOver;
     auto *singleton = new ApplicationSingleton; // lives until the process ends
+    if (singleton->error() == ERROR_BAD_ENVIRONMENT)
+        return refuseToRun(singleton->errorString());
     if (singleton->isSecondary()) {
         if (!restartRequested(app.arguments())) {
             if (!activateRunningInstance(*singleton)) {

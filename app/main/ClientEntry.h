@@ -8,7 +8,9 @@
 
 class ApplicationSingleton;
 
-// Everything `main` does, callable in-process; returns the process exit code.
+// Everything `main` does, callable in-process; returns the process exit code: that of the event
+// loop, 0 for a second instance, 1 when initialize() fails, ERROR_BAD_ENVIRONMENT (10) when the
+// runtime folder cannot be used.
 int clientMain(int argc, char **argv);
 
 // Toolkit attributes and the application names; before the application object exists.

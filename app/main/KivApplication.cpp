@@ -21,6 +21,7 @@
 #include "ModelSessionReactions.h"
 #include "MyGamesModel.h"
 #include "NativeEventFilter.h"
+#include "OnlineState.h"
 #include "OptionManager.h"
 #include "ProcessUtil.h"
 #include "QCefConfig.h"
@@ -53,6 +54,7 @@
 #include <QScreen>
 #include <QSysInfo>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTranslator>
 #include <QUrl>
@@ -60,6 +62,8 @@
 #include <spdlog/spdlog.h>
 
 #include <stdexcept>
+
+#include <unistd.h>
 
 bool startedWithTarget = false;
 int startupGameId = 0;
@@ -141,6 +145,8 @@ KivApplication::KivApplication(int &argc, char **argv)
 KivApplication::~KivApplication()
 {
     qInstallMessageHandler(nullptr);
+    // No new pool tasks and no late web API replies from here on.
+    appQuitting = true;
     if (m_workerThread && m_workerThread->isRunning()) {
         m_workerThread->quit();
         m_workerThread->wait();
@@ -148,6 +154,9 @@ KivApplication::~KivApplication()
         m_workerThread = nullptr;
     }
     m_registry.clear();
+    // Pool tasks reach the registry through the typed getters: it must outlive every one of
+    // them. (The upgrade model's uninit has ended its jobs, which run on the pool as well.)
+    QThreadPool::globalInstance()->waitForDone();
     RespModel::setSessionReactions(nullptr);
     if (m_initialized) // a secondary instance ends without logging
         unInitSpdLog();
@@ -243,11 +252,22 @@ void KivApplication::startup(int argc, char **argv)
 {
     m_argc = argc;
     m_argv = argv;
-    m_loadingPage = new LoadingPage(nullptr);
+    showLoadingPage();
+    Runner::runInThreadPool([this] { handleLgpl(); });
+}
+
+void KivApplication::setCheckTimeout(int timeoutMs)
+{
+    m_checkTimeoutMs = timeoutMs;
+}
+
+void KivApplication::showLoadingPage()
+{
+    closeLoadingPage();
+    m_loadingPage = new LoadingPage(nullptr, &OnlineState::system, m_checkTimeoutMs);
     m_loadingPage->setAttribute(Qt::WA_DeleteOnClose);
     m_loadingPage->show();
     m_loadingPage->activateWindow();
-    Runner::runInThreadPool([this] { handleLgpl(); });
 }
 
 void KivApplication::handleLgpl()
@@ -349,16 +369,24 @@ bool KivApplication::startUpgradeIfNeeded()
 
 void KivApplication::onNetworkTimeout()
 {
+    SPDLOG_WARN("start-up check: no answer in time, the network error page is shown");
     if (m_loadingPage)
         m_loadingPage->stopTimeout();
     closeLoadingPage();
     if (!m_upgradeErrorPage) {
         m_upgradeErrorPage = new KivUpgradeError(nullptr);
         connect(m_upgradeErrorPage, &KivUpgradeError::sigCloseUpgradeDialog, this,
-                &KivApplication::onCheckForceVersion);
+                &KivApplication::onRetryCheck);
     }
     m_upgradeErrorPage->show();
     m_upgradeErrorPage->activateWindow();
+}
+
+void KivApplication::onRetryCheck()
+{
+    // The loading page asks for the check and brings the time-out that shows the error page
+    // again when no answer comes.
+    showLoadingPage();
 }
 
 void KivApplication::closeLoadingPage()
@@ -486,15 +514,22 @@ QString KivApplication::acceptLanguageOf(const QString &language)
 
 void KivApplication::initCefConfig(int argc, char **argv)
 {
+    const auto repository = model<RepositoryModel>();
+    m_cefContext.reset();
+    m_cefConfig = createCefConfig(repository ? repository->language() : QString(), ::geteuid());
+    m_cefContext = std::make_unique<QCefContext>(this, argc, argv, m_cefConfig.get());
+}
+
+std::unique_ptr<QCefConfig> KivApplication::createCefConfig(const QString &language,
+                                                            uid_t effectiveUser)
+{
     auto config = std::make_unique<QCefConfig>();
     config->setPersistSessionCookies(false);
     config->setUserAgent(QStringLiteral("ZorvaGamePlatform"));
     config->setLogLevel(QCefConfig::LogLevel::Info);
     config->setBridgeObjectName(QStringLiteral("CallBridge"));
     config->setBackgroundColor(QColor(Qt::lightGray));
-    const auto repository = model<RepositoryModel>();
-    config->setAcceptLanguageList(
-        acceptLanguageOf(repository ? repository->language() : QString()));
+    config->setAcceptLanguageList(acceptLanguageOf(language));
     config->setWindowlessRenderingEnabled(true);
     for (const char *name :
          {"enable-media-stream", "use-mock-keychain", "allow-file-access-from-files",
@@ -508,11 +543,14 @@ void KivApplication::initCefConfig(int argc, char **argv)
         QStringLiteral("BlinkGenPropertyTrees,TranslateUI,site-per-process"));
     config->addCommandLineSwitchWithValue(QStringLiteral("autoplay-policy"),
                                           QStringLiteral("no-user-gesture-required"));
+    // The engine refuses to start as root with its sandbox on.
+    if (effectiveUser == 0) {
+        SPDLOG_WARN("[cef] running as root: the web engine runs without its sandbox");
+        config->addCommandLineSwitch(QStringLiteral("no-sandbox"));
+    }
     config->setCachePath(Util::File::writeLocation(Util::File::kCache)
                          + QStringLiteral("/CefCache"));
-    m_cefContext.reset();
-    m_cefConfig = std::move(config);
-    m_cefContext = std::make_unique<QCefContext>(this, argc, argv, m_cefConfig.get());
+    return config;
 }
 
 void KivApplication::parseCommand()

@@ -17,6 +17,8 @@
 
 #include <memory>
 
+#include <sys/types.h>
+
 class KivMainViewManager;
 class KivUpgradeError;
 class LoadingPage;
@@ -59,6 +61,9 @@ public:
     // Shows the loading page, which drives the configuration check; cleans old version folders
     // on the thread pool.
     void startup(int argc, char **argv);
+    // How long a loading page waits for the check's answer before the network error page shows
+    // (20000 ms); for the loading pages shown from then on.
+    void setCheckTimeout(int timeoutMs);
 
     std::shared_ptr<KivMainViewManager> viewManager();
     ThreadEntry *threadEntry() const { return m_threadEntry; }
@@ -67,6 +72,10 @@ public:
 
     void startWorkerThread();
     void initCefConfig(int argc, char **argv);
+    // The web-view runtime's configuration for the interface language and the effective user:
+    // as root the engine runs without its sandbox (logged as a warning).
+    static std::unique_ptr<QCefConfig> createCefConfig(const QString &language,
+                                                       uid_t effectiveUser);
     QCefConfig *cefConfig() const { return m_cefConfig.get(); }
     QCefContext *cefContext() const { return m_cefContext.get(); }
 
@@ -107,6 +116,8 @@ public slots:
     void onCheckForceVersion();
     void onCheckUpgrade();
     void onNetworkTimeout();
+    // The network error page's retry: a fresh check under a new loading page.
+    void onRetryCheck();
     void onCheckClientNetwork();
     void getFeedbackTokenFinished(QByteArray token);
     void gotoFeedbackList(QByteArray token);
@@ -118,6 +129,7 @@ private:
     void loadTranslations();
     void fetchChannelTouristGames();
     void afterCheckVersionDeferred();
+    void showLoadingPage();
     void closeLoadingPage();
 
     ModelProvider m_registry;
@@ -130,6 +142,7 @@ private:
     ThreadEntry *m_threadEntry = nullptr;
     int m_argc = 0;
     char **m_argv = nullptr;
+    int m_checkTimeoutMs = 20000;
     bool m_upgradeCheckHandled = false;
     bool m_initialized = false;
     bool m_afterCheckVersionDone = false;

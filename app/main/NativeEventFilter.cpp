@@ -61,8 +61,18 @@ bool NativeEventFilter::nativeEventFilter(const QByteArray &eventType, void *mes
         if (!windowMessages)
             return false;
         if (msg->wParam != 0) {
+            // A UTF-16 text has an even size; it ends at its first zero or at its size.
+            if (msg->textSize % 2 != 0) {
+                SPDLOG_WARN("WM_SETTEXT from pid {}: dropped a UTF-16 text of odd size {}",
+                            msg->senderPid, msg->textSize);
+                return false;
+            }
             const auto *text = reinterpret_cast<const char16_t *>(msg->lParam);
-            const QByteArray base64 = text ? QString::fromUtf16(text).toUtf8() : QByteArray();
+            const int capacity = text ? int(msg->textSize / 2) : 0;
+            int units = 0;
+            while (units < capacity && text[units] != 0)
+                ++units;
+            const QByteArray base64 = QString::fromUtf16(text, units).toUtf8();
             return windowMessages->commonMsgReceived(
                 QString::fromUtf8(QByteArray::fromBase64(base64)));
         }
@@ -81,6 +91,10 @@ bool NativeEventFilter::nativeEventFilter(const QByteArray &eventType, void *mes
     case WM_QUERYENDSESSION:
         SPDLOG_WARN("[exit] sigExit from WM_QUERYENDSESSION");
         emitExit();
+        // Until the main window exists nothing answers the exit request: the client quits here,
+        // from the loading page or the network error page as well.
+        if (!main)
+            QCoreApplication::quit();
         *result = 1;
         return true;
     case WM_DISPLAYCHANGE: {

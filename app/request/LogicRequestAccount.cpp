@@ -2,6 +2,7 @@
 #include "LogicRequestSend.h"
 #include "LogicRequestTexts.h"
 #include "ModelProvider.h"
+#include "ReplyParsing.h"
 #include "Runner.h"
 #include "UserResp.h"
 #include "UserSessionModel.h"
@@ -101,9 +102,12 @@ void LogicRequest::getUserAgeInfo(Callback<GetUserAgeInfoResp> callback)
 void LogicRequest::postUserAgeInfoPinAuthorizedAction(std::string actionKey, std::string actionData,
                                                       Callback<ResponseBase> callback)
 {
-    nlohmann::json data = nlohmann::json::parse(actionData, nullptr, false);
-    if (data.is_discarded()) {
-        // Sending the parser's marker would not be JSON; the caller still gets its one answer.
+    // The text came from a server reply: it is held to the same depth limit as a reply.
+    nlohmann::json data;
+    try {
+        data = replyparsing::parse(actionData);
+    } catch (const nlohmann::json::exception &) {
+        // Nothing is sent; the caller still gets its one answer.
         SPDLOG_WARN("pin authorized action {} not sent: its action_data is not JSON", actionKey);
         ResponseBase refused;
         refused.ok = false;

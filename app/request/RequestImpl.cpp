@@ -3,6 +3,7 @@
 #include "AppEnvironment.h"
 #include "CommonHeaders.h"
 #include "LogMask.h"
+#include "ReplyParsing.h"
 #include "RequestHelpers.h"
 #include "Runner.h"
 #include "ServiceSettings.h"
@@ -15,7 +16,10 @@
 
 namespace {
 
-constexpr size_t kLoggedReplyLimit = 2097152;
+// A longer reply fails its exchange (code 63); a log line shows at most the excerpt's length.
+constexpr size_t kReplyLimit = 2097152;
+constexpr size_t kLoggedExcerpt = 4096;
+constexpr char kAcknowledgement[] = "ok";
 constexpr char kNameServiceProject[] = "w89";
 constexpr char kSignatureHeader[] = "X-Quib-Signature:";
 
@@ -37,6 +41,18 @@ void mergeHeaders(nlohmann::json &object, const nlohmann::json &headers)
         object = std::move(merged);
     } catch (const nlohmann::json::exception &) {
     }
+}
+
+// The start of a reply as the log shows it: masked, at most kLoggedExcerpt bytes of the reply
+// (cut where a character starts), and the whole size when it was cut.
+std::string excerpt(const std::string &reply)
+{
+    if (reply.size() <= kLoggedExcerpt)
+        return maskReply(reply);
+    size_t cut = kLoggedExcerpt;
+    while (cut > 0 && (static_cast<unsigned char>(reply[cut]) & 0xC0) == 0x80)
+        --cut;
+    return maskReply(reply.substr(0, cut)) + "... (" + std::to_string(reply.size()) + " bytes)";
 }
 
 // A plain document wrapped as the web API's envelope.
@@ -185,7 +201,7 @@ std::shared_ptr<ResponseBase> RequestImpl::getDNSFromNSTool(const std::string &a
         = ServiceSettings::text(QStringLiteral("service/nsTool/token")).toStdString();
     const nlohmann::json headerObject
         = {{"X-AUTH-PROJECT", kNameServiceProject}, {"X-AUTH-TOKEN", "token." + token}};
-    HTTP http;
+    HTTP http(kReplyLimit);
     std::string reply;
     const bool arrived = http.getRedirection(address, toHeaderList(headerObject), reply);
     if (appQuitting)
@@ -204,7 +220,7 @@ void RequestImpl::exchangeEnvelope(Sender sender, int method, const std::string 
                                    const std::vector<std::string> &headerList,
                                    const std::string &bodyText)
 {
-    HTTP http;
+    HTTP http(kReplyLimit);
     std::string reply;
     const bool arrived
         = perform(http, method, sender == Sender::RequestEx, address, headerList, bodyText, reply);
@@ -213,19 +229,18 @@ void RequestImpl::exchangeEnvelope(Sender sender, int method, const std::string 
 
     const std::string shownAddress = maskUrl(address);
     if (sender == Sender::Request) {
-        SPDLOG_INFO("request: {}, response: {}", shownAddress, maskReply(reply));
+        SPDLOG_INFO("request: {}, response: {}", shownAddress, excerpt(reply));
     } else {
         SPDLOG_INFO("request {}", shownAddress);
-        if (sender == Sender::RequestEx && reply.size() > kLoggedReplyLimit)
-            SPDLOG_INFO("response too large, size={} bytes, skipped logging", reply.size());
-        else
-            SPDLOG_INFO("response {}", maskReply(reply));
+        SPDLOG_INFO("response {}", excerpt(reply));
     }
-    if (reply == "ok")
-        return;
 
+    // A bare acknowledgement completes like an envelope that says so, so that its caller is
+    // answered too.
     nlohmann::json document;
-    if (parse(reply, false, document))
+    if (reply == kAcknowledgement)
+        judge(http.getResponseCode(), address, {{"code", 200}, {"msg", kAcknowledgement}});
+    else if (parse(reply, false, document))
         judge(http.getResponseCode(), address, document);
     deliver();
 }
@@ -233,7 +248,7 @@ void RequestImpl::exchangeEnvelope(Sender sender, int method, const std::string 
 void RequestImpl::exchangeT559(const std::string &address,
                                const std::vector<std::string> &headerList)
 {
-    HTTP http;
+    HTTP http(kReplyLimit);
     std::string reply;
     const bool arrived = http.get(address, headerList, reply);
     if (!goesOn(arrived, true, http, address))
@@ -246,7 +261,7 @@ void RequestImpl::exchangeT559(const std::string &address,
         text.clear();
         for (size_t i = 0; i < lines.size(); ++i)
             text += (i ? "\n" : "") + lines[i];
-        SPDLOG_INFO("request info: {}, {}", maskUrl(address), maskReply(text));
+        SPDLOG_INFO("request info: {}, {}", maskUrl(address), excerpt(text));
     }
     nlohmann::json document;
     if (parse(text, true, document))
@@ -256,12 +271,12 @@ void RequestImpl::exchangeT559(const std::string &address,
 
 void RequestImpl::exchangePure(const std::string &address)
 {
-    HTTP http;
+    HTTP http(kReplyLimit);
     std::string reply;
     if (!goesOn(http.get(address, {}, reply), false, http, address))
         return;
     SPDLOG_INFO("request {}", maskUrl(address));
-    SPDLOG_INFO("response {}", maskReply(reply));
+    SPDLOG_INFO("response {}", excerpt(reply));
     response->ok = Util::isHttpSuccess(http.getResponseCode());
     response->raw = std::move(reply);
     if (!response->ok)
@@ -273,7 +288,7 @@ void RequestImpl::exchangeFilePicker(int method, const std::string &address,
                                      const std::vector<std::string> &headerList,
                                      const QByteArray &bytes)
 {
-    HTTP http;
+    HTTP http(kReplyLimit);
     std::string reply;
     const bool arrived
         = method == kMethodPost
@@ -326,7 +341,7 @@ void RequestImpl::takeFailure(int errorCode, const std::string &errorMessage,
 bool RequestImpl::parse(const std::string &text, bool allowComments, nlohmann::json &document)
 {
     try {
-        document = nlohmann::json::parse(text, nullptr, true, allowComments);
+        document = replyparsing::parse(text, allowComments);
         return true;
     } catch (const std::exception &e) {
         SPDLOG_ERROR("{}", e.what());

@@ -4,12 +4,16 @@
 // A request is always owned by shared pointers (makeRequest creates it). A sender builds the
 // address, headers and body on the calling thread, runs the exchange, the parse and parseResp as
 // one job on the global thread pool, and runs the completion once on the GUI thread. The
-// completion does not run when the process has begun to quit, when the reply is exactly "ok"
-// (doRequest, doRequestEx, doRequestTolv), or when the pool refused the job. getDNSFromNSTool is
-// synchronous instead.
+// completion does not run when the process has begun to quit or when the pool refused the job.
+// getDNSFromNSTool is synchronous instead.
+//
+// Replies: a reply above 2 MiB (2097152 bytes) fails as a transport failure (code 63, "reply
+// larger than 2097152 bytes"); a document nested deeper than 64 levels fails as text that is not
+// JSON. A reply of exactly "ok" to the envelope senders reads as {"code":200,"msg":"ok"}.
 //
 // Log lines never hold credentials: query parameters and reply members that carry them are
-// masked, and request bodies and headers are not logged.
+// masked, and request bodies and headers are not logged. A reply is logged as its first 4 KiB at
+// most, followed by its size when it was longer.
 #pragma once
 
 #include "ResponseBase.h"
@@ -53,7 +57,7 @@ public:
     // query. Logs request and reply in one line.
     void doRequest(int method, std::string path, bool fullAddress);
     // As doRequest, with PATCH too (POST and PATCH send `body`, GET the query, DELETE neither).
-    // Logs the reply in its own line, only up to 2 MiB.
+    // Logs the reply in its own line.
     void doRequestEx(int method, std::string path, bool fullAddress);
     // A GET of a full address without headers; the reply text is kept unparsed in `raw`.
     void doRequestPureEx(const std::string &address);
@@ -67,7 +71,8 @@ public:
     // JSON line become {"body","filetype":2,"sign","time"}.
     void doRequestFilePicker(int method, const std::string &address);
     // The name-service tool, synchronous: a GET that follows redirections, with only the
-    // X-AUTH headers; the completion runs on the calling thread before this returns. Returns the
+    // X-AUTH headers (never sent to another host that a redirection names); the completion runs
+    // on the calling thread before this returns. Returns the
     // response, or null when the process began to quit meanwhile (no completion then).
     std::shared_ptr<ResponseBase> getDNSFromNSTool(const std::string &address);
 

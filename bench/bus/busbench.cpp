@@ -2,17 +2,32 @@
 // payloads (the floor): send round trips of a 100-byte WM_SETTEXT and a 512-byte WM_COPYDATA
 // (p50, p99), posts per second, and a look-up by class and title among 200 windows.
 //
-//   busbench [rounds]      (default 20000)
+// Then a flood: one peer posts as fast as it can to a window that a Qt event loop serves (as the
+// client's GUI thread does), while another peer sends to it every 20 ms. Reported: the posts
+// taken and refused, the other peer's send times and failures, the serving process's memory
+// (resident before, peak, and after the backlog is served) and its longest event-loop stall.
+//
+//   busbench [rounds] [flood posts]      (defaults 20000 and 3000000; 0 posts skips the flood)
+#include "WindowBus.h"
 #include "zgbus.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -149,8 +164,11 @@ double busPostsPerSecond(zg_hwnd hwnd, int count)
     zgbus_send_message_timeout(hwnd, kCountMessage, 0, 0, 5000, &before);
     const auto start = Clock::now();
     for (int i = 0; i < count; ++i) {
-        if (!zgbus_post_message(hwnd, ZG_WM_APP + 2, zg_wparam(i), 0))
-            std::exit(1);
+        // A full queue refuses the post until the server has caught up: try again.
+        while (!zgbus_post_message(hwnd, ZG_WM_APP + 2, zg_wparam(i), 0)) {
+            if (zgbus_get_last_error() != ZG_ERROR_NOT_ENOUGH_QUOTA)
+                std::exit(1);
+        }
     }
     zg_lresult seen = 0;
     zgbus_send_message_timeout(hwnd, kCountMessage, 0, 0, 60000, &seen);
@@ -176,6 +194,173 @@ double floorPostsPerSecond(int fd, int count)
     return count / std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// ---- the flood ----
+
+constexpr uint32_t kFloodMessage = ZG_WM_APP + 10;
+constexpr uint32_t kProbeMessage = ZG_WM_APP + 11;
+constexpr uint32_t kFloodCountMessage = ZG_WM_APP + 12;
+constexpr uint32_t kStallMessage = ZG_WM_APP + 13;
+
+// The serving process: a main-thread window served by the Qt event loop, and a 10 ms timer whose
+// longest gap is the longest time the loop did nothing else.
+void serveFromQt(int readyFd)
+{
+    int argc = 1;
+    char name[] = "busbench-server";
+    char *argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    long floodSeen = 0;
+    qint64 longestGap = 0;
+    QElapsedTimer sinceTick;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout,
+                     [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+    platform::WindowSpec spec;
+    spec.kind = platform::WindowKind::MessageOnly;
+    spec.className = QStringLiteral("BenchFlood");
+    const HWND hwnd = platform::WindowBus::createWindow(spec, [&](const MSG &msg) -> LRESULT {
+        switch (msg.message) {
+        case kFloodMessage:
+            ++floodSeen;
+            return 0;
+        case kProbeMessage:
+            return 1;
+        case kFloodCountMessage:
+            return floodSeen;
+        case kStallMessage:
+            return std::exchange(longestGap, 0);
+        default:
+            return platform::WindowBus::defWindowProc(msg);
+        }
+    });
+    sinceTick.start();
+    ticker.start(10);
+    if (write(readyFd, &hwnd, sizeof hwnd) != sizeof hwnd)
+        _exit(1);
+    app.exec();
+    std::exit(0);
+}
+
+struct FloodResult
+{
+    long accepted = 0;
+    std::map<uint32_t, long> refused; // by last error
+    double seconds = 0;
+};
+
+FloodResult flood(zg_hwnd hwnd, long posts)
+{
+    FloodResult r;
+    const auto start = Clock::now();
+    for (long i = 0; i < posts; ++i) {
+        if (zgbus_post_message(hwnd, kFloodMessage, zg_wparam(i), 0))
+            ++r.accepted;
+        else
+            ++r.refused[zgbus_get_last_error()];
+    }
+    r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return r;
+}
+
+long kibFromStatus(pid_t pid, const char *field)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    const size_t length = std::strlen(field);
+    while (std::getline(status, line))
+        if (line.compare(0, length, field) == 0 && line.size() > length && line[length] == ':')
+            return std::atol(line.c_str() + length + 1);
+    return -1;
+}
+
+std::string errorCounts(const std::map<uint32_t, long> &counts)
+{
+    std::string text;
+    for (const auto &[error, count] : counts)
+        text += " " + std::to_string(count) + " x " + std::to_string(error);
+    return text.empty() ? " none" : text;
+}
+
+int runFlood(long posts)
+{
+    int ready[2];
+    if (pipe(ready) != 0)
+        return 1;
+    std::fflush(stdout); // children must not print what the parent has buffered
+    const pid_t server = fork();
+    if (server == 0)
+        serveFromQt(ready[1]);
+    zg_hwnd hwnd = 0;
+    if (!readFull(ready[0], &hwnd, sizeof hwnd) || !hwnd)
+        return 1;
+    zg_lresult value = 0;
+    zgbus_send_message_timeout(hwnd, kStallMessage, 0, 0, 5000, &value); // starts a fresh gap
+    const long rssBefore = kibFromStatus(server, "VmRSS");
+
+    int done[2];
+    if (pipe(done) != 0)
+        return 1;
+    const pid_t flooder = fork();
+    if (flooder == 0) {
+        const FloodResult r = flood(hwnd, posts);
+        std::printf("flood: %ld posts in %.1f s: %ld taken, refused:%s\n", posts, r.seconds,
+                    r.accepted, errorCounts(r.refused).c_str());
+        std::fflush(stdout);
+        _exit(write(done[1], &r.accepted, sizeof r.accepted) == sizeof r.accepted ? 0 : 1);
+    }
+    close(done[1]);
+
+    // The other peer: a send every 20 ms until the flooder is done.
+    std::vector<double> sendTimes;
+    std::map<uint32_t, long> sendFailures;
+    long accepted = 0;
+    for (;;) {
+        pollfd finished = {done[0], POLLIN, 0};
+        if (poll(&finished, 1, 20) > 0) {
+            if (!readFull(done[0], &accepted, sizeof accepted))
+                return 1;
+            break;
+        }
+        const auto start = Clock::now();
+        if (zgbus_send_message_timeout(hwnd, kProbeMessage, 0, 0, 2000, &value))
+            sendTimes.push_back(micros(Clock::now() - start) / 1000);
+        else
+            ++sendFailures[zgbus_get_last_error()];
+    }
+    waitpid(flooder, nullptr, 0);
+    const long rssPeak = kibFromStatus(server, "VmHWM");
+
+    // Once the backlog is served: every taken post counted, and the memory that stays.
+    zg_lresult seen = 0;
+    const auto drainStart = Clock::now();
+    zgbus_send_message_timeout(hwnd, kFloodCountMessage, 0, 0, 600000, &seen);
+    const double drainSeconds = std::chrono::duration<double>(Clock::now() - drainStart).count();
+    zg_lresult stall = 0;
+    zgbus_send_message_timeout(hwnd, kStallMessage, 0, 0, 5000, &stall);
+    const long rssAfter = kibFromStatus(server, "VmRSS");
+
+    std::printf("flood served: %lld of %ld taken posts, backlog served %.1f s after the flood\n",
+                static_cast<long long>(seen), accepted, drainSeconds);
+    if (sendTimes.empty()) {
+        std::printf("other peer's sends: none answered, failures:%s\n",
+                    errorCounts(sendFailures).c_str());
+    } else {
+        const Figures f = percentiles(sendTimes);
+        std::printf("other peer's sends: %zu answered (p50 %.1f ms, p99 %.1f ms, max %.1f ms), "
+                    "failures:%s\n",
+                    sendTimes.size(), f.p50, f.p99,
+                    *std::max_element(sendTimes.begin(), sendTimes.end()),
+                    errorCounts(sendFailures).c_str());
+    }
+    std::printf("serving process: resident %ld KiB before, peak %ld KiB, %ld KiB after; longest "
+                "event-loop stall %lld ms\n",
+                rssBefore, rssPeak, rssAfter, static_cast<long long>(stall));
+
+    zgbus_post_message(hwnd, ZG_WM_QUIT, 0, 0);
+    waitpid(server, nullptr, 0);
+    return 0;
+}
+
 void printRow(const char *what, Figures bus, Figures floor)
 {
     std::printf("%-34s bus p50 %8.1f us  p99 %8.1f us   | floor p50 %6.1f us  p99 %6.1f us\n", what,
@@ -187,6 +372,7 @@ void printRow(const char *what, Figures bus, Figures floor)
 int main(int argc, char **argv)
 {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 20000;
+    const long floodPosts = argc > 2 ? std::atol(argv[2]) : 3000000;
     char folder[] = "/tmp/zg-busbench.XXXXXX";
     if (!mkdtemp(folder))
         return 1;
@@ -244,7 +430,7 @@ int main(int argc, char **argv)
     close(floorPair[0]);
     waitpid(busServer, nullptr, 0);
     waitpid(floorServer, nullptr, 0);
-    unlink((std::string(folder) + "/.lock").c_str());
-    rmdir(folder);
-    return 0;
+    const int flooded = floodPosts > 0 ? runFlood(floodPosts) : 0;
+    std::filesystem::remove_all(folder); // with the lock and class index folders the bus leaves
+    return flooded;
 }

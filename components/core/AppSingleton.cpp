@@ -48,18 +48,21 @@ ApplicationSingleton::ApplicationSingleton(QObject *parent)
             SPDLOG_INFO("Starting as a primary instance. (PID: {})", m_primaryPid);
             return;
         }
-        if (platform::WindowBus::lastError() != ERROR_ACCESS_DENIED)
+        m_error = platform::WindowBus::lastError();
+        m_errorString = platform::WindowBus::failureText();
+        if (m_error != ERROR_ACCESS_DENIED)
             break;
         const HWND guard = platform::WindowBus::findWindow(
             platform::WindowKind::MessageOnly, QCoreApplication::applicationName(), m_key);
         m_primaryPid = guard ? platform::WindowBus::windowProcessId(guard) : 0;
         if (m_primaryPid) {
+            m_error = ERROR_SUCCESS;
+            m_errorString.clear();
             SPDLOG_INFO("Starting as a secondary instance. (Primary PID: {})", m_primaryPid);
             return;
         }
     }
-    SPDLOG_WARN("Cannot attach to the shared memory segment:{}",
-                platform::WindowBus::failureText().toStdString());
+    SPDLOG_WARN("Cannot attach to the shared memory segment:{}", m_errorString.toStdString());
 }
 
 bool ApplicationSingleton::registerGuard()

@@ -31,6 +31,10 @@ public:
     // The primary's process id; 0 when it could not be learned.
     qint64 primaryPid() const { return m_primaryPid; }
     QString key() const { return m_key; }
+    // Why neither role could be taken: the bus's error code (ERROR_BAD_ENVIRONMENT for an
+    // unusable runtime folder) and its text; 0 and empty when one was.
+    DWORD error() const { return m_error; }
+    QString errorString() const { return m_errorString; }
 
     // For a secondary that goes on running (the restart hand-over): registers the guard as soon
     // as the old holder is gone, trying again every `retryMs` on the event loop.
@@ -45,6 +49,8 @@ private:
     QString m_key;
     bool m_isPrimary = false;
     qint64 m_primaryPid = 0;
+    DWORD m_error = ERROR_SUCCESS;
+    QString m_errorString;
     HWND m_guard = 0;
     QTimer *m_retry = nullptr;
 };

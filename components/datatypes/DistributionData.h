@@ -3,9 +3,7 @@
 #pragma once
 
 #include "GameEntryData.h"
-
-// GameLastBuildItem keeps raw JSON values, so this header needs the complete JSON type.
-#include <nlohmann/json.hpp>
+#include "JsonFields.h"
 
 // One file of a game's content.
 struct DownloadFileEntry
@@ -123,8 +121,8 @@ struct GameUpdateData
     int rebuild_shortcut = 0;
 };
 
-// The latest build of one app. Nothing reads the elements of "dlcs" and "v2_dlc_sizes"; they
-// are kept as they arrived.
+// The latest build of one app. Nothing reads the elements of "dlcs" and "v2_dlc_sizes"; each is
+// kept as its JSON text.
 struct GameLastBuildItem
 {
     int app_id = 0;
@@ -134,9 +132,9 @@ struct GameLastBuildItem
     std::string uninstall_process_name;
     std::string app_origin_version;
     std::int64_t size = 0;
-    std::vector<nlohmann::json> dlcs;
+    std::vector<JsonText> dlcs;
     std::vector<DlcVersion> v2_dlcs;
-    std::vector<nlohmann::json> v2_dlc_sizes;
+    std::vector<JsonText> v2_dlc_sizes;
     std::vector<UpdateAction> update_actions;
 };
 

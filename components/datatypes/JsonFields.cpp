@@ -1,5 +1,11 @@
 #include "JsonFields.h"
 
+#include "ReplyParsing.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
 namespace jsonfields {
 namespace {
 
@@ -7,6 +13,23 @@ namespace {
 {
     throw nlohmann::json::type_error::create(
         302, "type must be " + expected + ", but is " + value.type_name(), &value);
+}
+
+// A floating value truncated toward zero, when the result lies within Integer's range; a value
+// outside it (or not a number) is a field error, never an undefined conversion.
+template<class Integer>
+Integer truncated(const nlohmann::json &value, const char *target)
+{
+    static_assert(std::numeric_limits<Integer>::is_signed);
+    const double number = std::trunc(value.get<double>());
+    // The range is [-2^(n-1), 2^(n-1)): the highest 64-bit value itself is not a double.
+    constexpr double kLowest = static_cast<double>(std::numeric_limits<Integer>::min());
+    if (number >= kLowest && number < -kLowest)
+        return static_cast<Integer>(number);
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value.get<double>());
+    throw nlohmann::json::out_of_range::create(
+        406, std::string("number ") + text + " is out of range for " + target, &value);
 }
 
 } // namespace
@@ -25,7 +48,7 @@ void convert(const nlohmann::json &value, int &field)
     else if (value.is_number_integer())
         field = static_cast<int>(static_cast<std::uint32_t>(value.get<std::int64_t>()));
     else if (value.is_number_float())
-        field = static_cast<int>(value.get<double>());
+        field = truncated<int>(value, "a 32-bit integer");
     else if (value.is_boolean())
         field = value.get<bool>() ? 1 : 0;
     else
@@ -39,7 +62,7 @@ void convert(const nlohmann::json &value, std::int64_t &field)
     else if (value.is_number_integer())
         field = value.get<std::int64_t>();
     else if (value.is_number_float())
-        field = static_cast<std::int64_t>(value.get<double>());
+        field = truncated<std::int64_t>(value, "a 64-bit integer");
     else
         throwTypeError("number", value);
 }
@@ -56,16 +79,16 @@ void convert(const nlohmann::json &value, std::uint8_t &field)
     if (value.is_boolean())
         field = value.get<bool>() ? 1 : 0;
     else if (value.is_number_float())
-        field = static_cast<std::uint8_t>(static_cast<std::int64_t>(value.get<double>()));
+        field = static_cast<std::uint8_t>(truncated<std::int64_t>(value, "a 64-bit integer"));
     else if (value.is_number())
         field = static_cast<std::uint8_t>(value.get<std::uint64_t>());
     else
         throwTypeError("number", value);
 }
 
-void convert(const nlohmann::json &value, nlohmann::json &field)
+void convert(const nlohmann::json &value, JsonText &field)
 {
-    field = value;
+    field.text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 void throwNotArray(const nlohmann::json &value)
@@ -106,9 +129,9 @@ void store(nlohmann::json &slot, std::uint8_t field)
     slot = field;
 }
 
-void store(nlohmann::json &slot, const nlohmann::json &field)
+void store(nlohmann::json &slot, const JsonText &field)
 {
-    slot = field;
+    slot = replyparsing::parse(field.text);
 }
 
 nlohmann::json &memberSlot(nlohmann::json &object, const char *key)

@@ -4,10 +4,12 @@
 // other fields keep their values. Types are strict: a text only from a JSON string; a 32-bit
 // integer from an integer (low 32 bits), a floating-point number (truncated) or a boolean (1 or
 // 0); a 64-bit integer from a number but not from a boolean; a one-byte value from a number or a
-// boolean; a flag only from a boolean; a list only from an array, built element by element and
-// stored only when every element was read (an ordered set likewise, the first of equal elements
-// kept); a raw JSON value as it is; a nested record through its own from_json. A wrong type
-// raises nlohmann's type_error 302.
+// boolean (the integer's low byte); a flag only from a boolean; a list only from an array, built
+// element by element and stored only when every element was read (an ordered set likewise, the
+// first of equal elements kept); a value of any type as its compact text (JsonText); a nested
+// record through its own from_json. A wrong type raises nlohmann's type_error 302. A
+// floating-point number whose truncation lies outside the integer's range (32 or 64 bits; 64 for
+// the one-byte value), or that is not a number, raises out_of_range 406.
 //
 // The scalar conversions live out of line, so that the many field lists stay small to compile.
 #pragma once
@@ -19,6 +21,13 @@
 #include <string>
 #include <vector>
 
+// A value that no reader looks into, kept as its compact JSON text: a flat copy, whatever its
+// nesting; the writer gives the value back.
+struct JsonText
+{
+    std::string text;
+};
+
 namespace jsonfields {
 
 void convert(const nlohmann::json &value, std::string &field);
@@ -26,17 +35,17 @@ void convert(const nlohmann::json &value, int &field);
 void convert(const nlohmann::json &value, std::int64_t &field);
 void convert(const nlohmann::json &value, bool &field);
 void convert(const nlohmann::json &value, std::uint8_t &field);
-void convert(const nlohmann::json &value, nlohmann::json &field);
+void convert(const nlohmann::json &value, JsonText &field);
 
 [[noreturn]] void throwNotArray(const nlohmann::json &value);
 
-template <class Record>
+template<class Record>
 void convert(const nlohmann::json &value, Record &field)
 {
     from_json(value, field);
 }
 
-template <class Element>
+template<class Element>
 void convert(const nlohmann::json &value, std::vector<Element> &field)
 {
     if (!value.is_array())
@@ -51,7 +60,7 @@ void convert(const nlohmann::json &value, std::vector<Element> &field)
     field = std::move(elements);
 }
 
-template <class Element, class Compare>
+template<class Element, class Compare>
 void convert(const nlohmann::json &value, std::set<Element, Compare> &field)
 {
     if (!value.is_array())
@@ -68,7 +77,7 @@ void convert(const nlohmann::json &value, std::set<Element, Compare> &field)
 // The key's value when `object` is an object that holds the key with a non-null value.
 const nlohmann::json *findField(const nlohmann::json &object, const char *key);
 
-template <class Field>
+template<class Field>
 void readField(const nlohmann::json &object, const char *key, Field &field)
 {
     if (const nlohmann::json *value = findField(object, key))
@@ -81,20 +90,20 @@ void store(nlohmann::json &slot, int field);
 void store(nlohmann::json &slot, std::int64_t field);
 void store(nlohmann::json &slot, bool field);
 void store(nlohmann::json &slot, std::uint8_t field);
-void store(nlohmann::json &slot, const nlohmann::json &field);
+void store(nlohmann::json &slot, const JsonText &field);
 
 // The member `key` of `object` (made an object first when it is not one), and a new last
 // element of `array`.
 nlohmann::json &memberSlot(nlohmann::json &object, const char *key);
 nlohmann::json &appendSlot(nlohmann::json &array);
 
-template <class Record>
+template<class Record>
 void store(nlohmann::json &slot, const Record &field)
 {
     to_json(slot, field);
 }
 
-template <class Element>
+template<class Element>
 void store(nlohmann::json &slot, const std::vector<Element> &field)
 {
     slot = nlohmann::json::array();

@@ -1,10 +1,14 @@
 /* Windows and messages: registration, look-up, posting, sending and serving.
  *
  * Each thread that owns windows or sends has a context: an inner epoll set with the listening
- * sockets of its windows, their accepted connections and a timer for incomplete frames; an outer
- * epoll set with the inner one and an eventfd that is readable while posts are queued; the queue
- * of posts; the stack of sends being handled; and a cache of outgoing connections, one per
- * target window, so that frames from one thread to one window stay in order. */
+ * sockets of its windows, their accepted connections and a timer for incomplete frames and
+ * paused accepting; an outer epoll set with the inner one and an eventfd that is readable while
+ * posts are queued; the queue of posts; the stack of sends being handled; and a cache of outgoing
+ * connections, one per target window, so that frames from one thread to one window stay in order.
+ *
+ * Back-pressure: a window whose queue is full holds the frames of its connections (it stops
+ * reading them, so they wait in the sockets) and tells each sender so; a sender that has been
+ * told fails its posts with 1816 until the window reads again. */
 #define _GNU_SOURCE
 #include "bus_internal.h"
 
@@ -14,6 +18,7 @@
 #include <limits.h>
 #include <poll.h>
 #include <pthread.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -27,13 +32,21 @@
 #include <unistd.h>
 
 enum {
-    kFrameTimeoutMs = 1000, /* a frame must be complete this long after its first bytes */
+    kFrameTimeoutMs = 1000, /* a frame must be complete this long after its first bytes, and a
+                               connection must have completed one this long after it was accepted */
     kPostTimeoutMs = 1000,  /* a post waits at most this long for room in the socket */
+    kResumeQueued = ZG_MAX_QUEUED / 2, /* a full window reads its connections again at this level */
+    kMaxPeerConnections = 64,          /* of one process, per serving thread */
+    kMaxConnections = 256,             /* per serving thread */
+    kAcceptBackoffMs = 250,            /* accepting pauses this long when descriptors run out */
+    kLogPeriodMs = 60000,              /* a gated condition is logged at most this often */
     kOutCacheSize = 16,
     kServeBatch = 64,
     kMaxWaiting = 16,
     kMaxStash = 16,
     kVerifiedCache = 4,
+    kTextPadding = 3, /* zero bytes behind a payload: a text of any length then ends both as an
+                         8-bit and as a UTF-16 text */
     kFolderSize = sizeof(((struct sockaddr_un *)0)->sun_path)
 };
 
@@ -55,6 +68,8 @@ typedef struct Window
     zg_wndproc proc;
     void *user;
     int destroying;
+    size_t queued; /* messages in the context's queue for this window */
+    int holding;   /* the queue was full: connections stay held until it is down to half */
     char dir[kFolderSize];
     struct Window *next;
 } Window;
@@ -71,8 +86,12 @@ typedef struct InConn
     unsigned char *buffer;
     size_t length;
     size_t capacity;
-    int64_t partialSince; /* when the incomplete frame in the buffer began, -1 for none */
+    int64_t partialSince; /* when the incomplete frame in the buffer began (or, before the
+                             first frame, when the connection was accepted); -1 for none */
     int orphaned;         /* its window is gone; it stays open for the reply being handled */
+    int held;             /* not read while its window's queue is full; complete frames may
+                             wait in the buffer */
+    int resume;           /* held, and its window has room again: the next serve reads it */
     zg_hwnd verified[kVerifiedCache];
     int verifiedNext;
     struct InConn *next;
@@ -86,6 +105,7 @@ typedef struct OutConn
     zg_hwnd target;
     uint32_t nextSeq;
     int64_t lastUse;
+    int full; /* the receiver said the window's queue is full */
     unsigned char reply[ZGB_HEADER_SIZE];
     size_t replyLength;
     uint32_t waiting[kMaxWaiting]; /* sends of this thread waiting on it, innermost last */
@@ -103,6 +123,7 @@ typedef struct OutConn
 typedef struct Pending
 {
     zg_msg msg;
+    uint64_t windowId;   /* the window whose queue count it is in, 0 for none */
     struct InConn *conn; /* a send's connection (referenced), NULL for a post */
     uint32_t seq;
     unsigned char *payload; /* owned */
@@ -118,6 +139,13 @@ typedef struct InSend
     struct InSend *outer;
 } InSend;
 
+/* A condition that may recur at any rate is logged once per period, with the count left out. */
+typedef struct LogGate
+{
+    int64_t next;
+    unsigned long skipped;
+} LogGate;
+
 struct Context
 {
     int epInner;
@@ -127,6 +155,11 @@ struct Context
     int64_t timerDeadline;
     Window *windows;
     InConn *conns;
+    int connCount;
+    int accepting;          /* the listening sockets are in the inner set */
+    int64_t acceptResumeAt; /* end of a pause for want of descriptors, -1 for none */
+    int resumePending;      /* some held connection has room again */
+    LogGate acceptLog, refuseLog, idleLog, stallLog, queueLog;
     Pending *head;
     Pending *tail;
     InSend *current;
@@ -279,6 +312,8 @@ static Context *context(int create)
     c->eventFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     c->timerFd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     c->timerDeadline = -1;
+    c->accepting = 1;
+    c->acceptResumeAt = -1;
     c->nextId = 1;
     struct epoll_event inner = {.events = EPOLLIN, .data.u64 = 0};
     struct epoll_event event = {.events = EPOLLIN, .data.u64 = 1};
@@ -308,6 +343,14 @@ static Window *findWindow(Context *c, zg_hwnd handle)
     return NULL;
 }
 
+static Window *windowById(Context *c, uint64_t id)
+{
+    for (Window *w = c->windows; w; w = w->next)
+        if (w->id == id)
+            return w;
+    return NULL;
+}
+
 static zg_lresult callProc(Window *w, const zg_msg *msg)
 {
     /* The procedure may destroy the window: nothing of `w` is touched after the call. */
@@ -321,7 +364,31 @@ static uint32_t tickCount(void)
     return (uint32_t)nowMs();
 }
 
-static Pending *enqueue(Context *c, const zg_msg *msg)
+static void logGated(LogGate *gate, int level, const char *format, ...)
+    __attribute__((format(printf, 3, 4)));
+
+static void logGated(LogGate *gate, int level, const char *format, ...)
+{
+    const int64_t now = nowMs();
+    if (now < gate->next) {
+        ++gate->skipped;
+        return;
+    }
+    char text[640];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    if (gate->skipped)
+        zgb_log(level, "%s (%lu like it left out since the last report)", text, gate->skipped);
+    else
+        zgb_log(level, "%s", text);
+    gate->next = now + kLogPeriodMs;
+    gate->skipped = 0;
+}
+
+/* Queues a message for `w` (NULL: a window being destroyed). */
+static Pending *enqueue(Context *c, Window *w, const zg_msg *msg)
 {
     Pending *p = calloc(1, sizeof *p);
     if (!p) {
@@ -330,6 +397,10 @@ static Pending *enqueue(Context *c, const zg_msg *msg)
         return NULL;
     }
     p->msg = *msg;
+    if (w) {
+        p->windowId = w->id;
+        ++w->queued;
+    }
     if (c->tail)
         c->tail->next = p;
     else
@@ -351,6 +422,25 @@ static void inRelease(InConn *k)
     }
 }
 
+/* Puts the listening sockets of the context's windows into the inner set, or takes them out. */
+static void setAccepting(Context *c, int on)
+{
+    if (c->accepting == on)
+        return;
+    c->accepting = on;
+    for (Window *w = c->windows; w; w = w->next) {
+        if (w->destroying)
+            continue;
+        struct epoll_event event = {.events = EPOLLIN, .data.u64 = TAG_LISTEN | w->id};
+        epoll_ctl(c->epInner, on ? EPOLL_CTL_ADD : EPOLL_CTL_DEL, w->listenFd, on ? &event : NULL);
+    }
+}
+
+static void updateAccepting(Context *c)
+{
+    setAccepting(c, c->connCount < kMaxConnections && c->acceptResumeAt < 0);
+}
+
 static void inClose(Context *c, InConn *k)
 {
     if (k->fd < 0)
@@ -364,6 +454,8 @@ static void inClose(Context *c, InConn *k)
             break;
         }
     }
+    --c->connCount;
+    updateAccepting(c);
     inRelease(k);
 }
 
@@ -391,13 +483,13 @@ static void outDiscard(Context *c, OutConn *o)
     }
 }
 
-/* Writes header and payload completely, waiting for room until `deadline`. 0 done, -1 broken,
- * -2 time-out; `*written` counts the bytes that went out. */
+/* Writes header and payload completely from byte `*written` on, waiting for room until
+ * `deadline`. 0 done, -1 broken, -2 time-out, -3 (with `watchInput`) something arrived to be read
+ * while waiting; `*written` counts the bytes that went out. */
 static int writeFrame(int fd, const unsigned char *header, const void *payload, size_t size,
-                      int64_t deadline, size_t *written)
+                      int64_t deadline, int watchInput, size_t *written)
 {
     const size_t total = ZGB_HEADER_SIZE + size;
-    *written = 0;
     while (*written < total) {
         struct iovec parts[2];
         int count = 0;
@@ -425,9 +517,12 @@ static int writeFrame(int fd, const unsigned char *header, const void *payload, 
         const int64_t remaining = deadline - nowMs();
         if (remaining <= 0)
             return -2;
-        struct pollfd p = {.fd = fd, .events = POLLOUT};
-        if (poll(&p, 1, (int)remaining) < 0 && errno != EINTR)
+        struct pollfd p = {.fd = fd, .events = POLLOUT | (watchInput ? POLLIN : 0)};
+        const int ready = poll(&p, 1, (int)remaining);
+        if (ready < 0 && errno != EINTR)
             return -1;
+        if (ready > 0 && (p.revents & POLLIN))
+            return -3;
     }
     return 0;
 }
@@ -439,8 +534,8 @@ static void writeReply(Context *c, InConn *k, uint32_t seq, zg_lresult result)
     const zgb_frame frame = {.type = ZGB_REPLY, .seq = seq, .target = k->window, .lParam = result};
     unsigned char header[ZGB_HEADER_SIZE];
     zgb_encode_header(&frame, header);
-    size_t written;
-    if (writeFrame(k->fd, header, NULL, 0, nowMs() + kFrameTimeoutMs, &written) != 0) {
+    size_t written = 0;
+    if (writeFrame(k->fd, header, NULL, 0, nowMs() + kFrameTimeoutMs, 0, &written) != 0) {
         zgb_log(1, "window %llu: cannot reply to pid %d", (unsigned long long)k->window,
                 (int)k->peerPid);
         inClose(c, k);
@@ -724,7 +819,8 @@ zg_hwnd zgbus_create_window(const zg_window_spec *spec)
     w->user = spec->user;
     zgb_copy_text(w->dir, sizeof w->dir, dir);
     event.data.u64 = TAG_LISTEN | w->id;
-    if (epoll_ctl(c->epInner, EPOLL_CTL_ADD, fd, &event) != 0 || tableAdd(w, c) != 0) {
+    if ((c->accepting && epoll_ctl(c->epInner, EPOLL_CTL_ADD, fd, &event) != 0)
+        || tableAdd(w, c) != 0) {
         zgb_fail(ZG_ERROR_INVALID_PARAMETER, "cannot serve a new window: %s", strerror(errno));
         goto unbind;
     }
@@ -1054,6 +1150,34 @@ static OutConn *outConnect(Context *c, zg_hwnd hwnd, int64_t deadline, int fresh
     return o;
 }
 
+static void failQueueFull(zg_hwnd hwnd)
+{
+    zgb_fail(ZG_ERROR_NOT_ENOUGH_QUOTA, "the message queue of window %llu is full (%d messages)",
+             (unsigned long long)hwnd, ZG_MAX_QUEUED);
+}
+
+static void readReplies(Context *c, OutConn *o);
+
+/* Writes a frame on `o`; a post stops when the receiver says its window's queue is full (-4). */
+static int writeOn(Context *c, OutConn *o, const unsigned char *header, const zgb_frame *frame,
+                   const void *payload, int64_t deadline, size_t *written)
+{
+    const int post = frame->type == ZGB_POST;
+    if (post && o->full)
+        readReplies(c, o); /* has the window read again since? */
+    for (;;) {
+        if (o->fd < 0)
+            return -1;
+        if (post && o->full)
+            return -4;
+        const int result
+            = writeFrame(o->fd, header, payload, frame->payloadSize, deadline, post, written);
+        if (result != -3)
+            return result;
+        readReplies(c, o);
+    }
+}
+
 /* Sends one frame to `hwnd`; returns the connection it went on (referenced) or NULL. */
 static OutConn *transmit(Context *c, zg_hwnd hwnd, zgb_frame *frame, const void *payload,
                          int64_t deadline)
@@ -1065,13 +1189,22 @@ static OutConn *transmit(Context *c, zg_hwnd hwnd, zgb_frame *frame, const void 
         frame->seq = o->nextSeq++;
         unsigned char header[ZGB_HEADER_SIZE];
         zgb_encode_header(frame, header);
-        size_t written;
-        const int result
-            = writeFrame(o->fd, header, payload, frame->payloadSize, deadline, &written);
+        size_t written = 0;
+        const int result = writeOn(c, o, header, frame, payload, deadline, &written);
         if (result == 0)
             return o;
+        if (result == -4 && written == 0) {
+            outRelease(o);
+            failQueueFull(hwnd);
+            return NULL;
+        }
+        /* Half a frame went out: the connection cannot carry another one. */
         outDiscard(c, o);
         outRelease(o);
+        if (result == -4) {
+            failQueueFull(hwnd);
+            return NULL;
+        }
         if (result == -2) {
             zgb_fail(ZG_ERROR_TIMEOUT, "window %llu has not read its messages in time",
                      (unsigned long long)hwnd);
@@ -1104,14 +1237,19 @@ int zgbus_post_message(zg_hwnd hwnd, uint32_t message, zg_wparam wParam, zg_lpar
     Context *c = senderContext(hwnd);
     if (!c)
         return 0;
-    if (findWindow(c, hwnd)) {
+    Window *own = findWindow(c, hwnd);
+    if (own) {
+        if (own->queued >= ZG_MAX_QUEUED) {
+            failQueueFull(hwnd);
+            return 0;
+        }
         const zg_msg msg = {.hwnd = hwnd,
                             .message = message,
                             .wParam = wParam,
                             .lParam = lParam,
                             .time = tickCount(),
                             .senderPid = getpid()};
-        enqueue(c, &msg);
+        enqueue(c, own, &msg);
         zgbus_set_last_error(ZG_ERROR_SUCCESS);
         return 1;
     }
@@ -1154,10 +1292,15 @@ static void readReplies(Context *c, OutConn *o)
         o->replyLength = 0;
         zgb_frame frame;
         const char *why;
-        if (zgb_decode_header(o->reply, &frame, &why) != 0 || frame.type != ZGB_REPLY) {
+        if (zgb_decode_header(o->reply, &frame, &why) != 0
+            || (frame.type != ZGB_REPLY && frame.type != ZGB_QUEUE_STATE)) {
             zgb_log(1, "window %llu: dropped a malformed reply", (unsigned long long)o->target);
             outDiscard(c, o);
             return;
+        }
+        if (frame.type == ZGB_QUEUE_STATE) {
+            o->full = frame.lParam != 0;
+            continue;
         }
         for (int i = 0; i < o->waitingCount; ++i) {
             if (o->waiting[i] != frame.seq)
@@ -1237,6 +1380,12 @@ static size_t length16(const uint16_t *text)
     return length;
 }
 
+/* A WM_SETTEXT's bytes with the terminating zero. */
+static size_t textBytes(const void *text, int wide)
+{
+    return wide ? (length16(text) + 1) * 2 : strlen(text) + 1;
+}
+
 static int sendMessage(zg_hwnd hwnd, uint32_t message, zg_wparam wParam, zg_lparam lParam, int wide,
                        uint32_t timeoutMs, zg_lresult *result)
 {
@@ -1245,14 +1394,18 @@ static int sendMessage(zg_hwnd hwnd, uint32_t message, zg_wparam wParam, zg_lpar
         return 0;
     Window *w = findWindow(c, hwnd);
     if (w) {
-        const zg_msg msg = {.hwnd = hwnd,
-                            .message = message,
-                            .wParam = wParam,
-                            .lParam = lParam,
-                            .time = tickCount(),
-                            .senderPid = getpid(),
-                            .senderWindow = message == ZG_WM_COPYDATA ? wParam : 0,
-                            .sent = 1};
+        const zg_msg msg
+            = {.hwnd = hwnd,
+               .message = message,
+               .wParam = wParam,
+               .lParam = lParam,
+               .time = tickCount(),
+               .senderPid = getpid(),
+               .senderWindow = message == ZG_WM_COPYDATA ? wParam : 0,
+               .sent = 1,
+               .textSize = message == ZG_WM_SETTEXT && lParam
+                               ? (uint32_t)textBytes((const void *)(intptr_t)lParam, wide)
+                               : 0};
         InSend direct = {.outer = c->current};
         c->current = &direct;
         const zg_lresult value = callProc(w, &msg);
@@ -1269,7 +1422,7 @@ static int sendMessage(zg_hwnd hwnd, uint32_t message, zg_wparam wParam, zg_lpar
     size_t size = 0;
     if (message == ZG_WM_SETTEXT && lParam) {
         payload = (const void *)(intptr_t)lParam;
-        size = wide ? (length16(payload) + 1) * 2 : strlen(payload) + 1;
+        size = textBytes(payload, wide);
         frame.lParam = 0;
     } else if (message == ZG_WM_COPYDATA) {
         const zg_copydata *data = (const zg_copydata *)(intptr_t)lParam;
@@ -1356,35 +1509,81 @@ static void armTimer(Context *c, int64_t deadline)
     timerfd_settime(c->timerFd, TFD_TIMER_ABSTIME, &when, NULL);
 }
 
-static void expireFrames(Context *c)
+/* Ends a pause of accepting that is due, and closes connections whose frame is overdue. */
+static void onTimer(Context *c)
 {
     uint64_t expirations;
     if (read(c->timerFd, &expirations, sizeof expirations) < 0 && errno != EAGAIN)
         zgb_log(2, "cannot read the frame timer: %s", strerror(errno));
     c->timerDeadline = -1;
     const int64_t now = nowMs();
+    if (c->acceptResumeAt >= 0 && now >= c->acceptResumeAt) {
+        c->acceptResumeAt = -1;
+        updateAccepting(c);
+    } else if (c->acceptResumeAt >= 0) {
+        armTimer(c, c->acceptResumeAt);
+    }
     for (InConn *k = c->conns, *next; k; k = next) {
         next = k->next;
         if (k->partialSince < 0)
             continue;
-        if (now - k->partialSince >= kFrameTimeoutMs) {
-            zgb_log(1, "window %llu: dropped a frame from pid %d: not complete within 1 s",
-                    (unsigned long long)k->window, (int)k->peerPid);
-            inClose(c, k);
-        } else {
+        if (now - k->partialSince < kFrameTimeoutMs) {
             armTimer(c, k->partialSince + kFrameTimeoutMs);
+        } else {
+            if (k->length == 0)
+                logGated(&c->idleLog, 1,
+                         "window %llu: closed a connection from pid %d: no frame within 1 s",
+                         (unsigned long long)k->window, (int)k->peerPid);
+            else
+                logGated(&c->stallLog, 1,
+                         "window %llu: dropped a frame from pid %d: not complete within 1 s",
+                         (unsigned long long)k->window, (int)k->peerPid);
+            inClose(c, k);
         }
     }
 }
 
+static int peerConnections(const Context *c, pid_t pid)
+{
+    int count = 0;
+    for (const InConn *k = c->conns; k; k = k->next)
+        count += k->peerPid == pid;
+    return count;
+}
+
+/* Closes the connections that `pid` has already ended without a byte, as a liveness probe does,
+ * so that they do not count against it. */
+static void closeEnded(Context *c, pid_t pid)
+{
+    for (InConn *k = c->conns, *next; k; k = next) {
+        next = k->next;
+        char byte;
+        if (k->peerPid == pid && k->length == 0 && !k->held
+            && recv(k->fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0)
+            inClose(c, k);
+    }
+}
+
+/* Takes the connections waiting on a window's socket while the context accepts. */
 static void acceptConnections(Context *c, Window *w)
 {
-    for (;;) {
+    while (c->accepting) {
         const int fd = accept4(w->listenFd, NULL, NULL, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
-            if (errno != EAGAIN && errno != EINTR)
-                zgb_log(2, "window %llu: cannot accept: %s", (unsigned long long)w->handle,
-                        strerror(errno));
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            if (errno == EAGAIN)
+                return;
+            const int outOfResources
+                = errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM;
+            logGated(&c->acceptLog, 2, "window %llu: cannot accept: %s%s",
+                     (unsigned long long)w->handle, strerror(errno),
+                     outOfResources ? "; accepting pauses for 250 ms at a time" : "");
+            if (outOfResources) {
+                c->acceptResumeAt = nowMs() + kAcceptBackoffMs;
+                armTimer(c, c->acceptResumeAt);
+                updateAccepting(c);
+            }
             return;
         }
         struct ucred peer;
@@ -1392,6 +1591,15 @@ static void acceptConnections(Context *c, Window *w)
         if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || peer.uid != geteuid()) {
             zgb_log(1, "window %llu: dropped a connection from uid %u (pid %d): another user",
                     (unsigned long long)w->handle, (unsigned)peer.uid, (int)peer.pid);
+            close(fd);
+            continue;
+        }
+        if (peerConnections(c, peer.pid) >= kMaxPeerConnections)
+            closeEnded(c, peer.pid);
+        if (peerConnections(c, peer.pid) >= kMaxPeerConnections) {
+            logGated(&c->refuseLog, 1,
+                     "window %llu: refused a connection from pid %d: it has %d open already",
+                     (unsigned long long)w->handle, (int)peer.pid, kMaxPeerConnections);
             close(fd);
             continue;
         }
@@ -1405,7 +1613,7 @@ static void acceptConnections(Context *c, Window *w)
         k->id = c->nextId++;
         k->window = w->handle;
         k->peerPid = peer.pid;
-        k->partialSince = -1;
+        k->partialSince = nowMs(); /* its first frame is due within the frame time-out */
         struct epoll_event event = {.events = EPOLLIN, .data.u64 = TAG_CONN | k->id};
         if (epoll_ctl(c->epInner, EPOLL_CTL_ADD, fd, &event) != 0) {
             close(fd);
@@ -1414,6 +1622,13 @@ static void acceptConnections(Context *c, Window *w)
         }
         k->next = c->conns;
         c->conns = k;
+        ++c->connCount;
+        armTimer(c, k->partialSince + kFrameTimeoutMs);
+        if (c->connCount >= kMaxConnections) {
+            logGated(&c->refuseLog, 1, "%d connections open: accepting again once one closes",
+                     kMaxConnections);
+            updateAccepting(c);
+        }
     }
 }
 
@@ -1438,6 +1653,7 @@ static void attachPayload(zg_msg *msg, uint32_t size, unsigned char *payload, zg
 {
     if (msg->message == ZG_WM_SETTEXT) {
         msg->lParam = size ? (zg_lparam)(intptr_t)payload : 0;
+        msg->textSize = size;
     } else if (msg->message == ZG_WM_COPYDATA) {
         block->cbData = size;
         block->lpData = size ? payload : NULL;
@@ -1460,8 +1676,15 @@ static void dispatchSend(Context *c, InConn *k, uint32_t seq, const zg_msg *msg)
     inRelease(k);
 }
 
-/* Handles one complete frame; takes the payload. */
-static void handleFrame(Context *c, InConn *k, const zgb_frame *frame, unsigned char *payload)
+/* True when the frame goes into the queue rather than straight to the window procedure. */
+static int isQueued(const Context *c, const zgb_frame *frame)
+{
+    return frame->type == ZGB_POST || frame->message == ZG_WM_QUIT || c->waiting == 0;
+}
+
+/* Handles one complete frame for `w` (NULL: the window is being destroyed); takes the payload. */
+static void handleFrame(Context *c, Window *w, InConn *k, const zgb_frame *frame,
+                        unsigned char *payload)
 {
     if (frame->from && !senderOwns(k, frame->from)) {
         zgb_log(1,
@@ -1483,13 +1706,13 @@ static void handleFrame(Context *c, InConn *k, const zgb_frame *frame, unsigned 
         if (frame->type == ZGB_SEND)
             writeReply(c, k, frame->seq, 0);
         msg.sent = 0;
-        enqueue(c, &msg);
+        enqueue(c, w, &msg);
         free(payload);
         return;
     }
     if (c->waiting == 0) {
         /* Behind the posts already queued, so that one sender's frames keep their order. */
-        Pending *p = enqueue(c, &msg);
+        Pending *p = enqueue(c, w, &msg);
         if (!p) {
             free(payload);
             return;
@@ -1506,6 +1729,101 @@ static void handleFrame(Context *c, InConn *k, const zgb_frame *frame, unsigned 
     attachPayload(&msg, frame->payloadSize, payload, &block);
     dispatchSend(c, k, frame->seq, &msg);
     free(payload);
+}
+
+/* Tells the sender on `k` whether its frames are held; a peer that does not read what comes
+ * back on its connection loses the connection. */
+static void tellQueueState(Context *c, InConn *k, int full)
+{
+    const zgb_frame frame = {.type = ZGB_QUEUE_STATE, .target = k->window, .lParam = full};
+    unsigned char header[ZGB_HEADER_SIZE];
+    zgb_encode_header(&frame, header);
+    size_t written = 0;
+    if (writeFrame(k->fd, header, NULL, 0, nowMs(), 0, &written) != 0) {
+        logGated(&c->queueLog, 1, "window %llu: closed the connection of pid %d: it reads nothing",
+                 (unsigned long long)k->window, (int)k->peerPid);
+        inClose(c, k);
+    }
+}
+
+/* Stops reading `k` while its window's queue is full. */
+static void hold(Context *c, Window *w, InConn *k)
+{
+    if (!w->holding)
+        logGated(&c->queueLog, 1,
+                 "window %llu: %d messages queued; holding its connections until half are served",
+                 (unsigned long long)w->handle, ZG_MAX_QUEUED);
+    w->holding = 1;
+    k->held = 1;
+    epoll_ctl(c->epInner, EPOLL_CTL_DEL, k->fd, NULL);
+    tellQueueState(c, k, 1);
+}
+
+/* Once a holding window's queue is down to half, its held connections are read again. */
+static void releaseHeld(Context *c, Window *w)
+{
+    if (!w->holding || w->queued > kResumeQueued)
+        return;
+    w->holding = 0;
+    for (InConn *k = c->conns; k; k = k->next) {
+        if (k->held && k->window == w->handle) {
+            k->resume = 1;
+            c->resumePending = 1;
+        }
+    }
+}
+
+/* Handles the complete frames in the buffer while their window has room for them. */
+static void handleFrames(Context *c, InConn *k)
+{
+    ++k->refs;
+    int completed = 0;
+    while (k->fd >= 0 && k->length >= ZGB_HEADER_SIZE) {
+        zgb_frame frame;
+        const char *why = NULL;
+        if (zgb_decode_header(k->buffer, &frame, &why) != 0 || frame.type >= ZGB_REPLY
+            || frame.target != k->window) {
+            zgb_log(1, "window %llu: dropped a frame from pid %d: %s",
+                    (unsigned long long)k->window, (int)k->peerPid,
+                    why                       ? why
+                    : frame.type >= ZGB_REPLY ? "a reply where a message belongs"
+                                              : "addressed to another window");
+            inClose(c, k);
+            break;
+        }
+        const size_t total = ZGB_HEADER_SIZE + frame.payloadSize;
+        if (k->length < total)
+            break;
+        Window *w = findWindow(c, k->window);
+        if (w && w->queued >= ZG_MAX_QUEUED && isQueued(c, &frame)) {
+            hold(c, w, k);
+            break;
+        }
+        unsigned char *payload = NULL;
+        if (frame.payloadSize) {
+            payload = malloc(frame.payloadSize + kTextPadding);
+            if (!payload) {
+                inClose(c, k);
+                break;
+            }
+            memcpy(payload, k->buffer + ZGB_HEADER_SIZE, frame.payloadSize);
+            memset(payload + frame.payloadSize, 0, kTextPadding);
+        }
+        /* Take the frame out before handling it: the handler may serve this connection. */
+        memmove(k->buffer, k->buffer + total, k->length - total);
+        k->length -= total;
+        completed = 1;
+        handleFrame(c, w, k, &frame, payload);
+    }
+    if (k->fd >= 0) {
+        if (k->length == 0 || k->held) {
+            k->partialSince = -1;
+        } else if (completed || k->partialSince < 0) {
+            k->partialSince = nowMs();
+            armTimer(c, k->partialSince + kFrameTimeoutMs);
+        }
+    }
+    inRelease(k);
 }
 
 static void readConnection(Context *c, InConn *k)
@@ -1531,55 +1849,37 @@ static void readConnection(Context *c, InConn *k)
         return;
     }
     k->length += (size_t)got;
+    handleFrames(c, k);
+}
 
-    ++k->refs;
-    int completed = 0;
-    while (k->fd >= 0 && k->length >= ZGB_HEADER_SIZE) {
-        zgb_frame frame;
-        const char *why = NULL;
-        if (zgb_decode_header(k->buffer, &frame, &why) != 0 || frame.type == ZGB_REPLY
-            || frame.target != k->window) {
-            zgb_log(1, "window %llu: dropped a frame from pid %d: %s",
-                    (unsigned long long)k->window, (int)k->peerPid,
-                    why                       ? why
-                    : frame.type == ZGB_REPLY ? "a reply where a message belongs"
-                                              : "addressed to another window");
-            inClose(c, k);
-            break;
-        }
-        const size_t total = ZGB_HEADER_SIZE + frame.payloadSize;
-        if (k->length < total)
-            break;
-        unsigned char *payload = NULL;
-        if (frame.payloadSize) {
-            /* Two zero bytes behind the payload end any text, 8-bit or UTF-16. */
-            payload = malloc(frame.payloadSize + 2);
-            if (!payload) {
-                inClose(c, k);
-                break;
-            }
-            memcpy(payload, k->buffer + ZGB_HEADER_SIZE, frame.payloadSize);
-            payload[frame.payloadSize] = payload[frame.payloadSize + 1] = 0;
-        }
-        /* Take the frame out before handling it: the handler may serve this connection. */
-        memmove(k->buffer, k->buffer + total, k->length - total);
-        k->length -= total;
-        completed = 1;
-        handleFrame(c, k, &frame, payload);
+/* Reads the held connections whose window has room again, first what waits in their buffers. */
+static void resumeHeld(Context *c)
+{
+    if (!c->resumePending)
+        return;
+    c->resumePending = 0;
+    /* Handling may close any connection: look for the next one afresh each time. */
+    for (;;) {
+        InConn *k = c->conns;
+        while (k && !k->resume)
+            k = k->next;
+        if (!k)
+            return;
+        k->resume = 0;
+        k->held = 0;
+        ++k->refs;
+        struct epoll_event event = {.events = EPOLLIN, .data.u64 = TAG_CONN | k->id};
+        epoll_ctl(c->epInner, EPOLL_CTL_ADD, k->fd, &event);
+        tellQueueState(c, k, 0);
+        if (k->fd >= 0)
+            handleFrames(c, k);
+        inRelease(k);
     }
-    if (k->fd >= 0) {
-        if (k->length == 0) {
-            k->partialSince = -1;
-        } else if (completed || k->partialSince < 0) {
-            k->partialSince = nowMs();
-            armTimer(c, k->partialSince + kFrameTimeoutMs);
-        }
-    }
-    inRelease(k);
 }
 
 static void serve(Context *c)
 {
+    resumeHeld(c);
     for (int round = 0; round < kServeBatch; ++round) {
         struct epoll_event event;
         if (epoll_wait(c->epInner, &event, 1, 0) <= 0)
@@ -1587,14 +1887,11 @@ static void serve(Context *c)
         const uint64_t tag = event.data.u64 & TAG_MASK;
         const uint64_t id = event.data.u64 & ~TAG_MASK;
         if (tag == TAG_TIMER) {
-            expireFrames(c);
+            onTimer(c);
         } else if (tag == TAG_LISTEN) {
-            for (Window *w = c->windows; w; w = w->next) {
-                if (w->id == id) {
-                    acceptConnections(c, w);
-                    break;
-                }
-            }
+            Window *w = windowById(c, id);
+            if (w)
+                acceptConnections(c, w);
         } else {
             for (InConn *k = c->conns; k; k = k->next) {
                 if (k->id == id) {
@@ -1617,6 +1914,11 @@ static Pending *dequeue(Context *c)
         uint64_t count;
         if (read(c->eventFd, &count, sizeof count) < 0 && errno != EAGAIN)
             zgb_log(2, "cannot clear the queue signal: %s", strerror(errno));
+    }
+    Window *w = p->windowId ? windowById(c, p->windowId) : NULL;
+    if (w) {
+        --w->queued;
+        releaseHeld(c, w);
     }
     return p;
 }

@@ -481,7 +481,7 @@ int zgb_decode_header(const unsigned char in[ZGB_HEADER_SIZE], zgb_frame *f, con
         *why = "reserved bytes set";
         return -1;
     }
-    if (f->type != ZGB_POST && f->type != ZGB_SEND && f->type != ZGB_REPLY) {
+    if (f->type < ZGB_POST || f->type > ZGB_QUEUE_STATE) {
         *why = "unknown frame type";
         return -1;
     }

@@ -19,9 +19,11 @@ extern "C" {
  *  40 lParam (a post; a WM_COPYDATA's dwData) or the result (a reply)
  *  48 payload length   52 reserved (0)
  * A post carries no payload; a send carries one only for WM_SETTEXT and WM_COPYDATA; a reply
- * travels back on the connection of its send, with the send's sequence number. */
+ * travels back on the connection of its send, with the send's sequence number. A queue state
+ * also travels back, with sequence number 0: lParam 1 when the window's queue is full and the
+ * receiver holds this connection's frames, 0 when it reads them again. */
 enum { ZGB_HEADER_SIZE = 56 };
-enum { ZGB_POST = 1, ZGB_SEND = 2, ZGB_REPLY = 3 };
+enum { ZGB_POST = 1, ZGB_SEND = 2, ZGB_REPLY = 3, ZGB_QUEUE_STATE = 4 };
 
 typedef struct zgb_frame
 {

@@ -5,14 +5,24 @@
  * window is a Unix-domain socket with a record beside it in the runtime folder; its handle is a
  * random number in 1..2^31-1 (never 0, intact in any int). Message numbers and the last-error
  * codes are the Windows ones: 0 done, 5 access denied, 10 unusable runtime folder, 87 bad
- * parameter, 1159 a pointer message that can only be sent, 1400 no such window, 1460 time-out.
+ * parameter, 1159 a pointer message that can only be sent, 1400 no such window, 1460 time-out,
+ * 1816 the window's message queue is full.
  *
  * Every operation reports failure through its result and the calling thread's last error; a
  * failure that has a reason worth showing also leaves a text in zgbus_failure_text(). A window
  * is served by the thread that created it: zgbus_get_message/zgbus_peek_message, or an event loop
  * that watches zgbus_thread_fd(). Frames from another user, frames naming a sending window the
  * connecting process does not own, frames above 64 KiB, frames not complete within 1 s and
- * malformed frames are dropped with a log line; the window serves on. C11, no Qt. */
+ * malformed frames are dropped with a log line; the window serves on.
+ *
+ * Limits, so that no peer can exhaust the serving process: a window queues at most 10,000
+ * messages (ZG_MAX_QUEUED); beyond that a post fails with 1816 and the frames of other processes
+ * wait in their sockets until half of the queue has been served. A serving thread keeps at most
+ * 64 connections of one process (a further one is closed at once; ended liveness probes do not
+ * count) and 256 in all (with 256 open, no more are accepted until one closes). A connection
+ * that has not completed a frame 1 s after it was accepted is closed. When the process runs out
+ * of file descriptors, accepting pauses for 250 ms at a time. Each of these conditions is logged
+ * at most once a minute, with a count of the lines left out. C11, no Qt. */
 #ifndef ZGBUS_H
 #define ZGBUS_H
 
@@ -50,7 +60,8 @@ enum {
     ZG_ERROR_INVALID_PARAMETER = 87,
     ZG_ERROR_MESSAGE_SYNC_ONLY = 1159,
     ZG_ERROR_INVALID_WINDOW_HANDLE = 1400,
-    ZG_ERROR_TIMEOUT = 1460
+    ZG_ERROR_TIMEOUT = 1460,
+    ZG_ERROR_NOT_ENOUGH_QUOTA = 1816
 };
 
 /* Kinds of window. Message-only windows and child windows never appear in the enumeration of
@@ -62,6 +73,9 @@ enum { ZG_MAX_CLASS = 255, ZG_MAX_TITLE = 1023 };
 
 /* The largest payload of one message (WM_SETTEXT text, WM_COPYDATA block). */
 enum { ZG_MAX_PAYLOAD = 65536 };
+
+/* The most messages a window's queue holds. */
+enum { ZG_MAX_QUEUED = 10000 };
 
 typedef struct zg_point
 {
@@ -81,9 +95,11 @@ typedef struct zg_copydata
     void *lpData;
 } zg_copydata;
 
-/* MSG, with the sender. For a sent WM_SETTEXT lParam points at the text's bytes as sent
- * (zero-terminated, followed by two more zero bytes); for WM_COPYDATA at a zg_copydata. Both stay
- * valid while the message is handled. */
+/* MSG, with the sender. For a sent WM_SETTEXT lParam points at the text's bytes as sent, textSize
+ * of them (its terminating zero included when the sender sent one), followed by zero bytes that
+ * end it both as an 8-bit and as a UTF-16 text; a reader that takes it as UTF-16 checks that
+ * textSize is even. For WM_COPYDATA lParam points at a zg_copydata. Both stay valid while the
+ * message is handled. */
 typedef struct zg_msg
 {
     zg_hwnd hwnd;
@@ -95,6 +111,7 @@ typedef struct zg_msg
     int32_t senderPid;    /* the sending process (SO_PEERCRED); own pid for a direct call */
     zg_hwnd senderWindow; /* the sending window the frame names: WM_COPYDATA's wParam, else 0 */
     int sent;             /* 1 when the sender waits for a reply */
+    uint32_t textSize;    /* a sent WM_SETTEXT's size in bytes, 0 for other messages */
 } zg_msg;
 
 /* A window procedure. Messages it does not handle go to zgbus_def_window_proc. After
@@ -170,7 +187,8 @@ zg_window_info *zgbus_enum_windows(size_t *count);
 void zgbus_free(void *memory);
 
 /* Posts one frame and returns at once (1), or 0 with last error 1400, 1159 (WM_SETTEXT and
- * WM_COPYDATA can only be sent) or 1460 (the receiver has not read its earlier frames for 1 s). */
+ * WM_COPYDATA can only be sent), 1816 (the window's queue is full) or 1460 (the receiver has not
+ * read its earlier frames for 1 s). */
 int zgbus_post_message(zg_hwnd hwnd, uint32_t message, zg_wparam wParam, zg_lparam lParam);
 /* Sends and waits up to `timeoutMs` for the receiver's result; a window of the calling thread is
  * called directly. While waiting, the thread serves sends (not posts) to its own windows. A

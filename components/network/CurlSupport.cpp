@@ -25,6 +25,8 @@ struct TrustedRootsLoader
             roots->m_certificates.push_back(certificate);
         BIO_free(file);
         ERR_clear_error(); // the end of the file reads as an error
+        SPDLOG_INFO("trusted CA file {}: {} certificate(s) beside the system roots", path,
+                    roots->m_certificates.size());
         return roots;
     }
 };
@@ -33,6 +35,7 @@ std::shared_ptr<const TrustedRoots> TrustedRoots::fromSettings()
 {
     // Never destroyed: transfers may still run on other threads while the process exits.
     static auto &mutex = *new std::mutex;
+    // Each file is read, and named in the log, once.
     static auto &loaded = *new std::map<std::string, std::shared_ptr<const TrustedRoots>>;
     static auto &missing = *new std::set<std::string>; // said once per file
     static const auto &none = *new std::shared_ptr<const TrustedRoots>(new TrustedRoots);
@@ -110,17 +113,24 @@ size_t appendToBody(char *data, size_t size, size_t count, void *sink)
 {
     constexpr curl_off_t kLargestReserve = curl_off_t(1) << 30;
     auto &body = *static_cast<BodySink *>(sink);
+    const size_t bytes = size * count;
+    if (body.limit > 0 && bytes > body.limit - body.received) {
+        body.exceeded = true;
+        return 0;
+    }
     try {
         if (!body.sized) {
             body.sized = true;
             curl_off_t declared = -1;
             curl_easy_getinfo(body.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared);
-            if (declared > 0 && declared <= kLargestReserve)
+            if (declared > 0 && declared <= kLargestReserve
+                && (body.limit == 0 || static_cast<size_t>(declared) <= body.limit))
                 body.output.reserve(body.output.size() + static_cast<size_t>(declared));
         }
-        body.output.append(data, size * count);
+        body.output.append(data, bytes);
+        body.received += bytes;
     } catch (const std::exception &) {
         return 0; // out of memory: libcurl ends the transfer with a write error
     }
-    return size * count;
+    return bytes;
 }

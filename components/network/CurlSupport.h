@@ -53,18 +53,23 @@ private:
 std::string pinEntry(const std::string &host, const std::string &port, const std::string &address);
 
 // Where a transfer's reply bytes go: appended to `output`. Before the first bytes, room for the
-// declared length (when the reply declares one of at most 1 GiB) is reserved, so that a large body
-// is not copied again and again while it grows.
+// declared length (when the reply declares one of at most 1 GiB, and at most the limit) is
+// reserved, so that a large body is not copied again and again while it grows. With a limit, the
+// bytes beyond it end the transfer (a write error) and set `exceeded`.
 struct BodySink
 {
-    BodySink(CURL *handle, std::string &output)
+    BodySink(CURL *handle, std::string &output, std::size_t limit = 0)
         : handle(handle)
         , output(output)
+        , limit(limit)
     {}
 
     CURL *handle;
     std::string &output;
+    std::size_t limit; // 0: none
+    std::size_t received = 0;
     bool sized = false;
+    bool exceeded = false;
 };
 
 // The CURLOPT_WRITEFUNCTION for a BodySink given as CURLOPT_WRITEDATA.

@@ -11,7 +11,9 @@ inline constexpr char kLogMask[] = "***";
 // "create_guest_confirm_code" replaced by the mask.
 std::string maskUrl(const std::string &url);
 
-// The values of JSON members named "token", "ws_token", "sid", "ticket", "project_secret" and
-// "telvane_auth_token" at any depth, and of "code" inside a "login_info" object, replaced by the
-// mask. Everything else is kept byte for byte, so the text need not be valid JSON.
+// The values of JSON members named "token", "ws_token", "sid", "ticket", "project_secret",
+// "telvane_auth_token" and "varsk_encrypt_data" at any depth, and of "code" inside a "login_info"
+// object, replaced by the mask, whatever the value's type (a whole object or array included).
+// Names are compared with their escapes resolved. Everything else is kept byte for byte, so the
+// text need not be valid JSON (a cut excerpt is masked as far as it goes).
 std::string maskReply(const std::string &text);

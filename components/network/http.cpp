@@ -11,13 +11,30 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <memory>
 
 namespace {
 
 constexpr long kConnectTimeoutSeconds = 20;
-constexpr long kTimeoutSeconds = 25;
-constexpr long kDownloadTimeoutSeconds = 1800;
+constexpr long kTimeoutMillis = 25000;
+constexpr long kDownloadTimeoutMillis = 1800000;
+
+std::string lowered(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// Whether two addresses share scheme, host and port (scheme and host in any case).
+bool sameOrigin(const std::optional<UrlParts> &a, const std::optional<UrlParts> &b)
+{
+    return a && b && lowered(a->scheme) == lowered(b->scheme)
+           && lowered(a->host) == lowered(b->host) && a->port == b->port;
+}
 
 } // namespace
 
@@ -30,14 +47,14 @@ struct HTTP::Transfer
         , headers(headers)
     {}
 
-    const std::string &url;
-    const HeaderList &headers;
+    std::string url;
+    HeaderList headers;
     Method method = Method::Get;
     const char *body = "";
     long bodySize = 0;
     bool includeHeaders = false;
     bool followRedirects = false;
-    long timeoutSeconds = kTimeoutSeconds;
+    long timeoutMillis = kTimeoutMillis;
     // The buffer POST: its own libcurl handle, and the codes as that operation keeps them.
     bool buffer = false;
 };
@@ -67,18 +84,22 @@ void HTTP::configure(CURL *handle, const Transfer &transfer, const CurlList &hea
         curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE, transfer.bodySize);
         curl_easy_setopt(handle, CURLOPT_POSTFIELDS, transfer.body);
     }
-    if (transfer.followRedirects)
-        curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
     if (transfer.includeHeaders)
         curl_easy_setopt(handle, CURLOPT_HEADER, 1L);
     if (!resolve.empty())
         curl_easy_setopt(handle, CURLOPT_RESOLVE, resolve.get());
     roots.secure(handle);
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT, transfer.timeoutSeconds);
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, transfer.timeoutMillis);
+    if (sink.limit > 0)
+        curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.limit));
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &appendToBody);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
 }
+
+HTTP::HTTP(std::size_t replyLimit)
+    : m_replyLimit(replyLimit)
+{}
 
 bool HTTP::globalInit()
 {
@@ -105,7 +126,7 @@ bool HTTP::getRedirection(const std::string &url, const HeaderList &headers, std
 bool HTTP::download(const std::string &url, const HeaderList &headers, std::string &output)
 {
     Transfer transfer(url, headers);
-    transfer.timeoutSeconds = kDownloadTimeoutSeconds;
+    transfer.timeoutMillis = kDownloadTimeoutMillis;
     return run(transfer, output);
 }
 
@@ -179,23 +200,59 @@ bool HTTP::run(const Transfer &transfer, std::string &output)
 
 bool HTTP::performOnce(const Transfer &transfer, std::string &output, const std::string &pin)
 {
-    return transfer.buffer ? performBuffer(transfer, output, pin)
-                           : performEasy(transfer, output, pin);
+    if (transfer.buffer)
+        return performBuffer(transfer, output, pin);
+    return transfer.followRedirects ? performRedirected(transfer, output, pin)
+                                    : performEasy(transfer, output, pin);
 }
 
-bool HTTP::performEasy(const Transfer &transfer, std::string &output, const std::string &pin)
+// Each redirection is one exchange of its own, so that the header lines can be held back from
+// another host; all of them share the operation's time-out.
+bool HTTP::performRedirected(const Transfer &transfer, std::string &output, const std::string &pin)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline
+        = Clock::now() + std::chrono::milliseconds(transfer.timeoutMillis);
+    const std::optional<UrlParts> origin = splitUrl(transfer.url);
+    Transfer hop = transfer;
+    for (;;) {
+        const std::size_t kept = output.size();
+        std::string target;
+        if (!performEasy(hop, output, pin, &target))
+            return false;
+        if (target.empty())
+            return true;
+        output.resize(kept); // a redirection's own body is not the reply
+        if (!sameOrigin(origin, splitUrl(target)))
+            hop.headers.clear();
+        hop.url = target;
+        const auto left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        hop.timeoutMillis = std::max<long>(1, static_cast<long>(left.count()));
+    }
+}
+
+bool HTTP::performEasy(const Transfer &transfer, std::string &output, const std::string &pin,
+                       std::string *redirect)
 {
     m_errorCode = 0;
     m_errorMessage.clear();
+    const std::size_t kept = output.size();
+    BodySink sink(nullptr, output, m_replyLimit);
     try {
         const CurlList headers(transfer.headers);
         const CurlList resolve(pin.empty() ? HeaderList{} : HeaderList{pin});
         const std::shared_ptr<const TrustedRoots> roots = TrustedRoots::fromSettings();
         curlpp::Easy easy;
-        BodySink sink(easy.getHandle(), output);
+        sink.handle = easy.getHandle();
         configure(easy.getHandle(), transfer, headers, resolve, *roots, sink);
         easy.perform();
         m_responseCode = curlpp::infos::ResponseCode::get(easy);
+        if (redirect) {
+            char *target = nullptr;
+            curl_easy_getinfo(easy.getHandle(), CURLINFO_REDIRECT_URL, &target);
+            *redirect = target ? target : "";
+        }
         return true;
     } catch (const curlpp::LibcurlRuntimeError &e) {
         m_errorCode = e.whatCode();
@@ -203,7 +260,18 @@ bool HTTP::performEasy(const Transfer &transfer, std::string &output, const std:
     } catch (const std::exception &e) {
         m_errorMessage = e.what();
     }
+    if (takeLimitFailure(sink, m_errorCode))
+        output.resize(kept);
     return false;
+}
+
+bool HTTP::takeLimitFailure(const BodySink &sink, int curlCode)
+{
+    if (!sink.exceeded && !(sink.limit > 0 && curlCode == CURLE_FILESIZE_EXCEEDED))
+        return false;
+    m_errorCode = CURLE_FILESIZE_EXCEEDED;
+    m_errorMessage = "reply larger than " + std::to_string(sink.limit) + " bytes";
+    return true;
 }
 
 bool HTTP::performBuffer(const Transfer &transfer, std::string &output, const std::string &pin)
@@ -215,7 +283,8 @@ bool HTTP::performBuffer(const Transfer &transfer, std::string &output, const st
     const CurlList headers(transfer.headers);
     const CurlList resolve(pin.empty() ? HeaderList{} : HeaderList{pin});
     const std::shared_ptr<const TrustedRoots> roots = TrustedRoots::fromSettings();
-    BodySink sink(handle.get(), output);
+    const std::size_t kept = output.size();
+    BodySink sink(handle.get(), output, m_replyLimit);
     configure(handle.get(), transfer, headers, resolve, *roots, sink);
 
     CURLcode result;
@@ -224,6 +293,8 @@ bool HTTP::performBuffer(const Transfer &transfer, std::string &output, const st
         result = curl_easy_perform(handle.get());
     }
     m_errorCode = result;
+    if (takeLimitFailure(sink, result))
+        output.resize(kept);
     if (result == CURLE_OK) {
         long status = 0;
         curl_easy_getinfo(handle.get(), CURLINFO_RESPONSE_CODE, &status);

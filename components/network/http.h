@@ -10,8 +10,14 @@
 // included). When HTTP-DNS is open and the outcome points at name resolution or the network path
 // (status 408, 502, 503, 504; libcurl codes 6, 7, 28, 55, 56), the exchange is repeated once with
 // the host's address from HTTP-DNS pinned, the URL, Host header and TLS name unchanged.
+//
+// An object made with a reply limit refuses a reply whose bytes (with the header lines, where
+// they are asked for) exceed it: the exchange fails with libcurl's code 63 and the message
+// "reply larger than <limit> bytes", whatever arrived is dropped from the output, and it is not
+// retried.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -28,13 +34,18 @@ public:
     // Complete header lines ("Name:value"), sent in list order.
     using HeaderList = std::vector<std::string>;
 
+    // `replyLimit`: the most bytes a reply may have; 0 for no limit.
+    explicit HTTP(std::size_t replyLimit = 0);
+
     // libcurl's global initialisation; once at start-up, before any exchange. False (and an
     // error line) when the library refuses.
     static bool globalInit();
 
     // Each appends the reply's body to `output`, which is emptied only before a retry.
     bool get(const std::string &url, const HeaderList &headers, std::string &output);
-    // A GET that follows redirections; `output` holds the final reply's body.
+    // A GET that follows redirections (http and https only, all within the exchange's time-out);
+    // `output` holds the final reply's body. The header lines go only to the first URL's scheme,
+    // host and port: once a redirection leaves them, none are sent again.
     bool getRedirection(const std::string &url, const HeaderList &headers, std::string &output);
     // A GET with a total time-out of 1800 s instead of 25 s; the body is held in memory.
     bool download(const std::string &url, const HeaderList &headers, std::string &output);
@@ -73,12 +84,20 @@ private:
 
     bool run(const Transfer &transfer, std::string &output);
     bool performOnce(const Transfer &transfer, std::string &output, const std::string &pin);
-    bool performEasy(const Transfer &transfer, std::string &output, const std::string &pin);
+    bool performRedirected(const Transfer &transfer, std::string &output, const std::string &pin);
+    // `redirect`, when given, receives the address a redirection reply points at (else empty).
+    bool performEasy(const Transfer &transfer, std::string &output, const std::string &pin,
+                     std::string *redirect = nullptr);
     bool performBuffer(const Transfer &transfer, std::string &output, const std::string &pin);
     // Every option of one exchange on a libcurl handle; lists and roots outlive the transfer.
     static void configure(void *handle, const Transfer &transfer, const CurlList &headers,
                           const CurlList &resolve, const TrustedRoots &roots, BodySink &sink);
 
+    // The reply limit's failure in the object's codes, when the sink saw it (or libcurl refused a
+    // declared length above it); true then.
+    bool takeLimitFailure(const BodySink &sink, int curlCode);
+
+    const std::size_t m_replyLimit;
     int m_responseCode = -1;
     int m_errorCode = -1;
     std::string m_errorMessage;

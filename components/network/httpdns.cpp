@@ -1,6 +1,8 @@
 #include "httpdns.h"
 
 #include "CurlSupport.h"
+#include "JsonFields.h"
+#include "ReplyParsing.h"
 #include "ServiceSettings.h"
 #include "UrlParts.h"
 
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <random>
 
 namespace httpdns {
@@ -40,6 +43,16 @@ bool isBase64Character(char c)
     return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '/';
 }
 
+// `now` moved by `nanos`, held within the clock's range: a TTL of any size gives a time to come.
+int64_t later(int64_t now, int64_t nanos)
+{
+    int64_t moved = 0;
+    if (__builtin_add_overflow(now, nanos, &moved))
+        return nanos > 0 ? std::numeric_limits<int64_t>::max()
+                         : std::numeric_limits<int64_t>::min();
+    return moved;
+}
+
 } // namespace
 
 // A missing key keeps its default; a key of another type fails the reply.
@@ -53,10 +66,16 @@ void from_json(const nlohmann::json &document, QueryReply &reply)
         if (it != document.end())
             it->get_to(member);
     };
+    // The numbers as every reply reader takes them: a floating value out of range is an error.
+    const auto readNumber = [&document](const char *key, int32_t &member) {
+        const auto it = document.find(key);
+        if (it != document.end())
+            jsonfields::convert(*it, member);
+    };
     read("domain", reply.domain);
     read("addrs", reply.addrs);
-    read("ttl", reply.ttl);
-    read("status", reply.status);
+    readNumber("ttl", reply.ttl);
+    readNumber("status", reply.status);
     read("desc", reply.desc);
 }
 
@@ -182,9 +201,10 @@ Resolver::CacheLookup Resolver::lookupCache(const std::string &host)
 void Resolver::storeCache(const std::string &host, const std::vector<std::string> &addrs, int ttl)
 {
     const int64_t now = m_clock.now();
-    const auto refreshMillis = static_cast<int64_t>(ttl * 1000 * 0.75);
+    // Computed in floating point: ttl * 1000 does not fit an int for a TTL above 2147483 s.
+    const auto refreshMillis = static_cast<int64_t>(static_cast<double>(ttl) * 1000 * 0.75);
     std::lock_guard<std::mutex> lock(m_cacheMutex);
-    m_cache[host] = {addrs, now + ttl * kNanosPerSecond, now + refreshMillis * 1000000};
+    m_cache[host] = {addrs, later(now, ttl * kNanosPerSecond), later(now, refreshMillis * 1000000)};
 }
 
 std::mutex &Resolver::getQueryLock(const std::string &host)
@@ -212,7 +232,7 @@ QueryResult Resolver::queryDNS(const std::string &host, const std::vector<std::s
         }
         QueryReply reply;
         try {
-            reply = nlohmann::json::parse(fetched.body).get<QueryReply>();
+            reply = replyparsing::parse(fetched.body).get<QueryReply>();
         } catch (const std::exception &e) {
             lastError = std::string("json parse error: ") + e.what();
             continue;
@@ -319,8 +339,7 @@ ServerListResult Resolver::parseServerList(const std::string &body)
     if (text.isEmpty())
         return {};
     try {
-        const nlohmann::json document
-            = nlohmann::json::parse(text.constData(), text.constData() + text.size());
+        const nlohmann::json document = replyparsing::parse(text.toStdString());
         ServerListResult result;
         document.at("mainland").get_to(result.mainland);
         document.at("oversea").get_to(result.oversea);

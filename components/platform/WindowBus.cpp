@@ -55,7 +55,8 @@ zg_lresult callProc(void *user, const zg_msg *msg)
 }
 
 // Serves the main thread's windows from the Qt event loop: the bus's thread descriptor is
-// readable whenever a message waits.
+// readable whenever a message waits. A turn handles a bounded batch, so that a flood of
+// messages leaves room for timers, input and painting; the rest comes in the next turns.
 class MainThreadPump : public QObject
 {
 public:
@@ -67,10 +68,12 @@ public:
     }
 
 private:
+    static constexpr int kMessagesPerTurn = 64;
+
     void pump()
     {
         MSG msg;
-        while (zgbus_peek_message(&msg)) {
+        for (int handled = 0; handled < kMessagesPerTurn && zgbus_peek_message(&msg); ++handled) {
             // As the toolkit does on Windows, WM_QUIT ends the event loop.
             if (msg.message == WM_QUIT)
                 QCoreApplication::quit();

@@ -4,13 +4,15 @@
 // FindWindow/FindWindowEx, IsWindow, GetWindowThreadProcessId, GetAncestor(GA_ROOTOWNER),
 // EnumWindows, PostMessage, SendMessageTimeout, ReplyMessage, DefWindowProc and the message loop.
 // The Windows types, message numbers and last-error codes are kept: ERROR_ACCESS_DENIED (5),
-// ERROR_INVALID_WINDOW_HANDLE (1400), ERROR_TIMEOUT (1460), plus ERROR_BAD_ENVIRONMENT (10) for
-// an unusable runtime folder, ERROR_INVALID_PARAMETER (87) and ERROR_MESSAGE_SYNC_ONLY (1159).
+// ERROR_INVALID_WINDOW_HANDLE (1400), ERROR_TIMEOUT (1460), ERROR_NOT_ENOUGH_QUOTA (1816, a full
+// message queue), plus ERROR_BAD_ENVIRONMENT (10) for an unusable runtime folder,
+// ERROR_INVALID_PARAMETER (87) and ERROR_MESSAGE_SYNC_ONLY (1159).
 // Only programs on this bus (its C client) can reach these windows; the receiver checks the
 // sender's user, and the runtime folder is the user's own.
 //
-// Windows created on the application's main thread are served by the Qt event loop; windows of
-// another thread are served by runMessageLoop() on that thread. A send never waits unbounded.
+// Windows created on the application's main thread are served by the Qt event loop, a bounded
+// batch of messages per turn; windows of another thread are served by runMessageLoop() on that
+// thread. A send never waits unbounded. The bus's limits (queue, connections) are in zgbus.h.
 #pragma once
 
 #include "zgbus.h"
@@ -53,6 +55,7 @@ constexpr DWORD ERROR_INVALID_PARAMETER = ZG_ERROR_INVALID_PARAMETER;
 constexpr DWORD ERROR_MESSAGE_SYNC_ONLY = ZG_ERROR_MESSAGE_SYNC_ONLY;
 constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = ZG_ERROR_INVALID_WINDOW_HANDLE;
 constexpr DWORD ERROR_TIMEOUT = ZG_ERROR_TIMEOUT;
+constexpr DWORD ERROR_NOT_ENOUGH_QUOTA = ZG_ERROR_NOT_ENOUGH_QUOTA;
 
 namespace platform {
 
@@ -120,6 +123,8 @@ public:
     // appear.
     static QVector<WindowInfo> topLevelWindows();
 
+    // False with ERROR_NOT_ENOUGH_QUOTA when the window's queue is full,
+    // ERROR_INVALID_WINDOW_HANDLE, ERROR_MESSAGE_SYNC_ONLY or ERROR_TIMEOUT.
     static bool postMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     // WM_SETTEXT's lParam is an 8-bit text here and UTF-16 in the W form; WM_COPYDATA's is a
     // COPYDATASTRUCT, its wParam the sending window. False with ERROR_TIMEOUT after `timeoutMs`

@@ -44,6 +44,10 @@ class Settings:
     def value(self, key):
         return self._values.get(key)
 
+    def environment(self, name):
+        """The environment table's entry `name` (a dictionary by environment, or other value)."""
+        return self._environments.get(name)
+
     def host_names(self):
         """Every host the settings name (the environment table's and HTTP-DNS's), with ports."""
         texts = []

@@ -12,13 +12,20 @@ import ssl
 import struct
 import sys
 import threading
+import time
 import urllib.parse
 
 LOG_SIZE = 1000
+LOG_BYTES = 64 * 1024 * 1024  # what the request log may hold in all (bodies and header lines)
 BODY_KEPT = 1024 * 1024
+BODY_LIMIT = 8 * 1024 * 1024  # the largest request body, unless a route sets its own
+LINE_LIMIT = 65536
+DRAIN_SECONDS = 2.0
 HOLD_LIMIT = 120.0
 BYTES_POOL = 16 * 1024 * 1024
 BYTES_CHUNK = 1024 * 1024
+HTTPS = ("https",)
+BOTH = ("http", "https")
 
 
 def log(message):
@@ -66,28 +73,44 @@ class Request:
         return host.rsplit(":", 1)[0] if ":" in host else host
 
 
+class Route:
+    def __init__(self, method, path, handler, prefix, host, schemes, body_limit):
+        self.method = method
+        self.path = path
+        self.handler = handler
+        self.prefix = prefix
+        self.host = host
+        self.schemes = schemes
+        self.body_limit = body_limit
+
+
 class Router:
-    """Handlers by method and path (exact, or the longest matching prefix), optionally by Host."""
+    """Handlers by method and path (exact, or the longest matching prefix), optionally by Host,
+    on the listeners of the route's schemes: HTTPS alone unless a route names plain HTTP too."""
 
     def __init__(self):
         self._routes = []
         self._lock = threading.Lock()
 
-    def add(self, method, path, handler, prefix=False, host=None):
+    def add(self, method, path, handler, prefix=False, host=None, schemes=HTTPS,
+            body_limit=BODY_LIMIT):
         with self._lock:
-            self._routes.append((method.upper(), path, prefix, host, handler))
+            self._routes.append(Route(method.upper(), path, handler, prefix, host,
+                                      tuple(schemes), body_limit))
 
     def find(self, request):
+        """The route that answers `request` (its body need not be read yet), or None."""
         best, best_len = None, -1
         with self._lock:
             routes = list(self._routes)
-        for method, path, prefix, host, handler in routes:
-            if method != request.method or (host is not None and host != request.host_name()):
+        for route in routes:
+            if (route.method != request.method or request.scheme not in route.schemes
+                    or (route.host is not None and route.host != request.host_name())):
                 continue
-            if path == request.path:
-                return handler
-            if prefix and request.path.startswith(path) and len(path) > best_len:
-                best, best_len = handler, len(path)
+            if route.path == request.path:
+                return route
+            if route.prefix and request.path.startswith(route.path) and len(route.path) > best_len:
+                best, best_len = route, len(route.path)
         return best
 
 
@@ -146,24 +169,48 @@ class Scripts:
 
 
 class RequestLog:
-    def __init__(self):
-        self._records = collections.deque(maxlen=LOG_SIZE)
+    """The latest requests: at most `size` records and `budget` bytes of kept bodies and header
+    lines; the oldest go first."""
+
+    def __init__(self, size=LOG_SIZE, budget=LOG_BYTES):
+        self._records = collections.deque()
+        self._size = size
+        self._budget = budget
+        self._held = 0
         self._lock = threading.Lock()
         self._next_id = 1
 
+    @staticmethod
+    def _weight(record):
+        return (len(record.get("body", "")) + sum(len(line) for line in record["headers"])
+                + len(record["path"]) + len(record["query"]))
+
     def add(self, record):
+        weight = self._weight(record)
         with self._lock:
             record["id"] = self._next_id
             self._next_id += 1
-            self._records.append(record)
+            self._records.append((record, weight))
+            self._held += weight
+            while len(self._records) > self._size or self._held > self._budget:
+                self._held -= self._records.popleft()[1]
 
     def all(self):
         with self._lock:
-            return list(self._records)
+            return [record for record, _ in self._records]
 
     def clear(self):
         with self._lock:
             self._records.clear()
+            self._held = 0
+
+
+class BadRequest(Exception):
+    """Request framing the server cannot read: answered 400, the connection closed."""
+
+
+class TooLarge(Exception):
+    """A request body above the route's limit: answered 413, the connection closed."""
 
 
 class _RecordingReader:
@@ -212,32 +259,89 @@ class _Handler(http.server.BaseHTTPRequestHandler):
     def log_message(self, format, *args):
         pass
 
-    def _read_body(self):
+    def _declared_length(self):
+        """The one Content-Length, as a number; 0 when there is none."""
+        values = {v.strip() for v in self.headers.get_all("Content-Length") or []}
+        if not values:
+            return 0
+        if len(values) > 1:
+            raise BadRequest("conflicting Content-Length headers")
+        value = values.pop()
+        if not value.isdigit() or not value.isascii():
+            raise BadRequest("Content-Length is not a decimal number: {!r}".format(value))
+        return int(value)
+
+    def _line(self):
+        line = self.rfile.readline(LINE_LIMIT + 1)
+        if len(line) > LINE_LIMIT:
+            raise BadRequest("line longer than {} bytes".format(LINE_LIMIT))
+        if not line.endswith(b"\n"):
+            raise BadRequest("connection ended inside the body")
+        return line
+
+    def _read_chunked(self, limit):
+        parts, total = [], 0
+        while True:
+            field = self._line().split(b";")[0].strip()
+            if not field or any(c not in b"0123456789abcdefABCDEF" for c in field):
+                raise BadRequest("bad chunk size: {!r}".format(field.decode("latin-1")))
+            size = int(field, 16)
+            if size == 0:
+                break
+            total += size
+            if total > limit:
+                raise TooLarge(limit)
+            part = self.rfile.read(size)
+            if len(part) != size:
+                raise BadRequest("connection ended inside a chunk")
+            parts.append(part)
+            if self._line().strip():
+                raise BadRequest("chunk data longer than its size")
+        for _ in range(100):  # trailer lines, up to the empty line
+            if not self._line().strip():
+                break
+        else:
+            raise BadRequest("too many trailer lines")
+        self.rfile.take_lines()
+        return b"".join(parts)
+
+    def _read_body(self, limit):
         if "chunked" in self.headers.get("Transfer-Encoding", "").lower():
-            parts = []
-            while True:
-                size = int(self.rfile.readline().split(b";")[0].strip() or b"0", 16)
-                if size == 0:
-                    while self.rfile.readline().strip():
-                        pass
-                    break
-                parts.append(self.rfile.read(size))
-                self.rfile.readline()
-            self.rfile.take_lines()
-            return b"".join(parts)
-        return self.rfile.read(int(self.headers.get("Content-Length") or 0))
+            return self._read_chunked(limit)
+        length = self._declared_length()
+        if length > limit:
+            raise TooLarge(limit)
+        body = self.rfile.read(length)
+        if len(body) != length:
+            raise BadRequest("connection ended inside the body")
+        return body
 
     def _dispatch(self):
         server = self.server.devserver
         header_lines = self.rfile.take_lines()[1:]
-        body = self._read_body()
         # The target as the request line carries it: the handler's own `path` folds leading
         # slashes ("//sdk/x" becomes "/sdk/x"), and a test must see what the client sent.
         target = self.requestline.split()[1].partition("#")[0]
         path, _, query = target.partition("?")
         local = self.connection.getsockname()[0]
-        request = Request(self.command, path, query, header_lines, self.headers, body, local,
+        request = Request(self.command, path, query, header_lines, self.headers, b"", local,
                           self.sni, "https" if self.server.tls_context else "http")
+        route = server.router.find(request)
+        try:
+            request.body = self._read_body(route.body_limit if route else BODY_LIMIT)
+        except (BadRequest, TooLarge) as e:
+            bad = isinstance(e, BadRequest)
+            response = envelope(400 if bad else 413,
+                                str(e) if bad else "body larger than {} bytes".format(e.args[0]),
+                                None, 400 if bad else 413)
+            response.headers.append(("Connection", "close"))
+            self.close_connection = True
+            record = self._record(request)
+            record["replyStatus"] = response.status
+            server.requests.add(record)
+            self._send(response)
+            self._drain()
+            return
         record = self._record(request)
         server.requests.add(record)
 
@@ -250,18 +354,17 @@ class _Handler(http.server.BaseHTTPRequestHandler):
                 return
             response = scripted_response(reply)
         else:
-            response = self._route(server, request)
+            response = self._route(route, request)
         record["replyStatus"] = response.status
         record["replyHeaders"] = [list(h) for h in response.headers]
         self._send(response)
 
     @staticmethod
-    def _route(server, request):
-        handler = server.router.find(request)
-        if handler is None:
+    def _route(route, request):
+        if route is None:
             return envelope(404, "not found", None, 404)
         try:
-            return handler(request)
+            return route.handler(request)
         except Exception as e:  # a broken handler answers 500, the server goes on
             log("handler for {} {} failed: {!r}".format(request.method, request.path, e))
             return envelope(500, "devserver handler failed", None, 500)
@@ -276,6 +379,18 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         else:
             record["body"] = base64.b64encode(request.body).decode()
         return record
+
+    def _drain(self):
+        """Reads what the client still sends, for a moment, so that closing the connection with
+        unread bytes does not reset it before the client has read the answer."""
+        deadline = time.monotonic() + DRAIN_SECONDS
+        try:
+            while deadline > time.monotonic():
+                self.connection.settimeout(deadline - time.monotonic())
+                if not self.connection.recv(65536):
+                    break
+        except OSError:
+            pass
 
     def _reset_connection(self):
         self._reset = True
@@ -357,7 +472,7 @@ class DevServer:
         self._pool = memoryview(random.Random().randbytes(BYTES_POOL))
         self._digests = {}
         self._digest_lock = threading.Lock()
-        self.router.add("GET", "/__devserver/bytes", self._bytes)
+        self.router.add("GET", "/__devserver/bytes", self._bytes, schemes=BOTH)
 
     def _tls_context(self):
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
@@ -438,8 +553,22 @@ class DevServer:
         in the header X-Devserver-Sha256. The bytes are slices of a random pool, so that the
         server is not what limits a transfer."""
         query = request.query_items()
-        size = int(query.get("size", ["0"])[0])
-        seed = int(query["seed"][0]) if "seed" in query else random.getrandbits(32)
+
+        def number(name, default):
+            text = query.get(name, [None])[0]
+            if text is None:
+                return default
+            if not (text.isascii() and text.isdigit()):
+                raise ValueError("{} must be a non-negative decimal number".format(name))
+            return int(text)
+
+        try:
+            size = number("size", 0)
+            seed = number("seed", None)
+        except ValueError as e:
+            return envelope(400, str(e), None, 400)
+        if seed is None:
+            seed = random.getrandbits(32)
 
         def chunks():
             for index, offset in enumerate(range(0, size, BYTES_CHUNK)):

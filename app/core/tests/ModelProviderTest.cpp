@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <map>
 #include <thread>
 #include <vector>
@@ -21,10 +22,12 @@ struct Journal
 class RecordingModel : public Model
 {
 public:
-    RecordingModel(int id, Journal &journal, std::function<void()> onInit)
+    RecordingModel(int id, Journal &journal, std::function<void()> onInit,
+                   std::function<void()> onUninit = {})
         : m_id(id)
         , m_journal(journal)
         , m_onInit(std::move(onInit))
+        , m_onUninit(std::move(onUninit))
     {
         std::lock_guard<std::mutex> lock(m_journal.mutex);
         ++m_journal.constructed[m_id];
@@ -38,6 +41,8 @@ public:
     }
     void uninit() override
     {
+        if (m_onUninit)
+            m_onUninit();
         std::lock_guard<std::mutex> lock(m_journal.mutex);
         m_journal.uninitialised.push_back(m_id);
     }
@@ -47,6 +52,7 @@ private:
     int m_id;
     Journal &m_journal;
     std::function<void()> m_onInit;
+    std::function<void()> m_onUninit;
 };
 
 class TypedModel : public RecordingModel
@@ -159,6 +165,42 @@ TEST_F(ModelProviderTest, TypedGetterReachesTheCurrentRegistry)
     EXPECT_EQ(std::static_pointer_cast<Model>(typed), provider.getModel(TypedModel::kModelId));
     provider.clear();
     EXPECT_FALSE(ModelProvider::getModel<TypedModel>());
+}
+
+// The upgrade model's shape: its uninit lets the running background job end and waits for it, and
+// the job asks the registry for a model on its way out.
+TEST(ModelProviderShutdown, AnUninitMayWaitForAJobThatAsksTheRegistry)
+{
+    Journal journal;
+    std::promise<void> exiting;
+    std::thread job;
+    const auto endJob = [&] {
+        if (!job.joinable())
+            return; // the second uninit finds nothing left to do
+        exiting.set_value();
+        job.join();
+    };
+    ModelProvider provider([&](int id) -> std::shared_ptr<Model> {
+        return std::make_shared<RecordingModel>(id, journal, nullptr,
+                                                id == 7 ? endJob : std::function<void()>());
+    });
+    ASSERT_TRUE(provider.getModel(3));
+    ASSERT_TRUE(provider.getModel(7));
+    bool asked = false;
+    std::shared_ptr<Model> answer = provider.getModel(3);
+    job = std::thread([&, exitingSeen = exiting.get_future()] {
+        exitingSeen.wait();
+        answer = provider.getModel(3);
+        asked = true;
+    });
+
+    provider.clear();
+
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(answer) << "the registry is closed while the uninits run";
+    ASSERT_FALSE(journal.uninitialised.empty());
+    EXPECT_EQ(journal.uninitialised.front(), 7);
+    EXPECT_EQ(journal.uninitialised.size(), 3u);
 }
 
 TEST(ModelProviderCurrent, TypedGetterIsEmptyWithoutARegistry)

@@ -17,3 +17,8 @@ void KivUpgradeError::retry()
     hide();
     emit sigCloseUpgradeDialog();
 }
+
+void KivUpgradeError::reject()
+{
+    retry();
+}

@@ -13,6 +13,8 @@ public:
 
     // The player's retry: the page hides and the start-up check runs again.
     void retry();
+    // Closing the page retries as well: a hidden page would leave the client without a window.
+    void reject() override;
 
 signals:
     void sigCloseUpgradeDialog();

@@ -7,8 +7,10 @@
 #include "LogCapture.h"
 #include "MyGamesModel.h"
 #include "QCefConfig.h"
+#include "QCefContext.h"
 #include "QtPrinters.h"
 #include "RepositoryModel.h"
+#include "Runner.h"
 #include "Sandbox.h"
 #include "ServiceSettings.h"
 #include "TestClient.h"
@@ -25,8 +27,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -144,6 +150,51 @@ TEST(KivApplication, TheWebRuntimeGetsTheClientsConfiguration)
     const QString flags = QString::fromLocal8Bit(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"));
     EXPECT_FALSE(flags.contains(QStringLiteral("site-per-process")));
     EXPECT_FALSE(flags.contains(QStringLiteral("disable-site-isolation-trials")));
+    EXPECT_EQ(flags.contains(QStringLiteral("--no-sandbox")), ::geteuid() == 0)
+        << "the engine's sandbox is off exactly when this process runs as root";
+}
+
+TEST(KivApplicationRules, TheWebEngineRunsWithoutItsSandboxOnlyAsRoot)
+{
+    struct Case
+    {
+        const char *name;
+        uid_t user;
+        bool withoutSandbox;
+    };
+    for (const Case &c : {Case{"root", 0, true}, Case{"normal-user", 1000, false}}) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        const auto config = KivApplication::createCefConfig(QStringLiteral("en"), c.user);
+        const QStringList flags = QCefContext::engineFlags(*config, false);
+        EXPECT_EQ(flags.contains(QStringLiteral("--no-sandbox")), c.withoutSandbox)
+            << flags.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(flags.contains(QStringLiteral("--enable-media-stream")));
+        const auto warnings = log.lines(spdlog::level::warn);
+        ASSERT_EQ(warnings.size(), c.withoutSandbox ? 1u : 0u) << log.text();
+        if (c.withoutSandbox) {
+            EXPECT_EQ(warnings.front().text,
+                      "[cef] running as root: the web engine runs without its sandbox");
+        }
+    }
+}
+
+TEST(KivApplication, RunningPoolTasksEndBeforeTheRegistryGoes)
+{
+    std::atomic<bool> finished{false};
+    {
+        TestClient client({});
+        // Runs on until the client goes down and its registry closes: a registry that is closed,
+        // not gone, answers.
+        Runner::runInThreadPool([&] {
+            while (!appQuitting)
+                std::this_thread::yield();
+            while (ModelProvider::getModel<RepositoryModel>())
+                std::this_thread::yield();
+            finished = true;
+        });
+    }
+    EXPECT_TRUE(finished) << "the application object waits for the running task";
 }
 
 TEST(KivApplication, FeedbackValuesArriveEncodedOnce)

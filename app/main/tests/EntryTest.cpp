@@ -77,6 +77,7 @@ public:
         return ended;
     }
     int exitCode() const { return m_process.exitCode(); }
+    bool exitedNormally() const { return m_process.exitStatus() == QProcess::NormalExit; }
     QByteArray output() const { return m_output; }
 
 private:
@@ -101,9 +102,11 @@ protected:
 };
 
 bool closeBoxesFromStartup = false;
-bool boxWasShown = false;
+// The text of each message box the in-process entry showed; "an-instance-is-running" for the
+// translated text of that key.
+QStringList shownBoxes;
 
-// Closes the message box of a secondary start once it shows (for the in-process entry).
+// Closes the message boxes of the in-process entry once they show.
 void closeMessageBoxesSoon()
 {
     if (!closeBoxesFromStartup)
@@ -111,14 +114,22 @@ void closeMessageBoxesSoon()
     auto *closer = new QTimer(QCoreApplication::instance());
     QObject::connect(closer, &QTimer::timeout, [] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            boxWasShown
+            const bool running
                 = box->text() == QCoreApplication::translate("KIV", "an-instance-is-running");
+            shownBoxes << (running ? QStringLiteral("an-instance-is-running") : box->text());
             box->accept();
         }
     });
     closer->start(20);
 }
 Q_COREAPP_STARTUP_FUNCTION(closeMessageBoxesSoon)
+
+QByteArray logFileText()
+{
+    QFile log(Util::File::writeLocation(Util::File::kLogs)
+              + QStringLiteral("/ZorvaGamesInstallerLog.txt"));
+    return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+}
 
 HWND visibleWindowOf(qint64 pid, const QString &title)
 {
@@ -137,10 +148,50 @@ TEST_F(EntryTest, ASecondStartWithoutAWindowToActivateShowsTheBoxAndExitsZero)
     ASSERT_TRUE(holder.waitFor(QStringLiteral("primary")));
     closeBoxesFromStartup = true;
     EXPECT_EQ(clientMain(argc, argv), 0);
-    EXPECT_TRUE(boxWasShown);
+    EXPECT_EQ(shownBoxes, QStringList{QStringLiteral("an-instance-is-running")});
     EXPECT_FALSE(QFile::exists(Util::File::writeLocation(Util::File::kLogs)
                                + QStringLiteral("/ZorvaGamesInstallerLog.txt")))
         << "a secondary never sets up its log";
+}
+
+TEST_F(EntryTest, AnUnusableRuntimeFolderIsShownAndLoggedWithItsFault)
+{
+    const QString sandbox = QDir::homePath();
+    const QString open = sandbox + QStringLiteral("/open");
+    ASSERT_TRUE(QDir().mkdir(open));
+    ASSERT_TRUE(QFile::setPermissions(open, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                                | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                | QFileDevice::ExeOther));
+    const QString link = sandbox + QStringLiteral("/link");
+    ASSERT_TRUE(QFile::link(QString::fromLocal8Bit(qgetenv("ZORVA_RUNTIME_DIR")), link));
+    const QString file = sandbox + QStringLiteral("/file");
+    QFile(file).open(QIODevice::WriteOnly);
+    struct Case
+    {
+        const char *name;
+        QString folder;
+        QString fault;
+    };
+    const Case cases[] = {
+        {"open-to-others", open,
+         QStringLiteral("runtime folder %1 is open to group or others (mode 0755, must be 0700)")
+             .arg(open)},
+        {"symbolic-link", link, QStringLiteral("runtime folder %1 is a symbolic link").arg(link)},
+        {"not-a-folder", file, QStringLiteral("runtime folder %1 is not a folder").arg(file)},
+    };
+    const QByteArray usable = qgetenv("ZORVA_RUNTIME_DIR");
+    closeBoxesFromStartup = true;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        shownBoxes.clear();
+        qputenv("ZORVA_RUNTIME_DIR", c.folder.toLocal8Bit());
+        EXPECT_EQ(clientMain(argc, argv), 10) << "ERROR_BAD_ENVIRONMENT";
+        EXPECT_EQ(shownBoxes, QStringList{c.fault});
+        EXPECT_TRUE(logFileText().contains("cannot run: " + c.fault.toUtf8()))
+            << logFileText().toStdString();
+    }
+    qputenv("ZORVA_RUNTIME_DIR", usable);
 }
 
 TEST_F(EntryTest, TheRestartHandOverEndsOnlyTheFirstPidAndOnlyAClientOfThisUser)
@@ -250,6 +301,56 @@ TEST_F(ClientRunTest, ARestartTakesOverFromTheRunningClient)
             .toUtf8()));
     EXPECT_TRUE(second.running());
 }
+
+struct SigtermCase
+{
+    const char *name;
+    bool configurationAnswered;
+    const char *phaseLine; // logged once the client is in the phase
+};
+
+void PrintTo(const SigtermCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ClientSigtermTest : public ClientRunTest, public ::testing::WithParamInterface<SigtermCase>
+{
+};
+
+TEST_P(ClientSigtermTest, EndsTheClientWithItsNormalShutdown)
+{
+    const SigtermCase &c = GetParam();
+    if (!c.configurationAnswered) {
+        DevServer::Reply reset;
+        reset.reset = true;
+        server.clear();
+        server.script("GET", "/app/v1/config/init", reset, 1000);
+    }
+    Program running(client());
+    ASSERT_TRUE(running.waitFor(QString::fromLatin1(c.phaseLine)))
+        << running.output().toStdString();
+    ASSERT_EQ(::kill(pid_t(running.pid()), SIGTERM), 0);
+    ASSERT_TRUE(running.waitForExit()) << running.output().toStdString();
+    EXPECT_TRUE(running.exitedNormally());
+    EXPECT_EQ(running.exitCode(), 0);
+    const QByteArray output = running.output();
+    const int exit = output.indexOf("[exit] sigExit from WM_QUERYENDSESSION");
+    EXPECT_GE(exit, 0);
+    const int aboutToQuit = output.indexOf("&QCoreApplication::aboutToQuit");
+    EXPECT_GT(aboutToQuit, exit);
+    const int execCode = output.indexOf("[restart] exec code 0");
+    EXPECT_GT(execCode, aboutToQuit);
+    EXPECT_GT(output.indexOf("last line"), execCode) << output.right(2000).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Phases, ClientSigtermTest,
+    ::testing::Values(SigtermCase{"loading_page", false,
+                                  "will retry server request config/init. times5"},
+                      SigtermCase{"network_error_page", false, "the network error page is shown"},
+                      SigtermCase{"main_window", true, "not auto Start"}),
+    [](const ::testing::TestParamInfo<SigtermCase> &info) { return info.param.name; });
 
 TEST(ClientForcedUpgrade, TheUpdaterGetsItsFiveArgumentsAndAMissingUpdaterLeavesTheClientStarting)
 {

@@ -2,9 +2,9 @@
 // log-on, the deferred step, and the time-out and E93 paths against the local platform server.
 #include "ClientEntry.h"
 #include "DevServer.h"
+#include "GameStateModel.h"
 #include "KivApplication.h"
 #include "KivMainViewManager.h"
-#include "GameStateModel.h"
 #include "KivUpgradeError.h"
 #include "LogCapture.h"
 #include "MainWindow.h"
@@ -14,16 +14,16 @@
 #include "Registry.h"
 #include "RepositoryModel.h"
 #include "SqlModel.h"
-#include "ThreadEntry.h"
 #include "TestClient.h"
+#include "ThreadEntry.h"
 #include "UpgradeModel.h"
 #include "UserSessionModel.h"
 
 #include <QApplication>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QThread>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -216,11 +216,63 @@ TEST_F(StartupCheckTest, ATimeOutShowsTheErrorPageALateReplyClosesItAndTheRetryC
     EXPECT_NE(getMainWindow(), nullptr);
     EXPECT_FALSE(page->isVisible());
 
-    // The page's retry asks again; nothing starts a second time.
+    // The page's retry asks again (its loading page asks once more when the network comes online
+    // meanwhile); nothing starts a second time.
     page->retry();
-    QTRY_COMPARE_WITH_TIMEOUT(server.requestsTo("/app/v1/config/init").size(), 2, 20000);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return server.requestsTo("/app/v1/config/init").size() >= 2; }, 20000));
     emit misc->sigResponseCheckClientNetWork();
     EXPECT_EQ(QString::fromStdString(log.text()).count(QStringLiteral("not auto Start")), 1);
+}
+
+TEST_F(StartupCheckTest, EachRetryChecksAgainUnderItsOwnTimeOutUntilTheServerAnswers)
+{
+    // The server resets every configuration call: no check gets an answer.
+    DevServer::Reply reset;
+    reset.reset = true;
+    server.clear();
+    server.script("GET", "/app/v1/config/init", reset, 1000);
+
+    TestClient client({});
+    client.app().setCheckTimeout(300);
+    client.app().initialize();
+    const auto misc = ModelProvider::getModel<MiscModel>();
+    QSignalSpy timeouts(misc.get(), &MiscModel::sigLoadingTimeout);
+    client.app().startup(0, nullptr);
+    ASSERT_TRUE(timeouts.wait(20000));
+    KivUpgradeError *page = errorPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->isVisible());
+
+    // Retrying and closing the page both check again; each failed check shows the page again.
+    const std::vector<std::pair<const char *, std::function<void()>>> retries = {
+        {"retry",
+         [page] {
+             page->retry();
+         }},
+        {"close",
+         [page] {
+             page->close();
+         }},
+    };
+    for (const auto &[name, retry] : retries) {
+        SCOPED_TRACE(name);
+        const int requests = server.requestsTo("/app/v1/config/init").size();
+        retry();
+        EXPECT_FALSE(page->isVisible());
+        ASSERT_TRUE(timeouts.wait(20000)) << "the retry has a time-out of its own";
+        EXPECT_TRUE(page->isVisible());
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return server.requestsTo("/app/v1/config/init").size() > requests; }, 20000));
+        EXPECT_EQ(getMainWindow(), nullptr);
+    }
+
+    // The server answers again: the next retry reaches the main window.
+    server.clear();
+    scriptConfiguration(server);
+    page->retry();
+    ASSERT_TRUE(QTest::qWaitFor([] { return getMainWindow() != nullptr; }, 20000));
+    EXPECT_FALSE(page->isVisible());
 }
 
 TEST_F(StartupCheckTest, AClientAddressInTheMachineStoreRunsTheE93CheckFirst)

@@ -3,6 +3,7 @@
 #include "ClientEntry.h"
 #include "DevServer.h"
 #include "LogCapture.h"
+#include "Runner.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@ TestClient::TestClient(const QStringList &arguments)
         m_argv.push_back(argument.data());
     m_argv.push_back(nullptr);
     m_argc = int(m_storage.size());
+    appQuitting = false; // an earlier client of this process went down
     setApplicationAttributes();
     m_app = std::make_unique<KivApplication>(m_argc, m_argv.data());
 }
@@ -32,6 +34,11 @@ void startServerWithConfiguration(DevServer &server)
     setApplicationAttributes(); // the client's names: its folders and settings
     ASSERT_TRUE(server.start()) << server.errorString().toStdString();
     server.writeServiceSettings();
+    scriptConfiguration(server);
+}
+
+void scriptConfiguration(DevServer &server)
+{
     DevServer::Reply config;
     config.headers = {{"Content-Type", "application/json"}};
     config.body

@@ -35,3 +35,5 @@ private:
 // Starts the local server, points the settings at it and scripts the configuration call's
 // answer (no forced update).
 void startServerWithConfiguration(DevServer &server);
+// Scripts that answer for the next configuration calls.
+void scriptConfiguration(DevServer &server);

@@ -271,3 +271,18 @@ TEST_F(FilterTest, TextsFromGamesReachTheWindowMessageModel)
     EXPECT_EQ(peerField(other, QStringLiteral("result")), QStringLiteral("1"))
         << "not consumed: the default";
 }
+
+TEST_F(FilterTest, AUtf16TextOfOddSizeIsLoggedAndDropped)
+{
+    createMainWindow();
+    const auto messages = ModelProvider::getModel<WindowMessageModel>();
+    QSignalSpy acks(messages.get(), &WindowMessageModel::sigDownloadAck);
+    LogCapture log;
+    // An 8-bit text with a non-zero wParam: "abcd" and its zero are five bytes.
+    const QString answer = sendFromPeer(mainHandle, QStringLiteral("settext=%1,1,abcd"));
+    EXPECT_EQ(peerField(answer, QStringLiteral("result")), QStringLiteral("1"))
+        << "not consumed: the default";
+    EXPECT_TRUE(log.contains("dropped a UTF-16 text of odd size 5")) << log.text();
+    EXPECT_FALSE(log.contains("unknown message")) << "the model never saw it";
+    EXPECT_EQ(acks.size(), 0);
+}

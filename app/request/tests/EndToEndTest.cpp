@@ -395,26 +395,72 @@ TEST_F(EndToEndTest, TitleFiles)
 
 TEST_F(EndToEndTest, PinActionWithDataThatIsNotJsonIsNotSent)
 {
+    struct Case
+    {
+        const char *name;
+        std::string data;
+    };
+    const Case cases[] = {
+        {"not JSON", "{not json secret-data"},
+        {"nested deeper than a reply may be",
+         std::string(100000, '[') + "\"secret-data\"" + std::string(100000, ']')},
+    };
     signIn();
-    server.clear();
-    LogCapture log;
-    int completions = 0;
-    ResponseBase got;
-    const auto reply = await<ResponseBase>([&](auto done) {
-        LogicRequest().postUserAgeInfoPinAuthorizedAction("buy", "{not json secret-data", [&, done](ResponseBase r) {
-            ++completions;
-            done(r);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clear();
+        LogCapture log;
+        int completions = 0;
+        const auto reply = await<ResponseBase>([&](auto done) {
+            LogicRequest().postUserAgeInfoPinAuthorizedAction("buy", c.data,
+                                                              [&, done](ResponseBase r) {
+                                                                  ++completions;
+                                                                  done(r);
+                                                              });
         });
-    });
-    QCoreApplication::sendPostedEvents();
-    ASSERT_TRUE(reply);
-    EXPECT_EQ(completions, 1);
-    EXPECT_FALSE(reply->ok);
-    EXPECT_EQ(reply->code, -1);
-    EXPECT_EQ(reply->msg, "invalid action_data");
-    EXPECT_TRUE(server.requests().isEmpty());
-    EXPECT_EQ(log.count("buy"), 1) << log.text();
-    EXPECT_FALSE(log.contains("secret-data"));
+        QCoreApplication::sendPostedEvents();
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(completions, 1);
+        EXPECT_FALSE(reply->ok);
+        EXPECT_EQ(reply->code, -1);
+        EXPECT_EQ(reply->msg, "invalid action_data");
+        EXPECT_TRUE(server.requests().isEmpty());
+        EXPECT_EQ(log.count("buy"), 1) << log.text();
+        EXPECT_FALSE(log.contains("secret-data"));
+    }
+}
+
+// The latest build's unread lists are kept as flat texts; a reply nested 100,000 levels deep in
+// one of them is refused as text that is not JSON, and the caller is answered.
+TEST_F(EndToEndTest, LatestBuildListsAreKeptFlatAndDeepRepliesRefused)
+{
+    const auto nested = [](int depth) {
+        return std::string(depth, '[') + "1" + std::string(depth, ']');
+    };
+    const auto replyWith = [](const std::string &dlc) {
+        return QByteArray::fromStdString(R"({"code":200,"msg":"ok","data":{"apps":[{"app_id":12,)"
+                                         R"("version_code":"2.1.0","dlcs":[)"
+                                         + dlc + R"(],"v2_dlc_sizes":[{"id":3,"size":5}]}]}})");
+    };
+    const QByteArray path = "/app/v1/file_distribution/latest_build";
+    server.script("GET", path, {200, {}, replyWith(nested(58)), false, {}});
+    const auto kept = await<GameLastBuildResp>(
+        [](auto done) { LogicRequest().getFileDistributionLatestBuild({"12"}, "", "", done); });
+    ASSERT_TRUE(kept && kept->ok);
+    ASSERT_EQ(kept->data.apps.size(), 1u);
+    EXPECT_EQ(kept->data.apps[0].version_code, "2.1.0");
+    ASSERT_EQ(kept->data.apps[0].dlcs.size(), 1u);
+    EXPECT_EQ(kept->data.apps[0].dlcs[0].text, nested(58));
+    ASSERT_EQ(kept->data.apps[0].v2_dlc_sizes.size(), 1u);
+    EXPECT_EQ(kept->data.apps[0].v2_dlc_sizes[0].text, R"({"id":3,"size":5})");
+
+    server.script("GET", path, {200, {}, replyWith(nested(100000)), false, {}});
+    const auto refused = await<GameLastBuildResp>(
+        [](auto done) { LogicRequest().getFileDistributionLatestBuild({"12"}, "", "", done); });
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(refused->ok);
+    EXPECT_NE(refused->msg.find("nested deeper than 64 levels"), std::string::npos) << refused->msg;
+    EXPECT_TRUE(refused->data.apps.empty());
 }
 
 TEST_F(EndToEndTest, CredentialsNeverReachTheLog)

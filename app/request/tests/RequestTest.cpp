@@ -381,17 +381,65 @@ TEST_F(RequestTest, ARefusedMethodCodeSendsNothingAndCompletesAsAFailure)
     EXPECT_TRUE(server.requestsTo("/app/v1/p").isEmpty());
 }
 
-TEST_F(RequestTest, AReplyOfExactlyOkRunsNoCompletion)
+// A bare "ok" is the server's acknowledgement: every envelope sender completes it, once, as an
+// envelope with code 200 would.
+TEST_F(RequestTest, AReplyOfExactlyOkCompletesOnceAsAnAcknowledgement)
 {
-    server.script("POST", "/app/v1/ok", {200, {}, "ok", false, {}});
-    int calls = 0;
-    makeRequest<ResponseBase>([&](ResponseBase) { ++calls; }).post("/app/v1/ok");
-    settle();
-    EXPECT_EQ(calls, 0);
-    EXPECT_EQ(server.requestsTo("/app/v1/ok").size(), 1);
+    struct Case
+    {
+        const char *name;
+        QByteArray method;
+        QByteArray path;
+        int status;
+        std::function<void(Request &)> send;
+    };
+    const Case cases[] = {
+        {"doRequest", "POST", "/app/v1/ok", 200,
+         [](Request &r) {
+             r.post("/app/v1/ok");
+         }},
+        {"doRequestEx", "GET", "/app/v1/ok", 200,
+         [](Request &r) {
+             r.getEx("/app/v1/ok");
+         }},
+        {"doRequestTolv", "POST", "/tolv/api/qrcode/ok", 200,
+         [](Request &r) {
+             r.impl()->doRequestTolv(kMethodPost, "/tolv/api/qrcode/ok");
+         }},
+        {"server error status", "POST", "/app/v1/ok", 500,
+         [](Request &r) {
+             r.post("/app/v1/ok");
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.script(c.method, c.path, {c.status, {}, "ok", false, {}});
+        int calls = 0;
+        std::optional<ResponseBase> got;
+        QEventLoop loop;
+        Request request = makeRequest<ResponseBase>([&](ResponseBase response) {
+            ++calls;
+            got = response;
+            loop.quit();
+        });
+        c.send(request);
+        QTimer::singleShot(kGuardMs, &loop, &QEventLoop::quit);
+        if (!got)
+            loop.exec();
+        settle();
+        EXPECT_EQ(calls, 1);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->ok, c.status == 200);
+        EXPECT_EQ(got->code, 200);
+        EXPECT_EQ(got->msg, "ok");
+        EXPECT_EQ(server.requestsTo(c.path).size(), 1);
+        server.clear();
+    }
 }
 
-TEST_F(RequestTest, LargeRepliesAreLoggedUpToTwoMebibytes)
+// A reply above 2 MiB fails as a transport failure with its own code and text; whatever the
+// size, a log line shows only the masked start of a reply, with its size when it was cut.
+TEST_F(RequestTest, RepliesAboveTwoMebibytesFailAndLogsShowABoundedExcerpt)
 {
     const auto replyOfSize = [](size_t size) {
         const std::string frame = R"({"code":200,"msg":""})";
@@ -399,20 +447,111 @@ TEST_F(RequestTest, LargeRepliesAreLoggedUpToTwoMebibytes)
         reply.insert(reply.size() - 2, size - frame.size(), 'x');
         return QByteArray::fromStdString(reply);
     };
-    for (const size_t size : {size_t(2097152), size_t(2097153)}) {
+    const std::string start = replyOfSize(2097152).left(4096).toStdString();
+    for (const size_t size : {size_t(2097152), size_t(2097153), size_t(8 << 20)}) {
         SCOPED_TRACE(size);
-        const QByteArray reply = replyOfSize(size);
-        server.script("GET", "/app/v1/big", {200, {}, reply, false, {}});
+        server.script("GET", "/app/v1/big", {200, {}, replyOfSize(size), false, {}});
         LogCapture log;
         const auto got = exchange<ResponseBase>([](Request &r) { r.getEx("/app/v1/big"); });
-        EXPECT_EQ(got.code, 200);
-        EXPECT_EQ(got.msg.size(), size - 21);
-        const bool whole = size <= 2097152;
-        EXPECT_EQ(log.count("response " + reply.toStdString()), whole ? 1 : 0);
-        EXPECT_EQ(log.count("response too large, size=" + std::to_string(size)
-                            + " bytes, skipped logging"),
-                  whole ? 0 : 1);
+        if (size <= 2097152) {
+            EXPECT_TRUE(got.ok);
+            EXPECT_EQ(got.code, 200);
+            EXPECT_EQ(got.msg.size(), size - 21);
+            EXPECT_EQ(log.count("response " + start + "... (2097152 bytes)"), 1) << log.text();
+        } else {
+            EXPECT_FALSE(got.ok);
+            EXPECT_EQ(got.code, 63);
+            EXPECT_EQ(got.msg, "reply larger than 2097152 bytes");
+            EXPECT_EQ(log.count("request error "), 1);
+            EXPECT_FALSE(log.contains("xxxx"));
+        }
+        for (const auto &line : log.lines())
+            EXPECT_LE(line.text.size(), 4096u + 200) << line.text.substr(0, 200);
     }
+
+    // A credential that runs across the cut is masked as far as it goes.
+    const std::string secret(10000, 's');
+    server.script("GET", "/app/v1/secret",
+                  {200,
+                   {},
+                   QByteArray::fromStdString(R"({"data":{"token":")" + secret + R"("}})"),
+                   false,
+                   {}});
+    server.script(
+        "GET", "/pure/secret",
+        {200, {}, QByteArray::fromStdString(R"({"ticket":")" + secret + R"("})"), false, {}});
+    LogCapture log;
+    exchange<ResponseBase>([](Request &r) { r.get("/app/v1/secret"); });
+    exchange<ResponseBase>([&](Request &r) {
+        r.getPure(server.httpsUrl(QStringLiteral("/pure/secret")).toStdString());
+    });
+    EXPECT_EQ(log.count(R"({"data":{"token":"***"... (10021 bytes))"), 1) << log.text();
+    EXPECT_EQ(log.count(R"({"ticket":"***"... (10013 bytes))"), 1) << log.text();
+    EXPECT_FALSE(log.contains("sss"));
+}
+
+// A reply nested 100,000 levels deep fails as text that is not JSON, on every sender that
+// parses, and each completes once.
+TEST_F(RequestTest, DeeplyNestedRepliesAreRefusedAsParseErrors)
+{
+    std::string deep = R"({"code":200,"data":)";
+    for (int i = 0; i < 100000; ++i)
+        deep += R"({"a":[)";
+    for (int i = 0; i < 100000; ++i)
+        deep += "]}";
+    deep += "}";
+    const QByteArray body = QByteArray::fromStdString(deep);
+    const std::string t559 = server.httpsUrl(QStringLiteral("/t559/deep")).toStdString();
+    struct Case
+    {
+        const char *name;
+        QByteArray method;
+        QByteArray path;
+        std::function<void(Request &)> send;
+    };
+    const Case cases[] = {
+        {"doRequest", "GET", "/app/v1/deep",
+         [](Request &r) {
+             r.get("/app/v1/deep");
+         }},
+        {"doRequestEx", "POST", "/app/v1/deep",
+         [](Request &r) {
+             r.postEx("/app/v1/deep");
+         }},
+        {"doRequestT559Ex", "GET", "/t559/deep",
+         [&](Request &r) {
+             r.impl()->doRequestT559Ex(t559);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.script(c.method, c.path, {200, {}, body, false, {}});
+        LogCapture log;
+        int calls = 0;
+        const auto got = exchange<ResponseBase>([&](Request &r) {
+            r.impl()->callback = [&calls, inner = r.impl()->callback](auto response) {
+                ++calls;
+                inner(response);
+            };
+            c.send(r);
+        });
+        settle();
+        EXPECT_EQ(calls, 1);
+        EXPECT_FALSE(got.ok);
+        EXPECT_EQ(got.code, -1);
+        EXPECT_EQ(got.msg,
+                  "[json.exception.parse_error.101] parse error: document nested deeper than 64 "
+                  "levels");
+        EXPECT_EQ(log.lines(spdlog::level::err).size(), 1u) << log.text();
+    }
+
+    server.script("GET", "/ns/deep", {200, {}, body, false, {}});
+    Request request = makeRequest<ResponseBase>([](ResponseBase) {});
+    const auto looked = request.impl()->getDNSFromNSTool(
+        server.httpsUrl(QStringLiteral("/ns/deep")).toStdString());
+    ASSERT_TRUE(looked);
+    EXPECT_FALSE(looked->ok);
+    EXPECT_NE(looked->msg.find("nested deeper than 64 levels"), std::string::npos);
 }
 
 TEST_F(RequestTest, TitleDocumentsLoseATrailingHashLineAndMayHoldComments)
@@ -561,6 +700,26 @@ TEST_F(RequestTest, NameServiceLookupCompletesBeforeItReturns)
     EXPECT_EQ(first.header("X-AUTH-TOKEN").toStdString(), "token." + token);
     EXPECT_EQ(server.requestsTo("/ns/final").size(), 1);
     EXPECT_FALSE(log.contains(token));
+}
+
+// The name service's token stays with the lookup's own host: a redirection to another one gets
+// neither X-AUTH header, and the lookup still completes with the final document.
+TEST_F(RequestTest, NameServiceRedirectionsElsewhereGetNoToken)
+{
+    const QByteArray elsewhere
+        = server.httpsUrl(QStringLiteral("/ns/elsewhere"), QStringLiteral("127.0.0.1")).toUtf8();
+    server.script("GET", "/ns", {302, {{"Location", elsewhere}}, "", false, {}});
+    server.script("GET", "/ns/elsewhere", {200, {}, R"({"ip":"1.2.3.4"})", false, {}});
+    std::optional<UploadResp> got;
+    Request request = makeRequest<UploadResp>([&](UploadResp response) { got = response; });
+    request.impl()->getDNSFromNSTool(server.httpsUrl(QStringLiteral("/ns")).toStdString());
+    ASSERT_TRUE(got.has_value());
+    EXPECT_TRUE(got->ok);
+    EXPECT_EQ(got->record["data"]["ip"], "1.2.3.4");
+    EXPECT_FALSE(only("/ns").header("X-AUTH-TOKEN").isEmpty());
+    const DevServer::Request moved = only("/ns/elsewhere");
+    EXPECT_TRUE(moved.header("X-AUTH-TOKEN").isEmpty());
+    EXPECT_TRUE(moved.header("X-AUTH-PROJECT").isEmpty());
 }
 
 TEST_F(RequestTest, CredentialsNeverReachTheLog)

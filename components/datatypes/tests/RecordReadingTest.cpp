@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 using nlohmann::json;
 
@@ -154,6 +155,75 @@ TEST(ReadingRule, OverRealRecords)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         c.check();
+    }
+}
+
+// Numbers from the network that no integer field can hold are field errors: the record keeps
+// what it had, and no conversion is left undefined.
+TEST(ReadingRule, FloatingNumbersOutsideTheFieldsRangeAreRefused)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char *name;
+        json value;
+        bool refused;
+        std::int64_t expected; // when not refused
+    };
+    // One table per field width: 32-bit ("gender"), 64-bit ("reg_time"), one byte ("status").
+    const Case int32Cases[] = {
+        {"1e20", 1e20, true, 0},
+        {"-1e20", -1e20, true, 0},
+        {"1e300", 1e300, true, 0},
+        {"NaN", nan, true, 0},
+        {"infinity", infinity, true, 0},
+        {"2^31", 2147483648.0, true, 0},
+        {"just below 2^31", 2147483647.9, false, 2147483647},
+        {"-2^31", -2147483648.0, false, -2147483648LL},
+        {"below -2^31", -2147483649.0, true, 0},
+    };
+    const Case int64Cases[] = {
+        {"1e20", 1e20, true, 0},
+        {"1e300", 1e300, true, 0},
+        {"NaN", nan, true, 0},
+        {"-infinity", -infinity, true, 0},
+        {"2^63", 9223372036854775808.0, true, 0},
+        {"-2^63", -9223372036854775808.0, false, std::numeric_limits<std::int64_t>::min()},
+        {"9e18", 9e18, false, 9000000000000000000LL},
+    };
+    const Case byteCases[] = {
+        {"1e20", 1e20, true, 0},
+        {"NaN", nan, true, 0},
+        {"300.5 keeps the low byte as an integer does", 300.5, false, 44},
+    };
+    const auto check = [](const Case &c, auto &record, const char *key, const auto &field) {
+        SCOPED_TRACE(std::string(key) + ": " + c.name);
+        try {
+            from_json(json{{key, c.value}}, record);
+            EXPECT_FALSE(c.refused);
+            EXPECT_EQ(static_cast<std::int64_t>(field), c.expected);
+        } catch (const json::out_of_range &e) {
+            EXPECT_TRUE(c.refused) << e.what();
+            EXPECT_EQ(e.id, 406);
+            EXPECT_TRUE(mentions(e.what(), "out of range")) << e.what();
+            EXPECT_EQ(static_cast<std::int64_t>(field), 7);
+        }
+    };
+    for (const Case &c : int32Cases) {
+        LoginData login;
+        login.gender = 7;
+        check(c, login, "gender", login.gender);
+    }
+    for (const Case &c : int64Cases) {
+        LoginData login;
+        login.reg_time = 7;
+        check(c, login, "reg_time", login.reg_time);
+    }
+    for (const Case &c : byteCases) {
+        CommonDataType::Notification note;
+        note.status = 7;
+        check(c, note, "status", note.status);
     }
 }
 

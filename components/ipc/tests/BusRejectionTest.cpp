@@ -1,9 +1,9 @@
 // Frames the bus must refuse: from another user, naming a window the sender does not own,
-// oversized, incomplete, malformed. Each is dropped with a log line and the window serves on.
+// oversized, incomplete, malformed, or none at all. Each is dropped with a log line and the
+// window serves on.
 #include "BusPeer.h"
 #include "QtPrinters.h"
-#include "bus_internal.h"
-#include "zgbus.h"
+#include "RawPeer.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,57 +12,11 @@
 
 #include <functional>
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
-
-QString runtimeDir()
-{
-    char dir[108];
-    return zgbus_runtime_dir(dir, sizeof dir) == 0 ? QString::fromUtf8(dir) : QString();
-}
-
-QByteArray socketPath(zg_hwnd hwnd)
-{
-    return QFile::encodeName(runtimeDir() + QLatin1Char('/') + QString::number(hwnd) + ".sock");
-}
-
-int connectTo(const QByteArray &path)
-{
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    qstrncpy(address.sun_path, path.constData(), sizeof address.sun_path);
-    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
-        const int error = errno;
-        ::close(fd);
-        errno = error;
-        return -1;
-    }
-    return fd;
-}
-
-QByteArray frame(uint8_t type, uint32_t message, zg_hwnd target, uint32_t payloadSize = 0)
-{
-    zgb_frame f = {};
-    f.type = type;
-    f.seq = 1;
-    f.message = message;
-    f.target = target;
-    f.payloadSize = payloadSize;
-    QByteArray bytes(ZGB_HEADER_SIZE, '\0');
-    zgb_encode_header(&f, reinterpret_cast<unsigned char *>(bytes.data()));
-    return bytes;
-}
-
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    return ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL) == bytes.size();
-}
 
 // Runs `body` in a child process under uid/gid 65534; the child's exit code.
 int runAsNobody(const std::function<int()> &body)
@@ -175,6 +129,7 @@ TEST(BusRejections, BadFramesAreDroppedAndTheWindowServesOn)
          QStringLiteral("payload on a message that carries none")},
         {"stalled-half-frame", frame(ZGB_POST, 0x8001, hwnd).left(20),
          QStringLiteral("not complete within 1 s")},
+        {"idle-connection", QByteArray(), QStringLiteral("no frame within 1 s")},
     };
     uint32_t marker = 0x8100;
     for (const Case &c : cases) {

@@ -1,6 +1,7 @@
 #include "BusPeer.h"
+#include "OwnWindow.h"
 #include "QtPrinters.h"
-#include "zgbus.h"
+#include "RawPeer.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <set>
 #include <thread>
 
+#include <poll.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,41 +26,6 @@ namespace {
 QString handleText(zg_hwnd hwnd)
 {
     return QString::number(hwnd);
-}
-
-// A window of the test's thread whose procedure is a closure.
-class OwnWindow
-{
-public:
-    using Proc = std::function<zg_lresult(const zg_msg &)>;
-
-    explicit OwnWindow(Proc proc, int kind = ZG_WINDOW_TOPLEVEL, const char *title = "own")
-        : m_proc(std::move(proc))
-    {
-        const zg_window_spec spec
-            = {kind, "ZgBusTest", title, 0, 1, {0, 0, 10, 10}, 0, &call, this};
-        m_hwnd = zgbus_create_window(&spec);
-    }
-    ~OwnWindow() { zgbus_destroy_window(m_hwnd); }
-    zg_hwnd hwnd() const { return m_hwnd; }
-
-private:
-    static zg_lresult call(void *self, const zg_msg *msg)
-    {
-        auto *window = static_cast<OwnWindow *>(self);
-        if (msg->message == ZG_WM_DESTROY || msg->message == ZG_WM_NCDESTROY)
-            return 0;
-        return window->m_proc(*msg);
-    }
-
-    Proc m_proc;
-    zg_hwnd m_hwnd = 0;
-};
-
-QString runtimeDir()
-{
-    char dir[108];
-    return zgbus_runtime_dir(dir, sizeof dir) == 0 ? QString::fromUtf8(dir) : QString();
 }
 
 } // namespace
@@ -368,8 +335,9 @@ TEST(BusMessages, PayloadsArriveUnchanged)
     const QByteArray utf8 = QStringLiteral("send_message_to_launcher@12;2|häl|日本").toUtf8();
     ASSERT_EQ(zgbus_send_text(windows[0], 0, utf8.constData(), 2000, &result), 1);
     EXPECT_EQ(result, 1) << "the default answer to WM_SETTEXT";
-    EXPECT_EQ(peerField(peer.waitForLine(QStringLiteral("message")), QStringLiteral("text8")),
-              QString::fromLatin1(utf8.toHex()));
+    const QString narrowLine = peer.waitForLine(QStringLiteral("message"));
+    EXPECT_EQ(peerField(narrowLine, QStringLiteral("text8")), QString::fromLatin1(utf8.toHex()));
+    EXPECT_EQ(peerField(narrowLine, QStringLiteral("textsize")), QString::number(utf8.size() + 1));
 
     const QString wide = QStringLiteral("eyJoZWFkZXIiOiJ4In0= ü");
     ASSERT_EQ(zgbus_send_text_w(windows[0], 1, reinterpret_cast<const uint16_t *>(wide.utf16()),
@@ -380,6 +348,8 @@ TEST(BusMessages, PayloadsArriveUnchanged)
     EXPECT_EQ(peerField(wideLine, QStringLiteral("text16")),
               QString::fromLatin1(wideBytes.toHex()));
     EXPECT_EQ(peerField(wideLine, QStringLiteral("wparam")), QStringLiteral("1"));
+    EXPECT_EQ(peerField(wideLine, QStringLiteral("textsize")),
+              QString::number(wide.size() * 2 + 2));
 
     QByteArray block(600, Qt::Uninitialized);
     for (int i = 0; i < block.size(); ++i)
@@ -391,6 +361,63 @@ TEST(BusMessages, PayloadsArriveUnchanged)
     EXPECT_EQ(peerField(blockLine, QStringLiteral("dwdata")), QStringLiteral("77"));
     EXPECT_EQ(peerField(blockLine, QStringLiteral("size")), QStringLiteral("600"));
     EXPECT_EQ(peerField(blockLine, QStringLiteral("copydata")), QString::fromLatin1(block.toHex()));
+}
+
+// A peer may send any bytes as a text. The window gets their size, and a reader that knows no
+// size stops inside the buffer whether it reads 8-bit or UTF-16 units (AddressSanitizer builds
+// check the second).
+TEST(BusMessages, ATextOfAnyLengthArrivesWithItsSizeAndEndsInsideItsBuffer)
+{
+    struct Received
+    {
+        uint32_t size;
+        QByteArray text8;
+        QByteArray text16;
+    };
+    std::vector<Received> received;
+    OwnWindow own([&](const zg_msg &msg) -> zg_lresult {
+        if (msg.message != ZG_WM_SETTEXT)
+            return 0;
+        const auto *bytes = reinterpret_cast<const char *>(msg.lParam);
+        const auto *units = reinterpret_cast<const char16_t *>(msg.lParam);
+        int count16 = 0;
+        while (units[count16])
+            ++count16;
+        received.push_back({msg.textSize, QByteArray(bytes), QByteArray(bytes, count16 * 2)});
+        return 1;
+    });
+    struct Case
+    {
+        const char *name;
+        QByteArray payload;
+        QByteArray text8;
+        QByteArray text16;
+    };
+    const Case cases[] = {
+        {"odd-size-without-zero", "abc", "abc", QByteArray("abc\0", 4)},
+        {"even-size-without-zero", "abcd", "abcd", "abcd"},
+        {"odd-size-with-zero", QByteArray("abcd\0", 5), "abcd", "abcd"},
+        {"one-byte", "x", "x", QByteArray("x\0", 2)},
+    };
+    const int fd = connectTo(socketPath(own.hwnd()));
+    ASSERT_GE(fd, 0);
+    for (const Case &c : cases) {
+        ASSERT_TRUE(
+            writeAll(fd, frame(ZGB_SEND, ZG_WM_SETTEXT, own.hwnd(), uint32_t(c.payload.size()), 1)
+                             + c.payload));
+    }
+    pollfd ready = {zgbus_thread_fd(), POLLIN, 0};
+    zg_msg msg;
+    while (received.size() < std::size(cases) && ::poll(&ready, 1, 10000) > 0)
+        zgbus_peek_message(&msg);
+    ::close(fd);
+    ASSERT_EQ(received.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(received[i].size, uint32_t(cases[i].payload.size()));
+        EXPECT_EQ(received[i].text8, cases[i].text8);
+        EXPECT_EQ(received[i].text16, cases[i].text16);
+    }
 }
 
 TEST(BusMessages, AHandlerThatSendsBackToTheWaitingSenderDoesNotDeadlock)

@@ -332,6 +332,53 @@ TEST_F(HttpDnsTest, AnswersAreRefreshedInTheBackgroundFromThreeQuartersOfTheirTt
     EXPECT_EQ(expired.error, "invalid response: domain=fresh.test addrs=0");
 }
 
+// The refresh point is three quarters of the TTL in floating point, held within the clock's
+// range: a large TTL is served from the cache without a query per lookup, and a TTL that no
+// integer holds fails the reply.
+TEST_F(HttpDnsTest, LargeTtlsAreCachedForTheirWholeLife)
+{
+    struct Case
+    {
+        const char *host;
+        QJsonValue ttl;
+        std::string error;    // empty: accepted
+        int64_t refreshAfter; // milliseconds; 0 when the answer fails
+    };
+    const Case cases[] = {
+        {"past-int-product.test", 2147484, "", 1610613000},
+        {"largest.test", 2147483647, "", 1610612735250},
+        {"floating.test", 1e6 + 0.5, "", 750000000},
+        {"beyond-int.test", 1e20, "json parse error: ", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.host);
+        FakeClock fake;
+        auto dns = resolver(fake.clock());
+        answer(QString::fromLatin1(c.host), {{"addrs", QJsonArray{"10.0.0.9"}}, {"ttl", c.ttl}});
+        const auto first = dns->LookupHost(c.host);
+        if (!c.error.empty()) {
+            EXPECT_EQ(first.error.rfind(c.error, 0), 0u) << first.error;
+            EXPECT_TRUE(first.addrs.empty());
+            continue;
+        }
+        ASSERT_EQ(first.addrs, std::vector<std::string>{"10.0.0.9"}) << first.error;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(dns->LookupHost(c.host).addrs, std::vector<std::string>{"10.0.0.9"});
+        flush(*dns);
+        EXPECT_EQ(queries(c.host), 1);
+
+        fake.advance(std::chrono::milliseconds(c.refreshAfter) - 1ms);
+        dns->LookupHost(c.host);
+        flush(*dns);
+        EXPECT_EQ(queries(c.host), 1);
+        fake.advance(1ms);
+        EXPECT_EQ(dns->LookupHost(c.host).addrs, std::vector<std::string>{"10.0.0.9"});
+        flush(*dns);
+        EXPECT_EQ(queries(c.host), 2);
+        server.clear();
+    }
+}
+
 TEST(HttpDnsServerList, ParsesOnlyValidLists)
 {
     const auto b64 = [](const char *text) {

@@ -259,6 +259,105 @@ TEST_F(HttpTest, RedirectionsAreFollowedToTheFinalBody)
     EXPECT_EQ(output, "final");
 }
 
+// The custom header lines (the name service's token among them) stay with the first URL's
+// scheme, host and port: a redirection elsewhere gets none, also when it later comes back.
+TEST_F(HttpTest, RedirectionsToAnotherHostCarryNoHeaderLines)
+{
+    const QString other = QStringLiteral("127.0.0.1");
+    server.script("GET", "/here", {302, {{"Location", "/here/again"}}, "", false, {}});
+    server.script("GET", "/here/again",
+                  {302,
+                   {{"Location", server.httpsUrl(QStringLiteral("/there"), other).toUtf8()}},
+                   "moved",
+                   false,
+                   {}});
+    server.script(
+        "GET", "/there",
+        {307, {{"Location", server.httpsUrl(QStringLiteral("/back")).toUtf8()}}, "", false, {}});
+    server.script("GET", "/back", {200, {}, "final", false, {}});
+    HTTP http;
+    std::string output = "kept:";
+    ASSERT_TRUE(http.getRedirection(url(QStringLiteral("/here")),
+                                    {"X-AUTH-PROJECT:w89", "X-AUTH-TOKEN:token.secret"}, output))
+        << http.getErrorMessage();
+    EXPECT_EQ(http.getResponseCode(), 200);
+    EXPECT_EQ(output, "kept:final");
+
+    struct Case
+    {
+        QByteArray path;
+        bool withToken;
+    };
+    for (const Case &c : {Case{"/here", true}, Case{"/here/again", true}, Case{"/there", false},
+                          Case{"/back", false}}) {
+        SCOPED_TRACE(c.path.toStdString());
+        const auto received = server.requestsTo(c.path);
+        ASSERT_EQ(received.size(), 1);
+        EXPECT_EQ(received[0].header("X-AUTH-TOKEN"), c.withToken ? "token.secret" : "");
+        EXPECT_EQ(received[0].header("X-AUTH-PROJECT"), c.withToken ? "w89" : "");
+    }
+}
+
+// An object with a reply limit refuses a longer reply as a failure of its own, whether the
+// length is declared or only counted on arrival (the header lines count where they are asked
+// for), and keeps nothing of it.
+TEST_F(HttpTest, RepliesAboveTheLimitFailWithACode)
+{
+    constexpr std::size_t kLimit = 1000;
+    struct Case
+    {
+        const char *name;
+        int bodySize;
+        bool includeHeaders;
+        bool arrives;
+    };
+    const Case cases[] = {
+        {"exactly the limit", 1000, false, true},
+        {"one byte above, declared", 1001, false, false},
+        {"far above, declared", 5000000, false, false},
+        {"header lines push it above", 900, true, false},
+        {"with header lines below", 500, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.script("POST", "/sized", {200, {}, QByteArray(c.bodySize, 'x'), false, {}});
+        HTTP http(kLimit);
+        std::string output = "kept:";
+        const bool arrived
+            = http.post(url(QStringLiteral("/sized")), {}, "b", 1, output, c.includeHeaders);
+        EXPECT_EQ(arrived, c.arrives) << http.getErrorMessage();
+        if (c.arrives) {
+            EXPECT_EQ(output.substr(output.size() - c.bodySize), std::string(c.bodySize, 'x'));
+            continue;
+        }
+        EXPECT_EQ(http.getErrorCode(), 63);
+        EXPECT_EQ(http.getErrorMessage(), "reply larger than 1000 bytes");
+        EXPECT_EQ(output, "kept:");
+    }
+
+    server.script("GET", "/sized", {200, {}, QByteArray(1001, 'x'), false, {}});
+    openHttpDns();
+    HTTP easy(kLimit);
+    std::string output;
+    EXPECT_FALSE(easy.get(url(QStringLiteral("/sized")), {}, output));
+    EXPECT_EQ(easy.getErrorCode(), 63);
+    EXPECT_EQ(easy.getErrorMessage(), "reply larger than 1000 bytes");
+    EXPECT_TRUE(output.empty());
+    EXPECT_EQ(server.requestsTo("/sized").size(), 6) << "retried";
+}
+
+TEST_F(HttpTest, TheTrustedCaFileIsNamedOnceInTheLog)
+{
+    LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+        HTTP http;
+        std::string output;
+        EXPECT_TRUE(http.get(url(QStringLiteral("/x")), {}, output));
+    }
+    EXPECT_EQ(log.count("trusted CA file " + server.caFile().toStdString() + ": "), 1)
+        << log.text();
+}
+
 TEST(HttpRetryDecision, RetriesOnlyOutcomesThatPointAtTheNetworkPath)
 {
     struct Case

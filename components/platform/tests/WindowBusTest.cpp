@@ -137,3 +137,30 @@ TEST(WindowBus, AThreadLoopServesItsWindowsUntilQuit)
     EXPECT_EQ(ended.get_future().get(), 4);
     thread.join();
 }
+
+TEST(WindowBus, AFloodOfMessagesLeavesTheEventLoopTurning)
+{
+    constexpr int kFlood = 1000;
+    int handled = 0;
+    int handledWhenTheLoopTurned = -1;
+    std::function<void()> done;
+    const HWND hwnd = WindowBus::createWindow(
+        topLevel(QStringLiteral("flooded")), [&](const MSG &msg) -> LRESULT {
+            if (msg.message != WM_APP)
+                return WindowBus::defWindowProc(msg);
+            if (++handled == 1)
+                QTimer::singleShot(0, [&] { handledWhenTheLoopTurned = handled; });
+            if (handled == kFlood)
+                done();
+            return 0;
+        });
+    ASSERT_NE(hwnd, 0u);
+    ASSERT_TRUE(runUntil([&](const std::function<void()> &finish) {
+        done = finish;
+        for (int i = 0; i < kFlood; ++i)
+            ASSERT_TRUE(WindowBus::postMessage(hwnd, WM_APP, WPARAM(i), 0));
+    }));
+    EXPECT_GT(handledWhenTheLoopTurned, 0);
+    EXPECT_LT(handledWhenTheLoopTurned, kFlood) << "other events wait for the whole flood";
+    WindowBus::destroyWindow(hwnd);
+}

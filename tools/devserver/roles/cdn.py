@@ -31,7 +31,7 @@ import re
 import threading
 
 import content
-from server import Response, log
+from server import BOTH, Response, log
 
 PREFIX = "/cdn/"
 STALL_LIMIT = 120.0
@@ -185,7 +185,8 @@ class Cdn:
 
 def register(devserver):
     role = Cdn(devserver)
-    devserver.router.add("GET", PREFIX, role.serve, prefix=True)
+    # The downloader's development service answers on plain HTTP as well.
+    devserver.router.add("GET", PREFIX, role.serve, prefix=True, schemes=BOTH)
     devserver.commands["content.generate"] = role.generate
     devserver.commands["cdn.backup"] = role.backup
     devserver.commands["cdn.fault"] = role.fault

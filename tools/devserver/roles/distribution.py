@@ -19,7 +19,7 @@ import json
 import threading
 import time
 
-from server import envelope
+from server import BOTH, envelope
 
 DATA_KEYS = ("download_config", "use_helvo", "helvo_max_tasks", "disk_verify_open",
              "use_compatible_gzip", "ignore_suffixes", "ignore_regex_paths",
@@ -98,8 +98,10 @@ class Distribution:
 
 def register(devserver):
     role = Distribution()
-    devserver.router.add("GET", "/app/v1/file_distribution_v2/manifest_url", role.manifest_url)
-    devserver.router.add("POST", "/app/v1/file_distribution/report", role.report)
+    # The downloader's development service answers on plain HTTP as well.
+    devserver.router.add("GET", "/app/v1/file_distribution_v2/manifest_url", role.manifest_url,
+                         schemes=BOTH)
+    devserver.router.add("POST", "/app/v1/file_distribution/report", role.report, schemes=BOTH)
     devserver.commands["distribution.add"] = role.add
     devserver.commands["distribution.set"] = role.set
     devserver.commands["distribution.reset"] = role.reset

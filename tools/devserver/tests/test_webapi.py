@@ -6,12 +6,15 @@ import hashlib
 import http.client
 import json
 import os
+import re
 import ssl
+import struct
 import subprocess
 import sys
 import tempfile
 import unittest
 import urllib.parse
+import zlib
 
 import xxhash
 
@@ -20,6 +23,44 @@ DEVSERVER = os.path.join(HERE, "..", "devserver.py")
 SHIPPED_SETTINGS = os.path.join(HERE, "..", "..", "..", "share", "environments.json")
 APP_KEY = "dGVzdC1hcHAta2V5LTAxMjM0NQ=="
 NS_TOKEN = "Ns7Tok3nAbc"
+CATALOGUE = os.path.join(HERE, "..", "catalogue")
+TITLE_FILES = ["w61904_patchmd5_windows_normal.txt", "p731_pc_public_patchmd5_win_high.txt",
+               "ZorvaGame_p731_pc_public_pathrun_pc_game_md5_engine_formal.txt"]
+
+
+def check_png(test, data):
+    """Checks the signature, every chunk's CRC and that the image data inflates to the size
+    IHDR gives (8-bit RGB); returns (width, height)."""
+    test.assertEqual(data[:8], b"\x89PNG\r\n\x1a\n")
+    position, chunks = 8, {}
+    while position < len(data):
+        length, kind = struct.unpack(">I4s", data[position:position + 8])
+        payload = data[position + 8:position + 8 + length]
+        crc = struct.unpack(">I", data[position + 8 + length:position + 12 + length])[0]
+        test.assertEqual(zlib.crc32(kind + payload) & 0xFFFFFFFF, crc, kind)
+        chunks.setdefault(kind, b"")
+        chunks[kind] += payload
+        position += 12 + length
+    width, height, depth, colour = struct.unpack(">IIBB", chunks[b"IHDR"][:10])
+    test.assertEqual((depth, colour), (8, 2))
+    test.assertEqual(len(zlib.decompress(chunks[b"IDAT"])), (1 + 3 * width) * height)
+    test.assertIn(b"IEND", chunks)
+    return width, height
+
+
+def top_level_atoms(data):
+    atoms, position = [], 0
+    while position < len(data):
+        size, kind = struct.unpack(">I4s", data[position:position + 8])
+        atoms.append((kind, data[position + 8:position + size]))
+        position += size
+    return atoms
+
+
+def strip_comments(text):
+    """A title document without its comment lines and trailing "#" line."""
+    return b"\n".join(line for line in text.splitlines()
+                      if not line.lstrip().startswith((b"//", b"#")))
 
 
 def write_settings(folder):
@@ -256,6 +297,96 @@ class WebApiTest(unittest.TestCase):
         self.assertIn("服务器", body.decode("gbk"))
         self.assertEqual(s.call("GET", "/server5.ini")[0], 404)
         self.assertEqual(s.call("GET", "/app/v1/config/init", plain=True)[0], 404)
+
+    def test_plain_http_serves_only_the_driftwing_list_and_the_downloaders_dev_service(self):
+        s = self.server
+        cases = [
+            ("Driftwing list", "/server5.ini", True, False),
+            ("distribution service", "/app/v1/file_distribution_v2/manifest_url"
+             "?app_content_id=1&target_version=A", True, True),
+            ("byte source", "/__devserver/bytes?size=4", True, True),
+            ("web API", "/app/v1/config/init", False, True),
+            ("HTTP-DNS lists", "/hdserver", False, True),
+            ("HTTP-DNS query", "/v2/?domain=a.test", False, True),
+            ("name-service tool", "/jsonify/", False, True),
+            ("sample image", "/static/12/icon.png", False, True),
+            ("title file", "/pl/" + TITLE_FILES[0], False, True),
+        ]
+        for name, path, plain, secure in cases:
+            with self.subTest(name):
+                self.assertEqual(s.call("GET", path, plain=True)[0] != 404, plain)
+                self.assertEqual(s.call("GET", path)[0] != 404, secure)
+
+    def test_every_static_address_of_the_catalogue_is_served(self):
+        s = self.server
+        addresses = set()
+        for folder in (CATALOGUE, os.path.join(CATALOGUE, "titles")):
+            for name in os.listdir(folder):
+                if os.path.isdir(os.path.join(folder, name)):
+                    continue
+                with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as f:
+                    addresses.update(re.findall(r"(/static/[^\"\s]*)", f.read()))
+        served = {a for a in addresses if not a.endswith((".tar.xz", "/"))}
+        self.assertGreater(len(served), 50)
+        for address in sorted(served):
+            with self.subTest(address):
+                status, headers, body = s.call("GET", address)
+                self.assertEqual(status, 200)
+                self.assertGreater(len(body), 0)
+                kind = address.rsplit(".", 1)[-1]
+                if kind == "png":
+                    width, height = check_png(self, body)
+                    self.assertGreater(width * height, 0)
+                    self.assertEqual(headers["Content-Type"], "image/png")
+                elif kind == "html":
+                    self.assertTrue(body.startswith(b"<!DOCTYPE html>"))
+                elif kind == "json":
+                    self.assertIsInstance(json.loads(strip_comments(body)), dict)
+        for missing in ("/static/nothing.png", "/static/client/ZorvaGamesInstaller-1.18.40.14.tar.xz",
+                        "/static/../catalogue/games.json"):
+            with self.subTest(missing):
+                self.assertEqual(s.call("GET", missing)[0], 404)
+
+    def test_sample_images_and_video_are_whole(self):
+        s = self.server
+        _, _, icon = s.call("GET", "/static/12/icon.png")
+        self.assertEqual(check_png(self, icon), (128, 128))
+        _, _, main = s.call("GET", "/static/12/main.png")
+        self.assertEqual(check_png(self, main), (960, 540))
+        self.assertNotEqual(icon, s.call("GET", "/static/201/icon.png")[2])
+
+        status, headers, video = s.call("GET", "/static/act/main.mp4")
+        self.assertEqual(status, 200)
+        self.assertEqual(headers["Content-Type"], "video/mp4")
+        atoms = top_level_atoms(video)
+        self.assertEqual([kind for kind, _ in atoms], [b"ftyp", b"moov", b"mdat"])
+        self.assertEqual(len(atoms[2][1]), 128 * 72 * 3 * 12)  # twelve RGB frames of 128x72
+        moov = atoms[1][1]
+        self.assertIn(b"raw ", moov)
+        offset = struct.unpack(">I", moov[moov.index(b"stco") + 12:][:4])[0]
+        self.assertEqual(video[offset:offset + 16], atoms[2][1][:16])
+
+    def test_title_files_are_in_their_formats(self):
+        s = self.server
+        for name in TITLE_FILES[:2]:
+            with self.subTest(name):
+                status, _, body = s.call("GET", "/pl/" + name)
+                self.assertEqual(status, 200)
+                lines = body.decode().split("\r\n")
+                self.assertEqual(lines[-1], "")
+                self.assertGreater(len(lines), 2)
+                for line in lines[:-1]:
+                    self.assertRegex(line, r"^[\w/.]+\|[0-9a-f]{32}\|[0-9]+$")
+        status, _, body = s.call("GET", "/pl/" + TITLE_FILES[2])
+        engine = json.loads(body)
+        self.assertIsInstance(engine["engine_version"], int)
+        self.assertTrue(engine["files"])
+        status, _, body = s.call("GET", "/pl/t559_launcher_config.txt")
+        packages = json.loads(body)["fenbao"]
+        self.assertTrue(packages["core"] and packages["extend"])
+        self.assertEqual(packages["core"][0], "pkg")
+        self.assertEqual(set(packages["names"]), set(packages["core"] + packages["extend"]))
+        self.assertEqual(s.call("GET", "/pl/unknown.txt")[0], 404)
 
     def test_messages_counts_fall_when_read(self):
         s = self.server

@@ -3,7 +3,7 @@
  * Tests use it as a game, a patcher, a title client or a second instance.
  *
  *   zgbuspeer [--window=SPEC]... [--reply=N] [--hang-ms=N] [--early-reply=N] [--send-back=H]
- *             [ACTION]... [--serve | --serve-ms=N | --no-serve]
+ *             [--max-files=N] [ACTION]... [--serve | --serve-ms=N | --no-serve]
  *
  * SPEC: comma-separated kind=toplevel|child|message, class=C, title=T, visible=0|1,
  * rect=L:T:R:B, parent=H, exclusive. H is a decimal handle or @N, the peer's N-th window.
@@ -12,6 +12,7 @@
  *   --settext=H,W,TEXT           --settext16=H,W,TEXT (UTF-16 of the UTF-8 argument)
  *   --copydata=H,FROM,DWDATA,HEX --copydata-size=H,FROM,DWDATA,N (bytes 0,1,2,... mod 251)
  *   --posts=H,MSG,COUNT (wParam 0..COUNT-1)   --destroy=H   --find=KIND,CLASS,TITLE
+ * --max-files=N lowers the peer's limit of open files to N.
  * Output lines: "ready H...", "create-failed error=E TEXT", "message ...", "send ...",
  * "post ...", "send-back ...", "destroy ...", "find ...", "quit". Exit code 5 when an exclusive
  * window's name is taken, 2 on other failures, else 0. SIGTERM ends serving normally. */
@@ -22,6 +23,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <time.h>
 
 enum { kMaxWindows = 16 };
@@ -77,9 +79,10 @@ static zg_lresult windowProc(void *user, const zg_msg *msg)
            msg->sent, (unsigned long long)msg->senderWindow, (int)msg->senderPid);
     if (msg->message == ZG_WM_SETTEXT && msg->lParam) {
         const unsigned char *text = (const unsigned char *)(intptr_t)msg->lParam;
+        printf(" textsize=%u", msg->textSize);
         printHex("text8", text, strlen((const char *)text));
         size_t units = 0;
-        while (text[2 * units] || text[2 * units + 1])
+        while (2 * units + 1 < msg->textSize && (text[2 * units] || text[2 * units + 1]))
             ++units;
         printHex("text16", text, 2 * units);
     } else if (msg->message == ZG_WM_COPYDATA) {
@@ -298,11 +301,16 @@ int main(int argc, char **argv)
                 } else if (!strcmp(name, "serve-ms")) {
                     serveMs = strtol(value, NULL, 0);
                     serveMode = 1;
+                } else if (!strcmp(name, "max-files")) {
+                    const struct rlimit limit = {strtoul(value, NULL, 0), strtoul(value, NULL, 0)};
+                    if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
+                        return 2;
                 }
             } else if (strcmp(name, "window") && strcmp(name, "reply")
                        && strcmp(name, "early-reply") && strcmp(name, "hang-ms")
                        && strcmp(name, "send-back") && strcmp(name, "serve")
-                       && strcmp(name, "no-serve") && strcmp(name, "serve-ms")) {
+                       && strcmp(name, "no-serve") && strcmp(name, "serve-ms")
+                       && strcmp(name, "max-files")) {
                 act(name, value ? value : "");
             }
             free(name);

@@ -1,6 +1,6 @@
 """The platform's web API and the services beside it (account SDK QR-code sign-in, analytics,
-file upload, name-service tool, title files), answered from the sample catalogue and a small
-in-memory state.
+file upload, name-service tool, title files, the sample pages, images and video under /static/),
+answered from the sample catalogue and a small in-memory state.
 
 Control commands:
   webapi.reset                              back to the catalogue's state
@@ -10,8 +10,8 @@ Control commands:
   webapi.package, webapi.hollin             see packages.py
 """
 
-from . import (account, config, distribution, library, messages, packages, playsession, social,
-               titles)
+from . import (account, config, distribution, library, messages, packages, playsession, samples,
+               social, titles)
 from .catalogue import Catalogue
 from .routing import Routes
 from .state import State
@@ -29,6 +29,7 @@ def register(devserver):
     playsession.register(routes, devserver.commands, catalogue, state, lib)
     config.register(routes, devserver, catalogue, state)
     titles.register(routes, catalogue)
+    samples.register(routes, devserver.settings, catalogue)
     packages.register(routes, devserver)
     routes.finish()
 

@@ -72,6 +72,15 @@ class Catalogue:
         with open(os.path.join(self.directory, "titles", name), "rb") as f:
             return f.read()
 
+    def texts(self):
+        """The text of every catalogue file and title file."""
+        for folder in (self.directory, os.path.join(self.directory, "titles")):
+            for name in sorted(os.listdir(folder)):
+                path = os.path.join(folder, name)
+                if os.path.isfile(path):
+                    with open(path, encoding="utf-8", errors="replace") as f:
+                        yield f.read()
+
     # Content -----------------------------------------------------------------------------------
 
     def _add_file(self, url_path, owner, entry):

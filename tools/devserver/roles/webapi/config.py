@@ -13,6 +13,7 @@ from .library import body_int
 from .routing import BadRequest, ok, raw, refuse
 
 NS_PROJECT = "w89"
+UPLOAD_LIMIT = 64 * 1024 * 1024  # the upload route's own cap on a body (log archives)
 
 
 def analytics_app_keys(settings_path):
@@ -137,8 +138,8 @@ class Config:
         with self.state.lock:
             known = token in self.state.fp_tokens
             if known:
-                self.state.uploads.append(call.request.body)
-                number = len(self.state.uploads)
+                self.state.upload_count += 1
+                number = self.state.upload_count
         if not known:
             return raw(401, b'{"error":"unknown token"}\r\n', "application/json")
         data = call.request.body
@@ -176,6 +177,6 @@ def register(routes, devserver, catalogue, state):
     routes.add("GET", config.behavior["telvane_path"] + "/recorded", config.recorded_events)
     # The upload address is the upload host with the path of the environment table; the bare
     # host is served too.
-    routes.add("POST", "/zidorazavud/file/new/", config.upload)
-    routes.add("POST", "/", config.upload)
+    routes.add("POST", "/zidorazavud/file/new/", config.upload, body_limit=UPLOAD_LIMIT)
+    routes.add("POST", "/", config.upload, body_limit=UPLOAD_LIMIT)
     routes.add("GET", "/jsonify/", config.ns_tool)

@@ -4,7 +4,7 @@ routes, the JSON body, and 405 for a known path asked with another method."""
 import json
 import urllib.parse
 
-from server import Response, envelope
+from server import BODY_LIMIT, Response, envelope
 
 METHODS = ("GET", "POST", "PUT", "PATCH", "DELETE", "HEAD")
 NOT_SIGNED_IN = 2003
@@ -73,13 +73,12 @@ class Routes:
         self._state = state
         self._paths = {}  # (path, prefix, scheme) -> methods
 
-    def add(self, method, path, handler, personal=False, prefix=False, scheme="https"):
+    def add(self, method, path, handler, personal=False, prefix=False, scheme="https",
+            body_limit=BODY_LIMIT):
         """`handler(call)` answers `method` `path` on listeners of `scheme`; a personal route
         answers 2003 without a known session."""
 
         def serve(request):
-            if request.scheme != scheme:
-                return refuse(404, "not found", 404)
             user = None
             if personal:
                 with self._state.lock:
@@ -91,7 +90,8 @@ class Routes:
             except BadRequest as e:
                 return refuse(400, str(e), 400)
 
-        self._devserver.router.add(method, path, serve, prefix=prefix)
+        self._devserver.router.add(method, path, serve, prefix=prefix, schemes=(scheme,),
+                                   body_limit=body_limit)
         self._paths.setdefault((path, prefix, scheme), set()).add(method)
 
     def finish(self):
@@ -106,7 +106,8 @@ class Routes:
 
             for method in METHODS:
                 if method not in methods:
-                    self._devserver.router.add(method, path, not_allowed, prefix=prefix)
+                    self._devserver.router.add(method, path, not_allowed, prefix=prefix,
+                                               schemes=(scheme,))
 
 
 def raw(status, body, content_type="text/plain", headers=()):

@@ -43,7 +43,7 @@ class State:
                 self._catalogue.accounts[users["player"]]["user"]["age_info"]["pin_authorized_actions"])
             self.fp_tokens = set()
             self.feedback_tokens = set()
-            self.uploads = []
+            self.upload_count = 0         # uploads are numbered; their bytes are not kept
 
     def sign_in(self, user_id):
         sid = fresh_token("sid-")

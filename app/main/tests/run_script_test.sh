@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# scripts/run with a stand-in client: the script returns once the client has ended, on Ctrl-C and
+# on SIGTERM, and no local platform server of the run is left. Each run is bounded by a watchdog
+# that kills it after a minute (a hanging script fails the case instead of the whole test).
+# Usage: run_script_test.sh <scripts/run>
+set -euo pipefail
+set -m # each run in a process group of its own, with Ctrl-C's signal not ignored
+
+run="$1"
+work="$(mktemp -d "$HOME/run-test.XXXXXX")"
+marker="run-script-test-$$"
+failures=0
+
+fail() {
+    echo "FAIL [$case_name]: $*" >&2
+    failures=$((failures + 1))
+}
+
+# The stand-in clients: one ends at once with status 3; one says it runs (its pid on the pipe)
+# and stays until it is ended.
+cat >"$work/exits" <<'EOF'
+#!/bin/sh
+exit 3
+EOF
+cat >"$work/stays" <<'EOF'
+#!/bin/sh
+echo $$ >"$STANDIN_PIPE"
+exec sleep infinity
+EOF
+chmod +x "$work/exits" "$work/stays"
+mkfifo "$work/pipe"
+exec {pipe}<>"$work/pipe"
+
+# The server processes started by this test's runs (they carry the marker in their environment).
+servers_left() {
+    local entry pid
+    for entry in /proc/[0-9]*; do
+        pid=${entry#/proc/}
+        tr '\0' ' ' 2>/dev/null <"$entry/cmdline" | grep -q 'devserver/devserver.py' || continue
+        tr '\0' '\n' 2>/dev/null <"$entry/environ" | grep -qxF "ZG_RUN_TEST=$marker" || continue
+        echo "$pid"
+    done
+}
+
+# Starts the script (its pid leads its process group) and the watchdog.
+start() {
+    ZG_RUN_TEST=$marker ZORVA_RUN_CLIENT="$work/$1" STANDIN_PIPE="$work/pipe" \
+        "$run" >"$work/out" 2>&1 &
+    script=$!
+    (sleep 60 && kill -KILL -- "-$script") >/dev/null 2>&1 &
+    watchdog=$!
+}
+
+finish() {
+    local expected=$1 status=0
+    wait "$script" || status=$?
+    kill -- "-$watchdog" 2>/dev/null || true
+    wait "$watchdog" 2>/dev/null || true
+    if [[ $status -eq 137 ]]; then
+        fail "the script did not return (killed by the watchdog)"
+    elif [[ $status -ne $expected ]]; then
+        fail "exit status $status, expected $expected"
+    fi
+    grep -q "run: local platform server ready at" "$work/out" || fail "the server never got ready"
+    local left
+    left="$(servers_left)"
+    if [[ -n "$left" ]]; then
+        fail "server process(es) left: $left"
+        kill -KILL $left 2>/dev/null || true
+    fi
+    if [[ $failures -ne 0 ]]; then
+        echo "--- output of the run ---" >&2
+        cat "$work/out" >&2
+    fi
+}
+
+# Ends a run that went wrong before its signal could be sent.
+abandon() {
+    kill -KILL -- "-$script" 2>/dev/null || true
+    wait "$script" 2>/dev/null || true
+    kill -- "-$watchdog" 2>/dev/null || true
+    wait "$watchdog" 2>/dev/null || true
+    echo "--- output of the run ---" >&2
+    cat "$work/out" >&2
+}
+
+# The stay client's pid, once it runs.
+client_started() {
+    if ! read -r -t 60 -u "$pipe" client; then
+        fail "the client did not start"
+        return 1
+    fi
+}
+
+client_ended() {
+    if kill -0 "$client" 2>/dev/null; then
+        fail "the client $client still runs"
+        kill -KILL "$client" 2>/dev/null || true
+    fi
+}
+
+case_name="client-exits"
+start exits
+finish 3
+
+case_name="ctrl-c"
+start stays
+if client_started; then
+    kill -INT -- "-$script" # the terminal sends Ctrl-C to the whole foreground group
+    finish 130
+    client_ended
+else
+    abandon
+fi
+
+case_name="sigterm"
+start stays
+if client_started; then
+    kill -TERM "$script"
+    finish 143
+    client_ended
+else
+    abandon
+fi
+
+rm -rf "$work"
+[[ $failures -eq 0 ]] && echo "PASS" || exit 1
