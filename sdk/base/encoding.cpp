@@ -2,20 +2,17 @@
 
 #include <openssl/evp.h>
 
-#include <cstring>
+#include <cctype>
 
 namespace qbase {
 namespace {
 
 int HexValue(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    const auto byte = static_cast<unsigned char>(c);
+    if (!std::isxdigit(byte))
+        return -1;
+    return std::isdigit(byte) ? byte - '0' : std::tolower(byte) - 'a' + 10;
 }
 
 bool IsBase64Character(char c)

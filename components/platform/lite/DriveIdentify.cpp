@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -59,15 +60,12 @@ bool isPrintable(unsigned char c)
 
 int hexDigit(char c)
 {
+    static const char kDigits[] = "0123456789abcdef";
     if (c == ' ')
         return 0;
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    const char *at
+        = c ? std::strchr(kDigits, std::tolower(static_cast<unsigned char>(c))) : nullptr;
+    return at ? int(at - kDigits) : -1;
 }
 
 // The hexadecimal reading of a descriptor serial, when the text is one.
