@@ -6,7 +6,7 @@
 // per second. Files go to a temporary folder that is removed afterwards.
 //
 //   tolv_logger [lines per thread]      (default 50000)
-#include "qlog.h"
+#include "log_impl.h"
 
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/spdlog.h>

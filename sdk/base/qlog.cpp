@@ -1,4 +1,4 @@
-#include "qlog.h"
+#include "log_impl.h"
 
 #include "encoding.h"
 #include "file_util.h"

@@ -1,7 +1,7 @@
 // The logger: levels, hook, prefix, records and the log file.
 #include "FakeClock.h"
 #include "LogRecords.h"
-#include "qlog.h"
+#include "log_impl.h"
 
 #include "Sandbox.h"
 

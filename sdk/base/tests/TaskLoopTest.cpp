@@ -3,8 +3,8 @@
 #include "LogRecords.h"
 #include "Probes.h"
 #include "framework_thread.h"
+#include "log_impl.h"
 #include "message_loop.h"
-#include "qlog.h"
 
 #include <gtest/gtest.h>
 

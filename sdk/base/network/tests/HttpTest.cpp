@@ -5,7 +5,7 @@
 #include "LogRecords.h"
 #include "QtPrinters.h"
 #include "Replies.h"
-#include "qlog.h"
+#include "log_impl.h"
 
 #include <gtest/gtest.h>
 
