@@ -45,3 +45,10 @@ pkg_check_modules(xxhash REQUIRED IMPORTED_TARGET libxxhash)
 pkg_check_modules(re2 REQUIRED IMPORTED_TARGET re2)
 # Desktop-entry parsing in tests, as the desktop environments parse the files we write.
 pkg_check_modules(glib REQUIRED IMPORTED_TARGET glib-2.0)
+# The SDK library (libtolv): JSON, the sound sink, the X11 hook source, and SQLCipher, which it
+# loads privately by the absolute path recorded here (see sdk/database).
+pkg_check_modules(jsoncpp REQUIRED IMPORTED_TARGET jsoncpp)
+pkg_check_modules(pulsesimple REQUIRED IMPORTED_TARGET libpulse-simple)
+pkg_check_modules(xcb REQUIRED IMPORTED_TARGET xcb)
+find_path(ZG_SQLCIPHER_INCLUDE_DIR sqlcipher/sqlite3.h REQUIRED)
+find_library(ZG_SQLCIPHER_LIBRARY NAMES libsqlcipher.so.0 REQUIRED)

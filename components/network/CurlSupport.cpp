@@ -2,88 +2,30 @@
 
 #include "ServiceSettings.h"
 
-#include <openssl/err.h>
-#include <openssl/pem.h>
-#include <openssl/ssl.h>
-#include <openssl/x509.h>
-
 #include <spdlog/spdlog.h>
 
-#include <map>
 #include <mutex>
 #include <set>
-
-struct TrustedRootsLoader
-{
-    static std::shared_ptr<const TrustedRoots> load(const std::string &path)
-    {
-        auto roots = std::shared_ptr<TrustedRoots>(new TrustedRoots);
-        BIO *file = BIO_new_file(path.c_str(), "r");
-        if (!file)
-            return nullptr;
-        while (X509 *certificate = PEM_read_bio_X509(file, nullptr, nullptr, nullptr))
-            roots->m_certificates.push_back(certificate);
-        BIO_free(file);
-        ERR_clear_error(); // the end of the file reads as an error
-        SPDLOG_INFO("trusted CA file {}: {} certificate(s) beside the system roots", path,
-                    roots->m_certificates.size());
-        return roots;
-    }
-};
 
 std::shared_ptr<const TrustedRoots> TrustedRoots::fromSettings()
 {
     // Never destroyed: transfers may still run on other threads while the process exits.
     static auto &mutex = *new std::mutex;
-    // Each file is read, and named in the log, once.
-    static auto &loaded = *new std::map<std::string, std::shared_ptr<const TrustedRoots>>;
-    static auto &missing = *new std::set<std::string>; // said once per file
-    static const auto &none = *new std::shared_ptr<const TrustedRoots>(new TrustedRoots);
+    static auto &said = *new std::set<std::pair<std::string, bool>>; // each file named once
 
     const std::string path = ServiceSettings::text(QStringLiteral("service/caFile")).toStdString();
     if (path.empty())
-        return none;
+        return none();
+    const std::shared_ptr<const TrustedRoots> roots = fromFile(path);
     std::lock_guard<std::mutex> lock(mutex);
-    auto &roots = loaded[path];
-    if (!roots) {
-        roots = TrustedRootsLoader::load(path);
-        if (!roots) {
-            if (missing.insert(path).second)
-                SPDLOG_WARN("trusted CA file {} cannot be read; using the system roots alone",
-                            path);
-            loaded.erase(path); // tried again next time: the file may appear later
-            return none;
-        }
+    if (said.emplace(path, roots != nullptr).second) {
+        if (roots)
+            SPDLOG_INFO("trusted CA file {}: {} certificate(s) beside the system roots", path,
+                        roots->certificateCount());
+        else
+            SPDLOG_WARN("trusted CA file {} cannot be read; using the system roots alone", path);
     }
-    return roots;
-}
-
-TrustedRoots::~TrustedRoots()
-{
-    for (X509 *certificate : m_certificates)
-        X509_free(certificate);
-}
-
-CURLcode TrustedRoots::addToStore(CURL *, void *sslContext, void *roots)
-{
-    X509_STORE *store = SSL_CTX_get_cert_store(static_cast<SSL_CTX *>(sslContext));
-    for (X509 *certificate : static_cast<const TrustedRoots *>(roots)->m_certificates)
-        X509_STORE_add_cert(store, certificate); // a root already there is no error worth a stop
-    ERR_clear_error();
-    return CURLE_OK;
-}
-
-void TrustedRoots::secure(CURL *handle) const
-{
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!m_certificates.empty()) {
-        curl_easy_setopt(handle, CURLOPT_SSL_CTX_FUNCTION, &TrustedRoots::addToStore);
-        curl_easy_setopt(handle, CURLOPT_SSL_CTX_DATA, this);
-    }
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    return roots ? roots : none();
 }
 
 CurlList::CurlList(const std::vector<std::string> &lines)

@@ -2,34 +2,13 @@
 // HTTP-DNS address pin, header lists and the body writer.
 #pragma once
 
+#include "TrustedRoots.h"
+
 #include <curl/curl.h>
 
 #include <memory>
 #include <string>
 #include <vector>
-
-struct x509_st;
-
-// The roots trusted beside the system store: the certificates of the PEM file that the setting
-// "service/caFile" names. Each file is read once per process; a missing or empty setting, or a
-// file that cannot be read, adds nothing (the system roots alone are trusted).
-class TrustedRoots
-{
-public:
-    // The roots for the setting's current value.
-    static std::shared_ptr<const TrustedRoots> fromSettings();
-    ~TrustedRoots();
-
-    // Peer and host-name verification on, these roots added to the store, only http and https
-    // (also for redirections), no signals. The roots must outlive the transfer.
-    void secure(CURL *handle) const;
-
-private:
-    friend struct TrustedRootsLoader;
-    static CURLcode addToStore(CURL *handle, void *sslContext, void *roots);
-
-    std::vector<x509_st *> m_certificates;
-};
 
 // A curl_slist that frees itself.
 class CurlList

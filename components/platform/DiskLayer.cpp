@@ -1,5 +1,6 @@
 #include "DiskLayer.h"
 
+#include "DriveIdentify.h"
 #include "ProcFiles.h"
 
 #include <QDir>
@@ -49,15 +50,6 @@ std::optional<Volume> volumeOf(const QString &path, const QList<Volume> &volumes
 QString entryOf(const QString &designation)
 {
     return designation.endsWith(QLatin1Char('/')) ? designation : designation + QLatin1Char('/');
-}
-
-// The unit serial number page (0x80): a 4-byte header, then the serial.
-QString serialFromVpdPage(const QByteArray &page)
-{
-    if (page.size() < 4)
-        return {};
-    const int length = (static_cast<uchar>(page[2]) << 8) | static_cast<uchar>(page[3]);
-    return QString::fromLatin1(page.mid(4, length)).trimmed();
 }
 
 QString firstOf(const QString &folder, const QStringList &names)
@@ -313,10 +305,8 @@ PhysicalDrive LinuxDiskLayer::physicalDrive(const QString &path) const
     const QString device = diskFolder(name) + QStringLiteral("/device/");
     drive.model = firstOf(device, {QStringLiteral("model")});
     drive.revision = firstOf(device, {QStringLiteral("rev"), QStringLiteral("firmware_rev")});
-    drive.serial = firstOf(device, {QStringLiteral("serial")});
-    if (drive.serial.isEmpty())
-        drive.serial = serialFromVpdPage(
-            procfs::readFile(device + QStringLiteral("vpd_pg80")).value_or(QByteArray()));
+    const std::string serial = sysfsDriveSerial(QFile::encodeName(device).toStdString());
+    drive.serial = QString::fromLatin1(serial.data(), int(serial.size()));
     return drive;
 }
 

@@ -1,5 +1,6 @@
 #include "SecretBox.h"
 
+#include "KeyFile.h"
 #include "Locations.h"
 
 #include <QDir>
@@ -10,10 +11,7 @@
 #include <spdlog/spdlog.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -33,26 +31,15 @@ QByteArray readKey(const QString &path)
     return key.size() == int(crypto_secretbox_KEYBYTES) ? key : QByteArray();
 }
 
-// Writes a fresh key to a temporary file with mode 0600 and links it into place, so that
-// concurrent first uses agree on one key: whoever links first wins, the others read it.
+// A fresh key; concurrent first uses agree on one key (see platform::createKey).
 bool createKey(const QString &path)
 {
     unsigned char key[crypto_secretbox_KEYBYTES];
     crypto_secretbox_keygen(key);
-
-    const QByteArray finalName = QFile::encodeName(path);
-    // A name of its own for every attempt (mkostemp: mode 0600), also between threads.
-    QByteArray tempName = finalName + ".tmp.XXXXXX";
-    const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool written = ::write(fd, key, sizeof key) == ssize_t(sizeof key) && ::fsync(fd) == 0;
-    ::close(fd);
+    const bool created
+        = platform::createKey(QFile::encodeName(path).toStdString(), key, sizeof key);
     sodium_memzero(key, sizeof key);
-    const bool linked
-        = written && (::link(tempName.constData(), finalName.constData()) == 0 || errno == EEXIST);
-    ::unlink(tempName.constData());
-    return linked;
+    return created;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "RuntimeCheck.h"
 
+#include "FileVersion.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -55,25 +57,11 @@ bool getFileVersion(const QString &folder, const QString &fileName, FileVersion 
     const QString path = libraryPath(folder, fileName);
     if (path.isEmpty())
         return false;
-    const QFileInfo real(QFileInfo(path).canonicalFilePath());
-    if (!real.isFile())
+    const auto numbers = platform::versionFromFileName(QFile::encodeName(path).toStdString());
+    if (!numbers)
         return false;
-    const QString name = real.fileName();
-    const int at = name.indexOf(QLatin1String(".so."));
-    if (at < 0)
-        return false;
-    const QStringList parts = name.mid(at + 4).split(QLatin1Char('.'));
-    if (parts.size() > 4)
-        return false;
-    int numbers[4] = {0, 0, 0, 0};
-    for (int i = 0; i < parts.size(); ++i) {
-        bool ok = false;
-        const uint number = parts[i].toUInt(&ok);
-        if (!ok || number > 0xFFFF || !parts[i].at(0).isDigit())
-            return false;
-        numbers[i] = static_cast<int>(number);
-    }
-    version = FileVersion{numbers[0], numbers[1], numbers[2], numbers[3]};
+    version = FileVersion{int(numbers->major), int(numbers->minor), int(numbers->build),
+                          int(numbers->revision)};
     return true;
 }
 
