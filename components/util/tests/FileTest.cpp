@@ -1,11 +1,11 @@
 #include "File.h"
 
 #include "AppIdentity.h"
+#include "ProbeCopy.h"
 #include "QtPrinters.h"
 #include "Runner.h"
 #include "Sandbox.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -313,19 +313,22 @@ TEST_F(FileTest, DeferredRemovalOfNothing)
 
 TEST_F(FileTest, QtRenderMarkerLiesAboveTheProgramsFolder)
 {
-    const QString marker
-        = QFileInfo(QCoreApplication::applicationDirPath()).dir().filePath("QtRender.txt");
-    ASSERT_FALSE(QFileInfo::exists(marker)) << "left over from an earlier run";
-    EXPECT_FALSE(qtRenderFileExists());
-    EXPECT_FALSE(removeQtRenderFile());
+    // The marker belongs to the program's folder: a copy of the probe program in the sandbox.
+    const QString program = copyProbe(path("programs/bin/testprobe"));
+    const auto qtRender = [&program](const char *action) {
+        return probeOutput(program, {"qt-render", action}).value(0);
+    };
+    const QString marker = path("programs/QtRender.txt");
+    EXPECT_EQ(qtRender("exists"), "false");
+    EXPECT_EQ(qtRender("remove"), "false");
 
-    createQtRenderFile();
+    EXPECT_EQ(qtRender("create"), "true");
     EXPECT_TRUE(QFileInfo(marker).isFile());
-    EXPECT_TRUE(qtRenderFileExists());
+    EXPECT_EQ(qtRender("exists"), "true");
 
-    EXPECT_TRUE(removeQtRenderFile());
+    EXPECT_EQ(qtRender("remove"), "true");
     EXPECT_FALSE(QFileInfo::exists(marker));
-    EXPECT_FALSE(qtRenderFileExists());
+    EXPECT_EQ(qtRender("exists"), "false");
 }
 
 } // namespace
