@@ -4,7 +4,7 @@
 #include "ProbeCopy.h"
 #include "QtPrinters.h"
 #include "Runner.h"
-#include "Sandbox.h"
+#include "SandboxHome.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -22,47 +22,21 @@ namespace {
 
 using namespace Util::File;
 
-// Points the home, the XDG folders and the machine root at the sandbox, so that every test sees
-// fresh folders even when the whole binary runs in one process.
-class FileTest : public SandboxTest
+class FileTest : public SandboxHomeTest
 {
 protected:
     void SetUp() override
     {
+        SandboxHomeTest::SetUp();
         platform::setApplicationNames();
-        const std::pair<const char *, QString> folders[] = {
-            {"HOME", path("home")},
-            {"XDG_CONFIG_HOME", path("config")},
-            {"XDG_DATA_HOME", path("data")},
-            {"ZORVA_MACHINE_ROOT", path("machine")},
-        };
-        for (const auto &[name, folder] : folders) {
-            m_saved.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
-            qputenv(name, folder.toUtf8());
-        }
     }
-
     void TearDown() override
     {
         QThreadPool::globalInstance()->waitForDone();
-        for (const Saved &saved : m_saved) {
-            if (saved.wasSet)
-                qputenv(saved.name, saved.value);
-            else
-                qunsetenv(saved.name);
-        }
+        SandboxHomeTest::TearDown();
     }
 
     QString base() const { return path("data/ZorvaGames/ZorvaGamesInstaller"); }
-
-private:
-    struct Saved
-    {
-        const char *name;
-        bool wasSet;
-        QByteArray value;
-    };
-    std::vector<Saved> m_saved;
 };
 
 // Makes `folder` the working folder for the lifetime of the object.
