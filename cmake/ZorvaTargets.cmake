@@ -78,11 +78,13 @@ function(zg_add_program name)
                     "${CMAKE_CURRENT_BINARY_DIR}/aria2c")
         set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
         install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+        set_property(GLOBAL APPEND PROPERTY ZG_INSTALLED_TARGETS ${name})
     endif()
 endfunction()
 
 function(zg_install_library name)
     install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+    set_property(GLOBAL APPEND PROPERTY ZG_INSTALLED_TARGETS ${name})
 endfunction()
 
 # The installed tree's shared files: the settings, the client's desktop entry (its program path
