@@ -21,6 +21,8 @@
 
 #include <chrono>
 
+#include <csignal>
+
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -76,6 +78,33 @@ QStringList privateNamespaces(const QString &setup, const QStringList &setupArgu
 // of their reach. Both happen in private namespaces: the install writes its manifest into an
 // overlay of the build tree, which stays untouched, and the programs see an empty folder in
 // place of each tree. Skipped where the machine gives no such namespaces.
+// The program that `unshare --fork` runs as the child of `unshare`: the first process of its
+// process namespace, which ends the namespace when it ends; 0 before it was started.
+qint64 forkedProgram(const QProcess &unshare)
+{
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(unshare.processId()));
+    return children.open(QIODevice::ReadOnly)
+               ? children.readAll().trimmed().split(' ').value(0).toLongLong()
+               : 0;
+}
+
+// Ends what the forked program left running when the test ends early.
+class ForkedProgramGuard
+{
+public:
+    explicit ForkedProgramGuard(const QProcess &unshare)
+        : m_unshare(unshare)
+    {}
+    ~ForkedProgramGuard()
+    {
+        if (const qint64 program = forkedProgram(m_unshare))
+            ::kill(pid_t(program), SIGKILL);
+    }
+
+private:
+    const QProcess &m_unshare;
+};
+
 class InstalledTreeTest : public SandboxTest
 {
 protected:
@@ -105,7 +134,9 @@ protected:
     }
 
     // The program line that runs `program` with `arguments`, as the current user, where the
-    // build and source trees are empty folders.
+    // build and source trees are empty folders. The program is the first process of a process
+    // namespace of its own: inside a user namespace no other process can be inspected, and the
+    // client ends processes of the downloader's name that it cannot inspect.
     static QStringList hidden(const QString &program, const QStringList &arguments = {})
     {
         return privateNamespaces(
@@ -113,8 +144,9 @@ protected:
             {kBuildDir, kSourceDir},
             QStringList{QStringLiteral("unshare"), QStringLiteral("--user"),
                         QStringLiteral("--map-user=%1").arg(::getuid()),
-                        QStringLiteral("--map-group=%1").arg(::getgid()), QStringLiteral("--"),
-                        program}
+                        QStringLiteral("--map-group=%1").arg(::getgid()), QStringLiteral("--pid"),
+                        QStringLiteral("--fork"), QStringLiteral("--mount-proc"),
+                        QStringLiteral("--"), program}
                 + arguments);
     }
 
@@ -195,6 +227,7 @@ TEST_F(InstalledTreeTest, TheClientStartsToItsMainWindowWithTheSourcesOutOfReach
     server.script("GET", "/app/v1/config/init", config, 50);
 
     QProcess client;
+    ForkedProgramGuard guard(client);
     client.setProcessChannelMode(QProcess::MergedChannels);
     client.start(QStringLiteral("unshare"),
                  hidden(prefix + QStringLiteral("/bin/ZorvaGamesInstaller")));
@@ -204,10 +237,11 @@ TEST_F(InstalledTreeTest, TheClientStartsToItsMainWindowWithTheSourcesOutOfReach
     EXPECT_FALSE(server.requestsTo("/app/v1/config/init").isEmpty())
         << "the check went to the host of the installed data file";
 
-    client.terminate();
+    ASSERT_EQ(::kill(pid_t(forkedProgram(client)), SIGTERM), 0);
     ASSERT_TRUE(waitForOutput(client, output, "last line")) << output.toStdString();
     ASSERT_TRUE(client.waitForFinished(30000));
     EXPECT_EQ(client.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(client.exitCode(), 0);
 }
 
 TEST_F(InstalledTreeTest, FetchrelayInstallsAGameWithTheSourcesOutOfReach)
@@ -232,7 +266,8 @@ TEST_F(InstalledTreeTest, FetchrelayInstallsAGameWithTheSourcesOutOfReach)
         = client.start(QStringLiteral("unshare"), hidden(prefix + QStringLiteral("/bin/fetchrelay"),
                                                          client.signedArguments(options)));
     ASSERT_TRUE(fetchrelay);
-    ASSERT_TRUE(client.waitForCode(8, 120s)) << "no state 8";
+    ForkedProgramGuard guard(*fetchrelay);
+    ASSERT_TRUE(client.waitForCode(8, 90s)) << "no state 8";
     EXPECT_EQ(fetchrelay::testsupport::treeOf(options.path),
               fetchrelay::testsupport::treeOf(content.tree(kContent, QStringLiteral("A"))));
 
