@@ -20,7 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-
 #include <csignal>
 
 #include <unistd.h>
@@ -74,10 +73,6 @@ QStringList privateNamespaces(const QString &setup, const QStringList &setupArgu
            + setupArguments + command;
 }
 
-// Installs into the sandbox and runs the installed programs with the build and source trees out
-// of their reach. Both happen in private namespaces: the install writes its manifest into an
-// overlay of the build tree, which stays untouched, and the programs see an empty folder in
-// place of each tree. Skipped where the machine gives no such namespaces.
 // The program that `unshare --fork` runs as the child of `unshare`: the first process of its
 // process namespace, which ends the namespace when it ends; 0 before it was started.
 qint64 forkedProgram(const QProcess &unshare)
@@ -105,6 +100,10 @@ private:
     const QProcess &m_unshare;
 };
 
+// Installs into the sandbox and runs the installed programs with the build and source trees out
+// of their reach. Both happen in private namespaces: the install writes its manifest into an
+// overlay of the build tree, which stays untouched, and the programs see an empty folder in
+// place of each tree. Skipped where the machine gives no such namespaces.
 class InstalledTreeTest : public SandboxTest
 {
 protected:
