@@ -1,10 +1,18 @@
 # Declarative helpers: a module's CMakeLists.txt is one call and a source list.
 #
 #   zg_add_library(<name> SOURCES ... [PUBLIC_LINK ...] [PRIVATE_LINK ...] [QT_PCH])
-#   zg_add_program(<name> SOURCES ... [LINK ...])
+#   zg_add_program(<name> SOURCES ... [LINK ...] [INSTALL])
 #   zg_add_gtest(<name> SOURCES ... [LINK ...] [QTEST] [GUI | WIDGETS | NO_APP | DETACHED_TASKS])
 #   zg_add_version_note(<target> [VERSION a.b.c.d])
 #   zg_embed_resource(<target> <symbol> <file>)
+#   zg_install_library(<shared library target>)
+#
+# Every program and test binary finds the shipped settings (share/environments.json) beside
+# itself in the build tree. An INSTALL program also gets the portable-installation marker
+# "PortableInit" and the "aria2c" link beside it, as the installed tree has them, and is installed
+# into bin/ with the shared libraries in lib/ and the settings in share/zorvagames/.
+
+include(GNUInstallDirs)
 
 # C++17 and the warning flags, carried by every target of ours.
 add_library(zg_options INTERFACE)
@@ -36,11 +44,60 @@ function(zg_add_library name)
     endif()
 endfunction()
 
+set(ZG_SHIPPED_SETTINGS "${PROJECT_SOURCE_DIR}/share/environments.json")
+find_program(ZG_ARIA2C aria2c REQUIRED)
+
+# Makes the file `name` in the calling directory's build folder with the custom command given in
+# ARGN (once per folder) and lets `target` depend on it.
+function(zg_make_beside target name)
+    set(output "${CMAKE_CURRENT_BINARY_DIR}/${name}")
+    file(RELATIVE_PATH relative "${PROJECT_BINARY_DIR}" "${output}")
+    string(MAKE_C_IDENTIFIER "zg_beside_${relative}" step)
+    if(NOT TARGET ${step})
+        add_custom_command(OUTPUT "${output}" ${ARGN} VERBATIM)
+        add_custom_target(${step} DEPENDS "${output}")
+    endif()
+    add_dependencies(${target} ${step})
+endfunction()
+
+function(zg_place_settings target)
+    zg_make_beside(${target} environments.json
+        COMMAND ${CMAKE_COMMAND} -E copy "${ZG_SHIPPED_SETTINGS}"
+                "${CMAKE_CURRENT_BINARY_DIR}/environments.json"
+        DEPENDS "${ZG_SHIPPED_SETTINGS}")
+endfunction()
+
 function(zg_add_program name)
-    cmake_parse_arguments(arg "" "" "SOURCES;LINK" ${ARGN})
+    cmake_parse_arguments(arg "INSTALL" "" "SOURCES;LINK" ${ARGN})
     add_executable(${name} ${arg_SOURCES})
     target_link_libraries(${name} PRIVATE zg_options ${arg_LINK})
+    zg_place_settings(${name})
+    if(arg_INSTALL)
+        zg_make_beside(${name} PortableInit
+            COMMAND ${CMAKE_COMMAND} -E touch "${CMAKE_CURRENT_BINARY_DIR}/PortableInit")
+        zg_make_beside(${name} aria2c
+            COMMAND ${CMAKE_COMMAND} -E create_symlink "${ZG_ARIA2C}"
+                    "${CMAKE_CURRENT_BINARY_DIR}/aria2c")
+        set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+        install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+        set_property(GLOBAL APPEND PROPERTY ZG_INSTALLED_TARGETS ${name})
+    endif()
 endfunction()
+
+function(zg_install_library name)
+    install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+    set_property(GLOBAL APPEND PROPERTY ZG_INSTALLED_TARGETS ${name})
+endfunction()
+
+# The installed tree's shared files: the settings, the client's desktop entry (its program path
+# is the prefix given to `cmake --install`), the portable marker and the aria2c link.
+install(FILES "${ZG_SHIPPED_SETTINGS}" DESTINATION ${CMAKE_INSTALL_DATADIR}/zorvagames)
+install(CODE "
+    set(ZG_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+    set(ZG_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
+    set(ZG_ARIA2C \"${ZG_ARIA2C}\")
+    set(ZG_DESKTOP_ENTRY \"${PROJECT_SOURCE_DIR}/share/applications/Orlimar.ZorvaGames.desktop.in\")")
+install(SCRIPT "${CMAKE_CURRENT_LIST_DIR}/InstallShared.cmake")
 
 # One GoogleTest binary per module. Every test case runs through cmake/isolated-run, which
 # gives it a fresh HOME, XDG folders, machine root and runtime folder, and the offscreen
@@ -70,7 +127,8 @@ function(zg_add_gtest name)
         TEST_PREFIX "${prefix}."
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 30
-        PROPERTIES TIMEOUT 120)
+        PROPERTIES TIMEOUT 120 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+    zg_place_settings(${name})
 endfunction()
 
 include(GoogleTest)

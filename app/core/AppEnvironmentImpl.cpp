@@ -1,13 +1,11 @@
 #include "AppEnvironmentImpl.h"
 
+#include "EnvironmentSources.h"
 #include "File.h"
+#include "Installed.h"
 #include "Locations.h"
-#include "ModelProvider.h"
-#include "MyGamesModel.h"
-#include "RepositoryModel.h"
 #include "ServiceSettings.h"
 #include "SystemInfo.h"
-#include "UserSessionModel.h"
 
 #include <QJsonValue>
 
@@ -24,6 +22,12 @@ std::string https(const std::string &host)
 {
     return "https://" + host;
 }
+
+std::shared_ptr<EnvironmentSources> sources()
+{
+    return Installed<EnvironmentSources>::current();
+}
+
 } // namespace
 
 std::optional<EnvironmentTable> EnvironmentTable::fromDataFile(const QJsonObject &dataFile,
@@ -116,8 +120,7 @@ std::string AppEnvironmentImpl::entry(const EnvironmentHosts &role) const
 const std::string &AppEnvironmentImpl::webHost()
 {
     std::call_once(m_webHostOnce, [this] {
-        const auto repository = ModelProvider::getModel<RepositoryModel>();
-        const std::string debugHost = repository ? repository->debugWebViewDomain() : std::string();
+        const std::string debugHost = sources()->debugWebViewDomain();
         m_webHost = debugHost.empty() ? entry(m_table.webPages) : debugHost;
     });
     return m_webHost;
@@ -156,8 +159,7 @@ std::string AppEnvironmentImpl::exchangeUrl(const std::string &code)
 
 std::string AppEnvironmentImpl::sessionCookie()
 {
-    const auto session = ModelProvider::getModel<UserSessionModel>();
-    return "sid=" + (session ? session->getToken() : std::string());
+    return "sid=" + sources()->sessionToken();
 }
 
 std::string AppEnvironmentImpl::region()
@@ -167,14 +169,12 @@ std::string AppEnvironmentImpl::region()
 
 std::string AppEnvironmentImpl::locale()
 {
-    const auto repository = ModelProvider::getModel<RepositoryModel>();
-    return repository ? repository->language().toStdString() : std::string();
+    return sources()->language().toStdString();
 }
 
 std::string AppEnvironmentImpl::deviceId()
 {
-    const auto repository = ModelProvider::getModel<RepositoryModel>();
-    const QString guid = repository ? repository->guid() : QString();
+    const QString guid = sources()->machineGuid();
     return guid.isEmpty() ? Util::macAddress().toStdString() : guid.toStdString();
 }
 
@@ -315,8 +315,7 @@ std::string AppEnvironmentImpl::mediaPageUrl()
 
 std::string AppEnvironmentImpl::r418PatchListUrl()
 {
-    const auto games = ModelProvider::getModel<MyGamesModel>();
-    const QString patchPath = games ? games->getPatchMd5FilePath(kR418GameId) : QString();
+    const QString patchPath = sources()->patchMd5FilePath(kR418GameId);
     if (!patchPath.isEmpty())
         return https(entry(m_table.r418Update)) + "/pl/"
                + patchPath.split(QLatin1Char('/')).last().toStdString();

@@ -1,10 +1,10 @@
 #include "Model.h"
 
+#include "Installed.h"
+
 #include <QDebug>
 
 #include <spdlog/spdlog.h>
-
-#include <mutex>
 
 namespace {
 
@@ -14,21 +14,16 @@ constexpr int kGameDiscussionModelId = 6;
 constexpr int kNotificationsModelId = 8;
 constexpr int kVarskModelId = 20;
 
-std::mutex reactionsMutex;
-std::shared_ptr<SessionReactions> installedReactions;
-
 std::shared_ptr<SessionReactions> reactions()
 {
-    std::lock_guard<std::mutex> lock(reactionsMutex);
-    return installedReactions;
+    return Installed<SessionReactions>::get();
 }
 
 } // namespace
 
 void RespModel::setSessionReactions(std::shared_ptr<SessionReactions> newReactions)
 {
-    std::lock_guard<std::mutex> lock(reactionsMutex);
-    installedReactions = std::move(newReactions);
+    Installed<SessionReactions>::set(std::move(newReactions));
 }
 
 bool RespModel::respHasError(ResponseBase response, int modelId)

@@ -1,31 +1,5 @@
 #include "ModelProvider.h"
 
-#include "AppDumpModel.h"
-#include "BehaviorModel.h"
-#include "FeedbackTokenModel.h"
-#include "FreePhysicalMemoryModel.h"
-#include "GameStateModel.h"
-#include "GameRegularModel.h"
-#include "HighSchoolVerifyModel.h"
-#include "JobModel.h"
-#include "K204Model.h"
-#include "MiscModel.h"
-#include "NotificationsModel.h"
-#include "UINotificationModel.h"
-#include "WindowMessageModel.h"
-#include "WsBizModel.h"
-#include "GlobalSignalModel.h"
-#include "MyGamesModel.h"
-#include "NetWorkCheckModel.h"
-#include "QuickModel.h"
-#include "RepositoryModel.h"
-#include "SettingsModel.h"
-#include "SqlModel.h"
-#include "T559Model.h"
-#include "UpgradeModel.h"
-#include "UserSessionModel.h"
-#include "VideoCardModel.h"
-
 #include <atomic>
 
 namespace {
@@ -92,71 +66,4 @@ void ModelProvider::clear()
     // Models that nobody else holds are destroyed here; their destructors may still ask the
     // registry, which answers with empty pointers.
     models.clear();
-}
-
-std::shared_ptr<Model> ModelProvider::createModelOfId(int id)
-{
-    switch (id) {
-    // Each model class adds its case here: case Xxx::kModelId: return std::make_shared<Xxx>();
-    case RepositoryModel::kModelId:
-        return std::make_shared<RepositoryModel>();
-    case UserSessionModel::kModelId:
-        return std::make_shared<UserSessionModel>();
-    case MyGamesModel::kModelId:
-        return std::make_shared<MyGamesModel>();
-    case SqlModel::kModelId:
-        return std::make_shared<SqlModel>();
-    case QuickModel::kModelId:
-        return std::make_shared<QuickModel>();
-    case MiscModel::kModelId:
-        return std::make_shared<MiscModel>();
-    case PrefetchModel::kModelId:
-        return std::make_shared<PrefetchModel>();
-    case VideoCardModel::kModelId:
-        return std::make_shared<VideoCardModel>();
-    case T559Model::kModelId:
-        return std::make_shared<T559Model>();
-    case NetWorkCheckModel::kModelId:
-        return std::make_shared<NetWorkCheckModel>();
-    case GlobalSignalModel::kModelId:
-        return std::make_shared<GlobalSignalModel>();
-    case SettingsModel::kModelId:
-        return std::make_shared<SettingsModel>();
-    case AppDumpModel::kModelId:
-        return std::make_shared<AppDumpModel>();
-    case GameRegularModel::kModelId:
-        return std::make_shared<GameRegularModel>();
-    case FeedbackTokenModel::kModelId:
-        return std::make_shared<FeedbackTokenModel>();
-    case BehaviorModel::kModelId:
-        return std::make_shared<BehaviorModel>();
-    case WsBizModel::kModelId:
-        return std::make_shared<WsBizModel>();
-    case JobModel::kModelId:
-        return std::make_shared<JobModel>();
-    case K204Model::kModelId:
-        return std::make_shared<K204Model>();
-    case K204PTRModel::kModelId:
-        return std::make_shared<K204PTRModel>();
-    case K204OctModel::kModelId:
-        return std::make_shared<K204OctModel>();
-    case K204TwoModel::kModelId:
-        return std::make_shared<K204TwoModel>();
-    case UINotificationModel::kModelId:
-        return std::make_shared<UINotificationModel>();
-    case WindowMessageModel::kModelId:
-        return std::make_shared<WindowMessageModel>();
-    case HighSchoolVerifyModel::kModelId:
-        return std::make_shared<HighSchoolVerifyModel>();
-    case FreePhysicalMemoryModel::kModelId:
-        return std::make_shared<FreePhysicalMemoryModel>();
-    case GameStateModel::kModelId:
-        return std::make_shared<GameStateModel>();
-    case UpgradeModel::kModelId:
-        return std::make_shared<UpgradeModel>();
-    case NotificationsModel::kModelId:
-        return std::make_shared<NotificationsModel>();
-    default:
-        return nullptr;
-    }
 }

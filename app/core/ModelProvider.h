@@ -13,11 +13,12 @@ class ModelProvider
 {
 public:
     // Makes the model of an id (constructed, not yet initialised), or null for an unknown id.
+    // The client's creation switch is installed by the application; tests pass their own.
     using Factory = std::function<std::shared_ptr<Model>(int id)>;
 
     // The registry reached by the typed getters is the most recently constructed one, until it
     // is destroyed. The client has exactly one, owned by its application object.
-    explicit ModelProvider(Factory factory = createModelOfId);
+    explicit ModelProvider(Factory factory);
     ~ModelProvider();
     ModelProvider(const ModelProvider &) = delete;
     ModelProvider &operator=(const ModelProvider &) = delete;
@@ -39,9 +40,6 @@ public:
         ModelProvider *provider = current();
         return provider ? std::dynamic_pointer_cast<T>(provider->getModel(T::kModelId)) : nullptr;
     }
-
-    // The creation switch of the client: one case per model class.
-    static std::shared_ptr<Model> createModelOfId(int id);
 
 private:
     static ModelProvider *current();

@@ -3,6 +3,7 @@
 #include "AppEnvironment.h"
 #include "AppInitialization.h"
 #include "B27Downloader.h"
+#include "ClientModels.h"
 #include "Directories.h"
 #include "FeedbackTokenModel.h"
 #include "File.h"
@@ -112,6 +113,7 @@ QByteArray decodeBase64Param(const QString &text)
 
 KivApplication::KivApplication(int &argc, char **argv)
     : QApplication(argc, argv)
+    , m_registry(createClientModel)
 {
     Q_INIT_RESOURCE(app);
     Q_INIT_RESOURCE(translations);

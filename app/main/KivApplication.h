@@ -8,6 +8,7 @@
 #pragma once
 
 #include "ModelProvider.h"
+#include "ModelSources.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -132,6 +133,8 @@ private:
     void showLoadingPage();
     void closeLoadingPage();
 
+    // The environment table and the web API exchange read the models while the registry lives.
+    ModelSources m_modelSources;
     ModelProvider m_registry;
     std::unique_ptr<QCefConfig> m_cefConfig;
     std::unique_ptr<QCefContext> m_cefContext;

@@ -1,12 +1,10 @@
 #include "CommonHeaders.h"
 
 #include "AppEnvironment.h"
+#include "Installed.h"
 #include "LauncherConfig.h"
-#include "ModelProvider.h"
-#include "RepositoryModel.h"
+#include "RequestContext.h"
 #include "SystemInfo.h"
-#include "UserSessionModel.h"
-#include "VideoCardModel.h"
 #include "utils.h"
 
 #include <QDateTime>
@@ -29,12 +27,11 @@ std::string listText(const QStringList &texts)
 nlohmann::json getCommonHeaders(bool bearer)
 {
     AppEnvironment &environment = AppEnvironment::instance();
-    const auto repository = ModelProvider::getModel<RepositoryModel>();
-    const auto videoCards = ModelProvider::getModel<VideoCardModel>();
+    const auto context = Installed<RequestContext>::current();
 
     nlohmann::json headers = nlohmann::json::object();
     headers["cv"] = Util::clientVersionTag().toStdString();
-    headers["channel"] = repository ? repository->channel() : std::string("platform");
+    headers["channel"] = context->channel();
     headers["timestamp"] = std::to_string(QDateTime::currentSecsSinceEpoch());
     headers["region"] = environment.region();
     headers["locale"] = environment.locale();
@@ -42,16 +39,16 @@ nlohmann::json getCommonHeaders(bool bearer)
     headers["os-ver"] = Util::getOsVersion().toStdString();
     headers["vsk-mac"] = getMacAddressText();
     headers["is-preview"] = environment.clientWebHost();
-    const QStringList gpus = videoCards ? videoCards->displayDevices() : QStringList();
+    const QStringList gpus = context->displayDevices();
     if (!gpus.isEmpty())
         headers["gpus"] = listText(gpus);
-    const QStringList drivers = videoCards ? videoCards->gpuDriverVersions() : QStringList();
+    const QStringList drivers = context->gpuDriverVersions();
     if (!drivers.isEmpty())
         headers["gpu-drivers"] = listText(drivers);
     headers["cpu"] = Util::cpuBrand().toStdString();
     headers["memorysize"] = std::to_string(Util::getTotalMemoryGB());
     headers["is-laptop"] = Util::hasBattery() ? "1" : "0";
-    if (repository && repository->channelInnerUsage())
+    if (context->channelInnerUsage())
         headers["inner-usage"] = "1";
 
     try {
@@ -61,9 +58,7 @@ nlohmann::json getCommonHeaders(bool bearer)
     }
 
     headers["Cookie"] = environment.sessionCookie();
-    if (bearer) {
-        const auto session = ModelProvider::getModel<UserSessionModel>();
-        headers["Authorization"] = "Bearer " + (session ? session->getToken() : std::string());
-    }
+    if (bearer)
+        headers["Authorization"] = "Bearer " + context->sessionToken();
     return headers;
 }

@@ -1,11 +1,11 @@
 // Sign-in and account calls, and the QR-code sign-in of the account SDK service.
+#include "Installed.h"
 #include "LogicRequestSend.h"
 #include "LogicRequestTexts.h"
-#include "ModelProvider.h"
 #include "ReplyParsing.h"
+#include "RequestContext.h"
 #include "Runner.h"
 #include "UserResp.h"
-#include "UserSessionModel.h"
 
 #include <spdlog/spdlog.h>
 
@@ -138,11 +138,10 @@ void LogicRequest::getTokenFpGen(Callback<TokenResp> callback)
 
 void LogicRequest::getFeedbackToken(Callback<FeedbackTokenResp> callback)
 {
-    const auto session = ModelProvider::getModel<UserSessionModel>();
-    const bool signedIn = session && session->isLogin();
     sendQuery(Sender::Api, kMethodGet,
-              signedIn ? "/app/v1/feedback/token" : "/app/v1/feedback/guest_token", {},
-              std::move(callback));
+              Installed<RequestContext>::current()->isSignedIn() ? "/app/v1/feedback/token"
+                                                                 : "/app/v1/feedback/guest_token",
+              {}, std::move(callback));
 }
 
 void LogicRequest::postClientVarskEncryptData(std::string clientIp,

@@ -1,8 +1,10 @@
 #include "ServiceSettings.h"
 
 #include "Locations.h"
+#include "ProcFiles.h"
 #include "SettingsStore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -15,6 +17,20 @@
 
 namespace ServiceSettings {
 namespace {
+
+const QString kDataFileName = QStringLiteral("environments.json");
+
+// The shipped data file: beside the program (a build tree), else in ../share/zorvagames/ (an
+// installed tree); the first place when neither holds it, so that the error names it.
+QString shippedDataFilePath()
+{
+    const QDir programFolder
+        = QFileInfo(platform::procfs::readLink(QStringLiteral("/proc/self/exe"))).dir();
+    const QString beside = programFolder.filePath(kDataFileName);
+    const QString installed = QDir::cleanPath(
+        programFolder.filePath(QStringLiteral("../share/zorvagames/") + kDataFileName));
+    return !QFileInfo::exists(beside) && QFileInfo::exists(installed) ? installed : beside;
+}
 
 QJsonObject readDataFile()
 {
@@ -55,8 +71,8 @@ std::unique_ptr<settings::SettingsStore> openStore()
 
 QString dataFilePath()
 {
-    const QString userCopy = platform::userConfigRoot() + QStringLiteral("/environments.json");
-    return QFileInfo::exists(userCopy) ? userCopy : QStringLiteral(ZG_SHIPPED_SETTINGS_FILE);
+    const QString userCopy = platform::userConfigRoot() + QLatin1Char('/') + kDataFileName;
+    return QFileInfo::exists(userCopy) ? userCopy : shippedDataFilePath();
 }
 
 const QJsonObject &dataFile()

@@ -6,8 +6,9 @@
 // ($XDG_CONFIG_HOME/ZorvaGames/ZorvaGamesInstaller.ini, opened by name, so every program of the
 // platform sees the same values) when the store holds the key; otherwise from the "settings" object
 // of the platform's data file, which carries the shipped defaults. The data file is the user's copy
-// $XDG_CONFIG_HOME/ZorvaGames/environments.json when it exists, else the shipped
-// share/environments.json; it is read once per process. In texts of the data file,
+// $XDG_CONFIG_HOME/ZorvaGames/environments.json when it exists, else the shipped one: beside the
+// program (the build tree puts a copy there), else in ../share/zorvagames/ from the program's
+// folder (an installed tree). It is read once per process. In texts of the data file,
 // "${XDG_DATA_HOME}" stands for the user's data folder. Values are secrets: never log them.
 #pragma once
 

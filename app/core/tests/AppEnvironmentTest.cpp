@@ -1,17 +1,14 @@
 #include "AppEnvironmentImpl.h"
 
-#include "ModelProvider.h"
-#include "MyGamesModel.h"
-#include "Registry.h"
-#include "RepositoryModel.h"
-#include "UserSessionModel.h"
+#include "EnvironmentSources.h"
+#include "Installed.h"
+#include "SystemInfo.h"
 
 #include "QtPrinters.h"
 #include "Sandbox.h"
 
 #include <QDir>
 #include <QJsonDocument>
-#include <QSettings>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -21,14 +18,19 @@
 
 namespace {
 
-// A game library that knows the R418 title's patch checksum path.
-class PatchPathGames : public MyGamesModel
+// What the models would answer; the R418 title (36) may have a patch checksum path.
+class FakeSources : public EnvironmentSources
 {
 public:
-    QString getPatchMd5FilePath(int gameId) const override
-    {
-        return gameId == 36 ? patchPath : QString();
-    }
+    std::string debugWebViewDomain() override { return debugHost; }
+    QString language() override { return QStringLiteral("zh_Hans"); }
+    QString machineGuid() override { return guid; }
+    std::string sessionToken() override { return token; }
+    QString patchMd5FilePath(int gameId) override { return gameId == 36 ? patchPath : QString(); }
+
+    std::string debugHost;
+    QString guid;
+    std::string token;
     QString patchPath;
 };
 
@@ -58,23 +60,10 @@ EnvironmentTable tableWithHosts()
 class AppEnvironmentTest : public SandboxTest
 {
 protected:
-    AppEnvironmentTest()
-    {
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path("config"));
-    }
-    ~AppEnvironmentTest() override { registry.clear(); }
+    AppEnvironmentTest() { Installed<EnvironmentSources>::set(sources); }
+    ~AppEnvironmentTest() override { Installed<EnvironmentSources>::set(nullptr); }
 
-    std::shared_ptr<RepositoryModel> repository()
-    {
-        return ModelProvider::getModel<RepositoryModel>();
-    }
-
-    std::shared_ptr<PatchPathGames> games = std::make_shared<PatchPathGames>();
-    ModelProvider registry{[this](int id) -> std::shared_ptr<Model> {
-        if (id == MyGamesModel::kModelId)
-            return games;
-        return ModelProvider::createModelOfId(id);
-    }};
+    std::shared_ptr<FakeSources> sources = std::make_shared<FakeSources>();
     AppEnvironmentImpl environment{tableWithHosts(), path("config/ZorvaGames")};
 };
 
@@ -189,11 +178,7 @@ TEST_F(AppEnvironmentTest, GettersOfBothEnvironments)
 
 TEST_F(AppEnvironmentTest, WebHostIsBuiltOnceFromTheDebugSetting)
 {
-    repository()->uninit();
-    {
-        QSettings store(path("config/ZorvaGames/ZorvaGamesInstaller.ini"), QSettings::IniFormat);
-        store.setValue("setting/DebugWebViewDomain", "debug.example:8443");
-    }
+    sources->debugHost = "debug.example:8443";
     std::vector<std::string> seen(8);
     std::vector<std::thread> threads;
     for (auto &result : seen)
@@ -203,33 +188,36 @@ TEST_F(AppEnvironmentTest, WebHostIsBuiltOnceFromTheDebugSetting)
     for (const auto &result : seen)
         EXPECT_EQ(result, "https://debug.example:8443");
 
-    {
-        QSettings store(path("config/ZorvaGames/ZorvaGamesInstaller.ini"), QSettings::IniFormat);
-        store.setValue("setting/DebugWebViewDomain", "other.example");
-    }
-    EXPECT_EQ(repository()->debugWebViewDomain(), "other.example");
+    sources->debugHost = "other.example";
     EXPECT_EQ(environment.purchasePageUrl(), "https://debug.example:8443/vsk/purchase");
     EXPECT_EQ(environment.exchangeUrl("c"), "https://debug.example:8443/web/exchange?exchangeCode=c"
                                             "&redirectUrl=https://debug.example:8443/my/account");
     EXPECT_EQ(environment.clientWebHost(), "1");
 }
 
-TEST_F(AppEnvironmentTest, SessionDeviceAndPatchListFromTheModels)
+TEST_F(AppEnvironmentTest, SessionDeviceAndPatchListFromTheSources)
 {
-    UserInfo user;
-    user.token = "tok";
-    user.userId = "1";
-    repository()->setTokenInfo(user);
-    ModelProvider::getModel<UserSessionModel>()->loadSession();
+    sources->token = "tok";
     EXPECT_EQ(environment.sessionCookie(), "sid=tok");
 
-    platform::RegistryKey(platform::RegistryHive::LocalMachine, "SOFTWARE\\ZorvaGamesGuid\\setting")
-        .setString("guid", "GUID-1");
+    EXPECT_EQ(environment.deviceId(), Util::macAddress().toStdString()) << "no GUID";
+    sources->guid = "GUID-1";
     EXPECT_EQ(environment.deviceId(), "GUID-1");
 
     // A stored patch path names the file; the address keeps its scheme.
-    games->patchPath = "a/b/c.txt";
+    sources->patchPath = "a/b/c.txt";
     EXPECT_EQ(environment.r418PatchListUrl(), "https://r418Update.live/pl/c.txt");
+}
+
+TEST(AppEnvironmentWithoutSources, AnswersAsAClientWithoutModels)
+{
+    AppEnvironmentImpl environment{tableWithHosts(), QString()};
+    EXPECT_EQ(environment.sessionCookie(), "sid=");
+    EXPECT_EQ(environment.locale(), "");
+    EXPECT_EQ(environment.deviceId(), Util::macAddress().toStdString());
+    EXPECT_EQ(environment.webBaseUrl(), "https://webPages.live");
+    EXPECT_EQ(environment.r418PatchListUrl(),
+              "https://r418Update.live/pl/w61904_patchmd5_windows_normal.txt");
 }
 
 TEST_F(AppEnvironmentTest, BrokenTablesAreNamed)

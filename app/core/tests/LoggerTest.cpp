@@ -58,7 +58,8 @@ TEST_F(LoggerTest, WarningIsInTheFileAtOnceInTheDesignedFormat)
 TEST_F(LoggerTest, DebugIsDroppedAndLastLineIsWrittenAtShutdown)
 {
     initSpdLog();
-    SPDLOG_DEBUG("[test] not wanted");
+    // A runtime call: the compile-time macro would drop the line before the level is checked.
+    spdlog::debug("[test] not wanted");
     SPDLOG_INFO("[test] wanted");
     unInitSpdLog();
 

@@ -1,5 +1,6 @@
 // The main view manager and the native event filter, with window messages from the bus peer.
 #include "BusPeer.h"
+#include "ClientModels.h"
 #include "FreePhysicalMemoryModel.h"
 #include "GameRegularModel.h"
 #include "GlobalSignalModel.h"
@@ -63,7 +64,7 @@ protected:
 
     static std::shared_ptr<Model> factory(int id, const std::shared_ptr<FakeGameRegular> &regular)
     {
-        return id == GameRegularModel::kModelId ? regular : ModelProvider::createModelOfId(id);
+        return id == GameRegularModel::kModelId ? regular : createClientModel(id);
     }
 
     MainWindow *createMainWindow()

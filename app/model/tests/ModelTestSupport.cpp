@@ -1,7 +1,8 @@
 #include "ModelTestSupport.h"
 
-#include <QFile>
+#include "AppModels.h"
 
+#include <QFile>
 
 bool FakeMyGames::supportMultiPkg(int gameId) const
 {
@@ -84,7 +85,7 @@ void ModelTest::restart()
             return games;
         if (id == T559Model::kModelId && !realT559)
             return t559;
-        return ModelProvider::createModelOfId(id);
+        return createAppModel(id);
     });
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ModelProvider.h"
+#include "ModelSources.h"
 #include "MyGamesModel.h"
 #include "RepositoryModel.h"
 #include "T559Model.h"
@@ -74,5 +75,6 @@ protected:
     bool realT559 = false;
     std::shared_ptr<FakeMyGames> games = std::make_shared<FakeMyGames>();
     std::shared_ptr<FakeT559> t559 = std::make_shared<FakeT559>();
+    ModelSources sources;
     std::unique_ptr<ModelProvider> registry;
 };

@@ -1,5 +1,6 @@
 #include "LogicRequestFixture.h"
 
+#include "AppModels.h"
 #include "RepositoryModel.h"
 #include "ServiceSettings.h"
 #include "UserResp.h"
@@ -26,7 +27,7 @@ void LogicRequestTest::SetUp()
     ServiceSettings::setValue(QStringLiteral("service/driftwing/host"),
                               QStringLiteral("127.0.0.1:%1").arg(server.httpPort()));
     ASSERT_TRUE(HTTP::globalInit());
-    provider = std::make_unique<ModelProvider>();
+    provider = std::make_unique<ModelProvider>(createAppModel);
 }
 
 void LogicRequestTest::TearDown()

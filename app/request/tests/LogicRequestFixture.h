@@ -5,6 +5,7 @@
 #include "DevServer.h"
 #include "LogicRequest.h"
 #include "ModelProvider.h"
+#include "ModelSources.h"
 
 #include <QEventLoop>
 
@@ -70,6 +71,7 @@ protected:
     static std::map<std::string, std::string> decodeQuery(const QByteArray &query);
 
     DevServer server;
+    ModelSources sources;
     std::unique_ptr<ModelProvider> provider;
 
 private:

@@ -1,9 +1,11 @@
 // The web API exchange against the local platform server: headers, bodies, queries, outcomes,
 // log lines and the completion on the GUI thread.
+#include "AppModels.h"
 #include "DevServer.h"
 #include "LogCapture.h"
 #include "MakeRequest.h"
 #include "ModelProvider.h"
+#include "ModelSources.h"
 #include "QtPrinters.h"
 #include "RepositoryModel.h"
 #include "RequestHelpers.h"
@@ -107,7 +109,7 @@ protected:
         provider = std::make_unique<ModelProvider>([graphics](int id) -> std::shared_ptr<Model> {
             if (id == VideoCardModel::kModelId)
                 return std::make_shared<VideoCardModel>(graphics);
-            return ModelProvider::createModelOfId(id);
+            return createAppModel(id);
         });
     }
 
@@ -154,6 +156,7 @@ protected:
     }
 
     DevServer server;
+    ModelSources sources;
     std::unique_ptr<ModelProvider> provider;
 };
 

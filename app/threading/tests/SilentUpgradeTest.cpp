@@ -3,10 +3,10 @@
 #include "MetaTypes.h"
 #include "MiscModel.h"
 #include "RepositoryModel.h"
-#include "ServerModelTest.h"
 #include "SilentUpgrade.h"
 #include "UpgradeManager.h"
 #include "UpgradeModel.h"
+#include "WorkerModelTest.h"
 #include "utils.h"
 
 #include <QDir>
@@ -25,12 +25,12 @@ const QString kRunning = QStringLiteral("1.18.40.14");
 const QString kLatest = QStringLiteral("1.18.41.0");
 const QString kHook = QStringLiteral("ZorvaGamesPostUpdate");
 
-class SilentUpgradeTest : public ServerModelTest
+class SilentUpgradeTest : public WorkerModelTest
 {
 protected:
     void SetUp() override
     {
-        ServerModelTest::SetUp();
+        WorkerModelTest::SetUp();
         registerMetaTypes();
         root = path(QStringLiteral("root"));
         QDir().mkpath(root + QLatin1Char('/') + kRunning);

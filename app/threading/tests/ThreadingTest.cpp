@@ -7,11 +7,11 @@
 #include "MiscModel.h"
 #include "ModelSessionReactions.h"
 #include "MyGamesModel.h"
-#include "ServerModelTest.h"
 #include "SqlModel.h"
 #include "ThreadEntry.h"
 #include "UpgradeModel.h"
 #include "UserSessionModel.h"
+#include "WorkerModelTest.h"
 
 #include <QSignalSpy>
 #include <QThread>
@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <future>
 #include <thread>
 
@@ -72,12 +73,12 @@ public:
     ThreadEntry *entry = nullptr;
 };
 
-class WorkerTest : public ServerModelTest
+class WorkerTest : public WorkerModelTest
 {
 protected:
     void SetUp() override
     {
-        ServerModelTest::SetUp();
+        WorkerModelTest::SetUp();
         registerMetaTypes();
         RespModel::setSessionReactions(std::make_shared<ModelSessionReactions>());
         // The models live on the GUI thread: made here before the managers ask for them.
@@ -92,7 +93,7 @@ protected:
     {
         worker->stop();
         RespModel::setSessionReactions(nullptr);
-        ServerModelTest::TearDown();
+        WorkerModelTest::TearDown();
     }
 
     // Lets every queued step of a request run: the manager's slot, the exchange, the completion.
@@ -309,35 +310,44 @@ TEST_F(WorkerTest, BriefFetchNamesTheStartGameAndForcesWhileDowngraded)
     EXPECT_TRUE(query.contains("force=1") && query.contains("focus_app_id=79")) << query.toStdString();
 }
 
-TEST(UpgradeModelTest, UninitWaitsForARunningJobAndASecondUninitReturnsAtOnce)
+// Uninit sets the process-wide exiting flag for good: checked in a process of its own, so that
+// the tests after it run in a process that is not exiting.
+TEST(UpgradeModelDeathTest, UninitWaitsForARunningJobAndASecondUninitReturnsAtOnce)
 {
-    UpgradeModel model;
-    std::promise<void> latch;
-    std::shared_future<void> released = latch.get_future().share();
-    std::atomic<bool> jobEnded{false};
-    std::promise<void> started;
-    ASSERT_TRUE(model.startJob([&, released] {
-        started.set_value();
-        released.wait();
-        jobEnded = true;
-    }));
-    started.get_future().wait();
-    EXPECT_FALSE(model.startJob([] {})) << "one job at a time";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto uninitWaitsForTheJob = [] {
+        UpgradeModel model;
+        std::promise<void> latch;
+        std::shared_future<void> released = latch.get_future().share();
+        std::atomic<bool> jobEnded{false};
+        std::promise<void> started;
+        EXPECT_TRUE(model.startJob([&, released] {
+            started.set_value();
+            released.wait();
+            jobEnded = true;
+        }));
+        started.get_future().wait();
+        EXPECT_FALSE(model.startJob([] {})) << "one job at a time";
 
-    std::atomic<bool> uninitReturned{false};
-    std::thread closing([&] {
-        model.uninit();
-        uninitReturned = true;
-    });
-    latch.set_value();
-    closing.join();
-    EXPECT_TRUE(jobEnded) << "uninit returned before the job ended";
-    EXPECT_TRUE(uninitReturned);
-    EXPECT_TRUE(UpgradeModel::isExiting());
-    EXPECT_FALSE(model.isRunning());
+        std::atomic<bool> uninitReturned{false};
+        std::thread closing([&] {
+            model.uninit();
+            uninitReturned = true;
+        });
+        latch.set_value();
+        closing.join();
+        EXPECT_TRUE(jobEnded) << "uninit returned before the job ended";
+        EXPECT_TRUE(uninitReturned);
+        EXPECT_TRUE(UpgradeModel::isExiting());
+        EXPECT_FALSE(model.isRunning());
 
-    model.uninit(); // nothing left: returns at once
-    EXPECT_FALSE(model.startJob([] {})) << "no job after the process began to exit";
+        model.uninit(); // nothing left: returns at once
+        EXPECT_FALSE(model.startJob([] {})) << "no job after the process began to exit";
+        std::exit(::testing::Test::HasFailure() ? 1 : 0);
+    };
+    EXPECT_FALSE(UpgradeModel::isExiting());
+    EXPECT_EXIT(uninitWaitsForTheJob(), ::testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(UpgradeModel::isExiting()) << "the flag stayed in the child process";
 }
 
 class Receiver : public QObject

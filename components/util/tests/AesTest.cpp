@@ -2,6 +2,7 @@
 #include "AesDecode.h"
 #include "AesEncode.h"
 #include "LogCapture.h"
+#include "SandboxHome.h"
 #include "ServiceSettings.h"
 
 #include <QProcess>
@@ -51,7 +52,12 @@ std::string failureOf(Run run)
     return {};
 }
 
-TEST(Aes, KeysAreBuiltFromVersionIdAndFillerAndMatchOpenssl)
+// Each case has its own settings store: one changes the IV setting.
+class Aes : public SandboxHomeTest
+{
+};
+
+TEST_F(Aes, KeysAreBuiltFromVersionIdAndFillerAndMatchOpenssl)
 {
     ASSERT_EQ(filler().size(), 31u);
     struct Case
@@ -80,7 +86,7 @@ TEST(Aes, KeysAreBuiltFromVersionIdAndFillerAndMatchOpenssl)
     }
 }
 
-TEST(Aes, AnotherGamesKeyFailsAtTheFinalStep)
+TEST_F(Aes, AnotherGamesKeyFailsAtTheFinalStep)
 {
     AesEncode::buildKey(12, true);
     const std::string ciphertext = AesEncode::encrypt("https://cdn.example.test/12/a.pak");
@@ -94,7 +100,7 @@ TEST(Aes, AnotherGamesKeyFailsAtTheFinalStep)
     EXPECT_EQ(log.count("Failed to finalize decryption"), 1);
 }
 
-TEST(Aes, LengthsAreChecked)
+TEST_F(Aes, LengthsAreChecked)
 {
     AesDecode::buildKey(1);
     const std::string twentyBytes = QByteArray(20, 'a').toBase64().toStdString();
@@ -109,7 +115,7 @@ TEST(Aes, LengthsAreChecked)
     EXPECT_EQ(AesDecode::decrypt(AesEncode::encrypt("")), "");
 }
 
-TEST(Aes, KeyAndIvMustBeBuiltAndSet)
+TEST_F(Aes, KeyAndIvMustBeBuiltAndSet)
 {
     std::string decryptFailure;
     std::string encryptFailure;
@@ -130,7 +136,7 @@ TEST(Aes, KeyAndIvMustBeBuiltAndSet)
     EXPECT_EQ(log.count("Invalid IV length"), 2);
 }
 
-TEST(Aes, EachThreadDecryptsWithItsOwnGamesKey)
+TEST_F(Aes, EachThreadDecryptsWithItsOwnGamesKey)
 {
     const auto encryptedFor = [](int32_t gameId, const std::string &plain) {
         AesEncode::buildKey(gameId, true);

@@ -1,11 +1,11 @@
 #include "File.h"
 
 #include "AppIdentity.h"
+#include "ProbeCopy.h"
 #include "QtPrinters.h"
 #include "Runner.h"
-#include "Sandbox.h"
+#include "SandboxHome.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -22,47 +22,21 @@ namespace {
 
 using namespace Util::File;
 
-// Points the home, the XDG folders and the machine root at the sandbox, so that every test sees
-// fresh folders even when the whole binary runs in one process.
-class FileTest : public SandboxTest
+class FileTest : public SandboxHomeTest
 {
 protected:
     void SetUp() override
     {
+        SandboxHomeTest::SetUp();
         platform::setApplicationNames();
-        const std::pair<const char *, QString> folders[] = {
-            {"HOME", path("home")},
-            {"XDG_CONFIG_HOME", path("config")},
-            {"XDG_DATA_HOME", path("data")},
-            {"ZORVA_MACHINE_ROOT", path("machine")},
-        };
-        for (const auto &[name, folder] : folders) {
-            m_saved.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
-            qputenv(name, folder.toUtf8());
-        }
     }
-
     void TearDown() override
     {
         QThreadPool::globalInstance()->waitForDone();
-        for (const Saved &saved : m_saved) {
-            if (saved.wasSet)
-                qputenv(saved.name, saved.value);
-            else
-                qunsetenv(saved.name);
-        }
+        SandboxHomeTest::TearDown();
     }
 
     QString base() const { return path("data/ZorvaGames/ZorvaGamesInstaller"); }
-
-private:
-    struct Saved
-    {
-        const char *name;
-        bool wasSet;
-        QByteArray value;
-    };
-    std::vector<Saved> m_saved;
 };
 
 // Makes `folder` the working folder for the lifetime of the object.
@@ -329,19 +303,22 @@ TEST_F(FileTest, DeferredRemovalOfNothing)
 
 TEST_F(FileTest, QtRenderMarkerLiesAboveTheProgramsFolder)
 {
-    const QString marker
-        = QFileInfo(QCoreApplication::applicationDirPath()).dir().filePath("QtRender.txt");
-    ASSERT_FALSE(QFileInfo::exists(marker)) << "left over from an earlier run";
-    EXPECT_FALSE(qtRenderFileExists());
-    EXPECT_FALSE(removeQtRenderFile());
+    // The marker belongs to the program's folder: a copy of the probe program in the sandbox.
+    const QString program = copyProbe(path("programs/bin/testprobe"));
+    const auto qtRender = [&program](const char *action) {
+        return probeOutput(program, {"qt-render", action}).value(0);
+    };
+    const QString marker = path("programs/QtRender.txt");
+    EXPECT_EQ(qtRender("exists"), "false");
+    EXPECT_EQ(qtRender("remove"), "false");
 
-    createQtRenderFile();
+    EXPECT_EQ(qtRender("create"), "true");
     EXPECT_TRUE(QFileInfo(marker).isFile());
-    EXPECT_TRUE(qtRenderFileExists());
+    EXPECT_EQ(qtRender("exists"), "true");
 
-    EXPECT_TRUE(removeQtRenderFile());
+    EXPECT_EQ(qtRender("remove"), "true");
     EXPECT_FALSE(QFileInfo::exists(marker));
-    EXPECT_FALSE(qtRenderFileExists());
+    EXPECT_EQ(qtRender("exists"), "false");
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "File.h"
 #include "QtPrinters.h"
-#include "Sandbox.h"
+#include "SandboxHome.h"
 #include "TestLog.h"
 
 #include <QDir>
@@ -21,7 +21,8 @@ QByteArray contentOf(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-class ShortcutTest : public SandboxTest
+// Each case has its own desktop and programs folders.
+class ShortcutTest : public SandboxHomeTest
 {
 protected:
     QString desktop() const { return Util::File::specialFolderPath(0); }

@@ -5,7 +5,7 @@
 #include "File.h"
 #include "QtPrinters.h"
 #include "Registry.h"
-#include "Sandbox.h"
+#include "SandboxHome.h"
 #include "SettingsStore.h"
 #include "ShellLayer.h"
 #include "TestLog.h"
@@ -42,7 +42,8 @@ void storeUpgradeValue(const QString &name, const QString &value)
     store.sync();
 }
 
-class RegToolTest : public SandboxTest
+// Each case has its own registry and settings store.
+class RegToolTest : public SandboxHomeTest
 {
 };
 
@@ -108,11 +109,20 @@ TEST_F(RegToolTest, InstallerVersionsAreWhatTheSettingsStoreWrote)
     EXPECT_EQ(RegTool::getInstallerPreviousVersion(), QStringLiteral("1.18.40.14"));
 }
 
-class StartUpgradeTest : public SandboxTest
+// Each case has its own registry, settings store and update folder.
+class StartUpgradeTest : public SandboxHomeTest
 {
 protected:
-    void SetUp() override { platform::setApplicationNames(); }
-    void TearDown() override { platform::ShellLayer::setInstance(nullptr); }
+    void SetUp() override
+    {
+        SandboxHomeTest::SetUp();
+        platform::setApplicationNames();
+    }
+    void TearDown() override
+    {
+        platform::ShellLayer::setInstance(nullptr);
+        SandboxHomeTest::TearDown();
+    }
 
     QString updateFolder() const { return Util::File::writeLocation(Util::File::kUpdate); }
 

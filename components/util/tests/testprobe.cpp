@@ -7,10 +7,16 @@
 //   testprobe kill-own-name   ends every other process of its own file name, prints "survived"
 //   testprobe upgrade <5 values>
 //                             starts the prepared self-updater with the five values
+//   testprobe setting <key>   prints "file=" the settings data file in use and "value=" the
+//                             value of <key>, after what the lookup logged
+//   testprobe qt-render create|exists|remove
+//                             acts on the rendering marker above its own folder, prints the result
 //   ZorvaGamesUpdate ...      (a copy under the updater's name) writes its arguments and working
 //                             folder as JSON to the file named by $ZG_RECORD_FILE
 #include "AppIdentity.h"
+#include "File.h"
 #include "ProcessUtil.h"
+#include "ServiceSettings.h"
 #include "StartUpgradeManager.h"
 
 #include <QCoreApplication>
@@ -56,6 +62,29 @@ int main(int argc, char **argv)
         platform::setApplicationNames();
         StartUpgradeManager::startUpgradeApp(argv[2], argv[3], argv[4], argv[5], argv[6]);
         return 3; // it returned: the updater did not start
+    }
+    if (std::strcmp(mode, "setting") == 0 && argc == 3) {
+        const QString file = ServiceSettings::dataFilePath();
+        const QString value = ServiceSettings::text(QString::fromLocal8Bit(argv[2]));
+        std::printf("file=%s\nvalue=%s\n", qPrintable(file), qPrintable(value));
+        return 0;
+    }
+    if (std::strcmp(mode, "qt-render") == 0 && argc == 3) {
+        QCoreApplication app(argc, argv);
+        const QByteArray action = argv[2];
+        bool result = false;
+        if (action == "create") {
+            Util::File::createQtRenderFile();
+            result = true;
+        } else if (action == "exists") {
+            result = Util::File::qtRenderFileExists();
+        } else if (action == "remove") {
+            result = Util::File::removeQtRenderFile();
+        } else {
+            return 2;
+        }
+        std::puts(result ? "true" : "false");
+        return 0;
     }
     if (std::strcmp(mode, "kill-own-name") == 0) {
         const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();

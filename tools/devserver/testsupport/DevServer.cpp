@@ -21,6 +21,21 @@ QByteArray fromBase64(const QJsonValue &value)
     return QByteArray::fromBase64(value.toString().toLatin1());
 }
 
+// The ports of the first server of this process, and whether a server listens on them now.
+struct ProcessPorts
+{
+    int https = 0;
+    int pinned = 0;
+    int http = 0;
+    bool held = false;
+};
+
+ProcessPorts &processPorts()
+{
+    static ProcessPorts ports;
+    return ports;
+}
+
 } // namespace
 
 QByteArray DevServer::Request::header(const QByteArray &name) const
@@ -57,14 +72,16 @@ DevServer::DevServer()
 
 DevServer::~DevServer()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.closeWriteChannel();
-    if (!m_process.waitForFinished(kAnswerTimeoutMs)) {
-        ADD_FAILURE() << "the devserver did not exit at the end of its input";
-        m_process.kill();
-        m_process.waitForFinished();
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(kAnswerTimeoutMs)) {
+            ADD_FAILURE() << "the devserver did not exit at the end of its input";
+            m_process.kill();
+            m_process.waitForFinished();
+        }
     }
+    if (m_holdsProcessPorts)
+        processPorts().held = false;
 }
 
 QString DevServer::stateDir() const
@@ -74,17 +91,36 @@ QString DevServer::stateDir() const
 
 bool DevServer::start(const QStringList &extraArguments)
 {
+    ProcessPorts &ports = processPorts();
+    const bool reuse = ports.https != 0 && !ports.held;
+    if (!(reuse && launch(extraArguments, ports.https, ports.pinned, ports.http))
+        && !launch(extraArguments, 0, 0, 0))
+        return false;
+    if (ports.https == 0)
+        ports = {m_httpsPort, m_pinnedPort, m_httpPort, false};
+    m_holdsProcessPorts = !ports.held && m_httpsPort == ports.https;
+    ports.held = ports.held || m_holdsProcessPorts;
+    return true;
+}
+
+bool DevServer::launch(const QStringList &extraArguments, int httpsPort, int pinnedPort,
+                       int httpPort)
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
     QStringList arguments{QStringLiteral(ZG_DEVSERVER_SCRIPT),
                           QStringLiteral("--settings"),
                           ServiceSettings::dataFilePath(),
                           QStringLiteral("--state-dir"),
                           stateDir(),
                           QStringLiteral("--https-port"),
-                          QStringLiteral("0"),
+                          QString::number(httpsPort),
                           QStringLiteral("--pinned-port"),
-                          QStringLiteral("0"),
+                          QString::number(pinnedPort),
                           QStringLiteral("--http-port"),
-                          QStringLiteral("0")};
+                          QString::number(httpPort)};
     m_process.start(QStringLiteral("/usr/bin/python3"), arguments + extraArguments);
     if (!m_process.waitForStarted()) {
         m_error = QStringLiteral("cannot start the devserver: ") + m_process.errorString();

@@ -127,7 +127,8 @@ public:
     DevServer &operator=(const DevServer &) = delete;
 
     // Starts the server and reads its ready line. False, with an error text, when it does not
-    // come up in time.
+    // come up in time. The programs under test read the service hosts once per process, so every
+    // server of one test process listens on the ports of the first one while no other holds them.
     bool start(const QStringList &extraArguments = {});
     QString errorString() const { return m_error; }
     // Starts the server with only these roles and writes the service settings (below): what the
@@ -196,6 +197,7 @@ public:
     void resetServiceSwitches();
 
 private:
+    bool launch(const QStringList &extraArguments, int httpsPort, int pinnedPort, int httpPort);
     void writeEnvironmentHosts(const QString &host) const;
     void cdnFault(const QString &object, QJsonObject fault, int times);
 
@@ -206,4 +208,5 @@ private:
     int m_httpsPort = 0;
     int m_pinnedPort = 0;
     int m_httpPort = 0;
+    bool m_holdsProcessPorts = false;
 };

@@ -1,4 +1,5 @@
 #include "LoadingPage.h"
+#include "AppModels.h"
 #include "LoadingPageViewModel.h"
 #include "MiscModel.h"
 #include "ModelProvider.h"
@@ -47,7 +48,7 @@ protected:
             kTimeoutMs);
     }
 
-    ModelProvider registry;
+    ModelProvider registry{createAppModel};
     std::shared_ptr<MiscModel> misc = ModelProvider::getModel<MiscModel>();
     QSignalSpy checks{misc.get(), &MiscModel::sigCheckForceUpgrade};
     QSignalSpy timeouts{misc.get(), &MiscModel::sigLoadingTimeout};

@@ -13,7 +13,7 @@ void ServerModelTest::SetUp()
     ASSERT_TRUE(server.start()) << server.errorString().toStdString();
     server.writeServiceSettings();
     ASSERT_TRUE(HTTP::globalInit());
-    registry = std::make_unique<ModelProvider>();
+    registry = std::make_unique<ModelProvider>(factory);
 }
 
 void ServerModelTest::TearDown()

@@ -2,9 +2,11 @@
 // and registry per test.
 #pragma once
 
+#include "AppModels.h"
 #include "DevServer.h"
 #include "LogCapture.h"
 #include "ModelProvider.h"
+#include "ModelSources.h"
 
 #include "QtPrinters.h"
 #include "Sandbox.h"
@@ -27,5 +29,8 @@ protected:
     static DevServer::Reply apiReply(int code, const QByteArray &data = {});
 
     DevServer server;
+    // What the registry creates; a fixture of a layer above the models sets it in its constructor.
+    ModelProvider::Factory factory = createAppModel;
+    ModelSources sources;
     std::unique_ptr<ModelProvider> registry;
 };

@@ -163,3 +163,30 @@ TEST_F(DevServerTest, ServiceSwitchesShapeTheDistributionReply)
 }
 
 } // namespace
+
+// The programs under test read the service hosts once per process: a later server of the same
+// process listens where the first one did, unless that one still runs.
+TEST(DevServerPorts, ALaterServerOfTheProcessTakesTheFirstOnesPorts)
+{
+    const auto portsOf = [](const DevServer &server) {
+        return std::vector<int>{server.httpsPort(), server.pinnedPort(), server.httpPort()};
+    };
+    std::vector<int> first;
+    {
+        DevServer server;
+        ASSERT_TRUE(server.start()) << server.errorString().toStdString();
+        first = portsOf(server);
+        DevServer meanwhile;
+        ASSERT_TRUE(meanwhile.start()) << meanwhile.errorString().toStdString();
+        EXPECT_NE(meanwhile.httpsPort(), server.httpsPort());
+        EXPECT_NE(meanwhile.httpPort(), server.httpPort());
+    }
+    DevServer later;
+    ASSERT_TRUE(later.start()) << later.errorString().toStdString();
+    EXPECT_EQ(portsOf(later), first);
+    const auto reply = HttpGet(
+        later.httpUrl(QStringLiteral("/app/v1/file_distribution_v2/manifest_url")).toStdString(),
+        false, 0);
+    ASSERT_TRUE(reply.ok()) << "the later server answers on those ports";
+    EXPECT_NE(reply.value().StatusCode, 0);
+}

@@ -1,0 +1,35 @@
+// The fixture of the tests that run the worker thread's code against the local platform server:
+// the registry holds the models of app/model and an upgrade model.
+#pragma once
+
+#include "ServerModelTest.h"
+#include "UpgradeModel.h"
+
+// The client's upgrade model, except that the registry's end leaves the process-wide exiting
+// flag alone, so that the next test of the same process runs a client that is not exiting. The
+// fixture ends the model's jobs itself; the flag has a test of its own, in a process of its own.
+class FixtureUpgradeModel : public UpgradeModel
+{
+public:
+    void uninit() override {}
+};
+
+class WorkerModelTest : public ServerModelTest
+{
+protected:
+    WorkerModelTest()
+    {
+        factory = [](int id) -> std::shared_ptr<Model> {
+            if (id == UpgradeModel::kModelId)
+                return std::make_shared<FixtureUpgradeModel>();
+            return createAppModel(id);
+        };
+    }
+
+    void TearDown() override
+    {
+        if (const auto upgrade = ModelProvider::getModel<UpgradeModel>())
+            upgrade->cancelAll();
+        ServerModelTest::TearDown(); // waits for the pool's jobs, then ends the registry
+    }
+};
