@@ -4,6 +4,17 @@
 # that kills it after a minute (a hanging script fails the case instead of the whole test).
 # Usage: run_script_test.sh <scripts/run>
 set -euo pipefail
+
+# scripts/run serves on the fixed ports of share/environments.json: where the machine allows it,
+# the test runs in a network namespace of its own, so that nothing else on the machine (another
+# test run, a developer's scripts/run) holds those ports.
+if [[ -z "${ZG_RUN_TEST_NETNS:-}" ]] && unshare --user --map-root-user --net true 2>/dev/null; then
+    exec env ZG_RUN_TEST_NETNS=1 unshare --user --map-root-user --net "$0" "$@"
+fi
+if [[ -n "${ZG_RUN_TEST_NETNS:-}" ]]; then
+    ip link set lo up
+fi
+
 set -m # each run in a process group of its own, with Ctrl-C's signal not ignored
 
 run="$1"
