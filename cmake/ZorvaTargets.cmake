@@ -33,6 +33,18 @@ set(ZG_QT_PCH_HEADERS
     <string>
     <vector>)
 
+# Compile time: each target of ours compiles its C++ sources in unity batches. A module whose
+# sources cannot share one translation unit sets UNITY_BUILD OFF after its zg_add_* call.
+function(zg_compile_fast target)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+    # Qt's generated resource sources all define the same file-local names.
+    get_target_property(sources ${target} SOURCES)
+    list(FILTER sources INCLUDE REGEX "/qrc_[^/]*\\.cpp$")
+    if(sources)
+        set_source_files_properties(${sources} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+endfunction()
+
 function(zg_add_library name)
     cmake_parse_arguments(arg "QT_PCH" "" "SOURCES;PUBLIC_LINK;PRIVATE_LINK" ${ARGN})
     add_library(${name} STATIC ${arg_SOURCES})
@@ -42,6 +54,7 @@ function(zg_add_library name)
     if(arg_QT_PCH)
         target_precompile_headers(${name} PRIVATE ${ZG_QT_PCH_HEADERS})
     endif()
+    zg_compile_fast(${name})
 endfunction()
 
 set(ZG_SHIPPED_SETTINGS "${PROJECT_SOURCE_DIR}/share/environments.json")
@@ -71,6 +84,7 @@ function(zg_add_program name)
     cmake_parse_arguments(arg "INSTALL" "" "SOURCES;LINK" ${ARGN})
     add_executable(${name} ${arg_SOURCES})
     target_link_libraries(${name} PRIVATE zg_options ${arg_LINK})
+    zg_compile_fast(${name})
     zg_place_settings(${name})
     if(arg_INSTALL)
         zg_make_beside(${name} PortableInit
@@ -120,6 +134,7 @@ function(zg_add_gtest name)
     if(arg_QTEST)
         target_link_libraries(${name} PRIVATE Qt5::Test)
     endif()
+    zg_compile_fast(${name})
     set_target_properties(${name} PROPERTIES
         CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/cmake/isolated-run")
     string(REGEX REPLACE "_tests$" "" prefix ${name})
