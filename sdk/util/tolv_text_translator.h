@@ -6,7 +6,7 @@
 // windows; a feeder belongs to its owner alone.
 #pragma once
 
-#include "itext_translator.h"
+#include "text_translator.h"
 
 #include <cstddef>
 #include <map>

@@ -77,14 +77,14 @@ private:
             }
             return true;
         }
-        void Drain() override { record().drained = true; }
-        void Stop() override { record().stopped = true; }
+        void Drain() override { mark(&SinkRecord::drained); }
+        void Stop() override { mark(&SinkRecord::stopped); }
 
     private:
-        SinkRecord &record()
+        void mark(bool SinkRecord::*flag)
         {
             std::lock_guard<std::mutex> lock(m_recorder.m_mutex);
-            return m_recorder.m_sinks[m_index];
+            m_recorder.m_sinks[m_index].*flag = true;
         }
         SinkRecorder &m_recorder;
         std::size_t m_index = 0;

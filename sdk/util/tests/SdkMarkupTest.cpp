@@ -16,7 +16,6 @@ public:
 
     int MeasureHeight(const std::u16string &text) override
     {
-        std::vector<std::u16string> lines;
         const std::u16string visible = StripSdkTags(text);
         std::size_t count = 0, start = 0;
         for (std::size_t end = 0; end <= visible.size(); ++end) {
