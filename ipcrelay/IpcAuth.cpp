@@ -1,16 +1,31 @@
 #include "IpcAuth.h"
 
+#include <QDebug>
 #include <QRandomGenerator>
 
 #include <zmq_addon.hpp>
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <future>
 #include <vector>
 
 namespace ipcrelay {
+
+int pollRetrying(zmq::pollitem_t *items, std::size_t count, std::chrono::milliseconds timeout)
+{
+    for (;;) {
+        try {
+            return zmq::poll(items, count, timeout);
+        } catch (const zmq::error_t &e) {
+            if (e.num() != EINTR)
+                throw;
+        }
+    }
+}
+
 namespace {
 
 constexpr char kZapEndpoint[] = "inproc://zeromq.zap.01";
@@ -31,6 +46,50 @@ std::string uniqueEndpoint(const char *kind)
 {
     static std::atomic<int> next{0};
     return std::string("inproc://ipcrelay-") + kind + '-' + std::to_string(next++);
+}
+
+// Answers one authentication request: PLAIN with the token is accepted, anything else refused.
+void answer(zmq::socket_t &requests, const QByteArray &token)
+{
+    std::vector<zmq::message_t> request;
+    if (!zmq::recv_multipart(requests, std::back_inserter(request), zmq::recv_flags::dontwait))
+        return;
+    // version, request id, domain, address, identity, mechanism, credentials...
+    const bool accepted = request.size() == 8 && request[5].to_string_view() == "PLAIN"
+                          && sameSecret(request[7], token);
+    std::array<zmq::const_buffer, 6> reply{
+        zmq::str_buffer("1.0"),
+        zmq::buffer(request.size() > 1 ? request[1].data() : nullptr,
+                    request.size() > 1 ? request[1].size() : 0),
+        accepted ? zmq::str_buffer("200") : zmq::str_buffer("400"),
+        accepted ? zmq::str_buffer("OK") : zmq::str_buffer("token refused"),
+        zmq::str_buffer(""),
+        zmq::str_buffer("")};
+    zmq::send_multipart(requests, reply);
+}
+
+// Serves the handler's requests until the stop socket speaks or the context ends. A failure of
+// one request is printed and the handler goes on serving.
+void serve(zmq::socket_t &requests, zmq::socket_t &stop, const QByteArray &token)
+{
+    std::array<zmq::pollitem_t, 2> items{zmq::pollitem_t{requests.handle(), 0, ZMQ_POLLIN, 0},
+                                         zmq::pollitem_t{stop.handle(), 0, ZMQ_POLLIN, 0}};
+    for (;;) {
+        try {
+            pollRetrying(items.data(), items.size(), std::chrono::milliseconds(-1));
+            if (items[1].revents & ZMQ_POLLIN)
+                return;
+            if (items[0].revents & ZMQ_POLLIN)
+                answer(requests, token);
+        } catch (const zmq::error_t &e) {
+            if (e.num() == ETERM)
+                return;
+            if (e.num() != EINTR)
+                qDebug().noquote() << "IPCImpl: authentication request failed:" << e.what();
+        } catch (const std::exception &e) {
+            qDebug().noquote() << "IPCImpl: authentication request failed:" << e.what();
+        }
+    }
 }
 
 } // namespace
@@ -76,30 +135,7 @@ ZapHandler::ZapHandler(zmq::context_t &context, QByteArray token)
             return;
         }
         bound.set_value();
-        std::vector<zmq::pollitem_t> items{{requests.handle(), 0, ZMQ_POLLIN, 0},
-                                           {stop.handle(), 0, ZMQ_POLLIN, 0}};
-        for (;;) {
-            zmq::poll(items);
-            if (items[1].revents & ZMQ_POLLIN)
-                return;
-            if (!(items[0].revents & ZMQ_POLLIN))
-                continue;
-            std::vector<zmq::message_t> request;
-            if (!zmq::recv_multipart(requests, std::back_inserter(request)))
-                continue;
-            // version, request id, domain, address, identity, mechanism, credentials...
-            const bool accepted = request.size() == 8 && request[5].to_string_view() == "PLAIN"
-                                  && sameSecret(request[7], token);
-            std::array<zmq::const_buffer, 6> reply{
-                zmq::str_buffer("1.0"),
-                zmq::buffer(request.size() > 1 ? request[1].data() : nullptr,
-                            request.size() > 1 ? request[1].size() : 0),
-                accepted ? zmq::str_buffer("200") : zmq::str_buffer("400"),
-                accepted ? zmq::str_buffer("OK") : zmq::str_buffer("token refused"),
-                zmq::str_buffer(""),
-                zmq::str_buffer("")};
-            zmq::send_multipart(requests, reply);
-        }
+        serve(requests, stop, token);
     });
     try {
         ready.get();
@@ -168,7 +204,7 @@ HandshakeMonitor::Outcome HandshakeMonitor::read(std::string *detail)
 bool HandshakeMonitor::pending()
 {
     zmq::pollitem_t item{m_events.handle(), 0, ZMQ_POLLIN, 0};
-    return zmq::poll(&item, 1, std::chrono::milliseconds(0)) > 0;
+    return pollRetrying(&item, 1, std::chrono::milliseconds(0)) > 0;
 }
 
 HandshakeMonitor::Outcome HandshakeMonitor::waitFor(std::chrono::milliseconds limit)
@@ -180,7 +216,7 @@ HandshakeMonitor::Outcome HandshakeMonitor::waitFor(std::chrono::milliseconds li
         if (left.count() <= 0)
             return Outcome::None;
         zmq::pollitem_t item{m_events.handle(), 0, ZMQ_POLLIN, 0};
-        zmq::poll(&item, 1, left);
+        pollRetrying(&item, 1, left);
         const Outcome outcome = read();
         if (outcome != Outcome::None && outcome != Outcome::Retried)
             return outcome;

@@ -25,6 +25,10 @@ inline constexpr char kPlainUser[] = "fetchrelay";
 // 32 random bytes from the system's secure source, as 64 lower-case hex digits.
 QByteArray makeToken();
 
+// zmq::poll that waits again when a signal interrupts it (a signal handler installed by the
+// program, e.g. by Qt or a crash reporter, reaches any thread).
+int pollRetrying(zmq::pollitem_t *items, std::size_t count, std::chrono::milliseconds timeout);
+
 // Makes `socket` a PLAIN server (before it binds).
 void makePlainServer(zmq::socket_t &socket);
 // Gives `socket` the PLAIN client credentials with `token` as the password (before it connects).
@@ -43,8 +47,6 @@ public:
     ZapHandler &operator=(const ZapHandler &) = delete;
 
 private:
-    void serve(zmq::socket_t &requests, zmq::socket_t &control);
-
     zmq::socket_t m_stop;
     std::thread m_thread;
 };
