@@ -120,8 +120,7 @@ void IPCImpl::relayOne(zmq::socket_t &sub, ipcrelay::HandshakeMonitor &subMonito
     printRefusals(subMonitor);
     // Whole messages only: a bad message is discarded with all its frames.
     std::vector<zmq::message_t> frames;
-    if (!zmq::recv_multipart(sub, std::back_inserter(frames), zmq::recv_flags::dontwait)
-        || frames.size() < 3)
+    if (!ipcrelay::recvMessage(sub, frames) || frames.size() < 3)
         return;
     const std::string id = frames[0].to_string();
     const std::string code = frames[1].to_string();
@@ -139,12 +138,11 @@ void IPCImpl::sendFrames(std::initializer_list<QByteArray> frames)
 {
     if (!m_pub)
         return;
-    std::size_t left = frames.size();
+    std::vector<zmq::const_buffer> buffers;
+    for (const QByteArray &frame : frames)
+        buffers.push_back(zmq::buffer(frame.constData(), std::size_t(frame.size())));
     try {
-        for (const QByteArray &frame : frames) {
-            m_pub->send(zmq::buffer(frame.constData(), std::size_t(frame.size())),
-                        --left > 0 ? zmq::send_flags::sndmore : zmq::send_flags::none);
-        }
+        ipcrelay::sendMessage(*m_pub, buffers);
     } catch (const zmq::error_t &e) {
         qDebug().noquote() << "IPCImpl: send failed:" << e.what();
     }

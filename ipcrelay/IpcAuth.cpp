@@ -14,15 +14,53 @@
 
 namespace ipcrelay {
 
-int pollRetrying(zmq::pollitem_t *items, std::size_t count, std::chrono::milliseconds timeout)
+namespace {
+
+// Runs `call` again while a signal interrupts it (libzmq then has taken nothing).
+template<class Call>
+auto againWhenInterrupted(Call call)
 {
     for (;;) {
         try {
-            return zmq::poll(items, count, timeout);
+            return call();
         } catch (const zmq::error_t &e) {
             if (e.num() != EINTR)
                 throw;
         }
+    }
+}
+
+} // namespace
+
+int pollRetrying(zmq::pollitem_t *items, std::size_t count, std::chrono::milliseconds timeout)
+{
+    return againWhenInterrupted([&] { return zmq::poll(items, count, timeout); });
+}
+
+bool recvMessage(zmq::socket_t &socket, std::vector<zmq::message_t> &frames)
+{
+    frames.clear();
+    zmq::message_t first;
+    if (!againWhenInterrupted([&] { return socket.recv(first, zmq::recv_flags::dontwait); }))
+        return false;
+    bool more = first.more();
+    frames.push_back(std::move(first));
+    // The other frames of a message arrive with its first.
+    while (more) {
+        zmq::message_t part;
+        againWhenInterrupted([&] { return socket.recv(part, zmq::recv_flags::none); });
+        more = part.more();
+        frames.push_back(std::move(part));
+    }
+    return true;
+}
+
+void sendMessage(zmq::socket_t &socket, const std::vector<zmq::const_buffer> &frames)
+{
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const zmq::send_flags flags
+            = i + 1 < frames.size() ? zmq::send_flags::sndmore : zmq::send_flags::none;
+        againWhenInterrupted([&] { return socket.send(frames[i], flags); });
     }
 }
 
@@ -52,20 +90,17 @@ std::string uniqueEndpoint(const char *kind)
 void answer(zmq::socket_t &requests, const QByteArray &token)
 {
     std::vector<zmq::message_t> request;
-    if (!zmq::recv_multipart(requests, std::back_inserter(request), zmq::recv_flags::dontwait))
+    if (!recvMessage(requests, request))
         return;
     // version, request id, domain, address, identity, mechanism, credentials...
     const bool accepted = request.size() == 8 && request[5].to_string_view() == "PLAIN"
                           && sameSecret(request[7], token);
-    std::array<zmq::const_buffer, 6> reply{
-        zmq::str_buffer("1.0"),
-        zmq::buffer(request.size() > 1 ? request[1].data() : nullptr,
-                    request.size() > 1 ? request[1].size() : 0),
-        accepted ? zmq::str_buffer("200") : zmq::str_buffer("400"),
-        accepted ? zmq::str_buffer("OK") : zmq::str_buffer("token refused"),
-        zmq::str_buffer(""),
-        zmq::str_buffer("")};
-    zmq::send_multipart(requests, reply);
+    sendMessage(requests, {zmq::str_buffer("1.0"),
+                           zmq::buffer(request.size() > 1 ? request[1].data() : nullptr,
+                                       request.size() > 1 ? request[1].size() : 0),
+                           accepted ? zmq::str_buffer("200") : zmq::str_buffer("400"),
+                           accepted ? zmq::str_buffer("OK") : zmq::str_buffer("token refused"),
+                           zmq::str_buffer(""), zmq::str_buffer("")});
 }
 
 // Serves the handler's requests until the stop socket speaks or the context ends. A failure of

@@ -10,6 +10,8 @@
 
 #include <atomic>
 #include <csignal>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -204,7 +206,17 @@ TEST_F(IpcRelayTest, SignalsToItsThreadsDuringTrafficChangeNothing)
     const pid_t testThread = ::gettid();
     std::atomic<bool> stop{false};
     std::atomic<int> rounds{0};
-    std::thread signaller([&] {
+    std::thread signaller;
+    // Stops the signals however the test ends.
+    const std::unique_ptr<void, std::function<void(void *)>> stopSignals(&stop, [&](void *) {
+        stop = true;
+        if (signaller.joinable())
+            signaller.join();
+        // Ignoring drops the signals still pending, which the old handler would not survive.
+        ::signal(SIGUSR1, SIG_IGN);
+        ::sigaction(SIGUSR1, &previous, nullptr);
+    });
+    signaller = std::thread([&] {
         const pid_t own = ::gettid();
         while (!stop) {
             const QStringList tasks = QDir(QStringLiteral("/proc/self/task"))
@@ -229,9 +241,6 @@ TEST_F(IpcRelayTest, SignalsToItsThreadsDuringTrafficChangeNothing)
         while (events.count() < expected.size())
             ASSERT_TRUE(events.wait(5000)) << "round " << i;
     }
-    stop = true;
-    signaller.join();
-    ::sigaction(SIGUSR1, &previous, nullptr);
     EXPECT_GT(rounds.load(), 20);
     EXPECT_EQ(QList<QVariantList>(events), expected);
 }

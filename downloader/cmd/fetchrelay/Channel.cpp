@@ -205,10 +205,10 @@ void Channel::sendMsg(int code, const std::string &data)
         err = Error("publisher not connected");
     } else {
         const std::string codeText = std::to_string(code);
-        const std::array<zmq::const_buffer, 3> frames{zmq::buffer(m_sendMsgContentId),
+        const std::vector<zmq::const_buffer> frames{zmq::buffer(m_sendMsgContentId),
                                                       zmq::buffer(codeText), zmq::buffer(data)};
         try {
-            zmq::send_multipart(*m_pub, frames);
+            ipcrelay::sendMessage(*m_pub, frames);
         } catch (const zmq::error_t &e) {
             err = Error(e.what(), e.num());
         }
@@ -235,7 +235,7 @@ bool Channel::receiveAndHandleMsg(const std::string &contentIdText, ClientComman
         if (ctx->done())
             return false;
         std::vector<zmq::message_t> parts;
-        if (!zmq::recv_multipart(*m_sub, std::back_inserter(parts), zmq::recv_flags::dontwait))
+        if (!ipcrelay::recvMessage(*m_sub, parts))
             return true;
         for (const zmq::message_t &part : parts)
             frames.push_back(part.to_string());
