@@ -66,20 +66,6 @@ Result<std::string> withQuery(const std::string &configured, const std::string &
     return withoutFragment.substr(0, withoutFragment.find('?')) + "?" + query;
 }
 
-std::string queryEscape(const std::string &text)
-{
-    std::string escaped;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~')
-            escaped += char(c);
-        else if (c == ' ')
-            escaped += '+';
-        else
-            escaped += fmt::format("%{:02X}", c);
-    }
-    return escaped;
-}
-
 // One call: `okCodes` are the codes of a usable reply.
 template<class T>
 Result<ResponseData<T>> call(const ContextPtr &ctx, const char *label, const char *parseFailure,
@@ -130,12 +116,13 @@ Error ResponseData<T>::UnMarshalResponse(const base::HttpResponse &response)
     if (!body.ok())
         return Error("UnMarshal Response error: " + body.error().text());
     utils::JsonFields r(body.value(), "ResponseData");
-    std::int64_t code = Code;
-    r.integer("code", code);
+    r.integer("code", Code);
     r.text("msg", Msg);
     if (r.error())
         return Error("UnMarshal Response error: " + r.error().text());
-    Code = int(code);
+    // The data of this reply only: a null or absent "data" leaves none, never an earlier
+    // attempt's.
+    Data.reset();
     if (const nlohmann::json *data = r.find("data"); data && !data->is_null()) {
         T decoded;
         if (Error err = decode(*data, decoded))
@@ -180,7 +167,7 @@ std::string EncodeQuery(const std::vector<std::pair<std::string, std::string>> &
     for (const auto &[key, value] : sorted) {
         if (!query.empty())
             query += '&';
-        query += queryEscape(key) + '=' + queryEscape(value);
+        query += base::QueryEscape(key) + '=' + base::QueryEscape(value);
     }
     return query;
 }
