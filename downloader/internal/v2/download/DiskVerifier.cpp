@@ -287,21 +287,20 @@ bool DiskVerifier::handleResult(const verifyResult &result, HeadGroupQueue &retr
         FR_LOG.info("[verify] handle verify success:", path, result.reason);
         return true;
     }
+    // A file that could not be read was not verified: it is rebuilt like a changed one.
     if (result.err) {
-        m_psm->DeleteNeedVerifyFile(path);
-        m_psm->NotifyNeedVerifyFile();
         FR_LOG.withError(result.err)
             .error("[verify] handle verify file error:", path, ", reason:", result.reason);
         tallyo::LogEvent("fetchrelay_verify_error",
                          {{"output", fmt::format("path: {}, reason: {}, err: {}", path,
                                                  result.reason, result.err)}},
                          false);
-        return true;
+    } else {
+        FR_LOG.error("[verify] handle verify hash not match:", path, ", reason:", result.reason);
+        tallyo::LogEvent("fetchrelay_verify_hash_not_match",
+                         {{"output", fmt::format("path: {}, reason: {}", path, result.reason)}},
+                         false);
     }
-
-    FR_LOG.error("[verify] handle verify hash not match:", path, ", reason:", result.reason);
-    tallyo::LogEvent("fetchrelay_verify_hash_not_match",
-                     {{"output", fmt::format("path: {}, reason: {}", path, result.reason)}}, false);
     // Build state first, so that the phase cannot look finished meanwhile.
     m_psm->DeleteDownloadingFile2Offset(path);
     m_psm->DeleteDownloadedFile(path);
