@@ -232,6 +232,7 @@ TEST_F(DiskVerifierTest, AFileThatCannotBeOpenedIsRebuiltAndVerifiedAgain)
     address.sun_family = AF_UNIX;
     ASSERT_LT(path.size(), sizeof(address.sun_path));
     std::copy(path.begin(), path.end(), address.sun_path);
+    ::unlink(path.c_str());
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
     psm->StoreDownloadedFile("s.pak", true);
 
