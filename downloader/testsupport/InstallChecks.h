@@ -38,12 +38,14 @@ inline QMap<QString, QByteArray> treeOf(const QString &root)
 }
 
 // True when the states are exactly the run's `phases` in their order: each phase is seen (as one
-// record or several in a row), none is skipped, none comes back and no other code comes.
+// record or several in a row), none is skipped, none comes back and no other code comes. Only a
+// first state 1 (another version was installed before the run) is left out of the comparison: it
+// is sent as the process loads its state, before the client may be listening.
 inline bool statesInPhaseOrder(const std::vector<int> &states, const std::vector<int> &phases)
 {
     std::vector<int> seen;
     for (const int state : states) {
-        if (seen.empty() || seen.back() != state)
+        if (seen.empty() ? state != 1 : seen.back() != state)
             seen.push_back(state);
     }
     return seen == phases;

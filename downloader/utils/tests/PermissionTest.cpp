@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +26,17 @@ protected:
         ASSERT_EQ(::mkdir(game.c_str(), 0755), 0);
         SetBoundRoot(game);
         SetPermissionFixEnabled(true);
+    }
+    // Gives the folders their rights back, so that the sandbox can be removed.
+    void TearDown() override
+    {
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator(home, ec);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            if (it->is_directory(ec) && !it->is_symlink(ec))
+                std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                             std::filesystem::perm_options::add, ec);
+        }
     }
 
     static void makeFile(const std::string &path, unsigned mode)

@@ -63,12 +63,7 @@ protected:
         cmd.Download(Context::background());
         ASSERT_TRUE(waitForState(8));
         std::lock_guard<std::mutex> lock(mutex);
-        // State 1 (another version installed) comes only while the stored flag of the run before
-        // still reads 8; the phases of the run follow it.
-        std::vector<int> run = codes;
-        if (!run.empty() && run.front() == 1)
-            run.erase(run.begin());
-        EXPECT_TRUE(statesInPhaseOrder(run, phases)) << ::testing::PrintToString(codes);
+        EXPECT_TRUE(statesInPhaseOrder(codes, phases)) << ::testing::PrintToString(codes);
     }
 
     // The app state records `version` installed and nothing staged.
