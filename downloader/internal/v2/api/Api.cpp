@@ -30,7 +30,10 @@ Error decode(const nlohmann::json &data, GetDownloadableResp &out)
     r.boolean("use_helvo", out.UseHelvo);
     r.integer("helvo_max_tasks", out.HelvoMaxTasks);
     r.boolean("disk_verify_open", out.DiskVerifyOpen);
-    r.textMap("download_config", out.DownloadConfig);
+    if (const nlohmann::json *config = r.find("download_config"); config && !config->is_null()) {
+        out.DownloadConfig.emplace();
+        r.textMap("download_config", *out.DownloadConfig);
+    }
     r.text("project_id", out.ProjectId);
     r.integer("server_time", out.ServerTime);
     r.textList("ignore_suffixes", out.IgnoreSuffixes);

@@ -105,7 +105,7 @@ TEST_F(ApiTest, QueryTextAndTheDecodedDownloadable)
     EXPECT_EQ(d.AppId, 12);
     EXPECT_TRUE(d.UseHelvo);
     EXPECT_EQ(d.HelvoMaxTasks, 12);
-    EXPECT_EQ(d.DownloadConfig.at("http_dns_open"), "1");
+    EXPECT_EQ(d.DownloadConfig.value().at("http_dns_open"), "1");
     EXPECT_EQ(d.BackupCdnDomains, (std::vector<std::string>{"b0.test", "b1.test"}));
     EXPECT_EQ(d.IgnoreSuffixes, std::vector<std::string>{".log"});
     EXPECT_GT(d.ServerTime, 0);
