@@ -4,6 +4,7 @@
 
 #include <zmq_addon.hpp>
 
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -97,42 +98,51 @@ void IPCImpl::receiveLoop()
         std::fflush(stdout);
 
         while (!m_stop) {
-            printRefusals(*m_pubMonitor);
-            printRefusals(subMonitor);
-            // Whole messages only: a bad message is discarded with all its frames.
-            std::vector<zmq::message_t> frames;
-            if (zmq::recv_multipart(sub, std::back_inserter(frames), zmq::recv_flags::dontwait)
-                && frames.size() >= 3) {
-                const std::string id = frames[0].to_string();
-                const std::string code = frames[1].to_string();
-                const std::string data = frames[2].to_string();
-                const bool valid = valueOf(id) != 0 && !code.empty()
-                                   && (valueOf(code) != 0 || code[0] == '0') && !data.empty();
-                if (valid) {
-                    std::printf("IPCImpl get [%s][%s][%s]\n", id.c_str(), code.c_str(),
-                                data.c_str());
-                    std::fflush(stdout);
-                    emit sigEvent(valueOf(id), valueOf(code),
-                                  QString::fromUtf8(data.data(), int(data.size())));
-                }
+            try {
+                relayOne(sub, subMonitor);
+            } catch (const zmq::error_t &e) {
+                if (e.num() == ETERM)
+                    break;
+                // An interrupted call (a signal) or a failed message: the loop goes on.
+                if (e.num() != EINTR)
+                    qDebug().noquote() << "IPCImpl: receiving failed:" << e.what();
             }
             std::this_thread::sleep_until(std::chrono::steady_clock::now() + kPass);
         }
-    } catch (const zmq::error_t &e) {
+    } catch (const std::exception &e) {
         qDebug().noquote() << "IPCImpl: receiving failed:" << e.what();
     }
+}
+
+void IPCImpl::relayOne(zmq::socket_t &sub, ipcrelay::HandshakeMonitor &subMonitor)
+{
+    printRefusals(*m_pubMonitor);
+    printRefusals(subMonitor);
+    // Whole messages only: a bad message is discarded with all its frames.
+    std::vector<zmq::message_t> frames;
+    if (!ipcrelay::recvMessage(sub, frames) || frames.size() < 3)
+        return;
+    const std::string id = frames[0].to_string();
+    const std::string code = frames[1].to_string();
+    const std::string data = frames[2].to_string();
+    const bool valid = valueOf(id) != 0 && !code.empty() && (valueOf(code) != 0 || code[0] == '0')
+                       && !data.empty();
+    if (!valid)
+        return;
+    std::printf("IPCImpl get [%s][%s][%s]\n", id.c_str(), code.c_str(), data.c_str());
+    std::fflush(stdout);
+    emit sigEvent(valueOf(id), valueOf(code), QString::fromUtf8(data.data(), int(data.size())));
 }
 
 void IPCImpl::sendFrames(std::initializer_list<QByteArray> frames)
 {
     if (!m_pub)
         return;
-    std::size_t left = frames.size();
+    std::vector<zmq::const_buffer> buffers;
+    for (const QByteArray &frame : frames)
+        buffers.push_back(zmq::buffer(frame.constData(), std::size_t(frame.size())));
     try {
-        for (const QByteArray &frame : frames) {
-            m_pub->send(zmq::buffer(frame.constData(), std::size_t(frame.size())),
-                        --left > 0 ? zmq::send_flags::sndmore : zmq::send_flags::none);
-        }
+        ipcrelay::sendMessage(*m_pub, buffers);
     } catch (const zmq::error_t &e) {
         qDebug().noquote() << "IPCImpl: send failed:" << e.what();
     }

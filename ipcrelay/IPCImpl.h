@@ -32,6 +32,8 @@ signals:
 
 private:
     void receiveLoop();
+    // One pass of the receiver: prints refused peers and relays at most one message.
+    void relayOne(zmq::socket_t &sub, ipcrelay::HandshakeMonitor &subMonitor);
     void sendFrames(std::initializer_list<QByteArray> frames);
 
     QByteArray m_token;

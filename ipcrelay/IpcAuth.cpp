@@ -1,16 +1,69 @@
 #include "IpcAuth.h"
 
+#include <QDebug>
 #include <QRandomGenerator>
 
 #include <zmq_addon.hpp>
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <future>
 #include <vector>
 
 namespace ipcrelay {
+
+namespace {
+
+// Runs `call` again while a signal interrupts it (libzmq then has taken nothing).
+template<class Call>
+auto againWhenInterrupted(Call call)
+{
+    for (;;) {
+        try {
+            return call();
+        } catch (const zmq::error_t &e) {
+            if (e.num() != EINTR)
+                throw;
+        }
+    }
+}
+
+} // namespace
+
+int pollRetrying(zmq::pollitem_t *items, std::size_t count, std::chrono::milliseconds timeout)
+{
+    return againWhenInterrupted([&] { return zmq::poll(items, count, timeout); });
+}
+
+bool recvMessage(zmq::socket_t &socket, std::vector<zmq::message_t> &frames)
+{
+    frames.clear();
+    zmq::message_t first;
+    if (!againWhenInterrupted([&] { return socket.recv(first, zmq::recv_flags::dontwait); }))
+        return false;
+    bool more = first.more();
+    frames.push_back(std::move(first));
+    // The other frames of a message arrive with its first.
+    while (more) {
+        zmq::message_t part;
+        againWhenInterrupted([&] { return socket.recv(part, zmq::recv_flags::none); });
+        more = part.more();
+        frames.push_back(std::move(part));
+    }
+    return true;
+}
+
+void sendMessage(zmq::socket_t &socket, const std::vector<zmq::const_buffer> &frames)
+{
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const zmq::send_flags flags
+            = i + 1 < frames.size() ? zmq::send_flags::sndmore : zmq::send_flags::none;
+        againWhenInterrupted([&] { return socket.send(frames[i], flags); });
+    }
+}
+
 namespace {
 
 constexpr char kZapEndpoint[] = "inproc://zeromq.zap.01";
@@ -31,6 +84,47 @@ std::string uniqueEndpoint(const char *kind)
 {
     static std::atomic<int> next{0};
     return std::string("inproc://ipcrelay-") + kind + '-' + std::to_string(next++);
+}
+
+// Answers one authentication request: PLAIN with the token is accepted, anything else refused.
+void answer(zmq::socket_t &requests, const QByteArray &token)
+{
+    std::vector<zmq::message_t> request;
+    if (!recvMessage(requests, request))
+        return;
+    // version, request id, domain, address, identity, mechanism, credentials...
+    const bool accepted = request.size() == 8 && request[5].to_string_view() == "PLAIN"
+                          && sameSecret(request[7], token);
+    sendMessage(requests, {zmq::str_buffer("1.0"),
+                           zmq::buffer(request.size() > 1 ? request[1].data() : nullptr,
+                                       request.size() > 1 ? request[1].size() : 0),
+                           accepted ? zmq::str_buffer("200") : zmq::str_buffer("400"),
+                           accepted ? zmq::str_buffer("OK") : zmq::str_buffer("token refused"),
+                           zmq::str_buffer(""), zmq::str_buffer("")});
+}
+
+// Serves the handler's requests until the stop socket speaks or the context ends. A failure of
+// one request is printed and the handler goes on serving.
+void serve(zmq::socket_t &requests, zmq::socket_t &stop, const QByteArray &token)
+{
+    std::array<zmq::pollitem_t, 2> items{zmq::pollitem_t{requests.handle(), 0, ZMQ_POLLIN, 0},
+                                         zmq::pollitem_t{stop.handle(), 0, ZMQ_POLLIN, 0}};
+    for (;;) {
+        try {
+            pollRetrying(items.data(), items.size(), std::chrono::milliseconds(-1));
+            if (items[1].revents & ZMQ_POLLIN)
+                return;
+            if (items[0].revents & ZMQ_POLLIN)
+                answer(requests, token);
+        } catch (const zmq::error_t &e) {
+            if (e.num() == ETERM)
+                return;
+            if (e.num() != EINTR)
+                qDebug().noquote() << "IPCImpl: authentication request failed:" << e.what();
+        } catch (const std::exception &e) {
+            qDebug().noquote() << "IPCImpl: authentication request failed:" << e.what();
+        }
+    }
 }
 
 } // namespace
@@ -76,30 +170,7 @@ ZapHandler::ZapHandler(zmq::context_t &context, QByteArray token)
             return;
         }
         bound.set_value();
-        std::vector<zmq::pollitem_t> items{{requests.handle(), 0, ZMQ_POLLIN, 0},
-                                           {stop.handle(), 0, ZMQ_POLLIN, 0}};
-        for (;;) {
-            zmq::poll(items);
-            if (items[1].revents & ZMQ_POLLIN)
-                return;
-            if (!(items[0].revents & ZMQ_POLLIN))
-                continue;
-            std::vector<zmq::message_t> request;
-            if (!zmq::recv_multipart(requests, std::back_inserter(request)))
-                continue;
-            // version, request id, domain, address, identity, mechanism, credentials...
-            const bool accepted = request.size() == 8 && request[5].to_string_view() == "PLAIN"
-                                  && sameSecret(request[7], token);
-            std::array<zmq::const_buffer, 6> reply{
-                zmq::str_buffer("1.0"),
-                zmq::buffer(request.size() > 1 ? request[1].data() : nullptr,
-                            request.size() > 1 ? request[1].size() : 0),
-                accepted ? zmq::str_buffer("200") : zmq::str_buffer("400"),
-                accepted ? zmq::str_buffer("OK") : zmq::str_buffer("token refused"),
-                zmq::str_buffer(""),
-                zmq::str_buffer("")};
-            zmq::send_multipart(requests, reply);
-        }
+        serve(requests, stop, token);
     });
     try {
         ready.get();
@@ -168,7 +239,7 @@ HandshakeMonitor::Outcome HandshakeMonitor::read(std::string *detail)
 bool HandshakeMonitor::pending()
 {
     zmq::pollitem_t item{m_events.handle(), 0, ZMQ_POLLIN, 0};
-    return zmq::poll(&item, 1, std::chrono::milliseconds(0)) > 0;
+    return pollRetrying(&item, 1, std::chrono::milliseconds(0)) > 0;
 }
 
 HandshakeMonitor::Outcome HandshakeMonitor::waitFor(std::chrono::milliseconds limit)
@@ -180,7 +251,7 @@ HandshakeMonitor::Outcome HandshakeMonitor::waitFor(std::chrono::milliseconds li
         if (left.count() <= 0)
             return Outcome::None;
         zmq::pollitem_t item{m_events.handle(), 0, ZMQ_POLLIN, 0};
-        zmq::poll(&item, 1, left);
+        pollRetrying(&item, 1, left);
         const Outcome outcome = read();
         if (outcome != Outcome::None && outcome != Outcome::Retried)
             return outcome;

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace ipcrelay {
 
@@ -24,6 +25,16 @@ inline constexpr char kPlainUser[] = "fetchrelay";
 
 // 32 random bytes from the system's secure source, as 64 lower-case hex digits.
 QByteArray makeToken();
+
+// zmq::poll that waits again when a signal interrupts it (a signal handler installed by the
+// program, e.g. by Qt or a crash reporter, reaches any thread).
+int pollRetrying(zmq::pollitem_t *items, std::size_t count, std::chrono::milliseconds timeout);
+
+// Receives the frames of one whole message when one waits (false when none does). A signal
+// never cuts a message in two: an interrupted call is made again.
+bool recvMessage(zmq::socket_t &socket, std::vector<zmq::message_t> &frames);
+// Sends the frames as one message, making interrupted calls again.
+void sendMessage(zmq::socket_t &socket, const std::vector<zmq::const_buffer> &frames);
 
 // Makes `socket` a PLAIN server (before it binds).
 void makePlainServer(zmq::socket_t &socket);
@@ -43,8 +54,6 @@ public:
     ZapHandler &operator=(const ZapHandler &) = delete;
 
 private:
-    void serve(zmq::socket_t &requests, zmq::socket_t &control);
-
     zmq::socket_t m_stop;
     std::thread m_thread;
 };

@@ -13,6 +13,7 @@ namespace fetchrelay::base {
 namespace {
 
 constexpr long kConnectTimeoutSeconds = 30;
+constexpr long kMaxRedirects = 10;
 
 std::mutex servicesMutex;
 std::shared_ptr<CdnFailOver> failOver;
@@ -109,6 +110,11 @@ Result<HttpResponse> doRequest(CURL *handle, const std::string &label, const std
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
+    // Redirects are followed as the fetch queue follows them (http and https only, the trust's
+    // protocol rule); the requests carry no credentials, and libcurl sends none to another host.
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(handle, CURLOPT_UNRESTRICTED_AUTH, 0L);
     if (!resolve.empty())
         curl_easy_setopt(handle, CURLOPT_RESOLVE, resolve.get());
     if (label == "Post") {
@@ -175,6 +181,20 @@ void SetHttpDnsClient(std::shared_ptr<HttpDnsClient> client)
 {
     std::lock_guard<std::mutex> lock(servicesMutex);
     httpDns = std::move(client);
+}
+
+std::string QueryEscape(const std::string &text)
+{
+    std::string escaped;
+    for (const unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~')
+            escaped += char(c);
+        else if (c == ' ')
+            escaped += '+';
+        else
+            escaped += fmt::format("%{:02X}", c);
+    }
+    return escaped;
 }
 
 std::string HttpUserAgent()

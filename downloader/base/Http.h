@@ -54,6 +54,10 @@ struct HttpResponse
     std::string Body;
 };
 
+// The text escaped for a URL query (a space becomes "+", bytes other than letters, digits and
+// "-_.~" become %XX).
+std::string QueryEscape(const std::string &text);
+
 // "b27_manager_" followed by the 8-character token of the settings.
 std::string HttpUserAgent();
 

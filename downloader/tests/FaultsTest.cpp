@@ -95,7 +95,8 @@ TEST_F(FaultsTest, AChunkCorruptedOnceIsFetchedAgainAndTheInstallIsCorrect)
     ASSERT_TRUE(run.started());
     ASSERT_TRUE(run.client().waitForCode(8, 120s)) << "no state 8";
     const RunCodes codes = run.codes();
-    EXPECT_TRUE(statesInPhaseOrder(codes.states)) << ::testing::PrintToString(codes.states);
+    EXPECT_TRUE(statesInPhaseOrder(codes.states, {2, 3, 4, 8}))
+        << ::testing::PrintToString(codes.states);
     EXPECT_EQ(codes.states.back(), 8);
     EXPECT_EQ(codes.failures, std::vector<int>{});
     // Caught as the chunk arrived, not by the whole-file hash.
@@ -127,8 +128,9 @@ TEST_F(FaultsTest, AWrongWholeFileHashReportsEvent2101AndTheFileIsBuiltAgain)
     EXPECT_EQ(record["file_offset"].toInt(), 9000);
 
     const RunCodes codes = run.codes();
-    EXPECT_TRUE(statesInPhaseOrder(codes.states)) << ::testing::PrintToString(codes.states);
-    EXPECT_FALSE(contains(codes.states, 8));
+    // The file never builds: the run stays in its build.
+    EXPECT_TRUE(statesInPhaseOrder(codes.states, {2, 3, 4}))
+        << ::testing::PrintToString(codes.states);
     EXPECT_FALSE(QFile::exists(path("game/data/bad.bin")));
     EXPECT_EQ(run.cancel(kRelayContent), 0);
 }
@@ -158,7 +160,8 @@ TEST_F(FaultsTest, AnErrorBodyForTheTargetManifestEndsAnUpdateWith304AndKeepsEve
     EXPECT_NE(failure->data().find("manifest holds no file record"), std::string::npos)
         << failure->data();
     const RunCodes codes = update.codes();
-    EXPECT_TRUE(statesInPhaseOrder(codes.states)) << ::testing::PrintToString(codes.states);
+    EXPECT_TRUE(statesInPhaseOrder(codes.states, {2}))
+        << ::testing::PrintToString(codes.states);
     EXPECT_FALSE(contains(codes.states, 8));
     EXPECT_EQ(treeOf(path("game")), installed);
     EXPECT_EQ(update.cancel(kRelayContent), 0);
@@ -173,6 +176,7 @@ struct FailedRun
     int failure;
     const char *named; // what the failure's message names
     bool errorState;   // state 9 is reported too
+    std::vector<int> phases;
 };
 
 void PrintTo(const FailedRun &c, std::ostream *os)
@@ -200,7 +204,8 @@ TEST_P(FailedRunTest, EndsWithItsFailureAndNothingOutsideTheGameFolder)
     }
     const RunCodes codes = run.codes();
     EXPECT_EQ(codes.failures.front(), c.failure) << ::testing::PrintToString(codes.failures);
-    EXPECT_TRUE(statesInPhaseOrder(codes.states)) << ::testing::PrintToString(codes.states);
+    EXPECT_TRUE(statesInPhaseOrder(codes.states, c.phases))
+        << ::testing::PrintToString(codes.states);
     EXPECT_EQ(contains(codes.states, 9), c.errorState) << ::testing::PrintToString(codes.states);
     EXPECT_FALSE(contains(codes.states, 8));
     EXPECT_EQ(escapedNames(), QStringList());
@@ -229,22 +234,26 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   304,
                   "\"../escape.bin\"",
-                  false},
+                  false,
+                  {2}},
         FailedRun{"UnsafeChunkId",
                   QStringLiteral(R"({"name": "data/c.bin", "size": 9000,
                                      "chunk_id": "../../../../../escape_chunk"})"),
                   {},
                   305,
                   "escape_chunk",
-                  false},
+                  false,
+                  {2, 3}},
         FailedRun{"ServiceNeedsUpgrade",
                   {},
                   serviceCode(1007),
                   210,
                   "downloader version too low, need upgrade platform",
-                  true},
+                  true,
+                  {2, 9}},
         FailedRun{
-            "NoDownloadableId", {}, withoutDownloadableId(), 302, "initByVersion failed", true}),
+            "NoDownloadableId", {}, withoutDownloadableId(), 302, "initByVersion failed", true,
+            {2, 9}}),
     [](const ::testing::TestParamInfo<FailedRun> &info) { return std::string(info.param.name); });
 
 } // namespace

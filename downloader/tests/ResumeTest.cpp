@@ -65,6 +65,21 @@ const char *nameOf(Phase phase)
     return "";
 }
 
+// The states of a run that resumes a run stopped in `phase`: the heads again when they were held,
+// else from the phase on.
+std::vector<int> resumedPhases(Phase phase)
+{
+    switch (phase) {
+    case Phase::Heads:
+        return {2, 3, 4, 8};
+    case Phase::Chunks:
+        return {2, 4, 5, 8};
+    case Phase::Build:
+        return {2, 4, 8};
+    }
+    return {};
+}
+
 // The state code and download fraction of each record of the download phases (4, 5, 11, a
 // pause's 6 and 8) among `messages`, in arrival order. Records of states 1 to 3 carry no download
 // fraction yet: a run's totals are known only once its heads are.
@@ -315,7 +330,8 @@ TEST_F(ResumeTest, PausedAndResumedInOneProcessEndsWithTheTreeAndFetchesNothingR
         const std::vector<Message> messages = client.messages();
         const RunCodes resumed = codesOf(
             std::vector<Message>(messages.begin() + std::ptrdiff_t(paused), messages.end()));
-        EXPECT_TRUE(statesInPhaseOrder(resumed.states)) << ::testing::PrintToString(resumed.states);
+        EXPECT_TRUE(statesInPhaseOrder(resumed.states, resumedPhases(phase)))
+            << ::testing::PrintToString(resumed.states);
         EXPECT_EQ(resumed.states.back(), 8);
         if (phase != Phase::Heads) {
             EXPECT_EQ(std::count(resumed.events.begin(), resumed.events.end(), 2001), 0);
@@ -360,16 +376,76 @@ TEST_F(ResumeTest, KilledAndStartedAgainResumesTheStagedContent)
         ASSERT_TRUE(run.started());
         ASSERT_TRUE(run.client().waitForCode(8, kRunLimit)) << "no state 8 after the restart";
         const RunCodes codes = run.codes();
-        EXPECT_TRUE(statesInPhaseOrder(codes.states)) << ::testing::PrintToString(codes.states);
-        EXPECT_EQ(codes.states.back(), 8);
+        EXPECT_TRUE(statesInPhaseOrder(codes.states, resumedPhases(phase)))
+            << ::testing::PrintToString(codes.states);
         EXPECT_EQ(std::count(codes.events.begin(), codes.events.end(), 2001), 0)
             << "the heads of the staged content are not fetched again";
         EXPECT_EQ(server.cdnCounters().heads.requests, 0);
+        EXPECT_EQ(std::count(codes.events.begin(), codes.events.end(), 2101), 0)
+            << "a resumed file failed its hash check";
         expectResumedFrom(*saved, built, phase);
 
         EXPECT_EQ(run.cancel(kRelayContent), 0);
         server.resetCdn();
     }
+}
+
+TEST_F(ResumeTest, AFileWhoseStageFileIsGoneIsBuiltAgainFromItsStartWithoutAHashFailure)
+{
+    // A kill between a built file's move into the game folder and the save of its "downloaded"
+    // mark leaves a saved building offset without its stage file (as a lost stage folder does).
+    // The run is killed while the file's last chunk is held and its offset is saved; the stage
+    // file then goes as the move would have taken it.
+    const QString large = QStringLiteral("data/large.pak");
+    const QStringList chunks = content.chunkObjects(kRelayContent, kVersionA, large);
+    ASSERT_GT(chunks.size(), 1);
+    const QString gate = QStringLiteral("offset-saved");
+    server.holdObject(chunks.last(), gate, -1);
+    {
+        RelayClient client;
+        std::unique_ptr<QProcess> fetchrelay = client.start(
+            QStringLiteral(FETCHRELAY), client.signedArguments(launchOptions(kVersionA)));
+        ASSERT_TRUE(fetchrelay);
+        ASSERT_TRUE(server.waitHeld(gate));
+        const bool offsetSaved = QTest::qWaitFor(
+            [&] {
+                const std::optional<patchStateResp> saved = savedPatchState();
+                if (!saved)
+                    return false;
+                for (const auto &[key, offset] : saved->DownloadingFile2Offset) {
+                    if (QString::fromStdString(key).replace(QLatin1Char('\\'), QLatin1Char('/'))
+                            == large
+                        && offset > 0)
+                        return true;
+                }
+                return false;
+            },
+            kSavedLimitMs);
+        ASSERT_TRUE(offsetSaved) << "no building offset saved";
+        fetchrelay->kill();
+        ASSERT_TRUE(fetchrelay->waitForFinished(20000));
+    }
+    server.release(gate);
+    const QString stageFile
+        = game + QStringLiteral("/.dlstorage/downloading/%1/").arg(kRelayContent) + large;
+    ASSERT_TRUE(QFile::remove(stageFile));
+    server.resetCdn();
+
+    FetchrelayRun run(launchOptions(kVersionA));
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.client().waitForCode(8, kRunLimit)) << "no state 8 after the restart";
+    const RunCodes codes = run.codes();
+    EXPECT_TRUE(statesInPhaseOrder(codes.states, resumedPhases(Phase::Build)))
+        << ::testing::PrintToString(codes.states);
+    EXPECT_EQ(std::count(codes.events.begin(), codes.events.end(), 2101), 0)
+        << "the stale offset was trusted";
+    const DevServer::CdnCounters fetched = server.cdnCounters();
+    for (const QString &chunk : chunks) {
+        EXPECT_LE(fetched.chunksById.value(QFileInfo(chunk).fileName()).requests, 1)
+            << "fetched again: " << chunk.toStdString();
+    }
+    EXPECT_EQ(treeOf(game), treeOf(content.tree(kRelayContent, kVersionA)));
+    EXPECT_EQ(run.cancel(kRelayContent), 0);
 }
 
 } // namespace

@@ -107,7 +107,8 @@ TEST_F(UpdateRepairTest, AnUpdateFromAToBFetchesOnlyTheChangedChunksAndBuildsB)
     ASSERT_TRUE(update.client().waitForCode(8, 120s)) << "no state 8";
 
     const RunCodes codes = update.codes();
-    EXPECT_TRUE(statesInPhaseOrder(codes.states)) << ::testing::PrintToString(codes.states);
+    EXPECT_TRUE(statesInPhaseOrder(codes.states, {2, 3, 4, 5, 8}))
+        << ::testing::PrintToString(codes.states);
     EXPECT_EQ(codes.states.back(), 8);
     EXPECT_EQ(codes.events, (std::vector<int>{2001, 2002, 2003, 2004, 2005, 2006}));
     EXPECT_EQ(codes.failures, std::vector<int>{});
@@ -163,7 +164,8 @@ TEST_F(UpdateRepairTest, ARepairRebuildsOnlyTheListedFiles)
     ASSERT_TRUE(repair.client().waitForCode(8, 120s)) << "no state 8";
 
     const RunCodes codes = repair.codes();
-    EXPECT_TRUE(statesInPhaseOrder(codes.states)) << ::testing::PrintToString(codes.states);
+    EXPECT_TRUE(statesInPhaseOrder(codes.states, {2, 3, 4, 8}))
+        << ::testing::PrintToString(codes.states);
     EXPECT_EQ(codes.states.back(), 8);
     EXPECT_EQ(codes.failures, std::vector<int>{});
     EXPECT_EQ(treeOf(path("game")), expected);
@@ -208,7 +210,8 @@ TEST_F(UpdateRepairTest, AnInstallOnTheAccelerationPathBuildsTheTree)
     ASSERT_TRUE(install.started());
     ASSERT_TRUE(install.client().waitForCode(8, 120s)) << "no state 8";
     const RunCodes codes = install.codes();
-    EXPECT_TRUE(statesInPhaseOrder(codes.states)) << ::testing::PrintToString(codes.states);
+    EXPECT_TRUE(statesInPhaseOrder(codes.states, {2, 3, 4, 8}))
+        << ::testing::PrintToString(codes.states);
     EXPECT_EQ(codes.failures, std::vector<int>{});
     EXPECT_EQ(treeOf(path("game")), treeOf(content.tree(kRelayContent, kVersionA)));
     // The acceleration library fetches without the program's user agent.

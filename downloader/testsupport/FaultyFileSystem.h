@@ -59,6 +59,8 @@ public:
         return real.readDir(path);
     }
     Result<DiskSize> diskSize(const std::string &path) override { return real.diskSize(path); }
+    Error sync(File &file) override { return real.sync(file); }
+    Error syncDir(const std::string &path) override { return real.syncDir(path); }
 
 private:
     Error injected(const std::string &op, const std::string &path)

@@ -37,16 +37,18 @@ inline QMap<QString, QByteArray> treeOf(const QString &root)
     return tree;
 }
 
-// True when the states follow the order of a run's phases: 1 (another version installed before
-// the run), 2, 3, 4, 5, 11, 8; a phase may be skipped, none comes back.
-inline bool statesInPhaseOrder(const std::vector<int> &states)
+// True when the states are exactly the run's `phases` in their order: each phase is seen (as one
+// record or several in a row), none is skipped, none comes back and no other code comes. Only a
+// first state 1 (another version was installed before the run) is left out of the comparison: it
+// is sent as the process loads its state, before the client may be listening.
+inline bool statesInPhaseOrder(const std::vector<int> &states, const std::vector<int> &phases)
 {
-    static const std::vector<int> order{1, 2, 3, 4, 5, 11, 8};
-    auto rank = [](int state) {
-        return std::find(order.begin(), order.end(), state);
-    };
-    return std::is_sorted(states.begin(), states.end(),
-                          [&](int a, int b) { return rank(a) < rank(b); });
+    std::vector<int> seen;
+    for (const int state : states) {
+        if (seen.empty() ? state != 1 : seen.back() != state)
+            seen.push_back(state);
+    }
+    return seen == phases;
 }
 
 } // namespace fetchrelay::testsupport

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace fetchrelay::utils {
 namespace {
@@ -13,6 +14,19 @@ bool allTexts(const nlohmann::json &container)
 {
     return std::all_of(container.begin(), container.end(),
                        [](const nlohmann::json &item) { return item.is_string(); });
+}
+
+// An integer that `T` holds (a larger one, like a number with a fraction, is a type error).
+template<class T>
+bool fitsInteger(const nlohmann::json &v)
+{
+    if (v.is_number_unsigned())
+        return v.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<T>::max());
+    if (!v.is_number_integer())
+        return false;
+    const std::int64_t value = v.get<std::int64_t>();
+    return value >= std::int64_t(std::numeric_limits<T>::min())
+           && value <= std::int64_t(std::numeric_limits<T>::max());
 }
 
 } // namespace
@@ -45,14 +59,12 @@ void JsonFields::text(const char *key, std::string &out)
 
 void JsonFields::integer(const char *key, std::int64_t &out)
 {
-    read(key, out, [](const nlohmann::json &v) { return v.is_number_integer(); }, "int64");
+    read(key, out, [](const nlohmann::json &v) { return fitsInteger<std::int64_t>(v); }, "int64");
 }
 
 void JsonFields::integer(const char *key, int &out)
 {
-    std::int64_t value = out;
-    integer(key, value);
-    out = int(value);
+    read(key, out, [](const nlohmann::json &v) { return fitsInteger<int>(v); }, "int");
 }
 
 void JsonFields::boolean(const char *key, bool &out)
@@ -63,7 +75,8 @@ void JsonFields::boolean(const char *key, bool &out)
 void JsonFields::nullableInteger(const char *key, std::optional<std::int64_t> &out)
 {
     std::int64_t value = 0;
-    if (read(key, value, [](const nlohmann::json &v) { return v.is_number_integer(); }, "int64"))
+    if (read(key, value, [](const nlohmann::json &v) { return fitsInteger<std::int64_t>(v); },
+             "int64"))
         out = value;
 }
 

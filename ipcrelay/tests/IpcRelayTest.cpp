@@ -2,12 +2,22 @@
 #include "IpcAuth.h"
 #include "QtPrinters.h"
 
+#include <QDir>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 #include <zmq_addon.hpp>
 
+#include <atomic>
+#include <csignal>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <thread>
+
+#include <signal.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 using Frames = std::vector<std::string>;
@@ -181,6 +191,58 @@ TEST_F(IpcRelayTest, PeersWithoutTheTokenCannotTalkOrListen)
     ASSERT_TRUE(events.wait(5000));
     EXPECT_EQ(events.count(), 1);
     EXPECT_EQ(events.at(0).at(2).toString(), "trusted");
+}
+
+// Calls of the relay's threads that a signal interrupts (its handler installed without
+// SA_RESTART, as programs and libraries install theirs) wait again: every other thread of the
+// process gets signals while peers authenticate and messages flow.
+TEST_F(IpcRelayTest, SignalsToItsThreadsDuringTrafficChangeNothing)
+{
+    struct sigaction action = {};
+    action.sa_handler = [](int) {};
+    sigemptyset(&action.sa_mask);
+    struct sigaction previous = {};
+    ASSERT_EQ(::sigaction(SIGUSR1, &action, &previous), 0);
+    const pid_t testThread = ::gettid();
+    std::atomic<bool> stop{false};
+    std::atomic<int> rounds{0};
+    std::thread signaller;
+    // Stops the signals however the test ends.
+    const std::unique_ptr<void, std::function<void(void *)>> stopSignals(&stop, [&](void *) {
+        stop = true;
+        if (signaller.joinable())
+            signaller.join();
+        // Ignoring drops the signals still pending, which the old handler would not survive.
+        ::signal(SIGUSR1, SIG_IGN);
+        ::sigaction(SIGUSR1, &previous, nullptr);
+    });
+    signaller = std::thread([&] {
+        const pid_t own = ::gettid();
+        while (!stop) {
+            const QStringList tasks = QDir(QStringLiteral("/proc/self/task"))
+                                          .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+            for (const QString &task : tasks) {
+                const pid_t tid = task.toInt();
+                if (tid != testThread && tid != own)
+                    ::tgkill(::getpid(), tid, SIGUSR1);
+            }
+            ++rounds;
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+
+    QList<QVariantList> expected;
+    for (int i = 0; i < 20; ++i) {
+        RawPeer peer(pubPort, subPort, token());
+        ASSERT_TRUE(peer.connect()) << "round " << i;
+        const std::string text = "round " + std::to_string(i);
+        peer.send({"12", "2", text});
+        expected.append({12, 2, QString::fromStdString(text)});
+        while (events.count() < expected.size())
+            ASSERT_TRUE(events.wait(5000)) << "round " << i;
+    }
+    EXPECT_GT(rounds.load(), 20);
+    EXPECT_EQ(QList<QVariantList>(events), expected);
 }
 
 TEST(IpcRelayLifecycle, QuitTwiceThenDestroyAndANewRelayStillReceives)

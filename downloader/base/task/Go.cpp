@@ -4,7 +4,10 @@
 #include "base/ErrorCollector.h"
 #include "base/log/Log.h"
 
+#include <fmt/format.h>
+
 #include <pthread.h>
+#include <system_error>
 #include <thread>
 
 namespace fetchrelay {
@@ -14,16 +17,24 @@ void start(const std::string &name, std::function<void()> guarded, WaitGroup *gr
 {
     if (group)
         group->add();
-    std::thread([name, guarded = std::move(guarded), group] {
-        ::pthread_setname_np(::pthread_self(), name.substr(0, 15).c_str());
-        try {
-            guarded();
-        } catch (const ProcessExit &) {
-            // the process "ended" under a test hook: the task just stops
-        }
+    try {
+        std::thread([name, guarded = std::move(guarded), group] {
+            ::pthread_setname_np(::pthread_self(), name.substr(0, 15).c_str());
+            try {
+                guarded();
+            } catch (const ProcessExit &) {
+                // the process "ended" under a test hook: the task just stops
+            }
+            if (group)
+                group->done();
+        }).detach();
+    } catch (const std::system_error &e) {
+        // Out of threads or memory for a stack: the caller's task ends with a coded failure,
+        // and nothing waits for the task that never ran.
         if (group)
             group->done();
-    }).detach();
+        throw base::Exception(fmt::format("start task {} failed: {}", name, e.what()), 101);
+    }
 }
 
 } // namespace

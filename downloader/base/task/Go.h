@@ -11,6 +11,7 @@ namespace fetchrelay {
 
 // Runs `body` inside ErrorHandle: a coded failure, a panic-level log line or any other failure is
 // reported to the client and cancels the registered run. `name` names the thread (15 chars).
+// When no thread can be started, raises the coded failure 101 (the group does not count it).
 void go(const std::string &name, std::function<void()> body, WaitGroup *group = nullptr);
 
 // Runs `body` with its own catch: a failure is only logged at error level as `label` followed

@@ -191,4 +191,34 @@ TEST_F(HttpTest, AdvisedDomainHttpDnsAndTheStallLimit)
     server.release(QStringLiteral("stall"));
 }
 
+// Redirects are followed like the fetch queue's: a few hops, to another host too, http and https
+// only; a loop ends with an error.
+TEST_F(HttpTest, RedirectsAreFollowedWithinTheirLimits)
+{
+    auto redirect = [](const QString &to) {
+        DevServer::Reply r;
+        r.status = 302;
+        r.headers = {{"Location", to.toUtf8()}};
+        return r;
+    };
+    server.script("GET", "/moved", redirect(QStringLiteral("/moved/1")));
+    server.script("GET", "/moved/1", redirect(server.httpsUrl("/moved/2", "127.0.0.1")));
+    server.script("GET", "/moved/2", reply(200, "manifest"));
+    const Result<HttpResponse> moved = HttpGet(https("/moved"), false, 0);
+    ASSERT_TRUE(moved.ok()) << moved.error().text();
+    EXPECT_EQ(moved.value().StatusCode, 200);
+    EXPECT_EQ(moved.value().Body, "manifest");
+    const QList<DevServer::Request> other = server.requestsTo("/moved/2");
+    ASSERT_EQ(other.size(), 1);
+    EXPECT_EQ(other[0].header("User-Agent"), "b27_manager_Hs2Wn7Lr");
+
+    server.script("GET", "/elsewhere", redirect(QStringLiteral("ftp://127.0.0.1/manifest")));
+    EXPECT_FALSE(HttpGet(https("/elsewhere"), false, 0).ok());
+
+    server.script("GET", "/loop", redirect(QStringLiteral("/loop")), 50);
+    const Result<HttpResponse> loop = HttpGet(https("/loop"), false, 0);
+    ASSERT_FALSE(loop.ok());
+    EXPECT_EQ(server.requestsTo("/loop").size(), 11);
+}
+
 } // namespace

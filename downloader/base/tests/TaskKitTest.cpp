@@ -1,3 +1,4 @@
+#include "base/ErrorCollector.h"
 #include "base/task/BoundedQueue.h"
 #include "base/task/Context.h"
 #include "base/task/Go.h"
@@ -7,8 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <fstream>
 #include <future>
+#include <string>
 #include <thread>
+
+#include <sys/resource.h>
 
 using namespace fetchrelay;
 using namespace std::chrono_literals;
@@ -171,6 +177,51 @@ TEST(GoTest, WaitGroupCountsTasksAndProcessExitEndsATaskQuietly)
     EXPECT_EQ(finished, 4);
     EXPECT_EQ(exitCode.get_future().get(), 3);
     Process::setExitHook({});
+}
+
+// The address space held at its current size plus `extraBytes`, so that no thread stack of
+// 8 MiB can be mapped any more.
+void limitAddressSpace(std::uint64_t extraBytes)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    std::uint64_t sizeKb = 0;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmSize:", 0) == 0)
+            sizeKb = std::stoull(line.substr(7));
+    }
+    const rlimit limit{sizeKb * 1024 + extraBytes, sizeKb * 1024 + extraBytes};
+    ::setrlimit(RLIMIT_AS, &limit);
+}
+
+// A task that cannot get a thread ends its starter with a coded failure, and the wait group
+// that counted it does not wait for it; tasks that did start are waited for. Runs in a child
+// process, whose address space it limits.
+TEST(GoTest, ATaskThatCannotStartIsACodedFailureAndIsNotWaitedFor)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            WaitGroup group;
+            std::promise<void> gate;
+            std::shared_future<void> opened = gate.get_future().share();
+            limitAddressSpace(1024 * 1024);
+            int code = 0;
+            std::string message;
+            for (int i = 0; i < 64 && code == 0; ++i) {
+                try {
+                    go("held", [opened] { opened.wait(); }, &group);
+                } catch (const base::Exception &e) {
+                    code = e.Code;
+                    message = e.Msg;
+                }
+            }
+            gate.set_value();
+            group.wait();
+            std::fprintf(stderr, "code %d: %s\n", code, message.c_str());
+            std::_Exit(code == 101 && message.rfind("start task held failed: ", 0) == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "code 101: start task held failed");
 }
 
 } // namespace

@@ -17,6 +17,39 @@ std::string loopbackAddress(std::int64_t port, const std::string &explicitAddres
     return explicitAddress.empty() ? fmt::format("tcp://127.0.0.1:{}", port) : explicitAddress;
 }
 
+// Lets a repeated line through the first time and then at most once a minute.
+class OncePerMinute
+{
+public:
+    explicit OncePerMinute(Clock &clock)
+        : m_clock(clock)
+    {}
+
+    // Whether the line is written now; otherwise it counts as left out.
+    bool due()
+    {
+        const TimePoint now = m_clock.now();
+        if (m_written && now - m_last < std::chrono::minutes(1)) {
+            ++m_skipped;
+            return false;
+        }
+        m_written = true;
+        m_last = now;
+        m_leftOut = m_skipped;
+        m_skipped = 0;
+        return true;
+    }
+    // The lines left out before the one just let through.
+    std::int64_t leftOut() const { return m_leftOut; }
+
+private:
+    Clock &m_clock;
+    bool m_written = false;
+    TimePoint m_last{};
+    std::int64_t m_skipped = 0;
+    std::int64_t m_leftOut = 0;
+};
+
 } // namespace
 
 Channel::Channel(Clock &clock, std::string token)
@@ -47,7 +80,7 @@ Error Channel::attempt(zmq::socket_t &socket, const std::string &address, bool p
             zmq::pollitem_t{monitor.events().handle(), 0, ZMQ_POLLIN, 0},
             zmq::pollitem_t{nullptr, ended.fd(), ZMQ_POLLIN, 0},
             zmq::pollitem_t{socket.handle(), 0, short(publisher ? ZMQ_POLLIN : 0), 0}};
-        zmq::poll(items.data(), items.size(), std::chrono::milliseconds(-1));
+        ipcrelay::pollRetrying(items.data(), items.size(), std::chrono::milliseconds(-1));
         if (items[0].revents & ZMQ_POLLIN) {
             std::string detail;
             const Outcome outcome = monitor.read(&detail);
@@ -80,8 +113,13 @@ Error Channel::attempt(zmq::socket_t &socket, const std::string &address, bool p
 bool Channel::connect(zmq::socket_t &socket, const std::string &role, const std::string &address,
                       const ContextPtr &ctx)
 {
+    // A client that keeps refusing (a downloader started without the token) would otherwise
+    // write two lines a second for a month.
+    OncePerMinute connecting(m_clock);
+    OncePerMinute failed(m_clock);
     for (std::int64_t tries = 0; tries < connectTryTimes; ++tries) {
-        FR_LOG.info(role + " connecting:", address);
+        if (connecting.due())
+            FR_LOG.info(role + " connecting:", address);
         const TimePoint started = m_clock.now();
         Error err;
         try {
@@ -93,7 +131,13 @@ bool Channel::connect(zmq::socket_t &socket, const std::string &role, const std:
             return false;
         if (!err)
             return true;
-        FR_LOG.withError(err).error(role + " could not dial:", address);
+        if (failed.due()) {
+            const std::int64_t leftOut = failed.leftOut();
+            FR_LOG.withError(err).error(
+                role + " could not dial:",
+                leftOut > 0 ? fmt::format("{} ({} like lines left out)", address, leftOut)
+                            : address);
+        }
         if (!m_clock.sleepFor(ctx, started + connectTrySleep - m_clock.now()))
             return false;
     }
@@ -161,10 +205,10 @@ void Channel::sendMsg(int code, const std::string &data)
         err = Error("publisher not connected");
     } else {
         const std::string codeText = std::to_string(code);
-        const std::array<zmq::const_buffer, 3> frames{zmq::buffer(m_sendMsgContentId),
+        const std::vector<zmq::const_buffer> frames{zmq::buffer(m_sendMsgContentId),
                                                       zmq::buffer(codeText), zmq::buffer(data)};
         try {
-            zmq::send_multipart(*m_pub, frames);
+            ipcrelay::sendMessage(*m_pub, frames);
         } catch (const zmq::error_t &e) {
             err = Error(e.what(), e.num());
         }
@@ -187,11 +231,11 @@ bool Channel::receiveAndHandleMsg(const std::string &contentIdText, ClientComman
         std::array<zmq::pollitem_t, 2> items{
             zmq::pollitem_t{m_sub->handle(), 0, ZMQ_POLLIN, 0},
             zmq::pollitem_t{nullptr, cancelled.fd(), ZMQ_POLLIN, 0}};
-        zmq::poll(items.data(), items.size(), std::chrono::milliseconds(-1));
+        ipcrelay::pollRetrying(items.data(), items.size(), std::chrono::milliseconds(-1));
         if (ctx->done())
             return false;
         std::vector<zmq::message_t> parts;
-        if (!zmq::recv_multipart(*m_sub, std::back_inserter(parts), zmq::recv_flags::dontwait))
+        if (!ipcrelay::recvMessage(*m_sub, parts))
             return true;
         for (const zmq::message_t &part : parts)
             frames.push_back(part.to_string());

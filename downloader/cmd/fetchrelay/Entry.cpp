@@ -374,7 +374,7 @@ void Entry::sendErrorsBeforeSetup(const std::string &path)
 
 void Entry::rawLog(const std::string &text)
 {
-    Result<File> file = File::open("packferRaw.log", O_WRONLY | O_CREAT | O_APPEND, 0777);
+    Result<File> file = File::open("packferRaw.log", O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (!file.ok()) {
         FR_LOG.withError(file.error()).error("open raw log file failed");
         return;

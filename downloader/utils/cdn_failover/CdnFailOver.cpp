@@ -143,6 +143,13 @@ CdnFailOverManager::domainHealth &CdnFailOverManager::getOrCreateHealth(const st
     return *entry;
 }
 
+int CdnFailOverManager::AttemptsPerTurn(bool isCdn) const
+{
+    const std::size_t n = getDomainRingSnapshot()->domains.size();
+    const int domains = isCdn && cdnFailOverOpen && n > 0 ? int(n) + 1 : 1;
+    return (httpDnsThreshold + 1) * domains;
+}
+
 FailOverAdvice CdnFailOverManager::GetAdvice(const std::string &rawUrl, bool isCdn, int retryCount)
 {
     const bool httpDns = http_dns::IsHttpDnsOpen();

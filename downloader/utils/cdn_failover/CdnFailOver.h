@@ -41,6 +41,9 @@ public:
     FailOverAdvice GetAdvice(const std::string &rawUrl, bool isCdn, int retryCount) override;
     void ReportFailure(const FailOverAdvice &advice) override;
     void ReportSuccess(const FailOverAdvice &advice) override;
+    // How many attempts on one address GetAdvice spreads over every domain it may choose, each
+    // tried directly and through HTTP-DNS: one full turn of the ring.
+    int AttemptsPerTurn(bool isCdn) const;
 
     // -1: the primary; k: backup k.
     std::int64_t suggestedStart() const { return m_suggestedStart.load(); }

@@ -2,6 +2,7 @@
 
 #include "Random.h"
 
+#include "base/ErrorCollector.h"
 #include "base/log/Log.h"
 #include "base/task/CancelFd.h"
 
@@ -35,6 +36,11 @@ Result<int> connectTo(const ContextPtr &ctx, const std::string &network, const s
 {
     const int fd
         = ::socket(ai.ai_family, ai.ai_socktype | SOCK_CLOEXEC | SOCK_NONBLOCK, ai.ai_protocol);
+    if (fd < 0 && (errno == EMFILE || errno == ENFILE)) {
+        // Out of descriptors: no later attempt can do better, so the run ends and says why.
+        throw base::Exception(
+            fmt::format("dial {} {}: socket: {}", network, address, std::strerror(errno)), 101);
+    }
     if (fd < 0)
         return dialError(network, address, std::strerror(errno));
     auto fail = [&](const std::string &why) -> Result<int> {
@@ -70,8 +76,13 @@ curl_socket_t openSocket(void *clientp, curlsocktype purpose, curl_sockaddr *)
     if (purpose != CURLSOCKTYPE_IPCXN)
         return CURL_SOCKET_BAD;
     auto *target = static_cast<DialTarget *>(clientp);
-    Result<int> fd = target->dial(target->ctx, "tcp", target->address);
-    return fd.ok() ? fd.value() : CURL_SOCKET_BAD;
+    try {
+        Result<int> fd = target->dial(target->ctx, "tcp", target->address);
+        return fd.ok() ? fd.value() : CURL_SOCKET_BAD;
+    } catch (...) {
+        target->raised = std::current_exception();
+        return CURL_SOCKET_BAD;
+    }
 }
 
 int alreadyConnected(void *, curl_socket_t, curlsocktype)

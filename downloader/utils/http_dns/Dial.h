@@ -8,6 +8,7 @@
 
 #include <curl/curl.h>
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -79,6 +80,9 @@ struct DialTarget
     ContextPtr ctx;
     std::string address; // "host:port" of the URL
     DialFunc dial;
+    // A failure that the dial raised: held, since it must not unwind through libcurl; the
+    // transfer then fails to connect, and its owner raises it again after the transfer.
+    std::exception_ptr raised;
 };
 
 // Makes every connection of the transfer with `target->dial`.

@@ -7,6 +7,7 @@
 
 #include "base/Base64.h"
 #include "base/Json.h"
+#include "base/Http.h"
 #include "base/Settings.h"
 #include "base/log/Log.h"
 #include "base/task/Go.h"
@@ -288,6 +289,8 @@ Result<DNSServerList> Resolver::fetchServerWithHttpDNS()
             curl_easy_setopt(handle, CURLOPT_RESOLVE, pin.get());
     };
     Result<utils::HttpCallReply> reply = utils::httpCall(Context::background(), request);
+    if (target.raised)
+        std::rethrow_exception(target.raised);
     if (!reply.ok())
         return reply.error();
     return parseDNSServers(reply.value().body);
@@ -422,7 +425,8 @@ Result<DNSResponse> Resolver::queryDNS(const ContextPtr &ctx, const std::string 
     const TimePoint start = m_clock.now();
     TraceData trace{domain};
     for (const std::string &server : dnsServers) {
-        const std::string url = fmt::format("https://{}/v2/?domain={}", server, domain);
+        const std::string url
+            = fmt::format("https://{}/v2/?domain={}", server, base::QueryEscape(domain));
         std::string host, port;
         if (!urlHostPort(url, host, port)) {
             FR_LOG.errorf("failed to create request for DNS server {}", url);

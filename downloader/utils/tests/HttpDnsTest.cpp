@@ -5,7 +5,9 @@
 #include "testsupport/AnalyticsOnServer.h"
 #include "HttpCall.h"
 #include "ServiceSettings.h"
+#include "base/ErrorCollector.h"
 #include "base/Settings.h"
+#include "http_dns/Dial.h"
 #include "tallyo/Tallyo.h"
 #include "testsupport/FakeClock.h"
 #include "testsupport/LogCapture.h"
@@ -14,9 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <set>
 #include <thread>
 
@@ -110,6 +115,31 @@ TEST(HttpDnsDial, PicksAmongTheFirstThreeAndFallsBackToTheRequestedAddress)
 
 // The HTTP-DNS role of the local platform server, over HTTPS, as the region's only server;
 // the resolver on a fake clock; analytics on the server too.
+// Out of descriptors, a dial cannot make its socket: that ends the run with a coded failure
+// instead of a retry every second that can never succeed. Runs in a child process, whose
+// descriptors it uses up.
+TEST(HttpDnsDial, NoDescriptorLeftIsACodedFailure)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            rlimit limit = {};
+            limit.rlim_cur = limit.rlim_max = 64;
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+            while (::open("/dev/null", O_RDONLY | O_CLOEXEC) >= 0) {
+            }
+            int code = 0;
+            try {
+                ordinaryDial(Context::background(), "tcp", "127.0.0.1:1");
+            } catch (const base::Exception &e) {
+                code = e.Code;
+                std::fprintf(stderr, "code %d: %s\n", e.Code, e.Msg.c_str());
+            }
+            std::_Exit(code == 101 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "code 101: dial tcp 127.0.0.1:1: socket: Too many open files");
+}
+
 class HttpDnsTest : public ::testing::Test
 {
 protected:
@@ -211,6 +241,19 @@ TEST_F(HttpDnsTest, AnswersLiveForTheirTtlAndRefreshInTheBackground)
     r->LookupHost(Context::background(), "other.test");
     EXPECT_TRUE(log.contains("http dns cache expired, domain: other.test"));
     EXPECT_EQ(queries(), 4);
+}
+
+TEST_F(HttpDnsTest, TheDomainTravelsEscapedInTheQuery)
+{
+    const std::string domain = "cdn.test&domain=other.test #1";
+    answer(QString::fromStdString(domain), {"10.5.0.1"}, 60);
+    auto r = resolver();
+    const Result<Addrs> found = r->LookupHost(Context::background(), domain);
+    ASSERT_TRUE(found.ok()) << found.error().text();
+    EXPECT_EQ(found.value(), Addrs{"10.5.0.1"});
+    const QList<DevServer::Request> sent = server.requestsTo("/v2/");
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].query, "domain=cdn.test%26domain%3Dother.test+%231");
 }
 
 TEST_F(HttpDnsTest, TtlZeroQueriesEveryTime)
@@ -344,7 +387,8 @@ TEST_F(HttpDnsTest, ATransferReachesAHostOnlyHttpDnsKnows)
     CurlList resolve({pin});
     DialTarget target{Context::background(),
                       QStringLiteral("only-dns.test:%1").arg(server.httpPort()).toStdString(),
-                      RandomDialContext};
+                      RandomDialContext,
+                      {}};
     utils::HttpCallRequest request{"GET", url};
     request.setup = [&](CURL *handle) {
         curl_easy_setopt(handle, CURLOPT_RESOLVE, resolve.get());

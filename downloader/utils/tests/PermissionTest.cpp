@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +26,17 @@ protected:
         ASSERT_EQ(::mkdir(game.c_str(), 0755), 0);
         SetBoundRoot(game);
         SetPermissionFixEnabled(true);
+    }
+    // Gives the folders their rights back, so that the sandbox can be removed.
+    void TearDown() override
+    {
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator(home, ec);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            if (it->is_directory(ec) && !it->is_symlink(ec))
+                std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                             std::filesystem::perm_options::add, ec);
+        }
     }
 
     static void makeFile(const std::string &path, unsigned mode)
@@ -75,10 +88,14 @@ TEST_F(PermissionTest, GrantsTheNearestExistingFolderOnlyOnceAndSetsUserBits)
     EXPECT_FALSE(FixTarget(game + "/a/b/c.bin"));
     EXPECT_EQ(modeOf(game + "/a"), 0500u);
 
-    // An existing file: its folder and the file itself, the file without the traverse bit.
+    // An existing file: its folder and the file itself, the file without the traverse bit. Files
+    // are made before their folder's rights are taken away, as only root writes in 0500.
+    ASSERT_EQ(::chmod((game + "/a").c_str(), 0700), 0);
     makeFile(game + "/a/f.bin", 0400);
-    makeDir(game + "/d", 0500);
+    ASSERT_EQ(::chmod((game + "/a").c_str(), 0500), 0);
+    makeDir(game + "/d", 0755);
     makeFile(game + "/d/g.bin", 0444);
+    ASSERT_EQ(::chmod((game + "/d").c_str(), 0500), 0);
     EXPECT_TRUE(FixTarget(game + "/d/g.bin"));
     EXPECT_EQ(modeOf(game + "/d"), 0700u);
     EXPECT_EQ(modeOf(game + "/d/g.bin"), 0644u);
@@ -86,8 +103,9 @@ TEST_F(PermissionTest, GrantsTheNearestExistingFolderOnlyOnceAndSetsUserBits)
 
 TEST_F(PermissionTest, NothingOutsideTheGameFolderIsGranted)
 {
-    makeDir(home + "/G2", 0500);
+    makeDir(home + "/G2", 0755);
     makeFile(home + "/G2/x.bin", 0400);
+    ASSERT_EQ(::chmod((home + "/G2").c_str(), 0500), 0);
     makeFile(home + "/top.bin", 0400);
     makeFile(game + "/inside.bin", 0400);
     struct Case

@@ -158,16 +158,19 @@ TEST(ChannelConnectTest, RetriesEverySecondUntilTheClientListens)
     });
     const std::string failure
         = "publisher could not dial: tcp://127.0.0.1:" + std::to_string(subPort);
-    for (std::size_t attempt = 1; attempt <= 3; ++attempt) {
+    // Each attempt waits for its second; the first failure is logged, the next ones once a
+    // minute with the count of those left out.
+    for (std::size_t attempt = 1; attempt <= 125; ++attempt) {
         ASSERT_TRUE(clock.waitForTimers(1));
         clock.advance(1s);
-        ASSERT_TRUE(log.waitFor(failure, attempt));
     }
+    ASSERT_TRUE(clock.waitForTimers(1)); // the 125th failure is handled
+    EXPECT_EQ(log.count(failure), 3u);
+    EXPECT_EQ(log.count(failure + " (59 like lines left out)"), 2u);
+    EXPECT_EQ(log.count("publisher connecting:"), 3u);
 
     RelayClient client(pubPort, subPort, token);
     EXPECT_TRUE(connecting.get()) << "the next attempt connects within its second";
-    EXPECT_EQ(log.count(failure), 3u);
-    EXPECT_EQ(log.count("publisher connecting:"), 4u);
     channel.sendMsg(8, "done");
     EXPECT_TRUE(client.waitForCode(8, 10s));
 }

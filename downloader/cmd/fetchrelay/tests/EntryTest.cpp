@@ -8,9 +8,13 @@
 #include "testsupport/FakeClock.h"
 #include "testsupport/LogCapture.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 #include <thread>
+
+#include <sys/stat.h>
 
 using namespace fetchrelay;
 using namespace fetchrelay::cmd;
@@ -190,6 +194,22 @@ TEST_F(EntryTest, MissingOptionIsReportedEverySecondForTenMinutesThenExitCodeOne
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     EXPECT_TRUE(
         raw.readAll().startsWith("send msg: [parse cmd args] get option value failed gameid"));
+}
+
+TEST_F(EntryTest, TheRawLogIsMadeWritableByItsOwnerOnly)
+{
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(path()));
+    const mode_t umaskBefore = ::umask(0);
+    start(Script{{blockingRun()}, false}, {"--gameid"});
+    const bool reported = client.waitForCode(101, 20s).has_value();
+    ::umask(umaskBefore);
+    struct stat st = {};
+    const int statResult = ::stat("packferRaw.log", &st);
+    QDir::setCurrent(before);
+    ASSERT_TRUE(reported);
+    ASSERT_EQ(statResult, 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
 }
 
 TEST_F(EntryTest, MissingOptionOnAFullDiskReportsDiskFull)

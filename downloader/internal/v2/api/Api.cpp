@@ -30,7 +30,10 @@ Error decode(const nlohmann::json &data, GetDownloadableResp &out)
     r.boolean("use_helvo", out.UseHelvo);
     r.integer("helvo_max_tasks", out.HelvoMaxTasks);
     r.boolean("disk_verify_open", out.DiskVerifyOpen);
-    r.textMap("download_config", out.DownloadConfig);
+    if (const nlohmann::json *config = r.find("download_config"); config && !config->is_null()) {
+        out.DownloadConfig.emplace();
+        r.textMap("download_config", *out.DownloadConfig);
+    }
     r.text("project_id", out.ProjectId);
     r.integer("server_time", out.ServerTime);
     r.textList("ignore_suffixes", out.IgnoreSuffixes);
@@ -64,20 +67,6 @@ Result<std::string> withQuery(const std::string &configured, const std::string &
         return Error(fmt::format("parse \"{}\": {}", configured, curl_url_strerror(rc)));
     const std::string withoutFragment = configured.substr(0, configured.find('#'));
     return withoutFragment.substr(0, withoutFragment.find('?')) + "?" + query;
-}
-
-std::string queryEscape(const std::string &text)
-{
-    std::string escaped;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~')
-            escaped += char(c);
-        else if (c == ' ')
-            escaped += '+';
-        else
-            escaped += fmt::format("%{:02X}", c);
-    }
-    return escaped;
 }
 
 // One call: `okCodes` are the codes of a usable reply.
@@ -130,12 +119,13 @@ Error ResponseData<T>::UnMarshalResponse(const base::HttpResponse &response)
     if (!body.ok())
         return Error("UnMarshal Response error: " + body.error().text());
     utils::JsonFields r(body.value(), "ResponseData");
-    std::int64_t code = Code;
-    r.integer("code", code);
+    r.integer("code", Code);
     r.text("msg", Msg);
     if (r.error())
         return Error("UnMarshal Response error: " + r.error().text());
-    Code = int(code);
+    // The data of this reply only: a null or absent "data" leaves none, never an earlier
+    // attempt's.
+    Data.reset();
     if (const nlohmann::json *data = r.find("data"); data && !data->is_null()) {
         T decoded;
         if (Error err = decode(*data, decoded))
@@ -180,7 +170,7 @@ std::string EncodeQuery(const std::vector<std::pair<std::string, std::string>> &
     for (const auto &[key, value] : sorted) {
         if (!query.empty())
             query += '&';
-        query += queryEscape(key) + '=' + queryEscape(value);
+        query += base::QueryEscape(key) + '=' + base::QueryEscape(value);
     }
     return query;
 }

@@ -40,7 +40,8 @@ struct GetDownloadableResp
     bool UseHelvo = false;
     std::int64_t HelvoMaxTasks = 0;
     bool DiskVerifyOpen = false;
-    std::map<std::string, std::string> DownloadConfig;
+    // Absent when the reply has none.
+    std::optional<std::map<std::string, std::string>> DownloadConfig;
     std::string ProjectId;
     std::int64_t ServerTime = 0;
     std::vector<std::string> IgnoreSuffixes;

@@ -103,6 +103,15 @@ PtrResult MapStruct::ptr(std::int64_t offset, std::int32_t length, bool copy)
         return result;
     if (length < 0)
         FR_LOG.panic(fmt::format("BUG: invalid length {}", length));
+    if (offset < 0 || offset > fileSize - length) {
+        // Bytes past the end would be whatever the buffer held.
+        result.msg = fmt::format("read past end in Ptr, path: {}, offset: {}, length: {}, file "
+                                 "size: {}",
+                                 path, offset, length, fileSize);
+        FR_LOG.error(result.msg);
+        result.err = Error(result.msg);
+        return result;
+    }
     std::int64_t fudge = 0;
     if (!(offset >= pOffset && offset + length <= pOffset + pLen)) {
         fudge = offset % 1024;

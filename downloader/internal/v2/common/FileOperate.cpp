@@ -93,7 +93,8 @@ DeviceError IsDeviceErrorWithLevel(const Error &err)
 
 bool isProcessLockError(const Error &err)
 {
-    return contains(err, "by another process");
+    const int code = err.sysErrno();
+    return code == EBUSY || code == ETXTBSY || contains(err, "by another process");
 }
 
 bool isPermissionError(const Error &err)
@@ -433,6 +434,8 @@ public:
     {
         return target.load()->diskSize(path);
     }
+    Error sync(File &file) override { return target.load()->sync(file); }
+    Error syncDir(const std::string &path) override { return target.load()->syncDir(path); }
 };
 
 ProcessFileSystem &processFileSystem()
@@ -452,6 +455,19 @@ FileOperator &fileOperator()
 void UseFileSystem(FileSystem *fs)
 {
     processFileSystem().target.store(fs ? fs : &osFileSystem());
+}
+
+Error SyncFile(File &file)
+{
+    return fileOperator().fs().sync(file);
+}
+
+Error SyncParentDir(const std::string &path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return fileOperator().fs().syncDir(slash == std::string::npos ? std::string(".")
+                                       : slash == 0                 ? std::string("/")
+                                                                    : path.substr(0, slash));
 }
 
 Error RenameFile(const std::string &oldPath, const std::string &newPath)

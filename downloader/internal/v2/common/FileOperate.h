@@ -77,5 +77,10 @@ Error MakeGameDirectory(const std::string &path);
 Error RemoveAll(const std::string &path);
 Error Remove(const std::string &path);
 Result<DiskSize> GetDiskSize(const std::string &path);
+// A file replaced by moving a temporary file over it survives a power loss whole (old or new)
+// when the temporary file's data reaches the disk before the move (`SyncFile`) and the folder's
+// entry after it (`SyncParentDir`).
+Error SyncFile(File &file);
+Error SyncParentDir(const std::string &path);
 
 } // namespace fetchrelay::common

@@ -113,6 +113,21 @@ public:
         return DiskSize{std::uint64_t(vfs.f_blocks) * vfs.f_frsize,
                         std::uint64_t(vfs.f_bfree) * vfs.f_frsize};
     }
+
+    Error sync(File &file) override
+    {
+        return ::fsync(file.fd()) == 0 ? Error() : osError("sync", file.path(), errno);
+    }
+
+    Error syncDir(const std::string &path) override
+    {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return osError("open", path, errno);
+        const Error err = ::fsync(fd) == 0 ? Error() : osError("sync", path, errno);
+        ::close(fd);
+        return err;
+    }
 };
 
 } // namespace

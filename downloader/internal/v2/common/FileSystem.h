@@ -47,6 +47,10 @@ public:
     virtual Result<std::vector<std::string>> readDir(const std::string &path) = 0;
     // Total and free bytes of the volume that holds `path`.
     virtual Result<DiskSize> diskSize(const std::string &path) = 0;
+    // Writes the file's data to the disk.
+    virtual Error sync(File &file) = 0;
+    // Writes the folder's entries to the disk (a move into it survives a power loss).
+    virtual Error syncDir(const std::string &path) = 0;
 };
 
 // The system's file system.

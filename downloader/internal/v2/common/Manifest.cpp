@@ -490,7 +490,7 @@ Manifests DownloadManifestByUrl(const ContextPtr &ctx, const std::string &manife
     std::string message;
     Error lastErr;
     for (int attempt = 0; attempt < kManifestAttempts; ++attempt) {
-        if (Error err = fileOperator().fs().remove(target); err && !IsNotExist(err))
+        if (Error err = Remove(target); err && !IsNotExist(err))
             FR_LOG.withError(err).error("try remove target manifest failed:", target);
         if (ctx->done())
             FR_LOG.error("download manifest canceled");

@@ -328,6 +328,13 @@ void AppState::ClearStagedContent(std::int64_t appContentId)
     updateLocked();
 }
 
+void AppState::ClearInstalledContent(std::int64_t appContentId)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_record.installed_contents.erase(std::to_string(appContentId));
+    updateLocked();
+}
+
 void AppState::Update()
 {
     std::lock_guard<std::mutex> lock(m_lock);
@@ -382,10 +389,15 @@ bool AppState::doUpdate(const std::string &bytes, const std::string &digest)
         = ::ftruncate(out.fd(), 0) == 0 ? Error() : Error::fromErrno("truncate", tmp, errno);
     panicFileError(m_settings, truncated, "truncate app state tmp file", m_path, "", 203);
     panicFileError(m_settings, out.write(bytes), "write app state tmp file", m_path, "", 203);
+    panicFileError(m_settings, common::SyncFile(out), "sync app state tmp file", m_path, "", 203);
     panicFileError(m_settings, out.close(), "close app state tmp file", m_path, "", 203);
     panicFileError(m_settings, common::RenameFile(tmp, m_path), "rename app state tmp file", m_path,
                    "", 203);
     FR_LOG.info("rename app state tmp file success:", tmp, "->", m_path);
+    // The file is in place; a folder that cannot be synced only weakens its survival of a power
+    // loss.
+    if (const Error err = common::SyncParentDir(m_path))
+        FR_LOG.withError(err).error("sync app state folder failed:", m_path);
 
     Result<File> check = fs.open(m_path, O_RDONLY | O_CLOEXEC, 0);
     if (!check.ok()) {

@@ -100,6 +100,8 @@ public:
     void UpdateStageFlag(int stateFlag);
     // Drops the staged entry of the content and writes; a write failure ends the run (203).
     void ClearStagedContent(std::int64_t appContentId);
+    // Drops the installed record of the content (its folder no longer holds that version).
+    void ClearInstalledContent(std::int64_t appContentId);
     // Writes the file (code 203 for a temporary file that cannot be made, written or moved).
     void Update();
     // A closed record is never written again.

@@ -230,7 +230,7 @@ Error ChunkCopyV2::CopySame(const std::shared_ptr<ChunkWriter> &writer)
             const common::PtrResult read
                 = reader->second.ms->ptr(block.oOffset, std::int32_t(block.Len), false);
             if (read.err) {
-                if (read.err.text().find("is being used by another process") != std::string::npos)
+                if (common::isProcessLockError(read.err))
                     base::ErrorCollector.Panic(
                         read.err,
                         fmt::format("file is locked by another process when copy, path: {}, src "

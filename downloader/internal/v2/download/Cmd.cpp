@@ -3,10 +3,13 @@
 #include "EngineSteps.h"
 #include "FinalMove.h"
 #include "HeadGroupRecords.h"
+#include "PatchState.h"
+#include "RunBack.h"
 #include "Setup.h"
 #include "WorkerGroups.h"
 
 #include "EngineFiles.h"
+#include "FileOperate.h"
 #include "base/ErrorCollector.h"
 #include "base/log/Log.h"
 #include "cdn_failover/CdnFailOver.h"
@@ -73,7 +76,7 @@ Cmd::Cmd(const CmdInit &init, common::FileManager &fm, CmdSteps steps, Clock &cl
     , m_query{init.gameId,        init.contentId,  init.originVersion,
               init.targetVersion, init.originDLCs, init.targetDLCs,
               init.deviceId,      init.appVersion, init.version}
-    , m_info(m_settings, cdn_failover::GetManager(), clock)
+    , m_info(m_settings, cdn_failover::GetManager(), clock, m_steps.logEvent)
 {
     FR_LOG.info("create download cmd, target version:", init.targetVersion);
 }
@@ -116,6 +119,12 @@ void Cmd::Pause(const CancelFunc &cancel)
 
 void Cmd::run(const ContextPtr &ctx)
 {
+    if (m_runBackRepair) {
+        // The repair of an earlier run back belongs to that run only.
+        m_settings.SetRepairMode(false, {});
+        m_runBackRepair = false;
+    }
+    m_runBackFiles.clear();
     checkDownloadArgsChange();
     struct CloseStateOnExit
     {
@@ -144,6 +153,12 @@ void Cmd::run(const ContextPtr &ctx)
             base::ErrorCollector.Panic(err, "parse repair files failed: " + err.text(), 301);
         m_settings.SetRepairMode(true, files);
         FR_LOG.info("set parse files success:", fmt::format("{}", fmt::join(files, " ")));
+    }
+    if (!m_runBackFiles.empty()) {
+        FR_LOG.info("[run back] repair the files of the abandoned update:",
+                    fmt::format("{}", fmt::join(m_runBackFiles, " ")));
+        m_settings.SetRepairMode(true, m_runBackFiles);
+        m_runBackRepair = true;
     }
     if (m_settings.GlobalRepairMode()) {
         m_query.OriginVersion.clear();
@@ -180,11 +195,39 @@ void Cmd::checkDownloadArgsChange()
         clean = true;
     }
     if (clean) {
+        takeAbandonedUpdate(*appState, *staged);
         // Only this content's staged entry goes: the installed records and the local overrides
         // stay, so the client can still adopt the folder.
         FR_LOG.info("clean app state");
         appState->ClearStagedContent(m_init.contentId);
     }
+    if (!m_runBackFiles.empty()) {
+        // The folder holds files of the abandoned update: until they are repaired it does not
+        // hold the installed version.
+        FR_LOG.info("[run back] installed version no longer whole, clear installed record");
+        appState->ClearInstalledContent(m_init.contentId);
+    }
+}
+
+void Cmd::takeAbandonedUpdate(const AppState &appState, const AppContentState &staged)
+{
+    const std::optional<AppContentState> installed
+        = appState.GetInstalledContent(m_init.contentId);
+    if (m_init.isRepairMode || staged.Mode != modeUpdate || !installed
+        || installed->Version != m_query.TargetVersion)
+        return;
+    // The update's files were moved into the game folder as each was built; its patch state
+    // names them.
+    m_fm.UpdateDownloadableId(installed->DownloadableId, staged.DownloadableId, false);
+    const std::string patchPath = m_fm.GetPatchPath();
+    m_runBackFiles = filesBuiltOrBuilding(patchPath);
+    if (m_runBackFiles.empty())
+        return;
+    FR_LOG.info("[run back] abandoned update", staged.Version, "touched",
+                m_runBackFiles.size(), "files, back to", installed->Version);
+    if (const Error err = common::Remove(patchPath); err && !common::IsNotExist(err))
+        FR_LOG.withError(err).error("[run back] remove patch state of the abandoned update failed:",
+                                    patchPath);
 }
 
 void Cmd::takeStagedContent()
@@ -291,6 +334,10 @@ void Cmd::downloadJob(const ContextPtr &ctx)
                 ", stage size:", target.StageSize, ", download size:", target.DownloadSize,
                 ", pb size:", target.PbSize,
                 ", extra:", fmt::format("{}", fmt::join(target.Extra.IgnorePaths, " ")));
+    if (m_runBackRepair) {
+        removeFilesTheTargetLacks(m_settings, m_fm.GamePath, target, m_runBackFiles);
+        m_settings.SetRepairMode(true, runBackRepairFiles(target, m_runBackFiles));
+    }
     if (m_settings.GlobalRepairMode())
         m_steps.keepRepairFiles(target, m_settings.GlobalRepairFiles());
 
@@ -355,8 +402,9 @@ void Cmd::downloadJob(const ContextPtr &ctx)
                    std::move(originFiles),
                    std::move(cm),
                    m_isUpdate};
-    Manager manager(std::move(job), ManagerServices{m_settings, m_downloadState, m_fm, m_finishExit,
-                                                    m_steps.managerPhases, info.useHelvo, m_clock});
+    Manager manager(std::move(job),
+                    ManagerServices{m_settings, m_downloadState, m_fm, m_finishExit,
+                                    m_steps.managerPhases, m_clock, m_steps.logEvent});
     manager.startDownload(ctx, target);
     FR_LOG.info("download end, from", info.OriginManifestId, "to", info.TargetManifestId);
 }

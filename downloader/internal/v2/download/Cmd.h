@@ -80,6 +80,8 @@ struct CmdSteps
     std::function<std::pair<std::vector<std::string>, Error>(const std::string &path)>
         parseRepairFiles;
     ManagerPhases managerPhases;
+    // Sends an analytics event (the analytics client's when empty).
+    DownloadableInfo::LogEventFunction logEvent;
 };
 
 // DLC lists are equal when they hold the same entries, each as often, in any order.
@@ -134,6 +136,8 @@ public:
 private:
     void run(const ContextPtr &ctx);
     void checkDownloadArgsChange();
+    // Of an update abandoned for a run back to the installed version: the files it touched.
+    void takeAbandonedUpdate(const AppState &appState, const AppContentState &staged);
     void takeStagedContent();
     bool initByVersion(const ContextPtr &ctx);
     bool isTargetInstalled(const std::vector<DLCInfo> &installedDLCs,
@@ -157,6 +161,10 @@ private:
     DownloadableQuery m_query;
     DownloadableInfo m_info;
     bool m_isUpdate = false;
+    // The files an abandoned update had touched, when this run goes back to the installed
+    // version over them (a repair of those files).
+    std::vector<std::string> m_runBackFiles;
+    bool m_runBackRepair = false;
 };
 
 // The command of the program: sets up the process (environment, storage layout, log file),

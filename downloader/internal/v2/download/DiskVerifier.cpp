@@ -116,6 +116,9 @@ void DiskVerifier::startVerify(const std::shared_ptr<HeadGroupQueue> &retryGroup
 
 std::pair<std::optional<DiskVerifier::verifyTask>, bool> DiskVerifier::getNextVerifyTask()
 {
+    // Read before the files to verify: a file marked built is listed to verify first, and a
+    // rebuild unmarks it first, so a file rebuilt meanwhile is never missed.
+    const bool allDownloaded = m_downloadState.IsAllFileDownloaded();
     int visited = 0;
     for (const auto &[path, value] : m_psm->state().NeedVerifyFile.copy()) {
         ++visited;
@@ -130,7 +133,7 @@ std::pair<std::optional<DiskVerifier::verifyTask>, bool> DiskVerifier::getNextVe
         }
         return {verifyTask{path, entry->second.XXHash}, false};
     }
-    if (m_downloadState.IsAllFileDownloaded() && visited == 0) {
+    if (allDownloaded && visited == 0) {
         FR_LOG.info(
             "[verify] all file finish, downloaded count:", m_downloadState.GetDownloadedFileCount(),
             ", path count:", m_pathToDLManifest.size(), ", need verify count:", visited);
@@ -273,6 +276,9 @@ void DiskVerifier::startHandleVerifyResultWorker(ResultQueue &resultChan,
     while (std::optional<verifyResult> result = resultChan.pop(m_ctx)) {
         const bool goOn = handleResult(*result, retryGroupChan);
         currentVerifyingFile.Delete(result->path);
+        // The task loop passes over a file while it is being verified: a rebuild that marked it
+        // again meanwhile must be looked at now.
+        m_psm->NotifyNeedVerifyFile();
         if (!goOn)
             return;
     }
@@ -287,21 +293,20 @@ bool DiskVerifier::handleResult(const verifyResult &result, HeadGroupQueue &retr
         FR_LOG.info("[verify] handle verify success:", path, result.reason);
         return true;
     }
+    // A file that could not be read was not verified: it is rebuilt like a changed one.
     if (result.err) {
-        m_psm->DeleteNeedVerifyFile(path);
-        m_psm->NotifyNeedVerifyFile();
         FR_LOG.withError(result.err)
             .error("[verify] handle verify file error:", path, ", reason:", result.reason);
         tallyo::LogEvent("fetchrelay_verify_error",
                          {{"output", fmt::format("path: {}, reason: {}, err: {}", path,
                                                  result.reason, result.err)}},
                          false);
-        return true;
+    } else {
+        FR_LOG.error("[verify] handle verify hash not match:", path, ", reason:", result.reason);
+        tallyo::LogEvent("fetchrelay_verify_hash_not_match",
+                         {{"output", fmt::format("path: {}, reason: {}", path, result.reason)}},
+                         false);
     }
-
-    FR_LOG.error("[verify] handle verify hash not match:", path, ", reason:", result.reason);
-    tallyo::LogEvent("fetchrelay_verify_hash_not_match",
-                     {{"output", fmt::format("path: {}, reason: {}", path, result.reason)}}, false);
     // Build state first, so that the phase cannot look finished meanwhile.
     m_psm->DeleteDownloadingFile2Offset(path);
     m_psm->DeleteDownloadedFile(path);

@@ -101,8 +101,10 @@ Error DownloadableInfo::initDownloadableInfoByVersion(
     helvoMaxTasks = t.HelvoMaxTasks;
     diskVerifyOpen = t.DiskVerifyOpen;
     projectId = t.ProjectId;
-    downloadConfig = t.DownloadConfig;
-    FR_LOG.info("[init download] init server download config:", configText(downloadConfig));
+    if (t.DownloadConfig) {
+        downloadConfig = *t.DownloadConfig;
+        FR_LOG.info("[init download] init server download config:", configText(downloadConfig));
+    }
 
     base::RecordServerTime(t.ServerTime);
     handleDownloadConfig(localConfig);

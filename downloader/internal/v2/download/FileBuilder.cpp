@@ -201,8 +201,8 @@ void FileBuilder::createStageFile()
     if (::truncate(m_nPath.c_str(), m_filesize) != 0)
         panicFileError(m_services.settings, Error::fromErrno("truncate", m_nPath, errno),
                        "truncate downloading file", m_nPath, "", 206);
-    if (!m_services.psm->LoadDownloadingFile2Offset(m_path))
-        m_services.psm->StoreDownloadingFile2Offset(m_path, 0);
+    // A new stage file holds nothing yet, whatever offset was saved for an earlier one.
+    m_services.psm->StoreDownloadingFile2Offset(m_path, 0);
 }
 
 Error FileBuilder::openStageFile()

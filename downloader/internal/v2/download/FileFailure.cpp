@@ -23,6 +23,17 @@ std::string parentOf(const std::string &path)
     return path.substr(0, slash);
 }
 
+// The volume of the path's folder has less room than the job still needs (nothing free counts
+// as short whatever the need). An unknown free size is not short.
+bool isDiskShort(const EngineSettings &settings, const std::string &path)
+{
+    Result<common::DiskSize> size = common::GetDiskSize(parentOf(path));
+    if (!size.ok())
+        return false;
+    const std::int64_t free = static_cast<std::int64_t>(size.value().free);
+    return free == 0 || free < settings.currentNeedDiskSize.load();
+}
+
 std::string baseOf(const std::string &path)
 {
     const std::size_t slash = path.find_last_of('/');
@@ -129,9 +140,11 @@ void panicFileError(const EngineSettings &settings, const Error &err, const std:
                           context));
     if (common::isPermissionError(err))
         raise(fmt::format("access denied in [{}], error: {}, path: {}{}", msg, err, path, context));
-    if (defaultPanicCode != 206)
-        raise(fmt::format("[{}] error: {}, path: {}{}", msg, err, path, context));
-    PanicDiskFull(settings, err, diskFullText);
+    // A step that usually fails for want of room reports disk full only when the room really is
+    // short; any other cause keeps its own text.
+    if (defaultPanicCode == 206 && isDiskShort(settings, path))
+        PanicDiskFull(settings, err, diskFullText);
+    raise(fmt::format("[{}] error: {}, path: {}{}", msg, err, path, context));
 }
 
 } // namespace fetchrelay::download

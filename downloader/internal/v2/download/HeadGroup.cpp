@@ -145,7 +145,22 @@ bool HeadGroup::DownloadFullFile()
 std::int64_t HeadGroup::checkIsContinue() const
 {
     const std::optional<std::int64_t> offset = m_services.psm->LoadDownloadingFile2Offset(m_path);
-    return offset && *offset > 0 ? *offset : 0;
+    if (!offset || *offset <= 0)
+        return 0;
+    // A saved offset holds only with the stage file it describes. A file moved into the game
+    // folder before its "downloaded" mark was saved, or a stage folder lost meanwhile, is built
+    // again from its start.
+    const Result<std::string> stageFile = common::SafeJoin(m_services.stagePath, m_path);
+    if (stageFile.ok()) {
+        const Result<common::FileInfo> info = m_services.ops.fs().stat(stageFile.value());
+        if (!info.ok() && common::IsNotExist(info.error())) {
+            FR_LOG.warn("[head-group] stage file missing, build from the start:", stageFile.value(),
+                        ", saved offset:", *offset);
+            m_services.psm->StoreDownloadingFile2Offset(m_path, 0);
+            return 0;
+        }
+    }
+    return *offset;
 }
 
 HeadGroup::ChunkPlan HeadGroup::groupByChunkSum(std::int64_t flushedSize) const

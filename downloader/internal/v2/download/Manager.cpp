@@ -108,7 +108,9 @@ void Manager::startDownload(const ContextPtr &runCtx, const common::Manifests &)
 
     if (checkDiskSizeEnough(m_job.cm, diskServices))
         setMultiBuildWorkerInUpdate(settings);
-    if (m_services.useHelvo)
+    // The acceleration library's own decision (the local mode over the service's switch, and a
+    // fall-back since), not the service's switch.
+    if (helvo::IsHelvoOpen())
         setHelvoBuildWorker(settings, helvo::MaxConcurrentTasks());
     updateStagedSize();
     updateDownloadedSize(m_psm->state().ByteToDownload, m_psm->state().ByteToCopy);
@@ -134,10 +136,13 @@ void Manager::startDownload(const ContextPtr &runCtx, const common::Manifests &)
         return;
     }
     downloadState.reportEvent(2006, "building complete");
-    if (m_services.useHelvo)
-        tallyo::LogEvent("fetchrelay_helvo_final_success", nlohmann::json::object(), false);
+    const DownloadableInfo::LogEventFunction logEvent
+        = m_services.logEvent ? m_services.logEvent
+                              : DownloadableInfo::LogEventFunction(tallyo::LogEvent);
+    if (helvo::IsHelvoOpen())
+        logEvent("fetchrelay_helvo_final_success", nlohmann::json::object(), false);
     if (settings.GlobalDiskVerifyOpen)
-        tallyo::LogEvent("fetchrelay_verify_final_success", nlohmann::json::object(), false);
+        logEvent("fetchrelay_verify_final_success", nlohmann::json::object(), false);
     Finish(ctx);
     FR_LOG.info("manager download finished");
 }

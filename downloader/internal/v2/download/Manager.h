@@ -9,6 +9,7 @@
 #include "AppState.h"
 #include "ChunkDownload.h"
 #include "DiskVerifier.h"
+#include "DownloadableInfo.h"
 #include "EngineSettings.h"
 #include "HeadGrouper.h"
 
@@ -81,9 +82,9 @@ struct ManagerServices
     common::FileManager &fm;
     FinishExit &finishExit;
     ManagerPhases phases;
-    // The acceleration library carries the transfers.
-    bool useHelvo = false;
     Clock &clock = Clock::real();
+    // Sends an analytics event (the analytics client's when empty).
+    DownloadableInfo::LogEventFunction logEvent;
 };
 
 class Manager

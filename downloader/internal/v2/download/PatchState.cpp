@@ -225,10 +225,14 @@ Result<bool> PatchStateManager::doFlush(const patchStateResp &record, const std:
         return err;
     if (Error err = writer.append(record))
         return err;
+    if (Error err = common::SyncFile(file.value()))
+        return err;
     if (Error err = file.value().close())
         return err;
     if (Error err = common::RenameFile(tmp, m_patchFilePath))
         return err;
+    if (Error err = common::SyncParentDir(m_patchFilePath))
+        FR_LOG.withError(err).error("sync patch state folder failed:", m_patchFilePath);
     return isSaveStateValid(m_patchFilePath, hash);
 }
 
@@ -370,6 +374,33 @@ void PatchStateManager::NotifyNeedVerifyFile()
 bool PatchStateManager::WaitForNeedVerifyFile(const ContextPtr &ctx)
 {
     return verifyFileNotifyChan.pop(ctx).has_value();
+}
+
+std::vector<std::string> filesBuiltOrBuilding(const std::string &patchPath)
+{
+    Result<File> file = common::fileOperator().fs().open(patchPath, O_RDONLY | O_CLOEXEC, 0);
+    if (!file.ok()) {
+        if (!common::IsNotExist(file.error()))
+            FR_LOG.withError(file.error()).error("[run back] cannot open patch state:", patchPath);
+        return {};
+    }
+    Result<patchStateResp> record = decodePatchState(file.value());
+    if (!record.ok()) {
+        FR_LOG.withError(record.error()).error("[run back] cannot read patch state:", patchPath);
+        return {};
+    }
+    std::set<std::string> names;
+    const auto add = [&names](std::string name) {
+        std::replace(name.begin(), name.end(), '\\', '/');
+        names.insert(std::move(name));
+    };
+    for (const auto &[name, built] : record.value().DownloadedFile) {
+        if (built)
+            add(name);
+    }
+    for (const auto &entry : record.value().DownloadingFile2Offset)
+        add(entry.first);
+    return {names.begin(), names.end()};
 }
 
 } // namespace fetchrelay::download

@@ -21,6 +21,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace fetchrelay::download {
 
@@ -160,5 +161,10 @@ private:
     BoundedQueue<bool> verifyFileNotifyChan{1};
     WaitGroup m_tasks;
 };
+
+// The files a job's saved patch state at `patchPath` names as built (and so moved into the game
+// folder, or about to be) or as being built, each once, with "/" separators. None when the file is
+// missing; a file that cannot be read is logged and names none.
+std::vector<std::string> filesBuiltOrBuilding(const std::string &patchPath);
 
 } // namespace fetchrelay::download

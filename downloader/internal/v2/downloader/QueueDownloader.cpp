@@ -11,11 +11,12 @@
 #include "helvo/Helvo.h"
 #include "http_dns/HttpDns.h"
 
+#include "base/ErrorCollector.h"
 #include "base/Http.h"
 #include "base/log/Log.h"
 #include "base/task/Go.h"
 
-
+#include <exception>
 
 namespace fetchrelay::downloader {
 namespace {
@@ -29,6 +30,8 @@ constexpr auto kRetryPause = std::chrono::seconds(1);
 constexpr auto kWatchdogPeriod = std::chrono::seconds(1);
 constexpr auto kMonitorPeriod = std::chrono::seconds(3);
 constexpr int kIdleLogEvery = 20;
+// The coded failure of an object that could not be downloaded after all tries.
+constexpr int kObjectMissingCode = 304;
 
 std::string randomId()
 {
@@ -115,6 +118,9 @@ struct QueueDownloader::Attempt
     utils::Bytes scratch;
     std::atomic<std::int64_t> lastReadMs{0};
     Error failure;
+    // A failure raised inside a libcurl callback: held there (it must not unwind through the
+    // library's frames) and raised again once the transfer returned.
+    std::exception_ptr raised;
     CURL *handle = nullptr;
     bool anyBody = false;
     bool statusChecked = false;
@@ -188,8 +194,13 @@ struct QueueDownloader::Attempt
             attempt->failure = err;
             return 0;
         }
-        if (Error err = attempt->process(data, len, true)) {
-            attempt->failure = err;
+        try {
+            if (Error err = attempt->process(data, len, true)) {
+                attempt->failure = err;
+                return 0;
+            }
+        } catch (...) {
+            attempt->raised = std::current_exception();
             return 0;
         }
         return len;
@@ -229,16 +240,46 @@ struct QueueDownloader::Attempt
     }
 };
 
+// An attempt in the watchdog's list for as long as it lives in this scope.
+class QueueDownloader::WatchedAttempt
+{
+public:
+    WatchedAttempt(QueueDownloader &pool, Attempt &attempt)
+        : m_pool(pool)
+        , m_attempt(attempt)
+    {
+        std::lock_guard<std::mutex> lock(m_pool.m_attemptsMutex);
+        m_pool.m_attempts.push_back(&m_attempt);
+    }
+    ~WatchedAttempt()
+    {
+        std::lock_guard<std::mutex> lock(m_pool.m_attemptsMutex);
+        m_pool.m_attempts.remove(&m_attempt);
+    }
+    WatchedAttempt(const WatchedAttempt &) = delete;
+    WatchedAttempt &operator=(const WatchedAttempt &) = delete;
+
+private:
+    QueueDownloader &m_pool;
+    Attempt &m_attempt;
+};
+
 std::shared_ptr<QueueDownloader> QueueDownloader::NewQueueDownloader(const std::string &name,
                                                                      const ContextPtr &ctx,
                                                                      int worker, RateCalculator &rc,
                                                                      Clock &clock)
 {
     std::shared_ptr<QueueDownloader> pool(new QueueDownloader(name, ctx, worker, rc, clock));
-    for (int i = 0; i < worker; ++i)
-        pool->startWorker();
-    go("queue-monitor", [pool] { pool->monitor(); });
-    go("queue-watchdog", [pool] { pool->watchdog(); });
+    try {
+        for (int i = 0; i < worker; ++i)
+            pool->startWorker();
+        go("queue-monitor", [pool] { pool->monitor(); });
+        go("queue-watchdog", [pool] { pool->watchdog(); });
+    } catch (...) {
+        // A task could not start: the ones that did end with the pool.
+        pool->Close();
+        throw;
+    }
     return pool;
 }
 
@@ -321,6 +362,17 @@ void QueueDownloader::runItem(CURL *handle, const std::shared_ptr<DownloadFile> 
             cdn_failover::GetManager().ReportSuccess(advice);
             complete = true;
             break;
+        }
+        // Every domain of a whole turn of the ring says the object does not exist: the run
+        // cannot finish, so it ends with the failure of an object that cannot be fetched.
+        file.missingAnswers = err.is(kObjectMissing) ? file.missingAnswers + 1 : 0;
+        if (file.missingAnswers >= cdn_failover::GetManager().AttemptsPerTurn(true)) {
+            cdn_failover::GetManager().ReportFailure(advice);
+            base::ErrorCollector.Panic(
+                err,
+                fmt::format("{}, try count exceeded (name: {}, url: {})", err.text(), file.name,
+                            file.Url),
+                kObjectMissingCode);
         }
         if (isNormalGoAway(err.text())) {
             FR_LOG.infof("[{}] http2 normal go away, retryTime not incremented, path: {}",
@@ -448,22 +500,23 @@ Error QueueDownloader::simpleDownload(CURL *handle, DownloadFile &file, const st
     curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, Attempt::stopWhenCanceled);
     curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &attempt);
 
+    CURLcode code;
     {
-        std::lock_guard<std::mutex> lock(m_attemptsMutex);
-        m_attempts.push_back(&attempt);
-    }
-    const CURLcode code = curl_easy_perform(handle);
-    {
-        std::lock_guard<std::mutex> lock(m_attemptsMutex);
-        m_attempts.remove(&attempt);
+        const WatchedAttempt watched(*this, attempt);
+        code = curl_easy_perform(handle);
     }
     curl_easy_setopt(handle, CURLOPT_SHARE, nullptr);
+    if (attempt.raised)
+        std::rethrow_exception(attempt.raised);
+    if (target.raised)
+        std::rethrow_exception(target.raised);
     if (!attempt.statusChecked)
         curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &attempt.status);
 
     if (attempt.statusFailed || (code == CURLE_OK && attempt.status != 200)) {
         m_clock.sleepFor(Context::background(), kRetryPause);
-        return Error(fmt::format("download status code not 200, status code: {}", attempt.status));
+        return Error(fmt::format("download status code not 200, status code: {}", attempt.status),
+                     0, attempt.status == 404 ? &kObjectMissing : nullptr);
     }
     if (code == CURLE_OK) {
         if (Error err = attempt.canceled())

@@ -65,8 +65,12 @@ public:
     std::string aesKey;
     int compressMethod = 0;
     bool isClosed = false;
+    int missingAnswers = 0; // consecutive attempts answered 404
     std::shared_ptr<DownloadWriter> w;
 };
+
+// The error of an attempt that the server answered with 404 (no such object).
+inline const ErrorKind kObjectMissing{"object missing"};
 
 // True for the error text of an HTTP/2 server that rotates its connection after 1000 streams.
 bool isNormalGoAway(const std::string &errorText);
@@ -98,6 +102,7 @@ public:
 
 private:
     struct Attempt;
+    class WatchedAttempt;
     struct Client
     {
         std::unique_ptr<utils::CurlShare> share; // made for the client's first request

@@ -28,7 +28,7 @@ double Limiter::Limit() const
     return m_limit;
 }
 
-int Limiter::Burst() const
+std::int64_t Limiter::Burst() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_burst;
@@ -59,7 +59,7 @@ void Limiter::SetLimit(double limit)
         wake();
 }
 
-void Limiter::SetBurst(int burst)
+void Limiter::SetBurst(std::int64_t burst)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     advance(m_clock.now());
@@ -67,7 +67,7 @@ void Limiter::SetBurst(int burst)
     m_tokens = std::min(m_tokens, double(burst));
 }
 
-Error Limiter::WaitN(const ContextPtr &ctx, int n)
+Error Limiter::WaitN(const ContextPtr &ctx, std::int64_t n)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     if (std::isinf(m_limit))
@@ -78,7 +78,7 @@ Error Limiter::WaitN(const ContextPtr &ctx, int n)
         return ctx->err();
     const TimePoint now = m_clock.now();
     advance(now);
-    m_tokens -= n;
+    m_tokens -= double(n);
     if (m_tokens >= 0)
         return {};
     const Duration wait
@@ -95,7 +95,7 @@ Error Limiter::WaitN(const ContextPtr &ctx, int n)
         m_waiters.erase(waiter);
     if (slept || released)
         return {};
-    m_tokens += n; // the reservation is given back
+    m_tokens += double(n); // the reservation is given back
     return ctx->err();
 }
 
@@ -113,16 +113,18 @@ bool IsInfLimit()
 void SetGlobalRateLimit(std::int64_t rateLimit)
 {
     std::lock_guard<std::mutex> guard(rateLimitLock);
-    const double value = rateLimit == 0 ? Inf : double(rateLimit);
+    // A burst of one second's worth of bytes must fit the 64-bit count; beyond it, no limit.
+    constexpr double kMaxBurst = double(std::numeric_limits<std::int64_t>::max());
+    const double value = rateLimit == 0 || double(rateLimit) >= kMaxBurst ? Inf : double(rateLimit);
     const double limit = std::max(value, minLimitPerSecond);
-    int burst = 0;
+    std::int64_t burst = 0;
     if (std::isinf(limit)) {
         FR_LOG.info("set global rate limit to INF");
         isInfLimit = true;
     } else {
         FR_LOG.info("set global rate limit to", limit);
         isInfLimit = false;
-        burst = int(limit);
+        burst = std::int64_t(limit);
     }
     GlobalRateLimiter().SetBurst(burst);
     GlobalRateLimiter().SetLimit(limit);
@@ -142,7 +144,7 @@ std::pair<std::size_t, Error> waitWithLimiter(Limiter &limiter, const ContextPtr
 {
     if (IsInfLimit())
         return {n, {}};
-    Error err = limiter.WaitN(ctx, int(n));
+    Error err = limiter.WaitN(ctx, std::int64_t(n));
     if (err) {
         if (ctx->done())
             FR_LOG.info("rate limiter canceled");

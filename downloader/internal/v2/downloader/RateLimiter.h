@@ -26,12 +26,12 @@ public:
     explicit Limiter(Clock &clock = Clock::real());
 
     double Limit() const;
-    int Burst() const;
+    std::int64_t Burst() const;
     void SetLimit(double limit);
-    void SetBurst(int burst);
+    void SetBurst(std::int64_t burst);
     // Waits until `n` tokens are available and takes them; the context's error when it ends
     // first, an error when `n` exceeds the burst of a finite limit.
-    Error WaitN(const ContextPtr &ctx, int n);
+    Error WaitN(const ContextPtr &ctx, std::int64_t n);
 
 private:
     void advance(TimePoint now);
@@ -39,7 +39,7 @@ private:
     Clock &m_clock;
     mutable std::mutex m_mutex;
     double m_limit = Inf;
-    int m_burst = 0;
+    std::int64_t m_burst = 0;
     double m_tokens = 0;
     TimePoint m_last;
     std::list<CancelFunc> m_waiters; // woken when the limit becomes infinite
@@ -49,7 +49,8 @@ private:
 Limiter &GlobalRateLimiter();
 bool IsInfLimit();
 
-// Bytes per second; 0 for no limit. Also sent, as given, to the acceleration library.
+// Bytes per second; 0 for no limit, and so is a limit whose second's worth of bytes (the burst) a
+// 64-bit count cannot hold. Also sent, as given, to the acceleration library.
 void SetGlobalRateLimit(std::int64_t rateLimit);
 // Sends the bucket's current limit (0 for none) to the acceleration library.
 void SyncHelvoRateLimit();

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <future>
+#include <optional>
 
 namespace fetchrelay::api {
 namespace {
@@ -104,7 +105,7 @@ TEST_F(ApiTest, QueryTextAndTheDecodedDownloadable)
     EXPECT_EQ(d.AppId, 12);
     EXPECT_TRUE(d.UseHelvo);
     EXPECT_EQ(d.HelvoMaxTasks, 12);
-    EXPECT_EQ(d.DownloadConfig.at("http_dns_open"), "1");
+    EXPECT_EQ(d.DownloadConfig.value().at("http_dns_open"), "1");
     EXPECT_EQ(d.BackupCdnDomains, (std::vector<std::string>{"b0.test", "b1.test"}));
     EXPECT_EQ(d.IgnoreSuffixes, std::vector<std::string>{".log"});
     EXPECT_GT(d.ServerTime, 0);
@@ -164,6 +165,61 @@ TEST_F(ApiTest, AServerErrorWithACode200BodyIsAFailedAttempt)
     resp = withPauses([&] { return query(-1); }, pauses);
     ASSERT_TRUE(resp.ok()) << resp.error().text();
     EXPECT_EQ(pauses, 2);
+}
+
+// Each attempt's reply stands alone: a failed attempt's data never becomes a later reply's, and
+// a code that the envelope's integer cannot hold is no code 200.
+TEST_F(ApiTest, AnAttemptKeepsNothingOfAnEarlierReply)
+{
+    auto reply = [](const QByteArray &body) {
+        DevServer::Reply r;
+        r.headers = {{"Content-Type", "application/json"}};
+        r.body = body;
+        return r;
+    };
+    struct Case
+    {
+        const char *name;
+        QList<QByteArray> bodies;
+        std::optional<std::int64_t> downloadableId; // none: no data
+        int requests;
+    } cases[] = {
+        {"null data after a failure",
+         {R"({"code":500,"msg":"busy","data":{"downloadable_id":9,"aes_key":"stale"}})",
+          R"({"code":200,"msg":"ok","data":null})"},
+         std::nullopt,
+         2},
+        {"absent data after a failure",
+         {R"({"code":500,"msg":"busy","data":{"downloadable_id":9}})", R"({"code":200})"},
+         std::nullopt,
+         2},
+        {"code beyond the integer",
+         {R"({"code":4294967496,"data":{"downloadable_id":9}})"},
+         5001,
+         2},
+        {"code below the integer",
+         {R"({"code":-4294967096,"data":{"downloadable_id":9}})"},
+         5001,
+         2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clear();
+        for (const QByteArray &body : c.bodies)
+            server.script("GET", kQueryPath, reply(body));
+        int pauses = 0;
+        Result<std::optional<GetDownloadableResp>> resp
+            = withPauses([&] { return query(-1); }, pauses);
+        ASSERT_TRUE(resp.ok()) << resp.error().text();
+        EXPECT_EQ(server.requestsTo(kQueryPath).size(), c.requests);
+        if (!c.downloadableId) {
+            EXPECT_FALSE(resp.value().has_value());
+            continue;
+        }
+        ASSERT_TRUE(resp.value().has_value());
+        EXPECT_EQ(resp.value()->DownloadableId, c.downloadableId);
+    }
+    EXPECT_TRUE(log.contains("into Go struct field ResponseData.code of type int"));
 }
 
 TEST_F(ApiTest, ReportsTryThreeTimesAndEscapeTheirText)

@@ -138,6 +138,29 @@ TEST_F(MapStructTest, OverlapIsMovedNotReadAgain)
     EXPECT_EQ(*counter, 2048u + 1024u);
 }
 
+TEST_F(MapStructTest, ARequestPastTheEndIsAnError)
+{
+    const std::string path = writeFile("old.bin", QByteArray::fromStdString(content)).toStdString();
+    MapStruct window(path, 3500,
+                     std::make_unique<CountingFile>(std::move(io::OsFile::open(path).value())),
+                     4096);
+    ASSERT_FALSE(window.ptr(3000, 100, false).err) << "a window up to the end";
+    const struct
+    {
+        std::int64_t offset;
+        std::int32_t length;
+    } cases[] = {{3450, 100}, {3400, 101}, {3500, 1}, {4000, 10}, {-10, 20}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.offset);
+        const PtrResult r = window.ptr(c.offset, c.length, true);
+        EXPECT_TRUE(r.err);
+        EXPECT_EQ(r.msg.rfind("read past end in Ptr, path: " + path, 0), 0u) << r.msg;
+    }
+    const PtrResult last = window.ptr(3400, 100, true);
+    ASSERT_FALSE(last.err) << last.msg;
+    EXPECT_EQ(last.bytes(), content.substr(3400, 100));
+}
+
 TEST(MapStructLength, ZeroIsNothingAndNegativeIsABug)
 {
     MapStruct window("none", 0, nullptr, 4096);

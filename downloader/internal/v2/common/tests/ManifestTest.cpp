@@ -1,5 +1,6 @@
 #include "Manifest.h"
 #include "FileManager.h"
+#include "SafePath.h"
 #include "testsupport/FaultyFileSystem.h"
 
 #include "DevServer.h"
@@ -302,6 +303,24 @@ TEST_F(ManifestFetchTest, DiskFullAndEmptyUrl)
     base::Exception empty = failure(xxh, "");
     EXPECT_EQ(empty.Code, 303);
     EXPECT_EQ(empty.Msg, "manifest url is empty, manifest id: 11");
+}
+
+TEST_F(ManifestFetchTest, TheOldCopyIsRemovedThroughThePathGuard)
+{
+    FaultyFileSystem fs;
+    UseFileSystem(&fs);
+    const std::string home = std::getenv("HOME");
+    // Outside the game folder the guard refuses the removal (and the fetch ends, as the
+    // manifest cannot be written there either).
+    SetSafeCheckRootPath(home + "/Other");
+    failure(xxh, url);
+    EXPECT_EQ(fs.calls("remove"), 0);
+    EXPECT_TRUE(log.contains("path not safe: " + fm->GetManifestFilepath("11")));
+
+    SetSafeCheckRootPath(home + "/G");
+    EXPECT_EQ(DownloadManifestByUrl(Context::background(), "11", url, xxh).Files.size(), 2u);
+    EXPECT_EQ(fs.calls("remove"), 1);
+    SetSafeCheckRootPath("");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "FileOperate.h"
 #include "PassThroughFileSystem.h"
+#include "SyncRecorder.h"
 #include "QtPrinters.h"
 #include "Sandbox.h"
 #include "base/ErrorCollector.h"
@@ -213,6 +214,15 @@ TEST_F(AppStateTest, ReadBackMismatchIsWrittenAgain)
     EXPECT_EQ(log.count("app state hash check failed, retry flush, retry times: 0"), 1u);
     EXPECT_EQ(log.count("app state update success"), 1u);
     EXPECT_TRUE(decodeAppState(fileText()).ok()) << fileText();
+}
+
+TEST_F(AppStateTest, TheFileReachesTheDiskBeforeItsMoveAndTheFolderAfterIt)
+{
+    SyncRecorder fs;
+    common::UseFileSystem(&fs);
+    open()->UpdateStageFlag(2);
+
+    EXPECT_TRUE(fs.replacedDurably(dir + "/12_app.state")) << ::testing::PrintToString(fs.steps());
 }
 
 TEST_F(AppStateTest, WriteFailuresAreCode203ThroughClearAndLoggedThroughFlagChanges)

@@ -126,7 +126,9 @@ protected:
                                    "target-key", pathToAesKey, std::ref(build), monitorClock};
     }
     // A closed queue of the records of `paths`, as the reader leaves it after the last one.
-    static std::shared_ptr<HeadGroupQueue> records(const std::vector<std::string> &paths)
+    // The records of `paths`, in a queue that is closed after them unless `keepOpen`.
+    static std::shared_ptr<HeadGroupQueue> records(const std::vector<std::string> &paths,
+                                                   bool keepOpen = false)
     {
         auto queue = std::make_shared<HeadGroupQueue>(paths.size());
         for (const std::string &path : paths) {
@@ -136,7 +138,8 @@ protected:
             record->CopySize = 3;
             EXPECT_TRUE(queue->push(Context::background(), record));
         }
-        queue->close();
+        if (!keepOpen)
+            queue->close();
         return queue;
     }
 
@@ -267,12 +270,13 @@ TEST_F(BuildWorkersTest, CancellingWhileTheDispatcherWaitsDropsTheWaitingRecords
 }
 
 // Every 3 seconds the monitor logs the groups its run started with, also after a new run
-// installed other groups.
+// installed other groups. The head-group queue stays open, so that no worker ends before the
+// tick.
 TEST_F(BuildWorkersTest, TheMonitorLogsTheLoadOfItsOwnRunsGroups)
 {
     useGroups({{10239, 2, 1}, {1073741824, 1, 4}});
     FakeBuild build({"small.bin"});
-    std::shared_ptr<HeadGroupQueue> queue = records({"small.bin"});
+    std::shared_ptr<HeadGroupQueue> queue = records({"small.bin"}, true);
     std::thread download([&] { Download(ctx, services(build), *queue); });
     ASSERT_TRUE(build.waitStarted(1));
     useGroups({{5, 9, 9}});
@@ -286,6 +290,7 @@ TEST_F(BuildWorkersTest, TheMonitorLogsTheLoadOfItsOwnRunsGroups)
     EXPECT_FALSE(log.contains("max size: 5,"));
 
     cancel();
+    queue->close();
     download.join();
     EXPECT_TRUE(log.contains("download canceled，close build worker monitor"));
 }

@@ -22,16 +22,19 @@ namespace {
 class NotingReader final : public io::ReadSeekCloser
 {
 public:
-    NotingReader(File file, std::vector<std::int64_t> &reads, int failErrno)
+    // A read fails with `failErrno` when set, with the system's text unless `bareText`.
+    NotingReader(File file, std::vector<std::int64_t> &reads, int failErrno, bool bareText)
         : m_file(std::move(file))
         , m_reads(reads)
         , m_failErrno(failErrno)
+        , m_bareText(bareText)
     {}
     std::size_t read(char *buf, std::size_t len, Error &err) override
     {
         m_reads.push_back(m_at);
         if (m_failErrno) {
-            err = Error::fromErrno("read", m_file.path(), m_failErrno);
+            err = m_bareText ? Error("read " + m_file.path() + ": busy", m_failErrno)
+                             : Error::fromErrno("read", m_file.path(), m_failErrno);
             return 0;
         }
         const ssize_t n = ::pread(m_file.fd(), buf, len, off_t(m_at));
@@ -53,6 +56,7 @@ private:
     File m_file;
     std::vector<std::int64_t> &m_reads;
     int m_failErrno;
+    bool m_bareText;
     std::int64_t m_at = 0;
 };
 
@@ -81,10 +85,11 @@ protected:
         ASSERT_FALSE(makeDirectories(path.substr(0, path.rfind('/')), 0755));
         std::ofstream(path, std::ios::binary) << bytes;
     }
-    ChunkCopyV2::ReaderFactory notingReads(int failErrno = 0)
+    ChunkCopyV2::ReaderFactory notingReads(int failErrno = 0, bool bareText = false)
     {
-        return [this, failErrno](File file) {
-            return std::make_unique<NotingReader>(std::move(file), reads[file.path()], failErrno);
+        return [this, failErrno, bareText](File file) {
+            return std::make_unique<NotingReader>(std::move(file), reads[file.path()], failErrno,
+                                                  bareText);
         };
     }
     static common::Manifest origin(const std::string &name)
@@ -154,21 +159,36 @@ TEST_F(ChunkCopyTest, ACopiedChunkIsReadInOffsetOrderAndAnUnusableSourceIsFetche
 
 TEST_F(ChunkCopyTest, AReadRefusedBecauseAnotherProcessHoldsTheFileIs201)
 {
-    content.reset();
-    install("data/a.pak", blocks[1] + blocks[0] + blocks[2]);
-    ChunkCopyV2 copy(ctx, settings, pool, content.key, 0, {}, {}, game, notingReads(EBUSY));
-    ASSERT_FALSE(copy.OpenOldFile("data/a.pak"));
-    try {
-        (void)copy.CopySame(makeWriter(std::make_shared<MemoryBlockSink>(), {1024, 0, 2048}));
-        ADD_FAILURE() << "the copy went on";
-    } catch (const base::Exception &e) {
-        EXPECT_EQ(201, e.Code);
-        EXPECT_EQ(0u, e.Msg.find("file is locked by another process when copy, path: " + game
-                                 + "/data/a.pak, src path: " + game
-                                 + "/data/a.pak, chunk id: " + chunk.ChunkId + ", error: "))
-            << e.Msg;
+    const struct
+    {
+        const char *name;
+        int err;
+        bool bareText;
+    } cases[] = {
+        {"the system's text", EBUSY, false},
+        {"a busy file whatever the text", EBUSY, true},
+        {"a busy program file", ETXTBSY, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        content.reset();
+        install("data/a.pak", blocks[1] + blocks[0] + blocks[2]);
+        ChunkCopyV2 copy(ctx, settings, pool, content.key, 0, {}, {}, game,
+                         notingReads(c.err, c.bareText));
+        ASSERT_FALSE(copy.OpenOldFile("data/a.pak"));
+        try {
+            (void)copy.CopySame(makeWriter(std::make_shared<MemoryBlockSink>(), {1024, 0, 2048}));
+            ADD_FAILURE() << "the copy went on";
+        } catch (const base::Exception &e) {
+            EXPECT_EQ(201, e.Code);
+            EXPECT_EQ(0u, e.Msg.find("file is locked by another process when copy, path: " + game
+                                     + "/data/a.pak, src path: " + game
+                                     + "/data/a.pak, chunk id: " + chunk.ChunkId + ", error: "))
+                << e.Msg;
+        }
+        EXPECT_EQ(0, content.requests(chunk.Url));
+        copy.Close();
     }
-    EXPECT_EQ(0, content.requests(chunk.Url));
 }
 
 } // namespace

@@ -221,7 +221,7 @@ TEST_F(DiskVerifierTest, TheFourthMismatchOfAFileEndsTheRunWith207)
     EXPECT_TRUE(ctx->done());
 }
 
-TEST_F(DiskVerifierTest, AFileThatCannotBeOpenedIsReportedOnceAndNotRetried)
+TEST_F(DiskVerifierTest, AFileThatCannotBeOpenedIsRebuiltAndVerifiedAgain)
 {
     // A socket can be examined but not opened.
     target("s.pak", "bytes");
@@ -232,17 +232,25 @@ TEST_F(DiskVerifierTest, AFileThatCannotBeOpenedIsReportedOnceAndNotRetried)
     address.sun_family = AF_UNIX;
     ASSERT_LT(path.size(), sizeof(address.sun_path));
     std::copy(path.begin(), path.end(), address.sun_path);
+    ::unlink(path.c_str());
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
     psm->StoreDownloadedFile("s.pak", true);
 
-    start();
+    start([this, path](int) {
+        ::unlink(path.c_str());
+        built(stage, "s.pak", "bytes");
+    });
     waitEnd();
     ::close(fd);
-    EXPECT_TRUE(groups.reads().empty());
+    EXPECT_EQ(groups.reads(), std::vector<std::string>{"s.pak"});
     EXPECT_TRUE(log.contains("[verify] handle verify file error: s.pak , reason: open file error"));
     ASSERT_TRUE(waitDropped("fetchrelay_verify_error"));
     EXPECT_EQ(log.count("drop event: fetchrelay_verify_error"), 1u);
-    EXPECT_EQ(log.count("[verify] start verify path: s.pak"), 1u);
+    EXPECT_EQ(log.count("[verify] start verify path: s.pak"), 2u);
+    EXPECT_TRUE(log.contains("[verify] handle verify success: s.pak"));
+    EXPECT_EQ(psm->state().NeedVerifyFile.size(), 0u);
+    EXPECT_TRUE(psm->IsFileDownloaded("s.pak"));
+    EXPECT_FALSE(ctx->done());
 }
 
 TEST_F(DiskVerifierTest, ItWaitsForFilesStillBuildingAndAPauseStopsEveryTask)
@@ -256,8 +264,9 @@ TEST_F(DiskVerifierTest, ItWaitsForFilesStillBuildingAndAPauseStopsEveryTask)
     ASSERT_TRUE(log.waitFor("try get next task, task: <nil>, isFinished: false"));
     EXPECT_FALSE(finished);
 
-    // The 5-second wake looks again; b is still not built.
-    ASSERT_TRUE(clock.waitForTimers(1));
+    // The 5-second wake looks again; b is still not built. Two sleepers share the clock: the
+    // patch state's saver and the wake.
+    ASSERT_TRUE(clock.waitForTimers(2));
     clock.advance(std::chrono::seconds(5));
     ASSERT_TRUE(log.waitFor("[verify] wake cron"));
     EXPECT_FALSE(finished);

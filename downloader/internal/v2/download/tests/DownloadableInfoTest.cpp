@@ -220,6 +220,25 @@ TEST_F(DownloadableInfoTest, LocalOverridesAndSwitches)
         log.contains("[init download] ignore local override for protected key: param_verify"));
 }
 
+TEST_F(DownloadableInfoTest, AReplyWithoutAConfigurationKeepsTheKeptOne)
+{
+    DevServer::ServiceSwitches switches;
+    switches.downloadConfig = QJsonObject{{"http_dns_open", "1"}};
+    server.setServiceSwitches(7, switches);
+    ASSERT_FALSE(init());
+    ASSERT_EQ(info.downloadConfig, (Config{{"http_dns_open", "1"}}));
+
+    DevServer::ServiceSwitches without;
+    without.more.insert(QStringLiteral("download_config"), QJsonValue::Null);
+    server.setServiceSwitches(7, without);
+    ASSERT_FALSE(init());
+    EXPECT_EQ(info.downloadConfig, (Config{{"http_dns_open", "1"}}));
+
+    server.setServiceSwitches(7, DevServer::ServiceSwitches{});
+    ASSERT_FALSE(init());
+    EXPECT_EQ(info.downloadConfig, Config{}) << "a configuration of its own replaces it";
+}
+
 TEST_F(DownloadableInfoTest, ModesOfTheAppStateDecideHelvoAndVerification)
 {
     struct Case

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <fcntl.h>
 #include <future>
 #include <unistd.h>
@@ -105,6 +107,38 @@ TEST_F(EngineFilesTest, CausesInOrderWithTheCallersCodeLast)
         EXPECT_EQ(e.Msg.rfind(c.prefix, 0), 0u) << e.Msg;
     }
     EXPECT_NO_THROW(panicFileError(settings, Error(), "op", file, "", 201));
+}
+
+TEST_F(EngineFilesTest, AStepThatDefaultsToDiskFullSaysDiskFullOnlyWhenTheRoomIsShort)
+{
+    const std::string file = writeFile("stage/a.pak", "x").toStdString();
+    constexpr std::int64_t noNeed = 0;
+    constexpr std::int64_t moreThanAnyDisk = std::int64_t(1) << 62;
+    const struct
+    {
+        const char *name;
+        int err;
+        std::int64_t need;
+        int expectedCode;
+        std::string prefix;
+    } cases[] = {
+        {"no space", ENOSPC, noNeed, 206, R"({"NeedSpaceSize":0})"},
+        {"quota", EDQUOT, noNeed, 206, R"({"NeedSpaceSize":0})"},
+        {"access denied", EACCES, noNeed, 201, "access denied in [op], error: "},
+        {"i/o error", EIO, noNeed, 201, "device error 0 [fatal][io-device-error] in [op], error: "},
+        {"unexplained, room enough", EINVAL, noNeed, 201, "[op] error: open " + file + ": "},
+        {"unexplained, room short", EINVAL, moreThanAnyDisk, 206,
+         fmt::format(R"({{"NeedSpaceSize":{}}})", moreThanAnyDisk)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.currentNeedDiskSize = c.need;
+        const base::Exception e = raised([&] {
+            panicFileError(settings, Error::fromErrno("open", file, c.err), "op", file, "", 206);
+        });
+        EXPECT_EQ(e.Code, c.expectedCode);
+        EXPECT_EQ(e.Msg.rfind(c.prefix, 0), 0u) << e.Msg;
+    }
 }
 
 TEST_F(EngineFilesTest, TransientDeviceErrorOnThePatchFileIs201WithTheDeviceMessage)

@@ -22,6 +22,8 @@ public:
         return real.readDir(p);
     }
     Result<common::DiskSize> diskSize(const std::string &p) override { return real.diskSize(p); }
+    Error sync(File &file) override { return real.sync(file); }
+    Error syncDir(const std::string &p) override { return real.syncDir(p); }
 
 protected:
     common::FileSystem &real = common::osFileSystem();

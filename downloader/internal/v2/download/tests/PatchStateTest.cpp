@@ -5,6 +5,7 @@
 #include "FileOperate.h"
 #include "LocalService.h"
 #include "PassThroughFileSystem.h"
+#include "SyncRecorder.h"
 #include "QtPrinters.h"
 #include "Sandbox.h"
 #include "testsupport/FakeClock.h"
@@ -93,6 +94,17 @@ TEST_F(PatchStateTest, EveryFieldSurvivesASaveAndALoad)
                              "downloaded: 123, total download: 3221225472, total copy: 7, has "
                              "save head: true, is head downloaded: true, is all chunk "
                              "downloaded: true"));
+}
+
+TEST_F(PatchStateTest, TheFileReachesTheDiskBeforeItsMoveAndTheFolderAfterIt)
+{
+    SyncRecorder fs; // outlives the manager, whose close saves once more
+    std::shared_ptr<PatchStateManager> psm = load();
+    fill(*psm);
+    common::UseFileSystem(&fs);
+    ASSERT_FALSE(psm->flush(false));
+
+    EXPECT_TRUE(fs.replacedDurably(patchPath)) << ::testing::PrintToString(fs.steps());
 }
 
 TEST_F(PatchStateTest, BothSeparatorsNameOneEntry)

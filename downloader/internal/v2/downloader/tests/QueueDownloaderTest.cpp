@@ -10,6 +10,7 @@
 #include "sumhead.pb.h"
 
 #include "DevServer.h"
+#include "base/ErrorCollector.h"
 #include "base/Http.h"
 #include "testsupport/LogCapture.h"
 #include "testsupport/SmallContent.h"
@@ -180,19 +181,28 @@ TEST_F(QueueDownloaderTest, DecodedObjectsRebuildTheGeneratedFiles)
     EXPECT_GT(meter.GetDownloaded(), 0);
 }
 
-TEST_F(QueueDownloaderTest, A404IsFetchedAgainUntilCancelled)
+// Without backup domains a turn is three attempts: two direct, one through HTTP-DNS. A 404 on
+// each of them ends the run with the failure of an object that cannot be fetched; a 404 that a
+// later attempt of the turn does not repeat is fetched again as any failure is.
+TEST_F(QueueDownloaderTest, A404OnAWholeTurnOfDomainsEndsWithACodedFailure)
 {
-    const std::string url = generated_[0].indexUrlV2;
-    fault(url, {{"status", 404}, {"times", -1}});
-    makePool(1);
+    const std::string missing = generated_[0].indexUrlV2;
+    fault(missing, {{"status", 404}, {"times", -1}});
+    const std::string once = generated_[1].indexUrlV2;
+    fault(once, {{"status", 404}, {"times", 2}});
+    makePool(2);
+    auto late = std::make_shared<CollectingWriter>();
+    pool->AddDownloadQueue(ctx, once, "i1", "/g/i1", 0, key, 2, late);
+    ASSERT_TRUE(late->waitClosed());
+    EXPECT_EQ(requests(once), 3);
+
     auto writer = std::make_shared<CollectingWriter>();
-    pool->AddDownloadQueue(ctx, url, "i0", "/g/i0", 0, key, 0, writer);
-    ASSERT_TRUE(log.waitFor("download status code not 200, status code: 404", 3));
-    cancel();
-    ASSERT_TRUE(writer->waitClosed());
-    EXPECT_GE(requests(url), 3);
-    EXPECT_TRUE(log.waitFor("download canceled: i0"));
-    EXPECT_EQ(writer->closes, 1);
+    pool->AddDownloadQueue(ctx, missing, "i0", "/g/i0", 0, key, 0, writer);
+    ASSERT_TRUE(log.waitFor("notify client error, code: 304, msg: download status code not 200, "
+                            "status code: 404, try count exceeded (name: i0, url: "
+                            + missing + ")"));
+    EXPECT_EQ(requests(missing), 3);
+    EXPECT_EQ(writer->closes, 0) << "the object was never complete";
 }
 
 TEST_F(QueueDownloaderTest, StallsEndTheAttemptAndRaiseTheLimit)
@@ -228,6 +238,46 @@ TEST_F(QueueDownloaderTest, TruncatedBodiesAndRefusedClosesAreFetchedAgainFromTh
     EXPECT_TRUE(log.contains("[download file] close error: i0 /g/i0"));
     ::SumHead pb;
     EXPECT_TRUE(pb.ParseFromString(writer->bytes));
+}
+
+// A writer whose first write raises a coded failure, as a batch flush on a full disk does.
+class FailingWriter final : public DownloadWriter
+{
+public:
+    Error Close() override { return {}; }
+    void Reset() override {}
+    Error Write(const char *, std::size_t) override
+    {
+        throw base::Exception("[batch flush] failed: /g/w0", 206);
+    }
+};
+
+TEST_F(QueueDownloaderTest, ACodedFailureInsideAWriteReachesTheClientAndThePoolWorksOn)
+{
+    const std::shared_ptr<base::FailureQueue> failures = base::ErrorCollector.failureQueue();
+    makePool(2);
+    pool->AddDownloadQueue(ctx, generated_[0].indexUrlV2, "w0", "/g/w0", 0, key, 0,
+                           std::make_shared<FailingWriter>());
+    auto [waiting, stopWaiting] = Clock::real().withTimeout(ctx, std::chrono::seconds(30));
+    const std::optional<base::Exception> failure = failures->pop(waiting);
+    stopWaiting();
+    ASSERT_TRUE(failure) << "no failure reached the client";
+    EXPECT_EQ(failure->Code, 206);
+    EXPECT_EQ(failure->Msg, "[batch flush] failed: /g/w0");
+
+    // The other worker goes on, and the watchdog looks at its stalled attempt (and at no
+    // attempt of the failed item).
+    const std::string stalled = generated_[1].indexUrlV2;
+    fault(stalled, {{"stall_after", 0}, {"times", 1}});
+    auto writer = std::make_shared<CollectingWriter>();
+    pool->AddDownloadQueue(ctx, stalled, "i1", "/g/i1", 0, key, 2, writer);
+    ASSERT_TRUE(writer->waitClosed());
+    EXPECT_TRUE(log.contains("detect download read time out, exceed 2 seconds"));
+    EXPECT_FALSE(log.contains("name: w0"));
+    ::SumHead pb;
+    EXPECT_TRUE(pb.ParseFromString(writer->bytes));
+    pool->Close();
+    pool.reset();
 }
 
 TEST_F(QueueDownloaderTest, CancellingClosesQueuedWritersWithoutFetchingThem)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <thread>
 
 namespace fetchrelay::downloader {
@@ -73,13 +74,19 @@ TEST(GlobalRateLimit, FloorBurstAndTheLibrarysValue)
     {
         std::int64_t rateLimit;
         double limit;
-        int burst;
+        std::int64_t burst;
         bool inf;
     } cases[] = {
         {0, Inf, 0, true},
         {100000, 524288, 524288, false},
         {2000000, 2000000, 2000000, false},
         {-5, 524288, 524288, false},
+        {1, 524288, 524288, false},
+        {2147483647, 2147483647, 2147483647, false},
+        {2147483648, 2147483648, 2147483648, false},
+        {3000000000, 3000000000, 3000000000, false},
+        {10000000000, 10000000000, 10000000000, false},
+        {std::numeric_limits<std::int64_t>::max(), Inf, 0, true},
         {0, Inf, 0, true},
     };
     for (const Case &c : cases) {
@@ -89,6 +96,8 @@ TEST(GlobalRateLimit, FloorBurstAndTheLibrarysValue)
         EXPECT_EQ(GlobalRateLimiter().Burst(), c.burst);
         EXPECT_EQ(IsInfLimit(), c.inf);
         EXPECT_EQ(helvoStubNetLimit(), c.rateLimit);
+        // A piece of a body always fits the bucket.
+        EXPECT_FALSE(waitWithLimiter(GlobalRateLimiter(), Context::background(), 102400).second);
     }
     EXPECT_TRUE(log.contains("set global rate limit to INF"));
     EXPECT_TRUE(log.contains("set global rate limit to 524288"));
