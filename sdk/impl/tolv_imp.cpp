@@ -133,7 +133,9 @@ CTolvImp &CTolvImp::GetInstance()
 
 CTolvImp::CTolvImp()
 {
-    // Made before the core, so destroyed after it: the threads stop before what they use goes.
+    // Made before the core, in this order, so destroyed after it in the reverse one: the worker
+    // threads stop (and then the logger) before the database they use goes.
+    LocalDb::GetInstance();
     GlobalService::GetInstance();
     MCountImpl::GetInstance();
     InstallStorageHost(this);
