@@ -113,8 +113,9 @@ protected:
     // it as game "123" with the data folder, level 16 and the fake game's log hook.
     void start(const std::string &repair_version = {})
     {
-        if (!repair_version.empty())
+        if (!repair_version.empty()) {
             ASSERT_TRUE(copyRepairStandIn(repair_version, gameFolder()));
+        }
         library = std::make_unique<TolvLibrary>(gameFolder(), builtConfigFile());
         ASSERT_TRUE(library->loaded()) << library->error();
         const std::string data = dataFolder();
