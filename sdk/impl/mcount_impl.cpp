@@ -62,18 +62,12 @@ std::string MCountImpl::GetAppKey()
 
 void MCountImpl::Record(const std::string &key, const std::string &data, bool first, bool second)
 {
-    RecordValue(key, data, first, second, true);
-}
-
-void MCountImpl::RecordValue(const std::string &key, const std::string &data, bool first,
-                             bool second, bool need_object)
-{
     Json::Value value;
     if (!Parse(data, value))
         return;
     if (value.isNull())
         value = Json::Value(Json::objectValue);
-    if (need_object && !value.isObject())
+    if (!value.isObject())
         return;
     const InitParameters parameters = GetInitParameters();
     User user;

@@ -67,8 +67,6 @@ private:
     static constexpr std::int64_t kClosed = std::numeric_limits<std::int64_t>::max();
 
     MCountImpl();
-    void RecordValue(const std::string &key, const std::string &data, bool first, bool second,
-                     bool need_object);
     static std::int64_t NowSeconds();
 
     mutable std::mutex m_lock;
