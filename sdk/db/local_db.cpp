@@ -38,22 +38,25 @@ std::string DataPath()
     return host ? host->DataPath() : std::string();
 }
 
-// Sixteen pieces of letters and digits from the system's random source.
+// Sixteen pieces of letters and digits from the system's random source (bytes that would bias
+// the choice of character are drawn again).
 bool MakeKeyPieces(std::string &pieces)
 {
     static constexpr char kAlphabet[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::array<unsigned char, kPieceSize * kPieceCount> random{};
-    std::size_t filled = 0;
-    while (filled < random.size()) {
-        const ssize_t got = ::getrandom(random.data() + filled, random.size() - filled, 0);
+    constexpr unsigned kLetters = sizeof kAlphabet - 1;
+    constexpr unsigned kUnbiased = 256 - 256 % kLetters;
+    pieces.clear();
+    while (pieces.size() < kPieceSize * kPieceCount) {
+        std::array<unsigned char, 64> random{};
+        const ssize_t got = ::getrandom(random.data(), random.size(), 0);
         if (got <= 0)
             return false;
-        filled += std::size_t(got);
+        for (ssize_t i = 0; i < got && pieces.size() < kPieceSize * kPieceCount; ++i) {
+            if (random[std::size_t(i)] < kUnbiased)
+                pieces.push_back(kAlphabet[random[std::size_t(i)] % kLetters]);
+        }
     }
-    pieces.clear();
-    for (unsigned char byte : random)
-        pieces.push_back(kAlphabet[byte % (sizeof kAlphabet - 1)]);
     return true;
 }
 
