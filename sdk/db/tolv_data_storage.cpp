@@ -4,6 +4,7 @@
 #include "machine_id.h"
 #include "qlog.h"
 #include "storage_host.h"
+#include "text_convert.h"
 #include "time_util.h"
 
 #include <algorithm>
@@ -122,7 +123,7 @@ bool StoreUser(const User &user)
     User copy = user;
     ScrambleToken(copy.token);
     const std::string id = copy.id;
-    const std::string detail = CompactJson(copy.toJsonValue());
+    const std::string detail = JsonToString(copy.toJsonValue());
     return RunDbTask([id, detail](LocalDb &db) { return db.SaveUser(id, detail); });
 }
 
@@ -241,7 +242,7 @@ bool LoadDeviceFromStorage(Device &device)
 bool SaveDevice(const Device &device)
 {
     g_deviceCache.set(device);
-    return SaveConfigValue(kDevice, CompactJson(device.toJsonValue()));
+    return SaveConfigValue(kDevice, JsonToString(device.toJsonValue()));
 }
 
 void ClearStoredDevice()
@@ -274,7 +275,7 @@ bool LoadPelvDevice(PelvDevice &device)
 
 bool SavePelvDevice(const PelvDevice &device)
 {
-    return SaveConfigValue(kPelvDevice, CompactJson(device.toJsonValue()));
+    return SaveConfigValue(kPelvDevice, JsonToString(device.toJsonValue()));
 }
 
 bool SaveStoredUser(const User &user)

@@ -3,30 +3,20 @@
 #include "http.h"
 #include "init_parameters.h"
 #include "qlog.h"
+#include "text_convert.h"
 #include "time_util.h"
 #include "tolv_config.h"
 #include "tolv_data_storage.h"
 #include "tolv_imp.h"
 #include "tolv_interface.h"
 
-#include <json/reader.h>
 #include <json/value.h>
-
-#include <memory>
 
 namespace {
 
 constexpr const char kSource[] = "impl\\mcount_impl";
 constexpr const char kAppVersion[] = "c4.17.2";
 constexpr std::uint64_t kOnlineReportPeriodUs = 600000000;
-
-bool Parse(const std::string &text, Json::Value &value)
-{
-    Json::CharReaderBuilder builder;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    return reader->parse(text.data(), text.data() + text.size(), &value, &errors);
-}
 
 int RecentAccountCount()
 {
@@ -63,7 +53,7 @@ std::string MCountImpl::GetAppKey()
 void MCountImpl::Record(const std::string &key, const std::string &data, bool first, bool second)
 {
     Json::Value value;
-    if (!Parse(data, value))
+    if (!ParseJson(data, value))
         return;
     if (value.isNull())
         value = Json::Value(Json::objectValue);
@@ -77,7 +67,7 @@ void MCountImpl::Record(const std::string &key, const std::string &data, bool fi
     value["udid"] = parameters.device_unique_id;
     value["user_id"] = signed_in ? user.id : std::string();
     value["transaction_id"] = NextTransactionId();
-    const std::string text = CompactJson(value);
+    const std::string text = JsonToString(value);
     CTolvImp &core = CTolvImp::GetInstance();
     core.PostToUiThread([&core, key, text, first, second] {
         if (Tolv::ApiCallBack *callback = core.GetCallback()) {
@@ -109,7 +99,7 @@ void MCountImpl::RecordEvent(const std::string &event_name, const std::string &l
     if (!event_data.empty())
         data["event_data"] = event_data;
     data["status"] = status.empty() ? 0 : std::atoi(status.c_str());
-    Record("channel_login_flow", CompactJson(data), false, true);
+    Record("channel_login_flow", JsonToString(data), false, true);
 }
 
 void MCountImpl::RecordClick(const std::string &page_name, const std::string &button_name,
@@ -118,7 +108,7 @@ void MCountImpl::RecordClick(const std::string &page_name, const std::string &bu
     Json::Value data(Json::objectValue);
     data["page_name"] = page_name;
     data["button_name"] = button_name;
-    Record("click", CompactJson(data), first, true);
+    Record("click", JsonToString(data), first, true);
 }
 
 void MCountImpl::RecordPage(const std::string &page_name, bool first)
@@ -127,7 +117,7 @@ void MCountImpl::RecordPage(const std::string &page_name, bool first)
         return;
     Json::Value data(Json::objectValue);
     data["page_name"] = page_name;
-    Record("page", CompactJson(data), first, true);
+    Record("page", JsonToString(data), first, true);
 }
 
 void MCountImpl::RecordLoadSkin(bool success, const std::string &version, int type, int code)
@@ -137,7 +127,7 @@ void MCountImpl::RecordLoadSkin(bool success, const std::string &version, int ty
     data["version"] = version;
     data["type"] = std::to_string(type);
     data["code"] = code;
-    Record("load_skin", CompactJson(data), false, true);
+    Record("load_skin", JsonToString(data), false, true);
 }
 
 void MCountImpl::RecordLoginFinish(const std::string &result)
@@ -145,7 +135,7 @@ void MCountImpl::RecordLoginFinish(const std::string &result)
     Json::Value data(Json::objectValue);
     data["result"] = result;
     data["account_num"] = RecentAccountCount();
-    Record("login_finish", CompactJson(data), false, true);
+    Record("login_finish", JsonToString(data), false, true);
 }
 
 void MCountImpl::RecordLoginResult(bool success, int login_type)
@@ -159,7 +149,7 @@ void MCountImpl::RecordLoginResult(bool success, int login_type)
         std::lock_guard<std::mutex> lock(m_lock);
         m_onlineStart = NowSeconds();
     }
-    Record("login_finish", CompactJson(data), false, true);
+    Record("login_finish", JsonToString(data), false, true);
 }
 
 int MCountImpl::ServerApiStatus(int curl_code, int http_code)
@@ -189,7 +179,7 @@ void MCountImpl::RecordServerApi(const qbase::Http &request, bool via_http_dns, 
     data["response_time"] = request.GetTotalTime() * 1000;
     data["status"] = ServerApiStatus(request.GetResultCode(), request.GetResponseCode());
     data["http_dns"] = via_http_dns;
-    Record("server_api", CompactJson(data), first, true);
+    Record("server_api", JsonToString(data), first, true);
 }
 
 void MCountImpl::RecordSimpleEvent(const std::string &key, bool first)
@@ -200,13 +190,13 @@ void MCountImpl::RecordSimpleEvent(const std::string &key, bool first)
 void MCountImpl::RecordRawInfo(const std::string &text)
 {
     Json::Value value;
-    if (!Parse(text, value) || !value.isObject())
+    if (!ParseJson(text, value) || !value.isObject())
         return;
     const Json::Value &raw = value["raw_info"];
     const Json::Value &key = raw.isObject() ? raw["key"] : Json::Value::nullSingleton();
     const Json::Value &segmentation =
         raw.isObject() ? raw["segmentation"] : Json::Value::nullSingleton();
-    Record(key.isString() ? key.asString() : std::string(), CompactJson(segmentation), false,
+    Record(key.isString() ? key.asString() : std::string(), JsonToString(segmentation), false,
            false);
 }
 
@@ -234,7 +224,7 @@ void MCountImpl::ReportOnline()
     interval["stop"] = Json::Int64(now);
     Json::Value data(Json::objectValue);
     data["online_intervals"].append(interval);
-    Record("tolv_online_report", CompactJson(data), false, true);
+    Record("tolv_online_report", JsonToString(data), false, true);
 }
 
 void MCountImpl::StopOnlineCount()

@@ -1,19 +1,8 @@
 #include "tolv_model.h"
 
-#include <json/reader.h>
-#include <json/writer.h>
-
-#include <memory>
+#include "text_convert.h"
 
 namespace {
-
-bool ParseJson(const std::string &text, Json::Value &value)
-{
-    Json::CharReaderBuilder builder;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    return reader->parse(text.data(), text.data() + text.size(), &value, &errors);
-}
 
 // The object to read members from; a null document reads as an empty object. Another kind
 // of value cannot hold members.
@@ -25,12 +14,6 @@ const Json::Value &Members(const Json::Value &root)
     if (!root.isObject())
         throw ModelParseError();
     return root;
-}
-
-std::string Text(const Json::Value &object, const char *key)
-{
-    const Json::Value &value = object[key];
-    return value.isString() ? value.asString() : std::string();
 }
 
 std::int64_t Integer(const Json::Value &object, const char *key, std::int64_t fallback)
@@ -54,39 +37,32 @@ const Json::Value &Document(const std::string &text, Json::Value &root)
 
 } // namespace
 
-std::string CompactJson(const Json::Value &value)
-{
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    return Json::writeString(builder, value) + "\n";
-}
-
 void User::parseFromJson(const std::string &text)
 {
     Json::Value root;
     const Json::Value &o = Document(text, root);
     User read = *this;
-    read.id = Text(o, "id");
-    read.token = Text(o, "token");
+    read.id = JsonGetString(o, "id");
+    read.token = JsonGetString(o, "token");
     read.login_type = int(Integer(o, "login_type", 0));
-    read.client_username = Text(o, "client_username");
-    read.display_username = Text(o, "display_username");
-    read.ext_access_token = Text(o, "ext_access_token");
-    read.nickname = Text(o, "nickname");
-    read.avatar = Text(o, "avatar");
+    read.client_username = JsonGetString(o, "client_username");
+    read.display_username = JsonGetString(o, "display_username");
+    read.ext_access_token = JsonGetString(o, "ext_access_token");
+    read.nickname = JsonGetString(o, "nickname");
+    read.avatar = JsonGetString(o, "avatar");
     read.need_mask = Flag(o, "need_mask");
-    read.login_channel = Text(o, "login_channel");
+    read.login_channel = JsonGetString(o, "login_channel");
     if (o.isMember("pc_ext_info"))
-        read.pc_ext_info = CompactJson(o["pc_ext_info"]);
+        read.pc_ext_info = JsonToString(o["pc_ext_info"]);
     read.related_login_status = int(Integer(o, "related_login_status", -1));
-    read.mask_related_mobile = Text(o, "mask_related_mobile");
-    read.user_typed_username = Text(o, "__user_typed_username");
+    read.mask_related_mobile = JsonGetString(o, "mask_related_mobile");
+    read.user_typed_username = JsonGetString(o, "__user_typed_username");
     read.user_login_method = int(Integer(o, "__user_login_method", 0));
     if (read.user_login_method == 0)
         read.user_login_method = 1;
-    read.platform_selected = Text(o, "__user_platform_selected");
-    read.platform_selected_second = Text(o, "__user_platform_selected_second");
-    read.platform_selected_third = Text(o, "__user_platform_selected_third");
+    read.platform_selected = JsonGetString(o, "__user_platform_selected");
+    read.platform_selected_second = JsonGetString(o, "__user_platform_selected_second");
+    read.platform_selected_third = JsonGetString(o, "__user_platform_selected_third");
     read.is_related_mobile_number_login = Flag(o, "is_related_mobile_number_login");
     read.login_update_last_guide_timestamp = Integer(o, "login_update_last_guide_timestamp", 0);
     read.login_update_last_guide_switch_timestamp =
@@ -131,8 +107,8 @@ void Device::parseFromJson(const std::string &text)
 {
     Json::Value root;
     const Json::Value &o = Document(text, root);
-    id = Text(o, "id");
-    key = Text(o, "key");
+    id = JsonGetString(o, "id");
+    key = JsonGetString(o, "key");
 }
 
 Json::Value Device::toJsonValue() const
@@ -149,9 +125,9 @@ void PelvDevice::parseFromJson(const std::string &text)
     if (!ParseJson(text, root))
         return;
     const Json::Value &o = Members(root);
-    id = Text(o, "id");
-    pelv_device_id = Text(o, "pelv_device_id");
-    pelv_device_key = Text(o, "pelv_device_key");
+    id = JsonGetString(o, "id");
+    pelv_device_id = JsonGetString(o, "pelv_device_id");
+    pelv_device_key = JsonGetString(o, "pelv_device_key");
 }
 
 Json::Value PelvDevice::toJsonValue() const

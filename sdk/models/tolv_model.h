@@ -81,6 +81,3 @@ public:
     std::vector<Json::Value> entrances;
     std::int64_t expire_time = 0; // seconds
 };
-
-// The compact JSON text of `value` (ends with a line feed, as the compact writer does).
-std::string CompactJson(const Json::Value &value);

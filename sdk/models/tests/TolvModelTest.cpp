@@ -1,6 +1,8 @@
 // The stored JSON forms of the account records.
 #include "tolv_model.h"
 
+#include "text_convert.h"
+
 #include <gtest/gtest.h>
 
 TEST(TolvModel, UserKeepsItsWrittenMembersThroughTheStoredForm)
@@ -15,7 +17,7 @@ TEST(TolvModel, UserKeepsItsWrittenMembersThroughTheStoredForm)
     user.pc_ext_info = "{\"src_client_type\":\"pc\"}";
     user.user_center_clicked_entry.append(Json::Value("entry"));
 
-    const std::string stored = CompactJson(user.toJsonValue());
+    const std::string stored = JsonToString(user.toJsonValue());
     ASSERT_EQ(stored.back(), '\n');
     User read;
     read.parseFromJson(stored);
