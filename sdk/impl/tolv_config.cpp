@@ -1,9 +1,9 @@
 #include "tolv_config.h"
 
+#include "delay_loaded_dll.h"
+
 #include <json/reader.h>
 #include <json/value.h>
-
-#include <dlfcn.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -22,13 +22,7 @@ std::string DefaultPath()
 {
     if (const char *file = std::getenv("TOLV_CONFIG_FILE"); file && *file)
         return file;
-    Dl_info info{};
-    if (!::dladdr(reinterpret_cast<void *>(&DefaultPath), &info) || !info.dli_fname)
-        return {};
-    const std::string library = info.dli_fname;
-    const auto slash = library.rfind('/');
-    return (slash == std::string::npos ? std::string(".") : library.substr(0, slash))
-           + "/tolv.json";
+    return DelayLoadedDll::PathBeside("tolv.json");
 }
 
 std::string Expand(const std::string &text)
