@@ -13,7 +13,6 @@ struct InitParameters
     std::string channel;
     std::string reserved; // the fourth text of init: stored, read by nothing
     std::string login_title;
-    std::string data_path; // the data-folder option, with its trailing separator
     bool debug = false;
     bool hide_close = false;
     std::uintptr_t parent_window = 0;

@@ -1,6 +1,8 @@
 #include "tolv_imp.h"
 
+#include "audio_mgr.h"
 #include "b27_game_repair.h"
+#include "file_util.h"
 #include "global_service.h"
 #include "host_config.h"
 #include "http.h"
@@ -10,22 +12,22 @@
 #include "mcount_impl.h"
 #include "posted_message.h"
 #include "qlog.h"
-#include "system_facilities.h"
+#include "system_util.h"
+#include "text_convert.h"
 #include "tolv_config.h"
 #include "tolv_data_storage.h"
 #include "tolv_interface.h"
+#include "web_verify_handoff.h"
 
-#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
 
 constexpr const char kSource[] = "impl\\tolv_imp";
-constexpr long kLogFileLimit = 1000000;
+constexpr std::int64_t kLogFileLimit = 1000000;
 constexpr std::uint32_t kLogNoDateInName = 0x200;
 
 enum class OptionKind { Bool, Int, Text };
@@ -105,18 +107,6 @@ std::uint64_t CurrentThreadId()
     return std::uint64_t(::syscall(SYS_gettid));
 }
 
-bool IsFolder(const std::string &path)
-{
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-long FileSize(const std::string &path)
-{
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 ? long(info.st_size) : -1;
-}
-
 void ReportRepair(int kind, int code, const char *message)
 {
     if (Tolv::ApiCallBack *callback = CTolvImp::GetInstance().GetCallback())
@@ -138,14 +128,23 @@ CTolvImp::CTolvImp()
     LocalDb::GetInstance();
     GlobalService::GetInstance();
     MCountImpl::GetInstance();
+    // Made after the logger: its worker stops before the logger at unload.
+    AudioMgr::GetInstance();
     InstallStorageHost(this);
     SetMachineGuidReader(&ReadMachineGuid);
+    WebVerifyHandoff::Instance().SetUi(
+        {[] { return CurrentThreadId() == GetInitParameters().ui_thread_id; },
+         [this](std::function<void()> task) { return PostToUiThread(std::move(task)); },
+         [this](const std::u16string &url, const std::string &ticket) {
+             return ShowWebVerify(url, ticket);
+         }});
     SetScrambleFallback(TolvConfig::Value("tolv/storage/scrambleFallback"));
     SetRepairReporter(&ReportRepair);
 }
 
 CTolvImp::~CTolvImp()
 {
+    WebVerifyHandoff::Instance().SetUi({});
     InstallStorageHost(nullptr);
 }
 
@@ -157,14 +156,10 @@ void CTolvImp::SetLogHook(LogHook hook)
 
 void CTolvImp::SetUpLogging(const std::string &game_id)
 {
-    const std::string folder = GetDataPath();
+    const std::string folder = DataPath();
     const std::string base = game_id + "-tolv";
-    std::remove((folder + base + ".log").c_str());
-    const std::string current = folder + base + "2.log";
-    if (FileSize(current) >= kLogFileLimit) {
-        if (std::FILE *file = std::fopen(current.c_str(), "w"))
-            std::fclose(file);
-    }
+    qbase::DeleteFile(folder + base + ".log");
+    TruncateFileIfLarger(folder + base + "2.log", kLogFileLimit);
     const int option = GetIntOption("tolv_option_plog_level");
     const int level = GetTextOption("tolv_option_plog_level").empty() || option < 0 ? 8 : option;
     qbase::LogSetKey(TolvConfig::Value("tolv/log/key"));
@@ -218,6 +213,11 @@ bool CTolvImp::Init(const char *game_id, const char *device_unique_id, const cha
     qbase::LogPrintHooked(14, kSource, __LINE__, "--- current client version : [%s]",
                     hosts.GetClientVersion().c_str());
 
+    if (GetIntOption("tolv_option_disable_audio_player") == 1)
+        qbase::LogPrintHooked(8, kSource, __LINE__, "disable audio player");
+    else
+        SetUpAudio();
+
     tkit::EnsureApplication();
     m_worker.CreateWorkerWindow();
 
@@ -245,18 +245,26 @@ bool CTolvImp::InitDatabase()
     return m_dbOpen;
 }
 
+// The skin holds the interface sounds; until one is set there are no sound files to write.
+void CTolvImp::SetUpAudio()
+{
+    AudioMgr &audio = AudioMgr::GetInstance();
+    audio.Start();
+    audio.SetSoundPath(GetDataPath());
+}
+
+void CTolvImp::SetSoundVolume(float volume)
+{
+    AudioMgr::GetInstance().SetVolume(volume);
+}
+
 void CTolvImp::Release()
 {
-    std::function<void()> cancel;
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        cancel = m_cancelVerification;
-    }
-    if (cancel)
-        cancel();
+    WebVerifyHandoff::Instance().Cancel();
     GlobalService::GetInstance().Stop();
     CloseLocalDb();
     ResetInitParameters();
+    SetDataPathOption({});
     m_worker.DestroyWorkerWindow();
     m_initDone = false;
     m_dbOpen = false;
@@ -280,7 +288,7 @@ bool CTolvImp::RunOnDbThread(std::function<bool()> operation)
 
 std::string CTolvImp::DataPath()
 {
-    return GetDataPath();
+    return WStringToUtf8(GetDataPath());
 }
 
 bool CTolvImp::ShowWebVerify(const std::u16string &url, const std::string &ticket)
@@ -290,21 +298,13 @@ bool CTolvImp::ShowWebVerify(const std::u16string &url, const std::string &ticke
         std::lock_guard<std::mutex> lock(m_lock);
         show = m_showWebVerify;
     }
-    if (!show)
-        return false;
-    return PostToUiThread([show, url, ticket] { show(url, ticket); });
+    return show && show(url, ticket);
 }
 
 void CTolvImp::SetWebVerifyShower(WebVerifyShower shower)
 {
     std::lock_guard<std::mutex> lock(m_lock);
     m_showWebVerify = std::move(shower);
-}
-
-void CTolvImp::SetVerificationCanceller(std::function<void()> cancel)
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_cancelVerification = std::move(cancel);
 }
 
 bool CTolvImp::CheckRepairStatus(int value)
@@ -374,11 +374,11 @@ void CTolvImp::SetOption(const char *key, const void *value)
     if (name == "tolv_option_data_path") {
         std::string path = asText();
         qbase::LogPrintHooked(8, kSource, __LINE__, "--- setOption params : key[%s] value[%s]", key, path.c_str());
-        if (!IsFolder(path))
+        if (!qbase::FilePathExists(Utf8ToWString(path), true))
             return;
         if (path.back() != '/' && path.back() != '\\')
             path += '/';
-        ModifyInitParameters([&path](InitParameters &p) { p.data_path = path; });
+        SetDataPathOption(path);
         return;
     }
     for (const UrlOption &option : kUrlOptions) {

@@ -43,12 +43,13 @@ public:
     // run (on that thread itself it runs at once).
     bool RunOnDbThread(std::function<bool()> operation) override;
 
-    // Posts the showing of a web verification window to the UI thread; false when no window can
-    // be shown (none is installed, or there is no UI thread).
+    // On the UI thread, for the web-verification hand-off: shows the verification window
+    // through the installed operation; false when none is installed or it fails, which ends the
+    // hand-off's wait at once with an empty result.
     bool ShowWebVerify(const std::u16string &url, const std::string &ticket);
     void SetWebVerifyShower(WebVerifyShower shower);
-    // Run first by the release: ends every wait for a verification result.
-    void SetVerificationCanceller(std::function<void()> cancel);
+
+    void SetSoundVolume(float volume);
 
     bool CheckRepairStatus(int value);
     bool MarkContentCorrupt(int type, const char *path);
@@ -62,6 +63,7 @@ private:
     ~CTolvImp() override;
 
     void SetUpLogging(const std::string &game_id);
+    void SetUpAudio();
     void LoadRepairSdkOnce();
     void OnRepairLoaded(bool loaded);
     std::string DataPath() override;
@@ -74,7 +76,6 @@ private:
     CUIWorkerForm m_worker;
     mutable std::mutex m_lock;
     WebVerifyShower m_showWebVerify;         // guarded by m_lock
-    std::function<void()> m_cancelVerification; // guarded by m_lock
     std::map<std::string, int> m_intOptions;      // guarded by m_lock
     std::map<std::string, std::string> m_textOptions; // guarded by m_lock
 };

@@ -110,13 +110,17 @@ bool CTolv_Interface::MarkContentCorrupt(int type, const char *path)
     return Core().MarkContentCorrupt(type, path);
 }
 
+void CTolv_Interface::SetSoundVolume(float volume)
+{
+    Core().SetSoundVolume(volume);
+}
+
 int CTolv_Interface::SetResPath(int, const char *)
 {
     NotAvailable(__func__);
     return 1;
 }
 
-void CTolv_Interface::SetSoundVolume(float) { NotAvailable(__func__); }
 void CTolv_Interface::SetLoginFormOffset(int, int) { NotAvailable(__func__); }
 void CTolv_Interface::SetDeviceInfo(const char *) { NotAvailable(__func__); }
 

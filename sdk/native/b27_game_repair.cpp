@@ -2,6 +2,8 @@
 
 #include "delay_loaded_dll.h"
 #include "qlog.h"
+#include "system_util.h"
+#include "text_convert.h"
 
 #include <atomic>
 #include <mutex>
@@ -82,7 +84,7 @@ bool LoadRepairSdk(RepairSdkHolder *holder)
     holder->checkRepairStatus = reinterpret_cast<CheckRepairStatusFn>(entries[1]);
     holder->markContentCorrupt = reinterpret_cast<MarkContentCorruptFn>(entries[2]);
     holder->release = reinterpret_cast<ReleaseInstanceFn>(entries[3]);
-    holder->version = GetFileVersionText(DelayLoadedDll::PathBeside(kLibrary));
+    holder->version = GetFileVersionText(Utf8ToWString(DelayLoadedDll::PathBeside(kLibrary)));
     if (!IsVersionAtLeast(holder->version, kBuildVersion)) {
         qbase::LogPrintHooked(8, kSource, __LINE__, "Current ZorvaGamesRepairGamesSDK version %s < build version %s",
                         holder->version.c_str(), kBuildVersion);

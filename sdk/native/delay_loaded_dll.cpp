@@ -1,25 +1,6 @@
 #include "delay_loaded_dll.h"
 
-#include "FileVersion.h"
-
 #include <dlfcn.h>
-
-#include <cstdlib>
-#include <sstream>
-
-namespace {
-
-std::vector<unsigned long> VersionParts(const std::string &text)
-{
-    std::vector<unsigned long> parts;
-    std::stringstream stream(text);
-    std::string part;
-    while (std::getline(stream, part, '.'))
-        parts.push_back(std::strtoul(part.c_str(), nullptr, 10));
-    return parts;
-}
-
-} // namespace
 
 std::string DelayLoadedDll::PathBeside(const std::string &file_name)
 {
@@ -50,16 +31,4 @@ bool DelayLoadedDll::LoadAllImports(const std::string &file_name,
     }
     addresses = std::move(found);
     return true;
-}
-
-std::string GetFileVersionText(const std::string &file)
-{
-    return platform::fileVersionText(file);
-}
-
-bool IsVersionAtLeast(const std::string &current, const std::string &required)
-{
-    const auto have = VersionParts(current);
-    const auto need = VersionParts(required);
-    return !have.empty() && have.size() == need.size() && have >= need;
 }

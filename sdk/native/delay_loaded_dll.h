@@ -19,8 +19,3 @@ public:
     // The absolute path of `file_name` in the account library's folder.
     static std::string PathBeside(const std::string &file_name);
 };
-
-// "a.b.c.d" of a library file (the number in its real file name); empty without one.
-std::string GetFileVersionText(const std::string &file);
-// Whether `current` is at least `required`; texts with different numbers of parts compare false.
-bool IsVersionAtLeast(const std::string &current, const std::string &required);

@@ -6,12 +6,14 @@
 #include "global_service.h"
 #include "host_config.h"
 #include "http.h"
-#include "init_parameters.h"
+#include "system_util.h"
+#include "text_convert.h"
 #include "tolv_config.h"
 #include "waitable_event.h"
+#include "web_verify_handoff.h"
 
-#include <condition_variable>
-#include <mutex>
+#include <atomic>
+#include <thread>
 
 TEST_F(CoreTest, OptionsAndTheirLogLines)
 {
@@ -21,7 +23,7 @@ TEST_F(CoreTest, OptionsAndTheirLogLines)
     core.SetOption("tolv_option_environment", &fifteen);
     EXPECT_EQ(HostConfig::GetInstance().GetClientVersion(), "c4.17.2");
     core.SetOption("tolv_option_data_path", path("missing").toUtf8().constData());
-    EXPECT_EQ(GetInitParameters().data_path, path("data/").toStdString()) << "the old folder stays";
+    EXPECT_EQ(WStringToUtf8(GetDataPath()), path("data/").toStdString()) << "the old folder stays";
     const bool on = true;
     core.SetOption("tolv_option_delay_init_device", &on);
     EXPECT_EQ(core.GetIntOption("tolv_option_delay_init_device"), 1);
@@ -42,41 +44,67 @@ TEST_F(CoreTest, OptionsAndTheirLogLines)
         EXPECT_TRUE(logged(line)) << line;
 }
 
+TEST_F(CoreTest, TheAudioPlayerOptionTurnsTheSoundsOff)
+{
+    for (const int disabled : {1, 2, 0}) {
+        SCOPED_TRACE(disabled);
+        core.SetOption("tolv_option_disable_audio_player", &disabled);
+        clearLoggedLines();
+        ASSERT_TRUE(init(&game));
+        EXPECT_EQ(logged("disable audio player"), disabled == 1);
+        core.Release();
+    }
+}
+
 TEST_F(CoreTest, ReleaseEndsAVerificationWaitOnTheNetThreadFirst)
 {
     ASSERT_TRUE(init(&game));
-    std::mutex lock;
-    std::condition_variable changed;
-    bool answered = false;
-    std::string result = "unset";
-    core.SetWebVerifyShower([](const std::u16string &, const std::string &) { return true; });
-    core.SetVerificationCanceller([&] {
-        std::lock_guard<std::mutex> guard(lock);
-        answered = true;
-        result.clear();
-        changed.notify_all();
+    std::atomic<bool> shown{false};
+    core.SetWebVerifyShower([&](const std::u16string &, const std::string &) {
+        shown = true;
+        return true; // a window that never closes
     });
-    qbase::WaitableEvent waiting(false, false);
+    std::string result = "unset";
     ASSERT_TRUE(core.PostToNetThread([&] {
-        core.ShowWebVerify(u"https://verify.example/", "");
-        waiting.Signal();
-        std::unique_lock<std::mutex> guard(lock);
-        changed.wait(guard, [&] { return answered; });
+        result = WebVerifyHandoff::Instance().ShowAndWait(u"https://verify.example/", "");
     }));
-    waiting.Wait();
+    ASSERT_TRUE(pump([&] { return shown.load(); }));
     core.Release(); // returns: the waiter was cancelled before the net thread was stopped
-    EXPECT_TRUE(answered);
     EXPECT_EQ(result, "");
     EXPECT_FALSE(core.PostToNetThread([] {}));
     EXPECT_TRUE(core.RunOnDbThread([] { return true; })) << "the database thread stays";
-    core.SetVerificationCanceller(nullptr);
     core.SetWebVerifyShower(nullptr);
 }
 
-TEST_F(CoreTest, WithoutAShowOperationAVerificationCannotBeShown)
+// The hand-off shows through the core's UI thread: no show operation ends the wait at once
+// with an empty result; a window that stores a result and closes hands it over.
+TEST_F(CoreTest, VerificationsShowOnTheUiThreadThroughTheHandOff)
 {
     ASSERT_TRUE(init(&game));
-    EXPECT_FALSE(core.ShowWebVerify(u"https://verify.example/", "ticket"));
+    const auto verify = [&](const std::string &ticket) {
+        std::atomic<bool> done{false};
+        std::string result = "unset";
+        EXPECT_TRUE(core.PostToNetThread([&] {
+            result = WebVerifyHandoff::Instance().ShowAndWait(u"https://verify.example/", ticket);
+            done = true;
+        }));
+        EXPECT_TRUE(pump([&] { return done.load(); }));
+        return result;
+    };
+    EXPECT_EQ(verify("ticket"), "") << "no show operation";
+
+    std::thread::id shownOn;
+    core.SetWebVerifyShower([&](const std::u16string &url, const std::string &ticket) {
+        shownOn = std::this_thread::get_id();
+        WebVerifyHandoff::Instance().SetResult(WStringToUtf8(url) + " " + ticket);
+        WebVerifyHandoff::Instance().Notify();
+        return true;
+    });
+    EXPECT_EQ(verify("ticket"), "https://verify.example/ ticket");
+    EXPECT_EQ(shownOn, std::this_thread::get_id());
+    EXPECT_EQ(WebVerifyHandoff::Instance().ShowAndWait(u"https://verify.example/", ""), "")
+        << "on the UI thread it returns at once";
+    core.SetWebVerifyShower(nullptr);
 }
 
 TEST_F(CoreTest, ASecondInitAfterReleaseTransfersAgain)
