@@ -5,6 +5,7 @@
 
 #include "LogRecords.h"
 #include "Sandbox.h"
+#include "SystemSqlite.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,31 +29,7 @@ namespace {
 
 constexpr const char kUnloaded[] = "Unloaded B27RepairGamesSDK, failed to checkRepairStatus()";
 
-// The system SQLite, loaded globally before the library, as a game may have it.
-struct SystemSqlite
-{
-    SystemSqlite()
-        : library(::dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_GLOBAL))
-    {}
-    template<typename Function>
-    Function get(const char *name) const
-    {
-        return reinterpret_cast<Function>(::dlsym(library, name));
-    }
-    int firstStatement(const std::string &path) const
-    {
-        sqlite3 *db = nullptr;
-        sqlite3_stmt *statement = nullptr;
-        get<decltype(&sqlite3_open_v2)>("sqlite3_open_v2")(path.c_str(), &db, SQLITE_OPEN_READONLY,
-                                                           nullptr);
-        const int result = get<decltype(&sqlite3_prepare_v2)>("sqlite3_prepare_v2")(
-            db, "SELECT count(*) FROM sqlite_master", -1, &statement, nullptr);
-        get<decltype(&sqlite3_finalize)>("sqlite3_finalize")(statement);
-        get<decltype(&sqlite3_close)>("sqlite3_close")(db);
-        return result;
-    }
-    void *library;
-};
+// The system SQLite, loaded globally before any test runs.
 const SystemSqlite g_systemSqlite;
 
 // The names of the dynamic symbols that `file` defines.
@@ -103,7 +80,7 @@ class FakeGameTest : public SandboxTest
 protected:
     void SetUp() override
     {
-        ASSERT_NE(g_systemSqlite.library, nullptr);
+        ASSERT_TRUE(g_systemSqlite.loaded());
         ASSERT_TRUE(QDir().mkpath(path("game")));
         ASSERT_TRUE(QDir().mkpath(path("data")));
         clearLoggedLines();
