@@ -50,6 +50,8 @@ public:
     int RequestWithHeaders(const std::string &url, const std::string &request_body,
                            std::string &body, std::string &headers, bool release);
 
+    // The libcurl result of the last exchange.
+    int GetResultCode() const { return m_lastResult; }
     int GetResponseCode() const { return m_status; }
     double GetTotalTime() const { return m_totalTime; }
     std::string GetUrl() const { return m_url; }

@@ -4,10 +4,9 @@
 #include "sqlite_db.h"
 
 #include "Sandbox.h"
+#include "SystemSqlite.h"
 
 #include <gtest/gtest.h>
-
-#include <dlfcn.h>
 
 #include <string>
 
@@ -16,31 +15,6 @@ namespace {
 constexpr std::int32_t kLocalStoreFlags = 65542; // read-write, create, serialised
 
 // The system SQLite, loaded globally before any test runs.
-struct SystemSqlite
-{
-    SystemSqlite()
-        : library(::dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_GLOBAL))
-    {}
-    template<typename Function>
-    Function get(const char *name) const
-    {
-        return reinterpret_cast<Function>(::dlsym(library, name));
-    }
-    // The result of the first statement on `path` as the system SQLite sees it.
-    int firstStatement(const std::string &path) const
-    {
-        sqlite3 *db = nullptr;
-        sqlite3_stmt *statement = nullptr;
-        get<decltype(&sqlite3_open_v2)>("sqlite3_open_v2")(path.c_str(), &db, SQLITE_OPEN_READONLY,
-                                                           nullptr);
-        const int result = get<decltype(&sqlite3_prepare_v2)>("sqlite3_prepare_v2")(
-            db, "SELECT count(*) FROM sqlite_master", -1, &statement, nullptr);
-        get<decltype(&sqlite3_finalize)>("sqlite3_finalize")(statement);
-        get<decltype(&sqlite3_close)>("sqlite3_close")(db);
-        return result;
-    }
-    void *library;
-};
 const SystemSqlite g_system;
 
 class SqliteDb : public SandboxTest
@@ -56,7 +30,7 @@ protected:
 
 TEST_F(SqliteDb, KeyedFileReopensOnlyWithItsKey)
 {
-    ASSERT_NE(g_system.library, nullptr);
+    ASSERT_TRUE(g_system.loaded());
     const std::string key = "sixteen pieces of the local key";
     {
         ndb::SQLiteDB db;

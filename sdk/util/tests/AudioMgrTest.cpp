@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <fstream>
@@ -45,6 +46,17 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_gateOpen = true;
         m_changed.notify_all();
+    }
+    // Waits until `count` sinks have ended (drained or stopped).
+    void waitUntilEnded(std::size_t count)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [&] {
+            return static_cast<std::size_t>(
+                       std::count_if(m_sinks.begin(), m_sinks.end(),
+                                     [](const SinkRecord &s) { return s.drained || s.stopped; }))
+                   >= count;
+        });
     }
     std::vector<SinkRecord> sinks() const
     {
@@ -85,6 +97,7 @@ private:
         {
             std::lock_guard<std::mutex> lock(m_recorder.m_mutex);
             m_recorder.m_sinks[m_index].*flag = true;
+            m_recorder.m_changed.notify_all();
         }
         SinkRecorder &m_recorder;
         std::size_t m_index = 0;
@@ -271,8 +284,11 @@ TEST_F(AudioMgrTest, NotifiersPlayClickAndAlertFromTheSoundFolder)
         notifier.Notify("click", false);
         notifier.Notify("windowinit", true);
         notifier.Notify("click", true);
+        // Each sound ends before the next is queued, which would cut it off.
+        recorder.waitUntilEnded(1);
         audio.SetSoundPath(Utf8ToWString(folder));
         notifier.Notify("click", true);
+        recorder.waitUntilEnded(2);
         NoticeWindowNotify(audio, "click", true);
         NoticeWindowNotify(audio, "windowinit", false);
     }

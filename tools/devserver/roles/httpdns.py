@@ -17,6 +17,7 @@ from server import Response
 
 PROJECT = "w89"
 DOWNLOADER_PROJECT = "b27"
+SDK_PROJECT = "tolv"
 DEFAULT_ADDRS = ["127.0.0.1"]
 DEFAULT_TTL = 60
 
@@ -33,10 +34,11 @@ class HttpDns:
         self._lists = None
 
     def _accepted(self, request):
-        """The client's project with its token, or the downloader's project with its own."""
+        """The client's, the downloader's or the account library's project with its own token."""
         settings = self._devserver.settings
         tokens = {PROJECT: settings.value("service/httpdns/token"),
-                  DOWNLOADER_PROJECT: settings.value("fetchrelay/httpdns/token")}
+                  DOWNLOADER_PROJECT: settings.value("fetchrelay/httpdns/token"),
+                  SDK_PROJECT: settings.value("tolv/httpdns/token")}
         token = tokens.get(request.headers.get("AUTH-PROJECT"))
         return bool(token) and request.headers.get("AUTH-TOKEN") == token
 

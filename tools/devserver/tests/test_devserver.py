@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The local platform server's certificates, files, ready line and shutdown."""
 
+import http.client
 import ipaddress
 import json
 import os
@@ -241,6 +242,49 @@ class FramingTest(unittest.TestCase):
                 self.assertEqual(got, status, body)
                 if size is not None:
                     self.assertEqual(len(body), size)
+
+
+class HttpDnsProjectTest(unittest.TestCase):
+    """Host queries are answered only for a known project with its own token."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls._tmp = tempfile.TemporaryDirectory()
+        cls.server = Started(os.path.join(cls._tmp.name, "state"), "--roles", "httpdns")
+        cls.tls = ssl.create_default_context(cafile=cls.server.ready["ca"])
+        with open(os.path.join(HERE, "..", "..", "..", "share", "environments.json")) as f:
+            cls.settings = json.load(f)["settings"]
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+        cls._tmp.cleanup()
+
+    def status(self, project, token):
+        connection = http.client.HTTPSConnection(
+            "localhost", self.server.ready["ports"]["https"], context=self.tls, timeout=30)
+        try:
+            connection.request("GET", "/v2/?domain=a.example.test",
+                               headers={"AUTH-PROJECT": project, "AUTH-TOKEN": token})
+            response = connection.getresponse()
+            response.read()
+            return response.status
+        finally:
+            connection.close()
+
+    def test_the_account_library_project_needs_its_own_token(self):
+        tolv = self.settings["tolv/httpdns/token"]
+        client = self.settings["service/httpdns/token"]
+        cases = [
+            ("tolv with its token", "tolv", tolv, 200),
+            ("tolv with the client's token", "tolv", client, 403),
+            ("tolv without a token", "tolv", "", 403),
+            ("the client's project with the tolv token", "w89", tolv, 403),
+            ("an unknown project", "tolv2", tolv, 403),
+        ]
+        for name, project, token, expected in cases:
+            with self.subTest(name):
+                self.assertEqual(self.status(project, token), expected)
 
 
 class RequestLogTest(unittest.TestCase):

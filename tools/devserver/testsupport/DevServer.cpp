@@ -179,6 +179,29 @@ void DevServer::writeServiceSettings() const
     ServiceSettings::setValue(QStringLiteral("service/httpdns/overseaUpdateHost"), self);
 }
 
+void DevServer::writeTolvConfig(const QString &path) const
+{
+    QFile shipped(ServiceSettings::dataFilePath());
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << shipped.fileName().toStdString();
+    const QJsonObject settings =
+        QJsonDocument::fromJson(shipped.readAll()).object().value(QStringLiteral("settings")).toObject();
+    const QString self = QStringLiteral("https://127.0.0.1:%1").arg(m_httpsPort);
+    QJsonObject config;
+    for (const QString &key : settings.keys()) {
+        if (key.startsWith(QLatin1String("tolv/")))
+            config.insert(key, settings.value(key));
+    }
+    for (const QString &key : config.keys()) {
+        if (key.startsWith(QLatin1String("tolv/host/")))
+            config.insert(key, self);
+    }
+    config.insert(QStringLiteral("tolv/httpdns/server"), self + QStringLiteral("/hdserver"));
+    config.insert(QStringLiteral("tolv/caFile"), m_caFile);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(QJsonDocument(config).toJson());
+}
+
 void DevServer::writeEnvironmentHosts(const QString &host) const
 {
     static const QRegularExpression hostShape(

@@ -153,6 +153,10 @@ public:
     // data file whose environment hosts name this server goes into the user's config folder.
     // Call it before the data file is first read in the test's process.
     void writeServiceSettings() const;
+    // Writes the account library's configuration file for this server to `path`: the shipped
+    // "tolv/..." settings with every service host and the HTTP-DNS server naming this server's
+    // HTTPS listener, and its CA as the trusted file.
+    void writeTolvConfig(const QString &path) const;
 
     // Sends one control command and returns its answer. A failed or missing answer is reported
     // as a test failure and gives {"ok": false}.

@@ -1,0 +1,108 @@
+// The host table: built-in entries over the configuration file, environments and overrides.
+#include "host_config.h"
+#include "tolv_config.h"
+
+#include "Sandbox.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class HostConfigTest : public SandboxTest
+{
+protected:
+    void SetUp() override
+    {
+        TolvConfig::LoadFrom(writeFile("tolv.json", R"({
+            "tolv/host/production": "https://prod.example",
+            "tolv/host/test": "https://test.example",
+            "tolv/host/sandbox1": "https://sb1.example",
+            "tolv/host/sandbox4": "https://sb4.example",
+            "tolv/host/bindMobileProduction": "https://bind.example",
+            "tolv/host/bindMobileTest": "https://bindtest.example",
+            "tolv/host/commonServerProduction": "https://common.example",
+            "tolv/billing/production": "jifei:prod",
+            "tolv/billing/test": "jifei:test",
+            "tolv/billing/sandbox": "jifei:sandbox",
+            "tolv/httpdns/server": "https://hd.example/hdserver"
+        })").toStdString());
+    }
+};
+
+} // namespace
+
+TEST_F(HostConfigTest, EnvironmentsReadTheConfiguredHosts)
+{
+    HostConfig hosts;
+    EXPECT_EQ(hosts.GetBaseUrl(), "https://prod.example/tolv/");
+    EXPECT_EQ(hosts.GetClientVersion(), "c4.17.2");
+    EXPECT_EQ(hosts.GetUpdaterVersion(), "c1.0.0");
+    EXPECT_EQ(hosts.GetBillingAuth(), "jifei:prod");
+    EXPECT_EQ(hosts.GetBindMobileHost(), "https://bind.example/");
+    EXPECT_EQ(hosts.GetRealnameGuideHost(), "https://common.example/");
+    EXPECT_EQ(hosts.GetHttpDnsServer(), "https://hd.example/hdserver");
+
+    const struct
+    {
+        int environment;
+        const char *base;
+        const char *billing;
+    } rows[] = {
+        {2, "https://test.example/tolv_test/", "jifei:test"},
+        {3, "https://sb4.example/tolv_sandbox/", "jifei:sandbox"},
+        {4, "https://sb1.example/tolv_sandbox/", "jifei:sandbox"},
+        {11, "https://prod.example/tolv/", "jifei:prod"},
+        {14, "https://sb1.example/tolv_test/", "jifei:test"},
+        {12, "", ""},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.environment);
+        ASSERT_TRUE(hosts.SetEnvironment(row.environment));
+        EXPECT_EQ(hosts.GetBaseUrl(), row.base);
+        EXPECT_EQ(hosts.GetBillingAuth(), row.billing);
+    }
+    EXPECT_EQ(hosts.GetClientVersion(), "") << "environment 12 without a custom URL";
+    EXPECT_EQ(hosts.GetBindMobileHost(), "");
+}
+
+TEST_F(HostConfigTest, EnvironmentOutsideTheRangeIsRefused)
+{
+    HostConfig hosts;
+    ASSERT_TRUE(hosts.SetEnvironment(2));
+    EXPECT_FALSE(hosts.SetEnvironment(0));
+    EXPECT_FALSE(hosts.SetEnvironment(15));
+    EXPECT_EQ(hosts.GetBaseUrl(), "https://test.example/tolv_test/");
+}
+
+TEST_F(HostConfigTest, CustomUrlsAndOverrides)
+{
+    for (const char *url : {"https://own.example/api", "https://own.example/api/"}) {
+        SCOPED_TRACE(url);
+        HostConfig hosts;
+        hosts.SetCustomServiceUrl(url);
+        EXPECT_EQ(hosts.GetBaseUrl(), "https://prod.example/tolv/") << "environment unchanged";
+        ASSERT_TRUE(hosts.SetEnvironment(12));
+        EXPECT_EQ(hosts.GetBaseUrl(), "https://own.example/api/tolv/");
+        EXPECT_EQ(hosts.GetClientVersion(), "c4.17.2");
+        EXPECT_EQ(hosts.GetBillingAuth(), "jifei:prod");
+        hosts.SetCustomBindMobileServiceUrl("https://bind.own/");
+        EXPECT_EQ(hosts.GetBindMobileHost(), "https://bind.own/");
+    }
+    HostConfig hosts;
+    hosts.SetRealnameGuideEnvironment(3);
+    EXPECT_EQ(hosts.GetRealnameGuideHost(), "");
+    hosts.SetCustomRealnameGuideServiceUrl("https://guide.own/");
+    EXPECT_EQ(hosts.GetRealnameGuideHost(), "https://guide.own/");
+    hosts.SetCustomHttpDnsServiceUrl("https://hd.own/hdserver");
+    EXPECT_EQ(hosts.GetHttpDnsServer(), "https://hd.own/hdserver");
+}
+
+TEST_F(HostConfigTest, WithoutAFileHostsAndCredentialsAreEmpty)
+{
+    TolvConfig::LoadFrom(path("missing.json").toStdString());
+    HostConfig hosts;
+    EXPECT_EQ(hosts.GetBaseUrl(), "");
+    EXPECT_EQ(hosts.GetBillingAuth(), "");
+    EXPECT_EQ(hosts.GetHttpDnsServer(), "");
+    EXPECT_EQ(hosts.GetClientVersion(), "c4.17.2");
+}

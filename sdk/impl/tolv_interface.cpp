@@ -1,0 +1,275 @@
+// The exported facade: every member forwards to the core at once.
+#include "tolv_interface.h"
+
+#include "mcount_impl.h"
+#include "posted_message.h"
+#include "qlog.h"
+#include "tolv_imp.h"
+
+#include <atomic>
+
+namespace Tolv {
+namespace {
+
+constexpr const char kSource[] = "impl\\tolv_interface";
+
+std::atomic<CTolv_Interface *> g_interface{nullptr};
+std::atomic<bool> g_initCalled{false};
+
+CTolvImp &Core()
+{
+    return CTolvImp::GetInstance();
+}
+
+// Members whose flows this build does not carry yet: they log and report failure.
+void NotAvailable(const char *member)
+{
+    qbase::LogPrintHooked(6, kSource, __LINE__, "%s is not available in this build", member);
+}
+
+} // namespace
+
+CTolv_Interface::CTolv_Interface() = default;
+CTolv_Interface::~CTolv_Interface() = default;
+
+CTolv_Interface &CTolv_Interface::operator=(const CTolv_Interface &)
+{
+    return *this;
+}
+
+CTolv_Interface *CTolv_Interface::Create_Interface()
+{
+    auto *created = new CTolv_Interface;
+    g_interface = created;
+    return created;
+}
+
+void CTolv_Interface::Release_Interface()
+{
+    if (g_initCalled.exchange(false))
+        Core().Release();
+    delete g_interface.exchange(nullptr);
+}
+
+int CTolv_Interface::init(const char *game_id, const char *device_unique_id, const char *channel,
+                          const char *reserved, const char *billing_game_id,
+                          ApiCallBack *callback, int debug)
+{
+    g_initCalled = true;
+    return Core().Init(game_id, device_unique_id, channel, reserved, billing_game_id, callback,
+                       debug)
+               ? 1
+               : 0;
+}
+
+void CTolv_Interface::SetOption(const char *key, const void *value)
+{
+    Core().SetOption(key, value);
+}
+
+void CTolv_Interface::PumpMessages(int wait_ms)
+{
+    tkit::PumpPostedMessages(wait_ms);
+}
+
+void CTolv_Interface::SetLogHook(void (*hook)(const char *))
+{
+    Core().SetLogHook(hook);
+}
+
+void CTolv_Interface::SetMCountConfig(const MCountConfig &config)
+{
+    MCountImpl::GetInstance().SetConfig(config);
+}
+
+void CTolv_Interface::SetVskTransId(const char *id)
+{
+    if (id)
+        MCountImpl::GetInstance().SetTransId(id);
+}
+
+void CTolv_Interface::SetVskTransactionId(const char *id)
+{
+    if (id)
+        MCountImpl::GetInstance().SetVskTransactionId(id);
+}
+
+void CTolv_Interface::SetAASVskTransactionId(const char *id)
+{
+    if (id)
+        MCountImpl::GetInstance().SetAasVskTransactionId(id);
+}
+
+bool CTolv_Interface::CheckRepairStatus(int value)
+{
+    return Core().CheckRepairStatus(value);
+}
+
+bool CTolv_Interface::MarkContentCorrupt(int type, const char *path)
+{
+    return Core().MarkContentCorrupt(type, path);
+}
+
+void CTolv_Interface::SetSoundVolume(float volume)
+{
+    Core().SetSoundVolume(volume);
+}
+
+int CTolv_Interface::SetResPath(int, const char *)
+{
+    NotAvailable(__func__);
+    return 1;
+}
+
+void CTolv_Interface::SetLoginFormOffset(int, int) { NotAvailable(__func__); }
+void CTolv_Interface::SetDeviceInfo(const char *) { NotAvailable(__func__); }
+
+void CTolv_Interface::getDefaultI18nData(void (*receiver)(const char *, unsigned long long))
+{
+    NotAvailable(__func__);
+    if (receiver)
+        receiver("", 0);
+}
+
+bool CTolv_Interface::GetTolvSpecification(const char *, char *, unsigned int)
+{
+    NotAvailable(__func__);
+    return false;
+}
+
+const char *CTolv_Interface::getExtAccessTokenInfo()
+{
+    NotAvailable(__func__);
+    return nullptr;
+}
+
+void CTolv_Interface::login(int, int) { NotAvailable(__func__); }
+void CTolv_Interface::logout() { NotAvailable(__func__); }
+void CTolv_Interface::SwitchAccount() { NotAvailable(__func__); }
+void CTolv_Interface::UserCenter(int, int) { NotAvailable(__func__); }
+void CTolv_Interface::GetAccountList() { NotAvailable(__func__); }
+void CTolv_Interface::ClearUserInfo(const char *, int) { NotAvailable(__func__); }
+void CTolv_Interface::GetUserTicket() { NotAvailable(__func__); }
+void CTolv_Interface::GetPelvLoginTicket() { NotAvailable(__func__); }
+void CTolv_Interface::SetUserInfoLoginByPelv(const structUserResponseInfo *) { NotAvailable(__func__); }
+void CTolv_Interface::TicketLogin(const char *, bool) { NotAvailable(__func__); }
+void CTolv_Interface::QuaylightLogin() { NotAvailable(__func__); }
+void CTolv_Interface::MobileLoginGuide() { NotAvailable(__func__); }
+void CTolv_Interface::BindMobile(int, const char *, const char *, const char *, const char *,
+                                 const char *)
+{
+    NotAvailable(__func__);
+}
+
+bool CTolv_Interface::SetRoleInfo(const char *, const char *)
+{
+    NotAvailable(__func__);
+    return false;
+}
+
+bool CTolv_Interface::SetUserPlatform(const char *)
+{
+    NotAvailable(__func__);
+    return false;
+}
+
+void CTolv_Interface::ShowWelcomeTip(const char *) { NotAvailable(__func__); }
+void CTolv_Interface::OpenTargetUrl(const char *) { NotAvailable(__func__); }
+void CTolv_Interface::FaceDetectEnable() { NotAvailable(__func__); }
+void CTolv_Interface::FaceDetectFinish(int, const char *, const char *) { NotAvailable(__func__); }
+
+bool CTolv_Interface::QueryUserRealnameStatus(const char *, bool)
+{
+    NotAvailable(__func__);
+    return false;
+}
+
+void CTolv_Interface::UILessMobileLogin(UILessLogin::MobileLoginSubroutine, const char *,
+                                        const char *, bool, bool)
+{
+    NotAvailable(__func__);
+}
+
+void CTolv_Interface::UILessQrCodeLogin(UILessLogin::QrCodeLoginSubroutine, const char *)
+{
+    NotAvailable(__func__);
+}
+
+void CTolv_Interface::UILessTokenLogin(const char *, const char *) { NotAvailable(__func__); }
+void CTolv_Interface::UILessUidLogin(const char *, const char *, const char *, int, bool, int)
+{
+    NotAvailable(__func__);
+}
+void CTolv_Interface::UILessPelvLogin(const char *, const char *, const char *, bool)
+{
+    NotAvailable(__func__);
+}
+void CTolv_Interface::UILessRSAKeyGen() { NotAvailable(__func__); }
+
+void CTolv_Interface::pay(const char *, const char *, bool, int, bool) { NotAvailable(__func__); }
+void CTolv_Interface::closePay() { NotAvailable(__func__); }
+
+bool CTolv_Interface::SubscriptionPay(const char *, const char *)
+{
+    NotAvailable(__func__);
+    return false;
+}
+
+bool CTolv_Interface::SubscriptionPaymentManage()
+{
+    NotAvailable(__func__);
+    return false;
+}
+
+bool CTolv_Interface::GetUserSubscriptionPaymentInfo()
+{
+    NotAvailable(__func__);
+    return false;
+}
+
+bool CTolv_Interface::IsSwitchOnH5Payment()
+{
+    NotAvailable(__func__);
+    return false;
+}
+
+void CTolv_Interface::DaskPayPurchase(const char *) { NotAvailable(__func__); }
+void CTolv_Interface::InitAAS(const char *, const char *, const char *, const char *,
+                              const char *, const char *)
+{
+    NotAvailable(__func__);
+}
+void CTolv_Interface::UpdateAasAcountPlatform(const char *) { NotAvailable(__func__); }
+void CTolv_Interface::UpdateAasMainHost(const char *) { NotAvailable(__func__); }
+void CTolv_Interface::UpdateAasClientLoginSn(const char *) { NotAvailable(__func__); }
+void CTolv_Interface::UpdateTimetipPosition(int, int, int, int) { NotAvailable(__func__); }
+void CTolv_Interface::SetAgeTipsAttributes(int, int, int, int, int, int, int)
+{
+    NotAvailable(__func__);
+}
+void CTolv_Interface::CheckEnterWithSn(const char *, int, const char *, const char *, int,
+                                       const char *)
+{
+    NotAvailable(__func__);
+}
+void CTolv_Interface::RoleEnterWithSn(const char *, int, const char *, const char *,
+                                      const char *, int)
+{
+    NotAvailable(__func__);
+}
+void CTolv_Interface::RoleQuit() { NotAvailable(__func__); }
+
+const char *CTolv_Interface::QueryAASLeftTime()
+{
+    NotAvailable(__func__);
+    return nullptr;
+}
+
+void CTolv_Interface::DisableAutoTimeoutAlert(bool) { NotAvailable(__func__); }
+void CTolv_Interface::ShowAasTimeoutAlert() { NotAvailable(__func__); }
+void CTolv_Interface::TestAasAlert(const char *) { NotAvailable(__func__); }
+void CTolv_Interface::TestAasRules(const char *) { NotAvailable(__func__); }
+void CTolv_Interface::TestNoticeForm(const char *) { NotAvailable(__func__); }
+void CTolv_Interface::TestRealnameForm(const char *, const char *) { NotAvailable(__func__); }
+
+} // namespace Tolv

@@ -1,0 +1,99 @@
+#include "global_service.h"
+
+#include "qlog.h"
+#include "waitable_event.h"
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+constexpr const char kSource[] = "service\\global_service";
+
+std::uint32_t CurrentThreadId()
+{
+    return std::uint32_t(::syscall(SYS_gettid));
+}
+} // namespace
+
+GlobalService &GlobalService::GetInstance()
+{
+    static GlobalService instance;
+    return instance;
+}
+
+GlobalService::GlobalService()
+{
+    // The logger is made first, so it is destroyed after the threads whose tasks log.
+    qbase::LogSetFlags(0);
+}
+
+GlobalService::~GlobalService()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_net.Stop();
+    m_db.Stop();
+}
+
+void GlobalService::Start()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_starter != 0)
+        return;
+    m_starter = CurrentThreadId();
+    m_net.StartWithLoop(qbase::MessageLoop::kIO);
+    if (!m_db.IsRunning())
+        m_db.StartWithLoop(qbase::MessageLoop::kIO);
+}
+
+void GlobalService::Stop()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_net.Stop();
+    m_starter = 0;
+}
+
+qbase::FrameworkThread *GlobalService::ThreadOf(int kind)
+{
+    switch (kind) {
+    case kNet:
+        return &m_net;
+    case kDb:
+        return &m_db;
+    default:
+        return nullptr;
+    }
+}
+
+bool GlobalService::PostWorkToThread(int kind, qbase::Task *task)
+{
+    qbase::FrameworkThread *thread = ThreadOf(kind);
+    if (thread && thread->PostTask(task))
+        return true;
+    if (!thread)
+        qbase::RefPtr<qbase::Task> release(task); // nobody took it: released here
+    qbase::LogPrintHooked(6, kSource, __LINE__, "post_work_to_thread failed, %s thread not running",
+                    kind == kDb ? "db" : "net");
+    return false;
+}
+
+bool GlobalService::RunAndWait(int kind, const std::function<bool()> &operation)
+{
+    if (IsOnThread(kind))
+        return operation();
+    qbase::WaitableEvent done(false, false);
+    bool result = false;
+    // The caller waits until the task has run, so the task may refer to its locals.
+    if (!PostWorkToThread(kind, qbase::NewRunnableFunction([&operation, &result, &done] {
+            result = operation();
+            done.Signal();
+        })))
+        return false;
+    done.Wait();
+    return result;
+}
+
+bool GlobalService::IsOnThread(int kind) const
+{
+    const qbase::FrameworkThread *thread = kind == kNet ? &m_net : kind == kDb ? &m_db : nullptr;
+    return thread && thread->thread_id() == CurrentThreadId();
+}

@@ -1,0 +1,243 @@
+// The library as a game sees it: loaded with dlopen beside the system SQLite, driven through
+// the exported facade only, its results pumped on the game's thread.
+#include "fake_game.h"
+#include "tolv_library.h"
+
+#include "LogRecords.h"
+#include "Sandbox.h"
+#include "SystemSqlite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <elf.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+namespace {
+
+constexpr const char kUnloaded[] = "Unloaded B27RepairGamesSDK, failed to checkRepairStatus()";
+
+// The system SQLite, loaded globally before any test runs.
+const SystemSqlite g_systemSqlite;
+
+// The names of the dynamic symbols that `file` defines.
+std::set<std::string> DefinedDynamicSymbols(const std::string &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::set<std::string> names;
+    if (bytes.size() < sizeof(Elf64_Ehdr))
+        return names;
+    const auto *header = reinterpret_cast<const Elf64_Ehdr *>(bytes.data());
+    const auto *sections = reinterpret_cast<const Elf64_Shdr *>(bytes.data() + header->e_shoff);
+    for (int i = 0; i < header->e_shnum; ++i) {
+        if (sections[i].sh_type != SHT_DYNSYM)
+            continue;
+        const char *strings = bytes.data() + sections[sections[i].sh_link].sh_offset;
+        const auto *symbols = reinterpret_cast<const Elf64_Sym *>(bytes.data() + sections[i].sh_offset);
+        const std::size_t count = sections[i].sh_size / sizeof(Elf64_Sym);
+        for (std::size_t s = 1; s < count; ++s) {
+            if (symbols[s].st_shndx != SHN_UNDEF)
+                names.insert(strings + symbols[s].st_name);
+        }
+    }
+    return names;
+}
+
+std::string ConfigValue(const char *key)
+{
+    QFile file(QString::fromStdString(builtConfigFile()));
+    file.open(QIODevice::ReadOnly);
+    return QJsonDocument::fromJson(file.readAll()).object().value(key).toString().toStdString();
+}
+
+int Mode(const QString &file)
+{
+    struct stat info {};
+    return ::stat(file.toLocal8Bit().constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+}
+
+bool Contains(const std::vector<std::string> &lines, const std::string &text)
+{
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string &line) { return line.find(text) != std::string::npos; });
+}
+
+class FakeGameTest : public SandboxTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(g_systemSqlite.loaded());
+        ASSERT_TRUE(QDir().mkpath(path("game")));
+        ASSERT_TRUE(QDir().mkpath(path("data")));
+        clearLoggedLines();
+    }
+
+    // Loads the library (with the repair stand-in of `repair_version`, if any) and initialises
+    // it as game "123" with the data folder, level 16 and the fake game's log hook.
+    void start(const std::string &repair_version = {})
+    {
+        if (!repair_version.empty()) {
+            ASSERT_TRUE(copyRepairStandIn(repair_version, gameFolder()));
+        }
+        library = std::make_unique<TolvLibrary>(gameFolder(), builtConfigFile());
+        ASSERT_TRUE(library->loaded()) << library->error();
+        const std::string data = dataFolder();
+        library->SetOption("tolv_option_data_path", data.c_str());
+        const int level = 16;
+        library->SetOption("tolv_option_plog_level", &level);
+        facade = library->Create_Interface();
+        library->SetLogHook(facade, &recordLogLine);
+        library->SetMCountConfig(facade, "abc");
+        ASSERT_EQ(library->init(facade, "123", "udid-1", &game, 0), 1);
+    }
+
+    bool pumpUntil(const std::function<bool()> &done)
+    {
+        return ::pumpUntil([this](int ms) { library->PumpMessages(ms); }, done);
+    }
+
+    std::string gameFolder() const { return path("game").toStdString(); }
+    std::string dataFolder() const { return path("data").toStdString(); }
+
+    // The stand-in's scripting functions, from the copy the library loaded.
+    template<typename Function>
+    Function stub(const char *name) const
+    {
+        void *handle = ::dlopen((gameFolder() + "/libZorvaGamesRepairGameSDK.so").c_str(),
+                                RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+        return handle ? reinterpret_cast<Function>(::dlsym(handle, name)) : nullptr;
+    }
+
+    FakeGame game;
+    std::unique_ptr<TolvLibrary> library;
+    Tolv::CTolv_Interface *facade = nullptr;
+};
+
+} // namespace
+
+TEST(FakeGameExports, TheExportTableIsExactlyTheFacadeTable)
+{
+    std::set<std::string> facade;
+    for (const FacadeMember &member : facadeMembers())
+        facade.insert(member.mangled);
+    EXPECT_EQ(DefinedDynamicSymbols(builtLibraryFile()), facade);
+}
+
+TEST_F(FakeGameTest, InitMakesTheKeyedDatabaseTheLogAndTheFirstRecord)
+{
+    start();
+    EXPECT_TRUE(game.callsOf(25).empty()) << "records arrive only through PumpMessages";
+
+    const QString db = path("data/123-64-tolv.db");
+    ASSERT_TRUE(QFile::exists(db));
+    EXPECT_EQ(g_systemSqlite.firstStatement(db.toStdString()), SQLITE_NOTADB);
+    EXPECT_EQ(Mode(path("data/tolv-db.key")), 0600);
+
+    ASSERT_TRUE(pumpUntil([&] { return !game.callsOf(25).empty(); }));
+    const SlotCall record = game.callsOf(25).front();
+    EXPECT_EQ(record.thread, std::this_thread::get_id());
+    ASSERT_EQ(record.arguments.size(), 4u);
+    EXPECT_EQ(record.arguments[0], "load_skin");
+    const QJsonObject data =
+        QJsonDocument::fromJson(QByteArray::fromStdString(record.arguments[1])).object();
+    EXPECT_EQ(data.value("app_ver").toString(), "c4.17.2");
+    EXPECT_EQ(data.value("game_id").toString(), "123");
+    EXPECT_EQ(data.value("udid").toString(), "udid-1");
+    EXPECT_EQ(data.value("user_id").toString(), "");
+    EXPECT_EQ(data.value("transaction_id").toString(), "abc1");
+    EXPECT_EQ(record.arguments[1].back(), '\n');
+    EXPECT_EQ(record.arguments[2], "false");
+    EXPECT_EQ(record.arguments[3], "true");
+
+    const std::string initLine =
+        "Init,gameId[123],deviceUniqueId[udid-1],channel[channel],jfGameId[jf],isDebug[0]\r\n";
+    const std::vector<std::string> hooked = loggedLines();
+    EXPECT_EQ(std::count(hooked.begin(), hooked.end(), initLine), 1) << "once, without prefix";
+
+    const std::string logFile = path("data/123-tolv2.log").toStdString();
+    EXPECT_TRUE(pumpUntil([&] {
+        return Contains(readLogFile(logFile, ConfigValue("tolv/log/key")), initLine);
+    })) << "the log file deciphers with the configured key";
+    EXPECT_EQ(Mode(QString::fromStdString(logFile)), 0600);
+}
+
+TEST_F(FakeGameTest, RepairWithoutTheLibraryReportsAndLoadsAgainOnTheNextCall)
+{
+    start();
+    EXPECT_FALSE(library->CheckRepairStatus(facade, 5));
+    std::vector<SlotCall> reports = game.callsOf(28);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].arguments, (std::vector<std::string>{"0", "-1", kUnloaded}));
+    EXPECT_EQ(reports[0].thread, std::this_thread::get_id());
+    EXPECT_FALSE(library->MarkContentCorrupt(facade, 1, "a/b"));
+
+    ASSERT_TRUE(copyRepairStandIn("1.0.0.0", gameFolder()));
+    EXPECT_TRUE(library->CheckRepairStatus(facade, 5));
+    reports = game.callsOf(28);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[1].arguments, (std::vector<std::string>{"1", "0", ""}));
+    EXPECT_TRUE(library->MarkContentCorrupt(facade, 1, "a/b"));
+    EXPECT_EQ(stub<int (*)()>("repairStubLastType")(), 1);
+    EXPECT_STREQ(stub<const char *(*)()>("repairStubLastPath")(), "a/b");
+    EXPECT_FALSE(Contains(loggedLines(), "< build version"));
+}
+
+TEST_F(FakeGameTest, AnOlderRepairLibraryWarnsAndAnswersFromItsOwnThread)
+{
+    start("0.9.0.0");
+    EXPECT_EQ(stub<int (*)(const char *)>("repairStubCount"), nullptr)
+        << "not loaded before the first call";
+
+    EXPECT_TRUE(library->CheckRepairStatus(facade, 1));
+    const std::vector<std::string> hooked = loggedLines();
+    EXPECT_EQ(std::count(hooked.begin(), hooked.end(),
+                         std::string("Current ZorvaGamesRepairGamesSDK version 0.9.0.0 < build "
+                                     "version 1.0.0.0\r\n")),
+              1);
+    stub<void (*)(bool, int, const char *, bool)>("repairStubScript")(false, 7, "broken", true);
+    EXPECT_TRUE(library->CheckRepairStatus(facade, 2));
+    ASSERT_TRUE(pumpUntil([&] { return game.callsOf(28).size() == 2; }));
+    const SlotCall answer = game.callsOf(28)[1];
+    EXPECT_EQ(answer.arguments, (std::vector<std::string>{"0", "7", "broken"}));
+    EXPECT_NE(answer.thread, std::this_thread::get_id()) << "on the repair library's thread";
+    EXPECT_EQ(stub<int (*)(const char *)>("repairStubCount")("GetInstance"), 1);
+    EXPECT_EQ(stub<int (*)(const char *)>("repairStubCount")("checkRepairStatus"), 2);
+    stub<void (*)()>("repairStubReset")();
+}
+
+TEST_F(FakeGameTest, InitAgainAfterReleaseReopensTheSameDatabase)
+{
+    start();
+    library->Release_Interface();
+    clearLoggedLines();
+    facade = library->Create_Interface();
+    ASSERT_EQ(library->init(facade, "123", "udid-1", &game, 0), 1);
+    const std::vector<std::string> hooked = loggedLines();
+    EXPECT_FALSE(Contains(hooked, "InitDb failed"));
+    EXPECT_FALSE(Contains(hooked, "Duplicate init"));
+    ASSERT_TRUE(pumpUntil([&] { return game.callsOf(25).size() == 2; }))
+        << "posting to the UI thread works again";
+}
+
+TEST_F(FakeGameTest, AGameThatExitsWhileInitialisedExitsCleanly)
+{
+    QProcess game;
+    game.start(QStringLiteral(FAKEGAME_EXIT_PROGRAM), {path("game"), path("data")});
+    ASSERT_TRUE(game.waitForFinished(60000)) << "the game hangs at exit";
+    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(game.exitCode(), 0) << game.readAllStandardError().toStdString();
+}

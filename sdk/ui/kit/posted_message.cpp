@@ -1,0 +1,147 @@
+#include "posted_message.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+
+#include <mutex>
+#include <unordered_map>
+
+namespace tkit {
+namespace {
+
+const QEvent::Type kPostedMessage = QEvent::Type(QEvent::registerEventType());
+
+class PostedMessageEvent : public QEvent
+{
+public:
+    PostedMessageEvent(unsigned message, std::uintptr_t wparam, std::intptr_t lparam,
+                       std::function<void()> dropped)
+        : QEvent(kPostedMessage)
+        , message(message)
+        , wparam(wparam)
+        , lparam(lparam)
+        , m_dropped(std::move(dropped))
+    {}
+    ~PostedMessageEvent() override
+    {
+        if (m_dropped)
+            m_dropped();
+    }
+    // The message reaches its handler: it is no longer dropped.
+    void take() { m_dropped = nullptr; }
+
+    const unsigned message;
+    const std::uintptr_t wparam;
+    const std::intptr_t lparam;
+
+private:
+    std::function<void()> m_dropped;
+};
+
+struct Registry
+{
+    std::mutex lock;
+    WindowHandle next = 1;
+    std::unordered_map<WindowHandle, MessageWindow *> windows;
+};
+
+Registry &registry()
+{
+    static Registry *instance = new Registry; // posts may come from threads that outlive statics
+    return *instance;
+}
+
+} // namespace
+
+MessageWindow::MessageWindow()
+{
+    Registry &r = registry();
+    std::lock_guard<std::mutex> lock(r.lock);
+    m_handle = r.next++;
+    r.windows.emplace(m_handle, this);
+}
+
+MessageWindow::~MessageWindow()
+{
+    Registry &r = registry();
+    std::lock_guard<std::mutex> lock(r.lock);
+    r.windows.erase(m_handle);
+}
+
+std::intptr_t MessageWindow::HandleMessage(unsigned message, std::uintptr_t, std::intptr_t)
+{
+    if (message == kWmClose)
+        Close();
+    return 0;
+}
+
+void MessageWindow::Close()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    {
+        Registry &r = registry();
+        std::lock_guard<std::mutex> lock(r.lock);
+        r.windows.erase(m_handle);
+    }
+    deleteLater();
+}
+
+bool MessageWindow::event(QEvent *event)
+{
+    if (event->type() != kPostedMessage)
+        return QObject::event(event);
+    if (m_closed)
+        return true; // released by the event's destruction
+    auto *posted = static_cast<PostedMessageEvent *>(event);
+    posted->take();
+    HandleMessage(posted->message, posted->wparam, posted->lparam);
+    return true;
+}
+
+bool PostMessage(WindowHandle window, unsigned message, std::uintptr_t wparam,
+                 std::intptr_t lparam, std::function<void()> dropped)
+{
+    auto *event = new PostedMessageEvent(message, wparam, lparam, std::move(dropped));
+    Registry &r = registry();
+    std::unique_lock<std::mutex> lock(r.lock);
+    const auto found = r.windows.find(window);
+    if (found == r.windows.end() || !QCoreApplication::instance()) {
+        lock.unlock();
+        delete event;
+        return false;
+    }
+    QCoreApplication::postEvent(found->second, event);
+    return true;
+}
+
+bool EnsureApplication()
+{
+    if (QCoreApplication::instance())
+        return true;
+    static int argc = 1;
+    static char name[] = "tolv";
+    static char *argv[] = {name, nullptr};
+    // Deliberately never destroyed: the process keeps it until it ends.
+    new QApplication(argc, argv);
+    return QCoreApplication::instance() != nullptr;
+}
+
+void PumpPostedMessages(int wait_ms)
+{
+    if (!QCoreApplication::instance())
+        return;
+    QTimer wake;
+    if (wait_ms > 0) {
+        wake.setSingleShot(true);
+        wake.start(wait_ms);
+    }
+    QCoreApplication::processEvents(wait_ms > 0 ? QEventLoop::WaitForMoreEvents
+                                                : QEventLoop::AllEvents);
+    // Closed windows go now: outside a running event loop Qt would keep them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace tkit

@@ -1,0 +1,59 @@
+// Posted window messages as Qt events: the stand-in for message-only windows and PostMessage.
+//
+// A MessageWindow lives on the thread that creates it and handles the messages posted to its
+// handle there, in posting order, when that thread processes its Qt events (PumpPostedMessages).
+// Any thread may post. A message that is never handled (the handle is dead, or the window closed
+// before its turn) is released: its `dropped` function runs instead, so a payload it owns is
+// freed. WM_CLOSE closes the window: messages queued behind it are released unhandled.
+#pragma once
+
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+
+namespace tkit {
+
+using WindowHandle = std::uint64_t;
+
+constexpr unsigned kWmClose = 0x0010;
+constexpr unsigned kWmUser = 0x0400;
+
+class MessageWindow : public QObject
+{
+public:
+    // Registers the window and gives it its handle.
+    MessageWindow();
+    ~MessageWindow() override;
+
+    WindowHandle handle() const { return m_handle; }
+
+protected:
+    // Handles one message on the window's thread. The default closes the window for WM_CLOSE
+    // and ignores everything else.
+    virtual std::intptr_t HandleMessage(unsigned message, std::uintptr_t wparam,
+                                        std::intptr_t lparam);
+    // Unregisters the window and deletes it once control returns to the event loop; messages
+    // still queued are released unhandled.
+    void Close();
+
+private:
+    bool event(QEvent *event) override;
+
+    WindowHandle m_handle;
+    bool m_closed = false;
+};
+
+// Queues the message for `window`. False when no such window exists: `dropped` has then run.
+bool PostMessage(WindowHandle window, unsigned message, std::uintptr_t wparam,
+                 std::intptr_t lparam, std::function<void()> dropped = {});
+
+// Creates the application object on the calling thread when the process has none; it stays for
+// the life of the process. False when it cannot be made.
+bool EnsureApplication();
+
+// Handles the messages posted to the calling thread's windows; when none is pending, waits up
+// to `wait_ms` for the first. Nothing without an application object.
+void PumpPostedMessages(int wait_ms);
+
+} // namespace tkit
