@@ -1,6 +1,6 @@
 # Declarative helpers: a module's CMakeLists.txt is one call and a source list.
 #
-#   zg_add_library(<name> SOURCES ... [PUBLIC_LINK ...] [PRIVATE_LINK ...] [QT_PCH])
+#   zg_add_library(<name> SOURCES ... [PUBLIC_LINK ...] [PRIVATE_LINK ...])
 #   zg_add_program(<name> SOURCES ... [LINK ...] [INSTALL])
 #   zg_add_gtest(<name> SOURCES ... [LINK ...] [QTEST] [GUI | WIDGETS | NO_APP | DETACHED_TASKS])
 #   zg_add_version_note(<target> [VERSION a.b.c.d])
@@ -20,28 +20,126 @@ target_compile_features(zg_options INTERFACE cxx_std_17)
 target_compile_options(zg_options INTERFACE -Wall -Wextra)
 target_compile_definitions(zg_options INTERFACE SPDLOG_ACTIVE_LEVEL=SPDLOG_LEVEL_INFO)
 
-set(ZG_QT_PCH_HEADERS
-    <QtCore/QObject>
-    <QtCore/QString>
-    <QtCore/QByteArray>
-    <QtCore/QList>
-    <QtCore/QVariant>
-    <QtCore/QDir>
-    <QtCore/QFileInfo>
-    <memory>
-    <functional>
-    <string>
-    <vector>)
+# Compile time. Each target of ours compiles its C++ sources in unity batches (a module whose
+# sources cannot share one translation unit sets UNITY_BUILD OFF after its zg_add_* call) and
+# force-includes precompiled headers: the standard library's and those of the outside libraries
+# it uses (ZG_PCH_HEADERS_<library>, found through its links). Targets that use the same set of those
+# libraries share one precompiled header, built once by a target "zg_pch_<set>".
+set(ZG_PCH_HEADERS_std
+    <algorithm> <atomic> <chrono> <cstdint> <functional> <map> <memory> <mutex> <optional>
+    <set> <string> <thread> <utility> <vector>)
+set(ZG_PCH_HEADERS_Qt5::Core
+    <QtCore/QByteArray> <QtCore/QCoreApplication> <QtCore/QDateTime> <QtCore/QDir>
+    <QtCore/QFile> <QtCore/QFileInfo> <QtCore/QJsonArray> <QtCore/QJsonDocument>
+    <QtCore/QJsonObject> <QtCore/QList> <QtCore/QObject> <QtCore/QProcess> <QtCore/QString>
+    <QtCore/QStringList> <QtCore/QTimer> <QtCore/QUrl> <QtCore/QVariant>)
+set(ZG_PCH_HEADERS_Qt5::Widgets <QtWidgets/QApplication> <QtWidgets/QWidget>)
+set(ZG_PCH_HEADERS_spdlog::spdlog <spdlog/spdlog.h>)
+set(ZG_PCH_HEADERS_nlohmann_json::nlohmann_json <nlohmann/json.hpp>)
+set(ZG_PCH_HEADERS_GTest::gtest <gtest/gtest.h>)
+set(ZG_PCH_HEADERS_GTest::gmock <gmock/gmock.h>)
+set(ZG_PCH_LIBRARIES Qt5::Core Qt5::Widgets spdlog::spdlog
+    nlohmann_json::nlohmann_json GTest::gtest GTest::gmock)
+
+function(zg_compile_fast target)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+    # Qt's generated resource sources all define the same file-local names.
+    get_target_property(sources ${target} SOURCES)
+    list(FILTER sources INCLUDE REGEX "/qrc_[^/]*\\.cpp$")
+    if(sources)
+        set_source_files_properties(${sources} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+    set_property(GLOBAL APPEND PROPERTY ZG_PCH_TARGETS ${target})
+endfunction()
+
+# The libraries of ZG_PCH_LIBRARIES whose headers `target` sees: those it links and those that
+# reach it through the PUBLIC or INTERFACE links of what it links.
+function(zg_pch_libraries target out)
+    set(seen)
+    set(used)
+    get_target_property(queue ${target} LINK_LIBRARIES)
+    while(queue)
+        list(POP_FRONT queue item)
+        # A static library's private links reach its users as $<LINK_ONLY:...>: not their headers.
+        if(NOT TARGET "${item}" OR item IN_LIST seen)
+            continue()
+        endif()
+        list(APPEND seen ${item})
+        get_target_property(aliased ${item} ALIASED_TARGET)
+        if(aliased)
+            set(item ${aliased})
+        endif()
+        if(item IN_LIST ZG_PCH_LIBRARIES)
+            list(APPEND used ${item})
+        endif()
+        get_target_property(next ${item} INTERFACE_LINK_LIBRARIES)
+        if(next)
+            list(APPEND queue ${next})
+        endif()
+    endwhile()
+    set(libraries)
+    foreach(library IN LISTS ZG_PCH_LIBRARIES)
+        if(library IN_LIST used)
+            list(APPEND libraries ${library})
+        endif()
+    endforeach()
+    set(${out} ${libraries} PARENT_SCOPE)
+endfunction()
+
+# Run once all targets exist: gives every target of zg_compile_fast the precompiled header of its
+# set of libraries, shared through the target zg_pch_<set>. Position-independent code is part of
+# the set: GCC refuses a header precompiled with other code-generation options. A target with C
+# sources precompiles its own (C++ only: a shared one cannot serve C).
+function(zg_precompile_all)
+    get_property(targets GLOBAL PROPERTY ZG_PCH_TARGETS)
+    foreach(target IN LISTS targets)
+        get_target_property(sources ${target} SOURCES)
+        if(NOT sources MATCHES "\\.(cpp|cc)(;|$)")
+            continue()
+        endif()
+        zg_pch_libraries(${target} libraries)
+        set(headers ${ZG_PCH_HEADERS_std})
+        foreach(library IN LISTS libraries)
+            list(APPEND headers ${ZG_PCH_HEADERS_${library}})
+        endforeach()
+        if(sources MATCHES "\\.c(;|$)")
+            list(TRANSFORM headers REPLACE "^(.*)>$" "$<$<COMPILE_LANGUAGE:CXX>:\\1$<ANGLE-R>>")
+            target_precompile_headers(${target} PRIVATE ${headers})
+            continue()
+        endif()
+        # Qt makes every user position-independent.
+        get_target_property(pic ${target} POSITION_INDEPENDENT_CODE)
+        if(pic OR "Qt5::Core" IN_LIST libraries)
+            set(pic ON)
+            set(holder zg_pch)
+        else()
+            set(pic OFF)
+            set(holder zg_pch_pie)
+        endif()
+        foreach(library IN LISTS libraries)
+            string(REGEX REPLACE "^.*::" "_" short ${library})
+            string(APPEND holder ${short})
+        endforeach()
+        if(NOT TARGET ${holder})
+            set(source "${PROJECT_BINARY_DIR}/pch/${holder}.cpp")
+            file(CONFIGURE OUTPUT "${source}" CONTENT "// Holds the precompiled header ${holder}.\n")
+            add_library(${holder} OBJECT "${source}")
+            target_link_libraries(${holder} PRIVATE zg_options ${libraries})
+            set_target_properties(${holder} PROPERTIES AUTOMOC OFF POSITION_INDEPENDENT_CODE ${pic})
+            target_precompile_headers(${holder} PRIVATE ${headers})
+        endif()
+        target_precompile_headers(${target} REUSE_FROM ${holder})
+    endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL zg_precompile_all)
 
 function(zg_add_library name)
-    cmake_parse_arguments(arg "QT_PCH" "" "SOURCES;PUBLIC_LINK;PRIVATE_LINK" ${ARGN})
+    cmake_parse_arguments(arg "" "" "SOURCES;PUBLIC_LINK;PRIVATE_LINK" ${ARGN})
     add_library(${name} STATIC ${arg_SOURCES})
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC zg_options ${arg_PUBLIC_LINK} PRIVATE ${arg_PRIVATE_LINK})
     set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
-    if(arg_QT_PCH)
-        target_precompile_headers(${name} PRIVATE ${ZG_QT_PCH_HEADERS})
-    endif()
+    zg_compile_fast(${name})
 endfunction()
 
 set(ZG_SHIPPED_SETTINGS "${PROJECT_SOURCE_DIR}/share/environments.json")
@@ -71,6 +169,7 @@ function(zg_add_program name)
     cmake_parse_arguments(arg "INSTALL" "" "SOURCES;LINK" ${ARGN})
     add_executable(${name} ${arg_SOURCES})
     target_link_libraries(${name} PRIVATE zg_options ${arg_LINK})
+    zg_compile_fast(${name})
     zg_place_settings(${name})
     if(arg_INSTALL)
         zg_make_beside(${name} PortableInit
@@ -120,6 +219,7 @@ function(zg_add_gtest name)
     if(arg_QTEST)
         target_link_libraries(${name} PRIVATE Qt5::Test)
     endif()
+    zg_compile_fast(${name})
     set_target_properties(${name} PROPERTIES
         CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/cmake/isolated-run")
     string(REGEX REPLACE "_tests$" "" prefix ${name})

@@ -25,11 +25,6 @@ const char *const kP731 = "p731";
 const char *const kT559 = "t559";
 constexpr int kT559GameId = 37;
 
-std::shared_ptr<RepositoryModel> repository()
-{
-    return ModelProvider::getModel<RepositoryModel>();
-}
-
 std::string screenText()
 {
     const auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance());

@@ -31,11 +31,6 @@ std::atomic<int> configInitRetryCount{0};
 const QString kStoreShortcutName = QStringLiteral("ZorvaGames");
 const QString kStoreLink = QStringLiteral("zorvagames://store");
 
-std::shared_ptr<RepositoryModel> repository()
-{
-    return ModelProvider::getModel<RepositoryModel>();
-}
-
 void removeNeedUpgrade()
 {
     if (const auto repo = repository())

@@ -9,11 +9,6 @@
 
 namespace {
 
-std::shared_ptr<RepositoryModel> repository()
-{
-    return ModelProvider::getModel<RepositoryModel>();
-}
-
 std::shared_ptr<UserSessionModel> session()
 {
     return ModelProvider::getModel<UserSessionModel>();

@@ -13,11 +13,6 @@
 
 namespace {
 
-std::shared_ptr<RepositoryModel> repository()
-{
-    return ModelProvider::getModel<RepositoryModel>();
-}
-
 template <class Record>
 std::string jsonText(const std::vector<Record> &records)
 {

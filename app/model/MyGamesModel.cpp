@@ -15,11 +15,6 @@
 
 namespace {
 
-std::shared_ptr<RepositoryModel> repository()
-{
-    return ModelProvider::getModel<RepositoryModel>();
-}
-
 template <class Entries>
 auto findById(Entries &entries, int gameId) -> decltype(&*entries.begin())
 {

@@ -29,11 +29,6 @@ const QString kAppsFolder = QStringLiteral("ZorvaApps");
 const char *const kV63SecondVolumeName = "V63 II";
 const char *const kDefaultGameName = "ZorvaGames";
 
-std::shared_ptr<RepositoryModel> repository()
-{
-    return ModelProvider::getModel<RepositoryModel>();
-}
-
 // A server name as one folder name: separators and control characters become "_"; an empty,
 // blank, "." or ".." name is no name.
 std::string folderName(const std::string &name)

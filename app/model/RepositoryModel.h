@@ -16,6 +16,7 @@
 
 #include "GameEntryData.h"
 #include "Model.h"
+#include "ModelProvider.h"
 #include "SettingsStore.h"
 #include "SocialData.h"
 #include "UserData.h"
@@ -400,3 +401,9 @@ private:
     QString m_programFilePath;
     settings::SettingsStore m_store;
 };
+
+// The current registry's repository model, or an empty pointer once the registry is closed.
+inline std::shared_ptr<RepositoryModel> repository()
+{
+    return ModelProvider::getModel<RepositoryModel>();
+}

@@ -41,7 +41,7 @@ namespace {
 
 constexpr int kContentId = 31;
 constexpr int kDoubledContentId = 41;
-constexpr double kMiB = 1024.0 * 1024.0;
+constexpr double kBytesPerMiB = 1024.0 * 1024.0;
 
 struct Options
 {
@@ -236,7 +236,7 @@ QString ratio(double numerator, double denominator)
 
 QString mib(double bytes)
 {
-    return QString::number(bytes / kMiB, 'f', 1);
+    return QString::number(bytes / kBytesPerMiB, 'f', 1);
 }
 
 // One update pattern's results.
@@ -544,8 +544,8 @@ private:
         }
         const double wall = samples.wall();
         std::printf("  %-26s %8.2f %12.1f %12s %10.1f%s%s\n", name, wall,
-                    m_firstInstall.total() / kMiB / wall,
-                    installed ? qPrintable(QString::number(m_dataSet.plainBytes / kMiB / wall, 'f', 1))
+                    m_firstInstall.total() / kBytesPerMiB / wall,
+                    installed ? qPrintable(QString::number(m_dataSet.plainBytes / kBytesPerMiB / wall, 'f', 1))
                               : "-",
                     samples.rssMiB(), samples.error.isEmpty() ? "" : "  note: ",
                     qPrintable(samples.error));

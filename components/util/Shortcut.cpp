@@ -22,7 +22,7 @@ QString withoutControlCharacters(QString text)
     return text.remove(control);
 }
 
-QString fileNameOf(const QString &name)
+QString fitFileName(const QString &name)
 {
     static const QRegularExpression unfit(QStringLiteral("[\\\\/:*?\"<>|]"));
     return withoutControlCharacters(name).remove(unfit);
@@ -40,7 +40,7 @@ QString createdFolder(int csidl)
 QString createInternetLinkToDesktop(int gameId, const QString &iconFile, const QString &name,
                                     QString &startMenuPath)
 {
-    const QString fileName = fileNameOf(name) + QStringLiteral(".desktop");
+    const QString fileName = fitFileName(name) + QStringLiteral(".desktop");
     const QString shortcut = QDir(createdFolder(kDesktopFolder)).filePath(fileName);
     const QString programsCopy = QDir(createdFolder(kProgramsFolder)).filePath(fileName);
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char kSource[] = "db\\tolv_data_storage";
+constexpr const char kTolvDataStorageSource[] = "db\\tolv_data_storage";
 constexpr std::int64_t kImageLifetimeSeconds = 604800;
 
 constexpr const char kNeedAutoTokenLogin[] = "need_auto_token_login";
@@ -144,7 +144,7 @@ bool RunDbTask(std::function<bool(LocalDb &)> task)
     });
     if (!result && !error->empty()) {
         host->PostToUiThread([text = *error] {
-            qbase::LogPrintHooked(6, kSource, __LINE__, "%s", text.c_str());
+            qbase::LogPrintHooked(6, kTolvDataStorageSource, __LINE__, "%s", text.c_str());
         });
     }
     return result;
@@ -247,7 +247,7 @@ bool SaveDevice(const Device &device)
 
 void ClearStoredDevice()
 {
-    qbase::LogPrintHooked(8, kSource, __LINE__, "clear device info");
+    qbase::LogPrintHooked(8, kTolvDataStorageSource, __LINE__, "clear device info");
     g_deviceCache.set(Device());
     SaveConfigValue(kDevice, std::string());
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-const char kSource[] = "handlers\\win_event_hook_handler";
+const char kWinEventHookHandlerSource[] = "handlers\\win_event_hook_handler";
 
 } // namespace
 
@@ -33,7 +33,7 @@ bool WinEventHookRegistry::AddHook(std::uint32_t firstEvent, std::uint32_t lastE
     if (hook == 0)
         return false;
     if (!m_hooks.emplace(hook, Entry{notify, watched}).second)
-        qbase::LogPrint(6, kSource, __LINE__, "duplicate hookid of SetWinEventHook");
+        qbase::LogPrint(6, kWinEventHookHandlerSource, __LINE__, "duplicate hookid of SetWinEventHook");
     return true;
 }
 

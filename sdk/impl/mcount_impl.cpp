@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char kSource[] = "impl\\mcount_impl";
+constexpr const char kMcountImplSource[] = "impl\\mcount_impl";
 constexpr const char kAppVersion[] = "c4.17.2";
 constexpr std::uint64_t kOnlineReportPeriodUs = 600000000;
 
@@ -74,7 +74,7 @@ void MCountImpl::Record(const std::string &key, const std::string &data, bool fi
             callback->onMCountRecord(key.c_str(), text.c_str(), first, second);
             return;
         }
-        qbase::LogPrintHooked(6, kSource, __LINE__,
+        qbase::LogPrintHooked(6, kMcountImplSource, __LINE__,
                         "mcount record failed, pCallback null, key=%s, segjson=%s", key.c_str(),
                         text.c_str());
     });
@@ -237,7 +237,7 @@ std::string MCountImpl::NextTransactionId()
 {
     std::lock_guard<std::mutex> lock(m_lock);
     if (m_baseTransactionId.empty())
-        qbase::LogPrintHooked(6, kSource, __LINE__, "mcount base transaciton id empty");
+        qbase::LogPrintHooked(6, kMcountImplSource, __LINE__, "mcount base transaciton id empty");
     if (m_transactionId.empty())
         m_transactionId = m_baseTransactionId + std::to_string(++m_counter);
     return m_transactionId;

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr const char kSource[] = "impl\\tolv_imp";
+constexpr const char kTolvImpSource[] = "impl\\tolv_imp";
 constexpr std::int64_t kLogFileLimit = 1000000;
 constexpr std::uint32_t kLogNoDateInName = 0x200;
 
@@ -178,7 +178,7 @@ bool CTolvImp::Init(const char *game_id, const char *device_unique_id, const cha
 {
     const auto text = [](const char *value) { return std::string(value ? value : ""); };
     if (m_initDone)
-        qbase::LogPrintHooked(8, kSource, __LINE__, "Duplicate init");
+        qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "Duplicate init");
     m_initDone = true;
     m_callback = callback;
 
@@ -191,7 +191,7 @@ bool CTolvImp::Init(const char *game_id, const char *device_unique_id, const cha
     if (const std::string server = hosts.GetHttpDnsServer(); !server.empty())
         HttpDns::SetServerListUrl(server);
 
-    qbase::LogPrintHooked(14, kSource, __LINE__,
+    qbase::LogPrintHooked(14, kTolvImpSource, __LINE__,
                     "Init,gameId[%s],deviceUniqueId[%s],channel[%s],jfGameId[%s],isDebug[%d]",
                     text(game_id).c_str(), text(device_unique_id).c_str(), text(channel).c_str(),
                     text(billing_game_id).c_str(), debug);
@@ -210,11 +210,11 @@ bool CTolvImp::Init(const char *game_id, const char *device_unique_id, const cha
 
     GlobalService::GetInstance().Start();
     SetBrowserEmulation();
-    qbase::LogPrintHooked(14, kSource, __LINE__, "--- current client version : [%s]",
+    qbase::LogPrintHooked(14, kTolvImpSource, __LINE__, "--- current client version : [%s]",
                     hosts.GetClientVersion().c_str());
 
     if (GetIntOption("tolv_option_disable_audio_player") == 1)
-        qbase::LogPrintHooked(8, kSource, __LINE__, "disable audio player");
+        qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "disable audio player");
     else
         SetUpAudio();
 
@@ -226,18 +226,18 @@ bool CTolvImp::Init(const char *game_id, const char *device_unique_id, const cha
     mcount.RecordLoadSkin(true, std::string(), 0, 0);
 
     if (GetIntOption("tolv_option_delay_init_device")) {
-        qbase::LogPrintHooked(8, kSource, __LINE__, "Delay db and device init to login");
+        qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "Delay db and device init to login");
         return true;
     }
     if (!InitDatabase())
-        qbase::LogPrintHooked(6, kSource, __LINE__, "InitDb failed");
+        qbase::LogPrintHooked(6, kTolvImpSource, __LINE__, "InitDb failed");
     return true;
 }
 
 bool CTolvImp::InitDatabase()
 {
     if (m_dbOpen) {
-        qbase::LogPrintHooked(8, kSource, __LINE__, "db already inited");
+        qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "db already inited");
         return true;
     }
     m_dbOpen = OpenLocalDb();
@@ -341,9 +341,9 @@ std::string CTolvImp::GetTextOption(const std::string &key) const
 
 void CTolvImp::SetOption(const char *key, const void *value)
 {
-    qbase::LogPrintHooked(8, kSource, __LINE__, "--- game call setOption, key is %s", key ? key : "");
+    qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "--- game call setOption, key is %s", key ? key : "");
     if (!key || !value) {
-        qbase::LogPrintHooked(6, kSource, __LINE__, "--- setOption key or value is NULL");
+        qbase::LogPrintHooked(6, kTolvImpSource, __LINE__, "--- setOption key or value is NULL");
         return;
     }
     const std::string name = key;
@@ -359,21 +359,21 @@ void CTolvImp::SetOption(const char *key, const void *value)
         const int environment = asInt();
         HostConfig::GetInstance().SetEnvironment(environment);
         if (m_callback) {
-            qbase::LogPrintHooked(8, kSource, __LINE__, "--- internal interface called: setOption params: %s", key);
-            qbase::LogPrintHooked(8, kSource, __LINE__, "--- setOption params : key[%s] value[%d]", key, environment);
-            qbase::LogPrintHooked(8, kSource, __LINE__, "--- current client version : [%s]",
+            qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "--- internal interface called: setOption params: %s", key);
+            qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "--- setOption params : key[%s] value[%d]", key, environment);
+            qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "--- current client version : [%s]",
                             HostConfig::GetInstance().GetClientVersion().c_str());
         }
         return;
     }
     if (name == "tolv_option_query_realname_guide_env") {
         HostConfig::GetInstance().SetRealnameGuideEnvironment(asInt());
-        qbase::LogPrintHooked(8, kSource, __LINE__, "--- setOption params : key[%s] value[%d]", key, asInt());
+        qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "--- setOption params : key[%s] value[%d]", key, asInt());
         return;
     }
     if (name == "tolv_option_data_path") {
         std::string path = asText();
-        qbase::LogPrintHooked(8, kSource, __LINE__, "--- setOption params : key[%s] value[%s]", key, path.c_str());
+        qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "--- setOption params : key[%s] value[%s]", key, path.c_str());
         if (!qbase::FilePathExists(Utf8ToWString(path), true))
             return;
         if (path.back() != '/' && path.back() != '\\')
@@ -384,7 +384,7 @@ void CTolvImp::SetOption(const char *key, const void *value)
     for (const UrlOption &option : kUrlOptions) {
         if (name == option.key) {
             (HostConfig::GetInstance().*option.setter)(asText());
-            qbase::LogPrintHooked(8, kSource, __LINE__, "--- setOption params : key[%s] value[%s]", key, asText().c_str());
+            qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "--- setOption params : key[%s] value[%s]", key, asText().c_str());
             return;
         }
     }
@@ -398,16 +398,16 @@ void CTolvImp::SetOption(const char *key, const void *value)
         case OptionKind::Bool: {
             const bool flag = *static_cast<const bool *>(value);
             store(flag, flag ? "true" : "false");
-            qbase::LogPrintHooked(8, kSource, __LINE__, "--- setOption params : key[%s] value[%s]", key, flag ? "true" : "false");
+            qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "--- setOption params : key[%s] value[%s]", key, flag ? "true" : "false");
             break;
         }
         case OptionKind::Int:
             store(asInt(), std::to_string(asInt()));
-            qbase::LogPrintHooked(8, kSource, __LINE__, "--- setOption params : key[%s] value[%d]", key, asInt());
+            qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "--- setOption params : key[%s] value[%d]", key, asInt());
             break;
         case OptionKind::Text:
             store(0, asText());
-            qbase::LogPrintHooked(8, kSource, __LINE__, "--- setOption params : key[%s] value[%s]", key, asText().c_str());
+            qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "--- setOption params : key[%s] value[%s]", key, asText().c_str());
             break;
         }
         if (name == "tolv_option_login_title")
@@ -417,8 +417,8 @@ void CTolvImp::SetOption(const char *key, const void *value)
         return;
     }
     if (name == "tolv_option_hide_register_pelv_in_login") {
-        qbase::LogPrintHooked(8, kSource, __LINE__, "[%s] deprecated", key);
+        qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "[%s] deprecated", key);
         return;
     }
-    qbase::LogPrintHooked(6, kSource, __LINE__, "--- setOption params unsupported: key[%s]", key);
+    qbase::LogPrintHooked(6, kTolvImpSource, __LINE__, "--- setOption params unsupported: key[%s]", key);
 }

@@ -11,7 +11,7 @@
 namespace Tolv {
 namespace {
 
-constexpr const char kSource[] = "impl\\tolv_interface";
+constexpr const char kTolvInterfaceSource[] = "impl\\tolv_interface";
 
 std::atomic<CTolv_Interface *> g_interface{nullptr};
 std::atomic<bool> g_initCalled{false};
@@ -24,7 +24,7 @@ CTolvImp &Core()
 // Members whose flows this build does not carry yet: they log and report failure.
 void NotAvailable(const char *member)
 {
-    qbase::LogPrintHooked(6, kSource, __LINE__, "%s is not available in this build", member);
+    qbase::LogPrintHooked(6, kTolvInterfaceSource, __LINE__, "%s is not available in this build", member);
 }
 
 } // namespace

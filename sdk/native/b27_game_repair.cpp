@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char kSource[] = "native\\b27_game_repair";
+constexpr const char kB27GameRepairSource[] = "native\\b27_game_repair";
 constexpr const char kLibrary[] = "libZorvaGamesRepairGameSDK.so";
 constexpr const char kBuildVersion[] = "1.0.0.0";
 
@@ -86,12 +86,12 @@ bool LoadRepairSdk(RepairSdkHolder *holder)
     holder->release = reinterpret_cast<ReleaseInstanceFn>(entries[3]);
     holder->version = GetFileVersionText(Utf8ToWString(DelayLoadedDll::PathBeside(kLibrary)));
     if (!IsVersionAtLeast(holder->version, kBuildVersion)) {
-        qbase::LogPrintHooked(8, kSource, __LINE__, "Current ZorvaGamesRepairGamesSDK version %s < build version %s",
+        qbase::LogPrintHooked(8, kB27GameRepairSource, __LINE__, "Current ZorvaGamesRepairGamesSDK version %s < build version %s",
                         holder->version.c_str(), kBuildVersion);
     }
     holder->instance = holder->getInstance();
     if (!holder->instance) {
-        qbase::LogPrintHooked(6, kSource, __LINE__, "Failed to GetInstance() from ZorvaGamesRepairGamesSDK");
+        qbase::LogPrintHooked(6, kB27GameRepairSource, __LINE__, "Failed to GetInstance() from ZorvaGamesRepairGamesSDK");
         return false;
     }
     return true;
@@ -108,7 +108,7 @@ bool RepairSdkCheckStatus(RepairSdkHolder *holder, int value)
     }
     if (!instance) {
         static constexpr char kText[] = "Unloaded B27RepairGamesSDK, failed to checkRepairStatus()";
-        qbase::LogPrintHooked(6, kSource, __LINE__, "%s", kText);
+        qbase::LogPrintHooked(6, kB27GameRepairSource, __LINE__, "%s", kText);
         Report(0, -1, kText);
         return false;
     }
@@ -125,7 +125,7 @@ bool RepairSdkMarkContentCorrupt(RepairSdkHolder *holder, int type, const char *
         mark = holder->markContentCorrupt;
     }
     if (!instance) {
-        qbase::LogPrintHooked(6, kSource, __LINE__,
+        qbase::LogPrintHooked(6, kB27GameRepairSource, __LINE__,
                         "Unloaded B27RepairGamesSDK, failed to markContentCorrupt()");
         return false;
     }

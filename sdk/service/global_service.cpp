@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 namespace {
-constexpr const char kSource[] = "service\\global_service";
+constexpr const char kGlobalServiceSource[] = "service\\global_service";
 
 std::uint32_t CurrentThreadId()
 {
@@ -71,7 +71,7 @@ bool GlobalService::PostWorkToThread(int kind, qbase::Task *task)
         return true;
     if (!thread)
         qbase::RefPtr<qbase::Task> release(task); // nobody took it: released here
-    qbase::LogPrintHooked(6, kSource, __LINE__, "post_work_to_thread failed, %s thread not running",
+    qbase::LogPrintHooked(6, kGlobalServiceSource, __LINE__, "post_work_to_thread failed, %s thread not running",
                     kind == kDb ? "db" : "net");
     return false;
 }

@@ -31,7 +31,7 @@ extern char **environ;
 
 namespace {
 
-const char kSource[] = "util\\system_util";
+const char kSystemUtilSource[] = "util\\system_util";
 
 std::mutex g_pathsLock;
 std::u16string g_appDataFolder;  // guarded by g_pathsLock
@@ -112,7 +112,7 @@ bool SetBrowserEmulation()
 int GetIEMajorVersion()
 {
     const int version = -1;
-    qbase::LogPrint(14, kSource, __LINE__, "ie ver[%d]", version);
+    qbase::LogPrint(14, kSystemUtilSource, __LINE__, "ie ver[%d]", version);
     return version;
 }
 
@@ -264,7 +264,7 @@ void DeleteFolderTree(std::u16string folder)
 void SafeOpenUrl(const std::u16string &address, int)
 {
     const std::string url = WStringToUtf8(TrimCopy(address));
-    qbase::LogPrint(14, kSource, __LINE__, "SafeOpenUrl [%s]", url.c_str());
+    qbase::LogPrint(14, kSystemUtilSource, __LINE__, "SafeOpenUrl [%s]", url.c_str());
     if (!startsWithNoCase(url, "http://") && !startsWithNoCase(url, "https://"))
         return;
 
@@ -280,7 +280,7 @@ void SafeOpenUrl(const std::u16string &address, int)
     const int error = ::posix_spawnp(&child, program, nullptr, &attributes, arguments, environ);
     ::posix_spawnattr_destroy(&attributes);
     if (error != 0) {
-        qbase::LogPrint(6, kSource, __LINE__, "SafeOpenUrl failed: xdg-open: %s",
+        qbase::LogPrint(6, kSystemUtilSource, __LINE__, "SafeOpenUrl failed: xdg-open: %s",
                         std::strerror(error));
         return;
     }

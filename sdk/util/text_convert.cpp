@@ -15,7 +15,7 @@
 
 namespace {
 
-const char kSource[] = "util\\text_convert";
+const char kTextConvertSource[] = "util\\text_convert";
 
 const char *const kUtf16 =
     __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? "UTF-16LE" : "UTF-16BE";
@@ -229,7 +229,7 @@ std::u16string GetScanAppIcon(int type)
     case 2: return u"img/icon_alipayScan.png";
     case 4: return u"img/icon_wechatScan.png";
     }
-    qbase::LogPrint(6, kSource, __LINE__, "invalid type [%d]", type);
+    qbase::LogPrint(6, kTextConvertSource, __LINE__, "invalid type [%d]", type);
     return {};
 }
 
@@ -239,7 +239,7 @@ std::u16string GetPayMethodIcon(int type)
     case 1: return u"img/icon_alipay.png";
     case 2: return u"img/icon_wechatPay.png";
     }
-    qbase::LogPrint(6, kSource, __LINE__, "invalid type [%d]", type);
+    qbase::LogPrint(6, kTextConvertSource, __LINE__, "invalid type [%d]", type);
     return {};
 }
 

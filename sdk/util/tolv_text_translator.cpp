@@ -12,7 +12,7 @@
 
 namespace {
 
-const char kSource[] = "util\\tolv_text_translator";
+const char kTranslatorSource[] = "util\\tolv_text_translator";
 const std::u16string kDefaultLanguage = u"ZH-CN";
 
 struct FeedRow
@@ -45,16 +45,16 @@ std::u16string TolvTextTranslator::Translate(const std::u16string &id, bool)
 {
     std::u16string language = m_language;
     if (m_texts.count(language) == 0) {
-        qbase::LogPrint(6, kSource, __LINE__, "lang %s not exist", utf8(language).c_str());
+        qbase::LogPrint(6, kTranslatorSource, __LINE__, "lang %s not exist", utf8(language).c_str());
         language = kDefaultLanguage;
         if (m_texts.count(language) == 0)
-            qbase::LogPrint(6, kSource, __LINE__, "default lang %s not exist",
+            qbase::LogPrint(6, kTranslatorSource, __LINE__, "default lang %s not exist",
                             utf8(language).c_str());
     }
     const auto &table = m_texts[language];
     const auto found = table.find(id);
     if (found == table.end() || found->second.empty()) {
-        qbase::LogPrint(6, kSource, __LINE__, "textid=%s not in lang=%s", utf8(id).c_str(),
+        qbase::LogPrint(6, kTranslatorSource, __LINE__, "textid=%s not in lang=%s", utf8(id).c_str(),
                         utf8(language).c_str());
         return {};
     }
@@ -89,7 +89,7 @@ bool TextFeeder::FeedTo(Tolv_DuiLib::ITextTranslator *translator)
     for (const FeedRow &row : kFeedTable) {
         const auto document = m_documents.find(row.documentKey);
         if (document == m_documents.end()) {
-            qbase::LogPrint(6, kSource, __LINE__, "no existed language %s, %s",
+            qbase::LogPrint(6, kTranslatorSource, __LINE__, "no existed language %s, %s",
                             utf8(row.translatorCode).c_str(), utf8(row.documentKey).c_str());
             continue;
         }

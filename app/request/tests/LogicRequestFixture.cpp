@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kGuardMs = 30000; // only against a hang
+constexpr int kHangGuardMs = 30000; // only against a hang
 
 } // namespace
 
@@ -44,7 +44,7 @@ void LogicRequestTest::waitUntil(QEventLoop &loop, const std::function<bool()> &
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
-    guard.start(kGuardMs);
+    guard.start(kHangGuardMs);
     loop.exec();
 }
 

@@ -27,7 +27,7 @@ using platform::RegistryKey;
 
 namespace {
 
-const QString kProbe = QStringLiteral(ZG_TESTPROBE);
+const QString kTestProbe = QStringLiteral(ZG_TESTPROBE);
 
 void setInstallLocation(const QString &folder)
 {
@@ -272,8 +272,8 @@ TEST_F(StartUpgradeTest, StartedUpdaterReceivesFiveArgumentsInTheInstallationFol
     QDir().mkpath(install);
     setInstallLocation(install + QLatin1Char('/'));
     const QString updater = updateFolder() + QStringLiteral("/ZorvaGamesUpdate");
-    ASSERT_TRUE(QFile::copy(kProbe, updater));
-    QFile::setPermissions(updater, QFile::permissions(kProbe));
+    ASSERT_TRUE(QFile::copy(kTestProbe, updater));
+    QFile::setPermissions(updater, QFile::permissions(kTestProbe));
 
     struct Case
     {
@@ -294,7 +294,7 @@ TEST_F(StartUpgradeTest, StartedUpdaterReceivesFiveArgumentsInTheInstallationFol
         driver.setProcessEnvironment(environment);
         const QStringList values = {"1.18.41.2", QString::fromUtf8(c.tip), "a\"b\\c d",
                                     "https://cdn.example/pkg?x=1&y=\"2\"", "Zorva Setup.exe"};
-        driver.start(kProbe, QStringList{QStringLiteral("upgrade")} + values);
+        driver.start(kTestProbe, QStringList{QStringLiteral("upgrade")} + values);
         ASSERT_TRUE(driver.waitForFinished(60000));
         EXPECT_EQ(driver.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(driver.exitCode(), 0);

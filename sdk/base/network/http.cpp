@@ -11,7 +11,7 @@
 namespace qbase {
 namespace {
 
-const char kSource[] = "base\\network\\http";
+const char kHttpSource[] = "base\\network\\http";
 
 std::mutex g_rootsLock;
 std::string g_rootsFile; // guarded by g_rootsLock
@@ -27,7 +27,7 @@ std::shared_ptr<const TrustedRoots> CurrentRoots()
         return TrustedRoots::none();
     std::shared_ptr<const TrustedRoots> roots = TrustedRoots::fromFile(path);
     if (!roots) {
-        LogPrint(8, kSource, __LINE__, "the trusted CA file cannot be read; system roots only");
+        LogPrint(8, kHttpSource, __LINE__, "the trusted CA file cannot be read; system roots only");
         return TrustedRoots::none();
     }
     return roots;
@@ -53,7 +53,7 @@ Http::Http()
 {
     if (!m_handle) {
         m_lastResult = CURLE_FAILED_INIT;
-        LogPrint(6, kSource, __LINE__, "qbase::Http: curl_easy_init() error");
+        LogPrint(6, kHttpSource, __LINE__, "qbase::Http: curl_easy_init() error");
     }
 }
 
@@ -128,7 +128,7 @@ int Http::Perform(const std::string &url, const std::string *post_body, std::str
         m_handle = curl_easy_init();
     if (!m_handle) {
         m_lastResult = CURLE_FAILED_INIT;
-        LogPrint(6, kSource, __LINE__, "qbase::Http: curl_easy_init() error");
+        LogPrint(6, kHttpSource, __LINE__, "qbase::Http: curl_easy_init() error");
         return m_lastResult;
     }
     CURL *handle = m_handle;
@@ -138,7 +138,7 @@ int Http::Perform(const std::string &url, const std::string *post_body, std::str
 
     m_lastResult = curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, m_error);
     if (m_lastResult != CURLE_OK) {
-        LogPrint(6, kSource, __LINE__,
+        LogPrint(6, kHttpSource, __LINE__,
                  "qbase::Http: curl_easy_setopt() CURLOPT_ERRORBUFFER error:%d", m_lastResult);
         ReleaseHandle();
         return m_lastResult;
@@ -148,7 +148,7 @@ int Http::Perform(const std::string &url, const std::string *post_body, std::str
         m_lastResult = result;
         if (result == CURLE_OK)
             return true;
-        LogPrint(6, kSource, __LINE__, "qbase::Http: curl_easy_setopt() %s error:%s", name,
+        LogPrint(6, kHttpSource, __LINE__, "qbase::Http: curl_easy_setopt() %s error:%s", name,
                  m_error[0] ? m_error : curl_easy_strerror(result));
         ReleaseHandle();
         return false;
@@ -206,10 +206,10 @@ int Http::Perform(const std::string &url, const std::string *post_body, std::str
     curl_easy_getinfo(handle, CURLINFO_TOTAL_TIME, &total);
     m_status = int(status);
     m_totalTime = total;
-    LogPrint(14, kSource, __LINE__, "[Http::CurlHelper] code=%d cost=%dms", m_status,
+    LogPrint(14, kHttpSource, __LINE__, "[Http::CurlHelper] code=%d cost=%dms", m_status,
              int(total * 1000));
     if (m_lastResult != CURLE_OK) {
-        LogPrint(6, kSource, __LINE__, "qbase::Http: curl_easy_perform() failed error %d: %s",
+        LogPrint(6, kHttpSource, __LINE__, "qbase::Http: curl_easy_perform() failed error %d: %s",
                  m_lastResult, m_error[0] ? m_error : curl_easy_strerror(CURLcode(m_lastResult)));
         ReleaseHandle();
         return m_lastResult;

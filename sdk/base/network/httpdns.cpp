@@ -19,7 +19,7 @@
 namespace HttpDns {
 namespace {
 
-const char kSource[] = "base\\network\\httpdns";
+const char kHttpdnsSource[] = "base\\network\\httpdns";
 const char kProjectWord[] = "tolv";
 constexpr std::int64_t kTimeoutMicroseconds = 5'000'000;
 
@@ -179,7 +179,7 @@ std::string ResolveHost(const std::string &host)
 {
     FetchServerListOnce();
     if (!IsDnsName(host)) {
-        qbase::LogPrint(8, kSource, __LINE__, "httpDNS: not a host name, not looked up");
+        qbase::LogPrint(8, kHttpdnsSource, __LINE__, "httpDNS: not a host name, not looked up");
         return {};
     }
     std::string server, token;
@@ -206,7 +206,7 @@ std::string ResolveHost(const std::string &host)
     http.SetTimeout(kTimeoutMicroseconds);
     std::string reply;
     const int result = http.RequestBody("https://" + server + "/v2/?domain=" + host, reply, true);
-    qbase::LogPrint(16, kSource, __LINE__, "\nhttpDNS request: %s\nreply: %s", host.c_str(),
+    qbase::LogPrint(16, kHttpdnsSource, __LINE__, "\nhttpDNS request: %s\nreply: %s", host.c_str(),
                     reply.c_str());
     std::vector<std::string> addresses;
     int ttl = 0;
@@ -233,7 +233,7 @@ void UpdateServerAddress()
     std::string reply;
     const int result = http.RequestBody(url, reply, true);
     qbase::StringRemoveBlanks(reply);
-    qbase::LogPrint(16, kSource, __LINE__, "updateHttpDNSIP \nrequest url: %s\nreply: %s",
+    qbase::LogPrint(16, kHttpdnsSource, __LINE__, "updateHttpDNSIP \nrequest url: %s\nreply: %s",
                     "(server list)", reply.c_str());
     std::string decoded;
     Json::Value root;
