@@ -6,6 +6,7 @@
 #include "FuzzSupport.h"
 
 #include "Channel.h"
+#include "CmdOption.h"
 #include "IpcAuth.h"
 
 #include <zmq_addon.hpp>
