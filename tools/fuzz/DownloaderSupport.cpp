@@ -6,6 +6,7 @@
 #include "HeadGroupRecords.h"
 #include "base/log/Log.h"
 
+#include <google/protobuf/stubs/logging.h>
 #include <spdlog/sinks/null_sink.h>
 
 namespace fuzz {
@@ -27,6 +28,8 @@ DownloaderRun &downloaderRun()
         fetchrelay::log::process().setSinks({std::make_shared<spdlog::sinks::null_sink_mt>()});
         fetchrelay::log::debugLogger().setSinks(
             {std::make_shared<spdlog::sinks::null_sink_mt>()});
+        // The decoder's complaints about text fields that are not UTF-8.
+        google::protobuf::SetLogHandler(nullptr);
         return new DownloaderRun;
     }();
     return *run;

@@ -77,9 +77,10 @@ std::string seedsFolder()
     return folder ? folder : "";
 }
 
-void writeSeed(const std::string &name, std::string_view bytes)
+void writeSeed(const std::string &name, char selector, std::string_view bytes)
 {
     std::ofstream out(seedsFolder() + "/" + name, std::ios::binary | std::ios::trunc);
+    out.put(selector);
     out.write(bytes.data(), std::streamsize(bytes.size()));
     if (!out)
         throw std::runtime_error("cannot write seed " + name);

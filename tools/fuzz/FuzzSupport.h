@@ -39,7 +39,8 @@ private:
 // ZG_FUZZ_WRITE_SEEDS names a folder, a target writes them there from LLVMFuzzerInitialize and
 // exits. Empty when it is not set.
 std::string seedsFolder();
-void writeSeed(const std::string &name, std::string_view bytes);
+// The seed `name`: the target's selector byte, then `bytes`.
+void writeSeed(const std::string &name, char selector, std::string_view bytes);
 
 // `bytes` cut at every `separator`.
 std::vector<std::string> split(std::string_view bytes, char separator);

@@ -60,7 +60,7 @@ void writeSeeds()
                               "--repairListPath:"};
     QStringList signedArgs = args;
     signedArgs.append(relayclient::signTokens(signingKey().secretKey, args));
-    fuzz::writeSeed("signed-args", "\x00" + signedArgs.join('\n').toStdString());
+    fuzz::writeSeed("signed-args", '\0', signedArgs.join('\n').toStdString());
     const QByteArray master = QByteArray::fromHex(QByteArray::fromStdString(kMasterKeyHex));
     for (int scheme : {1, 2}) {
         const relayclient::KeyFile key = relayclient::createKeyFile(
@@ -68,7 +68,7 @@ void writeSeeds()
         QFile file(key.path);
         if (!key.ok || !file.open(QIODevice::ReadOnly))
             std::abort();
-        fuzz::writeSeed("keyfile-" + std::to_string(scheme), "\x01" + file.readAll().toStdString());
+        fuzz::writeSeed("keyfile-" + std::to_string(scheme), '\1', file.readAll().toStdString());
     }
 }
 

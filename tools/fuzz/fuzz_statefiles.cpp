@@ -73,7 +73,7 @@ void writeSeeds(const EngineSettings &settings)
     app.installed_contents["7"].AppContentId = "7";
     app.installed_contents["7"].DownloadableId = "3101";
     app.staged_contents["7"] = app.installed_contents["7"];
-    fuzz::writeSeed("appstate", "\x00" + encodeAppState(app));
+    fuzz::writeSeed("appstate", '\0', encodeAppState(app));
 
     patchStateResp patch;
     patch.DownloadingFile2Offset["data\\a.pak"] = 8192;
@@ -82,7 +82,7 @@ void writeSeeds(const EngineSettings &settings)
     patch.DownloadedChunk["c2"] = 4096;
     patch.HasSavedHead = true;
     patch.ByteToDownload = 20000;
-    fuzz::writeSeed("patchstate", "\x01" + streamOf(std::vector<patchStateResp>{patch}));
+    fuzz::writeSeed("patchstate", '\1', streamOf(std::vector<patchStateResp>{patch}));
 
     HeadGroupBrief head;
     head.New.Path = "data\\a.pak";
@@ -109,14 +109,14 @@ void writeSeeds(const EngineSettings &settings)
     head.CrossFileMatchInfo = CrossFileMatchInfo{};
     head.CrossFileMatchInfo->MatchResult[1] = MatchSumPositionRecord{};
     setHeadGroupHash(settings, head);
-    fuzz::writeSeed("headgroups", "\x02" + streamOf(std::vector<HeadGroupBrief>{head, head}));
+    fuzz::writeSeed("headgroups", '\2', streamOf(std::vector<HeadGroupBrief>{head, head}));
 
     FileChunkGroup group;
     group.Path = "data\\a.pak";
     group.NeedDownloadChunks.push_back(chunk);
     group.CompressMethod = 2;
     setChunkGroupHash(settings, group);
-    fuzz::writeSeed("chunkgroups", "\x03" + streamOf(std::vector<FileChunkGroup>{group}));
+    fuzz::writeSeed("chunkgroups", '\3', streamOf(std::vector<FileChunkGroup>{group}));
 }
 
 } // namespace
