@@ -11,7 +11,11 @@
 
 #include <zmq_addon.hpp>
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -85,6 +89,21 @@ struct Link
     cmd::Channel channel;
 };
 
+// Runs `step` again when a signal (libFuzzer's alarm) interrupted it.
+template <class Step>
+void retryOnSignal(Step &&step)
+{
+    for (;;) {
+        try {
+            step();
+            return;
+        } catch (const zmq::error_t &e) {
+            if (e.num() != EINTR)
+                throw;
+        }
+    }
+}
+
 Link &link()
 {
     static Link *link = new Link;
@@ -96,7 +115,14 @@ Link &link()
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     fuzz::downloaderRun();
+    // libFuzzer's time-out alarm goes to this thread only: the threads of the channel and the
+    // token check, which inherit the mask, never see it.
+    sigset_t alarm;
+    sigemptyset(&alarm);
+    sigaddset(&alarm, SIGALRM);
+    pthread_sigmask(SIG_BLOCK, &alarm, nullptr);
     link();
+    pthread_sigmask(SIG_UNBLOCK, &alarm, nullptr);
     return 0;
 }
 
@@ -113,10 +139,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::vector<zmq::const_buffer> request;
         for (const std::string &frame : frames)
             request.push_back(zmq::buffer(frame));
-        zmq::send_multipart(l.zapClient, request);
+        retryOnSignal([&] { zmq::send_multipart(l.zapClient, request); });
         std::vector<zmq::message_t> reply;
+        bool received = false;
+        retryOnSignal([&] {
+            reply.clear();
+            received = bool(zmq::recv_multipart(l.zapClient, std::back_inserter(reply)));
+        });
         // Every request is answered: version, request id, status code, text, user, metadata.
-        if (!zmq::recv_multipart(l.zapClient, std::back_inserter(reply)) || reply.size() != 6)
+        if (!received || reply.size() != 6)
             std::abort();
         const bool accepted = reply[2].to_string_view() == "200";
         const bool rightToken = frames.size() == 8 && frames[5] == "PLAIN" && frames[7] == kToken;
