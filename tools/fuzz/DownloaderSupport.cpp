@@ -26,8 +26,7 @@ DownloaderRun &downloaderRun()
         quietLogs();
         // Lines are still formatted (hostile values pass through the formatting), then dropped.
         fetchrelay::log::process().setSinks({std::make_shared<spdlog::sinks::null_sink_mt>()});
-        fetchrelay::log::debugLogger().setSinks(
-            {std::make_shared<spdlog::sinks::null_sink_mt>()});
+        fetchrelay::log::debugLogger().setSinks({std::make_shared<spdlog::sinks::null_sink_mt>()});
         // The decoder's complaints about text fields that are not UTF-8.
         google::protobuf::SetLogHandler(nullptr);
         return new DownloaderRun;

@@ -14,10 +14,10 @@
 
 namespace {
 
-constexpr ArchiveReader::Format kFormats[] = {
-    ArchiveReader::Format::SevenZip, ArchiveReader::Format::Zip,   ArchiveReader::Format::Rar5,
-    ArchiveReader::Format::Tar,      ArchiveReader::Format::GZip,  ArchiveReader::Format::BZip2,
-    ArchiveReader::Format::Xz};
+constexpr ArchiveReader::Format kFormats[]
+    = {ArchiveReader::Format::SevenZip, ArchiveReader::Format::Zip,  ArchiveReader::Format::Rar5,
+       ArchiveReader::Format::Tar,      ArchiveReader::Format::GZip, ArchiveReader::Format::BZip2,
+       ArchiveReader::Format::Xz};
 
 // The folder that holds the archive and the destination; it must hold nothing else afterwards.
 QString workFolder()
@@ -66,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         reader.extractTo(destination);
     } catch (const BitException &) {
     }
-    const QStringList left
-        = QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList left = QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                  | QDir::NoDotAndDotDot);
     for (const QString &name : left) {
         if (name != "input.bin" && name != "out") {
             std::fprintf(stderr, "an entry escaped the destination: %s\n", qPrintable(name));

@@ -50,14 +50,24 @@ const SigningKey &signingKey()
 // A signed command line as the client writes it, and key files of both schemes.
 void writeSeeds()
 {
-    const QStringList args = {"--gameid:12",      "--contentid:120",  "--subport:5001",
-                              "--pubport:5002",   "--path:L2dhbWVzL+a4uOaIjw==",
-                              "--env:qa",         "--oversea:1",      "--targetVersion:1.2.0.7",
-                              "--originVersion:1.1.0.3",
-                              "--targetDLC:W3siYXBwX2NvbnRlbnRfaWQiOjgsInZlcnNpb25fY29kZSI6IjEifV0=",
-                              "--originDLC:",     "--scene:1",        "--rateLimit:1024",
-                              "--deviceId:dev-1", "--isSSD:1",        "--isRepairMode:0",
-                              "--repairListPath:"};
+    const QStringList args
+        = {"--gameid:12",
+           "--contentid:120",
+           "--subport:5001",
+           "--pubport:5002",
+           "--path:L2dhbWVzL+a4uOaIjw==",
+           "--env:qa",
+           "--oversea:1",
+           "--targetVersion:1.2.0.7",
+           "--originVersion:1.1.0.3",
+           "--targetDLC:W3siYXBwX2NvbnRlbnRfaWQiOjgsInZlcnNpb25fY29kZSI6IjEifV0=",
+           "--originDLC:",
+           "--scene:1",
+           "--rateLimit:1024",
+           "--deviceId:dev-1",
+           "--isSSD:1",
+           "--isRepairMode:0",
+           "--repairListPath:"};
     QStringList signedArgs = args;
     signedArgs.append(relayclient::signTokens(signingKey().secretKey, args));
     fuzz::writeSeed("signed-args", '\0', signedArgs.join('\n').toStdString());
@@ -105,6 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     (void)cmd::checkVersionFormat(option.targetVersion);
     (void)cmd::checkVersionFormat(option.originVersion);
     (void)cmd::parseDecimal(option.rateLimit);
-    (void)seckey::Verify(signingKey().publicKey, std::vector<std::string>(args.begin() + 1, args.end()));
+    (void)seckey::Verify(signingKey().publicKey,
+                         std::vector<std::string>(args.begin() + 1, args.end()));
     return 0;
 }

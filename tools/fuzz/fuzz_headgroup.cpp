@@ -71,8 +71,8 @@ std::optional<HeadInfo> received(const std::string &bytes, int type)
     auto queue = std::make_shared<HeadInfoQueue>(1);
     std::unique_ptr<downloader::DownloadWriter> writer;
     if (type == HeadTypeCrossFile)
-        writer = std::make_unique<CrossFileIndexWriter>(run.ctx, kTarget,
-                                                        std::int64_t(bytes.size()), "", true, queue);
+        writer = std::make_unique<CrossFileIndexWriter>(
+            run.ctx, kTarget, std::int64_t(bytes.size()), "", true, queue);
     else
         writer = std::make_unique<HeadWriter>(run.ctx, kTarget, std::int64_t(bytes.size()), 4096,
                                               "", "m-new", type, false, true, *run.state, queue);
@@ -155,8 +155,8 @@ void writeSeeds()
     source.set_md5("m-src");
     fuzz::writeSeed("new-only", '\0', sized(newHead) + sized(""));
     fuzz::writeSeed("new-old", '\1', sized(newHead) + sized(oldHead));
-    fuzz::writeSeed("new-old-cross",
-                    '\3', sized(newHead) + sized(oldHead) + cross.SerializeAsString());
+    fuzz::writeSeed("new-old-cross", '\3',
+                    sized(newHead) + sized(oldHead) + cross.SerializeAsString());
 }
 
 } // namespace

@@ -90,7 +90,7 @@ struct Link
 };
 
 // Runs `step` again when a signal (libFuzzer's alarm) interrupted it.
-template <class Step>
+template<class Step>
 void retryOnSignal(Step &&step)
 {
     for (;;) {

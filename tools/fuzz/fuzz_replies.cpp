@@ -24,25 +24,26 @@
 namespace {
 
 // Records with a writer (to_json found beside them), and lists of such records.
-template <class T, class = void>
+template<class T, class = void>
 struct HasWriter : std::false_type
 {
 };
-template <class T>
-struct HasWriter<T, std::void_t<decltype(to_json(std::declval<nlohmann::json &>(),
-                                                 std::declval<const T &>()))>> : std::true_type
+template<class T>
+struct HasWriter<
+    T, std::void_t<decltype(to_json(std::declval<nlohmann::json &>(), std::declval<const T &>()))>>
+    : std::true_type
 {
 };
-template <class T>
+template<class T>
 struct HasWriter<std::vector<T>> : HasWriter<T>
 {
 };
 
-template <class Data>
+template<class Data>
 std::true_type isDataResp(const DataResp<Data> *);
 std::false_type isDataResp(...);
 
-template <class Data>
+template<class Data>
 void checkRoundTrip(const Data &data)
 {
     if constexpr (HasWriter<Data>::value) {
@@ -60,7 +61,7 @@ void checkRoundTrip(const Data &data)
     }
 }
 
-template <class Resp>
+template<class Resp>
 void feed(const nlohmann::json &document)
 {
     Resp resp;
@@ -69,7 +70,7 @@ void feed(const nlohmann::json &document)
         checkRoundTrip(resp.data);
 }
 
-template <class... Resps>
+template<class... Resps>
 void feedAll(const nlohmann::json &document)
 {
     (feed<Resps>(document), ...);
@@ -108,13 +109,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             RiriVucRedPointResp, NotificationListResp, NotificationStausResp,
             NotificationMarkReadResp, PushRules, RuleMarkProcessedResp, FriendRequestCountResp,
             FriendRequestListResp, FriendListResp, FriendListUserSearchResp, FriendResp,
-            FriendStatusListResp, UserGameAccountResp, UserGameAccountListsResp,
-            SettingSocialResp, StickTopResp, UserRemarkNameEditResp, AppStartupResp, AppTickResp,
-            StartupCheckResp, StartupTipResp, GameOwnershipResp, GameGoodsFreeGainResp,
-            GetExchangeCodeResp, GameGoodsFreeTrialResp, OrderResp, GPUConfigResp,
-            GreyControlResp, PatchInfoResp, LoginResp, GetUserInfoResp, GetLoginStateResp,
-            GetWsTokenResp, ThirdPartyAccoutResp, ThirdPartyAccounTicketResp,
-            GetUserAgeInfoResp, StudentVerifyResp, TokenResp, FeedbackTokenResp,
-            GetVarskEncryptData, QrcodeLoginResp, QrcodeCodeResp>(document);
+            FriendStatusListResp, UserGameAccountResp, UserGameAccountListsResp, SettingSocialResp,
+            StickTopResp, UserRemarkNameEditResp, AppStartupResp, AppTickResp, StartupCheckResp,
+            StartupTipResp, GameOwnershipResp, GameGoodsFreeGainResp, GetExchangeCodeResp,
+            GameGoodsFreeTrialResp, OrderResp, GPUConfigResp, GreyControlResp, PatchInfoResp,
+            LoginResp, GetUserInfoResp, GetLoginStateResp, GetWsTokenResp, ThirdPartyAccoutResp,
+            ThirdPartyAccounTicketResp, GetUserAgeInfoResp, StudentVerifyResp, TokenResp,
+            FeedbackTokenResp, GetVarskEncryptData, QrcodeLoginResp, QrcodeCodeResp>(document);
     return 0;
 }

@@ -36,7 +36,7 @@ void appState(const std::string &text)
     }
 }
 
-template <class R, class Use>
+template<class R, class Use>
 void stream(const std::string &bytes, Use &&use)
 {
     fuzz::MemoryFile memory(bytes);
@@ -52,7 +52,7 @@ void stream(const std::string &bytes, Use &&use)
     }
 }
 
-template <class R>
+template<class R>
 std::string streamOf(const std::vector<R> &records)
 {
     std::string bytes = encodeStateHeader(
