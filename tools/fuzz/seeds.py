@@ -77,6 +77,20 @@ def generated_content(seeds, workdir):
         content.Generator._write = real_write
 
 
+def service_replies(seeds, workdir):
+    """The distribution service's answers for every generated version, with every DLC asked."""
+    from roles.distribution import Distribution
+    with open(os.path.join(workdir, "service.json"), encoding="utf-8") as f:
+        table = json.load(f)
+    for versions in table["contents"].values():
+        for record in versions.values():
+            dlcs = json.dumps([{"app_content_id": sub["content_id"], "version_code": sub["version"]}
+                               for sub in record.get("sub_downloadables", [])])
+            reply = {"code": 200, "msg": "", "data": Distribution._data(record, dlcs)}
+            seeds.add("servicereplies", b"\1" + json.dumps(reply).encode())
+    seeds.add("servicereplies", b"\1" + json.dumps({"code": 1007, "msg": "upgrade"}).encode())
+
+
 def json_literals(paths):
     """The JSON objects written as raw string literals in the given test sources."""
     for path in paths:
@@ -190,6 +204,7 @@ def main(argv):
     workdir = os.path.join(outdir, ".work")
     seeds = Seeds(outdir)
     generated_content(seeds, os.path.join(workdir, "content"))
+    service_replies(seeds, os.path.join(workdir, "content"))
     replies(seeds)
     app_states(seeds)
     command_lines(seeds)
