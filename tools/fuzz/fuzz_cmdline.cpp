@@ -5,19 +5,17 @@
 #include "FuzzSupport.h"
 
 #include "CmdOption.h"
+#include "KeyFiles.h"
 #include "SecKey.h"
+
+#include <QFile>
+
+#include <sodium.h>
 
 #include <string>
 #include <vector>
 
 using namespace fetchrelay;
-
-#include "KeyFiles.h"
-
-#include <QDir>
-#include <QFile>
-
-#include <sodium.h>
 
 namespace {
 

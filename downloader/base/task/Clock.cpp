@@ -57,7 +57,7 @@ private:
 
 std::pair<ContextPtr, CancelFunc> Clock::withTimeout(const ContextPtr &parent, Duration delay)
 {
-    // Named variables, not a structured binding: lambdas capture them in C++17.
+    // Named references, not a structured binding: clang lets no lambda capture one in C++17.
     const auto cancellable = WithCancelCause(parent);
     const ContextPtr &ctx = cancellable.first;
     const CancelCauseFunc &cancelCause = cancellable.second;
