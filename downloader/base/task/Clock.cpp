@@ -57,7 +57,10 @@ private:
 
 std::pair<ContextPtr, CancelFunc> Clock::withTimeout(const ContextPtr &parent, Duration delay)
 {
-    auto [ctx, cancelCause] = WithCancelCause(parent);
+    // Named references, not a structured binding: clang lets no lambda capture one in C++17.
+    const auto cancellable = WithCancelCause(parent);
+    const ContextPtr &ctx = cancellable.first;
+    const CancelCauseFunc &cancelCause = cancellable.second;
     std::shared_ptr<Timer> timer
         = afterFunc(delay, [cancelCause] { cancelCause(deadlineError()); });
     return {ctx, [timer, cancelCause] {
