@@ -222,12 +222,24 @@ TEST_F(FakeGameTest, AnOlderRepairLibraryWarnsAndAnswersFromItsOwnThread)
 TEST_F(FakeGameTest, InitAgainAfterReleaseReopensTheSameDatabase)
 {
     start();
+    const QString db = path("data/123-64-tolv.db");
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(db).constData(), &before), 0);
     library->Release_Interface();
     clearLoggedLines();
+    // The release forgets the data folder with the other parameters; the game gives it again.
+    const std::string data = dataFolder();
+    library->SetOption("tolv_option_data_path", data.c_str());
     facade = library->Create_Interface();
     ASSERT_EQ(library->init(facade, "123", "udid-1", &game, 0), 1);
     const std::vector<std::string> hooked = loggedLines();
-    EXPECT_FALSE(Contains(hooked, "InitDb failed"));
+    EXPECT_FALSE(Contains(hooked, "InitDb failed")) << "the kept key opens the kept file";
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(db).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the same database file, not a new one";
+    const QString defaultFolderDb =
+        qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Orlimar/Tolv/123-64-tolv.db");
+    EXPECT_FALSE(QFile::exists(defaultFolderDb)) << "no second database in the default folder";
     EXPECT_FALSE(Contains(hooked, "Duplicate init"));
     ASSERT_TRUE(pumpUntil([&] { return game.callsOf(25).size() == 2; }))
         << "posting to the UI thread works again";
