@@ -127,6 +127,9 @@ TEST_F(FaultsTest, AWrongWholeFileHashReportsEvent2101AndTheFileIsBuiltAgain)
     EXPECT_EQ(record["filesize"].toInt(), 9000);
     EXPECT_EQ(record["file_offset"].toInt(), 9000);
 
+    // Events are sent by the builder at once, state records by the forwarder: the run's build
+    // state may reach the client after both events.
+    ASSERT_TRUE(run.client().waitForCode(4, 60s)) << "no state 4";
     const RunCodes codes = run.codes();
     // The file never builds: the run stays in its build.
     EXPECT_TRUE(statesInPhaseOrder(codes.states, {2, 3, 4}))
@@ -159,6 +162,8 @@ TEST_F(FaultsTest, AnErrorBodyForTheTargetManifestEndsAnUpdateWith304AndKeepsEve
     ASSERT_TRUE(failure) << "no failure 304";
     EXPECT_NE(failure->data().find("manifest holds no file record"), std::string::npos)
         << failure->data();
+    // Failures and state records come through forwarders of their own, in either order.
+    ASSERT_TRUE(update.client().waitForCode(2, 20s)) << "no state 2";
     const RunCodes codes = update.codes();
     EXPECT_TRUE(statesInPhaseOrder(codes.states, {2}))
         << ::testing::PrintToString(codes.states);
@@ -199,9 +204,8 @@ TEST_P(FailedRunTest, EndsWithItsFailureAndNothingOutsideTheGameFolder)
     const auto failure = run.client().waitForCode(c.failure, 120s);
     ASSERT_TRUE(failure) << "no failure " << c.failure;
     EXPECT_NE(failure->data().find(c.named), std::string::npos) << failure->data();
-    if (c.errorState) {
-        EXPECT_TRUE(run.client().waitForCode(9, 20s)) << "no state 9";
-    }
+    // Failures and state records come through forwarders of their own, in either order.
+    ASSERT_TRUE(run.client().waitForCode(c.phases.back(), 20s)) << "no state " << c.phases.back();
     const RunCodes codes = run.codes();
     EXPECT_EQ(codes.failures.front(), c.failure) << ::testing::PrintToString(codes.failures);
     EXPECT_TRUE(statesInPhaseOrder(codes.states, c.phases))

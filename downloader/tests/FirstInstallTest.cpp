@@ -47,8 +47,9 @@ TEST_F(FirstInstallTest, InstallsVersionAAndEndsOnCancel)
     EXPECT_EQ(run.cancel(kRelayContent), 0);
 }
 
-// With verification on, a held head and a held chunk: every phase is seen in its order, the
-// verifier checks every built file, and only the manifests and the app state stay in storage.
+// With verification on, a held head and a held chunk: the held phases are seen while held, the
+// states come in phase order, the verifier checks every built file, and only the manifests and
+// the app state stay in storage.
 TEST_F(FirstInstallTest, AVerifiedInstallPassesEveryPhaseAndLeavesOnlyTheManifestsAndTheAppState)
 {
     DevServer::ServiceSwitches switches;

@@ -9,6 +9,7 @@
 #include <QMap>
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace fetchrelay::testsupport {
@@ -37,18 +38,29 @@ inline QMap<QString, QByteArray> treeOf(const QString &root)
     return tree;
 }
 
-// True when the states are exactly the run's `phases` in their order: each phase is seen (as one
-// record or several in a row), none is skipped, none comes back and no other code comes. Only a
-// first state 1 (another version was installed before the run) is left out of the comparison: it
-// is sent as the process loads its state, before the client may be listening.
+// True when the states follow the run's `phases` in their order and end in its last one: no
+// state comes back and no other code comes. A phase other than the last may be missing: the one
+// state forwarder reports the state current when it makes a record, so a phase that the run
+// leaves quickly can be overtaken by the next one. The last phase, which the run ends or rests in,
+// is never overtaken. A test that must see a phase holds the run in it and waits for its record.
+// A first state 1 (another version was installed before the run) is left out as well: it is set
+// as the run loads its state, right before state 2.
 inline bool statesInPhaseOrder(const std::vector<int> &states, const std::vector<int> &phases)
 {
-    std::vector<int> seen;
+    auto phase = phases.begin();
+    bool started = false;
     for (const int state : states) {
-        if (seen.empty() ? state != 1 : seen.back() != state)
-            seen.push_back(state);
+        if (!started && state == 1)
+            continue;
+        started = true;
+        if (phase != phases.begin() && *std::prev(phase) == state)
+            continue;
+        phase = std::find(phase, phases.end(), state);
+        if (phase == phases.end())
+            return false;
+        ++phase;
     }
-    return seen == phases;
+    return !phases.empty() && phase == phases.end();
 }
 
 } // namespace fetchrelay::testsupport

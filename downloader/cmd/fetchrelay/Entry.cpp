@@ -244,13 +244,23 @@ void Entry::InitTallyo(const CmdOption &o)
 
 void Entry::ProgressCallback(SendFunction send)
 {
+    // The first run is started right after this: a state it sets before the forwarder is
+    // registered would never reach the client, so this returns once the forwarder is in place.
+    const auto registered = std::make_shared<WaitGroup>();
+    registered->add();
     goRecover(
         "progress", "Recovered from panic in progress callback:",
-        [this, send] {
+        [this, send, registered] {
+            struct Registered
+            {
+                WaitGroup &group;
+                ~Registered() { group.done(); }
+            } done{*registered};
             m_initWait.wait();
             m_cmd->InitCallback(send);
         },
         &m_tasks);
+    registered->wait();
 }
 
 void Entry::ExceptionCallback(SendFunction send)

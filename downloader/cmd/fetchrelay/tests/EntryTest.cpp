@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <thread>
 
 #include <sys/stat.h>
@@ -38,17 +39,6 @@ ScriptedRun blockingRun()
 class EntryTest : public SandboxTest
 {
 protected:
-    void SetUp() override
-    {
-        Process::setExitHook([this](int code) {
-            int none = -1;
-            if (m_exitCode.compare_exchange_strong(none, code))
-                m_exitedAfter = clock.now() - m_started;
-            clock.notify();
-            entry->stop();
-        });
-    }
-
     void TearDown() override
     {
         if (entry) {
@@ -78,6 +68,21 @@ protected:
         engine = std::make_unique<ScriptedEngine>(script);
         m_started = clock.now();
         entry = std::make_unique<Entry>(args, clock, *engine, client.token().toStdString());
+        // The hook runs on the exiting task and holds the entry it was made for: the entry
+        // outlives its tasks, while `entry` is cleared as soon as the test sees the exit. The
+        // entry stops before the exit is published, so the test never ends while the hook
+        // still works on it.
+        Process::setExitHook([this, made = entry.get()](int code) {
+            made->stop();
+            {
+                std::lock_guard<std::mutex> lock(m_exitMutex);
+                if (m_exitCode == -1) {
+                    m_exitedAfter = clock.now() - m_started;
+                    m_exitCode = code;
+                }
+            }
+            clock.notify();
+        });
         m_main = std::thread([this] { entry->main(); });
         // Commands sent before the entry's subscription reached the client would be lost.
         ASSERT_TRUE(client.waitForSubscriber("12", 20s));
@@ -86,10 +91,19 @@ protected:
     // The process's exit code once it exited (-1 when it did not within the limit).
     int exitCode()
     {
-        return clock.waitUntil([this](std::size_t) { return exited(); }) ? m_exitCode.load() : -1;
+        return clock.waitUntil([this](std::size_t) { return exited(); }) ? exitCodeNow() : -1;
     }
-    bool exited() const { return m_exitCode.load() != -1; }
-    Duration exitedAfter() const { return m_exitedAfter; }
+    bool exited() const { return exitCodeNow() != -1; }
+    Duration exitedAfter() const
+    {
+        std::lock_guard<std::mutex> lock(m_exitMutex);
+        return m_exitedAfter;
+    }
+    int exitCodeNow() const
+    {
+        std::lock_guard<std::mutex> lock(m_exitMutex);
+        return m_exitCode;
+    }
 
     // Moves the clock on by `step` each time at least `timers` timers wait, until the entry exits.
     int driveUntilExit(std::size_t timers, Duration step)
@@ -97,7 +111,7 @@ protected:
         while (
             clock.waitUntil([&](std::size_t pending) { return exited() || pending >= timers; })) {
             if (exited())
-                return m_exitCode;
+                return exitCodeNow();
             clock.advance(step);
         }
         return -1;
@@ -129,8 +143,9 @@ protected:
 
 private:
     std::thread m_main;
-    std::atomic<int> m_exitCode{-1};
     TimePoint m_started;
+    mutable std::mutex m_exitMutex;
+    int m_exitCode = -1;
     Duration m_exitedAfter{};
 };
 

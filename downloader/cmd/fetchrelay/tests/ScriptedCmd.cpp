@@ -30,12 +30,12 @@ void ScriptedCmd::send(int code, const std::string &data)
 {
     SendFunction send;
     {
-        // Like the engine's state queue, nothing is lost before the forwarder is set.
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [this] { return bool(m_send); });
+        // Like the engine's state queue: a record sent before the forwarder is set is lost.
+        std::lock_guard<std::mutex> lock(m_mutex);
         send = m_send;
     }
-    send(code, data);
+    if (send)
+        send(code, data);
 }
 
 void ScriptedCmd::Download(const ContextPtr &ctx)

@@ -185,11 +185,16 @@ void DownloadState::UpdateFileTotal(int fileTotal)
     m_fileTotal = fileTotal;
 }
 
+void DownloadState::setStateFlag(int flag)
+{
+    m_stateFlags = flag;
+    m_appState->UpdateStageFlag(flag);
+}
+
 void DownloadState::UpdateStateFlagNoCallback(int flag)
 {
     std::lock_guard<std::mutex> lock(mu);
-    m_stateFlags = flag;
-    m_appState->UpdateStageFlag(flag);
+    setStateFlag(flag);
 }
 
 void DownloadState::UpdateStateFlag(int flag)
@@ -198,8 +203,7 @@ void DownloadState::UpdateStateFlag(int flag)
         std::lock_guard<std::mutex> lock(mu);
         if (m_settings.DirectBuildMode.load() && flag == 5)
             flag = 4;
-        m_stateFlags = flag;
-        m_appState->UpdateStageFlag(flag);
+        setStateFlag(flag);
     }
     Callback(flag);
 }
@@ -280,8 +284,12 @@ int DownloadState::GetVerifiedFileCount() const
 
 DownloadStateResp DownloadState::GetDownloadState()
 {
-    if (m_stateFlags.load() == 1 && appState()->GetStagedContent(m_appContentId))
-        UpdateStateFlagNoCallback(6);
+    {
+        // Tested and changed under the lock: a run that has set its own flag meanwhile keeps it.
+        std::lock_guard<std::mutex> lock(mu);
+        if (m_stateFlags.load() == 1 && m_appState->GetStagedContent(m_appContentId))
+            setStateFlag(6);
+    }
 
     DownloadStateResp resp;
     resp.StateFlags = m_stateFlags.load();

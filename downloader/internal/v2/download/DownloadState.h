@@ -149,6 +149,8 @@ public:
     std::atomic<std::int64_t> SizeOnDisk{0};
 
 private:
+    // Sets the flag and writes it to the app state; `mu` is held.
+    void setStateFlag(int flag);
     void runForwarder();
     void runProgressCron(const ContextPtr &cronCtx);
     std::shared_ptr<PatchStateManager> psm() const;
