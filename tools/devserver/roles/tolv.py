@@ -12,9 +12,14 @@ members its code brings. Parameters come from the query (GET) or the form body (
 
 Every request needs the form content type and the common parameters ("game_id" equal to the
 path's or a known game, "cv" the client version, "mcount_app_key", "app_type" "games", a decimal
-"process_id" and the three transaction ids). The client platform's QR-code sign-in (GET
-api/qrcode/create_login and api/qrcode/query with "cv" "c0.0.0") is exempt and answers its
-refusals with status 200.
+"process_id" and the three transaction ids); the games are the catalogue's app ids ("12", "201"
+...) with their "game_id" as jf id. The client platform's QR-code sign-in (GET
+api/qrcode/create_login and api/qrcode/query with "cv" "c0.0.0" or none) is exempt and answers its
+refusals with status 200. Pages (page/..., register2, the page-URL paths) and images
+(assets/<kind>/<name>.png) are not checked either.
+
+The accounts are the catalogue's, with the passwords, numbers and flags of ACCOUNTS; payments use
+PAY_PASSWORD, PAY_OTP and PROTECTION_CARD.
 
 The role's own codes:
   9001  the form content type is missing
@@ -34,28 +39,33 @@ The role's own codes:
 
 Control commands (answers in brackets):
   tolv.reset                                  back to the catalogue's state
-  tolv.qrcode {uuid, action, user_id?}        "scan", "confirm" ({code}), "expire", "cancel"
+  tolv.qrcode {uuid, action, user_id?}        "scan", "confirm" ({code}), "expire", "cancel"; the
+                                              uuid of an external pay code is
+                                              "external:<user id>:<order id>", of a contract
+                                              code its "qrcode_uid"
   webapi.qrcode {uuid, action}                the same, for the client platform's sign-in
   tolv.order {user_id?, game_id?, amount?, methods?, status?}   a new order ({order_id})
   tolv.order_status {order_id, status}        sets an order's status
   tolv.event {event_id, status}               sets a pay-confirm event's status
-  tolv.contract {user_id?, sign_type?, status}   sets the contract state
+  tolv.contract {user_id?, sign_type, signed?}   adds (or, signed false, ends) a contract
   tolv.sms {target}                           the latest SMS code sent to a number or user ({code})
   tolv.tokens {user_id?}                      issued tokens ({tokens: [{token, user_id, ...}]})
   tolv.tickets                                login tickets and confirmed codes ({tickets})
   tolv.end_token {token}                      the token answers 1314 from now on
-  tolv.verify {route, two_step?}              the next request to route answers 1351 ({})
+  tolv.verify {route, two_step?}              the next request to route (its pattern, as
+                                              "games/{game}/devices") answers 1351
   tolv.verifications                          demanded verifications ({verifications})
   tolv.complete_verification {id?}            runs the held request ({id, ticket, reply})
   tolv.config {name, value}                   replaces a configuration (see CONFIG_NAMES)
   tolv.login_methods {value}                  replaces the login-method configuration
-  tolv.translation {value}                    replaces the translation file ({md5})
+  tolv.translation {text}                     replaces the translation file ({md5})
   tolv.reports                                device reports and decrypted uploads
   tolv.calls                                  the routes answered, with prefix and parameters
   tolv.wait_held {timeout?}                   returns once a status poll is held
 """
 
 import base64
+import collections
 import copy
 import hashlib
 import json
@@ -78,6 +88,7 @@ PLATFORM_CLIENT_VERSION = "c0.0.0"
 PLATFORM_ROUTES = ("api/qrcode/create_login", "api/qrcode/query")
 FORM = "application/x-www-form-urlencoded"
 HOLD_SECONDS = 10.0
+CALLS_KEPT = 1000
 CLOCK_SKEW = 300
 ENVIRONMENTS = {"/tolv/": "production", "/tolv_test/": "test", "/tolv_sandbox/": "sandbox"}
 SIX_FIELDS = "nickname,avatar,realname_status,mobile_bind_status,mask_related_mobile,related_login_status"
@@ -278,7 +289,7 @@ class State:
             self.verifications = []
             self.reports = []
             self.uploads = []
-            self.calls = []
+            self.calls = collections.deque(maxlen=CALLS_KEPT)
             self.configs = default_configs(self._pages)
             self.translation = compact(TRANSLATION).encode()
             self.cond.notify_all()
@@ -1450,7 +1461,7 @@ class Payments:
         with self.state.cond:
             self.state.events[event_id] = {"status": 0, "order_id": order["id"],
                                            "device_id": device_id}
-        return reply(event_id=event_id, icon_url=call.api_base() + "assets/icon/confirm.png",
+        return reply(201, event_id=event_id, icon_url=call.api_base() + "assets/icon/confirm.png",
                      qrcode_url="{}assets/qrcode/{}.png".format(call.api_base(), event_id),
                      query_interval=1)
 

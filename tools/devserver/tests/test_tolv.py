@@ -19,7 +19,7 @@ sys.path.insert(0, os.path.join(HERE, ".."))
 sys.path.insert(0, HERE)
 
 from roles.tolv import aes_ecb_decrypt  # noqa: E402
-from test_webapi import Server  # noqa: E402
+from test_webapi import Server, check_png  # noqa: E402
 
 SETTINGS = os.path.join(HERE, "..", "..", "..", "share", "environments.json")
 GAME = "12"
@@ -236,6 +236,10 @@ class TolvRoleTest(unittest.TestCase):
         lib = self.library
         device = lib.register_device()
         uuid = self.create_login_code(device)
+        image = self.server.call("GET", "/tolv/api/qrcode/image?" + urllib.parse.urlencode(
+            Library.common(uuid=uuid)), headers={"Content-Type": "application/x-www-form-urlencoded"})
+        self.assertEqual(image[1]["Content-Type"], "image/png")
+        check_png(self, image[2])
         self.assertEqual(lib.send("GET", "api/qrcode/query", {"uuid": uuid})[1]["qrcode"]["status"], 0)
         answers = []
         poll = threading.Thread(target=lambda: answers.append(
