@@ -675,7 +675,8 @@ class Accounts:
         return reply(user=user, verify_status=NOTHING_TO_VERIFY)
 
     def ticket_login(self, call):
-        device_id, ticket, remember = call.need("device_id", "ticket", "is_remember_account")
+        device_id, ticket, _ = call.need("device_id", "ticket", "is_remember_account")
+        call.number("is_remember_account")
         call.need("opt_fields")
         self.service.device(device_id)
         with self.state.cond:
