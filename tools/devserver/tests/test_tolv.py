@@ -1,0 +1,483 @@
+#!/usr/bin/python3
+"""The account-and-payment service role: its decryption against `openssl enc`, the checks and
+codes of its routes, held status polls, and the client platform's QR-code sign-in."""
+
+import base64
+import hashlib
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+import urllib.parse
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
+sys.path.insert(0, HERE)
+
+from roles.tolv import aes_ecb_decrypt  # noqa: E402
+from test_webapi import Server, check_png  # noqa: E402
+
+SETTINGS = os.path.join(HERE, "..", "..", "..", "share", "environments.json")
+GAME = "12"
+JF_GAME = "jf_sample_12"
+UDID = "udid-test-1"
+DESCRIPTION = {"mac": "00:11:22:33:44:55", "unique_id": "machine-1", "brand": "Microsoft",
+               "device_name": "testbox", "device_type": "Computer", "device_model": "pc_mode",
+               "resolution": "1920*1080", "system_name": "windows", "system_version": "6.1.0"}
+
+
+def setting(key):
+    with open(SETTINGS, encoding="utf-8") as f:
+        return json.load(f)["settings"][key]
+
+
+def openssl_encrypt(key_hex, data, pad=True):
+    """The hexadecimal AES-ECB ciphertext of `data` as `openssl enc` makes it."""
+    bits = len(key_hex) * 4
+    command = ["openssl", "enc", "-aes-{}-ecb".format(bits), "-K", key_hex, "-nosalt"]
+    if not pad:
+        command.append("-nopad")
+    return subprocess.run(command, input=data, capture_output=True, check=True).stdout.hex()
+
+
+def block(key_hex, value):
+    """A "params" block as the library makes it: compact JSON, a line feed, encrypted."""
+    text = json.dumps(value, separators=(",", ":"), sort_keys=True) + "\n"
+    return openssl_encrypt(key_hex, text.encode())
+
+
+class Library:
+    """Requests shaped as the account library sends them."""
+
+    def __init__(self, server, base="/tolv/"):
+        self.server = server
+        self.base = base
+
+    @staticmethod
+    def common(**changes):
+        params = {"game_id": GAME, "gv": "0", "cv": "c4.17.2", "updater_cv": "c1.0.0",
+                  "app_type": "games", "app_mode": "2", "app_channel": "official",
+                  "arch": "win_x64", "sv": "6.1.0", "process_id": "4242", "jf_game_id": JF_GAME,
+                  "mcount_transaction_id": "tx-1", "vsk_transaction_id": "", "transid": "",
+                  "mcount_app_key": setting("tolv/mcount/appKey")}
+        params.update(changes)
+        return {k: v for k, v in params.items() if v is not None}
+
+    def send(self, method, path, params=None, headers=None, common=None, query=""):
+        """(status, reply) of one request; `common` changes the common parameters."""
+        params = dict(self.common(**(common or {})), **(params or {}))
+        form = urllib.parse.urlencode(params)
+        target = self.base + path
+        if query:
+            target += "?" + query
+        all_headers = {"Content-Type": "application/x-www-form-urlencoded"}
+        all_headers.update(headers or {})
+        all_headers = {k: v for k, v in all_headers.items() if v is not None}
+        if method == "GET":
+            target += ("&" if "?" in target else "?") + form
+            body = None
+        else:
+            body = form.encode()
+        status, _, data = self.server.call(method, target, body=body, headers=all_headers)
+        return status, json.loads(data)
+
+    def register_device(self):
+        status, device = self.send("POST", "games/{}/devices".format(GAME),
+                                   dict(DESCRIPTION, udid=UDID, init_pelv_device="0"))
+        assert status == 201, device
+        return device["device"]
+
+    def login(self, device, username, password, otp_code=None):
+        value = {"username": username, "password": hashlib.md5(password.encode()).hexdigest(),
+                 "unique_id": DESCRIPTION["unique_id"]}
+        if otp_code is not None:
+            value["otp_code"] = otp_code
+        un = base64.b64encode(username.encode()).decode()
+        return self.send("POST", "games/{}/devices/{}/users".format(GAME, device["id"]),
+                         {"params": block(device["key"], value), "opt_fields": "x"},
+                         query="un=" + un)
+
+    def token_login(self, device, user):
+        return self.send("GET", "games/{}/devices/{}/users/{}".format(GAME, device["id"], user["id"]),
+                         {"token": user["token"], "opt_fields": "x", "realname_status": "1",
+                          "verify_status": "1"})
+
+
+class TolvRoleTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls._tmp = tempfile.TemporaryDirectory()
+        cls.server = Server(cls._tmp.name)
+        cls.library = Library(cls.server)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+        cls._tmp.cleanup()
+
+    def setUp(self):
+        self.server.command(cmd="tolv.reset")
+
+    def test_decryption_matches_openssl_vectors(self):
+        cases = [("aes-128, 15 bytes", "000102030405060708090a0b0c0d0e0f", b"fifteen bytes!!"),
+                 ("aes-128, 16 bytes", "2b7e151628aed2a6abf7158809cf4f3c", b"sixteen bytes..."),
+                 ("aes-192, empty", "8e73b0f7da0e6452c810f32b809079e562f8ead2522c6b7b", b""),
+                 ("aes-256, utf-8 text", "603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4",
+                  '{"username":"玩家"}\n'.encode())]
+        for name, key, plain in cases:
+            with self.subTest(name):
+                cipher = openssl_encrypt(key, plain)
+                self.assertEqual(len(cipher) % 32, 0)
+                self.assertEqual(aes_ecb_decrypt(key, cipher), plain)
+        key = cases[0][1]
+        for name, cipher in (("not whole blocks", openssl_encrypt(key, b"x")[:30]),
+                             ("bad padding", openssl_encrypt(key, b"\0" * 16, pad=False)),
+                             ("no digits", "")):
+            with self.subTest(name), self.assertRaises(ValueError):
+                aes_ecb_decrypt(key, cipher)
+
+    def test_register_login_token_login_and_logout(self):
+        lib = self.library
+        device = lib.register_device()
+        self.assertEqual(len(device["key"]), 32)
+        status, reply = lib.login(device, "player@example.org", "player-one-pass")
+        self.assertEqual((status, reply["code"]), (200, 200), reply)
+        user = reply["user"]
+        self.assertEqual(user["id"], "1001")
+        self.assertEqual(lib.token_login(device, user)[1]["user"]["token"], user["token"])
+        logout = lib.send("POST", "games/{}/devices/{}/users/{}/logout".format(
+            GAME, device["id"], user["id"]), {"params": block(device["key"], {"token": user["token"]})})
+        self.assertEqual(logout[0], 200, logout)
+        self.assertEqual(lib.token_login(device, user), (401, {"code": 1306,
+                                                              "reason": "登录已过期，请重新登录"}))
+
+    def test_sign_in_refusals_come_from_the_accounts(self):
+        lib = self.library
+        device = lib.register_device()
+        cases = [("wrong password", "player@example.org", "nope", None, 9009),
+                 ("one-time code required", "alice@example.org", "alice-pass", None, 1412),
+                 ("wrong one-time code", "alice@example.org", "alice-pass", "111111", 9009),
+                 ("right one-time code", "alice@example.org", "alice-pass", "246810", 200),
+                 ("locked", "bob@example.org", "bob-pass", None, 1304),
+                 ("frozen", "carol@example.org", "carol-pass", None, 1343),
+                 ("SMS only", "dave@example.org", "dave-pass", None, 1395)]
+        for name, username, password, otp, code in cases:
+            with self.subTest(name):
+                self.assertEqual(lib.login(device, username, password, otp)[1]["code"], code)
+
+    def test_block_and_un_are_checked(self):
+        lib = self.library
+        device = lib.register_device()
+        path = "games/{}/devices/{}/users".format(GAME, device["id"])
+        good = {"username": "player@example.org", "unique_id": "m",
+                "password": hashlib.md5(b"player-one-pass").hexdigest()}
+        un = "un=" + base64.b64encode(b"player@example.org").decode()
+        cases = [("extra member", block(device["key"], dict(good, extra="1")), un, 9004),
+                 ("member missing", block(device["key"], {"username": "player@example.org"}), un, 9004),
+                 ("other key", block("00" * 16, good), un, 9004),
+                 ("un of another name", block(device["key"], good),
+                  "un=" + base64.b64encode(b"alice@example.org").decode(), 9005),
+                 ("accepted", block(device["key"], good), un, 200)]
+        for name, params, query, code in cases:
+            with self.subTest(name):
+                reply = lib.send("POST", path, {"params": params, "opt_fields": "x"}, query=query)[1]
+                self.assertEqual(reply["code"], code, reply)
+
+    def test_common_parameters_and_routes_are_checked(self):
+        lib = self.library
+        device = lib.register_device()
+        path = "games/{}/devices/{}/users/1001/info".format(GAME, device["id"])
+        cases = [("no form content type", {"headers": {"Content-Type": None}}, 400, 9001),
+                 ("other client version", {"common": {"cv": "c4.17.1"}}, 400, 9002),
+                 ("game id differs from the path", {"common": {"game_id": "201"}}, 400, 9002),
+                 ("process id not decimal", {"common": {"process_id": "12a"}}, 400, 9002),
+                 ("transaction id missing", {"common": {"transid": None}}, 400, 9002),
+                 ("app key differs", {"common": {"mcount_app_key": "x"}}, 400, 9002),
+                 ("token not issued", {}, 401, 1306)]
+        for name, changes, status, code in cases:
+            with self.subTest(name):
+                got = lib.send("GET", path, {"token": "tk-none", "opt_fields": "x"}, **changes)
+                self.assertEqual((got[0], got[1]["code"]), (status, code), got)
+        unknown_device = path.replace(device["id"], "dev-unknown")
+        self.assertEqual(lib.send("GET", unknown_device, {"token": "t", "opt_fields": "x"})[1]["code"],
+                         1311)
+        self.assertEqual(lib.send("GET", "api/no/such/route")[0], 404)
+        status, reply = lib.send("POST", "api/users/check_token")
+        self.assertEqual((status, reply["code"]), (405, 405))
+
+    def test_check_token_needs_the_billing_credential_and_ended_token_gives_1314(self):
+        lib = self.library
+        device = lib.register_device()
+        user = lib.login(device, "player@example.org", "player-one-pass")[1]["user"]
+        params = {"device_id": device["id"], "user_id": "1001", "token": user["token"],
+                  "client_ip": "192.0.2.1"}
+        for base, key in (("/tolv/", "tolv/billing/production"), ("/tolv_test/", "tolv/billing/test"),
+                          ("/tolv_sandbox/", "tolv/billing/sandbox")):
+            with self.subTest(base):
+                other = Library(self.server, base)
+                self.assertEqual(other.send("GET", "api/users/check_token", params,
+                                            {"Authorization": setting(key)})[1]["code"], 200)
+                self.assertEqual(other.send("GET", "api/users/check_token", params,
+                                            {"Authorization": "jifei:wrong"})[0], 403)
+        self.server.command(cmd="tolv.end_token", token=user["token"])
+        self.assertEqual(lib.token_login(device, user)[1]["code"], 1314)
+
+    def create_login_code(self, device):
+        status, created = self.library.send("GET", "api/qrcode/create_login", {
+            "device_id": device["id"], "qrcode_channel_type": "2", "is_remember": "2"})
+        self.assertEqual(status, 200, created)
+        return created["uuid"]
+
+    def test_held_poll_is_released_by_a_state_change(self):
+        lib = self.library
+        device = lib.register_device()
+        uuid = self.create_login_code(device)
+        image = self.server.call("GET", "/tolv/api/qrcode/image?" + urllib.parse.urlencode(
+            Library.common(uuid=uuid)), headers={"Content-Type": "application/x-www-form-urlencoded"})
+        self.assertEqual(image[1]["Content-Type"], "image/png")
+        check_png(self, image[2])
+        self.assertEqual(lib.send("GET", "api/qrcode/query", {"uuid": uuid})[1]["qrcode"]["status"], 0)
+        answers = []
+        poll = threading.Thread(target=lambda: answers.append(
+            lib.send("GET", "api/qrcode/query", {"uuid": uuid, "curr_status": "0"})))
+        poll.start()
+        self.server.command(cmd="tolv.wait_held")
+        self.server.command(cmd="tolv.qrcode", uuid=uuid, action="scan")
+        poll.join(30)
+        self.assertEqual(answers[0][1]["qrcode"], {"uuid": uuid, "status": 1})
+        self.server.command(cmd="tolv.qrcode", uuid=uuid, action="expire")
+        expired = lib.send("GET", "api/qrcode/query", {"uuid": uuid, "curr_status": "1"})
+        self.assertEqual((expired[0], expired[1]["code"]), (400, 1345))
+
+    def test_confirmed_code_is_exchanged_once_with_a_current_timestamp(self):
+        lib = self.library
+        device = lib.register_device()
+        uuid = self.create_login_code(device)
+        code = self.server.command(cmd="tolv.qrcode", uuid=uuid, action="confirm")["code"]
+        info = lib.send("GET", "api/qrcode/query", {"uuid": uuid})[1]["login_info"]
+        self.assertEqual(info["code"], code)
+
+        def exchange(stamp, login_code=code):
+            return lib.send("POST", "api/users/login/qrcode/exchange_token",
+                            {"device_id": device["id"], "opt_fields": "x",
+                             "encrypt_code": openssl_encrypt(device["key"], login_code.encode())},
+                            {"X-Tolv-Timestamp": stamp})[1]
+
+        now = int(time.time())
+        self.assertEqual(exchange(str(now - 400))["code"], 9007)
+        self.assertEqual(exchange("1e9")["code"], 9007)
+        self.assertEqual(exchange(str(now), "qr-made-up")["code"], 9008)
+        reply = exchange(str(now))
+        self.assertEqual(reply["user"]["id"], "1001")
+        display = json.loads(base64.b64decode(reply["user"]["client_data"]))["display_username"]
+        self.assertEqual(display, "Player One")
+        self.assertEqual(exchange(str(now))["code"], 9008, "a code is exchanged once")
+
+    def test_platform_sign_in_keeps_its_shape_and_its_ticket_signs_the_game_in(self):
+        s = self.server
+        created = s.api("GET", "/tolv/api/qrcode/create_login",
+                        {"game_id": "zg", "qrcode_channel_type": "2", "is_remember": "2",
+                         "cv": "c0.0.0", "dst_jf_game_id": JF_GAME, "app_channel": "b27_sdk_cn"})
+        self.assertEqual((created[0], created[1]["code"], created[1]["query_interval"]), (200, 200, 2))
+        uuid = created[1]["uuid"]
+        query = {"game_id": "zg", "uuid": uuid, "cv": "c0.0.0"}
+        self.assertEqual(s.api("GET", "/tolv/api/qrcode/query", query)[1]["qrcode"]["status"], 0)
+        code = s.command(cmd="webapi.qrcode", uuid=uuid, action="confirm")["code"]
+        confirmed = s.api("GET", "/tolv/api/qrcode/query", dict(query, curr_status="0"))[1]
+        self.assertEqual((confirmed["code"], confirmed["qrcode"]["status"]), (200, 2))
+        self.assertEqual(confirmed["login_info"]["code"], code)
+        s.sign_in()
+        ticket = s.api("GET", "/app/v1/third_party_account/ticket",
+                       {"app_id": "12", "code": code, "device_id": ""})[1]
+        s.sid = None
+        device = self.library.register_device()
+        exchanged = self.library.send("POST", "api/users/login/qrcode/exchange_token", {
+            "device_id": device["id"], "opt_fields": "x",
+            "encrypt_code": openssl_encrypt(device["key"], ticket["data"]["ticket"].encode())},
+            {"X-Tolv-Timestamp": str(int(time.time()))})[1]
+        self.assertEqual(exchanged["user"]["id"], "1001", "the game signs in with the ticket")
+        s.command(cmd="webapi.qrcode", uuid=uuid, action="expire")
+        expired = s.api("GET", "/tolv/api/qrcode/query", dict(query, curr_status="2"))
+        self.assertEqual((expired[0], expired[1]["code"]), (200, 1345))
+        self.assertEqual(s.api("GET", "/tolv/api/qrcode/query", dict(query, game_id="other"))[1]["code"],
+                         1349)
+
+    def test_verification_then_reverify_gives_the_original_reply(self):
+        lib = self.library
+        device = lib.register_device()
+        self.server.command(cmd="tolv.verify", route="games/{game}/devices/{device}/users",
+                            two_step=True)
+        status, refused = lib.login(device, "player@example.org", "player-one-pass")
+        self.assertEqual((status, refused["code"]), (400, 1351))
+        url = urllib.parse.urlsplit(refused["verify_url"])
+        self.assertEqual((url.scheme, url.hostname), ("https", "localhost"))
+        page = self.server.call("GET", url.path + "?echo=<script>")
+        self.assertEqual(page[0], 200)
+        self.assertNotIn(b"<script>", page[2])
+        completed = self.server.command(cmd="tolv.complete_verification")
+        self.assertEqual(completed["ticket"], refused["two_step_verify_ticket"])
+        original = json.loads(completed["reply"])
+        self.assertEqual(original["user"]["id"], "1001")
+        result = lib.send("GET", "api/reverify/mibao/result",
+                          {"device_id": device["id"], "ticket": completed["ticket"]})[1]
+        self.assertEqual(result, original)
+        self.assertEqual(lib.login(device, "player@example.org", "player-one-pass")[0], 200,
+                         "one verification per demand")
+
+    def signed_in(self):
+        device = self.library.register_device()
+        user = self.library.login(device, "player@example.org", "player-one-pass")[1]["user"]
+        return device, user
+
+    def test_mobile_sign_in_with_sent_and_upstream_sms(self):
+        lib, s = self.library, self.server
+        device = lib.register_device()
+        common = {"device_id": device["id"], "pelv_udid": UDID}
+
+        def finish(mobile, ticket, un_of=None):
+            un = base64.b64encode((un_of or mobile).encode()).decode()
+            return lib.send("POST", "api/users/login/mobile/finish",
+                            dict(common, ticket=ticket, login_for="1", opt_fields="x"),
+                            query="un=" + un)
+
+        def verified(mobile, code="", up_content=""):
+            return lib.send("POST", "api/users/login/mobile/verify_sms",
+                            dict(common, mobile=mobile, smscode=code, up_content=up_content,
+                                 login_for="1"))[1]
+
+        player = "13800001001"
+        self.assertEqual(lib.send("POST", "api/users/login/mobile/get_sms",
+                                  dict(common, mobile=player))[0], 200)
+        code = s.command(cmd="tolv.sms", target=player)["code"]
+        self.assertEqual(verified(player, "000000" if code != "000000" else "111111")["code"], 9010)
+        ticket = verified(player, code)["ticket"]
+        self.assertEqual(finish(player, ticket, "13800001002")[1]["code"], 9005)
+        ticket = verified(player, s.command(cmd="tolv.sms", target=player)["code"] or code)
+        self.assertEqual(ticket["code"], 9010, "a code is used once")
+
+        lib.send("POST", "api/users/login/mobile/get_sms", dict(common, mobile=player))
+        ticket = verified(player, s.command(cmd="tolv.sms", target=player)["code"])["ticket"]
+        self.assertEqual(finish(player, ticket)[1]["user"]["id"], "1001")
+
+        upstream = "13800001005"
+        status, asked = lib.send("GET", "api/users/login/mobile2/send_verify_sms",
+                                 dict(common, mobile_num=upstream, method="1"))
+        self.assertEqual((status, asked["code"], asked["reply_sms"]["need_code"]), (400, 1373, False))
+        login = lib.send("POST", "api/users/login/mobile2/login_by_sms",
+                         dict(common, mobile_num=upstream, sms_code="", opt_fields="x",
+                              upsms_ticket=asked["reply_sms"]["upsms_ticket"]))[1]
+        self.assertEqual(login["user"]["id"], "1005")
+
+        risky = "13800001002"
+        lib.send("POST", "api/users/login/mobile/get_sms", dict(common, mobile=risky))
+        ticket = verified(risky, s.command(cmd="tolv.sms", target=risky)["code"])["ticket"]
+        refused = finish(risky, ticket)[1]
+        self.assertEqual(refused["code"], 1304)
+        token = lib.login(device, "player@example.org", "player-one-pass")[1]["user"]["token"]
+        released = lib.send("POST", "api/users/login/mobile/release_risk",
+                            {"device_id": device["id"], "token": token,
+                             "rl_verify_ticket": refused["rl_verify_ticket"]})[1]
+        self.assertEqual(released["success"], True)
+
+    def test_card_payment_needs_the_password_and_the_asked_factor(self):
+        lib, s = self.library, self.server
+        device, user = self.signed_in()
+        order_id = s.command(cmd="tolv.order", amount=600)["order_id"]
+        order = "games/{}/orders/{}".format(GAME, order_id)
+        auth = {"id": device["id"], "token": user["token"]}
+        init = lib.send("GET", order + "/init", dict(auth, pay_cashier_type="3"))[1]
+        self.assertIn("bankcard", [m["key"] for m in init["pay_methods"]])
+        applied = lib.send("GET", order + "/payments", dict(auth, pay_method="ecard", use_web="1"))[1]
+        self.assertEqual(applied["passprotect_info"]["1"]["cos"], ["A1", "B2", "C3"])
+        factors = {"passwd": "pay-1234", "pptype": "ppc", "otppwd": "", "ppcpwd": "172839",
+                   "smspwd": "", "cos": "A1;B2;C3"}
+        cases = [("wrong password", {"passwd": "pay-0000"}, 9012),
+                 ("wrong card code", {"ppcpwd": "172830"}, 9012),
+                 ("coordinates not asked", {"cos": "A1;B2"}, 9012),
+                 ("no factor", {"pptype": ""}, 9012),
+                 ("card", {}, 200)]
+        for name, changes, code in cases:
+            with self.subTest(name):
+                paid = lib.send("GET", order + "/payments/ecard", {**auth, **factors, **changes})[1]
+                self.assertEqual(paid["code"], code, paid)
+        self.assertEqual(paid["order"]["ecard_balance"], 10000 - 600)
+        self.assertEqual(lib.send("GET", order + ".json", auth)[1]["order"]["status"], 4)
+        self.assertEqual(lib.send("GET", order + "/payments/ecard", dict(auth, **factors))[1]["code"],
+                         9013, "a paid order is not paid again")
+
+    def test_pay_confirmation_poll_is_held_until_the_event_changes(self):
+        lib, s = self.library, self.server
+        device, user = self.signed_in()
+        order_id = s.command(cmd="tolv.order")["order_id"]
+        event = lib.send("POST", "api/payments/pay_confirm/qrcode_create",
+                         {"order_id": order_id, "device_id": device["id"], "token": user["token"]})[1]
+        poll = {"device_id": device["id"], "event_id": event["event_id"]}
+        self.assertEqual(lib.send("GET", "api/payments/pay_confirm/poll_event", poll)[1]["status"], 0)
+        answers = []
+        waiting = threading.Thread(target=lambda: answers.append(
+            lib.send("GET", "api/payments/pay_confirm/poll_event", dict(poll, curr_status="0"))[1]))
+        waiting.start()
+        s.command(cmd="tolv.wait_held")
+        s.command(cmd="tolv.event", event_id=event["event_id"], status=4)
+        waiting.join(30)
+        self.assertEqual(answers[0]["status"], 4)
+        lib.send("POST", "api/payments/pay_confirm/cancel_event", poll)
+        self.assertEqual(lib.send("GET", "api/payments/pay_confirm/poll_event",
+                                  dict(poll, curr_status="4"))[1]["status"], 3)
+
+    def test_contract_signed_by_its_code_pays_orders(self):
+        lib, s = self.library, self.server
+        device, user = self.signed_in()
+        who = {"device_id": device["id"], "user_id": "1001", "token": user["token"]}
+        order_id = s.command(cmd="tolv.order")["order_id"]
+        signpay = "games/{}/orders/{}/payments/signpay".format(GAME, order_id)
+        auth = {"id": device["id"], "token": user["token"]}
+        self.assertEqual(lib.send("POST", signpay, auth)[1]["code"], 9013)
+        applied = lib.send("GET", "api/contract/apply", dict(who, sign_method="2"))[1]
+        query = dict(who, qrcode_uid=applied["qrcode_uid"])
+        self.assertEqual(lib.send("GET", "api/qrcode/contract/query", query)[1]["sign_status"], 0)
+        s.command(cmd="tolv.qrcode", uuid=applied["qrcode_uid"], action="confirm")
+        self.assertEqual(lib.send("GET", "api/qrcode/contract/query", query)[1]["sign_status"], 1)
+        self.assertEqual(lib.send("GET", "api/contract/query", who)[1]["is_sign"], 1)
+        self.assertEqual(lib.send("POST", signpay, auth)[1]["order"]["status"], 4)
+        lib.send("POST", "api/contract/unsign", dict(who, sign_type="2"))
+        self.assertEqual(lib.send("GET", "api/contract/query", who)[1]["is_sign"], 0)
+
+    def test_configuration_hash_translation_and_uploads(self):
+        lib, s = self.library, self.server
+        device, user = self.signed_in()
+        methods = "games/{}/login_methods".format(GAME)
+        full = lib.send("GET", methods, {"country_codes_hash": ""})[1]["config"]["7"]["country_codes"]
+        self.assertTrue(full["list"])
+        again = lib.send("GET", methods, {"country_codes_hash": full["hash"]})[1]
+        self.assertEqual(again["config"]["7"]["country_codes"], {"hash": full["hash"]})
+
+        digest = s.command(cmd="tolv.translation", text='{"login":"Sign in"}')["md5"]
+        translation = {"project": "orlimar", "cp": "p", "cv": "4.17.2", "app_id": JF_GAME,
+                       "app_mode": "2"}
+        status, _, data = s.call("GET", "/api/config?" + urllib.parse.urlencode(translation))
+        reply = json.loads(data)
+        self.assertEqual((status, reply["data"]["hash"]), (200, digest))
+        path = urllib.parse.urlsplit(reply["data"]["url"]).path
+        self.assertEqual(hashlib.md5(s.call("GET", path)[2]).hexdigest(), digest)
+        guide = s.call("GET", "/api/users/query_realname_guide?" + urllib.parse.urlencode(
+            Library.common(user_id="1001")), headers={"Content-Type": "application/x-www-form-urlencoded"})
+        self.assertEqual(json.loads(guide[2])["need_guide"], 1)
+
+        role = {"role_id": "r1", "nickname": "n", "grade": "3", "host_id": "h", "host_name": "s"}
+        upload = {"device_id": device["id"], "user_id": "1001", "token": user["token"],
+                  "params": block(device["key"], {"type": "role_info", "role_info": role})}
+        self.assertEqual(lib.send("POST", "api/data/upload", upload)[1]["result"], "ok")
+        wrong = dict(upload, params=block(device["key"], {"type": "role_info"}))
+        self.assertEqual(lib.send("POST", "api/data/upload", wrong)[1]["code"], 9004)
+        uploads = s.command(cmd="tolv.reports")["uploads"]
+        self.assertEqual(json.loads(uploads[0]["plain"]), {"type": "role_info", "role_info": role})
+        self.assertTrue(uploads[0]["plain"].endswith("}\n"))
+
+
+if __name__ == "__main__":
+    unittest.main()
