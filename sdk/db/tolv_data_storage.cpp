@@ -421,7 +421,7 @@ bool GetCachedLoginMethods(LoginMethodsResponse &response)
     bool fresh = false;
     bool held = false;
     g_loginMethods.modify([&](LoginMethodsCache &cache) {
-        if (cache.response.empty())
+        if (cache.response.entrances.empty())
             return;
         held = true;
         response = cache.response;

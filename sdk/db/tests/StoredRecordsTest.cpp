@@ -226,7 +226,8 @@ TEST_F(StoredRecords, InMemoryState)
 
     FakeClock clock(1000, 1000LL * 1000000);
     LoginMethodsResponse response;
-    response.entrances.push_back(Json::Value("mobile"));
+    response.entrances.emplace_back();
+    response.entrances.back().type = 7;
     response.expire_time = 60;
     StoreLoginMethodsInCache(response);
     LoginMethodsResponse read;

@@ -15,7 +15,7 @@ TEST(TolvModel, UserKeepsItsWrittenMembersThroughTheStoredForm)
     user.user_login_method = 7;
     user.login_update_last_guide_timestamp = 1700000000;
     user.pc_ext_info = "{\"src_client_type\":\"pc\"}";
-    user.user_center_clicked_entry.append(Json::Value("entry"));
+    user.user_center_clicked_entry.emplace_back();
 
     const std::string stored = JsonToString(user.toJsonValue());
     ASSERT_EQ(stored.back(), '\n');
