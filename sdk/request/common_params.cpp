@@ -75,7 +75,7 @@ std::string ProbeDeviceName()
         return std::string();
     const QString text = QString::fromUtf8(name);
     QString cut = text.left(int(kDeviceNameUnits));
-    if (cut.size() == int(kDeviceNameUnits) && cut.back().isHighSurrogate())
+    if (cut.size() == int(kDeviceNameUnits) && QChar(cut.back()).isHighSurrogate())
         cut.chop(1);
     return cut.toStdString();
 }

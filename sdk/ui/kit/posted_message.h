@@ -5,7 +5,12 @@
 // Any thread may post. A message that is never handled (the handle is dead, or the window closed
 // before its turn) is released: its `dropped` function runs instead, so a payload it owns is
 // freed. WM_CLOSE closes the window: messages queued behind it are released unhandled.
+//
+// Message 1025 carries a task (a qbase::Task, lparam): the window runs it once on its thread and
+// releases it; a task whose message is never handled is released unrun.
 #pragma once
+
+#include "task.h"
 
 #include <QObject>
 
