@@ -29,6 +29,8 @@ find_package(LibArchive REQUIRED)
 find_package(Qt5 5.15 REQUIRED COMPONENTS Svg)
 find_package(CURL REQUIRED)
 find_package(OpenSSL 3 REQUIRED)
+# The benchmark's memory test runs its kernels on OpenMP threads.
+find_package(OpenMP REQUIRED COMPONENTS CXX)
 # curlpp's pkg-config file carries relative paths, so it is found directly.
 find_path(CURLPP_INCLUDE_DIR curlpp/cURLpp.hpp REQUIRED)
 find_library(CURLPP_LIBRARY curlpp REQUIRED)
