@@ -81,7 +81,7 @@ void BenchmarkLog::write(int level, const char *format, va_list args)
     {                                                                                              \
         va_list args;                                                                              \
         va_start(args, format);                                                                    \
-        BenchmarkLog::instance().write(level, format, args);                                      \
+        BenchmarkLog::instance().write(level, format, args);                                       \
         va_end(args);                                                                              \
     }
 

@@ -73,7 +73,8 @@ CommandLine parseCommandLine(const std::string &line)
     parsed.basicInfo = line.substr(infoStart, infoEnd - infoStart);
     const std::size_t pidStart = skipSpaces(line, infoEnd);
     if (pidStart < line.size())
-        parsed.parentPid = static_cast<std::uint32_t>(std::strtoul(line.c_str() + pidStart, nullptr, 10));
+        parsed.parentPid
+            = static_cast<std::uint32_t>(std::strtoul(line.c_str() + pidStart, nullptr, 10));
     return parsed;
 }
 

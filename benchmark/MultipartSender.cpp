@@ -56,7 +56,9 @@ std::string partFileName(const std::string &path)
 {
     const auto slash = path.rfind('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const auto printable = [](unsigned char c) { return c >= 0x21 && c <= 0x7E; };
+    const auto printable = [](unsigned char c) {
+        return c >= 0x21 && c <= 0x7E;
+    };
     if (std::all_of(name.begin(), name.end(), printable))
         return name;
     std::string kept = "invalid_";
@@ -311,7 +313,8 @@ bool MultipartSender::send(const MultipartRequest &request)
 
     const auto roots = TrustedRoots::fromSettings();
     roots->secure(handle.get());
-    CurlList headers({"Accept: */*", std::string("Content-type: multipart/form-data; boundary=") + kBoundary,
+    CurlList headers({"Accept: */*",
+                      std::string("Content-type: multipart/form-data; boundary=") + kBoundary,
                       "Expect:"});
     Answer answer;
     answer.body = &body;

@@ -144,7 +144,8 @@ void ReportForm::run(const CommandLine &commandLine)
             const std::string backup = path + ".bak";
             DelFileEx(backup);
             if (std::rename(path.c_str(), backup.c_str()) != 0)
-                logError("rename [%s] fail, error code:%u", path.c_str(), static_cast<unsigned>(errno));
+                logError("rename [%s] fail, error code:%u", path.c_str(),
+                         static_cast<unsigned>(errno));
         }
     }
     for (const std::string &name : compressed)

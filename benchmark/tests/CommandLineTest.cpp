@@ -67,14 +67,22 @@ TEST(CommandLine, ArgumentsAreRebuiltIntoTheWindowsLine)
         Form form;
     };
     const Case cases[] = {
-        {"benchmark form", {"/opt/b", "run", "/tmp/g"}, R"("/opt/b" run "/tmp/g")",
+        {"benchmark form",
+         {"/opt/b", "run", "/tmp/g"},
+         R"("/opt/b" run "/tmp/g")",
          Form::Benchmark},
-        {"report form", {"/opt/b", "zip", "/a|/b", "info", "12"}, R"("/opt/b" zip "/a|/b" info 12)",
+        {"report form",
+         {"/opt/b", "zip", "/a|/b", "info", "12"},
+         R"("/opt/b" zip "/a|/b" info 12)",
          Form::Report},
-        {"directory with a blank", {"/opt/b", "run", "/tmp/my game/"},
-         R"("/opt/b" run "/tmp/my game/")", Form::Benchmark},
+        {"directory with a blank",
+         {"/opt/b", "run", "/tmp/my game/"},
+         R"("/opt/b" run "/tmp/my game/")",
+         Form::Benchmark},
         {"program only", {"/opt/b"}, R"("/opt/b")", Form::None},
-        {"argument holding a quote", {"/opt/b", "r\"un", "/tmp/g"}, R"("/opt/b" r"un "/tmp/g")",
+        {"argument holding a quote",
+         {"/opt/b", "r\"un", "/tmp/g"},
+         R"("/opt/b" r"un "/tmp/g")",
          Form::None},
     };
     for (const Case &c : cases) {

@@ -42,7 +42,6 @@ namespace {
 
 const std::string kFullId = "c86acdc91594fee449ef7bcc67a1ddb1";
 
-
 } // namespace
 
 class BenchmarkFormTest : public ::testing::Test
@@ -96,12 +95,13 @@ TEST_F(BenchmarkFormTest, FirstRunWritesTheIdentityBeforeMeasuringThenLevelAndSc
 {
     writeIni("orphan = 1\r\n[Display]\r\nmode = 3\r\n");
     QByteArray duringMeasurement;
-    facts.duringGpu = [&] { duringMeasurement = iniBytes(); };
+    facts.duringGpu = [&] {
+        duringMeasurement = iniBytes();
+    };
     runOnce();
 
-    EXPECT_EQ(duringMeasurement,
-              "[Display]\r\nmode = 3\r\n\r\n[benchmark]\r\nID = " + QByteArray::fromStdString(kFullId)
-                  + "\r\n\r\n");
+    EXPECT_EQ(duringMeasurement, "[Display]\r\nmode = 3\r\n\r\n[benchmark]\r\nID = "
+                                     + QByteArray::fromStdString(kFullId) + "\r\n\r\n");
     EXPECT_EQ(iniBytes(), "[Display]\r\nmode = 3\r\n\r\n[benchmark]\r\nID = "
                               + QByteArray::fromStdString(kFullId)
                               + "\r\nSetting = 2\r\nscores = "

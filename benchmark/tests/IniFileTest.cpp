@@ -1,7 +1,7 @@
 // The settings file, the log file and DelFileEx on real files.
+#include "IniFile.h"
 #include "BenchmarkLog.h"
 #include "DelFileEx.h"
-#include "IniFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +16,6 @@
 using namespace benchmark;
 
 namespace {
-
 
 void logEach(BenchmarkLog &log, int level, const char *format, ...)
 {
@@ -90,7 +89,9 @@ TEST_F(FilesTest, IniFileRefusesValuesThatCannotBeStored)
         const char *name;
         std::string value;
     };
-    const Case refused[] = {{"blanks", "  \t \r"}, {"empty", ""}, {"line feed", "a\nb"},
+    const Case refused[] = {{"blanks", "  \t \r"},
+                            {"empty", ""},
+                            {"line feed", "a\nb"},
                             {"zero byte", std::string("a\0b", 3)}};
     for (const Case &c : refused) {
         SCOPED_TRACE(c.name);
@@ -114,8 +115,7 @@ TEST_F(FilesTest, IniFileWritesSortedSectionsWithCrLfAndDropsKeysBeforeTheFirstH
     ASSERT_TRUE(ini.load(path("a.ini")));
     ASSERT_TRUE(ini.load(path("b.ini"))); // adds to what is held
     ASSERT_TRUE(ini.save(path("out.ini")));
-    EXPECT_EQ(read("out.ini"),
-              "[beta]\r\nw = v\r\nx = z\r\n\r\n[zeta]\r\na = 1\r\nb = 2\r\n\r\n");
+    EXPECT_EQ(read("out.ini"), "[beta]\r\nw = v\r\nx = z\r\n\r\n[zeta]\r\na = 1\r\nb = 2\r\n\r\n");
 
     IniFile onlyOrphans;
     write("c.ini", "a = 1\nb = 2\n");

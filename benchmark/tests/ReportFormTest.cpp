@@ -1,11 +1,11 @@
 // The report form against the local platform server: the request byte for byte, part names, the
 // user id, the answer rule, the parent wait, the trust and the clean-up.
+#include "ReportForm.h"
 #include "BenchmarkLog.h"
 #include "CommandLine.h"
 #include "DevServer.h"
 #include "QtPrinters.h"
 #include "Registry.h"
-#include "ReportForm.h"
 #include "ServiceSettings.h"
 
 #include <QDir>
@@ -66,7 +66,6 @@ QByteArray gunzip(const QString &path)
     return out;
 }
 
-
 } // namespace
 
 class ReportFormTest : public ::testing::Test
@@ -78,7 +77,9 @@ protected:
             << server.errorString().toStdString();
         ServiceSettings::setValue(QStringLiteral("service/report/url"),
                                   server.httpsUrl(QStringLiteral("/upload/")));
-        clock.sleep = [this](int ms) { sleeps.push_back(ms); };
+        clock.sleep = [this](int ms) {
+            sleeps.push_back(ms);
+        };
         clock.localTime = [] {
             std::tm time{};
             time.tm_year = 126;
@@ -107,8 +108,7 @@ protected:
 
     // Runs the form over `files` joined by '|'.
     std::vector<std::string> run(const char *options, const QStringList &files,
-                                 const std::string &basicInfo = "tag",
-                                 std::uint32_t parentPid = 0)
+                                 const std::string &basicInfo = "tag", std::uint32_t parentPid = 0)
     {
         CommandLine line;
         line.form = Form::Report;
@@ -135,7 +135,8 @@ protected:
 
 TEST_F(ReportFormTest, ZipDelSendsCompressedPartsByteForByteAndRemovesEveryFile)
 {
-    platform::RegistryKey(platform::RegistryHive::CurrentUser, QStringLiteral("Software\\Orlimar\\vrok"))
+    platform::RegistryKey(platform::RegistryHive::CurrentUser,
+                          QStringLiteral("Software\\Orlimar\\vrok"))
         .setString(QStringLiteral("uuid"), QStringLiteral("0f8e-user"));
     const QByteArray first(70000, 'a'), second = "second file\r\n";
     const QString a = writeFile(QStringLiteral("a.log"), first);
@@ -145,9 +146,11 @@ TEST_F(ReportFormTest, ZipDelSendsCompressedPartsByteForByteAndRemovesEveryFile)
 
     // The same bytes gzip gives for the same input, which must unpack to the listed files.
     ASSERT_EQ(compressFile(writeFile(QStringLiteral("ref-a"), first).toStdString(),
-                           path(QStringLiteral("ref-a.gz")).toStdString()), 0);
+                           path(QStringLiteral("ref-a.gz")).toStdString()),
+              0);
     ASSERT_EQ(compressFile(writeFile(QStringLiteral("ref-b"), second).toStdString(),
-                           path(QStringLiteral("ref-b.gz")).toStdString()), 0);
+                           path(QStringLiteral("ref-b.gz")).toStdString()),
+              0);
     EXPECT_EQ(gunzip(path(QStringLiteral("ref-a.gz"))), first);
     QFile refA(path(QStringLiteral("ref-a.gz"))), refB(path(QStringLiteral("ref-b.gz")));
     ASSERT_TRUE(refA.open(QIODevice::ReadOnly) && refB.open(QIODevice::ReadOnly));
@@ -199,12 +202,11 @@ TEST_F(ReportFormTest, RenReplacesAnOlderBackupAndDelWinsOverRen)
 TEST_F(ReportFormTest, PartsGoInNameOrderWithSafeFileNamesAndContentTypes)
 {
     QDir(dir.path()).mkdir(QStringLiteral("dir.d"));
-    const QStringList names = {QStringLiteral("1.log"),     QStringLiteral("my file.txt"),
-                               QStringLiteral("été.log"),   QStringLiteral("README"),
-                               QStringLiteral("dir.d/plain"), QStringLiteral("6.dmp"),
-                               QStringLiteral("7.dmp"),     QStringLiteral("8.dmp"),
-                               QStringLiteral("9.dmp"),     QStringLiteral("10.dmp"),
-                               QStringLiteral("11.dmp"),    QStringLiteral("12.ini")};
+    const QStringList names
+        = {QStringLiteral("1.log"),  QStringLiteral("my file.txt"), QStringLiteral("été.log"),
+           QStringLiteral("README"), QStringLiteral("dir.d/plain"), QStringLiteral("6.dmp"),
+           QStringLiteral("7.dmp"),  QStringLiteral("8.dmp"),       QStringLiteral("9.dmp"),
+           QStringLiteral("10.dmp"), QStringLiteral("11.dmp"),      QStringLiteral("12.ini")};
     QStringList files;
     for (const QString &name : names)
         files << writeFile(name, name.toUtf8());
@@ -215,22 +217,19 @@ TEST_F(ReportFormTest, PartsGoInNameOrderWithSafeFileNamesAndContentTypes)
     const QRegularExpression part(
         R"re(name="(file\d+)"; filename="([^"]*)"\r\nContent-Type: ([^\r]*)\r\n)re");
     QStringList seen;
-    for (auto match = part.globalMatch(QString::fromUtf8(requests.first().body)); match.hasNext();) {
+    for (auto match = part.globalMatch(QString::fromUtf8(requests.first().body));
+         match.hasNext();) {
         const auto m = match.next();
         seen << m.captured(1) + ' ' + m.captured(2) + ' ' + m.captured(3);
     }
-    EXPECT_EQ(seen, QStringList({"file1 1.log application/log",
-                                 "file10 10.dmp application/dmp",
-                                 "file11 11.dmp application/dmp",
-                                 "file12 12.ini application/ini",
-                                 "file2 invalid_myfile.txt application/txt",
-                                 "file3 invalid_t.log application/log",
-                                 "file4 README application/unknown",
-                                 "file5 plain application/unknown",
-                                 "file6 6.dmp application/dmp",
-                                 "file7 7.dmp application/dmp",
-                                 "file8 8.dmp application/dmp",
-                                 "file9 9.dmp application/dmp"}));
+    EXPECT_EQ(seen,
+              QStringList({"file1 1.log application/log", "file10 10.dmp application/dmp",
+                           "file11 11.dmp application/dmp", "file12 12.ini application/ini",
+                           "file2 invalid_myfile.txt application/txt",
+                           "file3 invalid_t.log application/log",
+                           "file4 README application/unknown", "file5 plain application/unknown",
+                           "file6 6.dmp application/dmp", "file7 7.dmp application/dmp",
+                           "file8 8.dmp application/dmp", "file9 9.dmp application/dmp"}));
 }
 
 TEST_F(ReportFormTest, UserIdIsAddedFromTheRegistryOnlyWhenMissing)
@@ -268,11 +267,11 @@ TEST_F(ReportFormTest, AMissingListedFileSendsNothingAndCleanUpStillRuns)
     const QString kept = writeFile(QStringLiteral("a.log"), "a");
     const auto lines = run("del", {kept, path(QStringLiteral("missing.log"))});
     EXPECT_TRUE(server.requestsTo("/upload/").isEmpty());
-    EXPECT_THAT(lines, ElementsAre("[sending_report]", "Sending error report over HTTP...",
-                                   "Preparing HTTP request data...",
-                                   "Calculating size of data to send.",
-                                   "Error calculating size of data to send!",
-                                   "Error sending HTTP request.", "[status_failed]"));
+    EXPECT_THAT(lines,
+                ElementsAre("[sending_report]", "Sending error report over HTTP...",
+                            "Preparing HTTP request data...", "Calculating size of data to send.",
+                            "Error calculating size of data to send!",
+                            "Error sending HTTP request.", "[status_failed]"));
     EXPECT_FALSE(QFile::exists(kept));
 }
 
@@ -377,8 +376,8 @@ TEST_F(ReportFormTest, ALongPathIsCompressedAndRemovedUnderItsFullName)
     EXPECT_EQ(lines.back(), "[status_success]");
     const auto requests = server.requestsTo("/upload/");
     ASSERT_EQ(requests.size(), 1);
-    EXPECT_TRUE(requests.first().body.contains(
-        "filename=\"" + QByteArray(100, 'c') + ".log" + kStamp + "\""));
+    EXPECT_TRUE(requests.first().body.contains("filename=\"" + QByteArray(100, 'c') + ".log"
+                                               + kStamp + "\""));
     EXPECT_TRUE(QFile::exists(listed));
     EXPECT_FALSE(QFile::exists(listed + kStamp));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({QString(100, 'c') + ".log"}));
