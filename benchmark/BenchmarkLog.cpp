@@ -45,6 +45,7 @@ void BenchmarkLog::setPath(std::string path)
         m_file = nullptr;
     }
     m_path = std::move(path);
+    m_threshold.reset();
 }
 
 void BenchmarkLog::write(int level, const char *format, va_list args)

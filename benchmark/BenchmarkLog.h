@@ -25,6 +25,7 @@ public:
     BenchmarkLog(const BenchmarkLog &) = delete;
     BenchmarkLog &operator=(const BenchmarkLog &) = delete;
 
+    // A new path starts afresh: LOG_LEVEL is read again at the next line.
     void setPath(std::string path);
     // Appends "[YYYY-MM-DD hh:mm:ss]:[LEVEL] message" (the message cut at 1023 characters).
     void write(int level, const char *format, va_list args);
