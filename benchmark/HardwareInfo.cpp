@@ -260,7 +260,7 @@ LinuxDiskIdentifySource::LinuxDiskIdentifySource(std::string root)
     , m_drives(m_root)
 {}
 
-std::optional<int> LinuxDiskIdentifySource::driveOf(const std::string &devicePath) const
+std::optional<int> LinuxDiskIdentifySource::driveIndex(const std::string &devicePath) const
 {
     if (const auto drive = numberAfter(devicePath, R"(\\.\PhysicalDrive)"))
         return drive;
@@ -285,7 +285,7 @@ std::optional<int> LinuxDiskIdentifySource::driveOf(const std::string &devicePat
 std::optional<platform::IdentifyWords>
 LinuxDiskIdentifySource::identify(const std::string &devicePath) const
 {
-    const auto drive = driveOf(devicePath);
+    const auto drive = driveIndex(devicePath);
     if (!drive)
         return std::nullopt;
     if (auto words = m_drives.kernelIdentify(*drive))

@@ -112,8 +112,10 @@ public:
     explicit LinuxDiskIdentifySource(std::string root = "/");
     std::optional<platform::IdentifyWords> identify(const std::string &devicePath) const override;
 
+    // The shared drive list's index for a device path; nothing for any other text.
+    std::optional<int> driveIndex(const std::string &devicePath) const;
+
 private:
-    std::optional<int> driveOf(const std::string &devicePath) const;
 
     std::string m_root;
     platform::LinuxDriveSource m_drives;
