@@ -20,8 +20,8 @@ HardwareLog &hardwareLog()
     return log;
 }
 
-void logInfo(const char *format, ...) __attribute__((format(printf, 1, 2)));
-void logInfo(const char *format, ...)
+void hardwareLine(const char *format, ...) __attribute__((format(printf, 1, 2)));
+void hardwareLine(const char *format, ...)
 {
     const HardwareLog &log = hardwareLog();
     if (!log)
@@ -41,7 +41,7 @@ void readIdentification(CpuRecord &record)
     std::memcpy(record.identification, &ebx, 4);
     std::memcpy(record.identification + 4, &edx, 4);
     std::memcpy(record.identification + 8, &ecx, 4);
-    logInfo("CPU Vendor: %s\n", record.vendor());
+    hardwareLine("CPU Vendor: %s\n", record.vendor());
 
     __cpuid(1, eax, ebx, ecx, edx);
     record.version = eax;
@@ -53,8 +53,8 @@ void readIdentification(CpuRecord &record)
             std::memcpy(brand, registers, 16);
         }
     }
-    logInfo("CPU Version: 0x%08x\n", record.version);
-    logInfo("CPU Model: %s\n", record.brand());
+    hardwareLine("CPU Version: 0x%08x\n", record.version);
+    hardwareLine("CPU Model: %s\n", record.brand());
 }
 
 void readTopology(CpuRecord &record)
@@ -84,9 +84,9 @@ void readTopology(CpuRecord &record)
     record.l2FirstTwo = std::int32_t(l2FirstTwo);
     record.l3Total = std::int32_t(l3Total);
     record.valid = true;
-    logInfo("CPU Package / Core / LogicalProcessor : %d %d %d\n", record.packages, record.cores,
+    hardwareLine("CPU Package / Core / LogicalProcessor : %d %d %d\n", record.packages, record.cores,
             record.logicalProcessors);
-    logInfo("CPU L2 / L3 Cache Size : %d %d\n", record.l2Total >> 10, record.l3Total >> 10);
+    hardwareLine("CPU L2 / L3 Cache Size : %d %d\n", record.l2Total >> 10, record.l3Total >> 10);
 }
 
 // The longest prefix of `text` of at most `room` bytes that does not split a UTF-8 character.
@@ -164,7 +164,7 @@ void readCpuRecord(CpuRecord &record, const PerformanceCounter &counter, TimeSta
     record = CpuRecord();
     readIdentification(record);
     record.speed = measureCpuSpeed(counter, tsc);
-    logInfo("CPU Speed : %d\n", int(record.speed));
+    hardwareLine("CPU Speed : %d\n", int(record.speed));
     readTopology(record);
 }
 
@@ -189,7 +189,7 @@ std::int32_t physicalMemoryMb()
 {
     const auto memory = platform::SystemInfoLayer::instance()->memory();
     const auto megabytes = std::int32_t(std::uint32_t(memory ? memory->totalBytes >> 20 : 0));
-    logInfo("Mem Size : %d MB\n", megabytes);
+    hardwareLine("Mem Size : %d MB\n", megabytes);
     return megabytes;
 }
 
@@ -222,19 +222,19 @@ void listDisplayAdapters(DisplayAdapterList &list)
         = platform::SystemInfoLayer::instance()->graphicsCards().value_or(QList<platform::GraphicsCard>());
     for (int index = 0; index < cards.size(); ++index) {
         const platform::GraphicsCard &card = cards[index];
-        logInfo("EnumDisplayDevices : %d\n", index);
+        hardwareLine("EnumDisplayDevices : %d\n", index);
         if (!card.isPci || card.vendorId == 0) {
-            logInfo("unknown card\n");
+            hardwareLine("unknown card\n");
             continue;
         }
         const int vendor = vendorIndex(std::uint32_t(card.vendorId));
-        logInfo("  vender=%04X  device=%04X\n", unsigned(card.vendorId), unsigned(card.deviceId));
-        logInfo("  vender=%s\n", vendorName(vendor));
+        hardwareLine("  vender=%04X  device=%04X\n", unsigned(card.vendorId), unsigned(card.deviceId));
+        hardwareLine("  vender=%s\n", vendorName(vendor));
         const std::string name = card.name.toStdString();
-        logInfo("Adapter : %s\n", name.c_str());
+        hardwareLine("Adapter : %s\n", name.c_str());
         const auto videoMemoryMb = std::uint32_t(card.videoMemoryBytes >> 20);
         if (card.videoMemoryBytes > 0)
-            logInfo("MemorySize : %u MB\n", videoMemoryMb);
+            hardwareLine("MemorySize : %u MB\n", videoMemoryMb);
         if (list.count == DisplayAdapterList::kMaxAdapters)
             continue;
         DisplayAdapter &adapter = list.adapters[list.count++];
@@ -244,7 +244,7 @@ void listDisplayAdapters(DisplayAdapterList &list)
         std::memcpy(adapter.name, name.data(), utf8Prefix(name, sizeof adapter.name - 1));
         adapter.videoMemoryMb = videoMemoryMb;
     }
-    logInfo("EnumDisplayDevices failed: %d\n", int(cards.size()));
+    hardwareLine("EnumDisplayDevices failed: %d\n", int(cards.size()));
 
     for (int index = 0; index < list.count; ++index) {
         const std::uint32_t memory = list.adapters[index].videoMemoryMb;
@@ -252,7 +252,7 @@ void listDisplayAdapters(DisplayAdapterList &list)
             list.mainIndex = index;
     }
     if (const DisplayAdapter *main = list.mainAdapter())
-        logInfo("Main Device : %d %s\n", list.mainIndex, vendorName(main->vendorIndex));
+        hardwareLine("Main Device : %d %s\n", list.mainIndex, vendorName(main->vendorIndex));
 }
 
 LinuxDiskIdentifySource::LinuxDiskIdentifySource(std::string root)
