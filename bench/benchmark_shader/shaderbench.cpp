@@ -7,16 +7,19 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
 constexpr int kSize = 128;
 constexpr int kTriangles = 500;
 constexpr int kInstructions = 64;
-constexpr int kRuns = 5;
+constexpr int kRuns = 10;
 
-// 63 multiply-adds alternating on r1 and r0, then one into the output: the mad kind's program.
-constexpr const char* kHandWritten = R"(#version 330 core
+// The mad kind's program by hand: 63 multiply-adds alternating on r1 and r0, then one into the
+// output. Straight-line as the translation is, and as a loop, which compiles to less code.
+constexpr const char* kHandWrittenHead = R"(#version 330 core
 uniform vec4 c0;
 uniform vec4 c1;
 layout(location = 0) out vec4 oC0;
@@ -24,14 +27,78 @@ void main()
 {
     vec4 r0 = c0;
     vec4 r1 = c1;
-    for (int i = 0; i < 31; ++i) {
+)";
+constexpr const char* kStraightLine = R"(    r1 = r1 * r1 + r1;
+    r0 = r0 * r0 + r0;
+    r1 = r1 * r1 + r1;
+    r0 = r0 * r0 + r0;
+    r1 = r1 * r1 + r1;
+    r0 = r0 * r0 + r0;
+    r1 = r1 * r1 + r1;
+    r0 = r0 * r0 + r0;
+    r1 = r1 * r1 + r1;
+    r0 = r0 * r0 + r0;
+    r1 = r1 * r1 + r1;
+    r0 = r0 * r0 + r0;
+    r1 = r1 * r1 + r1;
+    r0 = r0 * r0 + r0;
+    r1 = r1 * r1 + r1;
+    r0 = r0 * r0 + r0;
+    r1 = r1 * r1 + r1;
+    r0 = r0 * r0 + r0;
+    r1 = r1 * r1 + r1;
+    r0 = r0 * r0 + r0;
+    r1 = r1 * r1 + r1;
+    r0 = r0 * r0 + r0;
+    r1 = r1 * r1 + r1;
+    r0 = r0 * r0 + r0;
+    r1 = r1 * r1 + r1;
+    r0 = r0 * r0 + r0;
+    r1 = r1 * r1 + r1;
+    r0 = r0 * r0 + r0;
+    r1 = r1 * r1 + r1;
+    r0 = r0 * r0 + r0;
+    r1 = r1 * r1 + r1;
+    r0 = r0 * r0 + r0;
+    r1 = r1 * r1 + r1;
+    r0 = r0 * r0 + r0;
+    r1 = r1 * r1 + r1;
+    r0 = r0 * r0 + r0;
+    r1 = r1 * r1 + r1;
+    r0 = r0 * r0 + r0;
+    r1 = r1 * r1 + r1;
+    r0 = r0 * r0 + r0;
+    r1 = r1 * r1 + r1;
+    r0 = r0 * r0 + r0;
+    r1 = r1 * r1 + r1;
+    r0 = r0 * r0 + r0;
+    r1 = r1 * r1 + r1;
+    r0 = r0 * r0 + r0;
+    r1 = r1 * r1 + r1;
+    r0 = r0 * r0 + r0;
+    r1 = r1 * r1 + r1;
+    r0 = r0 * r0 + r0;
+    r1 = r1 * r1 + r1;
+    r0 = r0 * r0 + r0;
+    r1 = r1 * r1 + r1;
+    r0 = r0 * r0 + r0;
+    r1 = r1 * r1 + r1;
+    r0 = r0 * r0 + r0;
+    r1 = r1 * r1 + r1;
+    r0 = r0 * r0 + r0;
+    r1 = r1 * r1 + r1;
+    r0 = r0 * r0 + r0;
+    r1 = r1 * r1 + r1;
+    r0 = r0 * r0 + r0;
+    r1 = r1 * r1 + r1;
+)";
+constexpr const char* kLoop = R"(    for (int i = 0; i < 31; ++i) {
         r1 = r1 * r1 + r1;
         r0 = r0 * r0 + r0;
     }
     r1 = r1 * r1 + r1;
-    oC0 = r0 * r1 + r0;
-}
 )";
+constexpr const char* kHandWrittenTail = "    oC0 = r0 * r1 + r0;\n}\n";
 
 class Bench : public gpu::CommonDX {
 public:
@@ -63,8 +130,14 @@ int main()
     std::string error;
     const auto program = gpu::assembleShader(gpu::InstrIssue::generateProgram("mad", kInstructions, 4), &error);
     const unsigned translated = program ? bench.device()->createPixelShader(*program, &error) : 0;
-    const unsigned handWritten = program ? bench.device()->createPixelShader(kHandWritten, *program, &error) : 0;
-    if (!translated || !handWritten) {
+    const auto handWritten = [&](const char* body) {
+        return program ? bench.device()->createPixelShader(std::string(kHandWrittenHead) + body + kHandWrittenTail,
+                                                           *program, &error)
+                       : 0u;
+    };
+    const unsigned straightLine = handWritten(kStraightLine);
+    const unsigned loop = handWritten(kLoop);
+    if (!translated || !straightLine || !loop) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
@@ -74,7 +147,9 @@ int main()
     const double work = double(kSize) * kSize * kInstructions * kTriangles / 1e9;
     std::printf("mad batch: %d x %d, %d triangles, %d instructions, best of %d\n", kSize, kSize, kTriangles,
                 kInstructions, kRuns);
-    for (const auto& [name, shader] : {std::pair{"translated", translated}, std::pair{"hand-written GLSL", handWritten}}) {
+    const std::pair<const char*, unsigned> shaders[] = {
+        {"translated", translated}, {"GLSL straight-line", straightLine}, {"GLSL loop", loop}};
+    for (const auto& [name, shader] : shaders) {
         const double seconds = bestSeconds(bench, shader);
         std::printf("%-18s %.3f s  %.3f giga-instructions/s\n", name, seconds, work / seconds);
     }

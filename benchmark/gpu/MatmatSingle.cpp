@@ -1,5 +1,7 @@
 #include "MatmatSingle.h"
 
+#include "GpuHooks.h"
+
 #include <algorithm>
 #include <ostream>
 

@@ -16,7 +16,7 @@ TEST(ShaderAssembly, AcceptsTheSubset)
         {"line-comments", "// head\nps_3_0 ; tail\nmov r0, c0 // copy\nmov oC0, r0\n", 2},
         {"block-comment-over-lines", "ps_2_0\ndef c0, 1, 2, 3, 4\n/* ps_1_1\nbogus r0\n*/mov oC0, c0\n", 1},
         {"crlf-and-tabs", "ps_3_0\r\n\tmov\tr0 ,\tc0\r\nmov oC0, r0\r\n", 2},
-        {"stored-zero-at-end", std::string_view("ps_2_0\nmov oC0, c0\n\0", 21), 1},
+        {"stored-zero-at-end", std::string_view("ps_2_0\nmov oC0, c0\n\0", 20), 1},
         {"masks-and-swizzles", "ps_3_0\nmov r0.xz, c0.wzyx\nmov r0.yw, c1.x\nmov r1.xyz, r0.rgba\nmov oC0.w, r1.xy\n", 4},
         {"every-opcode", "ps_3_0\ndcl_texcoord0 v0.xy\ndcl_2d s3\nmov r0, c0\nadd r1, r0, c1\nmul r1, r1, r0\n"
                          "mad r1, r1, r0, c2\nexp r2, r1.x\nlog r2.y, r1.z\npow r3, r1.x, r2.y\nrsq r3.z, r3.w\n"
@@ -59,7 +59,7 @@ TEST(ShaderAssembly, RefusesWithTheLineAndTheFault)
         {"empty", "", "line 1: missing shader version"},
         {"no-version", "\nmov oC0, c0\n", "line 2: missing shader version before 'mov'"},
         {"version-twice", "ps_3_0\nps_2_0\n", "line 2: shader version given twice"},
-        {"vertex-version", "vs_3_0\n", "line 1: unknown instruction 'vs_3_0'"},
+        {"vertex-version", "vs_3_0\n", "line 1: missing shader version before 'vs_3_0'"},
         {"unknown-instruction", "ps_3_0\nmov r0, c0\nsincos r1, r0.x\n", "line 3: unknown instruction 'sincos'"},
         {"saturate-modifier", "ps_3_0\nmov_sat oC0, c0\n", "line 2: unknown instruction 'mov_sat'"},
         {"operand-count", "ps_3_0\nadd r0, c0\n", "line 2: 'add' takes 3 operands, found 2"},
