@@ -212,7 +212,7 @@ bool CommonDX::assemblePixelShader(const std::string& text, int slot)
     const std::optional<ShaderProgram> program = assembleShader(text, &error);
     unsigned shader = program ? device_->createPixelShader(*program, &error) : 0;
     if (!shader) {
-        log(LogLevel::Error, error);
+        logLine(LogLevel::Error, error);
         return false;
     }
     pixelShaders_[slot] = shader;

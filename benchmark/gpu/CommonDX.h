@@ -64,7 +64,6 @@ public:
     TestParameters& parameters() { return *parameters_; }
     GlDevice* device() const { return device_.get(); }
     unsigned renderTargetTexture(int index) const { return renderTargets_[index]; }
-    bool created() const { return created_; }
 
     static const char* formatName(TargetFormat format);
 

@@ -31,7 +31,7 @@ void setLogHook(LogHook hook)
     logHook() = std::move(hook);
 }
 
-void log(LogLevel level, const std::string& message)
+void logLine(LogLevel level, const std::string& message)
 {
     if (logHook())
         logHook()(level, message);

@@ -12,7 +12,8 @@
 
 namespace gpu {
 
-void log(LogLevel level, const std::string& message);
+// Hands a line to the installed log hook, if any.
+void logLine(LogLevel level, const std::string& message);
 
 // The performance counter: CLOCK_MONOTONIC in nanoseconds unless a source is installed.
 constexpr std::int64_t kCounterFrequency = 1000000000;

@@ -56,7 +56,7 @@ GpuScores runGpuTests()
     char line[128];
     std::snprintf(line, sizeof line, "Test mark : %f %f %f\n", static_cast<double>(2.0f * scores.instrIssue),
                   static_cast<double>(scores.matmat / 3.0f), static_cast<double>(4.0f * scores.outputBandwidth));
-    log(LogLevel::Information, line);
+    logLine(LogLevel::Information, line);
     return scores;
 }
 

@@ -154,7 +154,7 @@ unsigned Matmat_single::buildTiles()
 bool Matmat_single::setup()
 {
     const MatmatParameters& p = config();
-    if (p.matrixTileSize <= 0 || p.stepsPerPass <= 0)
+    if (p.matrixTileSize <= 0 || p.stepsPerPass <= 0 || n_ <= 0)
         return false;
     vertexBuffers_[PresentationQuad] = buildQuads(windowWidth_, windowHeight_, 1, 0.0f, 1);
 

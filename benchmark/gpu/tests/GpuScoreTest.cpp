@@ -78,12 +78,14 @@ TEST_F(GpuScore, InstrIssueSumsTheKindsAndDividesByEight)
         double batchSeconds;
         const char* brokenKind;
         float score;
+        int instructions;  // fewer where the score does not depend on them
     };
     const Case cases[] = {
-        {"ten-ms-batches", 0.01, "", 52.4288f},                // 2I = 104.8576
-        {"a-tenth-of-a-ms-adds-nothing", 0.0001, "", 0.0f},
-        {"failing-kind-stops-the-list", 0.01, "exp", 52.4288f * 2 / 8},  // mul and mad measured
-        {"failing-first-kind", 0.01, "mul", 0.0f},
+        {"ten-ms-batches", 0.01, "", 52.4288f, 64},  // 2I = 104.8576
+        {"a-tenth-of-a-ms-adds-nothing", 0.0001, "", 0.0f, 4},
+        {"just-over-a-tenth-of-a-ms-adds", 0.000101, "", 128.0f * 128 * 4 * 500 / 1e9f / 0.000101f, 4},
+        {"failing-kind-stops-the-list", 0.01, "exp", 52.4288f * 2 / 8, 64},  // mul and mad measured
+        {"failing-first-kind", 0.01, "mul", 0.0f, 64},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,6 +95,7 @@ TEST_F(GpuScore, InstrIssueSumsTheKindsAndDividesByEight)
         std::ostringstream diagnostics;
         test.setDiagnostics(diagnostics);
         configure(test);
+        test.config().instructions = c.instructions;
         startGpuTest("InstrIssue", test, 128, 128);
         EXPECT_FLOAT_EQ(test.score(), c.score);
         if (*c.brokenKind) {
