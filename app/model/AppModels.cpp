@@ -4,6 +4,7 @@
 #include "BehaviorModel.h"
 #include "FeedbackTokenModel.h"
 #include "FreePhysicalMemoryModel.h"
+#include "FriendListModel.h"
 #include "GameRegularModel.h"
 #include "GameStateModel.h"
 #include "GlobalSignalModel.h"
@@ -47,6 +48,8 @@ std::shared_ptr<Model> createAppModel(int id)
         return std::make_shared<VideoCardModel>();
     case T559Model::kModelId:
         return std::make_shared<T559Model>();
+    case FriendListModel::kModelId:
+        return std::make_shared<FriendListModel>();
     case NetWorkCheckModel::kModelId:
         return std::make_shared<NetWorkCheckModel>();
     case GlobalSignalModel::kModelId:
