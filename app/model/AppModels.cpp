@@ -9,6 +9,7 @@
 #include "GameStateModel.h"
 #include "GlobalSignalModel.h"
 #include "HighSchoolVerifyModel.h"
+#include "IpcModel.h"
 #include "JobModel.h"
 #include "K204Model.h"
 #include "MiscModel.h"
@@ -50,6 +51,8 @@ std::shared_ptr<Model> createAppModel(int id)
         return std::make_shared<T559Model>();
     case FriendListModel::kModelId:
         return std::make_shared<FriendListModel>();
+    case IpcModel::kModelId:
+        return std::make_shared<IpcModel>();
     case NetWorkCheckModel::kModelId:
         return std::make_shared<NetWorkCheckModel>();
     case GlobalSignalModel::kModelId:
