@@ -7,9 +7,17 @@
 
 #include <spdlog/spdlog.h>
 
-static void initGameRunResources()
+#include <mutex>
+
+static void registerGameRunResources()
 {
     Q_INIT_RESOURCE(gamerun);
+}
+
+void initGameRunResources()
+{
+    static std::once_flag once;
+    std::call_once(once, registerGameRunResources);
 }
 
 const GameRunCatalogue &GameRunCatalogue::instance()

@@ -11,6 +11,10 @@
 #include <utility>
 #include <vector>
 
+// Registers the game runtime's built-in resources (the catalogue and the T559 adapter table).
+// Idempotent; any thread.
+void initGameRunResources();
+
 class GameRunCatalogue
 {
 public:

@@ -25,9 +25,6 @@ class GameStateModel : public QObject, public RespModel
 
 public:
     static constexpr int kModelId = 4;
-    // The DLC id of a removal that concerns the whole game.
-    static constexpr int kWholeGame = 2147483647;
-
     using DlcSizes = std::vector<std::pair<int, std::int64_t>>;
 
     void init() override;

@@ -1,5 +1,6 @@
 #include "T559RecommendLevel.h"
 
+#include "GameRunCatalogue.h"
 #include "HexValue.h"
 #include "SystemInfo.h"
 #include "VideoControllerQuery.h"
@@ -24,6 +25,7 @@ T559RecommendLevel::T559RecommendLevel(QString tablePath,
 
 T559RecommendLevel &T559RecommendLevel::instance()
 {
+    initGameRunResources();
     static T559RecommendLevel level(QStringLiteral(":/config/config/37/dev.bin"));
     return level;
 }

@@ -2,6 +2,7 @@
 #include "T559Model.h"
 
 #include "FakeSystemInfoLayer.h"
+#include "GameRunCatalogue.h"
 #include "HexValue.h"
 #include "LauncherConfig.h"
 #include "ModelTestSupport.h"
@@ -296,10 +297,8 @@ TEST_F(T559ModelTest, RecommendedLevelIsKeptAndAForcedCallRunsOverTheKeptValue)
 
 TEST(T559ShippedTable, DecodesToRowsOfThreeFields)
 {
+    initGameRunResources();
     QFile file(":/config/config/37/dev.bin");
-    // The resource is registered with the catalogue's first use.
-    T559RecommendLevel::instance();
-    (void)T559Model().getDownloadPackageKeys();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray content = file.readAll();
     ASSERT_TRUE(content.startsWith("HEX_"));
