@@ -22,6 +22,7 @@ public:
     QString cpuModelName() const override { return {}; }
     QString machine() const override { return {}; }
     int onlineProcessorCount() const override { return 1; }
+    std::optional<CpuTopology> cpuTopology() const override { return std::nullopt; }
     QMap<QString, QString> osRelease() const override { return {}; }
     QString kernelRelease() const override { return {}; }
     QString driverVersion(const QString &) const override { return {}; }
