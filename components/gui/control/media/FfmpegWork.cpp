@@ -35,6 +35,8 @@ FfmpegWork::~FfmpegWork()
     joinVideoThread();
     joinAudioThread();
     wait();
+    joinVideoThread();
+    joinAudioThread();
     {
         std::lock_guard<std::mutex> input(m_inputMutex);
         m_session.close();
@@ -50,7 +52,7 @@ bool FfmpegWork::isPlaying() const
 
 bool FfmpegWork::requestStop()
 {
-    m_interrupt.abort = true;
+    m_interrupt.abort = true; // the owner deletes the player next
     return m_stopped.exchange(true);
 }
 
@@ -64,12 +66,15 @@ void FfmpegWork::stopByManual()
     joinAudioThread();
     SPDLOG_INFO("ffmpeg: about to join demux thread.");
     wait();
+    joinVideoThread(); // started by a run that was opening meanwhile
+    joinAudioThread();
     SPDLOG_INFO("ffmpeg: about to release resouce.");
     {
         std::lock_guard<std::mutex> input(m_inputMutex);
         m_session.close();
     }
     releaseAudioOutput();
+    m_interrupt.abort = false; // the next start may open again
 }
 
 QImage FfmpegWork::lastFrame() const
@@ -124,12 +129,11 @@ bool FfmpegWork::allocateFrame()
 
 void FfmpegWork::run()
 {
-    m_interrupt.abort = false;
     if (!m_audioDevice)
         acquireAudioOutput();
     {
         std::lock_guard<std::mutex> input(m_inputMutex);
-        if (!m_session.open(m_path) || !allocateFrame())
+        if (!m_session.open(m_path) || !allocateFrame() || m_interrupt.abort)
             return;
         m_frameInterval = m_session.frameInterval();
     }

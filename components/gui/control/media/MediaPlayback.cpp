@@ -138,8 +138,11 @@ void MediaPlayback::demuxLoop()
         const MediaSession::Read read = m_session.read(packet, &code);
         if (read != MediaSession::Read::Packet) {
             freePacket(packet);
-            if (read == MediaSession::Read::Cancelled)
+            if (read == MediaSession::Read::Cancelled) {
+                if (m_interrupt.abort)
+                    m_stopped = true; // the owner is stopping the player
                 continue;
+            }
             if (read == MediaSession::Read::EndOfFile && m_session.rewind(&code)) {
                 input.unlock();
                 while (!m_videoQueue.isEmpty() && !m_stopped)
@@ -147,6 +150,7 @@ void MediaPlayback::demuxLoop()
                 input.lock();
                 m_videoQueue.clear();
                 m_audioQueue.clear();
+                m_session.requestFlush();
                 m_clockBase = m_clock->nowMs();
                 m_readFailures = 0;
                 rewound();
@@ -161,6 +165,7 @@ void MediaPlayback::demuxLoop()
         }
         m_readFailures = 0;
         const qint64 time = m_session.packetTimeMs(packet);
+        const quint64 generation = m_session.generation();
         m_lastPacketTime = time;
         input.unlock();
         while (m_clockBase + time - m_clock->nowMs() >= 1001 && !m_stopped)
@@ -169,6 +174,10 @@ void MediaPlayback::demuxLoop()
         if (m_stopped) {
             freePacket(packet);
             break;
+        }
+        if (generation != m_session.generation()) {
+            freePacket(packet); // read from an input closed meanwhile
+            continue;
         }
         if (packet->stream_index == m_session.videoStream() && m_videoRunning)
             m_videoQueue.push(packet);

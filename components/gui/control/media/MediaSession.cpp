@@ -118,6 +118,7 @@ bool MediaSession::open(const std::string &path)
         return false;
     try {
         close();
+        ++m_generation;
         const std::string whitelist = protocolWhitelist(path);
         if (whitelist.empty()) {
             log(m_origins.openVideo,
@@ -220,13 +221,13 @@ MediaSession::Read MediaSession::read(AVPacket *packet, int *code)
 bool MediaSession::rewind(int *code)
 {
     *code = av_seek_frame(m_input, -1, 0, AVSEEK_FLAG_BACKWARD);
-    if (*code < 0)
-        return false;
-    if (m_video)
-        avcodec_flush_buffers(m_video);
-    if (m_audio)
-        avcodec_flush_buffers(m_audio);
-    return true;
+    return *code >= 0;
+}
+
+void MediaSession::requestFlush()
+{
+    m_flushVideo = true;
+    m_flushAudio = true;
 }
 
 qint64 MediaSession::packetTimeMs(const AVPacket *packet) const
@@ -250,6 +251,8 @@ int MediaSession::height() const
 bool MediaSession::decodePictures(AVPacket *packet, AVFrame *picture, AVFrame *rgb,
                                   const std::function<void(const QImage &)> &deliver)
 {
+    if (m_flushVideo.exchange(false))
+        avcodec_flush_buffers(m_video);
     int result = avcodec_send_packet(m_video, packet);
     freePacket(packet);
     while (result >= 0) {
@@ -275,6 +278,8 @@ bool MediaSession::decodePictures(AVPacket *packet, AVFrame *picture, AVFrame *r
 bool MediaSession::decodeAudio(AVPacket *packet, AVFrame *frame, const AudioFormat &output,
                                const std::function<void(QByteArray)> &deliver)
 {
+    if (m_flushAudio.exchange(false))
+        avcodec_flush_buffers(m_audio);
     int result = avcodec_send_packet(m_audio, packet);
     freePacket(packet);
     while (result >= 0) {

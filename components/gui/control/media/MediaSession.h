@@ -79,12 +79,16 @@ public:
     bool open(const std::string &path);
     void close();
     bool isOpen() const { return m_input != nullptr; }
+    // Changes at every open: a packet read before a reopen belongs to no decoder of the new one.
+    quint64 generation() const { return m_generation; }
 
     enum class Read { Packet, EndOfFile, Cancelled, Error };
     // Reads the next packet into `packet`; the read's code in `code`.
     Read read(AVPacket *packet, int *code);
-    // Seeks back to the start and flushes both decoders; false with the code in `code`.
+    // Seeks back to the start; false with the code in `code`.
     bool rewind(int *code);
+    // Both decoders drop what they hold before their next packet (on their own threads).
+    void requestFlush();
     // The packet's presentation time (else its decoding time) in milliseconds.
     qint64 packetTimeMs(const AVPacket *packet) const;
 
@@ -123,6 +127,9 @@ private:
     int m_videoStream = -1;
     int m_audioStream = -1;
     int m_frameInterval = 0;
+    quint64 m_generation = 0;
+    std::atomic<bool> m_flushVideo{false};
+    std::atomic<bool> m_flushAudio{false};
     // The input format the resampler was made for: signed 16-bit stereo 48000 at first.
     int m_lastFormat;
     int m_lastChannels = 2;

@@ -19,21 +19,24 @@ bool ffmpeg(const QStringList &arguments, QByteArray *output)
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-QString colours(const QString &folder, Audio audio)
+QString colours(const QString &folder, Audio audio, double seconds)
 {
-    const QString names[] = {QStringLiteral("colours.nut"), QStringLiteral("colours-pcm.nut"),
-                             QStringLiteral("colours-aac.nut")};
-    const QString path = QDir(folder).filePath(names[int(audio)]);
+    const QString names[] = {QStringLiteral("colours"), QStringLiteral("colours-pcm"),
+                             QStringLiteral("colours-aac")};
+    const QString path = QDir(folder).filePath(
+        QStringLiteral("%1-%2.nut").arg(names[int(audio)]).arg(seconds));
+    const QString length = QString::number(seconds);
     QStringList arguments{
         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-        QStringLiteral("color=black:s=64x48:r=25:d=0.2,format=rgb24,geq=r='40*N':g='0':b='0'")};
+        QStringLiteral("color=black:s=64x48:r=25:d=%1,format=rgb24,geq=r='40*N':g='0':b='0'")
+            .arg(length)};
     if (audio == Audio::Pcm44100Stereo)
         arguments << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
-                  << QStringLiteral("sine=f=440:r=44100:d=0.2") << QStringLiteral("-ac")
+                  << QStringLiteral("sine=f=440:r=44100:d=%1").arg(length) << QStringLiteral("-ac")
                   << QStringLiteral("2") << QStringLiteral("-c:a") << QStringLiteral("pcm_s16le");
     if (audio == Audio::Aac48000Mono)
         arguments << QStringLiteral("-f") << QStringLiteral("lavfi") << QStringLiteral("-i")
-                  << QStringLiteral("sine=f=440:r=48000:d=0.2") << QStringLiteral("-ac")
+                  << QStringLiteral("sine=f=440:r=48000:d=%1").arg(length) << QStringLiteral("-ac")
                   << QStringLiteral("1") << QStringLiteral("-c:a") << QStringLiteral("aac");
     arguments << QStringLiteral("-c:v") << QStringLiteral("rawvideo") << QStringLiteral("-pix_fmt")
               << QStringLiteral("rgb24") << path;

@@ -10,9 +10,10 @@ namespace clips {
 
 enum class Audio { None, Pcm44100Stereo, Aac48000Mono };
 
-// Five 64 x 48 pictures at 25 fps whose red is 40 x the picture's number (0, 40 ... 160),
-// stored losslessly, with the sound asked for. The path of the clip made in `folder`.
-QString colours(const QString &folder, Audio audio);
+// 64 x 48 pictures at 25 fps whose red is 40 x the picture's number (0, 40 ... 160 for the
+// five pictures of 0.2 s), stored losslessly, with the sound asked for. The path of the clip
+// made in `folder`.
+QString colours(const QString &folder, Audio audio, double seconds = 0.2);
 // One picture of the given size (MPEG-4 part 2).
 QString still(const QString &folder, int width, int height);
 // The clip's sound as signed 16-bit interleaved samples, as ffmpeg decodes it.

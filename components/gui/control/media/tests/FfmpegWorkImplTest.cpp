@@ -12,11 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <thread>
 
 using namespace media;
 
@@ -257,29 +252,20 @@ TEST_F(EngineTest, WhenStartingGivesNoDeviceTheVideoPlaysSilently)
     playsSilently("Failed to acquire shared audio device");
 }
 
-TEST_F(EngineTest, ANonSeekableInputBacksOffDoublingUpToOneSecond)
+TEST_F(EngineTest, FailedReadsBackOffDoublingUpToOneSecond)
 {
     FakeAudio::install({});
     auto clock = std::make_shared<FakeClock>();
     PlayerClock::install(clock);
-    const QString clip = clips::colours(path(), clips::Audio::None);
-    const QString fifo = path(QStringLiteral("fifo.nut"));
-    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
-    std::thread writer([&] {
-        const int out = ::open(fifo.toLocal8Bit().constData(), O_WRONLY);
-        QFile file(clip);
-        if (out >= 0 && file.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = file.readAll();
-            const ssize_t written = ::write(out, bytes.constData(), size_t(bytes.size()));
-            (void)written;
-        }
-        ::close(out);
-    });
+    const QString clip = clips::colours(path(), clips::Audio::None, 2);
+    QFile file(clip);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    // The connection breaks off in the middle of the clip.
+    StallingServer server(bytes.left(bytes.size() / 2), bytes.size(), "video/x-nut", true);
     FfmpegWorkWrap handle;
-    handle.engine()->setUrl(fifo.toStdString());
-    const bool opened = handle.engine()->allocateFrame();
-    writer.join();
-    ASSERT_TRUE(opened);
+    handle.engine()->setUrl(server.url("/clip.nut"));
+    ASSERT_TRUE(handle.engine()->allocateFrame()) << log.text();
 
     const QVector<qint64> expected{40, 80, 160, 320, 640, 1000, 1000};
     const auto backOffs = [](const QVector<qint64> &sleeps) {
@@ -300,7 +286,7 @@ TEST_F(EngineTest, ANonSeekableInputBacksOffDoublingUpToOneSecond)
 TEST_F(EngineTest, CloseInputReturnsWhileAReadStalls)
 {
     FakeAudio::install({});
-    const QString clip = clips::colours(path(), clips::Audio::None);
+    const QString clip = clips::colours(path(), clips::Audio::None, 4);
     QFile file(clip);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();

@@ -146,7 +146,7 @@ TEST_F(PlayerTest, PcmAt48000IsWrittenToItsOwnOutput)
 
 TEST_F(PlayerTest, StopByManualReturnsWhileAReadStalls)
 {
-    const QString clip = clips::colours(path(), clips::Audio::None);
+    const QString clip = clips::colours(path(), clips::Audio::None, 4);
     QFile file(clip);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();

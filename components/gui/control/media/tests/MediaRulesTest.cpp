@@ -29,7 +29,7 @@ TEST(MediaRules, AudioBufferIs300MsRoundedTo4096Within4096And65536)
         int bytes;
     };
     for (const Case &c : {Case{{48000, 2, 16}, 61440}, Case{{44100, 2, 16}, 53248},
-                          Case{{22050, 1, 16}, 16384}, Case{{8000, 1, 16}, 4096},
+                          Case{{22050, 1, 16}, 16384}, Case{{8000, 1, 16}, 8192}, Case{{8000, 1, 8}, 4096},
                           Case{{48000, 2, 32}, 65536}, Case{{48000, 2, 24}, 65536}}) {
         SCOPED_TRACE(std::to_string(c.format.sampleRate) + "/"
                      + std::to_string(c.format.channelCount) + "/"

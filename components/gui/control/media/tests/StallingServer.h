@@ -1,6 +1,6 @@
 // A one-route HTTP server on its own thread: every request gets `body`; when the declared length
-// is larger than the body, the rest never comes and the connection stays open until the server
-// goes.
+// is larger than the body, the rest never comes: the connection stays open until the server
+// goes, or with `cutShort` it is reset at once.
 #pragma once
 
 #include <QByteArray>
@@ -21,8 +21,9 @@ class StallingServer
 {
 public:
     StallingServer(QByteArray body, qint64 declaredLength,
-                   QByteArray type = "application/octet-stream")
+                   QByteArray type = "application/octet-stream", bool cutShort = false)
         : m_body(std::move(body))
+        , m_cutShort(cutShort)
         , m_declared(declaredLength < 0 ? m_body.size() : declaredLength)
         , m_type(std::move(type))
     {
@@ -89,11 +90,17 @@ private:
         const ssize_t sent = ::send(connection, reply.constData(), size_t(reply.size()),
                                     MSG_NOSIGNAL);
         (void)sent;
-        if (m_declared <= m_body.size())
+        if (m_declared <= m_body.size()) {
             ::shutdown(connection, SHUT_WR);
+        } else if (m_cutShort) {
+            const linger reset{1, 0};
+            ::setsockopt(connection, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+            ::shutdown(connection, SHUT_RDWR);
+        }
     }
 
     QByteArray m_body;
+    bool m_cutShort;
     qint64 m_declared;
     QByteArray m_type;
     int m_listener = -1;
