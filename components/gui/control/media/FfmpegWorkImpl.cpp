@@ -159,6 +159,8 @@ void FfmpegWorkImpl::releaseAudioDevice()
 
 void FfmpegWorkImpl::setFrameSink(OpenGLContex *sink)
 {
+    // Under the hand-over lock: once this returns, the old sink is called no more.
+    std::lock_guard<std::mutex> handOver(m_handOverMutex);
     m_sink = sink;
 }
 

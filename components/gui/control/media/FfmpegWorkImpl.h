@@ -32,7 +32,8 @@ public:
 
     ~FfmpegWorkImpl() override;
 
-    // The sink that receives the pictures; null hands them to sigDecodedVideoData.
+    // The sink that receives the pictures; null hands them to sigDecodedVideoData. After the
+    // call the previous sink is no longer called.
     void setFrameSink(OpenGLContex *sink);
     // Opens the media path and starts playing; false when it cannot be opened.
     bool allocateFrame();

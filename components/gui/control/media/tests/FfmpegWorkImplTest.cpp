@@ -103,10 +103,9 @@ TEST_F(EngineTest, ASinkGetsThePicturesInsteadOfTheSignal)
     handle.engine()->setUrl(clip.toStdString());
     ASSERT_TRUE(handle.engine()->allocateFrame());
     EXPECT_EQ(sink.waitFor(6).mid(0, 6), (QVector<int>{0, 1, 2, 3, 4, 0}));
-    handle.engine()->pause();
-    handle.engine()->setFrameSink(nullptr);
     QCoreApplication::processEvents();
     EXPECT_EQ(spy.count(), 0);
+    handle.engine()->setFrameSink(nullptr); // the sink is called no more once this returns
 }
 
 TEST_F(EngineTest, AVideoOnlyClipLogsTheMissingStreamOncePerOpenAndPlays)
