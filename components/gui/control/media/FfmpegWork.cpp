@@ -194,6 +194,7 @@ void FfmpegWork::videoLoop()
         }
         if (packet->stream_index != m_session.videoStream()) {
             freePacket(packet);
+            m_videoQueue.finished();
             continue;
         }
         const bool decoded = m_session.decodePictures(
@@ -206,6 +207,7 @@ void FfmpegWork::videoLoop()
                 ++m_frameCount;
                 emit sigDecodedVideoData(lastFrame());
             });
+        m_videoQueue.finished();
         if (!decoded) {
             endPlayback();
             break;

@@ -28,8 +28,6 @@ public:
     bool requestStop();
     // Stops the three threads, waiting for them, and releases the input and the audio device.
     void stopByManual();
-    // The last picture handed out.
-    QImage lastFrame() const;
 
 protected:
     void run() override;
@@ -45,6 +43,7 @@ private:
     bool allocateFrame();
     void restartFrameClock();
     void endPlayback();
+    QImage lastFrame() const;
 
     uint8_t *m_rgbBuffer = nullptr;
     std::atomic<qint64> m_frameClockBase{0};

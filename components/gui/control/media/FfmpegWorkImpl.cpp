@@ -254,8 +254,10 @@ void FfmpegWorkImpl::videoLoop()
             idle();
             continue;
         }
-        if (AVPacket *packet = m_videoQueue.waitTake(std::chrono::milliseconds(kIdleMs)))
+        if (AVPacket *packet = m_videoQueue.waitTake(std::chrono::milliseconds(kIdleMs))) {
             decodeVideoFrame(packet);
+            m_videoQueue.finished();
+        }
     }
     m_videoQueue.clear();
 }

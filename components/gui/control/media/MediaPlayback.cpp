@@ -145,7 +145,7 @@ void MediaPlayback::demuxLoop()
             }
             if (read == MediaSession::Read::EndOfFile && m_session.rewind(&code)) {
                 input.unlock();
-                while (!m_videoQueue.isEmpty() && !m_stopped)
+                while (!m_videoQueue.isDrained() && !m_stopped)
                     m_clock->sleepForMs(frameIntervalMs());
                 input.lock();
                 m_videoQueue.clear();

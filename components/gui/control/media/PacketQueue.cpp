@@ -20,6 +20,7 @@ AVPacket *PacketQueue::take()
         return nullptr;
     AVPacket *packet = m_packets.front();
     m_packets.pop_front();
+    m_inFlight = true;
     return packet;
 }
 
@@ -30,13 +31,20 @@ AVPacket *PacketQueue::waitTake(std::chrono::milliseconds wait)
         return nullptr;
     AVPacket *packet = m_packets.front();
     m_packets.pop_front();
+    m_inFlight = true;
     return packet;
 }
 
-bool PacketQueue::isEmpty() const
+bool PacketQueue::isDrained() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_packets.empty();
+    return m_packets.empty() && !m_inFlight;
+}
+
+void PacketQueue::finished()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_inFlight = false;
 }
 
 void PacketQueue::clear()

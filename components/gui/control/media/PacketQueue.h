@@ -21,7 +21,10 @@ public:
     AVPacket *take();
     // The first packet, waiting at most `wait` for one; null when none came.
     AVPacket *waitTake(std::chrono::milliseconds wait);
-    bool isEmpty() const;
+    // Empty, and the last packet taken has been handled (finished() was called after it).
+    bool isDrained() const;
+    // The consumer has handled the packet it took last.
+    void finished();
     // Frees every packet.
     void clear();
 
@@ -29,6 +32,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_arrived;
     std::deque<AVPacket *> m_packets;
+    bool m_inFlight = false;
 };
 
 } // namespace media

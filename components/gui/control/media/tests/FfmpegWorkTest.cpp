@@ -161,4 +161,24 @@ TEST_F(PlayerTest, StopByManualReturnsWhileAReadStalls)
     EXPECT_FALSE(player.isPlaying());
 }
 
+TEST_F(PlayerTest, APictureThatCannotBeDecodedEndsPlayback)
+{
+    const QString clip = clips::colours(path(), clips::Audio::None, 1);
+    QFile file(clip);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    // Cut inside a picture: the last packet is short of a whole picture.
+    const QString cut = writeFile(QStringLiteral("cut.nut"), bytes.left(bytes.size() / 2 + 100));
+    FfmpegWork player;
+    Relay relay(player);
+    QSignalSpy status(&relay, &Relay::status);
+    player.setUrl(cut.toStdString());
+    player.start();
+    ASSERT_TRUE(waitFor(status, 2)) << log.text();
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_TRUE(log.contains("[Ffmpeg] avcodec_decode_video2 error, code:")) << log.text();
+    EXPECT_TRUE(player.wait(10000)) << "the demux thread ends with the playback";
+    player.stopByManual();
+}
+
 #include "FfmpegWorkTest.moc"
