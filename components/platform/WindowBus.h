@@ -94,7 +94,7 @@ struct RECT
 {
     LONG left;
     LONG top;
-    LONG right; // exclusive
+    LONG right;  // exclusive
     LONG bottom; // exclusive
 };
 

@@ -20,10 +20,10 @@ namespace platform {
 
 struct MonitorInfo
 {
-    QString name; // the device name, equal to the QScreen's name
-    QRect rect; // the monitor's rectangle
+    QString name;   // the device name, equal to the QScreen's name
+    QRect rect;     // the monitor's rectangle
     QRect workArea; // the rectangle without the task bars
-    int dpi = 96; // the monitor's horizontal DPI
+    int dpi = 96;   // the monitor's horizontal DPI
 };
 
 class MonitorSource

@@ -91,7 +91,8 @@ RECT toRECT(const QRect &rect)
 
 QRect fromRECT(const RECT &rect)
 {
-    return QRect(QPoint(rect.left, rect.top), QSize(rect.right - rect.left, rect.bottom - rect.top));
+    return QRect(QPoint(rect.left, rect.top),
+                 QSize(rect.right - rect.left, rect.bottom - rect.top));
 }
 
 QSize clampedSize(QSize size)

@@ -83,7 +83,7 @@ private:
     LRESULT m_pressCode = HTCLIENT; // the hit code of the left press in progress
     LRESULT m_dragCode = HTNOWHERE;
     QPoint m_dragStart; // physical screen point of the press
-    QRect m_startRect; // physical window rectangle at the press
+    QRect m_startRect;  // physical window rectangle at the press
     QSize m_minTrack;
     QSize m_maxTrack;
     bool m_cursorSet = false;

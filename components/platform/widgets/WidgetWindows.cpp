@@ -317,8 +317,8 @@ bool WidgetWindows::leftButtonDown(QWidget *window, QPoint pos)
     const HWND hwnd = tracker && window ? tracker->handleOf(window) : 0;
     if (!hwnd)
         return false;
-    MSG msg = makeMessage(hwnd, WM_LBUTTONDOWN, kLeftButton, MAKELPARAM_POINT(pos.x(), pos.y()),
-                          false);
+    MSG msg
+        = makeMessage(hwnd, WM_LBUTTONDOWN, kLeftButton, MAKELPARAM_POINT(pos.x(), pos.y()), false);
     LRESULT result = 0;
     return filterNativeMessage(msg, &result);
 }

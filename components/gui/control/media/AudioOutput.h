@@ -47,8 +47,8 @@ public:
     // Whether the default output device plays the format.
     virtual bool isFormatSupported(const AudioFormat &format) const = 0;
     // A stream of the default device with the given buffer size in bytes.
-    virtual std::unique_ptr<AudioStream> createStream(const AudioFormat &format,
-                                                      int bufferSize) = 0;
+    virtual std::unique_ptr<AudioStream> createStream(const AudioFormat &format, int bufferSize)
+        = 0;
 
     // The backend in use: Qt Multimedia unless a test installed another.
     static AudioBackend &current();

@@ -14,8 +14,7 @@ class AudioWriter
 public:
     explicit AudioWriter(QIODevice *device)
         : m_device(device)
-    {
-    }
+    {}
 
     void write(const QByteArray &block)
     {

@@ -17,7 +17,7 @@ using namespace media;
 namespace {
 
 const LogOrigins kPlayerOrigins{"FfmpegWork::openVideo", "FfmpegWork::decodeVideoFrame",
-                          "FfmpegWork::decodeAudioFrame"};
+                                "FfmpegWork::decodeAudioFrame"};
 const AudioFormat kPlayerFormat{48000, 2, 16};
 constexpr int kPlayerAudioBuffer = 192000;
 
@@ -25,8 +25,7 @@ constexpr int kPlayerAudioBuffer = 192000;
 
 FfmpegWork::FfmpegWork()
     : MediaPlayback(kPlayerOrigins)
-{
-}
+{}
 
 FfmpegWork::~FfmpegWork()
 {
@@ -88,8 +87,7 @@ void FfmpegWork::acquireAudioOutput()
     AudioBackend &backend = AudioBackend::current();
     if (!backend.isFormatSupported(kPlayerFormat)) {
         SPDLOG_ERROR("default play params not support,sample rate {};channels {};av format {}",
-                     kPlayerFormat.sampleRate, kPlayerFormat.channelCount,
-                     int(AV_SAMPLE_FMT_S16));
+                     kPlayerFormat.sampleRate, kPlayerFormat.channelCount, int(AV_SAMPLE_FMT_S16));
         return;
     }
     m_audio = backend.createStream(kPlayerFormat, kPlayerAudioBuffer);
@@ -113,13 +111,13 @@ bool FfmpegWork::allocateFrame()
     if (!ensureFrames())
         return false;
     av_freep(&m_rgbBuffer);
-    const int size = av_image_get_buffer_size(AV_PIX_FMT_RGB24, m_session.width(),
-                                              m_session.height(), 1);
+    const int size
+        = av_image_get_buffer_size(AV_PIX_FMT_RGB24, m_session.width(), m_session.height(), 1);
     m_rgbBuffer = size > 0 ? static_cast<uint8_t *>(av_malloc(size_t(size))) : nullptr;
     if (!m_rgbBuffer) {
         spdlog::default_logger_raw()->log(
-            spdlog::source_loc{__FILE__, __LINE__, "FfmpegWork::allocateFrame"},
-            spdlog::level::err, "[Ffmpeg] av_malloc error");
+            spdlog::source_loc{__FILE__, __LINE__, "FfmpegWork::allocateFrame"}, spdlog::level::err,
+            "[Ffmpeg] av_malloc error");
         return false;
     }
     av_image_fill_arrays(m_rgb->data, m_rgb->linesize, m_rgbBuffer, AV_PIX_FMT_RGB24,
@@ -197,16 +195,16 @@ void FfmpegWork::videoLoop()
             m_videoQueue.finished();
             continue;
         }
-        const bool decoded = m_session.decodePictures(
-            packet, m_picture, m_rgb, [this](const QImage &image) {
-                {
-                    std::lock_guard<std::mutex> lock(m_lastFrameMutex);
-                    m_lastFrame = image.copy();
-                }
-                m_clock->sleepUntilMs(m_frameClockBase + m_frameCount * frameIntervalMs());
-                ++m_frameCount;
-                emit sigDecodedVideoData(lastFrame());
-            });
+        const bool decoded
+            = m_session.decodePictures(packet, m_picture, m_rgb, [this](const QImage &image) {
+                  {
+                      std::lock_guard<std::mutex> lock(m_lastFrameMutex);
+                      m_lastFrame = image.copy();
+                  }
+                  m_clock->sleepUntilMs(m_frameClockBase + m_frameCount * frameIntervalMs());
+                  ++m_frameCount;
+                  emit sigDecodedVideoData(lastFrame());
+              });
         m_videoQueue.finished();
         if (!decoded) {
             endPlayback();

@@ -23,7 +23,7 @@ namespace {
 constexpr size_t kLeastFrameBuffer = 12441600; // RGB24 of 3840 x 1080
 constexpr qint64 kMaxBackOffMs = 1000;
 const LogOrigins kEngineOrigins{"FfmpegWorkImpl::openVideo", "FfmpegWorkImpl::decodeVideoFrame",
-                          "FfmpegWorkImpl::decodeAudioFrame"};
+                                "FfmpegWorkImpl::decodeAudioFrame"};
 
 // The frame buffer and the audio output that every engine of the process shares.
 struct Shared
@@ -176,9 +176,9 @@ bool FfmpegWorkImpl::allocateFrame()
             return false;
         const int width = m_session.width();
         const int height = m_session.height();
-        const size_t needed = std::max(
-            size_t(av_image_get_buffer_size(AV_PIX_FMT_RGB24, width, height, 1)),
-            kLeastFrameBuffer);
+        const size_t needed
+            = std::max(size_t(av_image_get_buffer_size(AV_PIX_FMT_RGB24, width, height, 1)),
+                       kLeastFrameBuffer);
         Shared &state = shared();
         {
             std::lock_guard<std::mutex> buffer(state.bufferMutex);

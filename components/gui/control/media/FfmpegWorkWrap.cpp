@@ -15,3 +15,9 @@ FfmpegWorkWrap::~FfmpegWorkWrap()
 {
     disconnect(m_engine, nullptr, this, nullptr);
 }
+
+void FfmpegWorkWrap::setUrl(const std::string &path)
+{
+    m_url = path;
+    m_engine->setUrl(path);
+}

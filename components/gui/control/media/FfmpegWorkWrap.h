@@ -26,7 +26,8 @@ public:
     bool needsOpen() const { return m_needsOpen.load(); }
     void setNeedsOpen(bool needed) { m_needsOpen = needed; }
     const std::string &url() const { return m_url; }
-    void setUrl(const std::string &path) { m_url = path; }
+    // Keeps the page's media path and hands it to the engine.
+    void setUrl(const std::string &path);
 
 signals:
     void sigPlayStatusChanged();

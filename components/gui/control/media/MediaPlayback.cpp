@@ -13,8 +13,7 @@ namespace media {
 MediaPlayback::MediaPlayback(const LogOrigins &origins)
     : m_session(origins, m_interrupt)
     , m_clock(PlayerClock::current())
-{
-}
+{}
 
 MediaPlayback::~MediaPlayback()
 {

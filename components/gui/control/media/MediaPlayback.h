@@ -34,8 +34,6 @@ public:
     void setSuspended(bool suspended);
     void setAudioMuted(bool muted);
 
-    bool isPaused() const { return m_paused.load(); }
-    bool isStopped() const { return m_stopped.load(); }
     AudioFormat outputFormat() const { return m_output; }
 
 signals:

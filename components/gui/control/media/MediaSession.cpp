@@ -36,9 +36,8 @@ std::string protocolWhitelist(const std::string &path)
     if (scheme == std::string::npos)
         return "file";
     std::string name = path.substr(0, scheme);
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) {
-        return char(std::tolower(c));
-    });
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     if (name == "file")
         return "file";
     if (name == "http")
@@ -97,8 +96,7 @@ MediaSession::MediaSession(const LogOrigins &origins, InputInterrupt &interrupt)
     : m_origins(origins)
     , m_interrupt(interrupt)
     , m_lastFormat(kUnset)
-{
-}
+{}
 
 MediaSession::~MediaSession()
 {
@@ -143,7 +141,8 @@ bool MediaSession::open(const std::string &path)
         }
         const int info = avformat_find_stream_info(m_input, nullptr);
         if (info < 0) {
-            log(m_origins.openVideo, withCode("[Ffmpeg] avformat_find_stream_info error, code:", info));
+            log(m_origins.openVideo,
+                withCode("[Ffmpeg] avformat_find_stream_info error, code:", info));
             close();
             return false;
         }
@@ -163,9 +162,9 @@ bool MediaSession::open(const std::string &path)
             close();
             return false;
         }
-        m_scaler = sws_getContext(m_video->width, m_video->height, m_video->pix_fmt,
-                                  m_video->width, m_video->height, AV_PIX_FMT_RGB24, SWS_BICUBIC,
-                                  nullptr, nullptr, nullptr);
+        m_scaler = sws_getContext(m_video->width, m_video->height, m_video->pix_fmt, m_video->width,
+                                  m_video->height, AV_PIX_FMT_RGB24, SWS_BICUBIC, nullptr, nullptr,
+                                  nullptr);
         const AVRational rate = m_input->streams[m_videoStream]->avg_frame_rate;
         m_frameInterval = frameIntervalMs(rate.num, rate.den);
         return true;
@@ -268,7 +267,8 @@ bool MediaSession::decodePictures(AVPacket *packet, AVFrame *picture, AVFrame *r
         av_frame_unref(picture);
     }
     if (result < 0 && result != AVERROR(EAGAIN) && result != AVERROR_EOF) {
-        log(m_origins.decodeVideoFrame, withCode("[Ffmpeg] avcodec_decode_video2 error, code:", result));
+        log(m_origins.decodeVideoFrame,
+            withCode("[Ffmpeg] avcodec_decode_video2 error, code:", result));
         av_frame_unref(picture);
         return false;
     }
@@ -294,7 +294,8 @@ bool MediaSession::decodeAudio(AVPacket *packet, AVFrame *frame, const AudioForm
         deliver(std::move(block));
     }
     if (result < 0 && result != AVERROR(EAGAIN) && result != AVERROR_EOF) {
-        log(m_origins.decodeAudioFrame, withCode("[Ffmpeg] avcodec_decode_video2 error, code:", result));
+        log(m_origins.decodeAudioFrame,
+            withCode("[Ffmpeg] avcodec_decode_video2 error, code:", result));
         av_frame_unref(frame);
         return false;
     }
@@ -314,10 +315,9 @@ bool MediaSession::convertAudio(AVFrame *frame, const AudioFormat &output, QByte
         releaseResampler();
         AVChannelLayout layout;
         av_channel_layout_default(&layout, output.channelCount);
-        const int made = swr_alloc_set_opts2(&m_resampler, &layout, AV_SAMPLE_FMT_S16,
-                                             output.sampleRate, &frame->ch_layout,
-                                             AVSampleFormat(frame->format), frame->sample_rate, 0,
-                                             nullptr);
+        const int made = swr_alloc_set_opts2(
+            &m_resampler, &layout, AV_SAMPLE_FMT_S16, output.sampleRate, &frame->ch_layout,
+            AVSampleFormat(frame->format), frame->sample_rate, 0, nullptr);
         av_channel_layout_uninit(&layout);
         if (made < 0 || !m_resampler || swr_init(m_resampler) < 0) {
             releaseResampler();
@@ -335,14 +335,14 @@ bool MediaSession::convertAudio(AVFrame *frame, const AudioFormat &output, QByte
         *block = QByteArray(reinterpret_cast<const char *>(frame->data[0]), size);
         return true;
     }
-    const int capacity = int(qint64(output.sampleRate) * frame->nb_samples / frame->sample_rate)
-                         + 256;
+    const int capacity
+        = int(qint64(output.sampleRate) * frame->nb_samples / frame->sample_rate) + 256;
     const int bytesPerSample = av_get_bytes_per_sample(AV_SAMPLE_FMT_S16);
     block->resize(capacity * bytesPerSample * output.channelCount);
     auto *out = reinterpret_cast<uint8_t *>(block->data());
-    const int produced = swr_convert(m_resampler, &out, capacity,
-                                     const_cast<const uint8_t **>(frame->extended_data),
-                                     frame->nb_samples);
+    const int produced
+        = swr_convert(m_resampler, &out, capacity,
+                      const_cast<const uint8_t **>(frame->extended_data), frame->nb_samples);
     if (produced < 0)
         return false;
     if (produced == capacity && swr_init(m_resampler) < 0)

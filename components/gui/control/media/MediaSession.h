@@ -10,8 +10,8 @@
 #include <QImage>
 
 #include <atomic>
-#include <mutex>
 #include <functional>
+#include <mutex>
 #include <string>
 
 struct AVCodecContext;

@@ -1,5 +1,5 @@
-#include "FakeMonitors.h"
 #include "Monitors.h"
+#include "FakeMonitors.h"
 #include "QtPrinters.h"
 
 #include <QGuiApplication>
@@ -43,9 +43,9 @@ TEST(Monitors, TheScreensAreTheMonitorsInPhysicalPixels)
 TEST(Monitors, TheFakeAnswersTheNearestOfSeveralAndCanFail)
 {
     FakeMonitorsScope fake;
-    fake->monitors = {{QStringLiteral("A"), QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040), 96},
-                      {QStringLiteral("B"), QRect(1920, 0, 2560, 1440), QRect(1920, 0, 2560, 1400),
-                       144}};
+    fake->monitors
+        = {{QStringLiteral("A"), QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040), 96},
+           {QStringLiteral("B"), QRect(1920, 0, 2560, 1440), QRect(1920, 0, 2560, 1400), 144}};
     MonitorSource &source = Monitors::source();
     struct Case
     {

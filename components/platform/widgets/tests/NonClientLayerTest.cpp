@@ -1,7 +1,7 @@
-#include "FakeMonitors.h"
 #include "NonClientLayer.h"
-#include "WidgetWindows.h"
+#include "FakeMonitors.h"
 #include "QtPrinters.h"
+#include "WidgetWindows.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -74,8 +74,8 @@ protected:
         if (extra && extra(msg, result))
             return true;
         if (msg.message == WM_NCHITTEST) {
-            const QPoint local = QPoint(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam))
-                                 - geometry().topLeft();
+            const QPoint local
+                = QPoint(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)) - geometry().topLeft();
             if (local.x() < 5) {
                 *result = HTLEFT;
                 return true;
@@ -224,8 +224,8 @@ TEST_F(NonClientLayerTest, ACaptionDragMovesTheWindowInsideTheSizeMoveLoop)
     release();
 
     EXPECT_EQ(window.sequence(),
-              (QVector<UINT>{WM_NCHITTEST, WM_NCLBUTTONDOWN, WM_ENTERSIZEMOVE, WM_MOVING,
-                             WM_MOVING, WM_EXITSIZEMOVE, WM_NCLBUTTONUP}));
+              (QVector<UINT>{WM_NCHITTEST, WM_NCLBUTTONDOWN, WM_ENTERSIZEMOVE, WM_MOVING, WM_MOVING,
+                             WM_EXITSIZEMOVE, WM_NCLBUTTONUP}));
     EXPECT_EQ(window.geometry(), before.translated(40, 25));
     EXPECT_GT(window.count(WM_NCCALCSIZE), 0) << "every geometry change";
     EXPECT_EQ(window.messages[1].wParam, WPARAM(HTCAPTION));
@@ -313,7 +313,9 @@ TEST_F(NonClientLayerTest, ACaptionDoubleClickTogglesMaximiseUnlessAnswered)
     settle();
     EXPECT_FALSE(window.isMaximized());
 
-    window.answer = [](MSG &msg, long *) { return msg.message == WM_NCLBUTTONDBLCLK; };
+    window.answer = [](MSG &msg, long *) {
+        return msg.message == WM_NCLBUTTONDBLCLK;
+    };
     QTest::mouseDClick(handle(), Qt::LeftButton, {}, QPoint(50, 10));
     settle();
     EXPECT_FALSE(window.isMaximized());
@@ -323,9 +325,9 @@ TEST_F(NonClientLayerTest, ACaptionDoubleClickTogglesMaximiseUnlessAnswered)
 TEST_F(NonClientLayerTest, TheMinMaxAnswerPlacesTheMaximisedWindow)
 {
     FakeMonitorsScope monitors;
-    monitors->monitors = {{QStringLiteral("left"), QRect(0, 0, 800, 600), QRect(0, 0, 800, 560)},
-                          {QStringLiteral("right"), QRect(800, 0, 800, 600),
-                           QRect(800, 0, 800, 600)}};
+    monitors->monitors
+        = {{QStringLiteral("left"), QRect(0, 0, 800, 600), QRect(0, 0, 800, 560)},
+           {QStringLiteral("right"), QRect(800, 0, 800, 600), QRect(800, 0, 800, 600)}};
     window.answer = [](MSG &msg, long *) {
         if (msg.message != WM_GETMINMAXINFO)
             return false;

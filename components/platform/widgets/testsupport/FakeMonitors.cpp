@@ -14,10 +14,10 @@ std::optional<MonitorInfo> FakeMonitors::monitorFromPoint(QPoint point) const
     qint64 best = std::numeric_limits<qint64>::max();
     for (const MonitorInfo &monitor : monitors) {
         const QRect &r = monitor.rect;
-        const qint64 dx = std::max({qint64(r.left()) - point.x(), qint64(0),
-                                    qint64(point.x()) - r.right()});
-        const qint64 dy = std::max({qint64(r.top()) - point.y(), qint64(0),
-                                    qint64(point.y()) - r.bottom()});
+        const qint64 dx
+            = std::max({qint64(r.left()) - point.x(), qint64(0), qint64(point.x()) - r.right()});
+        const qint64 dy
+            = std::max({qint64(r.top()) - point.y(), qint64(0), qint64(point.y()) - r.bottom()});
         if (dx * dx + dy * dy < best) {
             best = dx * dx + dy * dy;
             nearest = &monitor;

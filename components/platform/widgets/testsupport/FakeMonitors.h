@@ -15,7 +15,7 @@ class FakeMonitors : public MonitorSource
 public:
     QVector<MonitorInfo> monitors;
     bool failQueries = false;
-    std::optional<int> dpi = 96; // nullopt: GetDpiForWindow is missing
+    std::optional<int> dpi = 96;               // nullopt: GetDpiForWindow is missing
     QHash<const QWindow *, QRect> windowRects; // else the window's own rectangle
     QVector<QSize> resizes;
 

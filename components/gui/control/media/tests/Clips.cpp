@@ -9,8 +9,7 @@ bool ffmpeg(const QStringList &arguments, QByteArray *output)
 {
     QProcess process;
     process.start(QStringLiteral(ZG_FFMPEG),
-                  QStringList{QStringLiteral("-v"), QStringLiteral("error"),
-                              QStringLiteral("-y")}
+                  QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")}
                       + arguments);
     if (!process.waitForFinished(60000))
         return false;
@@ -21,10 +20,10 @@ bool ffmpeg(const QStringList &arguments, QByteArray *output)
 
 QString colours(const QString &folder, Audio audio, double seconds)
 {
-    const QString names[] = {QStringLiteral("colours"), QStringLiteral("colours-pcm"),
-                             QStringLiteral("colours-aac")};
-    const QString path = QDir(folder).filePath(
-        QStringLiteral("%1-%2.nut").arg(names[int(audio)]).arg(seconds));
+    const QString names[]
+        = {QStringLiteral("colours"), QStringLiteral("colours-pcm"), QStringLiteral("colours-aac")};
+    const QString path
+        = QDir(folder).filePath(QStringLiteral("%1-%2.nut").arg(names[int(audio)]).arg(seconds));
     const QString length = QString::number(seconds);
     QStringList arguments{
         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
@@ -45,11 +44,16 @@ QString colours(const QString &folder, Audio audio, double seconds)
 
 QString still(const QString &folder, int width, int height)
 {
-    const QString path = QDir(folder).filePath(QStringLiteral("still-%1x%2.nut").arg(width).arg(height));
-    const QStringList arguments{QStringLiteral("-f"), QStringLiteral("lavfi"),
-                                QStringLiteral("-i"),
-                                QStringLiteral("color=blue:s=%1x%2:r=25:d=0.04").arg(width).arg(height),
-                                QStringLiteral("-c:v"), QStringLiteral("mpeg4"), path};
+    const QString path
+        = QDir(folder).filePath(QStringLiteral("still-%1x%2.nut").arg(width).arg(height));
+    const QStringList arguments{
+        QStringLiteral("-f"),
+        QStringLiteral("lavfi"),
+        QStringLiteral("-i"),
+        QStringLiteral("color=blue:s=%1x%2:r=25:d=0.04").arg(width).arg(height),
+        QStringLiteral("-c:v"),
+        QStringLiteral("mpeg4"),
+        path};
     return ffmpeg(arguments) ? path : QString();
 }
 

@@ -1,5 +1,5 @@
-#include "Clips.h"
 #include "FfmpegWorkImpl.h"
+#include "Clips.h"
 #include "FfmpegWorkWrap.h"
 #include "LogCapture.h"
 #include "MediaFakes.h"
@@ -11,7 +11,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
 
 using namespace media;
 
@@ -171,8 +170,8 @@ TEST_F(EngineTest, TheSharedFrameBufferGrowsAndNeverShrinks)
         int width, height;
         size_t bytes;
     };
-    for (const Case &c : {Case{1280, 720, 12441600}, Case{4096, 2160, 26542080},
-                          Case{1280, 720, 26542080}}) {
+    for (const Case &c :
+         {Case{1280, 720, 12441600}, Case{4096, 2160, 26542080}, Case{1280, 720, 26542080}}) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         const QString clip = clips::still(path(), c.width, c.height);
         ASSERT_FALSE(clip.isEmpty());
@@ -187,8 +186,8 @@ TEST_F(EngineTest, VolumeIsStoredClamped)
 {
     FakeAudio::install({});
     FfmpegWorkWrap handle;
-    for (const auto &[volume, stored] : {std::pair{2.5f, 1.0f}, std::pair{-1.0f, 0.0f},
-                                         std::pair{0.5f, 0.5f}}) {
+    for (const auto &[volume, stored] :
+         {std::pair{2.5f, 1.0f}, std::pair{-1.0f, 0.0f}, std::pair{0.5f, 0.5f}}) {
         handle.engine()->setVolume(volume);
         EXPECT_EQ(handle.engine()->volume(), stored);
     }

@@ -1,5 +1,5 @@
-#include "Clips.h"
 #include "FfmpegWork.h"
+#include "Clips.h"
 #include "LogCapture.h"
 #include "MediaFakes.h"
 #include "Sandbox.h"
@@ -84,10 +84,9 @@ TEST_F(PlayerTest, StopByManualBeforeAnyStartLogsItsFourLinesAndReturns)
 {
     FfmpegWork player;
     player.stopByManual();
-    const char *lines[] = {"ffmpeg: about to join video thread.",
-                           "ffmpeg: about to join audio thread.",
-                           "ffmpeg: about to join demux thread.",
-                           "ffmpeg: about to release resouce."};
+    const char *lines[]
+        = {"ffmpeg: about to join video thread.", "ffmpeg: about to join audio thread.",
+           "ffmpeg: about to join demux thread.", "ffmpeg: about to release resouce."};
     std::vector<std::string> seen;
     for (const LogCapture::Line &line : log.lines(spdlog::level::info))
         seen.push_back(line.text);
@@ -127,7 +126,8 @@ TEST_F(PlayerTest, WithoutTheFormatThePlayerPlaysSilently)
     player.start();
     EXPECT_TRUE(waitFor(pictures, 6));
     player.stopByManual();
-    EXPECT_TRUE(log.contains("default play params not support,sample rate 48000;channels 2;av format 1"));
+    EXPECT_TRUE(
+        log.contains("default play params not support,sample rate 48000;channels 2;av format 1"));
     EXPECT_TRUE(record->streamFormats.isEmpty());
 }
 

@@ -40,8 +40,7 @@ public:
         , m_device(record)
         , m_bufferSize(bufferSize)
         , m_noDevice(noDevice)
-    {
-    }
+    {}
 
     QIODevice *start() override { return m_noDevice ? nullptr : &m_device; }
     qint64 bytesFree() const override { return m_bufferSize; }
@@ -123,8 +122,8 @@ QVector<qint64> FakeClock::sleeps() const
     return m_sleeps;
 }
 
-QVector<qint64> FakeClock::waitForSleeps(
-    const std::function<bool(const QVector<qint64> &)> &done) const
+QVector<qint64>
+FakeClock::waitForSleeps(const std::function<bool(const QVector<qint64> &)> &done) const
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_slept.wait_for(lock, std::chrono::seconds(10), [&] { return done(m_sleeps); });

@@ -14,8 +14,8 @@ TEST(MediaRules, FrameIntervalFromTheAverageFrameRate)
     {
         int numerator, denominator, interval;
     };
-    for (const Case &c : {Case{25, 1, 40}, Case{30000, 1001, 33}, Case{60, 1, 16},
-                          Case{0, 1, 16}, Case{1, 0, 16}, Case{0, 0, 16}}) {
+    for (const Case &c : {Case{25, 1, 40}, Case{30000, 1001, 33}, Case{60, 1, 16}, Case{0, 1, 16},
+                          Case{1, 0, 16}, Case{0, 0, 16}}) {
         SCOPED_TRACE(std::to_string(c.numerator) + "/" + std::to_string(c.denominator));
         EXPECT_EQ(frameIntervalMs(c.numerator, c.denominator), c.interval);
     }
@@ -28,9 +28,10 @@ TEST(MediaRules, AudioBufferIs300MsRoundedTo4096Within4096And65536)
         AudioFormat format;
         int bytes;
     };
-    for (const Case &c : {Case{{48000, 2, 16}, 61440}, Case{{44100, 2, 16}, 53248},
-                          Case{{22050, 1, 16}, 16384}, Case{{8000, 1, 16}, 8192}, Case{{8000, 1, 8}, 4096},
-                          Case{{48000, 2, 32}, 65536}, Case{{48000, 2, 24}, 65536}}) {
+    for (const Case &c :
+         {Case{{48000, 2, 16}, 61440}, Case{{44100, 2, 16}, 53248}, Case{{22050, 1, 16}, 16384},
+          Case{{8000, 1, 16}, 8192}, Case{{8000, 1, 8}, 4096}, Case{{48000, 2, 32}, 65536},
+          Case{{48000, 2, 24}, 65536}}) {
         SCOPED_TRACE(std::to_string(c.format.sampleRate) + "/"
                      + std::to_string(c.format.channelCount) + "/"
                      + std::to_string(c.format.sampleSize));
@@ -60,8 +61,7 @@ TEST(MediaRules, TheVolumeScalesEverySampleTruncatingTowardZero)
         float volume;
         QVector<qint16> expected;
     };
-    for (const Case &c : {Case{0.5f, {-16384, -1, 0, 0, 0, 1, 16383}},
-                          Case{1.0f, samples},
+    for (const Case &c : {Case{0.5f, {-16384, -1, 0, 0, 0, 1, 16383}}, Case{1.0f, samples},
                           Case{0.0f, {0, 0, 0, 0, 0, 0, 0}}}) {
         SCOPED_TRACE(c.volume);
         QByteArray block(reinterpret_cast<const char *>(samples.data()),

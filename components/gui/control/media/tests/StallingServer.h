@@ -87,8 +87,8 @@ private:
         const QByteArray reply = "HTTP/1.1 200 OK\r\nContent-Type: " + m_type
                                  + "\r\nContent-Length: " + QByteArray::number(m_declared)
                                  + "\r\n\r\n" + m_body;
-        const ssize_t sent = ::send(connection, reply.constData(), size_t(reply.size()),
-                                    MSG_NOSIGNAL);
+        const ssize_t sent
+            = ::send(connection, reply.constData(), size_t(reply.size()), MSG_NOSIGNAL);
         (void)sent;
         if (m_declared <= m_body.size()) {
             ::shutdown(connection, SHUT_WR);
