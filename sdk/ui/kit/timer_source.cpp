@@ -140,7 +140,6 @@ void ManualTimerSource::Advance(int ms)
             break;
         m_now = next->second.due;
         next->second.due += next->second.elapse;
-        next->second.order = m_started++;
         const std::shared_ptr<Tick> tick = next->second.tick; // the tick may stop its own timer
         (*tick)();
     }
