@@ -713,11 +713,13 @@ bool CPaintManagerUI::MessageHandler(UINT message, WPARAM wparam, LPARAM lparam,
 void CPaintManagerUI::LayoutIfNeeded()
 {
     QWidget *widget = GetPaintWindow();
-    if (!m_root || !widget || !m_needLayout)
+    if (!m_root || !widget)
         return;
-    m_root->SetPos(QRect(QPoint(0, 0), widget->size()));
-    m_needLayout = false;
-    if (!m_windowInitSent) {
+    if (m_needLayout) {
+        m_root->SetPos(QRect(QPoint(0, 0), widget->size()));
+        m_needLayout = false;
+    }
+    if (!m_windowInitSent && widget->isVisible()) {
         m_windowInitSent = true;
         SendNotify(m_root, QStringLiteral("windowinit"));
     }

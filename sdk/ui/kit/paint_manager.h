@@ -151,8 +151,8 @@ public:
     void Paint(QPainter &painter, const QRect &paint);
     void Invalidate();
     void NeedUpdate() { m_needLayout = true; Invalidate(); }
-    // Lays the tree out at the window's client size when something changed; the first layout
-    // raises "windowinit".
+    // Lays the tree out at the window's client size when something changed; the first call
+    // while the window is visible raises "windowinit".
     void LayoutIfNeeded();
 
 private:

@@ -232,6 +232,11 @@ protected:
         event->ignore(); // the window closes through its messages
         Send(WM_SYSCOMMAND, SC_CLOSE, 0);
     }
+    void showEvent(QShowEvent *) override
+    {
+        if (CPaintManagerUI *manager = m_window ? m_window->GetPaintManager() : nullptr)
+            manager->LayoutIfNeeded();
+    }
     void hideEvent(QHideEvent *) override
     {
         if (!m_kitHiding)

@@ -6,6 +6,7 @@
 #include "dialog_builder.h"
 #include "paint_manager.h"
 #include "skin_source.h"
+#include "text_translator.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -283,4 +284,53 @@ TEST(PaintManager, ImageTableDecodesReplacesAndReportsFailure)
     EXPECT_EQ(canvas.pixelColor(0, 15), QColor(Qt::blue));
     EXPECT_EQ(canvas.pixelColor(15, 15), QColor(Qt::white));
     EXPECT_FALSE(pm.DrawImage(*std::make_unique<QPainter>(&canvas), canvas.rect(), "missing.png"));
+}
+
+TEST(Layout, TabsShowOneChildAndScrollingShiftsTheChildren)
+{
+    const auto built = Build("<VerticalLayout name=\"root\"><TabLayout name=\"tabs\" height=\"50\">"
+                             "<Control name=\"p0\"/><Control name=\"p1\"/></TabLayout>"
+                             "<VerticalLayout name=\"list\" vscrollbar=\"true\">"
+                             "<Control name=\"r0\" height=\"40\"/><Control name=\"r1\" height=\"40\"/>"
+                             "<Control name=\"r2\" height=\"40\"/></VerticalLayout></VerticalLayout>",
+                             96, {100, 150});
+    auto *tabs = static_cast<CTabLayoutUI *>(built->pm.FindControl("tabs"));
+    EXPECT_EQ(tabs->GetCurSel(), 0);
+    EXPECT_TRUE(built->pm.FindControl("p0")->IsVisible());
+    EXPECT_FALSE(built->pm.FindControl("p1")->IsVisible());
+    ASSERT_TRUE(tabs->SelectItem(1));
+    built->root->SetPos(QRect(0, 0, 100, 150));
+    EXPECT_FALSE(built->pm.FindControl("p0")->IsVisible());
+    EXPECT_EQ(built->Pos("p1"), QRect(0, 0, 100, 50));
+
+    auto *list = static_cast<CContainerUI *>(built->pm.FindControl("list"));
+    EXPECT_EQ(list->GetScrollRange(), 20); // 120 of rows in 100
+    list->SetScrollPos(15);
+    EXPECT_EQ(built->Pos("r0"), QRect(0, 35, 100, 40));
+    list->SetScrollPos(99);
+    EXPECT_EQ(list->GetScrollPos(), 20);
+}
+
+TEST(Layout, TextIdsAreTranslatedOnceATranslatorIsSet)
+{
+    class Translator : public ITextTranslator
+    {
+    public:
+        bool SetLanguage(const std::u16string &) override { return true; }
+        void AddText(const std::u16string &, const std::u16string &, const std::u16string &) override {}
+        std::u16string Translate(const std::u16string &id, bool fromKit) override
+        {
+            return fromKit ? u"[" + id + u"]" : id;
+        }
+    } translator, second;
+    CPaintManagerUI pm;
+    ASSERT_TRUE(pm.SetTextTranslator(&translator));
+    EXPECT_FALSE(pm.SetTextTranslator(&second));
+    EXPECT_EQ(pm.GetTextTranslator(), &translator);
+    CDialogBuilder builder;
+    CControlUI *root = builder.CreateFromXml("<VerticalLayout><Label name=\"l\" textid=\"greeting\"/></VerticalLayout>",
+                                             nullptr, &pm);
+    ASSERT_NE(root, nullptr);
+    pm.AttachDialog(root);
+    EXPECT_EQ(pm.FindControl("l")->GetText(), "[greeting]");
 }

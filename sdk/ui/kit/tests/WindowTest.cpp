@@ -58,6 +58,9 @@ TEST_F(KitWindow, CreationBuildsTheLayoutAndAMissingLayoutClosesTheWindow)
     EXPECT_EQ(CWindowWnd::FromHandle(window.GetHWND()), &window);
     EXPECT_TRUE(CWindowWnd::IsWindow(window.GetHWND()));
     EXPECT_EQ(window.messages.front(), WM_CREATE);
+    EXPECT_FALSE(window.notifications.contains("windowinit:root"));
+    window.ShowWindow(true, false);
+    EXPECT_EQ(window.notifications.count("windowinit:root"), 1);
 
     SkinWindow broken("layout/broken.xml");
     EXPECT_FALSE(broken.CreateOver(0));
@@ -278,4 +281,42 @@ TEST_F(KitWindow, ClicksReachButtonsAndTheCloseButtonClosesWithCodeOne)
     kittest::Drain();
     EXPECT_EQ(window.closeCodes, std::vector<WPARAM>({1}));
     EXPECT_EQ(window.finalMessages, 1);
+}
+
+TEST_F(KitWindow, AnActivatingPressIsNotDelivered)
+{
+    QWidget other;
+    other.show();
+    SkinWindow window("layout/main.xml");
+    ASSERT_TRUE(window.CreateOver(0));
+    window.ShowWindow(true, false);
+    QApplication::setActiveWindow(&other);
+    ASSERT_FALSE(window.GetWidget()->isActiveWindow());
+    window.messages.clear();
+    window.notifications.clear();
+    const QPoint ok = window.Find("ok")->GetPos().center();
+    QTest::mouseClick(window.GetWidget(), Qt::LeftButton, {}, ok);
+    EXPECT_NE(std::find(window.messages.begin(), window.messages.end(), WM_ACTIVATE), window.messages.end());
+    EXPECT_EQ(std::find(window.messages.begin(), window.messages.end(), WM_LBUTTONDOWN), window.messages.end());
+    EXPECT_FALSE(window.notifications.contains("click:ok"));
+}
+
+TEST_F(KitWindow, TheCaptionMovesTheWindowWhereThePlatformCannot)
+{
+    SkinWindow window("layout/main.xml");
+    ASSERT_TRUE(window.CreateOver(0));
+    window.ShowWindow(true, true);
+    QApplication::setActiveWindow(window.GetWidget());
+    window.MoveWindow(100, 100);
+    QWidget *widget = window.GetWidget();
+    const QPoint start = widget->pos();
+    QTest::mousePress(widget, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(widget, QPoint(30, 25));
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, QPoint(30, 25));
+    EXPECT_EQ(widget->pos(), start + QPoint(20, 15));
+    EXPECT_NE(std::find(window.messages.begin(), window.messages.end(), WM_NCLBUTTONDOWN), window.messages.end());
+    // The close button inside the caption is a button, not the caption.
+    window.notifications.clear();
+    QTest::mouseClick(widget, Qt::LeftButton, {}, window.Find("closebtn")->GetPos().center());
+    EXPECT_TRUE(window.notifications.contains("click:closebtn"));
 }
