@@ -25,7 +25,7 @@ public:
     virtual bool AddAt(CControlUI *control, int index);
     // Removes and, unless `doNotDestroy`, deletes the child.
     virtual bool Remove(CControlUI *control, bool doNotDestroy = false);
-    void RemoveAll();
+    virtual void RemoveAll();
 
     QMargins GetInset() const; // scaled
     void SetInset(const QMargins &inset) { m_rcInset = inset; NeedUpdate(); }

@@ -174,7 +174,7 @@ protected:
     virtual void PaintText(QPainter &) {}
     virtual void PaintBorder(QPainter &painter);
     // Draws an image descriptor into the control's rectangle; false when it cannot be drawn.
-    bool DrawImage(QPainter &painter, const QString &descriptor);
+    virtual bool DrawImage(QPainter &painter, const QString &descriptor);
     void Notify(const QString &type, WPARAM wparam = 0, LPARAM lparam = 0);
 
     CPaintManagerUI *m_pManager = nullptr;

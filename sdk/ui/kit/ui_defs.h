@@ -90,6 +90,7 @@ enum EventType {
     UIEVENT_KILLFOCUS,
     UIEVENT_TIMER,
     UIEVENT_SETCURSOR,
+    UIEVENT_NOTIFY, // a control's own signal to itself, for controls that define one
 };
 
 struct TEventUI
