@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -28,6 +29,12 @@ const kittest::SkinFiles kSkin = {
      "<Edit name=\"user\" height=\"30\" tipvalue=\"name\"/><Edit name=\"pwd\" height=\"30\" password=\"true\"/>"
      "<Button name=\"ok\"/></VerticalLayout></Window>"},
     {"layout/broken.xml", "<Window><VerticalLayout>"},
+    {"layout/paint.xml",
+     "<Window size=\"100,60\"><VerticalLayout name=\"root\" bkcolor=\"#FF0000FF\">"
+     "<Button name=\"b\" height=\"20\" normalimage=\"img/red.png\"/>"
+     "<Edit name=\"secret\" height=\"20\" password=\"true\" textcolor=\"#FFFFFFFF\" font=\"0\"/>"
+     "<Control name=\"rest\"/></VerticalLayout></Window>"},
+    {"img/red.png", kittest::PngBytes(QSize(4, 4), Qt::red)},
 };
 
 class KitWindow : public ::testing::Test
@@ -319,4 +326,25 @@ TEST_F(KitWindow, TheCaptionMovesTheWindowWhereThePlatformCannot)
     window.notifications.clear();
     QTest::mouseClick(widget, Qt::LeftButton, {}, window.Find("closebtn")->GetPos().center());
     EXPECT_TRUE(window.notifications.contains("click:closebtn"));
+}
+
+TEST_F(KitWindow, PaintsColoursImagesAndPasswordDots)
+{
+    SkinWindow window("layout/paint.xml");
+    ASSERT_TRUE(window.CreateOver(0));
+    auto *secret = static_cast<CEditUI *>(window.Find("secret"));
+    secret->SetText("abc");
+    const QImage plain = window.GetWidget()->grab().toImage();
+    EXPECT_EQ(plain.size(), QSize(100, 60));
+    EXPECT_EQ(plain.pixelColor(50, 10), QColor(Qt::red));  // the button's image, stretched
+    EXPECT_EQ(plain.pixelColor(50, 50), QColor(Qt::blue)); // the layout's colour
+    int white = 0;
+    for (int x = 0; x < 100; ++x) {
+        for (int y = 20; y < 40; ++y)
+            white += plain.pixelColor(x, y).lightness() > 200 ? 1 : 0;
+    }
+    EXPECT_GT(white, 0); // the dots of the password
+    window.GetPaintManager().SetDPI(144);
+    window.GetPaintManager().LayoutIfNeeded();
+    EXPECT_EQ(window.Find("b")->GetPos().height(), 30);
 }
