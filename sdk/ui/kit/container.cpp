@@ -166,9 +166,12 @@ int CContainerUI::LayoutLinear(bool vertical)
         if (!item->IsVisible() || item->IsFloat())
             continue;
         const QMargins padding = item->GetPadding();
-        const int padAlong = vertical ? padding.top() + padding.bottom() : padding.left() + padding.right();
-        const int padAcross = vertical ? padding.left() + padding.right() : padding.top() + padding.bottom();
-        const QSize available = vertical ? QSize(across - padAcross, along) : QSize(along, across - padAcross);
+        const int padAlong
+            = vertical ? padding.top() + padding.bottom() : padding.left() + padding.right();
+        const int padAcross
+            = vertical ? padding.left() + padding.right() : padding.top() + padding.bottom();
+        const QSize available
+            = vertical ? QSize(across - padAcross, along) : QSize(along, across - padAcross);
         QSize estimate = item->EstimateSize(available);
         const int length = vertical ? estimate.height() : estimate.width();
         const bool adjustable = length == 0;
@@ -198,7 +201,8 @@ int CContainerUI::LayoutLinear(bool vertical)
             length = vertical ? Clamp(length, p.control->GetMinHeight(), p.control->GetMaxHeight())
                               : Clamp(length, p.control->GetMinWidth(), p.control->GetMaxWidth());
         }
-        const int padAcross = vertical ? p.padding.left() + p.padding.right() : p.padding.top() + p.padding.bottom();
+        const int padAcross = vertical ? p.padding.left() + p.padding.right()
+                                       : p.padding.top() + p.padding.bottom();
         int breadth = vertical ? p.estimate.width() : p.estimate.height();
         if (breadth == 0)
             breadth = across - padAcross;
@@ -325,7 +329,8 @@ void CContainerUI::DoPaint(QPainter &painter, const QRect &paint)
     if (m_bVScroll && m_scrollRange > 0) {
         const QRect inner = InnerRect();
         const int width = Scale(4);
-        const int thumb = std::max(inner.height() * inner.height() / (inner.height() + m_scrollRange), Scale(16));
+        const int thumb = std::max(
+            inner.height() * inner.height() / (inner.height() + m_scrollRange), Scale(16));
         const int top = inner.top() + (inner.height() - thumb) * m_scrollPos / m_scrollRange;
         painter.fillRect(QRect(inner.right() - width, top, width, thumb), QColor(0, 0, 0, 80));
     }
@@ -459,8 +464,9 @@ void CTileLayoutUI::SetPos(const QRect &rc)
     const int gap = GetChildPadding();
     const QSize item = GetItemSize();
     const int columns = std::max(m_nColumns, 1);
-    const int cellWidth = item.width() > 0 ? item.width()
-                                           : std::max((inner.width() - gap * (columns - 1)) / columns, 0);
+    const int cellWidth = item.width() > 0
+                              ? item.width()
+                              : std::max((inner.width() - gap * (columns - 1)) / columns, 0);
     std::vector<CControlUI *> tiles;
     for (CControlUI *control : m_items) {
         if (control->IsVisible() && !control->IsFloat())
@@ -474,13 +480,15 @@ void CTileLayoutUI::SetPos(const QRect &rc)
         if (rowHeight <= 0) {
             for (size_t i = first; i < last; ++i) {
                 const QMargins padding = tiles[i]->GetPadding();
-                rowHeight = std::max(rowHeight, tiles[i]->EstimateSize(QSize(cellWidth, 9999)).height()
-                                                    + padding.top() + padding.bottom());
+                rowHeight
+                    = std::max(rowHeight, tiles[i]->EstimateSize(QSize(cellWidth, 9999)).height()
+                                              + padding.top() + padding.bottom());
             }
         }
         for (size_t i = first; i < last; ++i) {
             const int left = inner.left() + int(i - first) * (cellWidth + gap);
-            tiles[i]->SetPos(QRect(left, top, cellWidth, rowHeight).marginsRemoved(tiles[i]->GetPadding()));
+            tiles[i]->SetPos(
+                QRect(left, top, cellWidth, rowHeight).marginsRemoved(tiles[i]->GetPadding()));
         }
         top += rowHeight + gap;
     }

@@ -28,9 +28,17 @@ public:
     virtual void RemoveAll();
 
     QMargins GetInset() const; // scaled
-    void SetInset(const QMargins &inset) { m_rcInset = inset; NeedUpdate(); }
+    void SetInset(const QMargins &inset)
+    {
+        m_rcInset = inset;
+        NeedUpdate();
+    }
     int GetChildPadding() const;
-    void SetChildPadding(int padding) { m_iChildPadding = padding; NeedUpdate(); }
+    void SetChildPadding(int padding)
+    {
+        m_iChildPadding = padding;
+        NeedUpdate();
+    }
 
     // The vertical scroll bar: shown when "vscrollbar" is true and the children overflow.
     bool HasVScroll() const { return m_bVScroll; }
@@ -106,7 +114,11 @@ public:
     // Changes the column count (at least 1) and lays the tiles out again.
     void SetColumns(int columns);
     QSize GetItemSize() const; // scaled
-    void SetItemSize(QSize size) { m_szItem = size; NeedUpdate(); }
+    void SetItemSize(QSize size)
+    {
+        m_szItem = size;
+        NeedUpdate();
+    }
     void SetPos(const QRect &rc) override;
     void SetAttribute(const QString &name, const QString &value) override;
 

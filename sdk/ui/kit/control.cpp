@@ -146,12 +146,30 @@ void CControlUI::SetPadding(const QMargins &padding)
     NeedParentUpdate();
 }
 
-int CControlUI::GetFixedWidth() const { return Scale(m_cxyFixed.width()); }
-int CControlUI::GetFixedHeight() const { return Scale(m_cxyFixed.height()); }
-int CControlUI::GetMinWidth() const { return Scale(m_cxyMin.width()); }
-int CControlUI::GetMinHeight() const { return Scale(m_cxyMin.height()); }
-int CControlUI::GetMaxWidth() const { return m_cxyMax.width() >= 9999 ? 9999 : Scale(m_cxyMax.width()); }
-int CControlUI::GetMaxHeight() const { return m_cxyMax.height() >= 9999 ? 9999 : Scale(m_cxyMax.height()); }
+int CControlUI::GetFixedWidth() const
+{
+    return Scale(m_cxyFixed.width());
+}
+int CControlUI::GetFixedHeight() const
+{
+    return Scale(m_cxyFixed.height());
+}
+int CControlUI::GetMinWidth() const
+{
+    return Scale(m_cxyMin.width());
+}
+int CControlUI::GetMinHeight() const
+{
+    return Scale(m_cxyMin.height());
+}
+int CControlUI::GetMaxWidth() const
+{
+    return m_cxyMax.width() >= 9999 ? 9999 : Scale(m_cxyMax.width());
+}
+int CControlUI::GetMaxHeight() const
+{
+    return m_cxyMax.height() >= 9999 ? 9999 : Scale(m_cxyMax.height());
+}
 
 void CControlUI::SetFixedWidth(int cx)
 {
@@ -175,7 +193,8 @@ void CControlUI::SetFloatPosIn(const QRect &parent)
     const QPoint anchorTopLeft(parent.left() + qRound(parent.width() * m_floatPercent.left()),
                                parent.top() + qRound(parent.height() * m_floatPercent.top()));
     const QPoint anchorBottomRight(parent.left() + qRound(parent.width() * m_floatPercent.right()),
-                                   parent.top() + qRound(parent.height() * m_floatPercent.bottom()));
+                                   parent.top()
+                                       + qRound(parent.height() * m_floatPercent.bottom()));
     int left = anchorTopLeft.x() + Scale(m_rcFloat.left());
     int top = anchorTopLeft.y() + Scale(m_rcFloat.top());
     int width = anchorBottomRight.x() + Scale(m_rcFloat.left() + m_rcFloat.width()) - left;
@@ -421,7 +440,8 @@ void CControlUI::PaintBorder(QPainter &painter)
     pen.setJoinStyle(Qt::MiterJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(m_rcItem).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0));
+    painter.drawRect(
+        QRectF(m_rcItem).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0));
 }
 
 bool CControlUI::DrawImage(QPainter &painter, const QString &descriptor)

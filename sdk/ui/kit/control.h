@@ -104,18 +104,42 @@ public:
     int GetMinHeight() const;
     int GetMaxWidth() const;
     int GetMaxHeight() const;
-    void SetMinWidth(int cx) { m_cxyMin.setWidth(cx); NeedParentUpdate(); }
-    void SetMinHeight(int cy) { m_cxyMin.setHeight(cy); NeedParentUpdate(); }
-    void SetMaxWidth(int cx) { m_cxyMax.setWidth(cx); NeedParentUpdate(); }
-    void SetMaxHeight(int cy) { m_cxyMax.setHeight(cy); NeedParentUpdate(); }
+    void SetMinWidth(int cx)
+    {
+        m_cxyMin.setWidth(cx);
+        NeedParentUpdate();
+    }
+    void SetMinHeight(int cy)
+    {
+        m_cxyMin.setHeight(cy);
+        NeedParentUpdate();
+    }
+    void SetMaxWidth(int cx)
+    {
+        m_cxyMax.setWidth(cx);
+        NeedParentUpdate();
+    }
+    void SetMaxHeight(int cy)
+    {
+        m_cxyMax.setHeight(cy);
+        NeedParentUpdate();
+    }
     // The size the control asks for in `available`; 0 in a dimension means "share the rest".
     virtual QSize EstimateSize(QSize available);
 
     bool IsFloat() const { return m_bFloat; }
-    void SetFloat(bool value) { m_bFloat = value; NeedParentUpdate(); }
+    void SetFloat(bool value)
+    {
+        m_bFloat = value;
+        NeedParentUpdate();
+    }
     // The floating place: l, t, r, b from the parent's corner, or from the point at
     // floatpercent of the parent (0.5 centres, so -20,-20,20,20 is a centred 40x40).
-    void SetFloatPos(const QRect &ltrb) { m_rcFloat = ltrb; NeedParentUpdate(); }
+    void SetFloatPos(const QRect &ltrb)
+    {
+        m_rcFloat = ltrb;
+        NeedParentUpdate();
+    }
     // Places a floating control inside its parent's rectangle.
     void SetFloatPosIn(const QRect &parent);
 
@@ -134,12 +158,24 @@ public:
 
     // Look.
     std::uint32_t GetBkColor() const { return m_dwBkColor; }
-    void SetBkColor(std::uint32_t argb) { m_dwBkColor = argb; Invalidate(); }
+    void SetBkColor(std::uint32_t argb)
+    {
+        m_dwBkColor = argb;
+        Invalidate();
+    }
     const QString &GetBkImage() const { return m_sBkImage; }
     // Sets the background image; a floating control without a size takes the image's size.
     void SetBkImage(const QString &descriptor);
-    void SetBorderColor(std::uint32_t argb) { m_dwBorderColor = argb; Invalidate(); }
-    void SetBorderSize(int size) { m_nBorderSize = size; Invalidate(); }
+    void SetBorderColor(std::uint32_t argb)
+    {
+        m_dwBorderColor = argb;
+        Invalidate();
+    }
+    void SetBorderSize(int size)
+    {
+        m_nBorderSize = size;
+        Invalidate();
+    }
 
     virtual void SetAttribute(const QString &name, const QString &value);
     void ApplyAttributeList(const QString &list);

@@ -59,18 +59,24 @@ QTextDocument &CLabelUI::Document(int width)
     if (m_documentDirty) {
         MarkupStyle style;
         CPaintManagerUI *manager = m_pManager;
-        style.font = [manager](int id) { return manager ? manager->GetFont(id) : QFont(); };
-        style.color = [manager](int id) { return manager ? manager->GetColor(id) : QColor(); };
+        style.font = [manager](int id) {
+            return manager ? manager->GetFont(id) : QFont();
+        };
+        style.color = [manager](int id) {
+            return manager ? manager->GetColor(id) : QColor();
+        };
         const MarkupResult markup = ParseMarkup(m_sText, style);
         m_links = markup.links;
         m_document->setDefaultFont(m_pManager ? m_pManager->GetFont(m_iFont) : QFont());
         m_document->setDocumentMargin(0);
         m_document->setDefaultStyleSheet(
             QStringLiteral("body { color: %1; }").arg(CurrentTextColor().name()));
-        const char *align = (m_uTextStyle & DT_CENTER) ? "center"
-                            : (m_uTextStyle & DT_RIGHT) ? "right" : "left";
-        m_document->setHtml(QStringLiteral("<body><div align=\"%1\" style=\"color:%2\">%3</div></body>")
-                                .arg(QLatin1String(align), CurrentTextColor().name(), markup.html));
+        const char *align = (m_uTextStyle & DT_CENTER)  ? "center"
+                            : (m_uTextStyle & DT_RIGHT) ? "right"
+                                                        : "left";
+        m_document->setHtml(
+            QStringLiteral("<body><div align=\"%1\" style=\"color:%2\">%3</div></body>")
+                .arg(QLatin1String(align), CurrentTextColor().name(), markup.html));
         m_documentDirty = false;
     }
     m_document->setTextWidth(std::max(width, 1));
@@ -86,7 +92,8 @@ int CLabelUI::MeasureTextHeight(int width)
     }
     const QFontMetrics metrics(m_pManager ? m_pManager->GetFont(m_iFont) : QFont());
     const int flags = (m_uTextStyle & DT_SINGLELINE) ? Qt::TextSingleLine : Qt::TextWordWrap;
-    const QRect bounds = metrics.boundingRect(QRect(0, 0, std::max(textWidth, 1), 9999), flags, m_sText);
+    const QRect bounds
+        = metrics.boundingRect(QRect(0, 0, std::max(textWidth, 1), 9999), flags, m_sText);
     return bounds.height() + padding.top() + padding.bottom();
 }
 
@@ -119,10 +126,12 @@ void CLabelUI::PaintText(QPainter &painter)
         const QFont font = m_pManager ? m_pManager->GetFont(m_iFont) : QFont();
         painter.setFont(font);
         painter.setPen(CurrentTextColor());
-        int flags = (m_uTextStyle & DT_CENTER) ? Qt::AlignHCenter
-                    : (m_uTextStyle & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
-        flags |= (m_uTextStyle & DT_VCENTER) ? Qt::AlignVCenter
-                 : (m_uTextStyle & DT_BOTTOM) ? Qt::AlignBottom : Qt::AlignTop;
+        int flags = (m_uTextStyle & DT_CENTER)  ? Qt::AlignHCenter
+                    : (m_uTextStyle & DT_RIGHT) ? Qt::AlignRight
+                                                : Qt::AlignLeft;
+        flags |= (m_uTextStyle & DT_VCENTER)  ? Qt::AlignVCenter
+                 : (m_uTextStyle & DT_BOTTOM) ? Qt::AlignBottom
+                                              : Qt::AlignTop;
         QString text = m_sText;
         if (m_uTextStyle & DT_SINGLELINE) {
             flags |= Qt::TextSingleLine;
@@ -152,7 +161,8 @@ void CLabelUI::SetAttribute(const QString &name, const QString &value)
         else if (value.contains(QLatin1String("bottom")))
             m_uTextStyle |= DT_BOTTOM;
     } else if (name == QLatin1String("endellipsis")) {
-        m_uTextStyle = ParseBool(value) ? (m_uTextStyle | DT_END_ELLIPSIS) : (m_uTextStyle & ~DT_END_ELLIPSIS);
+        m_uTextStyle = ParseBool(value) ? (m_uTextStyle | DT_END_ELLIPSIS)
+                                        : (m_uTextStyle & ~DT_END_ELLIPSIS);
     } else if (name == QLatin1String("wordbreak") || name == QLatin1String("multiline")) {
         m_uTextStyle = ParseBool(value) ? ((m_uTextStyle & ~DT_SINGLELINE) | DT_WORDBREAK)
                                         : (m_uTextStyle | DT_SINGLELINE);
@@ -212,7 +222,8 @@ int CTextUI::LinkAt(QPoint pt)
         top += (rc.height() - height) / 2;
     else if (m_uTextStyle & DT_BOTTOM)
         top += rc.height() - height;
-    const QString anchor = document.documentLayout()->anchorAt(QPointF(pt.x() - rc.left(), pt.y() - top));
+    const QString anchor
+        = document.documentLayout()->anchorAt(QPointF(pt.x() - rc.left(), pt.y() - top));
     bool ok = false;
     const int index = anchor.toInt(&ok);
     return ok ? index : -1;

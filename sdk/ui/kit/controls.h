@@ -20,17 +20,37 @@ public:
     QString GetClass() const override { return QStringLiteral("LabelUI"); }
     bool IsKindOf(const QString &name) const override;
 
-    void SetTextStyle(UINT style) { m_uTextStyle = style; Invalidate(); }
+    void SetTextStyle(UINT style)
+    {
+        m_uTextStyle = style;
+        Invalidate();
+    }
     UINT GetTextStyle() const { return m_uTextStyle; }
-    void SetTextColor(std::uint32_t argb) { m_dwTextColor = argb; Invalidate(); }
+    void SetTextColor(std::uint32_t argb)
+    {
+        m_dwTextColor = argb;
+        Invalidate();
+    }
     std::uint32_t GetTextColor() const { return m_dwTextColor; }
     void SetDisabledTextColor(std::uint32_t argb) { m_dwDisabledTextColor = argb; }
-    void SetFont(int index) { m_iFont = index; NeedParentUpdate(); }
+    void SetFont(int index)
+    {
+        m_iFont = index;
+        NeedParentUpdate();
+    }
     int GetFont() const { return m_iFont; }
-    void SetTextPadding(const QMargins &padding) { m_rcTextPadding = padding; Invalidate(); }
+    void SetTextPadding(const QMargins &padding)
+    {
+        m_rcTextPadding = padding;
+        Invalidate();
+    }
     QMargins GetTextPadding() const;
     bool IsShowHtml() const { return m_bShowHtml; }
-    void SetShowHtml(bool show) { m_bShowHtml = show; Invalidate(); }
+    void SetShowHtml(bool show)
+    {
+        m_bShowHtml = show;
+        Invalidate();
+    }
 
     void SetText(const QString &text) override;
     QSize EstimateSize(QSize available) override;
@@ -83,10 +103,26 @@ public:
     QString GetClass() const override { return QStringLiteral("ButtonUI"); }
     bool IsKindOf(const QString &name) const override;
 
-    void SetNormalImage(const QString &image) { m_sNormalImage = image; Invalidate(); }
-    void SetHotImage(const QString &image) { m_sHotImage = image; Invalidate(); }
-    void SetPushedImage(const QString &image) { m_sPushedImage = image; Invalidate(); }
-    void SetDisabledImage(const QString &image) { m_sDisabledImage = image; Invalidate(); }
+    void SetNormalImage(const QString &image)
+    {
+        m_sNormalImage = image;
+        Invalidate();
+    }
+    void SetHotImage(const QString &image)
+    {
+        m_sHotImage = image;
+        Invalidate();
+    }
+    void SetPushedImage(const QString &image)
+    {
+        m_sPushedImage = image;
+        Invalidate();
+    }
+    void SetDisabledImage(const QString &image)
+    {
+        m_sDisabledImage = image;
+        Invalidate();
+    }
     const QString &GetNormalImage() const { return m_sNormalImage; }
     void SetHotTextColor(std::uint32_t argb) { m_dwHotTextColor = argb; }
 
@@ -121,7 +157,11 @@ public:
     bool IsSelected() const { return m_bSelected; }
     // Raises "selectchanged" when the state changes; selecting clears the group's others.
     void Selected(bool selected, bool notify = true);
-    void SetSelectedImage(const QString &image) { m_sSelectedImage = image; Invalidate(); }
+    void SetSelectedImage(const QString &image)
+    {
+        m_sSelectedImage = image;
+        Invalidate();
+    }
 
     // Raises "click", then selects (a grouped option) or toggles it.
     bool Activate() override;

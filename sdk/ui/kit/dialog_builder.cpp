@@ -17,7 +17,7 @@ constexpr int kMaxIncludeDepth = 8;
 
 using Factory = CControlUI *(*)();
 
-template <class T>
+template<class T>
 CControlUI *Make()
 {
     return new T;
@@ -137,21 +137,23 @@ bool CDialogBuilder::Parse(QXmlStreamReader &xml, CControlUI *parent, CControlUI
         }
         if (tag == QLatin1String("Font")) {
             if (m_manager) {
-                m_manager->AddFont(attributes.value(QLatin1String("id")).toInt(),
-                                   attributes.value(QLatin1String("name")).toString(),
-                                   attributes.value(QLatin1String("size")).toInt(),
-                                   ParseBool(attributes.value(QLatin1String("bold")).toString()),
-                                   ParseBool(attributes.value(QLatin1String("underline")).toString()),
-                                   ParseBool(attributes.value(QLatin1String("italic")).toString()),
-                                   ParseBool(attributes.value(QLatin1String("default")).toString()));
+                m_manager->AddFont(
+                    attributes.value(QLatin1String("id")).toInt(),
+                    attributes.value(QLatin1String("name")).toString(),
+                    attributes.value(QLatin1String("size")).toInt(),
+                    ParseBool(attributes.value(QLatin1String("bold")).toString()),
+                    ParseBool(attributes.value(QLatin1String("underline")).toString()),
+                    ParseBool(attributes.value(QLatin1String("italic")).toString()),
+                    ParseBool(attributes.value(QLatin1String("default")).toString()));
             }
             SkipElement(xml);
             continue;
         }
         if (tag == QLatin1String("Default")) {
             if (m_manager)
-                m_manager->AddDefaultAttributeList(attributes.value(QLatin1String("name")).toString(),
-                                                   attributes.value(QLatin1String("value")).toString());
+                m_manager->AddDefaultAttributeList(
+                    attributes.value(QLatin1String("name")).toString(),
+                    attributes.value(QLatin1String("value")).toString());
             SkipElement(xml);
             continue;
         }

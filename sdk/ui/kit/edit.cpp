@@ -137,7 +137,8 @@ CEditUI::~CEditUI()
 
 bool CEditUI::IsKindOf(const QString &name) const
 {
-    return name.compare(QLatin1String("Edit"), Qt::CaseInsensitive) == 0 || CLabelUI::IsKindOf(name);
+    return name.compare(QLatin1String("Edit"), Qt::CaseInsensitive) == 0
+           || CLabelUI::IsKindOf(name);
 }
 
 void CEditUI::SetText(const QString &text)
@@ -189,8 +190,9 @@ void CEditUI::ShowOverlay()
     QPalette palette = edit->palette();
     palette.setColor(QPalette::Text, CurrentTextColor());
     edit->setPalette(palette);
-    edit->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: %1; background: transparent; }")
-                            .arg(int(kPasswordChar.unicode())));
+    edit->setStyleSheet(
+        QStringLiteral("QLineEdit { lineedit-password-character: %1; background: transparent; }")
+            .arg(int(kPasswordChar.unicode())));
     edit->setEchoMode(m_bPasswordMode ? QLineEdit::Password : QLineEdit::Normal);
     edit->setMaxLength(m_iMaxChar > 0 ? m_iMaxChar : 32767);
     edit->setReadOnly(m_bReadOnly);

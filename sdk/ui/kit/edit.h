@@ -29,7 +29,11 @@ public:
     bool IsReadOnly() const { return m_bReadOnly; }
     void SetMaxChar(int max);
     int GetMaxChar() const { return m_iMaxChar; }
-    void SetTipValue(const QString &tip) { m_sTipValue = tip; Invalidate(); }
+    void SetTipValue(const QString &tip)
+    {
+        m_sTipValue = tip;
+        Invalidate();
+    }
     const QString &GetTipValue() const { return m_sTipValue; }
     // The selection, kept while inactive and handed to the line edit when it appears; an end
     // of -1 means the end of the text.

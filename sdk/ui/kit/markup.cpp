@@ -81,13 +81,16 @@ MarkupResult ParseMarkup(const QString &text, const MarkupStyle &style)
             Open entry{tag, QLatin1String("</span>")};
             if (tag == QLatin1Char('f')) {
                 const QFont font = style.font ? style.font(arg.toInt()) : QFont();
-                html += QStringLiteral("<span style=\"font-family:'%1'; font-size:%2px;%3%4%5\">")
-                            .arg(font.family().toHtmlEscaped())
-                            .arg(font.pixelSize() > 0 ? font.pixelSize() : qRound(font.pointSizeF()))
-                            .arg(font.bold() ? QLatin1String(" font-weight:bold;") : QLatin1String(""))
-                            .arg(font.italic() ? QLatin1String(" font-style:italic;") : QLatin1String(""))
-                            .arg(font.underline() ? QLatin1String(" text-decoration:underline;")
-                                                  : QLatin1String(""));
+                html
+                    += QStringLiteral("<span style=\"font-family:'%1'; font-size:%2px;%3%4%5\">")
+                           .arg(font.family().toHtmlEscaped())
+                           .arg(font.pixelSize() > 0 ? font.pixelSize() : qRound(font.pointSizeF()))
+                           .arg(font.bold() ? QLatin1String(" font-weight:bold;")
+                                            : QLatin1String(""))
+                           .arg(font.italic() ? QLatin1String(" font-style:italic;")
+                                              : QLatin1String(""))
+                           .arg(font.underline() ? QLatin1String(" text-decoration:underline;")
+                                                 : QLatin1String(""));
             } else if (tag == QLatin1Char('c')) {
                 QColor color;
                 if (arg.startsWith(QLatin1Char('#')))

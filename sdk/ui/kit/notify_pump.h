@@ -32,8 +32,9 @@ struct NotifyTable
 };
 
 // A row for a handler of class T (which derives from CNotifyPump).
-template <class T>
-constexpr NotifyRow NotifyRowOf(const char *type, const char *control, void (T::*handler)(TNotifyUI &))
+template<class T>
+constexpr NotifyRow NotifyRowOf(const char *type, const char *control,
+                                void (T::*handler)(TNotifyUI &))
 {
     return NotifyRow{type, control, NotifyRow::kNotify, static_cast<NotifyRow::Handler>(handler)};
 }

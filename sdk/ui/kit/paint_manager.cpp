@@ -46,7 +46,8 @@ ImageDescriptor ParseDescriptor(const QString &text)
             break;
         const QString key = text.mid(i, eq - i).trimmed();
         const int open = eq + 1;
-        if (open >= text.size() || (text[open] != QLatin1Char('\'') && text[open] != QLatin1Char('"')))
+        if (open >= text.size()
+            || (text[open] != QLatin1Char('\'') && text[open] != QLatin1Char('"')))
             break;
         const int close = text.indexOf(text[open], open + 1);
         if (close < 0)
@@ -63,7 +64,8 @@ ImageDescriptor ParseDescriptor(const QString &text)
         else if (key == QLatin1String("fade"))
             descriptor.fade = value.toInt();
         else if (key == QLatin1String("interpolation"))
-            descriptor.nearest = value.compare(QLatin1String("NearestNeighbor"), Qt::CaseInsensitive) == 0;
+            descriptor.nearest
+                = value.compare(QLatin1String("NearestNeighbor"), Qt::CaseInsensitive) == 0;
         i = close + 1;
     }
     return descriptor;
@@ -213,7 +215,8 @@ bool CPaintManagerUI::SetNextTabControl(bool forward)
     std::vector<CControlUI *> order;
     m_root->FindControl(
         [&order](CControlUI *c) {
-            if (c->IsKeyboardEnabled() && c->IsEnabled() && !c->IsKindOf(QStringLiteral("Container"))
+            if (c->IsKeyboardEnabled() && c->IsEnabled()
+                && !c->IsKindOf(QStringLiteral("Container"))
                 && !c->IsClass(QStringLiteral("LabelUI")) && !c->IsClass(QStringLiteral("TextUI"))
                 && !c->IsClass(QStringLiteral("ControlUI")))
                 order.push_back(c);
@@ -373,7 +376,8 @@ bool CPaintManagerUI::DrawImage(QPainter &painter, const QRect &rc, const QStrin
     const QRect source = descriptor.source.isValid() ? descriptor.source : pixmap->rect();
     QRect target = rc;
     if (descriptor.dest.isValid()) {
-        target = QRect(rc.left() + ScaleValue(descriptor.dest.left()), rc.top() + ScaleValue(descriptor.dest.top()),
+        target = QRect(rc.left() + ScaleValue(descriptor.dest.left()),
+                       rc.top() + ScaleValue(descriptor.dest.top()),
                        ScaleValue(descriptor.dest.width()), ScaleValue(descriptor.dest.height()));
     }
     painter.save();
@@ -448,7 +452,8 @@ bool CPaintManagerUI::LoadValues(const QString &skinPath)
         const QXmlStreamAttributes a = xml.attributes();
         if (xml.name() == QLatin1String("Font")) {
             AddFont(a.value(QLatin1String("id")).toInt(), a.value(QLatin1String("name")).toString(),
-                    a.value(QLatin1String("size")).toInt(), ParseBool(a.value(QLatin1String("bold")).toString()),
+                    a.value(QLatin1String("size")).toInt(),
+                    ParseBool(a.value(QLatin1String("bold")).toString()),
                     ParseBool(a.value(QLatin1String("underline")).toString()),
                     ParseBool(a.value(QLatin1String("italic")).toString()),
                     ParseBool(a.value(QLatin1String("default")).toString()));
@@ -517,7 +522,8 @@ void CPaintManagerUI::KillTimer(CControlUI *control)
 
 bool CPaintManagerUI::AddNotifier(INotifyUI *notifier)
 {
-    if (!notifier || std::find(m_notifiers.begin(), m_notifiers.end(), notifier) != m_notifiers.end())
+    if (!notifier
+        || std::find(m_notifiers.begin(), m_notifiers.end(), notifier) != m_notifiers.end())
         return false;
     m_notifiers.push_back(notifier);
     return true;
@@ -556,9 +562,10 @@ void CPaintManagerUI::SendNotify(TNotifyUI &msg, bool async)
             [this, alive, msg]() mutable {
                 if (alive.expired())
                     return;
-                if (msg.pSender && (!m_root || !m_root->FindControl(
-                                                   [&msg](CControlUI *c) { return c == msg.pSender; },
-                                                   UIFIND_ALL)))
+                if (msg.pSender
+                    && (!m_root
+                        || !m_root->FindControl([&msg](CControlUI *c) { return c == msg.pSender; },
+                                                UIFIND_ALL)))
                     return;
                 SendNotify(msg, false);
             },

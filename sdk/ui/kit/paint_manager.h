@@ -135,8 +135,8 @@ public:
     bool AddNotifier(INotifyUI *notifier);
     bool RemoveNotifier(INotifyUI *notifier);
     // Delivers at once, or posted to the GUI thread's event loop when `async`.
-    void SendNotify(CControlUI *control, const QString &type, WPARAM wparam = 0,
-                    LPARAM lparam = 0, bool async = false);
+    void SendNotify(CControlUI *control, const QString &type, WPARAM wparam = 0, LPARAM lparam = 0,
+                    bool async = false);
     void SendNotify(TNotifyUI &msg, bool async = false);
 
     // Set once each: a second call changes nothing and is false.
@@ -150,7 +150,11 @@ public:
     bool MessageHandler(UINT message, WPARAM wparam, LPARAM lparam, LRESULT &result);
     void Paint(QPainter &painter, const QRect &paint);
     void Invalidate();
-    void NeedUpdate() { m_needLayout = true; Invalidate(); }
+    void NeedUpdate()
+    {
+        m_needLayout = true;
+        Invalidate();
+    }
     // Lays the tree out at the window's client size when something changed; the first call
     // while the window is visible raises "windowinit".
     void LayoutIfNeeded();

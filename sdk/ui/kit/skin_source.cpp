@@ -38,7 +38,7 @@ bool SkinSource::SetZip(const QByteArray &zip)
 {
     Clear();
     std::unique_ptr<archive, decltype(&archive_read_free)> reader(archive_read_new(),
-                                                                   &archive_read_free);
+                                                                  &archive_read_free);
     archive_read_support_format_zip(reader.get());
     if (archive_read_open_memory(reader.get(), zip.constData(), size_t(zip.size())) != ARCHIVE_OK)
         return false;

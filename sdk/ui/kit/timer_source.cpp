@@ -97,8 +97,8 @@ bool QtTimerSource::IsRunning(Key key) const
 
 void ManualTimerSource::Start(Key key, int elapse_ms, Tick tick)
 {
-    m_timers[key] = Entry{elapse_ms, m_now + elapse_ms, m_started++,
-                          std::make_shared<Tick>(std::move(tick))};
+    m_timers[key]
+        = Entry{elapse_ms, m_now + elapse_ms, m_started++, std::make_shared<Tick>(std::move(tick))};
 }
 
 bool ManualTimerSource::Stop(Key key)

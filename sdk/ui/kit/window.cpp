@@ -41,41 +41,64 @@ WPARAM VirtualKey(const QKeyEvent &event)
         return VK_F1 + WPARAM(key - Qt::Key_F1);
     switch (key) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Enter:
+        return VK_RETURN;
+    case Qt::Key_Escape:
+        return VK_ESCAPE;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return VK_TAB;
-    case Qt::Key_Backspace: return VK_BACK;
-    case Qt::Key_Delete: return VK_DELETE;
-    case Qt::Key_Space: return VK_SPACE;
-    case Qt::Key_Left: return VK_LEFT;
-    case Qt::Key_Up: return VK_UP;
-    case Qt::Key_Right: return VK_RIGHT;
-    case Qt::Key_Down: return VK_DOWN;
-    case Qt::Key_Home: return VK_HOME;
-    case Qt::Key_End: return VK_END;
-    default: return 0;
+    case Qt::Key_Backtab:
+        return VK_TAB;
+    case Qt::Key_Backspace:
+        return VK_BACK;
+    case Qt::Key_Delete:
+        return VK_DELETE;
+    case Qt::Key_Space:
+        return VK_SPACE;
+    case Qt::Key_Left:
+        return VK_LEFT;
+    case Qt::Key_Up:
+        return VK_UP;
+    case Qt::Key_Right:
+        return VK_RIGHT;
+    case Qt::Key_Down:
+        return VK_DOWN;
+    case Qt::Key_Home:
+        return VK_HOME;
+    case Qt::Key_End:
+        return VK_END;
+    default:
+        return 0;
     }
 }
 
 Qt::Edges EdgesOf(LRESULT hit)
 {
     switch (hit) {
-    case HTLEFT: return Qt::LeftEdge;
-    case HTRIGHT: return Qt::RightEdge;
-    case HTTOP: return Qt::TopEdge;
-    case HTBOTTOM: return Qt::BottomEdge;
-    case HTTOPLEFT: return Qt::TopEdge | Qt::LeftEdge;
-    case HTTOPRIGHT: return Qt::TopEdge | Qt::RightEdge;
-    case HTBOTTOMLEFT: return Qt::BottomEdge | Qt::LeftEdge;
-    case HTBOTTOMRIGHT: return Qt::BottomEdge | Qt::RightEdge;
-    default: return {};
+    case HTLEFT:
+        return Qt::LeftEdge;
+    case HTRIGHT:
+        return Qt::RightEdge;
+    case HTTOP:
+        return Qt::TopEdge;
+    case HTBOTTOM:
+        return Qt::BottomEdge;
+    case HTTOPLEFT:
+        return Qt::TopEdge | Qt::LeftEdge;
+    case HTTOPRIGHT:
+        return Qt::TopEdge | Qt::RightEdge;
+    case HTBOTTOMLEFT:
+        return Qt::BottomEdge | Qt::LeftEdge;
+    case HTBOTTOMRIGHT:
+        return Qt::BottomEdge | Qt::RightEdge;
+    default:
+        return {};
     }
 }
 
 LPARAM SizeParam(QSize size)
 {
-    return LPARAM(std::uint32_t(size.width() & 0xFFFF) | (std::uint32_t(size.height() & 0xFFFF) << 16));
+    return LPARAM(std::uint32_t(size.width() & 0xFFFF)
+                  | (std::uint32_t(size.height() & 0xFFFF) << 16));
 }
 
 } // namespace
@@ -95,7 +118,8 @@ public:
     }
 
 protected:
-    std::intptr_t HandleMessage(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) override
+    std::intptr_t HandleMessage(unsigned message, std::uintptr_t wparam,
+                                std::intptr_t lparam) override
     {
         return m_window ? m_window->HandleMessage(message, wparam, lparam) : 0;
     }
@@ -158,10 +182,7 @@ protected:
         Send(WM_NCCALCSIZE, 1, 0);
         Send(WM_SIZE, 0, SizeParam(event->size()));
     }
-    void moveEvent(QMoveEvent *event) override
-    {
-        Send(WM_MOVE, 0, MakePointParam(event->pos()));
-    }
+    void moveEvent(QMoveEvent *event) override { Send(WM_MOVE, 0, MakePointParam(event->pos())); }
     void mousePressEvent(QMouseEvent *event) override
     {
         if (event->button() != Qt::LeftButton)
@@ -172,7 +193,8 @@ protected:
             Send(WM_ACTIVATE, WA_CLICKACTIVE, 0);
             return;
         }
-        const LRESULT hit = isWindow() ? Send(WM_NCHITTEST, 0, MakePointParam(event->globalPos())) : HTCLIENT;
+        const LRESULT hit
+            = isWindow() ? Send(WM_NCHITTEST, 0, MakePointParam(event->globalPos())) : HTCLIENT;
         if (hit == HTCLIENT || hit == HTNOWHERE) {
             Send(WM_LBUTTONDOWN, 1, MakePointParam(event->pos()));
             return;
@@ -181,8 +203,9 @@ protected:
         if (!m_window)
             return;
         QWindow *native = windowHandle();
-        const bool started = native && (hit == HTCAPTION ? native->startSystemMove()
-                                                          : native->startSystemResize(EdgesOf(hit)));
+        const bool started = native
+                             && (hit == HTCAPTION ? native->startSystemMove()
+                                                  : native->startSystemResize(EdgesOf(hit)));
         if (!started && (hit == HTCAPTION || EdgesOf(hit))) {
             m_dragHit = hit; // the platform refused: move or size it here until the release
             m_dragStart = event->globalPos();
@@ -411,13 +434,9 @@ LRESULT CWindowWnd::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
     return DefWindowProc(message, wparam, lparam);
 }
 
-void CWindowWnd::OnFinalMessage(WindowHandle)
-{
-}
+void CWindowWnd::OnFinalMessage(WindowHandle) {}
 
-void CWindowWnd::AdjustOffset(int &, int &)
-{
-}
+void CWindowWnd::AdjustOffset(int &, int &) {}
 
 LRESULT CWindowWnd::DefWindowProc(UINT message, WPARAM wparam, LPARAM lparam)
 {

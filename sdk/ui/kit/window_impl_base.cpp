@@ -60,25 +60,35 @@ LRESULT WindowImplBase::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam
         const bool right = pt.x() >= client.right() + 1 - box.right();
         const bool top = pt.y() < client.top() + box.top();
         const bool bottom = pt.y() >= client.bottom() + 1 - box.bottom();
-        if (top && left) return HTTOPLEFT;
-        if (top && right) return HTTOPRIGHT;
-        if (bottom && left) return HTBOTTOMLEFT;
-        if (bottom && right) return HTBOTTOMRIGHT;
-        if (left) return HTLEFT;
-        if (right) return HTRIGHT;
-        if (top) return HTTOP;
-        if (bottom) return HTBOTTOM;
+        if (top && left)
+            return HTTOPLEFT;
+        if (top && right)
+            return HTTOPRIGHT;
+        if (bottom && left)
+            return HTBOTTOMLEFT;
+        if (bottom && right)
+            return HTBOTTOMRIGHT;
+        if (left)
+            return HTLEFT;
+        if (right)
+            return HTRIGHT;
+        if (top)
+            return HTTOP;
+        if (bottom)
+            return HTBOTTOM;
         const QRect caption = m_pm.GetCaptionRect();
         // The caption's right value is a distance from the right edge; its bottom a height.
         const int rightInset = caption.left() + caption.width();
-        const QRect area(QPoint(caption.left(), caption.top()),
-                         QPoint(client.width() - rightInset - 1, caption.top() + caption.height() - 1));
+        const QRect area(
+            QPoint(caption.left(), caption.top()),
+            QPoint(client.width() - rightInset - 1, caption.top() + caption.height() - 1));
         if (area.contains(pt)) {
             CControlUI *control = m_pm.FindControl(pt);
-            if (!control || (!control->IsClass(QStringLiteral("ButtonUI"))
-                             && !control->IsClass(QStringLiteral("OptionUI"))
-                             && !control->IsClass(QStringLiteral("TextUI"))
-                             && !control->IsKindOf(QStringLiteral("Edit"))))
+            if (!control
+                || (!control->IsClass(QStringLiteral("ButtonUI"))
+                    && !control->IsClass(QStringLiteral("OptionUI"))
+                    && !control->IsClass(QStringLiteral("TextUI"))
+                    && !control->IsKindOf(QStringLiteral("Edit"))))
                 return HTCAPTION;
         }
         return HTCLIENT;

@@ -61,11 +61,13 @@ std::unique_ptr<Built> Build(const QByteArray &xml, int dpi, QSize size)
 
 TEST(DialogBuilder, MissingOrBrokenFilesGiveNullRoots)
 {
-    const ScopedSkin skin({{"layout/broken.xml", "<Window><VerticalLayout><Button></Window>"},
-                           {"layout/empty.xml", "<Window></Window>"},
-                           {"layout/badinclude.xml",
-                            "<Window><VerticalLayout><Include source=\"layout/none.xml\"/></VerticalLayout></Window>"}});
-    for (const char *file : {"layout/none.xml", "layout/broken.xml", "layout/empty.xml", "layout/badinclude.xml"}) {
+    const ScopedSkin skin(
+        {{"layout/broken.xml", "<Window><VerticalLayout><Button></Window>"},
+         {"layout/empty.xml", "<Window></Window>"},
+         {"layout/badinclude.xml", "<Window><VerticalLayout><Include "
+                                   "source=\"layout/none.xml\"/></VerticalLayout></Window>"}});
+    for (const char *file :
+         {"layout/none.xml", "layout/broken.xml", "layout/empty.xml", "layout/badinclude.xml"}) {
         SCOPED_TRACE(file);
         CPaintManagerUI pm;
         CDialogBuilder builder;
@@ -90,7 +92,8 @@ TEST(DialogBuilder, AsksTheCallbackFirstForEveryTagAndSkipsUnknownTags)
     ASSERT_NE(root, nullptr);
     pm.AttachDialog(root);
 
-    EXPECT_EQ(callback.asked, QStringList({"VerticalLayout", "Button", "Custom", "Mystery", "Label"}));
+    EXPECT_EQ(callback.asked,
+              QStringList({"VerticalLayout", "Button", "Custom", "Mystery", "Label"}));
     EXPECT_EQ(root->GetClass(), "VerticalLayoutUI");
     EXPECT_EQ(static_cast<CContainerUI *>(root)->GetCount(), 3);
     ASSERT_NE(pm.FindControl("c"), nullptr);
@@ -134,19 +137,23 @@ TEST(DialogBuilder, ReadsTheSkinFromAFolderOrAZipWithBackslashNames)
 
 TEST(Layout, NestedLayoutsMatchHandComputedRectangles)
 {
-    const QByteArray column = "<VerticalLayout name=\"root\" inset=\"10,10,10,10\" childpadding=\"5\">"
-                              "<Control name=\"a\" height=\"40\"/><Control name=\"b\"/>"
-                              "<Control name=\"c\" height=\"30\" width=\"100\" padding=\"5,5,5,5\"/>"
-                              "<Control name=\"d\"/></VerticalLayout>";
-    const QByteArray row = "<VerticalLayout name=\"root\"><HorizontalLayout name=\"row\" height=\"50\">"
-                           "<Control name=\"x\" width=\"60\"/><Control name=\"y\"/>"
-                           "<Control name=\"z\" width=\"40\" padding=\"10,0,0,0\"/></HorizontalLayout>"
-                           "<Control name=\"centred\" float=\"true\" floatpercent=\"0.5,0.5,0.5,0.5\" pos=\"-20,-20,20,20\"/>"
-                           "</VerticalLayout>";
-    const QByteArray tiles = "<TileLayout name=\"root\" columns=\"3\" childpadding=\"10\">"
-                             "<Control name=\"t0\" height=\"40\"/><Control name=\"t1\" height=\"40\"/>"
-                             "<Control name=\"t2\" height=\"40\"/><Control name=\"t3\" height=\"40\"/>"
-                             "<Control name=\"t4\" height=\"40\"/></TileLayout>";
+    const QByteArray column
+        = "<VerticalLayout name=\"root\" inset=\"10,10,10,10\" childpadding=\"5\">"
+          "<Control name=\"a\" height=\"40\"/><Control name=\"b\"/>"
+          "<Control name=\"c\" height=\"30\" width=\"100\" padding=\"5,5,5,5\"/>"
+          "<Control name=\"d\"/></VerticalLayout>";
+    const QByteArray row
+        = "<VerticalLayout name=\"root\"><HorizontalLayout name=\"row\" height=\"50\">"
+          "<Control name=\"x\" width=\"60\"/><Control name=\"y\"/>"
+          "<Control name=\"z\" width=\"40\" padding=\"10,0,0,0\"/></HorizontalLayout>"
+          "<Control name=\"centred\" float=\"true\" floatpercent=\"0.5,0.5,0.5,0.5\" "
+          "pos=\"-20,-20,20,20\"/>"
+          "</VerticalLayout>";
+    const QByteArray tiles
+        = "<TileLayout name=\"root\" columns=\"3\" childpadding=\"10\">"
+          "<Control name=\"t0\" height=\"40\"/><Control name=\"t1\" height=\"40\"/>"
+          "<Control name=\"t2\" height=\"40\"/><Control name=\"t3\" height=\"40\"/>"
+          "<Control name=\"t4\" height=\"40\"/></TileLayout>";
     struct Case
     {
         const char *name;
@@ -155,16 +162,46 @@ TEST(Layout, NestedLayoutsMatchHandComputedRectangles)
         QSize size;
         std::vector<std::pair<const char *, QRect>> expected;
     } cases[] = {
-        {"column-100", &column, 96, {200, 300},
-         {{"a", {10, 10, 180, 40}}, {"b", {10, 55, 180, 92}}, {"c", {15, 157, 100, 30}}, {"d", {10, 197, 180, 93}}}},
-        {"column-125", &column, 120, {200, 300},
-         {{"a", {12, 12, 176, 50}}, {"b", {12, 68, 176, 79}}, {"c", {18, 159, 125, 37}}, {"d", {12, 208, 176, 80}}}},
-        {"row-100", &row, 96, {300, 100},
-         {{"x", {0, 0, 60, 50}}, {"y", {60, 0, 190, 50}}, {"z", {260, 0, 40, 50}}, {"centred", {130, 30, 40, 40}}}},
-        {"row-125", &row, 120, {300, 100},
-         {{"x", {0, 0, 75, 62}}, {"y", {75, 0, 163, 62}}, {"z", {250, 0, 50, 62}}, {"centred", {125, 25, 50, 50}}}},
-        {"tiles", &tiles, 96, {320, 200},
-         {{"t0", {0, 0, 100, 40}}, {"t2", {220, 0, 100, 40}}, {"t3", {0, 50, 100, 40}}, {"t4", {110, 50, 100, 40}}}},
+        {"column-100",
+         &column,
+         96,
+         {200, 300},
+         {{"a", {10, 10, 180, 40}},
+          {"b", {10, 55, 180, 92}},
+          {"c", {15, 157, 100, 30}},
+          {"d", {10, 197, 180, 93}}}},
+        {"column-125",
+         &column,
+         120,
+         {200, 300},
+         {{"a", {12, 12, 176, 50}},
+          {"b", {12, 68, 176, 79}},
+          {"c", {18, 159, 125, 37}},
+          {"d", {12, 208, 176, 80}}}},
+        {"row-100",
+         &row,
+         96,
+         {300, 100},
+         {{"x", {0, 0, 60, 50}},
+          {"y", {60, 0, 190, 50}},
+          {"z", {260, 0, 40, 50}},
+          {"centred", {130, 30, 40, 40}}}},
+        {"row-125",
+         &row,
+         120,
+         {300, 100},
+         {{"x", {0, 0, 75, 62}},
+          {"y", {75, 0, 163, 62}},
+          {"z", {250, 0, 50, 62}},
+          {"centred", {125, 25, 50, 50}}}},
+        {"tiles",
+         &tiles,
+         96,
+         {320, 200},
+         {{"t0", {0, 0, 100, 40}},
+          {"t2", {220, 0, 100, 40}},
+          {"t3", {0, 50, 100, 40}},
+          {"t4", {110, 50, 100, 40}}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,10 +216,11 @@ TEST(Layout, NestedLayoutsMatchHandComputedRectangles)
 
 TEST(Layout, TileColumnsChangeAtRunTime)
 {
-    const auto built = Build("<TileLayout name=\"root\" columns=\"3\" childpadding=\"10\">"
-                             "<Control name=\"t0\" height=\"40\"/><Control name=\"t1\" height=\"40\"/>"
-                             "<Control name=\"t2\" height=\"40\"/></TileLayout>",
-                             96, {320, 200});
+    const auto built
+        = Build("<TileLayout name=\"root\" columns=\"3\" childpadding=\"10\">"
+                "<Control name=\"t0\" height=\"40\"/><Control name=\"t1\" height=\"40\"/>"
+                "<Control name=\"t2\" height=\"40\"/></TileLayout>",
+                96, {320, 200});
     auto *tile = static_cast<CTileLayoutUI *>(built->root);
     tile->SetColumns(2);
     EXPECT_EQ(built->Pos("t1"), QRect(165, 0, 155, 40));
@@ -195,11 +233,13 @@ TEST(Layout, TileColumnsChangeAtRunTime)
 TEST(Layout, AFloatingControlWithoutSizeTakesItsImageSize)
 {
     const ScopedSkin skin({{"img/dot.png", kittest::PngBytes(QSize(16, 8), Qt::blue)}});
-    for (const auto &c : {std::make_pair(96, QRect(10, 10, 16, 8)), std::make_pair(120, QRect(12, 12, 20, 10))}) {
+    for (const auto &c :
+         {std::make_pair(96, QRect(10, 10, 16, 8)), std::make_pair(120, QRect(12, 12, 20, 10))}) {
         SCOPED_TRACE(c.first);
-        const auto built = Build("<Container name=\"root\"><Control name=\"icon\" float=\"true\" pos=\"10,10,0,0\"/>"
-                                 "</Container>",
-                                 c.first, {100, 100});
+        const auto built = Build(
+            "<Container name=\"root\"><Control name=\"icon\" float=\"true\" pos=\"10,10,0,0\"/>"
+            "</Container>",
+            c.first, {100, 100});
         built->pm.FindControl("icon")->SetBkImage("img/dot.png");
         built->root->SetPos(QRect(0, 0, 100, 100));
         EXPECT_EQ(built->Pos("icon"), c.second);
@@ -208,10 +248,11 @@ TEST(Layout, AFloatingControlWithoutSizeTakesItsImageSize)
 
 TEST(Layout, TextEstimatesItsHeightAtAWidthAndMaxHeightCaps)
 {
-    const auto built = Build("<VerticalLayout name=\"root\"><Text name=\"t\" text=\"one two three four five six "
-                             "seven eight nine ten\"/><Control name=\"rest\"/>"
-                             "<Control name=\"capped\" height=\"500\" maxheight=\"20\"/></VerticalLayout>",
-                             96, {60, 400});
+    const auto built
+        = Build("<VerticalLayout name=\"root\"><Text name=\"t\" text=\"one two three four five six "
+                "seven eight nine ten\"/><Control name=\"rest\"/>"
+                "<Control name=\"capped\" height=\"500\" maxheight=\"20\"/></VerticalLayout>",
+                96, {60, 400});
     auto *text = static_cast<CTextUI *>(built->pm.FindControl("t"));
     const int narrow = text->EstimateSize(QSize(60, 9999)).height();
     const int wide = text->EstimateSize(QSize(9999, 9999)).height();
@@ -222,16 +263,18 @@ TEST(Layout, TextEstimatesItsHeightAtAWidthAndMaxHeightCaps)
 
 TEST(PaintManager, FindsControlsByNameByPointAndInsideAContainer)
 {
-    const auto built = Build("<VerticalLayout name=\"root\"><HorizontalLayout name=\"left\" height=\"50\">"
-                             "<Button name=\"b1\"/><Button name=\"dup\"/></HorizontalLayout>"
-                             "<HorizontalLayout name=\"right\"><Button name=\"dup\"/></HorizontalLayout>"
-                             "<Control name=\"over\" float=\"true\" pos=\"0,0,20,20\"/></VerticalLayout>",
-                             96, {200, 100});
+    const auto built
+        = Build("<VerticalLayout name=\"root\"><HorizontalLayout name=\"left\" height=\"50\">"
+                "<Button name=\"b1\"/><Button name=\"dup\"/></HorizontalLayout>"
+                "<HorizontalLayout name=\"right\"><Button name=\"dup\"/></HorizontalLayout>"
+                "<Control name=\"over\" float=\"true\" pos=\"0,0,20,20\"/></VerticalLayout>",
+                96, {200, 100});
     CPaintManagerUI &pm = built->pm;
     CControlUI *right = pm.FindControl("right");
     EXPECT_EQ(pm.FindSubControlByName(right, "dup")->GetParent(), right);
     EXPECT_EQ(pm.FindControl("dup")->GetParent(), pm.FindControl("left"));
-    EXPECT_EQ(pm.FindSubControlByClass(built->root, "buttonui", 2), pm.FindSubControlByName(right, "dup"));
+    EXPECT_EQ(pm.FindSubControlByClass(built->root, "buttonui", 2),
+              pm.FindSubControlByName(right, "dup"));
     // The floating control lies on top of b1; below it b1 is hit; the free area hits the layout.
     EXPECT_EQ(pm.FindSubControlByPoint(built->root, {5, 5}), pm.FindControl("over"));
     EXPECT_EQ(pm.FindSubControlByPoint(built->root, {30, 30}), pm.FindControl("b1"));
@@ -243,8 +286,13 @@ TEST(PaintManager, FindsControlsByNameByPointAndInsideAContainer)
 
 TEST(PaintManager, DpiIsKeptAsARoundedPercentageAndReadBack)
 {
-    const struct { int dpi; int scale; int readBack; } cases[] = {
-        {96, 100, 96}, {120, 125, 120}, {144, 150, 144}, {168, 175, 168}, {192, 200, 192}, {100, 104, 99}};
+    const struct
+    {
+        int dpi;
+        int scale;
+        int readBack;
+    } cases[] = {{96, 100, 96},   {120, 125, 120}, {144, 150, 144},
+                 {168, 175, 168}, {192, 200, 192}, {100, 104, 99}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.dpi);
         CPaintManagerUI pm;
@@ -279,7 +327,8 @@ TEST(PaintManager, ImageTableDecodesReplacesAndReportsFailure)
     canvas.fill(Qt::black);
     {
         QPainter painter(&canvas);
-        ASSERT_TRUE(pm.DrawImage(painter, canvas.rect(), "file='frame' corner='1,1,1,1' interpolation='NearestNeighbor'"));
+        ASSERT_TRUE(pm.DrawImage(painter, canvas.rect(),
+                                 "file='frame' corner='1,1,1,1' interpolation='NearestNeighbor'"));
     }
     EXPECT_EQ(canvas.pixelColor(0, 15), QColor(Qt::blue));
     EXPECT_EQ(canvas.pixelColor(15, 15), QColor(Qt::white));
@@ -288,12 +337,13 @@ TEST(PaintManager, ImageTableDecodesReplacesAndReportsFailure)
 
 TEST(Layout, TabsShowOneChildAndScrollingShiftsTheChildren)
 {
-    const auto built = Build("<VerticalLayout name=\"root\"><TabLayout name=\"tabs\" height=\"50\">"
-                             "<Control name=\"p0\"/><Control name=\"p1\"/></TabLayout>"
-                             "<VerticalLayout name=\"list\" vscrollbar=\"true\">"
-                             "<Control name=\"r0\" height=\"40\"/><Control name=\"r1\" height=\"40\"/>"
-                             "<Control name=\"r2\" height=\"40\"/></VerticalLayout></VerticalLayout>",
-                             96, {100, 150});
+    const auto built
+        = Build("<VerticalLayout name=\"root\"><TabLayout name=\"tabs\" height=\"50\">"
+                "<Control name=\"p0\"/><Control name=\"p1\"/></TabLayout>"
+                "<VerticalLayout name=\"list\" vscrollbar=\"true\">"
+                "<Control name=\"r0\" height=\"40\"/><Control name=\"r1\" height=\"40\"/>"
+                "<Control name=\"r2\" height=\"40\"/></VerticalLayout></VerticalLayout>",
+                96, {100, 150});
     auto *tabs = static_cast<CTabLayoutUI *>(built->pm.FindControl("tabs"));
     EXPECT_EQ(tabs->GetCurSel(), 0);
     EXPECT_TRUE(built->pm.FindControl("p0")->IsVisible());
@@ -317,7 +367,9 @@ TEST(Layout, TextIdsAreTranslatedOnceATranslatorIsSet)
     {
     public:
         bool SetLanguage(const std::u16string &) override { return true; }
-        void AddText(const std::u16string &, const std::u16string &, const std::u16string &) override {}
+        void AddText(const std::u16string &, const std::u16string &,
+                     const std::u16string &) override
+        {}
         std::u16string Translate(const std::u16string &id, bool fromKit) override
         {
             return fromKit ? u"[" + id + u"]" : id;
@@ -328,8 +380,8 @@ TEST(Layout, TextIdsAreTranslatedOnceATranslatorIsSet)
     EXPECT_FALSE(pm.SetTextTranslator(&second));
     EXPECT_EQ(pm.GetTextTranslator(), &translator);
     CDialogBuilder builder;
-    CControlUI *root = builder.CreateFromXml("<VerticalLayout><Label name=\"l\" textid=\"greeting\"/></VerticalLayout>",
-                                             nullptr, &pm);
+    CControlUI *root = builder.CreateFromXml(
+        "<VerticalLayout><Label name=\"l\" textid=\"greeting\"/></VerticalLayout>", nullptr, &pm);
     ASSERT_NE(root, nullptr);
     pm.AttachDialog(root);
     EXPECT_EQ(pm.FindControl("l")->GetText(), "[greeting]");

@@ -79,7 +79,8 @@ ScopedSkin::~ScopedSkin()
 
 void SkinWindow::Notify(TNotifyUI &msg)
 {
-    notifications.append(msg.sType + QLatin1Char(':') + (msg.pSender ? msg.pSender->GetName() : QString()));
+    notifications.append(msg.sType + QLatin1Char(':')
+                         + (msg.pSender ? msg.pSender->GetName() : QString()));
     WindowImplBase::Notify(msg);
 }
 

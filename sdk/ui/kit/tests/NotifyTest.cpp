@@ -26,7 +26,8 @@ public:
 protected:
     const NotifyTable *GetNotifyTable() const override { return &kNotifyTable; }
 };
-const NotifyRow kPageRows[] = {NotifyRowOf<Page>("click", "page_ok", &Page::OnPageClick), kNotifyEndRow};
+const NotifyRow kPageRows[]
+    = {NotifyRowOf<Page>("click", "page_ok", &Page::OnPageClick), kNotifyEndRow};
 const NotifyTable Page::kNotifyTable{&CNotifyPump::kNotifyTable, kPageRows};
 
 class Form : public CNotifyPump
@@ -57,9 +58,9 @@ public:
 protected:
     const NotifyTable *GetNotifyTable() const override { return &kNotifyTable; }
 };
-const NotifyRow kDerivedRows[] = {NotifyRowOf<DerivedForm>("link", "", &DerivedForm::OnLink),
-                                  NotifyRowOf<DerivedForm>("click", "ok", &DerivedForm::OnLink),
-                                  kNotifyEndRow};
+const NotifyRow kDerivedRows[]
+    = {NotifyRowOf<DerivedForm>("link", "", &DerivedForm::OnLink),
+       NotifyRowOf<DerivedForm>("click", "ok", &DerivedForm::OnLink), kNotifyEndRow};
 const NotifyTable DerivedForm::kNotifyTable{&Form::kNotifyTable, kDerivedRows};
 
 struct Tree
@@ -94,10 +95,12 @@ public:
 
 TEST(NotifyPump, LooksUpPagesThenNamedRowsThenTheLastAnyControlRow)
 {
-    const auto tree = Build("<VerticalLayout name=\"root\"><Button name=\"ok\"/><Button name=\"other\"/>"
-                            "<VerticalLayout virtualwnd=\"page1\"><Button name=\"page_ok\"/><Button name=\"page_other\"/>"
-                            "</VerticalLayout><VerticalLayout virtualwnd=\"unregistered\"><Button name=\"orphan\"/>"
-                            "</VerticalLayout></VerticalLayout>");
+    const auto tree = Build(
+        "<VerticalLayout name=\"root\"><Button name=\"ok\"/><Button name=\"other\"/>"
+        "<VerticalLayout virtualwnd=\"page1\"><Button name=\"page_ok\"/><Button "
+        "name=\"page_other\"/>"
+        "</VerticalLayout><VerticalLayout virtualwnd=\"unregistered\"><Button name=\"orphan\"/>"
+        "</VerticalLayout></VerticalLayout>");
     const struct
     {
         const char *type;
@@ -113,12 +116,13 @@ TEST(NotifyPump, LooksUpPagesThenNamedRowsThenTheLastAnyControlRow)
         {"timer", "ok", false, "base-timer"},
         {"selectchanged", "ok", false, ""},
         {"link", "ok", true, "link"},
-        {"click", "ok", true, "link"},       // the class's own table wins over its base
+        {"click", "ok", true, "link"},        // the class's own table wins over its base
         {"click", "other", true, "any-last"}, // found in the base table
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.control + (c.derived ? " derived" : ""));
-        std::unique_ptr<Form> form = c.derived ? std::make_unique<DerivedForm>() : std::make_unique<Form>();
+        std::unique_ptr<Form> form
+            = c.derived ? std::make_unique<DerivedForm>() : std::make_unique<Form>();
         Page page;
         page.log = &form->log;
         ASSERT_TRUE(form->AddVirtualWnd("page1", &page));
@@ -128,7 +132,8 @@ TEST(NotifyPump, LooksUpPagesThenNamedRowsThenTheLastAnyControlRow)
         msg.sVirtualWnd = msg.pSender->GetOwnerVirtualWnd();
         const bool handled = form->NotifyPump(msg);
         EXPECT_EQ(handled, *c.expected != '\0');
-        EXPECT_EQ(form->log, *c.expected ? QStringList{QString::fromLatin1(c.expected)} : QStringList{});
+        EXPECT_EQ(form->log,
+                  *c.expected ? QStringList{QString::fromLatin1(c.expected)} : QStringList{});
     }
 }
 
@@ -142,7 +147,9 @@ TEST(Notifications, NotifiersHearInOrderAfterTheSendersDelegates)
     ASSERT_TRUE(tree->pm.AddNotifier(&second));
     EXPECT_FALSE(tree->pm.AddNotifier(&first));
     CControlUI *button = tree->pm.FindControl("b");
-    button->OnNotify += [&first](void *) { return first.log.isEmpty(); }; // swallows after the first
+    button->OnNotify += [&first](void *) {
+        return first.log.isEmpty();
+    }; // swallows after the first
     static_cast<CButtonUI *>(button)->Activate();
     static_cast<CButtonUI *>(button)->Activate();
     EXPECT_EQ(first.log, QStringList({"click:b"}));
@@ -154,7 +161,8 @@ TEST(Notifications, OptionGroupsAreExclusiveAcrossContainers)
     const auto tree = Build("<VerticalLayout name=\"root\">"
                             "<HorizontalLayout><Option name=\"o1\" group=\"g\" selected=\"true\"/>"
                             "<Option name=\"free\"/></HorizontalLayout>"
-                            "<HorizontalLayout><Option name=\"o2\" group=\"g\"/><Option name=\"h\" group=\"other\" selected=\"true\"/>"
+                            "<HorizontalLayout><Option name=\"o2\" group=\"g\"/><Option name=\"h\" "
+                            "group=\"other\" selected=\"true\"/>"
                             "</HorizontalLayout></VerticalLayout>");
     Recorder recorder;
     tree->pm.AddNotifier(&recorder);
@@ -181,9 +189,10 @@ TEST(Notifications, OptionGroupsAreExclusiveAcrossContainers)
 
 TEST(Markup, TwoLinksReportTheirIndexAndTarget)
 {
-    const auto tree = Build("<VerticalLayout name=\"root\"><Text name=\"t\" height=\"60\" "
-                            "text=\"see &lt;a first&gt;one&lt;/a&gt; and&lt;n&gt;{a second}two{/a}\"/>"
-                            "</VerticalLayout>");
+    const auto tree
+        = Build("<VerticalLayout name=\"root\"><Text name=\"t\" height=\"60\" "
+                "text=\"see &lt;a first&gt;one&lt;/a&gt; and&lt;n&gt;{a second}two{/a}\"/>"
+                "</VerticalLayout>");
     Recorder recorder;
     tree->pm.AddNotifier(&recorder);
     auto *text = static_cast<CTextUI *>(tree->pm.FindControl("t"));
@@ -218,7 +227,9 @@ TEST(Markup, TwoLinksReportTheirIndexAndTarget)
 TEST(Markup, TagsAndTheBraceFormBecomeStyledText)
 {
     MarkupStyle style;
-    style.color = [](int index) { return index == 2 ? QColor(0x12, 0x34, 0x56) : QColor(); };
+    style.color = [](int index) {
+        return index == 2 ? QColor(0x12, 0x34, 0x56) : QColor();
+    };
     style.font = [](int index) {
         QFont font("Sans");
         font.setPixelSize(10 + index);
@@ -231,10 +242,17 @@ TEST(Markup, TagsAndTheBraceFormBecomeStyledText)
         QStringList htmlParts;
         QString plain;
     } cases[] = {
-        {"brace", "{f 2}{c 2}{a}{u}x{/u}{/a}{/c}{/f}", {"font-size:12px", "color:#123456", "<a href=\"0\"", "<u>x</u>"}, "x"},
-        {"tags", "<b>B</b><c #FF0000>R</c><n>line", {"<b>B</b>", "color:#ff0000", "<br/>"}, "BR\nline"},
+        {"brace",
+         "{f 2}{c 2}{a}{u}x{/u}{/a}{/c}{/f}",
+         {"font-size:12px", "color:#123456", "<a href=\"0\"", "<u>x</u>"},
+         "x"},
+        {"tags",
+         "<b>B</b><c #FF0000>R</c><n>line",
+         {"<b>B</b>", "color:#ff0000", "<br/>"},
+         "BR\nline"},
         {"escaped", "a < b & c > d", {"a &lt; b &amp; c &gt; d"}, "a < b & c > d"},
-        {"outside-936", QString::fromUtf8("name \xF0\x9F\x98\x80 <b>\xE2\x82\xAC</b>"),
+        {"outside-936",
+         QString::fromUtf8("name \xF0\x9F\x98\x80 <b>\xE2\x82\xAC</b>"),
          {QString::fromUtf8("\xF0\x9F\x98\x80"), QString::fromUtf8("<b>\xE2\x82\xAC</b>")},
          QString::fromUtf8("name \xF0\x9F\x98\x80 \xE2\x82\xAC")},
     };
@@ -250,8 +268,9 @@ TEST(Markup, TagsAndTheBraceFormBecomeStyledText)
 TEST(Timers, ControlTimersTickThroughDoEventAndRaiseTimer)
 {
     kittest::ScopedManualTimers timers;
-    const auto tree = Build("<VerticalLayout name=\"root\"><Control name=\"fast\"/><Control name=\"slow\"/>"
-                            "</VerticalLayout>");
+    const auto tree
+        = Build("<VerticalLayout name=\"root\"><Control name=\"fast\"/><Control name=\"slow\"/>"
+                "</VerticalLayout>");
     Recorder recorder;
     tree->pm.AddNotifier(&recorder);
     CControlUI *fast = tree->pm.FindControl("fast");

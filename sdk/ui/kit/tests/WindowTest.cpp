@@ -25,8 +25,10 @@ namespace {
 const kittest::SkinFiles kSkin = {
     {"layout/main.xml",
      "<Window size=\"200,120\" caption=\"0,0,0,30\"><VerticalLayout name=\"root\">"
-     "<HorizontalLayout height=\"30\"><Control name=\"title\"/><Button name=\"closebtn\" width=\"30\"/></HorizontalLayout>"
-     "<Edit name=\"user\" height=\"30\" tipvalue=\"name\"/><Edit name=\"pwd\" height=\"30\" password=\"true\"/>"
+     "<HorizontalLayout height=\"30\"><Control name=\"title\"/><Button name=\"closebtn\" "
+     "width=\"30\"/></HorizontalLayout>"
+     "<Edit name=\"user\" height=\"30\" tipvalue=\"name\"/><Edit name=\"pwd\" height=\"30\" "
+     "password=\"true\"/>"
      "<Button name=\"ok\"/></VerticalLayout></Window>"},
     {"layout/broken.xml", "<Window><VerticalLayout>"},
     {"layout/paint.xml",
@@ -91,8 +93,9 @@ TEST_F(KitWindow, PostsArriveInOrderAndAPostToAClosedWindowReleasesItsPayload)
     ASSERT_TRUE(tkit::PostMessage(hwnd, WM_USER + 99, 0, 0, [behind] { delete behind; }));
     kittest::Drain();
 
-    EXPECT_EQ(window.messages, std::vector<UINT>({WM_USER + 10, WM_USER + 11, WM_USER + 12, WM_USER + 13,
-                                                  WM_USER + 14, WM_CLOSE, WM_DESTROY}));
+    EXPECT_EQ(window.messages,
+              std::vector<UINT>({WM_USER + 10, WM_USER + 11, WM_USER + 12, WM_USER + 13,
+                                 WM_USER + 14, WM_CLOSE, WM_DESTROY}));
     EXPECT_EQ(window.closeCodes, std::vector<WPARAM>({3}));
     EXPECT_EQ(window.finalMessages, 1);
     // Handled messages leave their payload to the handler (these were never freed by it);
@@ -187,7 +190,8 @@ TEST_F(KitWindow, MaximiseRequestsBecomeScMaximize)
     window.ShowWindow(true, false);
     window.messages.clear();
     window.GetWidget()->setWindowState(Qt::WindowMaximized);
-    EXPECT_NE(std::find(window.messages.begin(), window.messages.end(), WM_SYSCOMMAND), window.messages.end());
+    EXPECT_NE(std::find(window.messages.begin(), window.messages.end(), WM_SYSCOMMAND),
+              window.messages.end());
 }
 
 TEST_F(KitWindow, ChildWindowsLiveInTheParentsWidget)
@@ -219,7 +223,8 @@ TEST_F(KitWindow, TopmostIsAFlagOfTheWindowAndOfItsShadow)
     EXPECT_TRUE(shadow.GetExStyle() & WS_EX_TOPMOST);
     window.ShowWindow(true, false);
     EXPECT_TRUE(shadow.GetWidget()->isVisible());
-    EXPECT_EQ(shadow.GetWidget()->geometry(), window.GetWidget()->geometry().adjusted(-35, -35, 35, 35));
+    EXPECT_EQ(shadow.GetWidget()->geometry(),
+              window.GetWidget()->geometry().adjusted(-35, -35, 35, 35));
 }
 
 TEST_F(KitWindow, EditOverlayRaisesItsNotificationsInOrder)
@@ -245,10 +250,11 @@ TEST_F(KitWindow, EditOverlayRaisesItsNotificationsInOrder)
     QTest::keyClick(line, Qt::Key_Up);
     user->SetFocus();
 
-    EXPECT_EQ(window.notifications,
-              QStringList({"setfocus:pwd", "editwndinit:pwd", "textchanged:pwd", "textchanged:pwd",
-                           "editwndwmpaste:pwd", "textchanged:pwd", "return:pwd", "vkup:pwd",
-                           "editwnddestroy:pwd", "killfocus:pwd", "setfocus:user", "editwndinit:user"}));
+    EXPECT_EQ(
+        window.notifications,
+        QStringList({"setfocus:pwd", "editwndinit:pwd", "textchanged:pwd", "textchanged:pwd",
+                     "editwndwmpaste:pwd", "textchanged:pwd", "return:pwd", "vkup:pwd",
+                     "editwnddestroy:pwd", "killfocus:pwd", "setfocus:user", "editwndinit:user"}));
     EXPECT_EQ(pwd->GetText(), "abcd");
     EXPECT_EQ(pwd->GetEditWindow(), nullptr);
 }
@@ -303,8 +309,10 @@ TEST_F(KitWindow, AnActivatingPressIsNotDelivered)
     window.notifications.clear();
     const QPoint ok = window.Find("ok")->GetPos().center();
     QTest::mouseClick(window.GetWidget(), Qt::LeftButton, {}, ok);
-    EXPECT_NE(std::find(window.messages.begin(), window.messages.end(), WM_ACTIVATE), window.messages.end());
-    EXPECT_EQ(std::find(window.messages.begin(), window.messages.end(), WM_LBUTTONDOWN), window.messages.end());
+    EXPECT_NE(std::find(window.messages.begin(), window.messages.end(), WM_ACTIVATE),
+              window.messages.end());
+    EXPECT_EQ(std::find(window.messages.begin(), window.messages.end(), WM_LBUTTONDOWN),
+              window.messages.end());
     EXPECT_FALSE(window.notifications.contains("click:ok"));
 }
 
@@ -321,7 +329,8 @@ TEST_F(KitWindow, TheCaptionMovesTheWindowWhereThePlatformCannot)
     QTest::mouseMove(widget, QPoint(30, 25));
     QTest::mouseRelease(widget, Qt::LeftButton, {}, QPoint(30, 25));
     EXPECT_EQ(widget->pos(), start + QPoint(20, 15));
-    EXPECT_NE(std::find(window.messages.begin(), window.messages.end(), WM_NCLBUTTONDOWN), window.messages.end());
+    EXPECT_NE(std::find(window.messages.begin(), window.messages.end(), WM_NCLBUTTONDOWN),
+              window.messages.end());
     // The close button inside the caption is a button, not the caption.
     window.notifications.clear();
     QTest::mouseClick(widget, Qt::LeftButton, {}, window.Find("closebtn")->GetPos().center());
