@@ -118,11 +118,11 @@ void CContainerUI::SetVisible(bool visible)
         item->SetInternVisible(IsVisible());
 }
 
-void CContainerUI::SetEnabled(bool enabled)
+void CContainerUI::SetInternVisible(bool visible)
 {
-    CControlUI::SetEnabled(enabled);
+    CControlUI::SetInternVisible(visible);
     for (CControlUI *item : m_items)
-        item->SetEnabled(enabled);
+        item->SetInternVisible(IsVisible());
 }
 
 void CContainerUI::SetManager(CPaintManagerUI *manager, CControlUI *parent, bool init)

@@ -47,7 +47,7 @@ public:
     void SetScrollPos(int pos);
 
     void SetVisible(bool visible = true) override;
-    void SetEnabled(bool enabled = true) override;
+    void SetInternVisible(bool visible) override;
     void SetManager(CPaintManagerUI *manager, CControlUI *parent, bool init = true) override;
     void SetPos(const QRect &rc) override;
     void SetAttribute(const QString &name, const QString &value) override;

@@ -146,7 +146,8 @@ public:
     // State.
     virtual bool IsVisible() const { return m_bVisible && m_bInternVisible; }
     virtual void SetVisible(bool visible = true);
-    void SetInternVisible(bool visible);
+    // Hidden with an ancestor: the control keeps its own visibility for when it shows again.
+    virtual void SetInternVisible(bool visible);
     virtual bool IsEnabled() const { return m_bEnabled; }
     virtual void SetEnabled(bool enabled = true);
     bool IsMouseEnabled() const { return m_bMouseEnabled; }

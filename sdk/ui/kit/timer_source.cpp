@@ -24,8 +24,9 @@ void AssertGuiThread()
 
 TimerSource &CurrentTimerSource()
 {
-    static QtTimerSource qt_source;
-    return g_installed ? *g_installed : qt_source;
+    // Never destroyed: timers of windows that outlive the application must not be touched.
+    static QtTimerSource *qt_source = new QtTimerSource;
+    return g_installed ? *g_installed : *qt_source;
 }
 
 void SetTimerSource(TimerSource *source)

@@ -337,13 +337,14 @@ TEST(PaintManager, ImageTableDecodesReplacesAndReportsFailure)
 
 TEST(Layout, TabsShowOneChildAndScrollingShiftsTheChildren)
 {
-    const auto built
-        = Build("<VerticalLayout name=\"root\"><TabLayout name=\"tabs\" height=\"50\">"
-                "<Control name=\"p0\"/><Control name=\"p1\"/></TabLayout>"
-                "<VerticalLayout name=\"list\" vscrollbar=\"true\">"
-                "<Control name=\"r0\" height=\"40\"/><Control name=\"r1\" height=\"40\"/>"
-                "<Control name=\"r2\" height=\"40\"/></VerticalLayout></VerticalLayout>",
-                96, {100, 150});
+    const auto built = Build(
+        "<VerticalLayout name=\"root\"><TabLayout name=\"tabs\" height=\"50\">"
+        "<VerticalLayout name=\"p0\"><HorizontalLayout><Button name=\"deep\"/></HorizontalLayout>"
+        "</VerticalLayout><Control name=\"p1\"/></TabLayout>"
+        "<VerticalLayout name=\"list\" vscrollbar=\"true\">"
+        "<Control name=\"r0\" height=\"40\"/><Control name=\"r1\" height=\"40\"/>"
+        "<Control name=\"r2\" height=\"40\"/></VerticalLayout></VerticalLayout>",
+        96, {100, 150});
     auto *tabs = static_cast<CTabLayoutUI *>(built->pm.FindControl("tabs"));
     EXPECT_EQ(tabs->GetCurSel(), 0);
     EXPECT_TRUE(built->pm.FindControl("p0")->IsVisible());
@@ -352,6 +353,9 @@ TEST(Layout, TabsShowOneChildAndScrollingShiftsTheChildren)
     built->root->SetPos(QRect(0, 0, 100, 150));
     EXPECT_FALSE(built->pm.FindControl("p0")->IsVisible());
     EXPECT_EQ(built->Pos("p1"), QRect(0, 0, 100, 50));
+    EXPECT_FALSE(built->pm.FindControl("deep")->IsVisible()); // hidden with its page
+    ASSERT_TRUE(tabs->SelectItem(0));
+    EXPECT_TRUE(built->pm.FindControl("deep")->IsVisible());
 
     auto *list = static_cast<CContainerUI *>(built->pm.FindControl("list"));
     EXPECT_EQ(list->GetScrollRange(), 20); // 120 of rows in 100
