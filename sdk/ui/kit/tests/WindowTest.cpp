@@ -357,3 +357,31 @@ TEST_F(KitWindow, PaintsColoursImagesAndPasswordDots)
     window.GetPaintManager().LayoutIfNeeded();
     EXPECT_EQ(window.Find("b")->GetPos().height(), 30);
 }
+
+TEST_F(KitWindow, TaskMessagesRunOnTheWindowAndAreReleasedUnrunAfterItCloses)
+{
+    class Counting : public qbase::Task
+    {
+    public:
+        Counting(int &runs, int &released)
+            : m_runs(runs)
+            , m_released(released)
+        {}
+        ~Counting() override { ++m_released; }
+        void Run() override { ++m_runs; }
+
+    private:
+        int &m_runs;
+        int &m_released;
+    };
+    SkinWindow window("layout/main.xml");
+    ASSERT_TRUE(window.CreateOver(0));
+    int runs = 0;
+    int released = 0;
+    ASSERT_TRUE(tkit::PostTaskMessage(window.GetHWND(), new Counting(runs, released)));
+    window.Close(0);
+    ASSERT_TRUE(tkit::PostTaskMessage(window.GetHWND(), new Counting(runs, released)));
+    kittest::Drain();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(released, 2);
+}
