@@ -315,7 +315,7 @@ void LoadRecentUsers(std::vector<User> &users)
         const std::string stored = user.token;
         ScrambleToken(user.token);
         if (!Printable(user.token)) {
-            UseAlternateMachineIdDigest();
+            RefreshMachineId();
             user.token = stored;
             ScrambleToken(user.token);
         }

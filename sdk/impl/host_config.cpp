@@ -2,6 +2,9 @@
 
 #include "tolv_config.h"
 
+#include <QString>
+#include <QStringList>
+
 namespace {
 
 constexpr const char kClientVersion[] = "c4.17.2";
@@ -78,6 +81,14 @@ HostConfig::HostConfig()
     m_realnameGuideHosts[1] = HostWith("tolv/host/commonServerProduction", "/");
     m_realnameGuideHosts[2] = HostWith("tolv/host/commonServerTest", "/");
     m_httpDnsServer = TolvConfig::Value("tolv/httpdns/server");
+    m_translationBaseUrl = HostWith("tolv/host/translation", "/translation/");
+    m_mobileWebPage = TolvConfig::Value("tolv/page/mobileWeb");
+    m_mobileRegisterPage = TolvConfig::Value("tolv/page/mobileRegister");
+    for (const QString &host :
+         QString::fromStdString(TolvConfig::Value("tolv/verify/extraHosts")).split(QLatin1Char(','))) {
+        if (const QString trimmed = host.trimmed(); !trimmed.isEmpty())
+            m_extraVerifyHosts.push_back(trimmed.toStdString());
+    }
 }
 
 std::string HostConfig::Entry(const std::map<int, std::string> &table, int key)
@@ -129,6 +140,30 @@ std::string HostConfig::GetHttpDnsServer() const
 {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_customHttpDnsUrl.empty() ? m_httpDnsServer : m_customHttpDnsUrl;
+}
+
+std::string HostConfig::GetTranslationBaseUrl() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_translationBaseUrl;
+}
+
+std::string HostConfig::GetMobileWebPage() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_mobileWebPage;
+}
+
+std::string HostConfig::GetMobileRegisterPage() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_mobileRegisterPage;
+}
+
+std::vector<std::string> HostConfig::GetExtraVerifyHosts() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_extraVerifyHosts;
 }
 
 bool HostConfig::SetEnvironment(int environment)

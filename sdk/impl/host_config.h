@@ -1,6 +1,7 @@
 // The library's table of per-deployment settings: per environment (1 to 14) the service's base
 // URL, the client and updater versions, the billing credential and the bind-mobile host; per
-// real-name guide environment the common server's host; the HTTP-DNS server. Hosts and
+// real-name guide environment the common server's host; the HTTP-DNS server, the translation
+// service, the two default web pages and the extra verification hosts. Hosts and
 // credentials come from the configuration file; a missing setting gives an empty text. Options
 // override single addresses. One lock guards the instance; getters return copies.
 #pragma once
@@ -8,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class HostConfig
 {
@@ -24,6 +26,13 @@ public:
     std::string GetBindMobileHost() const;
     std::string GetRealnameGuideHost() const;
     std::string GetHttpDnsServer() const;
+    // The translation service's base URL, the same for every environment.
+    std::string GetTranslationBaseUrl() const;
+    // The default addresses of the maker's mobile web page and the mobile registration page.
+    std::string GetMobileWebPage() const;
+    std::string GetMobileRegisterPage() const;
+    // Hosts besides the API host whose https pages may run a web verification.
+    std::vector<std::string> GetExtraVerifyHosts() const;
 
     // 1 to 14; false and no change otherwise.
     bool SetEnvironment(int environment);
@@ -50,5 +59,9 @@ private:
     std::string m_customHttpDnsUrl;
     std::string m_customRealnameGuideUrl;
     std::string m_httpDnsServer;
+    std::string m_translationBaseUrl;
+    std::string m_mobileWebPage;
+    std::string m_mobileRegisterPage;
+    std::vector<std::string> m_extraVerifyHosts;
     int m_realnameGuideEnvironment = 1;
 };

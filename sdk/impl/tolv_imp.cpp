@@ -12,6 +12,7 @@
 #include "mcount_impl.h"
 #include "posted_message.h"
 #include "qlog.h"
+#include "request_binding.h"
 #include "system_util.h"
 #include "text_convert.h"
 #include "tolv_config.h"
@@ -139,12 +140,14 @@ CTolvImp::CTolvImp()
              return ShowWebVerify(url, ticket);
          }});
     SetScrambleFallback(TolvConfig::Value("tolv/storage/scrambleFallback"));
+    InstallRequestHooks(MakeCoreRequestHooks(*this));
     SetRepairReporter(&ReportRepair);
 }
 
 CTolvImp::~CTolvImp()
 {
     WebVerifyHandoff::Instance().SetUi({});
+    InstallRequestHooks({});
     InstallStorageHost(nullptr);
 }
 
@@ -205,7 +208,7 @@ bool CTolvImp::Init(const char *game_id, const char *device_unique_id, const cha
     });
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        m_textOptions["__billing_game_id"] = text(billing_game_id);
+        m_textOptions[kJfGameIdKey] = text(billing_game_id);
     }
 
     GlobalService::GetInstance().Start();

@@ -24,6 +24,9 @@ public:
     // it cannot be shown.
     using WebVerifyShower = std::function<bool(const std::u16string &url, const std::string &ticket)>;
 
+    // The text option under which init keeps the jfGameId.
+    static constexpr const char kJfGameIdKey[] = "__billing_game_id";
+
     static CTolvImp &GetInstance();
 
     bool Init(const char *game_id, const char *device_unique_id, const char *channel,

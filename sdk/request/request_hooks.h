@@ -36,6 +36,8 @@ struct RequestHooks
     std::function<std::string()> transId;
     std::function<void(const qbase::Http &http, bool is_retry)> recordServerApi;
 
+    // Whether the calling thread is the game's UI thread (the thread that initialised the core).
+    std::function<bool()> isUiThread;
     // Runs the task later on the game's UI thread; false when refused.
     std::function<bool(std::function<void()>)> postToUiThread;
     // On the UI thread: the notice with the service's text, then the sign-out (code 1314).

@@ -1,5 +1,6 @@
 #include "global_service.h"
 
+#include "posted_message.h"
 #include "qlog.h"
 #include "waitable_event.h"
 
@@ -34,15 +35,16 @@ GlobalService::~GlobalService()
     m_db.Stop();
 }
 
-void GlobalService::Start()
+bool GlobalService::Start()
 {
     std::lock_guard<std::mutex> lock(m_lock);
     if (m_starter != 0)
-        return;
+        return true;
     m_starter = CurrentThreadId();
     m_net.StartWithLoop(qbase::MessageLoop::kIO);
     if (!m_db.IsRunning())
         m_db.StartWithLoop(qbase::MessageLoop::kIO);
+    return true;
 }
 
 void GlobalService::Stop()
@@ -64,13 +66,17 @@ qbase::FrameworkThread *GlobalService::ThreadOf(int kind)
     }
 }
 
-bool GlobalService::PostWorkToThread(int kind, qbase::Task *task)
+bool GlobalService::PostWorkToThread(int kind, qbase::Task *task, std::uint64_t window)
 {
+    if (kind == kWindow)
+        return tkit::PostTaskMessage(window, task);
     qbase::FrameworkThread *thread = ThreadOf(kind);
-    if (thread && thread->PostTask(task))
-        return true;
-    if (!thread)
+    if (!thread) {
         qbase::RefPtr<qbase::Task> release(task); // nobody took it: released here
+        return false;
+    }
+    if (thread->PostTask(task))
+        return true;
     qbase::LogPrintHooked(6, kGlobalServiceSource, __LINE__, "post_work_to_thread failed, %s thread not running",
                     kind == kDb ? "db" : "net");
     return false;

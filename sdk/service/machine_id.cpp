@@ -41,8 +41,3 @@ bool RefreshMachineId()
     g_digest = id;
     return read;
 }
-
-void UseAlternateMachineIdDigest()
-{
-    RefreshMachineId();
-}

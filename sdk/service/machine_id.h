@@ -11,7 +11,6 @@ void SetMachineGuidReader(MachineGuidReader reader);
 
 // The cached key; read at level 0 on first use.
 std::string GetMachineIdDigest();
-// Reads the key again at level 1 into the cache; the reader's result.
+// Reads the key again at level 1 into the cache, so GetMachineIdDigest gives the alternate key
+// from now on; the reader's result.
 bool RefreshMachineId();
-// RefreshMachineId without its result: from now on GetMachineIdDigest gives the alternate key.
-void UseAlternateMachineIdDigest();

@@ -60,18 +60,17 @@ protected:
 
 } // namespace
 
-TEST_F(GlobalServiceTest, RefusedPostsAreLoggedAndReleased)
+TEST_F(GlobalServiceTest, RefusedPostsAreReleasedAndLoggedForTheThreadsOnly)
 {
     GlobalService &service = GlobalService::GetInstance();
     std::atomic<int> released{0};
     EXPECT_FALSE(service.PostWorkToThread(GlobalService::kNet, new CountingTask(released)));
     EXPECT_FALSE(service.PostWorkToThread(GlobalService::kDb, new CountingTask(released)));
-    EXPECT_FALSE(service.PostWorkToThread(7, new CountingTask(released)));
+    EXPECT_FALSE(service.PostWorkToThread(3, new CountingTask(released)));
     EXPECT_EQ(released, 3);
     const std::vector<std::string> expected = {
         "post_work_to_thread failed, net thread not running\r\n",
         "post_work_to_thread failed, db thread not running\r\n",
-        "post_work_to_thread failed, net thread not running\r\n",
     };
     EXPECT_EQ(Lines(), expected);
 }
@@ -116,7 +115,7 @@ TEST(MachineId, ReadOnceAtLevelZeroUntilTheAlternateFormIsAskedFor)
     SetMachineGuidReader(&ReadLevel);
     EXPECT_EQ(GetMachineIdDigest(), "key-at-level-0");
     EXPECT_EQ(GetMachineIdDigest(), "key-at-level-0");
-    UseAlternateMachineIdDigest();
+    EXPECT_TRUE(RefreshMachineId());
     EXPECT_EQ(GetMachineIdDigest(), "key-at-level-1");
     EXPECT_EQ(g_levels, (std::vector<int>{0, 1}));
     SetMachineGuidReader(nullptr);

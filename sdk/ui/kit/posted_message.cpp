@@ -69,10 +69,18 @@ MessageWindow::~MessageWindow()
     r.windows.erase(m_handle);
 }
 
-std::intptr_t MessageWindow::HandleMessage(unsigned message, std::uintptr_t, std::intptr_t)
+std::intptr_t MessageWindow::HandleMessage(unsigned message, std::uintptr_t, std::intptr_t lparam)
 {
-    if (message == kWmClose)
+    if (message == kWmClose) {
         Close();
+    } else if (message == kWmTask) {
+        if (auto *task = reinterpret_cast<qbase::Task *>(lparam)) {
+            const qbase::RefPtr<qbase::Task> owner = task;
+            task->Release(); // the reference the post took now belongs to `owner`
+            task->Run();
+            return 1;
+        }
+    }
     return 0;
 }
 
@@ -115,6 +123,13 @@ bool PostMessage(WindowHandle window, unsigned message, std::uintptr_t wparam,
     }
     QCoreApplication::postEvent(found->second, event);
     return true;
+}
+
+bool PostTaskMessage(WindowHandle window, qbase::Task *task)
+{
+    task->AddRef();
+    return PostMessage(window, kWmTask, 0, reinterpret_cast<std::intptr_t>(task),
+                       [task] { task->Release(); });
 }
 
 bool EnsureApplication()

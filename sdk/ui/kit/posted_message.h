@@ -5,7 +5,12 @@
 // Any thread may post. A message that is never handled (the handle is dead, or the window closed
 // before its turn) is released: its `dropped` function runs instead, so a payload it owns is
 // freed. WM_CLOSE closes the window: messages queued behind it are released unhandled.
+//
+// Message 1025 carries a task (a qbase::Task, lparam): the window runs it once on its thread and
+// releases it; a task whose message is never handled is released unrun.
 #pragma once
+
+#include "task.h"
 
 #include <QObject>
 
@@ -18,6 +23,7 @@ using WindowHandle = std::uint64_t;
 
 constexpr unsigned kWmClose = 0x0010;
 constexpr unsigned kWmUser = 0x0400;
+constexpr unsigned kWmTask = kWmUser + 1; // 1025
 
 class MessageWindow : public QObject
 {
@@ -29,8 +35,9 @@ public:
     WindowHandle handle() const { return m_handle; }
 
 protected:
-    // Handles one message on the window's thread. The default closes the window for WM_CLOSE
-    // and ignores everything else.
+    // Handles one message on the window's thread. The default closes the window for WM_CLOSE,
+    // runs the task of message 1025 and ignores everything else; an override passes the
+    // messages it does not handle on to it.
     virtual std::intptr_t HandleMessage(unsigned message, std::uintptr_t wparam,
                                         std::intptr_t lparam);
     // Unregisters the window and deletes it once control returns to the event loop; messages
@@ -47,6 +54,10 @@ private:
 // Queues the message for `window`. False when no such window exists: `dropped` has then run.
 bool PostMessage(WindowHandle window, unsigned message, std::uintptr_t wparam,
                  std::intptr_t lparam, std::function<void()> dropped = {});
+
+// Posts message 1025 carrying `task` to `window`. False when no such window exists: the task has
+// then been released unrun.
+bool PostTaskMessage(WindowHandle window, qbase::Task *task);
 
 // Creates the application object on the calling thread when the process has none; it stays for
 // the life of the process. False when it cannot be made.

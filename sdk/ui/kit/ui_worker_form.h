@@ -10,7 +10,7 @@
 class CUIWorkerForm
 {
 public:
-    static constexpr unsigned kTaskMessage = tkit::kWmUser + 1; // 1025
+    static constexpr unsigned kTaskMessage = tkit::kWmTask;
 
     // Creates the window on the calling thread (the application object must exist); a window
     // made earlier is closed first.

@@ -1,0 +1,39 @@
+#include "request_binding.h"
+
+#include "host_config.h"
+#include "init_parameters.h"
+#include "mcount_impl.h"
+#include "tolv_imp.h"
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+RequestHooks MakeCoreRequestHooks(CTolvImp &core)
+{
+    HostConfig &hosts = HostConfig::GetInstance();
+    MCountImpl &mcount = MCountImpl::GetInstance();
+    RequestHooks hooks;
+    hooks.baseUrl = [&hosts] { return hosts.GetBaseUrl(); };
+    hooks.realnameGuideHost = [&hosts] { return hosts.GetRealnameGuideHost(); };
+    hooks.translationBaseUrl = [&hosts] { return hosts.GetTranslationBaseUrl(); };
+    hooks.clientVersion = [&hosts] { return hosts.GetClientVersion(); };
+    hooks.updaterVersion = [&hosts] { return hosts.GetUpdaterVersion(); };
+    hooks.extraVerifyHosts = [&hosts] { return hosts.GetExtraVerifyHosts(); };
+    hooks.jfGameId = [&core] { return core.GetTextOption(CTolvImp::kJfGameIdKey); };
+    hooks.intOption = [&core](const std::string &key) { return core.GetIntOption(key); };
+    hooks.textOption = [&core](const std::string &key) { return core.GetTextOption(key); };
+    hooks.appKey = [] { return MCountImpl::GetAppKey(); };
+    hooks.nextTransactionId = [&mcount] { return mcount.NextTransactionId(); };
+    hooks.vskTransactionId = [&mcount] { return mcount.GetVskTransactionId(); };
+    hooks.transId = [&mcount] { return mcount.GetTransId(); };
+    hooks.recordServerApi = [&mcount](const qbase::Http &http, bool is_retry) {
+        mcount.RecordServerApi(http, is_retry, false);
+    };
+    hooks.isUiThread = [] {
+        return std::uint64_t(::syscall(SYS_gettid)) == GetInitParameters().ui_thread_id;
+    };
+    hooks.postToUiThread = [&core](std::function<void()> task) {
+        return core.PostToUiThread(std::move(task));
+    };
+    return hooks;
+}
