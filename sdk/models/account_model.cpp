@@ -68,11 +68,6 @@ void CheckTokenResponse::parseFromJson(const std::string &text)
               [this](const Json::Value &root) { ReadNested(MemberOrNull(root, "user"), user); });
 }
 
-void UserLogoutResponse::parseFromJson(const std::string &text)
-{
-    readReply(text, [](const Json::Value &) {});
-}
-
 void TwoStepVerifyResponse::parseFromJson(const std::string &text)
 {
     readReply(text, [this, &text](const Json::Value &) { reply_text = text; });

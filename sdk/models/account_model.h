@@ -81,10 +81,8 @@ public:
     CheckTokenUser user;
 };
 
-class UserLogoutResponse : public BaseResponse
+class UserLogoutResponse : public PlainResponse
 {
-public:
-    void parseFromJson(const std::string &text) override;
 };
 
 // The result of a two-step verification: the whole reply text.

@@ -52,6 +52,14 @@ Json::Value ParseRecordText(const std::string &text)
     return root;
 }
 
+Json::Value ParseObjectText(const std::string &text)
+{
+    Json::Value root = ParseRecordText(text);
+    if (!root.isObject() && !root.isNull())
+        throw ModelParseError();
+    return root;
+}
+
 void ReadNested(const Json::Value &value, BaseModel &record)
 {
     record.parseFromJson(JsonToString(value));
@@ -169,4 +177,9 @@ void BaseResponse::parseResponse(const std::string &text)
 void EmptyResponse::parseFromJson(const std::string &)
 {
     code = 0;
+}
+
+void PlainResponse::parseFromJson(const std::string &text)
+{
+    readReply(text, [](const Json::Value &) {});
 }

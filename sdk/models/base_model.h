@@ -101,6 +101,13 @@ public:
     void parseFromJson(const std::string &text) override;
 };
 
+// A reply with no members of its own whose body must still be JSON (an object or null).
+class PlainResponse : public BaseResponse
+{
+public:
+    void parseFromJson(const std::string &text) override;
+};
+
 // The readers. `root` is the object to look the key up in.
 bool safeParseBool(const Json::Value &root, const char *key, bool fallback);
 std::int32_t safeParseInt(const Json::Value &root, const char *key, std::int32_t fallback);
@@ -118,6 +125,9 @@ std::vector<std::string> safeParseStringArray(const Json::Value &root, const cha
 bool IsInt32(const Json::Value &value);
 // Parses `text` as a nested record does: not JSON raises ModelParseError.
 Json::Value ParseRecordText(const std::string &text);
+// Parses `text` as the order records' nested readers do: not JSON, or JSON other than an object
+// or null, raises ModelParseError.
+Json::Value ParseObjectText(const std::string &text);
 // The member under `key`, or null when absent; raises Json::LogicError on a root that is not an
 // object or null.
 const Json::Value *FindMember(const Json::Value &root, const char *key);
