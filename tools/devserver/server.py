@@ -456,7 +456,8 @@ class PortBusy(Exception):
 
 
 class DevServer:
-    """The listeners and what they share: router, request log, scripts, control commands."""
+    """The listeners and what they share: router, request log, scripts, control commands, and the
+    hand-offs through which one role offers an operation to another (by name)."""
 
     def __init__(self, cert_paths, settings):
         self.settings = settings
@@ -465,6 +466,7 @@ class DevServer:
         self.requests = RequestLog()
         self.scripts = Scripts()
         self.commands = {}
+        self.handoffs = {}
         self.ports = {}
         self._listeners = []
         self._blockers = []

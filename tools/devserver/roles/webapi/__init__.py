@@ -1,10 +1,10 @@
-"""The platform's web API and the services beside it (account SDK QR-code sign-in, analytics,
+"""The platform's web API and the services beside it (analytics,
 file upload, name-service tool, title files, the sample pages, images and video under /static/),
 answered from the sample catalogue and a small in-memory state.
 
 Control commands:
   webapi.reset                              back to the catalogue's state
-  webapi.qrcode {uuid, action}              "scan", "confirm" (answers {code}) or "expire"
+  webapi.qrcode {uuid, action}              played by the account-and-payment role (tolv.py)
   webapi.login_code {user_id?}              a sign-in code for GET /app/v1/login (answers {code})
   webapi.ticks                              the tick records of play sessions
   webapi.package, webapi.hollin             see packages.py
@@ -24,7 +24,7 @@ def register(devserver):
     lib = library.register(routes, catalogue, state)
     distribution.register(routes, catalogue, state, lib)
     social.register(routes, catalogue, state)
-    account.register(routes, devserver.commands, catalogue, state)
+    account.register(routes, devserver, catalogue, state)
     messages.register(routes, catalogue, state)
     playsession.register(routes, devserver.commands, catalogue, state, lib)
     config.register(routes, devserver, catalogue, state)

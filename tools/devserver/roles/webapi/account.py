@@ -1,30 +1,17 @@
 """Sign-in and account: sign-in with the account SDK's result or with a code the server issued,
-the session (sid), the websocket token, the QR-code sign-in of the account SDK service, third
-party accounts and their tickets, age information, student verification and tokens.
-
-The QR-code replies keep their keys at the top level, "code" included. A code goes through
-status 0 (waiting), 1 (scanned) and 2 (confirmed, with "login_info"); an expired code answers
-1345."""
+the session (sid), the websocket token, third party accounts and their tickets (a QR-code sign-in
+code that the account-and-payment role confirms is accepted once for one), age information,
+student verification and tokens."""
 
 import copy
 import json
 import time
-import uuid as uuids
-
-from server import Response
 
 from .routing import BadRequest, ok, refuse, session_cookie
 from .state import fresh_token
 
 SIGN_IN_FAILED = 2001
 BAD_CODE = 1004
-QR_EXPIRED = 1345
-QR_UNKNOWN = 1349
-
-
-def top_level(code, msg, **keys):
-    body = dict(keys, code=code, msg=msg)
-    return Response(200, [("Content-Type", "application/json")], json.dumps(body).encode())
 
 
 class Account:
@@ -75,49 +62,10 @@ class Account:
             self.state.sessions.pop(session_cookie(call.request), None)
         return ok({})
 
-    # QR-code sign-in of the account SDK service ------------------------------------------------
-
-    def qrcode_create(self, call):
-        if not call.arg("game_id"):
-            raise BadRequest("game_id is missing")
-        uuid = str(uuids.uuid4())
+    def accept_sign_in_code(self, code):
+        """A QR-code sign-in code confirmed elsewhere: /app/v1/third_party_account/ticket takes it."""
         with self.state.lock:
-            self.state.qrcodes[uuid] = {"status": 0, "expired": False, "code": "",
-                                        "game_id": call.arg("game_id")}
-        return top_level(200, "ok", uuid=uuid,
-                         query_interval=self.catalogue.users["qrcode"]["query_interval"])
-
-    def qrcode_query(self, call):
-        with self.state.lock:
-            qrcode = copy.deepcopy(self.state.qrcodes.get(call.arg("uuid", "")))
-        if qrcode is None or qrcode["game_id"] != call.arg("game_id"):
-            return top_level(QR_UNKNOWN, "qrcode not found")
-        status = {"uuid": call.arg("uuid"), "status": qrcode["status"]}
-        if qrcode["expired"]:
-            return top_level(QR_EXPIRED, "qrcode expired", qrcode=status)
-        keys = {"qrcode": status}
-        if qrcode["status"] == 2:
-            sample = self.catalogue.users["qrcode"]
-            keys["login_info"] = {"code": qrcode["code"], "src_client_type": sample["src_client_type"],
-                                  "login_channel": sample["login_channel"]}
-        return top_level(200, "ok", **keys)
-
-    def steer_qrcode(self, message):
-        """webapi.qrcode {uuid, action: "scan" | "confirm" | "expire"}."""
-        action = message["action"]
-        with self.state.lock:
-            qrcode = self.state.qrcodes[message["uuid"]]
-            if action == "scan":
-                qrcode["status"] = 1
-            elif action == "confirm":
-                qrcode["status"] = 2
-                qrcode["code"] = fresh_token("qr-")
-                self.state.tickets[qrcode["code"]] = None
-            elif action == "expire":
-                qrcode["expired"] = True
-            else:
-                raise ValueError("unknown action " + action)
-            return {"code": qrcode["code"]}
+            self.state.tickets.setdefault(code, None)
 
     def issue_login_code(self, message):
         """webapi.login_code {user_id}: a code that GET /app/v1/login accepts once."""
@@ -194,15 +142,14 @@ class Account:
         return ok(self.catalogue.users["varsk_encrypt_data"])
 
 
-def register(routes, commands, catalogue, state):
+def register(routes, devserver, catalogue, state):
+    commands = devserver.commands
     account = Account(catalogue, state)
     routes.add("POST", "/app/v1/login", account.post_login)
     routes.add("GET", "/app/v1/login", account.get_login)
     routes.add("GET", "/app/v1/login/state", account.login_state)
     routes.add("GET", "/app/v1/login/ws_token", account.ws_token, personal=True)
     routes.add("POST", "/app/v1/login/logout", account.logout, personal=True)
-    routes.add("GET", "/tolv/api/qrcode/create_login", account.qrcode_create)
-    routes.add("GET", "/tolv/api/qrcode/query", account.qrcode_query)
     routes.add("GET", "/app/v1/third_party_account", account.third_party_account, personal=True)
     routes.add("GET", "/app/v1/third_party_account/ticket", account.ticket, personal=True)
     routes.add("GET", "/app/v1/user/age_info", account.age_info, personal=True)
@@ -213,5 +160,5 @@ def register(routes, commands, catalogue, state):
     routes.add("GET", "/app/v1/feedback/token", account.feedback_token, personal=True)
     routes.add("GET", "/app/v1/feedback/guest_token", account.guest_token)
     routes.add("POST", "/app/v1/client/varsk_encrypt_data", account.varsk_encrypt_data)
-    commands["webapi.qrcode"] = account.steer_qrcode
     commands["webapi.login_code"] = account.issue_login_code
+    devserver.handoffs["webapi.sign_in_code"] = account.accept_sign_in_code

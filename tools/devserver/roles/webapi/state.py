@@ -34,7 +34,6 @@ class State:
             self.processed_rules = set()
             self.ticks = {}               # tick record id -> {"app_id", "ticks", "exited"}
             self.next_tick_id = 1
-            self.qrcodes = {}             # uuid -> {"status", "expired", "code", "game_id"}
             self.tickets = {}             # QR sign-in code -> ticket
             self.gained = set()           # goods ids gained for free
             self.trials = set()           # goods ids on trial
