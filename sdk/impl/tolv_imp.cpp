@@ -140,7 +140,12 @@ CTolvImp::CTolvImp()
              return ShowWebVerify(url, ticket);
          }});
     SetScrambleFallback(TolvConfig::Value("tolv/storage/scrambleFallback"));
-    InstallRequestHooks(MakeCoreRequestHooks(*this));
+    RequestHooks hooks = MakeCoreRequestHooks(*this);
+    hooks.showMessageAndLogout = [this](const std::string &reason) { ShowMessageAndLogout(reason); };
+    InstallRequestHooks(std::move(hooks));
+    const HostConfig &hosts = HostConfig::GetInstance();
+    m_session.mobile_web_page = Utf8ToWString(hosts.GetMobileWebPage());
+    m_session.mobile_register_page = Utf8ToWString(hosts.GetMobileRegisterPage());
     SetRepairReporter(&ReportRepair);
 }
 
