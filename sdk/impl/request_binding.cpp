@@ -10,15 +10,16 @@
 
 RequestHooks MakeCoreRequestHooks(CTolvImp &core)
 {
-    HostConfig &hosts = HostConfig::GetInstance();
+    // The host table is read on use: it is made from the configuration at its first use.
+    const auto hosts = [] { return &HostConfig::GetInstance(); };
     MCountImpl &mcount = MCountImpl::GetInstance();
     RequestHooks hooks;
-    hooks.baseUrl = [&hosts] { return hosts.GetBaseUrl(); };
-    hooks.realnameGuideHost = [&hosts] { return hosts.GetRealnameGuideHost(); };
-    hooks.translationBaseUrl = [&hosts] { return hosts.GetTranslationBaseUrl(); };
-    hooks.clientVersion = [&hosts] { return hosts.GetClientVersion(); };
-    hooks.updaterVersion = [&hosts] { return hosts.GetUpdaterVersion(); };
-    hooks.extraVerifyHosts = [&hosts] { return hosts.GetExtraVerifyHosts(); };
+    hooks.baseUrl = [hosts] { return hosts()->GetBaseUrl(); };
+    hooks.realnameGuideHost = [hosts] { return hosts()->GetRealnameGuideHost(); };
+    hooks.translationBaseUrl = [hosts] { return hosts()->GetTranslationBaseUrl(); };
+    hooks.clientVersion = [hosts] { return hosts()->GetClientVersion(); };
+    hooks.updaterVersion = [hosts] { return hosts()->GetUpdaterVersion(); };
+    hooks.extraVerifyHosts = [hosts] { return hosts()->GetExtraVerifyHosts(); };
     hooks.jfGameId = [&core] { return core.GetTextOption(CTolvImp::kJfGameIdKey); };
     hooks.intOption = [&core](const std::string &key) { return core.GetIntOption(key); };
     hooks.textOption = [&core](const std::string &key) { return core.GetTextOption(key); };

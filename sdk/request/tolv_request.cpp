@@ -142,7 +142,7 @@ std::string Masked(const std::string &text)
 // Whether a verification page may be opened: https, on the API host or a configured host.
 bool IsTrustedVerifyUrl(const std::string &address, const RequestHooks &hooks)
 {
-    const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
+    const QUrl url(QString::fromStdString(address));
     if (!url.isValid() || url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0
         || url.host().isEmpty())
         return false;
