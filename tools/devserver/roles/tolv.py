@@ -98,16 +98,37 @@ STATUS = {TOKEN_INVALID: 401, TOKEN_ENDED: 401, UNAUTHORIZED: 403, UNKNOWN: 404,
 
 # What the catalogue does not hold of its accounts. Flags: "locked" (1304), "frozen" (1343),
 # "sms_only" (1395: no password sign-in), "otp" (1412 without the one-time code), "up_sms" (the
-# number must send an SMS itself: 1373 with need_code false).
+# number must send an SMS itself: 1373 with need_code false), "risk" (the mobile sign-in is
+# refused with 1304 and a "rl_verify_ticket" until the risk is released).
 ACCOUNTS = {
     "1001": {"password": "player-one-pass", "mobile": "13800001001", "flags": []},
-    "1002": {"password": "alice-pass", "mobile": "13800001002", "flags": ["otp"],
+    "1002": {"password": "alice-pass", "mobile": "13800001002", "flags": ["otp", "risk"],
              "otp": "246810"},
     "1003": {"password": "bob-pass", "mobile": "13800001003", "flags": ["locked"]},
     "1004": {"password": "carol-pass", "mobile": "13800001004", "flags": ["frozen"]},
     "1005": {"password": "dave-pass", "mobile": "13800001005", "flags": ["sms_only", "up_sms"]},
 }
 UP_SMS_NUMBER = "10690000"
+# The payment secrets of every account: the pay password, the token's one-time code and the
+# protection card (coordinate -> code; "ppcpwd" is the codes of the asked coordinates in order).
+PAY_PASSWORD = "pay-1234"
+PAY_OTP = "135790"
+PROTECTION_CARD = {"A1": "17", "B2": "28", "C3": "39"}
+BALANCES = {"ecard": 10000, "mcpoint": 5000}
+PAY_METHODS = ["alipay", "alipayqr", "weixinpayqr", "epay", "epayqr", "ecard", "mcpoint",
+               "bankcard", "weixinpay"]
+COUNTRY_CODES = [[86, "中国大陆"], [852, "中国香港"], [853, "中国澳门"], [886, "中国台湾"]]
+SIGN_METHODS = [
+    {"sign_method": 1, "sign_method_name": "支付宝免密支付", "hot": True, "sign_type": 1,
+     "sign_type_name": "支付宝", "description": "", "response_type": "qrcode",
+     "required_package": ""},
+    {"sign_method": 2, "sign_method_name": "微信免密支付", "hot": False, "sign_type": 2,
+     "sign_type_name": "微信", "description": "", "response_type": "qrcode",
+     "required_package": ""}]
+SIGN_PAY_METHODS = ("alipayqr", "weixinpayqr")
+CONFIG_NAMES = ("pc_config", "common", "user_center", "realname_guide")
+TRANSLATION = {"login": "登录", "pay": "支付"}
+NOTHING_TO_VERIFY = {"need_passwd": 0, "need_email": 0, "need_sms": 0, "need_real_name": 0}
 
 
 def fresh(prefix):
@@ -165,9 +186,10 @@ class Call:
     """One request as a handler sees it: the base path, the identifiers of the path and the
     parameters."""
 
-    def __init__(self, request, base, ids):
+    def __init__(self, request, base, route, ids):
         self.request = request
         self.base = base
+        self.route = route
         self.ids = ids
         query = request.query
         self.raw_query = dict(item.partition("=")[::2] for item in query.split("&") if item)
@@ -204,7 +226,9 @@ class Route:
     def __init__(self, method, pattern, handler, kind, client_versions, checked):
         self.method = method
         self.checked = checked
-        self.regex = re.compile(re.sub(r"\\\{(\w+)\\\}", r"(?P<\1>[^/?]+?)", re.escape(pattern)))
+        regex = re.sub(r"\\\{(\w+)\\\*\\\}", r"(?P<\1>.*)", re.escape(pattern))
+        self.regex = re.compile(re.sub(r"\\\{(\w+)\\\}", r"(?P<\1>[^/?]+?)", regex))
+        self.placeholders = pattern.count("{")  # fewer wins: "payments/epay" over "payments/{m}"
         self.pattern = pattern
         self.handler = handler
         self.kind = kind  # "api", "guide" or "translation"
@@ -214,7 +238,8 @@ class Route:
 class State:
     """What the service remembers; `cond` guards it and wakes held polls on every change."""
 
-    def __init__(self, games, users):
+    def __init__(self, games, users, pages):
+        self._pages = pages
         self._games = games
         self._users = users
         self.player = users["player"]
@@ -253,7 +278,8 @@ class State:
             self.reports = []
             self.uploads = []
             self.calls = []
-            self.configs = default_configs()
+            self.configs = default_configs(self._pages)
+            self.translation = compact(TRANSLATION).encode()
             self.cond.notify_all()
 
     def changed(self):
@@ -304,8 +330,59 @@ class State:
         return value
 
 
-def default_configs():
-    return {}
+def new_code(kind, **extra):
+    """A QR code: "login", "pay" (an order of the service's channel), "external" (keyed by user and
+    order) or "contract"."""
+    return dict(extra, kind=kind, status=0, expired=False, cancelled=False, code="")
+
+
+def default_configs(pages):
+    """The configurations at start; `pages` is the API base URL of the production environment."""
+    return {
+        "pc_config": {"cv_review_status": 1, "pc_pay_channel_mode": 2, "privacy_default": False,
+                      "only_qrcode_pay": False, "auto_login": True, "app_mode": 2,
+                      "aas": {"type": 1, "unrealname_guide": 1, "show_detail": 1,
+                              "show_countdown": 1, "oversea_review_enabled": False,
+                              "oversea_review_url": "", "oversea_realname_guide": 0,
+                              "realname_service_url": pages + "page/realname_service"},
+                      "pay_confirm": {"qrcode_enabled": 0, "game_url": pages + "page/pay_confirm"},
+                      "privacy": {"title": "《隐私政策》", "url": pages + "page/privacy"},
+                      "login": {"logout_style": 1, "logout_ban": False, "switch_platform_ban": False},
+                      "mobile_related_login": {"force_related_login": False,
+                                               "allow_update_rl_status": True},
+                      "version_id": 1},
+        "common": {"polling_interval": 2, "polling_timeout": 14,
+                   "aas": {"rules_summary": "未成年人游戏时间受限", "rules_detail": "实名认证规则",
+                           "rules_deposit": "", "rules_payment": "",
+                           "invalid_realname_rule_header": "", "invalid_realname_timeout": "",
+                           "country_codes": COUNTRY_CODES},
+                   "service_url": {"yd_reg_agreement": pages + "page/reg_agreement"}},
+        "login_methods": login_methods(pages, COUNTRY_CODES),
+        "user_center": [
+            {"key": "account", "name": "账号管理", "status": 1, "reason": "",
+             "analysis_key": "uc_account", "icon_enabled": pages + "assets/icon/account.png",
+             "icon_disabled": "", "updates": {"enabled": True, "version": 2}},
+            {"key": "privacy", "name": "隐私设置", "status": 1, "reason": "",
+             "analysis_key": "uc_privacy", "icon_enabled": pages + "assets/icon/privacy.png",
+             "icon_disabled": "", "updates": {"enabled": False, "version": 0}}],
+        "realname_guide": "根据相关规定，请完成实名认证",
+    }
+
+
+def login_methods(pages, codes):
+    return {"expire_time": 3600,
+            "entrance": [{"type": t, "name": name, "hot": t == 7, "login_url": "",
+                          "icon_url": pages + "assets/icon/login{}.png".format(t)}
+                         for t, name in ((1, "账号登录"), (7, "手机登录"), (17, "扫码登录"))],
+            "config": {"7": {"register": True, "select_platforms": [1],
+                             "country_codes": {"hash": codes_hash(codes), "list": codes},
+                             "mobile_related_login": True}},
+            "select_platform": False, "qrcode_select_platform": False, "scheme": 1,
+            "list_scheme": 1}
+
+
+def codes_hash(codes):
+    return hashlib.md5(compact(codes).encode()).hexdigest()
 
 
 class Tolv:
@@ -348,13 +425,13 @@ class Tolv:
         matched = [(r, m) for r, m in matched if m]
         if not matched:
             return Refusal(404, "not found").response(False)
-        route, match = next(((r, m) for r, m in matched if r.method == request.method),
-                            (None, None))
+        route, match = min(((r, m) for r, m in matched if r.method == request.method),
+                           key=lambda rm: rm[0].placeholders, default=(None, None))
         if route is None:
             response = Refusal(405, "method not allowed").response(False)
             response.headers.append(("Allow", ", ".join(sorted({r.method for r, _ in matched}))))
             return response
-        call = Call(request, base, match.groupdict())
+        call = Call(request, base, route.pattern, match.groupdict())
         with self.state.cond:
             self.state.calls.append({"prefix": base, "route": route.pattern,
                                      "method": request.method, "params": dict(call.params)})
@@ -424,23 +501,27 @@ class Tolv:
                 raise Refusal(TOKEN_INVALID, "登录已过期，请重新登录")
             return issued["user_id"]
 
-    def block(self, call, device_id, names, optional=()):
-        """The decrypted "params" block: a JSON object holding exactly `names` and any of
-        `optional`."""
+    def decrypted(self, call, device_id):
+        """The JSON value of "params", decrypted under the device's key, and its text."""
         device = self.device(device_id)
         try:
             plain = aes_ecb_decrypt(device["key"], call.need("params")[0])
-            value = json.loads(plain.decode("utf-8"))
+            return json.loads(plain.decode("utf-8")), plain
         except ValueError as e:
             raise Refusal(BAD_BLOCK, "params cannot be read under the device key: {}".format(e))
+
+    def block(self, call, device_id, names, optional=()):
+        """The decrypted "params" block: a JSON object holding exactly `names` and any of
+        `optional`."""
+        value, plain = self.decrypted(call, device_id)
         if not isinstance(value, dict) or not (set(names) <= set(value) <= set(names) | set(optional)):
             raise Refusal(BAD_BLOCK, "params holds {} instead of {}".format(
                 sorted(value) if isinstance(value, dict) else value, sorted(names)))
         return value, plain
 
     def check_un(self, call, expected):
-        un = urllib.parse.unquote(call.raw_query.get("un", "")) if "%" in call.raw_query.get(
-            "un", "") else call.raw_query.get("un", "")
+        """"un" is read from the raw query: "+" stays "+" (percent escapes are decoded)."""
+        un = urllib.parse.unquote(call.raw_query.get("un", ""))
         if un != base64.b64encode(expected.encode()).decode():
             raise Refusal(BAD_UN, "un is not the Base64 of {!r}".format(expected))
 
@@ -538,8 +619,7 @@ class Tolv:
             user = self.state.user_json(uid, token)
         if call.arg("cv") == "":  # the core's token check
             return reply(user=user)
-        return reply(user=user, verify_status={"need_passwd": 0, "need_email": 0, "need_sms": 0,
-                                               "need_real_name": 0})
+        return reply(user=user, verify_status=NOTHING_TO_VERIFY)
 
     def user_with_new_token(self, uid, device_id, **extra):
         with self.state.cond:
@@ -621,10 +701,8 @@ class Tolv:
             self.device(device_id)
         uuid = fresh("qr-")
         with self.state.cond:
-            self.state.qrcodes[uuid] = {"kind": "login", "status": 0, "expired": False,
-                                        "cancelled": False, "code": "",
-                                        "game_id": call.arg("game_id")}
-        return reply(uuid=uuid, qrcode_icon_url=call.api_base() + "page/assets/qrcode_icon.png",
+            self.state.qrcodes[uuid] = new_code("login", game_id=call.arg("game_id"))
+        return reply(uuid=uuid, qrcode_icon_url=call.api_base() + "assets/icon/qrcode.png",
                      qrcode_extern_links=[], query_interval=2,
                      qrcode_scanners=[{"name": "ZorvaGames", "icon": "", "url": "",
                                        "template_type": "app"}],
@@ -694,27 +772,28 @@ class Tolv:
     # Pages -----------------------------------------------------------------------------------
 
     @staticmethod
-    def page(title):
-        return lambda call: html(title)
+    def page(call):
+        return html(call.route)
+
+    @staticmethod
+    def image(call):
+        return Response(200, [("Content-Type", "image/png")],
+                        png(160, 160, call.ids["kind"] + call.ids["name"]))
 
     # Control ---------------------------------------------------------------------------------
 
     def steer_qrcode(self, message):
-        """{uuid, action: "scan" | "confirm" | "expire" | "cancel", user_id?}."""
+        """{uuid, action: "scan" | "confirm" | "expire" | "cancel", user_id?}. Confirming a login
+        code makes its one-time login code (for user_id, the catalogue's player by default) and
+        hands it to the web API; a pay or external code pays its order; a contract code signs the
+        contract (and pays the order of apply-and-pay)."""
         action = message["action"]
         with self.state.cond:
             code = self.state.qrcodes[message["uuid"]]
             if action == "scan":
                 code["status"] = 1
             elif action == "confirm":
-                code["status"] = 2
-                if code["kind"] == "login":
-                    code["code"] = fresh("qr-")
-                    self.state.login_codes[code["code"]] = message.get("user_id",
-                                                                       self.state.player)
-                    handoff = self.devserver.handoffs.get("webapi.sign_in_code")
-                    if handoff is not None:
-                        handoff(code["code"])
+                self.confirm(code, message.get("user_id", self.state.player))
             elif action == "expire":
                 code["expired"] = True
             elif action == "cancel":
@@ -723,6 +802,27 @@ class Tolv:
                 raise ValueError("unknown action " + action)
             self.state.changed()
             return {"code": code["code"]}
+
+    def confirm(self, code, uid):
+        kind = code["kind"]
+        order = self.state.orders.get(code.get("order_id"))
+        if kind == "login":
+            code["status"] = 2
+            code["code"] = fresh("qr-")
+            self.state.login_codes[code["code"]] = uid
+            handoff = self.devserver.handoffs.get("webapi.sign_in_code")
+            if handoff is not None:
+                handoff(code["code"])
+        elif kind == "contract":
+            code["status"] = 1
+            code["sign_status"] = 1
+            contracts = self.state.contracts.setdefault(code["user_id"], [])
+            if code["sign_type"] not in contracts:
+                contracts.append(code["sign_type"])
+        elif kind == "pay":
+            code["status"] = 1
+        if order is not None:
+            order.update(status=4, reason="", paid_by=kind)
 
     def end_token(self, message):
         with self.state.cond:
@@ -778,9 +878,830 @@ class Tolv:
             raise ValueError("no poll is held")
         return {}
 
+    def make_order(self, message):
+        uid = message.get("user_id", self.state.player)
+        amount = int(message.get("amount", 600))
+        now = int(time.time())
+        order_id = fresh("ord-")
+        with self.state.cond:
+            if uid not in self.state.users:
+                raise ValueError("unknown user " + uid)
+            self.state.orders[order_id] = {
+                "id": order_id, "user_id": uid, "game_id": str(message.get("game_id", "12")),
+                "amount": amount, "price": "{:.2f}".format(amount / 100),
+                "discount_price": "{:.2f}".format(amount / 100), "discount_reason": "",
+                "status": int(message.get("status", 0)), "reason": "",
+                "methods": list(message.get("methods", PAY_METHODS)), "create_time": now,
+                "expire_time": now + 1800, "buyer_id": uid, "currency": "CNY", "tag": "",
+                "channelid": "orlimar", "goods_name": message.get("goods_name", "60 钻石"),
+                "sn": fresh("sn-"), "paid_by": ""}
+        return {"order_id": order_id}
+
+    def set_order_status(self, message):
+        with self.state.cond:
+            order = self.state.orders[message["order_id"]]
+            order.update(status=int(message["status"]), reason=message.get("reason", ""))
+            self.state.changed()
+            return {"paid_by": order["paid_by"]}
+
+    def set_event_status(self, message):
+        with self.state.cond:
+            self.state.events[message["event_id"]]["status"] = int(message["status"])
+            self.state.changed()
+        return {}
+
+    def set_contract(self, message):
+        """{user_id?, sign_type, signed}: adds or ends a contract."""
+        uid = message.get("user_id", self.state.player)
+        sign_type = int(message["sign_type"])
+        with self.state.cond:
+            contracts = self.state.contracts.setdefault(uid, [])
+            if message.get("signed", True) and sign_type not in contracts:
+                contracts.append(sign_type)
+            elif not message.get("signed", True) and sign_type in contracts:
+                contracts.remove(sign_type)
+            self.state.changed()
+            return {"contracts": list(contracts)}
+
+    def read_sms(self, message):
+        """{target}: the latest SMS code sent to a number (or, for the second check and payments,
+        to a user id), and the pending upstream SMS of that number."""
+        target = message["target"]
+        with self.state.cond:
+            return {"code": self.state.sms.get(target, ""),
+                    "upsms": [dict(u, ticket=t) for t, u in self.state.upsms.items()
+                              if u["mobile"] == target]}
+
+    def set_config(self, message):
+        name = message["name"]
+        if name not in CONFIG_NAMES:
+            raise ValueError("unknown configuration {!r}; known: {}".format(name, CONFIG_NAMES))
+        with self.state.cond:
+            self.state.configs[name] = message["value"]
+        return {}
+
+    def set_login_methods(self, message):
+        """{value}: the whole reply; a country list of method "7" without a hash gets one."""
+        value = message["value"]
+        codes = value.get("config", {}).get("7", {}).get("country_codes")
+        if isinstance(codes, dict) and "list" in codes and "hash" not in codes:
+            codes["hash"] = codes_hash(codes["list"])
+        with self.state.cond:
+            self.state.configs["login_methods"] = value
+        return {"hash": codes.get("hash", "") if isinstance(codes, dict) else ""}
+
+    def set_translation(self, message):
+        text = message["text"].encode("utf-8")
+        with self.state.cond:
+            self.state.translation = text
+        return {"md5": hashlib.md5(text).hexdigest()}
+
+    def read_reports(self, _message):
+        with self.state.cond:
+            return {"reports": copy.deepcopy(self.state.reports),
+                    "uploads": copy.deepcopy(self.state.uploads)}
+
     def read_calls(self, _message):
         with self.state.cond:
             return {"calls": list(self.state.calls)}
+
+
+class Mobile:
+    """Sign-in with a mobile number: SMS codes (sent or upstream), the ticket of a verified number,
+    the password of the number's account, and the small requests around them."""
+
+    def __init__(self, service):
+        self.service = service
+        self.state = service.state
+
+    def send_code(self, target, mobile=None):
+        """Sends an SMS code to `target`, or asks a number flagged up-SMS to send one itself."""
+        with self.state.cond:
+            uid = self.state.user_by_name(mobile) if mobile else None
+            if uid is not None and "up_sms" in self.state.users[uid]["flags"]:
+                ticket = fresh("upsms-")
+                content = "ZG" + secrets.token_hex(3)
+                self.state.upsms[ticket] = {"mobile": mobile, "content": content}
+                raise Refusal(UP_SMS, "请发送短信完成验证", reply_sms={
+                    "number": UP_SMS_NUMBER, "content": content, "need_code": False,
+                    "upsms_ticket": ticket, "tips": "发送短信后点击登录"})
+            self.state.sms[target] = "{:06d}".format(secrets.randbelow(1000000))
+            self.state.changed()
+        return reply()
+
+    def check_code(self, target, code, up_content="", upsms_ticket=""):
+        with self.state.cond:
+            if up_content or upsms_ticket:
+                sent = next((t for t, u in self.state.upsms.items() if u["mobile"] == target and (
+                    t == upsms_ticket or u["content"] == up_content)), None)
+                if sent is None:
+                    raise Refusal(WRONG_SMS, "上行短信未收到")
+                del self.state.upsms[sent]
+                return
+            if not code or self.state.sms.get(target) != code:
+                raise Refusal(WRONG_SMS, "短信验证码错误")
+            del self.state.sms[target]
+
+    def user_of(self, mobile):
+        with self.state.cond:
+            uid = self.state.user_by_name(mobile)
+        if uid is None:
+            raise Refusal(WRONG_CREDENTIALS, "该手机号未注册")
+        return uid
+
+    def signed_in(self, uid, device_id):
+        user = self.service.user_with_new_token(uid, device_id)
+        with self.state.cond:
+            force_pwd = not self.state.users[uid]["password_set"]
+        return reply(user=user, force_pwd=force_pwd, verify_status=NOTHING_TO_VERIFY)
+
+    def get_sms(self, call):
+        device_id, mobile, _ = call.need("device_id", "mobile", "pelv_udid")
+        self.service.device(device_id)
+        return self.send_code(mobile, mobile)
+
+    def send_verify_sms(self, call):
+        device_id, mobile, method = call.need("device_id", "mobile_num", "method")
+        self.service.device(device_id)
+        return self.send_code(mobile, mobile)
+
+    def verify_sms(self, call):
+        device_id, mobile, code, up_content, _, _ = call.need(
+            "device_id", "mobile", "smscode", "up_content", "login_for", "pelv_udid")
+        self.service.device(device_id)
+        self.check_code(mobile, code, up_content)
+        uid = self.user_of(mobile)
+        ticket = fresh("sms-")
+        with self.state.cond:
+            self.state.sms_tickets[ticket] = mobile
+            login = self.state.users[uid]["login"]
+        return reply(ticket=ticket, guide_text="",
+                     related_emails=[{"email": login["account_name"], "relation_id": "r-" + uid}],
+                     related_accounts=[{"username": login["account_name"],
+                                        "relation_id": int(uid), "login_type": 1}])
+
+    def login_by_sms(self, call):
+        device_id, mobile, code, upsms_ticket, _ = call.need(
+            "device_id", "mobile_num", "sms_code", "upsms_ticket", "opt_fields")
+        self.service.device(device_id)
+        self.check_code(mobile, code, upsms_ticket=upsms_ticket)
+        return self.signed_in(self.user_of(mobile), device_id)
+
+    def finish(self, call):
+        device_id, ticket, _, _, _ = call.need("device_id", "ticket", "login_for", "opt_fields",
+                                               "pelv_udid")
+        self.service.device(device_id)
+        if "no_reuse_remind" in call.params and "is_from_confirm_page" not in call.params:
+            raise Refusal(BAD_PARAMS, "no_reuse_remind comes only from the confirm page")
+        with self.state.cond:
+            mobile = self.state.sms_tickets.pop(ticket, None)
+        if mobile is None:
+            raise Refusal(UNKNOWN, "验证票据无效")
+        self.service.check_un(call, mobile)
+        uid = self.user_of(mobile)
+        relation = call.arg("relation_id")
+        if relation and relation != "r-" + uid:
+            raise Refusal(UNKNOWN, "关联账号无效")
+        with self.state.cond:
+            if "risk" in self.state.users[uid]["flags"]:
+                risk = fresh("rl-")
+                self.state.risk_tickets[risk] = uid
+                raise Refusal(LOCKED, "账号存在风险，请验证后登录", rl_verify_ticket=risk,
+                              gm_url=call.api_base() + "page/gm")
+        return self.signed_in(uid, device_id)
+
+    def verify_pwd(self, call):
+        device_id, mobile, password, _, _, _ = call.need(
+            "device_id", "mobile", "password", "login_for", "opt_fields", "pelv_udid")
+        self.service.device(device_id)
+        self.service.check_un(call, mobile)
+        uid = self.user_of(mobile)
+        with self.state.cond:
+            expected = hashlib.md5(self.state.users[uid]["password"].encode()).hexdigest()
+            sms_only = "sms_only" in self.state.users[uid]["flags"]
+        if password != expected:
+            raise Refusal(WRONG_CREDENTIALS, "密码错误", gm_url=call.api_base() + "page/gm",
+                          account_help_url=call.api_base() + "page/account_help")
+        if sms_only:
+            raise Refusal(SMS_ONLY, "该账号仅支持短信验证码登录")
+        return self.signed_in(uid, device_id)
+
+    def set_pwd(self, call):
+        device_id, token, password, _ = call.need("device_id", "token", "password", "pelv_udid")
+        uid = self.service.token_user(call, token, device_id)
+        if not password:
+            raise Refusal(BAD_PARAMS, "password is empty")
+        with self.state.cond:
+            self.state.users[uid].update(password=password, password_set=True)
+        return reply()
+
+    def get_sms2(self, call):
+        device_id, uid, token, _ = call.need("device_id", "user_id", "token", "pelv_udid")
+        self.service.token_user(call, token, device_id, uid)
+        return self.send_code(uid)
+
+    def verify_sms2(self, call):
+        device_id, uid, token, code, up_content, _, _ = call.need(
+            "device_id", "user_id", "token", "smscode", "up_content", "login_for", "pelv_udid")
+        call.number("login_for")
+        self.service.token_user(call, token, device_id, uid)
+        self.check_code(uid, code, up_content)
+        return self.signed_in(uid, device_id)
+
+    def user_info(self, call):
+        device_id, mobile = call.need("device_id", "mobile")
+        self.service.device(device_id)
+        with self.state.cond:
+            uid = self.state.user_by_name(mobile)
+            flags = self.state.users[uid]["flags"] if uid else []
+        return reply(registered=uid is not None, yd_logined=False, force_sms="sms_only" in flags,
+                     pre_active=0)
+
+    def release_risk(self, call):
+        device_id, token, ticket = call.need("device_id", "token", "rl_verify_ticket")
+        self.service.token_user(call, token, device_id)
+        with self.state.cond:
+            uid = self.state.risk_tickets.pop(ticket, None)
+            if uid is None:
+                raise Refusal(UNKNOWN, "风险票据无效")
+            self.state.users[uid]["flags"].remove("risk")
+        return reply(success=True)
+
+    def update_rl_status(self, call):
+        device_id, token, _ = call.need("device_id", "token", "scene")
+        status = call.number("rl_status")
+        uid = self.service.token_user(call, token, device_id)
+        with self.state.cond:
+            self.state.users[uid]["rl_status"] = status
+        return reply(rl_status=status)
+
+    def guide(self, call):
+        device_id, token = call.need("device_id", "token")
+        call.number("last_guide_timestamp")
+        call.number("last_guide_switch_timestamp")
+        self.service.token_user(call, token, device_id)
+        return reply(id="guide-mobile", login_type=7, guide_type=1, skip_time=15,
+                     guide_switch_text="切换为手机号登录", guide_text="绑定手机号，登录更安全",
+                     guide_timestamp=int(time.time()))
+
+    def common_send_sms(self, call):
+        device_id, token, _ = call.need("device_id", "token", "op_type")
+        uid = self.service.token_user(call, token, device_id)
+        return self.send_code(uid)
+
+    def register(self, add):
+        add("POST", "api/users/login/mobile/get_sms", self.get_sms)
+        add("GET", "api/users/login/mobile2/send_verify_sms", self.send_verify_sms)
+        add("POST", "api/users/login/mobile/verify_sms", self.verify_sms)
+        add("POST", "api/users/login/mobile2/login_by_sms", self.login_by_sms)
+        add("POST", "api/users/login/mobile/finish", self.finish)
+        add("POST", "api/users/login/mobile/verify_pwd", self.verify_pwd)
+        add("POST", "api/users/login/mobile/set_pwd", self.set_pwd)
+        add("POST", "api/users/login/mobile/get_sms2", self.get_sms2)
+        add("POST", "api/users/login/mobile/verify_sms2", self.verify_sms2)
+        add("POST", "api/users/login/mobile/user_info", self.user_info)
+        add("POST", "api/users/login/mobile/release_risk", self.release_risk)
+        add("POST", "api/users/login/mobile/update_rl_status", self.update_rl_status)
+        add("POST", "api/users/login/mobile/guide", self.guide)
+        add("GET", "api/users/common/send_sms", self.common_send_sms)
+
+
+class Payments:
+    """Orders made by control, the cashier, the payment applications of every method, the
+    second factors of e-card and MC point payments, QR-code pay and pay confirmation."""
+
+    def __init__(self, service):
+        self.service = service
+        self.state = service.state
+
+    def order(self, call, order_id, device_id, token):
+        """The order of the token's user, after the token check."""
+        uid = self.service.token_user(call, token, device_id)
+        with self.state.cond:
+            order = self.state.orders.get(order_id)
+        if order is None or order["user_id"] != uid or order["game_id"] != call.ids.get(
+                "game", order["game_id"]):
+            raise Refusal(UNKNOWN, "订单不存在")
+        return order
+
+    def path_order(self, call, device_key="id"):
+        device_id, token = call.need(device_key, "token")
+        return self.order(call, call.ids["order"], device_id, token)
+
+    @staticmethod
+    def order_info(order):
+        return {k: order[k] for k in ("id", "status", "create_time", "expire_time", "buyer_id",
+                                      "currency", "price", "tag", "channelid", "discount_price",
+                                      "discount_reason", "goods_name")}
+
+    @staticmethod
+    def result(order):
+        return {"id": order["id"], "status": order["status"], "reason": order["reason"],
+                "amount_to_display": "{:.2f}".format(order["amount"] / 100)}
+
+    def pay(self, order, method, status=4):
+        with self.state.cond:
+            order.update(status=status, reason="", paid_by=method)
+            self.state.changed()
+
+    def balance(self, order):
+        with self.state.cond:
+            return self.state.balances.setdefault(order["user_id"], dict(BALANCES))
+
+    def method(self, call, order, key):
+        balance = self.balance(order)
+        value = {"key": key, "name": key, "description": "", "enabled": True, "status": 1,
+                 "reason": "", "icon_url": call.api_base() + "assets/icon/{}.png".format(key),
+                 "discount_price": order["price"], "discount_reason": "", "hot": key == "alipay",
+                 "balance": balance.get(key, 0),
+                 "deposite_url": call.api_base() + "page/deposit/" + key,
+                 "faq_url": call.api_base() + "page/faq/" + key,
+                 "ecard_insufficient": balance["ecard"] < order["amount"],
+                 "mcpoint_insufficient": balance["mcpoint"] < order["amount"],
+                 "select_amounts": [], "restrict": [], "currency": "CNY", "currency_unit": "元",
+                 "tag_list": [{"key": "recommend", "desc": "推荐"}] if key == "alipay" else []}
+        if key == "epay":
+            value["extra_info"] = {"sub_pay_method_list": [
+                {"enabled": True, "key": "balance", "name": "余额", "discount_desc_list": [],
+                 "icon_url": "", "quick_pay_id": "", "description": ""},
+                {"enabled": True, "key": "quickPay", "name": "快捷支付", "discount_desc_list": [],
+                 "icon_url": "", "quick_pay_id": "qp-1", "description": ""}]}
+        return value
+
+    def init(self, call):
+        order = self.path_order(call)
+        if "only_signpay_method" in call.params:
+            methods = [m for m in order["methods"] if m in SIGN_PAY_METHODS]
+        else:
+            call.number("pay_cashier_type")
+            methods = order["methods"]
+        game = call.ids["game"]
+        return reply(game={"id": game, "name": "game " + game}, order=self.order_info(order),
+                     pay_methods=[self.method(call, order, m) for m in methods],
+                     last_pay_method="", last_pay_method_icon_enable=1,
+                     is_allow_one_step_payment=1, default_pay_method=methods[0] if methods else "")
+
+    @staticmethod
+    def offered(order, method):
+        if method not in order["methods"]:
+            raise Refusal(NOT_PAYABLE, "不支持的支付方式: " + method)
+        if order["status"] in (4, 6, 7):
+            raise Refusal(NOT_PAYABLE, "订单已结束")
+
+    def payments(self, call):
+        """Applies a payment: e-card or MC point ("use_web"), or a QR-code method."""
+        order = self.path_order(call)
+        method = call.need("pay_method")[0]
+        self.offered(order, method)
+        if "use_web" not in call.params:
+            return reply(order={"qrcode": "{}pay/{}".format(call.api_base(), order["id"]),
+                                "qrcode_img_url": "{}assets/qrcode/{}.png".format(
+                                    call.api_base(), order["id"])})
+        if method not in ("ecard", "mcpoint"):
+            raise Refusal(NOT_PAYABLE, "use_web applies to ecard and mcpoint only")
+        balance = self.balance(order)
+        with self.state.cond:
+            order["status"] = 5
+        return reply(order={"status": 5, "id": order["id"],
+                            "ecard_insufficient": balance["ecard"] < order["amount"],
+                            "ecard_balance": balance["ecard"],
+                            "mcpoint_insufficient": balance["mcpoint"] < order["amount"],
+                            "mcpoint_balance": balance["mcpoint"]},
+                     pwd_check=True, need_to_verify=True, can_verify=True,
+                     passprotect_info=self.passprotect(order))
+
+    def passprotect(self, order):
+        with self.state.cond:
+            mobile = self.state.users[order["user_id"]]["mobile"]
+        return {"0": {"enable": True}, "1": {"enable": True, "cos": sorted(PROTECTION_CARD)},
+                "2": {"enable": True, "number": mobile[:3] + "****" + mobile[-4:]}}
+
+    def check_factor(self, call, uid):
+        passwd, pptype, otp, ppc, sms = call.need("passwd", "pptype", "otppwd", "ppcpwd", "smspwd")
+        if passwd != PAY_PASSWORD:
+            raise Refusal(WRONG_FACTOR, "支付密码错误")
+        card = sorted(PROTECTION_CARD)
+        if pptype == "otp" and otp == PAY_OTP:
+            return
+        if pptype == "ppc" and call.arg("cos", None) == ";".join(card) and ppc == "".join(
+                PROTECTION_CARD[c] for c in card):
+            return
+        with self.state.cond:
+            if pptype == "sms" and sms and self.state.sms.get(uid) == sms:
+                del self.state.sms[uid]
+                return
+        raise Refusal(WRONG_FACTOR, "二次验证失败: " + repr(pptype))
+
+    def payment(self, call):
+        order = self.path_order(call)
+        method = call.ids["method"]
+        self.offered(order, method)
+        if method not in ("ecard", "mcpoint"):
+            raise Refusal(NOT_PAYABLE, "only ecard and mcpoint are paid with a password")
+        self.check_factor(call, order["user_id"])
+        balance = self.balance(order)
+        with self.state.cond:
+            if balance[method] < order["amount"]:
+                raise Refusal(NOT_PAYABLE, "余额不足")
+            balance[method] -= order["amount"]
+        self.pay(order, method)
+        return reply(order=dict(self.result(order), ecard_insufficient=False,
+                                ecard_balance=balance["ecard"], mcpoint_insufficient=False,
+                                mcpoint_balance=balance["mcpoint"]))
+
+    def epay(self, call):
+        order = self.path_order(call)
+        self.offered(order, "epay")
+        for name in ("sub_pay_method", "quick_pay_id"):
+            if name in call.params and not call.arg(name):
+                raise Refusal(BAD_PARAMS, "{} is sent empty".format(name))
+        params = {name: "" for name in ("clientLoginId", "clientLoginToken", "epayClientId",
+                                        "platformSign", "platformSignExpireTime", "appPlatformId",
+                                        "orderPlatformId", "clientTimeStamp", "clientOrderId")}
+        params.update(pay_url="{}page/epay/{}".format(call.api_base(), order["id"]),
+                      clientOrderId=order["id"])
+        with self.state.cond:
+            order["status"] = 1
+        return reply(order={"id": order["id"], "status": 1}, epay_params=params)
+
+    def alipay_pc(self, call):
+        order = self.path_order(call)
+        self.offered(order, "alipay")
+        return reply(url="{}page/alipay/{}".format(call.api_base(), order["id"]))
+
+    def ecard_balance(self, call):
+        order = self.path_order(call)
+        balance = self.balance(order)["ecard"]
+        return reply(balance=balance, description="一卡通余额",
+                     deposite_url=call.api_base() + "page/deposit/ecard",
+                     ecard_insufficient=balance < order["amount"])
+
+    def one_step(self, call):
+        order = self.path_order(call, "device_id")
+        method = call.need("pay_method")[0]
+        self.offered(order, method)
+        self.pay(order, method, status=1)
+        return reply(order=self.result(order))
+
+    def query(self, call):
+        return reply(order=self.result(self.path_order(call)))
+
+    # QR-code pay -------------------------------------------------------------------------------
+
+    def create_pay(self, call):
+        device_id, token, order_id, _ = call.need("device_id", "token", "order_id",
+                                                  "qrcode_channel_type")
+        order = self.order(call, order_id, device_id, token)
+        uuid = fresh("qrpay-")
+        with self.state.cond:
+            self.state.qrcodes[uuid] = new_code("pay", order_id=order["id"])
+        return reply(uuid=uuid, scanner_name="ZorvaGames",
+                     qrcode_icon_url=call.api_base() + "assets/icon/qrcode.png", query_interval=1)
+
+    @staticmethod
+    def external_uuid(uid, order_id):
+        return "external:{}:{}".format(uid, order_id)
+
+    def external_order(self, uid, order_id):
+        with self.state.cond:
+            order = self.state.orders.get(order_id)
+        if order is None or order["user_id"] != uid:
+            raise Refusal(UNKNOWN, "订单不存在")
+        return order
+
+    def create_external(self, call):
+        order_id, uid, _ = call.need("order_id", "user_id", "qrcode_channel_type")
+        call.number("src_client_type")
+        self.external_order(uid, order_id)
+        with self.state.cond:
+            self.state.qrcodes[self.external_uuid(uid, order_id)] = new_code("external",
+                                                                              order_id=order_id)
+        return reply(scanner_name="ZorvaGames",
+                     qrcode_icon_url=call.api_base() + "assets/icon/qrcode.png", query_interval=1)
+
+    def external_code(self, uid, order_id):
+        with self.state.cond:
+            code = self.state.qrcodes.get(self.external_uuid(uid, order_id))
+        if code is None:
+            raise Refusal(UNKNOWN, "二维码不存在")
+        return code
+
+    def external_image(self, call):
+        uid, order_id = call.need("uid", "data_id")
+        self.external_code(uid, order_id)
+        return Response(200, [("Content-Type", "image/png")], png(160, 160, uid + order_id))
+
+    def query_external(self, call):
+        uid, order_id = call.need("uid", "order_id")
+        order = self.external_order(uid, order_id)
+        code = self.external_code(uid, order_id)
+        if "curr_status" in call.params:
+            call.number("curr_status")
+            self.state.hold(lambda: Tolv.code_state(code), call.arg("curr_status"))
+        with self.state.cond:
+            status = Tolv.code_state(code)
+            order_status = order["status"] if order["status"] in (4, 6, 7) else 1
+            sn = order["sn"] if order_status == 4 else ""
+        if status == "expired":
+            raise Refusal(CODE_EXPIRED, "二维码已过期")
+        if status == "cancelled":
+            raise Refusal(CODE_CANCELLED, "二维码已取消")
+        return reply(qrcode={"status": status}, order={"status": order_status, "sn": sn})
+
+    # Pay confirmation --------------------------------------------------------------------------
+
+    def confirm_create(self, call):
+        order_id, device_id, token = call.need("order_id", "device_id", "token")
+        order = self.order(call, order_id, device_id, token)
+        event_id = fresh("ev-")
+        with self.state.cond:
+            self.state.events[event_id] = {"status": 0, "order_id": order["id"],
+                                           "device_id": device_id}
+        return reply(event_id=event_id, icon_url=call.api_base() + "assets/icon/confirm.png",
+                     qrcode_url="{}assets/qrcode/{}.png".format(call.api_base(), event_id),
+                     query_interval=1)
+
+    def event(self, call):
+        device_id, event_id = call.need("device_id", "event_id")
+        self.service.device(device_id)
+        with self.state.cond:
+            event = self.state.events.get(event_id)
+        if event is None or event["device_id"] != device_id:
+            raise Refusal(UNKNOWN, "确认事件不存在")
+        return event
+
+    def poll_event(self, call):
+        event = self.event(call)
+        if "curr_status" in call.params:
+            call.number("curr_status")
+            self.state.hold(lambda: event["status"], call.arg("curr_status"))
+        with self.state.cond:
+            return reply(status=event["status"])
+
+    def cancel_event(self, call):
+        event = self.event(call)
+        with self.state.cond:
+            event["status"] = 3
+            self.state.changed()
+        return reply()
+
+    def register(self, add):
+        order = "games/{game}/orders/{order}"
+        add("GET", order + "/init", self.init)
+        add("GET", order + "/payments", self.payments)
+        add("GET", order + "/payments/{method}", self.payment)
+        add("GET", order + "/payments/epay", self.epay)
+        add("GET", order + "/payments/alipaypc", self.alipay_pc)
+        add("GET", order + "/user_ecard_balance", self.ecard_balance)
+        add("GET", "api/payments/one_step_payment/" + order + "/pay", self.one_step)
+        add("GET", order + ".json", self.query)
+        add("GET", "api/qrcode/create_pay", self.create_pay)
+        add("GET", "api/qrcode/create_external_pay", self.create_external)
+        add("GET", "api/qrcode/external_image", self.external_image)
+        add("GET", "api/qrcode/query_external", self.query_external)
+        add("POST", "api/payments/pay_confirm/qrcode_create", self.confirm_create)
+        add("GET", "api/payments/pay_confirm/poll_event", self.poll_event)
+        add("POST", "api/payments/pay_confirm/cancel_event", self.cancel_event)
+
+
+class Subscriptions:
+    """Pay contracts: the sign methods, signing by a code (with or without paying an order), the
+    user's contracts with their priority, and paying an order through one."""
+
+    def __init__(self, service, payments):
+        self.service = service
+        self.payments = payments
+        self.state = service.state
+
+    def user(self, call):
+        device_id, uid, token = call.need("device_id", "user_id", "token")
+        self.service.token_user(call, token, device_id, uid)
+        return uid
+
+    def contracts(self, uid):
+        return self.state.contracts.setdefault(uid, [])
+
+    def sign_methods(self, call):
+        device_id, token = call.need("device_id", "token")
+        self.service.token_user(call, token, device_id)
+        return reply(sign_methods=[
+            dict(m, icon_url="{}assets/icon/sign{}.png".format(call.api_base(), m["sign_method"]))
+            for m in SIGN_METHODS])
+
+    def info(self, call):
+        uid = self.user(call)
+        with self.state.cond:
+            signed = list(self.contracts(uid))
+        names = {m["sign_type"]: m["sign_type_name"] for m in SIGN_METHODS}
+        return reply(user_sign_types=[{"sign_type": t, "sign_type_name": names.get(t, ""),
+                                       "icon_url": "", "support_realtime": True} for t in signed])
+
+    def apply(self, call):
+        uid = self.user(call)
+        sign_method = call.number("sign_method")
+        method = next((m for m in SIGN_METHODS if m["sign_method"] == sign_method), None)
+        if method is None:
+            raise Refusal(BAD_PARAMS, "unknown sign_method {}".format(sign_method))
+        order_id = None
+        if call.route.endswith("apply_and_pay"):
+            order = self.payments.order(call, call.need("order_id")[0], call.arg("device_id"),
+                                        call.arg("token"))
+            Payments.offered(order, order["methods"][0] if order["methods"] else "")
+            order_id = order["id"]
+        code_id = fresh("sign-")
+        with self.state.cond:
+            self.state.qrcodes[code_id] = new_code("contract", user_id=uid, order_id=order_id,
+                                                   sign_type=method["sign_type"], sign_status=0)
+        return reply(qrcode_url="{}assets/qrcode/{}.png".format(call.api_base(), code_id),
+                     qrcode_uid=code_id)
+
+    def code_query(self, call):
+        uid = self.user(call)
+        with self.state.cond:
+            code = self.state.qrcodes.get(call.need("qrcode_uid")[0])
+            if code is None or code["kind"] != "contract" or code["user_id"] != uid:
+                raise Refusal(UNKNOWN, "签约二维码不存在")
+            return reply(qrcode_status=2 if code["expired"] else code["status"],
+                         sign_status=code["sign_status"])
+
+    def query(self, call):
+        uid = self.user(call)
+        with self.state.cond:
+            return reply(is_sign=1 if self.contracts(uid) else 0)
+
+    def signed_type(self, call, uid):
+        sign_type = call.number("sign_type")
+        if sign_type not in self.contracts(uid):
+            raise Refusal(UNKNOWN, "未签约该方式")
+        return sign_type
+
+    def priority(self, call):
+        uid = self.user(call)
+        with self.state.cond:
+            sign_type = self.signed_type(call, uid)
+            contracts = self.contracts(uid)
+            contracts.remove(sign_type)
+            contracts.insert(0, sign_type)
+        return reply()
+
+    def unsign(self, call):
+        uid = self.user(call)
+        with self.state.cond:
+            self.contracts(uid).remove(self.signed_type(call, uid))
+            self.state.changed()
+        return reply()
+
+    def signpay(self, call):
+        order = self.payments.path_order(call)
+        with self.state.cond:
+            if not self.contracts(order["user_id"]):
+                raise Refusal(NOT_PAYABLE, "未签约免密支付")
+        if order["status"] in (4, 6, 7):
+            raise Refusal(NOT_PAYABLE, "订单已结束")
+        self.payments.pay(order, "signpay")
+        return reply(order=Payments.order_info(order))
+
+    def register(self, add):
+        add("GET", "api/contract/sign_methods", self.sign_methods)
+        add("GET", "api/contract/info", self.info)
+        add("GET", "api/contract/apply", self.apply)
+        add("GET", "api/contract/apply_and_pay", self.apply)
+        add("GET", "api/qrcode/contract/query", self.code_query)
+        add("GET", "api/contract/query", self.query)
+        add("POST", "api/contract/priority", self.priority)
+        add("POST", "api/contract/unsign", self.unsign)
+        add("POST", "games/{game}/orders/{order}/payments/signpay", self.signpay)
+
+
+class Configuration:
+    """The game and common configurations, login methods, the translation file, the user centre
+    and its outgoing links, real name, and the device report and data upload."""
+
+    def __init__(self, service):
+        self.service = service
+        self.state = service.state
+
+    def config(self, name):
+        with self.state.cond:
+            return copy.deepcopy(self.state.configs[name])
+
+    def pc_config(self, call):
+        self.service.device(call.need("device_id")[0])
+        return reply(game={"config": self.config("pc_config")})
+
+    def common(self, call):
+        return reply(**self.config("common"))
+
+    def login_methods(self, call):
+        sent = call.need("country_codes_hash")[0]
+        value = self.config("login_methods")
+        codes = value.get("config", {}).get("7", {}).get("country_codes")
+        if isinstance(codes, dict) and sent and sent == codes.get("hash"):
+            codes.pop("list", None)
+        return reply(**value)
+
+    def translation(self, call):
+        project, cp, cv, app_id, app_mode = call.need("project", "cp", "cv", "app_id", "app_mode")
+        if (project, cp, cv) != ("orlimar", "p", CLIENT_VERSION[1:]) or app_mode not in ("1", "2"):
+            raise Refusal(BAD_PARAMS, "project, cp, cv or app_mode is wrong")
+        with self.state.cond:
+            if app_id not in self.state.games.values():
+                raise Refusal(BAD_PARAMS, "unknown app_id " + repr(app_id))
+            digest = hashlib.md5(self.state.translation).hexdigest()
+        return reply(data={"hash": digest, "url": "https://{}{}files/translation.json".format(
+            call.request.headers.get("Host", ""), call.base)})
+
+    def translation_file(self, call):
+        with self.state.cond:
+            return Response(200, [("Content-Type", "application/json")], self.state.translation)
+
+    def user_center(self, call):
+        device_id, uid = call.ids["device"], call.ids["user"]
+        self.service.device(device_id)
+        self.service.token_user(call, call.need("token")[0], device_id, uid)
+        return reply(user_center=self.config("user_center"))
+
+    def outgoing_mobile_web(self, call):
+        self.service.device(call.ids["device"])
+        call.need("pelv_udid")
+        return reply(outgoing={"url": call.api_base() + "page/outgoing/mobile_web"})
+
+    def outgoing(self, call):
+        device_id, uid, entry = call.ids["device"], call.ids["user"], call.ids["entry"]
+        self.service.device(device_id)
+        call.need("pelv_udid")
+        self.service.token_user(call, call.need("token")[0], device_id, uid)
+        if entry not in [e.get("key") for e in self.config("user_center")]:
+            raise Refusal(UNKNOWN, "unknown entry " + repr(entry))
+        return reply(outgoing={"url": call.api_base() + "page/outgoing/" + entry})
+
+    def appeal(self, call):
+        token, device_id, _ = call.need("token", "device_id", "scene")
+        self.service.token_user(call, token, device_id)
+        return reply(url=call.api_base() + "page/appeal")
+
+    def realname_verify(self, call):
+        device_id, token, realname, _, id_num = call.need(
+            "device_id", "token", "realname", "id_region", "id_num")
+        uid = self.service.token_user(call, token, device_id)
+        if not realname:
+            raise Refusal(BAD_PARAMS, "姓名不能为空", invalid_field="realname")
+        if not re.fullmatch(r"[0-9]{17}[0-9Xx]", id_num):
+            raise Refusal(BAD_PARAMS, "身份证号码有误", invalid_field="id_num")
+        minor = int(id_num[6:10]) > time.gmtime().tm_year - 18
+        with self.state.cond:
+            self.state.users[uid].update(realname_status=1, need_aas=minor)
+            self.state.changed()
+        return reply(realname_type="id_card", need_aas=minor, invalid_field="")
+
+    def realname_guide(self, call):
+        uid = call.need("user_id")[0]
+        with self.state.cond:
+            user = self.state.users.get(uid)
+            if user is None:
+                raise Refusal(UNKNOWN, "unknown user " + repr(uid))
+            need = user["realname_status"] == 0
+            text = self.state.configs["realname_guide"] if need else ""
+        return reply(need_guide=1 if need else 0, realname_guide_msg=text)
+
+    def device_upload(self, call):
+        device_id, udid = call.need("device_id", "udid")
+        description = dict(zip(DESCRIPTION, call.need(*DESCRIPTION)))
+        self.service.device(device_id)
+        with self.state.cond:
+            self.state.reports.append({"device_id": device_id, "udid": udid,
+                                       "description": description})
+            self.state.changed()
+        return reply(upload_time=int(time.time()))
+
+    def data_upload(self, call):
+        device_id, uid, token = call.need("device_id", "user_id", "token")
+        self.service.token_user(call, token, device_id, uid)
+        value, plain = self.service.decrypted(call, device_id)
+        if not isinstance(value, dict) or set(value) != {"type", value.get("type")}:
+            raise Refusal(BAD_BLOCK, "params must hold \"type\" and the member it names")
+        with self.state.cond:
+            self.state.uploads.append({"device_id": device_id, "user_id": uid,
+                                       "plain": plain.decode("utf-8")})
+            self.state.changed()
+        return reply(result="ok")
+
+    def register(self, add):
+        add("GET", "games/pc_config", self.pc_config)
+        add("GET", "config/common.json", self.common)
+        add("GET", "games/{game}/login_methods", self.login_methods)
+        add("GET", "api/config", self.translation, kind="translation", checked=False)
+        add("GET", "files/translation.json", self.translation_file, kind="translation",
+            checked=False)
+        add("GET", "games/{game}/devices/{device}/users/{user}/user_center", self.user_center)
+        add("GET", "games/{game}/devices/{device}/outgoings/mobile_web", self.outgoing_mobile_web)
+        add("GET", "games/{game}/devices/{device}/users/{user}/outgoings/{entry}", self.outgoing)
+        add("GET", "api/other/get_appeal_url", self.appeal)
+        add("POST", "api/users/realname/verify", self.realname_verify)
+        add("POST", "api/users/realname/update_by_token", self.realname_verify)
+        add("GET", "api/users/query_realname_guide", self.realname_guide, kind="guide")
+        add("POST", "api/devices/upload", self.device_upload)
+        add("POST", "api/data/upload", self.data_upload)
 
 
 def load_catalogue(name):
@@ -789,7 +1710,8 @@ def load_catalogue(name):
 
 
 def register(devserver):
-    state = State(load_catalogue("games.json"), load_catalogue("users.json"))
+    pages = (devserver.settings.value("tolv/host/production") or "") + "/tolv/"
+    state = State(load_catalogue("games.json"), load_catalogue("users.json"), pages)
     role = Tolv(devserver, state)
     add = role.add
     add("POST", "games/{game}/devices", role.register_device)
@@ -809,9 +1731,15 @@ def register(devserver):
     add("GET", "api/qrcode/image", role.qrcode_image)
     add("GET", "api/qrcode/query", role.qrcode_query)
     add("POST", "api/users/login/qrcode/exchange_token", role.exchange_token)
-    add("GET", "page/verify/{id}", role.page("安全验证"), checked=False)
-    add("GET", "api/users/login/pc/oauth", role.page("第三方账号登录"), checked=False)
-    add("GET", "register2", role.page("注册"), checked=False)
+    Mobile(role).register(add)
+    payments = Payments(role)
+    payments.register(add)
+    Subscriptions(role, payments).register(add)
+    Configuration(role).register(add)
+    for page in ("page/{path*}", "api/users/realname/guide", "api/users/login/pc/oauth",
+                 "register2", "api/other/review"):
+        add("GET", page, role.page, checked=False)
+    add("GET", "assets/{kind}/{name}.png", role.image, checked=False)
     role.register()
 
     def reset(_message):
@@ -822,11 +1750,20 @@ def register(devserver):
     commands["tolv.reset"] = reset
     commands["tolv.qrcode"] = role.steer_qrcode
     commands["webapi.qrcode"] = role.steer_qrcode
+    commands["tolv.order"] = role.make_order
+    commands["tolv.order_status"] = role.set_order_status
+    commands["tolv.event"] = role.set_event_status
+    commands["tolv.contract"] = role.set_contract
+    commands["tolv.sms"] = role.read_sms
     commands["tolv.tokens"] = role.read_tokens
     commands["tolv.tickets"] = role.read_tickets
     commands["tolv.end_token"] = role.end_token
     commands["tolv.verify"] = role.demand_verification
     commands["tolv.verifications"] = role.read_verifications
     commands["tolv.complete_verification"] = role.complete_verification
+    commands["tolv.config"] = role.set_config
+    commands["tolv.login_methods"] = role.set_login_methods
+    commands["tolv.translation"] = role.set_translation
+    commands["tolv.reports"] = role.read_reports
     commands["tolv.calls"] = role.read_calls
     commands["tolv.wait_held"] = role.wait_held
