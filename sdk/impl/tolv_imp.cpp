@@ -143,9 +143,6 @@ CTolvImp::CTolvImp()
     RequestHooks hooks = MakeCoreRequestHooks(*this);
     hooks.showMessageAndLogout = [this](const std::string &reason) { ShowMessageAndLogout(reason); };
     InstallRequestHooks(std::move(hooks));
-    const HostConfig &hosts = HostConfig::GetInstance();
-    m_session.mobile_web_page = Utf8ToWString(hosts.GetMobileWebPage());
-    m_session.mobile_register_page = Utf8ToWString(hosts.GetMobileRegisterPage());
     SetRepairReporter(&ReportRepair);
 }
 
@@ -193,6 +190,8 @@ bool CTolvImp::Init(const char *game_id, const char *device_unique_id, const cha
     SetUpLogging(text(game_id));
 
     HostConfig &hosts = HostConfig::GetInstance();
+    m_session.mobile_web_page = Utf8ToWString(hosts.GetMobileWebPage());
+    m_session.mobile_register_page = Utf8ToWString(hosts.GetMobileRegisterPage());
     qbase::Http::GlobalInit(3);
     qbase::Http::SetTrustedRootsFile(TolvConfig::Value("tolv/caFile"));
     HttpDns::SetAccessToken(TolvConfig::Value("tolv/httpdns/token"));
