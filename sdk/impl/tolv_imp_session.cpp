@@ -8,6 +8,7 @@
 #include "qlog.h"
 #include "request_builders.h"
 #include "symmetric_encrypt.h"
+#include "ticket_result.h"
 #include "tolv_data_storage.h"
 #include "tolv_interface.h"
 
@@ -26,39 +27,6 @@ constexpr const char kSessionSource[] = "impl\\tolv_imp";
 constexpr int kUserTicketSlot = 5;
 constexpr int kPelvLoginTicketSlot = 6;
 constexpr int kContractUnknown = 2;
-
-// The result kinds of the ticket slots.
-enum TicketKind {
-    kTicketSuccess = 0,
-    kTicketNoUser = 1,
-    kTicketNetworkError = 2,
-    kTicketOtherError = 3,
-    kTicketTokenInvalid = 4,
-    kTicketTimeout = 5,
-};
-
-struct TicketResult
-{
-    int kind = kTicketOtherError;
-    std::string ticket;
-    std::string text;
-};
-
-TicketResult TicketResultOf(int code, const std::string &ticket, const std::string &reason)
-{
-    switch (code) {
-    case 0:
-        return {kTicketSuccess, ticket, "success"};
-    case -1:
-        return {kTicketNetworkError, {}, reason};
-    case -3:
-        return {kTicketTimeout, {}, reason};
-    case 1306:
-        return {kTicketTokenInvalid, {}, reason};
-    default:
-        return {kTicketOtherError, {}, reason};
-    }
-}
 
 void ShowDefaultNotice(const std::string &title, const std::string &text, const std::string &button)
 {

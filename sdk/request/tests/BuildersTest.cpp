@@ -28,7 +28,6 @@ constexpr const char kSix[] =
     "nickname,avatar,realname_status,mobile_bind_status,mask_related_mobile,related_login_status";
 constexpr const char kFour[] = "nickname,avatar,realname_status,mobile_bind_status";
 constexpr const char kAny[] = "\x01"; // the key must be present, any value
-constexpr const char kPlayerMobile[] = "13800001001";
 
 std::string Md5(const std::string &text)
 {
@@ -58,33 +57,6 @@ struct Sent
 class BuildersTest : public RoleTest
 {
 protected:
-    // A registered device and the player signed in on it by an SMS code.
-    void signIn()
-    {
-        onNetThread([&] {
-            const DeviceResponse registered = RequestGamesDevicesInitPelvDevice();
-            ASSERT_EQ(registered.code, 0) << registered.reason;
-            device = registered.device;
-            MobileLoginGetSmsResponse sent;
-            RequestUsersLoginMobile2SendVerifySms(sent, device.id, kPlayerMobile);
-            ASSERT_EQ(sent.code, 0) << sent.reason;
-        });
-        const std::string code = smsCode(kPlayerMobile);
-        onNetThread([&] {
-            MobileLoginFinishResponse login;
-            RequestUsersLoginMobile2LoginBySms(login, device.id, kPlayerMobile, code, "");
-            ASSERT_EQ(login.code, 0) << login.reason;
-            user = login.user;
-        });
-        ASSERT_FALSE(user.token.empty());
-    }
-    std::string smsCode(const std::string &target)
-    {
-        return control(QStringLiteral("tolv.sms"), {{QStringLiteral("target"), QString::fromStdString(target)}})
-            [QStringLiteral("code")]
-            .toString()
-            .toStdString();
-    }
     std::string newOrder()
     {
         return control(QStringLiteral("tolv.order"), {{QStringLiteral("user_id"), QString::fromStdString(user.id)}})
@@ -115,8 +87,6 @@ protected:
         return requests.isEmpty() ? DevServer::Request() : requests.last();
     }
 
-    Device device;
-    User user;
 };
 
 TEST_F(BuildersTest, EveryBuilderSendsItsMethodPathAndKeys)

@@ -10,7 +10,9 @@
 #include "qlog.h"
 #include "tolv_config.h"
 #include "tolv_data_storage.h"
+#include "request_builders.h"
 #include "tolv_imp.h"
+#include "tolv_model.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +31,7 @@ inline constexpr const char kJfGameId[] = "jf_sample_12";
 inline constexpr const char kUdid[] = "udid-1";
 inline constexpr const char kPlayerName[] = "player@example.org";
 inline constexpr const char kPlayerPassword[] = "player-one-pass";
+inline constexpr const char kPlayerMobile[] = "13800001001";
 
 class RoleTest : public SandboxTest
 {
@@ -93,6 +96,33 @@ protected:
         const QJsonArray calls = control(QStringLiteral("tolv.calls"))[QStringLiteral("calls")].toArray();
         return calls.isEmpty() ? QJsonObject() : calls.last().toObject();
     }
+    // A registered device and the player signed in on it by an SMS code.
+    void signIn()
+    {
+        onNetThread([&] {
+            const DeviceResponse registered = RequestGamesDevicesInitPelvDevice();
+            ASSERT_EQ(registered.code, 0) << registered.reason;
+            device = registered.device;
+            MobileLoginGetSmsResponse sent;
+            RequestUsersLoginMobile2SendVerifySms(sent, device.id, kPlayerMobile);
+            ASSERT_EQ(sent.code, 0) << sent.reason;
+        });
+        const std::string code = smsCode(kPlayerMobile);
+        onNetThread([&] {
+            MobileLoginFinishResponse login;
+            RequestUsersLoginMobile2LoginBySms(login, device.id, kPlayerMobile, code, "");
+            ASSERT_EQ(login.code, 0) << login.reason;
+            user = login.user;
+        });
+        ASSERT_FALSE(user.token.empty());
+    }
+    std::string smsCode(const std::string &target)
+    {
+        return control(QStringLiteral("tolv.sms"), {{QStringLiteral("target"), QString::fromStdString(target)}})
+            [QStringLiteral("code")]
+            .toString()
+            .toStdString();
+    }
     static bool logged(const std::string &text)
     {
         for (const std::string &line : loggedLines()) {
@@ -105,4 +135,6 @@ protected:
     DevServer server;
     CTolvImp &core = CTolvImp::GetInstance();
     FakeGame game;
+    Device device;
+    User user;
 };
