@@ -12,9 +12,14 @@ members its code brings. Parameters come from the query (GET) or the form body (
 
 Every request needs the form content type and the common parameters ("game_id" equal to the
 path's or a known game, "cv" the client version, "mcount_app_key", "app_type" "games", a decimal
-"process_id" and the three transaction ids). The client platform's QR-code sign-in (GET
-api/qrcode/create_login and api/qrcode/query with "cv" "c0.0.0") is exempt and answers its
-refusals with status 200.
+"process_id" and the three transaction ids); the games are the catalogue's app ids ("12", "201"
+...) with their "game_id" as jf id. The client platform's QR-code sign-in (GET
+api/qrcode/create_login and api/qrcode/query with "cv" "c0.0.0" or none) is exempt and answers its
+refusals with status 200. Pages (page/..., register2, the page-URL paths) and images
+(assets/<kind>/<name>.png) are not checked either.
+
+The accounts are the catalogue's, with the passwords, numbers and flags of ACCOUNTS; payments use
+PAY_PASSWORD, PAY_OTP and PROTECTION_CARD.
 
 The role's own codes:
   9001  the form content type is missing
@@ -34,28 +39,33 @@ The role's own codes:
 
 Control commands (answers in brackets):
   tolv.reset                                  back to the catalogue's state
-  tolv.qrcode {uuid, action, user_id?}        "scan", "confirm" ({code}), "expire", "cancel"
+  tolv.qrcode {uuid, action, user_id?}        "scan", "confirm" ({code}), "expire", "cancel"; the
+                                              uuid of an external pay code is
+                                              "external:<user id>:<order id>", of a contract
+                                              code its "qrcode_uid"
   webapi.qrcode {uuid, action}                the same, for the client platform's sign-in
   tolv.order {user_id?, game_id?, amount?, methods?, status?}   a new order ({order_id})
   tolv.order_status {order_id, status}        sets an order's status
   tolv.event {event_id, status}               sets a pay-confirm event's status
-  tolv.contract {user_id?, sign_type?, status}   sets the contract state
+  tolv.contract {user_id?, sign_type, signed?}   adds (or, signed false, ends) a contract
   tolv.sms {target}                           the latest SMS code sent to a number or user ({code})
   tolv.tokens {user_id?}                      issued tokens ({tokens: [{token, user_id, ...}]})
   tolv.tickets                                login tickets and confirmed codes ({tickets})
   tolv.end_token {token}                      the token answers 1314 from now on
-  tolv.verify {route, two_step?}              the next request to route answers 1351 ({})
+  tolv.verify {route, two_step?}              the next request to route (its pattern, as
+                                              "games/{game}/devices") answers 1351
   tolv.verifications                          demanded verifications ({verifications})
   tolv.complete_verification {id?}            runs the held request ({id, ticket, reply})
   tolv.config {name, value}                   replaces a configuration (see CONFIG_NAMES)
   tolv.login_methods {value}                  replaces the login-method configuration
-  tolv.translation {value}                    replaces the translation file ({md5})
+  tolv.translation {text}                     replaces the translation file ({md5})
   tolv.reports                                device reports and decrypted uploads
   tolv.calls                                  the routes answered, with prefix and parameters
   tolv.wait_held {timeout?}                   returns once a status poll is held
 """
 
 import base64
+import collections
 import copy
 import hashlib
 import json
@@ -78,6 +88,7 @@ PLATFORM_CLIENT_VERSION = "c0.0.0"
 PLATFORM_ROUTES = ("api/qrcode/create_login", "api/qrcode/query")
 FORM = "application/x-www-form-urlencoded"
 HOLD_SECONDS = 10.0
+CALLS_KEPT = 1000
 CLOCK_SKEW = 300
 ENVIRONMENTS = {"/tolv/": "production", "/tolv_test/": "test", "/tolv_sandbox/": "sandbox"}
 SIX_FIELDS = "nickname,avatar,realname_status,mobile_bind_status,mask_related_mobile,related_login_status"
@@ -152,9 +163,9 @@ def aes_ecb_decrypt(key_hex, block_hex):
     return unpadder.update(plain) + unpadder.finalize()
 
 
-def reply(status=200, **members):
+def reply(http_status=200, **members):
     body = dict(members, code=200, msg="ok")
-    return Response(status, [("Content-Type", "application/json")], compact(body).encode())
+    return Response(http_status, [("Content-Type", "application/json")], compact(body).encode())
 
 
 def html(title):
@@ -268,7 +279,8 @@ class State:
             self.upsms = {}          # upstream-SMS ticket -> {"mobile", "content"}
             self.risk_tickets = {}   # rl_verify_ticket -> user id
             self.qrcodes = {}        # uuid -> {"kind", "status", "expired", "cancelled", ...}
-            self.login_codes = {}    # confirmed login code -> user id
+            self.login_codes = {}    # confirmed, unused login code -> user id
+            self.code_users = {}     # every confirmed login code -> user id
             self.orders = {}
             self.events = {}
             self.contracts = {}      # user id -> {"sign_type", "status", "priority"}
@@ -277,7 +289,7 @@ class State:
             self.verifications = []
             self.reports = []
             self.uploads = []
-            self.calls = []
+            self.calls = collections.deque(maxlen=CALLS_KEPT)
             self.configs = default_configs(self._pages)
             self.translation = compact(TRANSLATION).encode()
             self.cond.notify_all()
@@ -336,6 +348,15 @@ def new_code(kind, **extra):
     return dict(extra, kind=kind, status=0, expired=False, cancelled=False, code="")
 
 
+def code_state(code):
+    """What a status poll compares with "curr_status": an expiry or cancellation differs too."""
+    if code["expired"]:
+        return "expired"
+    if code["cancelled"]:
+        return "cancelled"
+    return code["status"]
+
+
 def default_configs(pages):
     """The configurations at start; `pages` is the API base URL of the production environment."""
     return {
@@ -385,8 +406,8 @@ def codes_hash(codes):
     return hashlib.md5(compact(codes).encode()).hexdigest()
 
 
-class Tolv:
-    """The routes and their checks."""
+class Service:
+    """The routes, the checks every request goes through, and what the route groups share."""
 
     def __init__(self, devserver, state):
         self.devserver = devserver
@@ -401,10 +422,12 @@ class Tolv:
         self.routes.append(Route(method, pattern, handler, kind, client_versions, checked))
 
     def bases(self):
-        """Base path -> kind of the routes answered there."""
-        bases = {path: "api" for path in ENVIRONMENTS}
-        bases[self._setting_path("tolv/host/commonServerProduction")] = "guide"
-        bases[self._setting_path("tolv/host/translation")] = "translation"
+        """Base path -> kinds of the routes answered there."""
+        bases = {path: {"api"} for path in ENVIRONMENTS}
+        for key, kind in (("tolv/host/commonServerProduction", "guide"),
+                          ("tolv/host/commonServerTest", "guide"),
+                          ("tolv/host/translation", "translation")):
+            bases.setdefault(self._setting_path(key), set()).add(kind)
         return bases
 
     def _setting_path(self, key):
@@ -412,12 +435,16 @@ class Tolv:
         return path if path.endswith("/") else path + "/"
 
     def register(self):
-        for base, kind in self.bases().items():
-            routes = [r for r in self.routes if r.kind == kind]
-            for method in {r.method for r in routes} | {"GET", "POST", "PUT", "DELETE"}:
-                self.devserver.router.add(method, base,
-                                          lambda request, b=base, rs=routes: self.serve(request, b, rs),
-                                          prefix=True)
+        """API bases answer every path under them; the guide and translation bases (which may be
+        "/") only their routes' own paths."""
+        methods = ("GET", "POST", "PUT", "DELETE")
+        for base, kinds in self.bases().items():
+            routes = [r for r in self.routes if r.kind in kinds]
+            serve = lambda request, b=base, rs=routes: self.serve(request, b, rs)
+            paths = [""] if "api" in kinds else sorted({r.pattern for r in routes})
+            for path in paths:
+                for method in methods:
+                    self.devserver.router.add(method, base + path, serve, prefix=not path)
 
     def serve(self, request, base, routes):
         tail = request.path[len(base):]
@@ -539,6 +566,47 @@ class Tolv:
                       verify_url="{}page/verify/{}".format(call.api_base(), entry["id"]),
                       two_step_verify_ticket=entry["ticket"])
 
+    # Shared by the route groups ------------------------------------------------------------------
+
+    def refuse_flags(self, uid, otp_code=None):
+        user = self.state.users[uid]
+        flags = user["flags"]
+        if "locked" in flags:
+            raise Refusal(LOCKED, "账号已被锁定")
+        if "frozen" in flags:
+            raise Refusal(FROZEN, "账号已被冻结")
+        if otp_code is not None and "sms_only" in flags:
+            raise Refusal(SMS_ONLY, "该账号仅支持短信验证码登录")
+        if otp_code is not None and "otp" in flags:
+            if not otp_code:
+                raise Refusal(OTP_REQUIRED, "请输入动态口令")
+            if otp_code != user["otp"]:
+                raise Refusal(WRONG_CREDENTIALS, "动态口令错误")
+
+    def user_with_new_token(self, uid, device_id, **extra):
+        with self.state.cond:
+            self.refuse_flags(uid)
+            token = self.state.issue_token(uid, device_id)
+            return self.state.user_json(uid, token, **extra)
+
+    @staticmethod
+    def page(call):
+        return html(call.route)
+
+    @staticmethod
+    def image(call):
+        return Response(200, [("Content-Type", "image/png")],
+                        png(160, 160, call.ids["kind"] + call.ids["name"]))
+
+
+class Accounts:
+    """Devices, sign-in with a password, a token, a ticket or a QR code, tickets, and the result of
+    a verification."""
+
+    def __init__(self, service):
+        self.service = service
+        self.state = service.state
+
     # Devices ---------------------------------------------------------------------------------
 
     def register_device(self, call):
@@ -556,7 +624,7 @@ class Tolv:
 
     def transform(self, call):
         device_id = call.ids["device"]
-        value, _ = self.block(call, device_id, ("device_id", "udid") + DESCRIPTION)
+        value, _ = self.service.block(call, device_id, ("device_id", "udid") + DESCRIPTION)
         if value["device_id"] != device_id:
             raise Refusal(BAD_BLOCK, "params device_id differs from the path")
         with self.state.cond:
@@ -569,26 +637,11 @@ class Tolv:
 
     # Sign-in ---------------------------------------------------------------------------------
 
-    def refuse_flags(self, uid, otp_code=None):
-        user = self.state.users[uid]
-        flags = user["flags"]
-        if "locked" in flags:
-            raise Refusal(LOCKED, "账号已被锁定")
-        if "frozen" in flags:
-            raise Refusal(FROZEN, "账号已被冻结")
-        if otp_code is not None and "sms_only" in flags:
-            raise Refusal(SMS_ONLY, "该账号仅支持短信验证码登录")
-        if otp_code is not None and "otp" in flags:
-            if not otp_code:
-                raise Refusal(OTP_REQUIRED, "请输入动态口令")
-            if otp_code != user["otp"]:
-                raise Refusal(WRONG_CREDENTIALS, "动态口令错误")
-
     def login(self, call):
         device_id = call.ids["device"]
         call.need("opt_fields")
-        value, _ = self.block(call, device_id, ("username", "password", "unique_id"), ("otp_code",))
-        self.check_un(call, value["username"])
+        value, _ = self.service.block(call, device_id, ("username", "password", "unique_id"), ("otp_code",))
+        self.service.check_un(call, value["username"])
         with self.state.cond:
             uid = self.state.user_by_name(value["username"])
             if uid is None or value["password"] != hashlib.md5(
@@ -596,14 +649,14 @@ class Tolv:
                 raise Refusal(WRONG_CREDENTIALS, "账号或密码错误")
             if "otp_code" in value and not value["otp_code"]:
                 raise Refusal(BAD_BLOCK, "otp_code is sent empty")
-            self.refuse_flags(uid, value.get("otp_code", ""))
+            self.service.refuse_flags(uid, value.get("otp_code", ""))
             token = self.state.issue_token(uid, device_id)
             return reply(user=self.state.user_json(uid, token))
 
     def logout(self, call):
         device_id, uid = call.ids["device"], call.ids["user"]
-        value, _ = self.block(call, device_id, ("token",))
-        self.token_user(call, value["token"], device_id, uid)
+        value, _ = self.service.block(call, device_id, ("token",))
+        self.service.token_user(call, value["token"], device_id, uid)
         with self.state.cond:
             self.state.tokens[value["token"]]["state"] = "logged_out"
             self.state.changed()
@@ -611,56 +664,51 @@ class Tolv:
 
     def token_login(self, call):
         device_id, uid = call.ids["device"], call.ids["user"]
-        self.device(device_id)
+        self.service.device(device_id)
         token = call.need("token")[0]
-        self.token_user(call, token, device_id, uid)
+        self.service.token_user(call, token, device_id, uid)
         with self.state.cond:
-            self.refuse_flags(uid)
+            self.service.refuse_flags(uid)
             user = self.state.user_json(uid, token)
         if call.arg("cv") == "":  # the core's token check
             return reply(user=user)
         return reply(user=user, verify_status=NOTHING_TO_VERIFY)
 
-    def user_with_new_token(self, uid, device_id, **extra):
-        with self.state.cond:
-            self.refuse_flags(uid)
-            token = self.state.issue_token(uid, device_id)
-            return self.state.user_json(uid, token, **extra)
-
     def ticket_login(self, call):
-        device_id, ticket, remember = call.need("device_id", "ticket", "is_remember_account")
+        device_id, ticket, _ = call.need("device_id", "ticket", "is_remember_account")
+        call.number("is_remember_account")
         call.need("opt_fields")
-        self.device(device_id)
+        self.service.device(device_id)
         with self.state.cond:
             uid = self.state.tickets.pop(ticket, None)
         if uid is None:
             raise Refusal(UNKNOWN, "登录票据无效")
-        return reply(user=self.user_with_new_token(uid, device_id))
+        return reply(user=self.service.user_with_new_token(uid, device_id))
 
     def corvanet_login(self, call):
         device_id, sso = call.need("device_id", "sso_token")
         call.need("opt_fields")
-        self.device(device_id)
+        self.service.device(device_id)
         with self.state.cond:
             uid = self.state.tickets.pop(sso, None)
         if uid is None:
             raise Refusal(UNKNOWN, "单点登录凭证无效")
-        return reply(user=self.user_with_new_token(uid, device_id))
+        return reply(user=self.service.user_with_new_token(uid, device_id))
 
     def check_token(self, call):
-        if call.request.headers.get("Authorization") != self.billing_credential(call):
+        if call.request.headers.get("Authorization") != self.service.billing_credential(call):
             raise Refusal(UNAUTHORIZED, "authorization refused")
         device_id, uid, token, _ = call.need("device_id", "user_id", "token", "client_ip")
-        self.device(device_id)
-        self.token_user(call, token, device_id, uid)
+        self.service.device(device_id)
+        self.service.token_user(call, token, device_id, uid)
         with self.state.cond:
             return reply(user=self.state.user_json(uid, token))
 
     def user_info(self, call):
         device_id, uid = call.ids["device"], call.ids["user"]
-        self.device(device_id)
+        self.service.device(device_id)
         call.need("opt_fields")
-        self.token_user(call, call.need("token")[0], device_id, uid)
+        self.service.token_user(call, call.need("token")[0], device_id, uid)
         with self.state.cond:
             user = self.state.user_json(uid, "")
         keys = ("realname_status", "need_aas", "realname_verify_status", "mobile_bind_status",
@@ -669,8 +717,8 @@ class Tolv:
 
     def create_ticket(self, call):
         device_id, uid, token = call.need("device_id", "user_id", "token")
-        self.device(device_id)
-        self.token_user(call, token, device_id, uid)
+        self.service.device(device_id)
+        self.service.token_user(call, token, device_id, uid)
         ticket = fresh("ticket-")
         with self.state.cond:
             self.state.tickets[ticket] = uid
@@ -679,7 +727,7 @@ class Tolv:
 
     def reverify_result(self, call):
         device_id, ticket = call.need("device_id", "ticket")
-        self.device(device_id)
+        self.service.device(device_id)
         with self.state.cond:
             entry = next((v for v in self.state.verifications
                           if ticket and v["ticket"] == ticket), None)
@@ -698,7 +746,7 @@ class Tolv:
         else:
             device_id, channel, remember = call.need("device_id", "qrcode_channel_type",
                                                      "is_remember")
-            self.device(device_id)
+            self.service.device(device_id)
         uuid = fresh("qr-")
         with self.state.cond:
             self.state.qrcodes[uuid] = new_code("login", game_id=call.arg("game_id"))
@@ -709,14 +757,6 @@ class Tolv:
                      scanner_guide_text="请使用手机扫码登录",
                      scanner_download_guide_text="", scanner_download_guide_link="")
 
-    @staticmethod
-    def code_state(code):
-        if code["expired"]:
-            return "expired"
-        if code["cancelled"]:
-            return "cancelled"
-        return code["status"]
-
     def qrcode_query(self, call):
         uuid = call.need("uuid")[0]
         with self.state.cond:
@@ -724,7 +764,7 @@ class Tolv:
             if code is None or (call.platform_shape and code["game_id"] != call.arg("game_id")):
                 raise Refusal(CODE_CANCELLED, "qrcode not found")
             if "curr_status" in call.params:
-                self.state.hold(lambda: self.code_state(code), call.arg("curr_status"))
+                self.state.hold(lambda: code_state(code), call.arg("curr_status"))
             code = copy.deepcopy(code)
         status = {"uuid": uuid, "status": code["status"]}
         if code["expired"]:
@@ -745,10 +785,10 @@ class Tolv:
         return Response(200, [("Content-Type", "image/png")], png(160, 160, uuid))
 
     def exchange_token(self, call):
-        self.check_timestamp(call)
+        self.service.check_timestamp(call)
         device_id, encrypted = call.need("device_id", "encrypt_code")
         call.need("opt_fields")
-        device = self.device(device_id)
+        device = self.service.device(device_id)
         try:
             login_code = aes_ecb_decrypt(device["key"], encrypted).decode("utf-8")
         except ValueError as e:
@@ -758,7 +798,7 @@ class Tolv:
                 login_code, None)
         if uid is None:
             raise Refusal(BAD_LOGIN_CODE, "encrypt_code is not a confirmed login code")
-        user = self.user_with_new_token(uid, device_id)
+        user = self.service.user_with_new_token(uid, device_id)
         client_data = base64.b64encode(compact(
             {"display_username": user["display_username"]}).encode()).decode()
         user = {k: user[k] for k in ("login_channel", "client_username", "token", "need_mask",
@@ -769,18 +809,14 @@ class Tolv:
         user.update(username=user["client_username"], client_data=client_data)
         return reply(device={"id": device_id}, user=user, ext_info={"is_remember": True})
 
-    # Pages -----------------------------------------------------------------------------------
 
-    @staticmethod
-    def page(call):
-        return html(call.route)
+class Control:
+    """The role's control commands."""
 
-    @staticmethod
-    def image(call):
-        return Response(200, [("Content-Type", "image/png")],
-                        png(160, 160, call.ids["kind"] + call.ids["name"]))
-
-    # Control ---------------------------------------------------------------------------------
+    def __init__(self, service):
+        self.service = service
+        self.devserver = service.devserver
+        self.state = service.state
 
     def steer_qrcode(self, message):
         """{uuid, action: "scan" | "confirm" | "expire" | "cancel", user_id?}. Confirming a login
@@ -810,6 +846,7 @@ class Tolv:
             code["status"] = 2
             code["code"] = fresh("qr-")
             self.state.login_codes[code["code"]] = uid
+            self.state.code_users[code["code"]] = uid
             handoff = self.devserver.handoffs.get("webapi.sign_in_code")
             if handoff is not None:
                 handoff(code["code"])
@@ -823,6 +860,14 @@ class Tolv:
             code["status"] = 1
         if order is not None:
             order.update(status=4, reason="", paid_by=kind)
+
+    def accept_ticket(self, ticket, code):
+        """The web API's ticket for a confirmed login code: a login ticket of the code's user."""
+        with self.state.cond:
+            uid = self.state.code_users.get(code)
+            if uid is not None:
+                self.state.tickets[ticket] = uid
+                self.state.changed()
 
     def end_token(self, message):
         with self.state.cond:
@@ -841,7 +886,7 @@ class Tolv:
 
     def demand_verification(self, message):
         route = message["route"]
-        if not any(r.pattern == route for r in self.routes):
+        if not any(r.pattern == route for r in self.service.routes):
             raise ValueError("unknown route " + route)
         with self.state.cond:
             self.state.verify_next[route] = bool(message.get("two_step"))
@@ -1397,9 +1442,9 @@ class Payments:
         code = self.external_code(uid, order_id)
         if "curr_status" in call.params:
             call.number("curr_status")
-            self.state.hold(lambda: Tolv.code_state(code), call.arg("curr_status"))
+            self.state.hold(lambda: code_state(code), call.arg("curr_status"))
         with self.state.cond:
-            status = Tolv.code_state(code)
+            status = code_state(code)
             order_status = order["status"] if order["status"] in (4, 6, 7) else 1
             sn = order["sn"] if order_status == 4 else ""
         if status == "expired":
@@ -1417,7 +1462,7 @@ class Payments:
         with self.state.cond:
             self.state.events[event_id] = {"status": 0, "order_id": order["id"],
                                            "device_id": device_id}
-        return reply(event_id=event_id, icon_url=call.api_base() + "assets/icon/confirm.png",
+        return reply(201, event_id=event_id, icon_url=call.api_base() + "assets/icon/confirm.png",
                      qrcode_url="{}assets/qrcode/{}.png".format(call.api_base(), event_id),
                      query_interval=1)
 
@@ -1712,58 +1757,61 @@ def load_catalogue(name):
 def register(devserver):
     pages = (devserver.settings.value("tolv/host/production") or "") + "/tolv/"
     state = State(load_catalogue("games.json"), load_catalogue("users.json"), pages)
-    role = Tolv(devserver, state)
-    add = role.add
-    add("POST", "games/{game}/devices", role.register_device)
-    add("POST", "games/{game}/devices/{device}/transform_pelv", role.transform)
-    add("POST", "games/{game}/devices/{device}/users", role.login)
-    add("POST", "games/{game}/devices/{device}/users/{user}/logout", role.logout)
-    add("GET", "games/{game}/devices/{device}/users/{user}", role.token_login,
+    service = Service(devserver, state)
+    accounts = Accounts(service)
+    control = Control(service)
+    add = service.add
+    add("POST", "games/{game}/devices", accounts.register_device)
+    add("POST", "games/{game}/devices/{device}/transform_pelv", accounts.transform)
+    add("POST", "games/{game}/devices/{device}/users", accounts.login)
+    add("POST", "games/{game}/devices/{device}/users/{user}/logout", accounts.logout)
+    add("GET", "games/{game}/devices/{device}/users/{user}", accounts.token_login,
         client_versions=(CLIENT_VERSION, ""))
-    add("GET", "games/{game}/devices/{device}/users/{user}/info", role.user_info)
-    add("POST", "api/users/login/ticket", role.ticket_login)
-    add("POST", "api/users/login/corvanet/auth", role.corvanet_login)
-    add("GET", "api/users/check_token", role.check_token)
-    add("POST", "api/users/get_pelv_login_ticket_by_token", role.create_ticket)
-    add("POST", "api/users/create_ticket", role.create_ticket)
-    add("GET", "api/reverify/mibao/result", role.reverify_result)
-    add("GET", "api/qrcode/create_login", role.qrcode_create)
-    add("GET", "api/qrcode/image", role.qrcode_image)
-    add("GET", "api/qrcode/query", role.qrcode_query)
-    add("POST", "api/users/login/qrcode/exchange_token", role.exchange_token)
-    Mobile(role).register(add)
-    payments = Payments(role)
+    add("GET", "games/{game}/devices/{device}/users/{user}/info", accounts.user_info)
+    add("POST", "api/users/login/ticket", accounts.ticket_login)
+    add("POST", "api/users/login/corvanet/auth", accounts.corvanet_login)
+    add("GET", "api/users/check_token", accounts.check_token)
+    add("POST", "api/users/get_pelv_login_ticket_by_token", accounts.create_ticket)
+    add("POST", "api/users/create_ticket", accounts.create_ticket)
+    add("GET", "api/reverify/mibao/result", accounts.reverify_result)
+    add("GET", "api/qrcode/create_login", accounts.qrcode_create)
+    add("GET", "api/qrcode/image", accounts.qrcode_image)
+    add("GET", "api/qrcode/query", accounts.qrcode_query)
+    add("POST", "api/users/login/qrcode/exchange_token", accounts.exchange_token)
+    Mobile(service).register(add)
+    payments = Payments(service)
     payments.register(add)
-    Subscriptions(role, payments).register(add)
-    Configuration(role).register(add)
+    Subscriptions(service, payments).register(add)
+    Configuration(service).register(add)
     for page in ("page/{path*}", "api/users/realname/guide", "api/users/login/pc/oauth",
                  "register2", "api/other/review"):
-        add("GET", page, role.page, checked=False)
-    add("GET", "assets/{kind}/{name}.png", role.image, checked=False)
-    role.register()
+        add("GET", page, service.page, checked=False)
+    add("GET", "assets/{kind}/{name}.png", service.image, checked=False)
+    service.register()
 
     def reset(_message):
         state.reset()
         return {}
 
+    devserver.handoffs["tolv.sign_in_ticket"] = control.accept_ticket
     commands = devserver.commands
     commands["tolv.reset"] = reset
-    commands["tolv.qrcode"] = role.steer_qrcode
-    commands["webapi.qrcode"] = role.steer_qrcode
-    commands["tolv.order"] = role.make_order
-    commands["tolv.order_status"] = role.set_order_status
-    commands["tolv.event"] = role.set_event_status
-    commands["tolv.contract"] = role.set_contract
-    commands["tolv.sms"] = role.read_sms
-    commands["tolv.tokens"] = role.read_tokens
-    commands["tolv.tickets"] = role.read_tickets
-    commands["tolv.end_token"] = role.end_token
-    commands["tolv.verify"] = role.demand_verification
-    commands["tolv.verifications"] = role.read_verifications
-    commands["tolv.complete_verification"] = role.complete_verification
-    commands["tolv.config"] = role.set_config
-    commands["tolv.login_methods"] = role.set_login_methods
-    commands["tolv.translation"] = role.set_translation
-    commands["tolv.reports"] = role.read_reports
-    commands["tolv.calls"] = role.read_calls
-    commands["tolv.wait_held"] = role.wait_held
+    commands["tolv.qrcode"] = control.steer_qrcode
+    commands["webapi.qrcode"] = control.steer_qrcode
+    commands["tolv.order"] = control.make_order
+    commands["tolv.order_status"] = control.set_order_status
+    commands["tolv.event"] = control.set_event_status
+    commands["tolv.contract"] = control.set_contract
+    commands["tolv.sms"] = control.read_sms
+    commands["tolv.tokens"] = control.read_tokens
+    commands["tolv.tickets"] = control.read_tickets
+    commands["tolv.end_token"] = control.end_token
+    commands["tolv.verify"] = control.demand_verification
+    commands["tolv.verifications"] = control.read_verifications
+    commands["tolv.complete_verification"] = control.complete_verification
+    commands["tolv.config"] = control.set_config
+    commands["tolv.login_methods"] = control.set_login_methods
+    commands["tolv.translation"] = control.set_translation
+    commands["tolv.reports"] = control.read_reports
+    commands["tolv.calls"] = control.read_calls
+    commands["tolv.wait_held"] = control.wait_held

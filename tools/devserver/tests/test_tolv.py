@@ -19,7 +19,7 @@ sys.path.insert(0, os.path.join(HERE, ".."))
 sys.path.insert(0, HERE)
 
 from roles.tolv import aes_ecb_decrypt  # noqa: E402
-from test_webapi import Server  # noqa: E402
+from test_webapi import Server, check_png  # noqa: E402
 
 SETTINGS = os.path.join(HERE, "..", "..", "..", "share", "environments.json")
 GAME = "12"
@@ -236,6 +236,10 @@ class TolvRoleTest(unittest.TestCase):
         lib = self.library
         device = lib.register_device()
         uuid = self.create_login_code(device)
+        image = self.server.call("GET", "/tolv/api/qrcode/image?" + urllib.parse.urlencode(
+            Library.common(uuid=uuid)), headers={"Content-Type": "application/x-www-form-urlencoded"})
+        self.assertEqual(image[1]["Content-Type"], "image/png")
+        check_png(self, image[2])
         self.assertEqual(lib.send("GET", "api/qrcode/query", {"uuid": uuid})[1]["qrcode"]["status"], 0)
         answers = []
         poll = threading.Thread(target=lambda: answers.append(
@@ -273,7 +277,7 @@ class TolvRoleTest(unittest.TestCase):
         self.assertEqual(display, "Player One")
         self.assertEqual(exchange(str(now))["code"], 9008, "a code is exchanged once")
 
-    def test_platform_sign_in_keeps_its_shape_and_hands_the_code_to_the_web_api(self):
+    def test_platform_sign_in_keeps_its_shape_and_its_ticket_signs_the_game_in(self):
         s = self.server
         created = s.api("GET", "/tolv/api/qrcode/create_login",
                         {"game_id": "zg", "qrcode_channel_type": "2", "is_remember": "2",
@@ -290,7 +294,12 @@ class TolvRoleTest(unittest.TestCase):
         ticket = s.api("GET", "/app/v1/third_party_account/ticket",
                        {"app_id": "12", "code": code, "device_id": ""})[1]
         s.sid = None
-        self.assertTrue(ticket["data"]["ticket"])
+        device = self.library.register_device()
+        exchanged = self.library.send("POST", "api/users/login/qrcode/exchange_token", {
+            "device_id": device["id"], "opt_fields": "x",
+            "encrypt_code": openssl_encrypt(device["key"], ticket["data"]["ticket"].encode())},
+            {"X-Tolv-Timestamp": str(int(time.time()))})[1]
+        self.assertEqual(exchanged["user"]["id"], "1001", "the game signs in with the ticket")
         s.command(cmd="webapi.qrcode", uuid=uuid, action="expire")
         expired = s.api("GET", "/tolv/api/qrcode/query", dict(query, curr_status="2"))
         self.assertEqual((expired[0], expired[1]["code"]), (200, 1345))
@@ -318,6 +327,156 @@ class TolvRoleTest(unittest.TestCase):
         self.assertEqual(result, original)
         self.assertEqual(lib.login(device, "player@example.org", "player-one-pass")[0], 200,
                          "one verification per demand")
+
+    def signed_in(self):
+        device = self.library.register_device()
+        user = self.library.login(device, "player@example.org", "player-one-pass")[1]["user"]
+        return device, user
+
+    def test_mobile_sign_in_with_sent_and_upstream_sms(self):
+        lib, s = self.library, self.server
+        device = lib.register_device()
+        common = {"device_id": device["id"], "pelv_udid": UDID}
+
+        def finish(mobile, ticket, un_of=None):
+            un = base64.b64encode((un_of or mobile).encode()).decode()
+            return lib.send("POST", "api/users/login/mobile/finish",
+                            dict(common, ticket=ticket, login_for="1", opt_fields="x"),
+                            query="un=" + un)
+
+        def verified(mobile, code="", up_content=""):
+            return lib.send("POST", "api/users/login/mobile/verify_sms",
+                            dict(common, mobile=mobile, smscode=code, up_content=up_content,
+                                 login_for="1"))[1]
+
+        player = "13800001001"
+        self.assertEqual(lib.send("POST", "api/users/login/mobile/get_sms",
+                                  dict(common, mobile=player))[0], 200)
+        code = s.command(cmd="tolv.sms", target=player)["code"]
+        self.assertEqual(verified(player, "000000" if code != "000000" else "111111")["code"], 9010)
+        ticket = verified(player, code)["ticket"]
+        self.assertEqual(finish(player, ticket, "13800001002")[1]["code"], 9005)
+        ticket = verified(player, s.command(cmd="tolv.sms", target=player)["code"] or code)
+        self.assertEqual(ticket["code"], 9010, "a code is used once")
+
+        lib.send("POST", "api/users/login/mobile/get_sms", dict(common, mobile=player))
+        ticket = verified(player, s.command(cmd="tolv.sms", target=player)["code"])["ticket"]
+        self.assertEqual(finish(player, ticket)[1]["user"]["id"], "1001")
+
+        upstream = "13800001005"
+        status, asked = lib.send("GET", "api/users/login/mobile2/send_verify_sms",
+                                 dict(common, mobile_num=upstream, method="1"))
+        self.assertEqual((status, asked["code"], asked["reply_sms"]["need_code"]), (400, 1373, False))
+        login = lib.send("POST", "api/users/login/mobile2/login_by_sms",
+                         dict(common, mobile_num=upstream, sms_code="", opt_fields="x",
+                              upsms_ticket=asked["reply_sms"]["upsms_ticket"]))[1]
+        self.assertEqual(login["user"]["id"], "1005")
+
+        risky = "13800001002"
+        lib.send("POST", "api/users/login/mobile/get_sms", dict(common, mobile=risky))
+        ticket = verified(risky, s.command(cmd="tolv.sms", target=risky)["code"])["ticket"]
+        refused = finish(risky, ticket)[1]
+        self.assertEqual(refused["code"], 1304)
+        token = lib.login(device, "player@example.org", "player-one-pass")[1]["user"]["token"]
+        released = lib.send("POST", "api/users/login/mobile/release_risk",
+                            {"device_id": device["id"], "token": token,
+                             "rl_verify_ticket": refused["rl_verify_ticket"]})[1]
+        self.assertEqual(released["success"], True)
+
+    def test_card_payment_needs_the_password_and_the_asked_factor(self):
+        lib, s = self.library, self.server
+        device, user = self.signed_in()
+        order_id = s.command(cmd="tolv.order", amount=600)["order_id"]
+        order = "games/{}/orders/{}".format(GAME, order_id)
+        auth = {"id": device["id"], "token": user["token"]}
+        init = lib.send("GET", order + "/init", dict(auth, pay_cashier_type="3"))[1]
+        self.assertIn("bankcard", [m["key"] for m in init["pay_methods"]])
+        applied = lib.send("GET", order + "/payments", dict(auth, pay_method="ecard", use_web="1"))[1]
+        self.assertEqual(applied["passprotect_info"]["1"]["cos"], ["A1", "B2", "C3"])
+        factors = {"passwd": "pay-1234", "pptype": "ppc", "otppwd": "", "ppcpwd": "172839",
+                   "smspwd": "", "cos": "A1;B2;C3"}
+        cases = [("wrong password", {"passwd": "pay-0000"}, 9012),
+                 ("wrong card code", {"ppcpwd": "172830"}, 9012),
+                 ("coordinates not asked", {"cos": "A1;B2"}, 9012),
+                 ("no factor", {"pptype": ""}, 9012),
+                 ("card", {}, 200)]
+        for name, changes, code in cases:
+            with self.subTest(name):
+                paid = lib.send("GET", order + "/payments/ecard", {**auth, **factors, **changes})[1]
+                self.assertEqual(paid["code"], code, paid)
+        self.assertEqual(paid["order"]["ecard_balance"], 10000 - 600)
+        self.assertEqual(lib.send("GET", order + ".json", auth)[1]["order"]["status"], 4)
+        self.assertEqual(lib.send("GET", order + "/payments/ecard", dict(auth, **factors))[1]["code"],
+                         9013, "a paid order is not paid again")
+
+    def test_pay_confirmation_poll_is_held_until_the_event_changes(self):
+        lib, s = self.library, self.server
+        device, user = self.signed_in()
+        order_id = s.command(cmd="tolv.order")["order_id"]
+        event = lib.send("POST", "api/payments/pay_confirm/qrcode_create",
+                         {"order_id": order_id, "device_id": device["id"], "token": user["token"]})[1]
+        poll = {"device_id": device["id"], "event_id": event["event_id"]}
+        self.assertEqual(lib.send("GET", "api/payments/pay_confirm/poll_event", poll)[1]["status"], 0)
+        answers = []
+        waiting = threading.Thread(target=lambda: answers.append(
+            lib.send("GET", "api/payments/pay_confirm/poll_event", dict(poll, curr_status="0"))[1]))
+        waiting.start()
+        s.command(cmd="tolv.wait_held")
+        s.command(cmd="tolv.event", event_id=event["event_id"], status=4)
+        waiting.join(30)
+        self.assertEqual(answers[0]["status"], 4)
+        lib.send("POST", "api/payments/pay_confirm/cancel_event", poll)
+        self.assertEqual(lib.send("GET", "api/payments/pay_confirm/poll_event",
+                                  dict(poll, curr_status="4"))[1]["status"], 3)
+
+    def test_contract_signed_by_its_code_pays_orders(self):
+        lib, s = self.library, self.server
+        device, user = self.signed_in()
+        who = {"device_id": device["id"], "user_id": "1001", "token": user["token"]}
+        order_id = s.command(cmd="tolv.order")["order_id"]
+        signpay = "games/{}/orders/{}/payments/signpay".format(GAME, order_id)
+        auth = {"id": device["id"], "token": user["token"]}
+        self.assertEqual(lib.send("POST", signpay, auth)[1]["code"], 9013)
+        applied = lib.send("GET", "api/contract/apply", dict(who, sign_method="2"))[1]
+        query = dict(who, qrcode_uid=applied["qrcode_uid"])
+        self.assertEqual(lib.send("GET", "api/qrcode/contract/query", query)[1]["sign_status"], 0)
+        s.command(cmd="tolv.qrcode", uuid=applied["qrcode_uid"], action="confirm")
+        self.assertEqual(lib.send("GET", "api/qrcode/contract/query", query)[1]["sign_status"], 1)
+        self.assertEqual(lib.send("GET", "api/contract/query", who)[1]["is_sign"], 1)
+        self.assertEqual(lib.send("POST", signpay, auth)[1]["order"]["status"], 4)
+        lib.send("POST", "api/contract/unsign", dict(who, sign_type="2"))
+        self.assertEqual(lib.send("GET", "api/contract/query", who)[1]["is_sign"], 0)
+
+    def test_configuration_hash_translation_and_uploads(self):
+        lib, s = self.library, self.server
+        device, user = self.signed_in()
+        methods = "games/{}/login_methods".format(GAME)
+        full = lib.send("GET", methods, {"country_codes_hash": ""})[1]["config"]["7"]["country_codes"]
+        self.assertTrue(full["list"])
+        again = lib.send("GET", methods, {"country_codes_hash": full["hash"]})[1]
+        self.assertEqual(again["config"]["7"]["country_codes"], {"hash": full["hash"]})
+
+        digest = s.command(cmd="tolv.translation", text='{"login":"Sign in"}')["md5"]
+        translation = {"project": "orlimar", "cp": "p", "cv": "4.17.2", "app_id": JF_GAME,
+                       "app_mode": "2"}
+        status, _, data = s.call("GET", "/api/config?" + urllib.parse.urlencode(translation))
+        reply = json.loads(data)
+        self.assertEqual((status, reply["data"]["hash"]), (200, digest))
+        path = urllib.parse.urlsplit(reply["data"]["url"]).path
+        self.assertEqual(hashlib.md5(s.call("GET", path)[2]).hexdigest(), digest)
+        guide = s.call("GET", "/api/users/query_realname_guide?" + urllib.parse.urlencode(
+            Library.common(user_id="1001")), headers={"Content-Type": "application/x-www-form-urlencoded"})
+        self.assertEqual(json.loads(guide[2])["need_guide"], 1)
+
+        role = {"role_id": "r1", "nickname": "n", "grade": "3", "host_id": "h", "host_name": "s"}
+        upload = {"device_id": device["id"], "user_id": "1001", "token": user["token"],
+                  "params": block(device["key"], {"type": "role_info", "role_info": role})}
+        self.assertEqual(lib.send("POST", "api/data/upload", upload)[1]["result"], "ok")
+        wrong = dict(upload, params=block(device["key"], {"type": "role_info"}))
+        self.assertEqual(lib.send("POST", "api/data/upload", wrong)[1]["code"], 9004)
+        uploads = s.command(cmd="tolv.reports")["uploads"]
+        self.assertEqual(json.loads(uploads[0]["plain"]), {"type": "role_info", "role_info": role})
+        self.assertTrue(uploads[0]["plain"].endswith("}\n"))
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 """Sign-in and account: sign-in with the account SDK's result or with a code the server issued,
 the session (sid), the websocket token, third party accounts and their tickets (a QR-code sign-in
-code that the account-and-payment role confirms is accepted once for one), age information,
-student verification and tokens."""
+code that the account-and-payment role confirms is accepted for one, which that role then takes
+for the game's sign-in), age information, student verification and tokens."""
 
 import copy
 import json
@@ -15,9 +15,10 @@ BAD_CODE = 1004
 
 
 class Account:
-    def __init__(self, catalogue, state):
+    def __init__(self, catalogue, state, handoffs):
         self.catalogue = catalogue
         self.state = state
+        self.handoffs = handoffs
 
     def _login_reply(self, user_id):
         login = copy.deepcopy(self.catalogue.accounts[user_id]["login"])
@@ -90,9 +91,13 @@ class Account:
         with self.state.lock:
             if code not in self.state.tickets:
                 return refuse(BAD_CODE, "unknown code")
-            ticket = self.state.tickets[code] or fresh_token("ticket-")
+            issued = self.state.tickets[code]
+            ticket = issued or fresh_token("ticket-")
             self.state.tickets[code] = ticket
             account = self.state.third_party.get(app_id) or {}
+        handoff = self.handoffs.get("tolv.sign_in_ticket")
+        if issued is None and handoff is not None:  # the game signs in with it
+            handoff(ticket, code)
         channel = account.get("login_channel") or self.catalogue.users["qrcode"]["login_channel"]
         return ok({"ticket": ticket, "login_channel": channel})
 
@@ -144,7 +149,7 @@ class Account:
 
 def register(routes, devserver, catalogue, state):
     commands = devserver.commands
-    account = Account(catalogue, state)
+    account = Account(catalogue, state, devserver.handoffs)
     routes.add("POST", "/app/v1/login", account.post_login)
     routes.add("GET", "/app/v1/login", account.get_login)
     routes.add("GET", "/app/v1/login/state", account.login_state)
