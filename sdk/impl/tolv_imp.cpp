@@ -134,7 +134,7 @@ CTolvImp::CTolvImp()
     InstallStorageHost(this);
     SetMachineGuidReader(&ReadMachineGuid);
     WebVerifyHandoff::Instance().SetUi(
-        {[] { return CurrentThreadId() == GetInitParameters().ui_thread_id; },
+        {&CTolvImp::IsOnUiThread,
          [this](std::function<void()> task) { return PostToUiThread(std::move(task)); },
          [this](const std::u16string &url, const std::string &ticket) {
              return ShowWebVerify(url, ticket);
@@ -275,6 +275,11 @@ void CTolvImp::Release()
     m_worker.DestroyWorkerWindow();
     m_initDone = false;
     m_dbOpen = false;
+}
+
+bool CTolvImp::IsOnUiThread()
+{
+    return CurrentThreadId() == GetInitParameters().ui_thread_id;
 }
 
 bool CTolvImp::PostToUiThread(std::function<void()> task)

@@ -16,9 +16,6 @@
 #include <QPushButton>
 #include <QString>
 
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <memory>
 
 namespace {
@@ -37,11 +34,6 @@ void ShowDefaultNotice(const std::string &title, const std::string &text, const 
 }
 
 } // namespace
-
-bool CTolvImp::IsOnUiThread()
-{
-    return std::uint64_t(::syscall(SYS_gettid)) == GetInitParameters().ui_thread_id;
-}
 
 bool CTolvImp::PostCarrierToUiThread(Carrier carrier)
 {

@@ -72,21 +72,6 @@ protected:
         onNetThread([&] { code = build(); });
         return code;
     }
-    // The parameters of the latest call as the role read them.
-    std::map<std::string, std::string> lastParams()
-    {
-        std::map<std::string, std::string> params;
-        const QJsonObject recorded = lastCall()[QStringLiteral("params")].toObject();
-        for (auto it = recorded.begin(); it != recorded.end(); ++it)
-            params[it.key().toStdString()] = it.value().toString().toStdString();
-        return params;
-    }
-    DevServer::Request lastRequest()
-    {
-        const QList<DevServer::Request> requests = server.requests();
-        return requests.isEmpty() ? DevServer::Request() : requests.last();
-    }
-
 };
 
 TEST_F(BuildersTest, EveryBuilderSendsItsMethodPathAndKeys)

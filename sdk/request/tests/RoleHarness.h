@@ -23,6 +23,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <string>
 
 // The catalogue's game and the account that signs in in most flows.
@@ -123,6 +124,21 @@ protected:
             .toString()
             .toStdString();
     }
+    // The parameters of the latest call as the role read them.
+    std::map<std::string, std::string> lastParams()
+    {
+        std::map<std::string, std::string> params;
+        const QJsonObject recorded = lastCall()[QStringLiteral("params")].toObject();
+        for (auto it = recorded.begin(); it != recorded.end(); ++it)
+            params[it.key().toStdString()] = it.value().toString().toStdString();
+        return params;
+    }
+    DevServer::Request lastRequest()
+    {
+        const QList<DevServer::Request> requests = server.requests();
+        return requests.isEmpty() ? DevServer::Request() : requests.last();
+    }
+
     static bool logged(const std::string &text)
     {
         for (const std::string &line : loggedLines()) {
