@@ -13,7 +13,6 @@
 #include "tolv_interface.h"
 
 #include <QMessageBox>
-#include <QPushButton>
 #include <QString>
 
 #include <memory>
