@@ -5,7 +5,6 @@
 #include "httpdns.h"
 #include "qlog.h"
 #include "request_hooks.h"
-#include "string_util.h"
 #include "text_convert.h"
 #include "tolv_data_storage.h"
 #include "web_verify_handoff.h"
@@ -134,11 +133,6 @@ void MaskJson(std::string &text)
     }
 }
 
-std::string Masked(const std::string &text)
-{
-    return MaskSensitiveFields(text);
-}
-
 // Whether a verification page may be opened: https, on the API host or a configured host.
 bool IsTrustedVerifyUrl(const std::string &address, const RequestHooks &hooks)
 {
@@ -169,7 +163,7 @@ void RunWebVerification(BaseResponse *response, const RequestHooks &hooks)
     }
     if (!IsTrustedVerifyUrl(response->verify_url, hooks)) {
         qbase::LogPrintHooked(8, kSource, __LINE__, "web verification refused: untrusted page [%s]",
-                              Masked(response->verify_url).c_str());
+                              MaskSensitiveFields(response->verify_url).c_str());
         return;
     }
     const std::string result = WebVerifyHandoff::Instance().ShowAndWait(
@@ -183,9 +177,10 @@ void RunWebVerification(BaseResponse *response, const RequestHooks &hooks)
 
 void PostLoginEndedNotice(const std::string &reason, const RequestHooks &hooks)
 {
-    if (!hooks.postToUiThread || !hooks.showMessageAndLogout)
-        return;
-    hooks.postToUiThread([show = hooks.showMessageAndLogout, reason] { show(reason); });
+    const bool posted = hooks.postToUiThread && hooks.showMessageAndLogout
+        && hooks.postToUiThread([show = hooks.showMessageAndLogout, reason] { show(reason); });
+    if (!posted)
+        qbase::LogPrintHooked(8, kSource, __LINE__, "login ended, but no notice can be shown");
 }
 
 // The URL (with "_cloud_extra_base64" in it) and the body of one request.
@@ -255,9 +250,9 @@ void SendServiceRequest(BaseResponse *response, const RequestHeaders &headers,
         http.AddHeader(name, value);
 
     Wire wire = BuildWire(path, params, base_url, hooks);
-    qbase::LogPrint(16, kSource, __LINE__, "request url: \n%s", Masked(wire.url).c_str());
-    qbase::LogPrint(15, kSource, __LINE__, "[%s]url \n%s", "request", Masked(wire.url).c_str());
-    qbase::LogPrint(15, kSource, __LINE__, "[%s]body \n%s", "request", Masked(wire.body).c_str());
+    qbase::LogPrint(16, kSource, __LINE__, "request url: \n%s", MaskSensitiveFields(wire.url).c_str());
+    qbase::LogPrint(15, kSource, __LINE__, "[%s]url \n%s", "request", MaskSensitiveFields(wire.url).c_str());
+    qbase::LogPrint(15, kSource, __LINE__, "[%s]body \n%s", "request", MaskSensitiveFields(wire.body).c_str());
 
     std::string reply;
     std::string replyHeaders;
@@ -288,7 +283,7 @@ void SendServiceRequest(BaseResponse *response, const RequestHeaders &headers,
     if (status == 200 || status == 201) {
         response->parseFromJson(reply);
         if (!is_retry && response->code == -2) {
-            qbase::LogPrintHooked(8, kSource, __LINE__, "reply not OK \n%s", Masked(reply).c_str());
+            qbase::LogPrintHooked(8, kSource, __LINE__, "reply not OK \n%s", MaskSensitiveFields(reply).c_str());
             if (HttpDns::HasResolvedHost(wire.url, replyHeaders)) {
                 resend();
                 return;
@@ -298,9 +293,9 @@ void SendServiceRequest(BaseResponse *response, const RequestHeaders &headers,
         HandleServiceCode(response->code);
         if (response->code == 0) {
             qbase::LogPrint(16, kSource, __LINE__, "reply OK");
-            qbase::LogPrint(15, kSource, __LINE__, "[%s]reply \n%s", "request", Masked(reply).c_str());
+            qbase::LogPrint(15, kSource, __LINE__, "[%s]reply \n%s", "request", MaskSensitiveFields(reply).c_str());
         } else {
-            qbase::LogPrintHooked(8, kSource, __LINE__, "reply not OK\n%s", Masked(reply).c_str());
+            qbase::LogPrintHooked(8, kSource, __LINE__, "reply not OK\n%s", MaskSensitiveFields(reply).c_str());
         }
         return;
     }
@@ -313,7 +308,7 @@ void SendServiceRequest(BaseResponse *response, const RequestHeaders &headers,
         }
     }
     qbase::LogPrint(8, kSource, __LINE__, "HTTP response not 2xx");
-    qbase::LogPrint(8, kSource, __LINE__, "--- reply : \n%s", Masked(reply).c_str());
+    qbase::LogPrint(8, kSource, __LINE__, "--- reply : \n%s", MaskSensitiveFields(reply).c_str());
     response->parseResponse(reply);
     HandleServiceCode(response->code);
     if (response->code == kWebVerifyCode) {

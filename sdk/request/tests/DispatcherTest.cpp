@@ -1,144 +1,18 @@
 // The dispatcher against the local server, with the core's hooks: requests run on the net
 // thread while the test's main thread, the game's UI thread, runs the Qt event loop.
-#include "tolv_request.h"
+#include "RequestHarness.h"
 
-#include "DevServer.h"
-#include "LogPipe.h"
-#include "Sandbox.h"
-#include "account_model.h"
 #include "base_model.h"
-#include "fake_game.h"
-#include "posted_message.h"
 #include "request_hooks.h"
 #include "text_convert.h"
-#include "tolv_config.h"
 #include "tolv_data_storage.h"
-#include "tolv_imp.h"
 #include "web_verify_handoff.h"
 
-#include <gtest/gtest.h>
-
-#include <QJsonDocument>
-#include <QJsonObject>
-
-#include <atomic>
 #include <thread>
 
+using DispatcherTest = RequestTest;
+
 namespace {
-
-constexpr const char kExtraVerifyHost[] = "verify.example";
-
-DevServer::Reply reply(int status, const QByteArray &body,
-                       QList<QPair<QByteArray, QByteArray>> headers = {}, const QString &hold = {})
-{
-    DevServer::Reply scripted;
-    scripted.status = status;
-    scripted.body = body;
-    scripted.headers = std::move(headers);
-    scripted.hold = hold;
-    return scripted;
-}
-
-class DispatcherTest : public SandboxTest
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(server.start({QStringLiteral("--roles"), QStringLiteral("httpdns")}))
-            << server.errorString().toStdString();
-        writeConfig();
-        ASSERT_TRUE(QDir().mkpath(path("data")));
-        core.SetOption("tolv_option_data_path", path("data").toUtf8().constData());
-        ASSERT_TRUE(core.Init("123", "udid-1", "channel", "reserved", "jf", &game, 0));
-        log = std::make_unique<LogPipe>(16);
-    }
-    void TearDown() override
-    {
-        core.SetWebVerifyShower(nullptr);
-        log.reset();
-        core.Release();
-    }
-
-    // The server's configuration with its hosts named "localhost" (so a resend keeps the TLS
-    // name) and one extra verification host.
-    void writeConfig()
-    {
-        server.writeTolvConfig(path("tolv.json"));
-        QFile file(path("tolv.json"));
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        QJsonObject config = QJsonDocument::fromJson(file.readAll()).object();
-        for (const QString &key : config.keys()) {
-            if (key.startsWith(QLatin1String("tolv/host/")))
-                config.insert(key, origin());
-        }
-        config.insert(QStringLiteral("tolv/verify/extraHosts"), QString::fromLatin1(kExtraVerifyHost));
-        file.resize(0);
-        file.write(QJsonDocument(config).toJson());
-        file.close();
-        TolvConfig::LoadFrom(path("tolv.json").toStdString());
-    }
-    QString origin() const { return QStringLiteral("https://localhost:%1").arg(server.httpsPort()); }
-    std::string api(const char *tail) const { return (origin() + "/tolv/" + tail).toStdString(); }
-
-    bool pump(const std::function<bool()> &done)
-    {
-        return pumpUntil([](int ms) { tkit::PumpPostedMessages(ms); }, done);
-    }
-    // Runs `work` on the net thread while this thread pumps the UI thread's messages.
-    void onNetThread(const std::function<void()> &work)
-    {
-        std::atomic<bool> done{false};
-        ASSERT_TRUE(core.PostToNetThread([&] {
-            work();
-            done = true;
-        }));
-        ASSERT_TRUE(pump([&] { return done.load(); }));
-    }
-    // Every task posted to the UI thread so far has run.
-    void drainUiThread()
-    {
-        std::atomic<bool> reached{false};
-        ASSERT_TRUE(core.PostToUiThread([&] { reached = true; }));
-        ASSERT_TRUE(pump([&] { return reached.load(); }));
-    }
-    UserTicketResponse send(const std::vector<std::string> &path, const RequestParams &params,
-                            bool use_get = false, int timeout_ms = kRequestTimeoutMs)
-    {
-        UserTicketResponse record;
-        record.code = 12345; // not a value any outcome gives
-        RequestHeaders headers;
-        AddFormContentType(headers);
-        onNetThread([&] { SendServiceRequest(&record, headers, path, params, use_get, timeout_ms); });
-        return record;
-    }
-
-    // HTTP-DNS gives no address for the service host, or the one given.
-    void withoutHttpDns() { answerHttpDns({{QStringLiteral("none"), true}}); }
-    void resolveTo(const QString &address)
-    {
-        answerHttpDns({{QStringLiteral("addrs"), QJsonArray{address}}});
-    }
-    void answerHttpDns(QJsonObject answer)
-    {
-        answer.insert(QStringLiteral("cmd"), QStringLiteral("httpdns.answer"));
-        answer.insert(QStringLiteral("host"), QStringLiteral("localhost"));
-        server.command(answer);
-    }
-
-    bool logged(const std::vector<std::string> &lines, const std::string &text)
-    {
-        for (const std::string &line : lines) {
-            if (line.find(text) != std::string::npos)
-                return true;
-        }
-        return false;
-    }
-
-    DevServer server;
-    CTolvImp &core = CTolvImp::GetInstance();
-    FakeGame game;
-    std::unique_ptr<LogPipe> log;
-};
 
 QByteArray json(const QJsonObject &object)
 {
@@ -441,7 +315,7 @@ TEST_F(DispatcherTest, HttpGetWithRetry)
 
     QFile hostname(QStringLiteral("/etc/hostname"));
     const QByteArray local = hostname.open(QIODevice::ReadOnly) ? hostname.readAll().trimmed() : "";
-    for (const std::string url : {std::string("file:///etc/hostname"), origin().toStdString() + "/files/to-file"}) {
+    for (const std::string &url : {std::string("file:///etc/hostname"), origin().toStdString() + "/files/to-file"}) {
         SCOPED_TRACE(url);
         body.clear();
         EXPECT_FALSE(get(url, body));
