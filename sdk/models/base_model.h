@@ -83,11 +83,11 @@ protected:
     // The common shape of a reply reader: parse `text` (not JSON, or a root of another kind than
     // `root`: -2), run `read` on the root (a raise: -2; members read before it keep their values),
     // then code 0 and "请求成功".
-    template <class Read>
+    template<class Read>
     void readReply(const std::string &text, Read &&read, Root root = Root::ObjectOrNull);
     // For the error readers that take more than the envelope: the envelope, then `read` on the
     // top level of the same text when its root is an object or null; else -2.
-    template <class Read>
+    template<class Read>
     void readEnvelopeAndMore(const std::string &text, Read &&read);
 
 private:
@@ -116,7 +116,7 @@ std::string safeParseString(const Json::Value &root, const char *key);
 bool safeParseObject(const Json::Value &root, const char *key, BaseModel &record);
 // An array member: each element, written compactly, read by a fresh record and appended; else
 // log and false.
-template <class Record>
+template<class Record>
 bool safeParseArrayObject(const Json::Value &root, const char *key, std::vector<Record> &records);
 // The string elements of an array member, in order; others skipped; never logs.
 std::vector<std::string> safeParseStringArray(const Json::Value &root, const char *key);
@@ -141,7 +141,7 @@ void ReadNested(const Json::Value &value, BaseModel &record);
 // Logs one "[%s]lost [%s]" line.
 void LogLostMember(const char *reader, const char *key);
 
-template <class Read>
+template<class Read>
 void BaseResponse::readReply(const std::string &text, Read &&read, Root root)
 {
     Json::Value value;
@@ -158,7 +158,7 @@ void BaseResponse::readReply(const std::string &text, Read &&read, Root root)
     setSuccess();
 }
 
-template <class Read>
+template<class Read>
 void BaseResponse::readEnvelopeAndMore(const std::string &text, Read &&read)
 {
     BaseResponse::parseResponse(text);
@@ -170,7 +170,7 @@ void BaseResponse::readEnvelopeAndMore(const std::string &text, Read &&read)
     read(static_cast<const Json::Value &>(value));
 }
 
-template <class Record>
+template<class Record>
 bool safeParseArrayObject(const Json::Value &root, const char *key, std::vector<Record> &records)
 {
     const Json::Value &member = MemberOrNull(root, key);

@@ -8,8 +8,7 @@ std::vector<std::pair<std::int32_t, std::string>> ReadCountryCodeList(const Json
     if (!list.isArray())
         return pairs;
     for (const Json::Value &element : list) {
-        if (element.isArray() && element.size() > 1 && IsInt32(element[0])
-            && element[1].isString())
+        if (element.isArray() && element.size() > 1 && IsInt32(element[0]) && element[1].isString())
             pairs.emplace_back(element[0].asInt(), element[1].asString());
     }
     return pairs;
@@ -50,7 +49,7 @@ namespace {
 
 // Each element of an array member, read by a fresh record; an element whose reader raises is
 // skipped. No log line for an absent or non-array member.
-template <class Record>
+template<class Record>
 void ReadListSkippingFailures(const Json::Value &root, const char *key, std::vector<Record> &out)
 {
     const Json::Value &member = MemberOrNull(root, key);

@@ -60,7 +60,7 @@ public:
 
     std::string ticket;
     std::string guide_text;
-    std::vector<RelatedEmail> related_emails;   // elements whose reader raises are skipped
+    std::vector<RelatedEmail> related_emails; // elements whose reader raises are skipped
     std::vector<RelatedAccount> related_accounts;
 };
 

@@ -148,9 +148,9 @@ public:
     // An enabled card without a "cos" array raises.
     void parseFromJson(const std::string &text) override;
 
-    bool card_enabled = false;  // "1"."enable"
-    bool token_enabled = false; // "0"."enable"
-    bool phone_enabled = false; // "2"."enable"
+    bool card_enabled = false;         // "1"."enable"
+    bool token_enabled = false;        // "0"."enable"
+    bool phone_enabled = false;        // "2"."enable"
     std::vector<std::string> card_cos; // "1"."cos"
     std::string phone_number;          // "2"."number"
 };

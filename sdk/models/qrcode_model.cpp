@@ -180,6 +180,5 @@ void PayConfirmQrCodeResponse::parseFromJson(const std::string &text)
 
 void PayConfirmPollEventResponse::parseFromJson(const std::string &text)
 {
-    readReply(text,
-              [this](const Json::Value &root) { status = safeParseInt(root, "status", 0); });
+    readReply(text, [this](const Json::Value &root) { status = safeParseInt(root, "status", 0); });
 }

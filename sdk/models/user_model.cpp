@@ -77,8 +77,8 @@ void User::parseFromJson(const std::string &text)
     platform_selected_third = safeParseString(root, "__user_platform_selected_third");
     is_related_mobile_number_login = safeParseBool(root, "is_related_mobile_number_login", false);
     login_update_last_guide_timestamp = safeParseInt(root, "login_update_last_guide_timestamp", 0);
-    login_update_last_guide_switch_timestamp =
-        safeParseInt(root, "login_update_last_guide_switch_timestamp", 0);
+    login_update_last_guide_switch_timestamp
+        = safeParseInt(root, "login_update_last_guide_switch_timestamp", 0);
     safeParseArrayObject(root, "user_center_clicked_entry", user_center_clicked_entry);
 }
 

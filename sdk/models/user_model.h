@@ -82,7 +82,7 @@ public:
     std::string mask_related_mobile;
     std::string welcome_extra_msg;
     bool from_qrcode = false;
-    std::string user_typed_username;  // "__user_typed_username"
+    std::string user_typed_username;     // "__user_typed_username"
     std::int32_t user_login_method = -1; // "__user_login_method", a login channel
     std::string platform_selected;
     std::string platform_selected_second;

@@ -29,8 +29,8 @@ const char *LoginTypeName(int channel)
 
 bool IsKnownPayMethod(const std::string &name)
 {
-    static const char *const kKnown[] = {"alipayqr", "weixinpayqr", "tenpayqr",
-                                         "ecard",    "mcpoint",     "epay",
-                                         "alipay",   "douyinpayqr", "epayqr"};
+    static const char *const kKnown[]
+        = {"alipayqr", "weixinpayqr", "tenpayqr",    "ecard", "mcpoint",
+           "epay",     "alipay",      "douyinpayqr", "epayqr"};
     return std::find(std::begin(kKnown), std::end(kKnown), name) != std::end(kKnown);
 }

@@ -35,23 +35,30 @@ TEST(OrderRecords, CashierInitialisation)
     };
     const Case cases[] = {
         {"unknown methods dropped",
-         InitReply(R"([{"key":"alipay"},{"key":"bankcard"},{"key":"weixinpayqr"}])"), 0,
+         InitReply(R"([{"key":"alipay"},{"key":"bankcard"},{"key":"weixinpayqr"}])"),
+         0,
          {"alipay", "weixinpayqr"}},
         {"empty list", InitReply("[]"), 0, {}},
         {"no pay_methods", R"({"game":{},"order":{}})", -2, {}},
         {"pay_methods not an array", R"({"game":{},"order":{},"pay_methods":{}})", -2, {}},
         {"no game", R"({"order":{},"pay_methods":[]})", -2, {}},
-        {"well-formed restrict", InitReply(R"([{"key":"ecard","restrict":[[1,2,[10,20]]]}])"), 0,
+        {"well-formed restrict",
+         InitReply(R"([{"key":"ecard","restrict":[[1,2,[10,20]]]}])"),
+         0,
          {"ecard"}},
         {"restrict of two", InitReply(R"([{"key":"ecard","restrict":[[1,2]]}])"), -2, {}},
         {"restrict values not integers",
-         InitReply(R"([{"key":"ecard","restrict":[[1,2,["10"]]]}])"), -2, {}},
+         InitReply(R"([{"key":"ecard","restrict":[[1,2,["10"]]]}])"),
+         -2,
+         {}},
         {"restrict not an array", InitReply(R"([{"key":"ecard","restrict":{}}])"), -2, {}},
         {"amount as text", InitReply(R"([{"key":"ecard","select_amounts":[10,"20"]}])"), -2, {}},
         {"tag_list not an array", InitReply(R"([{"key":"ecard","tag_list":"x"}])"), -2, {}},
         {"extra_info not an object", InitReply(R"([{"key":"epay","extra_info":[]}])"), -2, {}},
         {"an element that is not an object", InitReply(R"([5])"), -2, {}},
-        {"bad method after a good one", InitReply(R"([{"key":"alipay"},{"restrict":1}])"), -2,
+        {"bad method after a good one",
+         InitReply(R"([{"key":"alipay"},{"restrict":1}])"),
+         -2,
          {"alipay"}},
         {"null root", "null", -2, {}},
     };
@@ -91,15 +98,17 @@ TEST(OrderRecords, PayMethodMembers)
     ASSERT_EQ(epay.sub_pay_method_list.size(), 1u);
     EXPECT_FALSE(epay.sub_pay_method_list[0].enabled);
     EXPECT_EQ(epay.sub_pay_method_list[0].quick_pay_id, "q");
-    EXPECT_EQ(epay.sub_pay_method_list[0].discount_desc_list,
-              (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(epay.sub_pay_method_list[0].discount_desc_list, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(reply.order.price, "") << "a price given as a number";
     const PayMethod &ecard = reply.pay_methods[1];
     EXPECT_EQ(ecard.status, 0);
     EXPECT_TRUE(ecard.sub_pay_method_list.empty());
     const std::vector<std::string> lines = log.lines();
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "[safeParseArrayObject]lost [sub_pay_method_list]\r\n"), 1);
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "[safeParseInt]lost [status]\r\n"), 1) << "4.5";
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "[safeParseArrayObject]lost [sub_pay_method_list]\r\n"),
+              1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "[safeParseInt]lost [status]\r\n"), 1)
+        << "4.5";
 }
 
 TEST(OrderRecords, OrderResults)
@@ -108,14 +117,13 @@ TEST(OrderRecords, OrderResults)
     {
         const char *name;
         const char *text;
-        int query_code; // QueryOrderResultResponse
+        int query_code;    // QueryOrderResultResponse
         int one_step_code; // OnePayResultResponse
     };
     const Case cases[] = {
         {"empty object", "{}", 0, 0},
         {"order as text", R"({"order":"x"})", -2, 0},
-        {"order as object", R"({"order":{"id":"o","status":4,"amount_to_display":"6.00"}})", 0,
-         0},
+        {"order as object", R"({"order":{"id":"o","status":4,"amount_to_display":"6.00"}})", 0, 0},
         {"not JSON", "<", -2, -2},
     };
     for (const Case &c : cases) {
@@ -148,13 +156,31 @@ TEST(OrderRecords, SecondFactors)
         {"none", "{}", 0, false, false, false, {}, ""},
         {"card without cos", R"({"1":{"enable":true}})", -2, false, true, false, {}, ""},
         {"card off without cos", R"({"1":{"enable":false}})", 0, false, false, false, {}, ""},
-        {"card with cos", R"({"1":{"enable":true,"cos":["A1","B2","C3"]}})", 0, false, true,
-         false, {"A1", "B2", "C3"}, ""},
-        {"card cos with an object", R"({"1":{"enable":true,"cos":[{}]}})", -2, false, true, false,
-         {}, ""},
+        {"card with cos",
+         R"({"1":{"enable":true,"cos":["A1","B2","C3"]}})",
+         0,
+         false,
+         true,
+         false,
+         {"A1", "B2", "C3"},
+         ""},
+        {"card cos with an object",
+         R"({"1":{"enable":true,"cos":[{}]}})",
+         -2,
+         false,
+         true,
+         false,
+         {},
+         ""},
         {"phone without number", R"({"2":{"enable":true}})", 0, false, false, true, {}, ""},
-        {"phone and token", R"({"0":{"enable":true},"2":{"enable":true,"number":"138"}})", 0,
-         true, false, true, {}, "138"},
+        {"phone and token",
+         R"({"0":{"enable":true},"2":{"enable":true,"number":"138"}})",
+         0,
+         true,
+         false,
+         true,
+         {},
+         "138"},
         {"given as a number", "5", -2, false, false, false, {}, ""},
     };
     for (const Case &c : cases) {
@@ -209,11 +235,8 @@ TEST(QrCodeRecords, QueryIntervals)
         int login;            // QrCodeCreateLoginResponse
     };
     const Case cases[] = {
-        {"absent", "", 1, 0, 0},
-        {"real 2.0", "2.0", 2, 2, 2},
-        {"real 2.5", "2.5", 1, 0, 0},
-        {"text", "\"2\"", 1, 0, 0},
-        {"zero", "0", 0, 0, 0},
+        {"absent", "", 1, 0, 0},    {"real 2.0", "2.0", 2, 2, 2}, {"real 2.5", "2.5", 1, 0, 0},
+        {"text", "\"2\"", 1, 0, 0}, {"zero", "0", 0, 0, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,10 +281,9 @@ TEST(QrCodeRecords, LoginCodeReplies)
         std::string login_code;
     };
     const Case cases[] = {
-        {"scanned with login_info", R"({"qrcode":{"uuid":"u","status":1},"login_info":{"code":"c"}})",
-         0, 1, ""},
-        {"confirmed", R"({"qrcode":{"uuid":"u","status":2},"login_info":{"code":"c"}})", 0, 2,
-         "c"},
+        {"scanned with login_info",
+         R"({"qrcode":{"uuid":"u","status":1},"login_info":{"code":"c"}})", 0, 1, ""},
+        {"confirmed", R"({"qrcode":{"uuid":"u","status":2},"login_info":{"code":"c"}})", 0, 2, "c"},
         {"confirmed without login_info", R"({"qrcode":{"status":2}})", 0, 2, ""},
         {"qrcode as text", R"({"qrcode":"x"})", -2, 0, ""},
         {"login_info as text", R"({"qrcode":{"status":2},"login_info":"x"})", -2, 2, ""},
@@ -290,8 +312,9 @@ TEST(QrCodeRecords, ExchangedUser)
         {"no user", R"({"device":{"id":"d"}})", -2, "", -1},
         {"user without pc_ext_info", R"({"user":{"id":"1"}})", -2, "", -1},
         {"pc_ext_info null", R"({"user":{"id":"1","pc_ext_info":null}})", 0, "null\n", -1},
-        {"pc_ext_info object", R"({"user":{"pc_ext_info":{"src_client_type":2},)"
-                               R"("related_login_status":1}})",
+        {"pc_ext_info object",
+         R"({"user":{"pc_ext_info":{"src_client_type":2},)"
+         R"("related_login_status":1}})",
          0, "{\"src_client_type\":2}\n", 1},
     };
     for (const Case &c : cases) {
@@ -386,8 +409,8 @@ TEST(ConfigRecords, GameConfigurationReads)
     };
     const Case cases[] = {
         {"empty", "{}", 0, 0},
-        {"config", R"({"game":{"config":{"app_mode":1,"pay_confirm":{"qrcode_enabled":2.0}}}})",
-         0, 1},
+        {"config", R"({"game":{"config":{"app_mode":1,"pay_confirm":{"qrcode_enabled":2.0}}}})", 0,
+         1},
         {"config as text", R"({"game":{"config":"x"}})", 0, 0},
         {"not JSON", "<", -2, 0},
     };
@@ -449,14 +472,20 @@ TEST(LoginMethodRecords, EntranceGroupsAndConfigs)
         std::size_t configs;
     };
     const Case cases[] = {
-        {"two groups", R"({"entrance":[[{"type":1}],[{"type":7},{"type":17}]],"config":{}})", 0,
-         {1, 7, 17}, 0},
+        {"two groups",
+         R"({"entrance":[[{"type":1}],[{"type":7},{"type":17}]],"config":{}})",
+         0,
+         {1, 7, 17},
+         0},
         {"flat list", R"({"entrance":[{"type":1}],"config":{}})", -2, {}, 0},
         {"bad second group", R"({"entrance":[[{"type":1}],{"type":7}],"config":{}})", -2, {1}, 0},
         {"no config", R"({"entrance":[[{"type":1}]]})", -2, {1}, 0},
         {"config member as text", R"({"entrance":[],"config":{"7":"x","3":{}}})", 0, {}, 1},
         {"select_platforms with text",
-         R"({"entrance":[],"config":{"7":{"select_platforms":[1,"2"]}}})", -2, {}, 0},
+         R"({"entrance":[],"config":{"7":{"select_platforms":[1,"2"]}}})",
+         -2,
+         {},
+         0},
         {"entrance element as text", R"({"entrance":[["x"]],"config":{}})", -2, {}, 0},
         {"no entrance", R"({"config":{}})", -2, {}, 0},
     };
@@ -473,11 +502,10 @@ TEST(LoginMethodRecords, EntranceGroupsAndConfigs)
     }
 
     LoginMethodsResponse reply;
-    reply.parseFromJson(
-        R"({"expire_time":600,"entrance":[[{"type":7,"name":"m"}]],"config":{"7":{)"
-        R"("select_platforms":[1,2.9,true,null],"mobile_related_login":true,)"
-        R"("url_info":{"reg_agreement":"https://r"},)"
-        R"("country_codes":{"hash":"h","list":[[86,"CN"]]}}}})");
+    reply.parseFromJson(R"({"expire_time":600,"entrance":[[{"type":7,"name":"m"}]],"config":{"7":{)"
+                        R"("select_platforms":[1,2.9,true,null],"mobile_related_login":true,)"
+                        R"("url_info":{"reg_agreement":"https://r"},)"
+                        R"("country_codes":{"hash":"h","list":[[86,"CN"]]}}}})");
     ASSERT_EQ(reply.code, 0);
     const LoginMethodsConfig &mobile = reply.configs.at("7");
     EXPECT_EQ(mobile.select_platforms, (std::vector<std::int32_t>{1, 2, 1, 0}));
@@ -545,7 +573,8 @@ TEST(UserCenterRecords, EntriesAndOutgoingLinks)
     updates.key = "k";
     updates.enabled = true;
     updates.version = 4;
-    EXPECT_EQ(JsonToString(updates.toJsonValue()), "{\"enabled\":true,\"key\":\"k\",\"version\":4}\n");
+    EXPECT_EQ(JsonToString(updates.toJsonValue()),
+              "{\"enabled\":true,\"key\":\"k\",\"version\":4}\n");
     UserCenterEntryUpdates read;
     read.parseFromJson(JsonToString(updates.toJsonValue()));
     EXPECT_EQ(read.toJsonValue(), updates.toJsonValue());
@@ -583,7 +612,8 @@ TEST(MobileLoginRecords, Replies)
     EXPECT_TRUE(accepted.force_pwd);
     EXPECT_EQ(accepted.gm_url, "");
     MobileLoginFinishResponse refused;
-    refused.parseResponse(R"({"code":1395,"reason":"r","rl_verify_ticket":"rl","gm_url":"https://g"})");
+    refused.parseResponse(
+        R"({"code":1395,"reason":"r","rl_verify_ticket":"rl","gm_url":"https://g"})");
     EXPECT_EQ(refused.code, 1395);
     EXPECT_EQ(refused.rl_verify_ticket, "rl");
     EXPECT_EQ(refused.gm_url, "https://g");

@@ -34,13 +34,13 @@ TEST(RecordEnvelope, ErrorEnvelopes)
         {"missing reason", R"({"code":400})", -2, kParseError, true},
         {"reason not a string", R"({"code":400,"reason":5})", -2, kParseError, true},
         {"1373 without reply_sms", R"({"code":1373,"reason":"up"})", 1373, "up", true},
-        {"1373 with reply_sms null", R"({"code":1373,"reason":"up","reply_sms":null})", 1373,
-         "up", true},
+        {"1373 with reply_sms null", R"({"code":1373,"reason":"up","reply_sms":null})", 1373, "up",
+         true},
         {"1373 with a string reply_sms", R"({"code":1373,"reason":"up","reply_sms":"x"})", -2,
          kParseError, true},
         {"1373 with need_code false",
-         R"({"code":1373,"reason":"up","reply_sms":{"need_code":false,"content":"c"}})", 1373,
-         "up", false},
+         R"({"code":1373,"reason":"up","reply_sms":{"need_code":false,"content":"c"}})", 1373, "up",
+         false},
         {"not JSON", "<html>", -2, kParseError, true},
         {"an array root", "[1]", -2, kParseError, true},
         {"a null root", "null", -2, kParseError, true},
@@ -115,15 +115,12 @@ TEST(RecordReaders, ReplyRootsThatCannotHoldMembers)
     {
         const char *name;
         const char *text;
-        int guide_code;     // QueryRealnameGuideResponse: object or null
-        int order_code;     // QueryOrderResultResponse: object only
+        int guide_code; // QueryRealnameGuideResponse: object or null
+        int order_code; // QueryOrderResultResponse: object only
     };
     const Case cases[] = {
-        {"empty object", "{}", 0, 0},
-        {"null", "null", 0, -2},
-        {"array", "[]", -2, -2},
-        {"number", "5", -2, -2},
-        {"not JSON", "{", -2, -2},
+        {"empty object", "{}", 0, 0}, {"null", "null", 0, -2},   {"array", "[]", -2, -2},
+        {"number", "5", -2, -2},      {"not JSON", "{", -2, -2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

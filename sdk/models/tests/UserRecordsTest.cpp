@@ -60,12 +60,23 @@ TEST(UserRecord, WrittenAndReadBackKeepsExactlyTheStoredMembers)
 
     const Json::Value written = user.toJsonValue();
     EXPECT_EQ(MemberNames(written),
-              (std::set<std::string>{"id", "token", "login_type", "client_username",
-                                     "display_username", "ext_access_token", "nickname", "avatar",
-                                     "need_mask", "login_channel", "pc_ext_info",
-                                     "related_login_status", "mask_related_mobile",
-                                     "__user_typed_username", "__user_login_method",
-                                     "__user_platform_selected", "__user_platform_selected_second",
+              (std::set<std::string>{"id",
+                                     "token",
+                                     "login_type",
+                                     "client_username",
+                                     "display_username",
+                                     "ext_access_token",
+                                     "nickname",
+                                     "avatar",
+                                     "need_mask",
+                                     "login_channel",
+                                     "pc_ext_info",
+                                     "related_login_status",
+                                     "mask_related_mobile",
+                                     "__user_typed_username",
+                                     "__user_login_method",
+                                     "__user_platform_selected",
+                                     "__user_platform_selected_second",
                                      "__user_platform_selected_third",
                                      "is_related_mobile_number_login",
                                      "login_update_last_guide_timestamp",
@@ -205,7 +216,8 @@ TEST(UserRecord, ComplianceState)
     EXPECT_EQ(info.realname_status, 1);
     EXPECT_TRUE(info.need_aas);
     EXPECT_EQ(info.mobile_bind_status, 0);
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"[safeParseInt]lost [mobile_bind_status]\r\n"}));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{"[safeParseInt]lost [mobile_bind_status]\r\n"}));
 
     struct Case
     {
@@ -216,8 +228,7 @@ TEST(UserRecord, ComplianceState)
     };
     const Case cases[] = {
         {"no user", "{}", 0, -1},
-        {"user without related status", R"({"user":{"realname_status":0,"need_aas":false}})", 0,
-         0},
+        {"user without related status", R"({"user":{"realname_status":0,"need_aas":false}})", 0, 0},
         {"user without need_aas", R"({"user":{"realname_status":0}})", -2, -1},
     };
     for (const Case &c : cases) {
@@ -243,8 +254,7 @@ TEST(UserRecord, SourceClientType)
         {"integer member", R"({"b":1,"src_client_type":2})", true, 2,
          "{\"b\":1,\"src_client_type\":5}\n"},
         {"empty object", "{}", false, -7, "{}"},
-        {"member as text", R"({"src_client_type":"1"})", false, -7,
-         R"({"src_client_type":"1"})"},
+        {"member as text", R"({"src_client_type":"1"})", false, -7, R"({"src_client_type":"1"})"},
         {"not JSON", "not json", false, -7, "not json"},
         {"empty text", "", false, -7, ""},
     };
@@ -262,9 +272,9 @@ TEST(UserRecord, SourceClientType)
 
 TEST(Vocabulary, LoginChannelNamesAndPayMethods)
 {
-    const std::pair<int, std::string> names[] = {
-        {0, "unknown"}, {1, "orlimar"}, {2, "unknown"},  {3, "weibo"},    {7, "mobile"},
-        {9, "wechat"},  {10, "qq"},     {14, "mobile2"}, {17, "qrcode"}, {18, "corvanet"}};
+    const std::pair<int, std::string> names[]
+        = {{0, "unknown"}, {1, "orlimar"}, {2, "unknown"},  {3, "weibo"},   {7, "mobile"},
+           {9, "wechat"},  {10, "qq"},     {14, "mobile2"}, {17, "qrcode"}, {18, "corvanet"}};
     for (const auto &[channel, name] : names)
         EXPECT_EQ(LoginTypeName(channel), name) << channel;
 
@@ -317,7 +327,8 @@ TEST(AccountReplies, UserMembers)
 TEST(AccountReplies, TokenLogin)
 {
     TokenLoginResponse refused;
-    refused.parseResponse(R"({"code":1304,"reason":"locked","gm_url":"https://g","confirm_scene":"s"})");
+    refused.parseResponse(
+        R"({"code":1304,"reason":"locked","gm_url":"https://g","confirm_scene":"s"})");
     EXPECT_EQ(refused.code, 1304);
     EXPECT_EQ(refused.reason, "locked");
     EXPECT_EQ(refused.gm_url, "https://g");
@@ -344,8 +355,7 @@ TEST(AccountReplies, TokenLogin)
     EXPECT_EQ(noRealname.realname_status, 0);
     EXPECT_EQ(noRealname.verify_status.need_sms, 1);
     const std::vector<std::string> lines = log.lines();
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "[safeParseInt]lost [realname_status]\r\n"),
-              2)
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "[safeParseInt]lost [realname_status]\r\n"), 2)
         << "once by the user, once by the reply";
 
     UserLogoutResponse logout;
