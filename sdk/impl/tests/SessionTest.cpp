@@ -117,6 +117,18 @@ TEST_F(SessionTest, GameConfigurationIsFetchedOnceAfterSuccessAndAgainAfterFailu
     EXPECT_TRUE(core.GetGameConfig(other, error, false)) << "the cache outlives a second init";
 }
 
+TEST_F(SessionTest, DuplicateInitReplacesTheIdentityValues)
+{
+    ASSERT_TRUE(core.Init("201", "udid-2", "channel-2", "reserved", "jf_sample_201", &game, 1));
+    EXPECT_TRUE(logged("Duplicate init"));
+    onNetThread([] { RequestConfigCommon(); });
+    const QJsonObject params = lastCall()[QStringLiteral("params")].toObject();
+    EXPECT_EQ(params[QStringLiteral("game_id")].toString(), QStringLiteral("201"));
+    EXPECT_EQ(params[QStringLiteral("jf_game_id")].toString(), QStringLiteral("jf_sample_201"));
+    EXPECT_EQ(params[QStringLiteral("app_channel")].toString(), QStringLiteral("channel-2"));
+    EXPECT_EQ(params[QStringLiteral("app_mode")].toString(), QStringLiteral("1"));
+}
+
 TEST_F(SessionTest, FailedCommonConfigurationIsKeptAndAskedForAgain)
 {
     demandVerification(QStringLiteral("config/common.json"));
