@@ -220,6 +220,9 @@ function(zg_add_gtest name)
         target_link_libraries(${name} PRIVATE Qt5::Test)
     endif()
     zg_compile_fast(${name})
+    # A unity source includes test files whose fixtures sit in anonymous namespaces; GCC
+    # then warns that the generated test classes have internal-linkage bases, wrongly here.
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     set_target_properties(${name} PROPERTIES
         CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/cmake/isolated-run")
     string(REGEX REPLACE "_tests$" "" prefix ${name})

@@ -128,8 +128,9 @@ TEST(RecordReaders, ReplyRootsThatCannotHoldMembers)
         guide.realname_guide_msg = "kept";
         guide.parseFromJson(c.text);
         EXPECT_EQ(guide.code, c.guide_code);
-        if (c.guide_code != 0)
+        if (c.guide_code != 0) {
             EXPECT_EQ(guide.realname_guide_msg, "kept") << "members untouched on -2";
+        }
         QueryOrderResultResponse order;
         order.parseFromJson(c.text);
         EXPECT_EQ(order.code, c.order_code);
