@@ -50,12 +50,7 @@ bool SessionCaches::GetDeviceInfo(Device &device, std::string &error, bool may_r
         MayWait(), {[] { return std::optional<DeviceOutcome>(); }, &SessionCaches::RegisterDevice,
                     [](const DeviceOutcome &) {},
                     [] { return DeviceOutcome{false, {}, kDeviceInitFailed}; }});
-    if (!outcome.ok) {
-        error = outcome.error;
-        return false;
-    }
-    device = outcome.value;
-    return true;
+    return outcome.Deliver(device, error);
 }
 
 SessionCaches::ConfigOutcome SessionCaches::FetchGameConfig()
@@ -101,12 +96,7 @@ bool SessionCaches::GetGameConfig(GameConfig &config, std::string &error, bool m
              m_configFetched = true;
          },
          [] { return ConfigOutcome{}; }});
-    if (!outcome.ok) {
-        error = outcome.error;
-        return false;
-    }
-    config = outcome.value;
-    return true;
+    return outcome.Deliver(config, error);
 }
 
 SessionCaches::MethodsOutcome SessionCaches::FetchLoginMethods()

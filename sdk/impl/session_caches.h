@@ -45,6 +45,16 @@ private:
         bool ok = false;
         Value value;
         std::string error;
+
+        // A getter's answer: the value on success, else the error.
+        bool Deliver(Value &out, std::string &out_error) const
+        {
+            if (ok)
+                out = value;
+            else
+                out_error = error;
+            return ok;
+        }
     };
     using DeviceOutcome = Outcome<Device>;
     using ConfigOutcome = Outcome<GameConfig>;

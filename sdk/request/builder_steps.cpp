@@ -74,8 +74,7 @@ std::string DeviceUniqueId()
 
 std::string ClientVersion()
 {
-    const RequestHooks hooks = CurrentRequestHooks();
-    return hooks.clientVersion ? hooks.clientVersion() : std::string();
+    return HookText(CurrentRequestHooks().clientVersion);
 }
 
 void Send(const PreparedRequest &request, BaseResponse &reply)
@@ -101,8 +100,7 @@ void AddNameTail(PreparedRequest &request, const std::string &name)
 std::string PageUrl(const RequestRow &row, const RequestArgs &args)
 {
     const PreparedRequest request = BuildRowRequest(row, args);
-    const RequestHooks hooks = CurrentRequestHooks();
-    std::string url = hooks.baseUrl ? hooks.baseUrl() : std::string();
+    std::string url = HookText(CurrentRequestHooks().baseUrl);
     for (std::size_t i = 0; i < request.path.size(); ++i)
         url += (i ? "/" : "") + request.path[i];
     url += '?';

@@ -118,10 +118,10 @@ TokenLoginResponse RequestUserInfo(const std::string &user_id, const std::string
                                    const std::string &otp_code);
 CorvanetLoginResponse RequestUsersLoginCorvanetAuth(const std::string &device_id,
                                                     const std::string &sso_token);
-// Sends `billing_auth`, the environment's billing credential, as "Authorization".
+// Sends the environment's billing credential as "Authorization".
 void RequestUsersCheckToken(CheckTokenResponse &reply, const std::string &device_id,
                             const std::string &user_id, const std::string &token,
-                            const std::string &client_ip, const std::string &billing_auth);
+                            const std::string &client_ip);
 void RequestGamesDevicesUsers(CheckTokenResponse &reply, const std::string &device_id,
                               const std::string &user_id, const std::string &token);
 TwoStepVerifyResponse RequestReverifyMibaoResult(const std::string &device_id,

@@ -3,6 +3,7 @@
 #include "aes_ecb.h"
 #include "builder_steps.h"
 #include "common_params.h"
+#include "request_hooks.h"
 #include "tolv_model.h"
 
 #include <json/value.h>
@@ -170,7 +171,7 @@ CorvanetLoginResponse RequestUsersLoginCorvanetAuth(const std::string &device_id
 
 void RequestUsersCheckToken(CheckTokenResponse &reply, const std::string &device_id,
                             const std::string &user_id, const std::string &token,
-                            const std::string &client_ip, const std::string &billing_auth)
+                            const std::string &client_ip)
 {
     Send(kCheckToken,
          {{"device_id", device_id},
@@ -178,7 +179,7 @@ void RequestUsersCheckToken(CheckTokenResponse &reply, const std::string &device
           {"token", token},
           {"client_ip", client_ip},
           {"game_id", GameId()},
-          {"authorization", billing_auth}},
+          {"authorization", HookText(CurrentRequestHooks().billingAuth)}},
          reply);
 }
 

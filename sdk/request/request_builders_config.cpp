@@ -47,12 +47,11 @@ CommonJsonConfigResponse RequestConfigCommon()
 
 LanguageI18nResponse RequestConfig()
 {
-    const RequestHooks hooks = CurrentRequestHooks();
     const std::string version = ClientVersion();
     return SendRow<LanguageI18nResponse>(
         kTranslationConfig,
         {{"cv", version.empty() ? version : version.substr(1)},
-         {"app_id", hooks.jfGameId ? hooks.jfGameId() : std::string()},
+         {"app_id", HookText(CurrentRequestHooks().jfGameId)},
          {"app_mode", GetInitParameters().debug ? "1" : "2"}});
 }
 

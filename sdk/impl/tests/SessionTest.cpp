@@ -1,7 +1,7 @@
 // The core's session against the account-and-payment role, with a Qt event loop on the main
 // thread as the game's UI thread: the caches, one fetch at a time while a verification holds a
 // request, the device report, the role synchronisation and the carriers to the game.
-#include "RoleHarness.h"
+#include "RequestHarness.h"
 #include "common_params.h"
 #include "ticket_result.h"
 #include "web_verify_handoff.h"
@@ -265,12 +265,7 @@ TEST_F(SessionTest, DeviceReportIsSentUntilAcceptedAndThenOnlyOnChange)
 
 TEST_F(SessionTest, RoleSynchronisationSendsOnlyForTheSignedInUserWithADevice)
 {
-    Json::Value role(Json::objectValue);
-    role["role_id"] = "r1";
-    role["nickname"] = "勇者";
-    role["grade"] = "9";
-    role["host_id"] = "h1";
-    role["host_name"] = "一区";
+    const Json::Value role = SampleRole();
     const auto uploads = [&] {
         return control(QStringLiteral("tolv.reports"))[QStringLiteral("uploads")].toArray().size();
     };

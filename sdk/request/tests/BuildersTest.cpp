@@ -3,11 +3,13 @@
 // parameters, the page addresses, and the flows on the role's state.
 #include "request_builders.h"
 
-#include "RoleHarness.h"
+#include "RequestHarness.h"
 #include "common_params.h"
 #include "encoding.h"
 #include "host_config.h"
+#include "http.h"
 #include "mcount_impl.h"
+#include "request_hooks.h"
 #include "symmetric_encrypt.h"
 #include "text_convert.h"
 #include "tolv_model.h"
@@ -18,6 +20,7 @@
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <optional>
 #include <vector>
@@ -52,6 +55,7 @@ struct Sent
     std::string path; // after the base URL, without the query
     std::map<std::string, std::string> keys;
     std::vector<std::string> absent;
+    int timeout_ms = kRequestTimeoutMs;
 };
 
 class BuildersTest : public RoleTest
@@ -80,7 +84,6 @@ TEST_F(BuildersTest, EveryBuilderSendsItsMethodPathAndKeys)
     const std::string D = device.id, K = device.key, U = user.id, T = user.token;
     const std::string O = newOrder();
     const std::string G = kGameId;
-    const std::string billing = HostConfig::GetInstance().GetBillingAuth();
     const std::string six = kSix;
 
     // The record's code, whatever its type.
@@ -112,7 +115,7 @@ TEST_F(BuildersTest, EveryBuilderSendsItsMethodPathAndKeys)
         {"corvanet login", [&] { return code(RequestUsersLoginCorvanetAuth(D, "sso-1")); },
          "POST", "api/users/login/corvanet/auth",
          {{"device_id", D}, {"sso_token", "sso-1"}, {"opt_fields", six}}, {}},
-        {"check token", [&] { return with(CheckTokenResponse(), [&](auto &r) { RequestUsersCheckToken(r, D, U, T, "127.0.0.1", billing); }); },
+        {"check token", [&] { return with(CheckTokenResponse(), [&](auto &r) { RequestUsersCheckToken(r, D, U, T, "127.0.0.1"); }); },
          "GET", "api/users/check_token",
          {{"device_id", D}, {"user_id", U}, {"token", T}, {"client_ip", "127.0.0.1"}, {"game_id", G}}, {}},
         {"token check on the user path", [&] { return with(CheckTokenResponse(), [&](auto &r) { RequestGamesDevicesUsers(r, D, U, T); }); },
@@ -188,7 +191,7 @@ TEST_F(BuildersTest, EveryBuilderSendsItsMethodPathAndKeys)
         {"qr first query", [&] { return with(QrCodeQueryResponse(), [&](auto &r) { RequestQrcodeQuery(r, "u-1"); }); },
          "GET", "api/qrcode/query", {{"uuid", "u-1"}}, {"curr_status"}},
         {"qr status poll", [&] { return with(QrCodeQueryResponse(), [&](auto &r) { RequestQrcodeQueryStatus(r, "u-1", 0); }); },
-         "GET", "api/qrcode/query", {{"uuid", "u-1"}, {"curr_status", "0"}}, {}},
+         "GET", "api/qrcode/query", {{"uuid", "u-1"}, {"curr_status", "0"}}, {}, kStatusPollTimeoutMs},
         {"qr exchange", [&] { return with(QrCodeLoginExchangeTokenResponse(), [&](auto &r) { RequestUsersLoginQrcodeExchangeToken(r, D, K, "no-such-code"); }); },
          "POST", "api/users/login/qrcode/exchange_token", {{"device_id", D}, {"opt_fields", six}, {"encrypt_code", kAny}},
          {"code", "params"}},
@@ -229,11 +232,12 @@ TEST_F(BuildersTest, EveryBuilderSendsItsMethodPathAndKeys)
         {"external qr first query", [&] { return code(RequestQrcodeQueryExternal(U, O)); },
          "GET", "api/qrcode/query_external", {{"uid", U}, {"order_id", O}}, {"curr_status"}},
         {"external qr status poll", [&] { return code(RequestQrcodeQueryExternalStatus(U, O, 3)); },
-         "GET", "api/qrcode/query_external", {{"curr_status", "3"}}, {}},
+         "GET", "api/qrcode/query_external", {{"curr_status", "3"}}, {}, kStatusPollTimeoutMs},
         {"pay confirm code", [&] { return code(RequestPaymentsPayConfirmQrcodeCreate(O, D, T)); },
          "POST", "api/payments/pay_confirm/qrcode_create", {{"order_id", O}, {"device_id", D}, {"token", T}}, {}},
         {"pay confirm first poll", [&] { return code(RequestPaymentsPayConfirmPollEvent(D, "ev-0", -1)); },
-         "GET", "api/payments/pay_confirm/poll_event", {{"device_id", D}, {"event_id", "ev-0"}}, {"curr_status"}},
+         "GET", "api/payments/pay_confirm/poll_event", {{"device_id", D}, {"event_id", "ev-0"}}, {"curr_status"},
+         kStatusPollTimeoutMs},
         {"pay confirm cancel", [&] { return code(RequestPaymentsPayConfirmCancelEvent(D, "ev-0")); },
          "POST", "api/payments/pay_confirm/cancel_event", {{"device_id", D}, {"event_id", "ev-0"}}, {}},
         {"sign methods", [&] { return code(RequestContractSignMethods(D, T)); },
@@ -245,7 +249,8 @@ TEST_F(BuildersTest, EveryBuilderSendsItsMethodPathAndKeys)
         {"contract apply and pay", [&] { return code(RequestContractApplyAndPay(D, U, T, 2, O)); },
          "GET", "api/contract/apply_and_pay", {{"sign_method", "2"}, {"order_id", O}}, {}},
         {"contract code poll", [&] { return code(RequestQrcodeContractQuery(D, U, T, "q-9")); },
-         "GET", "api/qrcode/contract/query", {{"device_id", D}, {"user_id", U}, {"token", T}, {"qrcode_uid", "q-9"}}, {}},
+         "GET", "api/qrcode/contract/query", {{"device_id", D}, {"user_id", U}, {"token", T}, {"qrcode_uid", "q-9"}}, {},
+         kStatusPollTimeoutMs},
         {"contract query", [&] { return code(RequestContractQuery(D, U, T)); },
          "GET", "api/contract/query", {{"device_id", D}, {"user_id", U}, {"token", T}}, {}},
         {"contract priority", [&] { return code(RequestContractPriority(D, U, T, 2)); },
@@ -276,23 +281,35 @@ TEST_F(BuildersTest, EveryBuilderSendsItsMethodPathAndKeys)
     // The role's own codes that a wrong request form gives (its form, its common parameters,
     // a missing key, a block or "un" that does not decrypt, the credential, the time header).
     const std::vector<int> formRefusals = {9001, 9002, 9003, 9004, 9005, 9006, 9007};
+    // The time limit of the latest exchange, as the dispatcher set it.
+    std::atomic<std::int64_t> timeoutUs{0};
+    RequestHooks hooks = CurrentRequestHooks();
+    hooks.recordServerApi = [&timeoutUs, record = hooks.recordServerApi](const qbase::Http &http, bool is_retry) {
+        timeoutUs = http.GetTimeout();
+        record(http, is_retry);
+    };
+    InstallRequestHooks(hooks);
     for (const Sent &row : table) {
         SCOPED_TRACE(row.name);
+        timeoutUs = 0;
         const int result = run(row.send);
+        EXPECT_EQ(timeoutUs.load(), std::int64_t(row.timeout_ms) * 1000);
         EXPECT_EQ(std::count(formRefusals.begin(), formRefusals.end(), result), 0) << result;
         const DevServer::Request request = lastRequest();
         EXPECT_EQ(request.method.toStdString(), row.method);
         EXPECT_TRUE(request.path.endsWith(QByteArray::fromStdString("/" + row.path)))
             << request.path.toStdString();
         EXPECT_EQ(request.header("Content-Type"), "application/x-www-form-urlencoded");
-        if (row.method == std::string("GET"))
+        if (row.method == std::string("GET")) {
             EXPECT_TRUE(request.body.isEmpty());
+        }
         const std::map<std::string, std::string> params = lastParams();
         for (const auto &[key, value] : row.keys) {
             const auto found = params.find(key);
             EXPECT_NE(found, params.end()) << key;
-            if (found != params.end() && value != kAny)
+            if (found != params.end() && value != kAny) {
                 EXPECT_EQ(found->second, value) << key;
+            }
         }
         for (const std::string &key : row.absent)
             EXPECT_EQ(params.count(key), 0u) << key;
@@ -334,21 +351,16 @@ TEST_F(BuildersTest, OwnStepsReachTheRoleIntact)
 
     onNetThread([&] {
         CheckTokenResponse reply;
-        RequestUsersCheckToken(reply, device.id, user.id, user.token, "127.0.0.1",
-                               HostConfig::GetInstance().GetBillingAuth());
+        RequestUsersCheckToken(reply, device.id, user.id, user.token, "127.0.0.1");
         EXPECT_EQ(reply.code, 0) << reply.reason;
     });
     const DevServer::Request check = lastRequest();
     EXPECT_EQ(check.header("Authorization").toStdString(), HostConfig::GetInstance().GetBillingAuth());
+    EXPECT_FALSE(logged(HostConfig::GetInstance().GetBillingAuth())) << "the credential is never logged";
     EXPECT_EQ(QUrlQuery(QString::fromLatin1(check.query)).allQueryItemValues(QStringLiteral("game_id")).size(), 1);
 
     // The data upload's block, as the role decrypted it.
-    Json::Value role(Json::objectValue);
-    role["role_id"] = "r1";
-    role["nickname"] = "勇者";
-    role["grade"] = "9";
-    role["host_id"] = "h1";
-    role["host_name"] = "一区";
+    const Json::Value role = SampleRole();
     onNetThread([&] {
         const UploadUserDataResponse reply =
             RequestDataUpload(device.id, user.id, user.token, device.key, "role_info", role);

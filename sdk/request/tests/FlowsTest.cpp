@@ -3,7 +3,7 @@
 // subscriptions, and the real-name, user-centre and upload calls.
 #include "request_builders.h"
 
-#include "RoleHarness.h"
+#include "RequestHarness.h"
 #include "tolv_model.h"
 
 #include <json/value.h>
