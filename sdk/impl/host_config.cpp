@@ -59,6 +59,14 @@ std::string HostWith(const char *key, const char *tail)
     return host.empty() ? std::string() : host + tail;
 }
 
+// A service whose setting is its whole base URL: the setting's own path, "/" when it has none,
+// always ending in "/"; empty when not configured.
+std::string ServiceBase(const char *key)
+{
+    const std::string url = TolvConfig::Value(key);
+    return url.empty() || url.back() == '/' ? url : url + '/';
+}
+
 } // namespace
 
 HostConfig &HostConfig::GetInstance()
@@ -74,14 +82,13 @@ HostConfig::HostConfig()
         m_clientVersions[row.environment] = kClientVersion;
         m_updaterVersions[row.environment] = kUpdaterVersion;
         m_billingAuths[row.environment] = TolvConfig::Value(CredentialKey(row.credential));
-        m_bindMobileHosts[row.environment] = HostWith(
-            row.productionBindMobile ? "tolv/host/bindMobileProduction" : "tolv/host/bindMobileTest",
-            "/");
+        m_bindMobileHosts[row.environment] = ServiceBase(
+            row.productionBindMobile ? "tolv/host/bindMobileProduction" : "tolv/host/bindMobileTest");
     }
-    m_realnameGuideHosts[1] = HostWith("tolv/host/commonServerProduction", "/");
-    m_realnameGuideHosts[2] = HostWith("tolv/host/commonServerTest", "/");
+    m_realnameGuideHosts[1] = ServiceBase("tolv/host/commonServerProduction");
+    m_realnameGuideHosts[2] = ServiceBase("tolv/host/commonServerTest");
     m_httpDnsServer = TolvConfig::Value("tolv/httpdns/server");
-    m_translationBaseUrl = HostWith("tolv/host/translation", "/translation/");
+    m_translationBaseUrl = ServiceBase("tolv/host/translation");
     m_mobileWebPage = TolvConfig::Value("tolv/page/mobileWeb");
     m_mobileRegisterPage = TolvConfig::Value("tolv/page/mobileRegister");
     for (const QString &host :

@@ -26,7 +26,9 @@ public:
     std::string GetBindMobileHost() const;
     std::string GetRealnameGuideHost() const;
     std::string GetHttpDnsServer() const;
-    // The translation service's base URL, the same for every environment.
+    // The translation service's base URL, the same for every environment: the setting with
+    // its own path ("/" when it has none), ending in "/". The bind-mobile and guide hosts
+    // follow the same rule.
     std::string GetTranslationBaseUrl() const;
     // The default addresses of the maker's mobile web page and the mobile registration page.
     std::string GetMobileWebPage() const;

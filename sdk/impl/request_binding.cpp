@@ -1,12 +1,8 @@
 #include "request_binding.h"
 
 #include "host_config.h"
-#include "init_parameters.h"
 #include "mcount_impl.h"
 #include "tolv_imp.h"
-
-#include <sys/syscall.h>
-#include <unistd.h>
 
 RequestHooks MakeCoreRequestHooks(CTolvImp &core)
 {
@@ -19,6 +15,7 @@ RequestHooks MakeCoreRequestHooks(CTolvImp &core)
     hooks.translationBaseUrl = [hosts] { return hosts()->GetTranslationBaseUrl(); };
     hooks.clientVersion = [hosts] { return hosts()->GetClientVersion(); };
     hooks.updaterVersion = [hosts] { return hosts()->GetUpdaterVersion(); };
+    hooks.billingAuth = [hosts] { return hosts()->GetBillingAuth(); };
     hooks.extraVerifyHosts = [hosts] { return hosts()->GetExtraVerifyHosts(); };
     hooks.jfGameId = [&core] { return core.GetTextOption(CTolvImp::kJfGameIdKey); };
     hooks.intOption = [&core](const std::string &key) { return core.GetIntOption(key); };
@@ -30,9 +27,7 @@ RequestHooks MakeCoreRequestHooks(CTolvImp &core)
     hooks.recordServerApi = [&mcount](const qbase::Http &http, bool is_retry) {
         mcount.RecordServerApi(http, is_retry, false);
     };
-    hooks.isUiThread = [] {
-        return std::uint64_t(::syscall(SYS_gettid)) == GetInitParameters().ui_thread_id;
-    };
+    hooks.isUiThread = &CTolvImp::IsOnUiThread;
     hooks.postToUiThread = [&core](std::function<void()> task) {
         return core.PostToUiThread(std::move(task));
     };

@@ -134,13 +134,15 @@ CTolvImp::CTolvImp()
     InstallStorageHost(this);
     SetMachineGuidReader(&ReadMachineGuid);
     WebVerifyHandoff::Instance().SetUi(
-        {[] { return CurrentThreadId() == GetInitParameters().ui_thread_id; },
+        {&CTolvImp::IsOnUiThread,
          [this](std::function<void()> task) { return PostToUiThread(std::move(task)); },
          [this](const std::u16string &url, const std::string &ticket) {
              return ShowWebVerify(url, ticket);
          }});
     SetScrambleFallback(TolvConfig::Value("tolv/storage/scrambleFallback"));
-    InstallRequestHooks(MakeCoreRequestHooks(*this));
+    RequestHooks hooks = MakeCoreRequestHooks(*this);
+    hooks.showMessageAndLogout = [this](const std::string &reason) { ShowMessageAndLogout(reason); };
+    InstallRequestHooks(std::move(hooks));
     SetRepairReporter(&ReportRepair);
 }
 
@@ -188,6 +190,8 @@ bool CTolvImp::Init(const char *game_id, const char *device_unique_id, const cha
     SetUpLogging(text(game_id));
 
     HostConfig &hosts = HostConfig::GetInstance();
+    m_session.mobile_web_page = Utf8ToWString(hosts.GetMobileWebPage());
+    m_session.mobile_register_page = Utf8ToWString(hosts.GetMobileRegisterPage());
     qbase::Http::GlobalInit(3);
     qbase::Http::SetTrustedRootsFile(TolvConfig::Value("tolv/caFile"));
     HttpDns::SetAccessToken(TolvConfig::Value("tolv/httpdns/token"));
@@ -271,6 +275,11 @@ void CTolvImp::Release()
     m_worker.DestroyWorkerWindow();
     m_initDone = false;
     m_dbOpen = false;
+}
+
+bool CTolvImp::IsOnUiThread()
+{
+    return CurrentThreadId() == GetInitParameters().ui_thread_id;
 }
 
 bool CTolvImp::PostToUiThread(std::function<void()> task)

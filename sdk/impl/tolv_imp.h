@@ -3,8 +3,13 @@
 // long as the library is loaded, and the storage layer's host.
 #pragma once
 
+#include "carrier.h"
+#include "session_caches.h"
+#include "session_types.h"
 #include "storage_host.h"
 #include "ui_worker_form.h"
+
+#include <json/value.h>
 
 #include <atomic>
 #include <functional>
@@ -23,6 +28,10 @@ public:
     // Shows the web verification window (two-step when the ticket is not empty); false when
     // it cannot be shown.
     using WebVerifyShower = std::function<bool(const std::u16string &url, const std::string &ticket)>;
+    // The modal notice of the sign-out: title, text, button.
+    using NoticeOperation = std::function<void(const std::string &title, const std::string &text,
+                                               const std::string &button)>;
+    using SignOutOperation = std::function<void()>;
 
     // The text option under which init keeps the jfGameId.
     static constexpr const char kJfGameIdKey[] = "__billing_game_id";
@@ -57,6 +66,47 @@ public:
     bool CheckRepairStatus(int value);
     bool MarkContentCorrupt(int type, const char *path);
 
+    // Whether the calling thread is the game's UI thread (the one that called Init).
+    static bool IsOnUiThread();
+    // The two posting roads for carriers; false (carrier released unrun) when refused.
+    bool PostCarrierToUiThread(Carrier carrier);
+    bool PostCarrierToNetThread(Carrier carrier);
+
+    // The session caches (see SessionCaches): a UI-thread caller never waits for another
+    // thread's fetch.
+    bool GetDeviceInfo(Device &device, std::string &error, bool may_register);
+    bool GetGameConfig(GameConfig &config, std::string &error, bool may_request);
+    bool GetLoginMethods(LoginMethodsResponse &reply, std::string &error);
+    CommonJsonConfigResponse GetCommonJsonConfig();
+    const SessionMembers &Session() const { return m_session; }
+
+    // On the net thread, each sends its request only while the game's callback object is held
+    // and delivers the result to the game on the UI thread: the user ticket (slot 5), the
+    // account-system login ticket (slot 6), the contract state (slot 4).
+    void RequestUserTicket();
+    void RequestPelvLoginTicket();
+    void QueryContractStatus();
+    // Posts the role synchronisation of `role` for `user_id` to the net thread.
+    void SetRoleInfo(const std::string &user_id, const Json::Value &role);
+    // On the net thread: uploads the role when `user_id` is the signed-in user's and the device
+    // is stored.
+    void SyncRole(const std::string &user_id, const Json::Value &role);
+    // Whether the description differs from the last one reported; `digest` is the new one.
+    bool CheckDeviceInfoChanged(const Device &device,
+                                const std::map<std::string, std::string> &description,
+                                std::string &digest);
+    // On the net thread: reports the device description when it changed; the new digest is
+    // stored only after the service accepted the report.
+    void ReportDeviceInfo();
+
+    // On the UI thread: with a user signed in, the notice ("提示", the text, "确定"), the
+    // sign-out and the game's logout callback with the user id; else nothing.
+    void ShowMessageAndLogout(const std::string &text);
+    // Replace the notice (default: a modal message box) and the sign-out (default: the current
+    // user is cleared); an empty operation restores the default.
+    void SetNoticeOperation(NoticeOperation notice);
+    void SetSignOutOperation(SignOutOperation sign_out);
+
     // The option values that later flows read (0 / empty while unset).
     int GetIntOption(const std::string &key) const;
     std::string GetTextOption(const std::string &key) const;
@@ -70,6 +120,8 @@ private:
     void LoadRepairSdkOnce();
     void OnRepairLoaded(bool loaded);
     std::string DataPath() override;
+    // The ticket requests of slots 5 and 6.
+    void RequestTicket(int slot);
 
     std::atomic<Tolv::ApiCallBack *> m_callback{nullptr};
     std::atomic<bool> m_initDone{false};
@@ -81,4 +133,10 @@ private:
     WebVerifyShower m_showWebVerify;         // guarded by m_lock
     std::map<std::string, int> m_intOptions;      // guarded by m_lock
     std::map<std::string, std::string> m_textOptions; // guarded by m_lock
+    NoticeOperation m_notice;    // guarded by m_lock
+    SignOutOperation m_signOut; // guarded by m_lock
+
+    SessionCaches m_caches{&CTolvImp::IsOnUiThread};
+    SessionMembers m_session;
+    QrCodePollingWorker m_qrcodePoller;
 };

@@ -99,11 +99,6 @@ CachedProbe g_mac{&ProbeMac};
 CachedProbe g_deviceName{&ProbeDeviceName};
 CachedProbe g_resolution{&ProbeResolution};
 
-std::string Call(const std::function<std::string()> &getter)
-{
-    return getter ? getter() : std::string();
-}
-
 } // namespace
 
 std::string GetOsVersionText()
@@ -122,15 +117,15 @@ void AddCommonParams(RequestParams &params)
 
     params["game_id"] = init.game_id;
     params["gv"] = GetGameVersionText();
-    params["cv"] = Call(hooks.clientVersion);
-    params["updater_cv"] = Call(hooks.updaterVersion);
+    params["cv"] = HookText(hooks.clientVersion);
+    params["updater_cv"] = HookText(hooks.updaterVersion);
     params["app_type"] = "games";
     params["app_mode"] = init.debug ? "1" : "2";
     params["app_channel"] = init.channel;
     params["arch"] = "win_x64";
     params["sv"] = GetOsVersionText();
     params["process_id"] = std::to_string(::getpid());
-    params["jf_game_id"] = Call(hooks.jfGameId);
+    params["jf_game_id"] = HookText(hooks.jfGameId);
     if (intOption("tolv_option_is_jf_test_env"))
         params["gas_env"] = "test";
     if (intOption("tolv_option_web_verify_is_outer_browser_open") == 1)
@@ -139,10 +134,10 @@ void AddCommonParams(RequestParams &params)
         params["bill_pid"] = std::move(pid);
     if (std::string extra = textOption("tolv_option_custom_device_info"); !extra.empty())
         params["_cloud_extra_base64"] = std::move(extra);
-    params["mcount_transaction_id"] = Call(hooks.nextTransactionId);
-    params["vsk_transaction_id"] = Call(hooks.vskTransactionId);
-    params["transid"] = Call(hooks.transId);
-    params["mcount_app_key"] = Call(hooks.appKey);
+    params["mcount_transaction_id"] = HookText(hooks.nextTransactionId);
+    params["vsk_transaction_id"] = HookText(hooks.vskTransactionId);
+    params["transid"] = HookText(hooks.transId);
+    params["mcount_app_key"] = HookText(hooks.appKey);
 }
 
 RequestParams BuildDeviceInfoJson()

@@ -18,3 +18,8 @@ RequestHooks CurrentRequestHooks()
     std::lock_guard<std::mutex> lock(g_lock);
     return g_hooks;
 }
+
+std::string HookText(const std::function<std::string()> &hook)
+{
+    return hook ? hook() : std::string();
+}

@@ -20,6 +20,8 @@ struct RequestHooks
     std::function<std::string()> translationBaseUrl;
     std::function<std::string()> clientVersion;
     std::function<std::string()> updaterVersion;
+    // The environment's billing credential: a header of the token check, never logged.
+    std::function<std::string()> billingAuth;
     // Hosts besides the API host whose https pages may run a web verification.
     std::function<std::vector<std::string>()> extraVerifyHosts;
 
@@ -47,3 +49,6 @@ struct RequestHooks
 // Replaces the installed hooks (any thread; a request running meanwhile keeps the ones it read).
 void InstallRequestHooks(RequestHooks hooks);
 RequestHooks CurrentRequestHooks();
+
+// What a text hook gives; empty when it is not installed.
+std::string HookText(const std::function<std::string()> &hook);

@@ -25,14 +25,11 @@ std::string Resolve(const RequestArgs &args, const std::string &text)
 std::string BaseUrlOf(BaseUrlKind kind)
 {
     const RequestHooks hooks = CurrentRequestHooks();
-    const auto value = [](const std::function<std::string()> &getter) {
-        return getter ? getter() : std::string();
-    };
     switch (kind) {
     case BaseUrlKind::RealnameGuide:
-        return value(hooks.realnameGuideHost);
+        return HookText(hooks.realnameGuideHost);
     case BaseUrlKind::Translation:
-        return value(hooks.translationBaseUrl);
+        return HookText(hooks.translationBaseUrl);
     case BaseUrlKind::Api:
         break;
     }

@@ -195,7 +195,7 @@ Wire BuildWire(const std::vector<std::string> &path, const RequestParams &params
                const std::string &base_url, const RequestHooks &hooks)
 {
     Wire wire;
-    wire.url = !base_url.empty() ? base_url : hooks.baseUrl ? hooks.baseUrl() : std::string();
+    wire.url = !base_url.empty() ? base_url : HookText(hooks.baseUrl);
     for (std::size_t i = 0; i < path.size(); ++i)
         wire.url += (i ? "/" : "") + path[i];
     wire.separator = wire.url.find('?') != std::string::npos ? '&' : '?';

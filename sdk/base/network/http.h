@@ -35,6 +35,7 @@ public:
     // The total time limit of the next exchanges in microseconds, in whole seconds (truncated);
     // 0 or less, or below one second, is no limit. Returns the previous value.
     std::int64_t SetTimeout(std::int64_t timeout_us);
+    std::int64_t GetTimeout() const { return m_timeout; }
     // "host:port:address" entries that pin host names to addresses for the next exchange.
     void SetResolveList(const std::vector<std::string> &entries);
     const std::vector<std::string> &GetResolveList() const { return m_resolve; }

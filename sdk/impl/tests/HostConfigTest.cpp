@@ -21,6 +21,8 @@ protected:
             "tolv/host/bindMobileProduction": "https://bind.example",
             "tolv/host/bindMobileTest": "https://bindtest.example",
             "tolv/host/commonServerProduction": "https://common.example",
+            "tolv/host/commonServerTest": "https://guide.example/guide/",
+            "tolv/host/translation": "https://i18n.example/lang",
             "tolv/billing/production": "jifei:prod",
             "tolv/billing/test": "jifei:test",
             "tolv/billing/sandbox": "jifei:sandbox",
@@ -40,6 +42,10 @@ TEST_F(HostConfigTest, EnvironmentsReadTheConfiguredHosts)
     EXPECT_EQ(hosts.GetBillingAuth(), "jifei:prod");
     EXPECT_EQ(hosts.GetBindMobileHost(), "https://bind.example/");
     EXPECT_EQ(hosts.GetRealnameGuideHost(), "https://common.example/");
+    EXPECT_EQ(hosts.GetTranslationBaseUrl(), "https://i18n.example/lang/") << "the setting's own path";
+    hosts.SetRealnameGuideEnvironment(2);
+    EXPECT_EQ(hosts.GetRealnameGuideHost(), "https://guide.example/guide/") << "no second slash";
+    hosts.SetRealnameGuideEnvironment(1);
     EXPECT_EQ(hosts.GetHttpDnsServer(), "https://hd.example/hdserver");
 
     const struct

@@ -169,5 +169,5 @@ TEST_F(CommonParamsTest, ARowBecomesTheDispatchersInputs)
         EXPECT_EQ(config.base_url, c.url);
         EXPECT_EQ(config.params, (RequestParams{{"app_id", "jf"}})) << "no common parameters";
     }
-    EXPECT_EQ(HostConfig::GetInstance().GetTranslationBaseUrl(), origin().toStdString() + "/translation/");
+    EXPECT_EQ(HostConfig::GetInstance().GetTranslationBaseUrl(), origin().toStdString() + "/");
 }

@@ -1,5 +1,8 @@
 // The core on a Qt event loop as the game's UI thread, pointed at the local server: requests run
 // on the net thread while the test's main thread pumps the UI thread's messages.
+//
+// RequestTest scripts the server's replies (the dispatcher on its own); RoleTest talks to the
+// account-and-payment role, whose state is read and steered over its control channel.
 #pragma once
 
 #include "tolv_request.h"
@@ -10,19 +13,48 @@
 #include "account_model.h"
 #include "fake_game.h"
 #include "posted_message.h"
+#include "qlog.h"
+#include "request_builders.h"
 #include "tolv_config.h"
+#include "tolv_data_storage.h"
 #include "tolv_imp.h"
+#include "tolv_model.h"
 
 #include <gtest/gtest.h>
+#include <json/value.h>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <atomic>
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 
 inline constexpr const char kExtraVerifyHost[] = "verify.example";
+
+// The catalogue's game and the account that signs in in most flows.
+inline constexpr const char kGameId[] = "12";
+inline constexpr const char kJfGameId[] = "jf_sample_12";
+inline constexpr const char kUdid[] = "udid-1";
+inline constexpr const char kPlayerName[] = "player@example.org";
+inline constexpr const char kPlayerPassword[] = "player-one-pass";
+inline constexpr const char kPlayerMobile[] = "13800001001";
+
+// A game role as the role synchronisation and the data upload send it.
+inline Json::Value SampleRole()
+{
+    Json::Value role(Json::objectValue);
+    role["role_id"] = "r1";
+    role["nickname"] = "勇者";
+    role["grade"] = "9";
+    role["host_id"] = "h1";
+    role["host_name"] = "一区";
+    return role;
+}
 
 inline DevServer::Reply reply(int status, const QByteArray &body,
                        QList<QPair<QByteArray, QByteArray>> headers = {}, const QString &hold = {})
@@ -35,48 +67,36 @@ inline DevServer::Reply reply(int status, const QByteArray &body,
     return scripted;
 }
 
-class RequestTest : public SandboxTest
+class ServiceTest : public SandboxTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(server.start({QStringLiteral("--roles"), QStringLiteral("httpdns")}))
-            << server.errorString().toStdString();
-        writeConfig();
-        ASSERT_TRUE(QDir().mkpath(path("data")));
-        core.SetOption("tolv_option_data_path", path("data").toUtf8().constData());
-        ASSERT_TRUE(core.Init("123", "udid-1", "channel", "reserved", "jf", &game, 0));
-        log = std::make_unique<LogPipe>(16);
-    }
     void TearDown() override
     {
         core.SetWebVerifyShower(nullptr);
-        log.reset();
+        core.SetNoticeOperation(nullptr);
+        core.SetSignOutOperation(nullptr);
         core.Release();
     }
 
-    // The server's configuration with its hosts named "localhost" (so a resend keeps the TLS
-    // name) and one extra verification host.
-    void writeConfig()
+    // Starts the server with `roles` and loads its configuration, as `adjust` changes it.
+    void startServer(const QString &roles, const std::function<void(QJsonObject &)> &adjust = {})
     {
+        ASSERT_TRUE(server.start({QStringLiteral("--roles"), roles})) << server.errorString().toStdString();
         server.writeTolvConfig(path("tolv.json"));
-        QFile file(path("tolv.json"));
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        QJsonObject config = QJsonDocument::fromJson(file.readAll()).object();
-        for (const QString &key : config.keys()) {
-            if (key.startsWith(QLatin1String("tolv/host/")))
-                config.insert(key, origin());
+        if (adjust) {
+            QFile file(path("tolv.json"));
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            QJsonObject config = QJsonDocument::fromJson(file.readAll()).object();
+            adjust(config);
+            file.resize(0);
+            file.write(QJsonDocument(config).toJson());
         }
-        config.insert(QStringLiteral("tolv/verify/extraHosts"), QString::fromLatin1(kExtraVerifyHost));
-        file.resize(0);
-        file.write(QJsonDocument(config).toJson());
-        file.close();
         TolvConfig::LoadFrom(path("tolv.json").toStdString());
+        ASSERT_TRUE(QDir().mkpath(path("data")));
+        core.SetOption("tolv_option_data_path", path("data").toUtf8().constData());
     }
-    QString origin() const { return QStringLiteral("https://localhost:%1").arg(server.httpsPort()); }
-    std::string api(const char *tail) const { return (origin() + "/tolv/" + tail).toStdString(); }
 
-    bool pump(const std::function<bool()> &done)
+    static bool pump(const std::function<bool()> &done)
     {
         return pumpUntil([](int ms) { tkit::PumpPostedMessages(ms); }, done);
     }
@@ -97,6 +117,49 @@ protected:
         ASSERT_TRUE(core.PostToUiThread([&] { reached = true; }));
         ASSERT_TRUE(pump([&] { return reached.load(); }));
     }
+
+    static bool logged(const std::vector<std::string> &lines, const std::string &text)
+    {
+        for (const std::string &line : lines) {
+            if (line.find(text) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+    // Among the lines the game's log hook received.
+    static bool logged(const std::string &text) { return logged(loggedLines(), text); }
+
+    DevServer server;
+    CTolvImp &core = CTolvImp::GetInstance();
+    FakeGame game;
+};
+
+// The dispatcher against scripted replies, with the hosts named "localhost" (so a resend keeps
+// the TLS name), one extra verification host, and the process's log read back.
+class RequestTest : public ServiceTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startServer(QStringLiteral("httpdns"), [this](QJsonObject &config) {
+            for (const QString &key : config.keys()) {
+                if (key.startsWith(QLatin1String("tolv/host/")))
+                    config.insert(key, origin());
+            }
+            config.insert(QStringLiteral("tolv/verify/extraHosts"), QString::fromLatin1(kExtraVerifyHost));
+        }));
+        ASSERT_TRUE(core.Init("123", "udid-1", "channel", "reserved", "jf", &game, 0));
+        log = std::make_unique<LogPipe>(16);
+    }
+    void TearDown() override
+    {
+        log.reset();
+        ServiceTest::TearDown();
+    }
+
+    QString origin() const { return QStringLiteral("https://localhost:%1").arg(server.httpsPort()); }
+    std::string api(const char *tail) const { return (origin() + "/tolv/" + tail).toStdString(); }
+
     UserTicketResponse send(const std::vector<std::string> &path, const RequestParams &params,
                             bool use_get = false, int timeout_ms = kRequestTimeoutMs)
     {
@@ -121,17 +184,81 @@ protected:
         server.command(answer);
     }
 
-    bool logged(const std::vector<std::string> &lines, const std::string &text)
+    std::unique_ptr<LogPipe> log;
+};
+
+// The builders against the account-and-payment role, with the game's log hook recording.
+class RoleTest : public ServiceTest
+{
+protected:
+    void SetUp() override
     {
-        for (const std::string &line : lines) {
-            if (line.find(text) != std::string::npos)
-                return true;
-        }
-        return false;
+        ASSERT_NO_FATAL_FAILURE(startServer(QStringLiteral("httpdns,tolv")));
+        const int level = 16;
+        core.SetOption("tolv_option_plog_level", &level);
+        core.SetLogHook(&recordLogLine);
+        clearLoggedLines();
+        ASSERT_TRUE(init(0));
     }
 
-    DevServer server;
-    CTolvImp &core = CTolvImp::GetInstance();
-    FakeGame game;
-    std::unique_ptr<LogPipe> log;
+    bool init(int debug)
+    {
+        return core.Init(kGameId, kUdid, "channel", "reserved", kJfGameId, &game, debug);
+    }
+
+    QJsonObject control(const QString &cmd, QJsonObject message = {})
+    {
+        message.insert(QStringLiteral("cmd"), cmd);
+        return server.command(message);
+    }
+    // The role's record of its latest call: prefix, route, method and parameters.
+    QJsonObject lastCall()
+    {
+        const QJsonArray calls = control(QStringLiteral("tolv.calls"))[QStringLiteral("calls")].toArray();
+        return calls.isEmpty() ? QJsonObject() : calls.last().toObject();
+    }
+    // A registered device and the player signed in on it by an SMS code.
+    void signIn()
+    {
+        onNetThread([&] {
+            const DeviceResponse registered = RequestGamesDevicesInitPelvDevice();
+            ASSERT_EQ(registered.code, 0) << registered.reason;
+            device = registered.device;
+            MobileLoginGetSmsResponse sent;
+            RequestUsersLoginMobile2SendVerifySms(sent, device.id, kPlayerMobile);
+            ASSERT_EQ(sent.code, 0) << sent.reason;
+        });
+        const std::string code = smsCode(kPlayerMobile);
+        onNetThread([&] {
+            MobileLoginFinishResponse login;
+            RequestUsersLoginMobile2LoginBySms(login, device.id, kPlayerMobile, code, "");
+            ASSERT_EQ(login.code, 0) << login.reason;
+            user = login.user;
+        });
+        ASSERT_FALSE(user.token.empty());
+    }
+    std::string smsCode(const std::string &target)
+    {
+        return control(QStringLiteral("tolv.sms"), {{QStringLiteral("target"), QString::fromStdString(target)}})
+            [QStringLiteral("code")]
+            .toString()
+            .toStdString();
+    }
+    // The parameters of the latest call as the role read them.
+    std::map<std::string, std::string> lastParams()
+    {
+        std::map<std::string, std::string> params;
+        const QJsonObject recorded = lastCall()[QStringLiteral("params")].toObject();
+        for (auto it = recorded.begin(); it != recorded.end(); ++it)
+            params[it.key().toStdString()] = it.value().toString().toStdString();
+        return params;
+    }
+    DevServer::Request lastRequest()
+    {
+        const QList<DevServer::Request> requests = server.requests();
+        return requests.isEmpty() ? DevServer::Request() : requests.last();
+    }
+
+    Device device;
+    User user;
 };

@@ -8,7 +8,8 @@ and at the translation base ("/" unless the settings name other paths).
 Wire: a success is 200 (201 where the role creates something) with the record's members at the
 top level beside "code" 200 and "msg" "ok"; a refusal is 4xx with {"code", "reason"} and the
 members its code brings. Parameters come from the query (GET) or the form body (POST);
-"_cloud_extra_base64" always from the query, and "un" raw from the query.
+"_cloud_extra_base64" always from the query; the "?un=" tail of a mobile sign-in path is read raw
+from the query, while the password login sends "un" as an ordinary parameter.
 
 Every request needs the form content type and the common parameters ("game_id" equal to the
 path's or a known game, "cv" the client version, "mcount_app_key", "app_type" "games", a decimal
@@ -229,6 +230,11 @@ class Call:
             raise Refusal(BAD_PARAMS, "{} is not a decimal number: {!r}".format(name, text))
         return int(text)
 
+    def tail_un(self):
+        """The "?un=" tail of the path, read raw: the library sends its Base64 "+", "/" and "="
+        unencoded, so "+" stays "+" (percent escapes are decoded)."""
+        return urllib.parse.unquote(self.raw_query.get("un", ""))
+
     def api_base(self):
         return "https://{}{}".format(self.request.headers.get("Host", ""), self.base)
 
@@ -392,9 +398,10 @@ def default_configs(pages):
 
 def login_methods(pages, codes):
     return {"expire_time": 3600,
-            "entrance": [{"type": t, "name": name, "hot": t == 7, "login_url": "",
-                          "icon_url": pages + "assets/icon/login{}.png".format(t)}
-                         for t, name in ((1, "账号登录"), (7, "手机登录"), (17, "扫码登录"))],
+            "entrance": [[{"type": t, "name": name, "hot": t == 7, "login_url": "",
+                           "icon_url": pages + "assets/icon/login{}.png".format(t)}
+                          for t, name in group]
+                         for group in (((1, "账号登录"),), ((7, "手机登录"), (17, "扫码登录")))],
             "config": {"7": {"register": True, "select_platforms": [1],
                              "country_codes": {"hash": codes_hash(codes), "list": codes},
                              "mobile_related_login": True}},
@@ -546,9 +553,7 @@ class Service:
                 sorted(value) if isinstance(value, dict) else value, sorted(names)))
         return value, plain
 
-    def check_un(self, call, expected):
-        """"un" is read from the raw query: "+" stays "+" (percent escapes are decoded)."""
-        un = urllib.parse.unquote(call.raw_query.get("un", ""))
+    def check_un(self, un, expected):
         if un != base64.b64encode(expected.encode()).decode():
             raise Refusal(BAD_UN, "un is not the Base64 of {!r}".format(expected))
 
@@ -641,7 +646,7 @@ class Accounts:
         device_id = call.ids["device"]
         call.need("opt_fields")
         value, _ = self.service.block(call, device_id, ("username", "password", "unique_id"), ("otp_code",))
-        self.service.check_un(call, value["username"])
+        self.service.check_un(call.arg("un"), value["username"])
         with self.state.cond:
             uid = self.state.user_by_name(value["username"])
             if uid is None or value["password"] != hashlib.md5(
@@ -1102,7 +1107,7 @@ class Mobile:
             mobile = self.state.sms_tickets.pop(ticket, None)
         if mobile is None:
             raise Refusal(UNKNOWN, "验证票据无效")
-        self.service.check_un(call, mobile)
+        self.service.check_un(call.tail_un(), mobile)
         uid = self.user_of(mobile)
         relation = call.arg("relation_id")
         if relation and relation != "r-" + uid:
@@ -1119,7 +1124,7 @@ class Mobile:
         device_id, mobile, password, _, _, _ = call.need(
             "device_id", "mobile", "password", "login_for", "opt_fields", "pelv_udid")
         self.service.device(device_id)
-        self.service.check_un(call, mobile)
+        self.service.check_un(call.tail_un(), mobile)
         uid = self.user_of(mobile)
         with self.state.cond:
             expected = hashlib.md5(self.state.users[uid]["password"].encode()).hexdigest()

@@ -98,8 +98,7 @@ class Library:
             value["otp_code"] = otp_code
         un = base64.b64encode(username.encode()).decode()
         return self.send("POST", "games/{}/devices/{}/users".format(GAME, device["id"]),
-                         {"params": block(device["key"], value), "opt_fields": "x"},
-                         query="un=" + un)
+                         {"params": block(device["key"], value), "opt_fields": "x", "un": un})
 
     def token_login(self, device, user):
         return self.send("GET", "games/{}/devices/{}/users/{}".format(GAME, device["id"], user["id"]),
@@ -175,16 +174,20 @@ class TolvRoleTest(unittest.TestCase):
         path = "games/{}/devices/{}/users".format(GAME, device["id"])
         good = {"username": "player@example.org", "unique_id": "m",
                 "password": hashlib.md5(b"player-one-pass").hexdigest()}
-        un = "un=" + base64.b64encode(b"player@example.org").decode()
-        cases = [("extra member", block(device["key"], dict(good, extra="1")), un, 9004),
-                 ("member missing", block(device["key"], {"username": "player@example.org"}), un, 9004),
-                 ("other key", block("00" * 16, good), un, 9004),
+        un = {"un": base64.b64encode(b"player@example.org").decode()}
+        cases = [("extra member", block(device["key"], dict(good, extra="1")), un, "", 9004),
+                 ("member missing", block(device["key"], {"username": "player@example.org"}), un, "",
+                  9004),
+                 ("other key", block("00" * 16, good), un, "", 9004),
                  ("un of another name", block(device["key"], good),
-                  "un=" + base64.b64encode(b"alice@example.org").decode(), 9005),
-                 ("accepted", block(device["key"], good), un, 200)]
-        for name, params, query, code in cases:
+                  {"un": base64.b64encode(b"alice@example.org").decode()}, "", 9005),
+                 ("un in the query, not the form", block(device["key"], good), {},
+                  urllib.parse.urlencode(un), 9005),
+                 ("accepted", block(device["key"], good), un, "", 200)]
+        for name, params, form_un, query, code in cases:
             with self.subTest(name):
-                reply = lib.send("POST", path, {"params": params, "opt_fields": "x"}, query=query)[1]
+                form = dict(form_un, params=params, opt_fields="x")
+                reply = lib.send("POST", path, form, query=query)[1]
                 self.assertEqual(reply["code"], code, reply)
 
     def test_common_parameters_and_routes_are_checked(self):
@@ -455,6 +458,8 @@ class TolvRoleTest(unittest.TestCase):
         self.assertTrue(full["list"])
         again = lib.send("GET", methods, {"country_codes_hash": full["hash"]})[1]
         self.assertEqual(again["config"]["7"]["country_codes"], {"hash": full["hash"]})
+        self.assertEqual([[entrance["type"] for entrance in group] for group in again["entrance"]],
+                         [[1], [7, 17]], "entrances come in groups")
 
         digest = s.command(cmd="tolv.translation", text='{"login":"Sign in"}')["md5"]
         translation = {"project": "orlimar", "cp": "p", "cv": "4.17.2", "app_id": JF_GAME,

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -191,9 +192,13 @@ void DevServer::writeTolvConfig(const QString &path) const
         if (key.startsWith(QLatin1String("tolv/")))
             config.insert(key, settings.value(key));
     }
+    // The hosts point at this server; a path of the shipped setting stays, as the role serves
+    // its bases there.
     for (const QString &key : config.keys()) {
-        if (key.startsWith(QLatin1String("tolv/host/")))
-            config.insert(key, self);
+        if (key.startsWith(QLatin1String("tolv/host/"))) {
+            const QString path = QUrl(config.value(key).toString()).path();
+            config.insert(key, self + path);
+        }
     }
     config.insert(QStringLiteral("tolv/httpdns/server"), self + QStringLiteral("/hdserver"));
     config.insert(QStringLiteral("tolv/caFile"), m_caFile);
