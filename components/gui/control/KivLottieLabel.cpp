@@ -189,7 +189,8 @@ void KivLottieLabel::onFrameReady(const uint32_t *buffer, int height, int bytesP
         return;
     const QImage frame(reinterpret_cast<const uchar *>(buffer), bytesPerLine / 4, height,
                        bytesPerLine, QImage::Format_ARGB32_Premultiplied);
-    auto pixmap = std::make_unique<QPixmap>(QPixmap::fromImage(frame));
+    // The image only wraps the view model's buffer, which the next frame overwrites: copy it.
+    auto pixmap = std::make_unique<QPixmap>(QPixmap::fromImage(frame.copy()));
     pixmap->setDevicePixelRatio(m_viewModel->ratio());
     m_frames.push_back(std::move(pixmap));
     if (m_frames.size() == 2)

@@ -20,7 +20,7 @@ QString chunkOf(const QString &sheet)
 TEST_F(BarsTest, HalfFullBarFadesOverItsLast32PixelsWithTheDotAtTheEnd)
 {
     KivProgressBar bar;
-    bar.resize(200, 12);
+    bar.setFixedSize(200, 12);
     bar.show();
     bar.setStyleKey(QStringLiteral("#1B91FF"));
     bar.setValue(50);
@@ -44,7 +44,7 @@ TEST_F(BarsTest, SmallValuesRoundTheEndsLess)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value);
         KivProgressBar bar;
-        bar.resize(200, 12);
+        bar.setFixedSize(200, 12);
         bar.show();
         bar.setValue(c.value);
         const QString chunk = chunkOf(bar.bar()->styleSheet());
@@ -64,7 +64,7 @@ TEST_F(BarsTest, GradientStartsAtZeroUpTo32FilledPixels)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.width);
         KivProgressBar bar;
-        bar.resize(c.width, 12);
+        bar.setFixedSize(c.width, 12);
         bar.show();
         bar.setValue(50);
         EXPECT_TRUE(bar.bar()->styleSheet().contains(QLatin1String(c.x1)))

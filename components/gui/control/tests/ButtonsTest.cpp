@@ -53,21 +53,24 @@ TEST_F(ButtonsTest, FamilyMembersCarryTheirNameNoFocusAndThePointingHand)
         {"switch-to-new", [] { return new T8SwitchToNewButton; }, "tfSwitchToNewButton", {},
          false},
     };
+    QWidget window;
     for (const FamilyCase &c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<KivBasePushButton> button(c.make());
+        EXPECT_EQ(button->parentWidget(), nullptr);
+        button->setParent(&window);
         EXPECT_EQ(button->objectName(), QLatin1String(c.objectName));
         EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
         EXPECT_EQ(button->toolTip(), c.toolTip);
         EXPECT_EQ(button->isCheckable(), c.checkable);
-        EXPECT_EQ(button->parentWidget(), nullptr);
         EXPECT_TRUE(button->params().isEmpty());
         EXPECT_FALSE(button->testAttribute(Qt::WA_SetCursor));
         sendEnter(button.get());
         EXPECT_TRUE(button->testAttribute(Qt::WA_SetCursor));
         EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor);
         sendLeave(button.get());
-        EXPECT_FALSE(button->testAttribute(Qt::WA_SetCursor));
+        EXPECT_FALSE(button->testAttribute(Qt::WA_SetCursor)); // the window's cursor again
+        EXPECT_EQ(button->cursor().shape(), window.cursor().shape());
     }
 }
 
@@ -252,7 +255,8 @@ TEST_F(ButtonsTest, PillsFitTheirTextOnResize)
 
 TEST_F(ButtonsTest, AccountButtonSwapsAvatarAndTextColourOnHover)
 {
-    KivAccountButton button;
+    QWidget window;
+    KivAccountButton button(&window);
     EXPECT_EQ(button.nameLabel()->styleSheet(), QStringLiteral("color: #f5f5f5"));
     const QImage plain = button.avatar()->pixmap(Qt::ReturnByValue).toImage();
     sendEnter(&button);

@@ -49,6 +49,7 @@ TEST_F(LottieTest, StopShowsTheFirstFrameAndIgnoresLaterOnes)
 
     label.stop();
     EXPECT_EQ(shown(label), first);
+    EXPECT_EQ(label.viewModel()->frame(), 0);
     EXPECT_FALSE(label.viewModel()->timer()->isActive());
     label.viewModel()->onTimeout(); // a late frame
     EXPECT_EQ(shown(label), first);
@@ -58,7 +59,6 @@ TEST_F(LottieTest, StopShowsTheFirstFrameAndIgnoresLaterOnes)
     label.start();
     EXPECT_FALSE(label.isStopped());
     EXPECT_TRUE(label.viewModel()->timer()->isActive());
-    EXPECT_EQ(label.viewModel()->frame(), 0); // playback restarts at frame 0
     label.viewModel()->timer()->stop();
     label.start(); // without a stop: nothing
     EXPECT_FALSE(label.viewModel()->timer()->isActive());

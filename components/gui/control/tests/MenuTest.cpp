@@ -37,8 +37,9 @@ TEST_F(MenuTest, MenuItemRowsFollowSubtitleAndSpacingFlag)
         EXPECT_EQ(item.rowLayout()->spacing(), c.spacing);
         EXPECT_EQ(item.rowLayout()->stretch(1), c.flag);
         EXPECT_EQ(item.subtitleLabel() != nullptr, !c.subtitle.isEmpty());
-        if (item.subtitleLayout())
+        if (item.subtitleLayout()) {
             EXPECT_EQ(item.subtitleLayout()->contentsMargins(), QMargins(12, 0, 12, 4));
+        }
         item.setNotifyDotVisible(true);
         EXPECT_EQ(item.notifyDot()->pos(),
                   QPoint(item.textLabel()->sizeHint().width() + c.dotOffset, 6));

@@ -39,10 +39,11 @@ TEST_F(ResourcesTest, EveryNamedPathExistsAndDecodes)
     for (const QString &path : paths) {
         SCOPED_TRACE(path.toStdString());
         ASSERT_TRUE(QFile::exists(path));
-        if (path.endsWith(QLatin1String(".svg")))
+        if (path.endsWith(QLatin1String(".svg"))) {
             EXPECT_TRUE(QSvgRenderer(path).isValid());
-        else if (path.endsWith(QLatin1String(".png")))
+        } else if (path.endsWith(QLatin1String(".png"))) {
             EXPECT_FALSE(QImage(path).isNull());
+        }
     }
 }
 
