@@ -60,3 +60,9 @@ find_library(ZG_SQLCIPHER_LIBRARY NAMES libsqlcipher.so.0 REQUIRED)
 # The controls' vector animations.
 pkg_check_modules(rlottie REQUIRED IMPORTED_TARGET rlottie)
 find_package(fmt REQUIRED)
+# The background video: FFmpeg 5.1 decodes, Qt Multimedia plays the sound.
+pkg_check_modules(ffmpeg REQUIRED IMPORTED_TARGET
+    libavformat>=59 libavcodec>=59 libavutil>=57 libswscale>=6 libswresample>=4)
+find_package(Qt5 5.15 REQUIRED COMPONENTS Multimedia)
+# Tests make their video clips with the ffmpeg program.
+find_program(ZG_FFMPEG ffmpeg REQUIRED)
