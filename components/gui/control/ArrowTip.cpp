@@ -4,10 +4,12 @@
 #include "svgbutton/KivButtons.h"
 
 #include <QBoxLayout>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+
+#include <cmath>
 
 namespace {
 
@@ -124,7 +126,8 @@ ArrowTip::ArrowTip(const QString &text, int placement, int closeFlag, QWidget *p
     QHBoxLayout *bodyLayout = nullptr;
     QWidget *body = newTipBody(&bodyLayout);
     m_layout->insertWidget(placement == 2 || placement == 3 ? 1 : 0, body);
-    m_label->setFixedWidth(QFontMetrics(m_label->font()).horizontalAdvance(text));
+    // Fractional glyph advances: the rounded-up width keeps the text on one line.
+    m_label->setFixedWidth(int(std::ceil(QFontMetricsF(m_label->font()).horizontalAdvance(text))));
     bodyLayout->addWidget(m_label);
 
     if ((placement == 0 || placement == 1) && closeFlag) {

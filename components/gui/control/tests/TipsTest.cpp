@@ -2,9 +2,11 @@
 #include "ControlTestSupport.h"
 #include "svgbutton/KivButtons.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QSignalSpy>
+
+#include <cmath>
 
 namespace {
 
@@ -42,7 +44,9 @@ TEST_F(TipsTest, ArrowTipKeepsItsTextOnOneLine)
     const QString text = QStringLiteral("A rather long explanation that would wrap in a small tip");
     std::unique_ptr<ArrowTip> tip(newArrowTipKind2(text, nullptr));
     EXPECT_EQ(tip->textLabel()->width(),
-              QFontMetrics(tip->textLabel()->font()).horizontalAdvance(text));
+              std::ceil(QFontMetricsF(tip->textLabel()->font()).horizontalAdvance(text)));
+    EXPECT_EQ(tip->textLabel()->heightForWidth(tip->textLabel()->width()),
+              tip->textLabel()->heightForWidth(10000)); // one line
 }
 
 TEST_F(TipsTest, RightArrowTipWrapsAt166AndItsLinkAsksForSignIn)
