@@ -57,6 +57,9 @@ pkg_check_modules(pulsesimple REQUIRED IMPORTED_TARGET libpulse-simple)
 pkg_check_modules(xcb REQUIRED IMPORTED_TARGET xcb)
 find_path(ZG_SQLCIPHER_INCLUDE_DIR sqlcipher/sqlite3.h REQUIRED)
 find_library(ZG_SQLCIPHER_LIBRARY NAMES libsqlcipher.so.0 REQUIRED)
+# The controls' vector animations.
+pkg_check_modules(rlottie REQUIRED IMPORTED_TARGET rlottie)
+find_package(fmt REQUIRED)
 # The background video: FFmpeg 5.1 decodes, Qt Multimedia plays the sound.
 pkg_check_modules(ffmpeg REQUIRED IMPORTED_TARGET
     libavformat>=59 libavcodec>=59 libavutil>=57 libswscale>=6 libswresample>=4)

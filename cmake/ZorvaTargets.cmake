@@ -230,7 +230,9 @@ function(zg_add_gtest name)
         TEST_PREFIX "${prefix}."
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 30
-        PROPERTIES TIMEOUT 120 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+        PROPERTIES TIMEOUT 120 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
+                   # Where saveShot writes this binary's pictures for review.
+                   ENVIRONMENT "ZG_SCREENSHOT_DIR=${PROJECT_BINARY_DIR}/screenshots/${name}")
     zg_place_settings(${name})
 endfunction()
 

@@ -4,6 +4,7 @@
 #include "AppInitialization.h"
 #include "B27Downloader.h"
 #include "ClientModels.h"
+#include "ControlStyle.h"
 #include "Directories.h"
 #include "FeedbackTokenModel.h"
 #include "File.h"
@@ -80,8 +81,6 @@ const QMap<QString, int> kProductGameIds = {
     {QStringLiteral("zorva.product.n807"), 24},
 };
 
-const QString kFontFamilies
-    = QStringLiteral("Microsoft YaHei,Microsoft YaHei UI,Hiragino Sans GB,Source Han Sans CN");
 const QString kVersionFolder = QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$");
 
 // True when the dotted version `a` is lower than `b`; both have four decimal numbers.
@@ -115,7 +114,7 @@ KivApplication::KivApplication(int &argc, char **argv)
     : QApplication(argc, argv)
     , m_registry(createClientModel)
 {
-    Q_INIT_RESOURCE(app);
+    initControlResources();
     Q_INIT_RESOURCE(translations);
     Q_INIT_RESOURCE(font);
     productGameIds = kProductGameIds;
@@ -185,7 +184,7 @@ void KivApplication::initFonts()
     const QStringList systemFamilies = QFontDatabase().families();
     QFontDatabase::addApplicationFont(QStringLiteral(":/font/font/fz_kaishu.ttf"));
     QString family = QStringLiteral("Microsoft YaHei");
-    for (const QString &name : kFontFamilies.split(QLatin1Char(','))) {
+    for (const QString &name : fontFamilies()) {
         if (systemFamilies.contains(name, Qt::CaseInsensitive)) {
             family = name;
             break;

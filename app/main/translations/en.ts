@@ -27,5 +27,25 @@
         <source>cancel</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>more-games</source>
+        <translation>More games</translation>
+    </message>
+    <message>
+        <source>update</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>login</source>
+        <translation>Sign in</translation>
+    </message>
+    <message>
+        <source>store</source>
+        <translation>Store</translation>
+    </message>
+    <message>
+        <source>my-game</source>
+        <translation>My games</translation>
+    </message>
 </context>
 </TS>

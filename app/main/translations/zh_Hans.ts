@@ -27,5 +27,25 @@
         <source>cancel</source>
         <translation>取消</translation>
     </message>
+    <message>
+        <source>more-games</source>
+        <translation>更多游戏</translation>
+    </message>
+    <message>
+        <source>update</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>login</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>store</source>
+        <translation>商城</translation>
+    </message>
+    <message>
+        <source>my-game</source>
+        <translation>我的游戏</translation>
+    </message>
 </context>
 </TS>
