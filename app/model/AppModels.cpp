@@ -8,7 +8,7 @@
 #include "GameStateModel.h"
 #include "GlobalSignalModel.h"
 #include "HighSchoolVerifyModel.h"
-#include "JobModel.h"
+#include "gamerun/JobModel.h"
 #include "K204Model.h"
 #include "MiscModel.h"
 #include "MyGamesModel.h"
