@@ -9,6 +9,7 @@
 #include "GlobalSignalModel.h"
 #include "HighSchoolVerifyModel.h"
 #include "gamerun/JobModel.h"
+#include "gamerun/RepairModel.h"
 #include "K204Model.h"
 #include "MiscModel.h"
 #include "MyGamesModel.h"
@@ -65,6 +66,8 @@ std::shared_ptr<Model> createAppModel(int id)
         return std::make_shared<WsBizModel>();
     case JobModel::kModelId:
         return std::make_shared<JobModel>();
+    case RepairModel::kModelId:
+        return std::make_shared<RepairModel>();
     case K204Model::kModelId:
         return std::make_shared<K204Model>();
     case K204PTRModel::kModelId:
