@@ -3,7 +3,7 @@
 // Reports MB/s (10^6 bytes per second), the best of three runs each.
 //
 //   repairhashbench [size in MiB, default 1024]
-#include "gamerun/RepairModel.h"
+#include "RepairModel.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

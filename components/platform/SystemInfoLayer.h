@@ -30,6 +30,9 @@ struct GraphicsCard
     QString driver;
     // The card's display outputs: its DRM connectors ("card0-HDMI-A-1").
     int outputCount = 0;
+    // The digital-to-analogue converter's type as the display driver names it ("Internal");
+    // Linux drivers report none, so it stays empty here.
+    QString adapterDacType;
 };
 
 struct MemoryInfo

@@ -1,4 +1,4 @@
-#include "gamerun/JobModel.h"
+#include "JobModel.h"
 
 #include "ChildStarter.h"
 

@@ -1,4 +1,4 @@
-#include "gamerun/RepairModel.h"
+#include "RepairModel.h"
 
 #include "ModelTestSupport.h"
 
