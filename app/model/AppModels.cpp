@@ -9,6 +9,7 @@
 #include "GameStateModel.h"
 #include "GlobalSignalModel.h"
 #include "HighSchoolVerifyModel.h"
+#include "HollinModel.h"
 #include "IpcModel.h"
 #include "JobModel.h"
 #include "RepairModel.h"
@@ -74,6 +75,10 @@ std::shared_ptr<Model> createAppModel(int id)
         return std::make_shared<JobModel>();
     case RepairModel::kModelId:
         return std::make_shared<RepairModel>();
+    case HollinModel::kModelId:
+        return std::make_shared<HollinModel>();
+    case HollinClassicModel::kModelId:
+        return std::make_shared<HollinClassicModel>();
     case K204Model::kModelId:
         return std::make_shared<K204Model>();
     case K204PTRModel::kModelId:
