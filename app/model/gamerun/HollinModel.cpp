@@ -181,6 +181,8 @@ int HollinModel::fetchExeVersion()
             + "/game_notice/exe_version";
         curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
         curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+        // An error status is a failed transfer: its body is no percentage.
+        curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
         curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, 1000L);
         curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &appendReply);
         curl_easy_setopt(handle, CURLOPT_WRITEDATA, &reply);
