@@ -385,7 +385,7 @@ int Job::assignProcess(qint64 pid)
         std::lock_guard<std::mutex> lock(d->mutex);
         if (!d->open || d->stopping || d->isMember(pid, stat->startTime)) {
             ::close(pidfd);
-            return d->open ? 0 : ESRCH;
+            return d->open && !d->stopping ? 0 : EINVAL;
         }
         d->members.push_back(member);
         d->wake();

@@ -41,7 +41,8 @@ public:
     void close();
     bool isOpen() const;
 
-    // Puts a running process into the job; 0, or ESRCH when it is gone.
+    // Puts a running process into the job; 0, ESRCH when it is gone, EINVAL when the job is not
+    // open. A process already in the job stays in it once.
     int assignProcess(qint64 pid);
 
     // A claimed pid is reaped only by its claimer. StartedChild claims its own child.
