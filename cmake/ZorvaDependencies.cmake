@@ -12,7 +12,7 @@ if(ZG_CCACHE)
     set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_C_COMPILER_LAUNCHER})
 endif()
 
-find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Network Concurrent Test)
+find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Network Concurrent Test Xml)
 # The client's windows, its web views and its translations.
 find_package(Qt5 5.15 REQUIRED COMPONENTS Widgets WebEngineWidgets WebChannel LinguistTools)
 # The push service's websocket types, registered for queued connections.

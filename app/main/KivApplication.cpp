@@ -13,6 +13,7 @@
 #include "GlobalSignalModel.h"
 #include "HighSchoolVerifyModel.h"
 #include "KivClientIp.h"
+#include "KivIPCMessage.h"
 #include "KivMainViewManager.h"
 #include "KivUpgradeError.h"
 #include "LoadingPage.h"
@@ -164,6 +165,8 @@ KivApplication::~KivApplication()
         unInitSpdLog();
     if (m_nativeEventFilter)
         removeNativeEventFilter(m_nativeEventFilter.get());
+    kivipc::ServerStop();
+    kivgamerepair::ServerStop();
     m_viewManager.reset();
     m_cefContext.reset();
     m_cefConfig.reset();

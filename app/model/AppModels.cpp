@@ -9,8 +9,10 @@
 #include "GameStateModel.h"
 #include "GlobalSignalModel.h"
 #include "HighSchoolVerifyModel.h"
+#include "HollinModel.h"
 #include "IpcModel.h"
 #include "JobModel.h"
+#include "RepairModel.h"
 #include "K204Model.h"
 #include "MiscModel.h"
 #include "MyGamesModel.h"
@@ -71,6 +73,12 @@ std::shared_ptr<Model> createAppModel(int id)
         return std::make_shared<WsBizModel>();
     case JobModel::kModelId:
         return std::make_shared<JobModel>();
+    case RepairModel::kModelId:
+        return std::make_shared<RepairModel>();
+    case HollinModel::kModelId:
+        return std::make_shared<HollinModel>();
+    case HollinClassicModel::kModelId:
+        return std::make_shared<HollinClassicModel>();
     case K204Model::kModelId:
         return std::make_shared<K204Model>();
     case K204PTRModel::kModelId:

@@ -4,6 +4,7 @@
 
 #include "BehaviorModel.h"
 #include "GameStateModel.h"
+#include "HollinModel.h"
 #include "DiskUtil.h"
 #include "HexValue.h"
 #include "LibraryResp.h"
@@ -281,6 +282,14 @@ QStringList MyGamesModel::getGameStartParams(int gameId)
     const int textGameId = gameId == 136 ? 131 : gameId;
     QStringList params = QString::fromStdString(entryField(textGameId, &AppInfo::startup_params))
                              .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (gameId == 45) {
+        const auto hollin = ModelProvider::getModel<HollinModel>();
+        params = QStringList{QStringLiteral("--dx11"), QStringLiteral("--start=Script")};
+        if (hollin && hollin->getCurrentGameId() == 58)
+            params << QStringLiteral("--script-args=world_classic") << QStringLiteral("--classic=1");
+        else
+            params << QStringLiteral("--script-args=worldv4");
+    }
     if (gameId == 54 && repo && channelGameId(*repo) == 54 && !repo->subChannel().empty())
         params << QStringLiteral("--subchannel=%1").arg(QString::fromStdString(repo->subChannel()));
 

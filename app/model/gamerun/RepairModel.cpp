@@ -1,0 +1,260 @@
+#include "RepairModel.h"
+
+#include "File.h"
+#include "ModelProvider.h"
+#include "MyGamesModel.h"
+#include "RepositoryModel.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <spdlog/spdlog.h>
+#include <xxhash.h>
+
+#include <memory>
+
+namespace {
+
+constexpr qint64 kPieceSize = 64 * 1024;
+const QString kProtectedFile = QStringLiteral("protected.json");
+const QString kCrashFile = QStringLiteral("crash_repair.json");
+const QString kRepairList = QStringLiteral("fr_repair.txt");
+
+// Feeds the file to `update` in 64 KiB pieces; false when it cannot be opened or read.
+template <class Update>
+bool readPieces(const QString &path, Update update)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray piece(kPieceSize, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = file.read(piece.data(), kPieceSize);
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        update(piece.constData(), got);
+    }
+}
+
+// The game's repair folder, created; empty when it cannot be.
+QString madeRepairFolder(int gameId)
+{
+    const QString folder = RepairModel::repairFolder(gameId);
+    return QDir().mkpath(folder) ? folder : QString();
+}
+
+bool writeAtomically(const QString &path, const QByteArray &content)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size()
+        && file.commit();
+}
+
+std::string text(const QJsonValue &value)
+{
+    return value.toString().toStdString();
+}
+
+// Reads one of the two list files; `withDetails` reads more than each entry's path.
+RepairFileList readFileList(const QString &path, bool withDetails)
+{
+    RepairFileList list;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        SPDLOG_ERROR("failed to open file : {}", path.toStdString());
+        return list;
+    }
+    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    list.validateMode = root.value(QStringLiteral("protection_files_validate_mode")).toInt(0);
+    for (const QJsonValue &element : root.value(QStringLiteral("files")).toArray()) {
+        const QJsonObject item = element.toObject();
+        DownloadFileEntry entry;
+        entry.path = text(item.value(QStringLiteral("path")));
+        if (withDetails) {
+            entry.md5 = text(item.value(QStringLiteral("md5")));
+            entry.xxh = text(item.value(QStringLiteral("xxh")));
+            entry.size = static_cast<std::int64_t>(item.value(QStringLiteral("size")).toDouble());
+        }
+        list.files.push_back(std::move(entry));
+    }
+    return list;
+}
+
+} // namespace
+
+std::atomic_bool RepairModel::s_repairModelActive{false};
+
+void RepairModel::init()
+{
+    s_repairModelActive = true;
+}
+
+void RepairModel::uninit()
+{
+    s_repairModelActive = false;
+}
+
+bool RepairModel::isActive()
+{
+    return s_repairModelActive;
+}
+
+QString RepairModel::repairFolder(int gameId)
+{
+    return Util::File::writeLocation(Util::File::kGame) + QLatin1Char('/')
+        + QString::number(gameId);
+}
+
+bool RepairModel::checksum(const QString &path, const QString &expected)
+{
+    const QString native = QDir::toNativeSeparators(path);
+    QCryptographicHash md5(QCryptographicHash::Md5);
+    if (!readPieces(native, [&](const char *data, qint64 size) { md5.addData(data, int(size)); }))
+        return false;
+    const QString real = QString::fromLatin1(md5.result().toHex());
+    if (real.compare(expected, Qt::CaseInsensitive) != 0) {
+        SPDLOG_WARN("filepath {}, md5: {}, real md5: {}", native.toStdString(),
+                    expected.toStdString(), real.toStdString());
+        return false;
+    }
+    return true;
+}
+
+QString RepairModel::xxh64sum(const QString &path)
+{
+    const std::unique_ptr<XXH64_state_t, XXH_errorcode (*)(XXH64_state_t *)> state(
+        XXH64_createState(), XXH64_freeState);
+    if (!state || XXH64_reset(state.get(), 0) != XXH_OK)
+        return {};
+    if (!readPieces(path, [&](const char *data, qint64 size) {
+            XXH64_update(state.get(), data, size_t(size));
+        }))
+        return {};
+    return QStringLiteral("%1").arg(quint64(XXH64_digest(state.get())), 16, 16, QLatin1Char('0'));
+}
+
+bool RepairModel::xxhChecksum(const QString &path, const QString &expected)
+{
+    const QString real = xxh64sum(path);
+    return !real.isEmpty() && real == expected;
+}
+
+void RepairModel::writeProtectFiles(int gameId, const GameDownloadInfoData &info)
+{
+    if (info.main_content.version_code.empty())
+        return;
+    const QString folder = madeRepairFolder(gameId);
+    if (folder.isEmpty())
+        return;
+    const QString path = folder + QLatin1Char('/') + kProtectedFile;
+    if (info.protection_files_v2.empty() && !QFile::exists(path))
+        return;
+
+    QJsonArray files;
+    for (const DownloadFileEntry &entry : info.protection_files_v2) {
+        files.append(QJsonObject{{"path", QString::fromStdString(entry.path)},
+                                 {"md5", QString::fromStdString(entry.md5)},
+                                 {"xxh", QString::fromStdString(entry.xxh)},
+                                 {"url", QString::fromStdString(entry.url)},
+                                 {"size", double(entry.size)}});
+    }
+    const QJsonObject root{
+        {"protection_files_validate_mode", info.protection_files_validate_mode},
+        {"version_code", QString::fromStdString(info.main_content.version_code)},
+        {"files", files}};
+    if (!writeAtomically(path, QJsonDocument(root).toJson(QJsonDocument::Compact)))
+        SPDLOG_ERROR("failed to open file to write : {}", path.toStdString());
+}
+
+RepairFileList RepairModel::readProtectFiles(int gameId) const
+{
+    return readFileList(repairFolder(gameId) + QLatin1Char('/') + kProtectedFile, true);
+}
+
+void RepairModel::writeCrashRepairFiles(int gameId, const QString &report)
+{
+    if (report.isEmpty())
+        return;
+    const QString folder = madeRepairFolder(gameId);
+    if (folder.isEmpty())
+        return;
+    // Replaced atomically, so a check never reads half a report and a failed write keeps the
+    // earlier one.
+    SPDLOG_INFO("crash_repair.json write begin");
+    if (!writeAtomically(folder + QLatin1Char('/') + kCrashFile, report.toUtf8() + '\n')) {
+        SPDLOG_INFO("crash_repair.json open fail");
+        return;
+    }
+    SPDLOG_INFO("crash_repair.json finish");
+}
+
+RepairFileList RepairModel::readCrashRepairFiles(int gameId) const
+{
+    return readFileList(repairFolder(gameId) + QLatin1Char('/') + kCrashFile, false);
+}
+
+int RepairModel::getCrashRepairType(int gameId) const
+{
+    const QString path = repairFolder(gameId) + QLatin1Char('/') + kCrashFile;
+    QFile file(path);
+    int type = 1;
+    if (file.open(QIODevice::ReadOnly))
+        type = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("type")).toInt(0);
+    else
+        SPDLOG_ERROR("failed to open file : {}", path.toStdString());
+    SPDLOG_INFO("CrashRepairType is {}", type);
+    return type;
+}
+
+void RepairModel::removeCrashRepairFiles(int gameId)
+{
+    SPDLOG_INFO("remove crash_repair.json file");
+    const QString path = repairFolder(gameId) + QLatin1Char('/') + kCrashFile;
+    if (QFile::exists(path))
+        SPDLOG_INFO("remove crash_repair.json file. ret={}", QFile::remove(path));
+}
+
+bool RepairModel::saveLinksToFile(const QStringList &paths, int gameId)
+{
+    const QString folder = madeRepairFolder(gameId);
+    if (folder.isEmpty())
+        return false;
+    const QString path = folder + QLatin1Char('/') + kRepairList;
+    QStringList lines = paths;
+    lines.sort(Qt::CaseSensitive);
+    lines.removeDuplicates();
+    QByteArray content;
+    for (const QString &line : lines)
+        content += line.toUtf8() + '\n';
+    if (!lines.isEmpty() && writeAtomically(path, content))
+        return true;
+    if (!lines.isEmpty())
+        SPDLOG_ERROR("failed to open file to write : {}", path.toStdString());
+    QFile::remove(path);
+    return false;
+}
+
+bool RepairModel::readAppState(int gameId) const
+{
+    const auto repository = ModelProvider::getModel<RepositoryModel>();
+    const auto games = ModelProvider::getModel<MyGamesModel>();
+    if (!repository || !games)
+        return false;
+    QFile file(repository->installPath(gameId)
+               + QStringLiteral("/.dlstorage/downloading/%1_app.state").arg(gameId));
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
+        return false;
+    const QJsonObject staged = QJsonDocument::fromJson(file.readAll())
+                                   .object()
+                                   .value(QStringLiteral("staged_contents"))
+                                   .toObject();
+    const QJsonValue entry = staged.value(QString::number(games->getAppContentId(gameId)));
+    return entry.toObject().value(QStringLiteral("Mode")).toInt(0) == 3;
+}

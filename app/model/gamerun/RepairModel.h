@@ -1,0 +1,64 @@
+// Checks installed games' files and repairs them. This holds the per-game repair files and the
+// file hashes; the checks and repairs build on them.
+//
+// A game's repair folder is <data>/game/<gameId>. It holds "protected.json" (the protected files
+// the server listed at the last install or update), "crash_repair.json" (the damage report a
+// running game sent) and "fr_repair.txt" (the files the downloader program is to repair).
+#pragma once
+
+#include "DistributionData.h"
+#include "Model.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <vector>
+
+// What one of the two list files holds.
+struct RepairFileList
+{
+    int validateMode = 1;
+    std::vector<DownloadFileEntry> files;
+};
+
+class RepairModel : public QObject, public Model
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kModelId = 25;
+
+    void init() override;
+    void uninit() override;
+    // True from init to uninit; the checks stop early when it is false.
+    static bool isActive();
+
+    // The game's repair folder (not created).
+    static QString repairFolder(int gameId);
+
+    // Whether the file's MD5 is `expected` (hex, case ignored); false when it cannot be read.
+    static bool checksum(const QString &path, const QString &expected);
+    // The file's XXH64 (seed 0) as 16 lower-case hex digits; empty when it cannot be read.
+    static QString xxh64sum(const QString &path);
+    // Whether xxh64sum is exactly `expected`.
+    static bool xxhChecksum(const QString &path, const QString &expected);
+
+    void writeProtectFiles(int gameId, const GameDownloadInfoData &info);
+    RepairFileList readProtectFiles(int gameId) const;
+    void writeCrashRepairFiles(int gameId, const QString &report);
+    RepairFileList readCrashRepairFiles(int gameId) const;
+    int getCrashRepairType(int gameId) const;
+    void removeCrashRepairFiles(int gameId);
+    // Writes the paths to fr_repair.txt: UTF-8 without BOM, one path per line ending in a line
+    // feed, sorted by UTF-16 code units, each once. With no path, or when the write fails, an
+    // earlier list is removed (the downloader program must not repair a stale one); the result
+    // is then false.
+    bool saveLinksToFile(const QStringList &paths, int gameId);
+    // Whether the downloader program has a repair of the game staged.
+    bool readAppState(int gameId) const;
+
+private:
+    static std::atomic_bool s_repairModelActive;
+};

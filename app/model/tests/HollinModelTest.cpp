@@ -1,0 +1,146 @@
+#include "HollinModel.h"
+
+#include "ModelTestSupport.h"
+#include "Random.h"
+#include "ServiceSettings.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class HollinModelTest : public ModelTest
+{
+protected:
+    HollinModelTest() { repository()->setInstallPath(45, path(QStringLiteral("hollin"))); }
+
+    std::shared_ptr<HollinModel> hollin() { return ModelProvider::getModel<HollinModel>(); }
+    QString common() const { return path(QStringLiteral("hollin/game/common_conf.xml")); }
+    void writeCommon(const QByteArray &content)
+    {
+        QDir().mkpath(path(QStringLiteral("hollin/game")));
+        QFile file(common());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QByteArray commonBytes() const
+    {
+        QFile file(common());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // The texts of root's child elements, in order, as "name=text".
+    QStringList commonElements() const
+    {
+        QDomDocument document;
+        document.setContent(commonBytes());
+        QStringList elements;
+        for (QDomElement e = document.documentElement().firstChildElement(); !e.isNull();
+             e = e.nextSiblingElement())
+            elements << e.tagName() + "=" + e.text();
+        return elements;
+    }
+};
+
+TEST_F(HollinModelTest, SelectedServerIsReadAndStoredWithTheEditionRule)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray file; // null: none
+        const char *store;  // null: only read
+        QString read;
+        QStringList after;
+    };
+    const Case cases[] = {
+        {"server-2-becomes-3", "<root><lastclassic1>1</lastclassic1><selectServer>2</selectServer></root>",
+         nullptr, "3", {"lastclassic1=0", "selectServer=3"}},
+        {"server-1-becomes-3", "<root><selectServer>1</selectServer></root>", nullptr, "3",
+         {"selectServer=3", "lastclassic1=0"}},
+        {"server-7-kept", "<root><lastclassic1>0</lastclassic1><selectServer>7</selectServer></root>",
+         nullptr, "7", {"lastclassic1=0", "selectServer=7"}},
+        {"store-4-is-classic", "<root><lastclassic1>0</lastclassic1><selectServer>7</selectServer></root>",
+         "4", "4", {"lastclassic1=1", "selectServer=4"}},
+        {"store-04-is-not", "<root><lastclassic1>1</lastclassic1><selectServer>4</selectServer></root>",
+         "04", "04", {"lastclassic1=0", "selectServer=04"}},
+        {"missing-element-appended", "<root><lastclassic1>0</lastclassic1></root>", "5", "5",
+         {"lastclassic1=0", "selectServer=5"}},
+        {"empty-elements-get-values", "<root><lastclassic1/><selectServer></selectServer></root>",
+         "6", "6", {"lastclassic1=0", "selectServer=6"}},
+        {"missing-file-gets-defaults-then-value", QByteArray(), "8", "8",
+         {"lastclassic1=0", "selectServer=8"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(common());
+        if (!c.file.isNull())
+            writeCommon(c.file);
+        if (c.store)
+            hollin()->setSelectServer(QString::fromLatin1(c.store));
+        EXPECT_EQ(hollin()->getSelectServer(), c.read);
+        QThreadPool::globalInstance()->waitForDone();
+        EXPECT_EQ(commonElements(), c.after);
+    }
+}
+
+TEST_F(HollinModelTest, UnreadableServerReadsAsThreeWithoutARewrite)
+{
+    for (const QByteArray &file :
+         {QByteArray("<root><selectServer>abc</selectServer></root>"),
+          QByteArray("<root><selectServer> </selectServer></root>"), QByteArray("not xml")}) {
+        SCOPED_TRACE(file.toStdString());
+        writeCommon(file);
+        EXPECT_EQ(hollin()->getSelectServer(), "3");
+        QThreadPool::globalInstance()->waitForDone();
+        EXPECT_EQ(commonBytes(), file);
+    }
+}
+
+TEST_F(HollinModelTest, TheClassicEditionIsRememberedAcrossStarts)
+{
+    EXPECT_EQ(hollin()->getCurrentGameId(), 45) << "no file";
+    hollin()->setSelectServer(QStringLiteral("4"));
+    EXPECT_EQ(hollin()->getCurrentGameId(), 45) << "not changed in memory";
+    restart();
+    EXPECT_EQ(hollin()->getCurrentGameId(), 58);
+
+    const auto params = [this] { return games->getGameStartParams(45); };
+    EXPECT_EQ(params(), QStringList({"--dx11", "--start=Script", "--script-args=world_classic",
+                                     "--classic=1"}));
+    hollin()->setCurrentGameId(45);
+    EXPECT_EQ(params(), QStringList({"--dx11", "--start=Script", "--script-args=worldv4"}));
+
+    hollin()->setSelectServer(QStringLiteral("3"));
+    restart();
+    EXPECT_EQ(hollin()->getCurrentGameId(), 45);
+}
+
+TEST_F(HollinModelTest, MissingScreenFilesGetTheDefaultSizeAndExistingOnesStay)
+{
+    QDir().mkpath(path(QStringLiteral("hollin/game")));
+    const QString regular = path(QStringLiteral("hollin/game/conf.xml"));
+    const QString classic = path(QStringLiteral("hollin/game/conf_classic.xml"));
+    writeFile(QStringLiteral("hollin/game/conf_classic.xml"), "<root><screen><width>800</width></screen></root>");
+    hollin()->ensureScreenConfigs();
+    EXPECT_EQ(hollin()->readConfigValue(QStringLiteral("width"), QStringLiteral("game/conf.xml")), "1920");
+    EXPECT_EQ(hollin()->readConfigValue(QStringLiteral("height"), QStringLiteral("game/conf.xml")), "1017");
+    QFile file(classic);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "<root><screen><width>800</width></screen></root>");
+    EXPECT_TRUE(QFile::exists(regular));
+}
+
+TEST_F(HollinModelTest, AnUnreachableUpdateServiceNeverChoosesTheFutureExecutable)
+{
+    // Nothing listens on port 1 of the loopback address.
+    ServiceSettings::setValue(QStringLiteral("service/hollin/host"), QStringLiteral("127.0.0.1:1"));
+    Util::setRandomSequence({0, 0, 0});
+    EXPECT_EQ(hollin()->fetchExeVersion(), 0);
+    EXPECT_FALSE(hollin()->useFutureExecutable());
+    Util::setRandomSequence({});
+}
+
+} // namespace
