@@ -489,6 +489,16 @@ DevServer::Counter DevServer::cdnCounter(const QString &object)
                               {QStringLiteral("object"), object}}));
 }
 
+qint64 DevServer::connectionsAccepted(int port)
+{
+    const QJsonObject answer = command({{QStringLiteral("cmd"), QStringLiteral("connections")}});
+    return answer.value(QStringLiteral("connections"))
+        .toObject()
+        .value(QString::number(port))
+        .toVariant()
+        .toLongLong();
+}
+
 void DevServer::resetCdn()
 {
     command({{QStringLiteral("cmd"), QStringLiteral("cdn.reset")}});

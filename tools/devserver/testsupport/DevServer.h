@@ -183,6 +183,9 @@ public:
     Content generateContent(const ContentRequest &request);
     Content generateContent(const QString &name, const QJsonObject &overrides = {});
 
+    // Connections that the listener on `port` accepted since the server started.
+    qint64 connectionsAccepted(int port);
+
     CdnCounters cdnCounters();
     Counter cdnCounter(const QString &object);
     // Forgets counters and per-object switches and releases stalled replies.
