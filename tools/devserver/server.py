@@ -163,9 +163,9 @@ class Scripts:
         with self._cond:
             self._gates[name].released.set()
 
-    def wait_held(self, name, timeout):
+    def wait_held(self, name, timeout, count=1):
         with self._cond:
-            return self._cond.wait_for(lambda: self._gates[name].waiting > 0, timeout)
+            return self._cond.wait_for(lambda: self._gates[name].waiting >= count, timeout)
 
 
 class RequestLog:
@@ -625,7 +625,8 @@ class DevServer:
         if name == "connections":
             return {"connections": self.connections()}
         if name == "wait_held":
-            if not self.scripts.wait_held(message["gate"], message.get("timeout", 30)):
+            if not self.scripts.wait_held(message["gate"], message.get("timeout", 30),
+                                          message.get("count", 1)):
                 raise ValueError("nothing waits at gate " + message["gate"])
             return {}
         if name in self.commands:

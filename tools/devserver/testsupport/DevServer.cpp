@@ -321,10 +321,11 @@ void DevServer::release(const QString &gate)
     command({{QStringLiteral("cmd"), QStringLiteral("release")}, {QStringLiteral("gate"), gate}});
 }
 
-bool DevServer::waitHeld(const QString &gate)
+bool DevServer::waitHeld(const QString &gate, int count)
 {
     return command({{QStringLiteral("cmd"), QStringLiteral("wait_held")},
-                    {QStringLiteral("gate"), gate}})
+                    {QStringLiteral("gate"), gate},
+                    {QStringLiteral("count"), count}})
         .value(QStringLiteral("ok"))
         .toBool();
 }
