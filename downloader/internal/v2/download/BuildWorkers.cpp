@@ -123,11 +123,12 @@ int usableCores()
     return int(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-// Files built at the same time by all groups of a run: a build mostly waits for its objects, so a
-// few per core keep the fetches busy without a thread for every logical worker.
-int buildSlotCount()
+// Files built at the same time by one group: a build mostly waits for its objects, so about one
+// per core keeps the fetches busy without a thread for every logical worker. Each group has its
+// own, so that large files start as early as small ones.
+int buildSlotCount(int workerNum)
 {
-    return std::max(4, 2 * usableCores());
+    return std::max(1, std::min(workerNum, std::max(2, usableCores())));
 }
 
 // A counting semaphore.
@@ -166,12 +167,12 @@ class GroupWorkers
 {
 public:
     GroupWorkers(const ContextPtr &ctx, const BuildWorkerServices &services, int index,
-                 downloadWorkerGroup &group, BuildSlots &buildSlots, WaitGroup &workers)
+                 downloadWorkerGroup &group, WaitGroup &workers)
         : m_ctx(ctx)
         , m_services(services)
         , m_index(index)
         , m_group(group)
-        , m_slots(buildSlots)
+        , m_slots(buildSlotCount(group.workerNum))
         , m_workers(workers)
         , m_lane(std::size_t(std::max(group.workerNum, 1)))
         , m_wake(ctx->onCancel([this] {
@@ -333,7 +334,7 @@ private:
     const BuildWorkerServices &m_services;
     const int m_index;
     downloadWorkerGroup &m_group;
-    BuildSlots &m_slots;
+    BuildSlots m_slots;
     WaitGroup &m_workers;
     HeadGroupQueue m_lane;
     std::mutex m_mutex;
@@ -353,7 +354,6 @@ public:
         : m_ctx(ctx)
         , m_services(services)
         , m_tuning(services.settings.tuning())
-        , m_slots(buildSlotCount())
     {
         for (const WorkerGroupConfig &config : m_tuning->groups)
             m_groups.push_back(std::make_unique<downloadWorkerGroup>(config));
@@ -389,7 +389,7 @@ private:
                      "worker num: {}",
                      index, group.maxSize, group.workerNum, group.downloaderWorkerNum);
         m_workers.push_back(
-            std::make_unique<GroupWorkers>(m_ctx, m_services, index, group, m_slots, workers));
+            std::make_unique<GroupWorkers>(m_ctx, m_services, index, group, workers));
         GroupWorkers &groupWorkers = *m_workers.back();
         groupWorkers.start();
         // The forwarder counts as one of the group's tasks, so that Download waits for it.
@@ -453,7 +453,6 @@ private:
     const BuildWorkerServices &m_services;
     const BuildTuningPtr m_tuning;
     std::vector<std::unique_ptr<downloadWorkerGroup>> m_groups;
-    BuildSlots m_slots;
     std::vector<std::unique_ptr<GroupWorkers>> m_workers;
 };
 
