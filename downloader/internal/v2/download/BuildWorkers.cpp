@@ -123,12 +123,12 @@ int usableCores()
     return int(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-// Files built at the same time by one group: a build mostly waits for its objects, so about one
-// per core keeps the fetches busy without a thread for every logical worker. Each group has its
-// own, so that large files start as early as small ones.
-int buildSlotCount(int workerNum)
+// Files built at the same time by all groups of a run: a build mostly waits for its objects, so a
+// few per core keep the fetches busy without a thread for every logical worker. Besides these, each
+// group may always build one file, so that large files never wait behind small ones.
+int buildSlotCount()
 {
-    return std::max(1, std::min(workerNum, std::max(2, usableCores())));
+    return std::max(4, 2 * usableCores());
 }
 
 // A counting semaphore.
@@ -167,12 +167,12 @@ class GroupWorkers
 {
 public:
     GroupWorkers(const ContextPtr &ctx, const BuildWorkerServices &services, int index,
-                 downloadWorkerGroup &group, WaitGroup &workers)
+                 downloadWorkerGroup &group, BuildSlots &shared, WaitGroup &workers)
         : m_ctx(ctx)
         , m_services(services)
         , m_index(index)
         , m_group(group)
-        , m_slots(buildSlotCount(group.workerNum))
+        , m_slots(shared)
         , m_workers(workers)
         , m_lane(std::size_t(std::max(group.workerNum, 1)))
         , m_wake(ctx->onCancel([this] {
@@ -220,8 +220,10 @@ public:
                 FR_LOG.info("download head dispatch canceled", (*record)->New.Path);
                 continue;
             }
-            m_slots.acquire();
-            base::ErrorHandle([&] { startBuild(std::move(worker), *record); });
+            const bool own = takeOwnPlace();
+            if (!own)
+                m_slots.acquire();
+            base::ErrorHandle([&] { startBuild(std::move(worker), *record, own); });
         }
         std::vector<std::unique_ptr<Worker>> free;
         {
@@ -248,11 +250,32 @@ private:
         return worker;
     }
 
-    void startBuild(std::unique_ptr<Worker> worker, std::shared_ptr<HeadGroupBrief> record)
+    // The group's own place for one build, when it is free.
+    bool takeOwnPlace()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_ownPlaceTaken)
+            return false;
+        m_ownPlaceTaken = true;
+        return true;
+    }
+
+    void releasePlace(bool own)
+    {
+        if (!own) {
+            m_slots.release();
+            return;
+        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_ownPlaceTaken = false;
+    }
+
+    void startBuild(std::unique_ptr<Worker> worker, std::shared_ptr<HeadGroupBrief> record,
+                    bool own)
     {
         Worker *taken = worker.release();
         try {
-            go("build-worker", [this, taken, record] {
+            go("build-worker", [this, taken, record, own] {
                 std::unique_ptr<Worker> worker(taken);
                 base::ErrorHandle([&] {
                     try {
@@ -263,7 +286,7 @@ private:
                         throw;
                     }
                 });
-                m_slots.release();
+                releasePlace(own);
                 if (worker)
                     finished(std::move(worker));
                 else
@@ -271,7 +294,7 @@ private:
             });
         } catch (...) {
             // No thread for the build: the worker is free again and the failure ends the run.
-            m_slots.release();
+            releasePlace(own);
             finished(std::unique_ptr<Worker>(taken));
             throw;
         }
@@ -334,7 +357,7 @@ private:
     const BuildWorkerServices &m_services;
     const int m_index;
     downloadWorkerGroup &m_group;
-    BuildSlots m_slots;
+    BuildSlots &m_slots;
     WaitGroup &m_workers;
     HeadGroupQueue m_lane;
     std::mutex m_mutex;
@@ -342,6 +365,7 @@ private:
     std::vector<std::unique_ptr<Worker>> m_idle;
     int m_living = 0;
     bool m_closing = false;
+    bool m_ownPlaceTaken = false;
     CancelRegistration m_wake;
 };
 
@@ -354,6 +378,7 @@ public:
         : m_ctx(ctx)
         , m_services(services)
         , m_tuning(services.settings.tuning())
+        , m_slots(buildSlotCount())
     {
         for (const WorkerGroupConfig &config : m_tuning->groups)
             m_groups.push_back(std::make_unique<downloadWorkerGroup>(config));
@@ -389,7 +414,7 @@ private:
                      "worker num: {}",
                      index, group.maxSize, group.workerNum, group.downloaderWorkerNum);
         m_workers.push_back(
-            std::make_unique<GroupWorkers>(m_ctx, m_services, index, group, workers));
+            std::make_unique<GroupWorkers>(m_ctx, m_services, index, group, m_slots, workers));
         GroupWorkers &groupWorkers = *m_workers.back();
         groupWorkers.start();
         // The forwarder counts as one of the group's tasks, so that Download waits for it.
@@ -453,6 +478,7 @@ private:
     const BuildWorkerServices &m_services;
     const BuildTuningPtr m_tuning;
     std::vector<std::unique_ptr<downloadWorkerGroup>> m_groups;
+    BuildSlots m_slots;
     std::vector<std::unique_ptr<GroupWorkers>> m_workers;
 };
 

@@ -1,8 +1,8 @@
 // The build workers of a run: groups of workers sorted by file size, each worker with its own pool
 // of download connections, a dispatcher that hands every saved head group to a worker of the
 // group that fits its file, and a monitor that logs the groups' load every 3 seconds. A worker
-// holds a thread only while it builds a file, and the files a group builds at the same time are
-// bounded by about one per processor; and the
+// holds a thread only while it builds a file: all groups together build a few files per processor
+// at once, and each group at least one; and the
 // verify-retry worker, which rebuilds the files that failed verification. The file build itself
 // is the caller's step, called once per file on the worker's task.
 #pragma once
