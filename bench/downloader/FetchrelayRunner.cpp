@@ -98,7 +98,9 @@ FetchrelayOutcome FetchrelayRunner::run(int contentId, const QString &folder,
         if (outcome.error.isEmpty())
             outcome.error = QStringLiteral("fetchrelay did not end on the cancel command");
     }
-    outcome.maxRssKiB = readMeasuredRss(rssFile);
+    const Measured measured = readMeasured(rssFile);
+    outcome.maxRssKiB = measured.maxRssKiB;
+    outcome.peakThreads = measured.peakThreads;
     outcome.requests = m_nginx.entriesSince(logOffset);
     return outcome;
 }

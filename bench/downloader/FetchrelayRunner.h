@@ -16,6 +16,7 @@ struct FetchrelayOutcome
     QString error; // empty when state 8 came
     double seconds = 0;
     long maxRssKiB = 0;
+    int peakThreads = 0;
     QList<Nginx::Entry> requests;
 };
 

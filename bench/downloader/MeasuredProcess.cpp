@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -39,19 +41,43 @@ struct Waited
 {
     int exitCode = -1;
     long maxRssKiB = 0;
+    int peakThreads = 0;
 };
 
+// The "Threads:" line of /proc/<pid>/status; 0 once the process is gone.
+int threadsOf(pid_t pid)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/status", int(pid));
+    std::FILE *status = std::fopen(path, "re");
+    if (!status)
+        return 0;
+    int threads = 0;
+    char line[256];
+    while (std::fgets(line, sizeof line, status)) {
+        if (std::sscanf(line, "Threads: %d", &threads) == 1)
+            break;
+    }
+    std::fclose(status);
+    return threads;
+}
+
+// Waits for the child, sampling its thread count every millisecond meanwhile.
 Waited waitFor(pid_t pid)
 {
     int status = 0;
     rusage usage{};
-    pid_t done;
-    do {
-        done = wait4(pid, &status, 0, &usage);
-    } while (done < 0 && errno == EINTR);
-    if (done != pid)
-        return {};
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss};
+    int peakThreads = 0;
+    for (;;) {
+        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
+        if (done == pid)
+            break;
+        if (done < 0 && errno != EINTR)
+            return {};
+        peakThreads = std::max(peakThreads, threadsOf(pid));
+        usleep(1000);
+    }
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss, peakThreads};
 }
 
 } // namespace
@@ -76,7 +102,7 @@ Measured runMeasured(const QStringList &argv, const QString &logFile)
         return {};
     const Waited waited = waitFor(pid);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    return {waited.exitCode, elapsed.count(), waited.maxRssKiB};
+    return {waited.exitCode, elapsed.count(), waited.maxRssKiB, waited.peakThreads};
 }
 
 int measureChildMain(int argc, char **argv)
@@ -95,14 +121,19 @@ int measureChildMain(int argc, char **argv)
     const Waited waited = waitFor(pid);
     QFile rss(QFile::decodeName(argv[2]));
     if (rss.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        rss.write(QByteArray::number(static_cast<qlonglong>(waited.maxRssKiB)));
+        rss.write(QByteArray::number(static_cast<qlonglong>(waited.maxRssKiB)) + ' '
+                  + QByteArray::number(waited.peakThreads));
     return waited.exitCode < 0 ? 128 : waited.exitCode;
 }
 
-long readMeasuredRss(const QString &rssFile)
+Measured readMeasured(const QString &rssFile)
 {
     QFile rss(rssFile);
     if (!rss.open(QIODevice::ReadOnly))
-        return 0;
-    return rss.readAll().trimmed().toLong();
+        return {};
+    const QList<QByteArray> fields = rss.readAll().trimmed().split(' ');
+    Measured measured;
+    measured.maxRssKiB = fields.value(0).toLong();
+    measured.peakThreads = fields.value(1).toInt();
+    return measured;
 }

@@ -1,5 +1,7 @@
 #include "Nginx.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,7 +37,7 @@ pid %1/nginx.pid;
 error_log %1/error.log warn;
 events { worker_connections 4096; }
 http {
-    log_format bench '$uri $status $body_bytes_sent';
+    log_format bench '$uri $status $body_bytes_sent $connection_requests';
     access_log %1/access.log bench;
     client_body_temp_path %1/tmp/body;
     proxy_temp_path %1/tmp/proxy;
@@ -168,10 +170,16 @@ QList<Nginx::Entry> Nginx::entriesSince(qint64 offset) const
         return entries;
     while (!log.atEnd()) {
         const QList<QByteArray> fields = log.readLine().trimmed().split(' ');
-        if (fields.size() != 3)
+        if (fields.size() != 4)
             continue;
         entries.append({QString::fromUtf8(QByteArray::fromPercentEncoding(fields[0])).mid(1),
-                        fields[1].toInt(), fields[2].toLongLong()});
+                        fields[1].toInt(), fields[2].toLongLong(), fields[3] == "1"});
     }
     return entries;
+}
+
+int Nginx::connectionsOpened(const QList<Entry> &entries)
+{
+    return int(std::count_if(entries.begin(), entries.end(),
+                             [](const Entry &entry) { return entry.newConnection; }));
 }

@@ -1,6 +1,6 @@
 // An nginx of the bench's own: its prefix, configuration and logs in one folder, serving one
-// folder on a loopback port, with an access log of one line per request ("object status bytes")
-// that the bench reads back per run.
+// folder on a loopback port, with an access log of one line per request ("object status bytes
+// requests-on-its-connection") that the bench reads back per run.
 #pragma once
 
 #include <QList>
@@ -15,7 +15,11 @@ public:
         QString object; // the path below the served folder, without the leading "/"
         int status = 0;
         qint64 bytes = 0; // body bytes sent
+        bool newConnection = false; // the first request of its connection
     };
+
+    // The connections that `entries` opened.
+    static int connectionsOpened(const QList<Entry> &entries);
 
     // The nginx program; installs the Debian package with apt-get when it is missing. Empty,
     // with `error` set, when that fails.

@@ -194,17 +194,22 @@ double median(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-// The samples of one row: wall seconds and peak RSS (KiB), and the first error met.
+// The samples of one row: wall seconds, peak RSS (KiB), peak threads and connections opened,
+// and the first error met.
 struct Samples
 {
     std::vector<double> seconds;
     std::vector<double> rssKiB;
+    std::vector<double> threads;
+    std::vector<double> connections;
     QString error;
 
-    void add(double wall, long rss)
+    void add(double wall, long rss, int peakThreads = 0, int opened = 0)
     {
         seconds.push_back(wall);
         rssKiB.push_back(static_cast<double>(rss));
+        threads.push_back(peakThreads);
+        connections.push_back(opened);
     }
     void fail(const QString &text)
     {
@@ -213,6 +218,8 @@ struct Samples
     }
     double wall() const { return median(seconds); }
     double rssMiB() const { return median(rssKiB) / 1024.0; }
+    double peakThreads() const { return median(threads); }
+    double connectionsOpened() const { return median(connections); }
 };
 
 void emptyFolder(const QString &path)
@@ -384,7 +391,8 @@ private:
             samples.fail(QStringLiteral("fetched %1 objects, the warm-up %2")
                              .arg(fetched.size())
                              .arg(m_objects.size()));
-        samples.add(outcome.seconds, outcome.maxRssKiB);
+        samples.add(outcome.seconds, outcome.maxRssKiB, outcome.peakThreads,
+                    Nginx::connectionsOpened(outcome.requests));
     }
 
     QString outputFolder() const { return m_sandbox.path(QStringLiteral("out")); }
@@ -450,13 +458,15 @@ private:
             samples.fail(QStringLiteral("%1 exited with %2").arg(QLatin1String(name)).arg(measured.exitCode));
             return;
         }
-        const Traffic traffic = m_kinds.traffic(m_nginx.entriesSince(logOffset));
+        const QList<Nginx::Entry> requests = m_nginx.entriesSince(logOffset);
+        const Traffic traffic = m_kinds.traffic(requests);
         if (traffic.total() != m_firstInstall.total())
             samples.fail(QStringLiteral("%1 fetched %2 bytes, fetchrelay %3")
                              .arg(QLatin1String(name))
                              .arg(traffic.total())
                              .arg(m_firstInstall.total()));
-        samples.add(measured.seconds, measured.maxRssKiB);
+        samples.add(measured.seconds, measured.maxRssKiB, measured.peakThreads,
+                    Nginx::connectionsOpened(requests));
     }
 
     // Figure (b): each run installs A (untimed, its peak RSS kept for figure (c)) and updates it.
@@ -543,11 +553,12 @@ private:
             return;
         }
         const double wall = samples.wall();
-        std::printf("  %-26s %8.2f %12.1f %12s %10.1f%s%s\n", name, wall,
+        std::printf("  %-26s %8.2f %12.1f %12s %10.1f %8.0f %8.0f%s%s\n", name, wall,
                     m_firstInstall.total() / kBytesPerMiB / wall,
                     installed ? qPrintable(QString::number(m_dataSet.plainBytes / kBytesPerMiB / wall, 'f', 1))
                               : "-",
-                    samples.rssMiB(), samples.error.isEmpty() ? "" : "  note: ",
+                    samples.rssMiB(), samples.peakThreads(), samples.connectionsOpened(),
+                    samples.error.isEmpty() ? "" : "  note: ",
                     qPrintable(samples.error));
     }
 
@@ -565,8 +576,8 @@ private:
                     static_cast<long long>(m_objects.size()), qPrintable(mib(m_firstInstall.total())),
                     qPrintable(mib(m_firstInstall.manifests)), qPrintable(mib(m_firstInstall.heads)),
                     qPrintable(mib(m_firstInstall.chunks)));
-        std::printf("  %-26s %8s %12s %12s %10s\n", "tool", "wall s", "object MiB/s",
-                    "inst. MiB/s", "peak RSS MiB");
+        std::printf("  %-26s %8s %12s %12s %10s %8s %8s\n", "tool", "wall s", "object MiB/s",
+                    "inst. MiB/s", "peak RSS MiB", "threads", "conns");
         printThroughputRow("fetchrelay, verify off", m_fetchrelayOff, true);
         printThroughputRow("fetchrelay, verify on", m_fetchrelayOn, true);
         printThroughputRow("aria2c (client options)", m_aria2cSamples, false);

@@ -6,8 +6,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 
 #include <gtest/gtest.h>
+
+#include <sched.h>
+
+#include <algorithm>
 
 using namespace std::chrono_literals;
 
@@ -120,6 +125,91 @@ TEST_F(FirstInstallTest, AVerifiedInstallPassesEveryPhaseAndLeavesOnlyTheManifes
     "staged_contents": {},
     "StateFlag": 8
 })");
+}
+
+// A first install of many small files: more files than the build workers of the small-file
+// group, each in chunks of its own.
+class ManySmallFilesTest : public FetchrelayTest
+{
+protected:
+    static constexpr int kFiles = 240;
+
+    void SetUp() override
+    {
+        FetchrelayTest::SetUp();
+        QJsonArray files{QJsonObject{{"name", "small"}, {"dir", true}}};
+        for (int i = 0; i < kFiles; ++i)
+            files.append(QJsonObject{{"name", QStringLiteral("small/f%1.bin").arg(i)},
+                                     {"size", 1000 + 37 * i}});
+        DevServer::ContentRequest request;
+        request.description = QJsonObject{
+            {"content_id", kRelayContent},
+            {"app_id", kRelayContent},
+            {"seed", 7},
+            {"block_length", 4096},
+            {"blocks_per_chunk", 1},
+            {"versions", QJsonArray{QJsonObject{
+                             {"version", kVersionA}, {"downloadable_id", 3101}, {"files", files}}}}};
+        content = server.generateContent(request);
+    }
+
+    // The "Threads:" line of the process's status: its threads now; 0 when it is gone.
+    static int threadsOf(qint64 pid)
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly))
+            return 0;
+        // The file reports no size, so it is read whole rather than up to its end.
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("Threads:"))
+                return line.mid(8).trimmed().toInt();
+        }
+        return 0;
+    }
+
+    static int usableCores()
+    {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+    }
+
+    DevServer::Content content;
+};
+
+// Every chunk is held until as many builds as can run at once wait for theirs: the install's
+// busiest moment. The threads then stay within a few per processor, not one or more per build
+// worker and connection, and the objects travel over far fewer connections than there are.
+TEST_F(ManySmallFilesTest, RunsOnBoundedThreadsAndReusesConnections)
+{
+    for (int i = 0; i < kFiles; ++i) {
+        const QStringList chunks = content.chunkObjects(
+            int(kRelayContent), kVersionA, QStringLiteral("small/f%1.bin").arg(i));
+        ASSERT_FALSE(chunks.isEmpty());
+        for (const QString &chunk : chunks)
+            server.holdObject(chunk, QStringLiteral("chunks"), -1);
+    }
+    const qint64 acceptedBefore = server.connectionsAccepted(server.httpPort());
+
+    FetchrelayRun run(launchOptions(kVersionA));
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(server.waitHeld(QStringLiteral("chunks"), 4));
+    const int threads = threadsOf(run.pid());
+    server.release(QStringLiteral("chunks"));
+    ASSERT_TRUE(run.client().waitForCode(8, 120s)) << "no state 8";
+    EXPECT_EQ(treeOf(path("game")), treeOf(content.tree(kRelayContent, kVersionA)));
+
+    EXPECT_GT(threads, 0);
+    EXPECT_LE(threads, std::max(64, 8 * usableCores()));
+    const DevServer::CdnCounters counters = server.cdnCounters();
+    const qint64 objects
+        = counters.manifests.requests + counters.heads.requests + counters.chunks.requests;
+    const qint64 connections = server.connectionsAccepted(server.httpPort()) - acceptedBefore;
+    EXPECT_GE(objects, 2 * kFiles);
+    EXPECT_GT(connections, 0);
+    EXPECT_LE(connections * 4, objects) << connections << " connections for " << objects
+                                        << " objects";
+    EXPECT_EQ(run.cancel(kRelayContent), 0);
 }
 
 } // namespace

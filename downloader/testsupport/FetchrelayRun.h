@@ -54,6 +54,7 @@ public:
     {}
 
     bool started() const { return m_process != nullptr; }
+    qint64 pid() const { return m_process->processId(); }
     relayclient::RelayClient &client() { return m_client; }
     RunCodes codes() const { return codesOf(m_client.messages()); }
 

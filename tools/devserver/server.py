@@ -163,9 +163,9 @@ class Scripts:
         with self._cond:
             self._gates[name].released.set()
 
-    def wait_held(self, name, timeout):
+    def wait_held(self, name, timeout, count=1):
         with self._cond:
-            return self._cond.wait_for(lambda: self._gates[name].waiting > 0, timeout)
+            return self._cond.wait_for(lambda: self._gates[name].waiting >= count, timeout)
 
 
 class RequestLog:
@@ -440,6 +440,10 @@ class _Listener(socketserver.ThreadingMixIn, http.server.HTTPServer):
         self.tls_context = tls_context
         super().__init__(address, _Handler, bind_and_activate=True)
 
+    def process_request(self, request, client_address):
+        self.devserver.count_connection(self.server_address[1])
+        super().process_request(request, client_address)
+
     def server_bind(self):
         # Plain TCP bind; HTTPServer's own looks the host name up, which is not wanted here.
         socketserver.TCPServer.server_bind(self)
@@ -474,6 +478,8 @@ class DevServer:
         self._pool = memoryview(random.Random().randbytes(BYTES_POOL))
         self._digests = {}
         self._digest_lock = threading.Lock()
+        self._connections = {}
+        self._connections_lock = threading.Lock()
         self.router.add("GET", "/__devserver/bytes", self._bytes, schemes=BOTH)
 
     def _tls_context(self):
@@ -548,6 +554,15 @@ class DevServer:
                               "http": ["127.0.0.1"]},
                 "ca": self.cert_paths.ca_cert, "state": self.cert_paths.state_dir}
 
+    def count_connection(self, port):
+        with self._connections_lock:
+            self._connections[port] = self._connections.get(port, 0) + 1
+
+    def connections(self):
+        """Connections accepted so far, per listening port."""
+        with self._connections_lock:
+            return {str(port): count for port, count in self._connections.items()}
+
     # Built-in routes ---------------------------------------------------------------------------
 
     def _bytes(self, request):
@@ -609,8 +624,11 @@ class DevServer:
         if name == "release":
             self.scripts.release(message["gate"])
             return {}
+        if name == "connections":
+            return {"connections": self.connections()}
         if name == "wait_held":
-            if not self.scripts.wait_held(message["gate"], message.get("timeout", 30)):
+            if not self.scripts.wait_held(message["gate"], message.get("timeout", 30),
+                                          message.get("count", 1)):
                 raise ValueError("nothing waits at gate " + message["gate"])
             return {}
         if name in self.commands:

@@ -70,11 +70,24 @@ public:
                 m_itemReady.notify_one(); // the wake-up this taker leaves unused
             return std::nullopt;
         }
-        Item item = std::move(m_items.front());
-        m_items.pop_front();
-        m_taken = item.ticket;
-        m_roomOrTaken.notify_all();
-        return std::move(item.value);
+        return takeFront();
+    }
+
+    // The next value without waiting (also a hand-over's, whose pusher then returns); none when
+    // the queue is empty.
+    std::optional<T> tryPop()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_items.empty())
+            return std::nullopt;
+        return takeFront();
+    }
+
+    // Values queued now (a hand-over's included while its pusher waits).
+    std::size_t size()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_items.size();
     }
 
     // pop() that also gives up after `timeout` on `clock`.
@@ -109,6 +122,16 @@ private:
             std::lock_guard<std::mutex> lock(m_mutex);
             wakeAll();
         });
+    }
+
+    // Under m_mutex, with an item queued.
+    T takeFront()
+    {
+        Item item = std::move(m_items.front());
+        m_items.pop_front();
+        m_taken = item.ticket;
+        m_roomOrTaken.notify_all();
+        return std::move(item.value);
     }
 
     void wakeAll()

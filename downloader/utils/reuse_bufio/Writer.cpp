@@ -52,6 +52,11 @@ Writer::Writer(io::Writer *w, int size) : m_wr(w)
     m_buf.resize(std::size_t(size));
 }
 
+int Writer::sizeFor(std::int64_t largest, std::int64_t remaining)
+{
+    return int(std::min(largest, std::max<std::int64_t>(remaining, kDefaultSize)));
+}
+
 Writer::~Writer() = default;
 
 void Writer::Free()

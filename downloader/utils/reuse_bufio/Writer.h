@@ -29,6 +29,10 @@ public:
     explicit Writer(io::Writer *w, int size);
     ~Writer() override;
 
+    // The buffer size for `remaining` bytes still to write: `largest` at most, else the
+    // remaining bytes (4096 at least), so that a buffer never outgrows its work.
+    static int sizeFor(std::int64_t largest, std::int64_t remaining);
+
     // Hands the buffer back to the pool; the writer is not used afterwards.
     void Free();
     // Drops the buffered bytes and the error and writes to `w` from now on; a writer without a

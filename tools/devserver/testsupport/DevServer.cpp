@@ -326,10 +326,11 @@ void DevServer::release(const QString &gate)
     command({{QStringLiteral("cmd"), QStringLiteral("release")}, {QStringLiteral("gate"), gate}});
 }
 
-bool DevServer::waitHeld(const QString &gate)
+bool DevServer::waitHeld(const QString &gate, int count)
 {
     return command({{QStringLiteral("cmd"), QStringLiteral("wait_held")},
-                    {QStringLiteral("gate"), gate}})
+                    {QStringLiteral("gate"), gate},
+                    {QStringLiteral("count"), count}})
         .value(QStringLiteral("ok"))
         .toBool();
 }
@@ -492,6 +493,16 @@ DevServer::Counter DevServer::cdnCounter(const QString &object)
 {
     return counterOf(command({{QStringLiteral("cmd"), QStringLiteral("cdn.counters")},
                               {QStringLiteral("object"), object}}));
+}
+
+qint64 DevServer::connectionsAccepted(int port)
+{
+    const QJsonObject answer = command({{QStringLiteral("cmd"), QStringLiteral("connections")}});
+    return answer.value(QStringLiteral("connections"))
+        .toObject()
+        .value(QString::number(port))
+        .toVariant()
+        .toLongLong();
 }
 
 void DevServer::resetCdn()

@@ -172,8 +172,8 @@ public:
     void script(const QByteArray &method, const QByteArray &path, const Reply &reply, int count = 1,
                 const QString &local = {});
     void release(const QString &gate);
-    // Returns once a request waits at the gate (false after 30 s).
-    bool waitHeld(const QString &gate);
+    // Returns once `count` requests wait at the gate together (false after 30 s).
+    bool waitHeld(const QString &gate, int count = 1);
     // The server's own decoding of a request-cipher text; empty with a test failure when the
     // text is not in the format.
     QByteArray decipher(const QByteArray &text);
@@ -182,6 +182,9 @@ public:
     // Empty (with a test failure) when the generator fails.
     Content generateContent(const ContentRequest &request);
     Content generateContent(const QString &name, const QJsonObject &overrides = {});
+
+    // Connections that the listener on `port` accepted since the server started.
+    qint64 connectionsAccepted(int port);
 
     CdnCounters cdnCounters();
     Counter cdnCounter(const QString &object);

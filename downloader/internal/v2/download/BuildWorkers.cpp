@@ -11,7 +11,12 @@
 #include "base/task/WaitGroup.h"
 
 #include <malloc.h>
+#include <sched.h>
 
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace fetchrelay::download {
@@ -108,6 +113,262 @@ const char *outcome(bool complete)
     return complete ? "complete" : "cancel";
 }
 
+// The processors this process may run on.
+int usableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::max(1, CPU_COUNT(&set));
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// Files built at the same time by all groups of a run: a build mostly waits for its objects, so a
+// few per core keep the fetches busy without a thread for every logical worker. Besides these, each
+// group may always build one file, so that large files never wait behind small ones.
+int buildSlotCount()
+{
+    return std::max(4, 2 * usableCores());
+}
+
+// A counting semaphore.
+class BuildSlots
+{
+public:
+    explicit BuildSlots(int count)
+        : m_free(count)
+    {}
+    void acquire()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_free > 0; });
+        --m_free;
+    }
+    void release()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_free;
+        }
+        m_changed.notify_one();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_free;
+};
+
+// The build workers of one group. A worker keeps its pool from the group's start until the group
+// closes, but holds a thread only while it builds a file. The group's records wait in order in a
+// lane in front of the hand-over; the hand-over itself stays as it was: a record goes to a worker
+// only when one is free, and none once the run is cancelled.
+class GroupWorkers
+{
+public:
+    GroupWorkers(const ContextPtr &ctx, const BuildWorkerServices &services, int index,
+                 downloadWorkerGroup &group, BuildSlots &shared, WaitGroup &workers)
+        : m_ctx(ctx)
+        , m_services(services)
+        , m_index(index)
+        , m_group(group)
+        , m_slots(shared)
+        , m_workers(workers)
+        , m_lane(std::size_t(std::max(group.workerNum, 1)))
+        , m_wake(ctx->onCancel([this] {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_changed.notify_all();
+        }))
+    {}
+
+    // Makes the group's workers; each counts in the wait group until it ends.
+    void start()
+    {
+        for (int i = 0; i < m_group.workerNum; ++i) {
+            m_workers.add();
+            ++m_group.aliveWorkerNum;
+            std::unique_ptr<Worker> worker;
+            base::ErrorHandle([&] {
+                worker = std::make_unique<Worker>(m_ctx, m_services, "worker", m_index,
+                                                  "build-dl-" + std::to_string(m_index),
+                                                  m_group.downloaderWorkerNum);
+                worker->pool()->StartListenAddWorker(m_ctx, m_group.addWorkerChan);
+                FR_LOG.infof("[worker] start: {}-{}\n", m_index, worker->poolId());
+            });
+            if (!worker) {
+                ended();
+                continue;
+            }
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_idle.push_back(std::move(worker));
+            ++m_living;
+        }
+    }
+
+    // The dispatcher's hand-over; false when the run was cancelled first.
+    bool push(const std::shared_ptr<HeadGroupBrief> &record) { return m_lane.push(m_ctx, record); }
+    void close() { m_lane.close(); }
+
+    // Hands the lane's records to free workers until the dispatcher closed it, then ends the
+    // free workers and lets the busy ones end when their file is done.
+    void forward()
+    {
+        while (std::optional<std::shared_ptr<HeadGroupBrief>> record
+               = m_lane.pop(Context::background())) {
+            std::unique_ptr<Worker> worker = takeFree();
+            if (!worker) {
+                FR_LOG.info("download head dispatch canceled", (*record)->New.Path);
+                continue;
+            }
+            const bool own = takeOwnPlace();
+            if (!own)
+                m_slots.acquire();
+            base::ErrorHandle([&] { startBuild(std::move(worker), *record, own); });
+        }
+        std::vector<std::unique_ptr<Worker>> free;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_closing = true;
+            free.swap(m_idle);
+        }
+        for (std::unique_ptr<Worker> &worker : free)
+            exitWorker(std::move(worker));
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_living == 0; });
+    }
+
+private:
+    // A free worker, once there is one; none when the run is cancelled first.
+    std::unique_ptr<Worker> takeFree()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_ctx->done() || !m_idle.empty(); });
+        if (m_ctx->done())
+            return nullptr;
+        std::unique_ptr<Worker> worker = std::move(m_idle.back());
+        m_idle.pop_back();
+        return worker;
+    }
+
+    // The group's own place for one build, when it is free.
+    bool takeOwnPlace()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_ownPlaceTaken)
+            return false;
+        m_ownPlaceTaken = true;
+        return true;
+    }
+
+    void releasePlace(bool own)
+    {
+        if (!own) {
+            m_slots.release();
+            return;
+        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_ownPlaceTaken = false;
+    }
+
+    void startBuild(std::unique_ptr<Worker> worker, std::shared_ptr<HeadGroupBrief> record,
+                    bool own)
+    {
+        Worker *taken = worker.release();
+        try {
+            go("build-worker", [this, taken, record, own] {
+                std::unique_ptr<Worker> worker(taken);
+                base::ErrorHandle([&] {
+                    try {
+                        build(*worker, *record);
+                    } catch (...) {
+                        // The pool closes before the failure is caught, as on every way out.
+                        worker.reset();
+                        throw;
+                    }
+                });
+                releasePlace(own);
+                if (worker)
+                    finished(std::move(worker));
+                else
+                    ended();
+            });
+        } catch (...) {
+            // No thread for the build: the worker is free again and the failure ends the run.
+            releasePlace(own);
+            finished(std::unique_ptr<Worker>(taken));
+            throw;
+        }
+    }
+
+    void build(Worker &worker, const HeadGroupBrief &record)
+    {
+        if (m_ctx->done())
+            worker.logCancelReceived(record);
+        worker.logStart(record);
+        bool complete = false;
+        {
+            Handling handling(m_group.currentHandleCount);
+            const common::Manifest &entry
+                = worker.entryOf(record, "not found manifest when download:");
+            complete = worker.build(record, entry);
+        }
+        FR_LOG.infof("[worker] [{}-{}], {} handle file: {}\n", m_index, worker.poolId(),
+                     outcome(complete), record.New.Path);
+    }
+
+    // A worker back from its file: free again, or ended when the group closes.
+    void finished(std::unique_ptr<Worker> worker)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_closing) {
+                m_idle.push_back(std::move(worker));
+                m_changed.notify_all();
+                return;
+            }
+        }
+        exitWorker(std::move(worker));
+    }
+
+    // The end of a worker whose group has no more files: its connections go to the group's
+    // other pools.
+    void exitWorker(std::unique_ptr<Worker> worker)
+    {
+        base::ErrorHandle([&] {
+            worker->pool()->RecycleWorker(m_ctx);
+            FR_LOG.infof("[worker] exit: {}-{}\n", m_index, worker->poolId());
+        });
+        worker.reset();
+        ended();
+    }
+
+    void ended()
+    {
+        --m_group.aliveWorkerNum;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            --m_living;
+            m_changed.notify_all();
+        }
+        m_workers.done();
+    }
+
+    ContextPtr m_ctx;
+    const BuildWorkerServices &m_services;
+    const int m_index;
+    downloadWorkerGroup &m_group;
+    BuildSlots &m_slots;
+    WaitGroup &m_workers;
+    HeadGroupQueue m_lane;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::unique_ptr<Worker>> m_idle;
+    int m_living = 0;
+    bool m_closing = false;
+    bool m_ownPlaceTaken = false;
+    CancelRegistration m_wake;
+};
+
 // One run's groups, made from the tuning installed when the run's Download started; the
 // dispatcher, the workers and the monitor read only these.
 class BuildRun
@@ -117,6 +378,7 @@ public:
         : m_ctx(ctx)
         , m_services(services)
         , m_tuning(services.settings.tuning())
+        , m_slots(buildSlotCount())
     {
         for (const WorkerGroupConfig &config : m_tuning->groups)
             m_groups.push_back(std::make_unique<downloadWorkerGroup>(config));
@@ -151,41 +413,16 @@ private:
         FR_LOG.infof("start build worker group, index: {}, size: {}, worker num: {}, download "
                      "worker num: {}",
                      index, group.maxSize, group.workerNum, group.downloaderWorkerNum);
-        for (int i = 0; i < group.workerNum; ++i) {
-            workers.add();
-            ++group.aliveWorkerNum;
-            go("build-worker", [this, index, &group, &workers] {
-                base::ErrorHandle([&] { buildWorker(index, group); });
-                --group.aliveWorkerNum;
-                workers.done();
-            });
-        }
-    }
-
-    void buildWorker(int index, downloadWorkerGroup &group)
-    {
-        Worker worker(m_ctx, m_services, "worker", index, "build-dl-" + std::to_string(index),
-                      group.downloaderWorkerNum);
-        worker.pool()->StartListenAddWorker(m_ctx, group.addWorkerChan);
-        FR_LOG.infof("[worker] start: {}-{}\n", index, worker.poolId());
-        while (std::optional<std::shared_ptr<HeadGroupBrief>> taken
-               = group.headGrpChan.pop(Context::background())) {
-            const HeadGroupBrief &record = **taken;
-            if (m_ctx->done())
-                worker.logCancelReceived(record);
-            worker.logStart(record);
-            bool complete = false;
-            {
-                Handling handling(group.currentHandleCount);
-                const common::Manifest &entry
-                    = worker.entryOf(record, "not found manifest when download:");
-                complete = worker.build(record, entry);
-            }
-            FR_LOG.infof("[worker] [{}-{}], {} handle file: {}\n", index, worker.poolId(),
-                         outcome(complete), record.New.Path);
-        }
-        worker.pool()->RecycleWorker(m_ctx);
-        FR_LOG.infof("[worker] exit: {}-{}\n", index, worker.poolId());
+        m_workers.push_back(
+            std::make_unique<GroupWorkers>(m_ctx, m_services, index, group, m_slots, workers));
+        GroupWorkers &groupWorkers = *m_workers.back();
+        groupWorkers.start();
+        // The forwarder counts as one of the group's tasks, so that Download waits for it.
+        workers.add();
+        go("build-forward", [&groupWorkers, &workers] {
+            groupWorkers.forward();
+            workers.done();
+        });
     }
 
     // Ends with the run, or when Download stops it after the workers ended.
@@ -216,15 +453,15 @@ private:
                 const std::string &path = (*record)->New.Path;
                 if (m_services.psm->IsFileDownloaded(path))
                     continue;
-                downloadWorkerGroup &group = *m_groups[m_tuning->groupIndexFor(sizeOf(path))];
-                if (!group.headGrpChan.push(m_ctx, *record))
+                GroupWorkers &group = *m_workers[m_tuning->groupIndexFor(sizeOf(path))];
+                if (!group.push(*record))
                     FR_LOG.info("download head dispatch canceled", path);
             }
             FR_LOG.info("all head group already read or pause, start close download worker");
         });
         // Also after a failure, so that no worker waits for records forever.
-        for (const auto &group : m_groups)
-            group->headGrpChan.close();
+        for (const auto &group : m_workers)
+            group->close();
         FR_LOG.info("download worker dispatch routine completed, exit");
     }
 
@@ -241,6 +478,8 @@ private:
     const BuildWorkerServices &m_services;
     const BuildTuningPtr m_tuning;
     std::vector<std::unique_ptr<downloadWorkerGroup>> m_groups;
+    BuildSlots m_slots;
+    std::vector<std::unique_ptr<GroupWorkers>> m_workers;
 };
 
 } // namespace

@@ -1,6 +1,8 @@
 // The build workers of a run: groups of workers sorted by file size, each worker with its own pool
 // of download connections, a dispatcher that hands every saved head group to a worker of the
-// group that fits its file, and a monitor that logs the groups' load every 3 seconds; and the
+// group that fits its file, and a monitor that logs the groups' load every 3 seconds. A worker
+// holds a thread only while it builds a file: all groups together build a few files per processor
+// at once, and each group at least one; and the
 // verify-retry worker, which rebuilds the files that failed verification. The file build itself
 // is the caller's step, called once per file on the worker's task.
 #pragma once
@@ -39,9 +41,10 @@ constexpr std::chrono::seconds buildWorkerMonitorPeriod{3};
 // The size a file without a manifest entry is dispatched by.
 constexpr std::int64_t unknownFileDispatchSize = 1073741824;
 
-// One worker group while a run builds: the group's tuning, the hand-over of records to its
-// workers (no buffer: the dispatcher waits until a worker of the group is free), the queue
-// through which its workers' pools lend each other connections, and its load.
+// One worker group while a run builds: the group's tuning, the queue through which its workers'
+// pools lend each other connections, and its load. Records reach the group's workers in order
+// through a lane of the group's worker count in front of the hand-over, which gives a record only
+// to a free worker, so a busy group holds back neither the dispatcher nor the other groups.
 struct downloadWorkerGroup
 {
     explicit downloadWorkerGroup(const WorkerGroupConfig &config);
@@ -49,7 +52,6 @@ struct downloadWorkerGroup
     const std::int64_t maxSize;
     const int workerNum;
     const int downloaderWorkerNum;
-    HeadGroupQueue headGrpChan{0};
     const std::shared_ptr<BoundedQueue<bool>> addWorkerChan;
     std::atomic<std::int32_t> aliveWorkerNum{0};
     std::atomic<std::int32_t> currentHandleCount{0};

@@ -111,7 +111,9 @@ void ChunkDownloadWriter::Reset()
                        "seek chunk file", chunkPath, "", 203);
     freeBuffer();
     m_fileWriter = std::make_unique<io::FileWriter>(nf);
-    nfWriter = std::make_unique<reuse_bufio::Writer>(m_fileWriter.get(), chunkDownloadBufferSize);
+    nfWriter = std::make_unique<reuse_bufio::Writer>(
+        m_fileWriter.get(),
+        reuse_bufio::Writer::sizeFor(chunkDownloadBufferSize, chunkStageSize - startChunkOffset));
 }
 
 void ChunkDownloadWriter::freeBuffer()

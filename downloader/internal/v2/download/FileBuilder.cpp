@@ -127,8 +127,7 @@ FileBuilder::FileBuilder(const ContextPtr &ctx, const FileBuilderServices &servi
 FileBuilder::~FileBuilder()
 {
     m_closeSignalled = true;
-    if (m_stopMonitor)
-        m_stopMonitor();
+    stopCancelWatch();
     m_tasks.wait();
 }
 
@@ -177,11 +176,17 @@ Error FileBuilder::init(std::int64_t flushedSize)
     m_flushSumIndexSafe = m_minSumIndex;
     m_fOffset = flushedSize;
 
-    auto [monitorCtx, stopMonitor] = WithCancel(m_ctx);
-    m_monitorCtx = monitorCtx;
-    m_stopMonitor = stopMonitor;
-    go(
-        "fb-monitor", [this] { runCancelMonitor(); }, &m_tasks);
+    std::lock_guard<std::mutex> lock(m_cancelWatchMutex);
+    m_cancelWatch = m_ctx->onCancel([this] {
+        if (m_closeSignalled)
+            return;
+        try {
+            go(
+                "fb-monitor", [this] { runCancelMonitor(); }, &m_tasks);
+        } catch (const std::exception &e) {
+            FR_LOG.withError(Error(e.what())).error("[fb] cancel monitor not started:", m_path);
+        }
+    });
     return {};
 }
 
@@ -278,7 +283,8 @@ void FileBuilder::decideBufferSize(std::int64_t flushedSize)
         }
     }
     m_fileWriter = std::make_unique<io::FileWriter>(m_nf);
-    m_nfWriter = std::make_unique<reuse_bufio::Writer>(m_fileWriter.get(), int(size));
+    m_nfWriter = std::make_unique<reuse_bufio::Writer>(
+        m_fileWriter.get(), reuse_bufio::Writer::sizeFor(size, m_filesize - flushedSize));
 }
 
 void FileBuilder::cleanStageFile()
@@ -505,7 +511,7 @@ Error FileBuilder::closeLocked(bool withHashCheck, bool releaseFinishOnClose)
     } finish{releaseFinishOnClose ? this : nullptr};
 
     m_closeSignalled = true;
-    m_stopMonitor();
+    stopCancelWatch();
     {
         std::unique_lock<std::shared_mutex> write(m_writeLock);
         clearSumData(m_sumCount);
@@ -654,9 +660,14 @@ void FileBuilder::saveState()
         &m_tasks);
 }
 
+void FileBuilder::stopCancelWatch()
+{
+    std::lock_guard<std::mutex> lock(m_cancelWatchMutex);
+    m_cancelWatch.reset();
+}
+
 void FileBuilder::runCancelMonitor()
 {
-    m_monitorCtx->wait();
     if (m_closeSignalled)
         return;
     std::lock_guard<std::mutex> lock(m_chunkMutex);

@@ -124,6 +124,7 @@ private:
     void moveToGame();
     void saveState();
     void runCancelMonitor();
+    void stopCancelWatch();
     void releaseFinish();
 
     class Digest;
@@ -181,11 +182,11 @@ private:
     int m_incompleteChunks = 0;
     std::vector<int> m_successChunkIndexes;
 
-    // The cancel monitor ends when the builder is closed (or goes), or acts when the run is
-    // cancelled.
+    // The cancel monitor starts when the run is cancelled, unless the builder was closed (or
+    // went) first.
     std::atomic<bool> m_closeSignalled{false};
-    CancelFunc m_stopMonitor;
-    ContextPtr m_monitorCtx;
+    std::mutex m_cancelWatchMutex;
+    CancelRegistration m_cancelWatch;
     WaitGroup m_tasks;
 };
 

@@ -15,13 +15,16 @@
 #include "base/Http.h"
 #include "base/log/Log.h"
 #include "base/task/Go.h"
+#include "base/task/SharedListeners.h"
 
+#include <deque>
 #include <exception>
+
+#include <sched.h>
 
 namespace fetchrelay::downloader {
 namespace {
 
-constexpr int kClientsPerKind = 20;
 constexpr int kHelvoMaxRetry = 5;
 constexpr long kMaxRedirects = 10;
 constexpr long kIdleSeconds = 30;
@@ -30,6 +33,8 @@ constexpr auto kRetryPause = std::chrono::seconds(1);
 constexpr auto kWatchdogPeriod = std::chrono::seconds(1);
 constexpr auto kMonitorPeriod = std::chrono::seconds(3);
 constexpr int kIdleLogEvery = 20;
+// Fetch threads of the process at least: enough for one pool's usual worker count.
+constexpr int kMinFetchThreads = 32;
 // The coded failure of an object that could not be downloaded after all tries.
 constexpr int kObjectMissingCode = 304;
 
@@ -74,6 +79,17 @@ public:
 private:
     std::string m_name;
 };
+
+// The connection cache of every pool of the process, one per kind of dial, so that objects reuse
+// warm connections whichever pool fetches them; connections dialled through HTTP-DNS and through
+// the system resolver never mix. Never destroyed: detached workers may still run at exit.
+utils::CurlShare &sharedConnections(bool httpDns)
+{
+    static utils::CurlShare *const shares = new utils::CurlShare[2];
+    return shares[httpDns ? 1 : 0];
+}
+
+enum TickSlot : std::size_t { kMonitorTick, kWatchdogTick, kTickSlots };
 
 } // namespace
 
@@ -270,16 +286,9 @@ std::shared_ptr<QueueDownloader> QueueDownloader::NewQueueDownloader(const std::
                                                                      Clock &clock)
 {
     std::shared_ptr<QueueDownloader> pool(new QueueDownloader(name, ctx, worker, rc, clock));
-    try {
-        for (int i = 0; i < worker; ++i)
-            pool->startWorker();
-        go("queue-monitor", [pool] { pool->monitor(); });
-        go("queue-watchdog", [pool] { pool->watchdog(); });
-    } catch (...) {
-        // A task could not start: the ones that did end with the pool.
-        pool->Close();
-        throw;
-    }
+    FR_LOG.info("start download monitor:", pool->m_nameWithId);
+    pool->every(kMonitorPeriod, &QueueDownloader::monitorTick, kMonitorTick);
+    pool->every(kWatchdogPeriod, &QueueDownloader::watchdogTick, kWatchdogTick);
     return pool;
 }
 
@@ -293,44 +302,177 @@ QueueDownloader::QueueDownloader(const std::string &name, const ContextPtr &ctx,
     , m_clock(clock)
     , m_fileChan(std::size_t(std::max(worker, 1)))
     , m_worker(worker)
-{
-    for (int i = 0; i < kClientsPerKind; ++i) {
-        m_clients.push_back(std::make_unique<Client>());
-        m_httpDnsClients.push_back(std::make_unique<Client>());
-        m_httpDnsClients.back()->httpDns = true;
-    }
-}
+    , m_ticks(kTickSlots)
+{}
 
 QueueDownloader::~QueueDownloader() = default;
 
-void QueueDownloader::startWorker()
+// The threads that run fetches, shared by every pool of the process: a few per processor, since
+// a fetch mostly waits on its socket. A pool whose items wait while all of them are busy gets
+// the next one that frees up, in the order the pools asked.
+class QueueDownloader::FetchThreads
+{
+public:
+    static FetchThreads &instance()
+    {
+        static FetchThreads *const threads = new FetchThreads(fetchThreadCount());
+        return *threads;
+    }
+
+    // A place for one more thread; when none is free, `pool` waits for one.
+    bool take(const std::shared_ptr<QueueDownloader> &pool)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_running < m_limit) {
+            ++m_running;
+            return true;
+        }
+        m_waiting.push_back(pool);
+        return false;
+    }
+
+    // The next pool that waits for a thread; none, and the place is free, when no pool waits.
+    std::shared_ptr<QueueDownloader> next()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_waiting.empty()) {
+            --m_running;
+            return nullptr;
+        }
+        std::shared_ptr<QueueDownloader> pool = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        return pool;
+    }
+
+    // A thread that could not start.
+    void giveBack()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        --m_running;
+    }
+
+private:
+    explicit FetchThreads(int limit)
+        : m_limit(limit)
+    {}
+
+    static int fetchThreadCount()
+    {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        const int cores = ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+        return std::max(kMinFetchThreads, 4 * cores);
+    }
+
+    const int m_limit;
+    std::mutex m_mutex;
+    int m_running = 0;
+    std::deque<std::shared_ptr<QueueDownloader>> m_waiting;
+};
+
+void QueueDownloader::wakeWorker()
 {
     std::shared_ptr<QueueDownloader> self = shared_from_this();
-    go(
-        "queue-worker", [self] { self->work(); }, &m_wait);
+    {
+        std::lock_guard<std::mutex> lock(m_threadsMutex);
+        if (m_waitingForThread || m_threads >= m_worker.load() || m_fileChan.size() == 0)
+            return;
+        // Close waits for the thread this pool is about to get as for a running one.
+        m_wait.add();
+        if (!FetchThreads::instance().take(self)) {
+            m_waitingForThread = true;
+            return;
+        }
+        ++m_threads;
+    }
+    startFetchThread(self, false);
 }
 
-void QueueDownloader::work()
+void QueueDownloader::startFetchThread(const std::shared_ptr<QueueDownloader> &pool, bool waited)
 {
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(),
-                                                               &curl_easy_cleanup);
-    while (std::optional<std::shared_ptr<DownloadFile>> file
-           = m_fileChan.pop(Context::background())) {
-        runItem(handle.get(), *file);
+    try {
+        go("queue-worker", [pool, waited] { runFetchThread(pool, waited); });
+    } catch (...) {
+        // No thread: the place is free again, and the pool no longer counts on it.
+        FetchThreads::instance().giveBack();
+        {
+            std::lock_guard<std::mutex> lock(pool->m_threadsMutex);
+            if (waited)
+                pool->m_waitingForThread = false;
+            else
+                --pool->m_threads;
+        }
+        pool->m_wait.done();
+        throw;
     }
 }
 
-QueueDownloader::Client &QueueDownloader::getNextClient(bool useHttpDNS)
+void QueueDownloader::runFetchThread(std::shared_ptr<QueueDownloader> pool, bool waited)
 {
-    std::lock_guard<std::mutex> lock(m_getClientLock);
-    auto &list = useHttpDNS ? m_httpDnsClients : m_clients;
-    std::size_t &index = useHttpDNS ? m_httpDNSClientRoundIndex : m_clientRoundIndex;
-    if (index >= list.size())
-        index = 0;
-    Client &client = *list[index++];
-    if (!client.share)
-        client.share = std::make_unique<utils::CurlShare>();
-    return client;
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(),
+                                                               &curl_easy_cleanup);
+    for (; pool; pool = FetchThreads::instance().next(), waited = true) {
+        if (waited && !pool->claimThread())
+            continue;
+        try {
+            pool->work(handle.get());
+        } catch (...) {
+            // A failure ends this thread: another one serves the pools that wait.
+            if (std::shared_ptr<QueueDownloader> next = FetchThreads::instance().next())
+                base::ErrorHandle([&] { startFetchThread(next, true); });
+            throw;
+        }
+    }
+}
+
+bool QueueDownloader::claimThread()
+{
+    std::lock_guard<std::mutex> lock(m_threadsMutex);
+    m_waitingForThread = false;
+    if (m_threads >= m_worker.load() || m_fileChan.size() == 0) {
+        m_wait.done();
+        return false;
+    }
+    ++m_threads;
+    return true;
+}
+
+void QueueDownloader::work(CURL *handle)
+{
+    // The thread leaves the pool when it finds the queue empty (and stops counting under the
+    // same lock, so that an item queued next starts a thread), or with a failure of an item.
+    struct Leave
+    {
+        QueueDownloader &pool;
+        bool counted = true;
+        ~Leave()
+        {
+            if (counted) {
+                std::lock_guard<std::mutex> lock(pool.m_threadsMutex);
+                --pool.m_threads;
+            }
+            pool.m_wait.done();
+        }
+    } leave{*this};
+    for (;;) {
+        std::shared_ptr<DownloadFile> file;
+        bool more = false;
+        {
+            std::lock_guard<std::mutex> lock(m_threadsMutex);
+            std::optional<std::shared_ptr<DownloadFile>> next = m_fileChan.tryPop();
+            if (!next) {
+                --m_threads;
+                leave.counted = false;
+                return;
+            }
+            file = std::move(*next);
+            more = m_fileChan.size() > 0;
+        }
+        // More items wait: one more thread, while the pool has workers for it.
+        if (more)
+            base::ErrorHandle([this] { wakeWorker(); });
+        runItem(handle, file);
+    }
 }
 
 void QueueDownloader::runItem(CURL *handle, const std::shared_ptr<DownloadFile> &filePtr)
@@ -347,10 +489,9 @@ void QueueDownloader::runItem(CURL *handle, const std::shared_ptr<DownloadFile> 
         }
         const base::FailOverAdvice advice
             = cdn_failover::GetManager().GetAdvice(file.Url, true, file.retryTime);
-        Client &client = getNextClient(advice.UseHttpDns);
         const bool useHelvo = helvo::IsHelvoOpen() && file.retryTime <= kHelvoMaxRetry
                               && !endsWith(file.Url, ".index");
-        const Error err = simpleDownload(handle, file, advice.Url, client, useHelvo);
+        const Error err = simpleDownload(handle, file, advice.Url, advice.UseHttpDns, useHelvo);
         ++file.retryTime;
         if (m_ctx->done()) {
             file.CloseWriter();
@@ -421,7 +562,7 @@ Error QueueDownloader::helvoDownload(Attempt &attempt, DownloadFile &file, const
 }
 
 Error QueueDownloader::simpleDownload(CURL *handle, DownloadFile &file, const std::string &url,
-                                      const Client &client, bool useHelvo)
+                                      bool httpDns, bool useHelvo)
 {
     Attempt attempt(*this, file, url);
     if (Error err = attempt.setUp())
@@ -464,12 +605,12 @@ Error QueueDownloader::simpleDownload(CURL *handle, DownloadFile &file, const st
                       FR_LOG.infof("Connect Start: Network={}, Addr={}, {}\n", net, addr, name);
                       return http_dns::ordinaryDial(c, net, addr);
                   };
-            if (client.httpDns)
+            if (httpDns)
                 return http_dns::RandomDialContext(ctx, network, address);
             return http_dns::randomDial(ctx, network, address, lookup, connect,
                                         http_dns::kSystemDialTexts);
         }};
-    if (client.httpDns) {
+    if (httpDns) {
         const std::string pin = http_dns::HttpDnsPin().pin(url);
         if (!pin.empty())
             resolve.append(pin);
@@ -479,7 +620,7 @@ Error QueueDownloader::simpleDownload(CURL *handle, DownloadFile &file, const st
     // curl's own SIGPIPE toggling would walk every thread of the process on each transfer.
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(handle, CURLOPT_SHARE, client.share->handle());
+    curl_easy_setopt(handle, CURLOPT_SHARE, sharedConnections(httpDns).handle());
     curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_2TLS));
     curl_easy_setopt(handle, CURLOPT_NOPROXY, "*");
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
@@ -558,50 +699,55 @@ void QueueDownloader::AddDownloadQueue(const ContextPtr &ctx, const std::string 
     if (!m_fileChan.push(ctx, file)) {
         FR_LOG.infof("download worker add queue canceled, id: {}, path: {}\n", m_nameWithId, path);
         file->w->Close();
+        return;
     }
+    wakeWorker();
 }
 
-void QueueDownloader::watchdog()
+void QueueDownloader::every(Duration period, void (QueueDownloader::*tick)(), std::size_t slot)
 {
-    while (!m_ctx->done()) {
-        if (m_closeWatchdogChan.popFor(m_ctx, m_clock, kWatchdogPeriod))
+    std::weak_ptr<QueueDownloader> weak = weak_from_this();
+    std::lock_guard<std::mutex> lock(m_ticksMutex);
+    if (m_closed)
+        return;
+    m_ticks[slot] = m_clock.afterFunc(period, [weak, period, tick, slot] {
+        const std::shared_ptr<QueueDownloader> self = weak.lock();
+        if (!self || self->m_ctx->done())
             return;
-        const std::int64_t nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                       m_clock.now().time_since_epoch())
-                                       .count();
-        std::lock_guard<std::mutex> lock(m_attemptsMutex);
-        for (Attempt *attempt : m_attempts) {
-            DownloadFile &file = attempt->file;
-            const std::int64_t limit = file.singleReadTimeout.load();
-            if (attempt->ctx->done() || nowMs - attempt->lastReadMs.load() <= limit * 1000)
-                continue;
-            FR_LOG.errorf("detect download read time out, exceed {} seconds, retry download, retry "
-                          "times: {}, name: {}, path: {}\n",
-                          limit, file.retryTime, file.name, file.path);
-            attempt->cancel();
-            file.singleReadTimeout
-                = std::min<std::int64_t>(limit + queueSettings().SingleReadTimeoutInc.load(),
-                                         queueSettings().SingleReadTimeoutMax.load());
-        }
+        (self.get()->*tick)();
+        self->every(period, tick, slot);
+    });
+}
+
+void QueueDownloader::watchdogTick()
+{
+    const std::int64_t nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   m_clock.now().time_since_epoch())
+                                   .count();
+    std::lock_guard<std::mutex> lock(m_attemptsMutex);
+    for (Attempt *attempt : m_attempts) {
+        DownloadFile &file = attempt->file;
+        const std::int64_t limit = file.singleReadTimeout.load();
+        if (attempt->ctx->done() || nowMs - attempt->lastReadMs.load() <= limit * 1000)
+            continue;
+        FR_LOG.errorf("detect download read time out, exceed {} seconds, retry download, retry "
+                      "times: {}, name: {}, path: {}\n",
+                      limit, file.retryTime, file.name, file.path);
+        attempt->cancel();
+        file.singleReadTimeout
+            = std::min<std::int64_t>(limit + queueSettings().SingleReadTimeoutInc.load(),
+                                     queueSettings().SingleReadTimeoutMax.load());
     }
 }
 
-void QueueDownloader::monitor()
+void QueueDownloader::monitorTick()
 {
     try {
-        FR_LOG.info("start download monitor:", m_nameWithId);
-        std::int64_t idleTicks = 0;
-        while (!m_ctx->done()) {
-            if (m_closeMonitorChan.popFor(m_ctx, m_clock, kMonitorPeriod) || m_ctx->done())
-                return;
-            const int downloading = m_currentDownloadingNum.load();
-            if (downloading == 0) {
-                if (idleTicks++ % kIdleLogEvery != 0)
-                    continue;
-            }
-            FR_LOG.infof("current downloading num: {}/{}, id: {}", downloading, m_worker.load(),
-                         m_nameWithId);
-        }
+        const int downloading = m_currentDownloadingNum.load();
+        if (downloading == 0 && m_idleTicks++ % kIdleLogEvery != 0)
+            return;
+        FR_LOG.infof("current downloading num: {}/{}, id: {}", downloading, m_worker.load(),
+                     m_nameWithId);
     } catch (const std::exception &e) {
         FR_LOG.withError(Error(e.what())).error("panic recover in downloader monitor");
     }
@@ -610,31 +756,41 @@ void QueueDownloader::monitor()
 void QueueDownloader::StartListenAddWorker(const ContextPtr &ctx,
                                            std::shared_ptr<BoundedQueue<bool>> addWorkerChan)
 {
-    m_addWorkerChan = std::move(addWorkerChan);
-    std::shared_ptr<QueueDownloader> self = shared_from_this();
-    go("queue-listen", [self, ctx] { self->listen(ctx); });
+    m_addWorkerChan = addWorkerChan;
+    auto [listening, stop] = WithCancel(ctx);
+    {
+        std::lock_guard<std::mutex> lock(m_listenMutex);
+        m_stopListening = stop;
+    }
+    std::weak_ptr<QueueDownloader> weak = weak_from_this();
+    listenShared(addWorkerChan, listening, [weak, addWorkerChan] {
+        const std::shared_ptr<QueueDownloader> self = weak.lock();
+        if (self)
+            return self->takeLentWorker();
+        addWorkerChan->tryPush(true);
+        return false;
+    });
 }
 
-void QueueDownloader::listen(const ContextPtr &ctx)
+bool QueueDownloader::takeLentWorker()
 {
-    auto [listening, stopListening] = WithCancel(ctx);
-    // A stop signal ends the wait on the shared channel.
-    std::shared_ptr<QueueDownloader> self = shared_from_this();
-    go("queue-stop", [self, listening = listening, stop = stopListening] {
-        self->m_stopAddWorkerMonitorChan.pop(listening);
-        stop();
-    });
-    while (std::optional<bool> lent = m_addWorkerChan->pop(listening)) {
-        if (m_isAddWorkerMonitorStopped) {
-            sendAddWorker("give back worker, cause monitor is stopped");
-            break;
-        }
-        if (!AddWorker()) {
-            sendAddWorker("give back worker, cause downloader is closed");
-            break;
-        }
+    if (m_isAddWorkerMonitorStopped) {
+        sendAddWorker("give back worker, cause monitor is stopped");
+    } else if (!AddWorker()) {
+        sendAddWorker("give back worker, cause downloader is closed");
+    } else {
+        return true;
     }
     stopListening();
+    return false;
+}
+
+// Ends the listening (without waiting for a lent worker being taken at this moment).
+void QueueDownloader::stopListening()
+{
+    std::lock_guard<std::mutex> lock(m_listenMutex);
+    if (m_stopListening)
+        m_stopListening();
 }
 
 bool QueueDownloader::AddWorker()
@@ -643,7 +799,7 @@ bool QueueDownloader::AddWorker()
     if (!lock.owns_lock())
         return false;
     const int workers = ++m_worker;
-    startWorker();
+    wakeWorker();
     FR_LOG.infof("add worker received, id: {}, current worker: {}\n", m_nameWithId, workers);
     return true;
 }
@@ -660,7 +816,7 @@ void QueueDownloader::RecycleWorker(const ContextPtr &)
 {
     if (!m_addWorkerChan)
         return;
-    m_stopAddWorkerMonitorChan.tryPush(true);
+    stopListening();
     m_isAddWorkerMonitorStopped = true;
     const int workers = m_worker.load();
     for (int i = 0; i < workers; ++i)
@@ -672,11 +828,15 @@ void QueueDownloader::Close()
     std::lock_guard<std::mutex> lock(m_addWorkerLock);
     m_fileChan.close();
     m_wait.wait();
-    m_clients.clear();
-    m_httpDnsClients.clear();
-    m_closeMonitorChan.tryPush(true);
-    m_closeWatchdogChan.tryPush(true);
-    m_stopAddWorkerMonitorChan.tryPush(true);
+    {
+        std::lock_guard<std::mutex> ticks(m_ticksMutex);
+        m_closed = true;
+        for (const std::shared_ptr<Timer> &tick : m_ticks) {
+            if (tick)
+                tick->stop();
+        }
+    }
+    stopListening();
     m_isAddWorkerMonitorStopped = true;
     FR_DEBUG_LOG.debug("[queue downloader] close");
 }

@@ -2,9 +2,14 @@
 // content delivery network (checksum indexes and chunks), fetches it with HTTP GET attempt after
 // attempt until it succeeds or the download is cancelled, decrypts and decompresses it while it
 // streams and hands the plain bytes to the caller's writer. Each attempt asks the CDN fail-over
-// manager for its address, uses one of twenty clients of the advised kind (system or HTTP-DNS
-// dial), may go through the acceleration library, and is ended by a watchdog when no byte
-// arrives for the item's stall limit. Pools of one worker group lend idle workers to each other.
+// manager for its address, uses the process's connection cache of the advised kind (system or
+// HTTP-DNS dial), may go through the acceleration library, and is ended by a watchdog when no
+// byte arrives for the item's stall limit. Pools of one worker group lend idle workers to each
+// other.
+//
+// A pool's workers are logical: a thread runs for a worker only while items wait, so an idle
+// pool holds no thread; its monitor and watchdog are ticks of the pool's clock, and the pools of
+// a group listen for lent workers through one shared task.
 #pragma once
 
 #include "RateCalculator.h"
@@ -103,25 +108,34 @@ public:
 private:
     struct Attempt;
     class WatchedAttempt;
-    struct Client
-    {
-        std::unique_ptr<utils::CurlShare> share; // made for the client's first request
-        bool httpDns = false;
-    };
 
     QueueDownloader(const std::string &name, const ContextPtr &ctx, int worker, RateCalculator &rc,
                     Clock &clock);
-    void startWorker();
-    void work();
+    class FetchThreads;
+    // Gets a worker thread when items wait and fewer threads run than there are workers.
+    void wakeWorker();
+    // A shared thread that serves `pool`, then the pools that wait; `waited`: `pool` waited for
+    // it (rather than counting it already).
+    static void startFetchThread(const std::shared_ptr<QueueDownloader> &pool, bool waited);
+    static void runFetchThread(std::shared_ptr<QueueDownloader> pool, bool waited);
+    // A shared thread arrives for this pool, which waited for one: false when it no longer
+    // needs it.
+    bool claimThread();
+    void work(CURL *handle);
     void runItem(CURL *handle, const std::shared_ptr<DownloadFile> &file);
-    Error simpleDownload(CURL *handle, DownloadFile &file, const std::string &url,
-                         const Client &client, bool useHelvo);
+    Error simpleDownload(CURL *handle, DownloadFile &file, const std::string &url, bool httpDns,
+                         bool useHelvo);
     Error helvoDownload(Attempt &attempt, DownloadFile &file, const std::string &url);
-    Client &getNextClient(bool useHttpDNS);
     void sendAddWorker(const std::string &reason);
-    void monitor();
-    void watchdog();
-    void listen(const ContextPtr &ctx);
+    // Runs `tick` every `period` on the clock until the pool closes or its context ends; `slot`
+    // keeps its timer for Close.
+    void every(Duration period, void (QueueDownloader::*tick)(), std::size_t slot);
+    void monitorTick();
+    void watchdogTick();
+    // A worker lent through the group's channel: taken, or given back when this pool no longer
+    // listens or is closing (false: it listens no more).
+    bool takeLentWorker();
+    void stopListening();
 
     std::string m_name;
     std::string m_downloaderId;
@@ -132,20 +146,23 @@ private:
     BoundedQueue<std::shared_ptr<DownloadFile>> m_fileChan;
     std::atomic<int> m_worker;
     std::atomic<int> m_currentDownloadingNum{0};
-    std::vector<std::unique_ptr<Client>> m_clients;
-    std::vector<std::unique_ptr<Client>> m_httpDnsClients;
-    std::size_t m_clientRoundIndex = 0;
-    std::size_t m_httpDNSClientRoundIndex = 0;
-    std::mutex m_getClientLock;
     std::mutex m_addWorkerLock;
+    // Guards the count of running worker threads against the queue's emptiness: a thread ends
+    // only after finding the queue empty under it, and a new item starts one under it.
+    std::mutex m_threadsMutex;
+    int m_threads = 0;
+    bool m_waitingForThread = false; // in the shared threads' queue
     WaitGroup m_wait;
     std::shared_ptr<BoundedQueue<bool>> m_addWorkerChan;
-    BoundedQueue<bool> m_closeMonitorChan{5};
-    BoundedQueue<bool> m_stopAddWorkerMonitorChan{5};
     std::atomic<bool> m_isAddWorkerMonitorStopped{false};
+    std::mutex m_listenMutex;
+    CancelFunc m_stopListening;
     std::mutex m_attemptsMutex;
     std::list<Attempt *> m_attempts; // HTTP attempts the watchdog looks at
-    BoundedQueue<bool> m_closeWatchdogChan{1};
+    std::mutex m_ticksMutex;
+    bool m_closed = false; // stops the ticks
+    std::vector<std::shared_ptr<Timer>> m_ticks;
+    std::int64_t m_idleTicks = 0;
 };
 
 } // namespace fetchrelay::downloader
