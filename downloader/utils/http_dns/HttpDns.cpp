@@ -276,7 +276,8 @@ Result<DNSServerList> Resolver::fetchServerWithHttpDNS()
                 return fd;
             FR_LOG.error("[dns server init] http dial failed:", network + " " + first);
             return ordinaryDial(ctx, network, address);
-        }};
+        },
+        {}};
     CurlList pin;
     Result<std::vector<std::string>> ips = LookupHost(Context::background(), host);
     if (ips.ok() && !ips.value().empty())

@@ -609,7 +609,8 @@ Error QueueDownloader::simpleDownload(CURL *handle, DownloadFile &file, const st
                 return http_dns::RandomDialContext(ctx, network, address);
             return http_dns::randomDial(ctx, network, address, lookup, connect,
                                         http_dns::kSystemDialTexts);
-        }};
+        },
+        {}};
     if (httpDns) {
         const std::string pin = http_dns::HttpDnsPin().pin(url);
         if (!pin.empty())
