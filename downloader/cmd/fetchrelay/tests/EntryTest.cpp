@@ -74,10 +74,13 @@ protected:
         // still works on it.
         Process::setExitHook([this, made = entry.get()](int code) {
             made->stop();
+            // The clock is read before the exit lock is taken: the test's waits hold the
+            // clock's lock while they look at the exit, so the other order deadlocks.
+            const TimePoint now = clock.now();
             {
                 std::lock_guard<std::mutex> lock(m_exitMutex);
                 if (m_exitCode == -1) {
-                    m_exitedAfter = clock.now() - m_started;
+                    m_exitedAfter = now - m_started;
                     m_exitCode = code;
                 }
             }
