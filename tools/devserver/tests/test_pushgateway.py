@@ -2,7 +2,6 @@
 """The push gateway role: the upgrade, the websocket token check, what it records (query, ping
 payloads, texts), pushes, closes, pongs on and off, and the reset."""
 
-import base64
 import json
 import os
 import socket
@@ -26,7 +25,7 @@ class WsClient:
     def __init__(self, server, query):
         raw = socket.create_connection(("127.0.0.1", server.ready["ports"]["https"]), timeout=30)
         self.sock = server.context.wrap_socket(raw, server_hostname="localhost")
-        key = base64.b64encode(os.urandom(16)).decode()
+        key = "dGhlIHNhbXBsZSBub25jZQ=="  # the sample key of RFC 6455
         self.sock.sendall(("GET /ws?{} HTTP/1.1\r\nHost: localhost\r\nUpgrade: websocket\r\n"
                            "Connection: Upgrade\r\nSec-WebSocket-Key: {}\r\n"
                            "Sec-WebSocket-Version: 13\r\n\r\n").format(query, key).encode())
@@ -35,6 +34,8 @@ class WsClient:
             self.buffer += self.sock.recv(4096)
         head, self.buffer = self.buffer.split(b"\r\n\r\n", 1)
         self.status = int(head.split()[1])
+        self.accept = dict(line.split(": ", 1) for line in head.decode().split("\r\n")[1:]).get(
+            "Sec-WebSocket-Accept")
 
     def send(self, opcode, payload):
         mask = os.urandom(4)
@@ -91,6 +92,7 @@ class PushGatewayTest(unittest.TestCase):
         client = WsClient(self.server, "token=" + urllib.parse.quote(token, safe=""))
         self.clients.append(client)
         self.assertEqual(client.status, 101)
+        self.assertEqual(client.accept, "s3pPLMBiTxaQ9kYGzzhZRbK+xOo=")
         return client
 
     def ws_token(self):
