@@ -159,10 +159,8 @@ public:
         record("sdkInit");
         const int code = StubScript::instance().takeResult("init").value_or(
             !prop("VARSK_JF_GAS3_URL").empty() && !prop("APPID").empty() ? 0 : 101);
-        if (!m_poster)
-            m_poster = new QObject;
         QMetaObject::invokeMethod(
-            m_poster.data(),
+            poster(),
             [this, code] {
                 log("init finished with code " + std::to_string(code));
                 if (IVarskDelgate *delegate = currentDelegate())
@@ -332,6 +330,14 @@ private:
 
     void post(std::function<void()> task) { m_worker->post(std::move(task)); }
 
+    // Carries work back to the thread that first asked for it (the caller's Qt event queue).
+    QObject *poster()
+    {
+        if (!m_poster)
+            m_poster = new QObject;
+        return m_poster.data();
+    }
+
     void deliver(std::thread::id thread, std::function<void(IVarskDelgate *)> result)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -472,11 +478,14 @@ private:
             accountName,
             [this, caller](const varskstub::SignInWindow::Entry &entry) {
                 QPointer<varskstub::SignInWindow> guard = m_window;
-                post([this, caller, entry, guard] {
+                QObject *back = poster(); // outlives the worker's tasks
+                post([this, caller, entry, guard, back] {
                     const ServiceAnswer answer = service().login(entry.account, entry.password);
                     QMetaObject::invokeMethod(
-                        guard.data(),
+                        back,
                         [this, caller, entry, guard, answer] {
+                            if (!guard) // closed meanwhile: the cancellation was reported
+                                return;
                             if (answer.outcome == ServiceAnswer::Refused) {
                                 guard->showRefusal(QString::fromStdString(answer.message));
                                 return;

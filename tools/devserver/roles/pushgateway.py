@@ -98,6 +98,7 @@ class Connection:
         self.pings = []
         self.texts = []
         self._outgoing = []
+        self._close_sent = False
         self._ended = False
         self._lock = threading.Lock()
         self._wake_read, self._wake_write = os.pipe()
@@ -125,6 +126,7 @@ class Connection:
         for data in pending:
             if data is None:
                 return False
+            self._close_sent = self._close_sent or data[0] & 0x0F == CLOSE
             self.sock.sendall(data)
         return True
 
@@ -151,7 +153,8 @@ class Connection:
                             self.sock.sendall(frame(PONG, payload))
                     elif opcode == CLOSE:
                         self.close_code = struct.unpack(">H", payload[:2])[0] if payload else 1005
-                        self.sock.sendall(frame(CLOSE, payload[:2]))
+                        if not self._close_sent:  # the client began the closing handshake
+                            self.sock.sendall(frame(CLOSE, payload[:2]))
                         return
                     elif opcode in (TEXT, BINARY, CONTINUATION):
                         kind = opcode if opcode != CONTINUATION else kind
