@@ -86,10 +86,10 @@ class FrameReader:
 
 
 class Connection:
-    def __init__(self, gateway, number, sock, query, user_id):
+    def __init__(self, gateway, number, query, user_id):
         self.gateway = gateway
         self.id = number
-        self.sock = sock
+        self.sock = None
         self.query = query
         self.token = urllib.parse.parse_qs(query, keep_blank_values=True).get("token", [""])[0]
         self.user_id = user_id
@@ -130,7 +130,8 @@ class Connection:
             self.sock.sendall(data)
         return True
 
-    def serve(self):
+    def serve(self, sock):
+        self.sock = sock
         reader, message, kind = FrameReader(), b"", None
         self.sock.settimeout(None)
         try:
@@ -197,20 +198,19 @@ class PushGateway:
         user_id = user_of(token) if user_of else None
         accept = base64.b64encode(hashlib.sha1(key.encode() + GUID).digest()).decode()
 
-        def serve(sock):
-            with self._cond:
-                connection = Connection(self, len(self._connections) + 1, sock, request.query,
-                                        user_id)
-                self._connections.append(connection)
-                self._cond.notify_all()
-            if user_id is None:
-                connection.send(frame(TEXT, json.dumps(
-                    {"code": TOKEN_REFUSED, "msg": "token invalid",
-                     "data": {"reason": "the websocket token is not valid"}}).encode()))
-            connection.serve()
+        # Listed before the answer goes out, so that a client that sees its connection open
+        # finds it in the records and reachable by pushes (queued until it is served).
+        with self._cond:
+            connection = Connection(self, len(self._connections) + 1, request.query, user_id)
+            self._connections.append(connection)
+            self._cond.notify_all()
+        if user_id is None:
+            connection.send(frame(TEXT, json.dumps(
+                {"code": TOKEN_REFUSED, "msg": "token invalid",
+                 "data": {"reason": "the websocket token is not valid"}}).encode()))
 
         return Response(101, [("Upgrade", "websocket"), ("Connection", "Upgrade"),
-                              ("Sec-WebSocket-Accept", accept)], takeover=serve)
+                              ("Sec-WebSocket-Accept", accept)], takeover=connection.serve)
 
     def recorded(self, connection, what, value):
         with self._cond:

@@ -272,7 +272,7 @@ TEST_F(PushClientTest, ServerCloseReconnectsAndAnOpenResetsTheCount)
     EXPECT_EQ(disconnected.size(), 1);
     EXPECT_EQ(client.retryCount(), 0);
     EXPECT_EQ(connections().size(), 2);
-    EXPECT_EQ(connection(0)["close_code"].toInt(), 1001);
+    EXPECT_TRUE(spinUntil([&] { return connection(0)["close_code"].toInt() == 1001; }));
 }
 
 TEST_F(PushClientTest, CloseThenTheDropDoesNotReconnect)
