@@ -29,6 +29,8 @@ find_package(LibArchive REQUIRED)
 find_package(Qt5 5.15 REQUIRED COMPONENTS Svg)
 find_package(CURL REQUIRED)
 find_package(OpenSSL 3 REQUIRED)
+# The benchmark's memory test runs its kernels on OpenMP threads.
+find_package(OpenMP REQUIRED COMPONENTS CXX)
 # curlpp's pkg-config file carries relative paths, so it is found directly.
 find_path(CURLPP_INCLUDE_DIR curlpp/cURLpp.hpp REQUIRED)
 find_library(CURLPP_LIBRARY curlpp REQUIRED)
@@ -40,6 +42,9 @@ set_target_properties(curlpp::curlpp PROPERTIES
 # Downloader formats: checksum indexes, chunk streams, ignore expressions.
 find_package(Protobuf REQUIRED)
 find_package(ZLIB REQUIRED)
+# The graphics benchmark: GLVND's OpenGL and EGL libraries, no loader library.
+set(OpenGL_GL_PREFERENCE GLVND)
+find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
 pkg_check_modules(zstd REQUIRED IMPORTED_TARGET libzstd)
 pkg_check_modules(xxhash REQUIRED IMPORTED_TARGET libxxhash)
 pkg_check_modules(re2 REQUIRED IMPORTED_TARGET re2)
@@ -52,3 +57,9 @@ pkg_check_modules(pulsesimple REQUIRED IMPORTED_TARGET libpulse-simple)
 pkg_check_modules(xcb REQUIRED IMPORTED_TARGET xcb)
 find_path(ZG_SQLCIPHER_INCLUDE_DIR sqlcipher/sqlite3.h REQUIRED)
 find_library(ZG_SQLCIPHER_LIBRARY NAMES libsqlcipher.so.0 REQUIRED)
+# The background video: FFmpeg 5.1 decodes, Qt Multimedia plays the sound.
+pkg_check_modules(ffmpeg REQUIRED IMPORTED_TARGET
+    libavformat>=59 libavcodec>=59 libavutil>=57 libswscale>=6 libswresample>=4)
+find_package(Qt5 5.15 REQUIRED COMPONENTS Multimedia)
+# Tests make their video clips with the ffmpeg program.
+find_program(ZG_FFMPEG ffmpeg REQUIRED)

@@ -4,10 +4,12 @@
 #include "BehaviorModel.h"
 #include "FeedbackTokenModel.h"
 #include "FreePhysicalMemoryModel.h"
+#include "FriendListModel.h"
 #include "GameRegularModel.h"
 #include "GameStateModel.h"
 #include "GlobalSignalModel.h"
 #include "HighSchoolVerifyModel.h"
+#include "IpcModel.h"
 #include "JobModel.h"
 #include "K204Model.h"
 #include "MiscModel.h"
@@ -47,6 +49,10 @@ std::shared_ptr<Model> createAppModel(int id)
         return std::make_shared<VideoCardModel>();
     case T559Model::kModelId:
         return std::make_shared<T559Model>();
+    case FriendListModel::kModelId:
+        return std::make_shared<FriendListModel>();
+    case IpcModel::kModelId:
+        return std::make_shared<IpcModel>();
     case NetWorkCheckModel::kModelId:
         return std::make_shared<NetWorkCheckModel>();
     case GlobalSignalModel::kModelId:

@@ -581,6 +581,12 @@ signals:
     void sigNuboNetworkError(int gameId, int errorCode);
 
 private:
+    // The name of the package that an install of `pkgIndex` (empty: the current one) writes.
+    QString installPackageName(int gameId, const std::string &pkgIndex) const;
+    // `path` on a drive with room for the game: when its drive has too little, the one that
+    // Util::findSuitableDisk picks, if any. An emulator app stays where the emulator is.
+    static QString onDriveWithRoom(int gameId, const QString &packageName, const QString &path);
+
     // Runs `read` on the game's entry; under the model's lock for the tables, so `read` must
     // only read the record.
     template <class Read>

@@ -3,6 +3,7 @@
 #include "MyGamesModel.h"
 
 #include "BehaviorModel.h"
+#include "GameStateModel.h"
 #include "DiskUtil.h"
 #include "HexValue.h"
 #include "LibraryResp.h"
@@ -189,6 +190,37 @@ std::string MyGamesModel::getInstallDirForGame(int gameId, std::function<void(st
     return name;
 }
 
+QString MyGamesModel::installPackageName(int gameId, const std::string &pkgIndex) const
+{
+    if (!supportMultiPkg(gameId))
+        return {};
+    const auto repo = repository();
+    const QString index = !pkgIndex.empty() ? QString::fromStdString(pkgIndex)
+                                            : (repo ? repo->pkgIndex(gameId) : QString());
+    const std::vector<MultiPkgInfo> packages = getMultiPkgInfo(gameId);
+    const MultiPkgInfo *package = currentPackage(packages, index);
+    return package ? QString::fromStdString(package->pkg_name) : QString();
+}
+
+QString MyGamesModel::onDriveWithRoom(int gameId, const QString &packageName, const QString &path)
+{
+    const auto gameState = ModelProvider::getModel<GameStateModel>();
+    const auto games = ModelProvider::getModel<MyGamesModel>();
+    const auto repo = repository();
+    if (!gameState || !games || !repo || gameState->isSizeEnoughForInstall(gameId, path, packageName))
+        return path;
+    // An emulator app goes where the emulator is.
+    if (games->getAppType(gameId) && repo->isNuboInstalled()
+        && QFileInfo::exists(repo->installPath(101) + QStringLiteral("/uninstall.exe")))
+        return path;
+    QString drive;
+    if (!Util::findSuitableDisk(drive, gameState->getRequiredInstallSpace(gameId, packageName), false,
+                                kInstallReserveBytes))
+        return path;
+    const QString rest = path.mid(Util::driveOf(path).size());
+    return QDir::cleanPath(drive + QLatin1Char('/') + rest);
+}
+
 QString MyGamesModel::getDefaultInstallPath(int gameId, const std::string &pkgIndex,
                                             std::function<void(QString)> done)
 {
@@ -215,10 +247,11 @@ QString MyGamesModel::getDefaultInstallPath(int gameId, const std::string &pkgIn
     if (getMustEnPath(gameId) && !plainPath.match(base).hasMatch())
         base = initialFolder();
 
-    // 3, 5, 6. The folder of the game, kept short, in native separators.
+    // 3-6. The folder of the game, on a drive with room for it, kept short, in native separators.
     const int maxLength = getInstallPathMaxLength(gameId);
-    const auto compose = [base, maxLength](const std::string &folder) {
-        QString path = QDir(base).filePath(QString::fromStdString(folder));
+    const QString packageName = installPackageName(gameId, pkgIndex);
+    const auto compose = [base, maxLength, gameId, packageName](const std::string &folder) {
+        QString path = onDriveWithRoom(gameId, packageName, QDir(base).filePath(QString::fromStdString(folder)));
         if (path.size() > maxLength)
             path = QDir(Util::driveOf(path)).filePath(kAppsFolder + QLatin1Char('/')
                                                       + QString::fromStdString(folder));

@@ -1757,6 +1757,18 @@ QList<int> RepositoryModel::launchChannelGameIds() const
     });
 }
 
+void RepositoryModel::resetGameKeepInstallPath(int gameId)
+{
+    const QString group = QStringLiteral("game/%1").arg(gameId);
+    const QString installKey = gameKey(gameId, QStringLiteral("InstallPath"));
+    m_store.locked([&](QSettings &s) {
+        const QString installPath = s.value(installKey, QString()).toString();
+        s.remove(group);
+        if (!installPath.isEmpty())
+            s.setValue(installKey, installPath);
+    });
+}
+
 void RepositoryModel::removeGame(int gameId)
 {
     if (usesPackageForm(gameId)) {

@@ -379,6 +379,8 @@ public:
     // Removes the current package's group (per-package form) or the game's whole group except
     // LastInstallPath. An empty (or "/") current package removes nothing and is logged.
     void removeGame(int gameId);
+    // Removes the game's whole group but keeps game/<id>/InstallPath when it is set.
+    void resetGameKeepInstallPath(int gameId);
 
 signals:
     void sigLimitDownloadSpeedChanged();

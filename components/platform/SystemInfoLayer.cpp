@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <tuple>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -60,6 +61,54 @@ int hexNumber(const QByteArray &text)
     return text.toInt(nullptr, 16); // "0x8086"
 }
 
+// A sysfs CPU list ("0-3,8,10-11"); nothing for a malformed one.
+std::optional<QList<int>> cpuList(const QByteArray &text)
+{
+    QList<int> cpus;
+    for (const QByteArray &range : text.split(',')) {
+        const QList<QByteArray> ends = range.split('-');
+        bool firstOk = false;
+        bool lastOk = false;
+        const int first = ends.front().toInt(&firstOk);
+        const int last = ends.back().toInt(&lastOk);
+        if (ends.size() > 2 || !firstOk || !lastOk || first < 0 || last < first)
+            return std::nullopt;
+        for (int cpu = first; cpu <= last; ++cpu)
+            cpus.append(cpu);
+    }
+    return cpus;
+}
+
+// A cache size as sysfs writes it: "48K", "2048K", "32M".
+qint64 cacheSize(const QByteArray &text)
+{
+    qint64 unit = 1;
+    QByteArray digits = text;
+    if (text.endsWith('K'))
+        unit = qint64(1) << 10;
+    else if (text.endsWith('M'))
+        unit = qint64(1) << 20;
+    else if (text.endsWith('G'))
+        unit = qint64(1) << 30;
+    if (unit != 1)
+        digits.chop(1);
+    return digits.toLongLong() * unit;
+}
+
+// The numbers of the entries called <prefix><number> in `folder`, ascending.
+QList<int> numberedEntries(const QDir &folder, const QString &prefix)
+{
+    const QRegularExpression pattern(QStringLiteral("^%1(\\d+)$").arg(prefix));
+    QList<int> numbers;
+    for (const QString &entry :
+         folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+        if (const auto match = pattern.match(entry); match.hasMatch())
+            numbers.append(match.captured(1).toInt());
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
 } // namespace
 
 LinuxSystemInfoLayer::LinuxSystemInfoLayer(QString root)
@@ -90,6 +139,53 @@ QString LinuxSystemInfoLayer::machine() const
 int LinuxSystemInfoLayer::onlineProcessorCount() const
 {
     return static_cast<int>(std::max(1L, ::sysconf(_SC_NPROCESSORS_ONLN)));
+}
+
+std::optional<CpuTopology> LinuxSystemInfoLayer::cpuTopology() const
+{
+    const QDir cpus(path(QStringLiteral("sys/devices/system/cpu")));
+    CpuTopology topology;
+    QList<QByteArray> coreLists;
+    QList<QByteArray> packages;
+    QList<std::tuple<QByteArray, QByteArray, QByteArray>> cacheKeys;
+    // Walking the CPUs in ascending order meets every core and cache first at its lowest CPU.
+    for (const int cpu : numberedEntries(cpus, QStringLiteral("cpu"))) {
+        const QString folder = cpus.filePath(QStringLiteral("cpu%1/").arg(cpu));
+        const QByteArray coreList = procfs::readLine(folder + QStringLiteral("topology/core_cpus_list"));
+        const auto coreCpus = cpuList(coreList);
+        if (coreList.isEmpty() || !coreCpus)
+            continue; // offline: the kernel shows no topology for it
+        if (!coreLists.contains(coreList)) {
+            coreLists.append(coreList);
+            topology.cores.append(CpuCore{*coreCpus});
+        }
+        const QByteArray package
+            = procfs::readLine(folder + QStringLiteral("topology/physical_package_id"));
+        if (!packages.contains(package))
+            packages.append(package);
+
+        const QDir caches(folder + QStringLiteral("cache"));
+        for (const int index : numberedEntries(caches, QStringLiteral("index"))) {
+            const QString cache = caches.filePath(QStringLiteral("index%1/").arg(index));
+            const QByteArray level = procfs::readLine(cache + QStringLiteral("level"));
+            const QByteArray type = procfs::readLine(cache + QStringLiteral("type"));
+            const QByteArray shared = procfs::readLine(cache + QStringLiteral("shared_cpu_list"));
+            const auto sharedCpus = cpuList(shared);
+            if (type == "Instruction" || level.toInt() <= 0 || !sharedCpus)
+                continue;
+            const auto key = std::make_tuple(level, type, shared);
+            if (cacheKeys.contains(key))
+                continue;
+            cacheKeys.append(key);
+            topology.caches.append(
+                CpuCache{level.toInt(), QString::fromUtf8(type),
+                         cacheSize(procfs::readLine(cache + QStringLiteral("size"))), *sharedCpus});
+        }
+    }
+    if (topology.cores.isEmpty())
+        return std::nullopt;
+    topology.packageCount = int(packages.size());
+    return topology;
 }
 
 QMap<QString, QString> LinuxSystemInfoLayer::osRelease() const
@@ -141,8 +237,8 @@ std::optional<QList<GraphicsCard>> LinuxSystemInfoLayer::graphicsCards() const
                      == QLatin1String("pci");
         if (info.isPci) {
             info.vendorId = hexNumber(procfs::readLine(device + QStringLiteral("vendor")));
-            info.name = pciName(info.vendorId,
-                                hexNumber(procfs::readLine(device + QStringLiteral("device"))));
+            info.deviceId = hexNumber(procfs::readLine(device + QStringLiteral("device")));
+            info.name = pciName(info.vendorId, info.deviceId);
             info.videoMemoryBytes
                 = procfs::readLine(device + QStringLiteral("mem_info_vram_total")).toLongLong();
         } else {

@@ -1,6 +1,6 @@
 // Stand-in for the Windows system-information sources: GetNativeSystemInfo, RtlGetNtVersionNumbers,
-// DXGI's adapter list and the display driver's class key, GlobalMemoryStatusEx, GetSystemTimes and
-// GetProcessTimes, and GetSystemPowerStatus.
+// GetLogicalProcessorInformation, DXGI's adapter list and the display driver's class key,
+// GlobalMemoryStatusEx, GetSystemTimes and GetProcessTimes, and GetSystemPowerStatus.
 //
 // Everything is read from /proc, /sys and /etc below a root folder (a fixture tree in tests);
 // graphics cards are the DRM cards of /sys/class/drm, named through libpci's PCI id database.
@@ -25,11 +25,37 @@ struct GraphicsCard
     QString name;
     bool isPci = false;
     int vendorId = 0;
+    int deviceId = 0;
     // Dedicated video memory in bytes where the driver reports it, else 0.
     qint64 videoMemoryBytes = 0;
     QString driver;
     // The card's display outputs: its DRM connectors ("card0-HDMI-A-1").
     int outputCount = 0;
+    // The digital-to-analogue converter's type as the display driver names it ("Internal");
+    // Linux drivers report none, so it stays empty here.
+    QString adapterDacType;
+};
+
+// The processor topology as GetLogicalProcessorInformation gives it: one record per core, per
+// package and per data or unified cache (instruction caches are not listed).
+struct CpuCore
+{
+    QList<int> logicalProcessors; // the CPU numbers that share the core
+};
+
+struct CpuCache
+{
+    int level = 0;
+    QString type;          // "Data" or "Unified"
+    qint64 sizeBytes = 0;
+    QList<int> sharedCpus; // the CPU numbers that share the cache
+};
+
+struct CpuTopology
+{
+    QList<CpuCore> cores;   // in the order of their lowest CPU
+    int packageCount = 0;   // distinct physical package ids
+    QList<CpuCache> caches; // in the order of their lowest CPU, then of their cache index
 };
 
 struct MemoryInfo
@@ -62,6 +88,10 @@ public:
     // uname's machine ("x86_64", "aarch64", ...).
     virtual QString machine() const = 0;
     virtual int onlineProcessorCount() const = 0;
+    // From /sys/devices/system/cpu: one core per distinct topology/core_cpus_list, packages per
+    // physical_package_id, caches per distinct (level, type, shared_cpu_list) of cache/index*.
+    // Nothing when no processor shows its topology.
+    virtual std::optional<CpuTopology> cpuTopology() const = 0;
 
     // The fields of /etc/os-release (or /usr/lib/os-release), quotes removed; empty when absent.
     virtual QMap<QString, QString> osRelease() const = 0;
@@ -88,6 +118,7 @@ public:
     QString cpuModelName() const override;
     QString machine() const override;
     int onlineProcessorCount() const override;
+    std::optional<CpuTopology> cpuTopology() const override;
     QMap<QString, QString> osRelease() const override;
     QString kernelRelease() const override;
     std::optional<QList<GraphicsCard>> graphicsCards() const override;

@@ -48,6 +48,98 @@ constexpr UINT WM_LBUTTONDOWN = ZG_WM_LBUTTONDOWN;
 constexpr UINT WM_APP = ZG_WM_APP;
 constexpr WPARAM SC_CLOSE = ZG_SC_CLOSE;
 
+// The non-client messages of a frameless window (components/platform/widgets, NonClientLayer).
+constexpr UINT WM_GETMINMAXINFO = 0x0024;
+constexpr UINT WM_NCCALCSIZE = 0x0083;
+constexpr UINT WM_NCHITTEST = 0x0084;
+constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
+constexpr UINT WM_NCLBUTTONUP = 0x00A2;
+constexpr UINT WM_NCLBUTTONDBLCLK = 0x00A3;
+constexpr UINT WM_MOUSEMOVE = 0x0200;
+constexpr UINT WM_LBUTTONUP = 0x0202;
+constexpr UINT WM_SIZING = 0x0214;
+constexpr UINT WM_MOVING = 0x0216;
+constexpr UINT WM_ENTERSIZEMOVE = 0x0231;
+constexpr UINT WM_EXITSIZEMOVE = 0x0232;
+constexpr WPARAM MK_LBUTTON = 0x0001;
+constexpr LRESULT WVR_REDRAW = 0x0300;
+
+// WM_NCHITTEST answers.
+constexpr LRESULT HTTRANSPARENT = -1;
+constexpr LRESULT HTNOWHERE = 0;
+constexpr LRESULT HTCLIENT = 1;
+constexpr LRESULT HTCAPTION = 2;
+constexpr LRESULT HTLEFT = 10;
+constexpr LRESULT HTRIGHT = 11;
+constexpr LRESULT HTTOP = 12;
+constexpr LRESULT HTTOPLEFT = 13;
+constexpr LRESULT HTTOPRIGHT = 14;
+constexpr LRESULT HTBOTTOM = 15;
+constexpr LRESULT HTBOTTOMLEFT = 16;
+constexpr LRESULT HTBOTTOMRIGHT = 17;
+
+// WM_SIZING's wParam: the edge being dragged (WMSZ_LEFT 1 ... WMSZ_BOTTOMRIGHT 8 = HT code - 9).
+constexpr WPARAM WMSZ_LEFT = 1;
+constexpr WPARAM WMSZ_BOTTOMRIGHT = 8;
+
+using LONG = qint32;
+
+struct POINT
+{
+    LONG x;
+    LONG y;
+};
+
+struct RECT
+{
+    LONG left;
+    LONG top;
+    LONG right;  // exclusive
+    LONG bottom; // exclusive
+};
+
+struct WINDOWPOS
+{
+    HWND hwnd;
+    HWND hwndInsertAfter;
+    int x;
+    int y;
+    int cx;
+    int cy;
+    UINT flags;
+};
+
+// WM_NCCALCSIZE's lParam when its wParam is TRUE: the proposed window rectangle first.
+struct NCCALCSIZE_PARAMS
+{
+    RECT rgrc[3];
+    WINDOWPOS *lppos;
+};
+
+// WM_GETMINMAXINFO's lParam; the maximised position is relative to the monitor.
+struct MINMAXINFO
+{
+    POINT ptReserved;
+    POINT ptMaxSize;
+    POINT ptMaxPosition;
+    POINT ptMinTrackSize;
+    POINT ptMaxTrackSize;
+};
+
+// The low and high signed 16-bit words of a message's point parameter.
+constexpr LPARAM MAKELPARAM_POINT(int x, int y)
+{
+    return LPARAM((quint32(x) & 0xFFFF) | ((quint32(y) & 0xFFFF) << 16));
+}
+constexpr int GET_X_LPARAM(LPARAM lParam)
+{
+    return int(qint16(quint16(lParam & 0xFFFF)));
+}
+constexpr int GET_Y_LPARAM(LPARAM lParam)
+{
+    return int(qint16(quint16((lParam >> 16) & 0xFFFF)));
+}
+
 constexpr DWORD ERROR_SUCCESS = ZG_ERROR_SUCCESS;
 constexpr DWORD ERROR_ACCESS_DENIED = ZG_ERROR_ACCESS_DENIED;
 constexpr DWORD ERROR_BAD_ENVIRONMENT = ZG_ERROR_BAD_ENVIRONMENT;

@@ -29,7 +29,23 @@ QByteArray hexValueKey()
             return key;
         SPDLOG_WARN("secret/hexValueKey is not Base64 of {} bytes, using the default", kKeyLength);
     }
+    return shippedHexValueKey();
+}
+
+QByteArray shippedHexValueKey()
+{
     return QByteArray::fromBase64(kDefaultKey);
+}
+
+std::string encodeHexValue(const std::string &plain, const QByteArray &key)
+{
+    uLongf size = compressBound(static_cast<uLong>(plain.size()));
+    std::string stream(size, '\0');
+    compress(reinterpret_cast<Bytef *>(stream.data()), &size,
+             reinterpret_cast<const Bytef *>(plain.data()), static_cast<uLong>(plain.size()));
+    stream.resize(size);
+    const std::string mixed = xorBytes(stream, key.toStdString());
+    return "HEX_" + QByteArray::fromStdString(mixed).toBase64().toStdString();
 }
 
 std::string xorBytes(const std::string &data, const std::string &key)

@@ -25,6 +25,13 @@ std::string xorBytes(const std::string &data, const std::string &key);
 // 16 MiB.
 std::string zlibInflate(const std::string &data);
 
+// The publisher's side of decodeHexValue: "HEX_" and Base64 of the deflated `plain` combined
+// with `key` by XOR.
+std::string encodeHexValue(const std::string &plain, const QByteArray &key);
+
+// The 27-byte key the client ships with.
+QByteArray shippedHexValueKey();
+
 // The 27 bytes of the setting, or the shipped default when the setting is absent or not Base64
 // of 27 bytes (then logged, without the value).
 QByteArray hexValueKey();

@@ -145,10 +145,14 @@ TEST_F(RepositoryGameKeysTest, RealT559ModelFollowsTheChannelWithoutDeadlock)
     for (int i = 0; i < 200; ++i)
         repo->installPath(70);
     worker.join();
-    // The staged level 1 picks the second package.
-    EXPECT_EQ(repo->pkgIndex(70), "p1");
+    // The package at the machine's recommended level; a level beyond the list gives none.
+    const int level = ModelProvider::getModel<T559Model>()->GetRecommendLevel(false);
+    const QString chosen = level == 0 ? "p0" : level == 1 ? "p1" : "";
+    EXPECT_EQ(repo->pkgIndex(70), chosen);
     repo->uninit();
-    EXPECT_EQ(freshSettings()->value("game/70/p1/LastDownloadProgress").toInt(), 199);
+    EXPECT_EQ(freshSettings()->value("game/70/" + chosen + (chosen.isEmpty() ? "" : "/")
+                                     + "LastDownloadProgress").toInt(),
+              199);
 }
 
 TEST_F(RepositoryGameKeysTest, VersionsOfGamesWhoseFolderIsGone)

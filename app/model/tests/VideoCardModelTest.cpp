@@ -51,6 +51,7 @@ public:
     QString cpuModelName() const override { return {}; }
     QString machine() const override { return {}; }
     int onlineProcessorCount() const override { return 1; }
+    std::optional<platform::CpuTopology> cpuTopology() const override { return std::nullopt; }
     QMap<QString, QString> osRelease() const override { return {}; }
     std::optional<platform::MemoryInfo> memory() const override { return std::nullopt; }
     std::optional<platform::CpuTimes> systemTimes() const override { return std::nullopt; }

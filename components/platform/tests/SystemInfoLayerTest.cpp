@@ -73,6 +73,17 @@ TEST_F(SystemInfoLayerFixture, CardsInNumberOrderWithTheirConnectorCounts)
     EXPECT_EQ(cards->at(2).outputCount, 2);
 }
 
+TEST_F(SystemInfoLayerFixture, CardsCarryTheirPciDeviceId)
+{
+    addPciCard(QStringLiteral("card0"), QStringLiteral("i915"), "0x8086", "0x5917");
+    addCard(QStringLiteral("card1"), QStringLiteral("platform"), QStringLiteral("simpledrm"));
+    const auto cards = LinuxSystemInfoLayer(path()).graphicsCards();
+    ASSERT_TRUE(cards.has_value());
+    ASSERT_EQ(cards->size(), 2);
+    EXPECT_EQ(cards->at(0).deviceId, 0x5917);
+    EXPECT_EQ(cards->at(1).deviceId, 0);
+}
+
 TEST_F(SystemInfoLayerFixture, UnreadableDrmFolderGivesNothing)
 {
     EXPECT_FALSE(LinuxSystemInfoLayer(path()).graphicsCards().has_value());
@@ -157,6 +168,85 @@ TEST_F(SystemInfoLayerFixture, PowerSuppliesWithTypeAndScope)
     EXPECT_EQ(supplies[1].scope, QStringLiteral("Device"));
 }
 
+class CpuTopologyFixture : public SandboxTest
+{
+protected:
+    void addCpu(int cpu, const QByteArray &coreCpus, const QByteArray &package)
+    {
+        const QString folder = QStringLiteral("sys/devices/system/cpu/cpu%1/topology/").arg(cpu);
+        writeFile(folder + QStringLiteral("core_cpus_list"), coreCpus + '\n');
+        writeFile(folder + QStringLiteral("physical_package_id"), package + '\n');
+    }
+    void addCache(int cpu, int index, const QByteArray &level, const QByteArray &type,
+                  const QByteArray &size, const QByteArray &shared)
+    {
+        const QString folder
+            = QStringLiteral("sys/devices/system/cpu/cpu%1/cache/index%2/").arg(cpu).arg(index);
+        writeFile(folder + QStringLiteral("level"), level + '\n');
+        writeFile(folder + QStringLiteral("type"), type + '\n');
+        writeFile(folder + QStringLiteral("size"), size + '\n');
+        writeFile(folder + QStringLiteral("shared_cpu_list"), shared + '\n');
+    }
+};
+
+// Two packages of two cores with two threads each; cpu8 is offline (no topology folder).
+TEST_F(CpuTopologyFixture, CoresPackagesAndCachesInTheOrderOfTheirLowestCpu)
+{
+    const QList<QByteArray> cores = {"0,4", "1,5", "2,6", "3,7"};
+    for (int cpu = 0; cpu < 8; ++cpu) {
+        const int core = cpu % 4;
+        const QByteArray package = core < 2 ? "0" : "1";
+        addCpu(cpu, cores[core], package);
+        addCache(cpu, 0, "1", "Data", "48K", cores[core]);
+        addCache(cpu, 1, "1", "Instruction", "32K", cores[core]);
+        addCache(cpu, 2, "2", "Unified", "1280K", cores[core]);
+        addCache(cpu, 10, "3", "Unified", "30M", core < 2 ? "0-1,4-5" : "2-3,6-7");
+    }
+    QDir().mkpath(path(QStringLiteral("sys/devices/system/cpu/cpu8")));
+    QDir().mkpath(path(QStringLiteral("sys/devices/system/cpu/cpufreq")));
+    writeFile(QStringLiteral("sys/devices/system/cpu/online"), "0-7\n");
+
+    const auto topology = LinuxSystemInfoLayer(path()).cpuTopology();
+    ASSERT_TRUE(topology.has_value());
+    EXPECT_EQ(topology->packageCount, 2);
+    ASSERT_EQ(topology->cores.size(), 4);
+    EXPECT_EQ(topology->cores[0].logicalProcessors, (QList<int>{0, 4}));
+    EXPECT_EQ(topology->cores[3].logicalProcessors, (QList<int>{3, 7}));
+
+    struct Expected
+    {
+        int level;
+        const char *type;
+        qint64 size;
+        QList<int> shared;
+    };
+    // cpu0: its L1 data, L2 and L3 (index10 after index2: numeric order); then each next core's.
+    const QList<Expected> expected = {
+        {1, "Data", 48 << 10, {0, 4}},   {2, "Unified", 1280 << 10, {0, 4}},
+        {3, "Unified", 30 << 20, {0, 1, 4, 5}}, {1, "Data", 48 << 10, {1, 5}},
+        {2, "Unified", 1280 << 10, {1, 5}},     {1, "Data", 48 << 10, {2, 6}},
+        {2, "Unified", 1280 << 10, {2, 6}},     {3, "Unified", 30 << 20, {2, 3, 6, 7}},
+        {1, "Data", 48 << 10, {3, 7}},          {2, "Unified", 1280 << 10, {3, 7}},
+    };
+    ASSERT_EQ(topology->caches.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(topology->caches[i].level, expected[i].level);
+        EXPECT_EQ(topology->caches[i].type, QLatin1String(expected[i].type));
+        EXPECT_EQ(topology->caches[i].sizeBytes, expected[i].size);
+        EXPECT_EQ(topology->caches[i].sharedCpus, expected[i].shared);
+    }
+}
+
+TEST_F(CpuTopologyFixture, NoTopologyGivesNothing)
+{
+    EXPECT_FALSE(LinuxSystemInfoLayer(path()).cpuTopology().has_value());
+    // Processor folders without topology (all offline) or with a malformed list count as none.
+    QDir().mkpath(path(QStringLiteral("sys/devices/system/cpu/cpu0")));
+    addCpu(1, "1-", "0");
+    EXPECT_FALSE(LinuxSystemInfoLayer(path()).cpuTopology().has_value());
+}
+
 TEST(SystemInfoLayer, RealMachineAnswers)
 {
     const LinuxSystemInfoLayer layer;
@@ -166,6 +256,13 @@ TEST(SystemInfoLayer, RealMachineAnswers)
     EXPECT_TRUE(layer.memory().has_value());
     EXPECT_TRUE(layer.systemTimes().has_value());
     EXPECT_TRUE(layer.ownProcessTimes().has_value());
+    const auto topology = layer.cpuTopology();
+    ASSERT_TRUE(topology.has_value());
+    int logical = 0;
+    for (const platform::CpuCore &core : topology->cores)
+        logical += core.logicalProcessors.size();
+    EXPECT_EQ(logical, layer.onlineProcessorCount());
+    EXPECT_GE(topology->packageCount, 1);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "WidgetWindows.h"
 
+#include "NonClientLayer.h"
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,7 +27,7 @@ namespace {
 
 // Qt's window class name for top-level windows on Windows.
 const QString kWidgetWindowClass = QStringLiteral("Qt5QWindowIcon");
-constexpr WPARAM kLeftButton = 0x0001; // MK_LBUTTON
+constexpr WPARAM kLeftButton = MK_LBUTTON;
 
 int termPipe[2] = {-1, -1};
 
@@ -247,14 +249,9 @@ private:
             if (candidate->windowHandle() == window)
                 widget = candidate;
         }
-        const HWND hwnd = handleOf(widget);
-        if (!hwnd)
+        if (NonClientLayer::of(widget))
             return false;
-        const QPoint at = event->pos();
-        MSG msg = makeMessage(hwnd, WM_LBUTTONDOWN, kLeftButton,
-                              LPARAM((at.x() & 0xFFFF) | ((at.y() & 0xFFFF) << 16)), false);
-        LRESULT result = 0;
-        return WidgetWindows::filterNativeMessage(msg, &result);
+        return WidgetWindows::leftButtonDown(widget, event->pos());
     }
 
     void endSession(QSessionManager *manager)
@@ -312,6 +309,18 @@ void WidgetWindows::setMainWindowLocator(std::function<QWidget *()> locator)
 {
     if (Tracker *tracker = Tracker::instance())
         tracker->m_locator = std::move(locator);
+}
+
+bool WidgetWindows::leftButtonDown(QWidget *window, QPoint pos)
+{
+    Tracker *tracker = Tracker::instance();
+    const HWND hwnd = tracker && window ? tracker->handleOf(window) : 0;
+    if (!hwnd)
+        return false;
+    MSG msg
+        = makeMessage(hwnd, WM_LBUTTONDOWN, kLeftButton, MAKELPARAM_POINT(pos.x(), pos.y()), false);
+    LRESULT result = 0;
+    return filterNativeMessage(msg, &result);
 }
 
 bool WidgetWindows::filterNativeMessage(MSG &msg, LRESULT *result)

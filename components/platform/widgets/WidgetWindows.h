@@ -17,6 +17,7 @@
 #include "WindowBus.h"
 
 #include <QObject>
+#include <QPoint>
 
 #include <functional>
 
@@ -41,6 +42,11 @@ public:
     // Runs `msg` through the native event filters as the toolkit would; true when one consumed
     // it, with its result in `result`.
     static bool filterNativeMessage(MSG &msg, LRESULT *result);
+
+    // Runs the WM_LBUTTONDOWN of a left press at `pos` (client coordinates) in `window` through
+    // the native event filters; true when one consumed it. Windows with a NonClientLayer get it
+    // from the layer, for client-area presses only.
+    static bool leftButtonDown(QWidget *window, QPoint pos);
 };
 
 } // namespace platform

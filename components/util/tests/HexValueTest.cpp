@@ -97,3 +97,12 @@ TEST(HexValue, XorCyclesTheKey)
 }
 
 } // namespace
+
+TEST(HexValue, EncodeMatchesThePublishersRoutineAndDecodesBack)
+{
+    const QByteArray key = Util::hexValueKey();
+    const std::string plain = "nvidia corporation ga102,2,1\r\nintel corporation uhd,0,0";
+    const std::string encoded = Util::encodeHexValue(plain, key);
+    EXPECT_EQ(encoded, scramble(plain, key));
+    EXPECT_EQ(Util::decodeHexValue(encoded), plain);
+}

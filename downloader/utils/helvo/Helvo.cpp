@@ -229,7 +229,7 @@ std::string Bridge::genUniqueId()
     const std::int64_t nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(
                                    std::chrono::system_clock::now().time_since_epoch())
                                    .count();
-    return fmt::format("{}-{}", nanos, utils::randomBetween(0, 99999999));
+    return fmt::format("{}-{}", nanos, Util::randomBetween(0, 99999999));
 }
 
 void Bridge::setTaskSuccess(const std::string &taskId, const void *fileBytes, std::int64_t size)

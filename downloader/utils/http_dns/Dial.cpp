@@ -167,7 +167,7 @@ Result<int> ordinaryDial(const ContextPtr &ctx, const std::string &network,
 const std::string &pickDialAddress(const std::vector<std::string> &ips)
 {
     const std::size_t choices = std::min(DNSRandomDialCount, ips.size());
-    return ips[std::size_t(utils::randomBetween(0, std::int64_t(choices) - 1))];
+    return ips[std::size_t(Util::randomBetween(0, std::int64_t(choices) - 1))];
 }
 
 const DialTexts kHttpDnsDialTexts{"http dns split host port failed:", "http dns lookup failed:",

@@ -42,7 +42,8 @@ private:
 struct Registry
 {
     std::mutex lock;
-    WindowHandle next = 1;
+    // Above every X11 window id and every in-process window id, so a handle names one thing.
+    WindowHandle next = WindowHandle(1) << 32;
     std::unordered_map<WindowHandle, MessageWindow *> windows;
 };
 

@@ -35,12 +35,15 @@ public:
     int driveType(const QString &) const override { return platform::kDriveFixed; }
     bool isSolidState(const QString &path) const override { return path.startsWith(m_base + "/ssd"); }
     int busType(const QString &) const override { return platform::kBusSata; }
-    bool diskSpace(const QString &, qint64 *total, qint64 *available) const override
+    bool diskSpace(const QString &path, qint64 *total, qint64 *available) const override
     {
         *total = qint64(1) << 40;
-        *available = qint64(1) << 39;
+        *available = path.startsWith(m_base + "/ssd") ? ssdFree.load() : hddFree.load();
         return true;
     }
+
+    std::atomic<qint64> ssdFree{qint64(1) << 39};
+    std::atomic<qint64> hddFree{qint64(1) << 39};
     platform::VolumeInformation volumeInformation(const QString &) const override { return {}; }
     platform::PhysicalDrive physicalDrive(const QString &) const override { return {}; }
 
@@ -190,6 +193,49 @@ TEST_F(MyGamesModelTest, DefaultInstallPath)
     games->getDefaultInstallPath(778, "", [&](QString p) { called << p; });
     ASSERT_TRUE(waitUntil([&] { return !called.isEmpty(); }));
     EXPECT_EQ(called, QStringList{QString()});
+}
+
+TEST_F(MyGamesModelTest, DefaultInstallPathMovesToADriveWithRoom)
+{
+    constexpr qint64 kGiB = qint64(1) << 30;
+    const QString disks = path(QStringLiteral("disks"));
+    QDir().mkpath(disks + "/ssd");
+    QDir().mkpath(disks + "/hdd");
+    const auto layer = std::make_shared<FakeDisks>(disks);
+    platform::DiskLayer::setInstance(layer);
+    repository->setDefaultGamePath(disks + "/hdd/lib");
+    storeRecord(37, R"("display_name":"Vantreln")");
+    storeRecord(601, R"("display_name":"Droid","app_type":3,"extend_data":{)"
+                     R"("nubo_first_reserved_disk_space":161061273600,"nubo_non_first_reserved_disk_space":161061273600})");
+    const QString emulatorFolder = path("emulator");
+    QDir().mkpath(emulatorFolder);
+    repository->setInstallPath(101, emulatorFolder);
+    repository->setNuboInstalled(true);
+
+    struct Row
+    {
+        const char *name;
+        int gameId;
+        qint64 ssdFree;
+        qint64 hddFree;
+        bool emulatorUninstaller;
+        QString expected;
+    } rows[] = {
+        {"100 GiB on a drive with 50 moves", 37, 200 * kGiB, 50 * kGiB, false, disks + "/ssd/lib/Vantreln"},
+        {"exactly enough stays", 37, 200 * kGiB, 100 * kGiB, false, disks + "/hdd/lib/Vantreln"},
+        {"no drive suits: stays", 37, 60 * kGiB, 50 * kGiB, false, disks + "/hdd/lib/Vantreln"},
+        {"emulator app beside the emulator stays", 601, 200 * kGiB, 50 * kGiB, true, disks + "/hdd/lib/Droid"},
+        {"emulator app without its uninstaller moves", 601, 200 * kGiB, 50 * kGiB, false, disks + "/ssd/lib/Droid"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        layer->ssdFree = row.ssdFree;
+        layer->hddFree = row.hddFree;
+        QFile::remove(emulatorFolder + "/uninstall.exe");
+        if (row.emulatorUninstaller)
+            writeFile("emulator/uninstall.exe", "");
+        EXPECT_EQ(games->getDefaultInstallPath(row.gameId, "", nullptr), QDir::toNativeSeparators(row.expected));
+    }
 }
 
 TEST_F(MyGamesModelTest, InstallFolderNames)

@@ -45,7 +45,7 @@ void makeComparisonFolders(const std::vector<std::string> &dirs, const std::stri
 
 std::string tempFilePath(const std::string &path)
 {
-    return fmt::format("{}.{}.tmp", path, utils::randomBetween(0, 9999));
+    return fmt::format("{}.{}.tmp", path, Util::randomBetween(0, 9999));
 }
 
 bool isPathExistsCaseSensitive(const ContextPtr &ctx, const std::string &fileName,

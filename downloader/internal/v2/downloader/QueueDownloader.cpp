@@ -37,7 +37,7 @@ std::string randomId()
 {
     std::string id(5, 'a');
     for (char &c : id)
-        c = char('a' + utils::randomBetween(0, 25));
+        c = char('a' + Util::randomBetween(0, 25));
     return id;
 }
 

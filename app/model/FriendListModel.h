@@ -1,0 +1,26 @@
+// The player's friends. This holds the signals by which the friends list and the game runtime
+// tell each other about running games; the friends subsystem brings the rest.
+#pragma once
+
+#include "Model.h"
+
+#include <QObject>
+#include <QVariant>
+
+class FriendListModel : public QObject, public RespModel
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kModelId = 23;
+
+    void init() override {}
+    void uninit() override {}
+
+signals:
+    // The online players' apps: a list whose first element is a map with "uid",
+    // "new_startup_game_device_id" and "new_startup_game_app_id".
+    void sigOnlinersAppAck(QVariant data);
+    // 1 when a game starts running, 0 when none runs any more.
+    void sigGameState(int state);
+};

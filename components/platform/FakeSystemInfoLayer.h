@@ -1,0 +1,52 @@
+// A system-information layer with facts a test sets; install it with
+// SystemInfoLayer::setInstance. Unset facts read as unreadable.
+#pragma once
+
+#include "SystemInfoLayer.h"
+
+#include <mutex>
+
+namespace platform {
+
+class FakeSystemInfoLayer : public SystemInfoLayer
+{
+public:
+    void setCards(std::optional<QList<GraphicsCard>> cards) { set(m_cards, std::move(cards)); }
+    void setMemory(std::optional<MemoryInfo> memory) { set(m_memory, std::move(memory)); }
+    void setPowerSupplies(QList<PowerSupply> supplies) { set(m_supplies, std::move(supplies)); }
+
+    std::optional<QList<GraphicsCard>> graphicsCards() const override { return get(m_cards); }
+    std::optional<MemoryInfo> memory() const override { return get(m_memory); }
+    QList<PowerSupply> powerSupplies() const override { return get(m_supplies); }
+
+    QString cpuModelName() const override { return {}; }
+    QString machine() const override { return {}; }
+    int onlineProcessorCount() const override { return 1; }
+    std::optional<CpuTopology> cpuTopology() const override { return std::nullopt; }
+    QMap<QString, QString> osRelease() const override { return {}; }
+    QString kernelRelease() const override { return {}; }
+    QString driverVersion(const QString &) const override { return {}; }
+    std::optional<CpuTimes> systemTimes() const override { return std::nullopt; }
+    std::optional<CpuTimes> ownProcessTimes() const override { return std::nullopt; }
+
+private:
+    template <class T>
+    void set(T &field, T value)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        field = std::move(value);
+    }
+    template <class T>
+    T get(const T &field) const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return field;
+    }
+
+    mutable std::mutex m_mutex;
+    std::optional<QList<GraphicsCard>> m_cards;
+    std::optional<MemoryInfo> m_memory;
+    QList<PowerSupply> m_supplies;
+};
+
+} // namespace platform
