@@ -33,9 +33,13 @@ def log(message):
 
 
 class Response:
-    """A reply: status, header pairs and a body (bytes, or chunks with their total length)."""
+    """A reply: status, header pairs and a body (bytes, or chunks with their total length).
+    `takeover(connection)` (an upgrade) then gets the connection's socket for its own protocol;
+    the connection closes when it returns."""
 
-    def __init__(self, status=200, headers=None, body=b"", chunks=None, length=None):
+    def __init__(self, status=200, headers=None, body=b"", chunks=None, length=None,
+                 takeover=None):
+        self.takeover = takeover
         self.status = status
         self.headers = list(headers or [])
         self.body = body
@@ -358,6 +362,10 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         record["replyStatus"] = response.status
         record["replyHeaders"] = [list(h) for h in response.headers]
         self._send(response)
+        if response.takeover is not None:
+            self.close_connection = True
+            self.wfile.flush()
+            response.takeover(self.connection)
 
     @staticmethod
     def _route(route, request):
@@ -403,7 +411,7 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         names = {name.lower() for name, _ in response.headers}
         for name, value in response.headers:
             self.send_header(name, value)
-        if "content-length" not in names:
+        if "content-length" not in names and response.status != 101:
             self.send_header("Content-Length", str(response.length))
         self.end_headers()
         if self.command == "HEAD":

@@ -11,6 +11,8 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 constexpr int kHangGuardMs = 30000; // only against a hang
@@ -61,11 +63,19 @@ bool LogicRequestTest::awaitAny(const std::function<void(const Completion &)> &c
     return done;
 }
 
-LoginResp LogicRequestTest::signIn(const std::string &accountId)
+LoginResp LogicRequestTest::signIn(const std::string &accountId, const std::string &password)
 {
-    const auto login = await<LoginResp>([&](auto done) {
-        LogicRequest().postLogin("{\"account_id\":\"" + accountId + "\"}", "", done);
-    });
+    const std::string appId = ServiceSettings::text(QStringLiteral("service/varsk/appId")).toStdString();
+    HTTP http;
+    std::string reply;
+    EXPECT_TRUE(http.post(server.httpsUrl(QStringLiteral("/b27/sdk/login")).toStdString(),
+                          {"Content-Type: application/json"},
+                          nlohmann::json{{"app_id", appId}, {"account", accountId}, {"password", password}}
+                              .dump(),
+                          reply, false));
+    const nlohmann::json sauth = nlohmann::json::parse(reply, nullptr, false).value("data", nlohmann::json());
+    const auto login = await<LoginResp>(
+        [&](auto done) { LogicRequest().postLogin(sauth.dump(), "", done); });
     EXPECT_TRUE(login && login->ok && login->code == 200) << (login ? login->msg : "");
     if (!login)
         return {};

@@ -63,8 +63,10 @@ protected:
     bool awaitAny(const std::function<void(const Completion &)> &call,
                   std::shared_ptr<int> token = std::make_shared<int>());
 
-    // Signs the player in through the web API and keeps the session for the next calls.
-    LoginResp signIn(const std::string &accountId = "acc-1001");
+    // Signs the player in as the account SDK does (at the account service, whose sign-in fields
+    // are the SAUTH text), then through the web API, and keeps the session for the next calls.
+    LoginResp signIn(const std::string &accountId = "acc-1001",
+                     const std::string &password = "player-pass-1");
     // The session the calls carry, as the session model keeps it.
     void useSession(const std::string &sid, const std::string &userId);
 

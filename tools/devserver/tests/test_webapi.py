@@ -63,6 +63,11 @@ def strip_comments(text):
                       if not line.lstrip().startswith((b"//", b"#")))
 
 
+def setting(key):
+    with open(SHIPPED_SETTINGS, encoding="utf-8") as f:
+        return json.load(f)["settings"][key]
+
+
 def write_settings(folder):
     """The shipped data file with this test's analytics app key and name-service token."""
     with open(SHIPPED_SETTINGS, encoding="utf-8") as f:
@@ -122,9 +127,18 @@ class Server:
         reply = json.loads(data)
         return status, reply
 
-    def sign_in(self, account_id="acc-1001"):
+    def sdk_sign_in(self, account="player@example.org", password="player-pass-1"):
+        """The SAUTH fields of a sign-in at the account SDK's service."""
+        _, reply = self.api("POST", "/b27/sdk/login",
+                            body={"app_id": setting("service/varsk/appId"), "account": account,
+                                  "password": password})
+        assert reply["code"] == 0, reply
+        return reply["data"]
+
+    def sign_in(self, account="player@example.org", password="player-pass-1"):
+        sauth = self.sdk_sign_in(account, password)
         _, reply = self.api("POST", "/app/v1/login",
-                            body={"sauth_json": json.dumps({"account_id": account_id}), "state": ""})
+                            body={"sauth_json": json.dumps(sauth), "state": ""})
         self.sid = reply["data"]["sid"]
         return reply
 

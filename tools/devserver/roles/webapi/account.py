@@ -31,9 +31,13 @@ class Account:
         if not isinstance(sauth, str) or not isinstance(body.get("state"), str):
             raise BadRequest("sauth_json and state must be JSON texts")
         try:
-            account_id = json.loads(sauth).get("account_id")
+            fields = json.loads(sauth)
+            account_id, token = fields.get("account_id"), fields.get("token")
         except (ValueError, AttributeError):
             return refuse(SIGN_IN_FAILED, "sign-in result is not readable")
+        issued_account = self.handoffs.get("sdkaccount.issued_account")
+        if issued_account is None or account_id is None or issued_account(token) != account_id:
+            return refuse(SIGN_IN_FAILED, "sign-in result was not issued by the account service")
         user_id = next((i for i, a in self.catalogue.accounts.items()
                         if a["account_id"] == account_id), None)
         if user_id is None:
@@ -55,8 +59,15 @@ class Account:
         return ok(self.catalogue.users["login_state"])
 
     def ws_token(self, call):
-        return ok({"expire_time": int(time.time()) + 3600, "ws_token": fresh_token("ws-"),
-                   "is_login": True})
+        token = fresh_token("ws-")
+        with self.state.lock:
+            self.state.ws_tokens[token] = session_cookie(call.request)
+        return ok({"expire_time": int(time.time()) + 3600, "ws_token": token, "is_login": True})
+
+    def ws_token_user(self, token):
+        """The user of a websocket token issued for a session that is still signed in, else None."""
+        with self.state.lock:
+            return self.state.sessions.get(self.state.ws_tokens.get(token))
 
     def logout(self, call):
         with self.state.lock:
@@ -167,3 +178,4 @@ def register(routes, devserver, catalogue, state):
     routes.add("POST", "/app/v1/client/varsk_encrypt_data", account.varsk_encrypt_data)
     commands["webapi.login_code"] = account.issue_login_code
     devserver.handoffs["webapi.sign_in_code"] = account.accept_sign_in_code
+    devserver.handoffs["webapi.ws_token_user"] = account.ws_token_user

@@ -72,7 +72,9 @@ class Library:
         return ok(self.catalogue.games["activity_news"])
 
     def ownership(self, call):
-        owned = any(e["game_id"] == call.arg("jf_game_id") for e in self.catalogue.entries.values())
+        jf_game_id = call.arg("jf_game_id")
+        owned = jf_game_id != self.catalogue.games["not_owned_game_id"] and any(
+            e["game_id"] == jf_game_id for e in self.catalogue.entries.values())
         return ok({"is_owned": owned})
 
     def download_check(self, call):

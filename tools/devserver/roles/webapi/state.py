@@ -19,6 +19,7 @@ class State:
         users = self._catalogue.users
         with self.lock:
             self.sessions = {}            # sid -> user id
+            self.ws_tokens = {}           # websocket token -> the sid it was issued for
             self.login_codes = {}         # sign-in code -> user id
             self.hidden = set()           # app ids
             self.removed = set()          # app ids
