@@ -7,14 +7,13 @@ import os
 import socket
 import struct
 import sys
-import tempfile
 import unittest
 import urllib.parse
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from test_webapi import Server  # noqa: E402
+from test_webapi import ServerTestCase  # noqa: E402
 
 TEXT, CLOSE, PING, PONG = 1, 8, 9, 10
 
@@ -66,22 +65,11 @@ class WsClient:
         self.sock.close()
 
 
-class PushGatewayTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls._tmp = tempfile.TemporaryDirectory()
-        cls.server = Server(cls._tmp.name)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.stop()
-        cls._tmp.cleanup()
+class PushGatewayTest(ServerTestCase):
+    resets = ("webapi.reset", "sdkaccount.reset", "pushgateway.reset")
 
     def setUp(self):
-        self.server.command(cmd="webapi.reset")
-        self.server.command(cmd="sdkaccount.reset")
-        self.server.command(cmd="pushgateway.reset")
-        self.server.sid = None
+        super().setUp()
         self.clients = []
 
     def tearDown(self):

@@ -5,32 +5,18 @@ service issued."""
 import json
 import os
 import sys
-import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from test_webapi import Server, setting  # noqa: E402
+from test_webapi import ServerTestCase, setting  # noqa: E402
 
 SIGN_IN_FAILED = 2001
 
 
-class AccountServiceTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls._tmp = tempfile.TemporaryDirectory()
-        cls.server = Server(cls._tmp.name)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.stop()
-        cls._tmp.cleanup()
-
-    def setUp(self):
-        self.server.command(cmd="webapi.reset")
-        self.server.command(cmd="sdkaccount.reset")
-        self.server.sid = None
+class AccountServiceTest(ServerTestCase):
+    resets = ("webapi.reset", "sdkaccount.reset")
 
     def sdk(self, name, body):
         status, reply = self.server.api("POST", "/b27/sdk/" + name, body=body)

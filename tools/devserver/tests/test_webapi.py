@@ -143,7 +143,10 @@ class Server:
         return reply
 
 
-class WebApiTest(unittest.TestCase):
+class ServerTestCase(unittest.TestCase):
+    """One server per test class; every test starts from the roles' reset state."""
+    resets = ("webapi.reset",)
+
     @classmethod
     def setUpClass(cls):
         cls._tmp = tempfile.TemporaryDirectory()
@@ -155,8 +158,13 @@ class WebApiTest(unittest.TestCase):
         cls._tmp.cleanup()
 
     def setUp(self):
-        self.server.command(cmd="webapi.reset")
+        for command in self.resets:
+            self.server.command(cmd=command)
         self.server.sid = None
+
+
+class WebApiTest(ServerTestCase):
+    pass
 
     def test_personal_routes_need_a_session_and_logout_forgets_it(self):
         s = self.server
