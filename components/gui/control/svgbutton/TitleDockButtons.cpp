@@ -61,85 +61,82 @@ void fitToText(QWidget *button, QWidget *content, const QLabel *label, int extra
 
 } // namespace
 
-MoreGameButton::MoreGameButton(QWidget *parent)
+KivPillButton::KivPillButton(QLabel *textLabel, int extraWidth, const QMargins &margins,
+                             QWidget *parent)
     : KivBasePushButton(parent)
-    , m_textLabel(newBindText("more-games",
-                              QStringLiteral("background: transparent;border: none;color: #F5F5F5;"
-                                             "padding: 0px;margin: 0px;font-family: \"%1\";")
-                                  .arg(fontFamilies().join(QStringLiteral("\", \"")))))
+    , m_textLabel(textLabel)
+    , m_content(newContent(this, margins, &m_row))
+    , m_extraWidth(extraWidth)
+{}
+
+KivPillButton::~KivPillButton() = default;
+
+void KivPillButton::resizeEvent(QResizeEvent *event)
 {
-    setObjectName(QStringLiteral("moreGameButton"));
-    QHBoxLayout *layout = nullptr;
-    m_content = newContent(this, QMargins(14, 0, 8, 0), &layout);
-    layout->addWidget(m_textLabel, 0, Qt::AlignVCenter);
-    layout->addItem(Util::createFixedHSpacer(4, 0));
-    QLabel *icon = newIconLabel(QStringLiteral(":/svg/svg/ic/ri-arrow-drop-down-line.svg"),
-                                QSize(16, 16));
-    icon->setObjectName(QStringLiteral("leftBindIcon"));
-    icon->setStyleSheet(kDropIconStyle);
-    layout->addWidget(icon, 0, Qt::AlignLeft);
+    fitToText(this, m_content, m_textLabel, m_extraWidth);
+    KivBasePushButton::resizeEvent(event);
 }
 
-MoreGameButton::~MoreGameButton() = default;
-
-void MoreGameButton::enterEvent(QEvent *event)
+void KivHoverPillButton::enterEvent(QEvent *event)
 {
-    KivBasePushButton::enterEvent(event);
+    KivPillButton::enterEvent(event);
     emit sigEnter();
 }
 
-void MoreGameButton::leaveEvent(QEvent *event)
+void KivHoverPillButton::leaveEvent(QEvent *event)
 {
-    KivBasePushButton::leaveEvent(event);
+    KivPillButton::leaveEvent(event);
     emit sigLeave();
 }
 
-void MoreGameButton::resizeEvent(QResizeEvent *event)
+MoreGameButton::MoreGameButton(QWidget *parent)
+    : KivHoverPillButton(
+        newBindText("more-games",
+                    QStringLiteral("background: transparent;border: none;color: #F5F5F5;"
+                                   "padding: 0px;margin: 0px;font-family: \"%1\";")
+                        .arg(fontFamilies().join(QStringLiteral("\", \"")))),
+        42, QMargins(14, 0, 8, 0), parent)
 {
-    fitToText(this, m_content, m_textLabel, 42);
-    KivBasePushButton::resizeEvent(event);
+    setObjectName(QStringLiteral("moreGameButton"));
+    row()->addWidget(textLabel(), 0, Qt::AlignVCenter);
+    row()->addItem(Util::createFixedHSpacer(4, 0));
+    QLabel *icon
+        = newIconLabel(QStringLiteral(":/svg/svg/ic/ri-arrow-drop-down-line.svg"), QSize(16, 16));
+    icon->setObjectName(QStringLiteral("leftBindIcon"));
+    icon->setStyleSheet(kDropIconStyle);
+    row()->addWidget(icon, 0, Qt::AlignLeft);
 }
 
 MoreGameEntryButton::MoreGameEntryButton(QWidget *parent)
-    : KivBasePushButton(parent)
-    , m_logo(newIconLabel(QStringLiteral(":/svg/svg/ic/ic_logomark_light.svg"), QSize(16, 18)))
-    , m_textLabel(new QLabel(kivTr("more-games")))
-    , m_arrow(newIconLabel(QStringLiteral(":/svg/svg/ic/ic_arrow_down_light.svg"), QSize(16, 16)))
+    : KivPillButton(new QLabel(kivTr("more-games")), 56, QMargins(10, 0, 8, 0), parent)
 {
     setObjectName(QStringLiteral("moreGameEntryButton"));
-    QHBoxLayout *layout = nullptr;
-    m_content = newContent(this, QMargins(10, 0, 8, 0), &layout);
-    layout->addWidget(m_logo, 0, Qt::AlignLeft);
-    layout->addSpacing(2);
-    m_textLabel->setStyleSheet(QStringLiteral("color:#f5f5f5"));
-    QFont font = m_textLabel->font();
+    row()->addWidget(
+        newIconLabel(QStringLiteral(":/svg/svg/ic/ic_logomark_light.svg"), QSize(16, 18)), 0,
+        Qt::AlignLeft);
+    row()->addSpacing(2);
+    QLabel *text = textLabel();
+    text->setStyleSheet(QStringLiteral("color:#f5f5f5"));
+    QFont font = text->font();
     font.setPixelSize(12);
-    m_textLabel->setFont(font);
-    m_textLabel->setAlignment(Qt::AlignCenter);
-    layout->addWidget(m_textLabel, 0, Qt::AlignVCenter);
-    layout->addSpacing(4);
-    layout->addWidget(m_arrow, 0, Qt::AlignLeft);
-}
-
-MoreGameEntryButton::~MoreGameEntryButton() = default;
-
-void MoreGameEntryButton::resizeEvent(QResizeEvent *event)
-{
-    fitToText(this, m_content, m_textLabel, 56);
-    KivBasePushButton::resizeEvent(event);
+    text->setFont(font);
+    text->setAlignment(Qt::AlignCenter);
+    row()->addWidget(text, 0, Qt::AlignVCenter);
+    row()->addSpacing(4);
+    row()->addWidget(
+        newIconLabel(QStringLiteral(":/svg/svg/ic/ic_arrow_down_light.svg"), QSize(16, 16)), 0,
+        Qt::AlignLeft);
 }
 
 UpgradeButton::UpgradeButton(QWidget *parent)
-    : KivBasePushButton(parent)
-    , m_textLabel(newBindText("update",
-                              QStringLiteral("background: transparent;border: none;color: #1B91FF;"
+    : KivHoverPillButton(
+        newBindText("update", QStringLiteral("background: transparent;border: none;color: #1B91FF;"
                                              "selection-color: #1B91FF;padding: 0px;margin: 0px;"
-                                             "selection-background-color: transparent;")))
+                                             "selection-background-color: transparent;")),
+        37, QMargins(3, 0, 10, 0), parent)
 {
     setObjectName(QStringLiteral("upgradeButton"));
     setToolTip(QStringLiteral("重新启动以更新Zorva游戏"));
-    QHBoxLayout *layout = nullptr;
-    m_content = newContent(this, QMargins(3, 0, 10, 0), &layout);
     auto *icon = new QLabel;
     icon->setObjectName(QStringLiteral("leftBindIcon"));
     icon->setStyleSheet(kDropIconStyle);
@@ -147,28 +144,8 @@ UpgradeButton::UpgradeButton(QWidget *parent)
     icon->setScaledContents(true);
     icon->setPixmap(QPixmap(QStringLiteral(":/png/icon/upgrade/ic_update.png"))
                         .scaled(40, 40, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    layout->addWidget(icon, 0, Qt::AlignLeft);
-    layout->addWidget(m_textLabel, 0, Qt::AlignVCenter);
-}
-
-UpgradeButton::~UpgradeButton() = default;
-
-void UpgradeButton::enterEvent(QEvent *event)
-{
-    KivBasePushButton::enterEvent(event);
-    emit sigEnter();
-}
-
-void UpgradeButton::leaveEvent(QEvent *event)
-{
-    KivBasePushButton::leaveEvent(event);
-    emit sigLeave();
-}
-
-void UpgradeButton::resizeEvent(QResizeEvent *event)
-{
-    fitToText(this, m_content, m_textLabel, 37);
-    KivBasePushButton::resizeEvent(event);
+    row()->addWidget(icon, 0, Qt::AlignLeft);
+    row()->addWidget(textLabel(), 0, Qt::AlignVCenter);
 }
 
 KivAccountButton::KivAccountButton(QWidget *parent)
@@ -294,7 +271,8 @@ void KivNotificationBarButton::setSelected(bool selected)
     m_textLabel->setStyleSheet(
         QStringLiteral("#m_textLabel{text-align:center;font-size: 16px; color: %1;"
                        "background-color: transparent;}")
-            .arg(selected ? QStringLiteral("#DC1833") : QStringLiteral("rgba(255, 255, 255, 70%)")));
+            .arg(selected ? QStringLiteral("#DC1833")
+                          : QStringLiteral("rgba(255, 255, 255, 70%)")));
     m_textLabel->setStyles(selected ? m_selectedStyles : m_unselectedStyles);
 }
 

@@ -7,68 +7,62 @@
 class KivHoverLabel;
 class QHBoxLayout;
 class QLabel;
+class QMargins;
 class QVBoxLayout;
 
-class MoreGameButton : public KivBasePushButton
+// A pill whose inner row is as wide as its text plus `extraWidth` on every resize.
+class KivPillButton : public KivBasePushButton
+{
+    Q_OBJECT
+public:
+    QLabel *textLabel() const { return m_textLabel; }
+
+protected:
+    KivPillButton(QLabel *textLabel, int extraWidth, const QMargins &margins, QWidget *parent);
+    ~KivPillButton() override;
+    QHBoxLayout *row() const { return m_row; }
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QLabel *m_textLabel;
+    QHBoxLayout *m_row = nullptr;
+    QWidget *m_content;
+    int m_extraWidth;
+};
+
+// A pill that reports the pointer's entering and leaving.
+class KivHoverPillButton : public KivPillButton
+{
+    Q_OBJECT
+signals:
+    void sigEnter();
+    void sigLeave();
+
+protected:
+    using KivPillButton::KivPillButton;
+    void enterEvent(QEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+};
+
+class MoreGameButton : public KivHoverPillButton
 {
     Q_OBJECT
 public:
     explicit MoreGameButton(QWidget *parent = nullptr);
-    ~MoreGameButton() override;
-    QLabel *textLabel() const { return m_textLabel; }
-
-signals:
-    void sigEnter();
-    void sigLeave();
-
-protected:
-    void enterEvent(QEvent *event) override;
-    void leaveEvent(QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    QLabel *m_textLabel;
-    QWidget *m_content;
 };
 
-class MoreGameEntryButton : public KivBasePushButton
+class MoreGameEntryButton : public KivPillButton
 {
     Q_OBJECT
 public:
     explicit MoreGameEntryButton(QWidget *parent = nullptr);
-    ~MoreGameEntryButton() override;
-    QLabel *textLabel() const { return m_textLabel; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    QLabel *m_logo;
-    QLabel *m_textLabel;
-    QLabel *m_arrow;
-    QWidget *m_content;
 };
 
-class UpgradeButton : public KivBasePushButton
+class UpgradeButton : public KivHoverPillButton
 {
     Q_OBJECT
 public:
     explicit UpgradeButton(QWidget *parent = nullptr);
-    ~UpgradeButton() override;
-    QLabel *textLabel() const { return m_textLabel; }
-
-signals:
-    void sigEnter();
-    void sigLeave();
-
-protected:
-    void enterEvent(QEvent *event) override;
-    void leaveEvent(QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    QLabel *m_textLabel;
-    QWidget *m_content;
 };
 
 // Shown only while nobody is signed in.
