@@ -72,6 +72,9 @@ protected:
                    json{{"app_id", 7}, {"extend_data", {{"nubo_game_pkg_name", "pkg.seven"}}}}.dump()));
     }
 
+    // No callback may reach the models once the test's registry is gone.
+    ~NuboManagerTest() override { RuvoApi::instance().unload(); }
+
     static NuboManager &nubo() { return NuboManager::getInstance(); }
 
     // Places the stand-in as game 101's emulator and loads it with `script`.
@@ -321,6 +324,86 @@ TEST_F(NuboManagerTest, DownloadMarksAndIdsFollowTheirRules)
     nubo().uninstallAppAsync(-3, "pkg"); // waits for a player that cannot start
     EXPECT_EQ(nubo().getUninstallGameId(), 0);
     EXPECT_TRUE(nubo().isGameDownloadingOrPending());
+}
+
+TEST_F(NuboManagerTest, AdminLaunchRestartsTheMainProcessOnceAndKeepsWaitingGames)
+{
+    auto stub = start({{"main_state", {"1", "1", "0", "0", "1"}}, {"results", {{"closeMain", 8}}},
+                       {"launch_finished", {{"code", 0}, {"status3", "never"}}}});
+    const auto misc = ModelProvider::getModel<MiscModel>();
+    QSignalSpy uploads(misc.get(), &MiscModel::sigUploadNuboLog);
+    QSignalSpy shutdown(games.get(), &MyGamesModel::sigNuboPlayerShutdown);
+    nubo().installAppAsync(9, "/apk/nine.apk"); // waits for the player
+    bool shutdownSent = false;
+    nubo().setTimer([&](int ms, std::function<void()> then) {
+        delays.push_back(ms);
+        if (!shutdownSent) { // the player goes down while the main process is restarted
+            shutdownSent = true;
+            stub->script({{"main_state", {"0", "0", "1"}},
+                          {"events", {{{"kind", "shutdown"}}}}});
+            stub->drain();
+        }
+        then();
+    });
+    nubo().launchAppAsync(7, "pkg.seven", "", "", true);
+    EXPECT_EQ(stub->callsOf("closeMain").size(), 0u); // the call log was replaced above
+    EXPECT_EQ(stub->callsOf("launchMain"), json::array({{"", true}}));
+    EXPECT_EQ(uploads.size(), 1);
+    EXPECT_TRUE(shutdown.isEmpty());
+    EXPECT_TRUE(log.contains("playerShutdownCallback skipped: killing for admin relaunch"));
+    EXPECT_TRUE(log.contains("closeNuboMain fail"));
+    // One wait while the main process runs, three more, one until it is back after the start.
+    EXPECT_EQ(delays, (std::vector<int>{1000, 1000, 1000, 1000, 1000}));
+
+    stub->script(json::object());
+    nubo().launchAppAsync(7, "pkg.seven", "", "", true);
+    EXPECT_TRUE(stub->callsOf("launchMain").empty());
+    EXPECT_TRUE(stub->callsOf("getMainState").empty());
+}
+
+TEST_F(NuboManagerTest, PlayerActionsCloseTheGameOrThePlayerAndRestoreTheGame)
+{
+    auto stub = start({{"installed_apps", kApps}, {"active_package", "pkg.other"}});
+    makeReady(*stub);
+    nubo().launchAppAsync(7, "pkg.seven", "", "", false);
+    stub->drain();
+
+    stub->script({{"events", {{{"kind", "custom_action"}, {"text", "close_window"}}}}});
+    stub->drain();
+    EXPECT_EQ(stub->callsOf("shutdownPlayer"), json::array({{0}}));
+    EXPECT_TRUE(stub->callsOf("closeApp").empty());
+
+    stub->script({{"results", {{"installApp", 0}}}});
+    nubo().setGameDownloading(7, true);
+    stub->script({{"installed_apps", kApps}, {"active_package", "pkg.other"},
+                  {"events", {{{"kind", "custom_action"}, {"text", "restart_window_notify"}}}}});
+    stub->drain();
+    EXPECT_TRUE(log.contains("NuboManager restore game launch initiated"));
+    EXPECT_TRUE(log.contains("ticket length=0"));
+    EXPECT_EQ(stub->callsOf("launchApp"), json::array({{0, "pkg.seven"}}));
+}
+
+TEST_F(NuboManagerTest, ACallbackStormDuringOperationsLeavesAConsistentState)
+{
+    auto stub = start({{"installed_apps", kApps}, {"active_package", ""}});
+    makeReady(*stub);
+    json events = json::array();
+    for (int i = 0; i < 200; ++i) {
+        events.push_back({{"kind", "app_launch"}, {"package", "pkg.seven"}});
+        events.push_back({{"kind", "app_crash"}, {"package", "pkg.seven"}});
+        events.push_back({{"kind", "app_close"}, {"package", "pkg.seven"}});
+        events.push_back({{"kind", "launch_progress"}, {"value", i}});
+    }
+    stub->script({{"installed_apps", kApps}, {"active_package", ""}, {"events", events}});
+    for (int i = 0; i < 100; ++i) {
+        nubo().launchAppAsync(7, "pkg.seven", "", "", false);
+        nubo().setGameDownloading(i, true);
+        nubo().clearGameDownloading(i);
+    }
+    stub->drain();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(nubo().getDownloadingGameId(), 0);
+    EXPECT_EQ(nubo().getLaunchGameId(), 7);
 }
 
 } // namespace
