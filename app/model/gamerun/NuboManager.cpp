@@ -444,16 +444,10 @@ void NuboManager::onAfterReadyReply(const std::string &activePackage,
     if (!uninstallPackage.empty())
         uninstallAppAsync(uninstallGameId, uninstallPackage);
     if (!launchPackage.empty()) {
-        if (activePackage.empty() || listsPackage(installedApps, launchPackage)) {
+        if (activePackage.empty() || listsPackage(installedApps, launchPackage))
             launchAppAsync(launchGameId, launchPackage, ticket, jfGameId, false);
-        } else {
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                m_gameRunning = false;
-                m_launchPackageName.clear();
-            }
-            emitOnGames([&](MyGamesModel &g) { emit g.sigNuboAppLaunchError(launchGameId, 404); });
-        }
+        else
+            failNotInstalled(launchGameId);
     }
     if (!apkPath.empty())
         installAppAsync(installGameId, apkPath);
@@ -790,15 +784,11 @@ void NuboManager::onLaunchReply(int gameId, const std::shared_ptr<RuvoPlayer> &p
         ticket = m_ticket;
         jfGameId = m_jfGameId;
         launchGameId = m_launchGameId;
-        if (launchPackage.empty())
-            return;
-        if (!activePackage.empty() && !listsPackage(installedApps, launchPackage)) {
-            m_gameRunning = false;
-            m_launchPackageName.clear();
-        }
     }
+    if (launchPackage.empty())
+        return;
     if (!activePackage.empty() && !listsPackage(installedApps, launchPackage)) {
-        emitOnGames([&](MyGamesModel &g) { emit g.sigNuboAppLaunchError(launchGameId, 404); });
+        failNotInstalled(launchGameId);
         return;
     }
     int code;
@@ -816,6 +806,16 @@ void NuboManager::onLaunchReply(int gameId, const std::shared_ptr<RuvoPlayer> &p
         }
         emitOnGames([&](MyGamesModel &g) { emit g.sigNuboAppLaunchError(gameId, code); });
     }
+}
+
+void NuboManager::failNotInstalled(int gameId)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_gameRunning = false;
+        m_launchPackageName.clear();
+    }
+    emitOnGames([&](MyGamesModel &g) { emit g.sigNuboAppLaunchError(gameId, 404); });
 }
 
 int NuboManager::sendLoginInfoToGame(const std::string &ticket, const std::string &jfGameId)

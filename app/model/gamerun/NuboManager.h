@@ -82,6 +82,8 @@ private:
     void onLaunchReply(int gameId, const std::shared_ptr<RuvoPlayer> &player,
                        const std::string &packageName, const std::string &activePackage,
                        const std::string &installedApps);
+    // The game to launch is not among the emulator's apps: 404.
+    void failNotInstalled(int gameId);
     void onShutdown();
     void onCrash();
     void onRuntimeError(int code, const std::string &message);
