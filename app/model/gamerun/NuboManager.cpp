@@ -336,6 +336,22 @@ void NuboManager::queueForPlayer(int gameId)
     launchPlayerAsync();
 }
 
+template <typename Record>
+std::shared_ptr<RuvoPlayer> NuboManager::playerFor(int gameId, Record &&record)
+{
+    bool ready;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        record();
+        ready = m_playerHasLaunch;
+    }
+    if (!ready) {
+        queueForPlayer(gameId);
+        return nullptr;
+    }
+    return getCurrent();
+}
+
 void NuboManager::onLaunchFinished(int code, const std::string &message)
 {
     SPDLOG_INFO("playerLaunchFinishedCallback, errorCode={},errorMsg={}", code, message);
@@ -593,18 +609,10 @@ void NuboManager::onCustomAction(const std::string &action)
 void NuboManager::installAppAsync(int gameId, const std::string &apkPath)
 {
     SPDLOG_INFO("NuboManager installAppAsync apkPath={}", apkPath);
-    bool ready;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
+    const auto player = playerFor(gameId, [&] {
         m_installGameId = gameId;
         m_apkPath = apkPath;
-        ready = m_playerHasLaunch;
-    }
-    if (!ready) {
-        queueForPlayer(gameId);
-        return;
-    }
-    const auto player = getCurrent();
+    });
     if (!player)
         return;
     const int code = player->installApp(apkPath);
@@ -627,18 +635,10 @@ void NuboManager::installAppAsync(int gameId, const std::string &apkPath)
 void NuboManager::uninstallAppAsync(int gameId, const std::string &packageName)
 {
     SPDLOG_INFO("NuboManager uninstallAppAsync packageName={}", packageName);
-    bool ready;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
+    const auto player = playerFor(gameId, [&] {
         m_uninstallGameId = gameId;
         m_uninstallPackageName = packageName;
-        ready = m_playerHasLaunch;
-    }
-    if (!ready) {
-        queueForPlayer(gameId);
-        return;
-    }
-    const auto player = getCurrent();
+    });
     if (!player)
         return;
     const int code = player->uninstallApp(packageName);
@@ -747,21 +747,13 @@ void NuboManager::launchAppAsync(int gameId, const std::string &packageName,
         emitOnGames([&](MyGamesModel &g) { emit g.sigNuboAppLaunchError(gameId, -1); });
         return;
     }
-    bool ready;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
+    const auto player = playerFor(gameId, [&] {
         m_launchGameId = gameId;
         m_launchPackageName = packageName;
         m_gameRunning = true;
         m_ticket = ticket;
         m_jfGameId = jfGameId;
-        ready = m_playerHasLaunch;
-    }
-    if (!ready) {
-        queueForPlayer(gameId);
-        return;
-    }
-    const auto player = getCurrent();
+    });
     if (!player)
         return;
     player->getInstalledApps(

@@ -74,6 +74,10 @@ private:
     // Takes the pending games (emptying the list) and adds the launched game when asked.
     std::vector<int> takePendingGames(bool withLaunchGame);
     void queueForPlayer(int gameId);
+    // Records an operation's fields under the lock (`record`), then gives the player to run it
+    // on; while the player is not up, queues the game for its start and gives null.
+    template <typename Record>
+    std::shared_ptr<RuvoPlayer> playerFor(int gameId, Record &&record);
 
     void onLaunchFinished(int code, const std::string &message);
     void onStatusChanged(int status);
