@@ -117,7 +117,8 @@ class Cdn:
             limit = min(fault["truncate_at"], len(body))
         headers = [("Content-Type", "application/octet-stream")] + served.headers
         return Response(served.status, headers,
-                        chunks=self._pieces(relative, body, limit, stall), length=len(body))
+                        chunks=self._pieces(relative, body, limit, self._release if stall else None),
+                        length=len(body))
 
     def _signature_holds(self, request):
         query = urllib.parse.parse_qs(request.query)
@@ -132,12 +133,15 @@ class Cdn:
         return expiry > time.time() and hmac.compare_digest(key1, digest)
 
     def _pieces(self, relative, body, limit, stall):
+        """The body's pieces up to `limit`; with `stall` (the release event of the time the
+        request came, so that a reset from then on ends the wait) they stop there until it is
+        set."""
         for start in range(0, limit, PIECE):
             piece = body[start:min(start + PIECE, limit)]
             self._count(relative, len(piece), request=False)
             yield piece
-        if stall:
-            self._release.wait(STALL_LIMIT)
+        if stall is not None:
+            stall.wait(STALL_LIMIT)
         if limit < len(body):
             # Ends the connection before the announced length: the client sees a short body.
             raise ConnectionAbortedError("body cut at {} of {} bytes".format(limit, len(body)))
@@ -236,8 +240,8 @@ class Cdn:
             self._faults.clear()
             self._counters.clear()
             self._signed.clear()
-        self._release.set()
-        self._release = threading.Event()
+            self._release.set()
+            self._release = threading.Event()
         return {}
 
 
