@@ -48,7 +48,7 @@ TEST_F(VarskModelTest, WithoutAnSdkNothingIsSetButTheBridgeLivesAndStillEndsTheS
         VarskModel::initFinish(0); // logged only while the bridge is alive
         EXPECT_EQ(log.count("Varsk: init finished with code 0"), before + 1);
         bridge.reset();
-        registry->clear(); // uninit, then the destruction
+        restartModels(); // uninit, then the destruction
         EXPECT_EQ(stubRecord()["uninitCount"], 2);
         VarskModel::initFinish(0);
         EXPECT_EQ(log.count("Varsk: init finished with code 0"), before + 1)
@@ -71,7 +71,7 @@ TEST_F(VarskModelTest, PropertiesGoInTheirOrder)
     const QString shippedKey = ServiceSettings::text(QStringLiteral("service/varsk/logKey"));
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        registry->clear();
+        restartModels();
         varskStubReset();
         if (!row.logKey.isEmpty())
             ServiceSettings::setValue(QStringLiteral("service/varsk/logKey"), row.logKey);
@@ -297,7 +297,8 @@ TEST_F(VarskModelTest, GameStartSignInIsAcknowledgedByTheOnlineStatusReply)
     }
 
     // Without an SDK, a game-start sign-in resets the game's status.
-    registry->clear();
+    bridge.reset();
+    restartModels();
     varskStubReset();
     script({{"nullInstance", true}});
     bridge = ModelProvider::getModel<VarskModel>();
