@@ -61,10 +61,20 @@ void AccountTest::restartModels()
     repository = ModelProvider::getModel<RepositoryModel>();
 }
 
+int AccountTest::bridgeLines(const std::string &fragment) const
+{
+    int count = 0;
+    for (const LogCapture::Line &line : log.lines()) {
+        if (line.function != "logHook" && line.text.find(fragment) != std::string::npos)
+            ++count;
+    }
+    return count;
+}
+
 std::shared_ptr<VarskModel> AccountTest::startBridge()
 {
     auto bridge = ModelProvider::getModel<VarskModel>();
-    EXPECT_TRUE(waitUntil([this] { return log.contains("Varsk: init finished with code"); }));
+    EXPECT_TRUE(waitUntil([this] { return bridgeLines("Varsk: init finished with code") > 0; }));
     return bridge;
 }
 

@@ -42,7 +42,7 @@ protected:
     std::vector<std::string> issuedTickets()
     {
         std::vector<std::string> tickets;
-        for (const QJsonValue &t : server.command({{"command", "sdkaccount.tickets"}})
+        for (const QJsonValue &t : server.command({{"cmd", "sdkaccount.tickets"}})
                                        .value("tickets")
                                        .toArray())
             tickets.push_back(t.toObject().value("ticket").toString().toStdString());
