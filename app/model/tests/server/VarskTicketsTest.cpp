@@ -3,6 +3,7 @@
 #include "AccountTest.h"
 
 #include "MiscModel.h"
+#include "UserData.h"
 #include "RepositoryModel.h"
 
 #include <VarskBase/VarskStub.h>
@@ -275,11 +276,12 @@ TEST_F(VarskTicketsTest, ThirdPartyTicketsFromTheWebApi)
         bool expired;
         std::optional<std::pair<int, int>> failure;
     };
+    // The request layer takes no reply that is not UTF-8: it fails as any other error.
     DevServer::Reply invalidUtf8 = apiReply(200, "{\"login_channel\":\"c\",\"ticket\":\"\xff\"}");
     const Row rows[] = {
         {"written", apiReply(200, R"({"login_channel":"c","ticket":"\u00e9"})"),
          "{\n\"login_channel\": \"c\",\n\"ticket\": \"\\u00e9\"\n}", true, false, {}},
-        {"not UTF-8", invalidUtf8, {}, true, false, {{2, 3}}},
+        {"not UTF-8", invalidUtf8, {}, true, true, {}},
         {"6008", apiReply(6008), {}, false, false, {}},
         {"6006", apiReply(6006), {}, true, true, {}},
         {"6007", apiReply(6007), {}, true, true, {}},
@@ -322,6 +324,19 @@ TEST_F(VarskTicketsTest, ThirdPartyTicketsFromTheWebApi)
     EXPECT_TRUE(tickets.first().at(2).toByteArray().isEmpty());
     EXPECT_EQ(ticketFailures(++failures).back(), std::make_pair(2, 4));
     (void)misc;
+}
+
+TEST(VarskTicketText, WritesOneMemberPerLineOrNothingForTextThatIsNotUtf8)
+{
+    ThirdPartyAccounTicketData data;
+    data.login_channel = "c";
+    data.ticket = "\xc3\xa9";
+    EXPECT_EQ(VarskModel::thirdPartyTicketText(data),
+              std::string("{\n\"login_channel\": \"c\",\n\"ticket\": \"\\u00e9\"\n}"));
+    data.ticket = "\xff";
+    LogCapture log;
+    EXPECT_FALSE(VarskModel::thirdPartyTicketText(data).has_value());
+    EXPECT_EQ(log.count("ticket not written, json error 316"), 1);
 }
 
 } // namespace
