@@ -2,6 +2,7 @@
 // requests, third-party account tickets.
 #include "AccountTest.h"
 
+#include "GameStateModel.h"
 #include "MiscModel.h"
 #include "UserData.h"
 #include "RepositoryModel.h"
@@ -337,6 +338,40 @@ TEST(VarskTicketText, WritesOneMemberPerLineOrNothingForTextThatIsNotUtf8)
     LogCapture log;
     EXPECT_FALSE(VarskModel::thirdPartyTicketText(data).has_value());
     EXPECT_EQ(log.count("ticket not written, json error 316"), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VarskTicketsTest, LaunchPreparationWaitsForTheGamesTicket)
+{
+    ASSERT_TRUE(fetchDetail(201, R"("game_id":"jf_sample_201","app_type":1)"));
+    ASSERT_TRUE(fetchDetail(901, R"("game_id":"jf_sample_901","app_type":1)"));
+    ASSERT_TRUE(fetchDetail(77, R"("game_id":"jf_77","app_type":0)"));
+    const auto states = ModelProvider::getModel<GameStateModel>();
+    QSignalSpy started(games.get(), &MyGamesModel::sigStartGame);
+    QSignalSpy reset(states.get(), &GameStateModel::sigResetGameStatus);
+
+    // Without an SDK account, and for an app of type 0, the start comes at once.
+    games->preparationOther(201);
+    games->preparationOther(77);
+    ASSERT_EQ(started.count(), 2);
+    EXPECT_EQ(started.at(0), (QList<QVariant>{201, false}));
+    EXPECT_EQ(started.at(1), (QList<QVariant>{77, false}));
+
+    sdkSignIn(*bridge);
+    started.clear();
+    games->preparationOther(201);
+    EXPECT_TRUE(started.isEmpty()) << "waits for the ticket";
+    ASSERT_TRUE(waitUntil([&] { return started.count() == 1; }));
+    EXPECT_EQ(started.first(), (QList<QVariant>{201, false}));
+    EXPECT_EQ(games->getStartTicket(201), issuedTickets().back());
+
+    games->preparationOther(901); // not owned: "error"
+    ASSERT_TRUE(waitUntil([&] { return reset.count() == 1; }));
+    EXPECT_EQ(reset.first().at(0).toInt(), 901);
+    EXPECT_EQ(started.count(), 1);
 }
 
 } // namespace
