@@ -758,8 +758,11 @@ TEST_F(RequestTest, AReplyThatIsNotJsonIsLoggedByErrorAndPositionOnly)
     LogCapture log;
     const auto got = exchange<ResponseBase>([](Request &r) { r.get("/app/v1/cut"); });
     EXPECT_FALSE(got.ok);
-    EXPECT_EQ(got.msg.rfind("[json.exception.parse_error.101] at byte ", 0), 0u) << got.msg;
-    EXPECT_EQ(log.count("[json.exception.parse_error.101] at byte "), 1) << log.text();
+    EXPECT_EQ(got.msg.rfind("[json.exception.parse_error.101] parse error at line 1, column ", 0), 0u)
+        << got.msg;
+    EXPECT_EQ(got.msg.find("last read"), std::string::npos) << got.msg;
+    EXPECT_EQ(log.count("[json.exception.parse_error.101] parse error at line 1, column "), 1)
+        << log.text();
     EXPECT_FALSE(log.contains("cut-ticket-secret")) << log.text();
 }
 
