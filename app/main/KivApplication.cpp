@@ -39,6 +39,7 @@
 #include "ThreadEntry.h"
 #include "TiskelWebCommand.h"
 #include "UINotificationModel.h"
+#include "VarskModel.h"
 #include "UpgradeModel.h"
 #include "UserSessionModel.h"
 #include "WidgetWindows.h"
@@ -128,6 +129,12 @@ KivApplication::KivApplication(int &argc, char **argv)
     UINotificationModel::setTextDialogFactory(&createTextDialog);
     platform::WidgetWindows::install();
     platform::WidgetWindows::setMainWindowLocator([]() -> QWidget * { return getMainWindow(); });
+    VarskModel::setMainWindowRestorer([] {
+        if (MainWindow *main = getMainWindow()) {
+            main->restoreAndActivate();
+            main->flashTopmost();
+        }
+    });
     MainWindowGeometry::setInputSource([] {
         MainWindowGeometry::Inputs inputs;
         inputs.window = getMainWindow();

@@ -343,6 +343,14 @@ bool RequestImpl::parse(const std::string &text, bool allowComments, nlohmann::j
     try {
         document = replyparsing::parse(text, allowComments);
         return true;
+    } catch (const nlohmann::json::parse_error &e) {
+        // The parser's text ends with an excerpt of the reply ("; last read: ..."), which may hold
+        // a ticket or a token: only the error and its position are kept.
+        std::string message = e.what();
+        message = message.substr(0, message.find("; last read"));
+        SPDLOG_ERROR("{}", message);
+        response->msg = message;
+        return false;
     } catch (const std::exception &e) {
         SPDLOG_ERROR("{}", e.what());
         response->msg = e.what();
