@@ -43,6 +43,8 @@ signals:
     void sigPatchFromGame(QString payload);
     void sigInstall7zProgress(int percent);
     void sigInstall7zStatus(int status, int value);
+    // The title button's state as the pipeline sets it (3: a patch is needed).
+    void sigButtonState(int state);
 
 private:
     quint64 m_gameWinId = 0;
