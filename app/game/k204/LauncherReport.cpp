@@ -91,6 +91,8 @@ private:
 
 QString diskText(const QString &installPath)
 {
+    if (installPath.isEmpty())
+        return QStringLiteral("DriverSSD-0,DriverFormat-,DriverType-,PhyInfo-");
     return QStringLiteral("DriverSSD-%1,DriverFormat-%2,DriverType-%3,PhyInfo-%4")
         .arg(Util::isSSD(installPath) ? 1 : 0)
         .arg(Util::volumeDescription(installPath), Util::driveTypeName(installPath),
