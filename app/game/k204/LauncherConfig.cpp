@@ -519,7 +519,8 @@ void LauncherConfig::stopGameProcess()
         return;
     Util::waitProcessExit(static_cast<quint32>(process->pid()), 0, 0);
     process->waitForExit(-1);
-    K204Model::modelForEdition(m_edition)->setGameWinId(0);
+    if (const auto model = K204Model::modelForEdition(m_edition))
+        model->setGameWinId(0);
 }
 
 void LauncherConfig::setGamePid(quint32 pid)
@@ -1015,7 +1016,8 @@ bool LauncherConfig::judgeIsNeedPatch()
                     m_clientVersion.toStdString(), server.toStdString());
         m_clientVersion = server;
     }
-    emit K204Model::modelForEdition(m_edition)->sigButtonState(3);
+    if (const auto model = K204Model::modelForEdition(m_edition))
+        emit model->sigButtonState(3);
     return true;
 }
 

@@ -3,6 +3,7 @@
 // forced reinstall, and the reports with their device block.
 #include "DevServer.h"
 #include "LauncherConfig.h"
+#include "TestFiles.h"
 #include "LauncherReport.h"
 #include "ServiceSettings.h"
 #include "utils/PipelineTiming.h"
@@ -23,14 +24,6 @@
 namespace {
 
 using Fields = QList<QPair<QString, QString>>;
-
-void writeFile(const QString &path, const QByteArray &bytes = {})
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    file.write(bytes);
-}
 
 class LauncherListTest : public ::testing::Test
 {
