@@ -306,6 +306,119 @@ TEST_F(LauncherListTest, AForcedReinstallCleansOnlyAnInstallFolderThatIsSet)
     }
 }
 
+TEST_F(LauncherListTest, RequiredSpaceComesFromTheLargestPackageAfterThePaks)
+{
+    constexpr qint64 GiB = 1073741824;
+    struct Case
+    {
+        const char *name;
+        int paks;
+        QJsonArray sizes; // entries 1 and later; entry 0 is the channels' array
+        qint64 extra;     // expected beyond the total size, or -1 for the fixed 80 GiB
+    };
+    const Case cases[] = {
+        {"3 paks, 5 files", 3, {1, 1, 7 * GiB, 2 * GiB}, 7 * GiB + 5 * GiB},
+        {"last size 0", 3, {1, 1, 7 * GiB, 0}, -1},
+        {"5 paks, 5 files", 5, {1, 1, 7 * GiB, 2 * GiB}, -1},
+    };
+    auto edition = config(0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject list = listed(0);
+        QJsonArray paks;
+        for (int i = 0; i < c.paks; ++i)
+            paks.append(QStringLiteral("Client/Content/Paks/p%1.pak").arg(i));
+        QJsonArray sizes{QJsonArray{100, 200}};
+        QJsonArray md5s{QJsonArray{QStringLiteral("a"), QStringLiteral("b")}};
+        for (const QJsonValue &size : c.sizes) {
+            sizes.append(size);
+            md5s.append(QStringLiteral("c"));
+        }
+        list.insert(QStringLiteral("paks"), paks);
+        list.insert(QStringLiteral("gameSize"), sizes);
+        list.insert(QStringLiteral("checkMD5"), md5s);
+        DevServer::Reply reply;
+        reply.body = QJsonDocument(list).toJson(QJsonDocument::Compact);
+        scriptList(reply);
+        ASSERT_TRUE(edition->initData());
+        EXPECT_EQ(edition->getRequiredSpace(),
+                  c.extra < 0 ? 80 * GiB : c.extra + edition->getTotalSize());
+    }
+}
+
+TEST_F(LauncherListTest, APatchListWithoutItsFrameIsAFailedRead)
+{
+    auto edition = config(0);
+    ASSERT_TRUE(edition->initData());
+    const qint64 total = edition->getTotalSize();
+    DevServer::Reply unframed;
+    unframed.body = R"({"client_version":"9.9.9.9","ext_size_info":{"must_ext_size":1}})";
+    server.script("GET", "/k204/patchlst_win_release_v2", unframed, 2);
+    ASSERT_TRUE(edition->initData());
+    EXPECT_EQ(edition->getTotalSize(), total) << "the sizes keep their values";
+    EXPECT_EQ(edition->getServerPatchVersion(), QString());
+    EXPECT_EQ(edition->getServerPatchVersion(), QStringLiteral("1.0.0.345")) << "framed again";
+}
+
+TEST_F(LauncherListTest, DeletingTheDownloadKeepsTheFirstPackagesPaksAndNeverTouchesTheRoot)
+{
+    const QString install = data.filePath(QStringLiteral("game"));
+    const QString downloads = data.filePath(QStringLiteral("downloads"));
+    struct Case
+    {
+        const char *name;
+        bool foldersSet;
+        bool installed;
+        bool verified;
+        QStringList left;  // below the install folder
+        QStringList gone;
+    };
+    const Case cases[] = {
+        {"installed", true, true, false,
+         {"Client/Content/Paks/pakchunk0-Linux.pak", "Client/Content/Paks/pakchunk1-Linux.pak",
+          "Client/Content/Paks/sub/pakchunk9-Linux.pak", "Engine/e.dat"},
+         {"Client/Content/Paks/pakchunk9-Linux.pak"}},
+        {"cancelled after a verified package", true, false, true, {}, {"Client", "Engine"}},
+        {"cancelled before any verified package", true, false, false,
+         {"Client/Content/Paks/pakchunk9-Linux.pak", "Engine/e.dat"}, {}},
+        {"no folders set", false, false, true, {}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(install).removeRecursively();
+        QDir(downloads).removeRecursively();
+        for (const char *file : {"Client/Content/Paks/pakchunk0-Linux.pak",
+                                 "Client/Content/Paks/pakchunk1-Linux.pak",
+                                 "Client/Content/Paks/pakchunk9-Linux.pak",
+                                 "Client/Content/Paks/sub/pakchunk9-Linux.pak", "Engine/e.dat"})
+            writeFile(install + QLatin1Char('/') + QLatin1String(file));
+        for (const char *file : {"vorm_1012345_0.7z", "vorm_1012345_1.tmp", "vorm_1012345_7.7z"})
+            writeFile(downloads + QLatin1Char('/') + QLatin1String(file));
+        QStringList lines;
+        if (c.foldersSet)
+            lines << QStringLiteral("install_game_path=") + install
+                  << QStringLiteral("download_path=") + downloads;
+        auto edition = config(0, lines);
+        ASSERT_TRUE(edition->initData());
+        writeFile(edition->editionFolder() + QStringLiteral("/dlfile.txt"));
+        edition->settings().setValue(EditionSettings::Download,
+                                     QStringLiteral("download/file_1/verify_complete"), c.verified);
+        edition->settings().sync(EditionSettings::Download);
+
+        edition->deleteDownload(c.installed);
+        for (const QString &file : c.left)
+            EXPECT_TRUE(QFileInfo::exists(install + QLatin1Char('/') + file)) << file.toStdString();
+        for (const QString &file : c.gone)
+            EXPECT_FALSE(QFileInfo::exists(install + QLatin1Char('/') + file)) << file.toStdString();
+        EXPECT_EQ(QFileInfo::exists(downloads + QStringLiteral("/vorm_1012345_0.7z")), !c.foldersSet);
+        EXPECT_EQ(QFileInfo::exists(downloads + QStringLiteral("/vorm_1012345_1.tmp")), !c.foldersSet);
+        EXPECT_TRUE(QFileInfo::exists(downloads + QStringLiteral("/vorm_1012345_7.7z")))
+            << "beyond the package count";
+        EXPECT_FALSE(QFileInfo::exists(edition->editionFolder() + QStringLiteral("/dlfile.txt")));
+        EXPECT_FALSE(QFileInfo::exists(edition->editionFolder() + QStringLiteral("/download.dconfig")));
+    }
+}
+
 TEST_F(LauncherListTest, AReportBeforeTheFirstListIsEmptyAfterItCarriesTheFieldsInOrder)
 {
     postLauncherReport(3, QStringLiteral("LAUNCHER_STATE"), QStringLiteral("before"));
