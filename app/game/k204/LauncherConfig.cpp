@@ -720,7 +720,8 @@ bool LauncherConfig::applyLauncherList(const QByteArray &body)
     m_list = std::move(list);
     locker.unlock();
 
-    initReportFormat(QStringLiteral("&app_ver=") + reportValue(version), m_edition);
+    initReportFormat(QStringLiteral("&app_ver=") + reportValue(version), m_edition,
+                     getInstallPath());
     appendReportFormat(getBranchTagParam(m_edition), m_edition);
     return true;
 }
