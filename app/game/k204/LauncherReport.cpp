@@ -38,8 +38,9 @@ int formatIndex(int edition)
     return edition >= 1 && edition <= 3 ? edition : 0;
 }
 
-// The one sender of the process: a network access object on a thread with an event loop. The
-// workers' threads have no event loop, so a network object made there would never send.
+// The one sender of the process: a thread with an event loop, on which each report gets a
+// network access object of its own that lives until its reply finishes. The workers' threads
+// have no event loop, so a network object made there would never send.
 class ReportSender
 {
 public:
@@ -56,8 +57,9 @@ public:
             QNetworkRequest request = Util::Net::withTrustedTls(QNetworkRequest(endpoint));
             request.setHeader(QNetworkRequest::ContentTypeHeader,
                               QByteArrayLiteral("application/x-www-form-urlencoded"));
-            QNetworkReply *reply = m_manager->post(request, body);
-            QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+            auto *manager = new QNetworkAccessManager(m_context);
+            QNetworkReply *reply = manager->post(request, body);
+            QObject::connect(reply, &QNetworkReply::finished, manager, &QObject::deleteLater);
         });
     }
 
@@ -68,9 +70,6 @@ private:
         m_context = new QObject;
         m_context->moveToThread(&m_thread);
         m_thread.start();
-        QMetaObject::invokeMethod(
-            m_context, [this] { m_manager = new QNetworkAccessManager(m_context); },
-            Qt::BlockingQueuedConnection);
         qAddPostRoutine(&ReportSender::stop);
     }
 
@@ -78,7 +77,7 @@ private:
     {
         ReportSender &sender = instance();
         QMetaObject::invokeMethod(sender.m_context, [&sender] {
-            delete sender.m_context; // with the manager and the replies still in flight
+            delete sender.m_context; // with the reports still in flight
             sender.m_thread.quit();
         });
         sender.m_thread.wait();
@@ -86,7 +85,6 @@ private:
 
     QThread m_thread;
     QObject *m_context = nullptr;
-    QNetworkAccessManager *m_manager = nullptr;
 };
 
 QString diskText(const QString &installPath)
@@ -109,6 +107,9 @@ QString reportValue(const QString &value)
 void postLauncherReport(int edition, const QString &type, const QString &message,
                         const QString &state, int index, const QString &error)
 {
+    SPDLOG_INFO("[k204] report edition={} type={} message={} state={} index={} error={}", edition,
+                type.toStdString(), message.toStdString(), state.toStdString(), index,
+                error.toStdString());
     QString body;
     if (edition >= 0 && edition <= 3) {
         const QString format = reportFormat(edition);

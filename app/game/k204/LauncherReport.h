@@ -10,8 +10,9 @@
 
 #include <QString>
 
-// Queues one report to the process's report sender, which runs on a thread of its own with an
-// event loop, sends it and forgets it. Any thread; never waits for the network.
+// Logs the report's fields and queues it to the process's report sender, which runs on a thread
+// of its own with an event loop, sends it and forgets it. Any thread; never waits for the
+// network.
 void postLauncherReport(int edition, const QString &type, const QString &message,
                         const QString &state = {}, int index = 0, const QString &error = {});
 

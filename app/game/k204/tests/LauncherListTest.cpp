@@ -112,6 +112,17 @@ protected:
     QTemporaryDir program;
 };
 
+// First in this file: no edition has loaded a list yet in this process.
+TEST_F(LauncherListTest, AReportBeforeTheEditionsFirstListHasAnEmptyBody)
+{
+    for (int edition = 0; edition <= 3; ++edition)
+        postLauncherReport(edition, QStringLiteral("LAUNCHER_STATE"), QStringLiteral("before"));
+    const QList<Fields> arrived = reports(4);
+    ASSERT_EQ(arrived.size(), 4);
+    for (const Fields &fields : arrived)
+        EXPECT_TRUE(fields.isEmpty());
+}
+
 TEST_F(LauncherListTest, EachEditionAndSwitchFetchesItsListAddresses)
 {
     struct Case
@@ -224,7 +235,9 @@ TEST_F(LauncherListTest, FailedLoadsReportTheirReason)
             EXPECT_FALSE(edition->initData());
             server.release(c.reply.hold);
         }
-        const Fields last = reports(++count).last();
+        const QList<Fields> arrived = reports(++count);
+        ASSERT_EQ(arrived.size(), count);
+        const Fields last = arrived.last();
         EXPECT_EQ(field(last, QStringLiteral("sub_type")), QStringLiteral("LAUNCHER_ERROR"));
         EXPECT_TRUE(field(last, QStringLiteral("logContent")).startsWith(c.message))
             << field(last, QStringLiteral("logContent")).toStdString();
@@ -419,11 +432,8 @@ TEST_F(LauncherListTest, DeletingTheDownloadKeepsTheFirstPackagesPaksAndNeverTou
     }
 }
 
-TEST_F(LauncherListTest, AReportBeforeTheFirstListIsEmptyAfterItCarriesTheFieldsInOrder)
+TEST_F(LauncherListTest, AReportAfterTheListCarriesTheFieldsInOrderWithTheDeviceBlock)
 {
-    postLauncherReport(3, QStringLiteral("LAUNCHER_STATE"), QStringLiteral("before"));
-    EXPECT_TRUE(reports(1).at(0).isEmpty());
-
     auto edition = config(3);
     ASSERT_TRUE(edition->initData());
     const QString address = firstAdapterAddress(systemAdapters());
@@ -432,7 +442,9 @@ TEST_F(LauncherListTest, AReportBeforeTheFirstListIsEmptyAfterItCarriesTheFields
 
     postLauncherReport(3, QStringLiteral("LAUNCHER_STATE"), QStringLiteral("a&b=c d+e"),
                        QStringLiteral("State=1&x"), 7, QStringLiteral("%1%2"));
-    const Fields fields = reports(2).at(1);
+    const QList<Fields> arrived = reports(1);
+    ASSERT_EQ(arrived.size(), 1);
+    const Fields fields = arrived.at(0);
     QStringList names;
     for (const auto &pair : fields)
         names << pair.first;

@@ -156,6 +156,7 @@ def generate(cache, program):
     if not os.path.exists(summary):
         os.makedirs(cache, exist_ok=True)
         fresh = tempfile.mkdtemp(dir=cache, prefix=".k204-")
+        os.chmod(fresh, 0o755)  # other users of the build tree read it too
         rng = random.Random(SEED)
         versions = []
         for version in VERSIONS:
