@@ -1,0 +1,257 @@
+#include "LauncherTools.h"
+
+#include "Directories.h"
+#include "DiskUtil.h"
+#include "File.h"
+#include "K204Model.h"
+#include "LauncherReport.h"
+#include "utils/PathJoin.h"
+#include "utils/PipelineTiming.h"
+#include "utils/TrustedRequest.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSaveFile>
+#include <QTimer>
+
+#include <spdlog/spdlog.h>
+#include <zlib.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr qint64 kSignatureWindow = 65536;
+constexpr qint64 kSignatureHeader = 32;
+constexpr qint64 kSignatureSearchLimit = 16 * 1024 * 1024;
+constexpr char kSignature[6] = {'7', 'z', '\xBC', '\xAF', '\x27', '\x1C'};
+
+const QStringList kShaderPatterns{QStringLiteral("*.ushaderbytecode"),
+                                  QStringLiteral("*.ushaderbytecodeindex")};
+const QStringList kPackagePatterns{QStringLiteral("*.pak"), QStringLiteral("*.index")};
+const QStringList kMainPackagePrefixes{QStringLiteral("data"), QStringLiteral("scripts"),
+                                       QStringLiteral("prev-"), QStringLiteral("patch"),
+                                       QStringLiteral("maps-")};
+const QStringList kCloudFileSysKeep{QStringLiteral("firstpack"), QStringLiteral("res")};
+
+quint32 littleEndian32(const char *bytes)
+{
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes);
+    return quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24;
+}
+
+// True when a 7z signature header with a matching start-header CRC starts at `at`.
+bool isSignatureHeader(const char *at)
+{
+    if (std::memcmp(at, kSignature, sizeof kSignature) != 0)
+        return false;
+    const auto crc = ::crc32(0L, reinterpret_cast<const Bytef *>(at + 12), 20);
+    return static_cast<quint32>(crc) == littleEndian32(at + 8);
+}
+
+// The files of `folder` (not its subfolders) that match one of the patterns.
+QStringList filesMatching(const QString &folder, const QStringList &patterns)
+{
+    QStringList files;
+    const QFileInfoList entries
+        = QDir(folder).entryInfoList(patterns, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : entries)
+        files.append(entry.filePath());
+    return files;
+}
+
+bool startsWithAny(const QString &name, const QStringList &prefixes)
+{
+    for (const QString &prefix : prefixes) {
+        if (name.startsWith(prefix))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+LauncherTools *LauncherTools::instance()
+{
+    static LauncherTools *const tools = new LauncherTools();
+    return tools;
+}
+
+QByteArray LauncherTools::httpsGet(const QString &address)
+{
+    SPDLOG_INFO("[HttpsGet] url:{}", address.toStdString());
+    QNetworkAccessManager manager;
+    QNetworkReply *reply = manager.get(trustedRequest(QUrl(address)));
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(pipelinePeriodMs(PipelinePeriod::Fetch));
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!reply->isFinished()) {
+        SPDLOG_ERROR("[HttpsGet] time out");
+        reply->abort();
+        return {};
+    }
+    timer.stop();
+    return reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+}
+
+bool LauncherTools::findSignature(QIODevice &file, qint64 &position)
+{
+    QByteArray window;
+    qint64 passed = 0;
+    for (;;) {
+        const qint64 wanted = kSignatureWindow - window.size();
+        const QByteArray more = file.read(wanted);
+        if (more.isEmpty() && wanted > 0 && !file.atEnd())
+            return false; // a read error
+        window += more;
+        const bool atEnd = more.size() < wanted;
+        for (qint64 at = 0; at + kSignatureHeader <= window.size(); ++at) {
+            if (window.at(at) == '7' && isSignatureHeader(window.constData() + at)) {
+                position = passed + at;
+                return true;
+            }
+        }
+        if (atEnd)
+            return false;
+        // The last bytes stay, so that a header across the windows' border is found.
+        passed += window.size() - kSignatureHeader;
+        window = window.right(kSignatureHeader);
+        if (passed > kSignatureSearchLimit)
+            return false;
+    }
+}
+
+qint64 LauncherTools::freeSpace(const QString &path)
+{
+    return Util::getDiskStatus(path);
+}
+
+int LauncherTools::repair(int edition, const QString &installFolder)
+{
+    const auto model = K204Model::modelForEdition(edition);
+    if (model)
+        emit model->sigStartRepair();
+    QString text;
+    const int code = runRepair(edition, installFolder, text);
+    SPDLOG_INFO("[k204] repair edition {}: {} {}", edition, code, text.toStdString());
+    if (model)
+        emit model->sigRepairResult(code, text);
+    return code;
+}
+
+int LauncherTools::runRepair(int edition, const QString &installFolder, QString &text)
+{
+    markForceCompare(installFolder);
+    const QString game = joinPath(installFolder, QStringLiteral("Client\\Binaries\\Win64\\tarnfell.exe"));
+    if (!QFileInfo(game).isFile()) {
+        text = QStringLiteral("can't find game,path:%1").arg(installFolder);
+        return RepairGameMissing;
+    }
+    postLauncherReport(edition, QStringLiteral("Repair"),
+                       QStringLiteral("start repairs from the ZorvaGames Platform"));
+
+    const QString install = joinPath(installFolder, QString());
+    const QString patch = joinPath(install, QStringLiteral("Client/Documents/Patch"));
+    if (QFileInfo(patch).isDir()) {
+        auto removeFolder = [&](const QString &folder) {
+            if (!QFileInfo::exists(folder) || Util::removeTree(folder))
+                return true;
+            text = QStringLiteral("delete bin error,path:%1").arg(folder);
+            return false;
+        };
+        if (!removeFolder(joinPath(patch, QStringLiteral("Bin"))))
+            return RepairDeleteFailed;
+
+        QStringList files;
+        const QString content = joinPath(patch, QStringLiteral("Content"));
+        const bool mainWithCloudFileSys
+            = edition == 0
+              && QFileInfo::exists(joinPath(install, QStringLiteral("Client/Content/cloudfilesys")));
+        if (mainWithCloudFileSys) {
+            if (!removeFolder(content))
+                return RepairDeleteFailed;
+        } else {
+            files = filesMatching(joinPath(content, QStringLiteral("Shaders")), kShaderPatterns);
+            const QString paks = joinPath(content, QStringLiteral("Paks"));
+            if (QFileInfo::exists(paks)) {
+                if (edition == 0) {
+                    for (const QString &file : filesMatching(paks, kPackagePatterns)) {
+                        if (startsWithAny(QFileInfo(file).fileName().toLower(), kMainPackagePrefixes))
+                            files.append(file);
+                    }
+                } else if (!removeFolder(paks)) {
+                    return RepairDeleteFailed;
+                }
+            }
+        }
+        const QString curVersion = joinPath(patch, QStringLiteral("cur_version.txt"));
+        if (QFileInfo::exists(curVersion))
+            files.append(curVersion);
+        for (const QString &file : files) {
+            if (!QFile::remove(file)) {
+                text = QStringLiteral("delete file fail,path:%1").arg(file);
+                return RepairDeleteFailed;
+            }
+        }
+
+        removeAllExcept(joinPath(install, QStringLiteral("Client/Content/cloudfilesys")),
+                        kCloudFileSysKeep);
+
+        const QString setup = joinPath(patch, QStringLiteral("Misc/setup"));
+        QDir().mkpath(joinPath(patch, QStringLiteral("Misc")));
+        QFile marker(setup);
+        if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            text = QStringLiteral("create setup fail");
+            return RepairDeleteFailed;
+        }
+    }
+
+    // xcopy /e /r /y: every subfolder, empty ones too, read-only targets replaced.
+    Util::FileErrorInfo error;
+    if (!Util::copyTree(joinPath(install, QStringLiteral("Client/Backup")), install, true, true, {},
+                        &error)) {
+        SPDLOG_ERROR("[k204] repair: backup copy failed: {}", error.text.toStdString());
+        text = QStringLiteral("copy backup fail,path:%1").arg(installFolder);
+        return RepairCopyFailed;
+    }
+    text = QStringLiteral("repair success");
+    return RepairSuccess;
+}
+
+void LauncherTools::removeAllExcept(const QString &folder, const QStringList &keep)
+{
+    if (!QFileInfo(folder).isDir())
+        return;
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        if (!keep.contains(entry.fileName()))
+            Util::removeTree(entry.filePath());
+    }
+}
+
+void LauncherTools::markForceCompare(const QString &installFolder)
+{
+    const QString path = joinPath(installFolder, QStringLiteral("Client\\patch_dat"));
+    if (!QFileInfo(path).isFile())
+        return;
+    QJsonObject document = QJsonDocument::fromJson(Util::File::readFromFile(path).toUtf8()).object();
+    if (!document.contains(QStringLiteral("force_cmp_files")))
+        return;
+    document.insert(QStringLiteral("force_cmp_files"), 1);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(QJsonDocument(document).toJson(QJsonDocument::Compact)) < 0 || !file.commit())
+        SPDLOG_ERROR("[k204] cannot write {}: {}", path.toStdString(),
+                     file.errorString().toStdString());
+}
