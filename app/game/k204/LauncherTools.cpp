@@ -4,10 +4,11 @@
 #include "DiskUtil.h"
 #include "File.h"
 #include "K204Model.h"
+#include "LauncherConfig.h"
 #include "LauncherReport.h"
 #include "utils/PathJoin.h"
 #include "utils/PipelineTiming.h"
-#include "utils/TrustedRequest.h"
+#include "TrustedTls.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -87,7 +88,7 @@ QByteArray LauncherTools::httpsGet(const QString &address)
 {
     SPDLOG_INFO("[HttpsGet] url:{}", address.toStdString());
     QNetworkAccessManager manager;
-    QNetworkReply *reply = manager.get(trustedRequest(QUrl(address)));
+    QNetworkReply *reply = manager.get(Util::Net::withTrustedTls(QNetworkRequest(QUrl(address))));
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
@@ -136,6 +137,11 @@ qint64 LauncherTools::freeSpace(const QString &path)
     return Util::getDiskStatus(path);
 }
 
+int LauncherTools::repair(int edition)
+{
+    return repair(edition, LauncherConfig::instanceOf(edition)->getInstallPath());
+}
+
 int LauncherTools::repair(int edition, const QString &installFolder)
 {
     const auto model = K204Model::modelForEdition(edition);
@@ -151,7 +157,7 @@ int LauncherTools::repair(int edition, const QString &installFolder)
 
 int LauncherTools::runRepair(int edition, const QString &installFolder, QString &text)
 {
-    markForceCompare(installFolder);
+    markForceCompareIn(installFolder);
     const QString game = joinPath(installFolder, QStringLiteral("Client\\Binaries\\Win64\\tarnfell.exe"));
     if (!QFileInfo(game).isFile()) {
         text = QStringLiteral("can't find game,path:%1").arg(installFolder);
@@ -240,7 +246,12 @@ void LauncherTools::removeAllExcept(const QString &folder, const QStringList &ke
     }
 }
 
-void LauncherTools::markForceCompare(const QString &installFolder)
+void LauncherTools::markForceCompare(int edition)
+{
+    markForceCompareIn(LauncherConfig::instanceOf(edition)->getInstallPath());
+}
+
+void LauncherTools::markForceCompareIn(const QString &installFolder)
 {
     const QString path = joinPath(installFolder, QStringLiteral("Client\\patch_dat"));
     if (!QFileInfo(path).isFile())

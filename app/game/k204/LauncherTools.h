@@ -38,20 +38,23 @@ public:
     // there is none.
     qint64 freeSpace(const QString &path);
 
-    // Repairs the edition's installation in `installFolder` and returns the code; the edition's
-    // model gets sigStartRepair first and sigRepairResult once at the end.
+    // Repairs the edition's installation in its configured install folder and returns the code;
+    // the edition's model gets sigStartRepair first and sigRepairResult once at the end.
+    int repair(int edition);
+    // The same for the install folder `installFolder`.
     int repair(int edition, const QString &installFolder);
 
     // Removes every entry of `folder` (hidden ones too) whose name is not in `keep`; folders
     // with all they hold, links themselves. Failures are ignored.
     void removeAllExcept(const QString &folder, const QStringList &keep);
 
-    // Sets "force_cmp_files" to 1 in the install folder's "Client/patch_dat" when the document
-    // has that key; anything else leaves the file as it is.
-    void markForceCompare(const QString &installFolder);
+    // Sets "force_cmp_files" to 1 in "Client/patch_dat" of the edition's install folder when the
+    // document has that key; anything else leaves the file as it is.
+    void markForceCompare(int edition);
 
 private:
     LauncherTools() = default;
 
     int runRepair(int edition, const QString &installFolder, QString &text);
+    void markForceCompareIn(const QString &installFolder);
 };

@@ -2,6 +2,7 @@
 #include "LauncherTools.h"
 
 #include "K204Model.h"
+#include "LauncherConfig.h"
 #include "ModelProvider.h"
 
 #include "QtPrinters.h"
@@ -269,8 +270,9 @@ TEST_F(RepairTest, FailuresGiveTheirCodes)
     EXPECT_EQ(starts, 3);
 }
 
-TEST_F(RepairTest, RepairMarksAForcedComparisonOnlyWhereTheKeyIs)
+TEST_F(RepairTest, RepairOfTheConfiguredFolderMarksAForcedComparisonOnlyWhereTheKeyIs)
 {
+    LauncherConfig::instanceOf(3)->setInstallPath(path("game"));
     const struct
     {
         const char *name;
@@ -285,7 +287,7 @@ TEST_F(RepairTest, RepairMarksAForcedComparisonOnlyWhereTheKeyIs)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         writeFile(QStringLiteral("game/Client/patch_dat"), c.before);
-        repair(3);
+        EXPECT_EQ(LauncherTools::instance()->repair(3), LauncherTools::RepairSuccess);
         if (c.after.isEmpty())
             EXPECT_EQ(read("Client/patch_dat"), c.before);
         else

@@ -1,16 +1,14 @@
-#include "utils/TrustedRequest.h"
+#include "TrustedTls.h"
 
 #include "ServiceSettings.h"
 
 #include <QSslCertificate>
-#include <QSslConfiguration>
 
 #include <spdlog/spdlog.h>
 
+namespace Util::Net {
 
-namespace {
-
-QSslConfiguration buildTrust()
+QSslConfiguration trustedSslConfiguration()
 {
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     QList<QSslCertificate> roots = QSslConfiguration::systemCaCertificates();
@@ -18,7 +16,7 @@ QSslConfiguration buildTrust()
     if (!caFile.isEmpty()) {
         const QList<QSslCertificate> extra = QSslCertificate::fromPath(caFile, QSsl::Pem);
         if (extra.isEmpty())
-            SPDLOG_WARN("[k204] no certificate in the trusted CA file {}", caFile.toStdString());
+            SPDLOG_WARN("no certificate in the trusted CA file {}", caFile.toStdString());
         roots += extra;
     }
     configuration.setCaCertificates(roots);
@@ -26,11 +24,10 @@ QSslConfiguration buildTrust()
     return configuration;
 }
 
-} // namespace
-
-QNetworkRequest trustedRequest(const QUrl &url)
+QNetworkRequest withTrustedTls(QNetworkRequest request)
 {
-    QNetworkRequest request(url);
-    request.setSslConfiguration(buildTrust());
+    request.setSslConfiguration(trustedSslConfiguration());
     return request;
 }
+
+} // namespace Util::Net
