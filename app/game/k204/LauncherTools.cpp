@@ -8,6 +8,7 @@
 #include "LauncherReport.h"
 #include "utils/PathJoin.h"
 #include "utils/PipelineTiming.h"
+#include "utils/TitlePaths.h"
 #include "TrustedTls.h"
 
 #include <QDir>
@@ -158,7 +159,7 @@ int LauncherTools::repair(int edition, const QString &installFolder)
 int LauncherTools::runRepair(int edition, const QString &installFolder, QString &text)
 {
     markForceCompareIn(installFolder);
-    const QString game = joinPath(installFolder, QStringLiteral("Client\\Binaries\\Win64\\tarnfell.exe"));
+    const QString game = joinPath(installFolder, QLatin1String(TitlePaths::gameExe));
     if (!QFileInfo(game).isFile()) {
         text = QStringLiteral("can't find game,path:%1").arg(installFolder);
         return RepairGameMissing;
@@ -167,7 +168,7 @@ int LauncherTools::runRepair(int edition, const QString &installFolder, QString 
                        QStringLiteral("start repairs from the ZorvaGames Platform"));
 
     const QString install = joinPath(installFolder, QString());
-    const QString patch = joinPath(install, QStringLiteral("Client/Documents/Patch"));
+    const QString patch = joinPath(install, QLatin1String(TitlePaths::patchFolder));
     if (QFileInfo(patch).isDir()) {
         auto removeFolder = [&](const QString &folder) {
             if (!QFileInfo::exists(folder) || Util::removeTree(folder))
@@ -182,7 +183,7 @@ int LauncherTools::runRepair(int edition, const QString &installFolder, QString 
         const QString content = joinPath(patch, QStringLiteral("Content"));
         const bool mainWithCloudFileSys
             = edition == 0
-              && QFileInfo::exists(joinPath(install, QStringLiteral("Client/Content/cloudfilesys")));
+              && QFileInfo::exists(joinPath(install, QLatin1String(TitlePaths::cloudFileSys)));
         if (mainWithCloudFileSys) {
             if (!removeFolder(content))
                 return RepairDeleteFailed;
@@ -210,7 +211,7 @@ int LauncherTools::runRepair(int edition, const QString &installFolder, QString 
             }
         }
 
-        removeAllExcept(joinPath(install, QStringLiteral("Client/Content/cloudfilesys")),
+        removeAllExcept(joinPath(install, QLatin1String(TitlePaths::cloudFileSys)),
                         kCloudFileSysKeep);
 
         const QString setup = joinPath(patch, QStringLiteral("Misc/setup"));
@@ -224,7 +225,7 @@ int LauncherTools::runRepair(int edition, const QString &installFolder, QString 
 
     // xcopy /e /r /y: every subfolder, empty ones too, read-only targets replaced.
     Util::FileErrorInfo error;
-    if (!Util::copyTree(joinPath(install, QStringLiteral("Client/Backup")), install, true, true, {},
+    if (!Util::copyTree(joinPath(install, QLatin1String(TitlePaths::backupFolder)), install, true, true, {},
                         &error)) {
         SPDLOG_ERROR("[k204] repair: backup copy failed: {}", error.text.toStdString());
         text = QStringLiteral("copy backup fail,path:%1").arg(installFolder);
