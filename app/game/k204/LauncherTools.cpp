@@ -6,10 +6,10 @@
 #include "K204Model.h"
 #include "LauncherConfig.h"
 #include "LauncherReport.h"
+#include "TrustedTls.h"
 #include "utils/PathJoin.h"
 #include "utils/PipelineTiming.h"
 #include "utils/TitlePaths.h"
-#include "TrustedTls.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -22,6 +22,8 @@
 #include <QSaveFile>
 #include <QTimer>
 
+#include <archive.h>
+#include <archive_entry.h>
 #include <spdlog/spdlog.h>
 #include <zlib.h>
 
@@ -66,6 +68,75 @@ QStringList filesMatching(const QString &folder, const QStringList &patterns)
     for (const QFileInfo &entry : entries)
         files.append(entry.filePath());
     return files;
+}
+
+// The archive that starts at `base` in an open package, as libarchive reads it.
+struct EmbeddedArchive
+{
+    QFile &file;
+    qint64 base;
+    QByteArray block;
+
+    static constexpr qint64 kLookAhead = 256 * 1024;
+
+    static la_ssize_t read(struct archive *, void *data, const void **buffer)
+    {
+        auto *self = static_cast<EmbeddedArchive *>(data);
+        self->block = self->file.read(kLookAhead);
+        *buffer = self->block.constData();
+        return self->file.error() == QFileDevice::NoError ? self->block.size() : -1;
+    }
+
+    static la_int64_t seek(struct archive *, void *data, la_int64_t offset, int whence)
+    {
+        auto *self = static_cast<EmbeddedArchive *>(data);
+        qint64 target = offset;
+        if (whence == SEEK_SET)
+            target += self->base;
+        else if (whence == SEEK_CUR)
+            target += self->file.pos();
+        else
+            target += self->file.size();
+        if (target < self->base || !self->file.seek(target))
+            return ARCHIVE_FATAL;
+        return target - self->base;
+    }
+
+    static la_int64_t skip(struct archive *archive, void *data, la_int64_t request)
+    {
+        auto *self = static_cast<EmbeddedArchive *>(data);
+        const qint64 from = self->file.pos() - self->base;
+        const la_int64_t to = seek(archive, data, from + request, SEEK_SET);
+        return to < 0 ? 0 : to - from;
+    }
+};
+
+// The sum of the unpacked sizes of the archive's files, or -1 when it cannot be read.
+qint64 unpackedSize(QFile &file, qint64 position)
+{
+    if (!file.seek(position))
+        return -1;
+    EmbeddedArchive source{file, position, {}};
+    struct archive *archive = archive_read_new();
+    archive_read_support_format_7zip(archive);
+    archive_read_set_read_callback(archive, &EmbeddedArchive::read);
+    archive_read_set_seek_callback(archive, &EmbeddedArchive::seek);
+    archive_read_set_skip_callback(archive, &EmbeddedArchive::skip);
+    archive_read_set_callback_data(archive, &source);
+    qint64 total = -1;
+    if (archive_read_open1(archive) == ARCHIVE_OK) {
+        total = 0;
+        struct archive_entry *entry = nullptr;
+        int status;
+        while ((status = archive_read_next_header(archive, &entry)) == ARCHIVE_OK) {
+            if (archive_entry_filetype(entry) == AE_IFREG && archive_entry_size_is_set(entry))
+                total += archive_entry_size(entry);
+        }
+        if (status != ARCHIVE_EOF)
+            total = -1;
+    }
+    archive_read_free(archive);
+    return total;
 }
 
 bool startsWithAny(const QString &name, const QStringList &prefixes)
@@ -133,6 +204,22 @@ bool LauncherTools::findSignature(QIODevice &file, qint64 &position)
     }
 }
 
+bool LauncherTools::get7zSize(const QString &path, qint64 &fileSize, qint64 &unpackedTotal,
+                              qint64 &position)
+{
+    QFile file(path);
+    qint64 found = 0;
+    if (!file.open(QIODevice::ReadOnly) || !findSignature(file, found))
+        return false;
+    const qint64 unpacked = unpackedSize(file, found);
+    if (unpacked < 0)
+        return false;
+    unpackedTotal += unpacked;
+    fileSize = file.size();
+    position = found;
+    return true;
+}
+
 qint64 LauncherTools::freeSpace(const QString &path)
 {
     return Util::getDiskStatus(path);
@@ -193,7 +280,8 @@ int LauncherTools::runRepair(int edition, const QString &installFolder, QString 
             if (QFileInfo::exists(paks)) {
                 if (edition == 0) {
                     for (const QString &file : filesMatching(paks, kPackagePatterns)) {
-                        if (startsWithAny(QFileInfo(file).fileName().toLower(), kMainPackagePrefixes))
+                        if (startsWithAny(QFileInfo(file).fileName().toLower(),
+                                          kMainPackagePrefixes))
                             files.append(file);
                     }
                 } else if (!removeFolder(paks)) {
@@ -225,8 +313,8 @@ int LauncherTools::runRepair(int edition, const QString &installFolder, QString 
 
     // xcopy /e /r /y: every subfolder, empty ones too, read-only targets replaced.
     Util::FileErrorInfo error;
-    if (!Util::copyTree(joinPath(install, QLatin1String(TitlePaths::backupFolder)), install, true, true, {},
-                        &error)) {
+    if (!Util::copyTree(joinPath(install, QLatin1String(TitlePaths::backupFolder)), install, true,
+                        true, {}, &error)) {
         SPDLOG_ERROR("[k204] repair: backup copy failed: {}", error.text.toStdString());
         text = QStringLiteral("copy backup fail,path:%1").arg(installFolder);
         return RepairCopyFailed;
@@ -239,8 +327,8 @@ void LauncherTools::removeAllExcept(const QString &folder, const QStringList &ke
 {
     if (!QFileInfo(folder).isDir())
         return;
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden
+                                                             | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : entries) {
         if (!keep.contains(entry.fileName()))
             Util::removeTree(entry.filePath());
@@ -257,7 +345,8 @@ void LauncherTools::markForceCompareIn(const QString &installFolder)
     const QString path = joinPath(installFolder, QStringLiteral("Client\\patch_dat"));
     if (!QFileInfo(path).isFile())
         return;
-    QJsonObject document = QJsonDocument::fromJson(Util::File::readFromFile(path).toUtf8()).object();
+    QJsonObject document
+        = QJsonDocument::fromJson(Util::File::readFromFile(path).toUtf8()).object();
     if (!document.contains(QStringLiteral("force_cmp_files")))
         return;
     document.insert(QStringLiteral("force_cmp_files"), 1);

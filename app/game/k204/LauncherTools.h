@@ -34,6 +34,11 @@ public:
     // gives up once more than 16 MiB have been passed, at the end and on a read error.
     bool findSignature(QIODevice &file, qint64 &position);
 
+    // Opens the package at `path`, finds its 7z archive and adds the unpacked sizes of the
+    // archive's files to `unpackedTotal`; `fileSize` gets the package's size and `position` the
+    // archive's. False, with `unpackedTotal` as it was, when any step fails.
+    bool get7zSize(const QString &path, qint64 &fileSize, qint64 &unpackedTotal, qint64 &position);
+
     // Free bytes for the user on the volume of `path` (the nearest existing folder of it); 0 when
     // there is none.
     qint64 freeSpace(const QString &path);

@@ -32,7 +32,6 @@ constexpr int kRenameLineRead = 512; // at most 511 characters per read
 constexpr int kEngineCopyAttempts = 3;
 constexpr unsigned kKillSettleMs = 3000;
 
-
 struct ChannelBinFolder
 {
     const char *library; // in the game's binaries folder
@@ -103,10 +102,10 @@ bool CheckCopyDirectory(int edition, const QString &source, const QString &targe
     const QFileInfo folder(source);
     if (!folder.isDir() || !folder.isReadable()) {
         SPDLOG_ERROR("CopyDirectory 查找文件失败 [ {} ]", logText(source));
-        reportPatchError(edition,
-                         QStringLiteral("[StatePatch] CopyDirectory find file fail, [ %1 ]")
-                             .arg(source),
-                         QStringLiteral("CopyDirectoryError"));
+        reportPatchError(
+            edition,
+            QStringLiteral("[StatePatch] CopyDirectory find file fail, [ %1 ]").arg(source),
+            QStringLiteral("CopyDirectoryError"));
         return false;
     }
     const QFileInfoList entries = QDir(source).entryInfoList(
@@ -116,7 +115,8 @@ bool CheckCopyDirectory(int edition, const QString &source, const QString &targe
         const QString to = joinPath(target, entry.fileName());
         if (entry.isDir() && !entry.isSymLink()) {
             if (!CheckCopyDirectory(edition, from, to)) {
-                SPDLOG_ERROR("CopyDirectory 子目录失败 [ {} ] to [ {} ]", logText(from), logText(to));
+                SPDLOG_ERROR("CopyDirectory 子目录失败 [ {} ] to [ {} ]", logText(from),
+                             logText(to));
                 reportPatchError(
                     edition,
                     QStringLiteral("[StatePatch] CopyDirectory copy sub dir fail, [ %1 ] to [ %2 ]")
@@ -258,8 +258,8 @@ QString readGpuNameFromRegistry()
 
 bool SetHiDPIAware(const QString &executablePath, bool tildeForm)
 {
-    const QString value = tildeForm ? QStringLiteral("~ HIGHDPIAWARE")
-                                    : QStringLiteral("HIGHDPIAWARE");
+    const QString value
+        = tildeForm ? QStringLiteral("~ HIGHDPIAWARE") : QStringLiteral("HIGHDPIAWARE");
     platform::RegistryKey layers(
         platform::RegistryHive::CurrentUser,
         QStringLiteral("Software\\Microsoft\\Windows NT\\CurrentVersion\\AppCompatFlags\\Layers"));
@@ -336,13 +336,14 @@ QString formatRemainingTime(qint64 seconds)
 
 void updateEngine(int edition, const QString &gameFolder)
 {
-    if (QFileInfo::exists(
-            joinPath(gameFolder, QStringLiteral("Client\\Documents\\Patch\\Misc\\contentfootprint"))))
+    if (QFileInfo::exists(joinPath(
+            gameFolder, QStringLiteral("Client\\Documents\\Patch\\Misc\\contentfootprint"))))
         return;
     QString binFolder = QStringLiteral("bin_zorvan");
     for (const ChannelBinFolder &row : channelBinFolders) {
-        const QString library = joinPath(
-            joinPath(gameFolder, QLatin1String(TitlePaths::binariesFolder)), QLatin1String(row.library));
+        const QString library
+            = joinPath(joinPath(gameFolder, QLatin1String(TitlePaths::binariesFolder)),
+                       QLatin1String(row.library));
         const bool found = QFileInfo::exists(library);
         SPDLOG_INFO("Find Channel dll:{}  result:{}", logText(library), found);
         if (found) {
@@ -350,9 +351,10 @@ void updateEngine(int edition, const QString &gameFolder)
             break;
         }
     }
-    const QString source = joinPath(
-        joinPath(joinPath(gameFolder, QLatin1String(TitlePaths::patchFolder)), QStringLiteral("Bin")),
-        binFolder);
+    const QString source
+        = joinPath(joinPath(joinPath(gameFolder, QLatin1String(TitlePaths::patchFolder)),
+                            QStringLiteral("Bin")),
+                   binFolder);
     if (!QFileInfo::exists(source))
         return;
     const QString target = joinPath(gameFolder, QString());
@@ -363,11 +365,12 @@ void updateEngine(int edition, const QString &gameFolder)
             return;
         }
         if (attempt < kEngineCopyAttempts)
-            QThread::msleep(static_cast<unsigned long>(pipelinePeriodMs(PipelinePeriod::CopyRetryPause)));
+            QThread::msleep(
+                static_cast<unsigned long>(pipelinePeriodMs(PipelinePeriod::CopyRetryPause)));
     }
     const int error = errno;
     SPDLOG_ERROR("copy engine files FAILED, error code={}.", error);
-    reportPatchError(edition,
-                     QStringLiteral("[StatePatch] copy engine files FAILED, error code=%1.").arg(error),
-                     QStringLiteral("UpdateEngineError"));
+    reportPatchError(
+        edition, QStringLiteral("[StatePatch] copy engine files FAILED, error code=%1.").arg(error),
+        QStringLiteral("UpdateEngineError"));
 }

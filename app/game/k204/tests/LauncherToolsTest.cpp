@@ -83,13 +83,15 @@ TEST(FindSignature, Cases)
 
 using LauncherToolsTest = SandboxTest;
 
-TEST_F(LauncherToolsTest, FindSignatureFindsA7zzArchiveBehindAnExtractorStub)
+TEST_F(LauncherToolsTest, A7zzArchiveBehindAnExtractorStubIsFoundAndMeasured)
 {
     writeFile(QStringLiteral("content/a.txt"), QByteArray(5000, 'a'));
+    writeFile(QStringLiteral("content/sub/b.bin"), QByteArray(3000, 'b'));
+    QDir().mkpath(path("content/empty"));
     QProcess pack;
-    pack.start(QStringLiteral("7zz"), {QStringLiteral("a"), QStringLiteral("-bd"),
-                                       QStringLiteral("-bso0"), path("archive.7z"),
-                                       path("content")});
+    pack.start(QStringLiteral("7zz"),
+               {QStringLiteral("a"), QStringLiteral("-bd"), QStringLiteral("-bso0"),
+                path("archive.7z"), path("content")});
     ASSERT_TRUE(pack.waitForFinished(60000));
     ASSERT_EQ(pack.exitCode(), 0);
     QFile archive(path("archive.7z"));
@@ -102,6 +104,21 @@ TEST_F(LauncherToolsTest, FindSignatureFindsA7zzArchiveBehindAnExtractorStub)
     qint64 position = -1;
     ASSERT_TRUE(LauncherTools::instance()->findSignature(file, position));
     EXPECT_EQ(position, stub.size());
+
+    qint64 size = 0;
+    qint64 total = 100; // the caller's running total
+    position = -1;
+    ASSERT_TRUE(LauncherTools::instance()->get7zSize(package, size, total, position));
+    EXPECT_EQ(total, 100 + 5000 + 3000);
+    EXPECT_EQ(size, QFileInfo(package).size());
+    EXPECT_EQ(position, stub.size());
+
+    // A found header in front of bytes that are no archive.
+    const QString broken
+        = writeFile(QStringLiteral("broken.exe"), stub + signatureHeader(true) + filler(1000));
+    EXPECT_FALSE(LauncherTools::instance()->get7zSize(broken, size, total, position));
+    EXPECT_FALSE(LauncherTools::instance()->get7zSize(path("missing.exe"), size, total, position));
+    EXPECT_EQ(total, 8100);
 }
 
 TEST_F(LauncherToolsTest, FreeSpaceLooksAtTheNearestExistingFolder)
@@ -119,10 +136,10 @@ TEST_F(LauncherToolsTest, RemoveAllExceptComparesNames)
     writeFile(QStringLiteral("cfs/other/b"), "3");
     writeFile(QStringLiteral("cfs/.hidden"), "4");
     writeFile(QStringLiteral("cfs/resx"), "5");
-    LauncherTools::instance()->removeAllExcept(path("cfs"),
-                                               {QStringLiteral("firstpack"), QStringLiteral("res")});
-    QStringList left = QDir(path("cfs")).entryList(QDir::AllEntries | QDir::Hidden
-                                                   | QDir::NoDotAndDotDot);
+    LauncherTools::instance()->removeAllExcept(
+        path("cfs"), {QStringLiteral("firstpack"), QStringLiteral("res")});
+    QStringList left
+        = QDir(path("cfs")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     EXPECT_EQ(left, (QStringList{QStringLiteral("firstpack"), QStringLiteral("res")}));
 }
 
@@ -133,11 +150,16 @@ protected:
     RepairTest()
         : m_provider([](int id) -> std::shared_ptr<Model> {
             switch (id) {
-            case K204Model::kModelId: return std::make_shared<K204Model>();
-            case K204PTRModel::kModelId: return std::make_shared<K204PTRModel>();
-            case K204OctModel::kModelId: return std::make_shared<K204OctModel>();
-            case K204TwoModel::kModelId: return std::make_shared<K204TwoModel>();
-            default: return nullptr;
+            case K204Model::kModelId:
+                return std::make_shared<K204Model>();
+            case K204PTRModel::kModelId:
+                return std::make_shared<K204PTRModel>();
+            case K204OctModel::kModelId:
+                return std::make_shared<K204OctModel>();
+            case K204TwoModel::kModelId:
+                return std::make_shared<K204TwoModel>();
+            default:
+                return nullptr;
             }
         })
     {
@@ -168,10 +190,7 @@ protected:
         QFile::setPermissions(engine, QFileDevice::ReadOwner);
     }
 
-    int repair(int edition)
-    {
-        return LauncherTools::instance()->repair(edition, path("game"));
-    }
+    int repair(int edition) { return LauncherTools::instance()->repair(edition, path("game")); }
 
     bool exists(const char *relative) const
     {
@@ -226,8 +245,10 @@ TEST_F(RepairTest, WhatTheMainEditionRemovesFromThePatchContent)
           "Client/Documents/Patch/Content/Shaders/a.ushaderbytecode"},
          {"Client/Documents/Patch/Content/Paks/ui.pak",
           "Client/Documents/Patch/Content/Shaders/keep.txt"}},
-        {"with a cloud file folder: the whole content", true,
-         {"Client/Documents/Patch/Content"}, {"Client/Content/cloudfilesys/firstpack/p"}},
+        {"with a cloud file folder: the whole content",
+         true,
+         {"Client/Documents/Patch/Content"},
+         {"Client/Content/cloudfilesys/firstpack/p"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -33,7 +33,9 @@ protected:
     }
     ino_t inode(const QString &relative) const
     {
-        struct stat status{};
+        struct stat status
+        {
+        };
         ::stat(QFile::encodeName(path(relative)).constData(), &status);
         return status.st_ino;
     }
@@ -49,16 +51,16 @@ TEST_F(TitleUtilsTest, RenameFilesAppliesSafeLinesAndRefusesTheOthers)
     writeFile(QStringLiteral("game/h2.dat"), "old h2");
     writeFile(QStringLiteral("x"), "outside");
     writeFile(QStringLiteral("list/rename.txt"),
-              "a\\b.dat|c.dat|ignored\r\n"  // renamed in its own folder
-              "d.dat|e.dat\n"               // no second bar: the line break stays out
-              "../x|y\n"                    // leaves the game folder
-              "f.dat|../y\n"                // a new name that climbs
-              "g.dat|s/y\n"                 // a new name with a separator
+              "a\\b.dat|c.dat|ignored\r\n" // renamed in its own folder
+              "d.dat|e.dat\n"              // no second bar: the line break stays out
+              "../x|y\n"                   // leaves the game folder
+              "f.dat|../y\n"               // a new name that climbs
+              "g.dat|s/y\n"                // a new name with a separator
               "g.dat|s\\y\n"
               "g.dat|..\n"
-              "g.dat\n"                     // no new name at all
-              "missing.dat|z.dat\n"         // nothing to rename
-              "h.dat|h2.dat|\n");           // replaces an existing file
+              "g.dat\n"             // no new name at all
+              "missing.dat|z.dat\n" // nothing to rename
+              "h.dat|h2.dat|\n");   // replaces an existing file
 
     LogCapture log;
     renameFiles(path("game"), path("list") + QLatin1Char('/'));
@@ -87,9 +89,9 @@ TEST(FormatRemainingTime, PrintsTotalHoursBelowTwoDays)
     {
         qint64 seconds;
         const char *text;
-    } cases[] = {{0, "00:00:00"},      {3661, "01:01:01"},       {90000, "25:00:00"},
-                 {172799, "47:59:59"}, {172800, "--:--:--"},     {999999, "--:--:--"},
-                 {-5, "00:00:00"}};
+    } cases[]
+        = {{0, "00:00:00"},      {3661, "01:01:01"},   {90000, "25:00:00"}, {172799, "47:59:59"},
+           {172800, "--:--:--"}, {999999, "--:--:--"}, {-5, "00:00:00"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.seconds);
         EXPECT_EQ(formatRemainingTime(c.seconds), QString::fromLatin1(c.text));
@@ -144,7 +146,7 @@ TEST_F(TitleUtilsTest, UpdateEngineCopiesTheChannelsBinFolder)
         const char *name;
         const char *library; // placed in the binaries folder, or none
         bool footprint;
-        const char *copied;   // the bin folder whose file arrives, or none
+        const char *copied; // the bin folder whose file arrives, or none
     } cases[] = {
         {"no channel library", nullptr, false, "bin_zorvan"},
         {"the second library", "VarskCloudGameCloud.dll", false, "bin_cloud_orlimar"},
@@ -326,7 +328,8 @@ TEST_F(TitleProcessTest, AtMostFiveAreKilledAndACopyOutsideSurvives)
     QList<quint32> inside;
     for (int i = 0; i < 6; ++i)
         inside.append(startCopy(m_game));
-    const quint32 outside = startCopy(QStringLiteral("elsewhere/Client/Binaries/Win64/tarnfell.exe"));
+    const quint32 outside
+        = startCopy(QStringLiteral("elsewhere/Client/Binaries/Win64/tarnfell.exe"));
 
     killGameProcess(path(m_game));
     EXPECT_EQ(running(inside), 1);

@@ -22,8 +22,7 @@ class LoopWorker : public WorkerBase
 public:
     LoopWorker()
         : WorkerBase(0, QStringLiteral("LoopWorker"))
-    {
-    }
+    {}
     ~LoopWorker() override { go.release(); }
 
     void run() override
@@ -116,8 +115,8 @@ TEST(WorkerJob, AStopBeforeRunIsKept)
     const auto messages = drain(worker);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].code, WorkerCode::ThreadEnded);
-    for (const char *step : {"[Worker] LoopWorker start", "[Worker] LoopWorker stop",
-                             "[Worker] LoopWorker run"}) {
+    for (const char *step :
+         {"[Worker] LoopWorker start", "[Worker] LoopWorker stop", "[Worker] LoopWorker run"}) {
         const auto lines = log.lines();
         EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                                 [step](const LogCapture::Line &line) { return line.text == step; }),

@@ -39,8 +39,8 @@ bool copyContent(const QString &source, const QString &destination)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
-        SPDLOG_ERROR("CopyFileEx copy failed [ {} ] to [ {} ] {}", pathText(source), pathText(destination),
-                     pathText(in.errorString()));
+        SPDLOG_ERROR("CopyFileEx copy failed [ {} ] to [ {} ] {}", pathText(source),
+                     pathText(destination), pathText(in.errorString()));
         return false;
     }
     QTemporaryFile out(destination + QStringLiteral(".XXXXXX"));
@@ -58,12 +58,12 @@ bool copyContent(const QString &source, const QString &destination)
         out.setAutoRemove(false);
         return true;
     }
-    const QString reason = in.error() != QFileDevice::NoError   ? in.errorString()
-                           : out.error() != QFileDevice::NoError ? out.errorString()
-                                                                 : QString::fromLocal8Bit(
-                                                                     std::strerror(errno));
-    SPDLOG_ERROR("CopyFileEx copy failed [ {} ] to [ {} ] {}", pathText(source), pathText(destination),
-                 pathText(reason));
+    const QString reason = in.error() != QFileDevice::NoError ? in.errorString()
+                           : out.error() != QFileDevice::NoError
+                               ? out.errorString()
+                               : QString::fromLocal8Bit(std::strerror(errno));
+    SPDLOG_ERROR("CopyFileEx copy failed [ {} ] to [ {} ] {}", pathText(source),
+                 pathText(destination), pathText(reason));
     return false;
 }
 
@@ -76,7 +76,8 @@ bool CopyFileExW(const QString &source, const QString &destination)
     if (!exists(destination)) {
         const int cut = destination.lastIndexOf(QLatin1Char('/'));
         if (cut > 0 && !CreateDir(destination.left(cut))) {
-            SPDLOG_ERROR("CopyFileEx 创建目录不成功 [ {} ] {}", pathText(destination.left(cut)), errno);
+            SPDLOG_ERROR("CopyFileEx 创建目录不成功 [ {} ] {}", pathText(destination.left(cut)),
+                         errno);
             return false;
         }
     }

@@ -1,5 +1,6 @@
 #include "worker/WorkerBase.h"
 
+#include "LauncherConfig.h"
 #include "LauncherReport.h"
 #include "LauncherTools.h"
 #include "worker/WorkerThread.h"
@@ -10,10 +11,10 @@
 
 WorkerBase::WorkerBase(int edition, const QString &name)
     : m_tools(LauncherTools::instance())
+    , m_config(LauncherConfig::instanceOf(edition))
     , m_name(name)
     , m_edition(edition)
-{
-}
+{}
 
 WorkerBase::~WorkerBase()
 {

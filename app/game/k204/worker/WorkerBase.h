@@ -17,6 +17,7 @@
 #include <atomic>
 #include <deque>
 
+class LauncherConfig;
 class LauncherTools;
 class WorkerThread;
 
@@ -44,6 +45,8 @@ public:
     const QString &name() const { return m_name; }
     int edition() const { return m_edition; }
     LauncherTools *tools() const { return m_tools; }
+    // The edition's configuration.
+    LauncherConfig *config() const { return m_config; }
 
     // Appends a copy of the record to the queue. Any thread.
     void postMessage(int code, float value = 0, const QString &msg = {}, const QString &param = {},
@@ -60,6 +63,7 @@ private:
     void report(const char *step);
 
     LauncherTools *m_tools;
+    LauncherConfig *m_config;
     std::atomic<int> m_status{Created};
     QString m_name;
     std::deque<WorkerMessage> m_queue;

@@ -6,8 +6,8 @@
 
 namespace WorkerCode {
 enum : int {
-    Success = 0,              // the job finished successfully
-    PrepareProgress = 1,      // progress text of the download preparation
+    Success = 0,         // the job finished successfully
+    PrepareProgress = 1, // progress text of the download preparation
     // 2 to 98: errors; the number is the pipeline's error code.
     NetworkError = 2,
     FileSizeError = 3,
@@ -32,21 +32,21 @@ enum : int {
     DownloadBadData = 23,
     FirstError = 2,
     LastError = 98,
-    DownloadCancelled = 99,   // paused
+    DownloadCancelled = 99, // paused
     NetworkRetryEnded = 100,
-    DownloadJobEnded = 101,   // msg: the finished flag as a number
-    ReportRequest = 102,      // msg: log text, param: report sub-type, reason: error name
-    WriteSpeedSample = 103,   // value < 0: the writer is too slow
+    DownloadJobEnded = 101, // msg: the finished flag as a number
+    ReportRequest = 102,    // msg: log text, param: report sub-type, reason: error name
+    WriteSpeedSample = 103, // value < 0: the writer is too slow
     StartInstallSync = 104,
-    VerifyFileNumber = 107,   // param: the number of the file in work
-    InstallFileNumber = 108,  // param: the number of the file in work
+    VerifyFileNumber = 107,  // param: the number of the file in work
+    InstallFileNumber = 108, // param: the number of the file in work
     PatchNeeded = 109,
     PatchCheckingClient = 110,
     PatchClientRunning = 111,
     PatchRefreshingEngine = 112,
     PatchClientEnded = 114,
     PatchNotNeeded = 115,
-    ThreadEnded = 117,        // sent last by the workers whose state keeps them to the end
+    ThreadEnded = 117, // sent last by the workers whose state keeps them to the end
 };
 } // namespace WorkerCode
 

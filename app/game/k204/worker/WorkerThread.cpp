@@ -4,8 +4,7 @@
 
 WorkerThread::WorkerThread(WorkerBase *worker)
     : m_worker(worker)
-{
-}
+{}
 
 WorkerThread::~WorkerThread()
 {
