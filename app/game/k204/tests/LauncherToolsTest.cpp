@@ -4,7 +4,11 @@
 #include "K204Model.h"
 #include "LauncherConfig.h"
 #include "ModelProvider.h"
+#include "utils/PipelineTiming.h"
 
+#include "DevServer.h"
+
+#include "LogCapture.h"
 #include "QtPrinters.h"
 #include "Sandbox.h"
 
@@ -119,6 +123,27 @@ TEST_F(LauncherToolsTest, A7zzArchiveBehindAnExtractorStubIsFoundAndMeasured)
     EXPECT_FALSE(LauncherTools::instance()->get7zSize(broken, size, total, position));
     EXPECT_FALSE(LauncherTools::instance()->get7zSize(path("missing.exe"), size, total, position));
     EXPECT_EQ(total, 8100);
+}
+
+TEST(HttpsGet, GivesTheBodyOnlyForATrustedAnswerInTime)
+{
+    DevServer server;
+    ASSERT_TRUE(server.startWithSettings()) << server.errorString().toStdString();
+    LauncherTools *tools = LauncherTools::instance();
+
+    server.script("GET", "/k204/list", {200, {}, "list body", false, {}});
+    EXPECT_EQ(tools->httpsGet(server.httpsUrl(QStringLiteral("/k204/list"))),
+              QByteArray("list body"));
+
+    server.script("GET", "/k204/list", {500, {}, "server error page", false, {}});
+    EXPECT_EQ(tools->httpsGet(server.httpsUrl(QStringLiteral("/k204/list"))), QByteArray());
+
+    server.script("GET", "/k204/list", {200, {}, "too late", false, QStringLiteral("late")});
+    const ScopedPipelinePeriodScale fast(0.01); // the fetch period becomes 50 ms
+    LogCapture log;
+    EXPECT_EQ(tools->httpsGet(server.httpsUrl(QStringLiteral("/k204/list"))), QByteArray());
+    EXPECT_TRUE(log.contains("[HttpsGet] time out")) << log.text();
+    server.release(QStringLiteral("late"));
 }
 
 TEST_F(LauncherToolsTest, FreeSpaceLooksAtTheNearestExistingFolder)

@@ -45,8 +45,10 @@ void WorkerBase::stop()
 
 void WorkerBase::run()
 {
-    int expected = Started;
-    m_status.compare_exchange_strong(expected, Running);
+    // Running, unless a stop came first: that one is kept.
+    int current = m_status.load();
+    while (current != Stopped && !m_status.compare_exchange_weak(current, Running)) {
+    }
     report("run");
 }
 
