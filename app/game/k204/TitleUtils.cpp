@@ -171,10 +171,13 @@ QList<quint32> EnumProcessByImage(const QString &imagePath, int maxCount)
         return {};
     const QFileInfo image(imagePath);
     const QString canonical = image.canonicalFilePath();
-    QList<quint32> pids = Util::getPidsOfExecutable(
-        canonical.isEmpty() ? QDir::cleanPath(image.absoluteFilePath()) : canonical, true);
-    if (pids.size() > maxCount)
-        pids.erase(pids.begin() + std::max(0, maxCount), pids.end());
+    QList<quint32> pids;
+    for (const quint32 pid : Util::getPidsOfExecutable(
+             canonical.isEmpty() ? QDir::cleanPath(image.absoluteFilePath()) : canonical, true)) {
+        // An ended process not yet reaped is listed by its name; it runs nothing any more.
+        if (pids.size() < maxCount && Util::isProcessRunning(pid))
+            pids.append(pid);
+    }
     return pids;
 }
 

@@ -75,14 +75,6 @@ void WorkerBase::clearMessages()
     m_queue.clear();
 }
 
-bool WorkerBase::waitForThread(int ms)
-{
-    QPointer<WorkerThread> thread = m_thread;
-    if (!thread)
-        return true;
-    return ms < 0 ? thread->wait() : thread->wait(static_cast<unsigned long>(ms));
-}
-
 void WorkerBase::report(const char *step)
 {
     SPDLOG_INFO("[Worker] {} {}", m_name.toStdString(), step);

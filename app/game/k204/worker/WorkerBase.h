@@ -55,10 +55,6 @@ public:
     bool takeMessage(WorkerMessage &out);
     void clearMessages();
 
-    // Waits up to `ms` (negative: without limit) for the latest thread to end; true when no
-    // thread runs afterwards.
-    bool waitForThread(int ms = -1);
-
 private:
     void report(const char *step);
 
