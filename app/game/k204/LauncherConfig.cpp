@@ -519,7 +519,8 @@ void LauncherConfig::stopGameProcess()
         return;
     Util::waitProcessExit(static_cast<quint32>(process->pid()), 0, 0);
     process->waitForExit(-1);
-    K204Model::modelForEdition(m_edition)->setGameWinId(0);
+    if (const auto model = K204Model::modelForEdition(m_edition))
+        model->setGameWinId(0);
 }
 
 void LauncherConfig::setGamePid(quint32 pid)
@@ -719,7 +720,8 @@ bool LauncherConfig::applyLauncherList(const QByteArray &body)
     m_list = std::move(list);
     locker.unlock();
 
-    initReportFormat(QStringLiteral("&app_ver=") + reportValue(version), m_edition);
+    initReportFormat(QStringLiteral("&app_ver=") + reportValue(version), m_edition,
+                     getInstallPath());
     appendReportFormat(getBranchTagParam(m_edition), m_edition);
     return true;
 }
@@ -1015,7 +1017,8 @@ bool LauncherConfig::judgeIsNeedPatch()
                     m_clientVersion.toStdString(), server.toStdString());
         m_clientVersion = server;
     }
-    emit K204Model::modelForEdition(m_edition)->sigButtonState(3);
+    if (const auto model = K204Model::modelForEdition(m_edition))
+        emit model->sigButtonState(3);
     return true;
 }
 

@@ -91,6 +91,8 @@ private:
 
 QString diskText(const QString &installPath)
 {
+    if (installPath.isEmpty())
+        return QStringLiteral("DriverSSD-0,DriverFormat-,DriverType-,PhyInfo-");
     return QStringLiteral("DriverSSD-%1,DriverFormat-%2,DriverType-%3,PhyInfo-%4")
         .arg(Util::isSSD(installPath) ? 1 : 0)
         .arg(Util::volumeDescription(installPath), Util::driveTypeName(installPath),
@@ -120,9 +122,9 @@ void postLauncherReport(int edition, const QString &type, const QString &message
     ReportSender::instance().send(body.toUtf8());
 }
 
-void initReportFormat(const QString &extra, int edition)
+void initReportFormat(const QString &extra, int edition, const QString &installPath)
 {
-    const QString device = buildDeviceInfo(edition);
+    const QString device = buildDeviceInfo(installPath);
     std::lock_guard<std::mutex> lock(formats().mutex);
     formats().text[formatIndex(edition)] = device + extra;
 }
@@ -147,13 +149,12 @@ QString getBranchTagParam(int edition)
     return QStringLiteral("&branch_tag=") + reportValue(tag);
 }
 
-QString buildDeviceInfo(int edition)
+QString buildDeviceInfo(const QString &installPath)
 {
     SPDLOG_INFO("QSslSocket{}=", QSslSocket::sslLibraryBuildVersionString().toStdString());
     SPDLOG_INFO("OpenSSL:{}", QSslSocket::supportsSsl() ? 1 : 0);
     const QString address = firstAdapterAddress(systemAdapters());
     setDeviceHash(md5Text(address.toStdString()));
-    const QString installPath = LauncherConfig::instanceOf(edition)->getInstallPath();
     return QStringLiteral("&system=") + reportValue(QSysInfo::prettyProductName())
            + QStringLiteral("&udid=") + QString::fromStdString(getMacAddressText())
            + QStringLiteral("&HostName=") + reportValue(QSysInfo::machineHostName())

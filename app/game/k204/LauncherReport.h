@@ -15,16 +15,17 @@
 void postLauncherReport(int edition, const QString &type, const QString &message,
                         const QString &state = {}, int index = 0, const QString &error = {});
 
-// The edition's format = buildDeviceInfo + `extra` (editions 1 to 3 their own, any other
-// number edition 0's). `extra` is taken as it is: encode its values with reportValue.
-void initReportFormat(const QString &extra, int edition);
+// The edition's format = buildDeviceInfo of the edition's install folder + `extra` (editions 1
+// to 3 their own, any other number edition 0's). `extra` is taken as it is: encode its values
+// with reportValue.
+void initReportFormat(const QString &extra, int edition, const QString &installPath);
 void appendReportFormat(const QString &extra, int edition);
 QString reportFormat(int edition);
 // "&branch_tag=" with "2.0_online", "2.0ptr", "2.0cbtpay" (editions 2 and 3), empty otherwise.
 QString getBranchTagParam(int edition);
-// "&system=S&udid=H&HostName=N&mac_addr=A&device_mode=G,C&Disk=D" for the edition's install
-// folder; sets the process's device hash to the MD5 of A.
-QString buildDeviceInfo(int edition);
+// "&system=S&udid=H&HostName=N&mac_addr=A&device_mode=G,C&Disk=D" with D for `installPath`
+// (the install folder setting as stored); sets the process's device hash to the MD5 of A.
+QString buildDeviceInfo(const QString &installPath);
 // The last "Name" of the video-controller query; empty when there is none.
 QString queryVideoControllerName();
 // `value` percent-encoded for a form body.

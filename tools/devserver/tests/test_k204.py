@@ -138,6 +138,7 @@ class K204Test(ServerTestCase):
                               headers={"Content-Type": "application/x-www-form-urlencoded"})
         self.assertEqual(status, 200)
         s.call("POST", path_of("reportEndpoint"), body=b"")
+        s.command(cmd="k204.wait_reports", count=2, timeout=5)
         reports = s.command(cmd="k204.reports")["reports"]
         self.assertEqual(reports[0]["body"], body)
         self.assertEqual(reports[0]["fields"], [["type", "Install"], ["logContent", "a&b=c d+e"],

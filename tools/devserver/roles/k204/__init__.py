@@ -12,6 +12,7 @@ Commands:
   k204.set {version (0 or 1), force_reinstall, tag (optional: every tag)}: what a tag serves.
   k204.reports: the reports received, in order: {body, fields: [[name, value], ...]} with the
       form fields percent-decoded.
+  k204.wait_reports {count, timeout (s, default 30)}: answers once `count` reports arrived.
   k204.reset: every tag back to version 0 and force_reinstall 0; reports forgotten.
 """
 
@@ -27,7 +28,7 @@ TEXT = [("Content-Type", "text/plain; charset=utf-8")]
 
 class K204Service:
     def __init__(self, settings):
-        self._lock = threading.Lock()
+        self._lock = threading.Condition()
         self._content = None
         self._tags = {}
         self._reports = []
@@ -65,6 +66,7 @@ class K204Service:
         fields = urllib.parse.parse_qsl(body, keep_blank_values=True)
         with self._lock:
             self._reports.append({"body": body, "fields": [list(f) for f in fields]})
+            self._lock.notify_all()
         return Response(200, TEXT, b"")
 
     # Commands -----------------------------------------------------------------------------------
@@ -86,6 +88,14 @@ class K204Service:
         with self._lock:
             return {"reports": list(self._reports)}
 
+    def wait_reports(self, message):
+        count = int(message["count"])
+        with self._lock:
+            if not self._lock.wait_for(lambda: len(self._reports) >= count,
+                                       float(message.get("timeout", 30))):
+                raise ValueError("{} of {} reports arrived".format(len(self._reports), count))
+        return {}
+
     def reset(self, _message):
         with self._lock:
             self._tags.clear()
@@ -103,5 +113,5 @@ def register(devserver):
                             (inner_patch + "/patch/patchlst_win", service.patch_list)):
         devserver.router.add("GET", prefix, handler(prefix), prefix=True)
     devserver.router.add("POST", service.paths["reportEndpoint"], service.report)
-    for name in ("generate", "set", "reports", "reset"):
+    for name in ("generate", "set", "reports", "wait_reports", "reset"):
         devserver.commands["k204." + name] = getattr(service, name)
