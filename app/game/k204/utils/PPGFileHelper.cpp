@@ -17,7 +17,7 @@ namespace {
 
 constexpr qint64 kCopyChunk = 1 << 20;
 
-std::string text(const QString &value)
+std::string pathText(const QString &value)
 {
     return value.toStdString();
 }
@@ -30,7 +30,7 @@ bool makeFolder(const QString &path)
     if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0)
         return true;
     const int error = errno == EEXIST ? ENOTDIR : errno; // a file stands in the way
-    SPDLOG_ERROR("CreateDir failed [ {} ] {} {}", text(path), error, std::strerror(error));
+    SPDLOG_ERROR("CreateDir failed [ {} ] {} {}", pathText(path), error, std::strerror(error));
     errno = error;
     return false;
 }
@@ -39,8 +39,8 @@ bool copyContent(const QString &source, const QString &destination)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
-        SPDLOG_ERROR("CopyFileEx copy failed [ {} ] to [ {} ] {}", text(source), text(destination),
-                     text(in.errorString()));
+        SPDLOG_ERROR("CopyFileEx copy failed [ {} ] to [ {} ] {}", pathText(source),
+                     pathText(destination), pathText(in.errorString()));
         return false;
     }
     QTemporaryFile out(destination + QStringLiteral(".XXXXXX"));
@@ -58,12 +58,12 @@ bool copyContent(const QString &source, const QString &destination)
         out.setAutoRemove(false);
         return true;
     }
-    const QString reason = in.error() != QFileDevice::NoError   ? in.errorString()
-                           : out.error() != QFileDevice::NoError ? out.errorString()
-                                                                 : QString::fromLocal8Bit(
-                                                                     std::strerror(errno));
-    SPDLOG_ERROR("CopyFileEx copy failed [ {} ] to [ {} ] {}", text(source), text(destination),
-                 text(reason));
+    const QString reason = in.error() != QFileDevice::NoError ? in.errorString()
+                           : out.error() != QFileDevice::NoError
+                               ? out.errorString()
+                               : QString::fromLocal8Bit(std::strerror(errno));
+    SPDLOG_ERROR("CopyFileEx copy failed [ {} ] to [ {} ] {}", pathText(source),
+                 pathText(destination), pathText(reason));
     return false;
 }
 
@@ -76,7 +76,8 @@ bool CopyFileExW(const QString &source, const QString &destination)
     if (!exists(destination)) {
         const int cut = destination.lastIndexOf(QLatin1Char('/'));
         if (cut > 0 && !CreateDir(destination.left(cut))) {
-            SPDLOG_ERROR("CopyFileEx 创建目录不成功 [ {} ] {}", text(destination.left(cut)), errno);
+            SPDLOG_ERROR("CopyFileEx 创建目录不成功 [ {} ] {}", pathText(destination.left(cut)),
+                         errno);
             return false;
         }
     }
@@ -87,7 +88,7 @@ bool CreateDir(const QString &path)
 {
     if (exists(path))
         return true;
-    SPDLOG_INFO("CreateDir [ {} ]", text(path));
+    SPDLOG_INFO("CreateDir [ {} ]", pathText(path));
     const QString normalized = normalizeDir(path);
     if (normalized == QLatin1String("./") || normalized == QLatin1String("../"))
         return true;

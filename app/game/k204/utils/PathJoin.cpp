@@ -20,3 +20,12 @@ QString joinPath(const QString &folder, const QString &relative)
         return base;
     return base.endsWith(QLatin1Char('/')) ? base + rest : base + QLatin1Char('/') + rest;
 }
+
+bool isConfinedRelativePath(const QString &relative)
+{
+    const QString path = nativeRelativePath(relative);
+    if (path.isEmpty() || path.startsWith(QLatin1Char('/'))
+        || (path.size() >= 2 && path.at(1) == QLatin1Char(':')))
+        return false;
+    return !path.split(QLatin1Char('/')).contains(QStringLiteral(".."));
+}

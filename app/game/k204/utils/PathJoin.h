@@ -12,3 +12,7 @@ QString nativeRelativePath(const QString &relative);
 // `folder` gives an empty path, never one below the root or the current folder, so that a
 // missing install folder setting cannot point an operation at "/".
 QString joinPath(const QString &folder, const QString &relative);
+
+// Whether an outside text may name a place below a folder: not empty, not absolute, no drive
+// letter ("C:"), no ".." component. Either separator.
+bool isConfinedRelativePath(const QString &relative);

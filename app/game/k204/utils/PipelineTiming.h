@@ -3,15 +3,15 @@
 #pragma once
 
 enum class PipelinePeriod {
-    Tick,         // 100 ms: a manager's state tick, a download worker's poll
-    Dots,         // 700 ms: the "…" animation of the progress texts
-    SyncWait,     // 1000 ms: waits of the install-while-downloading worker
-    WriterIdle,   // 10 ms: the package writer's idle wait
-    Recheck,      // 2 s: re-checks of a condition that is not met yet
-    Save,         // 5 s: periodic saves of the download state
-    Fetch,        // 5 s: time limit of a blocking list fetch
-    Retry,        // 10 s: the download retry
-    CrashCheck,   // 10 s: the patch worker's crash check
+    Tick,          // 100 ms: a manager's state tick, a download worker's poll
+    Dots,          // 700 ms: the "…" animation of the progress texts
+    SyncWait,      // 1000 ms: waits of the install-while-downloading worker
+    WriterIdle,    // 10 ms: the package writer's idle wait
+    Recheck,       // 2 s: re-checks of a condition that is not met yet
+    Save,          // 5 s: periodic saves of the download state
+    Fetch,         // 5 s: time limit of a blocking list fetch
+    Retry,         // 10 s: the download retry
+    CrashCheck,    // 10 s: the patch worker's crash check
     CopyRetryPause // 50 ms: pause between attempts of the engine-file copy
 };
 
