@@ -5,11 +5,13 @@
 #include "K204Model.h"
 #include "LauncherHost.h"
 #include "LauncherReport.h"
+#include "LauncherTools.h"
 #include "ProcessUtil.h"
 #include "ServiceSettings.h"
 #include "TrustedTls.h"
 #include "utils/PathJoin.h"
 #include "utils/PipelineTiming.h"
+#include "utils/TitlePaths.h"
 
 #include "ChildStarter.h"
 
@@ -144,9 +146,6 @@ constexpr qint64 kBlockSize = 10485760;
 constexpr qint64 kOriginMargin = 1073741824;
 constexpr qint64 kSpaceMargin = 5368709120;
 constexpr qint64 kDefaultRequiredSpace = 85899345920;
-const char *const kGameExe = "Client\\Binaries\\Win64\\tarnfell.exe";
-const char *const kClientExe = "Client\\Binaries\\Win64\\Client.exe";
-const char *const kPatchFolder = "Client\\Documents\\Patch";
 
 const char *const kDefaultTags[4] = {"_release_v2", "_cbtptr_1017", "_cbtptr_pay", "_cbtptr_0213"};
 
@@ -200,7 +199,8 @@ struct FetchResult
 };
 
 // GET of `url` with the system roots plus the extra CA file, waiting in a local event loop for
-// at most the fetch period.
+// at most the fetch period. The launcher list needs to tell a time-out from a server error, which
+// the title tools' GET does not.
 FetchResult fetch(const QString &url)
 {
     FetchResult result;
@@ -391,7 +391,7 @@ void LauncherConfig::setInstallPath(const QString &path)
     if (!QDir().mkpath(path))
         SPDLOG_ERROR("[k204] cannot create the install folder {}", path.toStdString());
     setConfig(QStringLiteral("install_game_path"), path);
-    Installed<LauncherHost>::current()->setStartupPath(gameId(), nativeRelativePath(kGameExe));
+    Installed<LauncherHost>::current()->setStartupPath(gameId(), nativeRelativePath(TitlePaths::gameExe));
 }
 
 bool LauncherConfig::isInstalled() const
@@ -541,12 +541,12 @@ bool LauncherConfig::isGameRunning()
 
 QString LauncherConfig::getGameExePath() const
 {
-    return installJoin(kGameExe);
+    return installJoin(TitlePaths::gameExe);
 }
 
 QString LauncherConfig::getClientExePath() const
 {
-    return installJoin(kClientExe);
+    return installJoin(TitlePaths::clientExe);
 }
 
 QString LauncherConfig::getLauncherRootPath(bool native) const
@@ -559,7 +559,7 @@ QString LauncherConfig::getLauncherRootPath(bool native) const
 
 QString LauncherConfig::getLauncherRootGameExePath() const
 {
-    return joinPath(getLauncherRootPath(true), kGameExe);
+    return joinPath(getLauncherRootPath(true), TitlePaths::gameExe);
 }
 
 bool LauncherConfig::isExtendDownloadDone() const
@@ -581,7 +581,7 @@ bool LauncherConfig::isExtendMustDownloadDone() const
 
 bool LauncherConfig::hasCloudFileSys() const
 {
-    const QString folder = installJoin("Client/Content/cloudfilesys");
+    const QString folder = installJoin(TitlePaths::cloudFileSys);
     return !folder.isEmpty() && QFileInfo::exists(folder);
 }
 
@@ -915,7 +915,7 @@ qint64 LauncherConfig::getRequiredSpace() const
 
 QString LauncherConfig::fetchPatchList(const QString &overrideUrl) const
 {
-    return QString::fromUtf8(fetch(patchListUrl(overrideUrl)).body);
+    return QString::fromUtf8(LauncherTools::instance()->httpsGet(patchListUrl(overrideUrl)));
 }
 
 QString LauncherConfig::getServerPatchVersion() const
@@ -935,7 +935,7 @@ QString LauncherConfig::getServerPatchVersion() const
 
 QString LauncherConfig::getLocalVersion() const
 {
-    for (const QString &relative : {QString::fromLatin1(kPatchFolder) + QStringLiteral("/Misc/version"),
+    for (const QString &relative : {QString::fromLatin1(TitlePaths::patchFolder) + QStringLiteral("/Misc/version"),
                                     QStringLiteral("Client/Misc/version")}) {
         const QString path = installJoin(relative);
         QFile file(path);
@@ -947,7 +947,7 @@ QString LauncherConfig::getLocalVersion() const
 
 bool LauncherConfig::comparePatchVersion(const QString &version) const
 {
-    for (const QString &relative : {QString::fromLatin1(kPatchFolder) + QStringLiteral("/Misc/patch.ini"),
+    for (const QString &relative : {QString::fromLatin1(TitlePaths::patchFolder) + QStringLiteral("/Misc/patch.ini"),
                                     QStringLiteral("Client/Misc/patch.ini")}) {
         const QString marker = installJoin(relative);
         if (!marker.isEmpty() && QFileInfo::exists(marker))
@@ -977,7 +977,7 @@ bool LauncherConfig::isReleaseV1Client() const
     const QString install = getInstallPath();
     if (install.isEmpty() || !QFileInfo::exists(install) || !hasCloudFileSys())
         return false;
-    QFile file(installJoin(QString::fromLatin1(kPatchFolder) + QStringLiteral("\\cur_version.txt")));
+    QFile file(installJoin(QString::fromLatin1(TitlePaths::patchFolder) + QStringLiteral("\\cur_version.txt")));
     return file.open(QIODevice::ReadOnly) && file.readAll() == "1.0";
 }
 
@@ -998,8 +998,8 @@ bool LauncherConfig::judgeIsInstall()
         }
     } else if (m_programFolder.endsWith(QStringLiteral("game/Launcher"))) {
         const QString root = getLauncherRootPath(true);
-        found = QFileInfo::exists(joinPath(root, kGameExe))
-                || QFileInfo::exists(joinPath(root, kClientExe));
+        found = QFileInfo::exists(joinPath(root, TitlePaths::gameExe))
+                || QFileInfo::exists(joinPath(root, TitlePaths::clientExe));
     }
     Installed<LauncherHost>::current()->pkgRedownloadCheck(gameId());
     return found;
@@ -1139,7 +1139,7 @@ void LauncherConfig::removeDocument()
             SPDLOG_WARN("Launcher Config: about to remove -- {}, but it's not exists.", path.toStdString());
         }
     }
-    const QString misc = installJoin(QString::fromLatin1(kPatchFolder) + QStringLiteral("\\Misc"));
+    const QString misc = installJoin(QString::fromLatin1(TitlePaths::patchFolder) + QStringLiteral("\\Misc"));
     QDir().mkpath(misc);
     QFile setup(joinPath(misc, QStringLiteral("setup")));
     if (!setup.open(QIODevice::WriteOnly | QIODevice::Truncate))
