@@ -8,6 +8,7 @@
 #include "LauncherTools.h"
 #include "ProcessUtil.h"
 #include "ServiceSettings.h"
+#include "TitleUtils.h"
 #include "TrustedTls.h"
 #include "utils/PathJoin.h"
 #include "utils/PipelineTiming.h"
@@ -24,6 +25,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QOperatingSystemVersion>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -1195,5 +1197,6 @@ void LauncherConfig::setLauncherPathToGame()
     }
     game.sync();
     SPDLOG_INFO("setting banchmark ini");
+    SetHiDPIAware(getGameExePath(), QOperatingSystemVersion::current().majorVersion() > 9);
     SPDLOG_INFO("setting highDpi");
 }

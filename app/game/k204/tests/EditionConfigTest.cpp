@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -211,6 +212,27 @@ TEST_F(EditionConfigTest, TheGpuScoreComesFromTheBenchmarkSettings)
         EXPECT_EQ(edition->settings().value(EditionSettings::Config, QStringLiteral("gpu_score")).toInt(),
                   c.expected);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditionConfigTest, TheBenchmarkSettingsReachTheGamesOwnSettingsOnlyFromGroups)
+{
+    auto edition = config();
+    const QString install = path(QStringLiteral("game"));
+    edition->setInstallPath(install);
+    const QString gameSettings = install + QStringLiteral("/Client/config.ini");
+
+    writeFile(path(QStringLiteral("benchmark.ini")), "score=gpu:300|x\n");
+    edition->setLauncherPathToGame();
+    EXPECT_FALSE(QFileInfo::exists(gameSettings)) << "no group: nothing written";
+
+    writeFile(path(QStringLiteral("benchmark.ini")), "[Setting]\nquality=3\n");
+    edition->setLauncherPathToGame();
+    EXPECT_EQ(QSettings(gameSettings, QSettings::IniFormat).value(QStringLiteral("Setting/quality")),
+              QVariant(QStringLiteral("3")));
 }
 
 } // namespace
