@@ -1,6 +1,8 @@
 #include "ModelSources.h"
 
+#include "BehaviorModel.h"
 #include "Installed.h"
+#include "LauncherHost.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "RepositoryModel.h"
@@ -18,6 +20,15 @@ std::shared_ptr<VideoCardModel> videoCards()
 {
     return ModelProvider::getModel<VideoCardModel>();
 }
+
+class ModelLauncherHost : public LauncherHost
+{
+public:
+    void setStartupPath(int gameId, const QString &relativePath) override;
+    void pkgRedownloadCheck(int gameId) override;
+    bool limitDownloadSpeed() override;
+    int limitDownloadSpeedValue() override;
+};
 
 } // namespace
 
@@ -88,14 +99,40 @@ QStringList ModelRequestContext::gpuDriverVersions()
     return model ? model->gpuDriverVersions() : RequestContext::gpuDriverVersions();
 }
 
+void ModelLauncherHost::setStartupPath(int gameId, const QString &relativePath)
+{
+    if (const auto model = repository())
+        model->setStartupPath(gameId, relativePath);
+}
+
+void ModelLauncherHost::pkgRedownloadCheck(int gameId)
+{
+    if (const auto model = ModelProvider::getModel<BehaviorModel>())
+        model->pkgRedownloadCheck(gameId);
+}
+
+bool ModelLauncherHost::limitDownloadSpeed()
+{
+    const auto model = repository();
+    return model ? model->limitDownloadSpeed() : LauncherHost::limitDownloadSpeed();
+}
+
+int ModelLauncherHost::limitDownloadSpeedValue()
+{
+    const auto model = repository();
+    return model ? model->limitDownloadSpeedValue() : LauncherHost::limitDownloadSpeedValue();
+}
+
 ModelSources::ModelSources()
 {
     Installed<EnvironmentSources>::set(std::make_shared<ModelEnvironmentSources>());
     Installed<RequestContext>::set(std::make_shared<ModelRequestContext>());
+    Installed<LauncherHost>::set(std::make_shared<ModelLauncherHost>());
 }
 
 ModelSources::~ModelSources()
 {
     Installed<EnvironmentSources>::set(nullptr);
     Installed<RequestContext>::set(nullptr);
+    Installed<LauncherHost>::set(nullptr);
 }

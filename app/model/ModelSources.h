@@ -1,7 +1,8 @@
-// What the layers below the models read of them: the environment table (EnvironmentSources) and
-// the web API exchange (RequestContext), answered from the registry's models at the moment of
-// use. While a ModelSources object lives, both are installed; the application holds one for its
-// lifetime, and tests that run the real models hold one too.
+// What the layers below the models read of them: the environment table (EnvironmentSources), the
+// web API exchange (RequestContext) and the K204 configuration (LauncherHost), answered from the
+// registry's models at the moment of use. While a ModelSources object lives, all three are
+// installed; the application holds one for its lifetime, and tests that run the real models hold
+// one too.
 #pragma once
 
 #include "EnvironmentSources.h"

@@ -43,6 +43,11 @@ signals:
     void sigPatchFromGame(QString payload);
     void sigInstall7zProgress(int percent);
     void sigInstall7zStatus(int status, int value);
+    // A repair of the edition's installation began; it ended with `code` and its text.
+    void sigStartRepair();
+    void sigRepairResult(int code, QString text);
+    // The title button's state as the pipeline sets it (3: a patch is needed).
+    void sigButtonState(int state);
 
 private:
     quint64 m_gameWinId = 0;

@@ -1,6 +1,108 @@
 #include "LauncherReport.h"
 
+#include "DiskUtil.h"
+#include "LauncherConfig.h"
+#include "ServiceSettings.h"
+#include "SystemInfo.h"
+#include "TrustedTls.h"
+#include "VideoControllerQuery.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSslSocket>
+#include <QSysInfo>
+#include <QThread>
+#include <QUrl>
+
 #include <spdlog/spdlog.h>
+
+#include <mutex>
+
+namespace {
+
+struct Formats
+{
+    std::mutex mutex;
+    QString text[4];
+};
+
+Formats &formats()
+{
+    static Formats instance;
+    return instance;
+}
+
+int formatIndex(int edition)
+{
+    return edition >= 1 && edition <= 3 ? edition : 0;
+}
+
+// The one sender of the process: a thread with an event loop, on which each report gets a
+// network access object of its own that lives until its reply finishes. The workers' threads
+// have no event loop, so a network object made there would never send.
+class ReportSender
+{
+public:
+    static ReportSender &instance()
+    {
+        static ReportSender *sender = new ReportSender; // ended by the application's post routine
+        return *sender;
+    }
+
+    void send(const QByteArray &body)
+    {
+        const QUrl endpoint(ServiceSettings::text(QStringLiteral("service/k204/reportEndpoint")));
+        QMetaObject::invokeMethod(m_context, [this, endpoint, body] {
+            QNetworkRequest request = Util::Net::withTrustedTls(QNetworkRequest(endpoint));
+            request.setHeader(QNetworkRequest::ContentTypeHeader,
+                              QByteArrayLiteral("application/x-www-form-urlencoded"));
+            auto *manager = new QNetworkAccessManager(m_context);
+            QNetworkReply *reply = manager->post(request, body);
+            QObject::connect(reply, &QNetworkReply::finished, manager, &QObject::deleteLater);
+        });
+    }
+
+private:
+    ReportSender()
+    {
+        m_thread.setObjectName(QStringLiteral("k204-reports"));
+        m_context = new QObject;
+        m_context->moveToThread(&m_thread);
+        m_thread.start();
+        qAddPostRoutine(&ReportSender::stop);
+    }
+
+    static void stop()
+    {
+        ReportSender &sender = instance();
+        QMetaObject::invokeMethod(sender.m_context, [&sender] {
+            delete sender.m_context; // with the reports still in flight
+            sender.m_thread.quit();
+        });
+        sender.m_thread.wait();
+    }
+
+    QThread m_thread;
+    QObject *m_context = nullptr;
+};
+
+QString diskText(const QString &installPath)
+{
+    if (installPath.isEmpty())
+        return QStringLiteral("DriverSSD-0,DriverFormat-,DriverType-,PhyInfo-");
+    return QStringLiteral("DriverSSD-%1,DriverFormat-%2,DriverType-%3,PhyInfo-%4")
+        .arg(Util::isSSD(installPath) ? 1 : 0)
+        .arg(Util::volumeDescription(installPath), Util::driveTypeName(installPath),
+             Util::GetPhysicalDriveInfo(installPath));
+}
+
+} // namespace
+
+QString reportValue(const QString &value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
 
 void postLauncherReport(int edition, const QString &type, const QString &message,
                         const QString &state, int index, const QString &error)
@@ -8,4 +110,72 @@ void postLauncherReport(int edition, const QString &type, const QString &message
     SPDLOG_INFO("[k204] report edition={} type={} message={} state={} index={} error={}", edition,
                 type.toStdString(), message.toStdString(), state.toStdString(), index,
                 error.toStdString());
+    QString body;
+    if (edition >= 0 && edition <= 3) {
+        const QString format = reportFormat(edition);
+        if (!format.isEmpty())
+            body = QStringLiteral("type=Install&sub_type=") + reportValue(type)
+                   + QStringLiteral("&source=orlimar_k204&project=k204&logContent=")
+                   + reportValue(message) + QStringLiteral("&state=") + reportValue(state)
+                   + QStringLiteral("&index=") + QString::number(index)
+                   + QStringLiteral("&error_reason=") + reportValue(error) + format;
+    }
+    ReportSender::instance().send(body.toUtf8());
+}
+
+void initReportFormat(const QString &extra, int edition, const QString &installPath)
+{
+    const QString device = buildDeviceInfo(installPath);
+    std::lock_guard<std::mutex> lock(formats().mutex);
+    formats().text[formatIndex(edition)] = device + extra;
+}
+
+void appendReportFormat(const QString &extra, int edition)
+{
+    std::lock_guard<std::mutex> lock(formats().mutex);
+    formats().text[formatIndex(edition)] += extra;
+}
+
+QString reportFormat(int edition)
+{
+    std::lock_guard<std::mutex> lock(formats().mutex);
+    return formats().text[formatIndex(edition)];
+}
+
+QString getBranchTagParam(int edition)
+{
+    static const char *const tags[4] = {"2.0_online", "2.0ptr", "2.0cbtpay", "2.0cbtpay"};
+    const QString tag =
+        edition >= 0 && edition <= 3 ? QLatin1String(tags[edition]) : QLatin1String("");
+    return QStringLiteral("&branch_tag=") + reportValue(tag);
+}
+
+QString buildDeviceInfo(const QString &installPath)
+{
+    SPDLOG_INFO("QSslSocket{}=", QSslSocket::sslLibraryBuildVersionString().toStdString());
+    SPDLOG_INFO("OpenSSL:{}", QSslSocket::supportsSsl() ? 1 : 0);
+    const QString address = firstAdapterAddress(systemAdapters());
+    setDeviceHash(md5Text(address.toStdString()));
+    return QStringLiteral("&system=") + reportValue(QSysInfo::prettyProductName())
+           + QStringLiteral("&udid=") + QString::fromStdString(getMacAddressText())
+           + QStringLiteral("&HostName=") + reportValue(QSysInfo::machineHostName())
+           + QStringLiteral("&mac_addr=") + reportValue(address)
+           + QStringLiteral("&device_mode=")
+           + reportValue(queryVideoControllerName() + QLatin1Char(',') + Util::cpuBrand())
+           + QStringLiteral("&Disk=") + reportValue(diskText(installPath));
+}
+
+QString queryVideoControllerName()
+{
+    QString name;
+    const auto controllers = platform::queryVideoControllers();
+    for (const platform::VideoControllerProperties &controller : controllers.value_or(
+             QList<platform::VideoControllerProperties>{})) {
+        const QString text = controller.value(QStringLiteral("Name")).trimmed();
+        if (!text.isEmpty()) {
+            SPDLOG_INFO("GPU Name:{}", text.toStdString());
+            name = text;
+        }
+    }
+    return name;
 }

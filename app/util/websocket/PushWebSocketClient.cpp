@@ -3,12 +3,10 @@
 #include "MessageIdCache.h"
 #include "WsPushDataReaders.h"
 
-#include "ServiceSettings.h"
+#include "TrustedTls.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
-#include <QSslCertificate>
-#include <QSslConfiguration>
 #include <QWebSocket>
 
 #include <nlohmann/json.hpp>
@@ -38,23 +36,6 @@ QByteArray compact(const json &value)
     return QByteArray::fromStdString(value.dump()); // object keys come out in ascending order
 }
 
-// The system roots plus the extra CA file of the settings; peers are always verified.
-QSslConfiguration trustConfiguration()
-{
-    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    QList<QSslCertificate> roots = QSslConfiguration::systemCaCertificates();
-    const QString caFile = ServiceSettings::text(QStringLiteral("service/caFile"));
-    if (!caFile.isEmpty()) {
-        const QList<QSslCertificate> extra = QSslCertificate::fromPath(caFile, QSsl::Pem);
-        if (extra.isEmpty())
-            SPDLOG_WARN("no certificate in the trusted CA file {}", caFile.toStdString());
-        roots += extra;
-    }
-    configuration.setCaCertificates(roots);
-    configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    return configuration;
-}
-
 } // namespace
 
 PushWebSocketClient::PushWebSocketClient(QObject *parent, DelayDraw draw)
@@ -64,7 +45,7 @@ PushWebSocketClient::PushWebSocketClient(QObject *parent, DelayDraw draw)
 {
     m_reconnectDelay = drawDelay();
     m_pingTimer.setInterval(kPingIntervalMs);
-    m_socket->setSslConfiguration(trustConfiguration());
+    m_socket->setSslConfiguration(Util::Net::trustedSslConfiguration());
 
     connect(m_socket, &QWebSocket::connected, this, &PushWebSocketClient::onConnected);
     connect(m_socket, &QWebSocket::disconnected, this,

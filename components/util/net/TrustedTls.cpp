@@ -1,0 +1,33 @@
+#include "TrustedTls.h"
+
+#include "ServiceSettings.h"
+
+#include <QSslCertificate>
+
+#include <spdlog/spdlog.h>
+
+namespace Util::Net {
+
+QSslConfiguration trustedSslConfiguration()
+{
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    QList<QSslCertificate> roots = QSslConfiguration::systemCaCertificates();
+    const QString caFile = ServiceSettings::text(QStringLiteral("service/caFile"));
+    if (!caFile.isEmpty()) {
+        const QList<QSslCertificate> extra = QSslCertificate::fromPath(caFile, QSsl::Pem);
+        if (extra.isEmpty())
+            SPDLOG_WARN("no certificate in the trusted CA file {}", caFile.toStdString());
+        roots += extra;
+    }
+    configuration.setCaCertificates(roots);
+    configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    return configuration;
+}
+
+QNetworkRequest withTrustedTls(QNetworkRequest request)
+{
+    request.setSslConfiguration(trustedSslConfiguration());
+    return request;
+}
+
+} // namespace Util::Net
