@@ -18,6 +18,7 @@
 #include <spdlog/spdlog.h>
 
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -53,11 +54,17 @@ public:
     void send(const QByteArray &body)
     {
         const QUrl endpoint(ServiceSettings::text(QStringLiteral("service/k204/reportEndpoint")));
-        QMetaObject::invokeMethod(m_context, [this, endpoint, body] {
+        std::lock_guard<std::mutex> lock(m_contextLock);
+        if (!m_context) {
+            spdlog::warn("[LauncherReport] the sender has stopped, report dropped");
+            return;
+        }
+        QObject *context = m_context;
+        QMetaObject::invokeMethod(context, [context, endpoint, body] {
             QNetworkRequest request = Util::Net::withTrustedTls(QNetworkRequest(endpoint));
             request.setHeader(QNetworkRequest::ContentTypeHeader,
                               QByteArrayLiteral("application/x-www-form-urlencoded"));
-            auto *manager = new QNetworkAccessManager(m_context);
+            auto *manager = new QNetworkAccessManager(context);
             QNetworkReply *reply = manager->post(request, body);
             QObject::connect(reply, &QNetworkReply::finished, manager, &QObject::deleteLater);
         });
@@ -76,14 +83,21 @@ private:
     static void stop()
     {
         ReportSender &sender = instance();
-        QMetaObject::invokeMethod(sender.m_context, [&sender] {
-            delete sender.m_context; // with the reports still in flight
+        QObject *context = nullptr;
+        {
+            // A report posted after this point is dropped instead of reaching a deleted context.
+            std::lock_guard<std::mutex> lock(sender.m_contextLock);
+            context = std::exchange(sender.m_context, nullptr);
+        }
+        QMetaObject::invokeMethod(context, [&sender, context] {
+            delete context; // with the reports still in flight
             sender.m_thread.quit();
         });
         sender.m_thread.wait();
     }
 
     QThread m_thread;
+    std::mutex m_contextLock;
     QObject *m_context = nullptr;
 };
 
