@@ -65,7 +65,6 @@ void IPCImpl::start()
 {
     try {
         m_token = ipcrelay::makeToken();
-        qputenv(ipcrelay::kTokenVariable, m_token);
         m_context = std::make_unique<zmq::context_t>(1);
         m_zap = std::make_unique<ipcrelay::ZapHandler>(*m_context, m_token);
         m_pub = std::make_unique<zmq::socket_t>(*m_context, zmq::socket_type::pub);

@@ -25,6 +25,8 @@ public:
     void send(int id, int command);
     void send(int id, int command, const QString &data);
     void quit();
+    // The channel's token, made by start().
+    QByteArray token() const { return m_token; }
 
 signals:
     void sigPorts(int pub, int sub);

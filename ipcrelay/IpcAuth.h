@@ -2,10 +2,11 @@
 //
 // Both ends of the channel belong to the platform, so it uses ZeroMQ's own security: the
 // client's two sockets are PLAIN servers, and a ZAP handler in the client's ZeroMQ context
-// accepts a handshake only when its password is the client's random token. The client puts the
-// token in its own environment (ZORVA_IPC_TOKEN), so every downloader it starts inherits it
-// (a process's environment is readable only by its own user, unlike its command line), and the
-// downloader sets it as the PLAIN password of both its sockets. Frames, ports and options of the
+// accepts a handshake only when its password is the client's random token. The relay hands the
+// token to its owner, which passes it in the environment of each downloader it starts
+// (ZORVA_IPC_TOKEN; a process's environment is readable only by its own user, unlike its command
+// line), never in its own, so no other child inherits it; the downloader sets it as the PLAIN
+// password of both its sockets. Frames, ports and options of the
 // channel stay as they are.
 #pragma once
 

@@ -32,3 +32,8 @@ void IpcRelay::quit()
 {
     m_impl->quit();
 }
+
+QByteArray IpcRelay::token() const
+{
+    return m_impl->token();
+}

@@ -1,9 +1,11 @@
 // The client's end of the channel to its downloader processes: binds a publish and a subscribe
 // socket on 127.0.0.1 with ports the system picks, reports them once (sigPorts), sends numbered
 // operations to downloaders and turns every message from a downloader into sigEvent. Only peers
-// that hold the relay's token (inherited by the downloaders the client starts) can connect.
+// that hold the relay's token can connect: the owner passes it to the downloaders it starts, in
+// their own environment only.
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -34,6 +36,8 @@ public:
     // Stops receiving and closes the sockets; a second call does nothing. Never call it from a
     // slot that runs on the receiver thread.
     void quit();
+    // The channel's token (64 hex digits): a secret, never logged.
+    QByteArray token() const;
 
 signals:
     void sigPorts(int pubPort, int subPort);

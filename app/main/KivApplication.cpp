@@ -3,6 +3,7 @@
 #include "AppEnvironment.h"
 #include "AppInitialization.h"
 #include "B27Downloader.h"
+#include "ClientDownloaderFactory.h"
 #include "ClientModels.h"
 #include "ControlStyle.h"
 #include "Directories.h"
@@ -123,9 +124,11 @@ KivApplication::KivApplication(int &argc, char **argv)
     RespModel::setSessionReactions(std::make_shared<ModelSessionReactions>());
     m_registry.getModel(0);
 
-    // The dialog framework gives the notification model its dialogs; widget windows join the
-    // bus; the geometry knows the main window and its sizes.
+    // The dialog framework gives the notification model its dialogs, the download library the
+    // models their engines; widget windows join the bus; the geometry knows the main window and
+    // its sizes.
     UINotificationModel::setTextDialogFactory(&createTextDialog);
+    DownloaderFactory::install(std::make_unique<ClientDownloaderFactory>());
     platform::WidgetWindows::install();
     platform::WidgetWindows::setMainWindowLocator([]() -> QWidget * { return getMainWindow(); });
     MainWindowGeometry::setInputSource([] {

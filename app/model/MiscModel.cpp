@@ -71,6 +71,18 @@ QStringList MiscModel::zmqPortArgs() const
             QStringLiteral("--pubport:%1").arg(m_zmqSubPort)};
 }
 
+void MiscModel::setRelayToken(const QByteArray &token)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_relayToken = token;
+}
+
+QByteArray MiscModel::relayToken() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_relayToken;
+}
+
 void MiscModel::setUpgradeReady(bool ready)
 {
     m_upgradeReady = ready;

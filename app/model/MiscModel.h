@@ -36,6 +36,10 @@ public:
     // "--subport:<publish port>", "--pubport:<subscribe port>": the downloader subscribes to the
     // client's publish port and publishes to its subscribe port.
     QStringList zmqPortArgs() const;
+    // The plug-in's token, which its owner stores here; the downloader program gets it in its own
+    // environment only. A secret: never logged. Any thread.
+    void setRelayToken(const QByteArray &token);
+    QByteArray relayToken() const;
 
     // Set from the worker thread when a silent self-update has been prepared.
     void setUpgradeReady(bool ready);
@@ -113,6 +117,7 @@ private:
     int m_zmqPubPort = 0;
     int m_zmqSubPort = 0;
     bool m_zmqInited = false;
+    QByteArray m_relayToken;
     std::atomic<bool> m_upgradeReady{false};
     ClientConfigRecord m_clientConfig;
     std::string m_varskEncryptData;

@@ -95,10 +95,7 @@ protected:
         subPort = ports.at(0).at(1).toInt();
     }
 
-    std::string token() const
-    {
-        return qEnvironmentVariable(ipcrelay::kTokenVariable).toStdString();
-    }
+    std::string token() const { return relay.token().toStdString(); }
 
     // Sends `probe` until the peer sees it: the relay has the peer's subscription from then on.
     void syncCommands(RawPeer &peer)
@@ -118,13 +115,15 @@ protected:
     int subPort = 0;
 };
 
-TEST_F(IpcRelayTest, ReportsTwoDifferentPortsOnceAndExportsItsToken)
+TEST_F(IpcRelayTest, ReportsTwoDifferentPortsOnceAndKeepsItsTokenInProcess)
 {
     EXPECT_GT(pubPort, 0);
     EXPECT_GT(subPort, 0);
     EXPECT_NE(pubPort, subPort);
     EXPECT_EQ(ports.count(), 1);
     EXPECT_EQ(token().size(), 64u);
+    EXPECT_FALSE(qEnvironmentVariableIsSet(ipcrelay::kTokenVariable))
+        << "children the client starts must not inherit the token";
 }
 
 TEST_F(IpcRelayTest, AcceptsOnlyWholeWellFormedMessages)
@@ -266,7 +265,7 @@ TEST(IpcRelayLifecycle, QuitTwiceThenDestroyAndANewRelayStillReceives)
     ASSERT_TRUE(thirdPorts.wait(5000));
 
     RawPeer peer(thirdPorts.at(0).at(0).toInt(), thirdPorts.at(0).at(1).toInt(),
-                 qEnvironmentVariable(ipcrelay::kTokenVariable).toStdString());
+                 second->token().toStdString());
     ASSERT_TRUE(peer.connect());
     peer.send({"7", "8", "done"});
     ASSERT_TRUE(thirdEvents.wait(5000));

@@ -5,8 +5,8 @@
 #include "FuzzSupport.h"
 
 #include "CmdOption.h"
-#include "KeyFiles.h"
-#include "SecKey.h"
+#include "security/SecKey.h"
+#include "utils/seckey/SecKey.h"
 
 #include <QFile>
 
@@ -67,12 +67,12 @@ void writeSeeds()
            "--isRepairMode:0",
            "--repairListPath:"};
     QStringList signedArgs = args;
-    signedArgs.append(relayclient::signTokens(signingKey().secretKey, args));
+    signedArgs.append(SecKey::signTokens(signingKey().secretKey, args));
     fuzz::writeSeed("signed-args", '\0', signedArgs.join('\n').toStdString());
     const QByteArray master = QByteArray::fromHex(QByteArray::fromStdString(kMasterKeyHex));
     for (int scheme : {1, 2}) {
-        const relayclient::KeyFile key = relayclient::createKeyFile(
-            QString::fromStdString(fuzz::isolate()) + "/home", scheme, master);
+        const KeyFileResult key = SecKey(master).createKeyFile(
+            QString::fromStdString(fuzz::isolate()) + "/home", SecKey::Scheme(scheme));
         QFile file(key.path);
         if (!key.ok || !file.open(QIODevice::ReadOnly))
             std::abort();

@@ -1,13 +1,19 @@
 #include "B27Downloader.h"
 
-#include "FileNames.h"
 #include "ProcessUtil.h"
+#include "ProgramFolder.h"
 
-#include <QCoreApplication>
+#include <spdlog/spdlog.h>
+
+B27Downloader::B27Downloader(QObject *parent)
+    : FRDownloader(Ending::Kill, 1, parent)
+{
+    SPDLOG_INFO("[fr] init");
+}
 
 void B27Downloader::killFetchrelayProcessByPath()
 {
-    const QString downloader = QCoreApplication::applicationDirPath() + QLatin1Char('/')
-                               + platform::programFileName(QStringLiteral("fetchrelay.exe"));
-    Util::killProcessesOfExecutable(downloader, 0, 0, true, true);
+    SPDLOG_WARN("[fr] will kill fetchrelay.exe by path");
+    Util::killProcessesOfExecutable(ProgramFolder::programPath(QStringLiteral("fetchrelay.exe")), 0,
+                                    0, true, true);
 }

@@ -1,7 +1,7 @@
 #include "RelayClient.h"
 
 #include "IpcAuth.h"
-#include "KeyFiles.h"
+#include "security/SecKey.h"
 
 #include <zmq_addon.hpp>
 
@@ -177,11 +177,12 @@ QStringList RelayClient::signedArguments(const LaunchOptions &options)
     QStringList args = arguments(options);
     if (options.keyScheme == 0)
         return args;
-    const KeyFile key = createKeyFile(options.path, options.keyScheme, masterKey());
+    const KeyFileResult key = SecKey().createKeyFile(options.path,
+                                                     SecKey::Scheme(options.keyScheme));
     if (!key.ok)
         return args;
     args << key.pathArgument;
-    const QString signature = signTokens(key.secretKey, args);
+    const QString signature = SecKey::signTokens(key.secretKey, args);
     if (!signature.isEmpty())
         args << signature;
     return args;

@@ -129,7 +129,8 @@ TEST_F(ShellTest, TheRealRelayReceivesRecordsAndEndsTheShellWithCancel)
     const QJsonDocument script(QJsonObject{{"runs", QJsonArray{run}}});
 
     QProcess shell;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment(); // holds the relay's token
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(ipcrelay::kTokenVariable), QString::fromLatin1(relay.token()));
     env.insert(QStringLiteral("FETCHRELAY_SHELL_SCRIPT"),
                QString::fromUtf8(script.toJson(QJsonDocument::Compact)));
     shell.setProcessEnvironment(env);

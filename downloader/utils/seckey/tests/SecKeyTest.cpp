@@ -1,5 +1,5 @@
 #include "SecKey.h"
-#include "KeyFiles.h"
+#include "security/SecKey.h"
 #include "QtPrinters.h"
 #include "Sandbox.h"
 #include "SecretBox.h"
@@ -21,10 +21,10 @@ class SecKeyTest : public SandboxTest
 {
 protected:
     // A key file written as the client writes it; its content, read back.
-    QByteArray writtenKeyFile(int scheme, relayclient::KeyFile *key = nullptr)
+    QByteArray writtenKeyFile(int scheme, KeyFileResult *key = nullptr)
     {
-        const relayclient::KeyFile made
-            = relayclient::createKeyFile(path("game"), scheme, masterKey);
+        const KeyFileResult made
+            = SecKey(masterKey).createKeyFile(path("game"), SecKey::Scheme(scheme));
         EXPECT_TRUE(made.ok);
         if (key)
             *key = made;
@@ -32,7 +32,7 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    const QByteArray masterKey = relayclient::masterKey();
+    const QByteArray masterKey = SecKey::settingsMasterKey();
 };
 
 TEST_F(SecKeyTest, ClientKeyFilesLoadToTheClientsKeyPair)
@@ -40,7 +40,7 @@ TEST_F(SecKeyTest, ClientKeyFilesLoadToTheClientsKeyPair)
     ASSERT_EQ(masterKey.size(), 32) << "the shipped master key setting is 64 hex digits";
     for (int scheme : {1, 2}) {
         SCOPED_TRACE(scheme);
-        relayclient::KeyFile key;
+        KeyFileResult key;
         const QByteArray content = writtenKeyFile(scheme, &key);
         EXPECT_TRUE(content.startsWith(QByteArray("FMSK\x01") + char(scheme)));
         EXPECT_TRUE(key.path.startsWith(path("game/.dlstorage/seckeys/")));
@@ -114,14 +114,14 @@ TEST_F(SecKeyTest, DamagedOrForeignKeyFilesFailWithTheirReason)
 
 TEST_F(SecKeyTest, SignatureCoversEveryOtherArgumentInOrder)
 {
-    relayclient::KeyFile key;
+    KeyFileResult key;
     writtenKeyFile(2, &key);
     const std::string publicKey = key.secretKey.mid(32).toStdString();
     const QStringList args{"--gameid:12", "--contentid:12", "--path:L2c=", key.pathArgument};
-    const std::string signature = relayclient::signTokens(key.secretKey, args).toStdString();
+    const std::string signature = SecKey::signTokens(key.secretKey, args).toStdString();
     const QStringList withSecondSig = QStringList(args) << "--sig:second";
     const std::string secondSigned
-        = relayclient::signTokens(key.secretKey, withSecondSig).toStdString();
+        = SecKey::signTokens(key.secretKey, withSecondSig).toStdString();
 
     auto list = [](const QStringList &l, std::vector<std::string> extra) {
         std::vector<std::string> out;

@@ -1,5 +1,5 @@
 #include "ParamVerifier.h"
-#include "KeyFiles.h"
+#include "security/SecKey.h"
 #include "QtPrinters.h"
 #include "Sandbox.h"
 #include "base/ErrorCollector.h"
@@ -20,12 +20,11 @@ protected:
     // A signed command line with a key file, as the client writes it.
     std::vector<std::string> signedArgs(std::string *keyPath)
     {
-        const relayclient::KeyFile key
-            = relayclient::createKeyFile(path("game"), 2, relayclient::masterKey());
+        const KeyFileResult key = SecKey().createKeyFile(path("game"), SecKey::Scheme::XChaCha);
         EXPECT_TRUE(key.ok);
         *keyPath = key.path.toStdString();
         QStringList args{"--gameid:12", "--contentid:12", key.pathArgument};
-        args << relayclient::signTokens(key.secretKey, args);
+        args << SecKey::signTokens(key.secretKey, args);
         std::vector<std::string> list;
         for (const QString &a : args)
             list.push_back(a.toStdString());
@@ -40,7 +39,7 @@ protected:
                              });
     }
 
-    const std::string masterKey = relayclient::masterKey().toHex().toStdString();
+    const std::string masterKey = SecKey::settingsMasterKey().toHex().toStdString();
     std::vector<std::string> events;
     LogCapture log;
 };
