@@ -13,9 +13,9 @@
  *   hang                        stops serving and waits to be killed
  *
  * After the last step it serves its window silently until it is ended. Everything it sees goes to
- * <program>.record, appended and flushed before a sent message is answered: "start pid=P", one
- * "arg A" per argument, "window H", "message wparam=W text=T" per WM_SETTEXT (answered 1),
- * "sent ok=0|1" per report and "hang". */
+ * <program>.record, appended and flushed before a sent message is answered: "start pid=P",
+ * "cwd F" (the working folder), one "arg A" per argument, "window H", "message wparam=W text=T"
+ * per WM_SETTEXT (answered 1), "sent ok=0|1" per report and "hang". */
 #define _GNU_SOURCE
 #include "buspeer.h"
 #include "zgbus.h"
@@ -209,6 +209,9 @@ int runPatcher(int argc, char **argv)
     if (!record)
         return 2;
     fprintf(record, "start pid=%d\n", (int)getpid());
+    char folder[PATH_MAX];
+    if (getcwd(folder, sizeof folder))
+        note("cwd %s", folder);
     for (int i = 1; i < argc; ++i) {
         note("arg %s", argv[i]);
         if (!strncmp(argv[i], "--handle=", 9))
