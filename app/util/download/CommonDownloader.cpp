@@ -58,12 +58,10 @@ CommonDownloader::CommonDownloader(QObject *parent)
 
 CommonDownloader::~CommonDownloader()
 {
+    // The guard timer is a child and goes with the engine.
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (m_guard) {
+    if (m_guard)
         m_guard->stop();
-        m_guard->deleteLater();
-        m_guard = nullptr;
-    }
     endPatcher();
 }
 
@@ -180,26 +178,17 @@ void CommonDownloader::endPatcher()
 
 // The guard timer lives on the engine's thread; suspend and resumeFromSuspend may come from
 // another, and then reach it by a queued call (the suspended flag already holds off its tick).
-void CommonDownloader::startGuard()
+void CommonDownloader::setGuardRunning(bool run)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!m_guard)
         return;
-    if (QThread::currentThread() == m_guard->thread())
-        m_guard->start();
+    QTimer *guard = m_guard;
+    const auto apply = [guard, run] { run ? guard->start() : guard->stop(); };
+    if (QThread::currentThread() == guard->thread())
+        apply();
     else
-        QMetaObject::invokeMethod(m_guard, [guard = m_guard] { guard->start(); }, Qt::QueuedConnection);
-}
-
-void CommonDownloader::stopGuard()
-{
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (!m_guard)
-        return;
-    if (QThread::currentThread() == m_guard->thread())
-        m_guard->stop();
-    else
-        QMetaObject::invokeMethod(m_guard, [guard = m_guard] { guard->stop(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(guard, apply, Qt::QueuedConnection);
 }
 
 bool CommonDownloader::startPatcher()
@@ -218,7 +207,7 @@ bool CommonDownloader::startPatcher()
             m_guard->start();
         return true;
     }
-    stopGuard();
+    setGuardRunning(false);
     endPatcher();
     lock.unlock();
     emit sigExit(m_exitCode, QStringList(), m_gameId, m_gameContentId);
@@ -231,7 +220,7 @@ void CommonDownloader::suspend()
     SPDLOG_INFO("[CommonDownloader][{}] suspend: stopping guard timer and killing process pid={}",
                 m_gameId, m_pid);
     m_suspended = true;
-    stopGuard();
+    setGuardRunning(false);
     endPatcher();
 }
 
@@ -239,20 +228,22 @@ void CommonDownloader::resumeFromSuspend()
 {
     SPDLOG_INFO("[CommonDownloader][{}] resumeFromSuspend: restarting patcher", m_gameId);
     bool restarted = false;
+    qint64 pid = 0;
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
         restarted = launchPatcher();
+        pid = m_pid;
         m_suspended = false;
         if (restarted)
-            startGuard();
+            setGuardRunning(true);
     }
     if (restarted) {
         SPDLOG_INFO("[CommonDownloader][{}] resumeFromSuspend: patcher restarted pid={}", m_gameId,
-                    m_pid);
+                    pid);
         return;
     }
     SPDLOG_ERROR("[CommonDownloader][{}] resumeFromSuspend: failed to restart patcher", m_gameId);
-    stopGuard();
+    setGuardRunning(false);
     endPatcher();
     emit sigExit(m_exitCode, QStringList(), m_gameId, m_gameContentId);
 }
@@ -413,7 +404,7 @@ void CommonDownloader::onDownloadAck(int game, int type, QString content)
         SPDLOG_INFO("download cleanup: {}", logText(content));
         break;
     case 8:
-        stopGuard();
+        setGuardRunning(false);
         emit sigExit(0, QStringList(), m_gameId, m_gameContentId);
         break;
     case 9:
@@ -449,7 +440,7 @@ void CommonDownloader::onDownloadStart(const QString &content)
     SPDLOG_INFO("[{}]CommonDownloader: start download with handle {}", m_gameId, m_patcherWindow);
     emit started();
     m_state = 1;
-    startGuard();
+    setGuardRunning(true);
 }
 
 void CommonDownloader::onDownloadProgress(const QString &content)
@@ -460,7 +451,8 @@ void CommonDownloader::onDownloadProgress(const QString &content)
                      logText(content));
         return;
     }
-    if (!object->contains(QStringLiteral("progress")) || !object->contains(QStringLiteral("tips"))) {
+    if (!object->contains(QStringLiteral("progress"))
+        || !object->contains(QStringLiteral("tips"))) {
         SPDLOG_ERROR("[CommonDownloader]download progress: json content error with {}",
                      logText(content));
         return;
@@ -484,7 +476,7 @@ void CommonDownloader::onCheckComplete(const QString &content)
                      logText(content));
     else
         hasUpdate = object->value(QStringLiteral("hasUpdate")).toBool();
-    stopGuard();
+    setGuardRunning(false);
     emit sigCheckComplete(m_gameId, hasUpdate);
     endPatcher();
     SPDLOG_INFO("Check complete: patch state -- {}", hasUpdate);
@@ -506,7 +498,7 @@ void CommonDownloader::onDownloadComplete(const QString &content)
     }
     m_state = 3;
     emit downloadComplete(m_gameId);
-    stopGuard();
+    setGuardRunning(false);
     cancel();
 }
 
@@ -568,22 +560,22 @@ void CommonDownloader::onSyncFenbaoState(const QString &content)
                 "speed={}",
                 m_gameId, logText(m_packageName), progress, step, stepCount, finished,
                 logText(m_speed));
-    emit sigSyncFenbaoState(m_gameId, m_packageName, totalSize, progress, step, stepCount,
-                            finished, m_speed);
+    emit sigSyncFenbaoState(m_gameId, m_packageName, totalSize, progress, step, stepCount, finished,
+                            m_speed);
 }
 
 // --- endings ---------------------------------------------------------------------------------
 
 void CommonDownloader::onExit()
 {
-    stopGuard();
+    setGuardRunning(false);
     endPatcher();
     emit sigExit(m_exitCode, QStringList(), m_gameId, m_gameContentId);
 }
 
 void CommonDownloader::onT559Exit()
 {
-    stopGuard();
+    setGuardRunning(false);
     emit sigExit(0, QStringList(), m_gameId, m_gameContentId);
 }
 
@@ -595,7 +587,8 @@ void CommonDownloader::onShutdown()
 
 void CommonDownloader::onShutdownError(int code, const QString &message)
 {
-    SPDLOG_ERROR("[{}]CommonDownloader Shutdown Failed: {}, - {}", m_gameId, code, logText(message));
+    SPDLOG_ERROR("[{}]CommonDownloader Shutdown Failed: {}, - {}", m_gameId, code,
+                 logText(message));
     onExit();
 }
 

@@ -129,8 +129,8 @@ private:
     bool patcherRunning() const;
     // Ends the patcher this engine started, at once, when it still runs.
     void endPatcher();
-    void startGuard();
-    void stopGuard();
+    // Starts or stops the guard timer, when there is one, from any thread.
+    void setGuardRunning(bool run);
 
     int m_gameId = 0;
     int m_gameContentId = 0;

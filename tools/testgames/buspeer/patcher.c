@@ -71,8 +71,7 @@ static zg_lresult patcherProc(void *user, const zg_msg *msg)
 
 static void toBase64(const char *in, char *out, size_t capacity)
 {
-    static const char digits[]
-        = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     const size_t size = strlen(in);
     size_t n = 0;
     for (size_t i = 0; i < size && n + 5 < capacity; i += 3) {

@@ -1,9 +1,9 @@
 // The patcher engine against the bus peer in its patcher mode: a copy at the game's patcher path
 // follows a scenario, reports to a widget window that the client's native event filter serves,
 // and records its command line and every text it receives.
+#include "CommonDownloader.h"
 #include "AppModels.h"
 #include "BusPeer.h"
-#include "CommonDownloader.h"
 #include "FileNames.h"
 #include "ModelProvider.h"
 #include "ModelSources.h"
@@ -104,7 +104,8 @@ class PatcherTest : public SandboxTest
 protected:
     PatcherTest()
     {
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path(QStringLiteral("config")));
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                           path(QStringLiteral("config")));
         registry = std::make_unique<ModelProvider>([this](int id) -> std::shared_ptr<Model> {
             return id == MyGamesModel::kModelId ? games : createAppModel(id);
         });
@@ -134,8 +135,9 @@ protected:
     // Places the stand-in at the game's patcher path and makes the engine for it.
     CommonDownloader &prepare(int gameId, const QStringList &scenario)
     {
-        if (!CommonDownloader::patcherTablePath(gameId).isEmpty())
+        if (!CommonDownloader::patcherTablePath(gameId).isEmpty()) {
             EXPECT_TRUE(placePatcher(patcherOf(gameId), scenario));
+        }
         engine = std::make_unique<CommonDownloader>();
         engine->setGameId(gameId);
         engine->setGameContentId(gameId * 100);
@@ -188,7 +190,13 @@ TEST_F(PatcherTest, CommandLineCarriesTheMainWindowTheModeAndGame37sPackageParam
         {"check before compact", 36, false, true, true, "", {QStringLiteral("--check")}},
         {"compact", 36, false, false, true, "", {QStringLiteral("--compact")}},
         {"game 37 package", 37, false, false, false, "2", {QStringLiteral("--pkg=b 2")}},
-        {"game 37 check", 37, false, true, false, "1", {QStringLiteral("--check"), QStringLiteral("-a")}},
+        {"game 37 check",
+         37,
+         false,
+         true,
+         false,
+         "1",
+         {QStringLiteral("--check"), QStringLiteral("-a")}},
         {"game 37 no package", 37, false, false, false, "9", {QString()}},
     };
     games->setPackages(37, {packageWithParams("1", "-a"), packageWithParams("2", "--pkg=b 2")});
@@ -196,7 +204,8 @@ TEST_F(PatcherTest, CommandLineCarriesTheMainWindowTheModeAndGame37sPackageParam
         SCOPED_TRACE(c.name);
         QFile::remove(patcherOf(c.gameId) + QStringLiteral(".record"));
         if (*c.pkgIndex)
-            ModelProvider::getModel<RepositoryModel>()->setPkgIndex(c.gameId, QString::fromLatin1(c.pkgIndex));
+            ModelProvider::getModel<RepositoryModel>()->setPkgIndex(
+                c.gameId, QString::fromLatin1(c.pkgIndex));
         CommonDownloader &patcher = prepare(c.gameId, {kStartReport.arg(c.gameId)});
         patcher.setOnlyCheck(c.onlyCheck);
         patcher.setCheck(c.check);
@@ -231,7 +240,8 @@ TEST_F(PatcherTest, ReportsSetStatePhaseAndSignalsAndOthersAreIgnored)
         QStringLiteral("report 36 1"),
         QStringLiteral("report 36 2"),
         QStringLiteral(R"(report 36 5 {"progress":30,"tips":"c","speed":"4 MB/s"})"),
-        QStringLiteral(R"(report 36 12 {"fenbao_progress":{"total_size":5000000000,"downloaded_progress":0.5,"fenbao_step_cur":2,"fenbao_step_total":3,"finish":false,"fenbao_name":"hd"}})"),
+        QStringLiteral(
+            R"(report 36 12 {"fenbao_progress":{"total_size":5000000000,"downloaded_progress":0.5,"fenbao_step_cur":2,"fenbao_step_total":3,"finish":false,"fenbao_name":"hd"}})"),
         QStringLiteral("report 36 11"),
         QStringLiteral("report 36 2"),
         QStringLiteral(R"(report 36 5 {"progress":40,"tips":"d"})"),
@@ -272,9 +282,8 @@ TEST_F(PatcherTest, ReportsSetStatePhaseAndSignalsAndOthersAreIgnored)
     EXPECT_EQ(paused.count(), 1);
     EXPECT_EQ(resumed.count(), 2);
     ASSERT_EQ(fenbao.count(), 1);
-    EXPECT_EQ(fenbao.at(0),
-              (QList<QVariant>{36, QStringLiteral("hd"), qint64(5000000000), 0.5f, 2, 3, false,
-                               QStringLiteral("4 MB/s")}));
+    EXPECT_EQ(fenbao.at(0), (QList<QVariant>{36, QStringLiteral("hd"), qint64(5000000000), 0.5f, 2,
+                                             3, false, QStringLiteral("4 MB/s")}));
     EXPECT_EQ(resources.count(), 1);
     EXPECT_EQ(compact.count(), 1);
     EXPECT_EQ(cleanup.at(0), QList<QVariant>{36});
@@ -291,8 +300,12 @@ TEST_F(PatcherTest, ReportsSetStatePhaseAndSignalsAndOthersAreIgnored)
 
 TEST_F(PatcherTest, PauseReportKeepsThePackageNameAndAPausedState)
 {
-    prepare(36, QStringList{kStartReport.arg(36)} + QStringList{QStringLiteral(R"(report 36 12 {"fenbao_progress":{"fenbao_name":"hd","finish":true}})"),
-                                   QStringLiteral("report 36 1")});
+    prepare(36,
+            QStringList{kStartReport.arg(36)}
+                + QStringList{
+                    QStringLiteral(
+                        R"(report 36 12 {"fenbao_progress":{"fenbao_name":"hd","finish":true}})"),
+                    QStringLiteral("report 36 1")});
     QSignalSpy paused(engine.get(), &AbstractDownloader::sigPaused);
     ASSERT_TRUE(startAndAwaitReport());
     ASSERT_TRUE(waitForCount(paused, 1));
@@ -333,10 +346,14 @@ TEST_F(PatcherTest, MessagesOutCarryTheExactTextAndWParam)
             QStringLiteral(R"(wparam=%1 text={"header":"message_to_game","type":5})").arg(w),
         };
         if (c.gameId == 37) {
-            expected << QStringLiteral(R"(wparam=0 text={"header":"message_to_game","speedLimit":-1,"type":4})")
-                     << QStringLiteral(R"(wparam=0 text={"header":"message_to_game","speedLimit":512,"type":4})");
+            expected
+                << QStringLiteral(
+                       R"(wparam=0 text={"header":"message_to_game","speedLimit":-1,"type":4})")
+                << QStringLiteral(
+                       R"(wparam=0 text={"header":"message_to_game","speedLimit":512,"type":4})");
         }
-        expected << QStringLiteral(R"(wparam=%1 text={"header":"message_to_game","type":2})").arg(w);
+        expected
+            << QStringLiteral(R"(wparam=%1 text={"header":"message_to_game","type":2})").arg(w);
         EXPECT_EQ(recorded(record(c.gameId), QStringLiteral("message")), expected);
         // cancel ends the patcher as well.
         EXPECT_TRUE(waitForEnd(patcherPid(c.gameId)));
@@ -430,8 +447,11 @@ TEST_F(PatcherTest, SuspendSkipsTheGuardAndResumeStartsANewPatcherWithoutStarted
 TEST_F(PatcherTest, ErrorReportsOfGames37And49)
 {
     {
-        prepare(37, QStringList{kStartReport.arg(37)} + QStringList{QStringLiteral(R"(report 37 3 {"title":"t"})"),
-                                       QStringLiteral(R"(report 37 3 {"title":"T","content":"C","alertType":4})")});
+        prepare(37,
+                QStringList{kStartReport.arg(37)}
+                    + QStringList{QStringLiteral(R"(report 37 3 {"title":"t"})"),
+                                  QStringLiteral(
+                                      R"(report 37 3 {"title":"T","content":"C","alertType":4})")});
         QSignalSpy alerts(engine.get(), &CommonDownloader::sigDownloadAlert);
         ASSERT_TRUE(startAndAwaitReport());
         ASSERT_TRUE(waitForCount(alerts, 1));
@@ -445,7 +465,10 @@ TEST_F(PatcherTest, ErrorReportsOfGames37And49)
     for (const Case c : {Case{2005, 9}, Case{7, 7}}) {
         SCOPED_TRACE(c.errorType);
         QFile::remove(patcherOf(49) + QStringLiteral(".record"));
-        prepare(49, QStringList{kStartReport.arg(49)} + QStringList{QStringLiteral(R"(report 49 3 {"errorType":%1,"generalDesc":"d"})").arg(c.errorType)});
+        prepare(49, QStringList{kStartReport.arg(49)}
+                        + QStringList{
+                            QStringLiteral(R"(report 49 3 {"errorType":%1,"generalDesc":"d"})")
+                                .arg(c.errorType)});
         QSignalSpy errors(engine.get(), &CommonDownloader::sigP731DownloadError);
         ASSERT_TRUE(startAndAwaitReport());
         ASSERT_TRUE(waitForCount(*exits, 1));
@@ -475,8 +498,9 @@ TEST_F(PatcherTest, FinishedReportCompletesSendsCancelAndEndsThePatcher)
     ASSERT_TRUE(waitForCount(complete, 1));
     EXPECT_EQ(complete.at(0), QList<QVariant>{36});
     EXPECT_TRUE(engine->isStopped());
-    EXPECT_EQ(recorded(record(36), QStringLiteral("message")),
-              QStringList{QStringLiteral(R"(wparam=0 text={"header":"message_to_game","type":2})")});
+    EXPECT_EQ(
+        recorded(record(36), QStringLiteral("message")),
+        QStringList{QStringLiteral(R"(wparam=0 text={"header":"message_to_game","type":2})")});
     EXPECT_TRUE(waitForEnd(patcherPid(36)));
 }
 
@@ -485,7 +509,8 @@ TEST_F(PatcherTest, EngineUpdateOnGame37RefreshesTheRollOutOfThePackage)
     ModelProvider::getModel<RepositoryModel>()->setPkgIndex(37, QStringLiteral("3"));
     settings::SettingsStore store;
     store.setValue(QStringLiteral("game/37/3/CrashFlag"), 1);
-    prepare(37, QStringList{kStartReport.arg(37)} + QStringList{QStringLiteral(R"(report 37 4 {"engineUpdate":true})")});
+    prepare(37, QStringList{kStartReport.arg(37)}
+                    + QStringList{QStringLiteral(R"(report 37 4 {"engineUpdate":true})")});
     QSignalSpy complete(engine.get(), &AbstractDownloader::downloadComplete);
     ASSERT_TRUE(startAndAwaitReport());
     ASSERT_TRUE(waitForCount(complete, 1));
