@@ -184,7 +184,9 @@ void CommonDownloader::setGuardRunning(bool run)
     if (!m_guard)
         return;
     QTimer *guard = m_guard;
-    const auto apply = [guard, run] { run ? guard->start() : guard->stop(); };
+    const auto apply = [guard, run] {
+        run ? guard->start() : guard->stop();
+    };
     if (QThread::currentThread() == guard->thread())
         apply();
     else

@@ -23,9 +23,12 @@
 #include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #include <csignal>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -159,9 +162,11 @@ protected:
     }
 
     QStringList record(int gameId) const { return patcherRecord(patcherOf(gameId)); }
+    // The pid of the patcher's latest start.
     qint64 patcherPid(int gameId) const
     {
-        return recorded(record(gameId), QStringLiteral("start")).value(0).mid(4).toLongLong();
+        const QStringList starts = recorded(record(gameId), QStringLiteral("start"));
+        return starts.isEmpty() ? 0 : starts.last().mid(4).toLongLong();
     }
 
     std::shared_ptr<PackagedGames> games = std::make_shared<PackagedGames>();
@@ -563,3 +568,41 @@ TEST_F(PatcherTest, MissingPatcherFailsItsStartAndResumeReportsTheExit)
 }
 
 } // namespace
+
+TEST_F(PatcherTest, AnEngineOnAWorkerThreadIsSuspendedAndResumedFromTheGuiThread)
+{
+    QThread worker;
+    worker.start();
+    prepare(36, {kStartReport.arg(36)});
+    engine->moveToThread(&worker);
+    const auto onWorker = [this](const std::function<void()> &step) {
+        QMetaObject::invokeMethod(engine.get(), step, Qt::BlockingQueuedConnection);
+    };
+    const auto guardActive = [&] {
+        bool active = false;
+        onWorker([&] { active = engine->findChild<QTimer *>()->isActive(); });
+        return active;
+    };
+    bool startedPatcher = false;
+    onWorker([&] { startedPatcher = engine->startPatcher(); });
+    ASSERT_TRUE(startedPatcher);
+    ASSERT_TRUE(waitForCount(*started, 2)); // the start report reaches the worker queued
+    EXPECT_TRUE(guardActive());
+
+    const qint64 first = patcherPid(36);
+    engine->suspend();
+    EXPECT_TRUE(waitForEnd(first));
+    EXPECT_FALSE(guardActive());
+
+    engine->resumeFromSuspend();
+    EXPECT_TRUE(guardActive());
+    ASSERT_TRUE(waitForCount(*started, 3));
+    onWorker([&] { engine->onGuardTimeout(); });
+    EXPECT_EQ(exits->count(), 0);
+
+    // An owner deletes its engine on the engine's thread.
+    QMetaObject::invokeMethod(engine.release(), &QObject::deleteLater);
+    worker.quit();
+    worker.wait();
+    EXPECT_TRUE(waitForEnd(patcherPid(36)));
+}
