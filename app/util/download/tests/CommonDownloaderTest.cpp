@@ -13,6 +13,7 @@
 #include "ProcessUtil.h"
 #include "RepositoryModel.h"
 #include "SettingsStore.h"
+#include "T559Model.h"
 #include "WidgetWindows.h"
 
 #include "LogCapture.h"
@@ -54,6 +55,13 @@ public:
 private:
     mutable std::mutex m_mutex;
     std::map<int, std::vector<MultiPkgInfo>> m_packages;
+};
+
+// The T559 title's model without its start-up fetch of the launcher configuration.
+class QuietT559 : public T559Model
+{
+public:
+    void init() override {}
 };
 
 MultiPkgInfo packageWithParams(const std::string &index, const std::string &params)
@@ -110,7 +118,11 @@ protected:
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
                            path(QStringLiteral("config")));
         registry = std::make_unique<ModelProvider>([this](int id) -> std::shared_ptr<Model> {
-            return id == MyGamesModel::kModelId ? games : createAppModel(id);
+            if (id == MyGamesModel::kModelId)
+                return games;
+            if (id == T559Model::kModelId)
+                return std::make_shared<QuietT559>();
+            return createAppModel(id);
         });
         static const bool installed = [] {
             platform::WidgetWindows::install();
@@ -601,7 +613,7 @@ TEST_F(PatcherTest, AnEngineOnAWorkerThreadIsSuspendedAndResumedFromTheGuiThread
     EXPECT_EQ(exits->count(), 0);
 
     // An owner deletes its engine on the engine's thread.
-    QMetaObject::invokeMethod(engine.release(), &QObject::deleteLater);
+    engine.release()->deleteLater();
     worker.quit();
     worker.wait();
     EXPECT_TRUE(waitForEnd(patcherPid(36)));
