@@ -57,8 +57,6 @@ public:
     // Starts the patcher (after game id, content id, game folder and mode are set). True when
     // the process started; otherwise sigExit has been emitted.
     bool startPatcher();
-    // The patcher's command line for the current settings.
-    QStringList commandLine() const;
 
     bool pause() override;
     bool resume() override;
@@ -122,6 +120,8 @@ private:
     WPARAM commonWParam() const;
 
     QString patcherPath() const;
+    // "--handle=<main window>", "--mode=osr", the mode flag, and game 37's package parameters.
+    QStringList commandLine() const;
     // Ends this user's processes of the patcher's executable and waits for them; then starts the
     // patcher. The caller holds m_mutex.
     bool launchPatcher();
