@@ -10,7 +10,9 @@
  *   raw TEXT                    sends TEXT itself, not Base64
  *   wait TYPE                   serves messages until one whose "type" is TYPE arrived
  *   exit CODE                   exits with CODE
- *   hang                        stops serving and waits to be killed
+ *   hang [TYPE]                 stops serving and waits to be ended: at once, or inside the
+ *                               handling of the first message whose "type" is TYPE, which then
+ *                               gets no answer; it goes on serving until then
  *
  * After the last step it serves its window silently until it is ended. Everything it sees goes to
  * <program>.record, appended and flushed before a sent message is answered: "start pid=P",
@@ -33,6 +35,7 @@ static FILE *record;
 static zg_hwnd clientWindow;
 static zg_hwnd ownWindow;
 static long awaitedType = -1;
+static long hangType = -1;
 static int awaitedSeen;
 static volatile sig_atomic_t patcherStopRequested;
 
@@ -56,6 +59,14 @@ static long typeOf(const char *text)
     return key ? strtol(key + 7, NULL, 10) : -1;
 }
 
+static void hang(void)
+{
+    note("%s", "hang");
+    while (!patcherStopRequested)
+        pause();
+    exit(0);
+}
+
 static zg_lresult patcherProc(void *user, const zg_msg *msg)
 {
     (void)user;
@@ -66,6 +77,8 @@ static zg_lresult patcherProc(void *user, const zg_msg *msg)
     fflush(record);
     if (awaitedType >= 0 && typeOf(text) == awaitedType)
         awaitedSeen = 1;
+    if (hangType >= 0 && typeOf(text) == hangType)
+        hang();
     return 1;
 }
 
@@ -176,10 +189,9 @@ static void runStep(char *line)
     } else if (!strcmp(line, "exit")) {
         exit(atoi(arguments));
     } else if (!strcmp(line, "hang")) {
-        note("%s", "hang");
-        while (!patcherStopRequested)
-            pause();
-        exit(0);
+        if (!*arguments)
+            hang();
+        hangType = strtol(arguments, NULL, 10);
     }
 }
 

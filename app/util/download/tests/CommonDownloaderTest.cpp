@@ -618,3 +618,18 @@ TEST_F(PatcherTest, AnEngineOnAWorkerThreadIsSuspendedAndResumedFromTheGuiThread
     worker.wait();
     EXPECT_TRUE(waitForEnd(patcherPid(36)));
 }
+
+TEST_F(PatcherTest, AHungPatcherMakesPauseAndResumeReturnFalse)
+{
+    // Armed before the start report, which the engine may answer with a message at once.
+    prepare(36, {QStringLiteral("hang 0"), kStartReport.arg(36)});
+    ASSERT_TRUE(startAndAwaitReport());
+    // The patcher stops answering while it handles the pause; the waits for it are bounded.
+    EXPECT_FALSE(engine->pause());
+    EXPECT_FALSE(engine->resume());
+    const QStringList lines = record(36);
+    EXPECT_EQ(
+        recorded(lines, QStringLiteral("message")),
+        QStringList{QStringLiteral(R"(wparam=0 text={"header":"message_to_game","type":0})")});
+    EXPECT_TRUE(lines.contains(QStringLiteral("hang")));
+}
