@@ -13,13 +13,13 @@
 #include "AbstractDownloader.h"
 #include "security/SecKey.h"
 
-#include <QHostInfo>
 #include <QPointer>
 #include <QProcess>
 #include <QVariant>
 
 #include <atomic>
 
+class QHostInfo;
 class QTimer;
 
 class FRDownloader : public AbstractDownloader

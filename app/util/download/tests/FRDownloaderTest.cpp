@@ -6,6 +6,7 @@
 #include "CmdOption.h"
 #include "FREngineTest.h"
 #include "File.h"
+#include "GameRegularModel.h"
 #include "LogCapture.h"
 #include "MyGamesModel.h"
 #include "ProcessLayer.h"
@@ -480,11 +481,14 @@ TEST_F(FRDownloaderTest, CompletionEndsTheJobOnce)
     B27Downloader engine;
     prepare(engine);
     QSignalSpy complete(&engine, &AbstractDownloader::downloadComplete);
+    QSignalSpy handedOff(ModelProvider::getModel<GameRegularModel>().get(),
+                         &GameRegularModel::sigDownloadComplete);
     ASSERT_TRUE(engine.start(true));
     reply(4, progress(1000, 1.0));
     reply(8, QStringLiteral("{}"));
     EXPECT_TRUE(engine.isStopped());
     EXPECT_EQ(complete.count(), 1);
+    EXPECT_EQ(handedOff.count(), 1) << "every engine's completion reaches the game model";
     EXPECT_EQ(commands().count(qMakePair(3, QString())), 1);
     EXPECT_TRUE(keyFiles().isEmpty());
     EXPECT_EQ(events("update_merge_time").size(), 1u);
@@ -523,7 +527,8 @@ TEST_F(FRDownloaderTest, RunTimeFailuresRestartTenTimesThenFallBack)
         reply(i % 2 ? 100 : 101, QStringLiteral("runtime"));
         const QList<StandInStart> all = starts(i + 1);
         ASSERT_EQ(all.size(), i + 1);
-        EXPECT_FALSE(processRuns(all.at(i - 1).pid) && processRuns(all.at(i).pid))
+        const qint64 previous = all.at(i - 1).pid;
+        EXPECT_TRUE(waitUntil([&] { return !processRuns(previous); }))
             << "the previous program is ended";
         ASSERT_EQ(keyFiles().size(), 1);
         EXPECT_NE(keyFiles(), keys) << "a new key file";
