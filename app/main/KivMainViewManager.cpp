@@ -1,8 +1,10 @@
 #include "KivMainViewManager.h"
 
+#include "CommonDownloader.h"
 #include "GlobalSignalModel.h"
 #include "MainWindow.h"
 #include "ModelProvider.h"
+#include "WidgetWindows.h"
 
 #include <QPalette>
 
@@ -81,6 +83,8 @@ void KivMainViewManager::createWindow(int viewId, QHash<QString, QString> params
     window->setPalette(palette);
     m_windows[0] = window;
     reportMainWindow(true);
+    // The patchers the client starts send their reports to the main window.
+    CommonDownloader::setMainWindowId(platform::WidgetWindows::nativeWindowId(window));
     connect(window, &QObject::destroyed, this, &KivMainViewManager::onWindowDestroy);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setVisible(show);
@@ -101,8 +105,10 @@ void KivMainViewManager::onWindowDestroy(QObject *window)
 {
     const bool main = window && window == mainWindow();
     erase(m_windows, window);
-    if (main)
+    if (main) {
         reportMainWindow(false);
+        CommonDownloader::setMainWindowId(0);
+    }
 }
 
 MainWindow *getMainWindow()

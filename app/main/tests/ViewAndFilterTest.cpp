@@ -1,6 +1,7 @@
 // The main view manager and the native event filter, with window messages from the bus peer.
 #include "BusPeer.h"
 #include "ClientModels.h"
+#include "CommonDownloader.h"
 #include "FreePhysicalMemoryModel.h"
 #include "GameRegularModel.h"
 #include "GlobalSignalModel.h"
@@ -125,6 +126,8 @@ TEST_F(FilterTest, TheMainViewIsCreatedOnceRaisedAfterwardsAndForgottenWhenClose
     ASSERT_NE(main, nullptr) << "created although it was looked up before";
     EXPECT_FALSE(main->isVisible());
     EXPECT_EQ(main->palette().color(QPalette::Window), QColor(15, 16, 18));
+    EXPECT_EQ(CommonDownloader::mainWindowId(), platform::WidgetWindows::nativeWindowId(main))
+        << "the patchers report to the main window";
 
     views.createWindow(0, {}, nullptr, true);
     EXPECT_EQ(getMainWindow(), main);
@@ -147,6 +150,7 @@ TEST_F(FilterTest, TheMainViewIsCreatedOnceRaisedAfterwardsAndForgottenWhenClose
     ASSERT_TRUE(gone.wait(5000));
     EXPECT_EQ(getMainWindow(), nullptr);
     EXPECT_FALSE(hub->isWindowShow());
+    EXPECT_EQ(CommonDownloader::mainWindowId(), HWND(0));
 }
 
 TEST_F(FilterTest, ActivationAnswersOneWithAndWithoutAMainWindow)

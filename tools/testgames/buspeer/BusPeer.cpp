@@ -1,6 +1,9 @@
 #include "BusPeer.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 BusPeer::BusPeer(const QStringList &arguments)
 {
@@ -110,4 +113,21 @@ QString peerField(const QString &line, const QString &key)
     const int from = start + marker.size();
     const int end = line.indexOf(QLatin1Char(' '), from);
     return line.mid(from, end < 0 ? -1 : end - from);
+}
+
+bool placePatcher(const QString &path, const QStringList &scenario)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile::remove(path);
+    QFile steps(path + QStringLiteral(".scenario"));
+    return QFile::copy(BusPeer::program(), path) && steps.open(QIODevice::WriteOnly)
+           && steps.write(scenario.join(QLatin1Char('\n')).toUtf8() + '\n') >= 0;
+}
+
+QStringList patcherRecord(const QString &path)
+{
+    QFile file(path + QStringLiteral(".record"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }

@@ -47,5 +47,11 @@ private:
     QByteArray m_partial;
 };
 
+// The peer as a game's patcher (its patcher mode): a copy of the program at `path` (folders made)
+// that follows `scenario`, one step a line. False when the copy cannot be placed.
+bool placePatcher(const QString &path, const QStringList &scenario);
+// The lines the patcher at `path` recorded so far, over all its starts.
+QStringList patcherRecord(const QString &path);
+
 // The value of `key` in a peer line such as "message hwnd=5 msg=0xc ..."; empty when absent.
 QString peerField(const QString &line, const QString &key);

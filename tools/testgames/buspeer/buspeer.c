@@ -15,8 +15,11 @@
  * --max-files=N lowers the peer's limit of open files to N.
  * Output lines: "ready H...", "create-failed error=E TEXT", "message ...", "send ...",
  * "post ...", "send-back ...", "destroy ...", "find ...", "quit". Exit code 5 when an exclusive
- * window's name is taken, 2 on other failures, else 0. SIGTERM ends serving normally. */
+ * window's name is taken, 2 on other failures, else 0. SIGTERM ends serving normally.
+ * Started with a patcher's command line ("--handle=..."), it plays a game's patcher instead
+ * (patcher.c). */
 #define _GNU_SOURCE
+#include "buspeer.h"
 #include "zgbus.h"
 
 #include <signal.h>
@@ -210,22 +213,7 @@ static void act(const char *name, char *value)
         report("send", ok, result);
     } else if (!strcmp(name, "settext16") && fields(value, f, 3) == 3) {
         uint16_t wide[1024];
-        size_t n = 0;
-        for (const unsigned char *p = (const unsigned char *)f[2]; *p && n < 1022;) {
-            uint32_t cp = *p++;
-            int more = cp >= 0xF0 ? 3 : cp >= 0xE0 ? 2 : cp >= 0xC0 ? 1 : 0;
-            cp &= more == 3 ? 0x07 : more == 2 ? 0x0F : more == 1 ? 0x1F : 0x7F;
-            while (more-- > 0 && *p)
-                cp = (cp << 6) | (*p++ & 0x3F);
-            if (cp >= 0x10000) {
-                cp -= 0x10000;
-                wide[n++] = (uint16_t)(0xD800 | (cp >> 10));
-                wide[n++] = (uint16_t)(0xDC00 | (cp & 0x3FF));
-            } else {
-                wide[n++] = (uint16_t)cp;
-            }
-        }
-        wide[n] = 0;
+        peerUtf16(f[2], wide, sizeof wide / sizeof wide[0]);
         const int ok
             = zgbus_send_text_w(handleOf(f[0]), strtoull(f[1], NULL, 0), wide, 2000, &result);
         report("send", ok, result);
@@ -263,9 +251,32 @@ static void act(const char *name, char *value)
     }
 }
 
+size_t peerUtf16(const char *utf8, uint16_t *out, size_t capacity)
+{
+    size_t n = 0;
+    for (const unsigned char *p = (const unsigned char *)utf8; *p && n + 2 < capacity;) {
+        uint32_t cp = *p++;
+        int more = cp >= 0xF0 ? 3 : cp >= 0xE0 ? 2 : cp >= 0xC0 ? 1 : 0;
+        cp &= more == 3 ? 0x07 : more == 2 ? 0x0F : more == 1 ? 0x1F : 0x7F;
+        while (more-- > 0 && *p)
+            cp = (cp << 6) | (*p++ & 0x3F);
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out[n++] = (uint16_t)(0xD800 | (cp >> 10));
+            out[n++] = (uint16_t)(0xDC00 | (cp & 0x3FF));
+        } else {
+            out[n++] = (uint16_t)cp;
+        }
+    }
+    out[n] = 0;
+    return n;
+}
+
 int main(int argc, char **argv)
 {
     setvbuf(stdout, NULL, _IOLBF, 0);
+    if (isPatcherCommandLine(argc, argv))
+        return runPatcher(argc, argv);
     struct sigaction term = {.sa_handler = onTerm};
     sigaction(SIGTERM, &term, NULL);
 
