@@ -1,5 +1,7 @@
 #include "MetaTypes.h"
 
+#include "AbstractDownloader.h"
+
 #include <QAbstractSocket>
 #include <QList>
 #include <QProcess>
@@ -37,4 +39,6 @@ void registerMetaTypes()
         "std::vector<CommonDataType::InstalledGameBrief>");
     qRegisterMetaType<CommonDataType::AppDownloadCheckItem>("CommonDataType::AppDownloadCheckItem");
     qRegisterMetaType<std::vector<int>>("std::vector<int>");
+    // The download engines' error level, which their worker threads raise.
+    qRegisterMetaType<ErrorCode::code>("ErrorCode::code");
 }

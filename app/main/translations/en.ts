@@ -47,5 +47,21 @@
         <source>my-game</source>
         <translation>My games</translation>
     </message>
+    <message>
+        <source>begin-downloading-index-file</source>
+        <translation>Downloading the index</translation>
+    </message>
+    <message>
+        <source>game-downloading-status</source>
+        <translation>Downloading</translation>
+    </message>
+    <message>
+        <source>game-installing-status</source>
+        <translation>Installing</translation>
+    </message>
+    <message>
+        <source>download-file-generate</source>
+        <translation>Generating files</translation>
+    </message>
 </context>
 </TS>

@@ -47,5 +47,21 @@
         <source>my-game</source>
         <translation>我的游戏</translation>
     </message>
+    <message>
+        <source>begin-downloading-index-file</source>
+        <translation>正在下载索引</translation>
+    </message>
+    <message>
+        <source>game-downloading-status</source>
+        <translation>正在下载</translation>
+    </message>
+    <message>
+        <source>game-installing-status</source>
+        <translation>正在安装</translation>
+    </message>
+    <message>
+        <source>download-file-generate</source>
+        <translation>正在生成文件</translation>
+    </message>
 </context>
 </TS>

@@ -1,13 +1,10 @@
 #include "B27Downloader.h"
 
-#include "FileNames.h"
 #include "ProcessUtil.h"
-
-#include <QCoreApplication>
+#include "ProgramFolder.h"
 
 void B27Downloader::killFetchrelayProcessByPath()
 {
-    const QString downloader = QCoreApplication::applicationDirPath() + QLatin1Char('/')
-                               + platform::programFileName(QStringLiteral("fetchrelay.exe"));
-    Util::killProcessesOfExecutable(downloader, 0, 0, true, true);
+    Util::killProcessesOfExecutable(ProgramFolder::programPath(QStringLiteral("fetchrelay.exe")), 0,
+                                    0, true, true);
 }
