@@ -1,11 +1,12 @@
 #include "SafePath.h"
 
 #include "FilePath.h"
+#include "ConfinedPath.h"
 
 #include <fmt/format.h>
 
 #include <mutex>
-#include <vector>
+#include <optional>
 
 namespace fetchrelay::common {
 namespace {
@@ -13,29 +14,12 @@ namespace {
 std::mutex rootMutex;
 std::string safeCheckRootPath;
 
-Error unsafe(const std::string &name, const char *reason)
+Error unsafe(const std::string &name, const std::string &reason)
 {
     std::string shown;
     for (char c : name)
         shown += c == '\0' ? std::string("\\x00") : std::string(1, c);
     return Error(fmt::format("unsafe name \"{}\": {}", shown, reason));
-}
-
-bool isSeparator(char c)
-{
-    return c == '/' || c == '\\';
-}
-
-std::vector<std::string> elements(const std::string &name)
-{
-    std::vector<std::string> parts(1);
-    for (char c : name) {
-        if (isSeparator(c))
-            parts.emplace_back();
-        else
-            parts.back() += c;
-    }
-    return parts;
 }
 
 } // namespace
@@ -62,41 +46,24 @@ Error checkSafePath(const std::string &path)
 
 Error ValidateName(const std::string &name)
 {
-    if (name.empty())
-        return unsafe(name, "empty name");
-    if (name.find('\0') != std::string::npos)
-        return unsafe(name, "NUL byte");
-    if (isSeparator(name[0]))
-        return unsafe(name, "leading separator");
-    const char first = name[0];
-    if (name.size() >= 2 && name[1] == ':'
-        && ((first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z')))
-        return unsafe(name, "drive letter");
-    for (const std::string &part : elements(name)) {
-        if (part.empty())
-            return unsafe(name, "empty element");
-        if (part == "." || part == "..")
-            return unsafe(name, "\".\" or \"..\" element");
-    }
+    std::string reason;
+    if (!Util::ValidateName(name, &reason))
+        return unsafe(name, reason);
     return {};
 }
 
 Result<std::string> SafeJoin(const std::string &folder, const std::string &name)
 {
-    if (Error err = ValidateName(name))
-        return err;
-    std::string path = folder;
-    for (const std::string &part : elements(name))
-        path += "/" + part;
-    return path;
+    std::string reason;
+    if (std::optional<std::string> path = Util::SafeJoin(folder, name, &reason))
+        return std::move(*path);
+    return unsafe(name, reason);
 }
 
 Result<std::string> SafeJoinFileName(const std::string &folder, const std::string &id)
 {
-    for (char c : id) {
-        if (isSeparator(c))
-            return unsafe(id, "separator in a file name");
-    }
+    if (id.find_first_of("/\\") != std::string::npos)
+        return unsafe(id, "separator in a file name");
     return SafeJoin(folder, id);
 }
 
