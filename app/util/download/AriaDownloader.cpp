@@ -84,7 +84,7 @@ std::string text(const QString &value)
 AriaDownloader::AriaDownloader(QMap<QString, AriaFileTask> downloadLinks, int rpcPort,
                                QObject *parent, bool alwaysChecksum)
     : AbstractDownloader(parent),
-      m_rpc(new XmlRpcClient(QUrl(QStringLiteral("http://127.0.0.1:%1/rpc").arg(rpcPort)), this)),
+      m_rpc(new platform::XmlRpcClient(QUrl(QStringLiteral("http://127.0.0.1:%1/rpc").arg(rpcPort)), this)),
       m_progressTimer(new QTimer(this)),
       m_downloadLinks(std::move(downloadLinks)),
       m_timeoutTimer(new QTimer(this)),

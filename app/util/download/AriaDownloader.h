@@ -27,10 +27,10 @@
 
 class AriaChecksumPass;
 class QTimer;
-class XmlRpcClient;
 namespace platform {
 class StartedChild;
-}
+class XmlRpcClient;
+} // namespace platform
 
 class AriaDownloader : public AbstractDownloader
 {
@@ -156,7 +156,7 @@ private:
 
     int m_submittedCount = 0;
     QSet<QString> m_finishedGids;
-    XmlRpcClient *m_rpc = nullptr;
+    platform::XmlRpcClient *m_rpc = nullptr;
     QTimer *m_progressTimer = nullptr;
     QMap<QString, qint64> m_totalLengths;
     QMap<QString, qint64> m_completedLengths;
