@@ -12,6 +12,7 @@
 #include "Locations.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
+#include "ProcessLayer.h"
 #include "ProcessUtil.h"
 #include "ProgramFolder.h"
 #include "RepositoryModel.h"
@@ -87,8 +88,8 @@ AriaDownloader::AriaDownloader(QMap<QString, AriaFileTask> downloadLinks, int rp
       m_rpc(new platform::XmlRpcClient(QUrl(QStringLiteral("http://127.0.0.1:%1/rpc").arg(rpcPort)), this)),
       m_progressTimer(new QTimer(this)),
       m_downloadLinks(std::move(downloadLinks)),
-      m_timeoutTimer(new QTimer(this)),
       m_rpcPort(rpcPort),
+      m_timeoutTimer(new QTimer(this)),
       m_alwaysChecksum(alwaysChecksum),
       m_nowSecs([] { return QDateTime::currentSecsSinceEpoch(); })
 {
