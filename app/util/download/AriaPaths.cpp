@@ -23,11 +23,22 @@ std::optional<QString> join(const QString &base, const QByteArray &relative, QSt
 
 bool isInside(const QString &base, const QString &path)
 {
-    const QString root = QFileInfo(base).canonicalFilePath();
-    const QString folder = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
-    if (root.isEmpty() || folder.isEmpty())
+    const QString root = QDir::cleanPath(base);
+    QString folder = QDir::cleanPath(QFileInfo(path).absolutePath());
+    const auto below = [](const QString &candidate, const QString &top) {
+        return candidate == top
+               || candidate.startsWith(top == QLatin1String("/") ? top : top + QLatin1Char('/'));
+    };
+    if (!below(folder, root))
         return false;
-    return folder == root || folder.startsWith(root == QLatin1String("/") ? root : root + '/');
+    const QString realRoot = QFileInfo(root).canonicalFilePath();
+    if (realRoot.isEmpty())
+        return true; // no base folder yet: nothing below it can be a link
+    // The deepest folder that exists decides: a link on the way resolves elsewhere.
+    while (folder != root && !QFileInfo::exists(folder))
+        folder = QFileInfo(folder).path();
+    const QString realFolder = QFileInfo(folder).canonicalFilePath();
+    return !realFolder.isEmpty() && below(realFolder, realRoot);
 }
 
 bool removeFileInside(const QString &base, const QString &path)

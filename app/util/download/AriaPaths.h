@@ -14,8 +14,8 @@ namespace AriaPaths {
 std::optional<QString> join(const QString &base, const QByteArray &relative,
                             QString *reason = nullptr);
 
-// Whether the folder that holds `path` resolves, links followed, to `base` or a folder below it.
-// A path whose folder does not exist is not inside (there is nothing to delete there).
+// Whether `path` lies below `base` and its deepest existing folder resolves, links followed, to
+// `base` or a folder below it.
 bool isInside(const QString &base, const QString &path);
 
 // Removes the file `path` when isInside(base, path); a link at `path` itself is removed as a link.

@@ -67,3 +67,14 @@ TEST(AriaPathsTest, DeletesNothingThroughALinkOutOfTheBase)
     EXPECT_TRUE(AriaPaths::removeFileInside(base, own));
     EXPECT_FALSE(QFile::exists(own));
 }
+
+TEST(AriaPathsTest, APathWhoseFoldersDoNotExistYetIsInside)
+{
+    QTemporaryDir sandbox;
+    const QString base = sandbox.path() + QStringLiteral("/game");
+    EXPECT_TRUE(AriaPaths::isInside(base, base + QStringLiteral("/new/deeper/file.bin")))
+        << "no base yet";
+    ASSERT_TRUE(QDir().mkpath(base));
+    EXPECT_TRUE(AriaPaths::isInside(base, base + QStringLiteral("/new/deeper/file.bin")));
+    EXPECT_FALSE(AriaPaths::isInside(base, sandbox.path() + QStringLiteral("/elsewhere.bin")));
+}

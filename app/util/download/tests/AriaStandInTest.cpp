@@ -1,5 +1,6 @@
 // The aria2 engine against a stand-in aria2 program that records how it was started and waits.
 #include "AriaDownloader.h"
+#include "AriaStandIn.h"
 #include "Locations.h"
 #include "ProcessUtil.h"
 #include "ProgramFolder.h"
@@ -16,25 +17,9 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+using namespace AriaStandIn;
 
 namespace {
-
-// Records its arguments, the configuration file it was given (and that file's mode) and its pid
-// into `<its folder>/record/`, says so through the pipe `<its folder>/ready`, then waits.
-const QByteArray kStandIn = R"(#!/bin/sh
-dir=$(dirname "$0")
-rec="$dir/record"
-mkdir -p "$rec"
-for a; do case "$a" in --conf-path=*) conf="${a#--conf-path=}";; esac; done
-printf '%s\n' "$@" > "$rec/args"
-[ -n "$conf" ] && stat -c %a "$conf" > "$rec/mode" && cat "$conf" > "$rec/conf"
-echo $$ > "$rec/pid"
-echo started > "$dir/ready"
-exec sleep 600
-)";
 
 class AriaStandInTest : public SandboxTest
 {
@@ -47,48 +32,6 @@ protected:
     ~AriaStandInTest() override { ProgramFolder::setForTests(QString()); }
 
     QString programs() const { return path(QStringLiteral("programs")); }
-
-    // Places the stand-in at `relative` below `folder` and a fresh ready pipe beside it.
-    static void placeStandIn(const QString &folder, const QString &relative)
-    {
-        const QString file = folder + QLatin1Char('/') + relative;
-        QDir().mkpath(QFileInfo(file).path());
-        QFile script(file);
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(kStandIn);
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        const QByteArray fifo = QFile::encodeName(folder + QStringLiteral("/ready"));
-        ::unlink(fifo.constData());
-        ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
-    }
-
-    // Blocks until the stand-in of `folder` has written its record.
-    static void waitReady(const QString &folder)
-    {
-        QFile ready(folder + QStringLiteral("/ready"));
-        ASSERT_TRUE(ready.open(QIODevice::ReadOnly));
-        ready.readAll();
-    }
-
-    static QByteArray record(const QString &folder, const char *name)
-    {
-        QFile file(folder + QStringLiteral("/record/") + QLatin1String(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
-    }
-
-    static quint32 standInPid(const QString &folder)
-    {
-        return record(folder, "pid").toUInt();
-    }
-
-    // Waits until the process has ended (or become a zombie).
-    static bool ends(quint32 pid)
-    {
-        for (int i = 0; i < 1000 && Util::isProcessRunning(pid); ++i)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-        return !Util::isProcessRunning(pid);
-    }
 
     std::unique_ptr<AriaDownloader> engine(int gameId, int port = 23456)
     {
