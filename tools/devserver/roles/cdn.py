@@ -1,5 +1,6 @@
-"""The content delivery network: the generated content tree under "/cdn/", from the primary
-listeners and any number of backup listeners, with per-object faults and counters.
+"""The content delivery network: the generated content tree under "/cdn/" and a folder of plain
+files under "/cdn/files/", from the primary listeners and any number of backup listeners, with
+byte ranges (206, 416), per-object faults and counters, and signed addresses for a prefix.
 
 Control commands:
   content.generate {description | name, overrides, scheme, host, base, trees}
@@ -9,6 +10,15 @@ Control commands:
         addresses begin with "base" when given (e.g. another server that serves the written
         folder), else with this server's "/cdn" on the listener of "scheme" (http, https) under
         "host". Answers {table, report, dir, base}.
+  cdn.files {dir}                               serve the folder "dir" (its files, at any depth)
+                                                as the objects "files/<path>"; answers {base}
+                                                for plain HTTP and {httpsBase}
+  cdn.signed {prefix}                           objects whose path begins with "prefix" need a
+                                                signed address: "key1" = MD5 of the setting
+                                                secret/cdnSignKey, the percent-decoded path
+                                                ("/cdn/...") and "key2", in lowercase hex; "key2"
+                                                = the expiry in hexadecimal seconds since 1970,
+                                                still in the future. Otherwise 403.
   cdn.backup {tls}                              one more listener on 127.0.0.1; answers {port}
   cdn.fault {object, ...}                       for the object (path below "/cdn/"), the next
                                                 "times" requests (default 1, -1 always), only on
@@ -22,18 +32,25 @@ Control commands:
                                                 "object": {counters} per object, {kinds} summed
                                                 per kind (manifest, head, cross, chunk) and
                                                 {chunks} per chunk id
-  cdn.reset                                     forget faults and counters, release stalls
+  cdn.reset                                     forget faults, counters and signed prefixes,
+                                                release stalls
 """
 
+import hashlib
+import hmac
 import json
 import os
 import re
 import threading
+import time
+import urllib.parse
 
+import byteranges
 import content
 from server import BOTH, Response, log
 
 PREFIX = "/cdn/"
+FILES = "files"  # the first element of a plain file's object name
 STALL_LIMIT = 120.0
 PIECE = 64 * 1024
 FAULT_KEYS = ("status", "error_body", "hold", "stall_after", "truncate_at", "alter_at", "port")
@@ -49,6 +66,8 @@ class Cdn:
         self._devserver = devserver
         self._lock = threading.Lock()
         self._root = None
+        self._files = None
+        self._signed = set()
         self._faults = {}
         self._counters = {}
         self._release = threading.Event()
@@ -56,16 +75,22 @@ class Cdn:
     # Serving -------------------------------------------------------------------------------------
 
     def serve(self, request):
-        relative = request.path[len(PREFIX):]
-        with self._lock:
-            root = self._root
+        relative = urllib.parse.unquote(request.path[len(PREFIX):])
         parts = relative.split("/")
+        with self._lock:
+            root, files = self._root, self._files
+            signed = any(relative.startswith(prefix) for prefix in self._signed)
+        if parts[0] == FILES:
+            root, parts = files, parts[1:]
         if root is None or any(p in ("", ".", "..") for p in parts):
             return Response(404, [], b"not found")
         path = os.path.join(root, *parts)
         if not os.path.isfile(path):
             self._count(relative, 0)
             return Response(404, [], b"not found")
+        if signed and not self._signature_holds(request):
+            self._count(relative, 0)
+            return Response(403, [], b"bad or expired signature")
         with open(path, "rb") as f:
             body = f.read()
         fault = self._take_fault(relative, request)
@@ -81,22 +106,42 @@ class Cdn:
         if fault and "alter_at" in fault:
             at = fault["alter_at"] % max(len(body), 1)
             body = body[:at] + bytes([body[at] ^ 0xFF]) + body[at + 1:] if body else body
+        served = byteranges.span(request.headers.get("Range"), len(body))
+        if served.status == 416:
+            return Response(416, served.headers, b"")
+        body = body[served.start:served.end]
         limit, stall = len(body), False
         if fault and "stall_after" in fault:
             limit, stall = min(fault["stall_after"], len(body)), True
         elif fault and "truncate_at" in fault:
             limit = min(fault["truncate_at"], len(body))
-        headers = [("Content-Type", "application/octet-stream")]
-        return Response(200, headers, chunks=self._pieces(relative, body, limit, stall),
+        headers = [("Content-Type", "application/octet-stream")] + served.headers
+        return Response(served.status, headers,
+                        chunks=self._pieces(relative, body, limit, self._release if stall else None),
                         length=len(body))
 
+    def _signature_holds(self, request):
+        query = urllib.parse.parse_qs(request.query)
+        key1, key2 = query.get("key1", [""])[-1], query.get("key2", [""])[-1]
+        try:
+            expiry = int(key2, 16)
+        except ValueError:
+            return False
+        key = self._devserver.settings.value("secret/cdnSignKey") or ""
+        text = key + urllib.parse.unquote(request.path) + key2
+        digest = hashlib.md5(text.encode("utf-8")).hexdigest()
+        return expiry > time.time() and hmac.compare_digest(key1, digest)
+
     def _pieces(self, relative, body, limit, stall):
+        """The body's pieces up to `limit`; with `stall` (the release event of the time the
+        request came, so that a reset from then on ends the wait) they stop there until it is
+        set."""
         for start in range(0, limit, PIECE):
             piece = body[start:min(start + PIECE, limit)]
             self._count(relative, len(piece), request=False)
             yield piece
-        if stall:
-            self._release.wait(STALL_LIMIT)
+        if stall is not None:
+            stall.wait(STALL_LIMIT)
         if limit < len(body):
             # Ends the connection before the announced length: the client sees a short body.
             raise ConnectionAbortedError("body cut at {} of {} bytes".format(limit, len(body)))
@@ -141,6 +186,22 @@ class Cdn:
             distribution({"table": generated["table"]})
         return dict(generated, dir=outdir, base=base)
 
+    def files(self, message):
+        folder = os.path.abspath(message["dir"])
+        if not os.path.isdir(folder):
+            raise ValueError("not a folder: {}".format(folder))
+        with self._lock:
+            self._files = folder
+        path = PREFIX + FILES
+        ports = self._devserver.ports
+        return {"base": "http://127.0.0.1:{}{}".format(ports["http"], path),
+                "httpsBase": "https://localhost:{}{}".format(ports["https"], path)}
+
+    def signed(self, message):
+        with self._lock:
+            self._signed.add(message["prefix"])
+        return {}
+
     def backup(self, message):
         port, _undo = self._devserver._listen("127.0.0.1", 0, bool(message.get("tls")))
         listener = self._devserver._listeners[-1]
@@ -178,8 +239,9 @@ class Cdn:
         with self._lock:
             self._faults.clear()
             self._counters.clear()
-        self._release.set()
-        self._release = threading.Event()
+            self._signed.clear()
+            self._release.set()
+            self._release = threading.Event()
         return {}
 
 
@@ -188,6 +250,8 @@ def register(devserver):
     # The downloader's development service answers on plain HTTP as well.
     devserver.router.add("GET", PREFIX, role.serve, prefix=True, schemes=BOTH)
     devserver.commands["content.generate"] = role.generate
+    devserver.commands["cdn.files"] = role.files
+    devserver.commands["cdn.signed"] = role.signed
     devserver.commands["cdn.backup"] = role.backup
     devserver.commands["cdn.fault"] = role.fault
     devserver.commands["cdn.counters"] = role.counters

@@ -538,6 +538,25 @@ void DevServer::failObject(const QString &object, int status, int times)
     cdnFault(object, {{QStringLiteral("status"), status}}, times);
 }
 
+void DevServer::truncateObject(const QString &object, qint64 at, int times)
+{
+    cdnFault(object, {{QStringLiteral("truncate_at"), at}}, times);
+}
+
+DevServer::PlainFiles DevServer::servePlainFiles(const QString &dir)
+{
+    const QJsonObject answer
+        = command({{QStringLiteral("cmd"), QStringLiteral("cdn.files")}, {QStringLiteral("dir"), dir}});
+    return {answer.value(QStringLiteral("base")).toString(),
+            answer.value(QStringLiteral("httpsBase")).toString()};
+}
+
+void DevServer::requireSignedUrls(const QString &prefix)
+{
+    command({{QStringLiteral("cmd"), QStringLiteral("cdn.signed")},
+             {QStringLiteral("prefix"), prefix}});
+}
+
 void DevServer::setServiceSwitches(int contentId, const ServiceSwitches &switches)
 {
     QJsonObject message = switches.more;

@@ -199,6 +199,23 @@ public:
     // Status 200 with this JSON body in place of the object.
     void answerWithErrorBody(const QString &object, const QJsonObject &body, int times = 1);
     void failObject(const QString &object, int status, int times = 1);
+    // The body cut after `at` bytes: the connection ends before the announced length.
+    void truncateObject(const QString &object, qint64 at, int times = 1);
+
+    // Plain files: the folder `dir` (its files at any depth) served as the objects
+    // "files/<path>", which the switches and counters above take, at base + "/" + path over
+    // HTTP and httpsBase + "/" + path over HTTPS, with byte ranges. Empty with a test failure
+    // when `dir` is not a folder.
+    struct PlainFiles
+    {
+        QString base;
+        QString httpsBase;
+    };
+    PlainFiles servePlainFiles(const QString &dir);
+    // Objects whose name begins with `prefix` ("files/49/") are served only at addresses that
+    // carry "key1" (MD5 of the setting secret/cdnSignKey, the decoded path and "key2") and a
+    // "key2" expiry still in the future; others get 403. resetCdn() lifts it.
+    void requireSignedUrls(const QString &prefix);
 
     void setServiceSwitches(int contentId, const ServiceSwitches &switches);
     void resetServiceSwitches();

@@ -13,15 +13,13 @@ Control commands:
 
 import hashlib
 import os
-import re
 import threading
 import zipfile
 
+import byteranges
 from server import Response
 
 from .routing import raw
-
-RANGE = re.compile(r"^bytes=(\d+)-(\d*)$")
 
 
 class Packages:
@@ -69,17 +67,11 @@ class Packages:
             return raw(404, b"not found")
         with open(path, "rb") as f:
             data = f.read()
-        wanted = RANGE.match(call.request.headers.get("Range", "").replace(" ", ""))
-        if not wanted:
-            return raw(200, data, "application/octet-stream")
-        first = int(wanted.group(1))
-        last = int(wanted.group(2)) if wanted.group(2) else len(data) - 1
-        if first >= len(data) or last < first:
-            return Response(416, [("Content-Range", "bytes */{}".format(len(data)))], b"")
-        last = min(last, len(data) - 1)
-        return Response(206, [("Content-Type", "application/octet-stream"),
-                              ("Content-Range", "bytes {}-{}/{}".format(first, last, len(data)))],
-                        data[first:last + 1])
+        served = byteranges.span(call.request.headers.get("Range"), len(data))
+        headers = served.headers
+        if served.status != 416:
+            headers = [("Content-Type", "application/octet-stream")] + headers
+        return Response(served.status, headers, data[served.start:served.end])
 
     def hollin(self, message):
         with self._lock:

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +135,31 @@ TEST_F(DevServerTest, PerObjectSwitchesApplyToTheirRequestsOnly)
     EXPECT_EQ(getObject(manifest).StatusCode, 503);
     EXPECT_EQ(getObject(manifest).StatusCode, 503);
     EXPECT_EQ(getObject(manifest).Body, whole);
+}
+
+TEST_F(DevServerTest, PlainFilesTakeTheSwitchesAndSignedPrefixes)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("49/data")));
+    QFile file(folder.path() + QStringLiteral("/49/data/x.bin"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray bytes(3000, 'z');
+    file.write(bytes);
+    file.close();
+
+    const DevServer::PlainFiles plain = server.servePlainFiles(folder.path());
+    EXPECT_TRUE(plain.httpsBase.startsWith(QStringLiteral("https://localhost:")));
+    const QString url = plain.base + QStringLiteral("/49/data/x.bin");
+    EXPECT_EQ(get(url).Body, bytes.toStdString());
+
+    server.truncateObject(QStringLiteral("files/49/data/x.bin"), 100);
+    EXPECT_FALSE(HttpGet(url.toStdString(), false, 0).ok()) << "a short body is an error";
+    EXPECT_EQ(server.cdnCounter(QStringLiteral("files/49/data/x.bin")).requests, 2);
+
+    server.requireSignedUrls(QStringLiteral("files/49/"));
+    EXPECT_EQ(get(url).StatusCode, 403);
+    server.resetCdn();
+    EXPECT_EQ(get(url).StatusCode, 200);
 }
 
 TEST_F(DevServerTest, ServiceSwitchesShapeTheDistributionReply)
