@@ -16,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -478,4 +479,40 @@ TEST_F(AriaScriptedTest, ClientVerificationResendsBadFilesAndEndsAtTheLimit)
     ASSERT_TRUE(drive(*failing, [&] { return exits.count() == 1; }));
     EXPECT_EQ(exits.first().at(0).toInt(), 32);
     EXPECT_EQ(calls("aria2.addUri").size(), 25);
+}
+
+TEST_F(AriaScriptedTest, StaleCopiesAreDeletedBeforeTheRequestButNothingThroughALink)
+{
+    QTemporaryDir outside;
+    const auto place = [&](const QString &file, qint64 size) {
+        QDir().mkpath(QFileInfo(file).path());
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray(int(size), 'o'));
+    };
+    place(base() + "/partial.bin", 10);             // another length with a control file
+    place(base() + "/partial.bin.aria2", 5);
+    place(base() + "/sameLength.bin", 100);         // same length with a control file: kept
+    place(base() + "/sameLength.bin.aria2", 5);
+    place(base() + "/short.bin", 40);               // too short, no control file
+    place(base() + "/complete.bin", 100);           // complete: kept, sent without checksum
+    place(outside.path() + "/victim.bin", 10);      // reached through a planted link
+    ASSERT_TRUE(QFile::link(outside.path(), base() + "/linked"));
+
+    QMap<QString, AriaFileTask> tasks;
+    for (const QString name :
+         {"partial.bin", "sameLength.bin", "short.bin", "complete.bin", "linked/victim.bin"})
+        tasks.insert(name, task(name, 100, "ab"));
+    auto aria = start(tasks, 7, false);
+    ASSERT_TRUE(until([&] { return calls("aria2.addUri").size() == tasks.size(); }));
+
+    EXPECT_FALSE(QFile::exists(base() + "/partial.bin"));
+    EXPECT_FALSE(QFile::exists(base() + "/partial.bin.aria2"));
+    EXPECT_TRUE(QFile::exists(base() + "/sameLength.bin"));
+    EXPECT_FALSE(QFile::exists(base() + "/short.bin"));
+    EXPECT_TRUE(QFile::exists(base() + "/complete.bin"));
+    EXPECT_TRUE(QFile::exists(outside.path() + "/victim.bin")) << "nothing deleted through a link";
+    const QMap<QString, QJsonObject> options = addUriOptions();
+    EXPECT_FALSE(options.value(QString::fromUtf8(tasks.value("complete.bin").url)).contains("checksum"));
+    EXPECT_TRUE(options.value(QString::fromUtf8(tasks.value("short.bin").url)).contains("checksum"));
 }

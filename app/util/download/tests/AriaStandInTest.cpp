@@ -240,3 +240,16 @@ TEST_F(AriaStandInTest, CancelEndsOnlyItsOwnAriaAndSilencesTheEngine)
     other->killDownloadProcess();
     EXPECT_TRUE(ends(otherPid));
 }
+
+TEST_F(AriaStandInTest, TimesOutOncePerEngine)
+{
+    auto aria = engine(7);
+    QSignalSpy timeouts(aria.get(), &AbstractDownloader::sigTimeout);
+    aria->onTimeout();
+    ASSERT_EQ(timeouts.count(), 1);
+    EXPECT_EQ(timeouts.first(), (QList<QVariant>{7, 1007, 2}));
+    // The timer is gone: a pause reply and a later resume find none to stop or restart.
+    QMetaObject::invokeMethod(aria.get(), [] {}, Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(timeouts.count(), 1);
+}

@@ -1,5 +1,7 @@
+#include "AriaDownloader.h"
 #include "AriaFileTask.h"
 #include "AriaUrlSigning.h"
+#include "ServiceSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -82,4 +84,21 @@ TEST(AriaUrlSigningTest, ExpiryFollowsTheClockWhateverTheTimeZone)
     else
         unsetenv("TZ");
     tzset();
+}
+
+TEST(AriaUrlSigningTest, OnlyGame49IsSignedWithTheConfiguredKeyAndTheEnginesClock)
+{
+    AriaFileTask task = taskFor("http://cdn.test/g/a.bin?x=1");
+    for (const int gameId : {7, 38, 52}) {
+        AriaDownloader engine({}, 20000);
+        engine.setGameId(gameId);
+        EXPECT_EQ(engine.signedUrl(task), QString::fromUtf8(task.url)) << gameId;
+    }
+    AriaDownloader engine({}, 20000);
+    engine.setGameId(49);
+    engine.setClock([] { return kNow; });
+    EXPECT_EQ(engine.signedUrl(task),
+              AriaUrlSigning::signUrl(ServiceSettings::text(QStringLiteral("secret/cdnSignKey")),
+                                      task, kNow));
+    EXPECT_EQ(ServiceSettings::text(QStringLiteral("secret/cdnSignKey")).size(), 26);
 }
