@@ -59,7 +59,8 @@ QList<ServedFile> makeDataSet(const QString &folder, int count, qint64 total)
     qint64 left = total;
     QByteArray block(1 << 20, Qt::Uninitialized);
     for (int i = 0; i < count; ++i) {
-        const qint64 size = i + 1 == count ? left : mean / 2 + qint64((i * 7919) % 1000) * mean / 1000;
+        const qint64 size
+            = i + 1 == count ? left : mean / 2 + qint64((i * 7919) % 1000) * mean / 1000;
         left -= size;
         ServedFile file{QStringLiteral("d%1/f%2.bin").arg(i % 10).arg(i), size, {}, {}};
         QDir(folder).mkpath(QFileInfo(file.name).path());
@@ -93,11 +94,22 @@ QList<ServedFile> makeDataSet(const QString &folder, int count, qint64 total)
 
 QStringList sharedOptions()
 {
-    return {"--check-certificate=true", "--max-concurrent-downloads=20",
-            "--max-connection-per-server=5", "--async-dns=false", "--continue",
-            "--file-allocation=trunc", "--auto-save-interval=30", "--auto-file-renaming=false",
-            "--allow-overwrite=true", "--connect-timeout=60", "--max-tries=10", "--retry-wait=5",
-            "--timeout=120", "--piece-length=4M", "--disk-cache=128M", "--log-level=info"};
+    return {"--check-certificate=true",
+            "--max-concurrent-downloads=20",
+            "--max-connection-per-server=5",
+            "--async-dns=false",
+            "--continue",
+            "--file-allocation=trunc",
+            "--auto-save-interval=30",
+            "--auto-file-renaming=false",
+            "--allow-overwrite=true",
+            "--connect-timeout=60",
+            "--max-tries=10",
+            "--retry-wait=5",
+            "--timeout=120",
+            "--piece-length=4M",
+            "--disk-cache=128M",
+            "--log-level=info"};
 }
 
 // One engine job; the wall time in seconds and the RPC calls aria2 logged, or -1.
@@ -215,7 +227,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("aria2 engine and client verification figures."));
+    parser.setApplicationDescription(
+        QStringLiteral("aria2 engine and client verification figures."));
     parser.addHelpOption();
     const QCommandLineOption runsOption("runs", "Runs per figure.", "n", "3");
     const QCommandLineOption filesOption("files", "Number of files.", "n", "500");
@@ -272,7 +285,8 @@ int main(int argc, char **argv)
         rpcRates.push_back(engine.first > 0 ? double(engine.second) / engine.first : 0);
         xxhRates.push_back(verifyRate(files, engineTarget, total, true));
         md5Rates.push_back(verifyRate(files, engineTarget, total, false));
-        xxhsumRates.push_back(programRate("xxhsum", QStringList{"-H64"} + names, engineTarget, total));
+        xxhsumRates.push_back(
+            programRate("xxhsum", QStringList{"-H64"} + names, engineTarget, total));
         md5sumRates.push_back(programRate("md5sum", names, engineTarget, total));
         Util::removeTree(engineTarget);
         Util::removeTree(bareTarget);

@@ -120,7 +120,8 @@ bool RepairModel::checksum(const QString &path, const QString &expected,
 {
     const QString native = QDir::toNativeSeparators(path);
     QCryptographicHash md5(QCryptographicHash::Md5);
-    if (!readPieces(native, stop, [&](const char *data, qint64 size) { md5.addData(data, int(size)); }))
+    if (!readPieces(native, stop,
+                    [&](const char *data, qint64 size) { md5.addData(data, int(size)); }))
         return false;
     const QString real = QString::fromLatin1(md5.result().toHex());
     if (real.compare(expected, Qt::CaseInsensitive) != 0) {

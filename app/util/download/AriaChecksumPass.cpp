@@ -11,7 +11,8 @@ constexpr int kFirstListSize = 6;
 
 AriaChecksumPass::AriaChecksumPass(QList<Item> items, QSet<QString> passedBefore,
                                    Callbacks callbacks)
-    : m_passedBefore(std::move(passedBefore)), m_callbacks(std::move(callbacks))
+    : m_passedBefore(std::move(passedBefore))
+    , m_callbacks(std::move(callbacks))
 {
     m_threads.reserve(kWorkers);
     for (int i = 0; i < kWorkers; ++i) {

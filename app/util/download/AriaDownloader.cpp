@@ -56,8 +56,9 @@ constexpr int kSecretBytes = 32;
 constexpr unsigned kLauncherSettleMs = 5000;
 const QString kXmlRpcError = QStringLiteral("Downloader Error In Xmlrpc Call");
 const QString kControlSuffix = QStringLiteral(".aria2");
-const QStringList kStatusKeys{"gid",         "status",          "downloadSpeed", "totalLength",
-                              "completedLength", "errorCode", "errorMessage"};
+const QStringList kStatusKeys{"gid",         "status",          "downloadSpeed",
+                              "totalLength", "completedLength", "errorCode",
+                              "errorMessage"};
 
 // The launcher each of these titles runs, relative to its game folder; it is ended before aria2
 // starts.
@@ -84,23 +85,23 @@ std::string text(const QString &value)
 
 AriaDownloader::AriaDownloader(QMap<QString, AriaFileTask> downloadLinks, int rpcPort,
                                QObject *parent, bool alwaysChecksum)
-    : AbstractDownloader(parent),
-      m_rpc(new platform::XmlRpcClient(QUrl(QStringLiteral("http://127.0.0.1:%1/rpc").arg(rpcPort)), this)),
-      m_progressTimer(new QTimer(this)),
-      m_downloadLinks(std::move(downloadLinks)),
-      m_rpcPort(rpcPort),
-      m_timeoutTimer(new QTimer(this)),
-      m_alwaysChecksum(alwaysChecksum),
-      m_nowSecs([] { return QDateTime::currentSecsSinceEpoch(); })
+    : AbstractDownloader(parent)
+    , m_rpc(new platform::XmlRpcClient(QUrl(QStringLiteral("http://127.0.0.1:%1/rpc").arg(rpcPort)),
+                                       this))
+    , m_progressTimer(new QTimer(this))
+    , m_downloadLinks(std::move(downloadLinks))
+    , m_rpcPort(rpcPort)
+    , m_timeoutTimer(new QTimer(this))
+    , m_alwaysChecksum(alwaysChecksum)
+    , m_nowSecs([] { return QDateTime::currentSecsSinceEpoch(); })
 {
     SPDLOG_INFO("m_downloadLinks count={}", m_downloadLinks.size());
     for (auto it = m_downloadLinks.cbegin(); it != m_downloadLinks.cend(); ++it)
         m_allDownloadLinks.append({it.key(), it.value()});
     m_downloadLinkList = m_allDownloadLinks;
-    std::stable_sort(m_downloadLinkList.begin(), m_downloadLinkList.end(),
-                     [](const TaskEntry &a, const TaskEntry &b) {
-                         return a.second.size > b.second.size;
-                     });
+    std::stable_sort(
+        m_downloadLinkList.begin(), m_downloadLinkList.end(),
+        [](const TaskEntry &a, const TaskEntry &b) { return a.second.size > b.second.size; });
     SPDLOG_INFO("m_downloadLinkList count={}", m_downloadLinkList.size());
 
     m_progressTimer->setInterval(kProgressIntervalMs);
@@ -195,9 +196,7 @@ bool AriaDownloader::start(bool)
 {
     m_state = 1;
     const auto failLater = [this] {
-        QTimer::singleShot(0, this, [this] {
-            emit sigExit(-9999, {}, m_gameId, m_gameContentId);
-        });
+        QTimer::singleShot(0, this, [this] { emit sigExit(-9999, {}, m_gameId, m_gameContentId); });
         return false;
     };
     QString errorText;
@@ -468,8 +467,8 @@ void AriaDownloader::forceRemove(const QString &gid)
                         text(m_gidPaths.value(resp.toString(), QStringLiteral("default"))));
         },
         [this](int error, const QString &message, const QString &guid) {
-            SPDLOG_INFO("[{}]Aria Remove Failed: {}, - {}, url: {}", m_gameId, error,
-                        text(message), text(m_gidPaths.value(guid, QStringLiteral("default"))));
+            SPDLOG_INFO("[{}]Aria Remove Failed: {}, - {}, url: {}", m_gameId, error, text(message),
+                        text(m_gidPaths.value(guid, QStringLiteral("default"))));
         },
         gid);
 }
@@ -658,7 +657,8 @@ void AriaDownloader::sendPkgEvent(bool advance)
     qint64 size = 0;
     for (qint64 length : qAsConst(m_completedLengths))
         size += length;
-    behavior->downloadPkg(m_gameId, index, size, repository->versionCode(m_gameId).isEmpty() ? 0 : 1);
+    behavior->downloadPkg(m_gameId, index, size,
+                          repository->versionCode(m_gameId).isEmpty() ? 0 : 1);
 }
 
 // ---- files of the job ----
@@ -698,7 +698,9 @@ std::optional<QString> AriaDownloader::getDecoratePath(const QByteArray &path)
 void AriaDownloader::detectUnusedFile(const QString &file, qint64 size)
 {
     const QString base = basePath();
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::lstat(QFile::encodeName(file).constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return;
     const qint64 length = info.st_size;
@@ -784,8 +786,8 @@ bool AriaDownloader::submit(const TaskEntry &entry, bool first)
         detectUnusedFile(*file, task.size);
     QVariantMap options{{QStringLiteral("dir"), *dir}};
     if (!isClientVerified(m_gameId) && isKeyAsMd5(task)) {
-        const QString target = *dir + QLatin1Char('/')
-                               + QString::fromUtf8(task.path).section(QLatin1Char('/'), -1);
+        const QString target
+            = *dir + QLatin1Char('/') + QString::fromUtf8(task.path).section(QLatin1Char('/'), -1);
         if (!first || m_alwaysChecksum || !isFileComplete(target))
             options.insert(QStringLiteral("checksum"),
                            QStringLiteral("md5=%1").arg(QString::fromLatin1(task.md5)));
@@ -1001,8 +1003,8 @@ bool AriaDownloader::checkFileSize()
         const std::optional<QString> file = localFilePath(task.path);
         const qint64 real = file ? QFileInfo(*file).size() : -1;
         if (!file || !QFileInfo::exists(*file) || real != task.size) {
-            SPDLOG_WARN("[{}]Aria check file size Failed: file name{}, size{},realSize{}",
-                        m_gameId, task.path.toStdString(), task.size, real);
+            SPDLOG_WARN("[{}]Aria check file size Failed: file name{}, size{},realSize{}", m_gameId,
+                        task.path.toStdString(), task.size, real);
             ok = false;
         }
     }
@@ -1139,8 +1141,8 @@ void AriaDownloader::md5sum()
     QList<AriaChecksumPass::Item> items;
     for (const TaskEntry &entry : qAsConst(m_allDownloadLinks)) {
         const AriaFileTask &task = entry.second;
-        items.append({entry.first, localFilePath(task.path).value_or(QString()), base, task.xxh,
-                      task.md5});
+        items.append(
+            {entry.first, localFilePath(task.path).value_or(QString()), base, task.xxh, task.md5});
     }
     // Results are posted to the engine's thread; posts still queued when the engine goes are
     // dropped with it.
@@ -1151,11 +1153,12 @@ void AriaDownloader::md5sum()
             Qt::QueuedConnection);
     };
     callbacks.failed = [this](const QString &key) {
-        QMetaObject::invokeMethod(this, [this, key] { onChecksumFailed(key); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, key] { onChecksumFailed(key); }, Qt::QueuedConnection);
     };
     callbacks.finished = [this] {
-        QMetaObject::invokeMethod(this, [this] { onChecksumFinished(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { onChecksumFinished(); }, Qt::QueuedConnection);
     };
     m_checksumPass.reset(); // the previous pass's workers have ended; join them
     m_checksumPass = std::make_unique<AriaChecksumPass>(items, m_downloadLinkListMd5CompleteKeys,

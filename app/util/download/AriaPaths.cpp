@@ -11,8 +11,8 @@ namespace AriaPaths {
 std::optional<QString> join(const QString &base, const QByteArray &relative, QString *reason)
 {
     std::string why;
-    const std::optional<std::string> joined =
-        Util::SafeJoin(base.toStdString(), relative.toStdString(), &why);
+    const std::optional<std::string> joined
+        = Util::SafeJoin(base.toStdString(), relative.toStdString(), &why);
     if (!joined) {
         if (reason)
             *reason = QString::fromStdString(why);

@@ -105,9 +105,9 @@ TEST_F(AriaChecksumPassTest, XxhDecidesWhenGivenElseMd5InEitherCase)
         QByteArray md5;
         bool expected;
     };
-    const QByteArray xxh =
-        QByteArray::number(quint64(XXH64(content.constData(), size_t(content.size()), 0)), 16)
-            .rightJustified(16, '0');
+    const QByteArray xxh
+        = QByteArray::number(quint64(XXH64(content.constData(), size_t(content.size()), 0)), 16)
+              .rightJustified(16, '0');
     const QByteArray md5 = QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex();
     const Case cases[] = {
         {"xxh-right-md5-wrong", xxh, "00000000000000000000000000000000", true},
@@ -139,8 +139,11 @@ TEST_F(AriaChecksumPassTest, DeletesFailedFilesSkipsPassedOnesAndFinishesOnce)
         items << item(key, QByteArray(1000 + i, char('a' + i)), i % 2 == 0, good);
     }
     // Passed in an earlier pass: never read again (its file is gone, so a read would fail it).
-    items << AriaChecksumPass::Item{QStringLiteral("earlier.bin"), base() + "/earlier.bin",
-                                    base(), {}, "d41d8cd98f00b204e9800998ecf8427e"};
+    items << AriaChecksumPass::Item{QStringLiteral("earlier.bin"),
+                                    base() + "/earlier.bin",
+                                    base(),
+                                    {},
+                                    "d41d8cd98f00b204e9800998ecf8427e"};
     Recorder recorder;
     {
         AriaChecksumPass pass(items, {QStringLiteral("earlier.bin")}, recorder.callbacks());
@@ -167,8 +170,11 @@ TEST_F(AriaChecksumPassTest, AFailedFileReachedThroughALinkOutOfTheBaseIsKept)
 
     Recorder recorder;
     {
-        AriaChecksumPass pass({{QStringLiteral("linked/victim.bin"), base() + "/linked/victim.bin",
-                                base(), {}, "0123456789abcdef0123456789abcdef"}},
+        AriaChecksumPass pass({{QStringLiteral("linked/victim.bin"),
+                                base() + "/linked/victim.bin",
+                                base(),
+                                {},
+                                "0123456789abcdef0123456789abcdef"}},
                               {}, recorder.callbacks());
         recorder.waitFinished();
     }
@@ -208,7 +214,7 @@ TEST_F(AriaChecksumPassTest, DestroyingThePassStopsAWorkerInsideALargeFile)
         std::unique_lock<std::mutex> lock(mutex);
         progressed.wait(lock, [&] { return written > 1024 * 1024; });
     }
-    pass.reset(); // returns once the worker reaches its next 64 KiB boundary
+    pass.reset();  // returns once the worker reaches its next 64 KiB boundary
     writer.join(); // the reader has gone, so the writer's next write fails
 
     EXPECT_TRUE(recorder.passed().isEmpty());

@@ -26,12 +26,9 @@ TEST(AriaPathsTest, JoinsOnlyRelativeNamesBelowTheBase)
         QString expected; // empty: refused
     };
     const Case cases[] = {
-        {"plain", "a/b.bin", "/base/a/b.bin"},
-        {"backslash", "a\\b.bin", "/base/a/b.bin"},
-        {"entry-with-parent-dir", "../x", {}},
-        {"absolute-entry-path", "/x", {}},
-        {"inner-parent-dir", "a/../../x", {}},
-        {"drive-letter", "C:x", {}},
+        {"plain", "a/b.bin", "/base/a/b.bin"}, {"backslash", "a\\b.bin", "/base/a/b.bin"},
+        {"entry-with-parent-dir", "../x", {}}, {"absolute-entry-path", "/x", {}},
+        {"inner-parent-dir", "a/../../x", {}}, {"drive-letter", "C:x", {}},
         {"nul", QByteArray("a\0b", 3), {}},
     };
     for (const Case &c : cases) {

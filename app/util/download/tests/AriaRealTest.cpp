@@ -49,7 +49,8 @@ protected:
             content[i] = char((i * 31 + qHash(relative)) & 0xff);
         writeFile(QStringLiteral("served/") + relative, content);
         AriaFileTask task;
-        task.url = ((https ? served.httpsBase : served.base) + QLatin1Char('/') + relative).toUtf8();
+        task.url
+            = ((https ? served.httpsBase : served.base) + QLatin1Char('/') + relative).toUtf8();
         task.md5 = QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex();
         task.path = relative.toUtf8();
         task.size = size;
@@ -105,12 +106,13 @@ TEST_F(AriaRealTest, AJobOfManyFilesCompletesOverHttpAndHttps)
         SCOPED_TRACE(https ? "https" : "http");
         QMap<QString, AriaFileTask> tasks;
         for (int i = 0; i < 24; ++i) {
-            const QString name = QStringLiteral("%1/d%2/f%3.bin").arg(https ? "s" : "p").arg(i % 3).arg(i);
+            const QString name
+                = QStringLiteral("%1/d%2/f%3.bin").arg(https ? "s" : "p").arg(i % 3).arg(i);
             tasks.insert(name, serve(name, i < 3 ? (3 << 20) + i : 1000 * (i + 1), https));
         }
         auto aria = engine(tasks, 7);
         QSignalSpy progress(aria.get(), qOverload<int, int, QString, QString, QString, QString>(
-                                             &AbstractDownloader::downloadProgress));
+                                            &AbstractDownloader::downloadProgress));
         QSignalSpy verify(aria.get(), &AriaDownloader::sigDownloadVerify);
         ASSERT_TRUE(aria->start(true));
         ASSERT_TRUE(finishes(*aria));

@@ -16,8 +16,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -79,8 +79,8 @@ protected:
     std::unique_ptr<AriaDownloader> start(const QMap<QString, AriaFileTask> &tasks, int gameId,
                                           bool alwaysChecksum = true)
     {
-        auto aria = std::make_unique<AriaDownloader>(tasks, server.httpPort(), nullptr,
-                                                     alwaysChecksum);
+        auto aria
+            = std::make_unique<AriaDownloader>(tasks, server.httpPort(), nullptr, alwaysChecksum);
         aria->setGameId(gameId);
         aria->setPath(base());
         EXPECT_TRUE(aria->start(true));
@@ -98,10 +98,8 @@ protected:
     }
     void script(const char *method, const QJsonObject &reply, int count = 1)
     {
-        server.command({{"cmd", "aria2rpc.script"},
-                        {"method", method},
-                        {"reply", reply},
-                        {"count", count}});
+        server.command(
+            {{"cmd", "aria2rpc.script"}, {"method", method}, {"reply", reply}, {"count", count}});
     }
     void status(const QString &gid, const QJsonArray &sequence)
     {
@@ -155,7 +153,8 @@ TEST_F(AriaScriptedTest, HandshakeGivesUpAfter35VersionFaultsAndEveryCallCarries
     EXPECT_FALSE(QFile::exists(platform::runtimeDir()
                                + QStringLiteral("/aria2/%1.conf").arg(server.httpPort())))
         << "the secret file goes once the handshake is over";
-    const QString token = QStringLiteral("token:") + QString::fromLatin1(record(programs(), "conf")).mid(11);
+    const QString token
+        = QStringLiteral("token:") + QString::fromLatin1(record(programs(), "conf")).mid(11);
     ASSERT_EQ(token.size(), 6 + 64);
     for (const QJsonValue &call : calls(nullptr))
         EXPECT_EQ(call.toObject().value("params").toArray().at(0).toString(), token);
@@ -169,10 +168,9 @@ TEST_F(AriaScriptedTest, SpeedLimitGoesOutInBytesPerSecond)
         const int before = calls("aria2.changeGlobalOption").size();
         aria->setSpeedLimit(limit);
         ASSERT_TRUE(until([&] { return calls("aria2.changeGlobalOption").size() == before + 1; }));
-        const QJsonArray params =
-            calls("aria2.changeGlobalOption").last().toObject().value("params").toArray();
-        EXPECT_EQ(params.at(1).toObject(),
-                  (QJsonObject{{"max-overall-download-limit", expected}}));
+        const QJsonArray params
+            = calls("aria2.changeGlobalOption").last().toObject().value("params").toArray();
+        EXPECT_EQ(params.at(1).toObject(), (QJsonObject{{"max-overall-download-limit", expected}}));
     }
 }
 
@@ -211,8 +209,7 @@ TEST_F(AriaScriptedTest, SendsARoundOfTheLargestThenOneTaskPerFinishedTask)
 
         if (c.gameId != 38) {
             status(gidOf(1), {entry("complete", 1000, 1000)});
-            ASSERT_TRUE(
-                drive(*aria, [&] { return calls("aria2.addUri").size() == c.round + 1; }));
+            ASSERT_TRUE(drive(*aria, [&] { return calls("aria2.addUri").size() == c.round + 1; }));
         }
         aria->killDownloadProcess();
     }
@@ -415,11 +412,10 @@ TEST_F(AriaScriptedTest, AShortFileThatAria2DidNotCheckFailsTheSizeCheck)
 TEST_F(AriaScriptedTest, ProgressSkipsSmallStepsAndLetsTheShownSpeedFade)
 {
     constexpr qint64 MiB = 1024 * 1024;
-    status(gidOf(1), {entry("active", 100 * MiB, 1 * MiB, 2 * MiB),
-                      entry("active", 100 * MiB, 2 * MiB, 0),
-                      entry("active", 100 * MiB, 3 * MiB, 0),
-                      entry("active", 100 * MiB, 3 * MiB + 100, 0),
-                      entry("active", 100 * MiB, 4 * MiB, 0)});
+    status(gidOf(1),
+           {entry("active", 100 * MiB, 1 * MiB, 2 * MiB), entry("active", 100 * MiB, 2 * MiB, 0),
+            entry("active", 100 * MiB, 3 * MiB, 0), entry("active", 100 * MiB, 3 * MiB + 100, 0),
+            entry("active", 100 * MiB, 4 * MiB, 0)});
     auto aria = start({{"a.bin", task("a.bin", 100 * MiB)}}, 7);
     QSignalSpy progress(aria.get(), qOverload<int, int, QString, QString, QString, QString>(
                                         &AbstractDownloader::downloadProgress));
@@ -490,13 +486,13 @@ TEST_F(AriaScriptedTest, StaleCopiesAreDeletedBeforeTheRequestButNothingThroughA
         EXPECT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(QByteArray(int(size), 'o'));
     };
-    place(base() + "/partial.bin", 10);             // another length with a control file
+    place(base() + "/partial.bin", 10); // another length with a control file
     place(base() + "/partial.bin.aria2", 5);
-    place(base() + "/sameLength.bin", 100);         // same length with a control file: kept
+    place(base() + "/sameLength.bin", 100); // same length with a control file: kept
     place(base() + "/sameLength.bin.aria2", 5);
-    place(base() + "/short.bin", 40);               // too short, no control file
-    place(base() + "/complete.bin", 100);           // complete: kept, sent without checksum
-    place(outside.path() + "/victim.bin", 10);      // reached through a planted link
+    place(base() + "/short.bin", 40);          // too short, no control file
+    place(base() + "/complete.bin", 100);      // complete: kept, sent without checksum
+    place(outside.path() + "/victim.bin", 10); // reached through a planted link
     ASSERT_TRUE(QFile::link(outside.path(), base() + "/linked"));
 
     QMap<QString, AriaFileTask> tasks;
@@ -513,6 +509,8 @@ TEST_F(AriaScriptedTest, StaleCopiesAreDeletedBeforeTheRequestButNothingThroughA
     EXPECT_TRUE(QFile::exists(base() + "/complete.bin"));
     EXPECT_TRUE(QFile::exists(outside.path() + "/victim.bin")) << "nothing deleted through a link";
     const QMap<QString, QJsonObject> options = addUriOptions();
-    EXPECT_FALSE(options.value(QString::fromUtf8(tasks.value("complete.bin").url)).contains("checksum"));
-    EXPECT_TRUE(options.value(QString::fromUtf8(tasks.value("short.bin").url)).contains("checksum"));
+    EXPECT_FALSE(
+        options.value(QString::fromUtf8(tasks.value("complete.bin").url)).contains("checksum"));
+    EXPECT_TRUE(
+        options.value(QString::fromUtf8(tasks.value("short.bin").url)).contains("checksum"));
 }

@@ -1,6 +1,6 @@
 // The aria2 engine against a stand-in aria2 program that records how it was started and waits.
-#include "AriaDownloader.h"
 #include "AriaStandIn.h"
+#include "AriaDownloader.h"
 #include "Locations.h"
 #include "ProcessUtil.h"
 #include "ProgramFolder.h"
@@ -127,8 +127,8 @@ TEST_F(AriaStandInTest, StartsWithTheDesignedOptionsAndTheSecretOnlyInAPrivateFi
 
 TEST_F(AriaStandInTest, TrustsABundleOfTheSystemRootsAndTheConfiguredFile)
 {
-    const QByteArray extraPem = QByteArray("-----BEGIN CERTIFICATE-----\n")
-                                + QByteArray(64, 'A') + "\n-----END CERTIFICATE-----\n";
+    const QByteArray extraPem = QByteArray("-----BEGIN CERTIFICATE-----\n") + QByteArray(64, 'A')
+                                + "\n-----END CERTIFICATE-----\n";
     const QString caFile = writeFile(QStringLiteral("ca.pem"), extraPem);
     for (const bool present : {false, true}) {
         SCOPED_TRACE(present ? "configured" : "missing");
@@ -249,7 +249,8 @@ TEST_F(AriaStandInTest, TimesOutOncePerEngine)
     ASSERT_EQ(timeouts.count(), 1);
     EXPECT_EQ(timeouts.first(), (QList<QVariant>{7, 1007, 2}));
     // The timer is gone: a pause reply and a later resume find none to stop or restart.
-    QMetaObject::invokeMethod(aria.get(), [] {}, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        aria.get(), [] {}, Qt::QueuedConnection);
     QCoreApplication::processEvents();
     EXPECT_EQ(timeouts.count(), 1);
 }

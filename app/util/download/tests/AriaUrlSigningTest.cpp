@@ -1,6 +1,6 @@
+#include "AriaUrlSigning.h"
 #include "AriaDownloader.h"
 #include "AriaFileTask.h"
-#include "AriaUrlSigning.h"
 #include "ServiceSettings.h"
 
 #include <gtest/gtest.h>
@@ -42,8 +42,7 @@ TEST(AriaUrlSigningTest, AppendsKeysToTheQueryAndDigestsTheDecodedPath)
         QString decodedPath; // what the digest covers
     };
     const Case cases[] = {
-        {"no-query", "http://cdn.test/g/49/a.bin", "http://cdn.test/g/49/a.bin?",
-         "/g/49/a.bin"},
+        {"no-query", "http://cdn.test/g/49/a.bin", "http://cdn.test/g/49/a.bin?", "/g/49/a.bin"},
         {"with-query", "https://cdn.test:8443/g/b.pak?v=3", "https://cdn.test:8443/g/b.pak?v=3&",
          "/g/b.pak"},
         {"escaped-space", "http://cdn.test/g/my%20file.bin", "http://cdn.test/g/my%20file.bin?",
@@ -54,8 +53,9 @@ TEST(AriaUrlSigningTest, AppendsKeysToTheQueryAndDigestsTheDecodedPath)
         const QString signedUrl = AriaUrlSigning::signUrl(kKey, taskFor(c.url), kNow);
         ASSERT_TRUE(signedUrl.startsWith(c.prefix)) << signedUrl.toStdString();
         const QString keys = signedUrl.mid(c.prefix.size());
-        EXPECT_EQ(keys, QStringLiteral("key1=%1&key2=%2")
-                            .arg(md5Hex(kKey + c.decodedPath + expiry), expiry));
+        EXPECT_EQ(
+            keys,
+            QStringLiteral("key1=%1&key2=%2").arg(md5Hex(kKey + c.decodedPath + expiry), expiry));
     }
 }
 
