@@ -254,3 +254,16 @@ TEST_F(AriaStandInTest, TimesOutOncePerEngine)
     QCoreApplication::processEvents();
     EXPECT_EQ(timeouts.count(), 1);
 }
+
+TEST_F(AriaStandInTest, AProgramThatCannotBeStartedEndsTheJob)
+{
+    LogCapture log;
+    writeFile(QStringLiteral("programs/aria2c"), "not a program"); // present, not executable
+    auto aria = engine(7);
+    QSignalSpy exits(aria.get(), &AbstractDownloader::sigExit);
+    EXPECT_FALSE(aria->start(true));
+    ASSERT_TRUE(exits.wait());
+    EXPECT_EQ(exits.first().at(0).toInt(), -9999);
+    EXPECT_TRUE(log.contains("[aria-fallback] aria2c failed to start: "));
+    EXPECT_FALSE(QFile::exists(platform::runtimeDir() + QStringLiteral("/aria2/23456.conf")));
+}
