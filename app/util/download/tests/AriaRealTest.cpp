@@ -15,11 +15,20 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QTimer>
 
 namespace {
 
 constexpr int kJobWaitMs = 90000;
+
+// A loopback port nobody listened on a moment ago, as the owners' port manager hands out.
+int freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
 
 class AriaRealTest : public SandboxTest
 {
@@ -60,7 +69,8 @@ protected:
     std::unique_ptr<AriaDownloader> engine(const QMap<QString, AriaFileTask> &tasks, int gameId,
                                            const QString &folder = QStringLiteral("game"))
     {
-        auto aria = std::make_unique<AriaDownloader>(tasks, nextPort++);
+        lastPort = freePort();
+        auto aria = std::make_unique<AriaDownloader>(tasks, lastPort);
         aria->setGameId(gameId);
         aria->setPath(path(folder));
         return aria;
@@ -76,7 +86,7 @@ protected:
 
     DevServer server;
     DevServer::PlainFiles served;
-    int nextPort = 26100 + int(QCoreApplication::applicationPid() % 2000) * 4;
+    int lastPort = 0; // the RPC port of the engine made last
 };
 
 // Waits for the job's end: downloadComplete (true) or sigExit (false). The engine's polling is
@@ -217,7 +227,7 @@ TEST_F(AriaRealTest, AFolderBelowARegularFileEndsTheJobWith18)
 TEST_F(AriaRealTest, TheRpcSecretStaysPrivate)
 {
     auto aria = engine({{"a.bin", serve(QStringLiteral("a.bin"), 1000)}}, 7);
-    const int port = nextPort - 1;
+    const int port = lastPort;
     QSignalSpy started(aria.get(), &AbstractDownloader::started);
     ASSERT_TRUE(aria->start(true));
     ASSERT_TRUE(started.wait(30000));
