@@ -25,15 +25,18 @@ const QString kProtectedFile = QStringLiteral("protected.json");
 const QString kCrashFile = QStringLiteral("crash_repair.json");
 const QString kRepairList = QStringLiteral("fr_repair.txt");
 
-// Feeds the file to `update` in 64 KiB pieces; false when it cannot be opened or read.
+// Feeds the file to `update` in 64 KiB pieces; false when it cannot be opened or read, or when
+// `stop` is set before a piece.
 template <class Update>
-bool readPieces(const QString &path, Update update)
+bool readPieces(const QString &path, const std::atomic_bool *stop, Update update)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     QByteArray piece(kPieceSize, Qt::Uninitialized);
     for (;;) {
+        if (stop && stop->load())
+            return false;
         const qint64 got = file.read(piece.data(), kPieceSize);
         if (got < 0)
             return false;
@@ -112,11 +115,13 @@ QString RepairModel::repairFolder(int gameId)
         + QString::number(gameId);
 }
 
-bool RepairModel::checksum(const QString &path, const QString &expected)
+bool RepairModel::checksum(const QString &path, const QString &expected,
+                           const std::atomic_bool *stop)
 {
     const QString native = QDir::toNativeSeparators(path);
     QCryptographicHash md5(QCryptographicHash::Md5);
-    if (!readPieces(native, [&](const char *data, qint64 size) { md5.addData(data, int(size)); }))
+    if (!readPieces(native, stop,
+                    [&](const char *data, qint64 size) { md5.addData(data, int(size)); }))
         return false;
     const QString real = QString::fromLatin1(md5.result().toHex());
     if (real.compare(expected, Qt::CaseInsensitive) != 0) {
@@ -127,22 +132,23 @@ bool RepairModel::checksum(const QString &path, const QString &expected)
     return true;
 }
 
-QString RepairModel::xxh64sum(const QString &path)
+QString RepairModel::xxh64sum(const QString &path, const std::atomic_bool *stop)
 {
     const std::unique_ptr<XXH64_state_t, XXH_errorcode (*)(XXH64_state_t *)> state(
         XXH64_createState(), XXH64_freeState);
     if (!state || XXH64_reset(state.get(), 0) != XXH_OK)
         return {};
-    if (!readPieces(path, [&](const char *data, qint64 size) {
+    if (!readPieces(path, stop, [&](const char *data, qint64 size) {
             XXH64_update(state.get(), data, size_t(size));
         }))
         return {};
     return QStringLiteral("%1").arg(quint64(XXH64_digest(state.get())), 16, 16, QLatin1Char('0'));
 }
 
-bool RepairModel::xxhChecksum(const QString &path, const QString &expected)
+bool RepairModel::xxhChecksum(const QString &path, const QString &expected,
+                              const std::atomic_bool *stop)
 {
-    const QString real = xxh64sum(path);
+    const QString real = xxh64sum(path, stop);
     return !real.isEmpty() && real == expected;
 }
 

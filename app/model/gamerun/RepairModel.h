@@ -38,12 +38,16 @@ public:
     // The game's repair folder (not created).
     static QString repairFolder(int gameId);
 
+    // The file hashes read the file in 64 KiB pieces. A set `stop` flag, looked at before each
+    // piece, ends the read early; the result is then that of an unreadable file.
     // Whether the file's MD5 is `expected` (hex, case ignored); false when it cannot be read.
-    static bool checksum(const QString &path, const QString &expected);
+    static bool checksum(const QString &path, const QString &expected,
+                         const std::atomic_bool *stop = nullptr);
     // The file's XXH64 (seed 0) as 16 lower-case hex digits; empty when it cannot be read.
-    static QString xxh64sum(const QString &path);
+    static QString xxh64sum(const QString &path, const std::atomic_bool *stop = nullptr);
     // Whether xxh64sum is exactly `expected`.
-    static bool xxhChecksum(const QString &path, const QString &expected);
+    static bool xxhChecksum(const QString &path, const QString &expected,
+                            const std::atomic_bool *stop = nullptr);
 
     void writeProtectFiles(int gameId, const GameDownloadInfoData &info);
     RepairFileList readProtectFiles(int gameId) const;
