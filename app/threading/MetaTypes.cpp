@@ -1,5 +1,8 @@
 #include "MetaTypes.h"
 
+#include "NotificationsModel.h"
+#include "WsPushDataType.h"
+
 #include <QAbstractSocket>
 #include <QList>
 #include <QProcess>
@@ -37,4 +40,7 @@ void registerMetaTypes()
         "std::vector<CommonDataType::InstalledGameBrief>");
     qRegisterMetaType<CommonDataType::AppDownloadCheckItem>("CommonDataType::AppDownloadCheckItem");
     qRegisterMetaType<std::vector<int>>("std::vector<int>");
+    // The push envelope and the push rules that the notifications carry.
+    qRegisterMetaType<WsPushDataType::WsBasicMsg>("WsPushDataType::WsBasicMsg");
+    qRegisterMetaType<CommonDataType::PushRule>("CommonDataType::PushRule");
 }
