@@ -78,6 +78,7 @@ NotificationsModel::NotificationsModel()
     : m_clock([] { return QDateTime::currentSecsSinceEpoch(); })
 {
     qRegisterMetaType<CommonDataType::PushRule>("CommonDataType::PushRule");
+    qRegisterMetaType<std::set<int>>("std::set<int>");
 }
 
 // ---- list requests ----

@@ -50,6 +50,7 @@ using Res = std::vector<CommonDataType::PushRule>; // every rule of the reply, i
 } // namespace MyNotifications
 
 Q_DECLARE_METATYPE(CommonDataType::PushRule)
+Q_DECLARE_METATYPE(std::set<int>)
 
 class NotificationsModel : public QObject, public RespModel
 {
