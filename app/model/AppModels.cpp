@@ -27,6 +27,7 @@
 #include "T559Model.h"
 #include "UINotificationModel.h"
 #include "UserSessionModel.h"
+#include "VarskModel.h"
 #include "VideoCardModel.h"
 #include "WindowMessageModel.h"
 #include "WsBizModel.h"
@@ -39,6 +40,8 @@ std::shared_ptr<Model> createAppModel(int id)
         return std::make_shared<RepositoryModel>();
     case UserSessionModel::kModelId:
         return std::make_shared<UserSessionModel>();
+    case VarskModel::kModelId:
+        return std::make_shared<VarskModel>();
     case MyGamesModel::kModelId:
         return std::make_shared<MyGamesModel>();
     case SqlModel::kModelId:

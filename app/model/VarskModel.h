@@ -14,7 +14,11 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+#include <optional>
 #include <string>
+
+struct GameOwnershipExResp;
 
 class VarskModel : public QObject, public RespModel
 {
@@ -66,6 +70,9 @@ public:
     static void logoutFinish(int code);
     static void extendFuncFinish(const char *json);
 
+    // Brings the main window back (restored, activated, flashed on top); the client installs it.
+    static void setMainWindowRestorer(std::function<void()> restore);
+
 signals:
     void sigVskLoginAck(int gameId, bool success);
     void sigTickFromVarsk(QByteArray jfGameId, int gameId, QByteArray ticket);
@@ -78,5 +85,13 @@ signals:
     void sigAboutToVaLogin();
 
 private:
+    enum class LoginMode { Client, GameStart, Ticket, AccountInformation };
+
+    // Sets the mode and the options, reports the click and starts the SDK's sign-in.
+    void beginLogin(LoginMode mode, int gameId, const std::string &billPid,
+                    std::optional<int> privacy, int eventType);
+    void acknowledgeGameLogin(int gameId);
+    void queueTicketRequest(const std::string &jfGameId, int gameId);
+    void onOwnership(quint64 requestId, const GameOwnershipExResp &response);
     void onCheckGameOwnership(int gameId);
 };

@@ -343,6 +343,14 @@ bool RequestImpl::parse(const std::string &text, bool allowComments, nlohmann::j
     try {
         document = replyparsing::parse(text, allowComments);
         return true;
+    } catch (const nlohmann::json::parse_error &e) {
+        // The library's own text quotes the reply, which may hold a ticket or a token.
+        const std::string message
+            = "[json.exception.parse_error." + std::to_string(e.id) + "] at byte "
+              + std::to_string(e.byte);
+        SPDLOG_ERROR("{}", message);
+        response->msg = message;
+        return false;
     } catch (const std::exception &e) {
         SPDLOG_ERROR("{}", e.what());
         response->msg = e.what();
