@@ -36,6 +36,8 @@
 #include "StartUpgradeManager.h"
 #include "SystemInfo.h"
 #include "TextDialog.h"
+#include "KivToast.h"
+#include "QuickUtil.h"
 #include "ThreadEntry.h"
 #include "TiskelWebCommand.h"
 #include "UINotificationModel.h"
@@ -126,6 +128,8 @@ KivApplication::KivApplication(int &argc, char **argv)
     // The dialog framework gives the notification model its dialogs; widget windows join the
     // bus; the geometry knows the main window and its sizes.
     UINotificationModel::setTextDialogFactory(&createTextDialog);
+    QuickUtil::setToastHandler(
+        [](int kind, const QString &text) { KivToast::instance()->showToast(kind, text); });
     platform::WidgetWindows::install();
     platform::WidgetWindows::setMainWindowLocator([]() -> QWidget * { return getMainWindow(); });
     MainWindowGeometry::setInputSource([] {
