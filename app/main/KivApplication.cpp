@@ -37,6 +37,7 @@
 #include "SystemInfo.h"
 #include "TextDialog.h"
 #include "KivToast.h"
+#include "BackButtonWebViewWindow.h"
 #include "QuickUtil.h"
 #include "ThreadEntry.h"
 #include "TiskelWebCommand.h"
@@ -130,6 +131,9 @@ KivApplication::KivApplication(int &argc, char **argv)
     UINotificationModel::setTextDialogFactory(&createTextDialog);
     QuickUtil::setToastHandler(
         [](int kind, const QString &text) { KivToast::instance()->showToast(kind, text); });
+    HighSchoolVerifyModel::setHooks(
+        {[](const QString &url) -> IWebViewWindow * { return new BackButtonWebViewWindow(url); },
+         [](int kind, const QString &text) { KivToast::instance()->showToast(kind, text); }});
     platform::WidgetWindows::install();
     platform::WidgetWindows::setMainWindowLocator([]() -> QWidget * { return getMainWindow(); });
     MainWindowGeometry::setInputSource([] {

@@ -47,5 +47,13 @@
         <source>my-game</source>
         <translation>My games</translation>
     </message>
+    <message>
+        <source>university_confirm</source>
+        <translation>Student verification</translation>
+    </message>
+    <message>
+        <source>higher_education_credentials_verified</source>
+        <translation>Your student status has been verified</translation>
+    </message>
 </context>
 </TS>

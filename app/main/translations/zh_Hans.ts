@@ -47,5 +47,13 @@
         <source>my-game</source>
         <translation>我的游戏</translation>
     </message>
+    <message>
+        <source>university_confirm</source>
+        <translation>学生认证</translation>
+    </message>
+    <message>
+        <source>higher_education_credentials_verified</source>
+        <translation>已完成学生身份认证</translation>
+    </message>
 </context>
 </TS>
