@@ -396,6 +396,10 @@ public:
     // Refreshes the Hollin title's server list of game 45, then runs onReady (or emits
     // sigStartGame(gameId, false) without one); on failure resets the game's status.
     void downloadHollinFile(int gameId, std::function<void()> onReady = {});
+    // Prepares a game's launch: an app of type 0, or no account at the account SDK, starts at
+    // once (sigStartGame(gameId, false)); otherwise the game's ticket is asked for in advance
+    // and kept as its start ticket before the start. A refused ticket resets the game's status.
+    void preparationOther(int gameId);
 
 signals:
     // ---- the client ----

@@ -1,11 +1,12 @@
 // The title files that the game library keeps or refreshes: the Driftwing server list and the
-// Hollin title's server list.
+// Hollin title's server list; the launch preparation.
 #include "MyGamesModel.h"
 
 #include "GameStateModel.h"
 #include "ModelProvider.h"
 #include "RepositoryModel.h"
 #include "Runner.h"
+#include "VarskModel.h"
 #include "WeakSelf.h"
 #include "http.h"
 
@@ -187,4 +188,29 @@ void MyGamesModel::downloadHollinFile(int gameId, std::function<void()> onReady)
                 emit state->sigResetGameStatus(gameId);
         });
     });
+}
+
+void MyGamesModel::preparationOther(int gameId)
+{
+    const auto varsk = ModelProvider::getModel<VarskModel>();
+    if (getAppTypeValue(gameId) == 0 || !varsk || !varsk->hasLogin()) {
+        emit sigStartGame(gameId, false);
+        return;
+    }
+    // Answers for other games pass by; this game's first answer ends the wait.
+    const auto waiting = std::make_shared<QMetaObject::Connection>();
+    *waiting = connect(varsk.get(), &VarskModel::sigProactivelyGetTicketsCallback, this,
+                       [this, gameId, waiting](int answered, const QByteArray &ticket) {
+                           if (answered != gameId)
+                               return;
+                           disconnect(*waiting);
+                           if (ticket == "error") {
+                               if (const auto states = ModelProvider::getModel<GameStateModel>())
+                                   emit states->sigResetGameStatus(gameId);
+                               return;
+                           }
+                           setStartTicket(gameId, ticket.toStdString());
+                           emit sigStartGame(gameId, false);
+                       });
+    emit varsk->sigProactivelyGetTickets(gameId);
 }

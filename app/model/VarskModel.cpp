@@ -85,6 +85,21 @@ struct Bridge
     std::deque<TicketRequest> awaitingTicket;
     quint64 nextRequestId = 1;
     std::set<int> proactive;
+
+    // A new bridge starts from nothing that an earlier one kept.
+    void resetSession()
+    {
+        ready = false;
+        gameStartMode = false;
+        accountInfoMode = false;
+        loginGameId = 0;
+        loginStartTime = 0;
+        logoutClear = false;
+        sdkuid.clear();
+        awaitingOwnership.clear();
+        awaitingTicket.clear();
+        proactive.clear();
+    }
 };
 
 Bridge &bridge()
@@ -193,6 +208,7 @@ VarskModel::~VarskModel()
 void VarskModel::init()
 {
     Bridge &b = bridge();
+    b.resetSession();
     b.alive = true;
     if (!Varsk::SdkMgr::init(nullptr, kSdkVersion))
         return;

@@ -9,7 +9,12 @@
 #include "Runner.h"
 #include "SilentUpgrade.h"
 #include "UpgradeModel.h"
+#include "UserSessionModel.h"
 #include "utils.h"
+
+#include "BitException.h"
+#include "File.h"
+#include "ZipWriter.h"
 
 #include <spdlog/spdlog.h>
 
@@ -19,6 +24,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -33,6 +39,29 @@ bool isBareName(const QString &name)
 {
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
            && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+QString logFolder()
+{
+    return Util::File::writeLocation(Util::File::kLogs);
+}
+
+// The log type of the uploads of every platform log.
+constexpr int kAllLogsType = 0;
+
+// Reports an upload's outcome and acknowledges it when asked; on the GUI thread, where the
+// session's requests run.
+void finishLogUpload(int logType, bool acknowledge, bool success, std::string failReason,
+                     std::string url)
+{
+    Runner::runInMainThread([=] {
+        if (const auto session = ModelProvider::getModel<UserSessionModel>())
+            session->uploadClientLog({logType, success ? 1 : 0, failReason, url});
+        if (!acknowledge)
+            return;
+        if (const auto misc = ModelProvider::getModel<MiscModel>())
+            emit misc->sigUpload2GameLogAck();
+    });
 }
 
 } // namespace
@@ -57,6 +86,16 @@ void UpgradeManager::connectSignals()
         connect(misc.get(), &MiscModel::sigBeforeExit, this, &UpgradeManager::onBeforeExit,
                 Qt::QueuedConnection);
         connect(misc.get(), &MiscModel::sigBeforeRestart, this, &UpgradeManager::onBeforeExit,
+                Qt::QueuedConnection);
+        connect(misc.get(), &MiscModel::sigUploadLog, this, &UpgradeManager::onUploadLog,
+                Qt::QueuedConnection);
+        connect(misc.get(), &MiscModel::sigUploadNativeLog, this,
+                &UpgradeManager::onUploadNativeLog, Qt::QueuedConnection);
+        connect(misc.get(), &MiscModel::sigUpload2GameLogReq, this,
+                &UpgradeManager::onUpload2GameLog, Qt::QueuedConnection);
+        connect(misc.get(), &MiscModel::sigSilentUploadAllLog, this,
+                &UpgradeManager::onSilentUploadAllLog, Qt::QueuedConnection);
+        connect(misc.get(), &MiscModel::sigUploadNuboLog, this, &UpgradeManager::onUploadNuboLog,
                 Qt::QueuedConnection);
     }
     if (upgrade) {
@@ -250,5 +289,76 @@ void UpgradeManager::postUpdate()
             SPDLOG_INFO("start post update succ, param: {}", info.hook.args);
         else
             SPDLOG_WARN("start post update failure, last error code: {}", int(process.error()));
+    });
+}
+
+// ---- log uploads ----
+
+void UpgradeManager::onUploadLog(int logType)
+{
+    uploadLogs(logFolder(), logType, false);
+}
+
+void UpgradeManager::onUploadNativeLog(int gameId, int gameContentId, int logType, bool isOldFile)
+{
+    const QString name = QStringLiteral("%1_%2.log%3")
+                             .arg(gameId)
+                             .arg(gameContentId)
+                             .arg(isOldFile ? QStringLiteral(".old") : QString());
+    uploadLogs(QDir(logFolder()).filePath(name), logType, false);
+}
+
+void UpgradeManager::onUpload2GameLog()
+{
+    SPDLOG_INFO("Before Upload 2Game File Tag.");
+    onLog2GameZip(false);
+}
+
+void UpgradeManager::onLog2GameZip(bool silent)
+{
+    uploadLogs(logFolder(), kAllLogsType, !silent);
+}
+
+void UpgradeManager::onSilentUploadAllLog()
+{
+    onLog2GameZip(true);
+}
+
+void UpgradeManager::onUploadNuboLog(int logType)
+{
+    uploadLogs(QDir(logFolder()).filePath(QStringLiteral("nubo_log.txt")), logType, false);
+}
+
+void UpgradeManager::uploadLogs(const QString &source, int logType, bool acknowledge)
+{
+    Runner::runInThreadPool([source, logType, acknowledge] {
+        QTemporaryDir folder;
+        const QString archive = folder.filePath(QStringLiteral("logs.zip"));
+        QByteArray bytes;
+        try {
+            if (!folder.isValid())
+                throw BitException("no temporary folder for the log archive", BitException::kFailed);
+            packZip(source, archive);
+            QFile file(archive);
+            if (!file.open(QIODevice::ReadOnly))
+                throw BitException("log archive unreadable", BitException::kAccessDenied);
+            bytes = file.readAll();
+        } catch (const BitException &e) {
+            SPDLOG_WARN("log upload: packing failed: {}", e.what());
+            finishLogUpload(logType, acknowledge, false,
+                            "compress file error, error code is: " + std::to_string(e.code()), {});
+            return;
+        }
+        Runner::runInMainThread([bytes, logType, acknowledge] {
+            const auto session = ModelProvider::getModel<UserSessionModel>();
+            if (!session)
+                return;
+            session->uploadFPLog(bytes, [logType, acknowledge](ModelResult result, std::string url) {
+                if (result.ok)
+                    finishLogUpload(logType, acknowledge, true, {}, std::move(url));
+                else
+                    finishLogUpload(logType, acknowledge, false, "http request error", {});
+            });
+        });
     });
 }

@@ -47,7 +47,23 @@ public slots:
     void pauseAll();
     void resumeAll();
 
+    // Log uploads: each packs its logs into one ZIP on the thread pool, uploads it with the
+    // session's file-picker token and reports the outcome with uploadClientLog.
+    // The platform's log folder.
+    void onUploadLog(int logType);
+    // One game's downloader log ("<gameId>_<gameContentId>.log" in the log folder, ".old" after
+    // it for the previous one).
+    void onUploadNativeLog(int gameId, int gameContentId, int logType, bool isOldFile);
+    // The platform's log folder, acknowledged with MiscModel::sigUpload2GameLogAck.
+    void onUpload2GameLog();
+    void onLog2GameZip(bool silent);
+    // The platform's log folder, without an acknowledgement.
+    void onSilentUploadAllLog();
+    // The emulator bridge's log.
+    void onUploadNuboLog(int logType);
+
 private:
+    static void uploadLogs(const QString &source, int logType, bool acknowledge);
     void startUpgrade(bool launcher);
     void onUpgradeFinished(bool launcher, int code);
     QString root() const;
