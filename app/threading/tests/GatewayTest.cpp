@@ -289,8 +289,8 @@ TEST_F(GatewayTest, PushedEventsReachTheHubQueuedOnTheGuiThread)
 
 TEST_F(GatewayTest, ReadPushPopUpsAreMarkedAtTheServer)
 {
+    const auto notifications = ModelProvider::getModel<NotificationsModel>(); // on the GUI thread
     worker = std::make_unique<WorkerThread>();
-    const auto notifications = ModelProvider::getModel<NotificationsModel>();
     worker->onWorker([] {}); // the managers are connected
     server.script("POST", "/app/v1/message_box/message/mark_pop_up", apiReply(200));
     emit notifications->sigPushRead({31, 32});
