@@ -42,6 +42,7 @@
 #include "ThreadEntry.h"
 #include "TiskelWebCommand.h"
 #include "UINotificationModel.h"
+#include "VarskModel.h"
 #include "UpgradeModel.h"
 #include "UserSessionModel.h"
 #include "WidgetWindows.h"
@@ -136,6 +137,12 @@ KivApplication::KivApplication(int &argc, char **argv)
          [](int kind, const QString &text) { KivToast::instance()->showToast(kind, text); }});
     platform::WidgetWindows::install();
     platform::WidgetWindows::setMainWindowLocator([]() -> QWidget * { return getMainWindow(); });
+    VarskModel::setMainWindowRestorer([] {
+        if (MainWindow *main = getMainWindow()) {
+            main->restoreAndActivate();
+            main->flashTopmost();
+        }
+    });
     MainWindowGeometry::setInputSource([] {
         MainWindowGeometry::Inputs inputs;
         inputs.window = getMainWindow();

@@ -659,17 +659,10 @@ void VarskModel::getTickFromServer(int gameId, const std::string &accountId)
             if (!self)
                 return;
             if (!respHasError(response, kModelId)) {
-                std::string ticket;
-                try {
-                    ticket = nlohmann::json(response.data).dump(0, ' ', true);
-                } catch (const nlohmann::json::exception &e) {
-                    // The library's text quotes a byte of the ticket: its id says enough.
-                    SPDLOG_ERROR("VarskModel[getTickFromServer]: ticket not written, json error {}",
-                                 e.id);
-                }
+                const std::optional<std::string> ticket = thirdPartyTicketText(response.data);
                 emit self->sigTickFromVarsk(QByteArray::fromStdString(jfGameId), gameId,
-                                            QByteArray::fromStdString(ticket));
-                if (ticket.empty()) {
+                                            QByteArray::fromStdString(ticket.value_or("")));
+                if (!ticket) {
                     reportTicketFailure(gameId, 2, 3);
                 } else {
                     SPDLOG_INFO("VarskModel[getTickFromServer]: ticket sent for {}", jfGameId);
@@ -690,6 +683,17 @@ void VarskModel::getTickFromServer(int gameId, const std::string &accountId)
                 emit myGames->sigThirdPartyAccountExpired(gameId, true);
             emit self->sigGetTickFinish(true, gameId);
         });
+}
+
+std::optional<std::string> VarskModel::thirdPartyTicketText(const ThirdPartyAccounTicketData &data)
+{
+    try {
+        return nlohmann::json(data).dump(0, ' ', true);
+    } catch (const nlohmann::json::exception &e) {
+        // The library's text quotes a byte of the ticket: its id says enough.
+        SPDLOG_ERROR("VarskModel[getTickFromServer]: ticket not written, json error {}", e.id);
+        return std::nullopt;
+    }
 }
 
 void VarskModel::emitSavedTicket(int gameId)

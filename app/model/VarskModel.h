@@ -19,6 +19,7 @@
 #include <string>
 
 struct GameOwnershipExResp;
+struct ThirdPartyAccounTicketData;
 
 class VarskModel : public QObject, public RespModel
 {
@@ -62,6 +63,10 @@ public:
     void getTickFromServer(int gameId, const std::string &accountId);
     // Answers the game with an empty ticket.
     void emitSavedTicket(int gameId);
+    // A third-party account's ticket as games read it: {"login_channel", "ticket"}, one member
+    // per line, no indentation, every character outside ASCII as a \u escape. Nothing when a
+    // text is not valid UTF-8.
+    static std::optional<std::string> thirdPartyTicketText(const ThirdPartyAccounTicketData &data);
 
     // ---- the SDK's callbacks (the delegate's) ----
     static void logHook(const char *line);

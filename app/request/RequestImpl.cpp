@@ -344,10 +344,10 @@ bool RequestImpl::parse(const std::string &text, bool allowComments, nlohmann::j
         document = replyparsing::parse(text, allowComments);
         return true;
     } catch (const nlohmann::json::parse_error &e) {
-        // The library's own text quotes the reply, which may hold a ticket or a token.
-        const std::string message
-            = "[json.exception.parse_error." + std::to_string(e.id) + "] at byte "
-              + std::to_string(e.byte);
+        // The parser's text ends with an excerpt of the reply ("; last read: ..."), which may hold
+        // a ticket or a token: only the error and its position are kept.
+        std::string message = e.what();
+        message = message.substr(0, message.find("; last read"));
         SPDLOG_ERROR("{}", message);
         response->msg = message;
         return false;

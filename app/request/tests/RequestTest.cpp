@@ -749,6 +749,23 @@ TEST_F(RequestTest, CredentialsNeverReachTheLog)
     EXPECT_NE(text.find("state=s1"), std::string::npos);
 }
 
+// The parser's own message quotes the text it read last; a reply that breaks off inside a
+// ticket is reported by the error's id and position only.
+TEST_F(RequestTest, AReplyThatIsNotJsonIsLoggedByErrorAndPositionOnly)
+{
+    server.script("GET", "/app/v1/cut",
+                  {200, {}, R"({"code":200,"data":{"ticket":"cut-ticket-secret)", false, {}});
+    LogCapture log;
+    const auto got = exchange<ResponseBase>([](Request &r) { r.get("/app/v1/cut"); });
+    EXPECT_FALSE(got.ok);
+    EXPECT_EQ(got.msg.rfind("[json.exception.parse_error.101] parse error at line 1, column ", 0), 0u)
+        << got.msg;
+    EXPECT_EQ(got.msg.find("last read"), std::string::npos) << got.msg;
+    EXPECT_EQ(log.count("[json.exception.parse_error.101] parse error at line 1, column "), 1)
+        << log.text();
+    EXPECT_FALSE(log.contains("cut-ticket-secret")) << log.text();
+}
+
 TEST_F(RequestTest, AfterQuittingARepliesRunNoCompletionAndLogNothing)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

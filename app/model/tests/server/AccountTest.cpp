@@ -2,6 +2,7 @@
 
 #include "BehaviorModel.h"
 #include "MiscModel.h"
+#include "ServiceSettings.h"
 
 #include <VarskBase/VarskStub.h>
 
@@ -13,6 +14,9 @@ void AccountTest::SetUp()
 {
     varskStubReset();
     LibraryTest::SetUp();
+    // The account service is the role of this test's server.
+    ServiceSettings::setValue(QStringLiteral("service/varsk/accountHost"),
+                              QStringLiteral("127.0.0.1:%1").arg(server.httpsPort()));
     session = ModelProvider::getModel<UserSessionModel>();
     VarskModel::setMainWindowRestorer([this] { ++restored; });
     // Usage events wait for their configuration.
@@ -45,10 +49,32 @@ std::vector<std::string> AccountTest::stubCalls()
     return stubRecord()["calls"].get<std::vector<std::string>>();
 }
 
+void AccountTest::restartModels()
+{
+    session.reset();
+    games.reset();
+    repository.reset();
+    registry->clear();
+    registry = std::make_unique<ModelProvider>(factory);
+    session = ModelProvider::getModel<UserSessionModel>();
+    games = ModelProvider::getModel<MyGamesModel>();
+    repository = ModelProvider::getModel<RepositoryModel>();
+}
+
+int AccountTest::bridgeLines(const std::string &fragment) const
+{
+    int count = 0;
+    for (const LogCapture::Line &line : log.lines()) {
+        if (line.function != "logHook" && line.text.find(fragment) != std::string::npos)
+            ++count;
+    }
+    return count;
+}
+
 std::shared_ptr<VarskModel> AccountTest::startBridge()
 {
     auto bridge = ModelProvider::getModel<VarskModel>();
-    EXPECT_TRUE(waitUntil([this] { return log.contains("Varsk: init finished with code"); }));
+    EXPECT_TRUE(waitUntil([this] { return bridgeLines("Varsk: init finished with code") > 0; }));
     return bridge;
 }
 
@@ -57,7 +83,7 @@ QByteArray AccountTest::sdkSignIn(VarskModel &bridge)
     script({{"credentials", {{"account", kAccount}, {"password", kPassword}}}});
     QSignalSpy finished(&bridge, &VarskModel::sigLoginFinish);
     bridge.clientLogin();
-    EXPECT_TRUE(waitUntil([&] { return finished.count() == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return finished.count() == 1; })) << log.text();
     return finished.isEmpty() ? QByteArray() : finished.first().at(0).toByteArray();
 }
 

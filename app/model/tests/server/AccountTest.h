@@ -27,6 +27,11 @@ protected:
     // The operations the stand-in saw, in order.
     static std::vector<std::string> stubCalls();
 
+    // A new client run: every model is shut down, and the next request creates it afresh.
+    void restartModels();
+    // Lines of the bridge's own handlers holding `fragment` (the SDK's own lines, which reach the
+    // log through its hook, are left out).
+    int bridgeLines(const std::string &fragment) const;
     // Creates the bridge and waits until the SDK reported its start.
     std::shared_ptr<VarskModel> startBridge();
     // Signs the sample account in at the account SDK (the real account service); its SAUTH text.

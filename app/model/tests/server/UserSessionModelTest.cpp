@@ -195,7 +195,9 @@ TEST_F(UserSessionModelTest, SessionEndsAndStoredRecords)
 
 TEST_F(UserSessionModelTest, WebsocketAndFilePickerTokens)
 {
-    signIn();
+    // A session the server knows, for the file-picker token.
+    const auto bridge = startBridge();
+    platformSignIn(sdkSignIn(*bridge));
     QSignalSpy wsUpdated(session.get(), &UserSessionModel::sigWsTokenUpdated);
     struct Row
     {

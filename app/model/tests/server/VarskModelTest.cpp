@@ -31,7 +31,7 @@ protected:
     // Waits until the stand-in reported `count` sign-in results.
     bool loginResults(int count)
     {
-        return waitUntil([&] { return log.count("Varsk: login finished with code") >= count; });
+        return waitUntil([&] { return bridgeLines("Varsk: login finished with code") >= count; });
     }
 };
 
@@ -44,14 +44,14 @@ TEST_F(VarskModelTest, WithoutAnSdkNothingIsSetButTheBridgeLivesAndStillEndsTheS
         script(entries);
         auto bridge = ModelProvider::getModel<VarskModel>();
         EXPECT_TRUE(stubRecord()["props"].empty());
-        const int before = log.count("Varsk: init finished with code 0");
+        const int before = bridgeLines("Varsk: init finished with code 0");
         VarskModel::initFinish(0); // logged only while the bridge is alive
-        EXPECT_EQ(log.count("Varsk: init finished with code 0"), before + 1);
+        EXPECT_EQ(bridgeLines("Varsk: init finished with code 0"), before + 1);
         bridge.reset();
-        registry->clear(); // uninit, then the destruction
+        restartModels(); // uninit, then the destruction
         EXPECT_EQ(stubRecord()["uninitCount"], 2);
         VarskModel::initFinish(0);
-        EXPECT_EQ(log.count("Varsk: init finished with code 0"), before + 1)
+        EXPECT_EQ(bridgeLines("Varsk: init finished with code 0"), before + 1)
             << "callbacks after uninit are ignored";
     }
 }
@@ -71,7 +71,7 @@ TEST_F(VarskModelTest, PropertiesGoInTheirOrder)
     const QString shippedKey = ServiceSettings::text(QStringLiteral("service/varsk/logKey"));
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        registry->clear();
+        restartModels();
         varskStubReset();
         if (!row.logKey.isEmpty())
             ServiceSettings::setValue(QStringLiteral("service/varsk/logKey"), row.logKey);
@@ -297,7 +297,8 @@ TEST_F(VarskModelTest, GameStartSignInIsAcknowledgedByTheOnlineStatusReply)
     }
 
     // Without an SDK, a game-start sign-in resets the game's status.
-    registry->clear();
+    bridge.reset();
+    restartModels();
     varskStubReset();
     script({{"nullInstance", true}});
     bridge = ModelProvider::getModel<VarskModel>();
@@ -337,10 +338,10 @@ TEST_F(VarskModelTest, SignOutEndsThePlatformSessionOnlyWhenThereIsOne)
         script({{"results", {{"logout", {row.code}}}},
                 {"extendAnswers", {R"({"methodId":"clearUserInfo","errCode":0})"}}});
         const std::string finishedLine = "Varsk: logout finished with code " + std::to_string(row.code);
-        const int finishedBefore = log.count(finishedLine);
+        const int finishedBefore = bridgeLines(finishedLine);
         const int clearBefore = log.count("clearUserInfo");
         bridge->logout(true);
-        ASSERT_TRUE(waitUntil([&] { return log.count(finishedLine) > finishedBefore; }));
+        ASSERT_TRUE(waitUntil([&] { return bridgeLines(finishedLine) > finishedBefore; }));
         EXPECT_FALSE(repo->autoLogin());
         if (row.endsSession) {
             EXPECT_EQ(confirmed.count(), 1);
@@ -363,10 +364,10 @@ TEST_F(VarskModelTest, SignOutEndsThePlatformSessionOnlyWhenThereIsOne)
     // After uninit the auto-login mark is still cleared.
     repo->setAutoLogin(true);
     bridge->uninit();
-    const int finishedLines = log.count("Varsk: logout finished");
+    const int finishedLines = bridgeLines("Varsk: logout finished");
     VarskModel::logoutFinish(0);
     EXPECT_FALSE(repo->autoLogin());
-    EXPECT_EQ(log.count("Varsk: logout finished"), finishedLines);
+    EXPECT_EQ(bridgeLines("Varsk: logout finished"), finishedLines);
 }
 
 TEST_F(VarskModelTest, DeviceIdComesFromTheSdkWhileSignedInElseFromTheStore)

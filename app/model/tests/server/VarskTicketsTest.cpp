@@ -2,7 +2,9 @@
 // requests, third-party account tickets.
 #include "AccountTest.h"
 
+#include "GameStateModel.h"
 #include "MiscModel.h"
+#include "UserData.h"
 #include "RepositoryModel.h"
 
 #include <VarskBase/VarskStub.h>
@@ -42,7 +44,7 @@ protected:
     std::vector<std::string> issuedTickets()
     {
         std::vector<std::string> tickets;
-        for (const QJsonValue &t : server.command({{"command", "sdkaccount.tickets"}})
+        for (const QJsonValue &t : server.command({{"cmd", "sdkaccount.tickets"}})
                                        .value("tickets")
                                        .toArray())
             tickets.push_back(t.toObject().value("ticket").toString().toStdString());
@@ -275,11 +277,12 @@ TEST_F(VarskTicketsTest, ThirdPartyTicketsFromTheWebApi)
         bool expired;
         std::optional<std::pair<int, int>> failure;
     };
+    // The request layer takes no reply that is not UTF-8: it fails as any other error.
     DevServer::Reply invalidUtf8 = apiReply(200, "{\"login_channel\":\"c\",\"ticket\":\"\xff\"}");
     const Row rows[] = {
         {"written", apiReply(200, R"({"login_channel":"c","ticket":"\u00e9"})"),
          "{\n\"login_channel\": \"c\",\n\"ticket\": \"\\u00e9\"\n}", true, false, {}},
-        {"not UTF-8", invalidUtf8, {}, true, false, {{2, 3}}},
+        {"not UTF-8", invalidUtf8, {}, true, true, {}},
         {"6008", apiReply(6008), {}, false, false, {}},
         {"6006", apiReply(6006), {}, true, true, {}},
         {"6007", apiReply(6007), {}, true, true, {}},
@@ -322,6 +325,53 @@ TEST_F(VarskTicketsTest, ThirdPartyTicketsFromTheWebApi)
     EXPECT_TRUE(tickets.first().at(2).toByteArray().isEmpty());
     EXPECT_EQ(ticketFailures(++failures).back(), std::make_pair(2, 4));
     (void)misc;
+}
+
+TEST(VarskTicketText, WritesOneMemberPerLineOrNothingForTextThatIsNotUtf8)
+{
+    ThirdPartyAccounTicketData data;
+    data.login_channel = "c";
+    data.ticket = "\xc3\xa9";
+    EXPECT_EQ(VarskModel::thirdPartyTicketText(data),
+              std::string("{\n\"login_channel\": \"c\",\n\"ticket\": \"\\u00e9\"\n}"));
+    data.ticket = "\xff";
+    LogCapture log;
+    EXPECT_FALSE(VarskModel::thirdPartyTicketText(data).has_value());
+    EXPECT_EQ(log.count("ticket not written, json error 316"), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VarskTicketsTest, LaunchPreparationWaitsForTheGamesTicket)
+{
+    ASSERT_TRUE(fetchDetail(201, R"("game_id":"jf_sample_201","app_type":1)"));
+    ASSERT_TRUE(fetchDetail(901, R"("game_id":"jf_sample_901","app_type":1)"));
+    ASSERT_TRUE(fetchDetail(77, R"("game_id":"jf_77","app_type":0)"));
+    const auto states = ModelProvider::getModel<GameStateModel>();
+    QSignalSpy started(games.get(), &MyGamesModel::sigStartGame);
+    QSignalSpy reset(states.get(), &GameStateModel::sigResetGameStatus);
+
+    // Without an SDK account, and for an app of type 0, the start comes at once.
+    games->preparationOther(201);
+    games->preparationOther(77);
+    ASSERT_EQ(started.count(), 2);
+    EXPECT_EQ(started.at(0), (QList<QVariant>{201, false}));
+    EXPECT_EQ(started.at(1), (QList<QVariant>{77, false}));
+
+    sdkSignIn(*bridge);
+    started.clear();
+    games->preparationOther(201);
+    EXPECT_TRUE(started.isEmpty()) << "waits for the ticket";
+    ASSERT_TRUE(waitUntil([&] { return started.count() == 1; }));
+    EXPECT_EQ(started.first(), (QList<QVariant>{201, false}));
+    EXPECT_EQ(games->getStartTicket(201), issuedTickets().back());
+
+    games->preparationOther(901); // not owned: "error"
+    ASSERT_TRUE(waitUntil([&] { return reset.count() == 1; }));
+    EXPECT_EQ(reset.first().at(0).toInt(), 901);
+    EXPECT_EQ(started.count(), 1);
 }
 
 } // namespace
