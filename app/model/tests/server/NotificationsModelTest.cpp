@@ -436,15 +436,14 @@ TEST_F(NotificationsModelTest, RemindSavedAccountWaitsForItsTimestamp)
 
 TEST_F(NotificationsModelTest, ChannelRulesNeedTheChannelsOwnGame)
 {
-    // The uninstaller beside the program folder gives the install time.
+    // The uninstaller above the program folder gives the install time (the current time, read
+    // anew each time, when it cannot be placed: the margin covers the test's run).
     QDir top(QCoreApplication::applicationDirPath());
     ASSERT_TRUE(top.cdUp());
     QFile uninstaller(top.filePath("uninstall"));
-    if (!uninstaller.exists()) {
-        ASSERT_TRUE(uninstaller.open(QIODevice::WriteOnly));
+    if (!uninstaller.exists() && uninstaller.open(QIODevice::WriteOnly))
         uninstaller.close();
-    }
-    now = Util::installTime().toSecsSinceEpoch() + 3601;
+    now = Util::installTime().toSecsSinceEpoch() + 3600 + 30;
 
     struct Row
     {
