@@ -37,6 +37,9 @@
 #include "StartUpgradeManager.h"
 #include "SystemInfo.h"
 #include "TextDialog.h"
+#include "KivToast.h"
+#include "BackButtonWebViewWindow.h"
+#include "QuickUtil.h"
 #include "ThreadEntry.h"
 #include "TiskelWebCommand.h"
 #include "UINotificationModel.h"
@@ -130,6 +133,11 @@ KivApplication::KivApplication(int &argc, char **argv)
     // its sizes.
     UINotificationModel::setTextDialogFactory(&createTextDialog);
     DownloaderFactory::install(std::make_unique<ClientDownloaderFactory>());
+    QuickUtil::setToastHandler(
+        [](int kind, const QString &text) { KivToast::instance()->showToast(kind, text); });
+    HighSchoolVerifyModel::setHooks(
+        {[](const QString &url) -> IWebViewWindow * { return new BackButtonWebViewWindow(url); },
+         [](int kind, const QString &text) { KivToast::instance()->showToast(kind, text); }});
     platform::WidgetWindows::install();
     platform::WidgetWindows::setMainWindowLocator([]() -> QWidget * { return getMainWindow(); });
     VarskModel::setMainWindowRestorer([] {

@@ -127,8 +127,8 @@ void NativeEventFilter::checkExistOnDownloading()
     }
     const auto notifications = ModelProvider::getModel<UINotificationModel>();
     QDialog *dialog = notifications ? notifications->showTextDialog(
-                          texts("k6_exit_tips"), false, texts("dialog_title_tips"),
-                          texts("confirm"), texts("cancel"), getMainWindow())
+                          texts("k6_exit_tips"), texts("dialog_title_tips"), texts("confirm"),
+                          texts("cancel"), getMainWindow())
                                     : nullptr;
     if (!dialog)
         return;

@@ -7,6 +7,7 @@
 #include "FriendListModel.h"
 #include "GameRegularModel.h"
 #include "GameStateModel.h"
+#include "GatewayWsModel.h"
 #include "GlobalSignalModel.h"
 #include "HighSchoolVerifyModel.h"
 #include "HollinModel.h"
@@ -14,6 +15,7 @@
 #include "JobModel.h"
 #include "RepairModel.h"
 #include "K204Model.h"
+#include "MessageDetailModel.h"
 #include "MiscModel.h"
 #include "MyGamesModel.h"
 #include "NetWorkCheckModel.h"
@@ -74,6 +76,10 @@ std::shared_ptr<Model> createAppModel(int id)
         return std::make_shared<BehaviorModel>();
     case WsBizModel::kModelId:
         return std::make_shared<WsBizModel>();
+    case MessageDetailModel::kModelId:
+        return std::make_shared<MessageDetailModel>();
+    case GatewayWsModel::kModelId:
+        return std::make_shared<GatewayWsModel>();
     case JobModel::kModelId:
         return std::make_shared<JobModel>();
     case RepairModel::kModelId:

@@ -5,6 +5,7 @@
 #include "DiskUtil.h"
 #include "LogicRequest.h"
 #include "ModelProvider.h"
+#include "NotificationsModel.h"
 #include "RepositoryModel.h"
 #include "SystemInfo.h"
 #include "UserSessionModel.h"
@@ -287,17 +288,44 @@ void BehaviorModel::channelPkgGameStartNotLogin() { OnBehavior("channel_pkg_game
 
 // The click source (2 push, 1 rule message, 0 none) and its message ids come from the
 // notifications of the game; until those are kept, a click has no source.
+namespace {
+
+// "source" and "msg_ids" of a click report: the game's push messages (2), else its rule messages
+// (1), else none (0). The game's two lists are used up.
+nlohmann::json clickSource(int gameId)
+{
+    nlohmann::json fields = {{"source", 0}, {"msg_ids", nlohmann::json::array()}};
+    const auto notifications = ModelProvider::getModel<NotificationsModel>();
+    if (!notifications)
+        return fields;
+    const QList<int> pushIds = notifications->getPushMessages(gameId);
+    const QList<int> ruleIds = notifications->getRuleMessages(gameId);
+    const QList<int> &ids = !pushIds.isEmpty() ? pushIds : ruleIds;
+    if (!ids.isEmpty()) {
+        fields["source"] = !pushIds.isEmpty() ? 2 : 1;
+        fields["msg_ids"] = std::vector<int>(ids.begin(), ids.end());
+    }
+    notifications->removePushMessages(gameId);
+    notifications->removeRuleMessages(gameId);
+    return fields;
+}
+
+} // namespace
+
 void BehaviorModel::reportDownloadGameClick(int gameId)
 {
-    OnBehavior("download_game_click", {{"related_id", gameId}, {"source", 0},
-                                       {"msg_ids", nlohmann::json::array()}});
+    nlohmann::json fields = clickSource(gameId);
+    fields["related_id"] = gameId;
+    OnBehavior("download_game_click", std::move(fields));
 }
 
 void BehaviorModel::reportStartGameClick(int gameId, std::string versionCode, std::string channel)
 {
-    OnBehavior("start_game_click", {{"app_id", gameId}, {"app_version", versionCode},
-                                    {"game_channel", channel}, {"source", 0},
-                                    {"msg_ids", nlohmann::json::array()}});
+    nlohmann::json fields = clickSource(gameId);
+    fields["app_id"] = gameId;
+    fields["app_version"] = versionCode;
+    fields["game_channel"] = channel;
+    OnBehavior("start_game_click", std::move(fields));
 }
 
 void BehaviorModel::startGameButtonClick(int appId) { OnBehavior("start_game_button_click", {{"app_id", appId}}); }

@@ -88,6 +88,9 @@ public:
     void downloadTipsPageView(std::string loginStatus);
     void channelPkgGameBeginDownload();
     void channelPkgGameStartNotLogin();
+    // The two click reports name the messages that led to the click: "source" 2 with the game's
+    // push messages, else 1 with its rule messages, else 0; both lists are then removed. On the
+    // GUI thread, where the notifications model keeps the lists.
     void reportDownloadGameClick(int gameId);
     void reportStartGameClick(int gameId, std::string versionCode, std::string channel);
     void startGameButtonClick(int appId);

@@ -18,6 +18,12 @@ void ModelSessionReactions::clearGamesUserData()
         games->clearUserData();
 }
 
+void ModelSessionReactions::clearNotificationsUserData()
+{
+    if (const auto notifications = ModelProvider::getModel<NotificationsModel>())
+        notifications->clearUserData();
+}
+
 void ModelSessionReactions::resetUserInfo()
 {
     if (const auto session = ModelProvider::getModel<UserSessionModel>())

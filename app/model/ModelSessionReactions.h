@@ -10,8 +10,7 @@ class ModelSessionReactions : public SessionReactions
 public:
     bool isDowngradedLogin() override;
     void clearGamesUserData() override;
-    // The notifications model keeps no user data of its own yet.
-    void clearNotificationsUserData() override {}
+    void clearNotificationsUserData() override;
     void resetUserInfo() override;
     void emitSessionEnded(int code) override;
     void emitEmptyOnDigestMessage(bool empty) override;

@@ -8,6 +8,16 @@ UINotificationModel::TextDialogFactory &textDialogFactory()
     return factory;
 }
 
+QDialog *build(const QString &text, const QString &title, const QString &acceptText,
+               const QString &rejectText, QWidget *parent, bool sizeToMainWindow,
+               bool keepTitleAlignment)
+{
+    const UINotificationModel::TextDialogFactory &factory = textDialogFactory();
+    return factory ? factory(text, title, acceptText, rejectText, parent, sizeToMainWindow,
+                             keepTitleAlignment)
+                   : nullptr;
+}
+
 } // namespace
 
 void UINotificationModel::setTextDialogFactory(TextDialogFactory factory)
@@ -15,10 +25,17 @@ void UINotificationModel::setTextDialogFactory(TextDialogFactory factory)
     textDialogFactory() = std::move(factory);
 }
 
-QDialog *UINotificationModel::showTextDialog(const QString &text, bool flag, const QString &title,
-                                             const QString &acceptText, const QString &rejectText,
-                                             QWidget *parent)
+QDialog *UINotificationModel::showTextDialog(const QString &text, const QString &title,
+                                             const QString &acceptText,
+                                             const QString &rejectText, QWidget *parent)
 {
-    const TextDialogFactory &factory = textDialogFactory();
-    return factory ? factory(text, flag, title, acceptText, rejectText, parent) : nullptr;
+    return build(text, title, acceptText, rejectText, parent, true, true);
+}
+
+QDialog *UINotificationModel::showTextDialogEx(const QString &text, const QString &title,
+                                               const QString &acceptText,
+                                               const QString &rejectText, QWidget *parent,
+                                               bool flag)
+{
+    return build(text, title, acceptText, rejectText, parent, flag, false);
 }

@@ -1,5 +1,7 @@
-// The model of notices shown to the player. Its dialogs come from the dialog framework, which
-// installs the factory (this library has no widgets). The session subsystem brings the rest.
+// The shared factory of the client's modal confirmation dialogs: a title, a body, a confirm and a
+// cancel button, shown over the parent and handed back without waiting (the caller connects to
+// accepted and rejected; the dialog deletes itself when it closes). The dialogs come from the
+// dialog library, which installs the builder (this library has no widgets). GUI thread only.
 #pragma once
 
 #include "Model.h"
@@ -19,16 +21,22 @@ class UINotificationModel : public QObject, public Model
 public:
     static constexpr int kModelId = 30;
 
+    // Builds and shows the dialog. `sizeToMainWindow`: placed over the parent's window;
+    // `keepTitleAlignment`: the title goes through the setter that keeps the dialog's alignment.
     using TextDialogFactory = std::function<QDialog *(
-        const QString &text, bool flag, const QString &title, const QString &acceptText,
-        const QString &rejectText, QWidget *parent)>;
+        const QString &text, const QString &title, const QString &acceptText,
+        const QString &rejectText, QWidget *parent, bool sizeToMainWindow,
+        bool keepTitleAlignment)>;
     static void setTextDialogFactory(TextDialogFactory factory);
 
     void init() override {}
     void uninit() override {}
 
-    // A modal text dialog on `parent`, shown and returned (it emits accepted when accepted);
-    // null before the dialog framework installed its factory.
-    QDialog *showTextDialog(const QString &text, bool flag, const QString &title,
-                            const QString &acceptText, const QString &rejectText, QWidget *parent);
+    // Application-modal, placed over the main window; null before the builder is installed.
+    QDialog *showTextDialog(const QString &text, const QString &title, const QString &acceptText,
+                            const QString &rejectText, QWidget *parent);
+    // The same with the caller's sizing flag and the plain title setter.
+    QDialog *showTextDialogEx(const QString &text, const QString &title,
+                              const QString &acceptText, const QString &rejectText,
+                              QWidget *parent, bool flag);
 };

@@ -1,5 +1,6 @@
-// The hub of the push websocket's business events: the push handling emits, the title bar, the
-// main window and the worker thread's managers receive (those on the worker thread queued).
+// The hub of the push websocket's business events: the push service's events are relayed here
+// (queued onto the model's thread, the GUI thread), and the title bar, the main window and the
+// worker thread's managers receive them.
 #pragma once
 
 #include "Model.h"
@@ -29,6 +30,7 @@ signals:
     void sigSelfLogout();
     void sigFriendLogin(WsPushDataType::WsUserLogin msg);
     void sigFriendLogout(WsPushDataType::WsUserLogout msg);
+    void sigAddFriendAcceptedReply(WsPushDataType::WsImAddFriendReplyMsg msg);
     void sigAddFriendDeniedReply(WsPushDataType::WsImAddFriendReplyMsg msg);
     void sigFriendStatus(QVariant status);
     void sigDelFriend(QString friendId);

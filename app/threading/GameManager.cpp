@@ -4,6 +4,7 @@
 #include "GameStateModel.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
+#include "NotificationsModel.h"
 #include "RepositoryModel.h"
 #include "SqlModel.h"
 #include "UserSessionModel.h"
@@ -85,6 +86,15 @@ void GameManager::connectSignals()
     connect(m, &MyGamesModel::sigAppDownloadCheck, this, &GameManager::onAppDownloadCheck, queued);
     connect(m, &MyGamesModel::sigRequestHideGame, this, &GameManager::onRequestHideGame, queued);
     connect(m, &MyGamesModel::sigAutoBuyGame, this, &GameManager::onAutoBuyGame, queued);
+    if (const auto notifications = ModelProvider::getModel<NotificationsModel>())
+        connect(notifications.get(), &NotificationsModel::sigPushRead, this,
+                &GameManager::onPushRead, queued);
+}
+
+void GameManager::onPushRead(const QList<int> &msgIds)
+{
+    if (const auto notifications = ModelProvider::getModel<NotificationsModel>())
+        notifications->markPopUp(msgIds, {});
 }
 
 // ---- start-up checks ----

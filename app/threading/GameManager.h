@@ -6,6 +6,7 @@
 // on the worker thread); the completion, and so every answer signal, runs on the GUI thread.
 #pragma once
 
+#include <QList>
 #include <QObject>
 
 class GameManager : public QObject
@@ -35,6 +36,8 @@ public slots:
     void onAppDownloadCheck(int gameId);
     void onRequestHideGame(int gameId, bool hide);
     void onAutoBuyGame(int gameId);
+    // The player saw these push pop-ups: the server marks them shown.
+    void onPushRead(const QList<int> &msgIds);
 
 private:
     void fetchBrief();

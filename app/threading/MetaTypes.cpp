@@ -1,6 +1,8 @@
 #include "MetaTypes.h"
 
 #include "AbstractDownloader.h"
+#include "NotificationsModel.h"
+#include "WsPushDataType.h"
 
 #include <QAbstractSocket>
 #include <QList>
@@ -41,4 +43,7 @@ void registerMetaTypes()
     qRegisterMetaType<std::vector<int>>("std::vector<int>");
     // The download engines' error level, which their worker threads raise.
     qRegisterMetaType<ErrorCode::code>("ErrorCode::code");
+    // The push envelope and the push rules that the notifications carry.
+    qRegisterMetaType<WsPushDataType::WsBasicMsg>("WsPushDataType::WsBasicMsg");
+    qRegisterMetaType<CommonDataType::PushRule>("CommonDataType::PushRule");
 }

@@ -2,6 +2,7 @@
 
 #include "GameManager.h"
 #include "UpgradeManager.h"
+#include "WebsocketManager.h"
 
 ThreadEntry::ThreadEntry(int focusAppId)
     : m_focusAppId(focusAppId)
@@ -20,10 +21,13 @@ void ThreadEntry::createManagers()
     m_gameManager->connectSignals();
     m_upgradeManager = std::make_shared<UpgradeManager>();
     m_upgradeManager->connectSignals();
+    m_websocketManager = std::make_shared<WebsocketManager>();
+    m_websocketManager->connectSignals();
 }
 
 void ThreadEntry::onfinished()
 {
     m_gameManager.reset();
     m_upgradeManager.reset();
+    m_websocketManager.reset();
 }

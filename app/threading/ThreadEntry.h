@@ -13,6 +13,7 @@
 
 class GameManager;
 class UpgradeManager;
+class WebsocketManager;
 
 class ThreadEntry : public QObject
 {
@@ -24,6 +25,7 @@ public:
 
     GameManager *gameManager() const { return m_gameManager.get(); }
     UpgradeManager *upgradeManager() const { return m_upgradeManager.get(); }
+    WebsocketManager *websocketManager() const { return m_websocketManager.get(); }
 
 public slots:
     void onStart();
@@ -38,4 +40,5 @@ private:
     const int m_focusAppId;
     std::shared_ptr<GameManager> m_gameManager;
     std::shared_ptr<UpgradeManager> m_upgradeManager;
+    std::shared_ptr<WebsocketManager> m_websocketManager;
 };

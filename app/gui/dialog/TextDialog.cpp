@@ -1,28 +1,28 @@
 #include "TextDialog.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include "DialogBase.h"
 
-QDialog *createTextDialog(const QString &text, bool flag, const QString &title,
-                          const QString &acceptText, const QString &rejectText, QWidget *parent)
+namespace {
+
+constexpr int kConfirmStyle = 2;
+constexpr int kCancelStyle = 0;
+
+} // namespace
+
+QDialog *createTextDialog(const QString &text, const QString &title, const QString &acceptText,
+                          const QString &rejectText, QWidget *parent, bool sizeToMainWindow,
+                          bool keepTitleAlignment)
 {
-    Q_UNUSED(flag)
-    auto *dialog = new QDialog(parent);
+    auto *dialog = new TextDialogBase(parent, sizeToMainWindow);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(title);
-    auto *layout = new QVBoxLayout(dialog);
-    auto *label = new QLabel(text, dialog);
-    label->setWordWrap(true);
-    layout->addWidget(label);
-    auto *buttons = new QDialogButtonBox(dialog);
-    buttons->addButton(acceptText, QDialogButtonBox::AcceptRole);
-    buttons->addButton(rejectText, QDialogButtonBox::RejectRole);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-    dialog->open();
+    dialog->setWindowModality(Qt::ApplicationModal);
+    if (keepTitleAlignment)
+        dialog->setTitleWithoutClose(title);
+    else
+        dialog->setTitle(title);
+    dialog->setText(text);
+    dialog->addConfirmButton(kConfirmStyle, acceptText);
+    dialog->addCancelButton(kCancelStyle, rejectText);
+    dialog->showDialog();
     return dialog;
 }

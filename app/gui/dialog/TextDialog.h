@@ -1,4 +1,5 @@
-// The modal text dialog of the notification model: a text with an accept and a reject button.
+// The builder of the notification model's text dialogs, installed with
+// UINotificationModel::setTextDialogFactory.
 #pragma once
 
 #include <QString>
@@ -6,7 +7,9 @@
 class QDialog;
 class QWidget;
 
-// Creates the dialog on `parent`, opens it (window-modal, without blocking) and returns it; it
-// deletes itself when closed. `flag` is the notification model's dialog flag.
-QDialog *createTextDialog(const QString &text, bool flag, const QString &title,
-                          const QString &acceptText, const QString &rejectText, QWidget *parent);
+// A TextDialogBase on `parent`, deleted when it closes and application-modal, with its title, its
+// body, a confirm button (style 2) that accepts and a cancel button (style 0) that rejects; shown
+// through the dialog's show operation and returned.
+QDialog *createTextDialog(const QString &text, const QString &title, const QString &acceptText,
+                          const QString &rejectText, QWidget *parent, bool sizeToMainWindow,
+                          bool keepTitleAlignment);

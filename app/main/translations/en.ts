@@ -63,5 +63,13 @@
         <source>download-file-generate</source>
         <translation>Generating files</translation>
     </message>
+    <message>
+        <source>university_confirm</source>
+        <translation>Student verification</translation>
+    </message>
+    <message>
+        <source>higher_education_credentials_verified</source>
+        <translation>Your student status has been verified</translation>
+    </message>
 </context>
 </TS>

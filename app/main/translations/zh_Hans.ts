@@ -63,5 +63,13 @@
         <source>download-file-generate</source>
         <translation>正在生成文件</translation>
     </message>
+    <message>
+        <source>university_confirm</source>
+        <translation>学生认证</translation>
+    </message>
+    <message>
+        <source>higher_education_credentials_verified</source>
+        <translation>已完成学生身份认证</translation>
+    </message>
 </context>
 </TS>

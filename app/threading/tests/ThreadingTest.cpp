@@ -38,41 +38,6 @@ DevServer::Reply transportFailure()
     return reply;
 }
 
-// The worker thread of the client with its entry, as the application starts and ends it.
-class WorkerThread
-{
-public:
-    explicit WorkerThread(int focusAppId = 0)
-    {
-        entry = new ThreadEntry(focusAppId);
-        entry->moveToThread(&thread);
-        QObject::connect(&thread, &QThread::finished, entry, &QObject::deleteLater);
-        QObject::connect(&thread, &QThread::finished, entry, &ThreadEntry::onfinished);
-        QObject::connect(&thread, &QThread::started, entry, &ThreadEntry::onStart);
-        thread.start();
-    }
-    ~WorkerThread() { stop(); }
-
-    void stop()
-    {
-        if (!thread.isRunning())
-            return;
-        thread.quit();
-        thread.wait();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    // Runs `read` on the worker thread, after the managers were created.
-    template <class Read>
-    void onWorker(Read read)
-    {
-        QMetaObject::invokeMethod(entry, read, Qt::BlockingQueuedConnection);
-    }
-
-    QThread thread;
-    ThreadEntry *entry = nullptr;
-};
-
 class WorkerTest : public WorkerModelTest
 {
 protected:

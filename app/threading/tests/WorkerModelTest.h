@@ -3,7 +3,11 @@
 #pragma once
 
 #include "ServerModelTest.h"
+#include "ThreadEntry.h"
 #include "UpgradeModel.h"
+
+#include <QCoreApplication>
+#include <QThread>
 
 // The client's upgrade model, except that the registry's end leaves the process-wide exiting
 // flag alone, so that the next test of the same process runs a client that is not exiting. The
@@ -32,4 +36,39 @@ protected:
             upgrade->cancelAll();
         ServerModelTest::TearDown(); // waits for the pool's jobs, then ends the registry
     }
+};
+
+// The worker thread of the client with its entry, as the application starts and ends it.
+class WorkerThread
+{
+public:
+    explicit WorkerThread(int focusAppId = 0)
+    {
+        entry = new ThreadEntry(focusAppId);
+        entry->moveToThread(&thread);
+        QObject::connect(&thread, &QThread::finished, entry, &QObject::deleteLater);
+        QObject::connect(&thread, &QThread::finished, entry, &ThreadEntry::onfinished);
+        QObject::connect(&thread, &QThread::started, entry, &ThreadEntry::onStart);
+        thread.start();
+    }
+    ~WorkerThread() { stop(); }
+
+    void stop()
+    {
+        if (!thread.isRunning())
+            return;
+        thread.quit();
+        thread.wait();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Runs `read` on the worker thread, after the managers were created.
+    template <class Read>
+    void onWorker(Read read)
+    {
+        QMetaObject::invokeMethod(entry, read, Qt::BlockingQueuedConnection);
+    }
+
+    QThread thread;
+    ThreadEntry *entry = nullptr;
 };

@@ -93,6 +93,8 @@ void PushWebSocketClient::connectTo(const QString &url)
 void PushWebSocketClient::close()
 {
     m_state = Idle;
+    // The drop of this connection may be reported after the owner has connected anew.
+    m_ownCloseUnreported = m_socket->state() != QAbstractSocket::UnconnectedState;
     m_socket->close(QWebSocketProtocol::CloseCodeNormal, QString());
 }
 
@@ -101,6 +103,7 @@ void PushWebSocketClient::onConnected()
     WS_LOG(spdlog::level::info, "onConnected", "ws conntected");
     m_state = Connected;
     m_retryCount = 0;
+    m_ownCloseUnreported = false;
     emit sigConnected();
     m_pingTimer.stop();
     m_pingTimer.start(kPingIntervalMs);
@@ -115,6 +118,10 @@ void PushWebSocketClient::onDisconnected()
     }
     WS_LOG(spdlog::level::info, "onDisconnected", "ws disconnected");
     emit sigDisconnected();
+    if (m_ownCloseUnreported) {
+        m_ownCloseUnreported = false;
+        return;
+    }
     // Idle: the owner closed this connection on purpose and connects anew itself.
     if (m_state != Error && m_state != Idle) {
         m_state = Disconnected;

@@ -78,6 +78,9 @@ private:
     quint32 m_reconnectDelay = 0;
     DelayDraw m_draw;
     QByteArray m_timedPingPayload; // until its pong arrives
+    // close() ended a connection whose drop has not been reported yet: that drop starts no
+    // reconnect, even when the owner connected anew in the meantime.
+    bool m_ownCloseUnreported = false;
 };
 
 } // namespace ws

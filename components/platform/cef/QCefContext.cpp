@@ -92,8 +92,11 @@ QCefContext::QCefContext(QCoreApplication *app, int argc, char **argv, const QCe
     Q_UNUSED(argv)
     currentContext = this;
     const bool headless = isHeadless();
-    if (headless)
+    if (headless) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+            qputenv("QT_QUICK_BACKEND", "software");
+    }
     QStringList flags = QString::fromLocal8Bit(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"))
                             .split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (const QString &flag : engineFlags(*config, headless)) {

@@ -9,7 +9,7 @@
 // and the "site-per-process" entry of "disable-features" would take renderer isolation away from
 // remote pages that hold the session cookie and reach native code through the bridge. A headless
 // run (offscreen or minimal platform) disables the sandbox (QTWEBENGINE_DISABLE_SANDBOX) and the
-// GPU.
+// GPU, and picks Qt Quick's software renderer unless QT_QUICK_BACKEND names one.
 #pragma once
 
 #include "QCefConfig.h"

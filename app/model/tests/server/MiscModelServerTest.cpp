@@ -163,20 +163,7 @@ TEST_F(MiscModelServerTest, DroppedConnectionsAreRetriedFiveTimes)
 
 TEST_F(MiscModelServerTest, UnresolvableHostIsANetworkError)
 {
-    // A first label of more than 63 characters fails to resolve at once, without a DNS server.
-    const QString dataFile = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                             + "/ZorvaGames/environments.json";
-    QFile file(dataFile);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QJsonObject data = QJsonDocument::fromJson(file.readAll()).object();
-    file.close();
-    QJsonObject environments = data["environments"].toObject();
-    environments["webApi"] = QJsonObject{{"live", QString(64, 'a') + ".example"},
-                                         {"qa", QString(64, 'a') + ".example"}};
-    data["environments"] = environments;
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(QJsonDocument(data).toJson());
-    file.close();
+    setUnresolvableWebApi();
 
     QSignalSpy networkError(misc.get(), &MiscModel::sigNetworkError);
     LogCapture log;

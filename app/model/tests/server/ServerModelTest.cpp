@@ -4,7 +4,11 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QThreadPool>
 
 void ServerModelTest::SetUp()
@@ -32,6 +36,22 @@ bool ServerModelTest::waitUntil(const std::function<bool()> &done)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
+}
+
+void ServerModelTest::setUnresolvableWebApi()
+{
+    const QString dataFile = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                             + "/ZorvaGames/environments.json";
+    QFile file(dataFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QJsonObject data = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    QJsonObject environments = data["environments"].toObject();
+    environments["webApi"] = QJsonObject{{"live", QString(64, 'a') + ".example"},
+                                         {"qa", QString(64, 'a') + ".example"}};
+    data["environments"] = environments;
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(data).toJson());
 }
 
 DevServer::Reply ServerModelTest::apiReply(int code, const QByteArray &data)

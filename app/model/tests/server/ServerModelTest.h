@@ -25,6 +25,10 @@ protected:
     // Lets the event loop run until `done` holds (false when it did not within 30 s).
     static bool waitUntil(const std::function<bool()> &done);
 
+    // Points the web API at a host whose first label is longer than 63 characters, which fails to
+    // resolve at once without a DNS server (transport code 6).
+    static void setUnresolvableWebApi();
+
     // A web API reply {"code": code, "msg": ..., "data": data}; no "data" when it is empty.
     static DevServer::Reply apiReply(int code, const QByteArray &data = {});
 

@@ -1,0 +1,222 @@
+// The student verification with real web windows: the web API's answers, the window the model
+// opens on the verification page, the page's bridge calls and the close reports; a window that
+// left the verification page's origin gets no script and its bridge calls are dropped.
+#include "BackButtonWebViewWindow.h"
+#include "HighSchoolVerifyModel.h"
+#include "IpcModel.h"
+#include "QCefContext.h"
+#include "ServerModelTest.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QNetworkCookie>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QUrlQuery>
+#include <QWebEngineCookieStore>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kVerify = "/app/v1/game_extend/u26/student_verify";
+
+// Closes itself through the account SDK's bridge object once the client has set it up.
+const QByteArray kClosingPage =
+    "<html><head><title>verify</title><script>"
+    "function tryClose() {"
+    "  if (window.VarskJSBridge && window.CallBridge)"
+    "    window.VarskJSBridge.postMsgToNative({methodId: 'closeWebView'});"
+    "  else setTimeout(tryClose, 20);"
+    "}"
+    "window.addEventListener('load', function () { setTimeout(tryClose, 0); });"
+    "</script></head><body>verify</body></html>";
+const QByteArray kPlainPage = "<html><head><title>plain</title></head><body>plain</body></html>";
+
+QCefContext &webRuntime()
+{
+    static QCefConfig config;
+    static QCefContext *context = [] {
+        config.setCachePath(QDir::tempPath() + "/guicefview-tests-cache");
+        return new QCefContext(qApp, 0, nullptr, &config);
+    }();
+    return *context;
+}
+
+class HighSchoolVerifyTest : public ServerModelTest
+{
+protected:
+    void SetUp() override
+    {
+        ServerModelTest::SetUp();
+        webRuntime();
+        HighSchoolVerifyModel::setHooks(
+            {[this](const QString &url) -> IWebViewWindow * {
+                 auto *window = new BackButtonWebViewWindow(url);
+                 windows << window;
+                 return window;
+             },
+             [this](int kind, const QString &text) { toasts << qMakePair(kind, text); }});
+        model = ModelProvider::getModel<HighSchoolVerifyModel>();
+        QObject::connect(model.get(), &HighSchoolVerifyModel::sigClearCookies, &webRuntime(),
+                         &QCefContext::deleteAllCookies);
+    }
+
+    void TearDown() override
+    {
+        HighSchoolVerifyModel::setHooks({});
+        for (const auto &window : windows)
+            delete window.data();
+        ServerModelTest::TearDown();
+    }
+
+    QString page(const QByteArray &path, const QByteArray &html, const QString &host = "localhost")
+    {
+        DevServer::Reply reply;
+        reply.headers = {{"Content-Type", "text/html"}};
+        reply.body = html;
+        server.script("GET", path, reply, 20);
+        return server.httpsUrl(QString::fromLatin1(path), host);
+    }
+
+    // Answers the next state request with `status` and the page, and asks.
+    void verify(int status, const QString &pageUrl = {}, const QString &patch = {})
+    {
+        const QJsonObject data{{"verify_status", status},
+                               {"verify_page_url", pageUrl},
+                               {"js_patch_url", ""},
+                               {"js_patch_content", patch}};
+        server.script("GET", kVerify, apiReply(200, QJsonDocument(data).toJson(QJsonDocument::Compact)));
+        QSignalSpy answered(model.get(), &HighSchoolVerifyModel::sigStudentVerify);
+        model->studentVerify(0);
+        ASSERT_TRUE(waitUntil([&] { return answered.count() == 1; }));
+    }
+
+    QList<QString> finalChecks()
+    {
+        QList<QString> checks;
+        for (const DevServer::Request &request : server.requestsTo(kVerify))
+            checks << QUrlQuery(QString::fromUtf8(request.query)).queryItemValue("final_check");
+        return checks;
+    }
+
+    // Runs `script` in the window's page and waits for its result.
+    QVariant run(BackButtonWebViewWindow *window, const QString &script)
+    {
+        std::optional<QVariant> result;
+        window->view()->page()->runJavaScript(script, [&](const QVariant &v) { result = v; });
+        EXPECT_TRUE(waitUntil([&] { return result.has_value(); }));
+        return result.value_or(QVariant());
+    }
+
+    BackButtonWebViewWindow *openWindow() const
+    {
+        return qobject_cast<BackButtonWebViewWindow *>(model->window());
+    }
+
+    std::shared_ptr<HighSchoolVerifyModel> model;
+    QList<QPointer<BackButtonWebViewWindow>> windows;
+    QList<QPair<int, QString>> toasts;
+};
+
+TEST_F(HighSchoolVerifyTest, AVerifiedStudentGetsTheSuccessToastAndNoWindow)
+{
+    verify(1);
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts[0].first, 1);
+    EXPECT_EQ(toasts[0].second,
+              QCoreApplication::translate("KIV", "higher_education_credentials_verified"));
+    EXPECT_EQ(model->window(), nullptr);
+    EXPECT_EQ(finalChecks(), QList<QString>{"0"});
+}
+
+TEST_F(HighSchoolVerifyTest, AServerErrorShowsAWarningToastWithItsMessage)
+{
+    server.script("GET", kVerify, apiReply(500));
+    QSignalSpy answered(model.get(), &HighSchoolVerifyModel::sigStudentVerify);
+    model->studentVerify(0);
+    ASSERT_TRUE(waitUntil([&] { return answered.count() == 1; }));
+    EXPECT_FALSE(answered.first().first().toBool());
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts[0], qMakePair(2, QString("scripted")));
+    EXPECT_EQ(model->window(), nullptr);
+}
+
+TEST_F(HighSchoolVerifyTest, ThePageClosesTheWindowThroughTheBridgeAndTheCloseIsReported)
+{
+    QWebEnginePage starter; // the engine's network side starts with the first page
+    QSignalSpy started(&starter, &QWebEnginePage::loadFinished);
+    starter.setHtml("<html></html>", QUrl("https://localhost/"));
+    ASSERT_TRUE(started.wait(20000));
+    QWebEngineCookieStore *store = QWebEngineProfile::defaultProfile()->cookieStore();
+    QSignalSpy added(store, &QWebEngineCookieStore::cookieAdded);
+    QSignalSpy removed(store, &QWebEngineCookieStore::cookieRemoved);
+    QNetworkCookie sid("sid", "secret");
+    sid.setDomain("localhost");
+    sid.setPath("/");
+    store->setCookie(sid, QUrl("https://localhost/"));
+    ASSERT_TRUE(added.count() > 0 || added.wait(10000));
+
+    const auto ipc = ModelProvider::getModel<IpcModel>();
+    QSignalSpy simulated(ipc.get(), &IpcModel::sigSimulateUIFromCommand);
+    verify(0, page("/verify/close", kClosingPage), "document.title = 'patched';");
+    BackButtonWebViewWindow *window = openWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->size(), QSize(1200, 711));
+    EXPECT_EQ(window->windowTitle(), QCoreApplication::translate("KIV", "university_confirm"));
+    EXPECT_TRUE(window->widget()->isVisible());
+    EXPECT_TRUE(removed.count() > 0 || removed.wait(10000)) << "cookies cleared first";
+
+    QPointer<BackButtonWebViewWindow> watched(window);
+    ASSERT_TRUE(waitUntil([&] { return simulated.count() == 1; }));
+    EXPECT_EQ(simulated.first(), (QVariantList{52, false, 0}));
+    ASSERT_TRUE(waitUntil([&] { return watched.isNull() && finalChecks().size() == 2; }));
+    EXPECT_EQ(finalChecks(), (QList<QString>{"0", "1"}));
+    EXPECT_EQ(model->window(), nullptr);
+}
+
+TEST_F(HighSchoolVerifyTest, OtherMethodsAreLoggedAndTheWindowsOwnCloseReportsToo)
+{
+    verify(0, page("/verify/plain", kPlainPage), "document.title = 'patched';");
+    BackButtonWebViewWindow *window = openWindow();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitUntil([&] { return window->view()->title() == "patched"; }))
+        << "the patch script runs on the verification page";
+    ASSERT_TRUE(waitUntil([&] { return run(window, "typeof window.CallBridge") == "object"; }));
+    LogCapture log;
+    run(window, "window.CallBridge.invokeMethod('other', {methodId: 'closeWebView'})");
+    ASSERT_TRUE(waitUntil([&] { return log.contains("[gx] other: received"); }));
+    EXPECT_EQ(model->window(), window);
+
+    window->close();
+    ASSERT_TRUE(waitUntil([&] { return model->window() == nullptr && finalChecks().size() == 2; }));
+    verify(0, page("/verify/plain", kPlainPage));
+    ASSERT_TRUE(openWindow());
+    EXPECT_NE(openWindow(), window) << "a new window";
+}
+
+TEST_F(HighSchoolVerifyTest, AfterLeavingTheVerificationOriginScriptsAndBridgeCallsStop)
+{
+    verify(0, page("/verify/plain", kPlainPage), "document.title = 'patched';");
+    BackButtonWebViewWindow *window = openWindow();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitUntil([&] { return window->view()->title() == "patched"; }));
+
+    const QString elsewhere = page("/elsewhere", kPlainPage, "127.0.0.1");
+    QSignalSpy loaded(window, &IWebViewWindow::loadEnd);
+    window->setUrl(elsewhere);
+    ASSERT_TRUE(waitUntil([&] { return loaded.count() == 1; }));
+    EXPECT_EQ(window->view()->title(), "plain") << "no patch script on another origin";
+    EXPECT_EQ(run(window, "typeof window.VarskJSBridge").toString(), "undefined");
+    ASSERT_TRUE(waitUntil([&] { return run(window, "typeof window.CallBridge") == "object"; }));
+    LogCapture log;
+    run(window, "window.CallBridge.invokeMethod('childControl', {methodId: 'closeWebView'})");
+    ASSERT_TRUE(waitUntil([&] { return log.contains("dropped"); }));
+    EXPECT_EQ(model->window(), window) << "the call from another origin closed nothing";
+    EXPECT_EQ(finalChecks().size(), 1);
+}
+
+} // namespace
