@@ -190,7 +190,7 @@ TEST_F(InstalledTreeTest, TheTreeHoldsProgramsLibrariesSettingsAndTheDesktopEntr
         SCOPED_TRACE(program);
         EXPECT_TRUE(QFileInfo(prefix + '/' + program).isExecutable());
     }
-    for (const char *library : {"lib/libIpcRelay.so", "lib/libHelvoSDK.so"}) {
+    for (const char *library : {"lib/libIpcRelay.so", "lib/libHelvoSDK.so", "lib/libVarskBase.so"}) {
         SCOPED_TRACE(library);
         EXPECT_TRUE(QFileInfo(prefix + '/' + library).isFile());
     }
