@@ -28,6 +28,7 @@
 #include <string.h>
 #include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
 
 enum { kMaxWindows = 16 };
 
@@ -41,12 +42,13 @@ static long hangMs;
 static zg_hwnd sendBackTo;
 static const char *sendBackSpec;
 static int inSendBack;
-static volatile sig_atomic_t stopRequested;
-
+/* SIGTERM ends the peer normally at once: a flag checked by the serving loop could be set just
+ * before the loop blocks in zgbus_get_message, which would then never return. Every output line
+ * is already flushed. */
 static void onTerm(int signal)
 {
     (void)signal;
-    stopRequested = 1;
+    _exit(0);
 }
 
 static zg_hwnd handleOf(const char *text)
@@ -341,7 +343,7 @@ int main(int argc, char **argv)
         return 0;
     struct timespec start;
     clock_gettime(CLOCK_MONOTONIC, &start);
-    while (!stopRequested) {
+    for (;;) {
         int wait = -1;
         if (serveMs >= 0) {
             struct timespec now;

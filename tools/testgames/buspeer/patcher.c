@@ -62,8 +62,13 @@ static long typeOf(const char *text)
 static void hang(void)
 {
     note("%s", "hang");
+    /* SIGTERM stays blocked between the check and the wait, so it cannot slip in unseen. */
+    sigset_t term, others;
+    sigemptyset(&term);
+    sigaddset(&term, SIGTERM);
+    sigprocmask(SIG_BLOCK, &term, &others);
     while (!patcherStopRequested)
-        pause();
+        sigsuspend(&others);
     exit(0);
 }
 
