@@ -87,8 +87,8 @@ bool parseRenameLine(const QString &line, QString &oldPath, QString &newName, QS
         reason = QStringLiteral("the path leaves the game folder");
         return false;
     }
-    if (newName.isEmpty() || newName == QLatin1String(".") || newName == QLatin1String("..")
-        || newName.contains(QLatin1Char('/')) || newName.contains(QLatin1Char('\\'))) {
+    // One element: not empty, ".", ".." or anything with a separator.
+    if (!isConfinedRelativePath(newName) || nativeRelativePath(newName).contains(QLatin1Char('/'))) {
         reason = QStringLiteral("the new name is not a file name");
         return false;
     }
