@@ -9,9 +9,7 @@
 #include "ProcessUtil.h"
 #include "ServiceSettings.h"
 #include "TitleUtils.h"
-#include "TrustedTls.h"
 #include "utils/PathJoin.h"
-#include "utils/PipelineTiming.h"
 #include "utils/TitlePaths.h"
 
 #include "ChildStarter.h"
@@ -19,15 +17,11 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QOperatingSystemVersion>
 #include <QRegularExpression>
-#include <QTimer>
 
 #include <spdlog/spdlog.h>
 
@@ -174,59 +168,10 @@ QString setting(const char *key)
     return ServiceSettings::text(QStringLiteral("service/k204/") + QLatin1String(key));
 }
 
-// A server text that becomes part of a path: refused when empty, absolute, with a drive letter
-// or with a ".." component.
-bool isSafeRelativePath(const QString &text)
-{
-    const QString path = nativeRelativePath(text);
-    if (path.isEmpty() || path.startsWith(QLatin1Char('/'))
-        || (path.size() >= 2 && path.at(1) == QLatin1Char(':')))
-        return false;
-    const QStringList parts = path.split(QLatin1Char('/'));
-    return !parts.contains(QStringLiteral(".."));
-}
-
 bool isSafeVersion(const QString &version)
 {
     static const QRegularExpression shape(QStringLiteral("^[0-9]+(\\.[0-9]+)*$"));
     return shape.match(version).hasMatch();
-}
-
-struct FetchResult
-{
-    bool timedOut = false;
-    int error = 0; // QNetworkReply::NetworkError
-    QString errorText;
-    QByteArray body;
-};
-
-// GET of `url` with the system roots plus the extra CA file, waiting in a local event loop for
-// at most the fetch period. The launcher list needs to tell a time-out from a server error, which
-// the title tools' GET does not.
-FetchResult fetch(const QString &url)
-{
-    FetchResult result;
-    QNetworkAccessManager manager;
-    QNetworkReply *reply = manager.get(Util::Net::withTrustedTls(QNetworkRequest(QUrl(url))));
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    timer.start(pipelinePeriodMs(PipelinePeriod::Fetch));
-    if (!reply->isFinished())
-        loop.exec();
-    if (!reply->isFinished()) {
-        result.timedOut = true;
-        reply->abort();
-    } else if (reply->error() != QNetworkReply::NoError) {
-        result.error = reply->error();
-        result.errorText = reply->errorString();
-    } else {
-        result.body = reply->readAll();
-    }
-    delete reply;
-    return result;
 }
 
 // The JSON between the first "##########" and the next "###"; empty without the frame.
@@ -641,7 +586,7 @@ bool LauncherConfig::initData()
 {
     const QString url = launcherListUrl();
     SPDLOG_INFO("init url:{}", url.toStdString());
-    const FetchResult reply = fetch(url);
+    const LauncherTools::HttpsReply reply = LauncherTools::instance()->httpsRequest(url);
     if (reply.timedOut) {
         const QString message = QStringLiteral("[StateInit] get version fail , timeout");
         SPDLOG_ERROR("{}", message.toStdString());
@@ -683,7 +628,7 @@ bool LauncherConfig::applyLauncherList(const QByteArray &body)
     if (!isSafeVersion(version))
         return refuse(QStringLiteral("gameVersion \"%1\" is not digits and dots").arg(version));
     for (const QJsonValue &pak : document.value(QStringLiteral("paks")).toArray()) {
-        if (!pak.isString() || !isSafeRelativePath(pak.toString()))
+        if (!pak.isString() || !isConfinedRelativePath(pak.toString()))
             return refuse(QStringLiteral("paks entry \"%1\" leaves the install folder")
                               .arg(pak.toString()));
     }

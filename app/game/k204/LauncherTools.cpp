@@ -156,10 +156,11 @@ LauncherTools *LauncherTools::instance()
     return tools;
 }
 
-QByteArray LauncherTools::httpsGet(const QString &address)
+LauncherTools::HttpsReply LauncherTools::httpsRequest(const QString &address)
 {
     SPDLOG_INFO("[HttpsGet] url:{}", address.toStdString());
-    QNetworkAccessManager manager;
+    HttpsReply result;
+    QNetworkAccessManager manager; // owns and deletes the reply
     QNetworkReply *reply = manager.get(Util::Net::withTrustedTls(QNetworkRequest(QUrl(address))));
     QEventLoop loop;
     QTimer timer;
@@ -167,14 +168,25 @@ QByteArray LauncherTools::httpsGet(const QString &address)
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     timer.start(pipelinePeriodMs(PipelinePeriod::Fetch));
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (!reply->isFinished()) {
         SPDLOG_ERROR("[HttpsGet] time out");
+        result.timedOut = true;
         reply->abort();
-        return {};
+    } else if (reply->error() != QNetworkReply::NoError) {
+        result.error = reply->error();
+        result.errorText = reply->errorString();
+        SPDLOG_ERROR("[HttpsGet] error {}: {}", result.error, result.errorText.toStdString());
+    } else {
+        result.body = reply->readAll();
     }
-    timer.stop();
-    return reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+    return result;
+}
+
+QByteArray LauncherTools::httpsGet(const QString &address)
+{
+    return httpsRequest(address).body;
 }
 
 bool LauncherTools::findSignature(QIODevice &file, qint64 &position)

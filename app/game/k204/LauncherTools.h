@@ -1,4 +1,4 @@
-// The title pipeline's stand-alone tools: a blocking HTTPS GET, the search for the 7z archive
+// The title pipeline's stand-alone tools: the blocking HTTPS GET, the search for the 7z archive
 // inside a self-extracting package, the free space of a path's volume, and the repair of an
 // installed edition from the backup folder that the title ships in its install folder. The tools
 // keep no state between calls; every operation may run on any thread.
@@ -25,8 +25,21 @@ public:
     // The process's tools object, created on first use and never destroyed.
     static LauncherTools *instance();
 
-    // The body of a GET of `address`; empty on a network or TLS error and when no answer has
-    // come within the pipeline's fetch period. Blocks, running a local event loop.
+    // What a GET brought: the body of an answer in time; otherwise whether the pipeline's fetch
+    // period ran out first, or the network, TLS or HTTP error (a QNetworkReply::NetworkError)
+    // with its text.
+    struct HttpsReply
+    {
+        bool timedOut = false;
+        int error = 0;
+        QString errorText;
+        QByteArray body;
+    };
+
+    // A GET of `address` that trusts the system roots plus the client's extra CA file. Blocks,
+    // running a local event loop, for at most the fetch period.
+    HttpsReply httpsRequest(const QString &address);
+    // The body of httpsRequest; empty on an error or time-out.
     QByteArray httpsGet(const QString &address);
 
     // Looks, from the device's current position, for the 7z signature header whose start-header

@@ -54,6 +54,15 @@ void reportPatchError(int edition, const QString &logContent, const QString &rea
                        QStringLiteral("StatePatch"), 80, reason);
 }
 
+// Logs and reports a failed step of CheckCopyDirectory; false.
+bool copyDirectoryFailed(int edition, const std::string &logLine, const QString &reportText)
+{
+    SPDLOG_ERROR("{}", logLine);
+    reportPatchError(edition, QStringLiteral("[StatePatch] CopyDirectory ") + reportText,
+                     QStringLiteral("CopyDirectoryError"));
+    return false;
+}
+
 // Ends up to five processes of `path`, the caller's own left out when `spareCaller`; logs each.
 void killProcessesOf(const QString &path, bool spareCaller)
 {
@@ -87,8 +96,9 @@ bool parseRenameLine(const QString &line, QString &oldPath, QString &newName, QS
         reason = QStringLiteral("the path leaves the game folder");
         return false;
     }
-    if (newName.isEmpty() || newName == QLatin1String(".") || newName == QLatin1String("..")
-        || newName.contains(QLatin1Char('/')) || newName.contains(QLatin1Char('\\'))) {
+    // One element: not empty, ".", ".." or anything with a separator.
+    if (!isConfinedRelativePath(newName)
+        || nativeRelativePath(newName).contains(QLatin1Char('/'))) {
         reason = QStringLiteral("the new name is not a file name");
         return false;
     }
@@ -100,38 +110,27 @@ bool parseRenameLine(const QString &line, QString &oldPath, QString &newName, QS
 bool CheckCopyDirectory(int edition, const QString &source, const QString &target)
 {
     const QFileInfo folder(source);
-    if (!folder.isDir() || !folder.isReadable()) {
-        SPDLOG_ERROR("CopyDirectory 查找文件失败 [ {} ]", logText(source));
-        reportPatchError(
-            edition,
-            QStringLiteral("[StatePatch] CopyDirectory find file fail, [ %1 ]").arg(source),
-            QStringLiteral("CopyDirectoryError"));
-        return false;
-    }
+    if (!folder.isDir() || !folder.isReadable())
+        return copyDirectoryFailed(
+            edition, fmt::format("CopyDirectory 查找文件失败 [ {} ]", logText(source)),
+            QStringLiteral("find file fail, [ %1 ]").arg(source));
     const QFileInfoList entries = QDir(source).entryInfoList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &entry : entries) {
         const QString from = joinPath(source, entry.fileName());
         const QString to = joinPath(target, entry.fileName());
         if (entry.isDir() && !entry.isSymLink()) {
-            if (!CheckCopyDirectory(edition, from, to)) {
-                SPDLOG_ERROR("CopyDirectory 子目录失败 [ {} ] to [ {} ]", logText(from),
-                             logText(to));
-                reportPatchError(
+            if (!CheckCopyDirectory(edition, from, to))
+                return copyDirectoryFailed(
                     edition,
-                    QStringLiteral("[StatePatch] CopyDirectory copy sub dir fail, [ %1 ] to [ %2 ]")
-                        .arg(from, to),
-                    QStringLiteral("CopyDirectoryError"));
-                return false;
-            }
+                    fmt::format("CopyDirectory 子目录失败 [ {} ] to [ {} ]", logText(from),
+                                logText(to)),
+                    QStringLiteral("copy sub dir fail, [ %1 ] to [ %2 ]").arg(from, to));
         } else if (!isSameFile(from, to) && !PPGFileHelper::CopyFileExW(from, to)) {
-            SPDLOG_ERROR("CopyDirectory 文件失败 [ {} ] to [ {} ]", logText(from), logText(to));
-            reportPatchError(
+            return copyDirectoryFailed(
                 edition,
-                QStringLiteral("[StatePatch] CopyDirectory copy file fail, [ %1 ] to [ %2 ]")
-                    .arg(from, to),
-                QStringLiteral("CopyDirectoryError"));
-            return false;
+                fmt::format("CopyDirectory 文件失败 [ {} ] to [ {} ]", logText(from), logText(to)),
+                QStringLiteral("copy file fail, [ %1 ] to [ %2 ]").arg(from, to));
         }
     }
     return true;

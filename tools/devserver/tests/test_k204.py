@@ -5,10 +5,12 @@ tag with the scripted "force_reinstall", and the report sink. Usage: test_k204.p
 import hashlib
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
+import unittest.mock
 import urllib.parse
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -146,6 +148,30 @@ class K204Test(ServerTestCase):
         self.assertEqual(reports[1], {"body": "", "fields": []})
         s.command(cmd="k204.reset")
         self.assertEqual(s.command(cmd="k204.reports")["reports"], [])
+
+
+class StaleSetTest(unittest.TestCase):
+    def test_a_new_set_removes_the_stale_sets_of_its_program_only(self):
+        cache = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, cache)
+        mine, other = content.program_id(PROGRAM), content.program_id("/bin/false")
+        kept = ["k204-{}-{}".format(other, "1" * 16),  # another program's set
+                ".k204-unfinished",                      # a generation under way
+                "notes"]
+        stale = ["k204-{}-{}".format(mine, "0" * 16),   # an earlier generator or program build
+                 "k204-0123456789abcdef"]               # named before sets carried their program
+        for name in kept + stale:
+            os.makedirs(os.path.join(cache, name, "sub"))
+
+        def small_version(out, _program, version, _rng):
+            with open(os.path.join(out, version["gameVersion"]), "wb") as f:
+                f.write(b"package")
+            return {"gameVersion": version["gameVersion"]}, {}
+
+        with unittest.mock.patch.object(content, "generate_version", small_version):
+            generated = content.generate(cache, PROGRAM)
+        self.assertEqual(generated["folder"], os.path.join(cache, content.set_name(PROGRAM)))
+        self.assertEqual(sorted(os.listdir(cache)), sorted(kept + [content.set_name(PROGRAM)]))
 
 
 if __name__ == "__main__":

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkReply>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -144,6 +145,31 @@ TEST(HttpsGet, GivesTheBodyOnlyForATrustedAnswerInTime)
     EXPECT_EQ(tools->httpsGet(server.httpsUrl(QStringLiteral("/k204/list"))), QByteArray());
     EXPECT_TRUE(log.contains("[HttpsGet] time out")) << log.text();
     server.release(QStringLiteral("late"));
+}
+
+TEST(HttpsGet, TellsATimeOutFromAServerError)
+{
+    DevServer server;
+    ASSERT_TRUE(server.startWithSettings()) << server.errorString().toStdString();
+    LauncherTools *tools = LauncherTools::instance();
+    const QString address = server.httpsUrl(QStringLiteral("/k204/list"));
+
+    server.script("GET", "/k204/list", {500, {}, "server error page", false, {}});
+    LauncherTools::HttpsReply reply = tools->httpsRequest(address);
+    EXPECT_FALSE(reply.timedOut);
+    EXPECT_EQ(reply.error, QNetworkReply::InternalServerError);
+    EXPECT_FALSE(reply.errorText.isEmpty());
+    EXPECT_TRUE(reply.body.isEmpty());
+
+    server.script("GET", "/k204/list", {200, {}, "too late", false, QStringLiteral("late")});
+    {
+        const ScopedPipelinePeriodScale fast(0.01);
+        reply = tools->httpsRequest(address);
+    }
+    server.release(QStringLiteral("late"));
+    EXPECT_TRUE(reply.timedOut);
+    EXPECT_EQ(reply.error, 0);
+    EXPECT_TRUE(reply.body.isEmpty());
 }
 
 TEST_F(LauncherToolsTest, FreeSpaceLooksAtTheNearestExistingFolder)

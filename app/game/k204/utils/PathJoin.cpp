@@ -1,5 +1,7 @@
 #include "PathJoin.h"
 
+#include "ConfinedPath.h"
+
 QString nativeRelativePath(const QString &relative)
 {
     QString path = relative;
@@ -23,9 +25,5 @@ QString joinPath(const QString &folder, const QString &relative)
 
 bool isConfinedRelativePath(const QString &relative)
 {
-    const QString path = nativeRelativePath(relative);
-    if (path.isEmpty() || path.startsWith(QLatin1Char('/'))
-        || (path.size() >= 2 && path.at(1) == QLatin1Char(':')))
-        return false;
-    return !path.split(QLatin1Char('/')).contains(QStringLiteral(".."));
+    return Util::ValidateName(relative.toStdString());
 }

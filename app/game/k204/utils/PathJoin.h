@@ -13,6 +13,7 @@ QString nativeRelativePath(const QString &relative);
 // missing install folder setting cannot point an operation at "/".
 QString joinPath(const QString &folder, const QString &relative);
 
-// Whether an outside text may name a place below a folder: not empty, not absolute, no drive
-// letter ("C:"), no ".." component. Either separator.
+// Whether an outside text may name a place below a folder, by the client's one rule for names
+// from outside (Util::ValidateName): not empty, not absolute, no drive letter ("C:"), no empty,
+// "." or ".." element, no NUL. Either separator.
 bool isConfinedRelativePath(const QString &relative);

@@ -3,12 +3,13 @@
 package files, with the launcher list and the patch list of each version.
 
 Every byte comes from a fixed seed, so a generation is the same on every machine; the result is
-cached in a folder named by the generator's own source and the title program's bytes, so a build
-tree generates it once. Packages follow the title's package kinds: with Z = "firstPackageZipCount"
-the packages below Z are archives (one per channel; the second channel's carries a
-self-extractor's bytes in front of the archive), the next "firstPackagePakCount" are pak files
-as they are, and the rest are archives that only a full download fetches. A package spans 1 to 3
-blocks of 10 MiB; the whole set stays under 100 MiB.
+cached in a folder named by the title program's path, the generator's own source and the
+program's bytes, so a build tree generates it once; a new set replaces the sets that an earlier
+generator or an earlier build of the same program left there. Packages follow the title's package
+kinds: with Z = "firstPackageZipCount" the packages below Z are archives (one per channel; the
+second channel's carries a self-extractor's bytes in front of the archive), the next
+"firstPackagePakCount" are pak files as they are, and the rest are archives that only a full
+download fetches. A package spans 1 to 3 blocks of 10 MiB; the whole set stays under 100 MiB.
 
 Run as a program: content.py CACHE_FOLDER TITLE_PROGRAM prints the summary as JSON.
 """
@@ -17,6 +18,7 @@ import hashlib
 import json
 import os
 import random
+import re
 import shutil
 import subprocess
 import sys
@@ -139,6 +141,10 @@ def generate_version(out, program, version, rng):
     return launcher, patch
 
 
+def program_id(program):
+    return hashlib.sha256(os.path.realpath(program).encode()).hexdigest()[:8]
+
+
 def cache_key(program):
     digest = hashlib.sha256()
     with open(__file__, "rb") as f:
@@ -148,10 +154,31 @@ def cache_key(program):
     return digest.hexdigest()[:16]
 
 
+def set_name(program):
+    return "k204-{}-{}".format(program_id(program), cache_key(program))
+
+
+def remove_stale_sets(cache, program, current):
+    """Removes the sets of `program` under `cache` other than `current`, and those named before a
+    set's name carried its program. Other programs' sets and unfinished generations stay."""
+    stale = re.compile(r"k204-(?:{}-)?[0-9a-f]{{16}}$".format(program_id(program)))
+    for name in os.listdir(cache):
+        if name == current or not stale.match(name):
+            continue
+        try:
+            shutil.rmtree(os.path.join(cache, name))
+        except FileNotFoundError:  # another caller removed it first
+            pass
+        except OSError as error:
+            print("k204: cannot remove the stale set {}: {}".format(name, error), file=sys.stderr)
+
+
 def generate(cache, program):
     """The content for `program` under `cache`, generated on first use: {"folder", "versions":
-    [{"launcher_list": object, "patch_list": object}]}. Parallel callers end with one copy."""
-    folder = os.path.join(cache, "k204-" + cache_key(program))
+    [{"launcher_list": object, "patch_list": object}]}. Parallel callers end with one copy; the
+    caller that generates it removes the stale sets."""
+    name = set_name(program)
+    folder = os.path.join(cache, name)
     summary = os.path.join(folder, "summary.json")
     if not os.path.exists(summary):
         os.makedirs(cache, exist_ok=True)
@@ -167,6 +194,8 @@ def generate(cache, program):
             os.rename(fresh, folder)
         except OSError:  # another caller finished first
             shutil.rmtree(fresh)
+        else:
+            remove_stale_sets(cache, program, name)
     with open(summary, encoding="utf-8") as f:
         result = json.load(f)
     result["folder"] = folder
