@@ -392,21 +392,23 @@ TEST_F(ProcessUtilTest, StrictKillEndsOnlyThisUsersProcessesOfTheFile)
     {
         const char *name;
         QString program;
-        uid_t user;
+        bool anotherUser;
         bool ended;
     };
     const QList<Row> rows = {
-        {"ours, the file itself", target, ::getuid(), true},
-        {"ours, same name elsewhere", elsewhere, ::getuid(), false},
-        {"another user's, the file itself", target, kNobody, false},
-        {"ours again, the file itself", target, ::getuid(), true},
+        {"ours, the file itself", target, false, true},
+        {"ours, same name elsewhere", elsewhere, false, false},
+        {"another user's, the file itself", target, true, false},
+        {"ours again, the file itself", target, false, true},
     };
+    const bool root = ::getuid() == 0;
     std::vector<std::unique_ptr<Probe>> probes;
     for (const Row &row : rows) {
-        if (row.user != ::getuid() && ::getuid() != 0)
+        if (row.anotherUser && !root)
             probes.push_back(nullptr); // only root can start another user's process
         else
-            probes.push_back(std::make_unique<Probe>(row.program, QStringList(), row.user));
+            probes.push_back(std::make_unique<Probe>(row.program, QStringList(),
+                                                     row.anotherUser ? kNobody : ::getuid()));
     }
 
     Util::killProcessesOfExecutable(target, 0, 0, true, true);
