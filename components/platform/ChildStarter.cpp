@@ -251,6 +251,16 @@ std::unique_ptr<StartedChild> forkExec(const StartRequest &request, int *error)
 
 } // namespace child
 
+bool StartedChild::running()
+{
+    return !waitForExit(0).has_value();
+}
+
+bool StartedChild::terminate()
+{
+    return !running() || ::kill(static_cast<pid_t>(pid()), SIGKILL) == 0 || errno == ESRCH;
+}
+
 std::optional<qint64> ChildStarter::startDetached(const StartRequest &request, int *error)
 {
     const std::unique_ptr<StartedChild> child = start(request, error);

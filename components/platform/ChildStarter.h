@@ -51,6 +51,13 @@ public:
     virtual qint64 pid() const = 0;
     // Waits at most `ms` milliseconds (0: just looks, -1: no limit); the status once it ended.
     virtual std::optional<ExitStatus> waitForExit(int ms) = 0;
+
+    // True while the child still runs. Until it is reaped, through this object only, its id names
+    // this child and no other process, so this is also "the id still runs the program started".
+    bool running();
+    // Ends the child at once (SIGKILL) while it runs; true when it had ended or was signalled,
+    // false with errno set otherwise.
+    bool terminate();
 };
 
 class LinuxChildStarter;

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <dirent.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // This glibc's header declares the pidfd calls without C linkage.
@@ -155,6 +156,9 @@ std::optional<ProcessEntry> LinuxProcessLayer::process(quint32 pid) const
     entry.pid = pid;
     entry.parentPid = fields->at(kParentField).toUInt();
     entry.startTime = fields->value(kStartTimeField).toULongLong();
+    struct stat folder {};
+    if (::stat(QFile::encodeName(procPath(pid, "")).constData(), &folder) == 0)
+        entry.uid = folder.st_uid;
     entry.imagePath = procfs::readLink(procPath(pid, "exe"));
     if (entry.imagePath.endsWith(kDeletedMark))
         entry.imagePath.chop(kDeletedMark.size());

@@ -41,6 +41,9 @@ struct ProcessEntry
     // When the process started, in clock ticks after boot (field 22 of /proc/<pid>/stat; 0 when
     // the file lacks it). Together with the id it names one process.
     quint64 startTime = 0;
+    // The user the process runs as (the owner of its /proc folder: its effective user id); -1
+    // when unknown.
+    qint64 uid = -1;
 
     bool canBeOpened() const { return !imagePath.isEmpty(); }
 };

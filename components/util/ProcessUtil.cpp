@@ -166,16 +166,32 @@ bool closeOpened(const OpenedProcess &process, int waitMs, unsigned settleMs)
     return waitForExit(process, waitMs, settleMs);
 }
 
-// Applies `step` to the executable's processes from the last to the first, the caller's own
-// process left out. Stops after the first false and, unless `all`, after the first one handled.
-void walkProcessesOfExecutable(const QString &executable, bool strict, bool all,
-                               const std::function<bool(const OpenedProcess &)> &step)
+// The processes a walk may end. In strict mode they are the current user's whose executable is
+// the file itself: a process known only by its name, or another user's that root could reach, is
+// left alone.
+QList<ProcessEntry> entriesToEnd(const QString &executable, bool strict)
 {
-    const std::vector<OpenedProcess> processes = openAll(entriesOfExecutable(executable, strict));
+    if (!strict)
+        return entriesOfExecutable(executable, false);
+    const ExecutableMatcher matcher(executable, true);
+    const qint64 user = ::getuid();
+    return entriesWhere([&](const ProcessEntry &entry) {
+        return entry.canBeOpened() && entry.uid == user && matcher.matches(entry);
+    });
+}
+
+// Applies `step` to the executable's processes from the last to the first, the caller's own
+// process left out; unless `all`, only to the first of them. A process `step` cannot end does not
+// shield the ones before it.
+void walkProcessesOfExecutable(const QString &executable, bool strict, bool all,
+                               const std::function<void(const OpenedProcess &)> &step)
+{
+    const std::vector<OpenedProcess> processes = openAll(entriesToEnd(executable, strict));
     for (auto it = processes.crbegin(); it != processes.crend(); ++it) {
         if (it->pid == ownPid())
             continue;
-        if (!step(*it) || !all)
+        step(*it);
+        if (!all)
             return;
     }
 }
@@ -268,7 +284,7 @@ void killProcessesOfExecutable(const QString &executable, int waitMs, unsigned s
                                bool strict, bool all)
 {
     walkProcessesOfExecutable(executable, strict, all, [&](const OpenedProcess &process) {
-        return waitForExit(process, waitMs, settleMs);
+        waitForExit(process, waitMs, settleMs);
     });
 }
 
@@ -294,7 +310,7 @@ void closeProcessesOfExecutable(const QString &executable, int waitMs, unsigned 
                                 bool strict, bool all)
 {
     walkProcessesOfExecutable(executable, strict, all, [&](const OpenedProcess &process) {
-        return closeOpened(process, waitMs, settleMs);
+        closeOpened(process, waitMs, settleMs);
     });
 }
 
@@ -305,7 +321,7 @@ void closeAllProcessesOfExecutable(const QString &executable, int waitMs, unsign
     if (!all)
         return;
     for (int attempt = 0; attempt < attempts; ++attempt) {
-        const QList<ProcessEntry> entries = entriesOfExecutable(executable, strict);
+        const QList<ProcessEntry> entries = entriesToEnd(executable, strict);
         const auto last
             = std::find_if(entries.crbegin(), entries.crend(),
                            [](const ProcessEntry &entry) { return entry.pid != ownPid(); });

@@ -52,9 +52,11 @@ bool isMutexExisting(const QByteArray &name);
 bool waitProcessExit(quint32 pid, int waitMs, unsigned settleMs);
 
 // Runs waitProcessExit on the executable's processes from the last to the first, skipping the
-// caller's own process. Stops after the first that returns false and, unless `all`, after the
-// first one handled. Each process is opened when the list is read, so one that ends meanwhile
-// counts as ended and whatever program gets its id later is never touched.
+// caller's own process; unless `all`, only on the first of them. One this user may not signal is
+// passed over. In strict mode only the current user's processes whose executable is the file
+// itself are ended, never one known by its name only nor, when run as root, another user's. Each
+// process is opened when the list is read, so one that ends meanwhile counts as ended and
+// whatever program gets its id later is never touched.
 void killProcessesOfExecutable(const QString &executable, int waitMs, unsigned settleMs,
                                bool strict, bool all);
 

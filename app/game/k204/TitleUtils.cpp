@@ -170,14 +170,9 @@ QList<quint32> EnumProcessByImage(const QString &imagePath, int maxCount)
         return {};
     const QFileInfo image(imagePath);
     const QString canonical = image.canonicalFilePath();
-    QList<quint32> pids;
-    for (const quint32 pid : Util::getPidsOfExecutable(
-             canonical.isEmpty() ? QDir::cleanPath(image.absoluteFilePath()) : canonical, true)) {
-        // An ended process not yet reaped is listed by its name; it runs nothing any more.
-        if (pids.size() < maxCount && Util::isProcessRunning(pid))
-            pids.append(pid);
-    }
-    return pids;
+    return Util::getPidsOfExecutable(
+               canonical.isEmpty() ? QDir::cleanPath(image.absoluteFilePath()) : canonical, true)
+        .mid(0, qMax(0, maxCount));
 }
 
 void KillProcessByPid(quint32 pid, int waitMs)

@@ -2,6 +2,9 @@
 // models, so the client installs its factory at start; until then there is none.
 #pragma once
 
+#include "AriaFileTask.h"
+
+#include <QMap>
 #include <QString>
 
 #include <memory>
@@ -29,15 +32,46 @@ public:
         QString originDlcs;
     };
 
+    // What an owner gives an aria2 engine: the job's file tasks by key, the loopback port it took
+    // from the port manager, the job's total bytes (0: summed from aria2's reports) and whether
+    // every file with an MD5 to check is checked by aria2.
+    struct AriaJob
+    {
+        int gameId = 0;
+        int gameContentId = 0;
+        QString path;
+        QMap<QString, AriaFileTask> downloadLinks;
+        int rpcPort = 0;
+        qint64 totalSize = 0;
+        bool alwaysChecksum = true;
+    };
+
+    // The patcher's run: an update, or one of its three other modes.
+    enum class PatcherMode { Update, OnlyCheck, Check, Compact };
+
+    // What an owner gives a patcher engine; `path` is the game's install folder.
+    struct PatcherJob
+    {
+        int gameId = 0;
+        int gameContentId = 0;
+        QString path;
+        PatcherMode mode = PatcherMode::Update;
+    };
+
     virtual ~DownloaderFactory() = default;
 
-    // A downloader-program engine set up for `job`, not started: the owner connects its signals,
-    // then starts it with startFRDownloader.
+    // An engine set up for its job, not started: the owner connects its signals, then starts it
+    // with start.
     virtual AbstractDownloader *createFRDownloader(FRVariant variant, const FRJob &job,
                                                    QObject *parent) const = 0;
-    // The first start of an engine createFRDownloader made; false when the program could not be
-    // started (the engine's liveness check tries again).
-    virtual bool startFRDownloader(AbstractDownloader *engine) const = 0;
+    virtual AbstractDownloader *createAriaDownloader(const AriaJob &job,
+                                                     QObject *parent) const = 0;
+    virtual AbstractDownloader *createPatcherDownloader(const PatcherJob &job,
+                                                        QObject *parent) const = 0;
+    // The first start of an engine this factory made; false when its program could not be
+    // started (a downloader-program engine's liveness check then tries again; the other engines
+    // have emitted sigExit).
+    virtual bool start(AbstractDownloader *engine) const = 0;
 
     static void install(std::unique_ptr<DownloaderFactory> factory);
     // Null until the client installed its factory.

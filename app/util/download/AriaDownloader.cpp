@@ -12,6 +12,7 @@
 #include "Locations.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
+#include "PatcherTable.h"
 #include "ProcessLayer.h"
 #include "ProcessUtil.h"
 #include "ProgramFolder.h"
@@ -59,22 +60,6 @@ const QString kControlSuffix = QStringLiteral(".aria2");
 const QStringList kStatusKeys{"gid",         "status",          "downloadSpeed",
                               "totalLength", "completedLength", "errorCode",
                               "errorMessage"};
-
-// The launcher each of these titles runs, relative to its game folder; it is ended before aria2
-// starts.
-QString launcherPath(int gameId)
-{
-    switch (gameId) {
-    case 36:
-        return QStringLiteral("Launcher/Win64/launcher.exe");
-    case 37:
-        return QStringLiteral("deploy/krvale_launcher.exe");
-    case 49:
-        return QStringLiteral("Launcher/Win64/Pathrun_launcher.exe");
-    default:
-        return {};
-    }
-}
 
 std::string text(const QString &value)
 {
@@ -231,12 +216,9 @@ bool AriaDownloader::start(bool)
 
 void AriaDownloader::killLauncher()
 {
-    const QString launcher = launcherPath(m_gameId);
-    if (launcher.isEmpty())
+    const QString executable = PatcherTable::executable(basePath(), m_gameId);
+    if (executable.isEmpty())
         return;
-    const QFileInfo relative(launcher);
-    const QString executable = basePath() + QLatin1Char('/') + relative.path() + QLatin1Char('/')
-                               + platform::programFileName(relative.fileName());
     // Only this user's processes of exactly that file; the wait stands for the design's wait on
     // the system's task-kill tool.
     Util::killProcessesOfExecutable(executable, 0, kLauncherSettleMs, true, true);
@@ -339,8 +321,13 @@ QStringList AriaDownloader::getStartParams()
 
 bool AriaDownloader::ariaStillOurs()
 {
-    // Until it is reaped, our own child keeps its pid: no other program can hold it.
-    return m_aria && !m_aria->waitForExit(0);
+    return m_aria && m_aria->running();
+}
+
+void AriaDownloader::endAria()
+{
+    if (m_aria)
+        m_aria->terminate();
 }
 
 // ---- RPC ----
@@ -556,8 +543,7 @@ void AriaDownloader::cancel()
 void AriaDownloader::onCancelSweep()
 {
     // Only this engine's own aria2: other jobs run theirs from the same program folder.
-    if (ariaStillOurs())
-        Util::waitProcessExit(quint32(m_ariaPid), 0, 0);
+    endAria();
 }
 
 void AriaDownloader::shutdown()
@@ -623,8 +609,7 @@ void AriaDownloader::killDownloadProcess()
     if (m_ariaPid < 1)
         return;
     SPDLOG_INFO("killDownloadProcess,pid={}", m_ariaPid);
-    if (ariaStillOurs())
-        Util::waitProcessExit(quint32(m_ariaPid), 0, 0);
+    endAria();
 }
 
 void AriaDownloader::setSpeedLimit(int kilobytesPerSecond)

@@ -123,7 +123,10 @@ private:
     bool writeSecretFile();
     void removeSecretFile();
     QString caBundle() const;
+    // The aria2 this engine started still runs.
     bool ariaStillOurs();
+    // Ends it at once while it runs.
+    void endAria();
 
     // Tasks (rounds, retries, checks)
     QString basePath();

@@ -1,8 +1,10 @@
 #include "ClientDownloaderFactory.h"
 
+#include "AriaDownloader.h"
 #include "B27Downloader.h"
 #include "B27FirstPackageDownloader.h"
 #include "B27RepairDownloader.h"
+#include "CommonDownloader.h"
 
 namespace {
 
@@ -34,8 +36,37 @@ AbstractDownloader *ClientDownloaderFactory::createFRDownloader(FRVariant varian
     return engine;
 }
 
-bool ClientDownloaderFactory::startFRDownloader(AbstractDownloader *engine) const
+AbstractDownloader *ClientDownloaderFactory::createAriaDownloader(const AriaJob &job,
+                                                                  QObject *parent) const
 {
-    auto *downloader = qobject_cast<FRDownloader *>(engine);
-    return downloader && downloader->start(true);
+    auto *engine = new AriaDownloader(job.downloadLinks, job.rpcPort, parent, job.alwaysChecksum);
+    engine->m_totalSize = job.totalSize;
+    engine->setGameId(job.gameId);
+    engine->setGameContentId(job.gameContentId);
+    engine->setPath(job.path);
+    return engine;
+}
+
+AbstractDownloader *ClientDownloaderFactory::createPatcherDownloader(const PatcherJob &job,
+                                                                     QObject *parent) const
+{
+    auto *engine = new CommonDownloader(parent);
+    engine->setGameId(job.gameId);
+    engine->setGameContentId(job.gameContentId);
+    engine->setPath(job.path);
+    engine->setOnlyCheck(job.mode == PatcherMode::OnlyCheck);
+    engine->setCheck(job.mode == PatcherMode::Check);
+    engine->setCompact(job.mode == PatcherMode::Compact);
+    return engine;
+}
+
+bool ClientDownloaderFactory::start(AbstractDownloader *engine) const
+{
+    if (auto *downloader = qobject_cast<FRDownloader *>(engine))
+        return downloader->start(true);
+    if (auto *aria = qobject_cast<AriaDownloader *>(engine))
+        return aria->start(true);
+    if (auto *patcher = qobject_cast<CommonDownloader *>(engine))
+        return patcher->startPatcher();
+    return false;
 }

@@ -8,5 +8,8 @@ class ClientDownloaderFactory : public DownloaderFactory
 public:
     AbstractDownloader *createFRDownloader(FRVariant variant, const FRJob &job,
                                            QObject *parent) const override;
-    bool startFRDownloader(AbstractDownloader *engine) const override;
+    AbstractDownloader *createAriaDownloader(const AriaJob &job, QObject *parent) const override;
+    AbstractDownloader *createPatcherDownloader(const PatcherJob &job,
+                                                QObject *parent) const override;
+    bool start(AbstractDownloader *engine) const override;
 };

@@ -4,6 +4,7 @@
 #include "FileNames.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
+#include "PatcherTable.h"
 #include "ProcessLayer.h"
 #include "ProcessUtil.h"
 #include "RepositoryModel.h"
@@ -75,26 +76,9 @@ HWND CommonDownloader::mainWindowId()
     return patcherReportWindow;
 }
 
-QString CommonDownloader::patcherTablePath(int gameId)
-{
-    switch (gameId) {
-    case 36:
-        return QStringLiteral("Launcher/Win64/launcher.exe");
-    case kPatcherT559Game:
-        return QStringLiteral("deploy/krvale_launcher.exe");
-    case kPatcherP731Game:
-        return QStringLiteral("Launcher/Win64/Pathrun_launcher.exe");
-    default:
-        return {};
-    }
-}
-
 QString CommonDownloader::patcherPath() const
 {
-    const QString tablePath = patcherTablePath(m_gameId);
-    if (tablePath.isEmpty())
-        return {};
-    return QDir::cleanPath(m_path + QLatin1Char('/') + platform::programFileName(tablePath));
+    return PatcherTable::executable(m_path, m_gameId);
 }
 
 QStringList CommonDownloader::commandLine() const
@@ -134,46 +118,34 @@ bool CommonDownloader::launchPatcher()
     request.nullStdout = true;
     request.jobMember = true;
     int error = 0;
-    const std::optional<qint64> pid
-        = platform::ChildStarter::instance()->startDetached(request, &error);
-    if (!pid) {
+    // Held, never waited for: dropping it hands the patcher to the job's watcher.
+    m_patcher = platform::ChildStarter::instance()->start(request, &error);
+    if (!m_patcher) {
         SPDLOG_ERROR("[{}]CommonDownloader: start patcher {} failed: {}", m_gameId, logText(path),
                      error);
         return false;
     }
-    m_pid = *pid;
-    m_patcherImage = QFileInfo(path).canonicalFilePath();
     return true;
 }
 
 bool CommonDownloader::patcherRunning() const
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (m_pid == 0)
-        return false;
-    const auto layer = platform::ProcessLayer::instance();
-    const std::optional<platform::ProcessEntry> entry = layer->process(quint32(m_pid));
-    if (!entry || m_patcherImage.isEmpty() || entry->imagePath != m_patcherImage)
-        return false;
-    int error = 0;
-    const auto handle = layer->open(*entry, &error);
-    return handle && handle->exitCode() == platform::kStillActive;
+    return m_patcher && m_patcher->running();
+}
+
+qint64 CommonDownloader::patcherPid() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_patcher ? m_patcher->pid() : 0;
 }
 
 void CommonDownloader::endPatcher()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (m_pid == 0)
-        return;
-    // A process that took over the id is another program's and is left alone.
-    const auto layer = platform::ProcessLayer::instance();
-    const std::optional<platform::ProcessEntry> entry = layer->process(quint32(m_pid));
-    if (entry && entry->imagePath == m_patcherImage) {
-        int error = 0;
-        if (const auto handle = layer->open(*entry, &error))
-            handle->terminate();
-    }
-    m_pid = 0;
+    if (m_patcher)
+        m_patcher->terminate();
+    m_patcher.reset();
 }
 
 // The guard timer lives on the engine's thread; suspend and resumeFromSuspend may come from
@@ -220,7 +192,7 @@ void CommonDownloader::suspend()
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     SPDLOG_INFO("[CommonDownloader][{}] suspend: stopping guard timer and killing process pid={}",
-                m_gameId, m_pid);
+                m_gameId, patcherPid());
     m_suspended = true;
     setGuardRunning(false);
     endPatcher();
@@ -234,7 +206,7 @@ void CommonDownloader::resumeFromSuspend()
     {
         std::lock_guard<std::recursive_mutex> lock(m_mutex);
         restarted = launchPatcher();
-        pid = m_pid;
+        pid = patcherPid();
         m_suspended = false;
         if (restarted)
             setGuardRunning(true);
@@ -265,7 +237,7 @@ void CommonDownloader::onGuardTimeout()
     if (patcherRunning())
         return;
     m_exitCode = kPatcherGoneExitCode;
-    SPDLOG_ERROR("onExit: open handle is {}, exit code is {}", m_pid, m_exitCode);
+    SPDLOG_ERROR("onExit: open handle is {}, exit code is {}", patcherPid(), m_exitCode);
     onExit();
 }
 

@@ -23,10 +23,14 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 
 class QJsonObject;
 class QTimer;
+namespace platform {
+class StartedChild;
+}
 
 class CommonDownloader : public AbstractDownloader
 {
@@ -44,10 +48,6 @@ public:
     // manager sets it when it creates the main window and sets 0 when that window goes.
     static void setMainWindowId(HWND window);
     static HWND mainWindowId();
-
-    // The patcher's path relative to the game folder, as the design names it; empty for a game
-    // without a patcher.
-    static QString patcherTablePath(int gameId);
 
     // The run's mode: at most one is set before the start.
     void setOnlyCheck(bool onlyCheck) { m_onlyCheck = onlyCheck; }
@@ -125,8 +125,10 @@ private:
     // Ends this user's processes of the patcher's executable and waits for them; then starts the
     // patcher. The caller holds m_mutex.
     bool launchPatcher();
-    // True while the kept process id still runs the patcher this engine started.
+    // True while the patcher this engine started still runs.
     bool patcherRunning() const;
+    // Its process id for the log; 0 when none runs.
+    qint64 patcherPid() const;
     // Ends the patcher this engine started, at once, when it still runs.
     void endPatcher();
     // Starts or stops the guard timer, when there is one, from any thread.
@@ -145,9 +147,8 @@ private:
     std::atomic<bool> m_suspended{false};
     QString m_speed;
     QString m_packageName;
-    // Guarded by m_mutex: the process, its executable and the guard timer.
-    qint64 m_pid = 0;
-    QString m_patcherImage;
+    // Guarded by m_mutex: the patcher process and the guard timer.
+    std::unique_ptr<platform::StartedChild> m_patcher;
     QTimer *m_guard = nullptr;
     // Recursive: the guard's tick ends the run (onExit) while it holds the lock.
     mutable std::recursive_mutex m_mutex;

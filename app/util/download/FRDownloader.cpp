@@ -256,25 +256,22 @@ bool FRDownloader::start(bool isNeedEmit)
     }
 
     int error = 0;
-    const std::optional<qint64> pid
-        = platform::ChildStarter::instance()->startDetached(request, &error);
+    // Held, never waited for: dropping it hands the program to the job's watcher.
+    m_program = platform::ChildStarter::instance()->start(request, &error);
     const QString joined = request.arguments.join(QLatin1Char(' '));
     const int previousState = m_state.exchange(1);
-    if (!pid) {
-        m_pid = 0;
+    if (!m_program) {
         SPDLOG_ERROR("[fr] start fetchrelay error: {}, params: {}, pid: {}", error, text(joined),
-                     m_pid);
+                     programPid());
         return false;
     }
-    m_pid = *pid;
-    m_programImage = QFileInfo(request.program).canonicalFilePath();
     if (isNeedEmit)
         emit started();
     else if (previousState == 2)
         emit sigResume(true);
     else if (previousState == 1)
         emit sigPaused(false);
-    SPDLOG_INFO("[fr] start params: {}, pid: {}", text(joined), m_pid);
+    SPDLOG_INFO("[fr] start params: {}, pid: {}", text(joined), programPid());
     return true;
 }
 
@@ -438,49 +435,43 @@ void FRDownloader::stopWatchTimers()
 
 bool FRDownloader::isProgramRunning() const
 {
-    if (m_pid == 0)
-        return false;
-    const std::optional<platform::ProcessEntry> entry
-        = platform::ProcessLayer::instance()->process(quint32(m_pid));
-    return entry && !m_programImage.isEmpty() && entry->imagePath == m_programImage;
+    return m_program && m_program->running();
+}
+
+qint64 FRDownloader::programPid() const
+{
+    return m_program ? m_program->pid() : 0;
 }
 
 void FRDownloader::killDownloader()
 {
-    if (m_pid == 0)
+    if (!m_program)
         return;
-    SPDLOG_WARN("[fr] will kill fetchrelay.exe pid {}", m_pid);
+    SPDLOG_WARN("[fr] will kill fetchrelay.exe pid {}", programPid());
     killFetchrelayProcess();
-    m_pid = 0;
+    m_program.reset();
 }
 
 void FRDownloader::killFetchrelayProcess()
 {
-    SPDLOG_WARN("[fr] update, will kill fetchrelay.exe with pid {}", m_pid);
-    if (m_pid == 0) {
+    SPDLOG_WARN("[fr] update, will kill fetchrelay.exe with pid {}", programPid());
+    if (!m_program) {
         SPDLOG_WARN("[fr] update, want to kill fetchrelay, but no pid founded");
         return;
     }
-    // Only the program this engine started: a process that took over the id is left alone.
-    const auto layer = platform::ProcessLayer::instance();
-    const std::optional<platform::ProcessEntry> entry = layer->process(quint32(m_pid));
-    int error = ESRCH;
-    std::unique_ptr<platform::ProcessHandle> handle;
-    if (entry && entry->imagePath == m_programImage)
-        handle = layer->open(*entry, &error);
-    if (!handle) {
-        SPDLOG_INFO("[fr] killprocess  | OpenProcess false, GetLastError {}", error);
+    if (!m_program->running()) {
+        SPDLOG_INFO("[fr] killprocess  | OpenProcess false, GetLastError {}", ESRCH);
         return;
     }
-    const bool terminated = handle->terminate();
-    m_pid = 0;
-    SPDLOG_INFO("[fr] killprocess  | OpenProcess true | TerminateProcess last error {}",
-                terminated ? 0 : errno);
+    const bool terminated = m_program->terminate();
+    const int error = terminated ? 0 : errno;
+    m_program.reset();
+    SPDLOG_INFO("[fr] killprocess  | OpenProcess true | TerminateProcess last error {}", error);
 }
 
 void FRDownloader::restartDownloader()
 {
-    if (m_pid != 0) {
+    if (m_program) {
         SPDLOG_WARN("[fr] will kill fr downloader and restart it, because something might be wrong");
         killDownloader();
     }

@@ -18,9 +18,13 @@
 #include <QVariant>
 
 #include <atomic>
+#include <memory>
 
 class QHostInfo;
 class QTimer;
+namespace platform {
+class StartedChild;
+}
 
 class FRDownloader : public AbstractDownloader
 {
@@ -122,8 +126,10 @@ private:
     void onRuntimeFailure(int type, const QString &data);
     void restartDownloader();
     void killFetchrelayProcess();
-    // The program this engine started still runs under m_pid.
+    // The program this engine started still runs.
     bool isProgramRunning() const;
+    // Its process id for the log; 0 when none was started.
+    qint64 programPid() const;
     void onHostLookedUp(const QHostInfo &info);
     void onNetworkChecked(bool online);
     void storeProgress(int percent, const QString &current, const QString &total);
@@ -147,9 +153,7 @@ private:
     int m_errorRetryCount = 0;
     int m_lastReplyCode = 1;
     qint64 m_needSpaceSize = 0;
-    qint64 m_pid = 0;
-    // The started program's resolved path: a process under m_pid counts only while it runs this.
-    QString m_programImage;
+    std::unique_ptr<platform::StartedChild> m_program;
     QString m_keyFilePath;
     qint64 m_downloadFinishTimestamp = 0;
     bool m_noTransferYet = true;

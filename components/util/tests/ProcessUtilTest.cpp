@@ -1,15 +1,18 @@
 #include "ProcessUtil.h"
 
 #include "Locations.h"
+#include "ProbeCopy.h"
 #include "ProcessLayer.h"
 #include "QtPrinters.h"
 #include "Sandbox.h"
 #include "TestLog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -17,6 +20,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <future>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -36,11 +40,34 @@ QString uniqueName()
                                       10, 16, QLatin1Char('0'));
 }
 
-// The probe program started from `program` with `arguments`, ready once constructed.
+// A process that drops to another user before it runs its program (only root may).
+class UserProcess : public QProcess
+{
+public:
+    explicit UserProcess(uid_t user)
+        : m_user(user)
+    {}
+
+protected:
+    void setupChildProcess() override
+    {
+        if (m_user == ::getuid())
+            return;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(m_user) != 0 || ::setuid(m_user) != 0)
+            ::_exit(126);
+    }
+
+private:
+    uid_t m_user;
+};
+
+// The probe program started from `program` with `arguments` as `user`, ready once constructed.
 class Probe
 {
 public:
-    explicit Probe(const QString &program, const QStringList &arguments = {})
+    explicit Probe(const QString &program, const QStringList &arguments = {},
+                   uid_t user = ::getuid())
+        : m_process(user)
     {
         m_process.start(program, arguments);
         while (!m_process.canReadLine() && m_process.waitForReadyRead(30000)) {
@@ -68,7 +95,7 @@ public:
     QProcess &process() { return m_process; }
 
 private:
-    QProcess m_process;
+    UserProcess m_process;
 };
 
 class FakeProcessLayer : public platform::ProcessLayer
@@ -267,6 +294,10 @@ TEST_F(ProcessUtilTest, ZombieCountsAsEnded)
     siginfo_t info{};
     ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0); // not reaped
     const auto pid = static_cast<quint32>(child);
+    EXPECT_FALSE(Util::getPidsOfExecutable(QCoreApplication::applicationFilePath(), true)
+                     .contains(pid));
+    EXPECT_FALSE(Util::getPidsOfExecutable(QFileInfo(QCoreApplication::applicationFilePath()).fileName(), false)
+                     .contains(pid));
     EXPECT_FALSE(Util::isProcessRunning(pid));
     EXPECT_FALSE(Util::isProcessAlive(pid));
     EXPECT_TRUE(Util::waitProcessExit(pid, 0, 0));
@@ -340,6 +371,88 @@ TEST_F(ProcessUtilTest, KillByOwnNameNeverEndsTheCaller)
     EXPECT_EQ(caller.readAllStandardOutput().trimmed(), QByteArray("survived"));
     EXPECT_TRUE(a.ended());
     EXPECT_TRUE(b.ended());
+}
+
+// Strict mode ends this user's processes of the file itself and nothing else; another user's
+// process (made when running as root) is left alone although root could end it.
+TEST_F(ProcessUtilTest, StrictKillEndsOnlyThisUsersProcessesOfTheFile)
+{
+    // Another user must be able to run the copy: a folder everyone may enter.
+    QTemporaryDir folder(QStringLiteral("/tmp/zgkill-XXXXXX"));
+    ASSERT_TRUE(folder.isValid());
+    QFile::setPermissions(folder.path(), QFile::permissions(folder.path()) | QFile::ExeOther
+                                             | QFile::ReadOther | QFile::ExeGroup);
+    const QString name = uniqueName();
+    const QString target = copyProbe(folder.filePath(QStringLiteral("game/") + name));
+    const QString elsewhere = copyProbe(folder.filePath(QStringLiteral("other/") + name));
+    QFile::setPermissions(QFileInfo(target).absolutePath(), QFile::permissions(folder.path()));
+    constexpr uid_t kNobody = 65534;
+
+    struct Row
+    {
+        const char *name;
+        QString program;
+        bool anotherUser;
+        bool ended;
+    };
+    const QList<Row> rows = {
+        {"ours, the file itself", target, false, true},
+        {"ours, same name elsewhere", elsewhere, false, false},
+        {"another user's, the file itself", target, true, false},
+        {"ours again, the file itself", target, false, true},
+    };
+    const bool root = ::getuid() == 0;
+    std::vector<std::unique_ptr<Probe>> probes;
+    for (const Row &row : rows) {
+        if (row.anotherUser && !root)
+            probes.push_back(nullptr); // only root can start another user's process
+        else
+            probes.push_back(std::make_unique<Probe>(row.program, QStringList(),
+                                                     row.anotherUser ? kNobody : ::getuid()));
+    }
+
+    Util::killProcessesOfExecutable(target, 0, 0, true, true);
+
+    for (int i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        if (!probes[i])
+            continue;
+        if (rows[i].ended)
+            EXPECT_TRUE(probes[i]->ended());
+        else
+            EXPECT_TRUE(Util::isProcessAlive(probes[i]->pid()));
+    }
+}
+
+// A process this user may not signal does not stop a walk over all: the earlier ones still end.
+TEST_F(ProcessUtilTest, KillAllPassesOverAProcessItMayNotSignal)
+{
+    class RefusingLayer : public platform::LinuxProcessLayer
+    {
+    public:
+        using LinuxProcessLayer::open;
+        std::unique_ptr<platform::ProcessHandle> open(const ProcessEntry &entry,
+                                                      int *error) const override
+        {
+            if (entry.pid == refused) {
+                *error = EPERM;
+                return nullptr;
+            }
+            return LinuxProcessLayer::open(entry, error);
+        }
+        quint32 refused = 0;
+    };
+    const QString program = installProbe(uniqueName());
+    Probe a(program), b(program);
+    const bool aIsLast = a.pid() > b.pid();
+    auto layer = std::make_shared<RefusingLayer>();
+    layer->refused = aIsLast ? a.pid() : b.pid(); // the walk meets it first
+    platform::ProcessLayer::setInstance(layer);
+
+    Util::killProcessesOfExecutable(QFileInfo(program).fileName(), 0, 0, false, true);
+
+    EXPECT_TRUE((aIsLast ? b : a).ended());
+    EXPECT_TRUE(Util::isProcessAlive(layer->refused));
 }
 
 TEST_F(ProcessUtilTest, AProcessNameWithALineEndIsFoundAndEnded)

@@ -9,6 +9,7 @@
 #include "ModelSources.h"
 #include "MyGamesModel.h"
 #include "NativeEventFilter.h"
+#include "PatcherTable.h"
 #include "ProcessLayer.h"
 #include "ProcessUtil.h"
 #include "RepositoryModel.h"
@@ -143,14 +144,13 @@ protected:
 
     QString patcherOf(int gameId) const
     {
-        return path(QStringLiteral("game/")
-                    + platform::programFileName(CommonDownloader::patcherTablePath(gameId)));
+        return PatcherTable::executable(path(QStringLiteral("game")), gameId);
     }
 
     // Places the stand-in at the game's patcher path and makes the engine for it.
     CommonDownloader &prepare(int gameId, const QStringList &scenario)
     {
-        if (!CommonDownloader::patcherTablePath(gameId).isEmpty()) {
+        if (!PatcherTable::tablePath(gameId).isEmpty()) {
             EXPECT_TRUE(placePatcher(patcherOf(gameId), scenario));
         }
         engine = std::make_unique<CommonDownloader>();

@@ -3,13 +3,13 @@
 #include "B27Downloader.h"
 #include "B27FirstPackageDownloader.h"
 #include "B27RepairDownloader.h"
+#include "ChildStarter.h"
 #include "CmdOption.h"
 #include "FREngineTest.h"
 #include "File.h"
 #include "GameRegularModel.h"
 #include "LogCapture.h"
 #include "MyGamesModel.h"
-#include "ProcessLayer.h"
 #include "ProcessUtil.h"
 #include "QtPrinters.h"
 #include "SettingsStore.h"
@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -640,31 +641,25 @@ TEST_F(FRDownloaderTest, HardStopEndsOrCancelsByVariant)
     }
 }
 
-namespace {
-
-// Reports every process as another program.
-class OtherProgramLayer : public platform::LinuxProcessLayer
-{
-public:
-    std::optional<platform::ProcessEntry> process(quint32 pid) const override
-    {
-        std::optional<platform::ProcessEntry> entry = LinuxProcessLayer::process(pid);
-        if (entry)
-            entry->imagePath = QStringLiteral("/usr/bin/another-program");
-        return entry;
-    }
-};
-
-} // namespace
-
+// The program the engine started has ended and its id went to another program: the engine
+// never signals that one.
 TEST_F(FRDownloaderTest, APidRunningAnotherProgramIsNeverSignalled)
 {
+    QProcess other; // the program that took over the id
+    other.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+    ASSERT_TRUE(other.waitForStarted(30000));
+    const qint64 pid = other.processId();
+    auto starter = std::make_shared<platform::ScriptedChildStarter>();
+    starter->script({pid, 0, platform::ExitStatus{}}); // the started child reports it has ended
+    platform::ChildStarter::setInstance(starter);
+
     B27Downloader engine;
     prepare(engine);
     ASSERT_TRUE(engine.start(true));
-    const qint64 pid = starts(1).last().pid;
-    platform::ProcessLayer::setInstance(std::make_shared<OtherProgramLayer>());
     engine.killDownloadProcess();
-    platform::ProcessLayer::setInstance(nullptr);
+    platform::ChildStarter::setInstance(nullptr);
+
     EXPECT_TRUE(processRuns(pid));
+    other.kill();
+    other.waitForFinished(30000);
 }
