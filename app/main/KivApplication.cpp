@@ -47,6 +47,7 @@
 #include "UpgradeModel.h"
 #include "UserSessionModel.h"
 #include "WidgetWindows.h"
+#include "WsBizModel.h"
 #include "http.h"
 #include "httpdns.h"
 #include "utils.h"
@@ -513,12 +514,14 @@ void KivApplication::afterCheckVersionDeferred()
 
 void KivApplication::startWorkerThread()
 {
-    // The managers ask for these models; made here first, they live on the GUI thread.
+    // The managers ask for these models; made here first, they live on the GUI thread. The push
+    // hub must exist before the websocket manager connects, or the first pushes find no receiver.
     model<UserSessionModel>();
     model<MyGamesModel>();
     model<GameStateModel>();
     model<UpgradeModel>();
     model<MiscModel>();
+    model<WsBizModel>();
     m_workerThread = new QThread(this);
     m_threadEntry = new ThreadEntry(requestedGameId);
     m_threadEntry->moveToThread(m_workerThread);

@@ -1,5 +1,6 @@
 // The start-up after the configuration check, in-process: the rolled-up state, the start at
-// log-on, the deferred step, and the time-out and E93 paths against the local platform server.
+// log-on, the deferred step, the first push, and the time-out and E93 paths against the local
+// platform server.
 #include "ClientEntry.h"
 #include "DevServer.h"
 #include "GameStateModel.h"
@@ -10,6 +11,7 @@
 #include "MainWindow.h"
 #include "MiscModel.h"
 #include "MyGamesModel.h"
+#include "PushSrvImpl.h"
 #include "QtPrinters.h"
 #include "Registry.h"
 #include "RepositoryModel.h"
@@ -18,6 +20,9 @@
 #include "ThreadEntry.h"
 #include "UpgradeModel.h"
 #include "UserSessionModel.h"
+#include "WsBizModel.h"
+
+#include <nlohmann/json.hpp>
 
 #include <QApplication>
 #include <QSettings>
@@ -88,8 +93,9 @@ TEST_P(StartupStateTest, AfterTheCheck)
     // Once the worker has made its managers, which ask for these models:
     QMetaObject::invokeMethod(
         client.app().threadEntry(), [] {}, Qt::BlockingQueuedConnection);
-    for (const int id : {UserSessionModel::kModelId, MyGamesModel::kModelId,
-                         GameStateModel::kModelId, UpgradeModel::kModelId, MiscModel::kModelId}) {
+    for (const int id :
+         {UserSessionModel::kModelId, MyGamesModel::kModelId, GameStateModel::kModelId,
+          UpgradeModel::kModelId, MiscModel::kModelId, WsBizModel::kModelId}) {
         SCOPED_TRACE(id);
         const auto object = std::dynamic_pointer_cast<QObject>(client.app().getModel(id));
         ASSERT_NE(object, nullptr);
@@ -300,4 +306,31 @@ TEST_F(StartupCheckTest, AClientAddressInTheMachineStoreRunsTheE93CheckFirst)
     const auto requests = server.requestsTo("/app/v1/client/varsk_encrypt_data");
     ASSERT_EQ(requests.size(), 1);
     EXPECT_TRUE(requests.first().body.contains("10.1.2.3"));
+}
+
+// The push service emits on the worker thread; only a business hub that exists by then relays it.
+using StartupPushTest = StartupCheckTest;
+
+TEST_F(StartupPushTest, APushRightAfterTheStartReachesTheBusinessHub)
+{
+    TestClient client({});
+    client.app().initialize();
+    client.app().afterCheckVersion();
+    ASSERT_NE(client.app().threadEntry(), nullptr);
+
+    // A friend's status arrives on the worker thread as its first event; the hub is looked up
+    // only afterwards, so that the test does not create it.
+    const nlohmann::json status
+        = {{"type", 10006}, {"user_id", "f7"}, {"is_online", true}, {"client_device_count", 1}};
+    QMetaObject::invokeMethod(
+        client.app().threadEntry(),
+        [&status] {
+            ws::PushSrvImpl::instance()->onPushMessage({200, 3, {}, {}}, status);
+        },
+        Qt::BlockingQueuedConnection);
+    const auto biz = ModelProvider::getModel<WsBizModel>();
+    EXPECT_EQ(biz->thread(), QThread::currentThread());
+    QSignalSpy friendStatus(biz.get(), &WsBizModel::sigFriendStatus);
+    ASSERT_TRUE(friendStatus.wait(20000)) << "the push was dropped";
+    EXPECT_EQ(friendStatus.first().first().toList().value(0).toMap()["uid"].toString(), "f7");
 }

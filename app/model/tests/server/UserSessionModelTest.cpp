@@ -5,11 +5,15 @@
 #include "MiscModel.h"
 #include "RepositoryModel.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QUrl>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -119,6 +123,60 @@ TEST_F(UserSessionModelTest, SauthSignInFillsTheSessionOrDowngrades)
     ASSERT_TRUE(waitUntil([&] { return done; }));
     EXPECT_EQ(session->getUserId(), "1002");
     EXPECT_TRUE(session->isDowngradedLogin());
+}
+
+TEST_F(UserSessionModelTest, AWebPageTokenSignsInAsItsUser)
+{
+    QSignalSpy signedIn(session.get(),
+                        QOverload<bool, bool>::of(&UserSessionModel::sigUserDidLogin));
+    QSignalSpy updated(session.get(), &UserSessionModel::sigUserInfoUpdated);
+    server.script(
+        "GET", kUser,
+        apiReply(200, R"({"id":"2002","name":"Page","avatar":"p.png","account_id":"acc-2002",)"
+                      R"("age_info":{"minor_status":1,"birthday":2,"iso_code":"FR","sign":"s"}})"));
+    session->getCurrentUserInfo("page-token");
+    ASSERT_TRUE(waitUntil([&] { return signedIn.count() == 1; }));
+    EXPECT_EQ(signedIn.first(), (QList<QVariant>{false, false}));
+    EXPECT_EQ(updated.count(), 1);
+    EXPECT_TRUE(session->isLogin());
+    EXPECT_EQ(session->getToken(), "page-token");
+    EXPECT_EQ(session->getUserId(), "2002");
+    EXPECT_EQ(session->getAvatar(), "p.png");
+
+    // The request asks for the token's own user, with that token.
+    const auto requests = server.requestsTo(kUser);
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_FALSE(QUrlQuery(QString::fromUtf8(requests[0].query)).hasQueryItem("id"));
+    EXPECT_EQ(requests[0].header("Cookie"), "sid=page-token");
+
+    // The record is rebuilt from the page's token and the reply.
+    const UserInfo stored = repo->tokenInfo();
+    EXPECT_EQ(stored.token, "page-token");
+    EXPECT_EQ(stored.userId, "2002");
+    EXPECT_EQ(stored.account_id, "acc-2002");
+    EXPECT_EQ(stored.age_info.iso_code, "FR");
+}
+
+TEST_F(UserSessionModelTest, AWebPageTokenThatTheServerRefusesSignsNobodyIn)
+{
+    QSignalSpy signedIn(session.get(),
+                        QOverload<bool, bool>::of(&UserSessionModel::sigUserDidLogin));
+    QSignalSpy updated(session.get(), &UserSessionModel::sigUserInfoUpdated);
+    QSignalSpy expired(session.get(), &UserSessionModel::sigUserSessionExpired);
+    for (const int code : {401, 500, 2003, 2005}) {
+        SCOPED_TRACE(code);
+        server.clear();
+        server.script("GET", kUser, apiReply(code, R"({"id":"2002","avatar":"p.png"})"));
+        session->getCurrentUserInfo("page-token");
+        ASSERT_TRUE(waitUntil([&] { return !server.requestsTo(kUser).isEmpty(); }));
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(signedIn.isEmpty());
+        EXPECT_TRUE(updated.isEmpty());
+        EXPECT_TRUE(expired.isEmpty()) << "no session-ending reaction";
+        EXPECT_TRUE(session->getUserId().empty());
+        EXPECT_FALSE(repo->hasToken());
+    }
 }
 
 TEST_F(UserSessionModelTest, UserRecordRefresh)
@@ -296,6 +354,43 @@ TEST_F(UserSessionModelTest, ParentPagesEncodeTheirValues)
     EXPECT_EQ(query.queryItemValue("sign", QUrl::FullyDecoded), QStringLiteral("a+b/c="));
     EXPECT_EQ(query.queryItemValue("sdkuid"), QStringLiteral("acc-1001"));
     EXPECT_EQ(query.queryItemValue("lang"), QStringLiteral("zh-CN"));
+}
+
+// The web API host does not resolve (transport code 6) from the first request of the process on.
+class UnreachableSessionTest : public LibraryTest
+{
+protected:
+    void SetUp() override
+    {
+        LibraryTest::SetUp();
+        setUnresolvableWebApi();
+        session = ModelProvider::getModel<UserSessionModel>();
+    }
+
+    std::shared_ptr<UserSessionModel> session;
+};
+
+TEST_F(UnreachableSessionTest, SignInsThatCannotReachTheServerAreNetworkErrors)
+{
+    const auto misc = ModelProvider::getModel<MiscModel>();
+    QSignalSpy networkError(misc.get(), &MiscModel::sigNetworkError);
+    QSignalSpy signedIn(session.get(),
+                        QOverload<bool, bool>::of(&UserSessionModel::sigUserDidLogin));
+    LogCapture log;
+
+    std::optional<ModelResult> result;
+    session->loginByVsk({"{}", "s"}, [&result](ModelResult r, LoginData) { result = r; });
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+    EXPECT_FALSE(result->ok);
+    EXPECT_EQ(result->code, 6);
+    EXPECT_EQ(networkError.count(), 1);
+    EXPECT_FALSE(session->isDowngradedLogin());
+
+    session->getCurrentUserInfo("page-token");
+    ASSERT_TRUE(waitUntil([&] { return networkError.count() == 2; }));
+    EXPECT_EQ(log.count("Http request error."), 2);
+    EXPECT_TRUE(signedIn.isEmpty());
+    EXPECT_FALSE(session->isLogin());
 }
 
 } // namespace
