@@ -118,6 +118,10 @@ TEST_F(ToastTest, FollowsTheMainWindowOnlyWhileShown)
     const QPoint hiddenAt = dialog->pos();
     emit games->sigSyncPos(QRect(0, 0, 600, 400));
     EXPECT_EQ(dialog->pos(), hiddenAt);
+
+    show(1, "again");
+    emit games->sigSyncPos(QRect(0, 0, 600, 400));
+    EXPECT_EQ(dialog->pos(), QPoint((600 - dialog->width()) / 2, 100)) << "a new toast follows again";
 }
 
 TEST_F(ToastTest, WithoutAMainWindowItSitsOnThePrimaryScreen)
