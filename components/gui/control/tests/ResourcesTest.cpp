@@ -18,16 +18,19 @@ QSet<QString> namedPaths()
 {
     const QRegularExpression path(QStringLiteral(R"(:/[A-Za-z0-9_./-]+\.(svg|png|json|qss))"));
     QSet<QString> paths;
-    QDirIterator sources(QStringLiteral(ZG_CONTROL_SOURCE_DIR),
-                         {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.qss")},
-                         QDir::Files, QDirIterator::Subdirectories);
-    while (sources.hasNext()) {
-        QFile file(sources.next());
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        auto matches = path.globalMatch(QString::fromUtf8(file.readAll()));
-        while (matches.hasNext())
-            paths.insert(matches.next().captured(0));
+    // The client's own controls use the same resource file.
+    for (const char *folder : {ZG_CONTROL_SOURCE_DIR, ZG_APP_CONTROL_SOURCE_DIR}) {
+        QDirIterator sources(QString::fromUtf8(folder),
+                             {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.qss")},
+                             QDir::Files, QDirIterator::Subdirectories);
+        while (sources.hasNext()) {
+            QFile file(sources.next());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            auto matches = path.globalMatch(QString::fromUtf8(file.readAll()));
+            while (matches.hasNext())
+                paths.insert(matches.next().captured(0));
+        }
     }
     return paths;
 }
