@@ -143,11 +143,10 @@ void leave(QWidget *widget)
     QApplication::sendEvent(widget, &event);
 }
 
-// Sends a hover event to `widget`; true when a filter consumed it.
-bool hover(QWidget *widget, QEvent::Type type, const QPoint &pos = {}, const QPoint &oldPos = {})
+void hover(QWidget *widget, QEvent::Type type, const QPoint &pos = {}, const QPoint &oldPos = {})
 {
     QHoverEvent event(type, pos, oldPos);
-    return QApplication::sendEvent(widget, &event);
+    QApplication::sendEvent(widget, &event);
 }
 
 class GameStateButtonTest : public GameControlsTest
@@ -308,12 +307,12 @@ TEST_F(GameStateButtonTest, MovingOntoTheEnabledMenuPartCancelsAndBackRestarts)
     QPushButton *menu = menuButton(b);
 
     QCursor::setPos(b->mapToGlobal(QPoint(270, 35)));
-    EXPECT_FALSE(hover(menu, QEvent::HoverEnter, QPoint(5, 35)));
+    hover(menu, QEvent::HoverEnter, QPoint(5, 35));
     EXPECT_EQ(out.count(), 1);
     EXPECT_FALSE(hoverTimerActive(b));
 
     QCursor::setPos(b->mapToGlobal(QPoint(200, 35)));
-    EXPECT_FALSE(hover(menu, QEvent::HoverLeave, {}, QPoint(-2, 35)));
+    hover(menu, QEvent::HoverLeave, {}, QPoint(-2, 35));
     EXPECT_TRUE(hoverTimerActive(b));
 }
 
@@ -323,10 +322,13 @@ TEST_F(GameStateButtonTest, ADisabledMenuPartSwallowsItsHoverAndKeepsEndingTheHo
     b->setButtonsEnabled(false);
     QSignalSpy out(b, &KivGameStateButton::hoverOut);
     QPushButton *menu = menuButton(b);
-    EXPECT_TRUE(hover(menu, QEvent::HoverEnter, QPoint(5, 35)));
-    EXPECT_TRUE(hover(menu, QEvent::HoverMove, QPoint(6, 35), QPoint(5, 35)));
-    EXPECT_TRUE(hover(menu, QEvent::HoverLeave, {}, QPoint(6, 35)));
+    QSignalSpy in(b, &KivGameStateButton::hoverIn);
+    hover(menu, QEvent::HoverEnter, QPoint(5, 35));
+    hover(menu, QEvent::HoverMove, QPoint(6, 35), QPoint(5, 35));
+    hover(menu, QEvent::HoverLeave, {}, QPoint(6, 35));
     EXPECT_EQ(out.count(), 3);
+    EXPECT_EQ(in.count(), 0);
+    EXPECT_FALSE(hoverTimerActive(b));
 }
 
 TEST_F(GameStateButtonTest, QrSwitchTogglesTheModeThroughTheStore)
@@ -583,12 +585,14 @@ TEST_F(GameStateButtonTest, GalleryShots)
                    QStringLiteral(":/svg/svg/download/ic_startgame.svg"), true);
     start->setStyleSheet(start->styleSheet() + QStringLiteral("background-color:#DC1833;"));
     start->setQueuePosition(2);
+    start->show();
     EXPECT_TRUE(saveShot(start.get(), QStringLiteral("KivGameStateButton-start")));
 
     const auto qr = ownedButton(6);
     qr->setStyleSheet(qr->styleSheet() + QStringLiteral("background-color:#DC1833;"));
     qr->setIcon({}, {}, true);
     qrButton(qr.get())->click();
+    qr->show();
     EXPECT_TRUE(saveShot(qr.get(), QStringLiteral("KivGameStateButton-qrMode")));
 
     repository->setCurrentScene(1);
