@@ -56,3 +56,19 @@ void MainWindow::flashTopmost()
         setAttribute(Qt::WA_ShowWithoutActivating, false);
     });
 }
+
+// Until the shell brings its pages, the whole window is the page area.
+QRect MainWindow::contentGeometry() const
+{
+    return QRect(mapToGlobal(QPoint(0, 0)), size());
+}
+
+QRect MainWindow::floatWidgetGeometry() const
+{
+    return rect();
+}
+
+QWidget *MainWindow::logoPanel() const
+{
+    return nullptr;
+}

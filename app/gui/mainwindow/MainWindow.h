@@ -18,4 +18,11 @@ public:
     void resizeWindowByDefault();
     // Raises the window above the others once, without taking the focus.
     void flashTopmost();
+
+    // The central page area as a global rectangle; the toast centres on it.
+    QRect contentGeometry() const;
+    // The area float panels cover while the window is normal, in window coordinates.
+    QRect floatWidgetGeometry() const;
+    // The first-sight overlay every float panel stays under; null while there is none.
+    QWidget *logoPanel() const;
 };
