@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QVariant>
 
+#include <atomic>
+
 class FriendListModel : public QObject, public RespModel
 {
     Q_OBJECT
@@ -17,10 +19,17 @@ public:
     void init() override {}
     void uninit() override {}
 
+    // The number of pending friend requests, as the friends list last counted them; 0 before.
+    int friendRequestCount() const { return m_friendRequestCount; }
+    void setFriendRequestCount(int count) { m_friendRequestCount = count; }
+
 signals:
     // The online players' apps: a list whose first element is a map with "uid",
     // "new_startup_game_device_id" and "new_startup_game_app_id".
     void sigOnlinersAppAck(QVariant data);
     // 1 when a game starts running, 0 when none runs any more.
     void sigGameState(int state);
+
+private:
+    std::atomic<int> m_friendRequestCount{0};
 };

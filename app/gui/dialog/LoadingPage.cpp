@@ -1,6 +1,7 @@
 #include "LoadingPage.h"
 
-#include <QLabel>
+#include "KivLottieLabel.h"
+
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -15,10 +16,11 @@ LoadingPage::LoadingPage(QWidget *parent, LoadingPageViewModel::OnlineSource onl
     setAttribute(Qt::WA_TranslucentBackground);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(16);
-    // The animated logo's place; the media controls bring the animation.
-    auto *logo = new QLabel(this);
+    auto *logo = new KivLottieLabel(QSize(54, 54), this);
+    logo->setObjectName(QStringLiteral("loadingLogo"));
     logo->setFixedSize(54, 54);
     logo->setScaledContents(true);
+    logo->setLottieFile(QStringLiteral(":/lottie/lottie/logomark.json"));
     m_layout->addWidget(logo, 0, Qt::AlignCenter);
 
     // The watch starts once the event loop runs.

@@ -71,5 +71,17 @@
         <source>higher_education_credentials_verified</source>
         <translation>Your student status has been verified</translation>
     </message>
+    <message>
+        <source>can_not_test_game</source>
+        <translation>This account cannot test this game.</translation>
+    </message>
+    <message>
+        <source>test_gamer</source>
+        <translation>Only test players may play this game. </translation>
+    </message>
+    <message>
+        <source>login-from-tips</source>
+        <translation>Please log in</translation>
+    </message>
 </context>
 </TS>

@@ -71,5 +71,17 @@
         <source>higher_education_credentials_verified</source>
         <translation>已完成学生身份认证</translation>
     </message>
+    <message>
+        <source>can_not_test_game</source>
+        <translation>当前账号无法测试该游戏</translation>
+    </message>
+    <message>
+        <source>test_gamer</source>
+        <translation>该游戏仅限测试玩家游玩，</translation>
+    </message>
+    <message>
+        <source>login-from-tips</source>
+        <translation>请登录</translation>
+    </message>
 </context>
 </TS>

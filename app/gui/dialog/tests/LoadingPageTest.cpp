@@ -1,5 +1,7 @@
 #include "LoadingPage.h"
 #include "AppModels.h"
+#include "ControlStyle.h"
+#include "KivLottieLabel.h"
 #include "LoadingPageViewModel.h"
 #include "MiscModel.h"
 #include "ModelProvider.h"
@@ -113,4 +115,18 @@ TEST_F(LoadingPageTest, ThePageStartsTheWatchOnceTheEventLoopRuns)
     page.stopTimeout();
     EXPECT_FALSE(timeouts.wait(3 * kTimeoutMs));
     EXPECT_TRUE(page.isVisible());
+}
+
+TEST_F(LoadingPageTest, TheLogoPlaysTheAnimatedLogomark)
+{
+    initControlResources();
+    LoadingPage page(
+        nullptr, [] { return std::make_unique<FakeOnline>(false); }, kTimeoutMs);
+    page.stopTimeout();
+    auto *logo = page.findChild<KivLottieLabel *>(QStringLiteral("loadingLogo"));
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->size(), QSize(54, 54));
+    EXPECT_TRUE(logo->hasScaledContents());
+    EXPECT_TRUE(logo->viewModel()->hasAnimation());
+    EXPECT_TRUE(logo->viewModel()->timer()->isActive());
 }
