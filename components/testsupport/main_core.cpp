@@ -1,11 +1,13 @@
 // GoogleTest main for modules without a GUI: a QCoreApplication runs beside the tests.
 #include <QCoreApplication>
 
+#include "TestRunEnd.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return endTestRun(RUN_ALL_TESTS());
 }

@@ -2,11 +2,13 @@
 // (offscreen under CTest).
 #include <QGuiApplication>
 
+#include "TestRunEnd.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return endTestRun(RUN_ALL_TESTS());
 }

@@ -2,6 +2,8 @@
 // (offscreen under CTest). Web views need shared OpenGL contexts, set before the application.
 #include <QApplication>
 
+#include "TestRunEnd.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
@@ -9,5 +11,5 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return endTestRun(RUN_ALL_TESTS());
 }
