@@ -59,8 +59,10 @@ public:
 
     bool matches(const ProcessEntry &entry) const
     {
+        // Another user's process is known by its name only. One of ours whose executable cannot
+        // be read is ending: in strict mode it no longer runs the file.
         if (!entry.canBeOpened())
-            return sameName(entry.exeName);
+            return sameName(entry.exeName) && !(m_strict && entry.uid == ::getuid());
         return sameName(fileNameOf(entry.imagePath))
                && (!m_strict || QDir::cleanPath(entry.imagePath) == m_absolutePath);
     }

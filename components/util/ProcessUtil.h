@@ -3,8 +3,9 @@
 // An executable is designated by a path or a bare file name; its last component is the file name
 // that processes are matched by, without regard to case. In strict mode the designation, made
 // absolute against the current folder, must also equal the process's executable path, with
-// regard to case. A process whose executable cannot be read (another user's) matches by its
-// snapshot name in both modes. The functions compare the names they are given: callers name the
+// regard to case. A process whose executable cannot be read matches by its snapshot name when it
+// is another user's, and in loose mode also when it is ours (in strict mode one of ours that
+// cannot be read is ending). The functions compare the names they are given: callers name the
 // platform's own programs through platform::programFileName. Process ids keep the snapshot's
 // order (ascending). Everything runs through platform::ProcessLayer::instance().
 #pragma once
