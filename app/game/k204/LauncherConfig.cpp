@@ -1077,7 +1077,8 @@ void LauncherConfig::removeDocument()
         SPDLOG_WARN("Launcher Config: no install folder set, nothing to remove");
         return;
     }
-    for (const char *part : {"Engine", "Client/Backup", "Client/Binaries", "Client/Misc", "Client/Documents"}) {
+    for (const char *part : {"Engine", TitlePaths::backupFolder, "Client/Binaries", "Client/Misc",
+                             "Client/Documents"}) {
         const QString path = installJoin(QLatin1String(part));
         if (QFileInfo::exists(path)) {
             SPDLOG_WARN("Launcher Config: about to remove -- {}", path.toStdString());
