@@ -1,5 +1,6 @@
 // The game model's runs of a game's own patcher, with the client's engine factory and the bus
 // peer playing the patcher at the game's table path; and the worker thread's patcher requests.
+#include "BehaviorModel.h"
 #include "BusPeer.h"
 #include "ClientDownloaderFactory.h"
 #include "CommonDownloader.h"
@@ -167,7 +168,7 @@ protected:
         behavior->requestConfig([&](ModelResult, Behavior::BehaviorConfig::Res) { done = true; });
         ASSERT_TRUE(waitUntil([&] { return done; }));
     }
-    QStringList postedEvents() const
+    QStringList postedEvents()
     {
         QStringList names;
         for (const DevServer::Request &request : server.requestsTo(kEvents))
@@ -175,7 +176,7 @@ protected:
                 json::parse(request.body.toStdString()).value("event", std::string()));
         return names;
     }
-    bool awaitEvent(const QString &name) const
+    bool awaitEvent(const QString &name)
     {
         return waitUntil([&] { return postedEvents().contains(name); });
     }
@@ -351,7 +352,7 @@ TEST_F(InstallPatcherTest, FirstInstallRunOf36WritesItsStartParameterFirstAndCom
     const QString startParam
         = gameFolder(36) + QStringLiteral("/LocalData/Patch/b22efae1d67494d7b728c8c0f8cd11fb");
     QList<bool> paramAtStart;
-    connect(model.get(), &GameRegularModel::sigUpdateStatus, model.get(),
+    QObject::connect(model.get(), &GameRegularModel::sigUpdateStatus, model.get(),
             [&](int gameId, int status) {
                 if (gameId == 36 && status == Status::Start)
                     paramAtStart << QFile::exists(startParam);
