@@ -120,85 +120,85 @@ void GameRegularModel::runPatcherCheck(int gameId, const QString &pkgIndex,
 
 void GameRegularModel::checkUpdate(int gameId, const QString &pkgIndex)
 {
-    postToModelThread([this, gameId, pkgIndex] {
-        spdlog::info("checkUpdate(30s): gameid {}, pkgIndex {}", gameId, text(pkgIndex));
-        runPatcherCheck(gameId, pkgIndex, &GameRegularModel::checkUpdateComplete);
-    });
+    if (postToModelThread([this, gameId, pkgIndex] { checkUpdate(gameId, pkgIndex); }))
+        return;
+    spdlog::info("checkUpdate(30s): gameid {}, pkgIndex {}", gameId, text(pkgIndex));
+    runPatcherCheck(gameId, pkgIndex, &GameRegularModel::checkUpdateComplete);
 }
 
 void GameRegularModel::checkPatchAndUpdate(int gameId, const QString &pkgIndex)
 {
-    postToModelThread([this, gameId, pkgIndex] {
-        spdlog::info("checkUpdateAndUpdate: gameid {}, pkgIndex {}", gameId, text(pkgIndex));
-        runPatcherCheck(gameId, pkgIndex, &GameRegularModel::checkAutoUpdateComplete);
-    });
+    if (postToModelThread([this, gameId, pkgIndex] { checkPatchAndUpdate(gameId, pkgIndex); }))
+        return;
+    spdlog::info("checkUpdateAndUpdate: gameid {}, pkgIndex {}", gameId, text(pkgIndex));
+    runPatcherCheck(gameId, pkgIndex, &GameRegularModel::checkAutoUpdateComplete);
 }
 
 void GameRegularModel::checkPatch(int gameId, const QString &pkgIndex)
 {
-    postToModelThread([this, gameId, pkgIndex] {
-        spdlog::info("checkPatch: gameid {}, pkgIndex {}", gameId, text(pkgIndex));
-        commonUpdate(gameId, 0, true);
-    });
+    if (postToModelThread([this, gameId, pkgIndex] { checkPatch(gameId, pkgIndex); }))
+        return;
+    spdlog::info("checkPatch: gameid {}, pkgIndex {}", gameId, text(pkgIndex));
+    commonUpdate(gameId, 0, true);
 }
 
 void GameRegularModel::forcePatch(int gameId, const QString &pkgIndex)
 {
-    postToModelThread([this, gameId, pkgIndex] {
-        spdlog::info("forcePatch: gameid {}, pkgIndex {}", gameId, text(pkgIndex));
-        if (const auto events = patcherEvents())
-            events->krStartPatch();
-        commonUpdate(gameId, 0, false);
-    });
+    if (postToModelThread([this, gameId, pkgIndex] { forcePatch(gameId, pkgIndex); }))
+        return;
+    spdlog::info("forcePatch: gameid {}, pkgIndex {}", gameId, text(pkgIndex));
+    if (const auto events = patcherEvents())
+        events->krStartPatch();
+    commonUpdate(gameId, 0, false);
 }
 
 void GameRegularModel::commonUpdate(int gameId, int type, bool checkOnly)
 {
-    postToModelThread([this, gameId, type, checkOnly] {
-        spdlog::info("commonUpdate: gameid {}, type {}, checkonly {}", gameId, type, checkOnly);
-        AbstractDownloader *engine = createPatcher(
-            gameId, checkOnly ? DownloaderFactory::PatcherMode::Check
-                              : DownloaderFactory::PatcherMode::Update);
-        if (!engine)
-            return;
-        connectPatcherRun(gameId, engine, true);
-        if (type == 1) {
-            connect(engine, &AbstractDownloader::downloadComplete, this,
-                    &GameRegularModel::commonDownloadComplete);
-            // PENDING writeR418StartParam
-        } else {
-            connect(engine, &AbstractDownloader::downloadComplete, this,
-                    &GameRegularModel::commonDownloadCompleteVersion2);
-        }
-        startPatcher(gameId, engine);
-        if (gameId == kP731Game && !checkOnly) {
-            if (const auto events = patcherEvents())
-                events->p731Update();
-        }
-    });
+    if (postToModelThread(
+            [this, gameId, type, checkOnly] { commonUpdate(gameId, type, checkOnly); }))
+        return;
+    spdlog::info("commonUpdate: gameid {}, type {}, checkonly {}", gameId, type, checkOnly);
+    AbstractDownloader *engine = createPatcher(
+        gameId, checkOnly ? DownloaderFactory::PatcherMode::Check
+                          : DownloaderFactory::PatcherMode::Update);
+    if (!engine)
+        return;
+    connectPatcherRun(gameId, engine, true);
+    if (type == 1) {
+        connect(engine, &AbstractDownloader::downloadComplete, this,
+                &GameRegularModel::commonDownloadComplete);
+        // PENDING writeR418StartParam
+    } else {
+        connect(engine, &AbstractDownloader::downloadComplete, this,
+                &GameRegularModel::commonDownloadCompleteVersion2);
+    }
+    startPatcher(gameId, engine);
+    if (gameId == kP731Game && !checkOnly) {
+        if (const auto events = patcherEvents())
+            events->p731Update();
+    }
 }
 
 void GameRegularModel::diskCompact(int gameId, const QString &pkgIndex)
 {
-    Q_UNUSED(pkgIndex)
-    postToModelThread([this, gameId] {
-        spdlog::info("diskCompact: gameid {}", gameId);
-        AbstractDownloader *engine = createPatcher(gameId, DownloaderFactory::PatcherMode::Compact);
-        if (!engine)
-            return;
-        connectPatcherRun(gameId, engine, false);
-        connect(engine, &AbstractDownloader::downloadComplete, this,
-                &GameRegularModel::commonDownloadCompleteVersion2);
-        startPatcher(gameId, engine);
-    });
+    if (postToModelThread([this, gameId, pkgIndex] { diskCompact(gameId, pkgIndex); }))
+        return;
+    spdlog::info("diskCompact: gameid {}", gameId);
+    AbstractDownloader *engine = createPatcher(gameId, DownloaderFactory::PatcherMode::Compact);
+    if (!engine)
+        return;
+    connectPatcherRun(gameId, engine, false);
+    connect(engine, &AbstractDownloader::downloadComplete, this,
+            &GameRegularModel::commonDownloadCompleteVersion2);
+    startPatcher(gameId, engine);
 }
 
 void GameRegularModel::cancelCompact(int gameId)
 {
-    postToModelThread([this, gameId] {
-        if (AbstractDownloader *engine = engineOf(gameId))
-            engine->sendMessageToGame();
-    });
+    if (postToModelThread([this, gameId] { cancelCompact(gameId); }))
+        return;
+    if (AbstractDownloader *engine = engineOf(gameId))
+        engine->sendMessageToGame();
 }
 
 bool GameRegularModel::checkUpdateStatus(int gameId)
@@ -217,10 +217,12 @@ bool GameRegularModel::checkUpdateStatus(int gameId)
     if (!checking)
         return true;
     // The engine belongs to the model's thread; it may be gone by the time the cancel runs.
-    postToModelThread([check] {
+    const auto cancel = [check] {
         if (check)
             check->cancel();
-    });
+    };
+    if (!postToModelThread(cancel))
+        cancel();
     spdlog::warn("Check Update status: about to cancel last checking operation with {}", gameId);
     return false;
 }
