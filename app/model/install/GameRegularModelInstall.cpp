@@ -37,16 +37,6 @@
 
 namespace {
 
-std::shared_ptr<RepositoryModel> repository()
-{
-    return ModelProvider::getModel<RepositoryModel>();
-}
-
-std::shared_ptr<MyGamesModel> library()
-{
-    return ModelProvider::getModel<MyGamesModel>();
-}
-
 QString quoted(const QString &path)
 {
     return QLatin1Char('"') + path + QLatin1Char('"');
@@ -482,11 +472,7 @@ void GameRegularModel::onInstallSuccess(int gameId)
             SPDLOG_WARN("[y38] remove boot.config after update failed, path={}",
                         bootConfig.toStdString());
     }
-    copyLocalIpcSettingIfNeeded(gameId);
     installProgress(gameId, 100);
-    if (!update && gameId != 36 && gameId != 49)
-        writeLocalFile(gameId);
-    writeY38MarkerFileIfNeeded(gameId);
 
     repo->removeHalfDownloadFlags(gameId);
     repo->setLastDownloadType(gameId, m_downloadType.value(gameId));

@@ -15,11 +15,6 @@
 
 namespace {
 
-std::shared_ptr<RepositoryModel> repository()
-{
-    return ModelProvider::getModel<RepositoryModel>();
-}
-
 bool runsAsInstaller(const UpdateAction &action)
 {
     return action.type == 2 && action.admin_required != 0;
@@ -30,7 +25,7 @@ bool runsAsInstaller(const UpdateAction &action)
 void GameRegularModel::afterUpdate(int gameId)
 {
     const std::vector<UpdateAction> actions =
-        ModelProvider::getModel<MyGamesModel>()->getVersionUpdateActions(gameId);
+        library()->getVersionUpdateActions(gameId);
     if (actions.empty()) {
         onInstallSuccess(gameId);
         return;
@@ -72,7 +67,7 @@ void GameRegularModel::afterUpdateHandle(int gameId, bool, const QString &path)
 
 void GameRegularModel::checkAfterUpdateActions(int gameId)
 {
-    const auto games = ModelProvider::getModel<MyGamesModel>();
+    const auto games = library();
     std::vector<UpdateAction> actions = games->getInstalledBuildUpdateActions(gameId);
     if (actions.empty())
         actions = games->getUpdateActions(gameId);

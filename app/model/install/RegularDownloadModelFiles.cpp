@@ -60,8 +60,7 @@ void removeFileAndEmptyFolders(const QString &target, const QString &root)
 
 void RegularDownloadModel::removeDeletedFiles(int gameId, std::function<void()> then)
 {
-    const auto repository = ModelProvider::getModel<RepositoryModel>();
-    const QString installFolder = repository->installPath(gameId);
+    const QString installFolder = repository()->installPath(gameId);
     const QString root =
         installFolder.isEmpty() ? QString() : QDir::cleanPath(QDir(installFolder).absolutePath());
     QStringList targets;
