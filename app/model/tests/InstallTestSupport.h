@@ -3,6 +3,7 @@
 #pragma once
 
 #include "AbstractDownloader.h"
+#include "ProcessLayer.h"
 #include "DownloaderFactory.h"
 #include "LibraryTest.h"
 
