@@ -1,7 +1,7 @@
 // The files an install leaves in the game's folder, the desktop shortcut and the service's drop
 // files, with the game library filled through the web API.
 #include "GameRegularModel.h"
-#include "LibraryTest.h"
+#include "InstallTestSupport.h"
 
 #include "AesCommon.h"
 #include "File.h"
@@ -65,16 +65,9 @@ QByteArray decryptMarker(const QByteArray &ciphertext)
 
 } // namespace
 
-class InstallLocalFilesTest : public LibraryTest
+class InstallLocalFilesTest : public InstallTest
 {
 protected:
-    void SetUp() override
-    {
-        LibraryTest::SetUp();
-        model = ModelProvider::getModel<GameRegularModel>();
-        ASSERT_TRUE(model);
-    }
-
     // The game's install folder in the sandbox, recorded as its install path.
     QString installFolder(int gameId)
     {
@@ -95,7 +88,6 @@ protected:
         return Util::File::writeLocation(Util::File::kIcon) + QStringLiteral("/%1.ico").arg(gameId);
     }
 
-    std::shared_ptr<GameRegularModel> model;
 };
 
 // ---- write_local_file ----

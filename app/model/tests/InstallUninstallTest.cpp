@@ -1,7 +1,7 @@
 // Uninstalling a regular game: by its own uninstaller, from the version's file lists, or as a
 // whole folder, with the game library filled through the web API.
 #include "GameRegularModel.h"
-#include "LibraryTest.h"
+#include "InstallTestSupport.h"
 #include "UninstallFolderGuard.h"
 
 #include "File.h"
@@ -49,23 +49,16 @@ private:
 
 } // namespace
 
-class InstallUninstallTest : public LibraryTest
+class InstallUninstallTest : public InstallTest
 {
 protected:
-    void SetUp() override
-    {
-        LibraryTest::SetUp();
-        model = ModelProvider::getModel<GameRegularModel>();
-        ASSERT_TRUE(model);
-    }
-
     void TearDown() override
     {
         for (auto &process : processes) {
             process->kill();
             process->waitForFinished();
         }
-        LibraryTest::TearDown();
+        InstallTest::TearDown();
     }
 
     QString installFolder(int gameId, const QString &relative = {})
@@ -117,7 +110,6 @@ protected:
         return process;
     }
 
-    std::shared_ptr<GameRegularModel> model;
     QString shortcut;
     QString startMenu;
     std::vector<std::unique_ptr<QProcess>> processes;

@@ -1,0 +1,144 @@
+// The model that downloads, installs and updates the regular games of the library: one engine per
+// game, chosen and started here, its reports relayed to the game's pages and state machine, and a
+// finished download handed to the install completion.
+//
+// Its sources are split by feature (GameRegularModel<Feature>.cpp); each feature keeps its members
+// in its own block below.
+#pragma once
+
+#include "DownloaderFactory.h"
+#include "RegularDownloadModel.h"
+
+#include <QMap>
+#include <QMutex>
+#include <QString>
+
+class GameRegularModel : public RegularDownloadModel
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kModelId = 5;
+
+    // The games that update themselves through their own patcher (36, 37 and 49).
+    static bool isPatcherGame(int gameId);
+
+    void init() override;
+
+    // ---- orchestration ----
+
+    // Chooses the game's engine, keeps the version bookkeeping and starts it. From another thread
+    // the start is posted to the model's thread. A game whose engine is running or paused is left
+    // alone; any other engine of the game is removed first.
+    void startDownloader(int gameId);
+    void suspendDownload(int gameId);
+    void resumeFromSuspendDownload(int gameId);
+    bool isDownloadSuspended(int gameId);
+    // Cancels the game's engine: status 12 at once, the engine removed 1000 ms later.
+    void cancelDownload(int gameId);
+    // Cancels and removes the engine only while it runs a patcher check.
+    void stopDownloader(int gameId);
+    // Ends the engine's process and removes the engine.
+    void killGameDownloader(int gameId);
+    void alertGame(int gameId, int action);
+    bool hasDownloader() const;
+    QString currentPackage(int gameId);
+    // The space the game needs: what the downloader program reported missing, else the size of
+    // its download data; remainingGameSize leaves out the part already downloaded.
+    qint64 gameSize(int gameId);
+    qint64 remainingGameSize(int gameId);
+    // The channel passed with the game's installs and reports.
+    QString getGameChannel(int gameId);
+    // Ends the game's running processes in its install folder; returns the game's
+    // need_admin_permission flag (true: nothing was ended).
+    bool killRunningGameProcesses(int gameId);
+    // Whether the uninstall flow asks the web API for the game's information first.
+    bool needsGameInfoForUninstall(int gameId);
+
+signals:
+    void sigProcessDirectXDone(int gameId);
+    void sigDxInstallFinish(int gameId, quint32 code);
+    void sigVCRuntimeDllInstallFinish(int gameId, quint32 code);
+    void sigSyncFenbaoState(int gameId, QString name, qint64 totalSize, float pct, int stepCur,
+                            int stepTotal, bool finish, QString speed);
+    void sigDownloadVerifyProgress(int gameId, float progress);
+
+public slots:
+    // ---- relay ----
+    void downloadHeadProgress(int gameId, int percent, QString currentSize, QString totalSize,
+                              QString speed, QString downloadStatus);
+    void installProgress(int gameId, int percent) override;
+    void downloadComplete(int gameId) override;
+    void downloadStart(int gameId) override;
+    void downloadRequiredComplete(int gameId);
+    void onExit(int errorCode, QStringList collect, int gameId, int gameContentId) override;
+    void getDownloadData(int gameId);
+
+private slots:
+    // A silent-install process that carries the property "GID" finished.
+    void onFinished(int code);
+
+protected:
+    const char *logTag() const override { return ""; }
+
+private:
+    // ---- orchestration ----
+    void startB27Downloader(int gameId);
+    void startB27FirstPackageDownloader(int gameId);
+    void startAriaDownloader(int gameId);
+    void keepVersionBookkeeping(int gameId);
+    // Makes, connects, registers and starts a downloader-program engine.
+    void launchFRDownloader(int gameId, DownloaderFactory::FRVariant variant,
+                            const DownloaderFactory::FRJob &job);
+    // The install path of a first install; built from the default game path and stored when the
+    // game has none.
+    QString firstInstallPath(int gameId);
+
+    QMap<int, qint64> m_needSpaceSize;
+    // Held by the finish step of the prerequisite and after-update installs for its whole run.
+    QMutex m_mutex;
+
+    // ---- files left in the game's folder at install ----
+public:
+    // The sub-channel, one line, into each type-1 write_local_file entry of the install script.
+    void writeLocalFile(int gameId);
+    // The current package's content_index into the R418 title's start-parameter file.
+    void writeR418StartParam(int gameId);
+    // The Y38 title's two account markers, each only while it is missing.
+    void writeY38MarkerFileIfNeeded(int gameId);
+    // "sdkuid:<uid>;accountname:<name>" while signed in, else "zorvagames".
+    QString getY38MarkerPlaintext(int gameId);
+    // The client's localIpcSetting.json into the game's local_ipc_setting_path, unless there.
+    void copyLocalIpcSettingIfNeeded(int gameId);
+
+    // ---- desktop shortcut and the service's drop files ----
+public:
+    // Builds the shortcut; with `checkExist`, an installed game's is rebuilt only when its
+    // version record asks for it.
+    void createDesktopShortcut(int gameId, bool checkExist);
+    void createDesktopShortcutDefault(int gameId);
+    // <drop folder>/<id>/install (JSON) and <drop folder>/<id>/uninstall; an existing file is
+    // a request the service has not handled yet and stays as it is.
+    void createInstallFileForServer(int gameId);
+    void createUninstallFileForServer(int gameId);
+    // Games 1 and 81 with both volumes installed: they share one shortcut.
+    bool isV63PairInstalled(int gameId);
+
+    // ---- uninstall ----
+public:
+    // Runs the game's recorded uninstaller, or removes the game's files itself; always leaves
+    // the uninstall drop file. False when the uninstaller failed or a whole-folder removal was
+    // refused.
+    bool uninstallGame(int gameId);
+    void removeShortcuts(int gameId);
+    void removePatchFiles(int gameId, const QString &version);
+    void removeInstalledFiles(int gameId, const QString &version);
+    // Removes the files below `folder` whose ",<lower-case path>," is in `list`.
+    void removeListedFiles(const QString &folder, const QString &list);
+    // True when the folder itself was removed.
+    bool removeEmptyFolders(const QString &folder);
+
+private:
+    bool removeGameByClient(int gameId);
+    bool runGameUninstaller(int gameId, const QString &uninstaller);
+};
