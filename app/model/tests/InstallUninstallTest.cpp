@@ -7,11 +7,15 @@
 #include "File.h"
 #include "Locations.h"
 #include "ProcessUtil.h"
+#include "ShellLayer.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -114,6 +118,116 @@ protected:
     QString startMenu;
     std::vector<std::unique_ptr<QProcess>> processes;
 };
+
+// ---- the game's own uninstaller ----
+
+class InstallUninstallerTest : public InstallUninstallTest
+{
+protected:
+    void TearDown() override
+    {
+        platform::ShellLayer::setInstance(nullptr);
+        InstallUninstallTest::TearDown();
+    }
+
+    // The installer stand-in placed at `program` with `script`, recorded as the game's
+    // uninstaller with its parameters.
+    void recordUninstaller(int gameId, const QString &program, const QByteArray &script)
+    {
+        QDir().mkpath(QFileInfo(program).absolutePath());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ZG_POSTHOOK), program));
+        put(program + ".script", script);
+        repository->setInstallerFlag(gameId);
+        repository->setUninstallPath(gameId, program);
+        repository->setUninstParams(gameId, QStringLiteral("/S --dir \"a b\""));
+    }
+
+    // The argument lists the stand-in recorded, one per run.
+    static std::vector<QStringList> runs(const QString &program)
+    {
+        std::vector<QStringList> argvs;
+        QFile record(program + ".record");
+        if (!record.open(QIODevice::ReadOnly))
+            return argvs;
+        for (const QByteArray &line : record.readAll().split('\n')) {
+            if (line.isEmpty())
+                continue;
+            QStringList argv;
+            for (const QJsonValue &argument : QJsonDocument::fromJson(line)["argv"].toArray())
+                argv << argument.toString();
+            argvs.push_back(argv.mid(1));
+        }
+        return argvs;
+    }
+};
+
+TEST_F(InstallUninstallerTest, UninstallerOutcomes)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray script;
+        int shellAnswer; // -1: the real elevated start
+        bool result;
+        int runs;
+    };
+    const Case cases[] = {
+        {"exit 0", "record\nexit 0\n", -1, true, 1},
+        {"exit 3", "record\nexit 3\n", -1, false, 1},
+        {"refused", "record\n", platform::kErrorCancelled, false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = installFolder(12);
+        const QString uninstaller = folder + "/tools/uninstall";
+        QDir(folder).removeRecursively();
+        recordUninstaller(12, uninstaller, c.script);
+        put(folder + "/game.bin");
+        giveShortcuts(12);
+        QFile::remove(dropFile(12));
+        if (c.shellAnswer >= 0)
+            platform::ShellLayer::setInstance(
+                std::make_shared<platform::ScriptedShellLayer>(c.shellAnswer));
+
+        EXPECT_EQ(model->uninstallGame(12), c.result);
+
+        platform::ShellLayer::setInstance(nullptr);
+        const std::vector<QStringList> seen = runs(uninstaller);
+        ASSERT_EQ(int(seen.size()), c.runs);
+        if (c.runs)
+            EXPECT_EQ(seen.front(), (QStringList{"/S", "--dir", "a b"}));
+        EXPECT_EQ(exists(shortcut), !c.result);
+        EXPECT_EQ(exists(startMenu), !c.result);
+        EXPECT_EQ(exists(uninstaller), !c.result);
+        EXPECT_TRUE(exists(folder + "/game.bin")) << "the client removes nothing itself";
+        EXPECT_EQ(QFile(dropFile(12)).size(), 1);
+    }
+}
+
+TEST_F(InstallUninstallerTest, UninstallerOutsideTheInstallFolderNeverRuns)
+{
+    installFolder(12);
+    const QString elsewhere = path("elsewhere/uninstall");
+    recordUninstaller(12, elsewhere, "record\nexit 0\n");
+    giveShortcuts(12);
+
+    EXPECT_FALSE(model->uninstallGame(12));
+
+    EXPECT_TRUE(runs(elsewhere).empty());
+    EXPECT_TRUE(exists(shortcut));
+    EXPECT_TRUE(exists(dropFile(12)));
+}
+
+TEST_F(InstallUninstallerTest, InstallerFlagWithoutUninstallerLeavesTheRemovalToTheClient)
+{
+    const QString folder = installFolder(36);
+    put(folder + "/game.bin");
+    repository->setInstallerFlag(36);
+
+    EXPECT_TRUE(model->uninstallGame(36));
+
+    EXPECT_FALSE(exists(folder));
+}
 
 // ---- listed mode ----
 
