@@ -167,7 +167,8 @@ void GameRegularModel::commonUpdate(int gameId, int type, bool checkOnly)
     if (type == 1) {
         connect(engine, &AbstractDownloader::downloadComplete, this,
                 &GameRegularModel::commonDownloadComplete);
-        // PENDING writeR418StartParam
+        if (gameId == kR418Game)
+            writeR418StartParam(gameId);
     } else {
         connect(engine, &AbstractDownloader::downloadComplete, this,
                 &GameRegularModel::commonDownloadCompleteVersion2);
@@ -325,7 +326,7 @@ void GameRegularModel::commonDownloadComplete(int gameId)
     emit sigUpdateStatus(gameId, CGDownloadCode::DownloadComplete);
     if (const auto library = patcherLibrary())
         emit library->sigGameDownloadComplete(gameId);
-    // PENDING copyLocalIpcSettingIfNeeded
+    copyLocalIpcSettingIfNeeded(gameId);
     recordPatcherCompletion(gameId);
 }
 
@@ -335,7 +336,7 @@ void GameRegularModel::commonDownloadCompleteVersion2(int gameId)
     if (gameId == kT559Game)
         sendT559PatchFinishEvents();
     removeGameDownloader(gameId);
-    // PENDING onInstallSuccess
+    onInstallSuccess(gameId);
     recordPatcherCompletion(gameId);
 }
 
