@@ -2,6 +2,7 @@
 
 #include "AppDumpModel.h"
 #include "BehaviorModel.h"
+#include "DlcModel.h"
 #include "FeedbackTokenModel.h"
 #include "FreePhysicalMemoryModel.h"
 #include "FriendListModel.h"
@@ -108,6 +109,8 @@ std::shared_ptr<Model> createAppModel(int id)
         return std::make_shared<GameStateModel>();
     case NotificationsModel::kModelId:
         return std::make_shared<NotificationsModel>();
+    case DlcModel::kModelId:
+        return std::make_shared<DlcModel>();
     default:
         return nullptr;
     }

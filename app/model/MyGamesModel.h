@@ -255,6 +255,9 @@ public:
     std::string getTargetDlcIds(int gameId);
     bool hasInstalledPackage(int gameId);
     std::int64_t getK204NeededSpace(int gameId) const;
+    // The bytes a download needs: the game's (DLC id -1, getK204NeededSpace) or the DLC's
+    // (DlcModel::getDlcDownloadSize).
+    std::int64_t getNeededDownloadSize(int gameId, int dlcId) const;
     bool hasGameDownload(int gameId);
     bool checkForceUninstall(int gameId);
     int getDownloadErrorState(int gameId) const;
