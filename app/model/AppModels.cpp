@@ -1,6 +1,7 @@
 #include "AppModels.h"
 
 #include "AppDumpModel.h"
+#include "AppRegularModel.h"
 #include "BehaviorModel.h"
 #include "DlcModel.h"
 #include "FeedbackTokenModel.h"
@@ -111,6 +112,8 @@ std::shared_ptr<Model> createAppModel(int id)
         return std::make_shared<NotificationsModel>();
     case DlcModel::kModelId:
         return std::make_shared<DlcModel>();
+    case AppRegularModel::kModelId:
+        return std::make_shared<AppRegularModel>();
     default:
         return nullptr;
     }
