@@ -380,6 +380,7 @@ public:
     void getFreeGameGoodsInAppId(int appId, Callback<MyGames::GameGoodsFreeInAppId::Res> callback);
     void getServerInformation(Callback<MyGames::ServerInfo::Res> callback);
     void searchTopN(const std::string &keyword, Callback<MyGames::Search::Res> callback);
+    // Keeps the reply as the tool app's download information (getDownloadData).
     void fetchDownloadToolApp(int toolAppId, Callback<MyGames::DownloadToolApp::Res> callback);
     void removeGameFromCurrentAccount(int gameId);
     void updateDlcRedPoint(int gameId);

@@ -8,6 +8,9 @@
 #include "DevServer.h"
 #include "GameRegularModel.h"
 
+// The MD5 of `bytes` in hexadecimal, as download lists carry it.
+QByteArray md5Hex(const QByteArray &bytes);
+
 class AriaServerTest : public LibraryTest
 {
 protected:

@@ -4,7 +4,6 @@
 
 #include "DlcModel.h"
 
-#include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -26,11 +25,6 @@ public:
 public slots:
     void open(const QUrl &url) { urls.append(url); }
 };
-
-QByteArray md5(const QByteArray &bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
-}
 
 // One "files" element of a DLC list.
 QByteArray fileJson(const QString &path, qint64 size, const QByteArray &md5, const QString &url)
@@ -70,7 +64,7 @@ protected:
     QByteArray servedFile(const QString &path, const QByteArray &content)
     {
         writeFile(QStringLiteral("served/") + path, content);
-        return fileJson(path, content.size(), md5(content), plain.base + QLatin1Char('/') + path);
+        return fileJson(path, content.size(), md5Hex(content), plain.base + QLatin1Char('/') + path);
     }
 
     bool waitStatus(QSignalSpy &statuses, int status)
@@ -239,7 +233,7 @@ TEST_F(InstallDlcTest, ADotDotPathIsNeitherWrittenNorRemoved)
     writeFile(QStringLiteral("outside.pak"), "keep");
     ASSERT_TRUE(fetchDlcs(dlcJson(
         1300, servedFile(QStringLiteral("in.pak"), "inside") + ","
-                  + fileJson("../outside.pak", 3, md5("new"), plain.base + "/other.pak"))));
+                  + fileJson("../outside.pak", 3, md5Hex("new"), plain.base + "/other.pak"))));
     repository->setDlcInstallPath(kGame, 1300, path(QStringLiteral("dlc")));
     QSignalSpy statuses(dlcs.get(), &DlcModel::sigUpdateStatus);
 
