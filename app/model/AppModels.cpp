@@ -2,10 +2,14 @@
 
 #include "AppDumpModel.h"
 #include "BehaviorModel.h"
+#include "BrindlePartyModel.h"
 #include "FeedbackTokenModel.h"
 #include "FreePhysicalMemoryModel.h"
 #include "FriendListModel.h"
+#include "GameCrashModel.h"
+#include "GameDiscussionModel.h"
 #include "GameRegularModel.h"
+#include "GameRepositoryModel.h"
 #include "GameStateModel.h"
 #include "GatewayWsModel.h"
 #include "GlobalSignalModel.h"
@@ -108,6 +112,14 @@ std::shared_ptr<Model> createAppModel(int id)
         return std::make_shared<GameStateModel>();
     case NotificationsModel::kModelId:
         return std::make_shared<NotificationsModel>();
+    case GameDiscussionModel::kModelId:
+        return std::make_shared<GameDiscussionModel>();
+    case GameCrashModel::kModelId:
+        return std::make_shared<GameCrashModel>();
+    case GameRepositoryModel::kModelId:
+        return std::make_shared<GameRepositoryModel>();
+    case BrindlePartyModel::kModelId:
+        return std::make_shared<BrindlePartyModel>();
     default:
         return nullptr;
     }
