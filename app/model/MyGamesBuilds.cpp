@@ -262,6 +262,13 @@ DownloadData MyGamesModel::getGameVersionRecord(int gameId) const
     return it == m_downloadInfo.end() ? DownloadData() : it->second.main_content;
 }
 
+GameDownloadInfoData MyGamesModel::getGameVersionInfo(int gameId) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_downloadInfo.find(gameId);
+    return it == m_downloadInfo.end() ? GameDownloadInfoData() : it->second;
+}
+
 bool MyGamesModel::isShortcutRebuildForced(int gameId) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

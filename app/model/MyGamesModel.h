@@ -243,6 +243,9 @@ public:
     // installed build.
     DownloadData getDownloadData(int gameId);
     DownloadData getGameVersionRecord(int gameId) const;
+    // The whole download information the version record belongs to (protected files, the
+    // no-verify size); empty when none was fetched.
+    GameDownloadInfoData getGameVersionInfo(int gameId) const;
     bool isShortcutRebuildForced(int gameId) const;
     std::vector<UpdateAction> getVersionUpdateActions(int gameId) const;
     std::vector<UpdateAction> getInstalledBuildUpdateActions(int gameId) const;

@@ -62,6 +62,8 @@ public:
     virtual void resumeFromSuspend() {}
     virtual bool isSuspended() { return false; }
     virtual QString currentPackageName() { return QString(); }
+    // Bytes of disk space the downloader program reported missing when it ended; 0 otherwise.
+    virtual qint64 needSpaceSize() const { return 0; }
 
 signals:
     void downloadProgress(int gameId, int percent, QString currentSize, QString totalSize,
@@ -73,6 +75,8 @@ signals:
     void sigDownloadHeadProgress(int gameId, int percent, QString currentSize, QString totalSize,
                                  QString speed, QString downloadStatus);
     void sigDownloadVerifyProgress(int gameId, float percent);
+    // The aria2 engine checks the downloaded files.
+    void sigDownloadVerify();
     void downloadComplete(int gameId);
     void errorHappened(int gameId, ErrorCode::code error, QString errorMsg, QString file);
     void started();

@@ -1,0 +1,100 @@
+// The model that downloads, installs and updates the regular games of the library: one engine per
+// game, chosen and started here, its reports relayed to the game's pages and state machine, and a
+// finished download handed to the install completion.
+//
+// Its sources are split by feature (GameRegularModel<Feature>.cpp); each feature keeps its members
+// in its own block below.
+#pragma once
+
+#include "DownloaderFactory.h"
+#include "RegularDownloadModel.h"
+
+#include <QMap>
+#include <QMutex>
+#include <QString>
+
+class GameRegularModel : public RegularDownloadModel
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kModelId = 5;
+
+    // The games that update themselves through their own patcher (36, 37 and 49).
+    static bool isPatcherGame(int gameId);
+
+    void init() override;
+
+    // ---- orchestration ----
+
+    // Chooses the game's engine, keeps the version bookkeeping and starts it. From another thread
+    // the start is posted to the model's thread. A game whose engine is running or paused is left
+    // alone; any other engine of the game is removed first.
+    void startDownloader(int gameId);
+    void suspendDownload(int gameId);
+    void resumeFromSuspendDownload(int gameId);
+    bool isDownloadSuspended(int gameId);
+    // Cancels the game's engine: status 12 at once, the engine removed 1000 ms later.
+    void cancelDownload(int gameId);
+    // Cancels and removes the engine only while it runs a patcher check.
+    void stopDownloader(int gameId);
+    // Ends the engine's process and removes the engine.
+    void killGameDownloader(int gameId);
+    void alertGame(int gameId, int action);
+    bool hasDownloader() const;
+    QString currentPackage(int gameId);
+    // The space the game needs: what the downloader program reported missing, else the size of
+    // its download data; remainingGameSize leaves out the part already downloaded.
+    qint64 gameSize(int gameId);
+    qint64 remainingGameSize(int gameId);
+    // The channel passed with the game's installs and reports.
+    QString getGameChannel(int gameId);
+    // Ends the game's running processes in its install folder; returns the game's
+    // need_admin_permission flag (true: nothing was ended).
+    bool killRunningGameProcesses(int gameId);
+    // Whether the uninstall flow asks the web API for the game's information first.
+    bool needsGameInfoForUninstall(int gameId);
+
+signals:
+    void sigProcessDirectXDone(int gameId);
+    void sigDxInstallFinish(int gameId, quint32 code);
+    void sigVCRuntimeDllInstallFinish(int gameId, quint32 code);
+    void sigSyncFenbaoState(int gameId, QString name, qint64 totalSize, float pct, int stepCur,
+                            int stepTotal, bool finish, QString speed);
+    void sigDownloadVerifyProgress(int gameId, float progress);
+
+public slots:
+    // ---- relay ----
+    void downloadHeadProgress(int gameId, int percent, QString currentSize, QString totalSize,
+                              QString speed, QString downloadStatus);
+    void installProgress(int gameId, int percent) override;
+    void downloadComplete(int gameId) override;
+    void downloadStart(int gameId) override;
+    void downloadRequiredComplete(int gameId);
+    void onExit(int errorCode, QStringList collect, int gameId, int gameContentId) override;
+    void getDownloadData(int gameId);
+
+private slots:
+    // A silent-install process that carries the property "GID" finished.
+    void onFinished(int code);
+
+protected:
+    const char *logTag() const override { return ""; }
+
+private:
+    // ---- orchestration ----
+    void startB27Downloader(int gameId);
+    void startB27FirstPackageDownloader(int gameId);
+    void startAriaDownloader(int gameId);
+    void keepVersionBookkeeping(int gameId);
+    // Makes, connects, registers and starts a downloader-program engine.
+    void launchFRDownloader(int gameId, DownloaderFactory::FRVariant variant,
+                            const DownloaderFactory::FRJob &job);
+    // The install path of a first install; built from the default game path and stored when the
+    // game has none.
+    QString firstInstallPath(int gameId);
+
+    QMap<int, qint64> m_needSpaceSize;
+    // Held by the finish step of the prerequisite and after-update installs for its whole run.
+    QMutex m_mutex;
+};
