@@ -9,6 +9,7 @@
 #include "GameCrashModel.h"
 #include "GameDiscussionModel.h"
 #include "GameRegularModel.h"
+#include "GameRepositionModel.h"
 #include "GameRepositoryModel.h"
 #include "GameStateModel.h"
 #include "GatewayWsModel.h"
@@ -118,6 +119,8 @@ std::shared_ptr<Model> createAppModel(int id)
         return std::make_shared<GameCrashModel>();
     case GameRepositoryModel::kModelId:
         return std::make_shared<GameRepositoryModel>();
+    case GameRepositionModel::kModelId:
+        return std::make_shared<GameRepositionModel>();
     case BrindlePartyModel::kModelId:
         return std::make_shared<BrindlePartyModel>();
     default:
