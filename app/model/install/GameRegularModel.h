@@ -67,7 +67,6 @@ public slots:
     // ---- relay ----
     void downloadHeadProgress(int gameId, int percent, QString currentSize, QString totalSize,
                               QString speed, QString downloadStatus);
-    void installProgress(int gameId, int percent) override;
     void downloadComplete(int gameId) override;
     void downloadStart(int gameId) override;
     void downloadRequiredComplete(int gameId);

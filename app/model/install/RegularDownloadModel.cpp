@@ -53,10 +53,8 @@ bool RegularDownloadModel::isDownloading(int gameId) const
 
 bool RegularDownloadModel::postToModelThread(std::function<void()> call)
 {
-    if (QThread::currentThread() == thread()) {
-        call();
+    if (QThread::currentThread() == thread())
         return false;
-    }
     QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
     return true;
 }

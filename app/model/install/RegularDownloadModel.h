@@ -119,8 +119,8 @@ protected:
     // The tag in front of the log lines the two models word alike ("" or "[td] ").
     virtual const char *logTag() const = 0;
 
-    // Runs `call` on the model's thread: at once when already there, else posted; true when it
-    // was posted.
+    // Off the model's thread: posts `call` there and returns true. On it: returns false, and the
+    // caller goes on itself.
     bool postToModelThread(std::function<void()> call);
 
     // The aria2 file tasks of the id's download data: op 3, empty url or md5 skipped, a later

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "AbstractDownloader.h"
+#include "ProcessLayer.h"
 #include "DownloaderFactory.h"
 #include "LibraryTest.h"
 
@@ -133,6 +134,14 @@ protected:
     bool fetchLastBuild(int gameId, const QByteArray &build);
     // The messaging channel's ports have arrived.
     void channelUp();
+    // Lets the usage events flow to the server (they wait for their configuration).
+    void configureEvents();
+    // The usage events posted so far as {event name, JSON text}: a marker event is raised and
+    // waited for, so every event raised before the call has arrived.
+    std::vector<std::pair<std::string, std::string>> postedEvents();
+    // Starts a game download through the aria2 engine (a first install with one file) and returns
+    // its engine.
+    FakeEngine *startAria(int gameId);
 
     RecordingFactory *recorder = nullptr;
     std::shared_ptr<class GameRegularModel> model;
