@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QString>
+#include <QStringList>
 
 class GameRegularModel : public RegularDownloadModel
 {
@@ -96,4 +97,66 @@ private:
     QMap<int, qint64> m_needSpaceSize;
     // Held by the finish step of the prerequisite and after-update installs for its whole run.
     QMutex m_mutex;
+
+    // ---- install completion and after-update actions ----
+public:
+    // DirectX setup of a first install, unless the client's channel starts with `channel`; with
+    // the UpdateFlag set the after-update actions run instead. Ends in onInstallSuccess.
+    void installDx(int gameId, const QString &channel);
+    // DirectX setup of a first install and the runtime installer when the runtime is missing,
+    // unless the client's channel starts with `channel`. Ends in onInstallSuccess once both
+    // finished.
+    void installDxAndVc(int gameId, const QString &channel);
+    // Counts a finished prerequisite or after-update installer; the last one of the current
+    // completion calls onInstallSuccess. The code is only logged.
+    void onPreReqInstallFinish(int gameId, quint32 code);
+    // The DLL names that the cabinets of the game's dx folder install (the built-in table).
+    QStringList requiredDirectX(int gameId);
+    // Whether every DLL of requiredDirectX is in the system folder; false without the folder.
+    bool meetDirectX(int gameId);
+    // Runs the game's DirectX setup, then onProcessDirectXDone.
+    void processDirectX(int gameId);
+    // Records the install folder in the script's registry value and runs the install script with
+    // its children, then onScriptInstallFinished.
+    void processScriptInstall(int gameId);
+    // Creates (op 1) or removes when empty (op 3) the folders of the directories list below the
+    // install folder; nothing without an install folder. Failures are logged only.
+    void checkCreateNewDirectoies(int gameId);
+    // Removes game 38's temp folder.
+    void deleteTempDir(int gameId);
+    // The update's installers (type 2, admin_required), then onInstallSuccess once all finished.
+    void afterUpdate(int gameId);
+    // Runs one after-update installer, `path` below the install folder; its finish arrives as
+    // sigAfterUpdateActionFinish (10004 refused, 10005 not found or refused by the check).
+    void afterUpdateHandle(int gameId, bool adminRequired, const QString &path);
+    // Deletes the installed build's after-update paths (type 1, scene 2) below the install folder.
+    void checkAfterUpdateActions(int gameId);
+    // How long an installer is waited for before it counts as still running (259); 60000 ms.
+    void setInstallerWaitMs(int ms);
+
+private slots:
+    void onProcessDirectXDone(int gameId);
+    void onInstallSuccess(int gameId);
+    void onScriptInstallFinished(int gameId, bool ok);
+
+private:
+    struct InstallerTask;
+    static const InstallerTask kDxSetupTask;
+    static const InstallerTask kVcRuntimeTask;
+    static const InstallerTask kUpdateSetupTask;
+    using InstallerFinish = void (*)(GameRegularModel &model, int gameId, quint32 code);
+
+    void connectInstallCompletion();
+    void dxInstall(int gameId);
+    void vcRuntimeDllInstall(int gameId);
+    // Checks and runs `program` on the thread pool, then `finish` with its code on the model's
+    // thread while the model lives.
+    void runInstaller(int gameId, const QString &program, const InstallerTask &task,
+                      InstallerFinish finish);
+
+    QMap<int, int> m_preReqPending;
+    QMap<int, int> m_preReqFinished;
+    QMap<int, QString> m_scriptPath;
+    QMap<int, QStringList> m_scriptArgs;
+    int m_installerWaitMs = 60000;
 };
