@@ -33,9 +33,22 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <unistd.h>
 
+static void registerInstallResources()
+{
+    Q_INIT_RESOURCE(install);
+}
+
 namespace {
+
+// The resources of a static library are registered by hand, once.
+void initInstallResources()
+{
+    static std::once_flag once;
+    std::call_once(once, registerInstallResources);
+}
 
 QString quoted(const QString &path)
 {
@@ -297,6 +310,7 @@ QStringList GameRegularModel::requiredDirectX(int gameId)
             return {};
         }
     }
+    initInstallResources();
     QFile tableFile(QStringLiteral(":/config/config/platform/dx_cab_dll.json"));
     if (!tableFile.open(QIODevice::ReadOnly)) {
         SPDLOG_ERROR("dx_cab_dll: failed to open file.");
@@ -365,7 +379,8 @@ void GameRegularModel::processScriptInstall(int gameId)
     if (!script.registry.empty()) {
         const InstallRegistryEntry &entry = script.registry.front();
         const QString valueName = installValueName(entry);
-        if (auto key = scriptRegistryKey(entry.folder); key && !key->contains(valueName))
+        if (auto key = scriptRegistryKey(entry.folder);
+            key && !valueName.isEmpty() && !key->contains(valueName))
             key->setString(valueName, installFolder);
     }
 

@@ -7,6 +7,7 @@
 #include "ChildStarter.h"
 #include "Directories.h"
 #include "GameRegularModel.h"
+#include "JobLayer.h"
 #include "ProgramRunner.h"
 #include "Registry.h"
 #include "RuntimeCheck.h"
@@ -331,11 +332,32 @@ protected:
                                      QStringLiteral("Software\\ZorvaTest\\209"));
     }
 
+    // Once the script's child has recorded itself (after the script ended) and the runner has
+    // claimed it to wait for it, lets it go on past its "wait-usr1".
+    bool releaseChild(const QString &program)
+    {
+        qint64 child = 0;
+        if (!waitUntil([&] {
+                for (const QJsonObject &line : records(program))
+                    if (line.value("role").toString() == QLatin1String("child"))
+                        child = line.value("pid").toVariant().toLongLong();
+                return child != 0;
+            }))
+            return false;
+        releaseLater(child);
+        if (!waitUntil([&] { return platform::Job::instance().isClaimed(child); }))
+            return false;
+        return ::kill(pid_t(child), SIGUSR1) == 0;
+    }
+
     // Runs the script and waits for its outcome: true for success (11), false for failure (10).
-    bool runScript()
+    // `program`: a script whose child waits to be released.
+    bool runScript(const QString &program = {})
     {
         QSignalSpy errors(model.get(), &GameRegularModel::sigInstallError);
         model->processScriptInstall(kScriptGame);
+        if (!program.isEmpty())
+            EXPECT_TRUE(releaseChild(program));
         EXPECT_TRUE(waitUntil([&] { return completed(kScriptGame) || !errors.isEmpty(); }));
         settle();
         if (!errors.isEmpty()) {
@@ -362,8 +384,8 @@ TEST_F(InstallScriptTest, TheScriptOrOneOfItsChildrenMustSucceed)
         {"script-1-alone", "record\nexit 1\n", -1, false},
         {"script-killed", "record\nsignal KILL\n", -1, false},
         {"refused", "record\nexit 0\n", platform::kErrorCancelled, false},
-        {"script-1-child-0", "record\nchild record exit 0\nexit 1\n", -1, true},
-        {"script-0-child-1", "record\nchild record exit 1\nexit 0\n", -1, true},
+        {"script-1-child-0", "record\nchild record wait-usr1 exit 0\nexit 1\n", -1, true},
+        {"script-0-child-1", "record\nchild record wait-usr1 exit 1\nexit 0\n", -1, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -374,7 +396,8 @@ TEST_F(InstallScriptTest, TheScriptOrOneOfItsChildrenMustSucceed)
         const QString program = placeProgram(QStringLiteral("setup/install"), c.script);
         prepareScript("setup/install");
 
-        EXPECT_EQ(runScript(), c.succeeds);
+        const bool hasChild = c.script.contains("child");
+        EXPECT_EQ(runScript(hasChild ? program : QString()), c.succeeds);
         EXPECT_EQ(repository->hasInstallerFlag(kScriptGame), c.succeeds);
         EXPECT_EQ(repository->installPathEx(kScriptGame).isEmpty(), !c.succeeds);
         const QList<QJsonObject> lines = records(program);
@@ -402,10 +425,11 @@ TEST_F(InstallScriptTest, AChildThatOutlivesTheScriptIsWaitedForAndItsCodeCounts
     QSignalSpy errors(model.get(), &GameRegularModel::sigInstallError);
 
     model->processScriptInstall(kScriptGame);
-    // The child records itself once the script has ended.
+    // The child records itself once the script has ended; the runner then waits for it.
     ASSERT_TRUE(waitUntil([&] { return records(program).size() == 1; }));
     const qint64 child = records(program).front().value("pid").toVariant().toLongLong();
     releaseLater(child);
+    ASSERT_TRUE(waitUntil([&] { return platform::Job::instance().isClaimed(child); }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(statuses(kScriptGame).isEmpty()) << "the completion waits for the child";
     EXPECT_TRUE(errors.isEmpty());
@@ -499,6 +523,7 @@ TEST_F(InstallCompletionTest, InstallSuccessWritesAndRemovesTheGamesKeys)
                           {49, false, true}, {101, true, false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.gameId);
+        writeFile(QStringLiteral("games/G/game.bin"), "x");
         prepare(c.gameId, "\"version_code\":\"5\",\"startup_path\":\"bin/run\","
                           "\"working_directory\":\"bin\"");
         repository->setHalfDownloadFlag(c.gameId, 1);
