@@ -571,3 +571,9 @@ void GameRegularModel::deleteTempDir(int gameId)
         SPDLOG_INFO("{} rmdir fail", temp.toStdString());
     SPDLOG_INFO("GameRegularModel end RemoveTempDir");
 }
+
+QString GameRegularModel::getLastDownloadSize(int gameId) const
+{
+    const auto progress = m_lastProgress.constFind(gameId);
+    return progress == m_lastProgress.constEnd() ? QStringLiteral(" 0 MB") : progress->currentSize;
+}

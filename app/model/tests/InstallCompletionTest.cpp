@@ -36,6 +36,21 @@ QByteArray md5Of(const QByteArray &bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
 }
 
+// The process's current folder moved to `folder` for one test.
+class WorkingFolder
+{
+public:
+    explicit WorkingFolder(const QString &folder) : m_previous(QDir::currentPath())
+    {
+        QDir().mkpath(folder);
+        QDir::setCurrent(folder);
+    }
+    ~WorkingFolder() { QDir::setCurrent(m_previous); }
+
+private:
+    QString m_previous;
+};
+
 class InstallCompletionTest : public InstallTest
 {
 protected:
@@ -576,11 +591,22 @@ TEST_F(InstallCompletionTest, DirectoriesWithoutAnInstallPathTouchNothing)
 {
     prepare(12, "\"directories\":[{\"path\":\"made\",\"op\":1},{\"path\":\"empty\",\"op\":3}]");
     repository->setInstallPath(12, QString());
-    QDir().mkpath(QDir::currentPath() + QStringLiteral("/empty"));
+    const WorkingFolder work(path(QStringLiteral("work")));
+    QDir().mkpath(path(QStringLiteral("work/empty")));
     model->checkCreateNewDirectoies(12);
-    EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + QStringLiteral("/made")));
-    EXPECT_TRUE(QFileInfo(QDir::currentPath() + QStringLiteral("/empty")).isDir());
-    QDir().rmdir(QDir::currentPath() + QStringLiteral("/empty"));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("work/made"))));
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("work/empty"))).isDir());
+}
+
+TEST_F(InstallCompletionTest, OnlyGame38LosesItsTempFolder)
+{
+    for (const int gameId : {12, 38}) {
+        SCOPED_TRACE(gameId);
+        const QString file = writeFile(QStringLiteral("games/G/temp/cache.bin"), "x");
+        repository->setInstallPath(gameId, folder);
+        model->deleteTempDir(gameId);
+        EXPECT_EQ(QFileInfo::exists(folder + QStringLiteral("/temp")), gameId != 38);
+    }
 }
 
 // ---- after-update actions ----
@@ -701,19 +727,14 @@ TEST_F(InstallCompletionTest, DroppedFilesGoWithTheFoldersTheyLeaveEmpty)
 
 TEST_F(InstallCompletionTest, DroppedFilesWithoutAnInstallFolderDeleteNothing)
 {
-    const QString work = QDir::currentPath();
-    const QString bystander = work + QStringLiteral("/dropped-bystander.dat");
-    {
-        QFile file(bystander);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
+    const QString bystander = writeFile(QStringLiteral("work/dropped-bystander.dat"), "x");
+    const WorkingFolder work(path(QStringLiteral("work")));
     prepare(12, "\"files\":[{\"path\":\"dropped-bystander.dat\",\"op\":3}]");
     repository->setInstallPath(12, QString());
     bool done = false;
     model->removeDeletedFiles(12, [&done] { done = true; });
     ASSERT_TRUE(waitUntil([&] { return done; }));
     EXPECT_TRUE(QFileInfo::exists(bystander));
-    QFile::remove(bystander);
 }
 
 // ---- the runner ----
