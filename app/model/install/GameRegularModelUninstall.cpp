@@ -38,16 +38,18 @@ bool isK204EditionToUninstall(int gameId)
 }
 
 // The version's file list (`suffix` "_patch" for the patch list) in the game's list folder;
-// empty when the version text would name a file elsewhere.
+// empty without a version, or when the version text would name a file elsewhere.
 QString versionListPath(int gameId, const QString &version, const QString &suffix)
 {
-    const QString folder = Util::File::writeLocation(Util::File::kGame) + QLatin1Char('/')
-                           + QString::number(gameId);
+    const QString folder
+        = Util::File::writeLocation(Util::File::kGame) + QLatin1Char('/') + QString::number(gameId);
+    if (version.isEmpty() && suffix.isEmpty())
+        return {};
     QString reason;
     const auto path = joinUnderFolder(folder, version + suffix, &reason);
     if (!path) {
-        SPDLOG_ERROR("file list of version {} refused for game {}: {}", version.toStdString(), gameId,
-                     reason.toStdString());
+        SPDLOG_ERROR("file list of version {} refused for game {}: {}", version.toStdString(),
+                     gameId, reason.toStdString());
         return {};
     }
     return *path;
@@ -55,8 +57,9 @@ QString versionListPath(int gameId, const QString &version, const QString &suffi
 
 QString comparableListKey(const QString &absolutePath)
 {
-    return QDir::toNativeSeparators(QDir::cleanPath(absolutePath)).toLower().replace(
-        QLatin1Char('\\'), QLatin1Char('/'));
+    return QDir::toNativeSeparators(QDir::cleanPath(absolutePath))
+        .toLower()
+        .replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
 } // namespace
@@ -85,8 +88,8 @@ bool GameRegularModel::removeGameByClient(int gameId)
     if (present && !listed) {
         QString reason;
         if (!UninstallFolderGuard::mayRemove(install, &reason)) {
-            SPDLOG_ERROR("uninstall of game {} refused: install folder {} {}", gameId, install.toStdString(),
-                         reason.toStdString());
+            SPDLOG_ERROR("uninstall of game {} refused: install folder {} {}", gameId,
+                         install.toStdString(), reason.toStdString());
             return false;
         }
     }
@@ -157,8 +160,8 @@ bool GameRegularModel::runGameUninstaller(int gameId, const QString &uninstaller
         if (QFileInfo::exists(uninstaller))
             QFile::remove(uninstaller);
     }
-    qCritical() << "Script Uninstall Game with Exit Code: " << qint32(exitCode) << ", with id: "
-                << processId;
+    qCritical() << "Script Uninstall Game with Exit Code: " << qint32(exitCode)
+                << ", with id: " << processId;
     return result;
 }
 
@@ -206,8 +209,8 @@ void GameRegularModel::removePatchFiles(int gameId, const QString &version)
             QString reason;
             const auto target = joinUnderFolder(QDir(install).absolutePath(), line, &reason);
             if (!target) {
-                SPDLOG_ERROR("patch list entry {} of game {} skipped: {}", line.toStdString(), gameId,
-                             reason.toStdString());
+                SPDLOG_ERROR("patch list entry {} of game {} skipped: {}", line.toStdString(),
+                             gameId, reason.toStdString());
                 continue;
             }
             const QFileInfo info(*target);
@@ -239,8 +242,8 @@ void GameRegularModel::removeInstalledFiles(int gameId, const QString &version)
             QString reason;
             const auto target = joinUnderFolder(install, line, &reason);
             if (!target) {
-                SPDLOG_ERROR("file list entry {} of game {} skipped: {}", line.toStdString(), gameId,
-                             reason.toStdString());
+                SPDLOG_ERROR("file list entry {} of game {} skipped: {}", line.toStdString(),
+                             gameId, reason.toStdString());
                 continue;
             }
             if (joined.isEmpty())
