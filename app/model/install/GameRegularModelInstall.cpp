@@ -487,7 +487,11 @@ void GameRegularModel::onInstallSuccess(int gameId)
             SPDLOG_WARN("[y38] remove boot.config after update failed, path={}",
                         bootConfig.toStdString());
     }
+    copyLocalIpcSettingIfNeeded(gameId);
     installProgress(gameId, 100);
+    if (!update && gameId != 36 && gameId != 49)
+        writeLocalFile(gameId);
+    writeY38MarkerFileIfNeeded(gameId);
 
     repo->removeHalfDownloadFlags(gameId);
     repo->setLastDownloadType(gameId, m_downloadType.value(gameId));
