@@ -324,7 +324,9 @@ class InstallScriptTest : public InstallCompletionTest
 protected:
     // Game 209's install script: the "install" program at `process`, registry key
     // HKCU\Software\ZorvaTest\209 with the value name "InstallLocation".
-    void prepareScript(const QByteArray &process, const QByteArray &extraFiles = {})
+    void prepareScript(const QByteArray &process, const QByteArray &extraFiles = {},
+                       const QByteArray &registryFolder =
+                           "HKEY_CURRENT_USER\\\\Software\\\\ZorvaTest\\\\209")
     {
         prepare(kScriptGame,
                 "\"version_code\":\"3\",\"startup_path\":\"bin/game\","
@@ -332,7 +334,9 @@ protected:
                     + extraFiles
                     + "],"
                       "\"install_script\":{\"is_required\":true,"
-                      "\"registry\":[{\"folder\":\"HKEY_CURRENT_USER\\\\Software\\\\ZorvaTest\\\\209\","
+                      "\"registry\":[{\"folder\":\""
+                    + registryFolder
+                    + "\","
                       "\"keys\":[{\"name\":\"install\",\"type\":\"string\",\"key\":\"InstallLocation\"}]}],"
                       "\"run_process\":[{\"name\":\"install\",\"process\":\""
                     + process
@@ -477,6 +481,29 @@ TEST_F(InstallScriptTest, TheRegistryValueIsKeptWhenPresentAndBecomesInstallPath
     }
 }
 
+TEST_F(InstallScriptTest, ARegistryFolderOutsideTheTwoHivesIsSkipped)
+{
+    for (const QByteArray folderText :
+         {QByteArray("HKEY_CLASSES_ROOT\\\\Software\\\\ZorvaTest"), QByteArray("HKCU"),
+          QByteArray("HKCU\\\\..\\\\..\\\\outside")}) {
+        SCOPED_TRACE(folderText.toStdString());
+        m_status = std::make_unique<QSignalSpy>(model.get(), &GameRegularModel::sigUpdateStatus);
+        const QString program = placeProgram(QStringLiteral("setup/install"), "record\nexit 0\n");
+        prepareScript("setup/install", {}, folderText);
+        LogCapture log;
+        ASSERT_TRUE(runScript());
+        EXPECT_EQ(records(program).size(), 1);
+        EXPECT_TRUE(log.contains("install script registry folder"));
+        EXPECT_TRUE(repository->installPathEx(kScriptGame).isEmpty());
+        EXPECT_TRUE(repository->uninstallPath(kScriptGame).isEmpty());
+        for (const auto hive : {platform::RegistryHive::CurrentUser,
+                                platform::RegistryHive::LocalMachine})
+            EXPECT_FALSE(QFileInfo::exists(platform::registryRoot(hive)))
+                << platform::registryRoot(hive).toStdString();
+        QFile::remove(program + QStringLiteral(".record"));
+    }
+}
+
 TEST_F(InstallScriptTest, AScriptOutsideTheFolderOrWithAnotherChecksumIsNotRun)
 {
     const QString outside = path(QStringLiteral("outside/install"));
@@ -531,14 +558,21 @@ TEST_F(InstallCompletionTest, InstallSuccessWritesAndRemovesTheGamesKeys)
     struct Case
     {
         int gameId;
+        bool localFile;
         bool downloadTime;
-        bool version;
+        bool version; // with the DLC list of the last build
     };
-    const Case cases[] = {{12, true, true}, {36, false, true}, {37, false, true},
-                          {49, false, true}, {101, true, false}};
+    const Case cases[] = {{12, true, true, true},   {36, false, false, true},
+                          {37, true, false, true},  {49, false, false, true},
+                          {101, true, true, false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.gameId);
         writeFile(QStringLiteral("games/G/game.bin"), "x");
+        QFile::remove(folder + QStringLiteral("/local.txt"));
+        ASSERT_TRUE(fetchDetail(c.gameId, "\"game_appchannel\":\"gac\",\"install_script\":{"
+                                          "\"write_local_file\":[{\"path\":\"local.txt\",\"type\":1}]}"));
+        ASSERT_TRUE(fetchLastBuild(c.gameId, "\"version_code\":\"5\",\"v2_dlcs\":["
+                                             "{\"app_content_id\":7,\"version_code\":\"1\"}]"));
         prepare(c.gameId, "\"version_code\":\"5\",\"startup_path\":\"bin/run\","
                           "\"working_directory\":\"bin\"");
         repository->setHalfDownloadFlag(c.gameId, 1);
@@ -548,8 +582,11 @@ TEST_F(InstallCompletionTest, InstallSuccessWritesAndRemovesTheGamesKeys)
         model->installDx(c.gameId, QStringLiteral("platform"));
         ASSERT_TRUE(waitForStatus(c.gameId, 11));
 
+        EXPECT_EQ(QFileInfo::exists(folder + QStringLiteral("/local.txt")), c.localFile);
         EXPECT_EQ(repository->downloadTime(c.gameId) > 0, c.downloadTime);
         EXPECT_EQ(repository->versionCode(c.gameId) == "5", c.version);
+        EXPECT_EQ(QString::fromStdString(repository->dlcs(c.gameId)).contains("\"version_code\""),
+                  c.version);
         EXPECT_TRUE(repository->downloadVersionCode(c.gameId).isEmpty());
         EXPECT_TRUE(repository->updateVersionCode(c.gameId).isEmpty());
         EXPECT_FALSE(repository->hasHalfDownloadFlag(c.gameId));
