@@ -16,6 +16,8 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
+#include <QMap>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -483,6 +485,20 @@ TEST_F(InstallScriptTest, TheRegistryValueIsKeptWhenPresentAndBecomesInstallPath
 
 TEST_F(InstallScriptTest, ARegistryFolderOutsideTheTwoHivesIsSkipped)
 {
+    // Every file of both hives, with its content.
+    const auto hives = [] {
+        QMap<QString, QByteArray> files;
+        for (const auto hive :
+             {platform::RegistryHive::CurrentUser, platform::RegistryHive::LocalMachine}) {
+            QDirIterator it(platform::registryRoot(hive), QDir::Files | QDir::Hidden,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                QFile file(it.next());
+                files[file.fileName()] = file.open(QIODevice::ReadOnly) ? file.readAll() : "?";
+            }
+        }
+        return files;
+    };
     for (const QByteArray folderText :
          {QByteArray("HKEY_CLASSES_ROOT\\\\Software\\\\ZorvaTest"), QByteArray("HKCU"),
           QByteArray("HKCU\\\\..\\\\..\\\\outside")}) {
@@ -490,16 +506,14 @@ TEST_F(InstallScriptTest, ARegistryFolderOutsideTheTwoHivesIsSkipped)
         m_status = std::make_unique<QSignalSpy>(model.get(), &GameRegularModel::sigUpdateStatus);
         const QString program = placeProgram(QStringLiteral("setup/install"), "record\nexit 0\n");
         prepareScript("setup/install", {}, folderText);
+        const QMap<QString, QByteArray> before = hives();
         LogCapture log;
         ASSERT_TRUE(runScript());
         EXPECT_EQ(records(program).size(), 1);
         EXPECT_TRUE(log.contains("install script registry folder"));
         EXPECT_TRUE(repository->installPathEx(kScriptGame).isEmpty());
         EXPECT_TRUE(repository->uninstallPath(kScriptGame).isEmpty());
-        for (const auto hive : {platform::RegistryHive::CurrentUser,
-                                platform::RegistryHive::LocalMachine})
-            EXPECT_FALSE(QFileInfo::exists(platform::registryRoot(hive)))
-                << platform::registryRoot(hive).toStdString();
+        EXPECT_EQ(hives(), before);
         QFile::remove(program + QStringLiteral(".record"));
     }
 }
