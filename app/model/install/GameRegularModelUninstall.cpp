@@ -81,6 +81,8 @@ bool GameRegularModel::removeGameByClient(int gameId)
 {
     const auto repo = ModelProvider::getModel<RepositoryModel>();
     const QString install = repo->installPath(gameId);
+    // The games whose information the uninstall flow fetches first are those installed from
+    // per-version file lists.
     const bool listed = needsGameInfoForUninstall(gameId);
     const bool present = !install.isEmpty() && QFileInfo(install).isDir();
     // A stored folder that is a root, a system or home folder, or one of the client's own is
