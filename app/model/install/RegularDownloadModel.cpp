@@ -53,10 +53,8 @@ bool RegularDownloadModel::isDownloading(int gameId) const
 
 bool RegularDownloadModel::postToModelThread(std::function<void()> call)
 {
-    if (QThread::currentThread() == thread()) {
-        call();
+    if (QThread::currentThread() == thread())
         return false;
-    }
     QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
     return true;
 }
@@ -67,6 +65,13 @@ AbstractDownloader *RegularDownloadModel::engineOf(int gameId) const
 {
     const auto it = m_gameDownloader.constFind(gameId);
     return it == m_gameDownloader.constEnd() ? nullptr : it->downloader;
+}
+
+void RegularDownloadModel::readEngine(int gameId,
+                                      const std::function<void(AbstractDownloader *)> &read) const
+{
+    QMutexLocker lock(&m_registryMutex);
+    read(engineOf(gameId));
 }
 
 void RegularDownloadModel::registerEngine(int gameId, int port, AbstractDownloader *engine)

@@ -1,7 +1,10 @@
 #include "InstallTestSupport.h"
 
+#include "BehaviorModel.h"
 #include "GameRegularModel.h"
 #include "MiscModel.h"
+
+#include <nlohmann/json.hpp>
 
 bool FakeEngine::pause()
 {
@@ -144,4 +147,42 @@ bool InstallTest::fetchLastBuild(int gameId, const QByteArray &build)
 void InstallTest::channelUp()
 {
     ModelProvider::getModel<MiscModel>()->setZeroMQPorts(41000, 41001);
+}
+
+void InstallTest::configureEvents()
+{
+    bool done = false;
+    ModelProvider::getModel<BehaviorModel>()->requestConfig(
+        [&done](ModelResult, Behavior::BehaviorConfig::Res) { done = true; });
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+}
+
+std::vector<std::pair<std::string, std::string>> InstallTest::postedEvents()
+{
+    static const QByteArray kEvents = "/sdk/events";
+    ModelProvider::getModel<BehaviorModel>()->reportEvent("install_test_marker");
+    std::vector<std::pair<std::string, std::string>> posted;
+    const bool arrived = waitUntil([&] {
+        posted.clear();
+        for (const DevServer::Request &request : server.requestsTo(kEvents)) {
+            const auto body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+            posted.emplace_back(body.value("event", std::string()), body.dump());
+        }
+        return !posted.empty() && posted.back().first == "install_test_marker";
+    });
+    EXPECT_TRUE(arrived) << "the marker event never arrived";
+    if (!posted.empty())
+        posted.pop_back();
+    return posted;
+}
+
+FakeEngine *InstallTest::startAria(int gameId)
+{
+    const bool fetched = fetchDownloadInfo(
+        gameId, R"("download_mode":1,"files":[{"path":"a.bin","size":10,"md5":"aa","url":"http://cdn/a"}])");
+    EXPECT_TRUE(fetched);
+    model->startDownloader(gameId);
+    FakeEngine *engine = recorder->last();
+    EXPECT_TRUE(engine && engine->gameId == gameId);
+    return engine;
 }
