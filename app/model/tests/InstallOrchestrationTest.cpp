@@ -2,7 +2,10 @@
 // recording factory and the game library filled through the web API.
 #include "InstallTestSupport.h"
 
+#include "AppRegularModel.h"
 #include "DownloadStatus.h"
+#include "GameManager.h"
+#include "GameStateModel.h"
 #include "GameRegularModel.h"
 #include "IpcModel.h"
 #include "MiscModel.h"
@@ -473,4 +476,75 @@ TEST_F(InstallOrchestrationTest, KillRunningGameProcessesEndsOnlyTheInstallFolde
     EXPECT_EQ(elsewhere.state(), QProcess::Running) << "a same-named program elsewhere is spared";
     elsewhere.closeWriteChannel();
     EXPECT_TRUE(elsewhere.waitForFinished(30000));
+}
+
+TEST_F(InstallOrchestrationTest, GameManagerDownloadResetsADownloadingGameElseStopsFlagsAndStarts)
+{
+    channelUp();
+    GameManager manager;
+    const auto state = ModelProvider::getModel<GameStateModel>();
+    QSignalSpy resets(state.get(), &GameStateModel::sigResetGameStatus);
+    constexpr int gameId = 490;
+    ASSERT_TRUE(fetchDownloadInfo(gameId, "\"download_mode\":1," + oneFile()));
+    storeRecord(gameId, R"("app_type":3)");
+
+    manager.onDownloadGame(gameId, true, 0, false);
+    QPointer<FakeEngine> engine = recorder->last();
+    ASSERT_TRUE(engine);
+    EXPECT_EQ(engine->kind, "AriaDownloader");
+    EXPECT_TRUE(repository->updateFlag(gameId));
+    EXPECT_TRUE(repository->isNuboGame(gameId));
+    EXPECT_EQ(resets.count(), 0);
+
+    manager.onDownloadGame(gameId, false, 0, false);
+    ASSERT_EQ(resets.count(), 1);
+    EXPECT_EQ(resets.at(0).at(0).toInt(), gameId);
+    EXPECT_EQ(recorder->engines().size(), 1u) << "a downloading game is not started again";
+    EXPECT_TRUE(repository->updateFlag(gameId)) << "nor are its flags touched";
+
+    // A patcher check in progress is stopped before the start.
+    engine->state = 0;
+    engine->checkRun = true;
+    manager.onDownloadGame(gameId, false, 0, false);
+    EXPECT_FALSE(repository->updateFlag(gameId));
+    ASSERT_EQ(recorder->engines().size(), 2u);
+    EXPECT_TRUE(deletedLater(engine));
+    EXPECT_EQ(recorder->last()->kind, "AriaDownloader");
+}
+
+TEST_F(InstallOrchestrationTest, GameManagerDownloadOfAPatcherGameRunsItsPatcher)
+{
+    GameManager manager;
+    repository->setInstallPath(36, path("games/36"));
+    manager.onDownloadGame(36, false, 1, true);
+    FakeEngine *engine = recorder->last();
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(engine->kind, "CommonDownloader");
+    EXPECT_EQ(engine->gameId, 36);
+    EXPECT_EQ(model->getDownloadType(36), 3);
+}
+
+TEST_F(InstallOrchestrationTest, GameManagerToolAppDownloadResetsADownloadingAppElseStarts)
+{
+    GameManager manager;
+    const auto apps = ModelProvider::getModel<AppRegularModel>();
+    const auto state = ModelProvider::getModel<GameStateModel>();
+    QSignalSpy resets(state.get(), &GameStateModel::sigResetGameStatus);
+    constexpr int appId = 208;
+    server.script("GET", "/app/v1/file_distribution/download_tool_app",
+                  apiReply(200, "{\"app_id\":208,\"main_content\":{\"download_mode\":2," + oneFile() + "}}"));
+    ASSERT_TRUE(awaitCallback([&](auto done) { games->fetchDownloadToolApp(appId, done); }));
+
+    manager.onDownloadToolApp(appId);
+    FakeEngine *engine = recorder->last();
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(engine->kind, "AriaDownloader") << "tool apps never ask the downloader program";
+    EXPECT_EQ(engine->gameId, appId);
+    EXPECT_EQ(resets.count(), 0);
+
+    manager.onDownloadToolApp(appId);
+    ASSERT_EQ(resets.count(), 1);
+    EXPECT_EQ(resets.at(0).at(0).toInt(), appId);
+    EXPECT_EQ(recorder->engines().size(), 1u);
+    apps->removeGameDownloader(appId);
 }

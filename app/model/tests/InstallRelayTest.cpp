@@ -275,3 +275,92 @@ TEST_F(InstallRelayTest, CompletionWritesTheProtectedListBeforeTheHandOff)
     EXPECT_EQ(repository->appContentId(gameId), 66);
     EXPECT_FALSE(repository->forceAria2cDownloadType(gameId));
 }
+
+TEST_F(InstallRelayTest, CompletionRoutingTakesTheFirstFollowUpThatApplies)
+{
+    using Step = GameRegularModel::CompletionStep;
+    struct Row
+    {
+        const char *name;
+        int gameId;
+        std::function<void()> prepare;
+        Step step;
+        QString channel;
+    };
+    const auto script = [this](int gameId) {
+        storeRecord(gameId, R"("install_script":{"is_required":true})");
+    };
+    std::vector<Row> rows = {
+        {"install script required", 520, [&] { script(520); }, Step::ScriptInstall, {}},
+        {"the script wins over 36", 36, [&] { script(36); }, Step::ScriptInstall, {}},
+        {"36 before its first update", 36, [&] { storeRecord(36, "\"app_name\":\"x\""); },
+         Step::FirstPatcherInstall, {}},
+        {"49 before its first update", 49, [] {}, Step::FirstPatcherInstall, {}},
+        {"36 after its first update", 36, [&] { repository->setUpdateOnceFlag(36); },
+         Step::InstallSuccess, {}},
+        {"37", 37, [] {}, Step::PatcherUpdate, {}},
+        {"DirectX setup asked, DirectX missing", 521,
+         [&] {
+             storeRecord(521, R"("extend_data":{"run_dx_setup":true})");
+             setting(QStringLiteral("install/systemFolder"), path("no-system"));
+         },
+         Step::ProcessDirectX, {}},
+        {"DirectX setup asked, DirectX present", 522,
+         [&] {
+             storeRecord(522, R"("extend_data":{"run_dx_setup":true})");
+             QDir().mkpath(path("system"));
+             setting(QStringLiteral("install/systemFolder"), path("system"));
+         },
+         Step::InstallSuccess, {}},
+        {"an update", 523, [&] { repository->setUpdateFlag(523, true); }, Step::AfterUpdate, {}},
+        {"otherwise", 524, [] {}, Step::InstallSuccess, {}},
+    };
+    const std::pair<int, const char *> dxAndVc[] = {{52, "mkt-u26-official"},
+                                                    {79, "mkt-u26-tournament"},
+                                                    {82, "mkt-u26-kol"},
+                                                    {84, "mkt-kd65-official"}};
+    const std::pair<int, const char *> dxOnly[] = {{61, "mkt-qb806-official"},
+                                                   {77, "mkt-qb806-test"},
+                                                   {65, "mkt-v904-official"},
+                                                   {68, "mkt-s37-official"}};
+    for (const auto &[gameId, channel] : dxAndVc)
+        rows.push_back({channel, gameId, [] {}, Step::InstallDxAndVc, channel});
+    for (const auto &[gameId, channel] : dxOnly)
+        rows.push_back({channel, gameId, [] {}, Step::InstallDx, channel});
+    rows.push_back({"a channel-table game with an update", 84, [&] { repository->setUpdateFlag(84, true); },
+                    Step::InstallDxAndVc, "mkt-kd65-official"});
+
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        row.prepare();
+        const GameRegularModel::CompletionRoute route = model->completionRoute(row.gameId);
+        EXPECT_EQ(int(route.step), int(row.step));
+        EXPECT_EQ(route.channel, row.channel);
+    }
+}
+
+TEST_F(InstallRelayTest, HandOffRunsAfterTheProtectedListIsWritten)
+{
+    constexpr int gameId = 525;
+    ASSERT_TRUE(fetchDownloadInfo(
+        gameId, R"("download_mode":1,"version_code":"3.0","files":[{"path":"a.bin","size":10,"md5":"aa","url":"http://cdn/a"}])",
+        R"("protection_files_v2":[{"path":"bin/guard.dll","md5":"ff"}])"));
+    repository->setInstallPath(gameId, path("games/525"));
+    QDir().mkpath(path("games/525"));
+    model->startDownloader(gameId);
+    FakeEngine *engine = recorder->last();
+    ASSERT_NE(engine, nullptr);
+    const QString protectedList = RepairModel::repairFolder(gameId) + "/protected.json";
+    bool listedAtCompletion = false;
+    bool completed = false;
+    QObject::connect(model.get(), &GameRegularModel::sigUpdateStatus, model.get(),
+                     [&](int id, int status) {
+                         if (id == gameId && status == CGDownloadCode::DownloadComplete) {
+                             completed = true;
+                             listedAtCompletion = QFile::exists(protectedList);
+                         }
+                     });
+    emit engine->downloadComplete(gameId);
+    ASSERT_TRUE(waitUntil([&] { return completed; }));
+    EXPECT_TRUE(listedAtCompletion);
+}
