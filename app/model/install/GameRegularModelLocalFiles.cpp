@@ -2,7 +2,7 @@
 // the Y38 account markers and the client's local messaging settings.
 #include "GameRegularModel.h"
 
-#include "InstallFolderPath.h"
+#include "InstallPaths.h"
 
 #include "IpcModel.h"
 #include "ModelProvider.h"
@@ -228,13 +228,13 @@ void GameRegularModel::writeLocalFile(int gameId)
                 relative.insert(at + 6, QLatin1Char('h'));
         }
         QString reason;
-        const auto target = joinUnderFolder(install, relative, &reason);
-        if (!target) {
+        const QString target = InstallPaths::confinedJoin(install, relative, &reason);
+        if (target.isEmpty()) {
             SPDLOG_ERROR("write_local_file path {} refused for gameId {}: {}", entry.path, gameId,
                          reason.toStdString());
             continue;
         }
-        if (writeSubChannelFile(*target, subChannel) == WriteOutcome::StopList)
+        if (writeSubChannelFile(target, subChannel) == WriteOutcome::StopList)
             return;
     }
 }
@@ -246,13 +246,12 @@ void GameRegularModel::writeR418StartParam(int gameId)
     const auto games = ModelProvider::getModel<MyGamesModel>();
     if (!repo || !games)
         return;
-    const auto joined
-        = joinUnderFolder(repo->installPath(gameId), QLatin1String(kR418StartParamFile));
-    if (!joined) {
+    const QString target
+        = InstallPaths::confinedJoin(repo->installPath(gameId), QLatin1String(kR418StartParamFile));
+    if (target.isEmpty()) {
         SPDLOG_ERROR("[sw] empty install path, gameId={}", gameId);
         return;
     }
-    const QString target = *joined;
     if (QFileInfo::exists(target) && !QFile::remove(target)) {
         SPDLOG_INFO("[sw] file remove fail {}", target.toStdString());
         return;
@@ -307,7 +306,7 @@ void GameRegularModel::writeY38MarkerFileIfNeeded(int gameId)
 
     for (const char *relativeName : kY38MarkerFiles) {
         const QString relative = QLatin1String(relativeName);
-        const QString target = *joinUnderFolder(QDir(install).absolutePath(), relative);
+        const QString target = InstallPaths::confinedJoin(QDir(install).absolutePath(), relative);
         if (QFileInfo::exists(target)) {
             SPDLOG_INFO("[y38-marker] file exists, skip: {}", target.toStdString());
             continue;
@@ -371,14 +370,13 @@ void GameRegularModel::copyLocalIpcSettingIfNeeded(int gameId)
         QString targetFolder = install;
         if (!settingPath.isEmpty()) {
             QString reason;
-            const auto joined = joinUnderFolder(install, settingPath, &reason);
-            if (!joined) {
+            targetFolder = InstallPaths::confinedJoin(install, settingPath, &reason);
+            if (targetFolder.isEmpty()) {
                 SPDLOG_ERROR("copyLocalIpcSettingIfNeeded: local_ipc_setting_path {} refused for "
                              "gameId {}: {}",
                              settingPath.toStdString(), gameId, reason.toStdString());
                 return;
             }
-            targetFolder = *joined;
         }
         const QString source = QDir(QCoreApplication::applicationDirPath())
                                    .filePath(QStringLiteral("localIpcSetting.json"));

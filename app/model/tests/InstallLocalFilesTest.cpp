@@ -418,9 +418,11 @@ TEST_F(InstallLocalFilesTest, ShortcutRebuildDecision)
     }
 }
 
-TEST_F(InstallLocalFilesTest, SecondV63VolumeSharesTheFirstVolumesShortcut)
+TEST_F(InstallLocalFilesTest, SecondV63VolumeSharesTheFirstVolumesShortcutAndIcon)
 {
-    ASSERT_TRUE(fetchDetail(1, "\"display_name\":\"Volume One\""));
+    server.script("GET", "/icons/v63.ico", {200, {}, "served icon bytes"});
+    ASSERT_TRUE(fetchDetail(1, "\"display_name\":\"Volume One\",\"app_build_pkg_icon\":\""
+                                   + server.httpsUrl("/icons/v63.ico").toUtf8() + "\""));
     ASSERT_TRUE(fetchDetail(81, "\"display_name\":\"Volume Two\""));
 
     model->createDesktopShortcut(81, false);
@@ -429,5 +431,6 @@ TEST_F(InstallLocalFilesTest, SecondV63VolumeSharesTheFirstVolumesShortcut)
     EXPECT_TRUE(shortcut.endsWith("/Volume One.desktop")) << shortcut.toStdString();
     EXPECT_TRUE(readAll(shortcut).contains("zorvagames://mygame/?gameId=1"));
     EXPECT_TRUE(readAll(shortcut).contains(iconOf(1).toUtf8()));
+    EXPECT_EQ(readAll(iconOf(1)), "served icon bytes");
     EXPECT_TRUE(repository->shortcutPath(1).isEmpty());
 }
