@@ -113,6 +113,7 @@ TEST_F(PosthookStepsTest, EndsWithTheScriptedCodeOrSignal)
         {"signal by number", "signal 2\n", 128 + SIGINT},
         {"unknown step", "sleep 1\n", 2},
         {"exit without code", "exit\n", 2},
+        {"exit with a word", "exit one\n", 2},
         {"unknown signal", "signal NOPE\n", 2},
     };
     for (const Row &row : rows) {

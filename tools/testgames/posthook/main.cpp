@@ -23,6 +23,7 @@
 // write, ends it with code 2 and a line on standard error. As the launcher it is placed as
 // "ZorvaGamesLauncher" with a script such as "record" and "exit 1": the record shows that
 // "--reRootPath=<folder>" arrived as one argument.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -177,9 +178,11 @@ void runStep(Process &self, const std::string &step, std::istringstream &words)
     } else if (step == "child") {
         startChild(self, words);
     } else if (step == "exit") {
-        if (!(words >> argument))
-            fail("exit needs a code");
-        std::exit(std::atoi(argument.c_str()));
+        char *end = nullptr;
+        const long code = (words >> argument) ? std::strtol(argument.c_str(), &end, 10) : 0;
+        if (end == nullptr || *end != '\0' || end == argument.c_str())
+            fail("exit needs a code, not \"" + argument + "\"");
+        std::exit(static_cast<int>(code));
     } else if (step == "signal") {
         const int number = (words >> argument) ? signalNumber(argument) : 0;
         if (number <= 0 || number >= NSIG)
