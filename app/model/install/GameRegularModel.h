@@ -209,6 +209,8 @@ public:
     void checkCreateNewDirectoies(int gameId);
     // Removes game 38's temp folder.
     void deleteTempDir(int gameId);
+    // The size text of the game's last progress report; " 0 MB" without one.
+    QString getLastDownloadSize(int gameId) const;
     // The update's installers (type 2, admin_required), then onInstallSuccess once all finished.
     void afterUpdate(int gameId);
     // Runs one after-update installer, `path` below the install folder; its finish arrives as

@@ -487,7 +487,11 @@ void GameRegularModel::onInstallSuccess(int gameId)
             SPDLOG_WARN("[y38] remove boot.config after update failed, path={}",
                         bootConfig.toStdString());
     }
+    copyLocalIpcSettingIfNeeded(gameId);
     installProgress(gameId, 100);
+    if (!update && gameId != 36 && gameId != 49)
+        writeLocalFile(gameId);
+    writeY38MarkerFileIfNeeded(gameId);
 
     repo->removeHalfDownloadFlags(gameId);
     repo->setLastDownloadType(gameId, m_downloadType.value(gameId));
@@ -570,4 +574,10 @@ void GameRegularModel::deleteTempDir(int gameId)
     if (!installFolder.isEmpty() && QFileInfo::exists(temp) && !Util::removeTree(temp))
         SPDLOG_INFO("{} rmdir fail", temp.toStdString());
     SPDLOG_INFO("GameRegularModel end RemoveTempDir");
+}
+
+QString GameRegularModel::getLastDownloadSize(int gameId) const
+{
+    const auto progress = m_lastProgress.constFind(gameId);
+    return progress == m_lastProgress.constEnd() ? QStringLiteral(" 0 MB") : progress->currentSize;
 }

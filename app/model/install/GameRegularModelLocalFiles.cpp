@@ -2,7 +2,7 @@
 // the Y38 account markers and the client's local messaging settings.
 #include "GameRegularModel.h"
 
-#include "InstallFolderPath.h"
+#include "InstallPaths.h"
 
 #include "IpcModel.h"
 #include "ModelProvider.h"
@@ -20,15 +20,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QTextStream>
 
 #include <spdlog/spdlog.h>
 
 #include <exception>
+#include <optional>
 
 namespace {
 
-constexpr int kR418ParamGameId = 36;
 constexpr int kStagedEngineGameId = 37;
 constexpr int kMarkerKeyGameId = 95;
 constexpr qint64 kMarkerTrailerSize = 12;
@@ -38,9 +37,6 @@ const char *const kY38MarkerFiles[] = {
     "Virelle_Data\\StreamingAssets\\AssetsNotPatch\\Blocks\\vfc_2999",
     "Virelle_Data\\StreamingAssets\\NoAB\\res",
 };
-
-// Where the sub-channel of the write_local_file entries comes from.
-enum class SubChannelSource { None, LaunchChannel, AppChannel, ClientChannel };
 
 bool isDecimalEqual(const std::string &value, int number)
 {
@@ -75,8 +71,126 @@ qint64 markerSize(const QString &relativePath)
         return 1048576;
     if (relativePath.contains(QLatin1String("NoAB")))
         return 65536;
-    SPDLOG_ERROR("[y38-marker] unknown rel path, fallback to {} bytes: {}", 65536, relativePath.toStdString());
+    SPDLOG_ERROR("[y38-marker] unknown rel path, fallback to {} bytes: {}", 65536,
+                 relativePath.toStdString());
     return 65536;
+}
+
+// Where the sub-channel of the write_local_file entries comes from.
+enum class SubChannelSource { LaunchChannel, AppChannel, ClientChannel };
+
+struct SubChannelChoice
+{
+    SubChannelSource source;
+    std::string clientChannel;
+    QString launchChannel;
+    std::string appChannel;
+};
+
+// The first source that applies, or nothing when the game gets no sub-channel file.
+std::optional<SubChannelChoice> chooseSubChannel(int gameId, RepositoryModel &repo,
+                                                 const MyGamesModel &games)
+{
+    SubChannelChoice choice{SubChannelSource::LaunchChannel, repo.channel(), {}, {}};
+    const std::string &channel = choice.clientChannel;
+    if (repo.hasLaunchChannel(gameId)) {
+        const auto ipc = ModelProvider::getModel<IpcModel>();
+        const std::string code = ipc ? ipc->getGameProjectCode(gameId, 0) : std::string();
+        const std::string prefix = "mkt-" + code + "-";
+        if (!code.empty() && channel.rfind(prefix, 0) == 0) {
+            SPDLOG_INFO("Priority1 skipped by internal channel protection: jfgameId={}, prefix={}, "
+                        "ChannelChannel={}",
+                        code, prefix, channel);
+        } else {
+            choice.launchChannel = repo.launchChannel(gameId);
+            SPDLOG_INFO("Found delayed launch channel for gameId: {}, channel: {}", gameId,
+                        choice.launchChannel.toStdString());
+            return choice;
+        }
+    }
+    const std::string channelAppId = repo.channelGameId();
+    SPDLOG_INFO("channelAppId: {}, gameId: {}", channelAppId, gameId);
+    if (isDecimalEqual(channelAppId, gameId) && channel != "platform") {
+        SPDLOG_INFO("channelAppId matches gameId: {}, using sub-channel logic", gameId);
+        choice.source = SubChannelSource::ClientChannel;
+        return choice;
+    }
+    if (channel.rfind("mkt-v63-", 0) == 0 && isV63Game(gameId)) {
+        SPDLOG_INFO("V63 channel exclusion: skip game_appchannel for V63 family game, "
+                    "ChannelChannel={}, gameId={}",
+                    channel, gameId);
+        return std::nullopt;
+    }
+    choice.appChannel = games.getGameAppChannel(gameId);
+    if (choice.appChannel.empty()) {
+        SPDLOG_INFO("game_appchannel is empty for gameId: {}, skip writing", gameId);
+        return std::nullopt;
+    }
+    SPDLOG_INFO("Using game_appchannel: {} for gameId: {}", choice.appChannel, gameId);
+    choice.source = SubChannelSource::AppChannel;
+    return choice;
+}
+
+// The text an entry receives from the chosen source.
+QString subChannelOf(const SubChannelChoice &choice)
+{
+    switch (choice.source) {
+    case SubChannelSource::LaunchChannel:
+        SPDLOG_INFO("Using delayed launch sub-channel: {}", choice.launchChannel.toStdString());
+        return choice.launchChannel;
+    case SubChannelSource::AppChannel:
+        SPDLOG_INFO("Using game_appchannel sub-channel: {}", choice.appChannel);
+        return QString::fromStdString(choice.appChannel);
+    case SubChannelSource::ClientChannel:
+        break;
+    }
+    const std::string &channel = choice.clientChannel;
+    SPDLOG_INFO("Using default channel: {}", channel);
+    const auto colon = channel.find(':');
+    if (colon == std::string::npos) {
+        SPDLOG_INFO("No sub-channel delimiter found in channel: {}, subChannel will be empty",
+                    channel);
+        return {};
+    }
+    return QString::fromStdString(channel.substr(colon + 1));
+}
+
+bool isStagedEngineOn(RepositoryModel &repo)
+{
+    const auto t559 = ModelProvider::getModel<T559Model>();
+    return t559 && t559->IsGrey(repo.pkgIndex(kStagedEngineGameId).toStdString(), false);
+}
+
+enum class WriteOutcome { Written, NextEntry, StopList };
+
+// Replaces `target` with the sub-channel and a line end.
+WriteOutcome writeSubChannelFile(const QString &target, const QString &subChannel)
+{
+    if (QFileInfo::exists(target) && !QFile::remove(target)) {
+        SPDLOG_INFO("file remove fail {}", target.toStdString());
+        return WriteOutcome::StopList;
+    }
+    const QString folder = QFileInfo(target).absolutePath();
+    SPDLOG_INFO("absoluteDir Path={}", folder.toStdString());
+    if (QFileInfo(folder).isDir()) {
+        SPDLOG_INFO("absoluteDir Path exist");
+    } else {
+        const bool created = QDir().mkpath(folder);
+        SPDLOG_INFO("absolutePath create result={}", created);
+        if (!created)
+            return WriteOutcome::NextEntry;
+    }
+    QFile file(target);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Truncate)) {
+        SPDLOG_INFO("writeFilePath {} open fail", target.toStdString());
+        return WriteOutcome::StopList;
+    }
+    file.write(subChannel.toLocal8Bit() + '\n');
+    file.flush();
+    file.close();
+    SPDLOG_INFO("write_local_file finish, subChannel: {}, path: {}", subChannel.toStdString(),
+                target.toStdString());
+    return WriteOutcome::Written;
 }
 
 } // namespace
@@ -88,78 +202,19 @@ void GameRegularModel::writeLocalFile(int gameId)
     const auto games = ModelProvider::getModel<MyGamesModel>();
     if (!repo || !games)
         return;
-    const std::string channel = repo->channel();
-
-    SubChannelSource source = SubChannelSource::None;
-    QString launchChannel;
-    std::string appChannel;
-    if (repo->hasLaunchChannel(gameId)) {
-        launchChannel = repo->launchChannel(gameId);
-        const auto ipc = ModelProvider::getModel<IpcModel>();
-        const std::string code = ipc ? ipc->getGameProjectCode(gameId, 0) : std::string();
-        const std::string prefix = "mkt-" + code + "-";
-        if (!code.empty() && channel.rfind(prefix, 0) == 0) {
-            SPDLOG_INFO("Priority1 skipped by internal channel protection: jfgameId={}, prefix={}, "
-                        "ChannelChannel={}",
-                        code, prefix, channel);
-        } else {
-            SPDLOG_INFO("Found delayed launch channel for gameId: {}, channel: {}", gameId,
-                        launchChannel.toStdString());
-            source = SubChannelSource::LaunchChannel;
-        }
-    }
-    if (source == SubChannelSource::None) {
-        const std::string channelAppId = repo->channelGameId();
-        SPDLOG_INFO("channelAppId: {}, gameId: {}", channelAppId, gameId);
-        if (isDecimalEqual(channelAppId, gameId) && channel != "platform") {
-            SPDLOG_INFO("channelAppId matches gameId: {}, using sub-channel logic", gameId);
-            source = SubChannelSource::ClientChannel;
-        } else if (channel.rfind("mkt-v63-", 0) == 0 && isV63Game(gameId)) {
-            SPDLOG_INFO("V63 channel exclusion: skip game_appchannel for V63 family game, "
-                        "ChannelChannel={}, gameId={}",
-                        channel, gameId);
-            return;
-        } else {
-            appChannel = games->getGameAppChannel(gameId);
-            if (appChannel.empty()) {
-                SPDLOG_INFO("game_appchannel is empty for gameId: {}, skip writing", gameId);
-                return;
-            }
-            SPDLOG_INFO("Using game_appchannel: {} for gameId: {}", appChannel, gameId);
-            source = SubChannelSource::AppChannel;
-        }
-    }
+    const std::optional<SubChannelChoice> choice = chooseSubChannel(gameId, *repo, *games);
+    if (!choice)
+        return;
 
     const QString install = repo->installPath(gameId);
-    const std::vector<InstallLocalFileEntry> entries = games->getInstallScript(gameId).write_local_file;
+    const std::vector<InstallLocalFileEntry> entries
+        = games->getInstallScript(gameId).write_local_file;
     if (entries.empty())
         SPDLOG_INFO("writeLocalFile size is 0");
     for (const InstallLocalFileEntry &entry : entries) {
         if (entry.type != 1)
             continue;
-        QString subChannel;
-        switch (source) {
-        case SubChannelSource::LaunchChannel:
-            subChannel = launchChannel;
-            SPDLOG_INFO("Using delayed launch sub-channel: {}", subChannel.toStdString());
-            break;
-        case SubChannelSource::AppChannel:
-            subChannel = QString::fromStdString(appChannel);
-            SPDLOG_INFO("Using game_appchannel sub-channel: {}", appChannel);
-            break;
-        case SubChannelSource::ClientChannel: {
-            SPDLOG_INFO("Using default channel: {}", channel);
-            const auto colon = channel.find(':');
-            if (colon == std::string::npos)
-                SPDLOG_INFO("No sub-channel delimiter found in channel: {}, subChannel will be empty",
-                            channel);
-            else
-                subChannel = QString::fromStdString(channel.substr(colon + 1));
-            break;
-        }
-        case SubChannelSource::None:
-            break;
-        }
+        const QString subChannel = subChannelOf(*choice);
         if (subChannel.isEmpty())
             continue;
         SPDLOG_INFO("write_local_file path={}", entry.path);
@@ -167,44 +222,20 @@ void GameRegularModel::writeLocalFile(int gameId)
         QString relative = QString::fromStdString(entry.path);
         // The staged engine of the T559 title reads its files from the "h" folder. Only the
         // entry's own path changes, so the target stays inside the install folder.
-        if (gameId == kStagedEngineGameId) {
-            const auto t559 = ModelProvider::getModel<T559Model>();
+        if (gameId == kStagedEngineGameId && isStagedEngineOn(*repo)) {
             const int at = relative.lastIndexOf(QLatin1String("Win64r"));
-            if (at >= 0 && t559 && t559->IsGrey(repo->pkgIndex(kStagedEngineGameId).toStdString(), false))
+            if (at >= 0)
                 relative.insert(at + 6, QLatin1Char('h'));
         }
         QString reason;
-        const auto joined = joinUnderFolder(install, relative, &reason);
-        if (!joined) {
+        const QString target = InstallPaths::confinedJoin(install, relative, &reason);
+        if (target.isEmpty()) {
             SPDLOG_ERROR("write_local_file path {} refused for gameId {}: {}", entry.path, gameId,
                          reason.toStdString());
             continue;
         }
-        const QString target = *joined;
-        if (QFileInfo::exists(target) && !QFile::remove(target)) {
-            SPDLOG_INFO("file remove fail {}", target.toStdString());
+        if (writeSubChannelFile(target, subChannel) == WriteOutcome::StopList)
             return;
-        }
-        const QString folder = QFileInfo(target).absolutePath();
-        SPDLOG_INFO("absoluteDir Path={}", folder.toStdString());
-        if (QFileInfo(folder).isDir()) {
-            SPDLOG_INFO("absoluteDir Path exist");
-        } else {
-            const bool created = QDir().mkpath(folder);
-            SPDLOG_INFO("absolutePath create result={}", created);
-            if (!created)
-                continue;
-        }
-        QFile file(target);
-        if (!file.open(QIODevice::ReadWrite | QIODevice::Truncate)) {
-            SPDLOG_INFO("writeFilePath {} open fail", target.toStdString());
-            return;
-        }
-        file.write(subChannel.toLocal8Bit() + '\n');
-        file.flush();
-        file.close();
-        SPDLOG_INFO("write_local_file finish, subChannel: {}, path: {}", subChannel.toStdString(),
-                    target.toStdString());
     }
 }
 
@@ -215,12 +246,12 @@ void GameRegularModel::writeR418StartParam(int gameId)
     const auto games = ModelProvider::getModel<MyGamesModel>();
     if (!repo || !games)
         return;
-    const auto joined = joinUnderFolder(repo->installPath(gameId), QLatin1String(kR418StartParamFile));
-    if (!joined) {
+    const QString target
+        = InstallPaths::confinedJoin(repo->installPath(gameId), QLatin1String(kR418StartParamFile));
+    if (target.isEmpty()) {
         SPDLOG_ERROR("[sw] empty install path, gameId={}", gameId);
         return;
     }
-    const QString target = *joined;
     if (QFileInfo::exists(target) && !QFile::remove(target)) {
         SPDLOG_INFO("[sw] file remove fail {}", target.toStdString());
         return;
@@ -266,8 +297,8 @@ void GameRegularModel::writeY38MarkerFileIfNeeded(int gameId)
         AesEncode::loadSsl();
         AesEncode::buildKey(kMarkerKeyGameId, false);
         // The encoder hands its ciphertext out in Base64; the marker holds the bytes.
-        ciphertext = QByteArray::fromBase64(
-            QByteArray::fromStdString(AesEncode::encrypt(getY38MarkerPlaintext(gameId).toStdString())));
+        ciphertext = QByteArray::fromBase64(QByteArray::fromStdString(
+            AesEncode::encrypt(getY38MarkerPlaintext(gameId).toStdString())));
     } catch (const std::exception &error) {
         SPDLOG_ERROR("[y38-marker] encrypt failed, gameId={}, err={}", gameId, error.what());
         return;
@@ -275,7 +306,7 @@ void GameRegularModel::writeY38MarkerFileIfNeeded(int gameId)
 
     for (const char *relativeName : kY38MarkerFiles) {
         const QString relative = QLatin1String(relativeName);
-        const QString target = *joinUnderFolder(QDir(install).absolutePath(), relative);
+        const QString target = InstallPaths::confinedJoin(QDir(install).absolutePath(), relative);
         if (QFileInfo::exists(target)) {
             SPDLOG_INFO("[y38-marker] file exists, skip: {}", target.toStdString());
             continue;
@@ -294,16 +325,18 @@ void GameRegularModel::writeY38MarkerFileIfNeeded(int gameId)
         const QByteArray block = markerBlock(ciphertext, totalSize);
         QFile file(target);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            SPDLOG_ERROR("[y38-marker] open failed: {}, err={}", target.toStdString(), file.errorString().toStdString());
+            SPDLOG_ERROR("[y38-marker] open failed: {}, err={}", target.toStdString(),
+                         file.errorString().toStdString());
             continue;
         }
         const qint64 written = file.write(block);
         if (written < block.size())
             SPDLOG_ERROR("[y38-marker] write failed: {}, written={}, expected={}, err={}",
-                         target.toStdString(), written, block.size(), file.errorString().toStdString());
+                         target.toStdString(), written, block.size(),
+                         file.errorString().toStdString());
         else
-            SPDLOG_INFO("[y38-marker] wrote: {}, totalSize={}, encSize={}", target.toStdString(), totalSize,
-                        ciphertext.size());
+            SPDLOG_INFO("[y38-marker] wrote: {}, totalSize={}, encSize={}", target.toStdString(),
+                        totalSize, ciphertext.size());
         file.close();
     }
 }
@@ -337,17 +370,16 @@ void GameRegularModel::copyLocalIpcSettingIfNeeded(int gameId)
         QString targetFolder = install;
         if (!settingPath.isEmpty()) {
             QString reason;
-            const auto joined = joinUnderFolder(install, settingPath, &reason);
-            if (!joined) {
+            targetFolder = InstallPaths::confinedJoin(install, settingPath, &reason);
+            if (targetFolder.isEmpty()) {
                 SPDLOG_ERROR("copyLocalIpcSettingIfNeeded: local_ipc_setting_path {} refused for "
                              "gameId {}: {}",
                              settingPath.toStdString(), gameId, reason.toStdString());
                 return;
             }
-            targetFolder = *joined;
         }
-        const QString source
-            = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("localIpcSetting.json"));
+        const QString source = QDir(QCoreApplication::applicationDirPath())
+                                   .filePath(QStringLiteral("localIpcSetting.json"));
         if (!QFileInfo::exists(source))
             return;
         const QString target = QDir(targetFolder).filePath(QStringLiteral("localIpcSetting.json"));
@@ -362,9 +394,10 @@ void GameRegularModel::copyLocalIpcSettingIfNeeded(int gameId)
             return;
         }
         if (QFile::copy(source, target))
-            SPDLOG_INFO("copyLocalIpcSettingIfNeeded: successfully copied localIpcSetting.json from "
-                        "{} to {}",
-                        source.toStdString(), target.toStdString());
+            SPDLOG_INFO(
+                "copyLocalIpcSettingIfNeeded: successfully copied localIpcSetting.json from "
+                "{} to {}",
+                source.toStdString(), target.toStdString());
         else
             SPDLOG_ERROR("copyLocalIpcSettingIfNeeded: failed to copy localIpcSetting.json from {} "
                          "to {}",

@@ -5,10 +5,10 @@
 #include "MyGamesModel.h"
 #include "RepositoryModel.h"
 
+#include "Downloader.h"
 #include "File.h"
 #include "FileNames.h"
 #include "Shortcut.h"
-#include "Downloader.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,8 +26,8 @@ constexpr int kNoInstallDropGameId = 37;
 
 QString iconPathOf(int gameId)
 {
-    return Util::File::writeLocation(Util::File::kIcon) + QLatin1Char('/')
-           + QString::number(gameId) + QStringLiteral(".ico");
+    return Util::File::writeLocation(Util::File::kIcon) + QLatin1Char('/') + QString::number(gameId)
+           + QStringLiteral(".ico");
 }
 
 // The game's folder in the service's drop folder, created when missing; empty when it cannot be.
@@ -71,18 +71,19 @@ void GameRegularModel::createDesktopShortcut(int gameId, bool checkExist)
     const QString iconPath = iconPathOf(linkId);
     QDir programFolder(QCoreApplication::applicationDirPath());
     programFolder.cdUp();
-    const QString launcherPath
-        = programFolder.filePath(platform::programFileName(QStringLiteral("ZorvaGamesLauncher.exe")));
+    const QString launcherPath = programFolder.filePath(
+        platform::programFileName(QStringLiteral("ZorvaGamesLauncher.exe")));
     const QString name = QString::fromStdString(games->getGameDisplayName(linkId));
-    SPDLOG_INFO("Create ShortCut gameName:{}, scriptInstall:{}, path: {}", name.toStdString(), scriptInstall,
-                launcherPath.toStdString());
+    SPDLOG_INFO("Create ShortCut gameName:{}, scriptInstall:{}, path: {}", name.toStdString(),
+                scriptInstall, launcherPath.toStdString());
 
     const std::string iconUrl = games->getAppBuildPkgIcon(linkId);
     if (!iconUrl.empty())
         Util::Net::Downloader().downloadFile(iconUrl, iconPath);
 
     QString startMenuPath;
-    const QString shortcut = Util::createInternetLinkToDesktop(linkId, iconPath, name, startMenuPath);
+    const QString shortcut
+        = Util::createInternetLinkToDesktop(linkId, iconPath, name, startMenuPath);
     if (shortcut.isEmpty()) {
         SPDLOG_ERROR("Create ShortCut failed: {}", launcherPath.toStdString());
     } else {

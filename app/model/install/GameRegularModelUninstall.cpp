@@ -2,7 +2,7 @@
 // version's file lists or as a whole folder.
 #include "GameRegularModel.h"
 
-#include "InstallFolderPath.h"
+#include "InstallPaths.h"
 #include "ProgramRunner.h"
 #include "UninstallFolderGuard.h"
 
@@ -38,25 +38,28 @@ bool isK204EditionToUninstall(int gameId)
 }
 
 // The version's file list (`suffix` "_patch" for the patch list) in the game's list folder;
-// empty when the version text would name a file elsewhere.
+// empty without a version, or when the version text would name a file elsewhere.
 QString versionListPath(int gameId, const QString &version, const QString &suffix)
 {
-    const QString folder = Util::File::writeLocation(Util::File::kGame) + QLatin1Char('/')
-                           + QString::number(gameId);
+    const QString folder
+        = Util::File::writeLocation(Util::File::kGame) + QLatin1Char('/') + QString::number(gameId);
+    if (version.isEmpty() && suffix.isEmpty())
+        return {};
     QString reason;
-    const auto path = joinUnderFolder(folder, version + suffix, &reason);
-    if (!path) {
-        SPDLOG_ERROR("file list of version {} refused for game {}: {}", version.toStdString(), gameId,
-                     reason.toStdString());
+    const QString path = InstallPaths::confinedJoin(folder, version + suffix, &reason);
+    if (path.isEmpty()) {
+        SPDLOG_ERROR("file list of version {} refused for game {}: {}", version.toStdString(),
+                     gameId, reason.toStdString());
         return {};
     }
-    return *path;
+    return path;
 }
 
 QString comparableListKey(const QString &absolutePath)
 {
-    return QDir::toNativeSeparators(QDir::cleanPath(absolutePath)).toLower().replace(
-        QLatin1Char('\\'), QLatin1Char('/'));
+    return QDir::toNativeSeparators(QDir::cleanPath(absolutePath))
+        .toLower()
+        .replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
 } // namespace
@@ -78,6 +81,8 @@ bool GameRegularModel::removeGameByClient(int gameId)
 {
     const auto repo = ModelProvider::getModel<RepositoryModel>();
     const QString install = repo->installPath(gameId);
+    // The games whose information the uninstall flow fetches first are those installed from
+    // per-version file lists.
     const bool listed = needsGameInfoForUninstall(gameId);
     const bool present = !install.isEmpty() && QFileInfo(install).isDir();
     // A stored folder that is a root, a system or home folder, or one of the client's own is
@@ -85,8 +90,8 @@ bool GameRegularModel::removeGameByClient(int gameId)
     if (present && !listed) {
         QString reason;
         if (!UninstallFolderGuard::mayRemove(install, &reason)) {
-            SPDLOG_ERROR("uninstall of game {} refused: install folder {} {}", gameId, install.toStdString(),
-                         reason.toStdString());
+            SPDLOG_ERROR("uninstall of game {} refused: install folder {} {}", gameId,
+                         install.toStdString(), reason.toStdString());
             return false;
         }
     }
@@ -157,8 +162,8 @@ bool GameRegularModel::runGameUninstaller(int gameId, const QString &uninstaller
         if (QFileInfo::exists(uninstaller))
             QFile::remove(uninstaller);
     }
-    qCritical() << "Script Uninstall Game with Exit Code: " << qint32(exitCode) << ", with id: "
-                << processId;
+    qCritical() << "Script Uninstall Game with Exit Code: " << qint32(exitCode)
+                << ", with id: " << processId;
     return result;
 }
 
@@ -204,17 +209,18 @@ void GameRegularModel::removePatchFiles(int gameId, const QString &version)
             if (line.isEmpty())
                 break;
             QString reason;
-            const auto target = joinUnderFolder(QDir(install).absolutePath(), line, &reason);
-            if (!target) {
-                SPDLOG_ERROR("patch list entry {} of game {} skipped: {}", line.toStdString(), gameId,
-                             reason.toStdString());
+            const QString target
+                = InstallPaths::confinedJoin(QDir(install).absolutePath(), line, &reason);
+            if (target.isEmpty()) {
+                SPDLOG_ERROR("patch list entry {} of game {} skipped: {}", line.toStdString(),
+                             gameId, reason.toStdString());
                 continue;
             }
-            const QFileInfo info(*target);
+            const QFileInfo info(target);
             if (info.isDir() && !info.isSymLink())
-                Util::removeTree(*target);
+                Util::removeTree(target);
             else if (info.exists() || info.isSymLink())
-                QFile::remove(*target);
+                QFile::remove(target);
         }
         list.close();
     }
@@ -237,15 +243,15 @@ void GameRegularModel::removeInstalledFiles(int gameId, const QString &version)
             if (line.trimmed().isEmpty())
                 continue;
             QString reason;
-            const auto target = joinUnderFolder(install, line, &reason);
-            if (!target) {
-                SPDLOG_ERROR("file list entry {} of game {} skipped: {}", line.toStdString(), gameId,
-                             reason.toStdString());
+            const QString target = InstallPaths::confinedJoin(install, line, &reason);
+            if (target.isEmpty()) {
+                SPDLOG_ERROR("file list entry {} of game {} skipped: {}", line.toStdString(),
+                             gameId, reason.toStdString());
                 continue;
             }
             if (joined.isEmpty())
                 joined = QStringLiteral(",");
-            joined += comparableListKey(*target) + QLatin1Char(',');
+            joined += comparableListKey(target) + QLatin1Char(',');
         }
         list.close();
     }

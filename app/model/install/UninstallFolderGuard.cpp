@@ -4,6 +4,8 @@
 #include "ModelProvider.h"
 #include "RepositoryModel.h"
 
+#include "InstallPaths.h"
+
 #include "DiskLayer.h"
 #include "Locations.h"
 
@@ -37,8 +39,7 @@ bool isSameOrAncestorFolder(const QString &folder, const QString &of)
 {
     for (const QString &candidate : folderForms(folder)) {
         for (const QString &target : folderForms(of)) {
-            if (target == candidate || candidate == QLatin1String("/")
-                || target.startsWith(candidate + QLatin1Char('/')))
+            if (InstallPaths::isInsideOrSame(target, candidate))
                 return true;
         }
     }

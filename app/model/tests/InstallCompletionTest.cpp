@@ -16,6 +16,8 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
+#include <QMap>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -35,6 +37,21 @@ QByteArray md5Of(const QByteArray &bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
 }
+
+// The process's current folder moved to `folder` for one test.
+class WorkingFolder
+{
+public:
+    explicit WorkingFolder(const QString &folder) : m_previous(QDir::currentPath())
+    {
+        QDir().mkpath(folder);
+        QDir::setCurrent(folder);
+    }
+    ~WorkingFolder() { QDir::setCurrent(m_previous); }
+
+private:
+    QString m_previous;
+};
 
 class InstallCompletionTest : public InstallTest
 {
@@ -309,7 +326,9 @@ class InstallScriptTest : public InstallCompletionTest
 protected:
     // Game 209's install script: the "install" program at `process`, registry key
     // HKCU\Software\ZorvaTest\209 with the value name "InstallLocation".
-    void prepareScript(const QByteArray &process, const QByteArray &extraFiles = {})
+    void prepareScript(const QByteArray &process, const QByteArray &extraFiles = {},
+                       const QByteArray &registryFolder =
+                           "HKEY_CURRENT_USER\\\\Software\\\\ZorvaTest\\\\209")
     {
         prepare(kScriptGame,
                 "\"version_code\":\"3\",\"startup_path\":\"bin/game\","
@@ -317,7 +336,9 @@ protected:
                     + extraFiles
                     + "],"
                       "\"install_script\":{\"is_required\":true,"
-                      "\"registry\":[{\"folder\":\"HKEY_CURRENT_USER\\\\Software\\\\ZorvaTest\\\\209\","
+                      "\"registry\":[{\"folder\":\""
+                    + registryFolder
+                    + "\","
                       "\"keys\":[{\"name\":\"install\",\"type\":\"string\",\"key\":\"InstallLocation\"}]}],"
                       "\"run_process\":[{\"name\":\"install\",\"process\":\""
                     + process
@@ -462,6 +483,41 @@ TEST_F(InstallScriptTest, TheRegistryValueIsKeptWhenPresentAndBecomesInstallPath
     }
 }
 
+TEST_F(InstallScriptTest, ARegistryFolderOutsideTheTwoHivesIsSkipped)
+{
+    // Every file of both hives, with its content.
+    const auto hives = [] {
+        QMap<QString, QByteArray> files;
+        for (const auto hive :
+             {platform::RegistryHive::CurrentUser, platform::RegistryHive::LocalMachine}) {
+            QDirIterator it(platform::registryRoot(hive), QDir::Files | QDir::Hidden,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                QFile file(it.next());
+                files[file.fileName()] = file.open(QIODevice::ReadOnly) ? file.readAll() : "?";
+            }
+        }
+        return files;
+    };
+    for (const QByteArray folderText :
+         {QByteArray("HKEY_CLASSES_ROOT\\\\Software\\\\ZorvaTest"), QByteArray("HKCU"),
+          QByteArray("HKCU\\\\..\\\\..\\\\outside")}) {
+        SCOPED_TRACE(folderText.toStdString());
+        m_status = std::make_unique<QSignalSpy>(model.get(), &GameRegularModel::sigUpdateStatus);
+        const QString program = placeProgram(QStringLiteral("setup/install"), "record\nexit 0\n");
+        prepareScript("setup/install", {}, folderText);
+        const QMap<QString, QByteArray> before = hives();
+        LogCapture log;
+        ASSERT_TRUE(runScript());
+        EXPECT_EQ(records(program).size(), 1);
+        EXPECT_TRUE(log.contains("install script registry folder"));
+        EXPECT_TRUE(repository->installPathEx(kScriptGame).isEmpty());
+        EXPECT_TRUE(repository->uninstallPath(kScriptGame).isEmpty());
+        EXPECT_EQ(hives(), before);
+        QFile::remove(program + QStringLiteral(".record"));
+    }
+}
+
 TEST_F(InstallScriptTest, AScriptOutsideTheFolderOrWithAnotherChecksumIsNotRun)
 {
     const QString outside = path(QStringLiteral("outside/install"));
@@ -516,14 +572,21 @@ TEST_F(InstallCompletionTest, InstallSuccessWritesAndRemovesTheGamesKeys)
     struct Case
     {
         int gameId;
+        bool localFile;
         bool downloadTime;
-        bool version;
+        bool version; // with the DLC list of the last build
     };
-    const Case cases[] = {{12, true, true}, {36, false, true}, {37, false, true},
-                          {49, false, true}, {101, true, false}};
+    const Case cases[] = {{12, true, true, true},   {36, false, false, true},
+                          {37, true, false, true},  {49, false, false, true},
+                          {101, true, true, false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.gameId);
         writeFile(QStringLiteral("games/G/game.bin"), "x");
+        QFile::remove(folder + QStringLiteral("/local.txt"));
+        ASSERT_TRUE(fetchDetail(c.gameId, "\"game_appchannel\":\"gac\",\"install_script\":{"
+                                          "\"write_local_file\":[{\"path\":\"local.txt\",\"type\":1}]}"));
+        ASSERT_TRUE(fetchLastBuild(c.gameId, "\"version_code\":\"5\",\"v2_dlcs\":["
+                                             "{\"app_content_id\":7,\"version_code\":\"1\"}]"));
         prepare(c.gameId, "\"version_code\":\"5\",\"startup_path\":\"bin/run\","
                           "\"working_directory\":\"bin\"");
         repository->setHalfDownloadFlag(c.gameId, 1);
@@ -533,8 +596,11 @@ TEST_F(InstallCompletionTest, InstallSuccessWritesAndRemovesTheGamesKeys)
         model->installDx(c.gameId, QStringLiteral("platform"));
         ASSERT_TRUE(waitForStatus(c.gameId, 11));
 
+        EXPECT_EQ(QFileInfo::exists(folder + QStringLiteral("/local.txt")), c.localFile);
         EXPECT_EQ(repository->downloadTime(c.gameId) > 0, c.downloadTime);
         EXPECT_EQ(repository->versionCode(c.gameId) == "5", c.version);
+        EXPECT_EQ(QString::fromStdString(repository->dlcs(c.gameId)).contains("\"version_code\""),
+                  c.version);
         EXPECT_TRUE(repository->downloadVersionCode(c.gameId).isEmpty());
         EXPECT_TRUE(repository->updateVersionCode(c.gameId).isEmpty());
         EXPECT_FALSE(repository->hasHalfDownloadFlag(c.gameId));
@@ -576,11 +642,22 @@ TEST_F(InstallCompletionTest, DirectoriesWithoutAnInstallPathTouchNothing)
 {
     prepare(12, "\"directories\":[{\"path\":\"made\",\"op\":1},{\"path\":\"empty\",\"op\":3}]");
     repository->setInstallPath(12, QString());
-    QDir().mkpath(QDir::currentPath() + QStringLiteral("/empty"));
+    const WorkingFolder work(path(QStringLiteral("work")));
+    QDir().mkpath(path(QStringLiteral("work/empty")));
     model->checkCreateNewDirectoies(12);
-    EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + QStringLiteral("/made")));
-    EXPECT_TRUE(QFileInfo(QDir::currentPath() + QStringLiteral("/empty")).isDir());
-    QDir().rmdir(QDir::currentPath() + QStringLiteral("/empty"));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("work/made"))));
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("work/empty"))).isDir());
+}
+
+TEST_F(InstallCompletionTest, OnlyGame38LosesItsTempFolder)
+{
+    for (const int gameId : {12, 38}) {
+        SCOPED_TRACE(gameId);
+        const QString file = writeFile(QStringLiteral("games/G/temp/cache.bin"), "x");
+        repository->setInstallPath(gameId, folder);
+        model->deleteTempDir(gameId);
+        EXPECT_EQ(QFileInfo::exists(folder + QStringLiteral("/temp")), gameId != 38);
+    }
 }
 
 // ---- after-update actions ----
@@ -701,19 +778,14 @@ TEST_F(InstallCompletionTest, DroppedFilesGoWithTheFoldersTheyLeaveEmpty)
 
 TEST_F(InstallCompletionTest, DroppedFilesWithoutAnInstallFolderDeleteNothing)
 {
-    const QString work = QDir::currentPath();
-    const QString bystander = work + QStringLiteral("/dropped-bystander.dat");
-    {
-        QFile file(bystander);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
+    const QString bystander = writeFile(QStringLiteral("work/dropped-bystander.dat"), "x");
+    const WorkingFolder work(path(QStringLiteral("work")));
     prepare(12, "\"files\":[{\"path\":\"dropped-bystander.dat\",\"op\":3}]");
     repository->setInstallPath(12, QString());
     bool done = false;
     model->removeDeletedFiles(12, [&done] { done = true; });
     ASSERT_TRUE(waitUntil([&] { return done; }));
     EXPECT_TRUE(QFileInfo::exists(bystander));
-    QFile::remove(bystander);
 }
 
 // ---- the runner ----

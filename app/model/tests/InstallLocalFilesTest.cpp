@@ -43,7 +43,7 @@ QByteArray decryptMarker(const QByteArray &ciphertext)
     const std::string key = aes::keyFor(95, false);
     const std::string iv = aes::iv();
     std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(),
-                                                                           &EVP_CIPHER_CTX_free);
+                                                                            &EVP_CIPHER_CTX_free);
     QByteArray plain(ciphertext.size() + 16, '\0');
     int written = 0;
     int last = 0;
@@ -87,7 +87,6 @@ protected:
     {
         return Util::File::writeLocation(Util::File::kIcon) + QStringLiteral("/%1.ico").arg(gameId);
     }
-
 };
 
 // ---- write_local_file ----
@@ -153,10 +152,11 @@ TEST_F(InstallLocalFilesTest, SubChannelComesFromTheFirstSourceThatApplies)
 TEST_F(InstallLocalFilesTest, WriteLocalFileSkipsAnEntryThatLeavesTheInstallFolder)
 {
     LogCapture log;
-    ASSERT_TRUE(fetchDetail(12, "\"game_appchannel\":\"gac\",\"install_script\":{\"write_local_file\":["
-                                "{\"path\":\"../escaped.txt\",\"type\":1},"
-                                "{\"path\":\"/tmp/absolute.txt\",\"type\":1},"
-                                "{\"path\":\"kept.txt\",\"type\":1}]}"));
+    ASSERT_TRUE(fetchDetail(12,
+                            "\"game_appchannel\":\"gac\",\"install_script\":{\"write_local_file\":["
+                            "{\"path\":\"../escaped.txt\",\"type\":1},"
+                            "{\"path\":\"/tmp/absolute.txt\",\"type\":1},"
+                            "{\"path\":\"kept.txt\",\"type\":1}]}"));
     const QString folder = installFolder(12);
 
     model->writeLocalFile(12);
@@ -170,8 +170,9 @@ TEST_F(InstallLocalFilesTest, WriteLocalFileSkipsAnEntryThatLeavesTheInstallFold
 
 TEST_F(InstallLocalFilesTest, StagedT559EngineGetsTheLastWin64rFolderRenamed)
 {
-    ASSERT_TRUE(fetchDetail(37, "\"game_appchannel\":\"gac\",\"install_script\":{\"write_local_file\":["
-                                "{\"path\":\"Win64r/Engine/Win64r/channel.ini\",\"type\":1}]}"));
+    ASSERT_TRUE(fetchDetail(37,
+                            "\"game_appchannel\":\"gac\",\"install_script\":{\"write_local_file\":["
+                            "{\"path\":\"Win64r/Engine/Win64r/channel.ini\",\"type\":1}]}"));
     const QString folder = installFolder(37);
     ModelProvider::getModel<T559Model>()->applyGreyControl(true, {100, 100, 100});
 
@@ -272,7 +273,8 @@ TEST_F(InstallLocalFilesTest, Y38StartPreparationWritesTheMarkersOnce)
 
 TEST_F(InstallLocalFilesTest, LocalIpcSettingIsCopiedOnceIntoItsFolder)
 {
-    const QByteArray shipped = readAll(QCoreApplication::applicationDirPath() + "/localIpcSetting.json");
+    const QByteArray shipped
+        = readAll(QCoreApplication::applicationDirPath() + "/localIpcSetting.json");
     ASSERT_NE(shipped, "<missing>");
     ASSERT_TRUE(fetchDetail(12, "\"extend_data\":{\"local_ipc_setting_path\":\"bin\\\\cfg\"}"));
     const QString folder = installFolder(12);
@@ -304,13 +306,15 @@ TEST_F(InstallLocalFilesTest, LocalIpcSettingPathOutsideTheFolderIsRefused)
 
 TEST_F(InstallLocalFilesTest, InstallDropFileIsTheServiceJsonByteForByte)
 {
-    ASSERT_TRUE(fetchDetail(12, "\"display_name\":\"\xc3\x9cmlaut Quest\",\"developer\":\"Zorva \xf0\x9f\x8e\xae\""));
+    ASSERT_TRUE(fetchDetail(
+        12, "\"display_name\":\"\xc3\x9cmlaut Quest\",\"developer\":\"Zorva \xf0\x9f\x8e\xae\""));
 
     model->createInstallFileForServer(12);
 
-    const QByteArray expected = "{\n\"DisplayIcon\": \"" + iconOf(12).toUtf8()
-                                + "\",\n\"DisplayName\": \"\\u00dcmlaut Quest\",\n\"GameId\": \"12\",\n"
-                                  "\"Publisher\": \"Zorva \\ud83c\\udfae\"\n}\n";
+    const QByteArray expected
+        = "{\n\"DisplayIcon\": \"" + iconOf(12).toUtf8()
+          + "\",\n\"DisplayName\": \"\\u00dcmlaut Quest\",\n\"GameId\": \"12\",\n"
+            "\"Publisher\": \"Zorva \\ud83c\\udfae\"\n}\n";
     EXPECT_EQ(readAll(dropFile(12, "install")), expected);
 }
 
@@ -351,12 +355,14 @@ TEST_F(InstallLocalFilesTest, DropFilesOfTheGamesThatTakeNone)
 TEST_F(InstallLocalFilesTest, SecondV63VolumeWithoutItsOwnIconTakesTheFirstOne)
 {
     model->createInstallFileForServer(81);
-    EXPECT_TRUE(readAll(dropFile(81, "install")).contains("\"DisplayIcon\": \"" + iconOf(1).toUtf8() + "\""));
+    EXPECT_TRUE(readAll(dropFile(81, "install"))
+                    .contains("\"DisplayIcon\": \"" + iconOf(1).toUtf8() + "\""));
 
     QFile::remove(dropFile(81, "install"));
     writeFile(QDir(path()).relativeFilePath(iconOf(81)), "icon");
     model->createInstallFileForServer(81);
-    EXPECT_TRUE(readAll(dropFile(81, "install")).contains("\"DisplayIcon\": \"" + iconOf(81).toUtf8() + "\""));
+    EXPECT_TRUE(readAll(dropFile(81, "install"))
+                    .contains("\"DisplayIcon\": \"" + iconOf(81).toUtf8() + "\""));
 }
 
 // ---- the desktop shortcut ----
@@ -412,9 +418,11 @@ TEST_F(InstallLocalFilesTest, ShortcutRebuildDecision)
     }
 }
 
-TEST_F(InstallLocalFilesTest, SecondV63VolumeSharesTheFirstVolumesShortcut)
+TEST_F(InstallLocalFilesTest, SecondV63VolumeSharesTheFirstVolumesShortcutAndIcon)
 {
-    ASSERT_TRUE(fetchDetail(1, "\"display_name\":\"Volume One\""));
+    server.script("GET", "/icons/v63.ico", {200, {}, "served icon bytes"});
+    ASSERT_TRUE(fetchDetail(1, "\"display_name\":\"Volume One\",\"app_build_pkg_icon\":\""
+                                   + server.httpsUrl("/icons/v63.ico").toUtf8() + "\""));
     ASSERT_TRUE(fetchDetail(81, "\"display_name\":\"Volume Two\""));
 
     model->createDesktopShortcut(81, false);
@@ -423,5 +431,6 @@ TEST_F(InstallLocalFilesTest, SecondV63VolumeSharesTheFirstVolumesShortcut)
     EXPECT_TRUE(shortcut.endsWith("/Volume One.desktop")) << shortcut.toStdString();
     EXPECT_TRUE(readAll(shortcut).contains("zorvagames://mygame/?gameId=1"));
     EXPECT_TRUE(readAll(shortcut).contains(iconOf(1).toUtf8()));
+    EXPECT_EQ(readAll(iconOf(1)), "served icon bytes");
     EXPECT_TRUE(repository->shortcutPath(1).isEmpty());
 }

@@ -33,7 +33,9 @@ class EnvironmentOverride
 {
 public:
     EnvironmentOverride(const char *name, const QString &value)
-        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+        : m_name(name)
+        , m_had(qEnvironmentVariableIsSet(name))
+        , m_old(qgetenv(name))
     {
         qputenv(name, value.toLocal8Bit());
     }
@@ -99,14 +101,16 @@ protected:
 
     QString dropFile(int gameId) const
     {
-        return Util::File::serviceGamesFolder() + QString::number(gameId) + QStringLiteral("/uninstall");
+        return Util::File::serviceGamesFolder() + QString::number(gameId)
+               + QStringLiteral("/uninstall");
     }
 
     // A copy of a program that runs until it is ended, started from `executable`.
     QProcess &startStandIn(const QString &executable)
     {
         QDir().mkpath(QFileInfo(executable).absolutePath());
-        EXPECT_TRUE(QFile::copy(QStandardPaths::findExecutable(QStringLiteral("sleep")), executable));
+        EXPECT_TRUE(
+            QFile::copy(QStandardPaths::findExecutable(QStringLiteral("sleep")), executable));
         processes.push_back(std::make_unique<QProcess>());
         QProcess &process = *processes.back();
         process.start(executable, {QStringLiteral("1000")});
@@ -308,8 +312,8 @@ TEST_F(InstallUninstallTest, VersionTextNamingAFileOutsideTheListFolderIsRefused
     const QString folder = installFolder(12);
     const QString listed = put(folder + "/in.bin");
     const QString victim = put(path("victim.txt"), "in.bin\n");
-    const QString escaping = QDir(Util::File::writeLocation(Util::File::kGame) + "/12")
-                                 .relativeFilePath(victim);
+    const QString escaping
+        = QDir(Util::File::writeLocation(Util::File::kGame) + "/12").relativeFilePath(victim);
     repository->setVersionCode(12, escaping);
 
     EXPECT_TRUE(model->uninstallGame(12));
