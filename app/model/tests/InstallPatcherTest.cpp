@@ -373,6 +373,52 @@ TEST_F(InstallPatcherTest, FirstInstallRunOf36WritesItsStartParameterFirstAndCom
     EXPECT_FALSE(model->hasDownloader());
 }
 
+TEST_F(InstallPatcherTest, CompletedUpdateOrCompactionFinishesThroughTheInstallCompletion)
+{
+    configureEvents();
+    QSignalSpy installed(games.get(), &MyGamesModel::sigGameDownloadComplete);
+    placeGame(36, {startReport(36), QStringLiteral("report 36 4 {}")});
+    model->diskCompact(36, QString());
+    ASSERT_TRUE(waitUntil([&] { return !installed.isEmpty(); }));
+    EXPECT_EQ(installed.at(0), QList<QVariant>{36});
+    EXPECT_EQ(statusesOf(36).last(), int(Status::DownloadComplete));
+    EXPECT_TRUE(repository->updateOnceFlag(36));
+    EXPECT_NEAR(repository->downloadTime(36), QDateTime::currentSecsSinceEpoch(), 60);
+    EXPECT_FALSE(model->hasDownloader());
+
+    // Game 37 reports a patch of an installed version, else the end of its first download (with
+    // the first-purchase event when marked).
+    repository->setFirstPurchaseMarker(37);
+    struct Case
+    {
+        const char *name;
+        QString version;
+        QStringList events;
+    };
+    const Case cases[] = {
+        {"patched", QStringLiteral("1.0"), {QStringLiteral("k6_patch_finish")}},
+        {"first download",
+         QString(),
+         {QStringLiteral("k6_start_download_game_finish"),
+          QStringLiteral("orvel_k6_start_download_game_finish")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        installed.clear();
+        repository->setVersionCode(37, c.version);
+        placeGame(37, {startReport(37), QStringLiteral("report 37 4 {}")});
+        model->commonUpdate(37, 0, false);
+        ASSERT_TRUE(waitUntil([&] { return !installed.isEmpty(); }));
+        for (const QString &event : c.events)
+            EXPECT_TRUE(awaitEvent(event)) << event.toStdString();
+    }
+    // Each once: the first download's events came after the patch's, which they do not repeat.
+    const QStringList posted = postedEvents();
+    for (const char *event : {"k6_patch_finish", "k6_start_download_game_finish",
+                              "orvel_k6_start_download_game_finish"})
+        EXPECT_EQ(posted.count(QLatin1String(event)), 1) << event;
+}
+
 TEST_F(InstallPatcherTest, P731UpdateEventOnlyForAnUpdateThatIsNoCheck)
 {
     configureEvents();
