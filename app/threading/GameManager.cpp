@@ -1,5 +1,6 @@
 #include "GameManager.h"
 
+#include "AppRegularModel.h"
 #include "DiskUtil.h"
 #include "GameRegularModel.h"
 #include "GameStateModel.h"
@@ -107,6 +108,8 @@ void GameManager::connectSignals()
     connect(m, &MyGamesModel::sigFetchBranchTouristGame, this, &GameManager::onFetchBranchTouristGame,
             queued);
     connect(m, &MyGamesModel::sigFetchAppGroup, this, &GameManager::onFetchAppGroup, queued);
+    connect(m, &MyGamesModel::sigRequestDownloadToolApp, this, &GameManager::onDownloadToolApp,
+            queued);
     connect(m, &MyGamesModel::sigAppDownloadCheck, this, &GameManager::onAppDownloadCheck, queued);
     connect(m, &MyGamesModel::sigRequestHideGame, this, &GameManager::onRequestHideGame, queued);
     connect(m, &MyGamesModel::sigAutoBuyGame, this, &GameManager::onAutoBuyGame, queued);
@@ -340,6 +343,51 @@ void GameManager::onAutoBuyGame(int gameId)
                         result.msg);
         });
     }
+}
+
+// ---- downloads ----
+
+void GameManager::onDownloadGame(int gameId, bool update, int type, bool checkOnly)
+{
+    SPDLOG_INFO("onDownloadGame: {}, {}, {}", gameId, update, type);
+    const auto model = regularGames();
+    const auto repo = ModelProvider::getModel<RepositoryModel>();
+    const auto library = games();
+    if (!model || !repo || !library)
+        return;
+    if (model->isDownloading(gameId)) {
+        SPDLOG_ERROR("onDownloadGame: about to restore game state cause of current state is "
+                     "downloading.");
+        resetGameStatus(gameId);
+        return;
+    }
+    model->stopDownloader(gameId);
+    if (library->isEmulatorApp(gameId))
+        repo->setIsNuboGame(gameId);
+    repo->setUpdateFlag(gameId, update);
+    if (GameRegularModel::isPatcherGame(gameId)) {
+        SPDLOG_INFO("onDownloadGame: common downloader -- {}", gameId);
+        model->commonUpdate(gameId, type, checkOnly);
+    } else {
+        SPDLOG_INFO("onDownloadGame: aria downloader with  {}", gameId);
+        model->startDownloader(gameId);
+    }
+}
+
+void GameManager::onDownloadToolApp(int appId)
+{
+    SPDLOG_INFO("[td] onDownloadToolApp, tool app id: {}", appId);
+    const auto model = ModelProvider::getModel<AppRegularModel>();
+    if (!model)
+        return;
+    if (model->isDownloading(appId)) {
+        SPDLOG_WARN("[td] onDownloadToolApp: about to restore game state cause of current state is "
+                    "downloading.");
+        resetGameStatus(appId);
+        return;
+    }
+    model->startDownloader(appId);
+    SPDLOG_INFO("[td] onDownloadToolApp: aria downloader with tool app id: {}", appId);
 }
 
 // ---- the games' own patchers ----

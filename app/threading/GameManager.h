@@ -48,6 +48,14 @@ public slots:
     // The player saw these push pop-ups: the server marks them shown.
     void onPushRead(const QList<int> &msgIds);
 
+    // ---- downloads ----
+    // A game's download: while it downloads, only the game's state is reset; otherwise a running
+    // patcher check stops, the emulator and update flags are stored and the game starts (a
+    // patcher game through its patcher run of `type`, with its check flag).
+    void onDownloadGame(int gameId, bool update, int type, bool checkOnly);
+    // A tool app's download: while it downloads, only the app's state is reset.
+    void onDownloadToolApp(int appId);
+
     // ---- the games' own patchers ----
     // Each gives up with a log line while the game downloads or when the game's selected package
     // is no longer `pkgIdx`; otherwise it stops a running patcher check and sets the game's

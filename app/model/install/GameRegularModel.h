@@ -57,6 +57,29 @@ public:
     // Whether the uninstall flow asks the web API for the game's information first.
     bool needsGameInfoForUninstall(int gameId);
 
+    // ---- relay ----
+
+    // The one follow-up of a completed download, the first that applies: the install script, the
+    // first patcher update of 36 and 49, the patcher update of 37, the DirectX (and runtime)
+    // install of the channel table's games, the DirectX setup, the after-update actions, else the
+    // install's success.
+    enum class CompletionStep {
+        ScriptInstall,
+        FirstPatcherInstall,
+        PatcherUpdate,
+        InstallDx,
+        InstallDxAndVc,
+        ProcessDirectX,
+        AfterUpdate,
+        InstallSuccess,
+    };
+    struct CompletionRoute
+    {
+        CompletionStep step;
+        QString channel; // the channel table's text of InstallDx and InstallDxAndVc
+    };
+    CompletionRoute completionRoute(int gameId);
+
     // ---- patcher runs (games 36, 37 and 49) ----
     // Each run first drops the game's engine, then starts the game's patcher in its mode through
     // the installed factory. From another thread a run is posted to the model's thread. A game
@@ -94,6 +117,9 @@ public slots:
     // ---- relay ----
     void downloadHeadProgress(int gameId, int percent, QString currentSize, QString totalSize,
                               QString speed, QString downloadStatus);
+    // At 100 the desktop shortcut and the service's install drop file follow (not for game 101,
+    // an emulator game, nor, the drop file, for an app group's other members).
+    void installProgress(int gameId, int percent) override;
     void downloadComplete(int gameId) override;
     void downloadStart(int gameId) override;
     void downloadRequiredComplete(int gameId);
@@ -131,6 +157,9 @@ private:
     // The install path of a first install; built from the default game path and stored when the
     // game has none.
     QString firstInstallPath(int gameId);
+
+    // ---- relay ----
+    void runCompletion(int gameId, const CompletionRoute &route);
 
     // ---- patcher runs ----
     using CheckTarget = void (GameRegularModel::*)(int, QString, bool);

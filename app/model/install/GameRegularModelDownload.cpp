@@ -73,6 +73,7 @@ void GameRegularModel::startDownloader(int gameId)
     const bool useProgram = repo->forceAria2cDownloadType(gameId)
                                 ? !games->getDownloadFallbackClassic(gameId)
                                 : m_downloadData[gameId].download_mode == 2;
+    checkCreateNewDirectoies(gameId);
     m_downloadType[gameId] = useProgram ? 2 : 1;
     if (!useProgram) {
         startAriaDownloader(gameId);

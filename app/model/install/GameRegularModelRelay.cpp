@@ -12,6 +12,29 @@
 
 #include <QProcess>
 
+namespace {
+
+struct ChannelRow
+{
+    int gameId;
+    GameRegularModel::CompletionStep step;
+    const char *channel;
+};
+
+// The games whose completion installs DirectX (and the runtime) under a fixed channel.
+constexpr ChannelRow kChannelTable[] = {
+    {52, GameRegularModel::CompletionStep::InstallDxAndVc, "mkt-u26-official"},
+    {79, GameRegularModel::CompletionStep::InstallDxAndVc, "mkt-u26-tournament"},
+    {82, GameRegularModel::CompletionStep::InstallDxAndVc, "mkt-u26-kol"},
+    {84, GameRegularModel::CompletionStep::InstallDxAndVc, "mkt-kd65-official"},
+    {61, GameRegularModel::CompletionStep::InstallDx, "mkt-qb806-official"},
+    {77, GameRegularModel::CompletionStep::InstallDx, "mkt-qb806-test"},
+    {65, GameRegularModel::CompletionStep::InstallDx, "mkt-v904-official"},
+    {68, GameRegularModel::CompletionStep::InstallDx, "mkt-s37-official"},
+};
+
+} // namespace
+
 void GameRegularModel::downloadStart(int gameId)
 {
     emit sigUpdateStatus(gameId, CGDownloadCode::Start);
@@ -50,6 +73,18 @@ void GameRegularModel::downloadHeadProgress(int gameId, int percent, QString cur
                              downloadStatus);
 }
 
+void GameRegularModel::installProgress(int gameId, int percent)
+{
+    RegularDownloadModel::installProgress(gameId, percent);
+    const auto games = library();
+    if (percent != 100 || gameId == 101 || !games || games->isEmulatorApp(gameId))
+        return;
+    createDesktopShortcut(gameId, true);
+    const int mainAppId = games->getAppGroupMainAppId(gameId);
+    if (mainAppId == 0 || mainAppId == gameId)
+        createInstallFileForServer(gameId);
+}
+
 void GameRegularModel::downloadRequiredComplete(int gameId)
 {
     emit sigUpdateStatus(gameId, CGDownloadCode::RequiredResourcesComplete);
@@ -69,6 +104,68 @@ void GameRegularModel::downloadComplete(int gameId)
     removeGameDownloader(gameId);
     repo->setJointDesc(gameId, QString::fromStdString(games->getJointDesc(gameId)));
     repo->setOriginVersion(gameId, QString::fromStdString(games->getOriginVersion(gameId)));
+    runCompletion(gameId, completionRoute(gameId));
+}
+
+GameRegularModel::CompletionRoute GameRegularModel::completionRoute(int gameId)
+{
+    const auto repo = repository();
+    const auto games = library();
+    if (games->isInstallScriptRequired(gameId))
+        return {CompletionStep::ScriptInstall, {}};
+    if ((gameId == 36 || gameId == 49) && !repo->updateOnceFlag(gameId))
+        return {CompletionStep::FirstPatcherInstall, {}};
+    if (gameId == 37)
+        return {CompletionStep::PatcherUpdate, {}};
+    for (const ChannelRow &row : kChannelTable) {
+        if (row.gameId == gameId)
+            return {row.step, QString::fromLatin1(row.channel)};
+    }
+    if (games->getRunDxSetup(gameId) && !meetDirectX(gameId))
+        return {CompletionStep::ProcessDirectX, {}};
+    if (repo->updateFlag(gameId))
+        return {CompletionStep::AfterUpdate, {}};
+    return {CompletionStep::InstallSuccess, {}};
+}
+
+void GameRegularModel::runCompletion(int gameId, const CompletionRoute &route)
+{
+    switch (route.step) {
+    case CompletionStep::ScriptInstall:
+        processScriptInstall(gameId);
+        break;
+    case CompletionStep::FirstPatcherInstall:
+        onInstallSuccess(gameId);
+        commonUpdate(gameId, 1, false);
+        break;
+    case CompletionStep::PatcherUpdate:
+        if (const auto behavior = events()) {
+            behavior->krStartDownloadFirstGameFinish();
+            behavior->krStartDownloadGame();
+            const auto repo = repository();
+            if (repo && repo->firstPurchaseMarker(gameId)) {
+                behavior->orvelK6StartDownloadFirstGameFinish();
+                behavior->orvelK6StartDownloadGame();
+            }
+        }
+        commonUpdate(gameId, 0, false);
+        break;
+    case CompletionStep::InstallDx:
+        installDx(gameId, route.channel);
+        break;
+    case CompletionStep::InstallDxAndVc:
+        installDxAndVc(gameId, route.channel);
+        break;
+    case CompletionStep::ProcessDirectX:
+        processDirectX(gameId);
+        break;
+    case CompletionStep::AfterUpdate:
+        afterUpdate(gameId);
+        break;
+    case CompletionStep::InstallSuccess:
+        onInstallSuccess(gameId);
+        break;
+    }
 }
 
 void GameRegularModel::onExit(int errorCode, QStringList collect, int gameId, int gameContentId)

@@ -2,7 +2,10 @@
 // recording factory and the game library filled through the web API.
 #include "InstallTestSupport.h"
 
+#include "AppRegularModel.h"
 #include "DownloadStatus.h"
+#include "GameManager.h"
+#include "GameStateModel.h"
 #include "GameRegularModel.h"
 #include "IpcModel.h"
 #include "MiscModel.h"
@@ -45,9 +48,13 @@ protected:
         });
     }
 
-    // An installed build at version 1.0 that the latest build matches.
+    // An installed build at version 1.0 in games/<id> that the latest build matches.
     void installBuild(int gameId)
     {
+        const QString folder = path(QStringLiteral("games/%1").arg(gameId));
+        QDir().mkpath(folder);
+        QFile(folder + QStringLiteral("/game.bin")).open(QIODevice::WriteOnly);
+        repository->setInstallPath(gameId, folder);
         repository->setVersionCode(gameId, QStringLiteral("1.0"));
         repository->setDlcs(gameId, "[]");
         ASSERT_TRUE(fetchLastBuild(gameId, R"("version_code":"1.0")"));
@@ -100,6 +107,8 @@ TEST_F(InstallOrchestrationTest, EngineChoiceFollowsModeForcedFlagFallbackAndIns
         if (row.installed) {
             installBuild(gameId);
             ASSERT_TRUE(fetchUpdateInfo(gameId, R"("version_code":"1.1",)" + content));
+            ASSERT_TRUE(games->matchesInstalledBuild(gameId));
+            ASSERT_EQ(games->getDownloadData(gameId).download_mode, row.mode);
         } else {
             ASSERT_TRUE(fetchLastBuild(
                 gameId, R"("version_code":"2.0","v2_dlcs":[{"app_content_id":8,"version_code":"b"}])"));
@@ -195,6 +204,7 @@ TEST_F(InstallOrchestrationTest, AriaTaskMapSkipsUnfitEntriesAndKeepsTheLaterPat
             + "," + fileJson("a.bin", "http://cdn/a2", "a2") + "," + fileJson("b/c.bin", "http://cdn/c", "cc")
             + "]",
         "\"no_verify_md5_file_size_gt\":5000"));
+    repository->setLastDownloadProgress(gameId, 0);
     model->startDownloader(gameId);
 
     FakeEngine *engine = recorder->last();
@@ -297,8 +307,7 @@ TEST_F(InstallOrchestrationTest, StartWhileRunningIsIgnoredAndAnEndedEngineIsRep
     FakeEngine *second = recorder->last();
     EXPECT_NE(second, first.data());
     EXPECT_TRUE(model->isDownloading(gameId));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(first) << "the replaced engine is deleted";
+    EXPECT_TRUE(deletedLater(first)) << "the replaced engine is deleted";
     EXPECT_EQ(second->ariaJob.rpcPort, port) << "the replaced engine's port was given back";
 }
 
@@ -374,7 +383,10 @@ TEST_F(InstallOrchestrationTest, GameChannelTable)
         SCOPED_TRACE(row.name);
         setting(QStringLiteral("setting/channel/channel"), row.channel);
         setting(QStringLiteral("setting/channel/gameid"), row.channelGameId);
-        repository->setLaunchChannel(row.gameId, row.launchChannel);
+        if (row.launchChannel.isEmpty())
+            repository->removeLaunchChannel(row.gameId);
+        else
+            repository->setLaunchChannel(row.gameId, row.launchChannel);
         EXPECT_EQ(model->getGameChannel(row.gameId), row.expected);
     }
 }
@@ -422,7 +434,7 @@ TEST_F(InstallOrchestrationTest, ControlOperationsReachTheEngine)
     EXPECT_EQ(status.at(1).at(1).toInt(), CGDownloadCode::Resuming);
     EXPECT_EQ(status.at(2).at(1).toInt(), CGDownloadCode::DownloadCancel);
     EXPECT_TRUE(model->hasDownloader()) << "the cancelled engine goes only after 1000 ms";
-    ASSERT_TRUE(waitUntil([&] { return !engine; }));
+    ASSERT_TRUE(waitUntil([&] { return deletedLater(engine); }));
     EXPECT_FALSE(model->hasDownloader());
 }
 
@@ -464,4 +476,75 @@ TEST_F(InstallOrchestrationTest, KillRunningGameProcessesEndsOnlyTheInstallFolde
     EXPECT_EQ(elsewhere.state(), QProcess::Running) << "a same-named program elsewhere is spared";
     elsewhere.closeWriteChannel();
     EXPECT_TRUE(elsewhere.waitForFinished(30000));
+}
+
+TEST_F(InstallOrchestrationTest, GameManagerDownloadResetsADownloadingGameElseStopsFlagsAndStarts)
+{
+    channelUp();
+    GameManager manager;
+    const auto state = ModelProvider::getModel<GameStateModel>();
+    QSignalSpy resets(state.get(), &GameStateModel::sigResetGameStatus);
+    constexpr int gameId = 490;
+    ASSERT_TRUE(fetchDownloadInfo(gameId, "\"download_mode\":1," + oneFile()));
+    storeRecord(gameId, R"("app_type":3)");
+
+    manager.onDownloadGame(gameId, true, 0, false);
+    QPointer<FakeEngine> engine = recorder->last();
+    ASSERT_TRUE(engine);
+    EXPECT_EQ(engine->kind, "AriaDownloader");
+    EXPECT_TRUE(repository->updateFlag(gameId));
+    EXPECT_TRUE(repository->isNuboGame(gameId));
+    EXPECT_EQ(resets.count(), 0);
+
+    manager.onDownloadGame(gameId, false, 0, false);
+    ASSERT_EQ(resets.count(), 1);
+    EXPECT_EQ(resets.at(0).at(0).toInt(), gameId);
+    EXPECT_EQ(recorder->engines().size(), 1u) << "a downloading game is not started again";
+    EXPECT_TRUE(repository->updateFlag(gameId)) << "nor are its flags touched";
+
+    // A patcher check in progress is stopped before the start.
+    engine->state = 0;
+    engine->checkRun = true;
+    manager.onDownloadGame(gameId, false, 0, false);
+    EXPECT_FALSE(repository->updateFlag(gameId));
+    ASSERT_EQ(recorder->engines().size(), 2u);
+    EXPECT_TRUE(deletedLater(engine));
+    EXPECT_EQ(recorder->last()->kind, "AriaDownloader");
+}
+
+TEST_F(InstallOrchestrationTest, GameManagerDownloadOfAPatcherGameRunsItsPatcher)
+{
+    GameManager manager;
+    repository->setInstallPath(36, path("games/36"));
+    manager.onDownloadGame(36, false, 1, true);
+    FakeEngine *engine = recorder->last();
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(engine->kind, "CommonDownloader");
+    EXPECT_EQ(engine->gameId, 36);
+    EXPECT_EQ(model->getDownloadType(36), 3);
+}
+
+TEST_F(InstallOrchestrationTest, GameManagerToolAppDownloadResetsADownloadingAppElseStarts)
+{
+    GameManager manager;
+    const auto apps = ModelProvider::getModel<AppRegularModel>();
+    const auto state = ModelProvider::getModel<GameStateModel>();
+    QSignalSpy resets(state.get(), &GameStateModel::sigResetGameStatus);
+    constexpr int appId = 208;
+    server.script("GET", "/app/v1/file_distribution/download_tool_app",
+                  apiReply(200, "{\"app_id\":208,\"main_content\":{\"download_mode\":2," + oneFile() + "}}"));
+    ASSERT_TRUE(awaitCallback([&](auto done) { games->fetchDownloadToolApp(appId, done); }));
+
+    manager.onDownloadToolApp(appId);
+    FakeEngine *engine = recorder->last();
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(engine->kind, "AriaDownloader") << "tool apps never ask the downloader program";
+    EXPECT_EQ(engine->gameId, appId);
+    EXPECT_EQ(resets.count(), 0);
+
+    manager.onDownloadToolApp(appId);
+    ASSERT_EQ(resets.count(), 1);
+    EXPECT_EQ(resets.at(0).at(0).toInt(), appId);
+    EXPECT_EQ(recorder->engines().size(), 1u);
+    apps->removeGameDownloader(appId);
 }

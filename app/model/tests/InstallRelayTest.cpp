@@ -41,8 +41,8 @@ TEST_F(InstallRelayTest, ProgressEventEntersEachFivePercentBandOnce)
     for (const auto &[name, body] : postedEvents()) {
         if (name != "download_pkg_progress")
             continue;
-        const auto json = nlohmann::json::parse(body);
-        progress.emplace_back(json["related_id"].get<int>(), json["progress"].get<int>());
+        const auto fields = nlohmann::json::parse(body)["fields"];
+        progress.emplace_back(fields["related_id"].get<int>(), fields["progress"].get<int>());
     }
     EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{501, 9}, {501, 10}, {502, 5}}));
 }
@@ -104,7 +104,7 @@ TEST_F(InstallRelayTest, ExitOfADownloaderProgramEngineKeepsTheNeededSpaceAndUpl
 {
     constexpr int gameId = 505;
     channelUp();
-    ASSERT_TRUE(fetchDownloadInfo(gameId, R"("download_mode":2,"size":1234,"files":[]")"));
+    ASSERT_TRUE(fetchDownloadInfo(gameId, R"("download_mode":2,"size":1234,"files":[])"));
     model->startDownloader(gameId);
     QPointer<FakeEngine> engine = recorder->last();
     ASSERT_TRUE(engine);
@@ -131,8 +131,7 @@ TEST_F(InstallRelayTest, ExitOfADownloaderProgramEngineKeepsTheNeededSpaceAndUpl
     ASSERT_EQ(nativeUploads.count(), 2);
     EXPECT_EQ(nativeUploads.at(0), (QList<QVariant>{gameId, 9, 1, false}));
     EXPECT_EQ(nativeUploads.at(1), (QList<QVariant>{gameId, 9, 1, true}));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(engine);
+    EXPECT_TRUE(deletedLater(engine));
 
     model->startDownloader(gameId); // the channel is up: the engine starts, the need is dropped
     EXPECT_EQ(model->gameSize(gameId), 1234);
@@ -203,16 +202,18 @@ TEST_F(InstallRelayTest, ModelWideReactionsReachEveryEngine)
     emit games->sigBeforeExit();
     for (FakeEngine *engine : {first.data(), second.data()}) {
         EXPECT_EQ(engine->controlFileRemovals, 1);
-        EXPECT_EQ(engine->kills, 1);
+        EXPECT_EQ(*engine->kills, 1);
     }
     EXPECT_TRUE(model->isDownloading(508)) << "the registry stays at exit";
 
+    const std::shared_ptr<int> firstKills = first->kills;
+    const std::shared_ptr<int> secondKills = second->kills;
     emit games->sigClearTouristGame();
     EXPECT_TRUE(model->hasDownloader()) << "the clean-up runs a second later";
     ASSERT_TRUE(waitUntil([&] { return !model->hasDownloader(); }));
-    EXPECT_EQ(first->kills, 2);
-    EXPECT_EQ(second->kills, 2);
-    ASSERT_TRUE(waitUntil([&] { return !first && !second; }));
+    EXPECT_EQ(*firstKills, 2);
+    EXPECT_EQ(*secondKills, 2);
+    ASSERT_TRUE(waitUntil([&] { return deletedLater(first) && deletedLater(second); }));
 }
 
 TEST_F(InstallRelayTest, FinishedSilentInstallCompletesTheGameNamedByItsProperty)
@@ -237,7 +238,8 @@ TEST_F(InstallRelayTest, FinishedSilentInstallCompletesTheGameNamedByItsProperty
         process->start(QString::fromLatin1(row.program), QStringList());
         ASSERT_TRUE(process->waitForFinished(30000));
         if (row.completes) {
-            ASSERT_TRUE(waitUntil([&] { return !watched; })) << "the process is deleted later";
+            ASSERT_TRUE(waitUntil([&] { return deletedLater(watched); }))
+                << "the process is deleted later";
         } else {
             delete process;
         }
@@ -254,7 +256,7 @@ TEST_F(InstallRelayTest, CompletionWritesTheProtectedListBeforeTheHandOff)
 {
     constexpr int gameId = 512;
     ASSERT_TRUE(fetchDownloadInfo(
-        gameId, R"("download_mode":1,"app_content_id":66,"files":[{"path":"a.bin","size":10,"md5":"aa","url":"http://cdn/a"}])",
+        gameId, R"("download_mode":1,"app_content_id":66,"version_code":"3.0","files":[{"path":"a.bin","size":10,"md5":"aa","url":"http://cdn/a"}])",
         R"("protection_files_v2":[{"path":"bin/guard.dll","md5":"ff"}])"));
     repository->setForceAria2cDownloadType(gameId, true);
     storeRecord(gameId, R"("download_fallback_classic":true)");
@@ -272,4 +274,93 @@ TEST_F(InstallRelayTest, CompletionWritesTheProtectedListBeforeTheHandOff)
     EXPECT_FALSE(model->hasDownloader());
     EXPECT_EQ(repository->appContentId(gameId), 66);
     EXPECT_FALSE(repository->forceAria2cDownloadType(gameId));
+}
+
+TEST_F(InstallRelayTest, CompletionRoutingTakesTheFirstFollowUpThatApplies)
+{
+    using Step = GameRegularModel::CompletionStep;
+    struct Row
+    {
+        const char *name;
+        int gameId;
+        std::function<void()> prepare;
+        Step step;
+        QString channel;
+    };
+    const auto script = [this](int gameId) {
+        storeRecord(gameId, R"("install_script":{"is_required":true})");
+    };
+    std::vector<Row> rows = {
+        {"install script required", 520, [&] { script(520); }, Step::ScriptInstall, {}},
+        {"the script wins over 36", 36, [&] { script(36); }, Step::ScriptInstall, {}},
+        {"36 before its first update", 36, [&] { storeRecord(36, "\"app_name\":\"x\""); },
+         Step::FirstPatcherInstall, {}},
+        {"49 before its first update", 49, [] {}, Step::FirstPatcherInstall, {}},
+        {"36 after its first update", 36, [&] { repository->setUpdateOnceFlag(36); },
+         Step::InstallSuccess, {}},
+        {"37", 37, [] {}, Step::PatcherUpdate, {}},
+        {"DirectX setup asked, DirectX missing", 521,
+         [&] {
+             storeRecord(521, R"("extend_data":{"run_dx_setup":true})");
+             setting(QStringLiteral("install/systemFolder"), path("no-system"));
+         },
+         Step::ProcessDirectX, {}},
+        {"DirectX setup asked, DirectX present", 522,
+         [&] {
+             storeRecord(522, R"("extend_data":{"run_dx_setup":true})");
+             QDir().mkpath(path("system"));
+             setting(QStringLiteral("install/systemFolder"), path("system"));
+         },
+         Step::InstallSuccess, {}},
+        {"an update", 523, [&] { repository->setUpdateFlag(523, true); }, Step::AfterUpdate, {}},
+        {"otherwise", 524, [] {}, Step::InstallSuccess, {}},
+    };
+    const std::pair<int, const char *> dxAndVc[] = {{52, "mkt-u26-official"},
+                                                    {79, "mkt-u26-tournament"},
+                                                    {82, "mkt-u26-kol"},
+                                                    {84, "mkt-kd65-official"}};
+    const std::pair<int, const char *> dxOnly[] = {{61, "mkt-qb806-official"},
+                                                   {77, "mkt-qb806-test"},
+                                                   {65, "mkt-v904-official"},
+                                                   {68, "mkt-s37-official"}};
+    for (const auto &[gameId, channel] : dxAndVc)
+        rows.push_back({channel, gameId, [] {}, Step::InstallDxAndVc, channel});
+    for (const auto &[gameId, channel] : dxOnly)
+        rows.push_back({channel, gameId, [] {}, Step::InstallDx, channel});
+    rows.push_back({"a channel-table game with an update", 84, [&] { repository->setUpdateFlag(84, true); },
+                    Step::InstallDxAndVc, "mkt-kd65-official"});
+
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        row.prepare();
+        const GameRegularModel::CompletionRoute route = model->completionRoute(row.gameId);
+        EXPECT_EQ(int(route.step), int(row.step));
+        EXPECT_EQ(route.channel, row.channel);
+    }
+}
+
+TEST_F(InstallRelayTest, HandOffRunsAfterTheProtectedListIsWritten)
+{
+    constexpr int gameId = 525;
+    ASSERT_TRUE(fetchDownloadInfo(
+        gameId, R"("download_mode":1,"version_code":"3.0","files":[{"path":"a.bin","size":10,"md5":"aa","url":"http://cdn/a"}])",
+        R"("protection_files_v2":[{"path":"bin/guard.dll","md5":"ff"}])"));
+    repository->setInstallPath(gameId, path("games/525"));
+    QDir().mkpath(path("games/525"));
+    model->startDownloader(gameId);
+    FakeEngine *engine = recorder->last();
+    ASSERT_NE(engine, nullptr);
+    const QString protectedList = RepairModel::repairFolder(gameId) + "/protected.json";
+    bool listedAtCompletion = false;
+    bool completed = false;
+    QObject::connect(model.get(), &GameRegularModel::sigUpdateStatus, model.get(),
+                     [&](int id, int status) {
+                         if (id == gameId && status == CGDownloadCode::DownloadComplete) {
+                             completed = true;
+                             listedAtCompletion = QFile::exists(protectedList);
+                         }
+                     });
+    emit engine->downloadComplete(gameId);
+    ASSERT_TRUE(waitUntil([&] { return completed; }));
+    EXPECT_TRUE(listedAtCompletion);
 }
