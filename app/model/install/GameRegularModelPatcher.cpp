@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr int kR418Game = 36;
-constexpr int kT559Game = 37;
-constexpr int kP731Game = 49;
-constexpr int kQb806Game = 61;
+constexpr int kPatcherR418Game = 36;
+constexpr int kPatcherT559Game = 37;
+constexpr int kPatcherP731Game = 49;
+constexpr int kPatcherQb806Game = 61;
 
 std::shared_ptr<RepositoryModel> patcherRepository()
 {
@@ -36,7 +36,7 @@ std::shared_ptr<BehaviorModel> patcherEvents()
     return ModelProvider::getModel<BehaviorModel>();
 }
 
-std::string text(const QString &value)
+std::string patcherStdText(const QString &value)
 {
     return value.toStdString();
 }
@@ -45,8 +45,7 @@ std::string text(const QString &value)
 
 // ---- set-up of a run ----
 
-AbstractDownloader *GameRegularModel::createPatcher(int gameId,
-                                                    DownloaderFactory::PatcherMode mode)
+AbstractDownloader *GameRegularModel::createPatcher(int gameId, DownloaderFactory::PatcherMode mode)
 {
     m_downloadType[gameId] = 3;
     removeGameDownloader(gameId);
@@ -74,8 +73,7 @@ void GameRegularModel::startPatcher(int gameId, AbstractDownloader *engine)
     m_needSpaceSize.remove(gameId);
 }
 
-void GameRegularModel::connectPatcherRun(int gameId, AbstractDownloader *engine,
-                                         bool withPackages)
+void GameRegularModel::connectPatcherRun(int gameId, AbstractDownloader *engine, bool withPackages)
 {
     using Engine = AbstractDownloader;
     connect(engine, &Engine::started, this, [this, gameId] { updateStart(gameId); });
@@ -102,8 +100,7 @@ void GameRegularModel::connectPatcherRun(int gameId, AbstractDownloader *engine,
     connect(engine, &Engine::sigSyncFenbaoState, this, &GameRegularModel::sigSyncFenbaoState);
 }
 
-void GameRegularModel::runPatcherCheck(int gameId, const QString &pkgIndex,
-                                       CheckTarget target)
+void GameRegularModel::runPatcherCheck(int gameId, const QString &pkgIndex, CheckTarget target)
 {
     AbstractDownloader *engine = createPatcher(gameId, DownloaderFactory::PatcherMode::OnlyCheck);
     if (!engine)
@@ -111,8 +108,9 @@ void GameRegularModel::runPatcherCheck(int gameId, const QString &pkgIndex,
     // The exit's own arguments do not matter: a check that ends without a report found nothing.
     connect(engine, &AbstractDownloader::sigExit, this,
             [this, target, gameId, pkgIndex] { (this->*target)(gameId, pkgIndex, false); });
-    connect(engine, &AbstractDownloader::sigCheckComplete, this,
-            [this, target, pkgIndex](int id, bool update) { (this->*target)(id, pkgIndex, update); });
+    connect(
+        engine, &AbstractDownloader::sigCheckComplete, this,
+        [this, target, pkgIndex](int id, bool update) { (this->*target)(id, pkgIndex, update); });
     startPatcher(gameId, engine);
 }
 
@@ -122,7 +120,7 @@ void GameRegularModel::checkUpdate(int gameId, const QString &pkgIndex)
 {
     if (postToModelThread([this, gameId, pkgIndex] { checkUpdate(gameId, pkgIndex); }))
         return;
-    spdlog::info("checkUpdate(30s): gameid {}, pkgIndex {}", gameId, text(pkgIndex));
+    spdlog::info("checkUpdate(30s): gameid {}, pkgIndex {}", gameId, patcherStdText(pkgIndex));
     runPatcherCheck(gameId, pkgIndex, &GameRegularModel::checkUpdateComplete);
 }
 
@@ -130,7 +128,7 @@ void GameRegularModel::checkPatchAndUpdate(int gameId, const QString &pkgIndex)
 {
     if (postToModelThread([this, gameId, pkgIndex] { checkPatchAndUpdate(gameId, pkgIndex); }))
         return;
-    spdlog::info("checkUpdateAndUpdate: gameid {}, pkgIndex {}", gameId, text(pkgIndex));
+    spdlog::info("checkUpdateAndUpdate: gameid {}, pkgIndex {}", gameId, patcherStdText(pkgIndex));
     runPatcherCheck(gameId, pkgIndex, &GameRegularModel::checkAutoUpdateComplete);
 }
 
@@ -138,7 +136,7 @@ void GameRegularModel::checkPatch(int gameId, const QString &pkgIndex)
 {
     if (postToModelThread([this, gameId, pkgIndex] { checkPatch(gameId, pkgIndex); }))
         return;
-    spdlog::info("checkPatch: gameid {}, pkgIndex {}", gameId, text(pkgIndex));
+    spdlog::info("checkPatch: gameid {}, pkgIndex {}", gameId, patcherStdText(pkgIndex));
     commonUpdate(gameId, 0, true);
 }
 
@@ -146,7 +144,7 @@ void GameRegularModel::forcePatch(int gameId, const QString &pkgIndex)
 {
     if (postToModelThread([this, gameId, pkgIndex] { forcePatch(gameId, pkgIndex); }))
         return;
-    spdlog::info("forcePatch: gameid {}, pkgIndex {}", gameId, text(pkgIndex));
+    spdlog::info("forcePatch: gameid {}, pkgIndex {}", gameId, patcherStdText(pkgIndex));
     if (const auto events = patcherEvents())
         events->krStartPatch();
     commonUpdate(gameId, 0, false);
@@ -158,23 +156,23 @@ void GameRegularModel::commonUpdate(int gameId, int type, bool checkOnly)
             [this, gameId, type, checkOnly] { commonUpdate(gameId, type, checkOnly); }))
         return;
     spdlog::info("commonUpdate: gameid {}, type {}, checkonly {}", gameId, type, checkOnly);
-    AbstractDownloader *engine = createPatcher(
-        gameId, checkOnly ? DownloaderFactory::PatcherMode::Check
-                          : DownloaderFactory::PatcherMode::Update);
+    AbstractDownloader *engine
+        = createPatcher(gameId, checkOnly ? DownloaderFactory::PatcherMode::Check
+                                          : DownloaderFactory::PatcherMode::Update);
     if (!engine)
         return;
     connectPatcherRun(gameId, engine, true);
     if (type == 1) {
         connect(engine, &AbstractDownloader::downloadComplete, this,
                 &GameRegularModel::commonDownloadComplete);
-        if (gameId == kR418Game)
+        if (gameId == kPatcherR418Game)
             writeR418StartParam(gameId);
     } else {
         connect(engine, &AbstractDownloader::downloadComplete, this,
                 &GameRegularModel::commonDownloadCompleteVersion2);
     }
     startPatcher(gameId, engine);
-    if (gameId == kP731Game && !checkOnly) {
+    if (gameId == kPatcherP731Game && !checkOnly) {
         if (const auto events = patcherEvents())
             events->p731Update();
     }
@@ -253,7 +251,7 @@ void GameRegularModel::checkAutoUpdateComplete(int gameId, QString pkgIndex, boo
 void GameRegularModel::updateStart(int gameId)
 {
     emit sigUpdateStatus(gameId, CGDownloadCode::Start);
-    if (gameId == kT559Game)
+    if (gameId == kPatcherT559Game)
         return;
     if (engineOf(gameId))
         spdlog::debug("Downloader started");
@@ -269,7 +267,7 @@ void GameRegularModel::updateStart(int gameId)
     if (!events)
         return;
     events->installGameStart(gameId, type, scene, !repo->updateOnceFlag(gameId));
-    if (gameId == kQb806Game)
+    if (gameId == kPatcherQb806Game)
         events->qb806Update();
 }
 
@@ -304,7 +302,7 @@ void GameRegularModel::onUpdateExit(int errorCode, QStringList collect, int game
     const bool notStarted = m_startingPatchers.contains(gameId);
     if (notStarted)
         spdlog::error("patcher of game {} could not be started", gameId);
-    if (errorCode != 0 || gameId == kT559Game || notStarted) {
+    if (errorCode != 0 || gameId == kPatcherT559Game || notStarted) {
         emit sigUpdateStatus(gameId, CGDownloadCode::DownloadError);
         emit sigError(errorCode, gameId, gameContentId);
     } else {
@@ -333,7 +331,7 @@ void GameRegularModel::commonDownloadComplete(int gameId)
 void GameRegularModel::commonDownloadCompleteVersion2(int gameId)
 {
     spdlog::info("commonDownloadCompleteVersion2");
-    if (gameId == kT559Game)
+    if (gameId == kPatcherT559Game)
         sendT559PatchFinishEvents();
     removeGameDownloader(gameId);
     onInstallSuccess(gameId);
@@ -346,12 +344,12 @@ void GameRegularModel::sendT559PatchFinishEvents()
     const auto events = patcherEvents();
     if (!repo || !events)
         return;
-    if (!repo->versionCode(kT559Game).isEmpty()) {
+    if (!repo->versionCode(kPatcherT559Game).isEmpty()) {
         events->krPatchFinish();
         return;
     }
-    events->krStartDownloadGameFinish(text(getGameChannel(kT559Game)));
-    if (repo->firstPurchaseMarker(kT559Game))
+    events->krStartDownloadGameFinish(patcherStdText(getGameChannel(kPatcherT559Game)));
+    if (repo->firstPurchaseMarker(kPatcherT559Game))
         events->orvelK6StartDownloadGameFinish();
 }
 

@@ -50,7 +50,8 @@ public:
             const QByteArray base64 = QString::fromUtf16(text, units).toUtf8();
             const auto messages = ModelProvider::getModel<WindowMessageModel>();
             return messages
-                   && messages->commonMsgReceived(QString::fromUtf8(QByteArray::fromBase64(base64)));
+                   && messages->commonMsgReceived(
+                       QString::fromUtf8(QByteArray::fromBase64(base64)));
         });
         CommonDownloader::setMainWindowId(m_window);
     }
@@ -111,10 +112,7 @@ protected:
         LibraryTest::TearDown();
     }
 
-    QString gameFolder(int gameId) const
-    {
-        return path(QStringLiteral("games/%1").arg(gameId));
-    }
+    QString gameFolder(int gameId) const { return path(QStringLiteral("games/%1").arg(gameId)); }
     QString patcherOf(int gameId) const
     {
         return PatcherTable::executable(gameFolder(gameId), gameId);
@@ -226,7 +224,8 @@ TEST_F(InstallPatcherTest, CheckWithAutomaticUpdateStartsAnUpdateRunOnlyWhenOneI
     LogCapture log;
     placeGame(37, {QStringLiteral(R"(report 37 9 {"hasUpdate":false})")});
     model->checkPatchAndUpdate(37, QStringLiteral("1"));
-    ASSERT_TRUE(waitUntil([&] { return log.contains("[checkAutoUpdateComplete]: no need to update."); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return log.contains("[checkAutoUpdateComplete]: no need to update."); }));
     EXPECT_EQ(runModes(37).size(), 1);
     EXPECT_FALSE(model->hasDownloader());
 
@@ -353,10 +352,10 @@ TEST_F(InstallPatcherTest, FirstInstallRunOf36WritesItsStartParameterFirstAndCom
         = gameFolder(36) + QStringLiteral("/LocalData/Patch/b22efae1d67494d7b728c8c0f8cd11fb");
     QList<bool> paramAtStart;
     QObject::connect(model.get(), &GameRegularModel::sigUpdateStatus, model.get(),
-            [&](int gameId, int status) {
-                if (gameId == 36 && status == Status::Start)
-                    paramAtStart << QFile::exists(startParam);
-            });
+                     [&](int gameId, int status) {
+                         if (gameId == 36 && status == Status::Start)
+                             paramAtStart << QFile::exists(startParam);
+                     });
     QSignalSpy installed(games.get(), &MyGamesModel::sigGameDownloadComplete);
 
     model->commonUpdate(36, 1, false);
@@ -373,10 +372,58 @@ TEST_F(InstallPatcherTest, FirstInstallRunOf36WritesItsStartParameterFirstAndCom
     EXPECT_FALSE(model->hasDownloader());
 }
 
+TEST_F(InstallPatcherTest, CompletedUpdateOrCompactionFinishesThroughTheInstallCompletion)
+{
+    configureEvents();
+    QSignalSpy installed(games.get(), &MyGamesModel::sigGameDownloadComplete);
+    placeGame(36, {startReport(36), QStringLiteral("report 36 4 {}")});
+    model->diskCompact(36, QString());
+    ASSERT_TRUE(waitUntil([&] { return !installed.isEmpty(); }));
+    EXPECT_EQ(installed.at(0), QList<QVariant>{36});
+    EXPECT_EQ(statusesOf(36).last(), int(Status::DownloadComplete));
+    EXPECT_TRUE(repository->updateOnceFlag(36));
+    EXPECT_NEAR(repository->downloadTime(36), QDateTime::currentSecsSinceEpoch(), 60);
+    EXPECT_FALSE(model->hasDownloader());
+
+    // Game 37 reports a patch of an installed version, else the end of its first download (with
+    // the first-purchase event when marked).
+    repository->setFirstPurchaseMarker(37);
+    struct Case
+    {
+        const char *name;
+        QString version;
+        QStringList events;
+    };
+    const Case cases[] = {
+        {"patched", QStringLiteral("1.0"), {QStringLiteral("k6_patch_finish")}},
+        {"first download",
+         QString(),
+         {QStringLiteral("k6_start_download_game_finish"),
+          QStringLiteral("orvel_k6_start_download_game_finish")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        installed.clear();
+        repository->setVersionCode(37, c.version);
+        placeGame(37, {startReport(37), QStringLiteral("report 37 4 {}")});
+        model->commonUpdate(37, 0, false);
+        ASSERT_TRUE(waitUntil([&] { return !installed.isEmpty(); }));
+        for (const QString &event : c.events)
+            EXPECT_TRUE(awaitEvent(event)) << event.toStdString();
+    }
+    // Each once: the first download's events came after the patch's, which they do not repeat.
+    const QStringList posted = postedEvents();
+    for (const char *event : {"k6_patch_finish", "k6_start_download_game_finish",
+                              "orvel_k6_start_download_game_finish"})
+        EXPECT_EQ(posted.count(QLatin1String(event)), 1) << event;
+}
+
 TEST_F(InstallPatcherTest, P731UpdateEventOnlyForAnUpdateThatIsNoCheck)
 {
     configureEvents();
-    const auto answered = [this] { return recorded(record(49), QStringLiteral("sent")).size(); };
+    const auto answered = [this] {
+        return recorded(record(49), QStringLiteral("sent")).size();
+    };
     placeGame(49, {startReport(49)});
     model->commonUpdate(49, 0, true);
     ASSERT_TRUE(waitUntil([&] { return answered() == 1; }));
@@ -386,12 +433,13 @@ TEST_F(InstallPatcherTest, P731UpdateEventOnlyForAnUpdateThatIsNoCheck)
     EXPECT_EQ(runModes(49).value(1), QStringList());
     // Start events: the check's report, the update's start and its report. Events are posted in
     // the order raised, and the update's "update" comes before its report's start event.
-    ASSERT_TRUE(waitUntil(
-        [&] { return postedEvents().count(QStringLiteral("install_game_start")) == 3; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return postedEvents().count(QStringLiteral("install_game_start")) == 3; }));
     EXPECT_EQ(postedEvents().count(QStringLiteral("update")), 1);
 }
 
-TEST_F(InstallPatcherTest, CompactionAndCleanupPhasesGiveTheirStatusesAndCancelCompactKeepsTheEngine)
+TEST_F(InstallPatcherTest,
+       CompactionAndCleanupPhasesGiveTheirStatusesAndCancelCompactKeepsTheEngine)
 {
     placeGame(36, {startReport(36), QStringLiteral("report 36 10"), QStringLiteral("report 36 7"),
                    QStringLiteral("wait 5")});
@@ -402,8 +450,9 @@ TEST_F(InstallPatcherTest, CompactionAndCleanupPhasesGiveTheirStatusesAndCancelC
 
     model->cancelCompact(36);
     ASSERT_TRUE(awaitRecord(36, QStringLiteral(R"("type":5)")));
-    EXPECT_EQ(recorded(record(36), QStringLiteral("message")),
-              QStringList{QStringLiteral(R"(wparam=0 text={"header":"message_to_game","type":5})")});
+    EXPECT_EQ(
+        recorded(record(36), QStringLiteral("message")),
+        QStringList{QStringLiteral(R"(wparam=0 text={"header":"message_to_game","type":5})")});
     QCoreApplication::processEvents();
     EXPECT_TRUE(model->isDownloading(36));
 }
@@ -420,7 +469,8 @@ protected:
         manager->setClock([this] { return now.load(); });
         manager->moveToThread(&worker);
         worker.start();
-        stage1 = std::make_unique<QSignalSpy>(games.get(), &MyGamesModel::sigCheckMultiPkgUpdateStage1);
+        stage1 = std::make_unique<QSignalSpy>(games.get(),
+                                              &MyGamesModel::sigCheckMultiPkgUpdateStage1);
     }
     void TearDown() override
     {
@@ -431,11 +481,11 @@ protected:
         InstallPatcherTest::TearDown();
     }
     // Runs the request on the worker thread and returns once it is done there.
-    template <class Request>
+    template<class Request>
     void request(Request call)
     {
-        QMetaObject::invokeMethod(manager.get(), [this, call] { call(*manager); },
-                                  Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            manager.get(), [this, call] { call(*manager); }, Qt::BlockingQueuedConnection);
     }
 
     QThread worker;
@@ -525,8 +575,8 @@ TEST_F(PatcherRequestTest, SecondStageAndTheTimedUpdateCheckRunAnOnlyCheck)
     request([](GameManager &m) { m.onCheckGameUpdateReq(49); });
     ASSERT_TRUE(waitUntil([&] { return checks->count() == 2; }));
     EXPECT_EQ(checks->at(1), (QList<QVariant>{49, QStringLiteral("3"), true}));
-    EXPECT_EQ(runModes(49),
-              (QList<QStringList>{{QStringLiteral("--only_check")}, {QStringLiteral("--only_check")}}));
+    EXPECT_EQ(runModes(49), (QList<QStringList>{{QStringLiteral("--only_check")},
+                                                {QStringLiteral("--only_check")}}));
 
     // An update in progress is left alone.
     placeGame(49, {startReport(49), QStringLiteral("wait 2")});
