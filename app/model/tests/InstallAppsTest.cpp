@@ -146,6 +146,11 @@ TEST_F(InstallAppsTest, TwoToolAppsDownloadAtOnceOnTwoPortsFromFiftyThousand)
 
     model->startDownloader(301);
     model->startDownloader(302);
+    // Once started, each aria2 fetches on its own; the gates then see both requests.
+    ASSERT_TRUE(waitUntil([&] {
+        const std::vector<int> reported = statusesOf(statuses);
+        return std::count(reported.begin(), reported.end(), 1) == 2;
+    })) << log.text();
     ASSERT_TRUE(server.waitHeld(QStringLiteral("app301.bin")));
     ASSERT_TRUE(server.waitHeld(QStringLiteral("app302.bin")));
     EXPECT_TRUE(model->isDownloading(301));
