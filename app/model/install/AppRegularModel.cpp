@@ -57,6 +57,12 @@ void AppRegularModel::startDownloader(int appId)
     startAriaDownloader(appId);
 }
 
+void AppRegularModel::pauseGame(int appId, bool pause)
+{
+    spdlog::info("[td] to pause: {}, game id: {}?", pause, appId);
+    RegularDownloadModel::pauseGame(appId, pause);
+}
+
 void AppRegularModel::getDownloadData(int appId)
 {
     const auto games = library();

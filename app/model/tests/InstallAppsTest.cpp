@@ -83,6 +83,8 @@ TEST_F(InstallAppsTest, ToolAppIsDownloadedIntoDownloadsAndItsCheckedInstallerSt
 {
     ASSERT_TRUE(fetchToolApp(kToolApp));
     QSignalSpy statuses(model.get(), &AppRegularModel::sigUpdateStatus);
+    QSignalSpy gameCompletions(ModelProvider::getModel<GameRegularModel>().get(),
+                               &GameRegularModel::sigDownloadComplete);
     LogCapture log;
 
     model->startDownloader(kToolApp);
@@ -105,6 +107,8 @@ TEST_F(InstallAppsTest, ToolAppIsDownloadedIntoDownloadsAndItsCheckedInstallerSt
     EXPECT_TRUE(log.contains("[td] will install package " + installer.toStdString()))
         << log.text();
     EXPECT_FALSE(model->isDownloading(kToolApp));
+    EXPECT_EQ(gameCompletions.count(), 1) << "the game model's completion hears the tool app";
+    EXPECT_EQ(gameCompletions.value(0).value(0).toInt(), kToolApp);
 }
 
 TEST_F(InstallAppsTest, APlantedInstallerWithOtherBytesNeverRuns)
@@ -247,8 +251,10 @@ TEST_F(InstallAppsTest, EngineReportsBecomeStatusesLogLinesAndErrorFileRemoval)
     }
 
     QSignalSpy statuses(model.get(), &AppRegularModel::sigUpdateStatus);
+    LogCapture pauseLog;
     model->pauseGame(305, true);
     EXPECT_TRUE(statuses.isEmpty()) << "no engine: nothing to pause";
+    EXPECT_TRUE(pauseLog.contains("[td] to pause: true, game id: 305?")) << pauseLog.text();
 
     const QStringList errorFiles{writeFile(QStringLiteral("err/a.part"), "a"),
                                  writeFile(QStringLiteral("err/b.part"), "b")};
