@@ -4,10 +4,15 @@
 #include "AppRegularModel.h"
 #include "BehaviorModel.h"
 #include "DlcModel.h"
+#include "BrindlePartyModel.h"
 #include "FeedbackTokenModel.h"
 #include "FreePhysicalMemoryModel.h"
 #include "FriendListModel.h"
+#include "GameCrashModel.h"
+#include "GameDiscussionModel.h"
 #include "GameRegularModel.h"
+#include "GameRepositionModel.h"
+#include "GameRepositoryModel.h"
 #include "GameStateModel.h"
 #include "GatewayWsModel.h"
 #include "GlobalSignalModel.h"
@@ -114,6 +119,16 @@ std::shared_ptr<Model> createAppModel(int id)
         return std::make_shared<DlcModel>();
     case AppRegularModel::kModelId:
         return std::make_shared<AppRegularModel>();
+    case GameDiscussionModel::kModelId:
+        return std::make_shared<GameDiscussionModel>();
+    case GameCrashModel::kModelId:
+        return std::make_shared<GameCrashModel>();
+    case GameRepositoryModel::kModelId:
+        return std::make_shared<GameRepositoryModel>();
+    case GameRepositionModel::kModelId:
+        return std::make_shared<GameRepositionModel>();
+    case BrindlePartyModel::kModelId:
+        return std::make_shared<BrindlePartyModel>();
     default:
         return nullptr;
     }

@@ -8,4 +8,5 @@ bool GameRegularModel::isPatcherGame(int gameId)
 void GameRegularModel::init()
 {
     RegularDownloadModel::init();
+    connectInstallCompletion();
 }

@@ -1,8 +1,8 @@
 #include "ProgramRunner.h"
 
 #include "ChildStarter.h"
-#include "ConfinedPath.h"
 #include "DistributionData.h"
+#include "InstallPaths.h"
 #include "JobLayer.h"
 #include "ProcFiles.h"
 #include "RepairModel.h"
@@ -84,10 +84,9 @@ const DownloadFileEntry *listedEntry(const QString &canonical, const QString &fo
     for (const DownloadFileEntry &entry : files) {
         if (entry.op == 3)
             continue;
-        const auto joined = Util::SafeJoin(QFile::encodeName(folder).toStdString(), entry.path);
-        if (joined
-            && QFileInfo(QFile::decodeName(QByteArray::fromStdString(*joined))).canonicalFilePath()
-                   == canonical)
+        const QString joined =
+            InstallPaths::confinedJoin(folder, QString::fromStdString(entry.path));
+        if (!joined.isEmpty() && QFileInfo(joined).canonicalFilePath() == canonical)
             return &entry;
     }
     return nullptr;
@@ -192,9 +191,12 @@ QList<quint32> ProgramRunner::waitForChildren()
     return codes;
 }
 
-quint32 ProgramRunner::run(const FinishCodes &codes, int waitMs)
+quint32 ProgramRunner::run(const FinishCodes &codes, int waitMs, int *startCode)
 {
-    switch (start()) {
+    const int started = start();
+    if (startCode)
+        *startCode = started;
+    switch (started) {
     case platform::kErrorCancelled:
         return codes.refused;
     case platform::kErrorFileNotFound:

@@ -64,7 +64,8 @@ public:
 
     // start() and waitForExit(waitMs) in one: `codes.refused` for a refusal, `codes.notFound`
     // when the file is missing, else the wait's code (kUnreadableCode for any other failed start).
-    quint32 run(const FinishCodes &codes, int waitMs = kDefaultWaitMs);
+    // The start's own code goes to `startCode` when given.
+    quint32 run(const FinishCodes &codes, int waitMs = kDefaultWaitMs, int *startCode = nullptr);
 
 private:
     QString m_program;

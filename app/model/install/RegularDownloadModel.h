@@ -65,6 +65,14 @@ public:
     // remembered (isUndeletedErrorFile) until a later removal succeeds.
     void forceDelFiles(const QStringList &paths);
 
+    // ---- dropped-file removal ----
+    // Deletes, on the thread pool, the files that the id's version drops (op 3) below its install
+    // folder, with each folder they leave empty up to the install folder; then runs `then` on the
+    // model's thread while the model lives. The list and the folder are taken at the call; paths
+    // that would leave the folder, and every path when the id has no install folder, are skipped
+    // with an error line.
+    void removeDeletedFiles(int gameId, std::function<void()> then = {});
+
     // Error files an engine reported at exit that could not be removed. Safe from any thread.
     bool isUndeletedErrorFile(const QString &path) const;
     void removeUndeletedErrorFile(const QString &path);
@@ -131,6 +139,9 @@ protected:
     void connectEngine(int gameId, AbstractDownloader *engine);
     void registerEngine(int gameId, int port, AbstractDownloader *engine);
     AbstractDownloader *engineOf(int gameId) const;
+    // Calls `read` with the id's engine (null without one) under the registry's lock, so that
+    // another thread may ask the engine's state; `read` must not call into the model.
+    void readEngine(int gameId, const std::function<void(AbstractDownloader *)> &read) const;
     // Engine cancel, status 12 at once, removal 1000 ms later.
     void cancelEngine(int gameId);
     // sigUploadLog, then the native log uploads of the old and the current file.

@@ -71,8 +71,8 @@ TEST_F(InstallCatalogueTest, Game209EntryCarriesItsRequiredInstallScript)
     EXPECT_EQ(script.write_local_file[0].path, "bin/channel.ini");
     EXPECT_EQ(games->getUpdateActions(209).size(), 2u);
 
-    EXPECT_EQ(QString::fromStdString(games->getGameName(209)).front(), QChar(0xDC));
-    EXPECT_EQ(QString::fromStdString(games->getDeveloper(209)).front(), QChar(0xDC));
+    EXPECT_EQ(QString::fromStdString(games->getGameDisplayName(209)).at(0), QChar(0xDC));
+    EXPECT_EQ(QString::fromStdString(games->getDeveloper(209)).at(0), QChar(0xDC));
     EXPECT_EQ(games->getGameAppChannel(209), "frontier_sub");
     EXPECT_EQ(games->getLocalIpcSettingPath(209), "bin");
     EXPECT_FALSE(games->getRunDxSetup(209));
