@@ -4,6 +4,7 @@
 #include "DownloaderFactory.h"
 #include "EmptiedFolders.h"
 #include "FileGui.h"
+#include "InstallPaths.h"
 #include "LogicRequest.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
@@ -11,8 +12,6 @@
 #include "RepositoryModel.h"
 #include "Runner.h"
 #include "WeakSelf.h"
-
-#include "ConfinedPath.h"
 
 #include <QFileInfo>
 
@@ -300,15 +299,16 @@ void DlcModel::uninstallDlc(int gameId, int contentId)
 
     QStringList files;
     if (!root.isEmpty() && QFileInfo::exists(root)) {
-        const std::string folder = root.toStdString();
         for (const AppDlc &dlc : dlcsOf(gameId, contentId)) {
             for (const AppDlcFile &file : dlc.files) {
-                std::string reason;
-                if (const auto joined = Util::SafeJoin(folder, file.path, &reason))
-                    files.append(QString::fromStdString(*joined));
+                QString reason;
+                const QString joined =
+                    InstallPaths::confinedJoin(root, QString::fromStdString(file.path), &reason);
+                if (!joined.isEmpty())
+                    files.append(joined);
                 else
                     SPDLOG_ERROR("[{}][{}] dlc file {} not removed: {}", gameId, contentId,
-                                 file.path, reason);
+                                 file.path, reason.toStdString());
             }
         }
     } else {

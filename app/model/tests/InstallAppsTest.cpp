@@ -186,12 +186,19 @@ TEST_F(InstallAppsTest, AnAppWithNothingToFetchCompletesWithoutAnEngineAndRunsNo
                                   "\"md5\":\"0123\",\"url\":\"u\",\"op\":3}]"));
     QSignalSpy statuses(model.get(), &AppRegularModel::sigUpdateStatus);
     LogCapture log;
+    // A tool app has no install folder: its dropped file names nothing in the working folder.
+    const QString kept = writeFile(QStringLiteral("work/gone.bin"), "unrelated");
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(path(QStringLiteral("work"))));
 
     model->startDownloader(303);
-    ASSERT_TRUE(waitUntil([&] { return hasStatus(statuses, 11); }));
+    const bool completed = waitUntil([&] { return hasStatus(statuses, 11); });
+    QDir::setCurrent(previous);
+    ASSERT_TRUE(completed);
     EXPECT_EQ(statusesOf(statuses), (std::vector<int>{1, 11}));
     EXPECT_FALSE(log.contains("[td] Game Port Available")) << log.text();
     EXPECT_TRUE(log.contains("[td] file path empty")) << log.text();
+    EXPECT_TRUE(QFile::exists(kept));
 }
 
 TEST_F(InstallAppsTest, DirectoriesAreMadeOnlyBelowTheAppsInstallPath)
