@@ -91,8 +91,8 @@ void AppRegularModel::checkCreateNewDirectories(int appId)
         if (entry.op != 1 && entry.op != 3)
             continue;
         QString reason;
-        const QString path =
-            InstallPaths::confinedJoin(installPath, QString::fromStdString(entry.path), &reason);
+        const QString path
+            = InstallPaths::confinedJoin(installPath, QString::fromStdString(entry.path), &reason);
         if (path.isEmpty()) {
             spdlog::error("[td] directory {} refused: {}, tool app id: {}", entry.path,
                           reason.toStdString(), appId);
@@ -235,12 +235,10 @@ void AppRegularModel::onInstallSuccess(int appId)
     if (const auto behavior = events()) {
         const auto repo = repository();
         const auto gameModel = ModelProvider::getModel<GameRegularModel>();
-        behavior->installGameResult(appId, m_downloadType.value(appId), true,
-                                    m_downloadScene.value(appId),
-                                    !(repo && repo->updateOnceFlag(appId)), 0, std::string(), 0,
-                                    nullptr,
-                                    gameModel ? gameModel->getGameChannel(appId).toStdString()
-                                              : std::string());
+        behavior->installGameResult(
+            appId, m_downloadType.value(appId), true, m_downloadScene.value(appId),
+            !(repo && repo->updateOnceFlag(appId)), 0, std::string(), 0, nullptr,
+            gameModel ? gameModel->getGameChannel(appId).toStdString() : std::string());
     }
     removeDeletedFiles(appId, [this, appId] { installDownloadedPackage(appId); });
 }
@@ -258,11 +256,12 @@ void AppRegularModel::installDownloadedPackage(int appId)
         return;
     }
     const QString joined = InstallPaths::confinedJoin(folder, QString::fromStdString(name));
-    const QString path =
-        joined.isEmpty() ? QDir(folder).absoluteFilePath(QString::fromStdString(name)) : joined;
+    const QString path
+        = joined.isEmpty() ? QDir(folder).absoluteFilePath(QString::fromStdString(name)) : joined;
     if (joined.isEmpty() || !ProgramRunner::checkProgram(path, folder, {*installer})) {
-        spdlog::error("[td] file path is not exist {}, something may be unexpected, tool app id: {}",
-                      path.toStdString(), appId);
+        spdlog::error(
+            "[td] file path is not exist {}, something may be unexpected, tool app id: {}",
+            path.toStdString(), appId);
         return;
     }
     spdlog::info("[td] will install package {}, tool app id: {}", path.toStdString(), appId);

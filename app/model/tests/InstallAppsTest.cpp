@@ -52,8 +52,8 @@ protected:
     {
         writeFile(QStringLiteral("served/") + name, content);
         return "{\"path\":\"" + name.toUtf8() + "\",\"size\":" + QByteArray::number(content.size())
-               + ",\"md5\":\"" + md5Hex(content) + "\",\"xxh\":\"\",\"url\":\"" + plain.base.toUtf8()
-               + "/" + name.toUtf8() + "\",\"op\":0}";
+               + ",\"md5\":\"" + md5Hex(content) + "\",\"xxh\":\"\",\"url\":\""
+               + plain.base.toUtf8() + "/" + name.toUtf8() + "\",\"op\":0}";
     }
 
     static bool hasStatus(const QSignalSpy &statuses, int status)
@@ -79,7 +79,8 @@ protected:
 
 } // namespace
 
-TEST_F(InstallAppsTest, ToolAppIsDownloadedIntoDownloadsAndItsCheckedInstallerStartedWithoutArguments)
+TEST_F(InstallAppsTest,
+       ToolAppIsDownloadedIntoDownloadsAndItsCheckedInstallerStartedWithoutArguments)
 {
     ASSERT_TRUE(fetchToolApp(kToolApp));
     QSignalSpy statuses(model.get(), &AppRegularModel::sigUpdateStatus);
@@ -104,8 +105,7 @@ TEST_F(InstallAppsTest, ToolAppIsDownloadedIntoDownloadsAndItsCheckedInstallerSt
     const QJsonObject started = QJsonDocument::fromJson(lines.front()).object();
     EXPECT_EQ(started.value("argv").toArray().size(), 1) << "no arguments";
     EXPECT_EQ(started.value("cwd").toString(), downloads);
-    EXPECT_TRUE(log.contains("[td] will install package " + installer.toStdString()))
-        << log.text();
+    EXPECT_TRUE(log.contains("[td] will install package " + installer.toStdString())) << log.text();
     EXPECT_FALSE(model->isDownloading(kToolApp));
     EXPECT_EQ(gameCompletions.count(), 1) << "the game model's completion hears the tool app";
     EXPECT_EQ(gameCompletions.value(0).value(0).toInt(), kToolApp);
@@ -120,7 +120,8 @@ TEST_F(InstallAppsTest, APlantedInstallerWithOtherBytesNeverRuns)
     ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
     planted.write("#!/bin/sh\ntouch \"" + path(QStringLiteral("planted-ran")).toUtf8() + "\"\n");
     planted.close();
-    planted.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    planted.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                           | QFileDevice::ExeOwner);
     QSignalSpy statuses(model.get(), &AppRegularModel::sigUpdateStatus);
     LogCapture log;
 
