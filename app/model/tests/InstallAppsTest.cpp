@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -109,6 +110,18 @@ TEST_F(InstallAppsTest,
     EXPECT_FALSE(model->isDownloading(kToolApp));
     EXPECT_EQ(gameCompletions.count(), 1) << "the game model's completion hears the tool app";
     EXPECT_EQ(gameCompletions.value(0).value(0).toInt(), kToolApp);
+}
+
+TEST_F(InstallAppsTest, AStartFromTheWorkerThreadRunsTheEngineOnTheModelsThread)
+{
+    ASSERT_TRUE(fetchToolApp(kToolApp));
+    QSignalSpy statuses(model.get(), &AppRegularModel::sigUpdateStatus);
+
+    // An engine made on a thread without an event loop would never report back.
+    std::thread worker([this] { model->startDownloader(kToolApp); });
+    worker.join();
+    ASSERT_TRUE(waitUntil([&] { return hasStatus(statuses, 11); }));
+    EXPECT_EQ(statusesOf(statuses).front(), 1);
 }
 
 TEST_F(InstallAppsTest, APlantedInstallerWithOtherBytesNeverRuns)
