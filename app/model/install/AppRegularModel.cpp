@@ -2,19 +2,17 @@
 
 #include "AbstractDownloader.h"
 #include "BehaviorModel.h"
-#include "ConfinedPath.h"
 #include "DownloadStatus.h"
 #include "DownloaderFactory.h"
 #include "File.h"
 #include "GameRegularModel.h"
+#include "InstallPaths.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "PortManager.h"
 #include "ProgramRunner.h"
 #include "RepositoryModel.h"
-#include "Runner.h"
 #include "ShellLayer.h"
-#include "WeakSelf.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,6 +55,12 @@ void AppRegularModel::startDownloader(int appId)
     startAriaDownloader(appId);
 }
 
+void AppRegularModel::pauseGame(int appId, bool pause)
+{
+    spdlog::info("[td] to pause: {}, game id: {}?", pause, appId);
+    RegularDownloadModel::pauseGame(appId, pause);
+}
+
 void AppRegularModel::getDownloadData(int appId)
 {
     const auto games = library();
@@ -83,29 +87,28 @@ void AppRegularModel::checkCreateNewDirectories(int appId)
         spdlog::error("[td] no install path, directories left alone, tool app id: {}", appId);
         return;
     }
-    const std::string folder = QFile::encodeName(installPath).toStdString();
     for (const DownloadDirectoryEntry &entry : directories) {
         if (entry.op != 1 && entry.op != 3)
             continue;
-        std::string reason;
-        const auto joined = Util::SafeJoin(folder, entry.path, &reason);
-        if (!joined) {
-            spdlog::error("[td] directory {} refused: {}, tool app id: {}", entry.path, reason,
-                          appId);
+        QString reason;
+        const QString path
+            = InstallPaths::confinedJoin(installPath, QString::fromStdString(entry.path), &reason);
+        if (path.isEmpty()) {
+            spdlog::error("[td] directory {} refused: {}, tool app id: {}", entry.path,
+                          reason.toStdString(), appId);
             continue;
         }
-        const QString path = QFile::decodeName(QByteArray::fromStdString(*joined));
         const QFileInfo info(path);
         if (entry.op == 1 && !info.exists()) {
             if (!QDir().mkpath(path))
-                spdlog::error("[td] create new directoy failed, path:{}, reason: {}", *joined,
-                              std::strerror(errno));
+                spdlog::error("[td] create new directoy failed, path:{}, reason: {}",
+                              path.toStdString(), std::strerror(errno));
         } else if (entry.op == 3 && info.isDir() && !info.isSymLink()
                    && QDir(path).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System
                                          | QDir::NoDotAndDotDot)) {
             if (!QDir().rmdir(path))
-                spdlog::error("[td] remove new directoy failed, path:{}, reason: {}", *joined,
-                              std::strerror(errno));
+                spdlog::error("[td] remove new directoy failed, path:{}, reason: {}",
+                              path.toStdString(), std::strerror(errno));
         }
     }
 }
@@ -232,19 +235,12 @@ void AppRegularModel::onInstallSuccess(int appId)
     if (const auto behavior = events()) {
         const auto repo = repository();
         const auto gameModel = ModelProvider::getModel<GameRegularModel>();
-        behavior->installGameResult(appId, m_downloadType.value(appId), true,
-                                    m_downloadScene.value(appId),
-                                    !(repo && repo->updateOnceFlag(appId)), 0, std::string(), 0,
-                                    nullptr,
-                                    gameModel ? gameModel->getGameChannel(appId).toStdString()
-                                              : std::string());
+        behavior->installGameResult(
+            appId, m_downloadType.value(appId), true, m_downloadScene.value(appId),
+            !(repo && repo->updateOnceFlag(appId)), 0, std::string(), 0, nullptr,
+            gameModel ? gameModel->getGameChannel(appId).toStdString() : std::string());
     }
-    Runner::runInThreadPool([weak = weakSelf(this), appId] {
-        Runner::runInMainThread([weak, appId] {
-            if (const auto self = weak.lock())
-                self->installDownloadedPackage(appId);
-        });
-    });
+    removeDeletedFiles(appId, [this, appId] { installDownloadedPackage(appId); });
 }
 
 void AppRegularModel::installDownloadedPackage(int appId)
@@ -259,12 +255,13 @@ void AppRegularModel::installDownloadedPackage(int appId)
                       appId);
         return;
     }
-    const auto joined = Util::SafeJoin(QFile::encodeName(folder).toStdString(), name);
-    const QString path = joined ? QFile::decodeName(QByteArray::fromStdString(*joined))
-                                : QDir(folder).absoluteFilePath(QString::fromStdString(name));
-    if (!joined || !ProgramRunner::checkProgram(path, folder, {*installer})) {
-        spdlog::error("[td] file path is not exist {}, something may be unexpected, tool app id: {}",
-                      path.toStdString(), appId);
+    const QString joined = InstallPaths::confinedJoin(folder, QString::fromStdString(name));
+    const QString path
+        = joined.isEmpty() ? QDir(folder).absoluteFilePath(QString::fromStdString(name)) : joined;
+    if (joined.isEmpty() || !ProgramRunner::checkProgram(path, folder, {*installer})) {
+        spdlog::error(
+            "[td] file path is not exist {}, something may be unexpected, tool app id: {}",
+            path.toStdString(), appId);
         return;
     }
     spdlog::info("[td] will install package {}, tool app id: {}", path.toStdString(), appId);

@@ -24,6 +24,8 @@ public:
     // Creates (op 1) or removes when empty (op 3) the folders the download data lists, below the
     // app's install path; nothing without one (tool apps normally have none).
     void checkCreateNewDirectories(int appId);
+    // The base's pause and resume, with the tool app's log line.
+    void pauseGame(int appId, bool pause);
 
 public slots:
     void downloadComplete(int appId) override;

@@ -1,9 +1,11 @@
 #include "DlcModel.h"
 
 #include "DistributionResp.h"
+#include "DownloadStatus.h"
 #include "DownloaderFactory.h"
 #include "EmptiedFolders.h"
 #include "FileGui.h"
+#include "InstallPaths.h"
 #include "LogicRequest.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
@@ -12,8 +14,6 @@
 #include "Runner.h"
 #include "WeakSelf.h"
 
-#include "ConfinedPath.h"
-
 #include <QFileInfo>
 
 #include <spdlog/spdlog.h>
@@ -21,15 +21,6 @@
 #include <algorithm>
 
 namespace {
-
-// CGDownloadCode::DownloadStatus values this model reports.
-constexpr int kStart = 1;
-constexpr int kStartError = 3;
-constexpr int kPause = 4;
-constexpr int kPauseError = 6;
-constexpr int kResume = 7;
-constexpr int kResumeError = 9;
-constexpr int kDownloadError = 10;
 
 bool downloadable(const AppDlcFile &file)
 {
@@ -137,18 +128,19 @@ void DlcModel::startDownloader(int gameId, int game_content_id)
     }
     if (tasks.isEmpty()) {
         SPDLOG_INFO("no file need to download, quiting.");
-        emit sigUpdateStatus(gameId, contentId, kStartError);
+        emit sigUpdateStatus(gameId, contentId, CGDownloadCode::StartError);
         return;
     }
 
     const auto repository = ModelProvider::getModel<RepositoryModel>();
-    const QString installPath = repository ? repository->dlcInstallPath(gameId, contentId) : QString();
+    const QString installPath
+        = repository ? repository->dlcInstallPath(gameId, contentId) : QString();
     const DownloaderFactory *factory = DownloaderFactory::installed();
     if (installPath.isEmpty() || !factory) {
         // Without its folder the engine would write into the client's own download folder.
         SPDLOG_ERROR("[{}][{}] dlc cannot start: {}", gameId, contentId,
                      installPath.isEmpty() ? "install path is empty" : "no downloader factory");
-        emit sigUpdateStatus(gameId, contentId, kStartError);
+        emit sigUpdateStatus(gameId, contentId, CGDownloadCode::StartError);
         return;
     }
 
@@ -156,7 +148,7 @@ void DlcModel::startDownloader(int gameId, int game_content_id)
     const int port = PortManager::instance().allocatePort(kPortBase);
     SPDLOG_INFO("DLC Port Available: {}", port);
     if (port == -1) {
-        emit sigUpdateStatus(gameId, contentId, kStartError);
+        emit sigUpdateStatus(gameId, contentId, CGDownloadCode::StartError);
         return;
     }
 
@@ -221,10 +213,10 @@ void DlcModel::releaseDownload(int gameId, int contentId)
 void DlcModel::downloadStart(int gameId, int game_content_id, bool ok)
 {
     if (ok) {
-        emit sigUpdateStatus(gameId, game_content_id, kStart);
+        emit sigUpdateStatus(gameId, game_content_id, CGDownloadCode::Start);
         return;
     }
-    emit sigUpdateStatus(gameId, game_content_id, kStartError);
+    emit sigUpdateStatus(gameId, game_content_id, CGDownloadCode::StartError);
     releaseDownload(gameId, game_content_id);
 }
 
@@ -259,18 +251,20 @@ void DlcModel::errorHappened(int gameId, int game_content_id, ErrorCode::code er
     if (loggedLevel(errorLevel))
         SPDLOG_DEBUG("[{}][{}]error level:{}error msg{}url: {}", gameId, game_content_id,
                      int(errorLevel), errorMsg.toStdString(), url.toStdString());
-    emit sigUpdateStatus(gameId, game_content_id, kDownloadError);
+    emit sigUpdateStatus(gameId, game_content_id, CGDownloadCode::DownloadError);
     releaseDownload(gameId, game_content_id);
 }
 
 void DlcModel::downloadPause(int gameId, int game_content_id, bool ok)
 {
-    emit sigUpdateStatus(gameId, game_content_id, ok ? kPause : kPauseError);
+    emit sigUpdateStatus(gameId, game_content_id,
+                         ok ? CGDownloadCode::Pause : CGDownloadCode::PauseError);
 }
 
 void DlcModel::downloadResume(int gameId, int game_content_id, bool ok)
 {
-    emit sigUpdateStatus(gameId, game_content_id, ok ? kResume : kResumeError);
+    emit sigUpdateStatus(gameId, game_content_id,
+                         ok ? CGDownloadCode::Resume : CGDownloadCode::ResumeError);
 }
 
 void DlcModel::exit(int errorCode, QStringList collector, int gameId, int gameContentId)
@@ -278,7 +272,7 @@ void DlcModel::exit(int errorCode, QStringList collector, int gameId, int gameCo
     Q_UNUSED(errorCode)
     Q_UNUSED(collector)
     releaseDownload(gameId, gameContentId);
-    emit sigUpdateStatus(gameId, gameContentId, kDownloadError);
+    emit sigUpdateStatus(gameId, gameContentId, CGDownloadCode::DownloadError);
 }
 
 void DlcModel::setDlcDownloadPaused(int gameId, int contentId, bool paused)
@@ -300,15 +294,16 @@ void DlcModel::uninstallDlc(int gameId, int contentId)
 
     QStringList files;
     if (!root.isEmpty() && QFileInfo::exists(root)) {
-        const std::string folder = root.toStdString();
         for (const AppDlc &dlc : dlcsOf(gameId, contentId)) {
             for (const AppDlcFile &file : dlc.files) {
-                std::string reason;
-                if (const auto joined = Util::SafeJoin(folder, file.path, &reason))
-                    files.append(QString::fromStdString(*joined));
+                QString reason;
+                const QString joined
+                    = InstallPaths::confinedJoin(root, QString::fromStdString(file.path), &reason);
+                if (!joined.isEmpty())
+                    files.append(joined);
                 else
                     SPDLOG_ERROR("[{}][{}] dlc file {} not removed: {}", gameId, contentId,
-                                 file.path, reason);
+                                 file.path, reason.toStdString());
             }
         }
     } else {

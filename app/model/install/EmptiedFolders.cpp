@@ -69,7 +69,8 @@ void removeFileAndEmptyFolders(const QString &root, const QString &file)
     while (folder != base) {
         const QString parent = parentOf(folder);
         const QStringList entries = entriesOf(parent);
-        if (entries.size() > 1 || (entries.size() == 1 && entries.front() != QFileInfo(folder).fileName()))
+        if (entries.size() > 1
+            || (entries.size() == 1 && entries.front() != QFileInfo(folder).fileName()))
             break;
         folder = parent;
     }

@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -52,8 +53,8 @@ protected:
     {
         writeFile(QStringLiteral("served/") + name, content);
         return "{\"path\":\"" + name.toUtf8() + "\",\"size\":" + QByteArray::number(content.size())
-               + ",\"md5\":\"" + md5Hex(content) + "\",\"xxh\":\"\",\"url\":\"" + plain.base.toUtf8()
-               + "/" + name.toUtf8() + "\",\"op\":0}";
+               + ",\"md5\":\"" + md5Hex(content) + "\",\"xxh\":\"\",\"url\":\""
+               + plain.base.toUtf8() + "/" + name.toUtf8() + "\",\"op\":0}";
     }
 
     static bool hasStatus(const QSignalSpy &statuses, int status)
@@ -79,10 +80,13 @@ protected:
 
 } // namespace
 
-TEST_F(InstallAppsTest, ToolAppIsDownloadedIntoDownloadsAndItsCheckedInstallerStartedWithoutArguments)
+TEST_F(InstallAppsTest,
+       ToolAppIsDownloadedIntoDownloadsAndItsCheckedInstallerStartedWithoutArguments)
 {
     ASSERT_TRUE(fetchToolApp(kToolApp));
     QSignalSpy statuses(model.get(), &AppRegularModel::sigUpdateStatus);
+    QSignalSpy gameCompletions(ModelProvider::getModel<GameRegularModel>().get(),
+                               &GameRegularModel::sigDownloadComplete);
     LogCapture log;
 
     model->startDownloader(kToolApp);
@@ -102,9 +106,22 @@ TEST_F(InstallAppsTest, ToolAppIsDownloadedIntoDownloadsAndItsCheckedInstallerSt
     const QJsonObject started = QJsonDocument::fromJson(lines.front()).object();
     EXPECT_EQ(started.value("argv").toArray().size(), 1) << "no arguments";
     EXPECT_EQ(started.value("cwd").toString(), downloads);
-    EXPECT_TRUE(log.contains("[td] will install package " + installer.toStdString()))
-        << log.text();
+    EXPECT_TRUE(log.contains("[td] will install package " + installer.toStdString())) << log.text();
     EXPECT_FALSE(model->isDownloading(kToolApp));
+    EXPECT_EQ(gameCompletions.count(), 1) << "the game model's completion hears the tool app";
+    EXPECT_EQ(gameCompletions.value(0).value(0).toInt(), kToolApp);
+}
+
+TEST_F(InstallAppsTest, AStartFromTheWorkerThreadRunsTheEngineOnTheModelsThread)
+{
+    ASSERT_TRUE(fetchToolApp(kToolApp));
+    QSignalSpy statuses(model.get(), &AppRegularModel::sigUpdateStatus);
+
+    // An engine made on a thread without an event loop would never report back.
+    std::thread worker([this] { model->startDownloader(kToolApp); });
+    worker.join();
+    ASSERT_TRUE(waitUntil([&] { return hasStatus(statuses, 11); }));
+    EXPECT_EQ(statusesOf(statuses).front(), 1);
 }
 
 TEST_F(InstallAppsTest, APlantedInstallerWithOtherBytesNeverRuns)
@@ -116,7 +133,8 @@ TEST_F(InstallAppsTest, APlantedInstallerWithOtherBytesNeverRuns)
     ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
     planted.write("#!/bin/sh\ntouch \"" + path(QStringLiteral("planted-ran")).toUtf8() + "\"\n");
     planted.close();
-    planted.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    planted.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                           | QFileDevice::ExeOwner);
     QSignalSpy statuses(model.get(), &AppRegularModel::sigUpdateStatus);
     LogCapture log;
 
@@ -146,6 +164,11 @@ TEST_F(InstallAppsTest, TwoToolAppsDownloadAtOnceOnTwoPortsFromFiftyThousand)
 
     model->startDownloader(301);
     model->startDownloader(302);
+    // Once started, each aria2 fetches on its own; the gates then see both requests.
+    ASSERT_TRUE(waitUntil([&] {
+        const std::vector<int> reported = statusesOf(statuses);
+        return std::count(reported.begin(), reported.end(), 1) == 2;
+    })) << log.text();
     ASSERT_TRUE(server.waitHeld(QStringLiteral("app301.bin")));
     ASSERT_TRUE(server.waitHeld(QStringLiteral("app302.bin")));
     EXPECT_TRUE(model->isDownloading(301));
@@ -177,12 +200,19 @@ TEST_F(InstallAppsTest, AnAppWithNothingToFetchCompletesWithoutAnEngineAndRunsNo
                                   "\"md5\":\"0123\",\"url\":\"u\",\"op\":3}]"));
     QSignalSpy statuses(model.get(), &AppRegularModel::sigUpdateStatus);
     LogCapture log;
+    // A tool app has no install folder: its dropped file names nothing in the working folder.
+    const QString kept = writeFile(QStringLiteral("work/gone.bin"), "unrelated");
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(path(QStringLiteral("work"))));
 
     model->startDownloader(303);
-    ASSERT_TRUE(waitUntil([&] { return hasStatus(statuses, 11); }));
+    const bool completed = waitUntil([&] { return hasStatus(statuses, 11); });
+    QDir::setCurrent(previous);
+    ASSERT_TRUE(completed);
     EXPECT_EQ(statusesOf(statuses), (std::vector<int>{1, 11}));
     EXPECT_FALSE(log.contains("[td] Game Port Available")) << log.text();
     EXPECT_TRUE(log.contains("[td] file path empty")) << log.text();
+    EXPECT_TRUE(QFile::exists(kept));
 }
 
 TEST_F(InstallAppsTest, DirectoriesAreMadeOnlyBelowTheAppsInstallPath)
@@ -242,8 +272,10 @@ TEST_F(InstallAppsTest, EngineReportsBecomeStatusesLogLinesAndErrorFileRemoval)
     }
 
     QSignalSpy statuses(model.get(), &AppRegularModel::sigUpdateStatus);
+    LogCapture pauseLog;
     model->pauseGame(305, true);
     EXPECT_TRUE(statuses.isEmpty()) << "no engine: nothing to pause";
+    EXPECT_TRUE(pauseLog.contains("[td] to pause: true, game id: 305?")) << pauseLog.text();
 
     const QStringList errorFiles{writeFile(QStringLiteral("err/a.part"), "a"),
                                  writeFile(QStringLiteral("err/b.part"), "b")};

@@ -35,10 +35,9 @@ QByteArray fileJson(const QString &path, qint64 size, const QByteArray &md5, con
 
 QByteArray dlcJson(int contentId, const QByteArray &files, const QByteArray &version = "3.1")
 {
-    return "{\"display_name\":\"Extra " + QByteArray::number(contentId)
-           + "\",\"app_content_id\":" + QByteArray::number(contentId)
-           + ",\"type\":2,\"version_code\":\"" + version + "\",\"thumbnail\":\"\",\"files\":["
-           + files + "]}";
+    return "{\"display_name\":\"Extra " + QByteArray::number(contentId) + "\",\"app_content_id\":"
+           + QByteArray::number(contentId) + ",\"type\":2,\"version_code\":\"" + version
+           + "\",\"thumbnail\":\"\",\"files\":[" + files + "]}";
 }
 
 class InstallDlcTest : public AriaServerTest
@@ -64,7 +63,8 @@ protected:
     QByteArray servedFile(const QString &path, const QByteArray &content)
     {
         writeFile(QStringLiteral("served/") + path, content);
-        return fileJson(path, content.size(), md5Hex(content), plain.base + QLatin1Char('/') + path);
+        return fileJson(path, content.size(), md5Hex(content),
+                        plain.base + QLatin1Char('/') + path);
     }
 
     bool waitStatus(QSignalSpy &statuses, int status)
@@ -123,8 +123,8 @@ TEST_F(InstallDlcTest, ADownloadRelaysUpToNinetyNineThenReportsTheEndAndRecordsT
 
 TEST_F(InstallDlcTest, ASecondStartWhileRunningIsIgnored)
 {
-    ASSERT_TRUE(fetchDlcs(dlcJson(1300, servedFile(QStringLiteral("held.pak"),
-                                                   QByteArray(300000, 'h')))));
+    ASSERT_TRUE(
+        fetchDlcs(dlcJson(1300, servedFile(QStringLiteral("held.pak"), QByteArray(300000, 'h')))));
     server.holdObject(QStringLiteral("files/held.pak"), QStringLiteral("held"));
     repository->setDlcInstallPath(kGame, 1300, path(QStringLiteral("dlc")));
     QSignalSpy statuses(dlcs.get(), &DlcModel::sigUpdateStatus);
@@ -146,8 +146,8 @@ TEST_F(InstallDlcTest, ASecondStartWhileRunningIsIgnored)
 
 TEST_F(InstallDlcTest, PauseAndResumeActOnlyOnARunningDownload)
 {
-    ASSERT_TRUE(fetchDlcs(dlcJson(1300, servedFile(QStringLiteral("held.pak"),
-                                                   QByteArray(300000, 'p')))));
+    ASSERT_TRUE(
+        fetchDlcs(dlcJson(1300, servedFile(QStringLiteral("held.pak"), QByteArray(300000, 'p')))));
     server.holdObject(QStringLiteral("files/held.pak"), QStringLiteral("held"));
     repository->setDlcInstallPath(kGame, 1300, path(QStringLiteral("dlc")));
     QSignalSpy statuses(dlcs.get(), &DlcModel::sigUpdateStatus);
@@ -171,10 +171,10 @@ TEST_F(InstallDlcTest, PauseAndResumeActOnlyOnARunningDownload)
 
 TEST_F(InstallDlcTest, SizesCountOnlyTheFilesADownloadFetches)
 {
-    ASSERT_TRUE(fetchDlcs(
-        dlcJson(1300, fileJson("a.pak", 1000, "0123", "https://cdn.invalid/a") + ","
-                          + fileJson("no-md5.pak", 500, "", "https://cdn.invalid/b") + ","
-                          + fileJson("no-url.pak", 300, "4567", ""))));
+    ASSERT_TRUE(
+        fetchDlcs(dlcJson(1300, fileJson("a.pak", 1000, "0123", "https://cdn.invalid/a") + ","
+                                    + fileJson("no-md5.pak", 500, "", "https://cdn.invalid/b") + ","
+                                    + fileJson("no-url.pak", 300, "4567", ""))));
     QSignalSpy progress(dlcs.get(), &DlcModel::sigDownloadProgress);
 
     EXPECT_EQ(dlcs->getDlcDownloadSize(kGame, 1300), 1000);
@@ -265,13 +265,22 @@ TEST_F(InstallDlcTest, UninstallRemovesTheFilesAndTheFoldersTheyLeaveEmpty)
     const Case cases[] = {
         {"chain-up-to-a", {"R/a/b/c.pak", "R/keep.txt"}, "a/b/c.pak", {"R/keep.txt"}, {"R/a"}},
         {"a-holds-another", {"R/a/b/c.pak", "R/a/x"}, "a/b/c.pak", {"R/a/x"}, {"R/a/b"}},
-        {"b-holds-another", {"R/a/b/c.pak", "R/a/b/d.pak"}, "a/b/c.pak", {"R/a/b/d.pak"},
+        {"b-holds-another",
+         {"R/a/b/c.pak", "R/a/b/d.pak"},
+         "a/b/c.pak",
+         {"R/a/b/d.pak"},
          {"R/a/b/c.pak"}},
         {"root-emptied", {"R/c.pak", "other.txt"}, "c.pak", {"other.txt"}, {"R"}},
-        {"hidden-entry-counts", {"R/a/b/c.pak", "R/a/.hidden"}, "a/b/c.pak", {"R/a/.hidden"},
+        {"hidden-entry-counts",
+         {"R/a/b/c.pak", "R/a/.hidden"},
+         "a/b/c.pak",
+         {"R/a/.hidden"},
          {"R/a/b"}},
-        {"climbing-path", {"R/keep.txt", "outside.pak"}, "../outside.pak",
-         {"outside.pak", "R/keep.txt"}, {}},
+        {"climbing-path",
+         {"R/keep.txt", "outside.pak"},
+         "../outside.pak",
+         {"outside.pak", "R/keep.txt"},
+         {}},
     };
     int contentId = 1400;
     for (const Case &c : cases) {
