@@ -403,6 +403,9 @@ public:
     // once (sigStartGame(gameId, false)); otherwise the game's ticket is asked for in advance
     // and kept as its start ticket before the start. A refused ticket resets the game's status.
     void preparationOther(int gameId);
+    // The Y38 title's start preparation: its account markers, written while they are missing.
+    // The launch itself is then prepared by preparationOther.
+    void preparationStartY38(int gameId);
 
 signals:
     // ---- the client ----

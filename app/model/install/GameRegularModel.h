@@ -159,4 +159,47 @@ private:
     QMap<int, QString> m_scriptPath;
     QMap<int, QStringList> m_scriptArgs;
     int m_installerWaitMs = 60000;
+    // ---- files left in the game's folder at install ----
+public:
+    // The sub-channel, one line, into each type-1 write_local_file entry of the install script.
+    void writeLocalFile(int gameId);
+    // The current package's content_index into the R418 title's start-parameter file.
+    void writeR418StartParam(int gameId);
+    // The Y38 title's two account markers, each only while it is missing.
+    void writeY38MarkerFileIfNeeded(int gameId);
+    // "sdkuid:<uid>;accountname:<name>" while signed in, else "zorvagames".
+    QString getY38MarkerPlaintext(int gameId);
+    // The client's localIpcSetting.json into the game's local_ipc_setting_path, unless there.
+    void copyLocalIpcSettingIfNeeded(int gameId);
+
+    // ---- desktop shortcut and the service's drop files ----
+public:
+    // Builds the shortcut; with `checkExist`, an installed game's is rebuilt only when its
+    // version record asks for it.
+    void createDesktopShortcut(int gameId, bool checkExist);
+    void createDesktopShortcutDefault(int gameId);
+    // <drop folder>/<id>/install (JSON) and <drop folder>/<id>/uninstall; an existing file is
+    // a request the service has not handled yet and stays as it is.
+    void createInstallFileForServer(int gameId);
+    void createUninstallFileForServer(int gameId);
+    // Games 1 and 81 with both volumes installed: they share one shortcut.
+    bool isV63PairInstalled(int gameId);
+
+    // ---- uninstall ----
+public:
+    // Runs the game's recorded uninstaller, or removes the game's files itself; always leaves
+    // the uninstall drop file. False when the uninstaller failed or a whole-folder removal was
+    // refused.
+    bool uninstallGame(int gameId);
+    void removeShortcuts(int gameId);
+    void removePatchFiles(int gameId, const QString &version);
+    void removeInstalledFiles(int gameId, const QString &version);
+    // Removes the files below `folder` whose ",<lower-case path>," is in `list`.
+    void removeListedFiles(const QString &folder, const QString &list);
+    // True when the folder itself was removed.
+    bool removeEmptyFolders(const QString &folder);
+
+private:
+    bool removeGameByClient(int gameId);
+    bool runGameUninstaller(int gameId, const QString &uninstaller);
 };
