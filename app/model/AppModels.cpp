@@ -1,7 +1,9 @@
 #include "AppModels.h"
 
 #include "AppDumpModel.h"
+#include "AppRegularModel.h"
 #include "BehaviorModel.h"
+#include "DlcModel.h"
 #include "BrindlePartyModel.h"
 #include "FeedbackTokenModel.h"
 #include "FreePhysicalMemoryModel.h"
@@ -113,6 +115,10 @@ std::shared_ptr<Model> createAppModel(int id)
         return std::make_shared<GameStateModel>();
     case NotificationsModel::kModelId:
         return std::make_shared<NotificationsModel>();
+    case DlcModel::kModelId:
+        return std::make_shared<DlcModel>();
+    case AppRegularModel::kModelId:
+        return std::make_shared<AppRegularModel>();
     case GameDiscussionModel::kModelId:
         return std::make_shared<GameDiscussionModel>();
     case GameCrashModel::kModelId:

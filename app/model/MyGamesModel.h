@@ -258,6 +258,9 @@ public:
     std::string getTargetDlcIds(int gameId);
     bool hasInstalledPackage(int gameId);
     std::int64_t getK204NeededSpace(int gameId) const;
+    // The bytes a download needs: the game's (DLC id -1, getK204NeededSpace) or the DLC's
+    // (DlcModel::getDlcDownloadSize).
+    std::int64_t getNeededDownloadSize(int gameId, int dlcId) const;
     bool hasGameDownload(int gameId);
     bool checkForceUninstall(int gameId);
     int getDownloadErrorState(int gameId) const;
@@ -377,6 +380,7 @@ public:
     void getFreeGameGoodsInAppId(int appId, Callback<MyGames::GameGoodsFreeInAppId::Res> callback);
     void getServerInformation(Callback<MyGames::ServerInfo::Res> callback);
     void searchTopN(const std::string &keyword, Callback<MyGames::Search::Res> callback);
+    // Keeps the reply as the tool app's download information (getDownloadData).
     void fetchDownloadToolApp(int toolAppId, Callback<MyGames::DownloadToolApp::Res> callback);
     void removeGameFromCurrentAccount(int gameId);
     void updateDlcRedPoint(int gameId);

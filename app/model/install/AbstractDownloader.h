@@ -85,4 +85,16 @@ signals:
     void sigExit(int errorCode, QStringList collect, int gameId, int gameContentId);
     void sigTimeout(int gameId, int gameContentId, int logType);
     void sigDownloadProgressLag(int gameId, int gameContentId, int logType);
+
+    // Reports that only a game's own patcher (the patcher engine) makes.
+    void sigDownloadProgress(int gameId, float progress, QString tips, int stage,
+                             QString downloadStatus);
+    void sigDownloadAlert(int gameId, QString title, QString content, int type);
+    void sigP731DownloadError(int errorCode, QStringList collect, int gameId, int gameContentId);
+    void sigCheckComplete(int gameId, bool update);
+    void sigT559Compact(int gameId);
+    void sigT559Cleanup(int gameId);
+    void sigRequiredResourcesComplete(int gameId);
+    void sigSyncFenbaoState(int gameId, QString name, qint64 totalSize, float pct, int stepCur,
+                            int stepTotal, bool finish, QString speed);
 };

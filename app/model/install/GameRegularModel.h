@@ -11,6 +11,7 @@
 
 #include <QMap>
 #include <QMutex>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -56,6 +57,31 @@ public:
     // Whether the uninstall flow asks the web API for the game's information first.
     bool needsGameInfoForUninstall(int gameId);
 
+    // ---- patcher runs (games 36, 37 and 49) ----
+    // Each run first drops the game's engine, then starts the game's patcher in its mode through
+    // the installed factory. From another thread a run is posted to the model's thread. A game
+    // without a patcher ends at once through the run's exit report.
+
+    // Only-check runs; the result goes to checkUpdateComplete (MyGamesModel::sigSyncMultiPkgUpdate)
+    // or to checkAutoUpdateComplete, which starts forcePatch when an update is available.
+    void checkUpdate(int gameId, const QString &pkgIndex);
+    void checkPatchAndUpdate(int gameId, const QString &pkgIndex);
+    // commonUpdate(gameId, 0, true).
+    void checkPatch(int gameId, const QString &pkgIndex);
+    // The "k6_start_patch" event, then commonUpdate(gameId, 0, false).
+    void forcePatch(int gameId, const QString &pkgIndex);
+    // An update run, with the patcher's check flag when checkOnly is set. type 1 completes a first
+    // installation (commonDownloadComplete), any other type is an update
+    // (commonDownloadCompleteVersion2).
+    void commonUpdate(int gameId, int type, bool checkOnly);
+    void diskCompact(int gameId, const QString &pkgIndex);
+    // Asks the game's patcher to stop compacting (message type 5); the engine stays.
+    void cancelCompact(int gameId);
+    // True while the game is busy with a download, update or compaction. A check run is cancelled
+    // (on the model's thread) and counts as not busy; its entry stays until the game's next run.
+    // Safe from any thread.
+    bool checkUpdateStatus(int gameId);
+
 signals:
     void sigProcessDirectXDone(int gameId);
     void sigDxInstallFinish(int gameId, quint32 code);
@@ -73,6 +99,18 @@ public slots:
     void downloadRequiredComplete(int gameId);
     void onExit(int errorCode, QStringList collect, int gameId, int gameContentId) override;
     void getDownloadData(int gameId);
+
+    // ---- patcher runs ----
+    void checkUpdateComplete(int gameId, QString pkgIndex, bool update);
+    void checkAutoUpdateComplete(int gameId, QString pkgIndex, bool update);
+    void commonDownloadComplete(int gameId);
+    void commonDownloadCompleteVersion2(int gameId);
+    void updateStart(int gameId);
+    void downloadCompact(int gameId);
+    void downloadCleanup(int gameId);
+    void onUpdateExit(int errorCode, QStringList collect, int gameId, int gameContentId);
+    void onAlert(int gameId, QString title, QString content, int type);
+    void onCheckComplete(int gameId);
 
 private slots:
     // A silent-install process that carries the property "GID" finished.
@@ -93,6 +131,24 @@ private:
     // The install path of a first install; built from the default game path and stored when the
     // game has none.
     QString firstInstallPath(int gameId);
+
+    // ---- patcher runs ----
+    using CheckTarget = void (GameRegularModel::*)(int, QString, bool);
+    // Set-up shared by every run: download type 3, the game's engine dropped, a patcher engine for
+    // the game's install folder in `mode`; null without a factory.
+    AbstractDownloader *createPatcher(int gameId, DownloaderFactory::PatcherMode mode);
+    // Starts the engine, then registers it and clears the game's missing-space record.
+    void startPatcher(int gameId, AbstractDownloader *engine);
+    // The connections of an update or compaction run; withPackages adds the required-resources
+    // and sub-package reports of an update.
+    void connectPatcherRun(int gameId, AbstractDownloader *engine, bool withPackages);
+    void runPatcherCheck(int gameId, const QString &pkgIndex, CheckTarget target);
+    void sendT559PatchFinishEvents();
+    // UpdateOnceFlag and the download time of a completed run.
+    void recordPatcherCompletion(int gameId);
+
+    // The games whose patcher start is in progress; an exit reported meanwhile is a failed start.
+    QSet<int> m_startingPatchers;
 
     QMap<int, qint64> m_needSpaceSize;
     // Held by the finish step of the prerequisite and after-update installs for its whole run.
@@ -159,6 +215,7 @@ private:
     QMap<int, QString> m_scriptPath;
     QMap<int, QStringList> m_scriptArgs;
     int m_installerWaitMs = 60000;
+
     // ---- files left in the game's folder at install ----
 public:
     // The sub-channel, one line, into each type-1 write_local_file entry of the install script.

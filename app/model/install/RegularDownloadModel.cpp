@@ -67,6 +67,13 @@ AbstractDownloader *RegularDownloadModel::engineOf(int gameId) const
     return it == m_gameDownloader.constEnd() ? nullptr : it->downloader;
 }
 
+void RegularDownloadModel::readEngine(int gameId,
+                                      const std::function<void(AbstractDownloader *)> &read) const
+{
+    QMutexLocker lock(&m_registryMutex);
+    read(engineOf(gameId));
+}
+
 void RegularDownloadModel::registerEngine(int gameId, int port, AbstractDownloader *engine)
 {
     QMutexLocker lock(&m_registryMutex);

@@ -139,6 +139,9 @@ protected:
     void connectEngine(int gameId, AbstractDownloader *engine);
     void registerEngine(int gameId, int port, AbstractDownloader *engine);
     AbstractDownloader *engineOf(int gameId) const;
+    // Calls `read` with the id's engine (null without one) under the registry's lock, so that
+    // another thread may ask the engine's state; `read` must not call into the model.
+    void readEngine(int gameId, const std::function<void(AbstractDownloader *)> &read) const;
     // Engine cancel, status 12 at once, removal 1000 ms later.
     void cancelEngine(int gameId);
     // sigUploadLog, then the native log uploads of the old and the current file.

@@ -45,9 +45,13 @@ protected:
         });
     }
 
-    // An installed build at version 1.0 that the latest build matches.
+    // An installed build at version 1.0 in games/<id> that the latest build matches.
     void installBuild(int gameId)
     {
+        const QString folder = path(QStringLiteral("games/%1").arg(gameId));
+        QDir().mkpath(folder);
+        QFile(folder + QStringLiteral("/game.bin")).open(QIODevice::WriteOnly);
+        repository->setInstallPath(gameId, folder);
         repository->setVersionCode(gameId, QStringLiteral("1.0"));
         repository->setDlcs(gameId, "[]");
         ASSERT_TRUE(fetchLastBuild(gameId, R"("version_code":"1.0")"));
@@ -100,6 +104,8 @@ TEST_F(InstallOrchestrationTest, EngineChoiceFollowsModeForcedFlagFallbackAndIns
         if (row.installed) {
             installBuild(gameId);
             ASSERT_TRUE(fetchUpdateInfo(gameId, R"("version_code":"1.1",)" + content));
+            ASSERT_TRUE(games->matchesInstalledBuild(gameId));
+            ASSERT_EQ(games->getDownloadData(gameId).download_mode, row.mode);
         } else {
             ASSERT_TRUE(fetchLastBuild(
                 gameId, R"("version_code":"2.0","v2_dlcs":[{"app_content_id":8,"version_code":"b"}])"));
@@ -195,6 +201,7 @@ TEST_F(InstallOrchestrationTest, AriaTaskMapSkipsUnfitEntriesAndKeepsTheLaterPat
             + "," + fileJson("a.bin", "http://cdn/a2", "a2") + "," + fileJson("b/c.bin", "http://cdn/c", "cc")
             + "]",
         "\"no_verify_md5_file_size_gt\":5000"));
+    repository->setLastDownloadProgress(gameId, 0);
     model->startDownloader(gameId);
 
     FakeEngine *engine = recorder->last();
@@ -297,8 +304,7 @@ TEST_F(InstallOrchestrationTest, StartWhileRunningIsIgnoredAndAnEndedEngineIsRep
     FakeEngine *second = recorder->last();
     EXPECT_NE(second, first.data());
     EXPECT_TRUE(model->isDownloading(gameId));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(first) << "the replaced engine is deleted";
+    EXPECT_TRUE(deletedLater(first)) << "the replaced engine is deleted";
     EXPECT_EQ(second->ariaJob.rpcPort, port) << "the replaced engine's port was given back";
 }
 
@@ -374,7 +380,10 @@ TEST_F(InstallOrchestrationTest, GameChannelTable)
         SCOPED_TRACE(row.name);
         setting(QStringLiteral("setting/channel/channel"), row.channel);
         setting(QStringLiteral("setting/channel/gameid"), row.channelGameId);
-        repository->setLaunchChannel(row.gameId, row.launchChannel);
+        if (row.launchChannel.isEmpty())
+            repository->removeLaunchChannel(row.gameId);
+        else
+            repository->setLaunchChannel(row.gameId, row.launchChannel);
         EXPECT_EQ(model->getGameChannel(row.gameId), row.expected);
     }
 }
@@ -422,7 +431,7 @@ TEST_F(InstallOrchestrationTest, ControlOperationsReachTheEngine)
     EXPECT_EQ(status.at(1).at(1).toInt(), CGDownloadCode::Resuming);
     EXPECT_EQ(status.at(2).at(1).toInt(), CGDownloadCode::DownloadCancel);
     EXPECT_TRUE(model->hasDownloader()) << "the cancelled engine goes only after 1000 ms";
-    ASSERT_TRUE(waitUntil([&] { return !engine; }));
+    ASSERT_TRUE(waitUntil([&] { return deletedLater(engine); }));
     EXPECT_FALSE(model->hasDownloader());
 }
 

@@ -41,8 +41,8 @@ TEST_F(InstallRelayTest, ProgressEventEntersEachFivePercentBandOnce)
     for (const auto &[name, body] : postedEvents()) {
         if (name != "download_pkg_progress")
             continue;
-        const auto json = nlohmann::json::parse(body);
-        progress.emplace_back(json["related_id"].get<int>(), json["progress"].get<int>());
+        const auto fields = nlohmann::json::parse(body)["fields"];
+        progress.emplace_back(fields["related_id"].get<int>(), fields["progress"].get<int>());
     }
     EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{501, 9}, {501, 10}, {502, 5}}));
 }
@@ -104,7 +104,7 @@ TEST_F(InstallRelayTest, ExitOfADownloaderProgramEngineKeepsTheNeededSpaceAndUpl
 {
     constexpr int gameId = 505;
     channelUp();
-    ASSERT_TRUE(fetchDownloadInfo(gameId, R"("download_mode":2,"size":1234,"files":[]")"));
+    ASSERT_TRUE(fetchDownloadInfo(gameId, R"("download_mode":2,"size":1234,"files":[])"));
     model->startDownloader(gameId);
     QPointer<FakeEngine> engine = recorder->last();
     ASSERT_TRUE(engine);
@@ -131,8 +131,7 @@ TEST_F(InstallRelayTest, ExitOfADownloaderProgramEngineKeepsTheNeededSpaceAndUpl
     ASSERT_EQ(nativeUploads.count(), 2);
     EXPECT_EQ(nativeUploads.at(0), (QList<QVariant>{gameId, 9, 1, false}));
     EXPECT_EQ(nativeUploads.at(1), (QList<QVariant>{gameId, 9, 1, true}));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(engine);
+    EXPECT_TRUE(deletedLater(engine));
 
     model->startDownloader(gameId); // the channel is up: the engine starts, the need is dropped
     EXPECT_EQ(model->gameSize(gameId), 1234);
@@ -203,16 +202,18 @@ TEST_F(InstallRelayTest, ModelWideReactionsReachEveryEngine)
     emit games->sigBeforeExit();
     for (FakeEngine *engine : {first.data(), second.data()}) {
         EXPECT_EQ(engine->controlFileRemovals, 1);
-        EXPECT_EQ(engine->kills, 1);
+        EXPECT_EQ(*engine->kills, 1);
     }
     EXPECT_TRUE(model->isDownloading(508)) << "the registry stays at exit";
 
+    const std::shared_ptr<int> firstKills = first->kills;
+    const std::shared_ptr<int> secondKills = second->kills;
     emit games->sigClearTouristGame();
     EXPECT_TRUE(model->hasDownloader()) << "the clean-up runs a second later";
     ASSERT_TRUE(waitUntil([&] { return !model->hasDownloader(); }));
-    EXPECT_EQ(first->kills, 2);
-    EXPECT_EQ(second->kills, 2);
-    ASSERT_TRUE(waitUntil([&] { return !first && !second; }));
+    EXPECT_EQ(*firstKills, 2);
+    EXPECT_EQ(*secondKills, 2);
+    ASSERT_TRUE(waitUntil([&] { return deletedLater(first) && deletedLater(second); }));
 }
 
 TEST_F(InstallRelayTest, FinishedSilentInstallCompletesTheGameNamedByItsProperty)
@@ -237,7 +238,8 @@ TEST_F(InstallRelayTest, FinishedSilentInstallCompletesTheGameNamedByItsProperty
         process->start(QString::fromLatin1(row.program), QStringList());
         ASSERT_TRUE(process->waitForFinished(30000));
         if (row.completes) {
-            ASSERT_TRUE(waitUntil([&] { return !watched; })) << "the process is deleted later";
+            ASSERT_TRUE(waitUntil([&] { return deletedLater(watched); }))
+                << "the process is deleted later";
         } else {
             delete process;
         }
@@ -254,7 +256,7 @@ TEST_F(InstallRelayTest, CompletionWritesTheProtectedListBeforeTheHandOff)
 {
     constexpr int gameId = 512;
     ASSERT_TRUE(fetchDownloadInfo(
-        gameId, R"("download_mode":1,"app_content_id":66,"files":[{"path":"a.bin","size":10,"md5":"aa","url":"http://cdn/a"}])",
+        gameId, R"("download_mode":1,"app_content_id":66,"version_code":"3.0","files":[{"path":"a.bin","size":10,"md5":"aa","url":"http://cdn/a"}])",
         R"("protection_files_v2":[{"path":"bin/guard.dll","md5":"ff"}])"));
     repository->setForceAria2cDownloadType(gameId, true);
     storeRecord(gameId, R"("download_fallback_classic":true)");

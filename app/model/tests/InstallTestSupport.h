@@ -7,6 +7,7 @@
 #include "DownloaderFactory.h"
 #include "LibraryTest.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QThread>
 
@@ -35,7 +36,7 @@ public:
     std::unique_ptr<platform::ProcessHandle> processHandle() override { return nullptr; }
     void setSpeedLimit(int kilobytesPerSecond) override { speedLimits.push_back(kilobytesPerSecond); }
     void removeAriaControlFile() override { ++controlFileRemovals; }
-    void killDownloadProcess() override { ++kills; }
+    void killDownloadProcess() override { ++*kills; }
     void suspend() override { ++suspends; }
     void resumeFromSuspend() override { ++resumesFromSuspend; }
     bool isSuspended() override { return suspended; }
@@ -55,7 +56,8 @@ public:
     int pauses = 0;
     int resumes = 0;
     int cancels = 0;
-    int kills = 0;
+    // Shared, so that a test still reads it once the owner deleted the engine.
+    std::shared_ptr<int> kills = std::make_shared<int>(0);
     int controlFileRemovals = 0;
     int suspends = 0;
     int resumesFromSuspend = 0;
@@ -139,6 +141,14 @@ protected:
     // The usage events posted so far as {event name, JSON text}: a marker event is raised and
     // waited for, so every event raised before the call has arrived.
     std::vector<std::pair<std::string, std::string>> postedEvents();
+    // Runs the pending deferred deletions (the test runs no event loop of its own) and tells
+    // whether `object` is gone.
+    template <class T>
+    static bool deletedLater(const QPointer<T> &object)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return object.isNull();
+    }
     // Starts a game download through the aria2 engine (a first install with one file) and returns
     // its engine.
     FakeEngine *startAria(int gameId);

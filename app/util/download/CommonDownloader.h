@@ -81,17 +81,8 @@ public:
     bool isSuspended() override;
     QString currentPackageName() override;
 
-signals:
-    void sigDownloadProgress(int gameId, float progress, QString tips, int stage,
-                             QString downloadStatus);
-    void sigDownloadAlert(int gameId, QString title, QString content, int type);
-    void sigP731DownloadError(int errorCode, QStringList collect, int gameId, int gameContentId);
-    void sigCheckComplete(int gameId, bool update);
-    void sigT559Compact(int gameId);
-    void sigT559Cleanup(int gameId);
-    void sigRequiredResourcesComplete(int gameId);
-    void sigSyncFenbaoState(int gameId, QString name, qint64 totalSize, float pct, int stepCur,
-                            int stepTotal, bool finish, QString speed);
+    // Its own reports are the interface's patcher signals (sigDownloadProgress to
+    // sigSyncFenbaoState), so that owners connect them without knowing this class.
 
 public slots:
     void onDownloadAck(int game, int type, QString content);
