@@ -222,7 +222,7 @@ void GameRepositionModel::adopt(int gameId, const QString &statePath, int replyC
         repository->setVersionCode(gameId, version.version);
     repository->setWorkingDirectory(gameId, QString::fromStdString(record.working_directory));
     SPDLOG_INFO("[rp] finish constructGameReg ok");
-    // PENDING-SHORTCUT
+    ModelProvider::getModel<GameRegularModel>()->createDesktopShortcut(gameId, false);
     emit sigRepositionFinish(gameId, version.staged ? 2 : 1);
 }
 
