@@ -1,11 +1,18 @@
 #include "AppModels.h"
 
 #include "AppDumpModel.h"
+#include "AppRegularModel.h"
 #include "BehaviorModel.h"
+#include "DlcModel.h"
+#include "BrindlePartyModel.h"
 #include "FeedbackTokenModel.h"
 #include "FreePhysicalMemoryModel.h"
 #include "FriendListModel.h"
+#include "GameCrashModel.h"
+#include "GameDiscussionModel.h"
 #include "GameRegularModel.h"
+#include "GameRepositionModel.h"
+#include "GameRepositoryModel.h"
 #include "GameStateModel.h"
 #include "GatewayWsModel.h"
 #include "GlobalSignalModel.h"
@@ -108,6 +115,20 @@ std::shared_ptr<Model> createAppModel(int id)
         return std::make_shared<GameStateModel>();
     case NotificationsModel::kModelId:
         return std::make_shared<NotificationsModel>();
+    case DlcModel::kModelId:
+        return std::make_shared<DlcModel>();
+    case AppRegularModel::kModelId:
+        return std::make_shared<AppRegularModel>();
+    case GameDiscussionModel::kModelId:
+        return std::make_shared<GameDiscussionModel>();
+    case GameCrashModel::kModelId:
+        return std::make_shared<GameCrashModel>();
+    case GameRepositoryModel::kModelId:
+        return std::make_shared<GameRepositoryModel>();
+    case GameRepositionModel::kModelId:
+        return std::make_shared<GameRepositionModel>();
+    case BrindlePartyModel::kModelId:
+        return std::make_shared<BrindlePartyModel>();
     default:
         return nullptr;
     }

@@ -1,6 +1,8 @@
 // The game library model's builds, versions and download information.
 #include "MyGamesModel.h"
 
+#include "DlcModel.h"
+
 #include "ModelProvider.h"
 #include "RepositoryModel.h"
 
@@ -262,6 +264,13 @@ DownloadData MyGamesModel::getGameVersionRecord(int gameId) const
     return it == m_downloadInfo.end() ? DownloadData() : it->second.main_content;
 }
 
+GameDownloadInfoData MyGamesModel::getGameVersionInfo(int gameId) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_downloadInfo.find(gameId);
+    return it == m_downloadInfo.end() ? GameDownloadInfoData() : it->second;
+}
+
 bool MyGamesModel::isShortcutRebuildForced(int gameId) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -358,6 +367,14 @@ std::int64_t MyGamesModel::getK204NeededSpace(int gameId) const
     std::lock_guard<std::mutex> lock(m_mutex);
     const auto it = m_lastBuilds.find(gameId);
     return it == m_lastBuilds.end() ? 0 : it->second.size;
+}
+
+std::int64_t MyGamesModel::getNeededDownloadSize(int gameId, int dlcId) const
+{
+    if (dlcId == -1)
+        return getK204NeededSpace(gameId);
+    const auto dlcs = ModelProvider::getModel<DlcModel>();
+    return dlcs ? dlcs->getDlcDownloadSize(gameId, dlcId) : 0;
 }
 
 bool MyGamesModel::hasGameDownload(int gameId)

@@ -243,6 +243,9 @@ public:
     // installed build.
     DownloadData getDownloadData(int gameId);
     DownloadData getGameVersionRecord(int gameId) const;
+    // The whole download information the version record belongs to (protected files, the
+    // no-verify size); empty when none was fetched.
+    GameDownloadInfoData getGameVersionInfo(int gameId) const;
     bool isShortcutRebuildForced(int gameId) const;
     std::vector<UpdateAction> getVersionUpdateActions(int gameId) const;
     std::vector<UpdateAction> getInstalledBuildUpdateActions(int gameId) const;
@@ -255,6 +258,9 @@ public:
     std::string getTargetDlcIds(int gameId);
     bool hasInstalledPackage(int gameId);
     std::int64_t getK204NeededSpace(int gameId) const;
+    // The bytes a download needs: the game's (DLC id -1, getK204NeededSpace) or the DLC's
+    // (DlcModel::getDlcDownloadSize).
+    std::int64_t getNeededDownloadSize(int gameId, int dlcId) const;
     bool hasGameDownload(int gameId);
     bool checkForceUninstall(int gameId);
     int getDownloadErrorState(int gameId) const;
@@ -374,6 +380,7 @@ public:
     void getFreeGameGoodsInAppId(int appId, Callback<MyGames::GameGoodsFreeInAppId::Res> callback);
     void getServerInformation(Callback<MyGames::ServerInfo::Res> callback);
     void searchTopN(const std::string &keyword, Callback<MyGames::Search::Res> callback);
+    // Keeps the reply as the tool app's download information (getDownloadData).
     void fetchDownloadToolApp(int toolAppId, Callback<MyGames::DownloadToolApp::Res> callback);
     void removeGameFromCurrentAccount(int gameId);
     void updateDlcRedPoint(int gameId);
@@ -400,6 +407,9 @@ public:
     // once (sigStartGame(gameId, false)); otherwise the game's ticket is asked for in advance
     // and kept as its start ticket before the start. A refused ticket resets the game's status.
     void preparationOther(int gameId);
+    // The Y38 title's start preparation: its account markers, written while they are missing.
+    // The launch itself is then prepared by preparationOther.
+    void preparationStartY38(int gameId);
 
 signals:
     // ---- the client ----

@@ -332,6 +332,8 @@ void MyGamesModel::fetchDownloadToolApp(int toolAppId, Callback<MyGames::Downloa
             if (!respHasError(response, kModelId)) {
                 tool = {response.data.display_name, response.data.icon, response.data};
                 std::lock_guard<std::mutex> lock(self.m_mutex);
+                // The tool-app model downloads from it (getDownloadData).
+                self.m_downloadInfo[toolAppId] = response.data;
                 self.m_toolApps[toolAppId] = {toolAppId, {}, {},
                                               QString::fromStdString(tool.displayName),
                                               QString::fromStdString(tool.icon)};

@@ -2,6 +2,7 @@
 // Hollin title's server list; the launch preparation.
 #include "MyGamesModel.h"
 
+#include "GameRegularModel.h"
 #include "GameStateModel.h"
 #include "ModelProvider.h"
 #include "RepositoryModel.h"
@@ -188,6 +189,12 @@ void MyGamesModel::downloadHollinFile(int gameId, std::function<void()> onReady)
                 emit state->sigResetGameStatus(gameId);
         });
     });
+}
+
+void MyGamesModel::preparationStartY38(int gameId)
+{
+    if (const auto regular = ModelProvider::getModel<GameRegularModel>())
+        regular->writeY38MarkerFileIfNeeded(gameId);
 }
 
 void MyGamesModel::preparationOther(int gameId)

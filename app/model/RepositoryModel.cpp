@@ -4,6 +4,7 @@
 #include "DesktopEntry.h"
 #include "Directories.h"
 #include "JsonCodec.h"
+#include "Locations.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "RegTool.h"
@@ -431,6 +432,16 @@ QString RepositoryModel::defaultGamePath() const
 void RepositoryModel::setDefaultGamePath(const QString &path)
 {
     set("setting/defaultGamePath", path);
+}
+
+QString RepositoryModel::systemFolder() const
+{
+    const QString folder = get<QString>("install/systemFolder", {});
+    if (!folder.isEmpty())
+        return folder;
+    const QString standard = platform::machineRoot() + QStringLiteral("/System32");
+    QDir().mkpath(standard);
+    return standard;
 }
 
 bool RepositoryModel::limitDownloadSpeed() const

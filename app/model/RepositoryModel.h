@@ -87,6 +87,9 @@ public:
     std::string debugWebViewDomain() const;
     QString defaultGamePath() const;
     void setDefaultGamePath(const QString &path);
+    // The system folder whose libraries the DirectX check looks at ("install/systemFolder"); the
+    // default "<machine root>/System32" is created, empty, when it is missing.
+    QString systemFolder() const;
     bool limitDownloadSpeed() const;
     // Writes and signals only on a change.
     void setLimitDownloadSpeed(bool on);

@@ -1,18 +1,22 @@
 #include "GameManager.h"
 
+#include "AppRegularModel.h"
 #include "DiskUtil.h"
+#include "GameRegularModel.h"
 #include "GameStateModel.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "NotificationsModel.h"
 #include "RepositoryModel.h"
 #include "SqlModel.h"
+#include "T559Model.h"
 #include "UserSessionModel.h"
 
 #include <spdlog/spdlog.h>
 
 #include <nlohmann/json.hpp>
 
+#include <QElapsedTimer>
 #include <QPointer>
 
 namespace {
@@ -43,6 +47,14 @@ bool endedSession(const ModelResult &result)
     }
 }
 
+// A game's package is checked for an update at most once in this time.
+constexpr qint64 kMultiPkgCheckIntervalMs = 60 * 1000;
+
+std::shared_ptr<GameRegularModel> regularGames()
+{
+    return ModelProvider::getModel<GameRegularModel>();
+}
+
 bool succeeded(const ModelResult &result)
 {
     return result.ok && result.code == 200;
@@ -59,7 +71,20 @@ nlohmann::json toJson(const MyGames::StartupCheck::Res &entry)
 
 GameManager::GameManager(int focusAppId)
     : m_focusAppId(focusAppId)
+    , m_clock([] {
+        static QElapsedTimer steady = [] {
+            QElapsedTimer timer;
+            timer.start();
+            return timer;
+        }();
+        return steady.elapsed();
+    })
 {}
+
+void GameManager::setClock(Clock clock)
+{
+    m_clock = std::move(clock);
+}
 
 void GameManager::connectSignals()
 {
@@ -83,9 +108,23 @@ void GameManager::connectSignals()
     connect(m, &MyGamesModel::sigFetchBranchTouristGame, this, &GameManager::onFetchBranchTouristGame,
             queued);
     connect(m, &MyGamesModel::sigFetchAppGroup, this, &GameManager::onFetchAppGroup, queued);
+    connect(m, &MyGamesModel::sigRequestDownloadToolApp, this, &GameManager::onDownloadToolApp,
+            queued);
     connect(m, &MyGamesModel::sigAppDownloadCheck, this, &GameManager::onAppDownloadCheck, queued);
     connect(m, &MyGamesModel::sigRequestHideGame, this, &GameManager::onRequestHideGame, queued);
     connect(m, &MyGamesModel::sigAutoBuyGame, this, &GameManager::onAutoBuyGame, queued);
+    connect(m, &MyGamesModel::sigCheckMultiPkgState, this, &GameManager::onCheckMultiPkgState,
+            queued);
+    connect(m, &MyGamesModel::sigCheckMultiPkgUpdateState2, this,
+            &GameManager::onCheckMultiPkgUpdateStage2, queued);
+    connect(m, &MyGamesModel::sigCheckGameUpdateReq, this, &GameManager::onCheckGameUpdateReq,
+            queued);
+    if (const auto t559 = ModelProvider::getModel<T559Model>()) {
+        connect(t559.get(), &T559Model::sigForcePatch, this, &GameManager::onForcePatch, queued);
+        connect(t559.get(), &T559Model::sigDiskCompact, this, &GameManager::onDiskCompact, queued);
+        connect(t559.get(), &T559Model::sigCheckPatchAndUpdate, this,
+                &GameManager::onCheckPatchAndUpdate, queued);
+    }
     if (const auto notifications = ModelProvider::getModel<NotificationsModel>())
         connect(notifications.get(), &NotificationsModel::sigPushRead, this,
                 &GameManager::onPushRead, queued);
@@ -304,4 +343,148 @@ void GameManager::onAutoBuyGame(int gameId)
                         result.msg);
         });
     }
+}
+
+// ---- downloads ----
+
+void GameManager::onDownloadGame(int gameId, bool update, int type, bool checkOnly)
+{
+    SPDLOG_INFO("onDownloadGame: {}, {}, {}", gameId, update, type);
+    const auto model = regularGames();
+    const auto repo = ModelProvider::getModel<RepositoryModel>();
+    const auto library = games();
+    if (!model || !repo || !library)
+        return;
+    if (model->isDownloading(gameId)) {
+        SPDLOG_ERROR("onDownloadGame: about to restore game state cause of current state is "
+                     "downloading.");
+        resetGameStatus(gameId);
+        return;
+    }
+    model->stopDownloader(gameId);
+    if (library->isEmulatorApp(gameId))
+        repo->setIsNuboGame(gameId);
+    repo->setUpdateFlag(gameId, update);
+    if (GameRegularModel::isPatcherGame(gameId)) {
+        SPDLOG_INFO("onDownloadGame: common downloader -- {}", gameId);
+        model->commonUpdate(gameId, type, checkOnly);
+    } else {
+        SPDLOG_INFO("onDownloadGame: aria downloader with  {}", gameId);
+        model->startDownloader(gameId);
+    }
+}
+
+void GameManager::onDownloadToolApp(int appId)
+{
+    SPDLOG_INFO("[td] onDownloadToolApp, tool app id: {}", appId);
+    const auto model = ModelProvider::getModel<AppRegularModel>();
+    if (!model)
+        return;
+    if (model->isDownloading(appId)) {
+        SPDLOG_WARN("[td] onDownloadToolApp: about to restore game state cause of current state is "
+                    "downloading.");
+        resetGameStatus(appId);
+        return;
+    }
+    model->startDownloader(appId);
+    SPDLOG_INFO("[td] onDownloadToolApp: aria downloader with tool app id: {}", appId);
+}
+
+// ---- the games' own patchers ----
+
+bool GameManager::preparePackagePatch(const char *slot, int gameId, const QString &pkgIdx)
+{
+    const auto model = regularGames();
+    const auto repo = ModelProvider::getModel<RepositoryModel>();
+    if (!model || !repo)
+        return false;
+    if (model->isDownloading(gameId)) {
+        SPDLOG_INFO("{}: game is downloading, about to quit.", slot);
+        return false;
+    }
+    const QString current = repo->pkgIndex(gameId);
+    if (current != pkgIdx) {
+        SPDLOG_INFO("{}: current pkgidx is {}, last pkgidx is {}, about to quit.", slot,
+                    current.toStdString(), pkgIdx.toStdString());
+        return false;
+    }
+    model->stopDownloader(gameId);
+    repo->setUpdateFlag(gameId, true);
+    return true;
+}
+
+void GameManager::onCheckPatchAndUpdate(int gameId, QString pkgIdx)
+{
+    if (preparePackagePatch("onCheckPatchAndUpdate", gameId, pkgIdx))
+        regularGames()->checkPatchAndUpdate(gameId, pkgIdx);
+}
+
+void GameManager::onDiskCompact(int gameId, QString pkgIdx)
+{
+    if (preparePackagePatch("onDiskCompact", gameId, pkgIdx))
+        regularGames()->diskCompact(gameId, pkgIdx);
+}
+
+void GameManager::onForcePatch(int gameId, QString pkgIdx)
+{
+    if (preparePackagePatch("onForcePatch", gameId, pkgIdx))
+        regularGames()->forcePatch(gameId, pkgIdx);
+}
+
+void GameManager::onCheckGamePatch(int gameId, QString pkgIdx)
+{
+    const auto model = regularGames();
+    if (!model)
+        return;
+    if (model->isDownloading(gameId)) {
+        SPDLOG_INFO("onCheckGamePatch: game is downloading, about to quit.");
+        return;
+    }
+    model->checkPatch(gameId, pkgIdx);
+}
+
+void GameManager::onCheckMultiPkgState(int gameId)
+{
+    const auto model = regularGames();
+    const auto repo = ModelProvider::getModel<RepositoryModel>();
+    const auto library = games();
+    if (!model || !repo || !library)
+        return;
+    if (repo->gameVersionCode(gameId).isEmpty()) {
+        SPDLOG_WARN("onCheckMultiPkgState: local version of game {} is empty.", gameId);
+        return;
+    }
+    if (model->checkUpdateStatus(gameId)) {
+        SPDLOG_WARN("onCheckMultiPkgState: game {} is downloading.", gameId);
+        return;
+    }
+    const QString pkgIdx = repo->pkgIndex(gameId);
+    const qint64 now = m_clock();
+    const auto last = m_lastMultiPkgCheck.constFind({gameId, pkgIdx});
+    if (last != m_lastMultiPkgCheck.constEnd() && now - *last < kMultiPkgCheckIntervalMs) {
+        SPDLOG_INFO("onCheckMultiPkgState: request too frequent, won't do it.");
+        return;
+    }
+    m_lastMultiPkgCheck.insert({gameId, pkgIdx}, now);
+    SPDLOG_INFO("onCheckMultiPkgState: game {}, pkgIndex {}", gameId, pkgIdx.toStdString());
+    emit library->sigCheckMultiPkgUpdateStage1(gameId, pkgIdx);
+}
+
+void GameManager::onCheckMultiPkgUpdateStage2(int gameId, QString pkgIdx)
+{
+    if (const auto model = regularGames())
+        model->checkUpdate(gameId, pkgIdx);
+}
+
+void GameManager::onCheckGameUpdateReq(int gameId)
+{
+    const auto model = regularGames();
+    const auto repo = ModelProvider::getModel<RepositoryModel>();
+    if (!model || !repo)
+        return;
+    if (model->checkUpdateStatus(gameId)) {
+        SPDLOG_WARN("onCheckGameUpdateReq: game {} is downloading.", gameId);
+        return;
+    }
+    model->checkUpdate(gameId, repo->pkgIndex(gameId));
 }

@@ -6,8 +6,13 @@
 // on the worker thread); the completion, and so every answer signal, runs on the GUI thread.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPair>
+#include <QString>
+
+#include <functional>
 
 class GameManager : public QObject
 {
@@ -19,6 +24,10 @@ public:
     explicit GameManager(int focusAppId = 0);
 
     void connectSignals();
+
+    // Milliseconds on a steady clock; tests replace it.
+    using Clock = std::function<qint64()>;
+    void setClock(Clock clock);
 
 public slots:
     void onCheckStartupTips(int gameId);
@@ -39,8 +48,39 @@ public slots:
     // The player saw these push pop-ups: the server marks them shown.
     void onPushRead(const QList<int> &msgIds);
 
+    // ---- downloads ----
+    // A game's download: while it downloads, only the game's state is reset; otherwise a running
+    // patcher check stops, the emulator and update flags are stored and the game starts (a
+    // patcher game through its patcher run of `type`, with its check flag).
+    void onDownloadGame(int gameId, bool update, int type, bool checkOnly);
+    // A tool app's download: while it downloads, only the app's state is reset.
+    void onDownloadToolApp(int appId);
+
+    // ---- the games' own patchers ----
+    // Each gives up with a log line while the game downloads or when the game's selected package
+    // is no longer `pkgIdx`; otherwise it stops a running patcher check and sets the game's
+    // UpdateFlag before the run.
+    void onCheckPatchAndUpdate(int gameId, QString pkgIdx);
+    void onDiskCompact(int gameId, QString pkgIdx);
+    void onForcePatch(int gameId, QString pkgIdx);
+    // A patcher run with its check flag; gives up while the game downloads.
+    void onCheckGamePatch(int gameId, QString pkgIdx);
+    // The first stage of the selected package's update check: gives up without an installed
+    // version, while the game is busy with a download or update, or when the package was checked
+    // less than a minute ago; otherwise asks the game's page for the second stage.
+    void onCheckMultiPkgState(int gameId);
+    void onCheckMultiPkgUpdateStage2(int gameId, QString pkgIdx);
+    // An update check of the selected package, unless the game is busy with a download or update.
+    void onCheckGameUpdateReq(int gameId);
+
 private:
     void fetchBrief();
+    // The shared guard of the three package-bound patcher requests: true when the run may go on
+    // (the game stopped its patcher check and has its UpdateFlag set).
+    bool preparePackagePatch(const char *slot, int gameId, const QString &pkgIdx);
 
     const int m_focusAppId;
+    Clock m_clock;
+    // When each (game, package) was last checked for an update, on m_clock.
+    QHash<QPair<int, QString>, qint64> m_lastMultiPkgCheck;
 };

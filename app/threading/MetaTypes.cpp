@@ -1,6 +1,7 @@
 #include "MetaTypes.h"
 
 #include "AbstractDownloader.h"
+#include "DownloadStatus.h"
 #include "NotificationsModel.h"
 #include "WsPushDataType.h"
 
@@ -43,6 +44,8 @@ void registerMetaTypes()
     qRegisterMetaType<std::vector<int>>("std::vector<int>");
     // The download engines' error level, which their worker threads raise.
     qRegisterMetaType<ErrorCode::code>("ErrorCode::code");
+    // The download states that the install models report to the game pages.
+    qRegisterMetaType<CGDownloadCode::DownloadStatus>("CGDownloadCode::DownloadStatus");
     // The push envelope and the push rules that the notifications carry.
     qRegisterMetaType<WsPushDataType::WsBasicMsg>("WsPushDataType::WsBasicMsg");
     qRegisterMetaType<CommonDataType::PushRule>("CommonDataType::PushRule");

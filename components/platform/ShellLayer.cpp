@@ -1,20 +1,75 @@
 #include "ShellLayer.h"
 
+#include "ChildStarter.h"
+
 #include <QFileInfo>
 #include <QProcess>
 
-namespace platform {
+#include <cerrno>
 
-int LinuxShellLayer::startElevated(const QString &program, const QStringList &arguments,
-                                   const QString &workingFolder)
+namespace platform {
+namespace {
+
+// The codes of a start that never got as far as the program: 0 when it may be started.
+int checkStartable(const QString &program)
 {
     const QFileInfo file(program);
     if (!file.isFile())
         return kErrorFileNotFound;
     if (!file.isExecutable())
         return kErrorAccessDenied;
+    return kStartedElevated;
+}
+
+} // namespace
+
+int LinuxShellLayer::startElevated(const QString &program, const QStringList &arguments,
+                                   const QString &workingFolder)
+{
+    if (const int code = checkStartable(program); code != kStartedElevated)
+        return code;
     return QProcess::startDetached(program, arguments, workingFolder) ? kStartedElevated
                                                                       : kErrorAccessDenied;
+}
+
+int LinuxShellLayer::startElevatedKept(const QString &program, const QStringList &arguments,
+                                       const QString &workingFolder,
+                                       std::unique_ptr<StartedChild> &process)
+{
+    process.reset();
+    if (const int code = checkStartable(program); code != kStartedElevated)
+        return code;
+    StartRequest request;
+    request.program = QFileInfo(program).absoluteFilePath();
+    request.arguments = arguments;
+    request.workingDirectory = workingFolder;
+    int error = 0;
+    process = ChildStarter::instance()->start(request, &error);
+    if (process)
+        return kStartedElevated;
+    return error == ENOENT || error == ENOTDIR ? kErrorFileNotFound : kErrorAccessDenied;
+}
+
+QStringList ScriptedShellLayer::programs() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_programs;
+}
+
+int ScriptedShellLayer::startElevated(const QString &program, const QStringList &,
+                                      const QString &)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_programs.append(program);
+    return m_code;
+}
+
+int ScriptedShellLayer::startElevatedKept(const QString &program, const QStringList &arguments,
+                                          const QString &workingFolder,
+                                          std::unique_ptr<StartedChild> &process)
+{
+    process.reset();
+    return startElevated(program, arguments, workingFolder);
 }
 
 } // namespace platform

@@ -1,10 +1,15 @@
 // Stand-in for ShellExecuteEx with the "runas" verb: starting a program with elevated rights.
 //
 // A Linux desktop has no elevation prompt for a user's program, and nothing the platform starts
-// this way needs more than the user's rights: the program starts detached, as the user, with an
-// argument list (no command line to split, so each argument arrives as exactly one). The codes
-// of the Windows call are kept: 0 started, 2 ERROR_FILE_NOT_FOUND, 5 ERROR_ACCESS_DENIED (not
+// this way needs more than the user's rights: the program starts as the user, with an argument
+// list (no command line to split, so each argument arrives as exactly one). The codes of the
+// Windows call are kept: 0 started, 2 ERROR_FILE_NOT_FOUND, 5 ERROR_ACCESS_DENIED (not
 // executable), 1223 ERROR_CANCELLED (the user refused), which only a fake gives.
+//
+// Two forms: a detached start, and one that keeps the process (SEE_MASK_NOCLOSEPROCESS). The
+// kept process is the client's child through the job layer's starter, leading a process group of
+// its own; it is not a job member, so it does not die with the client. Whoever holds its handle
+// waits for it and reaps it.
 #pragma once
 
 #include "ProcessWideLayer.h"
@@ -13,8 +18,11 @@
 #include <QStringList>
 
 #include <memory>
+#include <mutex>
 
 namespace platform {
+
+class StartedChild;
 
 constexpr int kStartedElevated = 0;
 constexpr int kErrorFileNotFound = 2;
@@ -32,6 +40,14 @@ public:
     virtual int startElevated(const QString &program, const QStringList &arguments,
                               const QString &workingFolder)
         = 0;
+
+    // The same start, keeping the process: on 0 `process` holds the started child (the caller
+    // waits for it); on any other code it is left null. An empty `workingFolder` is the client's
+    // current folder.
+    virtual int startElevatedKept(const QString &program, const QStringList &arguments,
+                                  const QString &workingFolder,
+                                  std::unique_ptr<StartedChild> &process)
+        = 0;
 };
 
 class LinuxShellLayer : public ShellLayer
@@ -39,6 +55,30 @@ class LinuxShellLayer : public ShellLayer
 public:
     int startElevated(const QString &program, const QStringList &arguments,
                       const QString &workingFolder) override;
+    int startElevatedKept(const QString &program, const QStringList &arguments,
+                          const QString &workingFolder,
+                          std::unique_ptr<StartedChild> &process) override;
+};
+
+// For tests of the callers: answers every start of either form with one code and starts nothing;
+// records the programs it was asked to start.
+class ScriptedShellLayer : public ShellLayer
+{
+public:
+    explicit ScriptedShellLayer(int code) : m_code(code) {}
+
+    QStringList programs() const;
+
+    int startElevated(const QString &program, const QStringList &arguments,
+                      const QString &workingFolder) override;
+    int startElevatedKept(const QString &program, const QStringList &arguments,
+                          const QString &workingFolder,
+                          std::unique_ptr<StartedChild> &process) override;
+
+private:
+    const int m_code;
+    mutable std::mutex m_mutex;
+    QStringList m_programs;
 };
 
 } // namespace platform

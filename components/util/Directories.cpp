@@ -7,6 +7,7 @@
 #include <QTemporaryFile>
 
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -307,8 +308,41 @@ bool checkDirWritable(const QString &path)
     return created;
 }
 
+namespace {
+
+struct DirWritableAnswer
+{
+    std::mutex mutex;
+    std::function<bool(const QString &)> answer;
+};
+
+DirWritableAnswer &dirWritableAnswer()
+{
+    static DirWritableAnswer instance;
+    return instance;
+}
+
+} // namespace
+
+void setDirWritableAnswer(std::function<bool(const QString &path)> answer)
+{
+    DirWritableAnswer &slot = dirWritableAnswer();
+    std::lock_guard<std::mutex> lock(slot.mutex);
+    slot.answer = std::move(answer);
+}
+
 bool isDirWritable(const QString &path)
 {
+    {
+        DirWritableAnswer &slot = dirWritableAnswer();
+        std::function<bool(const QString &)> answer;
+        {
+            std::lock_guard<std::mutex> lock(slot.mutex);
+            answer = slot.answer;
+        }
+        if (answer)
+            return answer(path);
+    }
     if (QDir::cleanPath(path) == QLatin1String("/"))
         return true;
     if (QFileInfo::exists(path)) {

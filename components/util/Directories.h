@@ -74,8 +74,13 @@ bool moveDirectory(const QString &source, const QString &destination,
 bool checkDirWritable(const QString &path);
 
 // Whether a file can be created in the folder `path`. "/" counts as writable without a test; a
-// missing folder is created for the test and removed again (its created parents stay).
+// missing folder is created for the test and removed again (its created parents stay). Answers
+// through the installed answer instead when one is set.
 bool isDirWritable(const QString &path);
+
+// Replaces isDirWritable's test for the whole process (tests: the user may write everywhere when
+// running as root); an empty function restores the real test. Callable from any thread.
+void setDirWritableAnswer(std::function<bool(const QString &path)> answer);
 
 // Total size in bytes of the regular files below the folder (links to files count, linked
 // folders are not entered, entries that cannot be read are skipped). 0 for a missing path or one

@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <mutex>
 #include <tuple>
 
 namespace Util {
@@ -85,8 +86,41 @@ bool checkRuntimeLibrary(const QString &folder, const QString &fileName,
            && canLoadLibrary(folder, fileName);
 }
 
+namespace {
+
+struct VcRuntimeAnswer
+{
+    std::mutex mutex;
+    std::function<bool()> answer;
+};
+
+VcRuntimeAnswer &vcRuntimeAnswer()
+{
+    static VcRuntimeAnswer instance;
+    return instance;
+}
+
+} // namespace
+
+void setVcRuntimeAnswer(std::function<bool()> answer)
+{
+    VcRuntimeAnswer &slot = vcRuntimeAnswer();
+    std::lock_guard<std::mutex> lock(slot.mutex);
+    slot.answer = std::move(answer);
+}
+
 bool checkVcRuntime()
 {
+    {
+        VcRuntimeAnswer &slot = vcRuntimeAnswer();
+        std::function<bool()> answer;
+        {
+            std::lock_guard<std::mutex> lock(slot.mutex);
+            answer = slot.answer;
+        }
+        if (answer)
+            return answer();
+    }
     const struct
     {
         QString soname;

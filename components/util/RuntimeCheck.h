@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace Util {
 
 struct FileVersion
@@ -34,7 +36,11 @@ bool checkRuntimeLibrary(const QString &folder, const QString &fileName,
 
 // True when libstdc++ (at least 6.0.30, what the client is built against) and libgcc_s (at
 // least 1) of this process pass checkRuntimeLibrary in the folder they were loaded from. Nothing
-// is cached or logged.
+// is cached or logged. Answers through the installed answer instead when one is set.
 bool checkVcRuntime();
+
+// Replaces checkVcRuntime's answer for the whole process (tests report the runtime missing); an
+// empty function restores the real check. Callable from any thread.
+void setVcRuntimeAnswer(std::function<bool()> answer);
 
 } // namespace Util

@@ -34,6 +34,11 @@ file moved to a new name); a file of the base version that is not listed is remo
 "cross_file_index", a file's blocks found in files of the base version that the new version does
 not rebuild (kept unchanged, or removed) are listed in its cross-file index.
 
+A file may take its bytes from its description instead: "text" (written as UTF-8) or "source", a
+file whose bytes it copies (e.g. a built test program), named by its path or by a key of the
+top-level "sources" object ({"posthook": "/build/.../posthook"}). Later versions keep such a file
+with "same": true; it takes no "size", "seed" or "edits".
+
 A file with "incompressible": true (in every version that lists it) is made of bytes drawn from
 all 256 values, its edits too; other files draw theirs from 32 letters, so they compress about like
 game data.
@@ -231,6 +236,17 @@ def is_safe_name(name):
             and ":" not in parts[0] and all(p not in ("", ".", "..") for p in parts))
 
 
+def given_bytes(spec, sources):
+    """The bytes a file's description gives: its "text" as UTF-8, or the bytes of its "source"
+    (a key of `sources`, else a path); None when it names neither."""
+    if "text" in spec:
+        return spec["text"].encode("utf-8")
+    if "source" in spec:
+        with open(sources.get(spec["source"], spec["source"]), "rb") as f:
+            return f.read()
+    return None
+
+
 def load_description(description, overrides=None):
     """A description given as is, or by the name of a ready-made one; top-level keys of
     `overrides` replace the description's."""
@@ -379,6 +395,9 @@ class Generator:
                 return list(base_sources[name])
             return apply_edits(base_sources[name], spec["edits"], self.block_length, seed,
                                incompressible)
+        given = given_bytes(spec, self.d.get("sources", {}))
+        if given is not None:
+            return cut_blocks(given, self.block_length)
         data = random_bytes(seed, spec.get("size", 0) // self.size_scale, incompressible)
         blocks = cut_blocks(data, self.block_length)
         if "copy_from" in spec:

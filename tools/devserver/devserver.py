@@ -99,11 +99,24 @@ def parse_args(argv):
                         help="the roles to play, comma-separated (default: all)")
     parser.add_argument("--host", action="append", default=[],
                         help="one more host name for the certificate (repeatable)")
+    parser.add_argument("--source", action="append", default=[], metavar="NAME=PATH",
+                        help="a file whose bytes catalogue and generated files named NAME take, "
+                             "e.g. a built test program (repeatable)")
     for name in ("https", "pinned", "http"):
         parser.add_argument("--{}-port".format(name), type=int, default=None,
                             help="port; 0 picks a free one (default: the fixed port of the "
                                  "settings file)")
     return parser.parse_args(argv)
+
+
+def named_sources(texts):
+    sources = {}
+    for text in texts:
+        name, sep, path = text.partition("=")
+        if not sep or not name or not path:
+            raise SystemExit("--source needs NAME=PATH, not {!r}".format(text))
+        sources[name] = os.path.abspath(path)
+    return sources
 
 
 def answer(message):
@@ -142,7 +155,7 @@ def main(argv):
     paths = certs.ensure(args.state_dir or default_state_dir(),
                          certificate_names(settings, args.host))
 
-    devserver = server.DevServer(paths, settings)
+    devserver = server.DevServer(paths, settings, named_sources(args.source))
     devserver.commands["decipher"] = decipher_command(settings)
     for role in args.roles.split(","):
         importlib.import_module("roles." + role).register(devserver)

@@ -471,9 +471,10 @@ class DevServer:
     """The listeners and what they share: router, request log, scripts, control commands, and the
     hand-offs through which one role offers an operation to another (by name)."""
 
-    def __init__(self, cert_paths, settings):
+    def __init__(self, cert_paths, settings, sources=None):
         self.settings = settings
         self.cert_paths = cert_paths
+        self.sources = dict(sources or {})  # name -> file whose bytes content may take
         self.router = Router()
         self.requests = RequestLog()
         self.scripts = Scripts()

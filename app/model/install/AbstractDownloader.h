@@ -62,6 +62,8 @@ public:
     virtual void resumeFromSuspend() {}
     virtual bool isSuspended() { return false; }
     virtual QString currentPackageName() { return QString(); }
+    // Bytes of disk space the downloader program reported missing when it ended; 0 otherwise.
+    virtual qint64 needSpaceSize() const { return 0; }
 
 signals:
     void downloadProgress(int gameId, int percent, QString currentSize, QString totalSize,
@@ -73,6 +75,8 @@ signals:
     void sigDownloadHeadProgress(int gameId, int percent, QString currentSize, QString totalSize,
                                  QString speed, QString downloadStatus);
     void sigDownloadVerifyProgress(int gameId, float percent);
+    // The aria2 engine checks the downloaded files.
+    void sigDownloadVerify();
     void downloadComplete(int gameId);
     void errorHappened(int gameId, ErrorCode::code error, QString errorMsg, QString file);
     void started();
@@ -81,4 +85,16 @@ signals:
     void sigExit(int errorCode, QStringList collect, int gameId, int gameContentId);
     void sigTimeout(int gameId, int gameContentId, int logType);
     void sigDownloadProgressLag(int gameId, int gameContentId, int logType);
+
+    // Reports that only a game's own patcher (the patcher engine) makes.
+    void sigDownloadProgress(int gameId, float progress, QString tips, int stage,
+                             QString downloadStatus);
+    void sigDownloadAlert(int gameId, QString title, QString content, int type);
+    void sigP731DownloadError(int errorCode, QStringList collect, int gameId, int gameContentId);
+    void sigCheckComplete(int gameId, bool update);
+    void sigT559Compact(int gameId);
+    void sigT559Cleanup(int gameId);
+    void sigRequiredResourcesComplete(int gameId);
+    void sigSyncFenbaoState(int gameId, QString name, qint64 totalSize, float pct, int stepCur,
+                            int stepTotal, bool finish, QString speed);
 };

@@ -84,9 +84,6 @@ public:
     // The games whose files the client checks itself instead of aria2.
     static bool isClientVerified(int gameId);
 
-signals:
-    void sigDownloadVerify();
-
 public slots:
     void ariaStarted();
     void updateProgress();

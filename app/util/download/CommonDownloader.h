@@ -1,8 +1,9 @@
 // The engine of the games that update themselves with their own patcher program (games 36, 37
 // and 49). It starts the patcher with the client's main window on its command line and from then
 // on exchanges small JSON texts with it by WM_SETTEXT over the message bus: its reports arrive as
-// WindowMessageModel::sigDownloadAck and become this engine's signals; pause, resume, cancel, the
-// speed limit and the game's actions go to the patcher's window through
+// WindowMessageModel::sigDownloadAck and become signals of the engine interface (the patcher's
+// own among them, so that owners connect them without knowing this class); pause, resume, cancel,
+// the speed limit and the game's actions go to the patcher's window through
 // WindowMessageModel::sendMessage, whose wait is bounded.
 //
 // Before a start, the patcher processes of this user whose executable is exactly this game's
@@ -80,18 +81,6 @@ public:
     void resumeFromSuspend() override;
     bool isSuspended() override;
     QString currentPackageName() override;
-
-signals:
-    void sigDownloadProgress(int gameId, float progress, QString tips, int stage,
-                             QString downloadStatus);
-    void sigDownloadAlert(int gameId, QString title, QString content, int type);
-    void sigP731DownloadError(int errorCode, QStringList collect, int gameId, int gameContentId);
-    void sigCheckComplete(int gameId, bool update);
-    void sigT559Compact(int gameId);
-    void sigT559Cleanup(int gameId);
-    void sigRequiredResourcesComplete(int gameId);
-    void sigSyncFenbaoState(int gameId, QString name, qint64 totalSize, float pct, int stepCur,
-                            int stepTotal, bool finish, QString speed);
 
 public slots:
     void onDownloadAck(int game, int type, QString content);

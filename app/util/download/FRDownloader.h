@@ -67,7 +67,7 @@ public:
     // Starts the program; false when it could not be started (the liveness check tries again).
     bool start(bool isNeedEmit);
     // The bytes the program reported missing with a disk-full failure.
-    qint64 needSpaceSize() const { return m_needSpaceSize; }
+    qint64 needSpaceSize() const override { return m_needSpaceSize; }
     // Sends a failure to the platform service.
     void report(int scene, int code, const QString &message);
 

@@ -238,15 +238,6 @@ TEST_F(StartUpgradeTest, CopyFolderRecursivelyCopiesLinksAsLinks)
     EXPECT_EQ(QFile::symLinkTarget(path("dst/ext")), path("outside"));
 }
 
-class RefusingShell : public platform::ShellLayer
-{
-public:
-    int startElevated(const QString &, const QStringList &, const QString &) override
-    {
-        return platform::kErrorCancelled;
-    }
-};
-
 TEST_F(StartUpgradeTest, RefusedOrMissingUpdaterReturnsFalse)
 {
     EXPECT_FALSE(StartUpgradeManager::startUpgradeApp("1", "tip", "md5", "url", "file"))
@@ -259,7 +250,8 @@ TEST_F(StartUpgradeTest, RefusedOrMissingUpdaterReturnsFalse)
         EXPECT_EQ(log.lines(),
                   QStringList({"error|tips;tip", "error|execution of file not found."}));
     }
-    platform::ShellLayer::setInstance(std::make_shared<RefusingShell>());
+    platform::ShellLayer::setInstance(
+        std::make_shared<platform::ScriptedShellLayer>(platform::kErrorCancelled));
     TestLog log;
     EXPECT_FALSE(StartUpgradeManager::startUpgradeApp("1", "tip", "md5", "url", "file"));
     EXPECT_EQ(log.lines(),

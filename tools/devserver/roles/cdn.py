@@ -6,7 +6,8 @@ Control commands:
   content.generate {description | name, overrides, scheme, host, base, trees}
         generate content (content.py; a description, or the name of a ready-made one with
         top-level overrides) into the state folder, with the plain trees of its versions (unless
-        "trees" is false), serve it and hand its table to the distribution role. Object
+        "trees" is false), serve it and hand its table to the distribution role. The server's
+        --source files are the description's "sources" unless it names its own. Object
         addresses begin with "base" when given (e.g. another server that serves the written
         folder), else with this server's "/cdn" on the listener of "scheme" (http, https) under
         "host". Answers {table, report, dir, base}.
@@ -177,6 +178,7 @@ class Cdn:
         outdir = os.path.join(state_dir, "content")
         description = content.load_description(message.get("description") or message["name"],
                                                message.get("overrides"))
+        description["sources"] = dict(self._devserver.sources, **description.get("sources", {}))
         trees = os.path.join(state_dir, "trees") if message.get("trees", True) else None
         generated = content.generate(description, outdir, base, trees)
         with self._lock:

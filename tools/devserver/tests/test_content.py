@@ -198,6 +198,49 @@ class FaultOverrides(unittest.TestCase):
             self.assertFalse(os.path.exists(os.path.join(tmp, "evil.bin")))
 
 
+class GivenBytes(unittest.TestCase):
+    """Files whose bytes the description gives: a text, or a source file by path or by name."""
+
+    def test_text_and_source_files_keep_their_bytes_through_versions(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            program = os.path.join(tmp, "program")
+            plain = bytes(range(256)) * 40  # more than two blocks
+            with open(program, "wb") as f:
+                f.write(plain)
+            description = {"content_id": 5, "block_length": 4096, "size_scale": 64,
+                           "sources": {"stand-in": program}, "versions": [
+                {"version": "A", "downloadable_id": 50, "files": [
+                    {"name": "bin", "dir": True},
+                    {"name": "bin/by-name", "source": "stand-in"},
+                    {"name": "bin/by-path", "source": program},
+                    {"name": "bin/by-name.script", "text": "record\nexit 1\n"}]},
+                {"version": "B", "downloadable_id": 51, "base": "A", "files": [
+                    {"name": "bin", "dir": True},
+                    {"name": "bin/by-name", "same": True},
+                    {"name": "bin/by-name.script", "text": "Ü\n"}]}]}
+            trees = os.path.join(tmp, "trees")
+            generated = content.generate(description, os.path.join(tmp, "cdn"), "http://h/cdn",
+                                         trees)
+            a, b = tree_of(os.path.join(trees, "5", "A")), tree_of(os.path.join(trees, "5", "B"))
+            self.assertEqual((a["bin/by-name"], a["bin/by-path"]), (plain, plain))
+            self.assertEqual(a["bin/by-name.script"], b"record\nexit 1\n")
+            self.assertEqual((b["bin/by-name"], b["bin/by-name.script"]), (plain, "Ü\n".encode()))
+            self.assertNotIn("bin/by-path", b)
+            with open(os.path.join(tmp, "cdn", generated["report"]["5"]["A"]["objects"]["manifest"]),
+                      "rb") as f:
+                entries = {e["name"]: e for e in json.load(f)["files"]}
+            self.assertEqual(entries["bin/by-name"]["md5"], content.md5(plain))
+            self.assertEqual(entries["bin/by-name"]["stage_size"], len(plain))
+
+    def test_a_missing_source_is_an_error(self):
+        description = {"content_id": 6, "versions": [
+            {"version": "A", "downloadable_id": 60,
+             "files": [{"name": "setup", "source": "no-such-stand-in"}]}]}
+        with tempfile.TemporaryDirectory() as tmp:
+            with self.assertRaises(FileNotFoundError):
+                content.generate(description, os.path.join(tmp, "cdn"), "http://h/cdn")
+
+
 class Roles(unittest.TestCase):
     @classmethod
     def setUpClass(cls):

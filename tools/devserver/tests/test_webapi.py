@@ -81,11 +81,13 @@ def write_settings(folder):
 
 
 class Server:
-    def __init__(self, folder):
+    def __init__(self, folder, sources=None):
+        named = [a for name, path in (sources or {}).items()
+                 for a in ("--source", "{}={}".format(name, path))]
         self.process = subprocess.Popen(
             [sys.executable, DEVSERVER, "--state-dir", os.path.join(folder, "state"),
              "--settings", write_settings(folder), "--https-port", "0",
-             "--pinned-port", "0", "--http-port", "0"],
+             "--pinned-port", "0", "--http-port", "0"] + named,
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         self.ready = json.loads(self.process.stdout.readline())
         self.context = ssl.create_default_context(cafile=self.ready["ca"])
@@ -419,6 +421,119 @@ class WebApiTest(ServerTestCase):
         reservations = s.api("GET", "/app/v1/message_box/messages",
                              {"page_index": 1, "page_size": 10, "page_view": 4, "status": 1})
         self.assertEqual([n["id"] for n in reservations[1]["data"]["msg_list"]], [104])
+
+
+class InstallCatalogueTest(ServerTestCase):
+    """Games 209 and 84 and tool app 208: install scripts, update actions, folders, and program
+    files whose bytes are the stand-in's the server was started with."""
+    STAND_IN = b"\x7fELF program stand-in\n" * 64
+
+    @classmethod
+    def setUpClass(cls):
+        cls._tmp = tempfile.TemporaryDirectory()
+        path = os.path.join(cls._tmp.name, "posthook")
+        with open(path, "wb") as f:
+            f.write(cls.STAND_IN)
+        cls.server = Server(cls._tmp.name, sources={"posthook": path})
+
+    def info(self, route, app_id, version=None):
+        query = {"app_id": str(app_id), "version": "1"}
+        if version:
+            query["target_version_code"] = version
+        reply = self.server.api("GET", "/app/v1/file_distribution/" + route, query)[1]
+        self.assertEqual(reply["code"], 200, (route, app_id, version))
+        return reply["data"]
+
+    def served(self, entry):
+        status, _, data = self.server.call("GET", urllib.parse.urlsplit(entry["url"]).path)
+        self.assertEqual(status, 200, entry["path"])
+        self.assertEqual((len(data), hashlib.md5(data).hexdigest(), xxhash.xxh64(data).hexdigest()),
+                         (entry["size"], entry["md5"], entry["xxh"]), entry["path"])
+        return data
+
+    def test_programs_are_the_stand_in_with_their_scripts_beside(self):
+        rows = [
+            ("download_app", 209, "1.0.0", ["bin/frontier", "redist/install", "uninstall/unins000"]),
+            ("download_app", 209, "1.1.0", ["bin/frontier", "redist/install", "redist/patch_setup",
+                                            "uninstall/unins000"]),
+            ("download_app", 84, None, ["zorva/dx/DXSETUP", "zorva/VC_redist.x64"]),
+            ("download_tool_app", 208, None, ["bin/toolbox"]),
+        ]
+        for route, app_id, version, programs in rows:
+            with self.subTest(app=app_id, version=version):
+                files = self.info(route, app_id, version)["main_content"]["files"]
+                data = {entry["path"]: self.served(entry) for entry in files}
+                self.assertEqual([p for p in data if data[p] == self.STAND_IN], programs)
+                for program in programs:
+                    self.assertTrue(data[program + ".script"].startswith(b"record\n"), program)
+        self.assertEqual(self.info("download_tool_app", 208)["main_content"]["files"][0]["path"],
+                         "bin/toolbox")
+
+    def test_209_install_script_folders_and_its_second_version(self):
+        first = self.info("download_app", 209, "1.0.0")["main_content"]
+        self.assertEqual(first["download_mode"], 2)
+        self.assertEqual([d["op"] for d in first["directories"]], [1, 3])
+        script = first["install_script"]
+        self.assertTrue(script["is_required"])
+        self.assertTrue(script["registry"][0]["folder"].startswith("HKEY_CURRENT_USER\\"))
+        self.assertEqual([k["name"] for k in script["registry"][0]["keys"]].count("install"), 1)
+        self.assertEqual([(p["name"], p["process"]) for p in script["run_process"]],
+                         [("install", "redist/install")])
+        self.assertEqual([(p["name"], p["process"]) for p in script["run_process_on_uninstall"]],
+                         [("uninstall", "uninstall/unins000")])
+        self.assertEqual([w["type"] for w in script["write_local_file"]], [1])
+        self.assertEqual(script["update_actions"], [])
+
+        actions = [{"path": "/redist/patch_setup", "type": 2, "scene": 2, "admin_required": 1},
+                   {"path": "/Binaries/old", "type": 1, "scene": 2, "admin_required": 0}]
+        second = self.info("download_app", 209, "1.1.0")["main_content"]
+        self.assertEqual(second["install_script"]["update_actions"], actions)
+        self.assertEqual(second["install_script"]["run_process"], script["run_process"])
+        diff = self.server.api("GET", "/app/v1/file_distribution/main_content_difference",
+                               {"app_id": "209", "origin_version_code": "1.0.0",
+                                "target_version_code": "1.1.0"})[1]["data"]
+        self.assertEqual(diff["main_content"]["install_script"]["update_actions"], actions)
+        ops = {f["path"]: f["op"] for f in diff["main_content"]["files"]}
+        self.assertEqual(ops, {"data/festival.pak": 0, "redist/patch_setup": 0,
+                               "redist/patch_setup.script": 0, "data/legacy.pak": 3})
+        builds = self.server.api("GET", "/app/v1/file_distribution/latest_build",
+                                 {"app_ids": "[209]"})[1]["data"]["apps"]
+        self.assertEqual((builds[0]["version_code"], builds[0]["update_actions"]), ("1.1.0", actions))
+
+    def test_entries_of_209_and_84(self):
+        entry = self.server.api("GET", "/app/v1/game_library/app", {"app_id": "209"})[1]["data"]
+        self.assertEqual((entry["display_name"][0], entry["developer"][0]), ("Ü", "Ü"))
+        self.assertTrue(entry["install_script"]["is_required"])
+        self.assertEqual(entry["extend_data"]["local_ipc_setting_path"], "bin")
+        self.assertEqual(entry["game_appchannel"], "frontier_sub")
+        status, _, icon = self.server.call("GET", urllib.parse.urlsplit(entry["app_build_pkg_icon"]).path)
+        self.assertEqual(status, 200)
+        check_png(self, icon)
+        entry = self.server.api("GET", "/app/v1/game_library/app", {"app_id": "84"})[1]["data"]
+        self.assertFalse(entry["install_script"]["is_required"])
+        self.assertNotEqual(self.info("download_app", 84)["main_content"]["download_mode"], 2)
+
+    def test_generated_209_is_the_catalogues_content(self):
+        generated = self.server.command(cmd="content.generate", name="game209")
+        for version in ("1.0.0", "1.1.0"):
+            with self.subTest(version=version):
+                record = generated["table"]["contents"]["20901"][version]
+                status, _, body = self.server.call(
+                    "GET", urllib.parse.urlsplit(record["manifest_url"]).path, plain=True)
+                self.assertEqual(status, 200)
+                manifest = {f["name"]: f["md5"] for f in json.loads(body)["files"] if not f["dir"]}
+                files = self.info("download_app", 209, version)["main_content"]["files"]
+                self.assertEqual(manifest, {f["path"]: f["md5"] for f in files})
+                tree = os.path.join(generated["report"]["20901"][version]["tree"], "redist", "install")
+                with open(tree, "rb") as f:
+                    self.assertEqual(f.read(), self.STAND_IN)
+
+    def test_a_source_the_server_was_not_given_is_served_empty(self):
+        sys.path.insert(0, os.path.join(HERE, ".."))
+        from roles.webapi.catalogue import Catalogue
+        files = Catalogue(sources={}).version_files(208, "1.0.0")
+        self.assertEqual([(f.path, f.data) for f in files],
+                         [("bin/toolbox", b""), ("bin/toolbox.script", b"record\n")])
 
 
 if __name__ == "__main__":

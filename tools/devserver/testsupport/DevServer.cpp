@@ -121,7 +121,9 @@ bool DevServer::launch(const QStringList &extraArguments, int httpsPort, int pin
                           QStringLiteral("--pinned-port"),
                           QString::number(pinnedPort),
                           QStringLiteral("--http-port"),
-                          QString::number(httpPort)};
+                          QString::number(httpPort),
+                          QStringLiteral("--source"),
+                          QStringLiteral("posthook=" ZG_POSTHOOK)};
     m_process.start(QStringLiteral("/usr/bin/python3"), arguments + extraArguments);
     if (!m_process.waitForStarted()) {
         m_error = QStringLiteral("cannot start the devserver: ") + m_process.errorString();

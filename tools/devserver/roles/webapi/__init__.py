@@ -18,7 +18,7 @@ from .state import State
 
 
 def register(devserver):
-    catalogue = Catalogue()
+    catalogue = Catalogue(sources=devserver.sources)
     state = State(catalogue)
     routes = Routes(devserver, state)
     lib = library.register(routes, catalogue, state)

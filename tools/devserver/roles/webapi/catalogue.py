@@ -1,6 +1,7 @@
 """The sample catalogue (tools/devserver/catalogue): games, users, messages, configuration and
-download information, read once at start. Game content is generated here, deterministically, so
-that the sizes and checksums that download replies name describe the bytes served at their url."""
+download information, read once at start. Game content is generated here, deterministically, or
+taken from a file's "text" or "source", so that the sizes and checksums that download replies name
+describe the bytes served at their url."""
 
 import copy
 import hashlib
@@ -8,6 +9,9 @@ import json
 import os
 
 import xxhash
+
+import content
+from server import log
 
 CATALOGUE_DIR = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "catalogue"))
 CONTENT_PREFIX = "/content/"
@@ -32,14 +36,13 @@ def content_bytes(seed, size):
 
 
 class ContentFile:
-    """One served file: its catalogue entry and the bytes behind it. The bytes depend on the
-    file's owner, path and size, so that a file that two versions list alike is the same file."""
+    """One served file: its catalogue entry and the bytes behind it."""
 
-    def __init__(self, url_path, owner, path, size):
+    def __init__(self, url_path, path, data):
         self.url_path = url_path
         self.path = path
-        self.size = size
-        self.data = content_bytes("{}/{}/{}".format(owner, path, size), size)
+        self.size = len(data)
+        self.data = data
         self.md5 = hashlib.md5(self.data).hexdigest()
         self.xxh = xxhash.xxh64(self.data, seed=0).hexdigest()
 
@@ -49,8 +52,10 @@ class ContentFile:
 
 
 class Catalogue:
-    def __init__(self, directory=CATALOGUE_DIR):
+    def __init__(self, directory=CATALOGUE_DIR, sources=None):
         self.directory = directory
+        self.sources = dict(sources or {})
+        self._unresolved = set()
         self.games = self._load("games.json")
         self.users = self._load("users.json")
         self.messages = self._load("messages.json")
@@ -83,8 +88,24 @@ class Catalogue:
 
     # Content -----------------------------------------------------------------------------------
 
+    def _entry_bytes(self, owner, entry):
+        """The bytes of a catalogue file: its "text" (UTF-8), the file of its "source" (a name the
+        server was started with, `--source NAME=PATH`), else bytes that depend only on the owner,
+        path and size, so that a file that two versions list alike is the same file. The files
+        of a source the server was not given are served empty."""
+        if "source" in entry and entry["source"] not in self.sources:
+            if entry["source"] not in self._unresolved:
+                self._unresolved.add(entry["source"])
+                log("catalogue: the files of source {!r} are served empty; name its file with "
+                    "--source {}=PATH".format(entry["source"], entry["source"]))
+            return b""
+        given = content.given_bytes(entry, self.sources)
+        if given is not None:
+            return given
+        return content_bytes("{}/{}/{}".format(owner, entry["path"], entry["size"]), entry["size"])
+
     def _add_file(self, url_path, owner, entry):
-        served = ContentFile(url_path, owner, entry["path"], entry["size"])
+        served = ContentFile(url_path, entry["path"], self._entry_bytes(owner, entry))
         self.files[url_path] = served
         return served
 

@@ -7,7 +7,7 @@ import json
 
 from server import Response
 
-from .catalogue import CONTENT_PREFIX
+from .catalogue import CONTENT_PREFIX, merged
 from .library import UNKNOWN_APP, BadRequest, body_int, bracketed_ids
 from .routing import ok, refuse
 
@@ -26,8 +26,11 @@ class Distribution:
         return self.catalogue.downloads["apps"].get(str(app_id))
 
     def _main_content(self, call, app_id, version, files):
+        """The app's main content for `version`, with what the catalogue's "version_content"
+        gives that version laid over it (e.g. its own update actions)."""
         app = self._app(app_id)
-        content = copy.deepcopy(app["info"]["main_content"])
+        content = merged(app["info"]["main_content"],
+                         app.get("version_content", {}).get(version, {}))
         content["version_code"] = version
         content["size"] = sum(f.size for f in files)
         content["files"] = [f.entry(call.base_url()) for f in files]

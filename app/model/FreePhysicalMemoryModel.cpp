@@ -1,6 +1,0 @@
-#include "FreePhysicalMemoryModel.h"
-
-void FreePhysicalMemoryModel::uninit()
-{
-    disconnect(this, nullptr, nullptr, nullptr);
-}

@@ -1,0 +1,12 @@
+#include "GameRegularModel.h"
+
+bool GameRegularModel::isPatcherGame(int gameId)
+{
+    return gameId == 36 || gameId == 37 || gameId == 49;
+}
+
+void GameRegularModel::init()
+{
+    RegularDownloadModel::init();
+    connectInstallCompletion();
+}

@@ -1,0 +1,308 @@
+// Removing an installed regular game: through its own uninstaller, or by the client from the
+// version's file lists or as a whole folder.
+#include "GameRegularModel.h"
+
+#include "InstallPaths.h"
+#include "ProgramRunner.h"
+#include "UninstallFolderGuard.h"
+
+#include "GameStateModel.h"
+#include "ModelProvider.h"
+#include "MyGamesModel.h"
+#include "RepositoryModel.h"
+
+#include "Directories.h"
+#include "DistributionData.h"
+#include "File.h"
+#include "ProcessUtil.h"
+#include "ShellLayer.h"
+#include "Shortcut.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTextStream>
+
+#include <spdlog/spdlog.h>
+
+namespace {
+
+constexpr int kSlowClosingGameId = 34;
+constexpr int kY38MainAppId = 132;
+
+bool isK204EditionToUninstall(int gameId)
+{
+    return gameId == 28 || gameId == 46 || gameId == 62 || gameId == 64;
+}
+
+// The version's file list (`suffix` "_patch" for the patch list) in the game's list folder;
+// empty without a version, or when the version text would name a file elsewhere.
+QString versionListPath(int gameId, const QString &version, const QString &suffix)
+{
+    const QString folder
+        = Util::File::writeLocation(Util::File::kGame) + QLatin1Char('/') + QString::number(gameId);
+    if (version.isEmpty() && suffix.isEmpty())
+        return {};
+    QString reason;
+    const QString path = InstallPaths::confinedJoin(folder, version + suffix, &reason);
+    if (path.isEmpty()) {
+        SPDLOG_ERROR("file list of version {} refused for game {}: {}", version.toStdString(),
+                     gameId, reason.toStdString());
+        return {};
+    }
+    return path;
+}
+
+QString comparableListKey(const QString &absolutePath)
+{
+    return QDir::toNativeSeparators(QDir::cleanPath(absolutePath))
+        .toLower()
+        .replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+} // namespace
+
+bool GameRegularModel::uninstallGame(int gameId)
+{
+    const auto repo = ModelProvider::getModel<RepositoryModel>();
+    if (!repo)
+        return false;
+    const QString uninstaller = repo->uninstallPath(gameId);
+    const bool result = repo->hasInstallerFlag(gameId) && !uninstaller.isEmpty()
+                            ? runGameUninstaller(gameId, uninstaller)
+                            : removeGameByClient(gameId);
+    createUninstallFileForServer(gameId);
+    return result;
+}
+
+bool GameRegularModel::removeGameByClient(int gameId)
+{
+    const auto repo = ModelProvider::getModel<RepositoryModel>();
+    const QString install = repo->installPath(gameId);
+    // The games whose information the uninstall flow fetches first are those installed from
+    // per-version file lists.
+    const bool listed = needsGameInfoForUninstall(gameId);
+    const bool present = !install.isEmpty() && QFileInfo(install).isDir();
+    // A stored folder that is a root, a system or home folder, or one of the client's own is
+    // never removed as a whole.
+    if (present && !listed) {
+        QString reason;
+        if (!UninstallFolderGuard::mayRemove(install, &reason)) {
+            SPDLOG_ERROR("uninstall of game {} refused: install folder {} {}", gameId,
+                         install.toStdString(), reason.toStdString());
+            return false;
+        }
+    }
+
+    removeShortcuts(gameId);
+    if (!present)
+        return true;
+    // The K204 editions close their processes only when their pipelines allow it; that check
+    // belongs to the editions' own uninstall.
+    if (!isK204EditionToUninstall(gameId)) {
+        const auto states = ModelProvider::getModel<GameStateModel>();
+        const QString exe = states ? states->resolveGameExePath(gameId) : QString();
+        if (!exe.isEmpty())
+            Util::closeAllProcessesOfExecutable(exe, gameId == kSlowClosingGameId ? 15000 : 4000,
+                                                2000, true, true, 100);
+    }
+    if (listed) {
+        QString version = repo->updateVersionCode(gameId);
+        if (version.isEmpty())
+            version = repo->versionCode(gameId);
+        if (version.isEmpty())
+            version = repo->downloadVersionCode(gameId);
+        removePatchFiles(gameId, version);
+        removeInstalledFiles(gameId, version);
+    } else {
+        const bool removed = Util::removeTree(install);
+        qDebug() << "delete " + install + "ret: " << removed;
+    }
+    return true;
+}
+
+bool GameRegularModel::runGameUninstaller(int gameId, const QString &uninstaller)
+{
+    const auto repo = ModelProvider::getModel<RepositoryModel>();
+    const auto games = ModelProvider::getModel<MyGamesModel>();
+    // The uninstaller is game content: it runs only from inside the install folder and, when the
+    // version's files list it, with their checksum.
+    qint64 processId = 0;
+    quint32 exitCode = quint32(-1);
+    if (ProgramRunner::checkProgram(uninstaller, repo->installPath(gameId),
+                                    games ? games->getGameVersionRecord(gameId).files
+                                          : std::vector<DownloadFileEntry>())) {
+        ProgramRunner runner(uninstaller, QProcess::splitCommand(repo->uninstParams(gameId)));
+        const int started = runner.start();
+        if (started == platform::kErrorCancelled)
+            qDebug() << "elevation of privilege dennied.";
+        else if (started == platform::kErrorFileNotFound)
+            qDebug() << "execution of file not found.";
+        if (started == platform::kStartedElevated) {
+            exitCode = runner.waitForExit(-1);
+            processId = runner.pid();
+        }
+    } else {
+        qDebug() << "execution of file not found.";
+    }
+    const bool result = exitCode == 0;
+    if (result) {
+        if (!isV63PairInstalled(gameId)) {
+            const QString shortcut = repo->shortcutPath(gameId);
+            if (!shortcut.isEmpty()) {
+                QFile::remove(shortcut);
+                Util::refreshDesktop();
+            }
+            const QString startMenu = repo->startMenuPath(gameId);
+            if (!startMenu.isEmpty())
+                QFile::remove(startMenu);
+        }
+        if (QFileInfo::exists(uninstaller))
+            QFile::remove(uninstaller);
+    }
+    qCritical() << "Script Uninstall Game with Exit Code: " << qint32(exitCode)
+                << ", with id: " << processId;
+    return result;
+}
+
+void GameRegularModel::removeShortcuts(int gameId)
+{
+    const auto repo = ModelProvider::getModel<RepositoryModel>();
+    const auto games = ModelProvider::getModel<MyGamesModel>();
+    if (!repo || !games)
+        return;
+    if (games->supportMultiPkg(gameId) && repo->isT559Game(gameId)) {
+        int recorded = 0;
+        for (const QString &package : games->getMultiPkgIds(gameId)) {
+            if (!repo->versionCode(gameId, package.toStdString()).isEmpty())
+                ++recorded;
+        }
+        if (recorded > 1)
+            return;
+    }
+    if (isV63PairInstalled(gameId) || gameId == kY38MainAppId)
+        return;
+    const QString shortcut = repo->shortcutPath(gameId);
+    if (!shortcut.isEmpty() && QFileInfo::exists(shortcut)) {
+        QFile::remove(shortcut);
+        Util::refreshDesktop();
+    }
+    const QString startMenu = repo->startMenuPath(gameId);
+    if (!startMenu.isEmpty() && QFileInfo::exists(startMenu))
+        QFile::remove(startMenu);
+}
+
+void GameRegularModel::removePatchFiles(int gameId, const QString &version)
+{
+    const auto repo = ModelProvider::getModel<RepositoryModel>();
+    const QString listPath = versionListPath(gameId, version, QStringLiteral("_patch"));
+    QFile list(listPath);
+    const QString install = repo->installPath(gameId);
+    if (listPath.isEmpty() || !list.exists() || install.size() <= 2)
+        return;
+    if (list.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QTextStream lines(&list);
+        while (!lines.atEnd()) {
+            const QString line = lines.readLine();
+            if (line.isEmpty())
+                break;
+            QString reason;
+            const QString target
+                = InstallPaths::confinedJoin(QDir(install).absolutePath(), line, &reason);
+            if (target.isEmpty()) {
+                SPDLOG_ERROR("patch list entry {} of game {} skipped: {}", line.toStdString(),
+                             gameId, reason.toStdString());
+                continue;
+            }
+            const QFileInfo info(target);
+            if (info.isDir() && !info.isSymLink())
+                Util::removeTree(target);
+            else if (info.exists() || info.isSymLink())
+                QFile::remove(target);
+        }
+        list.close();
+    }
+    list.remove();
+}
+
+void GameRegularModel::removeInstalledFiles(int gameId, const QString &version)
+{
+    const auto repo = ModelProvider::getModel<RepositoryModel>();
+    const QString listPath = versionListPath(gameId, version, QString());
+    QFile list(listPath);
+    if (listPath.isEmpty() || !list.exists())
+        return;
+    const QString install = QDir(repo->installPath(gameId)).absolutePath();
+    QString joined;
+    if (list.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QTextStream lines(&list);
+        while (!lines.atEnd()) {
+            const QString line = lines.readLine();
+            if (line.trimmed().isEmpty())
+                continue;
+            QString reason;
+            const QString target = InstallPaths::confinedJoin(install, line, &reason);
+            if (target.isEmpty()) {
+                SPDLOG_ERROR("file list entry {} of game {} skipped: {}", line.toStdString(),
+                             gameId, reason.toStdString());
+                continue;
+            }
+            if (joined.isEmpty())
+                joined = QStringLiteral(",");
+            joined += comparableListKey(target) + QLatin1Char(',');
+        }
+        list.close();
+    }
+    removeListedFiles(install, joined);
+    // Dot-names are ordinary entries here, so the downloader's working data goes before the
+    // search for empty folders, or the install folder would never count as empty.
+    const QString storage = QDir(install).filePath(QStringLiteral(".dlstorage"));
+    if (QFileInfo(storage).isDir())
+        Util::removeTree(storage);
+    removeEmptyFolders(install);
+    list.remove();
+}
+
+void GameRegularModel::removeListedFiles(const QString &folder, const QString &list)
+{
+    const QDir dir(folder);
+    if (!dir.exists()) {
+        qDebug() << "Directory does not exist:" + folder;
+        return;
+    }
+    const QFileInfoList files
+        = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &file : files) {
+        if (list.contains(QLatin1Char(',') + comparableListKey(file.absoluteFilePath())
+                          + QLatin1Char(',')))
+            QFile::remove(file.absoluteFilePath());
+        qDebug() << "Full Path:" + file.absoluteFilePath();
+    }
+    const QFileInfoList folders
+        = dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+    for (const QFileInfo &sub : folders)
+        removeListedFiles(sub.absoluteFilePath(), list);
+}
+
+bool GameRegularModel::removeEmptyFolders(const QString &folder)
+{
+    QDir dir(folder);
+    if (!dir.exists()) {
+        qDebug() << "Directory does not exist:" + folder;
+        return false;
+    }
+    const QFileInfoList folders
+        = dir.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+    for (const QFileInfo &sub : folders)
+        removeEmptyFolders(sub.absoluteFilePath());
+    if (!dir.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        return false;
+    if (QDir().rmdir(folder)) {
+        qDebug() << "Removed empty directory:" + folder;
+        return true;
+    }
+    qDebug() << "Failed to remove directory:" + folder;
+    return false;
+}

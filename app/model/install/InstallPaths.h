@@ -1,0 +1,18 @@
+// Paths that a server or a download list names below a game's folder.
+#pragma once
+
+#include <QString>
+
+namespace InstallPaths {
+
+// `name` ("/" or "\" separated, relative) below `folder` through the confined join: "" when the
+// folder is empty or the join refuses the name, with the reason in `reason` when given.
+QString confinedJoin(const QString &folder, const QString &name, QString *reason = nullptr);
+
+// `name` without its leading separators ("/" and "\"), for the lists whose paths begin with one.
+QString withoutLeadingSeparators(const QString &name);
+
+// Whether `path` is `folder` or lies below it, both compared as cleaned absolute paths.
+bool isInsideOrSame(const QString &path, const QString &folder);
+
+} // namespace InstallPaths

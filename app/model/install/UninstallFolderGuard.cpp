@@ -1,0 +1,111 @@
+#include "UninstallFolderGuard.h"
+
+#include "MiscModel.h"
+#include "ModelProvider.h"
+#include "RepositoryModel.h"
+
+#include "InstallPaths.h"
+
+#include "DiskLayer.h"
+#include "Locations.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace {
+
+// The folder's absolute, cleaned form and, when it exists, the form with its links resolved.
+QStringList folderForms(const QString &folder)
+{
+    QStringList forms{QDir::cleanPath(QFileInfo(folder).absoluteFilePath())};
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (!canonical.isEmpty() && canonical != forms.first())
+        forms.append(canonical);
+    return forms;
+}
+
+// "a/b/" form, lower-cased, as the game-folder rule compares.
+QString gameFolderRuleForm(const QString &folder)
+{
+    QString form = QDir::cleanPath(folder).toLower();
+    if (!form.endsWith(QLatin1Char('/')))
+        form += QLatin1Char('/');
+    return form;
+}
+
+bool isSameOrAncestorFolder(const QString &folder, const QString &of)
+{
+    for (const QString &candidate : folderForms(folder)) {
+        for (const QString &target : folderForms(of)) {
+            if (InstallPaths::isInsideOrSame(target, candidate))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool isSameFolder(const QString &folder, const QString &other)
+{
+    if (other.isEmpty())
+        return false;
+    for (const QString &candidate : folderForms(folder)) {
+        if (folderForms(other).contains(candidate))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool UninstallFolderGuard::isValidGameFolder(const QString &folder, QString *reason)
+{
+    const auto fail = [reason](const QString &why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    if (folder.trimmed().isEmpty())
+        return fail(QStringLiteral("is empty"));
+    QStringList roots{QStringLiteral("/")};
+    for (const QString &drive : platform::DiskLayer::instance()->drives())
+        roots.append(gameFolderRuleForm(drive));
+    QStringList protectedFolders{QStringLiteral("/opt/"), QStringLiteral("/usr/local/"),
+                                 QStringLiteral("/usr/")};
+    if (const auto misc = ModelProvider::getModel<MiscModel>()) {
+        for (const std::string &entry : misc->clientConfig().protected_install_paths) {
+            if (!entry.empty())
+                protectedFolders.append(gameFolderRuleForm(QString::fromStdString(entry)));
+        }
+    }
+    for (const QString &form : folderForms(folder)) {
+        const QString game = gameFolderRuleForm(form);
+        if (roots.contains(game))
+            return fail(QStringLiteral("is a drive root"));
+        if (protectedFolders.contains(game))
+            return fail(QStringLiteral("is a protected folder"));
+    }
+    return true;
+}
+
+bool UninstallFolderGuard::mayRemove(const QString &folder, QString *reason)
+{
+    const auto fail = [reason](const QString &why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
+    if (!isValidGameFolder(folder, reason))
+        return false;
+    if (isSameOrAncestorFolder(folder, QDir::homePath()))
+        return fail(QStringLiteral("is the home folder or holds it"));
+    if (isSameOrAncestorFolder(folder, QCoreApplication::applicationDirPath()))
+        return fail(QStringLiteral("is the client's program folder or holds it"));
+    const auto repo = ModelProvider::getModel<RepositoryModel>();
+    if (repo && isSameFolder(folder, repo->defaultGamePath()))
+        return fail(QStringLiteral("is the default game path"));
+    if (isSameFolder(folder, platform::machineRoot()))
+        return fail(QStringLiteral("is the machine root"));
+    return true;
+}

@@ -1,0 +1,158 @@
+// Shared pieces of the install tests: engines that record what their owner did with them, the
+// factory that makes them, and a fixture with the game library filled through the web API.
+#pragma once
+
+#include "AbstractDownloader.h"
+#include "ProcessLayer.h"
+#include "DownloaderFactory.h"
+#include "LibraryTest.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThread>
+
+#include <vector>
+
+// An engine that plays its state as the owner drives it and counts the calls it received.
+class FakeEngine : public AbstractDownloader
+{
+    Q_OBJECT
+
+public:
+    bool pause() override;
+    bool resume() override;
+    void shutdown() override {}
+    void cancel() override { ++cancels; }
+    void sendMessageToGame(int action) override { messages.push_back(action); }
+    bool isCheckRun() override { return checkRun; }
+    void stop() override { state = 3; }
+    bool isStopped() override { return state == 3; }
+    bool isStarted() override { return state != 0; }
+    bool isPaused() override { return state == 2; }
+    bool isError() override { return state == 4; }
+    void setGameId(int id) override { gameId = id; }
+    void setGameContentId(int id) override { gameContentId = id; }
+    void setPath(const QString &folder) override { path = folder; }
+    std::unique_ptr<platform::ProcessHandle> processHandle() override { return nullptr; }
+    void setSpeedLimit(int kilobytesPerSecond) override { speedLimits.push_back(kilobytesPerSecond); }
+    void removeAriaControlFile() override { ++controlFileRemovals; }
+    void killDownloadProcess() override { ++*kills; }
+    void suspend() override { ++suspends; }
+    void resumeFromSuspend() override { ++resumesFromSuspend; }
+    bool isSuspended() override { return suspended; }
+    QString currentPackageName() override { return package; }
+    qint64 needSpaceSize() const override { return needSpace; }
+
+    // What the factory was given.
+    QString kind;
+    DownloaderFactory::FRJob frJob;
+    DownloaderFactory::AriaJob ariaJob;
+    QThread *createdOn = nullptr;
+
+    int state = 0;
+    int gameId = 0;
+    int gameContentId = 0;
+    QString path;
+    int pauses = 0;
+    int resumes = 0;
+    int cancels = 0;
+    // Shared, so that a test still reads it once the owner deleted the engine.
+    std::shared_ptr<int> kills = std::make_shared<int>(0);
+    int controlFileRemovals = 0;
+    int suspends = 0;
+    int resumesFromSuspend = 0;
+    bool checkRun = false;
+    bool suspended = false;
+    QString package;
+    qint64 needSpace = 0;
+    std::vector<int> messages;
+    std::vector<int> speedLimits;
+};
+
+// The downloader-program engines keep their own class names, which the exit report looks at.
+class B27Downloader : public FakeEngine
+{
+    Q_OBJECT
+};
+
+class B27FirstPackageDownloader : public FakeEngine
+{
+    Q_OBJECT
+};
+
+class B27RepairDownloader : public FakeEngine
+{
+    Q_OBJECT
+};
+
+class AriaDownloader : public FakeEngine
+{
+    Q_OBJECT
+};
+
+class CommonDownloader : public FakeEngine
+{
+    Q_OBJECT
+};
+
+// Makes fake engines and keeps a pointer to each; its start emits `started` when asked to.
+class RecordingFactory : public DownloaderFactory
+{
+public:
+    AbstractDownloader *createFRDownloader(FRVariant variant, const FRJob &job,
+                                           QObject *parent) const override;
+    AbstractDownloader *createAriaDownloader(const AriaJob &job, QObject *parent) const override;
+    AbstractDownloader *createPatcherDownloader(const PatcherJob &job,
+                                                QObject *parent) const override;
+    bool start(AbstractDownloader *engine) const override;
+
+    // The engines made so far (null once deleted).
+    std::vector<QPointer<FakeEngine>> engines() const;
+    FakeEngine *last() const;
+
+    bool emitStarted = true;
+    bool startSucceeds = true;
+
+private:
+    FakeEngine *keep(FakeEngine *engine) const;
+
+    mutable std::mutex m_mutex;
+    mutable std::vector<QPointer<FakeEngine>> m_engines;
+};
+
+// The game library filled through the web API of the local server, the recording factory
+// installed, and the game model at hand.
+class InstallTest : public LibraryTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The download information of a first install: the members of "main_content" (besides
+    // those given, none), and members of the information itself.
+    bool fetchDownloadInfo(int gameId, const QByteArray &mainContent,
+                           const QByteArray &infoMembers = {});
+    // The latest build of the game (the members of its build record besides "app_id").
+    bool fetchLastBuild(int gameId, const QByteArray &build);
+    // The messaging channel's ports have arrived.
+    void channelUp();
+    // Lets the usage events flow to the server (they wait for their configuration).
+    void configureEvents();
+    // The usage events posted so far as {event name, JSON text}: a marker event is raised and
+    // waited for, so every event raised before the call has arrived.
+    std::vector<std::pair<std::string, std::string>> postedEvents();
+    // Runs the pending deferred deletions (the test runs no event loop of its own) and tells
+    // whether `object` is gone.
+    template <class T>
+    static bool deletedLater(const QPointer<T> &object)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return object.isNull();
+    }
+    // Starts a game download through the aria2 engine (a first install with one file) and returns
+    // its engine.
+    FakeEngine *startAria(int gameId);
+
+    RecordingFactory *recorder = nullptr;
+    std::shared_ptr<class GameRegularModel> model;
+};
