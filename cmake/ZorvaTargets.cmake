@@ -220,6 +220,10 @@ function(zg_add_gtest name)
         target_link_libraries(${name} PRIVATE Qt5::Test)
     endif()
     zg_compile_fast(${name})
+    # The test code itself is compiled at -O1 in Release: its large tables of cases cost a third
+    # more to compile at -O2 and gain nothing from it. The code under test, in the libraries, keeps
+    # -O2; GCC accepts the shared precompiled headers at either level.
+    target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O1>)
     # A unity source includes test files whose fixtures sit in anonymous namespaces; GCC
     # then warns that the generated test classes have internal-linkage bases, wrongly here.
     target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
