@@ -48,6 +48,9 @@ find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
 pkg_check_modules(zstd REQUIRED IMPORTED_TARGET libzstd)
 pkg_check_modules(xxhash REQUIRED IMPORTED_TARGET libxxhash)
 pkg_check_modules(re2 REQUIRED IMPORTED_TARGET re2)
+# re2's only compile flag is -pthread, whose _REENTRANT makes GCC refuse its users' shared
+# precompiled header; the link keeps -pthread.
+set_property(TARGET PkgConfig::re2 PROPERTY INTERFACE_COMPILE_OPTIONS "")
 # Desktop-entry parsing in tests, as the desktop environments parse the files we write.
 pkg_check_modules(glib REQUIRED IMPORTED_TARGET glib-2.0)
 # The SDK library (libtolv): JSON, the sound sink, the X11 hook source, and SQLCipher, which it

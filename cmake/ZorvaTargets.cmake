@@ -2,7 +2,8 @@
 #
 #   zg_add_library(<name> SOURCES ... [PUBLIC_LINK ...] [PRIVATE_LINK ...])
 #   zg_add_program(<name> SOURCES ... [LINK ...] [INSTALL])
-#   zg_add_gtest(<name> SOURCES ... [LINK ...] [QTEST] [GUI | WIDGETS | NO_APP | DETACHED_TASKS])
+#   zg_add_gtest(<name> SOURCES ... [LINK ...] [QTEST] [GUI | WIDGETS | NO_APP | DETACHED_TASKS]
+#                [COST <seconds>])
 #   zg_add_version_note(<target> [VERSION a.b.c.d])
 #   zg_embed_resource(<target> <symbol> <file>)
 #   zg_install_library(<shared library target>)
@@ -201,8 +202,11 @@ install(SCRIPT "${CMAKE_CURRENT_LIST_DIR}/InstallShared.cmake")
 # One GoogleTest binary per module. Every test case runs through cmake/isolated-run, which
 # gives it a fresh HOME, XDG folders, machine root and runtime folder, and the offscreen
 # Qt platform. CTest names carry the module prefix: "platform.RegistryKey.RoundTrips".
+# CTest starts the cases of higher COST first. A clean checkout has no recorded timings, so a
+# binary whose longest cases take many seconds (whole programs, long end-to-end runs) gives its
+# cases about that cost: they then start early instead of ending the run alone.
 function(zg_add_gtest name)
-    cmake_parse_arguments(arg "QTEST;GUI;WIDGETS;NO_APP;DETACHED_TASKS" "" "SOURCES;LINK" ${ARGN})
+    cmake_parse_arguments(arg "QTEST;GUI;WIDGETS;NO_APP;DETACHED_TASKS" "COST" "SOURCES;LINK" ${ARGN})
     add_executable(${name} ${arg_SOURCES})
     if(arg_NO_APP)
         set(main zg_testmain_noapp)
@@ -220,17 +224,25 @@ function(zg_add_gtest name)
         target_link_libraries(${name} PRIVATE Qt5::Test)
     endif()
     zg_compile_fast(${name})
+    # The test code itself is compiled at -O1 in Release: its large tables of cases cost a third
+    # more to compile at -O2 and gain nothing from it. The code under test, in the libraries, keeps
+    # -O2; GCC accepts the shared precompiled headers at either level.
+    target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O1>)
     # A unity source includes test files whose fixtures sit in anonymous namespaces; GCC
     # then warns that the generated test classes have internal-linkage bases, wrongly here.
     target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     set_target_properties(${name} PROPERTIES
         CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/cmake/isolated-run")
     string(REGEX REPLACE "_tests$" "" prefix ${name})
+    set(cost)
+    if(arg_COST)
+        set(cost COST ${arg_COST})
+    endif()
     gtest_discover_tests(${name}
         TEST_PREFIX "${prefix}."
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 30
-        PROPERTIES TIMEOUT 120 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
+        PROPERTIES TIMEOUT 120 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]" ${cost}
                    # Where saveShot writes this binary's pictures for review.
                    ENVIRONMENT "ZG_SCREENSHOT_DIR=${PROJECT_BINARY_DIR}/screenshots/${name}")
     zg_place_settings(${name})

@@ -27,7 +27,7 @@ using fetchrelay::testsupport::treeOf;
 const QString kChunkedFile = QStringLiteral("data/a.pak");
 
 // Content 31, version A: a file of several chunks and a small one.
-QJsonObject description()
+QJsonObject transferDescription()
 {
     return QJsonDocument::fromJson(R"({
  "content_id": 31, "app_id": 31, "seed": 17, "block_length": 4096, "blocks_per_chunk": 2,
@@ -46,7 +46,7 @@ protected:
     {
         FetchrelayTest::SetUp();
         DevServer::ContentRequest request;
-        request.description = description();
+        request.description = transferDescription();
         content = server.generateContent(request);
     }
 

@@ -27,7 +27,7 @@ using fetchrelay::testsupport::RunCodes;
 using fetchrelay::testsupport::statesInPhaseOrder;
 using fetchrelay::testsupport::treeOf;
 
-bool contains(const std::vector<int> &codes, int code)
+bool hasCode(const std::vector<int> &codes, int code)
 {
     return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
@@ -195,7 +195,7 @@ TEST_F(UpdateRepairTest, ARepairListWithALineOverTheLimitEndsWith301)
     ASSERT_TRUE(repair.started());
     ASSERT_TRUE(repair.client().waitForCode(301, 60s)) << "no failure 301";
     const RunCodes codes = repair.codes();
-    EXPECT_FALSE(contains(codes.states, 8));
+    EXPECT_FALSE(hasCode(codes.states, 8));
     EXPECT_EQ(server.cdnCounters().manifests.requests, 0);
     EXPECT_EQ(repair.cancel(kRelayContent), 0);
 }

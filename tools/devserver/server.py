@@ -244,6 +244,9 @@ class _Handler(http.server.BaseHTTPRequestHandler):
     def setup(self):
         self._reset = False
         self.sni = None
+        # Replies go out as headers, then body: without this, each one waits for the client's
+        # delayed acknowledgement (40 ms on Linux) before its body leaves.
+        self.request.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         context = self.server.tls_context
         if context is not None:
             self.request.settimeout(self.timeout)

@@ -301,6 +301,10 @@ protected:
 
 TEST_F(FREndToEndTest, AFirstInstallWithItsDlcOnAWorkerThread)
 {
+    // At the program's lowest rate limit the transfer is reported at a real speed, which the
+    // package event waits for; unlimited, loopback ends it before any speed is measured.
+    repo->setLimitDownloadSpeed(true);
+    repo->setLimitDownloadSpeedValue(1);
     EngineRun run(new B27FirstPackageDownloader, true);
     prepare(*run.engine(), kVersionA, QString(), kDlcList);
     ASSERT_TRUE(run.start());

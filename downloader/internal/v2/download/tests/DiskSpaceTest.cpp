@@ -22,7 +22,7 @@
 namespace fetchrelay::download {
 namespace {
 
-using Groups = std::vector<WorkerGroupConfig>;
+using GroupList = std::vector<WorkerGroupConfig>;
 
 TEST(WorkerGroupsTest, TheJobAndTheDiskChooseGroupsBuffersTimeoutsAndChunkConnections)
 {
@@ -30,7 +30,7 @@ TEST(WorkerGroupsTest, TheJobAndTheDiskChooseGroupsBuffersTimeoutsAndChunkConnec
     {
         const char *name;
         bool direct, isSSD;
-        Groups groups;
+        GroupList groups;
         std::vector<std::int64_t> buffers;
         FetchTimeouts timeouts;
         int chunkConnections;
@@ -91,7 +91,7 @@ TEST(WorkerGroupsTest, AdjustmentsAfterTheHeadStepLastOneRunAndNeverChangeASnaps
     {
         const char *name;
         bool direct, isSSD;
-        Groups adjusted;
+        GroupList adjusted;
     };
     const std::vector<Case> cases = {
         {"update, SSD: two workers, then the library's connections",
@@ -107,7 +107,7 @@ TEST(WorkerGroupsTest, AdjustmentsAfterTheHeadStepLastOneRunAndNeverChangeASnaps
         settings.isSSD = c.isSSD;
         setDirectBuildMode(settings, c.direct);
         const BuildTuningPtr run = settings.tuning();
-        const Groups atStart = run->groups;
+        const GroupList atStart = run->groups;
 
         setMultiBuildWorkerInUpdate(settings);
         setHelvoBuildWorker(settings, 10);

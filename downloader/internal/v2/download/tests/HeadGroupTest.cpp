@@ -47,8 +47,8 @@ private:
     int m_times;
 };
 
-const std::string kName = "data/a.pak";
-const std::string kKey = "data\\a.pak";
+const std::string kGroupFile = "data/a.pak";
+const std::string kGroupFileKey = "data\\a.pak";
 
 // One generated file of 10 blocks in 4 chunks (3 blocks each), built through a head group with
 // a fetch pool on the local CDN.
@@ -57,8 +57,8 @@ class HeadGroupTest : public EngineRunTest
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(content.start({{kName, 10000}, {"c.pak", 5000, 2, true}}));
-        head = content.head(kName);
+        ASSERT_TRUE(content.start({{kGroupFile, 10000}, {"c.pak", 5000, 2, true}}));
+        head = content.head(kGroupFile);
         ASSERT_EQ(head->Chunks.size(), 4u);
         bytes = fileBytes(*head);
         pool = downloader::QueueDownloader::NewQueueDownloader("fix-downloader", ctx, 2, meter);
@@ -99,7 +99,7 @@ protected:
                 ops ? *ops : common::fileOperator()};
     }
     HeadGroup group(std::shared_ptr<const common::SumHead> h, ChunkOffsetsMap offsets = {},
-                    const std::string &name = kName, int compressMethod = 0)
+                    const std::string &name = kGroupFile, int compressMethod = 0)
     {
         return HeadGroup(ctx, services(), content.key, compressMethod, pool, std::move(offsets),
                          std::move(h), std::nullopt,
@@ -108,7 +108,7 @@ protected:
     }
     void writeAt(const std::string &folder, const std::string &data)
     {
-        const std::string file = home + "/" + folder + "/" + kName;
+        const std::string file = home + "/" + folder + "/" + kGroupFile;
         ASSERT_FALSE(makeDirectories(file.substr(0, file.rfind('/')), 0755));
         std::ofstream(file, std::ios::binary | std::ios::trunc) << data;
     }
@@ -140,14 +140,14 @@ protected:
 TEST_F(HeadGroupTest, AHeadWithoutBlocksCreatesAnEmptyFileInTheGameAndMarksItDownloaded)
 {
     writeAt("game", "old bytes");
-    run.psm->StoreDownloadingFile2Offset(kName, 4);
+    run.psm->StoreDownloadingFile2Offset(kGroupFile, 4);
     auto empty = std::make_shared<common::SumHead>();
-    empty->Path = kName;
+    empty->Path = kGroupFile;
     EXPECT_TRUE(group(empty).DownloadFullFile());
-    EXPECT_EQ(read(home + "/game/" + kName), "");
-    EXPECT_FALSE(read(home + "/stage/" + kName));
-    EXPECT_EQ(run.psm->LoadDownloadedFile(kKey), true);
-    EXPECT_FALSE(run.psm->LoadDownloadingFile2Offset(kKey));
+    EXPECT_EQ(read(home + "/game/" + kGroupFile), "");
+    EXPECT_FALSE(read(home + "/stage/" + kGroupFile));
+    EXPECT_EQ(run.psm->LoadDownloadedFile(kGroupFileKey), true);
+    EXPECT_FALSE(run.psm->LoadDownloadingFile2Offset(kGroupFileKey));
     EXPECT_TRUE(log.contains("create empty file success: data\\a.pak"));
     EXPECT_FALSE(log.contains("start build:"));
 }
@@ -159,20 +159,20 @@ TEST_F(HeadGroupTest, ASavedRecordBuildsItsFileByCopyingTheChunksItMaps)
     record.New = toSumHeadRecord(*head);
     record.ChunkIdToOldSbsOffsets = copyAll();
     common::Manifest entry;
-    entry.Name = kName;
+    entry.Name = kGroupFile;
     entry.XXHash = common::CalcXXHash(bytes);
     EXPECT_TRUE(HeadGroup::fromRecord(ctx, services(), record, entry, content.key, pool,
                                       std::make_shared<std::vector<common::Manifest>>(), cond)
                     .DownloadFullFile());
-    EXPECT_EQ(read(home + "/game/" + kName), bytes);
+    EXPECT_EQ(read(home + "/game/" + kGroupFile), bytes);
     EXPECT_EQ(chunkRequests(), (std::vector<int>{0, 0, 0, 0}));
-    EXPECT_EQ(run.psm->LoadDownloadedFile(kKey), true);
+    EXPECT_EQ(run.psm->LoadDownloadedFile(kGroupFileKey), true);
 }
 
 TEST_F(HeadGroupTest, ChunksToCopyFromAMissingInstalledFileAreFetched)
 {
     EXPECT_TRUE(group(head, copyAll()).DownloadFullFile());
-    EXPECT_EQ(read(home + "/game/" + kName), bytes);
+    EXPECT_EQ(read(home + "/game/" + kGroupFile), bytes);
     EXPECT_EQ(chunkRequests(), (std::vector<int>{1, 1, 1, 1}));
 }
 
@@ -195,17 +195,17 @@ TEST_F(HeadGroupTest, AResumedFileRestartsAtTheBlockHoldingItsOffsetAndSkipsTheC
     for (const Row &row : rows) {
         SCOPED_TRACE(row.label);
         content.reset();
-        std::remove((home + "/game/" + kName).c_str());
+        std::remove((home + "/game/" + kGroupFile).c_str());
         writeAt("stage", bytes.substr(0, std::size_t(row.flushed))
                              + std::string(bytes.size() - std::size_t(row.flushed), 'x'));
-        run.psm->DeleteDownloadedFile(kKey);
-        run.psm->StoreDownloadingFile2Offset(kKey, row.flushed);
+        run.psm->DeleteDownloadedFile(kGroupFileKey);
+        run.psm->StoreDownloadingFile2Offset(kGroupFileKey, row.flushed);
 
         EXPECT_TRUE(group(head).DownloadFullFile());
-        EXPECT_EQ(read(home + "/game/" + kName), bytes);
+        EXPECT_EQ(read(home + "/game/" + kGroupFile), bytes);
         EXPECT_EQ(chunkRequests(), row.requests);
         EXPECT_TRUE(log.contains(fmt::format("min sum idx: {} ,", row.minSumIndex)));
-        EXPECT_EQ(run.psm->LoadDownloadedFile(kKey), true);
+        EXPECT_EQ(run.psm->LoadDownloadedFile(kGroupFileKey), true);
     }
 }
 
@@ -228,10 +228,10 @@ TEST_F(HeadGroupTest, AfterAnOrdinaryFailureTheNextAttemptStartsAtZeroAndFetches
     // whole-file hash fails once.
     writeAt("game", bytes);
     writeAt("stage", std::string(3072, 'x') + bytes.substr(3072));
-    run.psm->StoreDownloadingFile2Offset(kKey, 3072);
+    run.psm->StoreDownloadingFile2Offset(kGroupFileKey, 3072);
 
     EXPECT_TRUE(group(head, copyAll()).DownloadFullFile());
-    EXPECT_EQ(read(home + "/game/" + kName), bytes);
+    EXPECT_EQ(read(home + "/game/" + kGroupFile), bytes);
     EXPECT_TRUE(log.contains("download failed, start retry: data\\a.pak, retry time: 1"));
     EXPECT_TRUE(log.contains(
         "retry time is 1, device retry time is 0, try download all chunks: data\\a.pak"));
@@ -263,7 +263,7 @@ TEST_F(HeadGroupTest, DeviceErrorsKeepTheDispatchTwiceThenFetchAllAndTheSixthEnd
         ops = &faulty;
         // The file is rebuilt over the installed one, which the next row copies again.
         EXPECT_TRUE(group(head, copyAll()).DownloadFullFile());
-        EXPECT_EQ(read(home + "/game/" + kName), bytes);
+        EXPECT_EQ(read(home + "/game/" + kGroupFile), bytes);
         EXPECT_EQ(chunkRequests(), row.requests);
         EXPECT_EQ(log.count("[head-group] device error on file build") - retriesBefore,
                   std::size_t(row.failures));
@@ -302,7 +302,7 @@ TEST_F(HeadGroupTest, ABlockNamingAChunkTheHeadLacksEndsTheRunWith305AndClearsTh
     EXPECT_FALSE(run.psm->state().HasSavedHead.load());
     EXPECT_TRUE(log.contains("chunk not found: lost, data\\a.pak"));
     EXPECT_TRUE(log.contains("head info, sum len: 10, chunk len: 4"));
-    EXPECT_FALSE(read(home + "/stage/" + kName)) << "nothing was built";
+    EXPECT_FALSE(read(home + "/stage/" + kGroupFile)) << "nothing was built";
 }
 
 TEST_F(HeadGroupTest, AChunkToDownloadIsReadFromTheStoreOnceTheChunkQueueSignalsIt)
@@ -312,14 +312,14 @@ TEST_F(HeadGroupTest, AChunkToDownloadIsReadFromTheStoreOnceTheChunkQueueSignals
         plain[chunk.ChunkId] = content.fetch(chunk.Url);
     content.reset();
     const auto store = [&](const common::SumChunk &chunk) {
-        std::ofstream(getChunkPath(home + "/chunks", kName, chunk.ChunkId).value(),
+        std::ofstream(getChunkPath(home + "/chunks", kGroupFile, chunk.ChunkId).value(),
                       std::ios::binary)
             << plain[chunk.ChunkId];
         std::lock_guard<std::mutex> lock(cond.mutex);
         run.psm->state().DownloadedChunk.Store(chunk.ChunkId, chunk.ChunkSize);
         cond.cond.notify_all();
     };
-    ASSERT_FALSE(makeDirectories(getChunkDirPath(home + "/chunks", kName), 0755));
+    ASSERT_FALSE(makeDirectories(getChunkDirPath(home + "/chunks", kGroupFile), 0755));
     for (std::size_t i = 1; i < head->Chunks.size(); ++i)
         store(head->Chunks[i]);
 
@@ -329,7 +329,7 @@ TEST_F(HeadGroupTest, AChunkToDownloadIsReadFromTheStoreOnceTheChunkQueueSignals
     store(head->Chunks[0]);
     build.join();
     EXPECT_TRUE(built);
-    EXPECT_EQ(read(home + "/game/" + kName), bytes);
+    EXPECT_EQ(read(home + "/game/" + kGroupFile), bytes);
     EXPECT_EQ(chunkRequests(), (std::vector<int>{0, 0, 0, 0}));
 }
 
@@ -341,7 +341,7 @@ TEST_F(HeadGroupTest, ACancelledRunEndsTheWaitForAChunkNotYetStored)
     cancel();
     build.join();
     EXPECT_FALSE(built);
-    EXPECT_FALSE(read(home + "/game/" + kName));
+    EXPECT_FALSE(read(home + "/game/" + kGroupFile));
     EXPECT_EQ(chunkRequests(), (std::vector<int>{0, 0, 0, 0}));
 }
 

@@ -20,7 +20,7 @@
 namespace fetchrelay::download {
 namespace {
 
-constexpr std::int64_t kContent = 12;
+constexpr std::int64_t kPatchContent = 12;
 const char kSaved[] = "patch state refresh success";
 
 class PatchStateTest : public SandboxTest
@@ -30,7 +30,7 @@ protected:
 
     std::shared_ptr<PatchStateManager> load(const ContextPtr &ctx = Context::background())
     {
-        return PatchStateManager::newPatchStateManager(ctx, {state, settings, clock, kContent},
+        return PatchStateManager::newPatchStateManager(ctx, {state, settings, clock, kPatchContent},
                                                        patchPath, 3);
     }
     // One second of the periodic saver: waits until it sleeps, lets the second pass and waits
@@ -45,7 +45,7 @@ protected:
 
     EngineSettings settings;
     FakeClock clock;
-    DownloadState state{settings, path("downloading").toStdString(), kContent, "2.0", kContent,
+    DownloadState state{settings, path("downloading").toStdString(), kPatchContent, "2.0", kPatchContent,
                         clock};
     const std::string patchPath = path("downloading/12_1200.patch").toStdString();
     LogCapture log;
