@@ -190,7 +190,8 @@ TEST_F(InstalledTreeTest, TheTreeHoldsProgramsLibrariesSettingsAndTheDesktopEntr
         SCOPED_TRACE(program);
         EXPECT_TRUE(QFileInfo(prefix + '/' + program).isExecutable());
     }
-    for (const char *library : {"lib/libIpcRelay.so", "lib/libHelvoSDK.so", "lib/libVarskBase.so"}) {
+    for (const char *library : {"lib/libIpcRelay.so", "lib/libHelvoSDK.so", "lib/libVarskBase.so",
+                                "lib/libVarskHelvo.so"}) {
         SCOPED_TRACE(library);
         EXPECT_TRUE(QFileInfo(prefix + '/' + library).isFile());
     }
