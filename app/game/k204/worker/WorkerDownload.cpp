@@ -145,6 +145,12 @@ QJsonObject WorkerDownload::downloadCommand() const
 
 void WorkerDownload::sendDownload()
 {
+    {
+        // Under way from the command on, not only from the library's start report: a retry tick
+        // in between must not ask for a second job, and a pause must cancel this one.
+        QMutexLocker locker(&m_lock);
+        m_jobRunning = true;
+    }
     extendFunc(downloadCommand());
 }
 
@@ -398,6 +404,13 @@ void WorkerDownload::appendBlock(const QString &filepath, const void *data, qint
     m_blocks->append(block.release());
 }
 
+void WorkerDownload::jobRefused()
+{
+    // These events end the job without an end report.
+    QMutexLocker locker(&m_lock);
+    m_jobRunning = false;
+}
+
 void WorkerDownload::onJobEvent(const QString &name, bool finished, int code)
 {
     if (name == QLatin1String("__DOWNLOAD_START__")) {
@@ -427,12 +440,14 @@ void WorkerDownload::onJobEvent(const QString &name, bool finished, int code)
         SPDLOG_INFO("[Worker] WorkerDownload __DOWNLOAD_CANCEL__");
     } else if (name == QLatin1String("__DOWNLOAD_CONFIG_ERROR__")
                || name == QLatin1String("__DOWNLOAD_PARAMS_ERROR__")) {
+        jobRefused();
         // An unreadable task list is no end of the download: it fails like bad parameters.
         postMessage(WorkerCode::DownloadParameterError, 0, QStringLiteral("DownloadError"));
     } else if (name == QLatin1String("__DOWNLOAD_NETWORK_LOST__")) {
         // Arms the download state's retry; the first block that comes after disarms it.
         postMessage(WorkerCode::NetworkError);
     } else if (name == QLatin1String("__DOWNLOAD_STORAGE_ERROR__")) {
+        jobRefused();
         postMessage(WorkerCode::DiskSpaceError, 0, QStringLiteral("NoSpaceError"));
     }
 }

@@ -69,6 +69,7 @@ private:
     bool rebuildTaskList();
     qint64 averageLocked() const;
     void onJobEvent(const QString &name, bool finished, int code);
+    void jobRefused();
     void appendBlock(const QString &filepath, const void *data, qint64 bytes);
 
     VarskHelvo::IVarskDownloadInterface *const m_interface;
