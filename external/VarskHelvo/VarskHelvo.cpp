@@ -121,6 +121,7 @@ public:
     void cancel(bool silent);
 
 private:
+    void reportEnd();
     void fetchLoop(RangeFetcher &fetcher);
     void fetchBlock(RangeFetcher &fetcher, const TaskLine &line);
     bool reserve(long long bytes);
@@ -322,8 +323,14 @@ void Job::run()
     m_changed.notify_all();
     reporter.join();
 
-    if (m_silent) {
-    } else if (m_cancelled) {
+    if (!m_silent)
+        reportEnd();
+    m_service.jobEnded(this);
+}
+
+void Job::reportEnd()
+{
+    if (m_cancelled) {
         m_service.report(Service::jobEvent("__DOWNLOAD_CANCEL__"));
         m_service.report(Service::jobEvent("__DOWNLOAD_END__", false, 0));
     } else if (m_networkLost) {
@@ -333,7 +340,6 @@ void Job::run()
     } else {
         m_service.report(Service::jobEvent("__DOWNLOAD_END__", true, 0));
     }
-    m_service.jobEnded(this);
 }
 
 void Job::cancel(bool silent)
