@@ -191,7 +191,7 @@ TEST_F(InstalledTreeTest, TheTreeHoldsProgramsLibrariesSettingsAndTheDesktopEntr
         EXPECT_TRUE(QFileInfo(prefix + '/' + program).isExecutable());
     }
     for (const char *library : {"lib/libIpcRelay.so", "lib/libHelvoSDK.so", "lib/libVarskBase.so",
-                                "lib/libFaultwren.so"}) {
+                                "lib/libFaultwren.so", "lib/libVarskHelvo.so"}) {
         SCOPED_TRACE(library);
         EXPECT_TRUE(QFileInfo(prefix + '/' + library).isFile());
     }

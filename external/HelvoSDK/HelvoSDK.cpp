@@ -3,7 +3,11 @@
 #include "HelvoSDK.h"
 #include "HelvoStub.h"
 
-#include <curl/curl.h>
+#include "RangeFetcher.h"
+#include "StubScript.h"
+#include "TokenBucket.h"
+#include "TrustedRoots.h"
+
 #include <nlohmann/json.hpp>
 
 #include <atomic>
@@ -22,21 +26,11 @@ namespace {
 using json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
-struct Rule
-{
-    std::string url;
-    int times = -1;
-    std::string action = "fetch";
-    int code = 1;
-    std::string error;
-    long long netspeed = 0;
-};
-
 struct Task
 {
     std::string id;
     std::string url;
-    Rule rule;
+    StubRule rule;
     std::atomic<bool> canceled{false};
     std::atomic<long long> received{0};
 };
@@ -57,31 +51,7 @@ public:
         m_finish = finish;
     }
 
-    int setScript(const std::string &text)
-    {
-        std::vector<Rule> rules;
-        std::string caFile;
-        if (!text.empty()) {
-            const json script = json::parse(text, nullptr, false);
-            if (script.is_discarded() || !script.is_object())
-                return -1;
-            for (const json &r : script.value("rules", json::array())) {
-                Rule rule;
-                rule.url = r.value("url", "");
-                rule.times = r.value("times", -1);
-                rule.action = r.value("action", "fetch");
-                rule.code = r.value("code", 1);
-                rule.error = r.value("error", "");
-                rule.netspeed = r.value("netspeed", 0LL);
-                rules.push_back(rule);
-            }
-            caFile = script.value("ca_file", "");
-        }
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_rules = std::move(rules);
-        m_caFile = std::move(caFile);
-        return 0;
-    }
+    int setScript(const std::string &text) { return m_script.set(text); }
 
     void command(const std::string &text)
     {
@@ -100,7 +70,7 @@ public:
         else if (method == "downloadappendcancel")
             cancelAll(true);
         else if (method == "downloadsetoptions")
-            m_netLimit = cmd.value("appendoptions", json::object()).value("netlimit", 0LL);
+            setNetLimit(cmd.value("appendoptions", json::object()).value("netlimit", 0LL));
     }
 
     int count(const std::string &method)
@@ -117,17 +87,21 @@ public:
         cancelAll(false);
         std::lock_guard<std::mutex> lock(m_mutex);
         m_counts.clear();
-        m_rules.clear();
-        m_caFile.clear();
+        m_script.clear();
         m_netLimit = -1;
+        m_bucket.setRate(0);
     }
 
 private:
     Stub()
+        : m_script("HELVO_STUB_SCRIPT")
     {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        if (const char *script = std::getenv("HELVO_STUB_SCRIPT"))
-            setScript(script);
+    }
+
+    void setNetLimit(long long limit)
+    {
+        m_netLimit = limit;
+        m_bucket.setRate(limit);
     }
 
     void start(const json &cmd)
@@ -143,18 +117,6 @@ private:
         }
     }
 
-    Rule ruleFor(const std::string &url)
-    {
-        for (Rule &rule : m_rules) {
-            if ((rule.url.empty() || url.find(rule.url) != std::string::npos) && rule.times != 0) {
-                if (rule.times > 0)
-                    --rule.times;
-                return rule;
-            }
-        }
-        return Rule{};
-    }
-
     void append(const json &cmd)
     {
         for (const json &file : cmd.value("downfile", json::array())) {
@@ -162,8 +124,8 @@ private:
             task->id = file.value("filepath", "");
             task->url = file.value("targeturl", "");
             {
+                task->rule = m_script.take(task->url);
                 std::lock_guard<std::mutex> lock(m_mutex);
-                task->rule = ruleFor(task->url);
                 m_tasks[task->id] = task;
             }
             std::thread([this, task] { run(task); }).detach();
@@ -205,58 +167,21 @@ private:
         m_changed.notify_all();
     }
 
-    static std::size_t onBody(char *data, std::size_t size, std::size_t n, void *user)
-    {
-        auto *sink = static_cast<std::pair<std::string *, Task *> *>(user);
-        sink->first->append(data, size * n);
-        sink->second->received += static_cast<long long>(size * n);
-        return size * n;
-    }
-
-    static int onProgress(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-    {
-        return static_cast<Task *>(user)->canceled ? 1 : 0;
-    }
-
     bool fetch(Task &task, std::string &body, std::string &error)
     {
-        CURL *curl = curl_easy_init();
-        if (!curl) {
-            error = "curl init failed";
-            return false;
-        }
-        std::pair<std::string *, Task *> sink{&body, &task};
-        std::string caFile;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            caFile = m_caFile;
-        }
-        curl_easy_setopt(curl, CURLOPT_URL, task.url.c_str());
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Stub::onBody);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Stub::onProgress);
-        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &task);
-        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
+        const std::string caFile = m_script.caFile();
+        std::shared_ptr<const TrustedRoots> roots;
         if (!caFile.empty())
-            curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
-        if (m_netLimit > 0)
-            curl_easy_setopt(curl, CURLOPT_MAX_RECV_SPEED_LARGE, curl_off_t(m_netLimit));
-        const CURLcode rc = curl_easy_perform(curl);
-        long status = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-        curl_easy_cleanup(curl);
-        if (rc != CURLE_OK) {
-            error = curl_easy_strerror(rc);
-            return false;
-        }
-        if (status != 200) {
-            error = "http status " + std::to_string(status);
-            return false;
-        }
-        return true;
+            roots = TrustedRoots::fromFile(caFile);
+        RangeFetcher::Request request;
+        request.url = task.url;
+        request.roots = roots ? roots : TrustedRoots::none();
+        request.cancelled = &task.canceled;
+        request.received = [&task](long long bytes) { task.received += bytes; };
+        RangeFetcher fetcher(m_bucket);
+        const RangeFetcher::Result result = fetcher.fetch(request, body);
+        error = result.error;
+        return result.outcome == RangeFetcher::Outcome::Ok;
     }
 
     void finishTask(const std::shared_ptr<Task> &task, bool finished, int code,
@@ -343,8 +268,8 @@ private:
     std::condition_variable m_changed;
     HelvoProgressCallback m_progress = nullptr;
     HelvoFinishCallback m_finish = nullptr;
-    std::vector<Rule> m_rules;
-    std::string m_caFile;
+    StubScript m_script;
+    TokenBucket m_bucket;
     std::map<std::string, int> m_counts;
     std::map<std::string, std::shared_ptr<Task>> m_tasks;
     std::string m_jobId;

@@ -1,4 +1,5 @@
-// Scripting of the stand-in library, for tests. The script is one JSON text:
+// Scripting of the stand-in library, for tests. The script is one JSON text (the format that
+// HelvoStubCore/StubScript.h describes, shared with the VarskHelvo stand-in):
 //
 //   {"rules": [{"url": "<substring>", "times": 2, "action": "fail", "code": 1, "error": "..."},
 //              {"url": "c7", "action": "slow", "netspeed": 10239},

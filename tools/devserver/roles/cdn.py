@@ -67,7 +67,7 @@ class Cdn:
         self._devserver = devserver
         self._lock = threading.Lock()
         self._root = None
-        self._files = None
+        self._mounts = {}  # first element of an object name -> folder of plain files
         self._signed = set()
         self._faults = {}
         self._counters = {}
@@ -76,13 +76,18 @@ class Cdn:
     # Serving -------------------------------------------------------------------------------------
 
     def serve(self, request):
-        relative = urllib.parse.unquote(request.path[len(PREFIX):])
+        return self.serve_object(urllib.parse.unquote(request.path[len(PREFIX):]), request)
+
+    def serve_object(self, relative, request):
+        """Serves the object `relative` (its name below "/cdn/"): a plain file of a mounted folder
+        when its first element names one, else a file of the generated tree. Other roles serve
+        their files through here so that faults, counters and byte ranges apply."""
         parts = relative.split("/")
         with self._lock:
-            root, files = self._root, self._files
+            root = self._root
+            if parts[0] == FILES or parts[0] in self._mounts:
+                root, parts = self._mounts.get(parts[0]), parts[1:]
             signed = any(relative.startswith(prefix) for prefix in self._signed)
-        if parts[0] == FILES:
-            root, parts = files, parts[1:]
         if root is None or any(p in ("", ".", "..") for p in parts):
             return Response(404, [], b"not found")
         path = os.path.join(root, *parts)
@@ -92,8 +97,7 @@ class Cdn:
         if signed and not self._signature_holds(request):
             self._count(relative, 0)
             return Response(403, [], b"bad or expired signature")
-        with open(path, "rb") as f:
-            body = f.read()
+        size = os.path.getsize(path)
         fault = self._take_fault(relative, request)
         self._count(relative, 0)
         if fault and "hold" in fault and not self._devserver.scripts.hold(fault["hold"]):
@@ -104,13 +108,17 @@ class Cdn:
             error = json.dumps(fault["error_body"]).encode()
             self._count(relative, len(error), request=False)
             return Response(200, [("Content-Type", "application/json")], error)
-        if fault and "alter_at" in fault:
-            at = fault["alter_at"] % max(len(body), 1)
-            body = body[:at] + bytes([body[at] ^ 0xFF]) + body[at + 1:] if body else body
-        served = byteranges.span(request.headers.get("Range"), len(body))
+        served = byteranges.span(request.headers.get("Range"), size)
         if served.status == 416:
             return Response(416, served.headers, b"")
-        body = body[served.start:served.end]
+        # Only the asked part is read: packages run to gigabytes.
+        with open(path, "rb") as f:
+            f.seek(served.start)
+            body = f.read(served.end - served.start)
+        if fault and "alter_at" in fault and size:
+            at = fault["alter_at"] % size - served.start
+            if 0 <= at < len(body):
+                body = body[:at] + bytes([body[at] ^ 0xFF]) + body[at + 1:]
         limit, stall = len(body), False
         if fault and "stall_after" in fault:
             limit, stall = min(fault["stall_after"], len(body)), True
@@ -189,15 +197,19 @@ class Cdn:
         return dict(generated, dir=outdir, base=base)
 
     def files(self, message):
-        folder = os.path.abspath(message["dir"])
-        if not os.path.isdir(folder):
-            raise ValueError("not a folder: {}".format(folder))
-        with self._lock:
-            self._files = folder
+        self.mount(FILES, message["dir"])
         path = PREFIX + FILES
         ports = self._devserver.ports
         return {"base": "http://127.0.0.1:{}{}".format(ports["http"], path),
                 "httpsBase": "https://localhost:{}{}".format(ports["https"], path)}
+
+    def mount(self, name, folder):
+        """Serves the plain files of `folder` (at any depth) as the objects "<name>/<path>"."""
+        folder = os.path.abspath(folder)
+        if not os.path.isdir(folder):
+            raise ValueError("not a folder: {}".format(folder))
+        with self._lock:
+            self._mounts[name] = folder
 
     def signed(self, message):
         with self._lock:
@@ -247,14 +259,23 @@ class Cdn:
         return {}
 
 
+def role_of(devserver):
+    """The server's CDN role, registered on first use: roles that serve files through it bring
+    it along."""
+    role = getattr(devserver, "cdn_role", None)
+    if role is None:
+        role = devserver.cdn_role = Cdn(devserver)
+        # The downloader's development service answers on plain HTTP as well.
+        devserver.router.add("GET", PREFIX, role.serve, prefix=True, schemes=BOTH)
+        devserver.commands["content.generate"] = role.generate
+        devserver.commands["cdn.files"] = role.files
+        devserver.commands["cdn.signed"] = role.signed
+        devserver.commands["cdn.backup"] = role.backup
+        devserver.commands["cdn.fault"] = role.fault
+        devserver.commands["cdn.counters"] = role.counters
+        devserver.commands["cdn.reset"] = role.reset
+    return role
+
+
 def register(devserver):
-    role = Cdn(devserver)
-    # The downloader's development service answers on plain HTTP as well.
-    devserver.router.add("GET", PREFIX, role.serve, prefix=True, schemes=BOTH)
-    devserver.commands["content.generate"] = role.generate
-    devserver.commands["cdn.files"] = role.files
-    devserver.commands["cdn.signed"] = role.signed
-    devserver.commands["cdn.backup"] = role.backup
-    devserver.commands["cdn.fault"] = role.fault
-    devserver.commands["cdn.counters"] = role.counters
-    devserver.commands["cdn.reset"] = role.reset
+    role_of(devserver)

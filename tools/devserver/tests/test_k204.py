@@ -47,7 +47,7 @@ def patch_json(body):
 
 
 class K204Test(ServerTestCase):
-    resets = ("k204.reset",)
+    resets = ("k204.reset", "cdn.reset")
 
     @classmethod
     def setUpClass(cls):
@@ -132,6 +132,36 @@ class K204Test(ServerTestCase):
         s.command(cmd="k204.set", version=1, force_reinstall=1)
         listed = launcher_json(s.call("GET", list_addresses("_release_v2")["launcher public"])[2])
         self.assertEqual((listed["gameVersion"], listed["force_reinstall"]), ("1.0.13.400", 1))
+
+    def test_packages_are_served_in_byte_ranges_with_the_cdn_faults_and_counters(self):
+        s = self.server
+        digits = self.generated["versions"][0]["launcher_list"]["gameVersion"].replace(".", "")
+        name = "vorm_{}_1.7z".format(digits)
+        with open(os.path.join(self.generated["folder"], name), "rb") as f:
+            data = f.read()
+        address = path_of("packageBaseUrl") + "/" + name
+        for plain in (False, True):
+            with self.subTest(plain=plain):
+                status, headers, body = s.call("GET", address, headers={"Range": "bytes=5-14"},
+                                               plain=plain)
+                self.assertEqual((status, body), (206, data[5:15]))
+                self.assertEqual(headers["Content-Range"], "bytes 5-14/{}".format(len(data)))
+        status, headers, _ = s.call("GET", address,
+                                    headers={"Range": "bytes={}-".format(len(data))})
+        self.assertEqual((status, headers["Content-Range"]), (416, "bytes */{}".format(len(data))))
+        last = content.BLOCK
+        status, _, body = s.call("GET", address, headers={"Range": "bytes={}-".format(last)})
+        self.assertEqual((status, body), (206, data[last:]))
+
+        s.command(cmd="cdn.fault", object="k204/" + name, status=503)
+        self.assertEqual(s.call("GET", address)[0], 503)
+        s.command(cmd="cdn.fault", object="k204/" + name, alter_at=last + 1)
+        status, _, body = s.call("GET", address, headers={"Range": "bytes={}-".format(last)})
+        self.assertEqual(body[1], data[last + 1] ^ 0xFF)
+        self.assertEqual(body[2:], data[last + 2:])
+        self.assertEqual(s.command(cmd="cdn.counters", object="k204/" + name)["requests"], 6)
+        self.assertEqual(s.call("GET", path_of("packageBaseUrl") + "/../summary.json")[0], 404)
+        self.assertEqual(s.call("GET", path_of("packageBaseUrl") + "/absent.7z")[0], 404)
 
     def test_the_report_sink_records_decoded_fields_in_order(self):
         s = self.server

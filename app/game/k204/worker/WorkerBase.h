@@ -55,6 +55,9 @@ public:
     bool takeMessage(WorkerMessage &out);
     void clearMessages();
 
+protected:
+    void setStatus(Status status) { m_status.store(status); }
+
 private:
     void report(const char *step);
 

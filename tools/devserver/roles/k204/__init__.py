@@ -6,6 +6,11 @@ Addresses follow the settings service/k204/*: the launcher list at updateBaseUrl
 list at updateBaseUrl + "/patchlst_win" + tag and innerPatchBaseUrl + "/patch/patchlst_win" + tag,
 the reports at reportEndpoint. Lists are answered once content exists (404 before).
 
+Packages: packageBaseUrl + "/<file>" serves the generated package files, over HTTP and HTTPS,
+through the CDN role's plain files as the objects "k204/<file>": byte ranges (206, 416), and the
+role's per-object faults (cdn.fault) and counters (cdn.counters) apply. The CDN role comes along
+when it is not among the roles.
+
 Commands:
   k204.generate {cache, program}: generates (or finds in the cache) the content with `program`
       as the title's "tarnfell.exe"; answers the folder and both versions' lists.
@@ -19,22 +24,25 @@ Commands:
 import threading
 import urllib.parse
 
-from server import Response
+from server import BOTH, Response
 
+from .. import cdn
 from . import content
 
 TEXT = [("Content-Type", "text/plain; charset=utf-8")]
+PACKAGES = "k204"  # the first element of the packages' CDN object names
 
 
 class K204Service:
-    def __init__(self, settings):
+    def __init__(self, settings, files):
+        self._files = files
         self._lock = threading.Condition()
         self._content = None
         self._tags = {}
         self._reports = []
         self.paths = {key: urllib.parse.urlparse(settings.value("service/k204/" + key) or "").path
                       for key in ("updateBaseUrl", "innerListBaseUrl", "innerPatchBaseUrl",
-                                  "reportEndpoint")}
+                                  "reportEndpoint", "packageBaseUrl")}
 
     def _served(self, tag):
         with self._lock:
@@ -61,6 +69,12 @@ class K204Service:
             return Response(200, TEXT, content.patch_list_text(served[0]["patch_list"]).encode())
         return handler
 
+    def packages(self, prefix):
+        def handler(request):
+            name = urllib.parse.unquote(request.path[len(prefix):])
+            return self._files.serve_object(PACKAGES + name, request)
+        return handler
+
     def report(self, request):
         body = request.body.decode("utf-8", "replace")
         fields = urllib.parse.parse_qsl(body, keep_blank_values=True)
@@ -73,6 +87,7 @@ class K204Service:
 
     def generate(self, message):
         result = content.generate(message["cache"], message["program"])
+        self._files.mount(PACKAGES, result["folder"])
         with self._lock:
             self._content = result
         return result
@@ -104,7 +119,7 @@ class K204Service:
 
 
 def register(devserver):
-    service = K204Service(devserver.settings)
+    service = K204Service(devserver.settings, cdn.role_of(devserver))
     update, inner_list, inner_patch = (service.paths[k] for k in
                                        ("updateBaseUrl", "innerListBaseUrl", "innerPatchBaseUrl"))
     for prefix, handler in ((update + "/launcher_list", service.launcher_list),
@@ -112,6 +127,9 @@ def register(devserver):
                             (update + "/patchlst_win", service.patch_list),
                             (inner_patch + "/patch/patchlst_win", service.patch_list)):
         devserver.router.add("GET", prefix, handler(prefix), prefix=True)
+    packages = service.paths["packageBaseUrl"] + "/"
+    devserver.router.add("GET", packages, service.packages(packages[:-1]), prefix=True,
+                         schemes=BOTH)
     devserver.router.add("POST", service.paths["reportEndpoint"], service.report)
     for name in ("generate", "set", "reports", "wait_reports", "reset"):
         devserver.commands["k204." + name] = getattr(service, name)
