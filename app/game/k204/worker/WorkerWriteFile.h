@@ -45,8 +45,8 @@ public:
 private:
     struct Piece
     {
-        int expected = 0;    // the package's block count
-        QSet<int> finished;  // indexes of the blocks on disk
+        int expected = 0;   // the package's block count
+        QSet<int> finished; // indexes of the blocks on disk
     };
     enum class Outcome { Written, Discarded, Failed };
 
