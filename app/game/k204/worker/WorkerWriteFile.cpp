@@ -128,7 +128,7 @@ void WorkerWriteFile::run()
         for (const auto &block : batch) {
             if (status() == Stopped)
                 break;
-            if (writeBlock(*block) == Outcome::Failed) {
+            if (!writeBlock(*block)) {
                 finish();
                 return;
             }
@@ -189,19 +189,19 @@ void WorkerWriteFile::checkCongestion(int waiting)
     }
 }
 
-WorkerWriteFile::Outcome WorkerWriteFile::writeBlock(const DownloadBlock &block)
+bool WorkerWriteFile::writeBlock(const DownloadBlock &block)
 {
     const auto found = m_files.find(block.piece);
     if (found == m_files.end() || block.piece >= m_pieceCount)
-        return Outcome::Discarded;
+        return true;
     if (!writeWithRetries(*found->second, block))
-        return Outcome::Failed;
+        return false;
 
     Piece &piece = m_pieces[block.piece];
     // A block delivered again (a retry re-fetches what the last save did not record) is
     // rewritten but counts once.
     if (piece.finished.contains(block.block))
-        return Outcome::Written;
+        return true;
     piece.finished.insert(block.block);
     m_writtenBytes += block.length();
     updateProgress();
@@ -209,7 +209,7 @@ WorkerWriteFile::Outcome WorkerWriteFile::writeBlock(const DownloadBlock &block)
                 m_totalSize);
     if (isComplete(piece))
         completePiece(block.piece);
-    return Outcome::Written;
+    return true;
 }
 
 bool WorkerWriteFile::writeWithRetries(QFile &file, const DownloadBlock &block)
