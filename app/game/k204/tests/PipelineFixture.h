@@ -4,10 +4,10 @@
 #pragma once
 
 #include "DevServer.h"
+#include "DiskLayer.h"
 #include "LauncherConfig.h"
 #include "ServiceSettings.h"
 #include "TestFiles.h"
-#include "DiskLayer.h"
 #include "utils/PipelineTiming.h"
 #include "worker/DlTaskList.h"
 #include "worker/PackageFiles.h"
@@ -60,19 +60,21 @@ protected:
         ASSERT_TRUE(server.start({QStringLiteral("--roles"), QStringLiteral("k204")}))
             << server.errorString().toStdString();
         ServiceSettings::setValue(QStringLiteral("service/caFile"), server.caFile());
-        ServiceSettings::setValue(QStringLiteral("service/k204/updateBaseUrl"), server.httpsUrl(QStringLiteral("/k204")));
+        ServiceSettings::setValue(QStringLiteral("service/k204/updateBaseUrl"),
+                                  server.httpsUrl(QStringLiteral("/k204")));
         ServiceSettings::setValue(QStringLiteral("service/k204/packageBaseUrl"),
                                   server.httpsUrl(QStringLiteral("/k204/packages")));
         ServiceSettings::setValue(QStringLiteral("service/k204/reportEndpoint"),
                                   server.httpsUrl(QStringLiteral("/k204/report")));
-        const QJsonObject generated =
-            server.command({{QStringLiteral("cmd"), QStringLiteral("k204.generate")},
-                            {QStringLiteral("cache"), QStringLiteral(ZG_K204_CACHE)},
-                            {QStringLiteral("program"), QStringLiteral(ZG_BUSPEER_PATH)}});
+        const QJsonObject generated
+            = server.command({{QStringLiteral("cmd"), QStringLiteral("k204.generate")},
+                              {QStringLiteral("cache"), QStringLiteral(ZG_K204_CACHE)},
+                              {QStringLiteral("program"), QStringLiteral(ZG_BUSPEER_PATH)}});
         ASSERT_TRUE(generated.value(QStringLiteral("ok")).toBool());
         content = generated.value(QStringLiteral("folder")).toString();
         edition = LauncherConfig::instance();
-        edition->settings().setValue(EditionSettings::Config, QStringLiteral("full_pack"), fullPack ? 1 : 0);
+        edition->settings().setValue(EditionSettings::Config, QStringLiteral("full_pack"),
+                                     fullPack ? 1 : 0);
         ASSERT_TRUE(edition->initData());
         // After the list's fetch, which has the designed period to answer.
         fastPeriods = std::make_unique<ScopedPipelinePeriodScale>(0.001);
@@ -92,15 +94,19 @@ protected:
         });
     }
 
-    void setFreeSpace(qint64 bytes) { platform::DiskLayer::setInstance(std::make_shared<FreeSpaceLayer>(bytes)); }
+    void setFreeSpace(qint64 bytes)
+    {
+        platform::DiskLayer::setInstance(std::make_shared<FreeSpaceLayer>(bytes));
+    }
 
     qint64 size(int piece) const { return qint64(edition->getGameSizeList().at(piece).toDouble()); }
 
     // The bytes of package `piece` as the server has them.
     QByteArray package(int piece) const
     {
-        const QString name = piece == 0 ? QStringLiteral("vorm_%1_0_%2.7z").arg(version, edition->getChannelName())
-                                        : QStringLiteral("vorm_%1_%2.7z").arg(version).arg(piece);
+        const QString name
+            = piece == 0 ? QStringLiteral("vorm_%1_0_%2.7z").arg(version, edition->getChannelName())
+                         : QStringLiteral("vorm_%1_%2.7z").arg(version).arg(piece);
         QFile file(content + QLatin1Char('/') + name);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
         return file.readAll();
@@ -111,14 +117,18 @@ protected:
         return PackageFiles::path(downloads.path(), version, piece, complete);
     }
 
-    QVariant record(const QString &key) const { return edition->settings().value(EditionSettings::Download, key); }
+    QVariant record(const QString &key) const
+    {
+        return edition->settings().value(EditionSettings::Download, key);
+    }
     void setRecord(const QString &key, const QVariant &value)
     {
         edition->settings().setValue(EditionSettings::Download, key, value);
     }
 
     // The worker's messages up to and including the first that `last` accepts.
-    static std::vector<WorkerMessage> messagesUntil(WorkerBase &worker, const std::function<bool(const WorkerMessage &)> &last)
+    static std::vector<WorkerMessage>
+    messagesUntil(WorkerBase &worker, const std::function<bool(const WorkerMessage &)> &last)
     {
         std::vector<WorkerMessage> messages;
         QElapsedTimer bound; // a hang fails the test instead of blocking the run
@@ -137,6 +147,20 @@ protected:
         return messages;
     }
 
+    // Waits until `done` holds, for what a worker shows only in the records.
+    static void waitUntil(const std::function<bool()> &done)
+    {
+        QElapsedTimer bound;
+        bound.start();
+        while (!done()) {
+            if (bound.elapsed() > 120000) {
+                ADD_FAILURE() << "the awaited state never came";
+                return;
+            }
+            QThread::yieldCurrentThread();
+        }
+    }
+
     static std::vector<WorkerMessage> messagesUntilCode(WorkerBase &worker, int code)
     {
         return messagesUntil(worker, [code](const WorkerMessage &m) { return m.code == code; });
@@ -152,7 +176,8 @@ protected:
 
     static bool has(const std::vector<WorkerMessage> &messages, int code)
     {
-        return std::any_of(messages.begin(), messages.end(), [code](const WorkerMessage &m) { return m.code == code; });
+        return std::any_of(messages.begin(), messages.end(),
+                           [code](const WorkerMessage &m) { return m.code == code; });
     }
 
     bool fullPack = false; // set by a test's constructor

@@ -57,41 +57,63 @@ TEST_F(WorkDlPrepareTest, PackagesOnDiskAreNotFetchedAgain)
     {
         const char *name;
         std::function<void()> lay;
-        int lines;          // of the four blocks of packages 0 to 2
-        qint64 received;    // bytes counted as received
-        int recovered;      // 104 messages
+        int lines;       // of the four blocks of packages 0 to 2
+        qint64 received; // bytes counted as received
+        int recovered;   // 104 messages
         std::function<void()> check;
     };
     const std::vector<Row> rows{
-        {"finished block of a present tmp", [this] {
+        {"finished block of a present tmp",
+         [this] {
              writeFile(packagePath(1, false));
              setRecord(PackageFiles::key(1, "finish_subs"), QStringList{QStringLiteral("0")});
-         }, 3, kBlock, 0, {}},
-        {"finished block whose tmp is gone", [this] {
+         },
+         3,
+         kBlock,
+         0,
+         {}},
+        {"finished block whose tmp is gone",
+         [this] {
              setRecord(PackageFiles::key(1, "finish_subs"), QStringList{QStringLiteral("0")});
-         }, 4, 0, 0, [this] {
+         },
+         4, 0, 0,
+         [this] {
              EXPECT_FALSE(record(PackageFiles::key(1, "finish_subs")).isValid());
          }},
-        {"complete with its 7z", [this] {
+        {"complete with its 7z",
+         [this] {
              writeFile(packagePath(1, true));
              setRecord(PackageFiles::key(1, "complete"), 1);
-         }, 2, -1, 1, {}},
-        {"complete, still named tmp", [this] {
+         },
+         2,
+         -1,
+         1,
+         {}},
+        {"complete, still named tmp",
+         [this] {
              writeFile(packagePath(1, false), "bytes");
              setRecord(PackageFiles::key(1, "complete"), 1);
-         }, 2, -1, 0, [this] {
+         },
+         2, -1, 0,
+         [this] {
              EXPECT_TRUE(QFileInfo::exists(packagePath(1, true)));
          }},
-        {"complete with no file left", [this] {
+        {"complete with no file left",
+         [this] {
              setRecord(PackageFiles::key(1, "complete"), 1);
              setRecord(PackageFiles::key(1, "verify_complete"), 1);
-         }, 4, 0, 0, [this] {
+         },
+         4, 0, 0,
+         [this] {
              EXPECT_FALSE(record(PackageFiles::key(1, "complete")).toBool());
              EXPECT_FALSE(record(PackageFiles::key(1, "verify_complete")).toBool());
          }},
-        {"installed", [this] {
-             setRecord(PackageFiles::key(1, "install_complete"), 1);
-         }, 2, -1, 0, {}},
+        {"installed",
+         [this] { setRecord(PackageFiles::key(1, "install_complete"), 1); },
+         2,
+         -1,
+         0,
+         {}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -102,10 +124,13 @@ TEST_F(WorkDlPrepareTest, PackagesOnDiskAreNotFetchedAgain)
         const auto messages = prepare();
         EXPECT_EQ(messages.back().code, WorkerCode::Success);
         EXPECT_EQ(std::count_if(messages.begin(), messages.end(),
-                                [](const WorkerMessage &m) { return m.code == WorkerCode::StartInstallSync; }),
+                                [](const WorkerMessage &m) {
+                                    return m.code == WorkerCode::StartInstallSync;
+                                }),
                   row.recovered);
         EXPECT_EQ(taskLines().size(), row.lines);
-        EXPECT_EQ(record(QStringLiteral("main/receive_size")).toLongLong(), row.received < 0 ? size(1) : row.received);
+        EXPECT_EQ(record(QStringLiteral("main/receive_size")).toLongLong(),
+                  row.received < 0 ? size(1) : row.received);
         if (row.check)
             row.check();
     }
@@ -141,8 +166,9 @@ TEST_F(WorkDlPrepareTest, AnotherVersionsLeftoversAreRemoved)
         QString stored;
         bool removed;
     };
-    for (const Row &row : {Row{"same version", version, false}, Row{"none stored", QString(), false},
-                           Row{"other version", QStringLiteral("100011000"), true}}) {
+    for (const Row &row :
+         {Row{"same version", version, false}, Row{"none stored", QString(), false},
+          Row{"other version", QStringLiteral("100011000"), true}}) {
         SCOPED_TRACE(row.name);
         edition->settings().clear(EditionSettings::Download);
         const QString old = row.stored.isEmpty() ? version : row.stored;
@@ -179,8 +205,9 @@ TEST_F(WorkDlPrepareTest, FreeSpaceNeedsAGibibyteOfMargin)
         }
         EXPECT_EQ(messages.back().code, WorkerCode::DiskSpaceError);
         EXPECT_EQ(messages.back().reason, QStringLiteral("NoSpaceError"));
-        EXPECT_EQ(messages.back().msg, QStringLiteral("[WorkerDlPrepare] worker dl prepare no space")
-                                           + QChar(0xFF0C) + QStringLiteral("free:%1 need:%2").arg(free).arg(needed));
+        EXPECT_EQ(messages.back().msg,
+                  QStringLiteral("[WorkerDlPrepare] worker dl prepare no space") + QChar(0xFF0C)
+                      + QStringLiteral("free:%1 need:%2").arg(free).arg(needed));
         // The bookkeeping is written before the check.
         EXPECT_EQ(record(QStringLiteral("main/version")).toString(), version);
     }

@@ -1,7 +1,7 @@
 // The two verifiers over the generated title's packages: whole files after the download, and
 // block by block while it goes on; missing, unreadable, altered, longer and shorter files.
-#include "PipelineFixture.h"
 #include "worker/WorkerDlVerify.h"
+#include "PipelineFixture.h"
 #include "worker/WorkerDlVerifySync.h"
 
 #include <QDir>
@@ -37,7 +37,10 @@ protected:
         QDir().mkpath(packagePath(piece, true)); // a folder where the package must be
     }
 
-    void resize(int piece, qint64 size) { ASSERT_TRUE(QFile::resize(packagePath(piece, true), size)); }
+    void resize(int piece, qint64 size)
+    {
+        ASSERT_TRUE(QFile::resize(packagePath(piece, true), size));
+    }
 };
 
 TEST_F(WorkerDlVerifyTest, WholeFilesAgainstTheList)
@@ -53,12 +56,17 @@ TEST_F(WorkerDlVerifyTest, WholeFilesAgainstTheList)
     };
     const std::vector<Row> rows{
         {"all match", [] {}, {107, 107, 107, 107, 0, 117}, {}},
-        {"one missing: nothing hashed", [this] { QFile::remove(packagePath(2, true)); },
-         {11, 117}, name(2)},
-        {"two altered", [this] {
+        {"one missing: nothing hashed",
+         [this] { QFile::remove(packagePath(2, true)); },
+         {11, 117},
+         name(2)},
+        {"two altered",
+         [this] {
              alter(1, kBlock + 5);
              alter(3, 0);
-         }, {107, 107, 107, 107, 13, 117}, name(1) + QLatin1Char(',') + name(3)},
+         },
+         {107, 107, 107, 107, 13, 117},
+         name(1) + QLatin1Char(',') + name(3)},
         // It yields no digest at all, which must not pass for a match.
         {"unreadable", [this] { makeUnreadable(1); }, {107, 107, 10, 107, 107, 13, 117}, name(1)},
     };
@@ -92,20 +100,27 @@ TEST_F(WorkerDlVerifyTest, BlockByBlockWhileDownloading)
     {
         const char *name;
         std::function<void()> lay;
-        int failed;               // the package that fails, or -1
-        QStringList errorSubs;    // its bad blocks
+        int failed;            // the package that fails, or -1
+        QStringList errorSubs; // its bad blocks
         bool openError;
     };
     const std::vector<Row> rows{
         {"all match", [] {}, -1, {}, false},
-        {"longer file is cut", [this] {
+        {"longer file is cut",
+         [this] {
              QFile file(packagePath(2, true));
              ASSERT_TRUE(file.open(QIODevice::Append));
              file.write("trailing bytes");
-         }, -1, {}, false},
+         },
+         -1,
+         {},
+         false},
         {"bad second block", [this] { alter(1, kBlock + 7); }, 1, {QStringLiteral("1")}, false},
-        {"shorter file is extended with zeros", [this] { resize(1, kBlock / 2); }, 1,
-         {QStringLiteral("0"), QStringLiteral("1")}, false},
+        {"shorter file is extended with zeros",
+         [this] { resize(1, kBlock / 2); },
+         1,
+         {QStringLiteral("0"), QStringLiteral("1")},
+         false},
         {"unreadable", [this] { makeUnreadable(1); }, 1, {}, true},
     };
     for (const Row &row : rows) {
@@ -121,7 +136,9 @@ TEST_F(WorkerDlVerifyTest, BlockByBlockWhileDownloading)
             return m.code == WorkerCode::ThreadEnded || m.code == WorkerCode::FileVerifyFailed;
         });
         if (messages.back().code == WorkerCode::FileVerifyFailed) {
-            // One package stays unverified: the worker waits for it until the state stops i
+            // One package stays unverified: the worker goes on with the others, then waits for
+            // it until the state stops it.
+            waitUntil([&] { return record(PackageFiles::key(2, "verify_complete")).toBool(); });
             worker.stop();
             const auto rest = messagesUntilCode(worker, WorkerCode::ThreadEnded);
             messages.insert(messages.end(), rest.begin(), rest.end());
@@ -131,17 +148,22 @@ TEST_F(WorkerDlVerifyTest, BlockByBlockWhileDownloading)
         EXPECT_EQ(has(messages, WorkerCode::Success), row.failed < 0);
         EXPECT_EQ(worker.allVerified(), row.failed < 0);
         for (int piece = 0; piece < 3; ++piece)
-            EXPECT_EQ(record(PackageFiles::key(piece, "verify_complete")).toBool(), piece != row.failed) << piece;
+            EXPECT_EQ(record(PackageFiles::key(piece, "verify_complete")).toBool(),
+                      piece != row.failed)
+                << piece;
         if (row.failed < 0) {
             EXPECT_FALSE(record(QStringLiteral("download/verify_fails")).isValid());
             EXPECT_EQ(QFileInfo(packagePath(2, true)).size(), size(2));
             continue;
         }
-        EXPECT_EQ(record(QStringLiteral("download/verify_fails")).toStringList(), QStringList{QString::number(row.failed)});
-        EXPECT_EQ(record(PackageFiles::key(row.failed, "error_subs")).toStringList(), row.errorSubs);
-        const auto failure = std::find_if(messages.begin(), messages.end(), [](const WorkerMessage &m) {
-            return m.code == WorkerCode::FileVerifyFailed;
-        });
+        EXPECT_EQ(record(QStringLiteral("download/verify_fails")).toStringList(),
+                  QStringList{QString::number(row.failed)});
+        EXPECT_EQ(record(PackageFiles::key(row.failed, "error_subs")).toStringList(),
+                  row.errorSubs);
+        const auto failure
+            = std::find_if(messages.begin(), messages.end(), [](const WorkerMessage &m) {
+                  return m.code == WorkerCode::FileVerifyFailed;
+              });
         EXPECT_EQ(failure->param, name(row.failed));
         EXPECT_EQ(failure->reason, QStringLiteral("CompareError"));
         EXPECT_TRUE(failure->msg.endsWith(QStringLiteral(" compare fail")));
@@ -158,7 +180,8 @@ TEST_F(WorkerDlVerifyTest, ARestartAfterEveryPackageIsVerifiedHashesNothing)
     EXPECT_EQ(codes(messages), (std::vector<int>{107, 0, 117}));
     EXPECT_EQ(messages.front().param, QStringLiteral("3"));
     EXPECT_EQ(messages[1].value, 100);
-    EXPECT_EQ(worker.progress(), int(float(edition->getFirstPackageSize()) * 100.0f / float(edition->getTotalSize()) * 100.0f));
+    EXPECT_EQ(worker.progress(), int(float(edition->getFirstPackageSize()) * 100.0f
+                                     / float(edition->getTotalSize()) * 100.0f));
 }
 
 TEST_F(WorkerDlVerifyTest, TheSyncVerifierWaitsForACompletePackage)
@@ -166,7 +189,8 @@ TEST_F(WorkerDlVerifyTest, TheSyncVerifierWaitsForACompletePackage)
     layPackages();
     WorkerDlVerifySync worker(0);
     worker.start();
-    EXPECT_EQ(messagesUntilCode(worker, WorkerCode::VerifyFileNumber).back().param, QStringLiteral("0"));
+    EXPECT_EQ(messagesUntilCode(worker, WorkerCode::VerifyFileNumber).back().param,
+              QStringLiteral("0"));
     setRecord(PackageFiles::key(0, "complete"), 1);
     const auto messages = messagesUntilCode(worker, WorkerCode::VerifyFileNumber);
     EXPECT_EQ(codes(messages), std::vector<int>{107}) << "posted while nothing was complete";

@@ -1,9 +1,9 @@
 // The package writer over the generated title's real bytes: blocks in any order, blocks delivered
 // twice, packages whose blocks were all on disk before the run, congestion, and write failures on
 // a device that is always full.
+#include "worker/WorkerWriteFile.h"
 #include "PipelineFixture.h"
 #include "worker/DownloadBlock.h"
-#include "worker/WorkerWriteFile.h"
 
 #include <QDir>
 #include <QMutex>
@@ -66,7 +66,8 @@ protected:
         EXPECT_TRUE(record(PackageFiles::key(piece, "complete")).toBool());
     }
 
-    static int count(const std::vector<WorkerMessage> &messages, int code, const QString &param = {})
+    static int count(const std::vector<WorkerMessage> &messages, int code,
+                     const QString &param = {})
     {
         return int(std::count_if(messages.begin(), messages.end(), [&](const WorkerMessage &m) {
             return m.code == code && (param.isEmpty() || m.param == param);
@@ -97,7 +98,8 @@ TEST_F(WorkerWriteFileTest, BlocksInAnyOrderGiveTheServersBytes)
     for (int piece = 0; piece < 3; ++piece)
         expectWhole(piece);
     EXPECT_EQ(writer->writtenBytes(), edition->getFirstPackageSize());
-    EXPECT_EQ(record(QStringLiteral("main/receive_size")).toLongLong(), edition->getFirstPackageSize());
+    EXPECT_EQ(record(QStringLiteral("main/receive_size")).toLongLong(),
+              edition->getFirstPackageSize());
     EXPECT_EQ(record(PackageFiles::key(1, "finish_subs")).toStringList(),
               (QStringList{QStringLiteral("0"), QStringLiteral("1")}));
 }
@@ -127,14 +129,16 @@ TEST_F(WorkerWriteFileFullPackTest, ARepeatedBlockCountsOnce)
         all += size(piece);
     }
     EXPECT_EQ(writer->writtenBytes(), all);
-    EXPECT_EQ(writer->progressFirstPackage(), int(float(all) * 100.0f / float(edition->getFirstPackageSize()) * 100.0f));
+    EXPECT_EQ(writer->progressFirstPackage(),
+              int(float(all) * 100.0f / float(edition->getFirstPackageSize()) * 100.0f));
 }
 
 // The client ended after the save that recorded a package's last block, before the rename.
 TEST_F(WorkerWriteFileTest, APackageWrittenWholeBeforeTheRunIsCompletedAtStart)
 {
     writeFile(packagePath(1, false), package(1));
-    setRecord(PackageFiles::key(1, "finish_subs"), QStringList{QStringLiteral("0"), QStringLiteral("1")});
+    setRecord(PackageFiles::key(1, "finish_subs"),
+              QStringList{QStringLiteral("0"), QStringLiteral("1")});
     ASSERT_EQ(prepare().back().code, WorkerCode::Success);
     ASSERT_EQ(record(QStringLiteral("main/receive_size")).toLongLong(), size(1));
     startWriter();
@@ -147,6 +151,57 @@ TEST_F(WorkerWriteFileTest, APackageWrittenWholeBeforeTheRunIsCompletedAtStart)
     EXPECT_EQ(count(rest, WorkerCode::Success), 1);
     expectWhole(0);
     expectWhole(2);
+}
+
+// What the records and the folder hold before the run decides which package files the writer
+// opens; blocks of a package without a file are dropped.
+TEST_F(WorkerWriteFileTest, ThePackagesOnDiskDecideWhichFilesOpen)
+{
+    struct Row
+    {
+        const char *name;
+        std::function<void()> lay;
+        bool written; // package 1 ends as the server's bytes
+    };
+    const std::vector<Row> rows{
+        {"installed", [this] { setRecord(PackageFiles::key(1, "install_complete"), 1); }, false},
+        {"complete with its 7z",
+         [this] {
+             writeFile(packagePath(1, true), "kept");
+             setRecord(PackageFiles::key(1, "complete"), 1);
+         },
+         false},
+        {"complete whose 7z is gone", [this] { setRecord(PackageFiles::key(1, "complete"), 1); },
+         true},
+        {"a stale 7z is replaced", [this] { writeFile(packagePath(1, true), "stale"); }, true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        edition->settings().clear(EditionSettings::Download);
+        QDir(downloads.path()).removeRecursively();
+        QDir().mkpath(downloads.path());
+        ASSERT_EQ(prepare().back().code, WorkerCode::Success);
+        row.lay();
+        startWriter();
+        auto order = backwards({1});
+        order.emplace_back(2, 0);
+        deliver(order);
+        // Package 2 comes last: once it is complete, every block of package 1 was handled.
+        const auto messages = messagesUntil(*writer, [this](const WorkerMessage &m) {
+            return m.code == WorkerCode::StartInstallSync && m.param == packagePath(2, true);
+        });
+        EXPECT_EQ(count(messages, WorkerCode::StartInstallSync, packagePath(1, true)),
+                  row.written ? 1 : 0);
+        if (row.written) {
+            expectWhole(1);
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(packagePath(1, false)));
+            EXPECT_LT(QFileInfo(packagePath(1, true)).size(), 10) << "a dropped block was written";
+        }
+        writer->stop();
+        messagesUntilCode(*writer, WorkerCode::ThreadEnded);
+        writer.reset();
+    }
 }
 
 TEST_F(WorkerWriteFileTest, CongestionAndRecoveryFollowTheWaitingBlocks)
@@ -186,14 +241,16 @@ TEST_F(WorkerWriteFileTest, CongestionAndRecoveryFollowTheWaitingBlocks)
     EXPECT_EQ(batch(1), std::vector<float>{1});
     EXPECT_EQ(batch(30), std::vector<float>{});
     writer->stop();
-    EXPECT_EQ(messagesUntilCode(*writer, WorkerCode::ThreadEnded).back().code, WorkerCode::ThreadEnded);
+    EXPECT_EQ(messagesUntilCode(*writer, WorkerCode::ThreadEnded).back().code,
+              WorkerCode::ThreadEnded);
 }
 
 // Paths of the files that the process holds open.
 QStringList openFiles()
 {
     QStringList open;
-    for (const QFileInfo &entry : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
+    for (const QFileInfo &entry :
+         QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
         open.append(entry.symLinkTarget());
     return open;
 }
@@ -220,7 +277,8 @@ TEST_F(WorkerWriteFileTest, AFailedWriteEndsWithTheFilesClosed)
         const WorkerMessage &failure = messages[messages.size() - 2];
         EXPECT_EQ(failure.code, row.code);
         EXPECT_EQ(failure.param, QStringLiteral("WriteFileError"));
-        EXPECT_TRUE(failure.msg.endsWith(QStringLiteral(" file:") + packagePath(2, false))) << failure.msg.toStdString();
+        EXPECT_TRUE(failure.msg.endsWith(QStringLiteral(" file:") + packagePath(2, false)))
+            << failure.msg.toStdString();
         EXPECT_FALSE(openFiles().contains(QStringLiteral("/dev/full")));
         for (int piece = 0; piece < 3; ++piece)
             EXPECT_FALSE(openFiles().contains(packagePath(piece, false)));

@@ -5,7 +5,8 @@ namespace PackageFiles {
 QString name(const QString &version, int index, bool complete)
 {
     return QStringLiteral("vorm_%1_%2.%3")
-        .arg(version, QString::number(index), complete ? QStringLiteral("7z") : QStringLiteral("tmp"));
+        .arg(version, QString::number(index),
+             complete ? QStringLiteral("7z") : QStringLiteral("tmp"));
 }
 
 QString path(const QString &folder, const QString &version, int index, bool complete)

@@ -37,7 +37,8 @@ void WorkDlPrepare::start()
 void WorkDlPrepare::judgeVersion(const QString &version, const QString &folder)
 {
     EditionSettings &records = config()->settings();
-    const QString stored = records.value(EditionSettings::Download, QStringLiteral("main/version")).toString();
+    const QString stored
+        = records.value(EditionSettings::Download, QStringLiteral("main/version")).toString();
     if (stored.isEmpty() || stored == version)
         return;
     SPDLOG_INFO("[WorkerDlPrepare] download version diff,new version:{} cur version:{}",
@@ -45,15 +46,20 @@ void WorkDlPrepare::judgeVersion(const QString &version, const QString &folder)
     if (folder.isEmpty()) {
         SPDLOG_WARN("[WorkerDlPrepare] no download folder set: no old file to remove");
     } else {
-        const int count = records.value(EditionSettings::Download, QStringLiteral("main/dl_count")).toInt();
+        const int count
+            = records.value(EditionSettings::Download, QStringLiteral("main/dl_count")).toInt();
         for (int i = 0; i < count; ++i) {
-            const bool complete = records.value(EditionSettings::Download, PackageFiles::key(i, "complete")).toBool();
+            const bool complete
+                = records.value(EditionSettings::Download, PackageFiles::key(i, "complete"))
+                      .toBool();
             const QString path = PackageFiles::path(folder, stored, i, complete);
             const bool removed = QFile::remove(path);
-            SPDLOG_INFO("[WorkerDlPrepare] remove old version file:{} result:{}", path.toStdString(), removed);
+            SPDLOG_INFO("[WorkerDlPrepare] remove old version file:{} result:{}",
+                        path.toStdString(), removed);
         }
         for (const char *name : {"Client", "Engine"}) {
-            const bool removed = QDir(QDir(folder).filePath(QLatin1String(name))).removeRecursively();
+            const bool removed
+                = QDir(QDir(folder).filePath(QLatin1String(name))).removeRecursively();
             SPDLOG_INFO("[WorkerDlPrepare] del install dir:{}, {}", name, removed);
         }
     }
@@ -66,8 +72,9 @@ int WorkDlPrepare::createTask(int index, qint64 size, QString &tasks)
     EditionSettings &records = edition->settings();
     records.setValue(EditionSettings::Download, PackageFiles::key(index, "piece_count"),
                      DlTaskList::blockCount(size));
-    const QStringList finished =
-        records.value(EditionSettings::Download, PackageFiles::key(index, "finish_subs")).toStringList();
+    const QStringList finished
+        = records.value(EditionSettings::Download, PackageFiles::key(index, "finish_subs"))
+              .toStringList();
     return DlTaskList::appendPiece(tasks, DlTaskList::pieceUrl(*edition, index), index, size,
                                    edition->getCheckDataMd5s(index), finished, &m_receivedSize);
 }
@@ -88,7 +95,8 @@ void WorkDlPrepare::run()
 
     for (int i = 0; i < m_packageCount; ++i) {
         const qint64 size = static_cast<qint64>(m_sizes.at(i).toDouble());
-        if (records.value(EditionSettings::Download, PackageFiles::key(i, "install_complete")).toBool()) {
+        if (records.value(EditionSettings::Download, PackageFiles::key(i, "install_complete"))
+                .toBool()) {
             m_receivedSize += size;
             continue;
         }

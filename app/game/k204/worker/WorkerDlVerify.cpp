@@ -36,7 +36,8 @@ QByteArray WorkerDlVerify::fileMd5(const QString &path)
         return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        SPDLOG_ERROR("[WorkerDlVerify] file:{} open fail: {}", path.toStdString(), file.errorString().toStdString());
+        SPDLOG_ERROR("[WorkerDlVerify] file:{} open fail: {}", path.toStdString(),
+                     file.errorString().toStdString());
         postMessage(WorkerCode::FileOpenError, progress(), QStringLiteral("file open fail"), path);
         return {};
     }
@@ -70,7 +71,8 @@ void WorkerDlVerify::run()
     if (!missing.isEmpty()) {
         const QString joined = missing.join(QLatin1Char(','));
         SPDLOG_ERROR("[WorkerDlVerify] file: ({}) not exit", joined.toStdString());
-        postMessage(WorkerCode::InstallFileMissing, progress(), QStringLiteral("file: (%1) not exit").arg(joined), joined);
+        postMessage(WorkerCode::InstallFileMissing, progress(),
+                    QStringLiteral("file: (%1) not exit").arg(joined), joined);
         postMessage(WorkerCode::ThreadEnded, -1);
         return;
     }
@@ -86,8 +88,9 @@ void WorkerDlVerify::run()
         if (status() == Stopped)
             break;
         if (!PackageDigest::matches(digest, m_md5s.at(i).toString())) {
-            SPDLOG_ERROR("[WorkerDlVerify] file:{} md5:{} curMd5:{} compare fail", names[i].toStdString(),
-                         m_md5s.at(i).toString().toStdString(), digest.toHex().toStdString());
+            SPDLOG_ERROR("[WorkerDlVerify] file:{} md5:{} curMd5:{} compare fail",
+                         names[i].toStdString(), m_md5s.at(i).toString().toStdString(),
+                         digest.toHex().toStdString());
             failed.append(names[i]);
         } else {
             SPDLOG_INFO("[WorkerDlVerify] finish dlVerify file:{}", names[i].toStdString());
@@ -97,7 +100,8 @@ void WorkerDlVerify::run()
         SPDLOG_INFO("[WokrerDlVerify] worker real quit");
     } else if (!failed.isEmpty()) {
         const QString joined = failed.join(QLatin1Char(','));
-        postMessage(WorkerCode::FileVerifyFailed, progress(), QStringLiteral("file: (%1) md5 error").arg(joined), joined);
+        postMessage(WorkerCode::FileVerifyFailed, progress(),
+                    QStringLiteral("file: (%1) md5 error").arg(joined), joined);
     } else {
         SPDLOG_INFO("[Worker] WorkerDlVerify success");
         postMessage(WorkerCode::Success, 100, PackageDigest::verifyingText());

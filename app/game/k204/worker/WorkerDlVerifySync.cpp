@@ -33,7 +33,8 @@ void WorkerDlVerifySync::start()
 
 bool WorkerDlVerifySync::isVerified(int index) const
 {
-    return m_records.value(EditionSettings::Download, PackageFiles::key(index, "verify_complete")).toBool();
+    return m_records.value(EditionSettings::Download, PackageFiles::key(index, "verify_complete"))
+        .toBool();
 }
 
 bool WorkerDlVerifySync::allVerified() const
@@ -59,7 +60,8 @@ QByteArray WorkerDlVerifySync::getFileMd5(const QString &path, int index)
     }
     const qint64 expected = static_cast<qint64>(m_sizes.at(index).toDouble());
     if (file.size() != expected && !QFile::resize(path, expected)) {
-        SPDLOG_ERROR("[WorkerDlVerifySync] fileIdx:{} sizeError, cur:{} local:{}", index, expected, file.size());
+        SPDLOG_ERROR("[WorkerDlVerifySync] fileIdx:{} sizeError, cur:{} local:{}", index, expected,
+                     file.size());
         return {};
     }
 
@@ -109,11 +111,14 @@ void WorkerDlVerifySync::addHandled(int index)
 
 int WorkerDlVerifySync::nextPackage()
 {
-    const QStringList failed =
-        m_records.value(EditionSettings::Download, QStringLiteral("download/verify_fails")).toStringList();
+    const QStringList failed
+        = m_records.value(EditionSettings::Download, QStringLiteral("download/verify_fails"))
+              .toStringList();
     for (int i = 0; i < m_packageCount; ++i) {
-        const bool ready =
-            m_fullPack || m_records.value(EditionSettings::Download, PackageFiles::key(i, "complete")).toBool();
+        const bool ready
+            = m_fullPack
+              || m_records.value(EditionSettings::Download, PackageFiles::key(i, "complete"))
+                     .toBool();
         if (!ready)
             continue;
         if (failed.contains(QString::number(i)) || isVerified(i)) {
@@ -159,7 +164,8 @@ void WorkerDlVerifySync::run()
         }
         if (!m_handled.contains(index)) {
             m_handled.append(index);
-            postMessage(WorkerCode::VerifyFileNumber, progress(), {}, QString::number(m_handled.size()));
+            postMessage(WorkerCode::VerifyFileNumber, progress(), {},
+                        QString::number(m_handled.size()));
         }
         const QString name = PackageFiles::name(m_version, index, true);
         const QString path = folder + QLatin1Char('/') + name;
@@ -182,11 +188,12 @@ void WorkerDlVerifySync::run()
                         QStringLiteral("[WorkerDlVerifySync] file:%1 md5:%2 curMd5:%3 compare fail")
                             .arg(name, expected, current),
                         name, QStringLiteral("CompareError"));
-            SPDLOG_ERROR("[WorkerDlVerifySync] file:{} md5:{} curMd5:{} compare fail", name.toStdString(),
-                         expected.toStdString(), current.toStdString());
+            SPDLOG_ERROR("[WorkerDlVerifySync] file:{} md5:{} curMd5:{} compare fail",
+                         name.toStdString(), expected.toStdString(), current.toStdString());
             addVerifyFail(index);
         } else {
-            m_records.setValue(EditionSettings::Download, PackageFiles::key(index, "verify_complete"), 1);
+            m_records.setValue(EditionSettings::Download,
+                               PackageFiles::key(index, "verify_complete"), 1);
             SPDLOG_INFO("[WorkerDlVerifySync] finish dlVerify file:{}", name.toStdString());
         }
     }

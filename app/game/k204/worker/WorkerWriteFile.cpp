@@ -66,14 +66,19 @@ void WorkerWriteFile::start()
     m_firstPackageSize = edition->getFirstPackageSize();
     m_pieceCount = edition->getPackageCount();
     m_sizes = edition->getGameSizeList();
-    m_writtenBytes = records.value(EditionSettings::Download, QStringLiteral("main/receive_size"), 0).toLongLong();
+    m_writtenBytes
+        = records.value(EditionSettings::Download, QStringLiteral("main/receive_size"), 0)
+              .toLongLong();
     updateProgress();
     m_pieces.assign(std::max(m_pieceCount, 0), Piece{});
     for (int i = 0; i < m_pieceCount; ++i) {
         Piece &piece = m_pieces[i];
-        piece.expected = records.value(EditionSettings::Download, PackageFiles::key(i, "piece_count"), 0).toInt();
+        piece.expected
+            = records.value(EditionSettings::Download, PackageFiles::key(i, "piece_count"), 0)
+                  .toInt();
         for (const QString &index :
-             records.value(EditionSettings::Download, PackageFiles::key(i, "finish_subs")).toStringList())
+             records.value(EditionSettings::Download, PackageFiles::key(i, "finish_subs"))
+                 .toStringList())
             piece.finished.insert(index.toInt());
     }
     WorkerBase::start();
@@ -84,7 +89,8 @@ void WorkerWriteFile::run()
     WorkerBase::run();
     SPDLOG_DEBUG("WorkerWriteThread :{}", reinterpret_cast<quintptr>(QThread::currentThreadId()));
     EditionSettings &records = config()->settings();
-    const int count = records.value(EditionSettings::Download, QStringLiteral("main/dl_count")).toInt();
+    const int count
+        = records.value(EditionSettings::Download, QStringLiteral("main/dl_count")).toInt();
     m_version = records.value(EditionSettings::Download, QStringLiteral("main/version")).toString();
     m_folder = config()->getDownloadPath();
     // Every package of this download counts; with the first package set only, that is its size.
@@ -122,7 +128,7 @@ void WorkerWriteFile::run()
         for (const auto &block : batch) {
             if (status() == Stopped)
                 break;
-            if (writeBlock(*block) == Outcome::Failed) {
+            if (!writeBlock(*block)) {
                 finish();
                 return;
             }
@@ -141,7 +147,8 @@ bool WorkerWriteFile::openFiles(int count)
 {
     EditionSettings &records = config()->settings();
     for (int i = 0; i < count; ++i) {
-        if (records.value(EditionSettings::Download, PackageFiles::key(i, "install_complete")).toBool())
+        if (records.value(EditionSettings::Download, PackageFiles::key(i, "install_complete"))
+                .toBool())
             continue;
         if (records.value(EditionSettings::Download, PackageFiles::key(i, "complete")).toBool()
             && QFileInfo::exists(PackageFiles::path(m_folder, m_version, i, true)))
@@ -150,8 +157,8 @@ bool WorkerWriteFile::openFiles(int count)
         if (!file->open(QIODevice::ReadWrite)) {
             SPDLOG_ERROR("[WorkerWriteFile] open {} fail: {}", file->fileName().toStdString(),
                          file->errorString().toStdString());
-            postMessage(WorkerCode::FileOpenError, progressTotal(), QStringLiteral("file open fail"),
-                        file->fileName());
+            postMessage(WorkerCode::FileOpenError, progressTotal(),
+                        QStringLiteral("file open fail"), file->fileName());
             return false;
         }
         m_files[i] = std::move(file);
@@ -182,26 +189,27 @@ void WorkerWriteFile::checkCongestion(int waiting)
     }
 }
 
-WorkerWriteFile::Outcome WorkerWriteFile::writeBlock(const DownloadBlock &block)
+bool WorkerWriteFile::writeBlock(const DownloadBlock &block)
 {
     const auto found = m_files.find(block.piece);
     if (found == m_files.end() || block.piece >= m_pieceCount)
-        return Outcome::Discarded;
+        return true;
     if (!writeWithRetries(*found->second, block))
-        return Outcome::Failed;
+        return false;
 
     Piece &piece = m_pieces[block.piece];
     // A block delivered again (a retry re-fetches what the last save did not record) is
     // rewritten but counts once.
     if (piece.finished.contains(block.block))
-        return Outcome::Written;
+        return true;
     piece.finished.insert(block.block);
     m_writtenBytes += block.length();
     updateProgress();
-    SPDLOG_WARN("Worker Write File: {} = {} / {}", progressTotal(), m_writtenBytes.load(), m_totalSize);
+    SPDLOG_WARN("Worker Write File: {} = {} / {}", progressTotal(), m_writtenBytes.load(),
+                m_totalSize);
     if (isComplete(piece))
         completePiece(block.piece);
-    return Outcome::Written;
+    return true;
 }
 
 bool WorkerWriteFile::writeWithRetries(QFile &file, const DownloadBlock &block)
@@ -223,13 +231,14 @@ bool WorkerWriteFile::writeWithRetries(QFile &file, const DownloadBlock &block)
             }
             continue;
         }
-        SPDLOG_ERROR("[WorkerWriteFile] writeFileError, code:{}, reason:{} file:{}", int(file.error()),
-                     file.errorString().toStdString(), fileName);
+        SPDLOG_ERROR("[WorkerWriteFile] writeFileError, code:{}, reason:{} file:{}",
+                     int(file.error()), file.errorString().toStdString(), fileName);
         if (attempt == kAttempts) {
-            const QString text = QStringLiteral("reason:%1 file:%2").arg(file.errorString(), file.fileName());
+            const QString text
+                = QStringLiteral("reason:%1 file:%2").arg(file.errorString(), file.fileName());
             const bool noRoom = tools()->freeSpace(m_folder) < block.length() + kSpaceReserve;
-            postMessage(noRoom ? WorkerCode::DiskSpaceError : WorkerCode::WriteError, progressTotal(),
-                        text, QStringLiteral("WriteFileError"));
+            postMessage(noRoom ? WorkerCode::DiskSpaceError : WorkerCode::WriteError,
+                        progressTotal(), text, QStringLiteral("WriteFileError"));
             return false;
         }
     }
@@ -268,7 +277,8 @@ void WorkerWriteFile::completePiece(int index)
     }
     postMessage(WorkerCode::StartInstallSync, progressTotal(), {}, name);
     SPDLOG_INFO("[Download] file: {} finish", name.toStdString());
-    config()->settings().setValue(EditionSettings::Download, PackageFiles::key(index, "complete"), 1);
+    config()->settings().setValue(EditionSettings::Download, PackageFiles::key(index, "complete"),
+                                  1);
     saveProgress();
 }
 
@@ -300,7 +310,8 @@ void WorkerWriteFile::saveProgress()
     config()->settings().edit(EditionSettings::Download, [this](QSettings &records) {
         for (int i = 0; i < m_pieceCount; ++i) {
             if (!m_pieces[i].finished.isEmpty())
-                records.setValue(PackageFiles::key(i, "finish_subs"), sortedText(m_pieces[i].finished));
+                records.setValue(PackageFiles::key(i, "finish_subs"),
+                                 sortedText(m_pieces[i].finished));
         }
         records.setValue(QStringLiteral("main/receive_size"), m_writtenBytes.load());
     });

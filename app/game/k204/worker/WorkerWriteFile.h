@@ -45,15 +45,16 @@ public:
 private:
     struct Piece
     {
-        int expected = 0;    // the package's block count
-        QSet<int> finished;  // indexes of the blocks on disk
+        int expected = 0;   // the package's block count
+        QSet<int> finished; // indexes of the blocks on disk
     };
-    enum class Outcome { Written, Discarded, Failed };
 
     bool openFiles(int count);
     void completeLoadedPieces();
     void checkCongestion(int waiting);
-    Outcome writeBlock(const DownloadBlock &block);
+    // Writes the block into its package's file, or drops it when the package has none; false
+    // after a failure, which is posted.
+    bool writeBlock(const DownloadBlock &block);
     bool writeWithRetries(QFile &file, const DownloadBlock &block);
     void completePiece(int index);
     bool isComplete(const Piece &piece) const;
