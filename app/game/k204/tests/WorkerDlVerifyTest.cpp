@@ -79,15 +79,19 @@ TEST_F(WorkerDlVerifyTest, WholeFilesAgainstTheList)
         const auto messages = messagesUntilCode(worker, WorkerCode::ThreadEnded);
         EXPECT_EQ(codes(messages), row.codes);
         for (const WorkerMessage &m : messages) {
-            if (m.code == WorkerCode::InstallFileMissing)
+            if (m.code == WorkerCode::InstallFileMissing) {
                 EXPECT_EQ(m.msg, QStringLiteral("file: (%1) not exit").arg(row.param));
-            if (m.code == WorkerCode::FileVerifyFailed)
+            }
+            if (m.code == WorkerCode::FileVerifyFailed) {
                 EXPECT_EQ(m.msg, QStringLiteral("file: (%1) md5 error").arg(row.param));
-            if (m.code == WorkerCode::InstallFileMissing || m.code == WorkerCode::FileVerifyFailed)
+            }
+            if (m.code == WorkerCode::InstallFileMissing || m.code == WorkerCode::FileVerifyFailed) {
                 EXPECT_EQ(m.param, row.param);
+            }
         }
-        if (row.codes.front() == WorkerCode::InstallFileMissing)
+        if (row.codes.front() == WorkerCode::InstallFileMissing) {
             EXPECT_EQ(worker.progress(), 0);
+        }
     }
 }
 
