@@ -267,7 +267,10 @@ TEST_F(HttpDnsTest, TtlZeroQueriesEveryTime)
 
 TEST_F(HttpDnsTest, ConcurrentLookupsOfAnUncachedDomainSendOneQuery)
 {
-    answer("busy.test", {"10.6.0.1"}, 60);
+    DevServer::Reply held;
+    held.hold = "dns";
+    held.body = R"({"domain":"busy.test","addrs":["10.6.0.1"],"ttl":60})";
+    server.script("GET", "/v2/", held);
     auto r = resolver();
     std::atomic<int> done{0};
     std::vector<std::thread> lookups;
@@ -278,6 +281,11 @@ TEST_F(HttpDnsTest, ConcurrentLookupsOfAnUncachedDomainSendOneQuery)
             ++done;
             clock.notify();
         });
+    // The one query is answered only once the nine others wait for the domain lock, so none of
+    // them can come late enough to find the answer cached.
+    ASSERT_TRUE(server.waitHeld("dns"));
+    ASSERT_TRUE(clock.waitForTimers(9));
+    server.release("dns");
     // Time moves only while every unfinished lookup waits for the domain lock on the clock, so
     // none can run out of time while another holds the lock.
     for (;;) {
