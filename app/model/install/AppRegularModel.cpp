@@ -15,13 +15,9 @@
 #include "ShellLayer.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 
 #include <spdlog/spdlog.h>
-
-#include <cstring>
 
 namespace {
 
@@ -75,42 +71,9 @@ void AppRegularModel::getDownloadData(int appId)
 void AppRegularModel::checkCreateNewDirectories(int appId)
 {
     spdlog::info("[td] checkCreateNewDirectories, tool app id: {}", appId);
-    const std::vector<DownloadDirectoryEntry> directories = m_downloadData[appId].directories;
-    if (directories.empty()) {
+    if (m_downloadData[appId].directories.empty())
         spdlog::info("[td] directories is empty, no need to check, tool app id: {}", appId);
-        return;
-    }
-    const auto repo = repository();
-    const QString installPath = repo ? repo->installPath(appId) : QString();
-    if (installPath.isEmpty()) {
-        // Without a folder of its own the paths would land in the client's working folder.
-        spdlog::error("[td] no install path, directories left alone, tool app id: {}", appId);
-        return;
-    }
-    for (const DownloadDirectoryEntry &entry : directories) {
-        if (entry.op != 1 && entry.op != 3)
-            continue;
-        QString reason;
-        const QString path
-            = InstallPaths::confinedJoin(installPath, QString::fromStdString(entry.path), &reason);
-        if (path.isEmpty()) {
-            spdlog::error("[td] directory {} refused: {}, tool app id: {}", entry.path,
-                          reason.toStdString(), appId);
-            continue;
-        }
-        const QFileInfo info(path);
-        if (entry.op == 1 && !info.exists()) {
-            if (!QDir().mkpath(path))
-                spdlog::error("[td] create new directoy failed, path:{}, reason: {}",
-                              path.toStdString(), std::strerror(errno));
-        } else if (entry.op == 3 && info.isDir() && !info.isSymLink()
-                   && QDir(path).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System
-                                         | QDir::NoDotAndDotDot)) {
-            if (!QDir().rmdir(path))
-                spdlog::error("[td] remove new directoy failed, path:{}, reason: {}",
-                              path.toStdString(), std::strerror(errno));
-        }
-    }
+    applyDirectoryEntries(appId);
 }
 
 void AppRegularModel::startAriaDownloader(int appId)

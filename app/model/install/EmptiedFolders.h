@@ -5,7 +5,7 @@
 
 namespace install {
 
-// Removes `file` when it is a file, then the chain of folders that held nothing but it: its
+// Removes `file` when it is a file or a link (the link itself), then the chain of folders that held nothing but it: its
 // folder when that is now empty, and each parent whose only entry is the folder below, up to and
 // including `root` (then logged as "root already"). Hidden entries count as entries. Paths are
 // compared cleaned and absolute; a file that does not lie below `root`, an empty `root`, or a

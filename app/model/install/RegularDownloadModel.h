@@ -135,6 +135,10 @@ protected:
     // entry with the same path replacing the earlier one, encrypted urls decrypted (an url that
     // cannot be decrypted is kept with an error line).
     QMap<QString, AriaFileTask> buildAriaTasks(int gameId);
+    // The folder entries of the id's download data below its install folder: op 1 made when
+    // missing, op 3 removed when an empty folder (not a link); paths that would leave the install
+    // folder, and every path when the id has none, are skipped with an error line.
+    void applyDirectoryEntries(int gameId);
     // Connects the reports every aria2 engine sends, with the id bound where a signal has none.
     void connectEngine(int gameId, AbstractDownloader *engine);
     void registerEngine(int gameId, int port, AbstractDownloader *engine);

@@ -19,12 +19,6 @@ namespace {
 
 constexpr int kToolApp = 208;
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class InstallAppsTest : public AriaServerTest
 {
 protected:

@@ -14,7 +14,6 @@
 #include "ShellLayer.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QMap>
@@ -32,11 +31,6 @@ namespace {
 
 constexpr int kDxGame = 84;
 constexpr int kScriptGame = 209;
-
-QByteArray md5Of(const QByteArray &bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
-}
 
 // The process's current folder moved to `folder` for one test.
 class WorkingFolder
@@ -538,7 +532,7 @@ TEST_F(InstallScriptTest, AScriptOutsideTheFolderOrWithAnotherChecksumIsNotRun)
         {"absolute", outside.toUtf8(), {}},
         {"parent", "../../outside/install", {}},
         {"checksum", "setup/install",
-         "{\"path\":\"setup/install\",\"md5\":\"" + md5Of("other bytes")
+         "{\"path\":\"setup/install\",\"md5\":\"" + md5Hex("other bytes")
              + "\",\"url\":\"u\",\"size\":11}"},
     };
     for (const Case &c : cases) {
@@ -560,7 +554,7 @@ TEST_F(InstallScriptTest, AListedScriptWithItsChecksumRuns)
     QFile file(program);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     prepareScript("setup/install", "{\"path\":\"setup\\\\install\",\"md5\":\""
-                                       + md5Of(file.readAll()) + "\",\"url\":\"u\",\"size\":1}");
+                                       + md5Hex(file.readAll()) + "\",\"url\":\"u\",\"size\":1}");
     EXPECT_TRUE(runScript());
     EXPECT_EQ(records(program).size(), 1);
 }

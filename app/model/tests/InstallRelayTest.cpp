@@ -88,7 +88,7 @@ TEST_F(InstallRelayTest, EngineReportsArriveBoundToTheGame)
 {
     constexpr int gameId = 504;
     QSignalSpy status(model.get(), &GameRegularModel::sigUpdateStatus);
-    FakeEngine *engine = startAria(gameId);
+    RecordingEngine *engine = startAria(gameId);
     ASSERT_NE(engine, nullptr);
     emit engine->sigPaused(true);
     emit engine->sigResume(false);
@@ -106,7 +106,7 @@ TEST_F(InstallRelayTest, ExitOfADownloaderProgramEngineKeepsTheNeededSpaceAndUpl
     channelUp();
     ASSERT_TRUE(fetchDownloadInfo(gameId, R"("download_mode":2,"size":1234,"files":[])"));
     model->startDownloader(gameId);
-    QPointer<FakeEngine> engine = recorder->last();
+    QPointer<RecordingEngine> engine = recorder->last();
     ASSERT_TRUE(engine);
     engine->needSpace = 777;
 
@@ -140,7 +140,7 @@ TEST_F(InstallRelayTest, ExitOfADownloaderProgramEngineKeepsTheNeededSpaceAndUpl
 TEST_F(InstallRelayTest, ExitOfAnAriaEngineRemovesErrorFilesAfterTheReport)
 {
     constexpr int gameId = 506;
-    FakeEngine *engine = startAria(gameId);
+    RecordingEngine *engine = startAria(gameId);
     ASSERT_NE(engine, nullptr);
     engine->needSpace = 5;
     const QString readOnly = path("errors/broken.bin");
@@ -187,8 +187,8 @@ TEST_F(InstallRelayTest, TimeoutSendsTheLongStopEventAndUploadsLogs)
 
 TEST_F(InstallRelayTest, ModelWideReactionsReachEveryEngine)
 {
-    QPointer<FakeEngine> first = startAria(508);
-    QPointer<FakeEngine> second = startAria(509);
+    QPointer<RecordingEngine> first = startAria(508);
+    QPointer<RecordingEngine> second = startAria(509);
     ASSERT_TRUE(first && second);
 
     repository->setLimitDownloadSpeedValue(300);
@@ -200,7 +200,7 @@ TEST_F(InstallRelayTest, ModelWideReactionsReachEveryEngine)
     EXPECT_EQ(second->speedLimits.back(), 0);
 
     emit games->sigBeforeExit();
-    for (FakeEngine *engine : {first.data(), second.data()}) {
+    for (RecordingEngine *engine : {first.data(), second.data()}) {
         EXPECT_EQ(engine->controlFileRemovals, 1);
         EXPECT_EQ(*engine->kills, 1);
     }
@@ -261,7 +261,7 @@ TEST_F(InstallRelayTest, CompletionWritesTheProtectedListBeforeTheHandOff)
     repository->setForceAria2cDownloadType(gameId, true);
     storeRecord(gameId, R"("download_fallback_classic":true)");
     model->startDownloader(gameId);
-    QPointer<FakeEngine> engine = recorder->last();
+    QPointer<RecordingEngine> engine = recorder->last();
     ASSERT_TRUE(engine);
     const QString protectedList = RepairModel::repairFolder(gameId) + "/protected.json";
     bool listedAtSignal = false;
@@ -348,7 +348,7 @@ TEST_F(InstallRelayTest, HandOffRunsAfterTheProtectedListIsWritten)
     repository->setInstallPath(gameId, path("games/525"));
     QDir().mkpath(path("games/525"));
     model->startDownloader(gameId);
-    FakeEngine *engine = recorder->last();
+    RecordingEngine *engine = recorder->last();
     ASSERT_NE(engine, nullptr);
     const QString protectedList = RepairModel::repairFolder(gameId) + "/protected.json";
     bool listedAtCompletion = false;
