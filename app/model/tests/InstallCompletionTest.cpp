@@ -6,6 +6,7 @@
 
 #include "ChildStarter.h"
 #include "Directories.h"
+#include "EmptiedFolders.h"
 #include "GameRegularModel.h"
 #include "JobLayer.h"
 #include "ProgramRunner.h"
@@ -780,6 +781,48 @@ TEST_F(InstallCompletionTest, DroppedFilesWithoutAnInstallFolderDeleteNothing)
     model->removeDeletedFiles(12, [&done] { done = true; });
     ASSERT_TRUE(waitUntil([&] { return done; }));
     EXPECT_TRUE(QFileInfo::exists(bystander));
+}
+
+TEST_F(InstallCompletionTest, RemovalClimbStaysInsideItsRoot)
+{
+    struct Case
+    {
+        const char *name;
+        QString root;  // below the sandbox; "-" for none
+        QString file;  // below the sandbox
+        QStringList gone;
+        QStringList kept;
+    };
+    const Case cases[] = {
+        {"no-root", "-", "games/G/a/x.dat", {}, {"games/G/a/x.dat"}},
+        {"file-outside-the-root", "games/G/a", "games/G/b/x.dat", {}, {"games/G/b/x.dat"}},
+        {"climb-stops-at-a-shared-folder", "games/G", "games/G/a/b/x.dat", {"games/G/a/b"},
+         {"games/G/a/x.dat"}},
+        {"emptied-root-goes-but-not-above", "games/G/a/b", "games/G/a/b/x.dat", {"games/G/a/b"},
+         {"games/G/a/x.dat"}},
+        {"link-leading-out", "games/G", "games/G/out/x.dat", {}, {"outside/x.dat", "games/G/out"}},
+        {"dangling-link-goes", "games/G", "games/G/d/dead", {"games/G/d"}, {"games/G/keep.txt"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder).removeRecursively();
+        QDir(path(QStringLiteral("outside"))).removeRecursively();
+        writeFile(QStringLiteral("games/G/keep.txt"), "k");
+        writeFile(QStringLiteral("games/G/a/x.dat"), "x");
+        writeFile(QStringLiteral("games/G/a/b/x.dat"), "x");
+        writeFile(QStringLiteral("games/G/b/x.dat"), "x");
+        writeFile(QStringLiteral("outside/x.dat"), "x");
+        ASSERT_TRUE(QFile::link(path(QStringLiteral("outside")), folder + QStringLiteral("/out")));
+        ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/d")));
+        ASSERT_TRUE(QFile::link(path(QStringLiteral("nowhere")), folder + QStringLiteral("/d/dead")));
+
+        install::removeFileAndEmptyFolders(c.root == "-" ? QString() : path(c.root), path(c.file));
+        for (const QString &gone : c.gone)
+            EXPECT_FALSE(QFileInfo(path(gone)).exists() || QFileInfo(path(gone)).isSymLink())
+                << gone.toStdString();
+        for (const QString &kept : c.kept)
+            EXPECT_TRUE(QFileInfo::exists(path(kept))) << kept.toStdString();
+    }
 }
 
 // ---- the runner ----
