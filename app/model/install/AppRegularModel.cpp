@@ -9,13 +9,11 @@
 #include "InstallPaths.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
-#include "PortManager.h"
 #include "ProgramRunner.h"
 #include "RepositoryModel.h"
 #include "ShellLayer.h"
 
 #include <QDir>
-#include <QProcess>
 
 #include <spdlog/spdlog.h>
 
@@ -95,29 +93,14 @@ void AppRegularModel::startAriaDownloader(int appId)
         return;
     }
     spdlog::info("[td] {} files will be download", tasks.size());
-    const int port = PortManager::instance().allocatePort(kPortBase);
-    spdlog::info("[td] Game Port Available: {}", port);
-    if (port == -1) {
-        emit sigUpdateStatus(appId, CGDownloadCode::StartError);
-        spdlog::error("[td] no port available now. {}", appId);
-        if (const auto behavior = events())
-            behavior->unableToAccessPort();
-        return;
-    }
     DownloaderFactory::AriaJob job;
     job.gameId = appId;
     job.gameContentId = m_downloadData[appId].app_content_id;
     job.path = Util::File::writeLocation(Util::File::kSystemDownload);
     job.downloadLinks = tasks;
-    job.rpcPort = port;
     job.totalSize = m_downloadData[appId].size;
     job.alwaysChecksum = true;
-    AbstractDownloader *engine = factory->createAriaDownloader(job, nullptr);
-    if (const int limit = configuredSpeedLimit())
-        engine->setSpeedLimit(limit);
-    connectEngine(appId, engine);
-    registerEngine(appId, port, engine);
-    factory->start(engine);
+    launchAriaDownloader(*factory, job, kPortBase);
 }
 
 void AppRegularModel::downloadStart(int appId)
@@ -177,19 +160,7 @@ void AppRegularModel::downloadComplete(int appId)
 
 void AppRegularModel::onFinished(int code)
 {
-    auto *process = qobject_cast<QProcess *>(sender());
-    if (!process)
-        return;
-    const int appId = process->property("GID").toInt();
-    if (code != 0)
-        return;
-    installProgress(appId, 100);
-    emit sigUpdateStatus(appId, CGDownloadCode::DownloadComplete);
-    if (const auto games = library())
-        emit games->sigGameDownloadComplete(appId);
-    if (const auto repo = repository())
-        repo->removeHalfDownloadFlags(appId);
-    process->deleteLater();
+    finishSilentInstall(code);
 }
 
 void AppRegularModel::onInstallSuccess(int appId)

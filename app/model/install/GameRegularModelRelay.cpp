@@ -10,7 +10,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include <QProcess>
 
 namespace {
 
@@ -192,19 +191,9 @@ void GameRegularModel::onExit(int errorCode, QStringList collect, int gameId, in
 
 void GameRegularModel::onFinished(int code)
 {
-    auto *process = qobject_cast<QProcess *>(sender());
-    if (!process)
+    const std::optional<int> gameId = finishSilentInstall(code);
+    if (!gameId)
         return;
-    const int gameId = process->property("GID").toInt();
-    if (code != 0)
-        return;
-    installProgress(gameId, 100);
-    emit sigUpdateStatus(gameId, CGDownloadCode::DownloadComplete);
-    if (const auto games = library())
-        emit games->sigGameDownloadComplete(gameId);
-    if (const auto repo = repository()) {
-        repo->removeHalfDownloadFlags(gameId);
-        repo->setLastDownloadType(gameId, m_downloadType.value(gameId));
-    }
-    process->deleteLater();
+    if (const auto repo = repository())
+        repo->setLastDownloadType(*gameId, m_downloadType.value(*gameId));
 }
