@@ -81,14 +81,6 @@ protected:
     std::shared_ptr<DlcModel> dlcs;
 };
 
-std::vector<int> statusesOf(const QSignalSpy &spy)
-{
-    std::vector<int> statuses;
-    for (const QList<QVariant> &args : spy)
-        statuses.push_back(args.at(2).toInt());
-    return statuses;
-}
-
 } // namespace
 
 TEST_F(InstallDlcTest, ADownloadRelaysUpToNinetyNineThenReportsTheEndAndRecordsTheVersion)
@@ -103,9 +95,9 @@ TEST_F(InstallDlcTest, ADownloadRelaysUpToNinetyNineThenReportsTheEndAndRecordsT
                                &GameRegularModel::sigDownloadComplete);
 
     dlcs->startDownloader(kDlcGame, 1202);
-    ASSERT_TRUE(waitUntil([&] { return !reports.isEmpty(); })) << statusesOf(statuses).size();
+    ASSERT_TRUE(waitUntil([&] { return !reports.isEmpty(); })) << intsAt(statuses, 2).size();
 
-    EXPECT_EQ(statusesOf(statuses), std::vector<int>{1});
+    EXPECT_EQ(intsAt(statuses, 2), std::vector<int>{1});
     ASSERT_FALSE(progress.isEmpty());
     for (const QList<QVariant> &args : qAsConst(progress))
         EXPECT_LE(args.at(2).toString().toInt(), 99) << args.at(2).toString().toStdString();
@@ -139,7 +131,7 @@ TEST_F(InstallDlcTest, ASecondStartWhileRunningIsIgnored)
     server.release(QStringLiteral("held"));
 
     ASSERT_TRUE(waitUntil([&] { return !reports.isEmpty(); }));
-    EXPECT_EQ(statusesOf(statuses), std::vector<int>{1});
+    EXPECT_EQ(intsAt(statuses, 2), std::vector<int>{1});
     EXPECT_EQ(reports.count(), 1);
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("dlc/held.pak"))));
 }
@@ -223,7 +215,7 @@ TEST_F(InstallDlcTest, AStartWithoutFilesFolderOrEngineEndsAsAStartError)
         QSignalSpy statuses(dlcs.get(), &DlcModel::sigUpdateStatus);
         LogCapture log;
         dlcs->startDownloader(kDlcGame, 1300);
-        EXPECT_EQ(statusesOf(statuses), std::vector<int>{3});
+        EXPECT_EQ(intsAt(statuses, 2), std::vector<int>{3});
         EXPECT_TRUE(log.contains(c.logged)) << log.text();
     }
 }

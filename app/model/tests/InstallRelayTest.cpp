@@ -14,18 +14,6 @@
 
 #include <nlohmann/json.hpp>
 
-namespace {
-
-std::vector<int> statuses(const QSignalSpy &spy)
-{
-    std::vector<int> values;
-    for (const QList<QVariant> &call : spy)
-        values.push_back(call.at(1).toInt());
-    return values;
-}
-
-} // namespace
-
 class InstallRelayTest : public InstallTest
 {};
 
@@ -81,7 +69,7 @@ TEST_F(InstallRelayTest, ProgressTextsAndStatusOutcomes)
     model->downloadResume(503, false);
     model->downloadVerify(503);
     model->downloadRequiredComplete(503);
-    EXPECT_EQ(statuses(status), (std::vector<int>{4, 6, 7, 9, 15, 31}));
+    EXPECT_EQ(intsAt(status, 1), (std::vector<int>{4, 6, 7, 9, 15, 31}));
 }
 
 TEST_F(InstallRelayTest, EngineReportsArriveBoundToTheGame)
@@ -93,7 +81,7 @@ TEST_F(InstallRelayTest, EngineReportsArriveBoundToTheGame)
     emit engine->sigPaused(true);
     emit engine->sigResume(false);
     emit engine->sigDownloadVerify();
-    EXPECT_EQ(statuses(status), (std::vector<int>{1, 4, 9, 15}));
+    EXPECT_EQ(intsAt(status, 1), (std::vector<int>{1, 4, 9, 15}));
     for (const QList<QVariant> &call : status)
         EXPECT_EQ(call.at(0).toInt(), gameId);
     EXPECT_EQ(model->getDownloadScene(gameId), 1);
@@ -119,7 +107,7 @@ TEST_F(InstallRelayTest, ExitOfADownloaderProgramEngineKeepsTheNeededSpaceAndUpl
                                          &GameRegularModel::sigDownloadProgress));
     emit engine->sigExit(17, {}, gameId, 9);
 
-    EXPECT_EQ(statuses(status), std::vector<int>{CGDownloadCode::DownloadError});
+    EXPECT_EQ(intsAt(status, 1), std::vector<int>{CGDownloadCode::DownloadError});
     ASSERT_EQ(errors.count(), 1);
     EXPECT_EQ(errors.at(0), (QList<QVariant>{17, gameId, 9}));
     ASSERT_EQ(progress.count(), 1);
@@ -244,7 +232,7 @@ TEST_F(InstallRelayTest, FinishedSilentInstallCompletesTheGameNamedByItsProperty
             delete process;
         }
     }
-    EXPECT_EQ(statuses(status), std::vector<int>{CGDownloadCode::DownloadComplete});
+    EXPECT_EQ(intsAt(status, 1), std::vector<int>{CGDownloadCode::DownloadComplete});
     ASSERT_EQ(installed.count(), 1);
     EXPECT_EQ(installed.at(0).at(0).toInt(), 510);
     ASSERT_EQ(install.count(), 1);

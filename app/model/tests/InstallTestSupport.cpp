@@ -20,6 +20,14 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
+std::vector<int> intsAt(const QSignalSpy &spy, int index)
+{
+    std::vector<int> values;
+    for (const QList<QVariant> &emission : spy)
+        values.push_back(emission.at(index).toInt());
+    return values;
+}
+
 bool RecordingEngine::pause()
 {
     ++pauses;

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QThread>
 
 #include <vector>
@@ -17,6 +18,9 @@
 QByteArray md5Hex(const QByteArray &bytes);
 // The file's bytes; "<missing>" when it cannot be read, so that it never equals expected bytes.
 QByteArray readAll(const QString &path);
+
+// The int argument `index` of each emission the spy recorded.
+std::vector<int> intsAt(const QSignalSpy &spy, int index);
 
 // An engine that plays its state as the owner drives it and counts the calls it received.
 class RecordingEngine : public AbstractDownloader
