@@ -37,6 +37,9 @@ public:
     explicit AbstractDownloader(QObject *parent = nullptr);
     ~AbstractDownloader() override;
 
+    // The engine kinds the owners count with: 1 aria2, 2 the downloader program, 3 a game's own
+    // patcher.
+    virtual int downloadType() const = 0;
     virtual bool pause() = 0;
     virtual bool resume() = 0;
     virtual void shutdown() = 0;

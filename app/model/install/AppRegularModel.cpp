@@ -9,19 +9,13 @@
 #include "InstallPaths.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
-#include "PortManager.h"
 #include "ProgramRunner.h"
 #include "RepositoryModel.h"
 #include "ShellLayer.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
 
 #include <spdlog/spdlog.h>
-
-#include <cstring>
 
 namespace {
 
@@ -75,42 +69,9 @@ void AppRegularModel::getDownloadData(int appId)
 void AppRegularModel::checkCreateNewDirectories(int appId)
 {
     spdlog::info("[td] checkCreateNewDirectories, tool app id: {}", appId);
-    const std::vector<DownloadDirectoryEntry> directories = m_downloadData[appId].directories;
-    if (directories.empty()) {
+    if (m_downloadData[appId].directories.empty())
         spdlog::info("[td] directories is empty, no need to check, tool app id: {}", appId);
-        return;
-    }
-    const auto repo = repository();
-    const QString installPath = repo ? repo->installPath(appId) : QString();
-    if (installPath.isEmpty()) {
-        // Without a folder of its own the paths would land in the client's working folder.
-        spdlog::error("[td] no install path, directories left alone, tool app id: {}", appId);
-        return;
-    }
-    for (const DownloadDirectoryEntry &entry : directories) {
-        if (entry.op != 1 && entry.op != 3)
-            continue;
-        QString reason;
-        const QString path
-            = InstallPaths::confinedJoin(installPath, QString::fromStdString(entry.path), &reason);
-        if (path.isEmpty()) {
-            spdlog::error("[td] directory {} refused: {}, tool app id: {}", entry.path,
-                          reason.toStdString(), appId);
-            continue;
-        }
-        const QFileInfo info(path);
-        if (entry.op == 1 && !info.exists()) {
-            if (!QDir().mkpath(path))
-                spdlog::error("[td] create new directoy failed, path:{}, reason: {}",
-                              path.toStdString(), std::strerror(errno));
-        } else if (entry.op == 3 && info.isDir() && !info.isSymLink()
-                   && QDir(path).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System
-                                         | QDir::NoDotAndDotDot)) {
-            if (!QDir().rmdir(path))
-                spdlog::error("[td] remove new directoy failed, path:{}, reason: {}",
-                              path.toStdString(), std::strerror(errno));
-        }
-    }
+    applyDirectoryEntries(appId);
 }
 
 void AppRegularModel::startAriaDownloader(int appId)
@@ -132,29 +93,14 @@ void AppRegularModel::startAriaDownloader(int appId)
         return;
     }
     spdlog::info("[td] {} files will be download", tasks.size());
-    const int port = PortManager::instance().allocatePort(kPortBase);
-    spdlog::info("[td] Game Port Available: {}", port);
-    if (port == -1) {
-        emit sigUpdateStatus(appId, CGDownloadCode::StartError);
-        spdlog::error("[td] no port available now. {}", appId);
-        if (const auto behavior = events())
-            behavior->unableToAccessPort();
-        return;
-    }
     DownloaderFactory::AriaJob job;
     job.gameId = appId;
     job.gameContentId = m_downloadData[appId].app_content_id;
     job.path = Util::File::writeLocation(Util::File::kSystemDownload);
     job.downloadLinks = tasks;
-    job.rpcPort = port;
     job.totalSize = m_downloadData[appId].size;
     job.alwaysChecksum = true;
-    AbstractDownloader *engine = factory->createAriaDownloader(job, nullptr);
-    if (const int limit = configuredSpeedLimit())
-        engine->setSpeedLimit(limit);
-    connectEngine(appId, engine);
-    registerEngine(appId, port, engine);
-    factory->start(engine);
+    launchAriaDownloader(*factory, job, kPortBase);
 }
 
 void AppRegularModel::downloadStart(int appId)
@@ -214,19 +160,7 @@ void AppRegularModel::downloadComplete(int appId)
 
 void AppRegularModel::onFinished(int code)
 {
-    auto *process = qobject_cast<QProcess *>(sender());
-    if (!process)
-        return;
-    const int appId = process->property("GID").toInt();
-    if (code != 0)
-        return;
-    installProgress(appId, 100);
-    emit sigUpdateStatus(appId, CGDownloadCode::DownloadComplete);
-    if (const auto games = library())
-        emit games->sigGameDownloadComplete(appId);
-    if (const auto repo = repository())
-        repo->removeHalfDownloadFlags(appId);
-    process->deleteLater();
+    finishSilentInstall(code);
 }
 
 void AppRegularModel::onInstallSuccess(int appId)

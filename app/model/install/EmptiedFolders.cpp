@@ -61,7 +61,7 @@ void removeFileAndEmptyFolders(const QString &root, const QString &file)
     }
 
     const QFileInfo info(target);
-    if (info.isFile() && !QFile::remove(target))
+    if ((info.isFile() || info.isSymLink()) && !QFile::remove(target))
         SPDLOG_WARN("remove file failed: {}", target.toStdString());
     if (!entriesOf(folder).isEmpty())
         return;

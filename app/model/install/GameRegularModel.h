@@ -204,6 +204,10 @@ public:
     // Records the install folder in the script's registry value and runs the install script with
     // its children, then onScriptInstallFinished.
     void processScriptInstall(int gameId);
+    // What a start reports, for a download and an update alike: the debug line with an engine,
+    // the scene (2 for an update of the installed build, else 1), the half-download flag and the
+    // start event. The scene, or 0 when the registry is gone.
+    int recordDownloadStart(int gameId);
     // Creates (op 1) or removes when empty (op 3) the folders of the directories list below the
     // install folder; nothing without an install folder. Failures are logged only.
     void checkCreateNewDirectoies(int gameId);

@@ -11,7 +11,6 @@
 #include "MiscModel.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
-#include "PortManager.h"
 #include "ProcessUtil.h"
 #include "RepositoryModel.h"
 
@@ -21,6 +20,9 @@
 #include <QDir>
 
 namespace {
+
+// The first loopback port tried for a game's aria2 engine.
+constexpr int kAriaPortBase = 20000;
 
 bool isK204Game(int gameId)
 {
@@ -237,32 +239,17 @@ void GameRegularModel::startAriaDownloader(int gameId)
         return;
     }
     spdlog::info("RegularModel: {} files need to download", tasks.size());
-    const int port = PortManager::instance().allocatePort(20000);
-    spdlog::info("Game Port Available: {}", port);
-    if (port == -1) {
-        emit sigUpdateStatus(gameId, CGDownloadCode::StartError);
-        spdlog::error("GameRegular: no port available now.");
-        if (const auto behavior = events())
-            behavior->unableToAccessPort();
-        return;
-    }
     const auto repo = repository();
     DownloaderFactory::AriaJob job;
     job.gameId = gameId;
     job.gameContentId = m_downloadData[gameId].app_content_id;
     job.path = repo->installPath(gameId);
     job.downloadLinks = tasks;
-    job.rpcPort = port;
     job.totalSize = m_downloadData[gameId].size;
     job.alwaysChecksum = library()->matchesInstalledBuild(gameId) || repo->updateFlag(gameId)
                          || repo->lastDownloadProgress(gameId) < 0;
-    AbstractDownloader *engine = factory->createAriaDownloader(job, nullptr);
-    if (repo->limitDownloadSpeed())
-        engine->setSpeedLimit(repo->limitDownloadSpeedValue());
-    connectEngine(gameId, engine);
-    repo->setHalfDownloadFlag(gameId, m_downloadType[gameId]);
-    registerEngine(gameId, port, engine);
-    factory->start(engine);
+    if (launchAriaDownloader(*factory, job, kAriaPortBase))
+        repo->setHalfDownloadFlag(gameId, m_downloadType[gameId]);
 }
 
 // ---- control ----

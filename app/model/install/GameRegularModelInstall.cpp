@@ -30,11 +30,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
 #include <mutex>
-#include <unistd.h>
 
 static void registerInstallResources()
 {
@@ -530,38 +526,7 @@ void GameRegularModel::onInstallSuccess(int gameId)
 
 void GameRegularModel::checkCreateNewDirectoies(int gameId)
 {
-    const QString installFolder = repository()->installPath(gameId);
-    const std::vector<DownloadDirectoryEntry> directories = m_downloadData[gameId].directories;
-    if (installFolder.isEmpty()) {
-        if (!directories.empty())
-            SPDLOG_ERROR("game {} has no install path, its directories are left alone", gameId);
-        return;
-    }
-    for (const DownloadDirectoryEntry &entry : directories) {
-        if (entry.op != 1 && entry.op != 3)
-            continue;
-        QString reason;
-        const QString path =
-            InstallPaths::confinedJoin(installFolder, QString::fromStdString(entry.path), &reason);
-        if (path.isEmpty()) {
-            SPDLOG_ERROR("directory {} refused: {}", entry.path, reason.toStdString());
-            continue;
-        }
-        const QFileInfo folder(path);
-        if (entry.op == 1 && !folder.exists()) {
-            std::error_code error;
-            std::filesystem::create_directories(QFile::encodeName(path).toStdString(), error);
-            if (error)
-                SPDLOG_ERROR("create new directoy failed, path:{}, reason: {}", path.toStdString(),
-                             error.message());
-        } else if (entry.op == 3 && folder.isDir() && !folder.isSymLink()
-                   && QDir(path).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System
-                                         | QDir::NoDotAndDotDot)) {
-            if (::rmdir(QFile::encodeName(path).constData()) != 0)
-                SPDLOG_ERROR("remove new directoy failed, path:{}, reason: {}",
-                             path.toStdString(), std::strerror(errno));
-        }
-    }
+    applyDirectoryEntries(gameId);
 }
 
 void GameRegularModel::deleteTempDir(int gameId)

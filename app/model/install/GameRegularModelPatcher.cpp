@@ -21,26 +21,6 @@ constexpr int kPatcherT559Game = 37;
 constexpr int kPatcherP731Game = 49;
 constexpr int kPatcherQb806Game = 61;
 
-std::shared_ptr<RepositoryModel> patcherRepository()
-{
-    return ModelProvider::getModel<RepositoryModel>();
-}
-
-std::shared_ptr<MyGamesModel> patcherLibrary()
-{
-    return ModelProvider::getModel<MyGamesModel>();
-}
-
-std::shared_ptr<BehaviorModel> patcherEvents()
-{
-    return ModelProvider::getModel<BehaviorModel>();
-}
-
-std::string patcherStdText(const QString &value)
-{
-    return value.toStdString();
-}
-
 } // namespace
 
 // ---- set-up of a run ----
@@ -54,7 +34,7 @@ AbstractDownloader *GameRegularModel::createPatcher(int gameId, DownloaderFactor
         spdlog::error("no downloader factory, patcher run of game {} not started", gameId);
         return nullptr;
     }
-    const auto repo = patcherRepository();
+    const auto repo = repository();
     DownloaderFactory::PatcherJob job;
     job.gameId = gameId;
     job.gameContentId = m_downloadData[gameId].app_content_id;
@@ -120,7 +100,7 @@ void GameRegularModel::checkUpdate(int gameId, const QString &pkgIndex)
 {
     if (postToModelThread([this, gameId, pkgIndex] { checkUpdate(gameId, pkgIndex); }))
         return;
-    spdlog::info("checkUpdate(30s): gameid {}, pkgIndex {}", gameId, patcherStdText(pkgIndex));
+    spdlog::info("checkUpdate(30s): gameid {}, pkgIndex {}", gameId, pkgIndex.toStdString());
     runPatcherCheck(gameId, pkgIndex, &GameRegularModel::checkUpdateComplete);
 }
 
@@ -128,7 +108,7 @@ void GameRegularModel::checkPatchAndUpdate(int gameId, const QString &pkgIndex)
 {
     if (postToModelThread([this, gameId, pkgIndex] { checkPatchAndUpdate(gameId, pkgIndex); }))
         return;
-    spdlog::info("checkUpdateAndUpdate: gameid {}, pkgIndex {}", gameId, patcherStdText(pkgIndex));
+    spdlog::info("checkUpdateAndUpdate: gameid {}, pkgIndex {}", gameId, pkgIndex.toStdString());
     runPatcherCheck(gameId, pkgIndex, &GameRegularModel::checkAutoUpdateComplete);
 }
 
@@ -136,7 +116,7 @@ void GameRegularModel::checkPatch(int gameId, const QString &pkgIndex)
 {
     if (postToModelThread([this, gameId, pkgIndex] { checkPatch(gameId, pkgIndex); }))
         return;
-    spdlog::info("checkPatch: gameid {}, pkgIndex {}", gameId, patcherStdText(pkgIndex));
+    spdlog::info("checkPatch: gameid {}, pkgIndex {}", gameId, pkgIndex.toStdString());
     commonUpdate(gameId, 0, true);
 }
 
@@ -144,9 +124,9 @@ void GameRegularModel::forcePatch(int gameId, const QString &pkgIndex)
 {
     if (postToModelThread([this, gameId, pkgIndex] { forcePatch(gameId, pkgIndex); }))
         return;
-    spdlog::info("forcePatch: gameid {}, pkgIndex {}", gameId, patcherStdText(pkgIndex));
-    if (const auto events = patcherEvents())
-        events->krStartPatch();
+    spdlog::info("forcePatch: gameid {}, pkgIndex {}", gameId, pkgIndex.toStdString());
+    if (const auto behavior = events())
+        behavior->krStartPatch();
     commonUpdate(gameId, 0, false);
 }
 
@@ -173,8 +153,8 @@ void GameRegularModel::commonUpdate(int gameId, int type, bool checkOnly)
     }
     startPatcher(gameId, engine);
     if (gameId == kPatcherP731Game && !checkOnly) {
-        if (const auto events = patcherEvents())
-            events->p731Update();
+        if (const auto behavior = events())
+            behavior->p731Update();
     }
 }
 
@@ -231,8 +211,8 @@ bool GameRegularModel::checkUpdateStatus(int gameId)
 void GameRegularModel::checkUpdateComplete(int gameId, QString pkgIndex, bool update)
 {
     removeGameDownloader(gameId);
-    if (const auto library = patcherLibrary())
-        emit library->sigSyncMultiPkgUpdate(gameId, pkgIndex, update);
+    if (const auto games = library())
+        emit games->sigSyncMultiPkgUpdate(gameId, pkgIndex, update);
 }
 
 void GameRegularModel::checkAutoUpdateComplete(int gameId, QString pkgIndex, bool update)
@@ -251,24 +231,12 @@ void GameRegularModel::checkAutoUpdateComplete(int gameId, QString pkgIndex, boo
 void GameRegularModel::updateStart(int gameId)
 {
     emit sigUpdateStatus(gameId, CGDownloadCode::Start);
-    if (gameId == kPatcherT559Game)
+    if (gameId == kPatcherT559Game || recordDownloadStart(gameId) == 0)
         return;
-    if (engineOf(gameId))
-        spdlog::debug("Downloader started");
-    const auto repo = patcherRepository();
-    const auto library = patcherLibrary();
-    if (!repo || !library)
+    if (gameId != kPatcherQb806Game)
         return;
-    const int type = m_downloadType.value(gameId);
-    const int scene = library->matchesInstalledBuild(gameId) ? 2 : 1;
-    m_downloadScene[gameId] = scene;
-    repo->setHalfDownloadFlag(gameId, type);
-    const auto events = patcherEvents();
-    if (!events)
-        return;
-    events->installGameStart(gameId, type, scene, !repo->updateOnceFlag(gameId));
-    if (gameId == kPatcherQb806Game)
-        events->qb806Update();
+    if (const auto behavior = events())
+        behavior->qb806Update();
 }
 
 void GameRegularModel::downloadCompact(int gameId)
@@ -317,13 +285,13 @@ void GameRegularModel::onUpdateExit(int errorCode, QStringList collect, int game
 void GameRegularModel::commonDownloadComplete(int gameId)
 {
     spdlog::info("commonDownloadComplete");
-    const auto repo = patcherRepository();
+    const auto repo = repository();
     if (repo)
         repo->setUpdateFlag(gameId, true);
     removeGameDownloader(gameId);
     emit sigUpdateStatus(gameId, CGDownloadCode::DownloadComplete);
-    if (const auto library = patcherLibrary())
-        emit library->sigGameDownloadComplete(gameId);
+    if (const auto games = library())
+        emit games->sigGameDownloadComplete(gameId);
     copyLocalIpcSettingIfNeeded(gameId);
     recordPatcherCompletion(gameId);
 }
@@ -340,22 +308,22 @@ void GameRegularModel::commonDownloadCompleteVersion2(int gameId)
 
 void GameRegularModel::sendT559PatchFinishEvents()
 {
-    const auto repo = patcherRepository();
-    const auto events = patcherEvents();
-    if (!repo || !events)
+    const auto repo = repository();
+    const auto behavior = events();
+    if (!repo || !behavior)
         return;
     if (!repo->versionCode(kPatcherT559Game).isEmpty()) {
-        events->krPatchFinish();
+        behavior->krPatchFinish();
         return;
     }
-    events->krStartDownloadGameFinish(patcherStdText(getGameChannel(kPatcherT559Game)));
+    behavior->krStartDownloadGameFinish(getGameChannel(kPatcherT559Game).toStdString());
     if (repo->firstPurchaseMarker(kPatcherT559Game))
-        events->orvelK6StartDownloadGameFinish();
+        behavior->orvelK6StartDownloadGameFinish();
 }
 
 void GameRegularModel::recordPatcherCompletion(int gameId)
 {
-    if (const auto repo = patcherRepository()) {
+    if (const auto repo = repository()) {
         repo->setUpdateOnceFlag(gameId);
         repo->setDownloadTime(gameId, QDateTime::currentSecsSinceEpoch());
     }

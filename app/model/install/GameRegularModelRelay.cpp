@@ -10,7 +10,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include <QProcess>
 
 namespace {
 
@@ -35,30 +34,37 @@ constexpr ChannelRow kChannelTable[] = {
 
 } // namespace
 
-void GameRegularModel::downloadStart(int gameId)
+int GameRegularModel::recordDownloadStart(int gameId)
 {
-    emit sigUpdateStatus(gameId, CGDownloadCode::Start);
     if (engineOf(gameId))
         spdlog::debug("Downloader started");
     const auto repo = repository();
     const auto games = library();
     if (!repo || !games)
-        return;
+        return 0;
     const int type = m_downloadType.value(gameId);
-    const bool isUpdate = games->matchesInstalledBuild(gameId);
-    const int scene = isUpdate ? 2 : 1;
+    const int scene = games->matchesInstalledBuild(gameId) ? 2 : 1;
     m_downloadScene[gameId] = scene;
     repo->setHalfDownloadFlag(gameId, type);
+    if (const auto behavior = events())
+        behavior->installGameStart(gameId, type, scene, !repo->updateOnceFlag(gameId));
+    return scene;
+}
+
+void GameRegularModel::downloadStart(int gameId)
+{
+    emit sigUpdateStatus(gameId, CGDownloadCode::Start);
+    const int scene = recordDownloadStart(gameId);
+    const auto games = library();
     const auto behavior = events();
-    if (!behavior)
+    if (scene == 0 || !games || !behavior)
         return;
-    behavior->installGameStart(gameId, type, scene, !repo->updateOnceFlag(gameId));
     if (gameId == 101)
         behavior->nuboDownloadStart();
     else if (games->isEmulatorApp(gameId))
         behavior->nuboGameDownloadStart(gameId);
     if (gameId == 61) {
-        if (isUpdate)
+        if (scene == 2)
             behavior->qb806Update();
         else
             behavior->qb806Install();
@@ -173,8 +179,7 @@ void GameRegularModel::onExit(int errorCode, QStringList collect, int gameId, in
     spdlog::info("OnExit error code {}, game id {}", errorCode, gameId);
     emitExitProgress(gameId);
     AbstractDownloader *engine = engineOf(gameId);
-    if (engine
-        && (engine->inherits("B27Downloader") || engine->inherits("B27FirstPackageDownloader"))) {
+    if (engine && engine->downloadType() == 2) {
         spdlog::info("[fr] in b27 downloader, OnExit");
         m_needSpaceSize[gameId] = engine->needSpaceSize();
         spdlog::info("[fr] need space size {}", m_needSpaceSize[gameId]);
@@ -186,19 +191,9 @@ void GameRegularModel::onExit(int errorCode, QStringList collect, int gameId, in
 
 void GameRegularModel::onFinished(int code)
 {
-    auto *process = qobject_cast<QProcess *>(sender());
-    if (!process)
+    const std::optional<int> gameId = finishSilentInstall(code);
+    if (!gameId)
         return;
-    const int gameId = process->property("GID").toInt();
-    if (code != 0)
-        return;
-    installProgress(gameId, 100);
-    emit sigUpdateStatus(gameId, CGDownloadCode::DownloadComplete);
-    if (const auto games = library())
-        emit games->sigGameDownloadComplete(gameId);
-    if (const auto repo = repository()) {
-        repo->removeHalfDownloadFlags(gameId);
-        repo->setLastDownloadType(gameId, m_downloadType.value(gameId));
-    }
-    process->deleteLater();
+    if (const auto repo = repository())
+        repo->setLastDownloadType(*gameId, m_downloadType.value(*gameId));
 }

@@ -30,6 +30,28 @@ QString iconPathOf(int gameId)
            + QStringLiteral(".ico");
 }
 
+// Writes a request the service has not taken yet; one still waiting is left alone. `kind` names
+// the request in the log ("install", "uninstall").
+void writeNewDropFile(const QString &path, const QByteArray &content, const char *kind)
+{
+    if (QFileInfo::exists(path)) {
+        SPDLOG_INFO("file exists {}", path.toStdString());
+        return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) {
+        SPDLOG_INFO("{}Path {} open fail", kind, path.toStdString());
+        return;
+    }
+    if (file.write(content) != content.size() || !file.flush()) {
+        SPDLOG_ERROR("write {} file failed {}: {}", kind, path.toStdString(),
+                     file.errorString().toStdString());
+        return;
+    }
+    file.close();
+    SPDLOG_INFO("write {} file success {}", kind, path.toStdString());
+}
+
 // The game's folder in the service's drop folder, created when missing; empty when it cannot be.
 // `kind` names the request in the log ("installDirPath", "uninstallDirPath").
 QString dropFolder(int gameId, const char *kind)
@@ -124,21 +146,9 @@ void GameRegularModel::createInstallFileForServer(int gameId)
         {"GameId", std::to_string(gameId)},
         {"Publisher", games->getDeveloper(gameId)},
     };
-    if (QFileInfo::exists(path)) {
-        SPDLOG_INFO("file exists {}", path.toStdString());
-        return;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite)) {
-        SPDLOG_INFO("installPath {} open fail", path.toStdString());
-        return;
-    }
     const std::string content
         = info.dump(0, ' ', true, nlohmann::json::error_handler_t::replace) + "\n";
-    file.write(content.data(), qint64(content.size()));
-    file.flush();
-    file.close();
-    SPDLOG_INFO("write install file success {}", path.toStdString());
+    writeNewDropFile(path, QByteArray::fromStdString(content), "install");
 }
 
 void GameRegularModel::createUninstallFileForServer(int gameId)
@@ -151,19 +161,7 @@ void GameRegularModel::createUninstallFileForServer(int gameId)
     if (folder.isEmpty())
         return;
     const QString path = folder + QStringLiteral("/uninstall");
-    if (QFileInfo::exists(path)) {
-        SPDLOG_INFO("file exists {}", path.toStdString());
-        return;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite)) {
-        SPDLOG_INFO("uninstallPath {} open fail", path.toStdString());
-        return;
-    }
-    file.write("\n");
-    file.flush();
-    file.close();
-    SPDLOG_INFO("write uninstall file success {}", path.toStdString());
+    writeNewDropFile(path, "\n", "uninstall");
 }
 
 bool GameRegularModel::isV63PairInstalled(int gameId)

@@ -1,17 +1,16 @@
 #include "GameRepositionModel.h"
 
-#include "DiskLayer.h"
 #include "Directories.h"
 #include "FileNames.h"
 #include "FileSearch.h"
 #include "GameRegularModel.h"
-#include "MiscModel.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "ProgramRunner.h"
 #include "RegTool.h"
 #include "RepositoryModel.h"
 #include "ShellLayer.h"
+#include "UninstallFolderGuard.h"
 #include "WeakSelf.h"
 
 #include <QCoreApplication>
@@ -27,29 +26,6 @@ namespace {
 QString repositionText(const char *key)
 {
     return QCoreApplication::translate("KIV", key);
-}
-
-// The folders a game may not be placed in itself (a game folder below them is fine).
-QStringList protectedFolders()
-{
-    QStringList folders{QStringLiteral("/opt/"), QStringLiteral("/usr/local/"),
-                        QStringLiteral("/usr/")};
-    if (const auto misc = ModelProvider::getModel<MiscModel>()) {
-        for (const std::string &path : misc->clientConfig().protected_install_paths) {
-            if (!path.empty())
-                folders.append(QString::fromStdString(path).toLower());
-        }
-    }
-    return folders;
-}
-
-bool isDriveRoot(const QString &folder)
-{
-    if (folder == QLatin1String("/"))
-        return true;
-    const QStringList drives = platform::DiskLayer::instance()->drives();
-    return std::any_of(drives.cbegin(), drives.cend(),
-                       [&](const QString &drive) { return drive.toLower() == folder; });
 }
 
 // The installed or staged version of one content entry; empty when absent or not a text.
@@ -123,17 +99,14 @@ void GameRepositionModel::findFileName(int gameId, const QString &folder)
 
 bool GameRepositionModel::checkValidity(const QString &statePath, int gameId)
 {
-    const QString folder = gameFolderOf(statePath, gameId).toLower();
-    if (folder.isEmpty() || isDriveRoot(folder))
-        return false;
-    for (const QString &protectedFolder : protectedFolders()) {
-        if (folder == protectedFolder) {
-            SPDLOG_INFO("[rp] match default special path: {} with filePath: {}",
-                        statePath.toStdString(), protectedFolder.toStdString());
-            return false;
-        }
-    }
-    return true;
+    QString protectedFolder;
+    if (UninstallFolderGuard::isValidGameFolder(gameFolderOf(statePath, gameId), nullptr,
+                                                &protectedFolder))
+        return true;
+    if (!protectedFolder.isEmpty())
+        SPDLOG_INFO("[rp] match default special path: {} with filePath: {}",
+                    statePath.toStdString(), protectedFolder.toStdString());
+    return false;
 }
 
 bool GameRepositionModel::runLauncherToModifyPathPrivilege(const QString &folder, int)

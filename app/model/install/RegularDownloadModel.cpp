@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QMetaObject>
 #include <QMutexLocker>
+#include <QProcess>
 #include <QThread>
 #include <QTimer>
 
@@ -72,6 +73,28 @@ void RegularDownloadModel::readEngine(int gameId,
 {
     QMutexLocker lock(&m_registryMutex);
     read(engineOf(gameId));
+}
+
+bool RegularDownloadModel::launchAriaDownloader(const DownloaderFactory &factory,
+                                                DownloaderFactory::AriaJob job, int portBase)
+{
+    const int gameId = job.gameId;
+    job.rpcPort = PortManager::instance().allocatePort(portBase);
+    spdlog::info("{}Game Port Available: {}", logTag(), job.rpcPort);
+    if (job.rpcPort == -1) {
+        emit sigUpdateStatus(gameId, CGDownloadCode::StartError);
+        spdlog::error("{}no port available now. {}", logTag(), gameId);
+        if (const auto behavior = events())
+            behavior->unableToAccessPort();
+        return false;
+    }
+    AbstractDownloader *engine = factory.createAriaDownloader(job, nullptr);
+    if (const int limit = configuredSpeedLimit())
+        engine->setSpeedLimit(limit);
+    connectEngine(gameId, engine);
+    registerEngine(gameId, job.rpcPort, engine);
+    factory.start(engine);
+    return true;
 }
 
 void RegularDownloadModel::registerEngine(int gameId, int port, AbstractDownloader *engine)
@@ -383,4 +406,20 @@ void RegularDownloadModel::onClearTouristGame()
 void RegularDownloadModel::onStarted()
 {
     spdlog::debug("silent install started.");
+}
+
+std::optional<int> RegularDownloadModel::finishSilentInstall(int code)
+{
+    auto *process = qobject_cast<QProcess *>(sender());
+    if (!process || code != 0)
+        return std::nullopt;
+    const int gameId = process->property("GID").toInt();
+    installProgress(gameId, 100);
+    emit sigUpdateStatus(gameId, CGDownloadCode::DownloadComplete);
+    if (const auto games = library())
+        emit games->sigGameDownloadComplete(gameId);
+    if (const auto repo = repository())
+        repo->removeHalfDownloadFlags(gameId);
+    process->deleteLater();
+    return gameId;
 }

@@ -9,6 +9,7 @@
 
 #include "AriaFileTask.h"
 #include "DistributionData.h"
+#include "DownloaderFactory.h"
 #include "Model.h"
 
 #include <QHash>
@@ -22,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class AbstractDownloader;
 class BehaviorModel;
@@ -127,6 +129,10 @@ protected:
     // The tag in front of the log lines the two models word alike ("" or "[td] ").
     virtual const char *logTag() const = 0;
 
+    // The end of a silent-install process (the sender, with the id in its "GID" property): with
+    // code 0 progress 100, status 11, the library's completion and the half-download flags
+    // cleared, the process deleted later, and the id returned; otherwise nothing.
+    std::optional<int> finishSilentInstall(int code);
     // Off the model's thread: posts `call` there and returns true. On it: returns false, and the
     // caller goes on itself.
     bool postToModelThread(std::function<void()> call);
@@ -135,6 +141,15 @@ protected:
     // entry with the same path replacing the earlier one, encrypted urls decrypted (an url that
     // cannot be decrypted is kept with an error line).
     QMap<QString, AriaFileTask> buildAriaTasks(int gameId);
+    // The folder entries of the id's download data below its install folder: op 1 made when
+    // missing, op 3 removed when an empty folder (not a link); paths that would leave the install
+    // folder, and every path when the id has none, are skipped with an error line.
+    void applyDirectoryEntries(int gameId);
+    // Takes a loopback port from `portBase` on for the job's aria2 engine (none: status 4, the
+    // port event and false), then makes the engine with the configured speed limit, connects,
+    // registers and starts it.
+    bool launchAriaDownloader(const DownloaderFactory &factory, DownloaderFactory::AriaJob job,
+                              int portBase);
     // Connects the reports every aria2 engine sends, with the id bound where a signal has none.
     void connectEngine(int gameId, AbstractDownloader *engine);
     void registerEngine(int gameId, int port, AbstractDownloader *engine);

@@ -1,7 +1,8 @@
-// Removal of the files a new version drops, with the folders they leave empty.
+// The folder steps of a new version: its listed folders made or removed, and the files it drops
+// removed with the folders they leave empty.
 #include "RegularDownloadModel.h"
 
-#include "Directories.h"
+#include "EmptiedFolders.h"
 #include "InstallPaths.h"
 #include "ModelProvider.h"
 #include "RepositoryModel.h"
@@ -14,49 +15,51 @@
 
 #include <spdlog/spdlog.h>
 
-namespace {
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 
-QStringList entriesOf(const QString &folder)
+#include <unistd.h>
+
+void RegularDownloadModel::applyDirectoryEntries(int gameId)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                  | QDir::NoDotAndDotDot);
-}
-
-// Deletes the dropped file `target` below `root`, then the folder it leaves empty and each
-// parent that holds nothing but that chain, never climbing above `root`.
-void removeFileAndEmptyFolders(const QString &target, const QString &root)
-{
-    const QFileInfo file(target);
-    if ((file.isFile() || file.isSymLink()) && !QFile::remove(target))
-        SPDLOG_WARN("failed to remove dropped file {}", target.toStdString());
-
-    QString folder = QDir::cleanPath(file.absolutePath());
-    if (!QFileInfo(folder).isDir())
+    const std::vector<DownloadDirectoryEntry> directories = m_downloadData[gameId].directories;
+    if (directories.empty())
         return;
-    // A link inside the install folder must not lead the removal elsewhere.
-    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
-    const QString canonicalRoot = QFileInfo(root).canonicalFilePath();
-    if (canonicalRoot.isEmpty() || !InstallPaths::isInsideOrSame(canonicalFolder, canonicalRoot))
+    const auto repo = repository();
+    const QString installFolder = repo ? repo->installPath(gameId) : QString();
+    if (installFolder.isEmpty()) {
+        // Without a folder of its own the paths would land in the client's working folder.
+        spdlog::error("{}no install path, directories of {} left alone", logTag(), gameId);
         return;
-    if (!entriesOf(folder).isEmpty())
-        return;
-
-    QString candidate = folder;
-    while (candidate != root) {
-        const QString up = QDir::cleanPath(candidate + QStringLiteral("/.."));
-        const QStringList entries = entriesOf(up);
-        if (entries.size() > 1
-            || (entries.size() == 1 && entries.front() != QFileInfo(candidate).fileName()))
-            break;
-        candidate = up;
-        if (candidate == root)
-            SPDLOG_DEBUG("root already");
     }
-    if (!Util::removeTree(candidate))
-        SPDLOG_WARN("failed to remove emptied folder {}", candidate.toStdString());
+    for (const DownloadDirectoryEntry &entry : directories) {
+        if (entry.op != 1 && entry.op != 3)
+            continue;
+        QString reason;
+        const QString path =
+            InstallPaths::confinedJoin(installFolder, QString::fromStdString(entry.path), &reason);
+        if (path.isEmpty()) {
+            spdlog::error("{}directory {} of {} refused: {}", logTag(), entry.path, gameId,
+                          reason.toStdString());
+            continue;
+        }
+        const QFileInfo folder(path);
+        if (entry.op == 1 && !folder.exists()) {
+            std::error_code error;
+            std::filesystem::create_directories(QFile::encodeName(path).toStdString(), error);
+            if (error)
+                spdlog::error("{}create new directoy failed, path:{}, reason: {}", logTag(),
+                              path.toStdString(), error.message());
+        } else if (entry.op == 3 && folder.isDir() && !folder.isSymLink()
+                   && QDir(path).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System
+                                         | QDir::NoDotAndDotDot)) {
+            if (::rmdir(QFile::encodeName(path).constData()) != 0)
+                spdlog::error("{}remove new directoy failed, path:{}, reason: {}", logTag(),
+                              path.toStdString(), std::strerror(errno));
+        }
+    }
 }
-
-} // namespace
 
 void RegularDownloadModel::removeDeletedFiles(int gameId, std::function<void()> then)
 {
@@ -79,7 +82,7 @@ void RegularDownloadModel::removeDeletedFiles(int gameId, std::function<void()> 
     const std::weak_ptr<RegularDownloadModel> self = weakSelf(this);
     Runner::runInThreadPool([self, root, targets, then = std::move(then)] {
         for (const QString &target : targets)
-            removeFileAndEmptyFolders(target, root);
+            install::removeFileAndEmptyFolders(root, target);
         if (!then)
             return;
         Runner::runInMainThread([self, then] {

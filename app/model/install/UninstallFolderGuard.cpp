@@ -59,7 +59,8 @@ bool isSameFolder(const QString &folder, const QString &other)
 
 } // namespace
 
-bool UninstallFolderGuard::isValidGameFolder(const QString &folder, QString *reason)
+bool UninstallFolderGuard::isValidGameFolder(const QString &folder, QString *reason,
+                                             QString *protectedFolder)
 {
     const auto fail = [reason](const QString &why) {
         if (reason)
@@ -83,8 +84,11 @@ bool UninstallFolderGuard::isValidGameFolder(const QString &folder, QString *rea
         const QString game = gameFolderRuleForm(form);
         if (roots.contains(game))
             return fail(QStringLiteral("is a drive root"));
-        if (protectedFolders.contains(game))
+        if (protectedFolders.contains(game)) {
+            if (protectedFolder)
+                *protectedFolder = game;
             return fail(QStringLiteral("is a protected folder"));
+        }
     }
     return true;
 }

@@ -13,6 +13,7 @@ public:
     static bool mayRemove(const QString &folder, QString *reason);
 
     // The rule of a game folder: not empty, not "/" or a drive's designation, and, compared
-    // lower-cased, none of the protected folders.
-    static bool isValidGameFolder(const QString &folder, QString *reason = nullptr);
+    // lower-cased, none of the protected folders (the one it matched in `protectedFolder`).
+    static bool isValidGameFolder(const QString &folder, QString *reason = nullptr,
+                                  QString *protectedFolder = nullptr);
 };

@@ -19,12 +19,6 @@ namespace {
 
 constexpr int kToolApp = 208;
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class InstallAppsTest : public AriaServerTest
 {
 protected:
@@ -59,19 +53,8 @@ protected:
 
     static bool hasStatus(const QSignalSpy &statuses, int status)
     {
-        for (const QList<QVariant> &args : statuses) {
-            if (args.at(1).toInt() == status)
-                return true;
-        }
-        return false;
-    }
-
-    static std::vector<int> statusesOf(const QSignalSpy &spy)
-    {
-        std::vector<int> statuses;
-        for (const QList<QVariant> &args : spy)
-            statuses.push_back(args.at(1).toInt());
-        return statuses;
+        const std::vector<int> reported = intsAt(statuses, 1);
+        return std::find(reported.cbegin(), reported.cend(), status) != reported.cend();
     }
 
     std::shared_ptr<AppRegularModel> model;
@@ -95,7 +78,7 @@ TEST_F(InstallAppsTest,
     const QString record = installer + QStringLiteral(".record");
     ASSERT_TRUE(waitUntil([&] { return readAll(record).endsWith('\n'); })) << log.text();
 
-    const std::vector<int> reported = statusesOf(statuses);
+    const std::vector<int> reported = intsAt(statuses, 1);
     EXPECT_EQ(reported.front(), 1);
     EXPECT_EQ(reported.back(), 11);
     EXPECT_EQ(std::count(reported.begin(), reported.end(), 11), 1);
@@ -121,7 +104,7 @@ TEST_F(InstallAppsTest, AStartFromTheWorkerThreadRunsTheEngineOnTheModelsThread)
     std::thread worker([this] { model->startDownloader(kToolApp); });
     worker.join();
     ASSERT_TRUE(waitUntil([&] { return hasStatus(statuses, 11); }));
-    EXPECT_EQ(statusesOf(statuses).front(), 1);
+    EXPECT_EQ(intsAt(statuses, 1).front(), 1);
 }
 
 TEST_F(InstallAppsTest, APlantedInstallerWithOtherBytesNeverRuns)
@@ -166,7 +149,7 @@ TEST_F(InstallAppsTest, TwoToolAppsDownloadAtOnceOnTwoPortsFromFiftyThousand)
     model->startDownloader(302);
     // Once started, each aria2 fetches on its own; the gates then see both requests.
     ASSERT_TRUE(waitUntil([&] {
-        const std::vector<int> reported = statusesOf(statuses);
+        const std::vector<int> reported = intsAt(statuses, 1);
         return std::count(reported.begin(), reported.end(), 1) == 2;
     })) << log.text();
     ASSERT_TRUE(server.waitHeld(QStringLiteral("app301.bin")));
@@ -187,7 +170,7 @@ TEST_F(InstallAppsTest, TwoToolAppsDownloadAtOnceOnTwoPortsFromFiftyThousand)
     server.release(QStringLiteral("app301.bin"));
     server.release(QStringLiteral("app302.bin"));
     ASSERT_TRUE(waitUntil([&] {
-        const std::vector<int> reported = statusesOf(statuses);
+        const std::vector<int> reported = intsAt(statuses, 1);
         return std::count(reported.begin(), reported.end(), 11) == 2;
     }));
     EXPECT_EQ(readAll(downloads + QStringLiteral("/app301.bin")), QByteArray(200000, char(301)));
@@ -209,7 +192,7 @@ TEST_F(InstallAppsTest, AnAppWithNothingToFetchCompletesWithoutAnEngineAndRunsNo
     const bool completed = waitUntil([&] { return hasStatus(statuses, 11); });
     QDir::setCurrent(previous);
     ASSERT_TRUE(completed);
-    EXPECT_EQ(statusesOf(statuses), (std::vector<int>{1, 11}));
+    EXPECT_EQ(intsAt(statuses, 1), (std::vector<int>{1, 11}));
     EXPECT_FALSE(log.contains("[td] Game Port Available")) << log.text();
     EXPECT_TRUE(log.contains("[td] file path empty")) << log.text();
     EXPECT_TRUE(QFile::exists(kept));
@@ -267,7 +250,7 @@ TEST_F(InstallAppsTest, EngineReportsBecomeStatusesLogLinesAndErrorFileRemoval)
         QSignalSpy statuses(model.get(), &AppRegularModel::sigUpdateStatus);
         LogCapture log;
         c.report(*model);
-        EXPECT_EQ(statusesOf(statuses), std::vector<int>{c.status});
+        EXPECT_EQ(intsAt(statuses, 1), std::vector<int>{c.status});
         EXPECT_TRUE(log.contains(c.logged)) << log.text();
     }
 
@@ -281,7 +264,7 @@ TEST_F(InstallAppsTest, EngineReportsBecomeStatusesLogLinesAndErrorFileRemoval)
                                  writeFile(QStringLiteral("err/b.part"), "b")};
     QSignalSpy errors(model.get(), &AppRegularModel::sigError);
     model->onExit(7, errorFiles, 305, 30501);
-    EXPECT_EQ(statusesOf(statuses), std::vector<int>{10});
+    EXPECT_EQ(intsAt(statuses, 1), std::vector<int>{10});
     ASSERT_EQ(errors.count(), 1);
     EXPECT_EQ(errors.first(), (QList<QVariant>{7, 305, 30501}));
     EXPECT_TRUE(QFile::exists(errorFiles.front())) << "removed only after the slot";

@@ -4,15 +4,9 @@
 #include "ClientDownloaderFactory.h"
 #include "ProgramFolder.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
-
-QByteArray md5Hex(const QByteArray &bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
-}
 
 void AriaServerTest::SetUp()
 {

@@ -3,13 +3,10 @@
 // plain files that the server serves.
 #pragma once
 
-#include "LibraryTest.h"
+#include "InstallTestSupport.h"
 
 #include "DevServer.h"
 #include "GameRegularModel.h"
-
-// The MD5 of `bytes` in hexadecimal, as download lists carry it.
-QByteArray md5Hex(const QByteArray &bytes);
 
 class AriaServerTest : public LibraryTest
 {

@@ -6,6 +6,7 @@
 
 #include "ChildStarter.h"
 #include "Directories.h"
+#include "EmptiedFolders.h"
 #include "GameRegularModel.h"
 #include "JobLayer.h"
 #include "ProgramRunner.h"
@@ -14,7 +15,6 @@
 #include "ShellLayer.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QMap>
@@ -32,11 +32,6 @@ namespace {
 
 constexpr int kDxGame = 84;
 constexpr int kScriptGame = 209;
-
-QByteArray md5Of(const QByteArray &bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
-}
 
 // The process's current folder moved to `folder` for one test.
 class WorkingFolder
@@ -538,7 +533,7 @@ TEST_F(InstallScriptTest, AScriptOutsideTheFolderOrWithAnotherChecksumIsNotRun)
         {"absolute", outside.toUtf8(), {}},
         {"parent", "../../outside/install", {}},
         {"checksum", "setup/install",
-         "{\"path\":\"setup/install\",\"md5\":\"" + md5Of("other bytes")
+         "{\"path\":\"setup/install\",\"md5\":\"" + md5Hex("other bytes")
              + "\",\"url\":\"u\",\"size\":11}"},
     };
     for (const Case &c : cases) {
@@ -560,7 +555,7 @@ TEST_F(InstallScriptTest, AListedScriptWithItsChecksumRuns)
     QFile file(program);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     prepareScript("setup/install", "{\"path\":\"setup\\\\install\",\"md5\":\""
-                                       + md5Of(file.readAll()) + "\",\"url\":\"u\",\"size\":1}");
+                                       + md5Hex(file.readAll()) + "\",\"url\":\"u\",\"size\":1}");
     EXPECT_TRUE(runScript());
     EXPECT_EQ(records(program).size(), 1);
 }
@@ -786,6 +781,48 @@ TEST_F(InstallCompletionTest, DroppedFilesWithoutAnInstallFolderDeleteNothing)
     model->removeDeletedFiles(12, [&done] { done = true; });
     ASSERT_TRUE(waitUntil([&] { return done; }));
     EXPECT_TRUE(QFileInfo::exists(bystander));
+}
+
+TEST_F(InstallCompletionTest, RemovalClimbStaysInsideItsRoot)
+{
+    struct Case
+    {
+        const char *name;
+        QString root;  // below the sandbox; "-" for none
+        QString file;  // below the sandbox
+        QStringList gone;
+        QStringList kept;
+    };
+    const Case cases[] = {
+        {"no-root", "-", "games/G/a/x.dat", {}, {"games/G/a/x.dat"}},
+        {"file-outside-the-root", "games/G/a", "games/G/b/x.dat", {}, {"games/G/b/x.dat"}},
+        {"climb-stops-at-a-shared-folder", "games/G", "games/G/a/b/x.dat", {"games/G/a/b"},
+         {"games/G/a/x.dat"}},
+        {"emptied-root-goes-but-not-above", "games/G/a/b", "games/G/a/b/x.dat", {"games/G/a/b"},
+         {"games/G/a/x.dat"}},
+        {"link-leading-out", "games/G", "games/G/out/x.dat", {}, {"outside/x.dat", "games/G/out"}},
+        {"dangling-link-goes", "games/G", "games/G/d/dead", {"games/G/d"}, {"games/G/keep.txt"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder).removeRecursively();
+        QDir(path(QStringLiteral("outside"))).removeRecursively();
+        writeFile(QStringLiteral("games/G/keep.txt"), "k");
+        writeFile(QStringLiteral("games/G/a/x.dat"), "x");
+        writeFile(QStringLiteral("games/G/a/b/x.dat"), "x");
+        writeFile(QStringLiteral("games/G/b/x.dat"), "x");
+        writeFile(QStringLiteral("outside/x.dat"), "x");
+        ASSERT_TRUE(QFile::link(path(QStringLiteral("outside")), folder + QStringLiteral("/out")));
+        ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/d")));
+        ASSERT_TRUE(QFile::link(path(QStringLiteral("nowhere")), folder + QStringLiteral("/d/dead")));
+
+        install::removeFileAndEmptyFolders(c.root == "-" ? QString() : path(c.root), path(c.file));
+        for (const QString &gone : c.gone)
+            EXPECT_FALSE(QFileInfo(path(gone)).exists() || QFileInfo(path(gone)).isSymLink())
+                << gone.toStdString();
+        for (const QString &kept : c.kept)
+            EXPECT_TRUE(QFileInfo::exists(path(kept))) << kept.toStdString();
+    }
 }
 
 // ---- the runner ----

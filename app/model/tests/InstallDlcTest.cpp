@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kGame = 12;
+constexpr int kDlcGame = 12;
 
 // Records the folders the model asks the desktop to open.
 class OpenedUrls : public QObject
@@ -56,7 +56,7 @@ protected:
         if (!scripted.isEmpty())
             server.script("GET", "/app/v1/file_distribution/download_dlcs",
                           apiReply(200, "{\"dlcs\":[" + scripted + "]}"));
-        return awaitCallback([&](auto done) { dlcs->fetchAppDlcs(kGame, done); });
+        return awaitCallback([&](auto done) { dlcs->fetchAppDlcs(kDlcGame, done); });
     }
 
     // A served plain file with its list entry.
@@ -81,44 +81,36 @@ protected:
     std::shared_ptr<DlcModel> dlcs;
 };
 
-std::vector<int> statusesOf(const QSignalSpy &spy)
-{
-    std::vector<int> statuses;
-    for (const QList<QVariant> &args : spy)
-        statuses.push_back(args.at(2).toInt());
-    return statuses;
-}
-
 } // namespace
 
 TEST_F(InstallDlcTest, ADownloadRelaysUpToNinetyNineThenReportsTheEndAndRecordsTheVersion)
 {
     ASSERT_TRUE(fetchDlcs());
-    ASSERT_EQ(dlcs->getDlcName(kGame, 1202), QStringLiteral("Soundtrack"));
-    repository->setDlcInstallPath(kGame, 1202, path(QStringLiteral("dlc")));
+    ASSERT_EQ(dlcs->getDlcName(kDlcGame, 1202), QStringLiteral("Soundtrack"));
+    repository->setDlcInstallPath(kDlcGame, 1202, path(QStringLiteral("dlc")));
     QSignalSpy statuses(dlcs.get(), &DlcModel::sigUpdateStatus);
     QSignalSpy progress(dlcs.get(), &DlcModel::sigDownloadProgress);
     QSignalSpy reports(dlcs.get(), &DlcModel::sigReport);
     QSignalSpy gameCompletions(ModelProvider::getModel<GameRegularModel>().get(),
                                &GameRegularModel::sigDownloadComplete);
 
-    dlcs->startDownloader(kGame, 1202);
-    ASSERT_TRUE(waitUntil([&] { return !reports.isEmpty(); })) << statusesOf(statuses).size();
+    dlcs->startDownloader(kDlcGame, 1202);
+    ASSERT_TRUE(waitUntil([&] { return !reports.isEmpty(); })) << intsAt(statuses, 2).size();
 
-    EXPECT_EQ(statusesOf(statuses), std::vector<int>{1});
+    EXPECT_EQ(intsAt(statuses, 2), std::vector<int>{1});
     ASSERT_FALSE(progress.isEmpty());
     for (const QList<QVariant> &args : qAsConst(progress))
         EXPECT_LE(args.at(2).toString().toInt(), 99) << args.at(2).toString().toStdString();
-    EXPECT_EQ(progress.last(), (QList<QVariant>{kGame, 1202, "99", QString(), QString()}));
+    EXPECT_EQ(progress.last(), (QList<QVariant>{kDlcGame, 1202, "99", QString(), QString()}));
     EXPECT_EQ(reports.count(), 1);
     EXPECT_EQ(reports.first(),
-              (QList<QVariant>{kGame, 1202, "100", QString(), QString(), QString()}));
-    EXPECT_EQ(repository->dlcVersionCode(kGame, 1202), QStringLiteral("1.0.1"));
+              (QList<QVariant>{kDlcGame, 1202, "100", QString(), QString(), QString()}));
+    EXPECT_EQ(repository->dlcVersionCode(kDlcGame, 1202), QStringLiteral("1.0.1"));
     QFile pak(path(QStringLiteral("dlc/dlc/soundtrack.pak")));
     ASSERT_TRUE(pak.open(QIODevice::ReadOnly));
     EXPECT_EQ(pak.size(), 40000);
     EXPECT_EQ(gameCompletions.count(), 1) << "the game model's completion hears the DLC's game";
-    EXPECT_EQ(gameCompletions.value(0).value(0).toInt(), kGame);
+    EXPECT_EQ(gameCompletions.value(0).value(0).toInt(), kDlcGame);
 }
 
 TEST_F(InstallDlcTest, ASecondStartWhileRunningIsIgnored)
@@ -126,20 +118,20 @@ TEST_F(InstallDlcTest, ASecondStartWhileRunningIsIgnored)
     ASSERT_TRUE(
         fetchDlcs(dlcJson(1300, servedFile(QStringLiteral("held.pak"), QByteArray(300000, 'h')))));
     server.holdObject(QStringLiteral("files/held.pak"), QStringLiteral("held"));
-    repository->setDlcInstallPath(kGame, 1300, path(QStringLiteral("dlc")));
+    repository->setDlcInstallPath(kDlcGame, 1300, path(QStringLiteral("dlc")));
     QSignalSpy statuses(dlcs.get(), &DlcModel::sigUpdateStatus);
     QSignalSpy reports(dlcs.get(), &DlcModel::sigReport);
 
-    dlcs->startDownloader(kGame, 1300);
+    dlcs->startDownloader(kDlcGame, 1300);
     ASSERT_TRUE(waitStatus(statuses, 1));
     ASSERT_TRUE(server.waitHeld(QStringLiteral("held")));
     LogCapture log;
-    dlcs->startDownloader(kGame, 1300);
+    dlcs->startDownloader(kDlcGame, 1300);
     EXPECT_TRUE(log.contains("start ignored")) << log.text();
     server.release(QStringLiteral("held"));
 
     ASSERT_TRUE(waitUntil([&] { return !reports.isEmpty(); }));
-    EXPECT_EQ(statusesOf(statuses), std::vector<int>{1});
+    EXPECT_EQ(intsAt(statuses, 2), std::vector<int>{1});
     EXPECT_EQ(reports.count(), 1);
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("dlc/held.pak"))));
 }
@@ -149,20 +141,20 @@ TEST_F(InstallDlcTest, PauseAndResumeActOnlyOnARunningDownload)
     ASSERT_TRUE(
         fetchDlcs(dlcJson(1300, servedFile(QStringLiteral("held.pak"), QByteArray(300000, 'p')))));
     server.holdObject(QStringLiteral("files/held.pak"), QStringLiteral("held"));
-    repository->setDlcInstallPath(kGame, 1300, path(QStringLiteral("dlc")));
+    repository->setDlcInstallPath(kDlcGame, 1300, path(QStringLiteral("dlc")));
     QSignalSpy statuses(dlcs.get(), &DlcModel::sigUpdateStatus);
 
-    dlcs->setDlcDownloadPaused(kGame, 1300, true);
-    dlcs->setDlcDownloadPaused(kGame, 1300, false);
+    dlcs->setDlcDownloadPaused(kDlcGame, 1300, true);
+    dlcs->setDlcDownloadPaused(kDlcGame, 1300, false);
     QCoreApplication::processEvents();
     EXPECT_TRUE(statuses.isEmpty()) << "nothing is downloading";
 
-    dlcs->startDownloader(kGame, 1300);
+    dlcs->startDownloader(kDlcGame, 1300);
     ASSERT_TRUE(waitStatus(statuses, 1));
     ASSERT_TRUE(server.waitHeld(QStringLiteral("held")));
-    dlcs->setDlcDownloadPaused(kGame, 1300, true);
+    dlcs->setDlcDownloadPaused(kDlcGame, 1300, true);
     ASSERT_TRUE(waitStatus(statuses, 4));
-    dlcs->setDlcDownloadPaused(kGame, 1300, false);
+    dlcs->setDlcDownloadPaused(kDlcGame, 1300, false);
     ASSERT_TRUE(waitStatus(statuses, 7));
     server.release(QStringLiteral("held"));
     QSignalSpy reports(dlcs.get(), &DlcModel::sigReport);
@@ -177,27 +169,27 @@ TEST_F(InstallDlcTest, SizesCountOnlyTheFilesADownloadFetches)
                                     + fileJson("no-url.pak", 300, "4567", ""))));
     QSignalSpy progress(dlcs.get(), &DlcModel::sigDownloadProgress);
 
-    EXPECT_EQ(dlcs->getDlcDownloadSize(kGame, 1300), 1000);
-    EXPECT_EQ(dlcs->getDlcDownloadSize(kGame, 1399), 0) << "not in the list";
-    EXPECT_EQ(dlcs->getDlcName(kGame, 1399), QString());
-    EXPECT_EQ(dlcs->getDlcRemainingSize(kGame, 1300), 1000) << "before any progress";
-    EXPECT_EQ(dlcs->getDlcCurrentSizeText(kGame, 1300), QString());
+    EXPECT_EQ(dlcs->getDlcDownloadSize(kDlcGame, 1300), 1000);
+    EXPECT_EQ(dlcs->getDlcDownloadSize(kDlcGame, 1399), 0) << "not in the list";
+    EXPECT_EQ(dlcs->getDlcName(kDlcGame, 1399), QString());
+    EXPECT_EQ(dlcs->getDlcRemainingSize(kDlcGame, 1300), 1000) << "before any progress";
+    EXPECT_EQ(dlcs->getDlcCurrentSizeText(kDlcGame, 1300), QString());
 
-    dlcs->downloadProgress(kGame, 1300, 37, QStringLiteral("370 B"), QStringLiteral("1000 B"));
-    EXPECT_EQ(dlcs->getDlcRemainingSize(kGame, 1300), 630);
-    EXPECT_EQ(dlcs->getDlcCurrentSizeText(kGame, 1300), QStringLiteral("370 B"));
-    dlcs->downloadProgress(kGame, 1300, 100, QStringLiteral("1000 B"), QStringLiteral("1000 B"));
+    dlcs->downloadProgress(kDlcGame, 1300, 37, QStringLiteral("370 B"), QStringLiteral("1000 B"));
+    EXPECT_EQ(dlcs->getDlcRemainingSize(kDlcGame, 1300), 630);
+    EXPECT_EQ(dlcs->getDlcCurrentSizeText(kDlcGame, 1300), QStringLiteral("370 B"));
+    dlcs->downloadProgress(kDlcGame, 1300, 100, QStringLiteral("1000 B"), QStringLiteral("1000 B"));
     ASSERT_EQ(progress.count(), 2);
     EXPECT_EQ(progress.at(0).at(2).toString(), QStringLiteral("37"));
     EXPECT_EQ(progress.at(1).at(2).toString(), QStringLiteral("99"));
 
     // The game's needed size: the DLC's for a DLC id, the latest build's for -1.
-    EXPECT_EQ(games->getNeededDownloadSize(kGame, 1300), 1000);
+    EXPECT_EQ(games->getNeededDownloadSize(kDlcGame, 1300), 1000);
     ASSERT_TRUE(awaitCallback([&](auto done) {
-        games->getGameLastBuild({{std::to_string(kGame)}, {}, {}}, done);
+        games->getGameLastBuild({{std::to_string(kDlcGame)}, {}, {}}, done);
     }));
-    ASSERT_GT(games->getK204NeededSpace(kGame), 0);
-    EXPECT_EQ(games->getNeededDownloadSize(kGame, -1), games->getK204NeededSpace(kGame));
+    ASSERT_GT(games->getK204NeededSpace(kDlcGame), 0);
+    EXPECT_EQ(games->getNeededDownloadSize(kDlcGame, -1), games->getK204NeededSpace(kDlcGame));
 }
 
 TEST_F(InstallDlcTest, AStartWithoutFilesFolderOrEngineEndsAsAStartError)
@@ -218,12 +210,12 @@ TEST_F(InstallDlcTest, AStartWithoutFilesFolderOrEngineEndsAsAStartError)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(fetchDlcs(dlcJson(1300, c.files)));
-        repository->setDlcInstallPath(kGame, 1300,
+        repository->setDlcInstallPath(kDlcGame, 1300,
                                       c.withFolder ? path(QStringLiteral("dlc")) : QString());
         QSignalSpy statuses(dlcs.get(), &DlcModel::sigUpdateStatus);
         LogCapture log;
-        dlcs->startDownloader(kGame, 1300);
-        EXPECT_EQ(statusesOf(statuses), std::vector<int>{3});
+        dlcs->startDownloader(kDlcGame, 1300);
+        EXPECT_EQ(intsAt(statuses, 2), std::vector<int>{3});
         EXPECT_TRUE(log.contains(c.logged)) << log.text();
     }
 }
@@ -234,10 +226,10 @@ TEST_F(InstallDlcTest, ADotDotPathIsNeitherWrittenNorRemoved)
     ASSERT_TRUE(fetchDlcs(dlcJson(
         1300, servedFile(QStringLiteral("in.pak"), "inside") + ","
                   + fileJson("../outside.pak", 3, md5Hex("new"), plain.base + "/other.pak"))));
-    repository->setDlcInstallPath(kGame, 1300, path(QStringLiteral("dlc")));
+    repository->setDlcInstallPath(kDlcGame, 1300, path(QStringLiteral("dlc")));
     QSignalSpy statuses(dlcs.get(), &DlcModel::sigUpdateStatus);
 
-    dlcs->startDownloader(kGame, 1300);
+    dlcs->startDownloader(kDlcGame, 1300);
     ASSERT_TRUE(waitStatus(statuses, 10));
     QFile outside(path(QStringLiteral("outside.pak")));
     ASSERT_TRUE(outside.open(QIODevice::ReadOnly));
@@ -246,7 +238,7 @@ TEST_F(InstallDlcTest, ADotDotPathIsNeitherWrittenNorRemoved)
 
     writeFile(QStringLiteral("dlc/in.pak"), "inside");
     QSignalSpy uninstalled(games.get(), &MyGamesModel::sigUninstalled);
-    dlcs->uninstallDlc(kGame, 1300);
+    dlcs->uninstallDlc(kDlcGame, 1300);
     ASSERT_TRUE(waitUntil([&] { return !uninstalled.isEmpty(); }));
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("outside.pak"))));
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("dlc"))));
@@ -290,14 +282,14 @@ TEST_F(InstallDlcTest, UninstallRemovesTheFilesAndTheFoldersTheyLeaveEmpty)
         for (const QString &file : c.present)
             writeFile(QStringLiteral("%1/%2").arg(contentId).arg(file), "x");
         ASSERT_TRUE(fetchDlcs(dlcJson(contentId, fileJson(c.dlcFile, 1, "0123", "u"))));
-        repository->setDlcInstallPath(kGame, contentId, root);
-        repository->setDlcVersionCode(kGame, contentId, QStringLiteral("3.1"));
+        repository->setDlcInstallPath(kDlcGame, contentId, root);
+        repository->setDlcVersionCode(kDlcGame, contentId, QStringLiteral("3.1"));
         QSignalSpy uninstalled(games.get(), &MyGamesModel::sigUninstalled);
 
-        dlcs->uninstallDlc(kGame, contentId);
+        dlcs->uninstallDlc(kDlcGame, contentId);
         ASSERT_TRUE(waitUntil([&] { return !uninstalled.isEmpty(); }));
         EXPECT_EQ(uninstalled.count(), 1);
-        EXPECT_EQ(uninstalled.first(), (QList<QVariant>{kGame, contentId}));
+        EXPECT_EQ(uninstalled.first(), (QList<QVariant>{kDlcGame, contentId}));
         for (const QString &file : c.kept)
             EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("%1/%2").arg(contentId).arg(file))))
                 << file.toStdString();
@@ -306,8 +298,8 @@ TEST_F(InstallDlcTest, UninstallRemovesTheFilesAndTheFoldersTheyLeaveEmpty)
                 << file.toStdString();
         EXPECT_TRUE(QFileInfo::exists(path(QString::number(contentId))))
             << "nothing above the DLC's folder";
-        EXPECT_EQ(repository->dlcInstallPath(kGame, contentId), QString());
-        EXPECT_EQ(repository->dlcVersionCode(kGame, contentId), QString());
+        EXPECT_EQ(repository->dlcInstallPath(kDlcGame, contentId), QString());
+        EXPECT_EQ(repository->dlcVersionCode(kDlcGame, contentId), QString());
     }
 }
 
@@ -316,14 +308,14 @@ TEST_F(InstallDlcTest, UninstallWithoutItsFolderStillClearsTheDlcAndSignals)
     ASSERT_TRUE(fetchDlcs(dlcJson(1300, fileJson("a.pak", 1, "0123", "u"))));
     for (const QString &root : {QString(), path(QStringLiteral("missing"))}) {
         SCOPED_TRACE(root.toStdString());
-        repository->setDlcInstallPath(kGame, 1300, root);
-        repository->setDlcVersionCode(kGame, 1300, QStringLiteral("3.1"));
+        repository->setDlcInstallPath(kDlcGame, 1300, root);
+        repository->setDlcVersionCode(kDlcGame, 1300, QStringLiteral("3.1"));
         QSignalSpy uninstalled(games.get(), &MyGamesModel::sigUninstalled);
 
-        dlcs->uninstallDlc(kGame, 1300);
+        dlcs->uninstallDlc(kDlcGame, 1300);
         ASSERT_TRUE(waitUntil([&] { return !uninstalled.isEmpty(); }));
-        EXPECT_EQ(uninstalled.first(), (QList<QVariant>{kGame, 1300}));
-        EXPECT_EQ(repository->dlcVersionCode(kGame, 1300), QString());
+        EXPECT_EQ(uninstalled.first(), (QList<QVariant>{kDlcGame, 1300}));
+        EXPECT_EQ(repository->dlcVersionCode(kDlcGame, 1300), QString());
         EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("missing"))));
     }
 }
@@ -347,9 +339,9 @@ TEST_F(InstallDlcTest, OpenFolderShowsTheFolderOrTheFilesFolderAndOnlyLogsWithou
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         opened.urls.clear();
-        repository->setDlcInstallPath(kGame, 1300, c.installPath);
+        repository->setDlcInstallPath(kDlcGame, 1300, c.installPath);
         LogCapture log;
-        dlcs->openDlcFolder(kGame, 1300);
+        dlcs->openDlcFolder(kDlcGame, 1300);
         if (c.shown.isEmpty()) {
             EXPECT_TRUE(opened.urls.isEmpty());
             EXPECT_TRUE(log.contains("dlc(12, 1300) install path is empty")) << log.text();

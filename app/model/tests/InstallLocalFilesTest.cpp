@@ -23,12 +23,6 @@
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 quint32 le32(const QByteArray &bytes, int offset)
 {
     quint32 value = 0;

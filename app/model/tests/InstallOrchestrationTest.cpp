@@ -60,10 +60,10 @@ protected:
         ASSERT_TRUE(fetchLastBuild(gameId, R"("version_code":"1.0")"));
     }
 
-    std::vector<FakeEngine *> liveEngines() const
+    std::vector<RecordingEngine *> liveEngines() const
     {
-        std::vector<FakeEngine *> live;
-        for (const QPointer<FakeEngine> &engine : recorder->engines()) {
+        std::vector<RecordingEngine *> live;
+        for (const QPointer<RecordingEngine> &engine : recorder->engines()) {
             if (engine)
                 live.push_back(engine.data());
         }
@@ -117,7 +117,7 @@ TEST_F(InstallOrchestrationTest, EngineChoiceFollowsModeForcedFlagFallbackAndIns
 
         model->startDownloader(gameId);
 
-        FakeEngine *engine = recorder->last();
+        RecordingEngine *engine = recorder->last();
         ASSERT_NE(engine, nullptr);
         EXPECT_EQ(engine->kind, QString::fromLatin1(row.kind));
         EXPECT_EQ(engine->gameId, gameId);
@@ -161,7 +161,7 @@ TEST_F(InstallOrchestrationTest, TitleK204GamesAreNotServedAndGame101GetsNoOrigi
     repository->setDlcs(101, "[]");
     ASSERT_TRUE(fetchUpdateInfo(101, R"("version_code":"1.1","download_mode":2,)" + oneFile()));
     model->startDownloader(101);
-    FakeEngine *engine = recorder->last();
+    RecordingEngine *engine = recorder->last();
     ASSERT_NE(engine, nullptr);
     EXPECT_EQ(engine->kind, "B27Downloader");
     EXPECT_EQ(engine->frJob.targetVersion, "1.1");
@@ -207,7 +207,7 @@ TEST_F(InstallOrchestrationTest, AriaTaskMapSkipsUnfitEntriesAndKeepsTheLaterPat
     repository->setLastDownloadProgress(gameId, 0);
     model->startDownloader(gameId);
 
-    FakeEngine *engine = recorder->last();
+    RecordingEngine *engine = recorder->last();
     ASSERT_NE(engine, nullptr);
     const auto &tasks = engine->ariaJob.downloadLinks;
     ASSERT_EQ(tasks.keys(), (QStringList{"a.bin", "b/c.bin"}));
@@ -231,7 +231,7 @@ TEST_F(InstallOrchestrationTest, UndecryptableUrlIsKeptWithItsErrorLine)
                                               + fileJson("a.bin", "bm90LWNpcGhlcg==", "a1") + "]"));
     LogCapture log;
     model->startDownloader(gameId);
-    FakeEngine *engine = recorder->last();
+    RecordingEngine *engine = recorder->last();
     ASSERT_NE(engine, nullptr);
     EXPECT_EQ(engine->ariaJob.downloadLinks.value("a.bin").url, "bm90LWNpcGhlcg==");
     EXPECT_TRUE(log.contains("aes decrypt exception bm90LWNpcGhlcg==")) << log.text();
@@ -280,7 +280,7 @@ TEST_F(InstallOrchestrationTest, FirstInstallWithoutPathBuildsStoresAndUsesIt)
         ASSERT_TRUE(fetchDownloadInfo(row.gameId, "\"download_mode\":2," + oneFile()));
         model->startDownloader(row.gameId);
         const QString expected = path(QStringLiteral("library/") + row.folder);
-        FakeEngine *engine = recorder->last();
+        RecordingEngine *engine = recorder->last();
         ASSERT_NE(engine, nullptr);
         EXPECT_EQ(engine->path, expected);
         EXPECT_EQ(repository->installPath(row.gameId), expected);
@@ -293,7 +293,7 @@ TEST_F(InstallOrchestrationTest, StartWhileRunningIsIgnoredAndAnEndedEngineIsRep
     constexpr int gameId = 430;
     ASSERT_TRUE(fetchDownloadInfo(gameId, "\"download_mode\":1," + oneFile()));
     model->startDownloader(gameId);
-    QPointer<FakeEngine> first = recorder->last();
+    QPointer<RecordingEngine> first = recorder->last();
     ASSERT_TRUE(first);
     const int port = first->ariaJob.rpcPort;
 
@@ -304,7 +304,7 @@ TEST_F(InstallOrchestrationTest, StartWhileRunningIsIgnoredAndAnEndedEngineIsRep
     first->state = 4; // failed
     model->startDownloader(gameId);
     ASSERT_EQ(recorder->engines().size(), 2u);
-    FakeEngine *second = recorder->last();
+    RecordingEngine *second = recorder->last();
     EXPECT_NE(second, first.data());
     EXPECT_TRUE(model->isDownloading(gameId));
     EXPECT_TRUE(deletedLater(first)) << "the replaced engine is deleted";
@@ -406,7 +406,7 @@ TEST_F(InstallOrchestrationTest, ControlOperationsReachTheEngine)
     constexpr int gameId = 470;
     ASSERT_TRUE(fetchDownloadInfo(gameId, "\"download_mode\":1," + oneFile()));
     model->startDownloader(gameId);
-    QPointer<FakeEngine> engine = recorder->last();
+    QPointer<RecordingEngine> engine = recorder->last();
     ASSERT_TRUE(engine);
     QSignalSpy status(model.get(), &GameRegularModel::sigUpdateStatus);
 
@@ -489,7 +489,7 @@ TEST_F(InstallOrchestrationTest, GameManagerDownloadResetsADownloadingGameElseSt
     storeRecord(gameId, R"("app_type":3)");
 
     manager.onDownloadGame(gameId, true, 0, false);
-    QPointer<FakeEngine> engine = recorder->last();
+    QPointer<RecordingEngine> engine = recorder->last();
     ASSERT_TRUE(engine);
     EXPECT_EQ(engine->kind, "AriaDownloader");
     EXPECT_TRUE(repository->updateFlag(gameId));
@@ -517,7 +517,7 @@ TEST_F(InstallOrchestrationTest, GameManagerDownloadOfAPatcherGameRunsItsPatcher
     GameManager manager;
     repository->setInstallPath(36, path("games/36"));
     manager.onDownloadGame(36, false, 1, true);
-    FakeEngine *engine = recorder->last();
+    RecordingEngine *engine = recorder->last();
     ASSERT_NE(engine, nullptr);
     EXPECT_EQ(engine->kind, "CommonDownloader");
     EXPECT_EQ(engine->gameId, 36);
@@ -536,7 +536,7 @@ TEST_F(InstallOrchestrationTest, GameManagerToolAppDownloadResetsADownloadingApp
     ASSERT_TRUE(awaitCallback([&](auto done) { games->fetchDownloadToolApp(appId, done); }));
 
     manager.onDownloadToolApp(appId);
-    FakeEngine *engine = recorder->last();
+    RecordingEngine *engine = recorder->last();
     ASSERT_NE(engine, nullptr);
     EXPECT_EQ(engine->kind, "AriaDownloader") << "tool apps never ask the downloader program";
     EXPECT_EQ(engine->gameId, appId);

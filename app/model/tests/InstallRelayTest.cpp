@@ -14,18 +14,6 @@
 
 #include <nlohmann/json.hpp>
 
-namespace {
-
-std::vector<int> statuses(const QSignalSpy &spy)
-{
-    std::vector<int> values;
-    for (const QList<QVariant> &call : spy)
-        values.push_back(call.at(1).toInt());
-    return values;
-}
-
-} // namespace
-
 class InstallRelayTest : public InstallTest
 {};
 
@@ -81,19 +69,19 @@ TEST_F(InstallRelayTest, ProgressTextsAndStatusOutcomes)
     model->downloadResume(503, false);
     model->downloadVerify(503);
     model->downloadRequiredComplete(503);
-    EXPECT_EQ(statuses(status), (std::vector<int>{4, 6, 7, 9, 15, 31}));
+    EXPECT_EQ(intsAt(status, 1), (std::vector<int>{4, 6, 7, 9, 15, 31}));
 }
 
 TEST_F(InstallRelayTest, EngineReportsArriveBoundToTheGame)
 {
     constexpr int gameId = 504;
     QSignalSpy status(model.get(), &GameRegularModel::sigUpdateStatus);
-    FakeEngine *engine = startAria(gameId);
+    RecordingEngine *engine = startAria(gameId);
     ASSERT_NE(engine, nullptr);
     emit engine->sigPaused(true);
     emit engine->sigResume(false);
     emit engine->sigDownloadVerify();
-    EXPECT_EQ(statuses(status), (std::vector<int>{1, 4, 9, 15}));
+    EXPECT_EQ(intsAt(status, 1), (std::vector<int>{1, 4, 9, 15}));
     for (const QList<QVariant> &call : status)
         EXPECT_EQ(call.at(0).toInt(), gameId);
     EXPECT_EQ(model->getDownloadScene(gameId), 1);
@@ -106,7 +94,7 @@ TEST_F(InstallRelayTest, ExitOfADownloaderProgramEngineKeepsTheNeededSpaceAndUpl
     channelUp();
     ASSERT_TRUE(fetchDownloadInfo(gameId, R"("download_mode":2,"size":1234,"files":[])"));
     model->startDownloader(gameId);
-    QPointer<FakeEngine> engine = recorder->last();
+    QPointer<RecordingEngine> engine = recorder->last();
     ASSERT_TRUE(engine);
     engine->needSpace = 777;
 
@@ -119,7 +107,7 @@ TEST_F(InstallRelayTest, ExitOfADownloaderProgramEngineKeepsTheNeededSpaceAndUpl
                                          &GameRegularModel::sigDownloadProgress));
     emit engine->sigExit(17, {}, gameId, 9);
 
-    EXPECT_EQ(statuses(status), std::vector<int>{CGDownloadCode::DownloadError});
+    EXPECT_EQ(intsAt(status, 1), std::vector<int>{CGDownloadCode::DownloadError});
     ASSERT_EQ(errors.count(), 1);
     EXPECT_EQ(errors.at(0), (QList<QVariant>{17, gameId, 9}));
     ASSERT_EQ(progress.count(), 1);
@@ -140,7 +128,7 @@ TEST_F(InstallRelayTest, ExitOfADownloaderProgramEngineKeepsTheNeededSpaceAndUpl
 TEST_F(InstallRelayTest, ExitOfAnAriaEngineRemovesErrorFilesAfterTheReport)
 {
     constexpr int gameId = 506;
-    FakeEngine *engine = startAria(gameId);
+    RecordingEngine *engine = startAria(gameId);
     ASSERT_NE(engine, nullptr);
     engine->needSpace = 5;
     const QString readOnly = path("errors/broken.bin");
@@ -187,8 +175,8 @@ TEST_F(InstallRelayTest, TimeoutSendsTheLongStopEventAndUploadsLogs)
 
 TEST_F(InstallRelayTest, ModelWideReactionsReachEveryEngine)
 {
-    QPointer<FakeEngine> first = startAria(508);
-    QPointer<FakeEngine> second = startAria(509);
+    QPointer<RecordingEngine> first = startAria(508);
+    QPointer<RecordingEngine> second = startAria(509);
     ASSERT_TRUE(first && second);
 
     repository->setLimitDownloadSpeedValue(300);
@@ -200,7 +188,7 @@ TEST_F(InstallRelayTest, ModelWideReactionsReachEveryEngine)
     EXPECT_EQ(second->speedLimits.back(), 0);
 
     emit games->sigBeforeExit();
-    for (FakeEngine *engine : {first.data(), second.data()}) {
+    for (RecordingEngine *engine : {first.data(), second.data()}) {
         EXPECT_EQ(engine->controlFileRemovals, 1);
         EXPECT_EQ(*engine->kills, 1);
     }
@@ -244,7 +232,7 @@ TEST_F(InstallRelayTest, FinishedSilentInstallCompletesTheGameNamedByItsProperty
             delete process;
         }
     }
-    EXPECT_EQ(statuses(status), std::vector<int>{CGDownloadCode::DownloadComplete});
+    EXPECT_EQ(intsAt(status, 1), std::vector<int>{CGDownloadCode::DownloadComplete});
     ASSERT_EQ(installed.count(), 1);
     EXPECT_EQ(installed.at(0).at(0).toInt(), 510);
     ASSERT_EQ(install.count(), 1);
@@ -261,7 +249,7 @@ TEST_F(InstallRelayTest, CompletionWritesTheProtectedListBeforeTheHandOff)
     repository->setForceAria2cDownloadType(gameId, true);
     storeRecord(gameId, R"("download_fallback_classic":true)");
     model->startDownloader(gameId);
-    QPointer<FakeEngine> engine = recorder->last();
+    QPointer<RecordingEngine> engine = recorder->last();
     ASSERT_TRUE(engine);
     const QString protectedList = RepairModel::repairFolder(gameId) + "/protected.json";
     bool listedAtSignal = false;
@@ -348,7 +336,7 @@ TEST_F(InstallRelayTest, HandOffRunsAfterTheProtectedListIsWritten)
     repository->setInstallPath(gameId, path("games/525"));
     QDir().mkpath(path("games/525"));
     model->startDownloader(gameId);
-    FakeEngine *engine = recorder->last();
+    RecordingEngine *engine = recorder->last();
     ASSERT_NE(engine, nullptr);
     const QString protectedList = RepairModel::repairFolder(gameId) + "/protected.json";
     bool listedAtCompletion = false;

@@ -142,7 +142,7 @@ TEST_F(RepositionTest, CancelEndsTheSearchSilentlyAndTheNextSearchRuns)
 TEST_F(RepositionTest, ValidityRefusesRootsAndProtectedFoldersThemselvesOnly)
 {
     server.script("GET", "/app/v1/config/init",
-                  apiReply(200, R"({"protected_install_paths":["/srv/Games/",""]})"));
+                  apiReply(200, R"({"protected_install_paths":["/srv/Games/","","/srv/Tools"]})"));
     const auto misc = ModelProvider::getModel<MiscModel>();
     misc->checkForceUpgrade();
     ASSERT_TRUE(waitUntil([&] { return !misc->clientConfig().protected_install_paths.empty(); }));
@@ -162,6 +162,7 @@ TEST_F(RepositionTest, ValidityRefusesRootsAndProtectedFoldersThemselvesOnly)
         {"system folder", "/usr/", false},
         {"configured folder", "/srv/Games/", false},
         {"configured folder, other case", "/SRV/games/", false},
+        {"configured folder written without its slash", "/srv/tools/", false},
         {"below program files", "/opt/Seven/", true},
         {"below the configured folder", "/srv/Games/Seven/", true},
         {"a plain folder", path("games/Seven/"), true},

@@ -9,6 +9,7 @@
 #include "GameDiscussionModel.h"
 #include "GameRepositoryModel.h"
 #include "GlobalSignalModel.h"
+#include "InstallTestSupport.h"
 #include "LibraryTest.h"
 #include "MiscModel.h"
 #include "ProcessLayer.h"
@@ -27,12 +28,6 @@
 #include <thread>
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A client configuration reply's data with these members.
 QByteArray configData(const QByteArray &members)

@@ -4,24 +4,55 @@
 #include "GameRegularModel.h"
 #include "MiscModel.h"
 
+#include <QCryptographicHash>
+#include <QFile>
+
 #include <nlohmann/json.hpp>
 
-bool FakeEngine::pause()
+QByteArray md5Hex(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+std::vector<int> intsAt(const QSignalSpy &spy, int index)
+{
+    std::vector<int> values;
+    for (const QList<QVariant> &emission : spy)
+        values.push_back(emission.at(index).toInt());
+    return values;
+}
+
+bool RecordingEngine::pause()
 {
     ++pauses;
     state = 2;
     return true;
 }
 
-bool FakeEngine::resume()
+bool RecordingEngine::resume()
 {
     ++resumes;
     state = 1;
     return true;
 }
 
-FakeEngine *RecordingFactory::keep(FakeEngine *engine) const
+RecordingEngine *RecordingFactory::make(const char *kind, int type, int gameId,
+                                        int gameContentId, const QString &path,
+                                        QObject *parent) const
 {
+    auto *engine = new RecordingEngine;
+    engine->setParent(parent);
+    engine->kind = QLatin1String(kind);
+    engine->type = type;
+    engine->setGameId(gameId);
+    engine->setGameContentId(gameContentId);
+    engine->setPath(path);
     engine->createdOn = QThread::currentThread();
     std::lock_guard<std::mutex> lock(m_mutex);
     m_engines.emplace_back(engine);
@@ -31,57 +62,34 @@ FakeEngine *RecordingFactory::keep(FakeEngine *engine) const
 AbstractDownloader *RecordingFactory::createFRDownloader(FRVariant variant, const FRJob &job,
                                                          QObject *parent) const
 {
-    FakeEngine *engine = nullptr;
-    switch (variant) {
-    case FRVariant::Update:
-        engine = new B27Downloader;
-        engine->kind = QStringLiteral("B27Downloader");
-        break;
-    case FRVariant::FirstPackage:
-        engine = new B27FirstPackageDownloader;
-        engine->kind = QStringLiteral("B27FirstPackageDownloader");
-        break;
-    case FRVariant::Repair:
-        engine = new B27RepairDownloader;
-        engine->kind = QStringLiteral("B27RepairDownloader");
-        break;
-    }
-    engine->setParent(parent);
+    const char *kind = "B27Downloader";
+    if (variant == FRVariant::FirstPackage)
+        kind = "B27FirstPackageDownloader";
+    else if (variant == FRVariant::Repair)
+        kind = "B27RepairDownloader";
+    RecordingEngine *engine = make(kind, 2, job.gameId, job.gameContentId, job.path, parent);
     engine->frJob = job;
-    engine->setGameId(job.gameId);
-    engine->setGameContentId(job.gameContentId);
-    engine->setPath(job.path);
-    return keep(engine);
+    return engine;
 }
 
 AbstractDownloader *RecordingFactory::createAriaDownloader(const AriaJob &job,
                                                            QObject *parent) const
 {
-    auto *engine = new AriaDownloader;
-    engine->setParent(parent);
-    engine->kind = QStringLiteral("AriaDownloader");
+    RecordingEngine *engine =
+        make("AriaDownloader", 1, job.gameId, job.gameContentId, job.path, parent);
     engine->ariaJob = job;
-    engine->setGameId(job.gameId);
-    engine->setGameContentId(job.gameContentId);
-    engine->setPath(job.path);
-    return keep(engine);
+    return engine;
 }
 
 AbstractDownloader *RecordingFactory::createPatcherDownloader(const PatcherJob &job,
                                                               QObject *parent) const
 {
-    auto *engine = new CommonDownloader;
-    engine->setParent(parent);
-    engine->kind = QStringLiteral("CommonDownloader");
-    engine->setGameId(job.gameId);
-    engine->setGameContentId(job.gameContentId);
-    engine->setPath(job.path);
-    return keep(engine);
+    return make("CommonDownloader", 3, job.gameId, job.gameContentId, job.path, parent);
 }
 
 bool RecordingFactory::start(AbstractDownloader *engine) const
 {
-    auto *fake = static_cast<FakeEngine *>(engine);
+    auto *fake = static_cast<RecordingEngine *>(engine);
     if (!startSucceeds)
         return false;
     fake->state = 1;
@@ -90,13 +98,13 @@ bool RecordingFactory::start(AbstractDownloader *engine) const
     return true;
 }
 
-std::vector<QPointer<FakeEngine>> RecordingFactory::engines() const
+std::vector<QPointer<RecordingEngine>> RecordingFactory::engines() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_engines;
 }
 
-FakeEngine *RecordingFactory::last() const
+RecordingEngine *RecordingFactory::last() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_engines.empty() ? nullptr : m_engines.back().data();
@@ -176,13 +184,13 @@ std::vector<std::pair<std::string, std::string>> InstallTest::postedEvents()
     return posted;
 }
 
-FakeEngine *InstallTest::startAria(int gameId)
+RecordingEngine *InstallTest::startAria(int gameId)
 {
     const bool fetched = fetchDownloadInfo(
         gameId, R"("download_mode":1,"files":[{"path":"a.bin","size":10,"md5":"aa","url":"http://cdn/a"}])");
     EXPECT_TRUE(fetched);
     model->startDownloader(gameId);
-    FakeEngine *engine = recorder->last();
+    RecordingEngine *engine = recorder->last();
     EXPECT_TRUE(engine && engine->gameId == gameId);
     return engine;
 }

@@ -9,16 +9,26 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QThread>
 
 #include <vector>
 
+// The MD5 of `bytes` in hexadecimal, as download lists carry it.
+QByteArray md5Hex(const QByteArray &bytes);
+// The file's bytes; "<missing>" when it cannot be read, so that it never equals expected bytes.
+QByteArray readAll(const QString &path);
+
+// The int argument `index` of each emission the spy recorded.
+std::vector<int> intsAt(const QSignalSpy &spy, int index);
+
 // An engine that plays its state as the owner drives it and counts the calls it received.
-class FakeEngine : public AbstractDownloader
+class RecordingEngine : public AbstractDownloader
 {
     Q_OBJECT
 
 public:
+    int downloadType() const override { return type; }
     bool pause() override;
     bool resume() override;
     void shutdown() override {}
@@ -43,8 +53,9 @@ public:
     QString currentPackageName() override { return package; }
     qint64 needSpaceSize() const override { return needSpace; }
 
-    // What the factory was given.
+    // What the factory was asked for: the engine it stands in for and its download type.
     QString kind;
+    int type = 0;
     DownloaderFactory::FRJob frJob;
     DownloaderFactory::AriaJob ariaJob;
     QThread *createdOn = nullptr;
@@ -69,32 +80,6 @@ public:
     std::vector<int> speedLimits;
 };
 
-// The downloader-program engines keep their own class names, which the exit report looks at.
-class B27Downloader : public FakeEngine
-{
-    Q_OBJECT
-};
-
-class B27FirstPackageDownloader : public FakeEngine
-{
-    Q_OBJECT
-};
-
-class B27RepairDownloader : public FakeEngine
-{
-    Q_OBJECT
-};
-
-class AriaDownloader : public FakeEngine
-{
-    Q_OBJECT
-};
-
-class CommonDownloader : public FakeEngine
-{
-    Q_OBJECT
-};
-
 // Makes fake engines and keeps a pointer to each; its start emits `started` when asked to.
 class RecordingFactory : public DownloaderFactory
 {
@@ -107,17 +92,19 @@ public:
     bool start(AbstractDownloader *engine) const override;
 
     // The engines made so far (null once deleted).
-    std::vector<QPointer<FakeEngine>> engines() const;
-    FakeEngine *last() const;
+    std::vector<QPointer<RecordingEngine>> engines() const;
+    RecordingEngine *last() const;
 
     bool emitStarted = true;
     bool startSucceeds = true;
 
 private:
-    FakeEngine *keep(FakeEngine *engine) const;
+    // A recording engine for `kind` (the engine it stands in for), kept in the list.
+    RecordingEngine *make(const char *kind, int type, int gameId, int gameContentId,
+                          const QString &path, QObject *parent) const;
 
     mutable std::mutex m_mutex;
-    mutable std::vector<QPointer<FakeEngine>> m_engines;
+    mutable std::vector<QPointer<RecordingEngine>> m_engines;
 };
 
 // The game library filled through the web API of the local server, the recording factory
@@ -151,7 +138,7 @@ protected:
     }
     // Starts a game download through the aria2 engine (a first install with one file) and returns
     // its engine.
-    FakeEngine *startAria(int gameId);
+    RecordingEngine *startAria(int gameId);
 
     RecordingFactory *recorder = nullptr;
     std::shared_ptr<class GameRegularModel> model;

@@ -49,6 +49,7 @@ public:
     // next turn of the event loop.
     bool start(bool first = true);
 
+    int downloadType() const override { return 1; }
     bool pause() override;
     bool resume() override;
     void shutdown() override;

@@ -59,6 +59,7 @@ public:
     // the process started; otherwise sigExit has been emitted.
     bool startPatcher();
 
+    int downloadType() const override { return 3; }
     bool pause() override;
     bool resume() override;
     void shutdown() override {}

@@ -33,6 +33,7 @@ class FRDownloader : public AbstractDownloader
 public:
     ~FRDownloader() override;
 
+    int downloadType() const override { return 2; }
     bool pause() override;
     bool resume() override;
     void shutdown() override;
