@@ -372,8 +372,9 @@ protected:
     {
         QSignalSpy errors(model.get(), &GameRegularModel::sigInstallError);
         model->processScriptInstall(kScriptGame);
-        if (!program.isEmpty())
+        if (!program.isEmpty()) {
             EXPECT_TRUE(releaseChild(program));
+        }
         EXPECT_TRUE(waitUntil([&] { return completed(kScriptGame) || !errors.isEmpty(); }));
         settle();
         if (!errors.isEmpty()) {
@@ -463,8 +464,9 @@ TEST_F(InstallScriptTest, TheRegistryValueIsKeptWhenPresentAndBecomesInstallPath
         platform::RegistryKey::removeKey(platform::RegistryHive::CurrentUser,
                                          QStringLiteral("Software\\ZorvaTest\\209"));
         const QString earlier = path(QStringLiteral("elsewhere"));
-        if (present)
+        if (present) {
             ASSERT_TRUE(scriptKey().setString(QStringLiteral("InstallLocation"), earlier));
+        }
         placeProgram(QStringLiteral("setup/install"), "exit 0\n");
         prepareScript("setup/install");
 
@@ -494,7 +496,7 @@ TEST_F(InstallScriptTest, ARegistryFolderOutsideTheTwoHivesIsSkipped)
         }
         return files;
     };
-    for (const QByteArray folderText :
+    for (const QByteArray &folderText :
          {QByteArray("HKEY_CLASSES_ROOT\\\\Software\\\\ZorvaTest"), QByteArray("HKCU"),
           QByteArray("HKCU\\\\..\\\\..\\\\outside")}) {
         SCOPED_TRACE(folderText.toStdString());

@@ -385,7 +385,7 @@ TEST_F(InstallLocalFilesTest, ShortcutRebuildDecision)
         ASSERT_TRUE(fetchDetail(12, "\"display_name\":\"Sample Quest\""));
         server.script("GET", "/app/v1/file_distribution/main_content_difference",
                       apiReply(200, c.forced ? "{\"rebuild_shortcut\":1}" : "{}"));
-        ASSERT_TRUE(awaitCallback([&](auto done) { games->getGameUpdateInfo({"12"}, done); }));
+        ASSERT_TRUE(awaitCallback([&](auto done) { games->getGameUpdateInfo({"12", "", "", "", "", ""}, done); }));
         const QString folder = installFolder(12);
         if (c.installed) {
             writeFile(QDir(path()).relativeFilePath(folder + "/game.bin"), "x");
@@ -414,7 +414,9 @@ TEST_F(InstallLocalFilesTest, ShortcutRebuildDecision)
 
 TEST_F(InstallLocalFilesTest, SecondV63VolumeSharesTheFirstVolumesShortcutAndIcon)
 {
-    server.script("GET", "/icons/v63.ico", {200, {}, "served icon bytes"});
+    DevServer::Reply icon;
+    icon.body = "served icon bytes";
+    server.script("GET", "/icons/v63.ico", icon);
     ASSERT_TRUE(fetchDetail(1, "\"display_name\":\"Volume One\",\"app_build_pkg_icon\":\""
                                    + server.httpsUrl("/icons/v63.ico").toUtf8() + "\""));
     ASSERT_TRUE(fetchDetail(81, "\"display_name\":\"Volume Two\""));

@@ -198,8 +198,9 @@ TEST_F(InstallUninstallerTest, UninstallerOutcomes)
         platform::ShellLayer::setInstance(nullptr);
         const std::vector<QStringList> seen = runs(uninstaller);
         ASSERT_EQ(int(seen.size()), c.runs);
-        if (c.runs)
+        if (c.runs) {
             EXPECT_EQ(seen.front(), (QStringList{"/S", "--dir", "a b"}));
+        }
         EXPECT_EQ(exists(shortcut), !c.result);
         EXPECT_EQ(exists(startMenu), !c.result);
         EXPECT_EQ(exists(uninstaller), !c.result);
