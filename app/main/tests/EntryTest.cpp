@@ -43,9 +43,14 @@ public:
     }
     ~Program()
     {
+        // Asked to end first: a client killed while it writes its settings store can leave the
+        // store's lock file empty, and the next client then waits until that lock turns stale.
         if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished();
+            m_process.terminate();
+            if (!m_process.waitForFinished(10000)) {
+                m_process.kill();
+                m_process.waitForFinished();
+            }
         }
     }
     qint64 pid() const { return m_process.processId(); }
