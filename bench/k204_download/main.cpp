@@ -10,6 +10,7 @@
 // 10 MiB. Runs in a temporary home of its own, so it never touches the user's settings.
 //
 //   k204_download_bench [total MiB, default 2048] [--work DIR]
+#include "../common/RunProgram.h"
 #include "DevServer.h"
 #include "LauncherConfig.h"
 #include "ServiceSettings.h"
@@ -239,17 +240,6 @@ Run verify()
     return run;
 }
 
-bool program(const QString &name, const QStringList &arguments)
-{
-    const QString path = QStandardPaths::findExecutable(name);
-    if (path.isEmpty())
-        return false;
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(path, arguments);
-    return process.waitForFinished(-1) && process.exitCode() == 0;
-}
-
 // curl with the same ranges, to disk, on as many parallel processes as the worker's threads.
 Run curlRanges(const QString &base, const std::vector<Package> &packages, const QString &out,
                int threads)
@@ -349,7 +339,8 @@ int main(int argc, char **argv)
         files << downloads + QLatin1Char('/') + name;
     QElapsedTimer md5Timer;
     md5Timer.start();
-    const bool md5ok = files.size() == kPieces && program(QStringLiteral("md5sum"), files);
+    const bool md5ok
+        = files.size() == kPieces && bench::runProgram(QStringLiteral("md5sum"), files);
     const double md5Rate = md5ok ? rate(config->getTotalSize(), md5Timer) : -1;
     QDir(downloads).removeRecursively();
     const Run curl = curlRanges(base, packages, curlOut, threads);

@@ -3,6 +3,7 @@
 // Reports MB/s (10^6 bytes per second), the best of three runs each.
 //
 //   repairhashbench [size in MiB, default 1024]
+#include "../common/RunProgram.h"
 #include "RepairModel.h"
 
 #include <QCoreApplication>
@@ -32,17 +33,6 @@ double bestRate(qint64 bytes, const std::function<bool()> &run)
     return best;
 }
 
-bool program(const QString &name, const QStringList &arguments)
-{
-    const QString path = QStandardPaths::findExecutable(name);
-    if (path.isEmpty())
-        return false;
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(path, arguments);
-    return process.waitForFinished(-1) && process.exitCode() == 0;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -70,12 +60,12 @@ int main(int argc, char **argv)
     std::printf("RepairModel::xxh64sum  %8.0f MB/s\n",
                 bestRate(bytes, [&] { return !RepairModel::xxh64sum(path).isEmpty(); }));
     std::printf("xxhsum -H64            %8.0f MB/s\n",
-                bestRate(bytes, [&] { return program("xxhsum", {"-H64", path}); }));
+                bestRate(bytes, [&] { return bench::runProgram("xxhsum", {"-H64", path}); }));
     std::printf("RepairModel::checksum  %8.0f MB/s\n", bestRate(bytes, [&] {
                     RepairModel::checksum(path, QStringLiteral("0"));
                     return true;
                 }));
     std::printf("md5sum                 %8.0f MB/s\n",
-                bestRate(bytes, [&] { return program("md5sum", {path}); }));
+                bestRate(bytes, [&] { return bench::runProgram("md5sum", {path}); }));
     return 0;
 }
