@@ -5,17 +5,25 @@
 #include "MiscModel.h"
 #include "ModelProvider.h"
 
+#include "IpcAuth.h"
 #include "LogCapture.h"
+#include "QtPrinters.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QSignalSpy>
 #include <QThread>
 
 #include <gtest/gtest.h>
+#include <zmq_addon.hpp>
 
 #include <functional>
 #include <ostream>
+#include <string>
+#include <vector>
 #include <memory>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -180,6 +188,52 @@ TEST_F(IPCManagerTest, RequestRacingThePortsStartsOnceWithoutASecondPlugin)
     EXPECT_EQ(games->events, (QStringList{"start 7, channel up", "ports for 7, channel up",
                                           "start 8, channel up"}));
     EXPECT_EQ(log.count("[IPCManager]About to initlize IpcRelay"), 1) << log.text();
+}
+
+// A downloader's messages reach MiscModel::sigDownlaodAck, and MiscModel::sigDownloadReq reaches
+// the downloader, through the plug-in the manager made.
+TEST_F(IPCManagerTest, CarriesEventsAndOperationsBetweenMiscModelAndADownloader)
+{
+    emit misc->sigInitZmqReq(7);
+    ASSERT_TRUE(waitForPorts());
+    const std::string token = misc->relayToken().toStdString();
+
+    zmq::context_t context;
+    zmq::socket_t pub(context, zmq::socket_type::xpub);
+    zmq::socket_t sub(context, zmq::socket_type::sub);
+    for (zmq::socket_t *socket : {&pub, &sub}) {
+        socket->set(zmq::sockopt::linger, 0);
+        ipcrelay::makePlainClient(*socket, token);
+    }
+    sub.set(zmq::sockopt::subscribe, "");
+    pub.connect("tcp://127.0.0.1:" + std::to_string(announced.second));
+    sub.connect("tcp://127.0.0.1:" + std::to_string(announced.first));
+
+    // The plug-in's subscription arrives once the token was accepted.
+    zmq::pollitem_t subscribed{pub.handle(), 0, ZMQ_POLLIN, 0};
+    ASSERT_EQ(zmq::poll(&subscribed, 1, 5s), 1);
+    QSignalSpy acks(misc.get(), &MiscModel::sigDownlaodAck);
+    const std::vector<std::string> event{"12", "2", "{\"StateFlags\":2}"};
+    std::vector<zmq::const_buffer> frames;
+    for (const std::string &f : event)
+        frames.push_back(zmq::buffer(f));
+    zmq::send_multipart(pub, frames);
+    ASSERT_TRUE(waitUntil([&] { return acks.size() == 1; }));
+    EXPECT_EQ(acks.at(0), (QVariantList{12, 2, QStringLiteral("{\"StateFlags\":2}")}));
+
+    // Operations are sent until the downloader's subscription has reached the plug-in.
+    std::vector<std::string> received;
+    for (int attempt = 0; attempt < 500 && received.empty(); ++attempt) {
+        emit misc->sigDownloadReq(12, 4, QStringLiteral("go"));
+        zmq::pollitem_t item{sub.handle(), 0, ZMQ_POLLIN, 0};
+        if (zmq::poll(&item, 1, 10ms) == 0)
+            continue;
+        std::vector<zmq::message_t> parts;
+        ASSERT_TRUE(zmq::recv_multipart(sub, std::back_inserter(parts)));
+        for (const auto &part : parts)
+            received.push_back(part.to_string());
+    }
+    EXPECT_EQ(received, (std::vector<std::string>{"12", "4", "go"}));
 }
 
 TEST_F(IPCManagerTest, QuitWithoutARequestDoesNothing)
