@@ -1,6 +1,7 @@
 #include "ThreadEntry.h"
 
 #include "GameManager.h"
+#include "IPCManager.h"
 #include "UpgradeManager.h"
 #include "WebsocketManager.h"
 
@@ -23,11 +24,16 @@ void ThreadEntry::createManagers()
     m_upgradeManager->connectSignals();
     m_websocketManager = std::make_shared<WebsocketManager>();
     m_websocketManager->connectSignals();
+    m_ipcManager = std::make_shared<IPCManager>();
+    m_ipcManager->connectSignals();
 }
 
 void ThreadEntry::onfinished()
 {
+    if (m_ipcManager)
+        m_ipcManager->quitPlugin();
     m_gameManager.reset();
     m_upgradeManager.reset();
     m_websocketManager.reset();
+    m_ipcManager.reset();
 }

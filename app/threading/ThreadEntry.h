@@ -12,6 +12,7 @@
 #include <memory>
 
 class GameManager;
+class IPCManager;
 class UpgradeManager;
 class WebsocketManager;
 
@@ -26,6 +27,7 @@ public:
     GameManager *gameManager() const { return m_gameManager.get(); }
     UpgradeManager *upgradeManager() const { return m_upgradeManager.get(); }
     WebsocketManager *websocketManager() const { return m_websocketManager.get(); }
+    IPCManager *ipcManager() const { return m_ipcManager.get(); }
 
 public slots:
     void onStart();
@@ -41,4 +43,5 @@ private:
     std::shared_ptr<GameManager> m_gameManager;
     std::shared_ptr<UpgradeManager> m_upgradeManager;
     std::shared_ptr<WebsocketManager> m_websocketManager;
+    std::shared_ptr<IPCManager> m_ipcManager;
 };

@@ -32,7 +32,7 @@ public:
     // Chooses the game's engine, keeps the version bookkeeping and starts it. From another thread
     // the start is posted to the model's thread. A game whose engine is running or paused is left
     // alone; any other engine of the game is removed first.
-    void startDownloader(int gameId);
+    virtual void startDownloader(int gameId);
     void suspendDownload(int gameId);
     void resumeFromSuspendDownload(int gameId);
     bool isDownloadSuspended(int gameId);

@@ -3,6 +3,7 @@
 // model's jobs and the registered types.
 #include "GameManager.h"
 #include "GameStateModel.h"
+#include "IPCManager.h"
 #include "MetaTypes.h"
 #include "MiscModel.h"
 #include "ModelSessionReactions.h"
@@ -14,6 +15,7 @@
 #include "WorkerModelTest.h"
 
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QThread>
 #include <QThreadPool>
 
@@ -100,6 +102,30 @@ TEST_F(WorkerTest, ManagersLiveAndDieOnTheWorkerThreadAndAnswersArriveOnTheGuiTh
 
     worker->stop();
     EXPECT_EQ(destroyedOn, &worker->thread);
+}
+
+// The messaging-plug-in manager lives on the worker thread, brings the channel up on request and
+// stops the plug-in when the thread ends: its ports are closed then.
+TEST_F(WorkerTest, IpcManagerBringsTheChannelUpAndTheThreadsEndClosesIt)
+{
+    QThread *managerThread = nullptr;
+    worker->onWorker([&] { managerThread = worker->entry->ipcManager()->thread(); });
+    EXPECT_EQ(managerThread, &worker->thread);
+
+    const auto misc = ModelProvider::getModel<MiscModel>();
+    QSignalSpy ports(misc.get(), &MiscModel::sigZeroMQPorts);
+    emit misc->sigInitZmqFromRepair(9);
+    ASSERT_TRUE(waitUntil([&] { return ports.size() == 1; }));
+    EXPECT_EQ(ports.at(0).at(2).toInt(), 9);
+    EXPECT_TRUE(misc->isZmqInited());
+
+    worker->stop();
+    for (const int port : {ports.at(0).at(0).toInt(), ports.at(0).at(1).toInt()}) {
+        QTcpSocket socket;
+        socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
+        EXPECT_FALSE(socket.waitForConnected(5000)) << port;
+        EXPECT_EQ(socket.error(), QAbstractSocket::ConnectionRefusedError) << port;
+    }
 }
 
 // Which answer each start-up and platform check gives for each outcome of its request.
