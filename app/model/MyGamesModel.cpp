@@ -1,6 +1,8 @@
 // The game library model's tables, its entry lookup and the plain readings of an entry.
 #include "MyGamesModel.h"
 
+#include "BrindlePartyModel.h"
+#include "HollinModel.h"
 #include "ModelProvider.h"
 #include "RepositoryModel.h"
 #include "SqlModel.h"
@@ -507,6 +509,30 @@ int MyGamesModel::alternateGameIdOf(int gameId)
         return 131;
     default:
         return gameId;
+    }
+}
+
+int MyGamesModel::resolveStartGameId(int gameId) const
+{
+    if (gameId == 45) {
+        if (const auto hollin = ModelProvider::getModel<HollinModel>())
+            gameId = hollin->getCurrentGameId();
+    }
+    if (gameId == 131) {
+        if (const auto party = ModelProvider::getModel<BrindlePartyModel>())
+            gameId = party->currentGameId();
+    }
+    return gameId;
+}
+
+void MyGamesModel::switchBrindleGameId(int baseId, int gameId)
+{
+    if (baseId == 45) {
+        if (const auto hollin = ModelProvider::getModel<HollinModel>())
+            hollin->setCurrentGameId(gameId);
+    } else if (baseId == 131) {
+        if (const auto party = ModelProvider::getModel<BrindlePartyModel>())
+            party->switchGameId(gameId);
     }
 }
 

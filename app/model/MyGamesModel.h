@@ -206,6 +206,11 @@ public:
     bool isGroup132Only(int gameId) const;
     // 58 -> 45, 136 -> 131, any other id unchanged.
     static int alternateGameIdOf(int gameId);
+    // The edition a title's base id stands for: 45 becomes the Hollin edition in use, and 131
+    // (also when 45 gave it) the Brindle edition launched last; any other id unchanged.
+    int resolveStartGameId(int gameId) const;
+    // Makes gameId the current edition of base id 45 or 131; any other base id does nothing.
+    void switchBrindleGameId(int baseId, int gameId);
 
     // ---- the saved accounts (the brief list) ----
     bool hasSavedAccount(int gameId) const;

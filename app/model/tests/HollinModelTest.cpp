@@ -1,5 +1,6 @@
 #include "HollinModel.h"
 
+#include "BrindlePartyModel.h"
 #include "ModelTestSupport.h"
 #include "Random.h"
 #include "ServiceSettings.h"
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QSignalSpy>
 #include <QThreadPool>
 
 #include <gtest/gtest.h>
@@ -116,6 +118,40 @@ TEST_F(HollinModelTest, TheClassicEditionIsRememberedAcrossStarts)
     hollin()->setSelectServer(QStringLiteral("3"));
     restart();
     EXPECT_EQ(hollin()->getCurrentGameId(), 45);
+}
+
+TEST_F(HollinModelTest, BaseIdsResolveToAndSwitchTheEditionsTheirModelsHold)
+{
+    // Each row sets the two models' editions, resolves the id, then switches the id's edition
+    // to 77.
+    struct Case
+    {
+        int hollin;
+        int brindle;
+        int id;
+        int resolved;
+        int hollinAfter;
+        int brindleAfter;
+    };
+    const Case cases[] = {
+        {45, 131, 45, 45, 77, 131},   {58, 131, 45, 58, 77, 131},  {131, 136, 45, 136, 77, 136},
+        {58, 136, 58, 58, 58, 136},   {45, 136, 131, 136, 45, 77}, {58, 131, 131, 131, 58, 77},
+        {58, 136, 136, 136, 58, 136}, {58, 136, 7, 7, 58, 136},
+    };
+    const auto party = ModelProvider::getModel<BrindlePartyModel>();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "Hollin " << c.hollin << ", Brindle " << c.brindle << ", id " << c.id);
+        hollin()->setCurrentGameId(c.hollin);
+        party->switchGameId(c.brindle);
+        EXPECT_EQ(games->resolveStartGameId(c.id), c.resolved);
+
+        QSignalSpy switched(party.get(), &BrindlePartyModel::sigGameIdSwitched);
+        games->switchBrindleGameId(c.id, 77);
+        EXPECT_EQ(hollin()->getCurrentGameId(), c.hollinAfter);
+        EXPECT_EQ(party->currentGameId(), c.brindleAfter);
+        EXPECT_EQ(switched.count(), c.brindleAfter == 77 ? 1 : 0);
+    }
 }
 
 TEST_F(HollinModelTest, MissingScreenFilesGetTheDefaultSizeAndExistingOnesStay)
