@@ -3,11 +3,14 @@
 #include "File.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
+#include "RepairPaths.h"
 #include "RepositoryModel.h"
+#include "Runner.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -90,6 +93,30 @@ RepairFileList readFileList(const QString &path, bool withDetails)
     return list;
 }
 
+// Removes one after-repair path of the game: a folder with its content, a file, or a link itself.
+void removeServerPath(int gameId, const QString &installDir, const QString &serverPath)
+{
+    const std::optional<ServerPath> target = confineServerPath(installDir, serverPath);
+    if (!target) {
+        SPDLOG_WARN("[RepairModel][{}] clean path escapes install dir, skip: {}", gameId,
+                    (installDir + QLatin1Char('/') + serverPath).toStdString());
+        return;
+    }
+    const QFileInfo info(target->path);
+    bool removed = false;
+    if (target->lastIsLink || info.isFile()) {
+        removed = QFile::remove(target->path);
+    } else if (info.isDir()) {
+        removed = QDir(target->path).removeRecursively();
+    } else {
+        SPDLOG_WARN("[RepairModel][{}] clean path not exist, skip: {}", gameId,
+                    target->path.toStdString());
+        return;
+    }
+    SPDLOG_INFO("[RepairModel][{}] clean path {}, result={}", gameId, target->path.toStdString(),
+                removed);
+}
+
 } // namespace
 
 std::atomic_bool RepairModel::s_repairModelActive{false};
@@ -150,6 +177,21 @@ bool RepairModel::xxhChecksum(const QString &path, const QString &expected,
 {
     const QString real = xxh64sum(path, stop);
     return !real.isEmpty() && real == expected;
+}
+
+void RepairModel::cleanPath(int gameId, const std::vector<CleanPathEntry> &paths,
+                            std::function<void()> callback)
+{
+    const auto repository = ModelProvider::getModel<RepositoryModel>();
+    const QString installDir = repository ? repository->installPath(gameId) : QString();
+    Runner::runInThreadPool([gameId, paths, installDir, callback = std::move(callback)]() mutable {
+        if (!installDir.isEmpty()) {
+            for (const CleanPathEntry &entry : paths)
+                removeServerPath(gameId, installDir, QString::fromStdString(entry.path));
+        }
+        if (callback)
+            Runner::runInMainThread(std::move(callback));
+    });
 }
 
 void RepairModel::writeProtectFiles(int gameId, const GameDownloadInfoData &info)

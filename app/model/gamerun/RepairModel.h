@@ -14,7 +14,11 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <vector>
+
+// One of the server's after-repair paths; only its path is used.
+using CleanPathEntry = UpdateAction;
 
 // What one of the two list files holds.
 struct RepairFileList
@@ -48,6 +52,13 @@ public:
     // Whether xxh64sum is exactly `expected`.
     static bool xxhChecksum(const QString &path, const QString &expected,
                             const std::atomic_bool *stop = nullptr);
+
+    // Removes the entries' paths inside the game's install folder on the thread pool: a folder
+    // with its content, a file, a link itself (never its target). A path that would leave the
+    // folder is skipped. `callback`, when given, then runs on the GUI thread, also when nothing
+    // was removed.
+    void cleanPath(int gameId, const std::vector<CleanPathEntry> &paths,
+                   std::function<void()> callback);
 
     void writeProtectFiles(int gameId, const GameDownloadInfoData &info);
     RepairFileList readProtectFiles(int gameId) const;
