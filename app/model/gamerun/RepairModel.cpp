@@ -1,11 +1,15 @@
 #include "RepairModel.h"
 
 #include "File.h"
+#include "DistributionResp.h"
+#include "LogicRequest.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "RepairPaths.h"
 #include "RepositoryModel.h"
 #include "Runner.h"
+#include "T559Model.h"
+#include "WeakSelf.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -177,6 +181,40 @@ bool RepairModel::xxhChecksum(const QString &path, const QString &expected,
 {
     const QString real = xxh64sum(path, stop);
     return !real.isEmpty() && real == expected;
+}
+
+int RepairModel::downloadIdOf(int gameId)
+{
+    if (gameId == 37) {
+        const auto t559 = ModelProvider::getModel<T559Model>();
+        return t559 ? t559->GetGameDownloadGameId() : 0;
+    }
+    return gameId == 49 ? 51 : gameId;
+}
+
+void RepairModel::requestRepairDownloadInfo(
+    const RepairRequest &request, std::function<void(ModelResult, Repair::GameInfo::Res)> callback)
+{
+    const int gameId = request.gameId;
+    LogicRequest().getFileDistributionDownloadApp(
+        downloadIdOf(gameId), request.versionCode, request.grayScaleTags, request.isRepair,
+        request.dlcs,
+        [weak = weakSelf(this), gameId, callback = std::move(callback)](GameDownloadInfoResp reply) {
+            Repair::GameInfo::Res result;
+            if (const auto self = weak.lock(); self && !respHasError(reply, kModelId)) {
+                result = reply.data;
+                std::lock_guard<std::mutex> lock(self->m_mutex);
+                self->m_downloadInfos.insert(gameId, reply.data);
+            }
+            if (callback)
+                callback(makeModelResult(reply), std::move(result));
+        });
+}
+
+Repair::GameInfo::Res RepairModel::downloadInfo(int gameId) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_downloadInfos.value(gameId);
 }
 
 void RepairModel::cleanPath(int gameId, const std::vector<CleanPathEntry> &paths,

@@ -8,13 +8,16 @@
 
 #include "DistributionData.h"
 #include "Model.h"
+#include "ModelResult.h"
 
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 // One of the server's after-repair paths; only its path is used.
@@ -27,7 +30,22 @@ struct RepairFileList
     std::vector<DownloadFileEntry> files;
 };
 
-class RepairModel : public QObject, public Model
+// The arguments of a download-info request.
+struct RepairRequest
+{
+    int gameId = 0;
+    std::string versionCode;
+    std::string grayScaleTags;
+    bool isRepair = true;
+    std::string dlcs;
+};
+
+namespace Repair::GameInfo {
+// The data record of the server's download-info reply.
+using Res = GameDownloadInfoData;
+} // namespace Repair::GameInfo
+
+class RepairModel : public QObject, public RespModel
 {
     Q_OBJECT
 
@@ -41,6 +59,16 @@ public:
 
     // The game's repair folder (not created).
     static QString repairFolder(int gameId);
+
+    // Asks the web API for the game's download info under its download id (the T559 title's own
+    // id for 37, 51 for 49, the game id otherwise). A successful reply is kept for the game's checks and
+    // repairs; a failed one leaves the kept info as it was. The callback (may be empty) gets the
+    // reply's result and record (a default record on failure) on the GUI thread. A download id of
+    // 0 or less sends nothing and never calls back.
+    void requestRepairDownloadInfo(const RepairRequest &request,
+                                   std::function<void(ModelResult, Repair::GameInfo::Res)> callback);
+    // The download info last kept for the game; a default record without one.
+    Repair::GameInfo::Res downloadInfo(int gameId) const;
 
     // The file hashes read the file in 64 KiB pieces. A set `stop` flag, looked at before each
     // piece, ends the read early; the result is then that of an unreadable file.
@@ -74,6 +102,31 @@ public:
     // Whether the downloader program has a repair of the game staged.
     bool readAppState(int gameId) const;
 
+signals:
+    void sigRequestVerify(int gameId, int gameContent);
+    void sigVerifyStart(int gameId, int gameContentId);
+    void sigVerifyDone(int gameId, int gameContentId, bool isNeed);
+    void sigReuqestRepair(int gameId, int gameContent);
+    void sigRepair(int gameId, int gameContent);
+    void sigProgress(int gameId, int progress);
+    void sigRepairStart(int gameId);
+    void sigRapairSuccess(int gameId);
+    void sigRepairError(int gameId, qint64 size, int errorCode = 0);
+    void sigCheckValidatyReq(int gameId);
+    void sigCheckValidatyStart(int gameId);
+    void sigCheckValidatyDone(int gameId, bool sound);
+    void sigReuqestRepairV2(int gameId);
+    void sigShowCrashRepairDialog(int gameId);
+    void sigCrashRepairCheckValidatyStart(int gameId);
+    void sigCrashRepairCheckValidatyDone(int gameId, bool sound);
+    void sigReuqestCrashRepair(int gameId);
+
 private:
+    static int downloadIdOf(int gameId);
+
     static std::atomic_bool s_repairModelActive;
+
+    // Guards the members below; held only to look up, insert or copy.
+    mutable std::mutex m_mutex;
+    QMap<int, Repair::GameInfo::Res> m_downloadInfos;
 };
