@@ -1,6 +1,7 @@
 #include "RepairModel.h"
 
 #include "File.h"
+#include "GameStateModel.h"
 #include "DistributionResp.h"
 #include "LogicRequest.h"
 #include "ModelProvider.h"
@@ -19,6 +20,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QFutureInterface>
+#include <QThreadPool>
 
 #include <spdlog/spdlog.h>
 #include <xxhash.h>
@@ -124,6 +127,9 @@ void removeServerPath(int gameId, const QString &installDir, const QString &serv
 } // namespace
 
 std::atomic_bool RepairModel::s_repairModelActive{false};
+std::mutex RepairModel::s_listMutex;
+QMap<int, std::vector<DownloadFileEntry>> RepairModel::s_pendingRepairFiles;
+QMap<int, std::vector<DownloadFileEntry>> RepairModel::s_crashRepairFiles;
 
 void RepairModel::init()
 {
@@ -133,6 +139,13 @@ void RepairModel::init()
 void RepairModel::uninit()
 {
     s_repairModelActive = false;
+    QMap<int, QFuture<void>> running;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        running.swap(m_gameverifier);
+    }
+    for (QFuture<void> &check : running)
+        check.waitForFinished();
 }
 
 bool RepairModel::isActive()
@@ -215,6 +228,179 @@ Repair::GameInfo::Res RepairModel::downloadInfo(int gameId) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_downloadInfos.value(gameId);
+}
+
+QString RepairModel::serverFile(int gameId, const QString &installDir, const std::string &path)
+{
+    const std::optional<ServerPath> file =
+        confineServerPath(installDir, QString::fromStdString(path));
+    if (file && !file->lastIsLink)
+        return file->path;
+    SPDLOG_WARN("[RepairModel][{}] server path escapes install dir, skip: {}", gameId, path);
+    return {};
+}
+
+bool RepairModel::startCheck(QMap<int, QFuture<void>> &running, int gameId,
+                             const std::function<void(RepairModel &)> &onStart,
+                             std::function<bool(RepairModel &)> check,
+                             void (RepairModel::*onDone)(int, bool))
+{
+    const auto self = weakSelf(this).lock();
+    if (!self)
+        return false;
+    // The entry runs from its registration, so a second start is refused before the task runs.
+    auto task = std::make_shared<QFutureInterface<void>>();
+    task->reportStarted();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (running.value(gameId).isRunning())
+            return false;
+        running.insert(gameId, task->future());
+    }
+    onStart(*this);
+    QThreadPool::globalInstance()->start([self, task, gameId, check = std::move(check), onDone] {
+        const bool sound = check(*self);
+        emit(self.get()->*onDone)(gameId, sound);
+        task->reportFinished();
+    });
+    return true;
+}
+
+void RepairModel::checkGame(int gameId)
+{
+    const bool started = startCheck(
+        m_gameverifier, gameId,
+        [gameId](RepairModel &model) {
+            SPDLOG_INFO("[RepairModel][{}]about to verify game.", gameId);
+            emit model.sigCheckValidatyStart(gameId);
+        },
+        [gameId](RepairModel &model) { return model.verifyProtectFiles(gameId); },
+        &RepairModel::sigCheckValidatyDone);
+    if (!started)
+        SPDLOG_WARN("[RepairModel][{}] being verifying already.", gameId);
+}
+
+void RepairModel::crashCheck(int gameId)
+{
+    const bool started = startCheck(
+        m_crashVerifier, gameId,
+        [gameId](RepairModel &model) {
+            SPDLOG_INFO("[RepairModel][{}]about to crashCheck verify game.", gameId);
+            emit model.sigCrashRepairCheckValidatyStart(gameId);
+        },
+        [gameId](RepairModel &model) { return model.verifyCrashRepairFiles(gameId); },
+        &RepairModel::sigCrashRepairCheckValidatyDone);
+    if (!started)
+        SPDLOG_WARN("[RepairModel][{}] crashCheck verifying already.", gameId);
+}
+
+namespace {
+
+QString gameInstallDir(int gameId)
+{
+    const auto state = ModelProvider::getModel<GameStateModel>();
+    return state ? state->getGameInstallDir(gameId) : QString();
+}
+
+// Whether the existing file matches the entry by `mode`: 1 MD5, 2 size, anything else always.
+bool fileIsSound(const QString &file, const DownloadFileEntry &entry, int mode)
+{
+    if (mode == 1)
+        return RepairModel::checksum(file, QString::fromStdString(entry.md5));
+    if (mode == 2)
+        return QFileInfo(file).size() == entry.size;
+    return true;
+}
+
+} // namespace
+
+bool RepairModel::verifyProtectFiles(int gameId)
+{
+    const RepairFileList list = readProtectFiles(gameId);
+    SPDLOG_INFO("verify filesInfo count {}", list.files.size());
+    if (list.files.empty())
+        return true;
+    const QString installDir = gameInstallDir(gameId);
+    std::vector<DownloadFileEntry> bad;
+    for (const DownloadFileEntry &entry : list.files) {
+        const QString file = serverFile(gameId, installDir, entry.path);
+        if (file.isEmpty())
+            continue;
+        const QFileInfo info(file);
+        if (!info.exists()) {
+            SPDLOG_INFO("verify filesInfo file not exist, [server] size: {}, md5: {}, path: {} ",
+                        entry.size, entry.md5, entry.path);
+            bad.push_back(entry);
+            continue;
+        }
+        if (!fileIsSound(file, entry, list.validateMode)) {
+            if (list.validateMode == 1)
+                SPDLOG_INFO("verify filesInfo md5 not match, [server] size: {}, md5: {}, path: {}.  ",
+                            entry.size, entry.md5, entry.path);
+            else
+                SPDLOG_INFO("verify filesInfo size not match, [server] size: {}, md5: {}, path: {}.  "
+                            "[local] size: {} ",
+                            entry.size, entry.md5, entry.path, info.size());
+            bad.push_back(entry);
+        }
+        if (!s_repairModelActive) {
+            SPDLOG_INFO("verify filesInfo RepairModel not init, [server] size: {}, md5: {}, path: {} ",
+                        entry.size, entry.md5, entry.path);
+            return false;
+        }
+    }
+    SPDLOG_INFO("verify filesInfo end");
+    const bool sound = bad.empty();
+    std::lock_guard<std::mutex> lock(s_listMutex);
+    s_pendingRepairFiles.insert(gameId, std::move(bad));
+    return sound;
+}
+
+bool RepairModel::verifyCrashRepairFiles(int gameId)
+{
+    const RepairFileList report = readCrashRepairFiles(gameId);
+    SPDLOG_INFO("CrashRepair verify filesInfo {}", report.files.size());
+    if (report.files.empty())
+        return true;
+    const QString installDir = gameInstallDir(gameId);
+    const std::vector<DownloadFileEntry> serverFiles = downloadInfo(gameId).main_content.files;
+    // Mode 3 compares by MD5 here, unlike in protected.json.
+    const int mode = report.validateMode == 3 ? 1 : report.validateMode;
+    std::vector<DownloadFileEntry> bad;
+    for (const DownloadFileEntry &reported : report.files) {
+        const auto entry = std::find_if(serverFiles.begin(), serverFiles.end(),
+                                        [&](const DownloadFileEntry &e) { return e.path == reported.path; });
+        if (entry == serverFiles.end())
+            continue;
+        const QString file = serverFile(gameId, installDir, entry->path);
+        if (file.isEmpty())
+            continue;
+        if (!QFileInfo::exists(file)) {
+            bad.push_back(*entry);
+            continue;
+        }
+        if (!fileIsSound(file, *entry, mode))
+            bad.push_back(*entry);
+        if (!s_repairModelActive)
+            return false;
+    }
+    SPDLOG_INFO("verify filesInfo end");
+    const bool sound = bad.empty();
+    std::lock_guard<std::mutex> lock(s_listMutex);
+    s_crashRepairFiles.insert(gameId, std::move(bad));
+    return sound;
+}
+
+std::vector<DownloadFileEntry> RepairModel::pendingRepairFiles(int gameId)
+{
+    std::lock_guard<std::mutex> lock(s_listMutex);
+    return s_pendingRepairFiles.value(gameId);
+}
+
+std::vector<DownloadFileEntry> RepairModel::crashRepairFiles(int gameId)
+{
+    std::lock_guard<std::mutex> lock(s_listMutex);
+    return s_crashRepairFiles.value(gameId);
 }
 
 void RepairModel::cleanPath(int gameId, const std::vector<CleanPathEntry> &paths,

@@ -10,6 +10,7 @@
 #include "Model.h"
 #include "ModelResult.h"
 
+#include <QFuture>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -88,6 +89,19 @@ public:
     void cleanPath(int gameId, const std::vector<CleanPathEntry> &paths,
                    std::function<void()> callback);
 
+    // The protected-file check (from any thread) and the crash check (GUI thread): each runs on
+    // the thread pool unless one of its kind runs for the game, and ends with its done signal.
+    // A server path that would leave the install folder is never opened, hashed nor listed.
+    void checkGame(int gameId);
+    void crashCheck(int gameId);
+    // Whether every protected file, or every reported file, is sound; the bad entries replace the
+    // game's pending, or crash, repair list.
+    bool verifyProtectFiles(int gameId);
+    bool verifyCrashRepairFiles(int gameId);
+    // Copies of the game's lists of files to repair (empty without one).
+    static std::vector<DownloadFileEntry> pendingRepairFiles(int gameId);
+    static std::vector<DownloadFileEntry> crashRepairFiles(int gameId);
+
     void writeProtectFiles(int gameId, const GameDownloadInfoData &info);
     RepairFileList readProtectFiles(int gameId) const;
     void writeCrashRepairFiles(int gameId, const QString &report);
@@ -123,10 +137,25 @@ signals:
 
 private:
     static int downloadIdOf(int gameId);
+    // The file of a server entry, confined to the install folder; empty (and logged) when the
+    // path leaves it or names a link.
+    static QString serverFile(int gameId, const QString &installDir, const std::string &path);
+    // Unless a check of the game runs in `running`: registers one, calls `onStart`, and runs
+    // `check` on the pool, whose result `onDone` carries. False when refused (or the model is not
+    // the registry's, which the task must keep alive).
+    bool startCheck(QMap<int, QFuture<void>> &running, int gameId,
+                    const std::function<void(RepairModel &)> &onStart,
+                    std::function<bool(RepairModel &)> check,
+                    void (RepairModel::*onDone)(int, bool));
 
     static std::atomic_bool s_repairModelActive;
 
     // Guards the members below; held only to look up, insert or copy.
     mutable std::mutex m_mutex;
     QMap<int, Repair::GameInfo::Res> m_downloadInfos;
+    QMap<int, QFuture<void>> m_gameverifier;
+    QMap<int, QFuture<void>> m_crashVerifier;
+    static std::mutex s_listMutex;
+    static QMap<int, std::vector<DownloadFileEntry>> s_pendingRepairFiles;
+    static QMap<int, std::vector<DownloadFileEntry>> s_crashRepairFiles;
 };

@@ -1,0 +1,124 @@
+#include "RepairModel.h"
+
+#include "LogCapture.h"
+#include "ModelTestSupport.h"
+#include "RepositoryModel.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kCheckedGame = 102;
+
+class RepairChecksTest : public ModelTest
+{
+protected:
+    void SetUp() override
+    {
+        m_savedDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(path(QStringLiteral("data"))));
+        repository()->setInstallPath(kCheckedGame, path(QStringLiteral("game")));
+        repair = ModelProvider::getModel<RepairModel>();
+        ASSERT_TRUE(repair);
+        repair->init();
+    }
+    void TearDown() override
+    {
+        repair->uninit();
+        qputenv("XDG_DATA_HOME", m_savedDataHome);
+    }
+
+    static QByteArray md5(const QByteArray &content)
+    {
+        return QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex();
+    }
+    // protected.json with `mode` and (path, md5, size) entries.
+    void writeProtected(int mode, const QByteArray &entries)
+    {
+        const QString folder = RepairModel::repairFolder(kCheckedGame);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile file(folder + QStringLiteral("/protected.json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\"protection_files_validate_mode\":" + QByteArray::number(mode)
+                   + ",\"files\":[" + entries + "]}");
+    }
+    static QByteArray entry(const char *path, const QByteArray &md5, qint64 size)
+    {
+        return "{\"path\":\"" + QByteArray(path) + "\",\"md5\":\"" + md5
+               + "\",\"size\":" + QByteArray::number(size) + "}";
+    }
+    // Runs the protected-file check and gives its result (nothing when it did not end).
+    std::optional<bool> check()
+    {
+        QSignalSpy done(repair.get(), &RepairModel::sigCheckValidatyDone);
+        repair->checkGame(kCheckedGame);
+        const QDeadlineTimer guard(30000); // only against a hang
+        while (done.isEmpty() && !guard.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (done.isEmpty())
+            return std::nullopt;
+        return done.first().at(1).toBool();
+    }
+    static std::vector<std::string> pendingPaths()
+    {
+        std::vector<std::string> paths;
+        for (const DownloadFileEntry &e : RepairModel::pendingRepairFiles(kCheckedGame))
+            paths.push_back(e.path);
+        return paths;
+    }
+
+    std::shared_ptr<RepairModel> repair;
+    QByteArray m_savedDataHome;
+};
+
+TEST_F(RepairChecksTest, ComparesByTheListsModeAndListsTheBadEntries)
+{
+    writeFile(QStringLiteral("game/good"), "good");
+    writeFile(QStringLiteral("game/bad"), "damaged");
+    const QByteArray entries = entry("good", md5("good").toUpper(), 4) + ","
+                               + entry("bad", md5("sound!!"), 7) + "," + entry("missing", "", 1);
+    const struct
+    {
+        int mode;
+        bool sound;
+        std::vector<std::string> bad;
+    } cases[] = {
+        {1, false, {"bad", "missing"}},
+        {2, false, {"missing"}}, // same size, other content: sound
+        {3, false, {"missing"}}, // compares nothing
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode);
+        writeProtected(c.mode, entries);
+        EXPECT_EQ(check(), std::optional<bool>(c.sound));
+        EXPECT_EQ(pendingPaths(), c.bad);
+    }
+    writeProtected(1, entry("good", md5("good"), 4));
+    EXPECT_EQ(check(), std::optional<bool>(true));
+    EXPECT_TRUE(pendingPaths().empty());
+}
+
+TEST_F(RepairChecksTest, AServerPathOutsideTheGameIsNeverCheckedNorListed)
+{
+    writeFile(QStringLiteral("outside/secret"), "secret");
+    writeFile(QStringLiteral("game/keep"), "keep");
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("outside")), path(QStringLiteral("game/dir"))));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("outside/secret")), path(QStringLiteral("game/lnk"))));
+    LogCapture log;
+    // Read, each would fail its MD5 and be listed.
+    writeProtected(1, entry("../outside/secret", md5("other"), 6) + ","
+                          + entry("dir/secret", md5("other"), 6) + ","
+                          + entry("lnk", md5("other"), 6) + "," + entry("/keep", md5("keep"), 4));
+    EXPECT_EQ(check(), std::optional<bool>(true));
+    EXPECT_TRUE(pendingPaths().empty());
+    EXPECT_EQ(log.count("server path escapes install dir, skip: "), 3) << log.text();
+}
+
+} // namespace
