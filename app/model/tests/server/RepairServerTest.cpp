@@ -4,6 +4,7 @@
 #include "LibraryTest.h"
 #include "UserSessionModel.h"
 
+#include <QCryptographicHash>
 #include <QSignalSpy>
 #include <QUrlQuery>
 
@@ -106,4 +107,31 @@ TEST_F(RepairServerTest, AGameWithoutADownloadIdSendsNothingAndNeverCallsBack)
     ASSERT_TRUE(request(5).has_value());
     EXPECT_FALSE(called);
     EXPECT_EQ(server.requestsTo(kDownloadAppPath).size(), 1);
+}
+
+TEST_F(RepairServerTest, TheCrashCheckListsTheServerEntriesOfTheReportedBadFiles)
+{
+    const QByteArray sound = QCryptographicHash::hash("sound", QCryptographicHash::Md5).toHex();
+    repository->setInstallPath(5, path(QStringLiteral("game")));
+    writeFile(QStringLiteral("game/b"), "damaged");
+    writeFile(QStringLiteral("game/c"), "sound");
+    server.script("GET", kDownloadAppPath,
+                  apiReply(200, R"({"main_content":{"files":[{"path":"a","md5":")" + sound
+                                    + R"(","url":"u/a"},{"path":"b","md5":")" + sound
+                                    + R"("},{"path":"c","md5":")" + sound.toUpper() + R"("}]}})"));
+    ASSERT_TRUE(request(5).has_value());
+    // Mode 3 compares by MD5; "a" is missing and named twice; "x" is not the server's.
+    repair->writeCrashRepairFiles(
+        5, R"({"protection_files_validate_mode":3,"files":[{"path":"a"},{"path":"b"},)"
+           R"({"path":"c"},{"path":"x"},{"path":"a"}]})");
+
+    QSignalSpy done(repair.get(), &RepairModel::sigCrashRepairCheckValidatyDone);
+    repair->crashCheck(5);
+    ASSERT_TRUE(waitUntil([&] { return !done.isEmpty(); }));
+    EXPECT_FALSE(done.first().at(1).toBool());
+    std::vector<std::string> bad;
+    for (const DownloadFileEntry &e : RepairModel::crashRepairFiles(5)) {
+        bad.push_back(e.path + ":" + e.url);
+    }
+    EXPECT_EQ(bad, (std::vector<std::string>{"a:u/a", "b:", "a:u/a"}));
 }
