@@ -21,11 +21,14 @@
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QFutureInterface>
+#include <QScopeGuard>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <spdlog/spdlog.h>
 #include <xxhash.h>
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -130,6 +133,23 @@ std::atomic_bool RepairModel::s_repairModelActive{false};
 std::mutex RepairModel::s_listMutex;
 QMap<int, std::vector<DownloadFileEntry>> RepairModel::s_pendingRepairFiles;
 QMap<int, std::vector<DownloadFileEntry>> RepairModel::s_crashRepairFiles;
+QMap<int, std::vector<DownloadFileEntry>> RepairModel::s_repairSourceFiles;
+
+RepairModel::RepairModel()
+    : m_clock([] {
+          return std::chrono::duration_cast<std::chrono::milliseconds>(
+                     std::chrono::steady_clock::now().time_since_epoch())
+              .count();
+      })
+{
+}
+
+RepairModel::~RepairModel() = default;
+
+void RepairModel::setClock(Clock clock)
+{
+    m_clock = std::move(clock);
+}
 
 void RepairModel::init()
 {
@@ -242,8 +262,7 @@ QString RepairModel::serverFile(int gameId, const QString &installDir, const std
 
 bool RepairModel::startCheck(QMap<int, QFuture<void>> &running, int gameId,
                              const std::function<void(RepairModel &)> &onStart,
-                             std::function<bool(RepairModel &)> check,
-                             void (RepairModel::*onDone)(int, bool))
+                             std::function<void(RepairModel &)> check)
 {
     const auto self = weakSelf(this).lock();
     if (!self)
@@ -258,12 +277,90 @@ bool RepairModel::startCheck(QMap<int, QFuture<void>> &running, int gameId,
         running.insert(gameId, task->future());
     }
     onStart(*this);
-    QThreadPool::globalInstance()->start([self, task, gameId, check = std::move(check), onDone] {
-        const bool sound = check(*self);
-        emit(self.get()->*onDone)(gameId, sound);
+    QThreadPool::globalInstance()->start([self, task, check = std::move(check)] {
+        check(*self);
         task->reportFinished();
     });
     return true;
+}
+
+void RepairModel::verifyGame(int gameId)
+{
+    const bool started = startCheck(
+        m_gameverifier, gameId,
+        [gameId](RepairModel &model) {
+            SPDLOG_INFO("[RepairModel][{}]about to verify game.", gameId);
+            emit model.sigVerifyStart(gameId, 0);
+            model.startProgressTicker(gameId);
+        },
+        [gameId](RepairModel &model) { model.md5sum(gameId); });
+    if (!started)
+        SPDLOG_WARN("[RepairModel][{}] being verifying already.", gameId);
+}
+
+void RepairModel::startProgressTicker(int gameId)
+{
+    auto &timer = m_progressTimers[gameId];
+    if (!timer) {
+        timer = std::make_unique<QTimer>();
+        timer->setInterval(2000);
+        connect(timer.get(), &QTimer::timeout, this, [this, gameId] { onRepairTimeout(gameId); });
+    }
+    timer->start();
+    m_progressClocks[gameId] = m_clock();
+}
+
+void RepairModel::onRepairTimeout(int gameId)
+{
+    const double percent = double(m_clock() - m_progressClocks[gameId]) * 100 / 600000;
+    if (percent > 100) {
+        emit sigProgress(gameId, 99);
+        if (const auto timer = m_progressTimers.find(gameId); timer != m_progressTimers.end())
+            timer->second->stop();
+        return;
+    }
+    emit sigProgress(gameId, int(percent));
+}
+
+void RepairModel::md5sum(int gameId)
+{
+    const std::vector<DownloadFileEntry> files = downloadInfo(gameId).main_content.files;
+    const auto repository = ModelProvider::getModel<RepositoryModel>();
+    const QString installDir = repository ? repository->installPath(gameId) : QString();
+    const auto finish = qScopeGuard([this, gameId] {
+        QMetaObject::invokeMethod(this, [this, gameId] {
+            if (const auto timer = m_progressTimers.find(gameId); timer != m_progressTimers.end())
+                timer->second->stop();
+        });
+    });
+    std::vector<DownloadFileEntry> bad;
+    for (const DownloadFileEntry &entry : files) {
+        if (entry.op == 3)
+            continue;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_gameverifier.contains(gameId)) {
+                SPDLOG_INFO("m_gameverifier not exist game={}\uFF0Cbreak;", gameId);
+                return;
+            }
+        }
+        const QString file = serverFile(gameId, installDir, entry.path);
+        if (file.isEmpty())
+            continue;
+        if (!checksum(file, QString::fromStdString(entry.md5))) {
+            bad.push_back(entry);
+            if (!s_repairModelActive)
+                return;
+        }
+    }
+    const bool isNeed = !bad.empty();
+    if (isNeed) {
+        std::lock_guard<std::mutex> lock(s_listMutex);
+        s_repairSourceFiles.insert(gameId, bad);
+        s_pendingRepairFiles.insert(gameId, std::move(bad));
+    }
+    emit sigProgress(gameId, 100);
+    emit sigVerifyDone(gameId, 0, isNeed);
 }
 
 void RepairModel::checkGame(int gameId)
@@ -274,8 +371,9 @@ void RepairModel::checkGame(int gameId)
             SPDLOG_INFO("[RepairModel][{}]about to verify game.", gameId);
             emit model.sigCheckValidatyStart(gameId);
         },
-        [gameId](RepairModel &model) { return model.verifyProtectFiles(gameId); },
-        &RepairModel::sigCheckValidatyDone);
+        [gameId](RepairModel &model) {
+            emit model.sigCheckValidatyDone(gameId, model.verifyProtectFiles(gameId));
+        });
     if (!started)
         SPDLOG_WARN("[RepairModel][{}] being verifying already.", gameId);
 }
@@ -288,8 +386,9 @@ void RepairModel::crashCheck(int gameId)
             SPDLOG_INFO("[RepairModel][{}]about to crashCheck verify game.", gameId);
             emit model.sigCrashRepairCheckValidatyStart(gameId);
         },
-        [gameId](RepairModel &model) { return model.verifyCrashRepairFiles(gameId); },
-        &RepairModel::sigCrashRepairCheckValidatyDone);
+        [gameId](RepairModel &model) {
+            emit model.sigCrashRepairCheckValidatyDone(gameId, model.verifyCrashRepairFiles(gameId));
+        });
     if (!started)
         SPDLOG_WARN("[RepairModel][{}] crashCheck verifying already.", gameId);
 }

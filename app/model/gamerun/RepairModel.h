@@ -16,8 +16,12 @@
 #include <QString>
 #include <QStringList>
 
+class QTimer;
+
 #include <atomic>
 #include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -52,6 +56,13 @@ class RepairModel : public QObject, public RespModel
 
 public:
     static constexpr int kModelId = 25;
+
+    RepairModel();
+    ~RepairModel() override;
+
+    // Milliseconds on a steady clock, for the verification's progress; tests replace it.
+    using Clock = std::function<qint64()>;
+    void setClock(Clock clock);
 
     void init() override;
     void uninit() override;
@@ -89,6 +100,11 @@ public:
     void cleanPath(int gameId, const std::vector<CleanPathEntry> &paths,
                    std::function<void()> callback);
 
+    // The MD5 verification of the cached main content (GUI thread): on the thread pool unless a
+    // verification or protected-file check of the game runs; progress ticks every 2 s over an
+    // expected 10 minutes, then 100 and sigVerifyDone at the end. The bad entries replace the
+    // game's pending and source repair lists (none found leaves them as they were).
+    void verifyGame(int gameId);
     // The protected-file check (from any thread) and the crash check (GUI thread): each runs on
     // the thread pool unless one of its kind runs for the game, and ends with its done signal.
     // A server path that would leave the install folder is never opened, hashed nor listed.
@@ -116,6 +132,10 @@ public:
     // Whether the downloader program has a repair of the game staged.
     bool readAppState(int gameId) const;
 
+public slots:
+    // One progress tick of the MD5 verification.
+    void onRepairTimeout(int gameId);
+
 signals:
     void sigRequestVerify(int gameId, int gameContent);
     void sigVerifyStart(int gameId, int gameContentId);
@@ -141,12 +161,14 @@ private:
     // path leaves it or names a link.
     static QString serverFile(int gameId, const QString &installDir, const std::string &path);
     // Unless a check of the game runs in `running`: registers one, calls `onStart`, and runs
-    // `check` on the pool, whose result `onDone` carries. False when refused (or the model is not
+    // `check` on the pool. False when refused (or the model is not
     // the registry's, which the task must keep alive).
     bool startCheck(QMap<int, QFuture<void>> &running, int gameId,
                     const std::function<void(RepairModel &)> &onStart,
-                    std::function<bool(RepairModel &)> check,
-                    void (RepairModel::*onDone)(int, bool));
+                    std::function<void(RepairModel &)> check);
+    void startProgressTicker(int gameId);
+    // The MD5 verification's pool task.
+    void md5sum(int gameId);
 
     static std::atomic_bool s_repairModelActive;
 
@@ -158,4 +180,10 @@ private:
     static std::mutex s_listMutex;
     static QMap<int, std::vector<DownloadFileEntry>> s_pendingRepairFiles;
     static QMap<int, std::vector<DownloadFileEntry>> s_crashRepairFiles;
+    static QMap<int, std::vector<DownloadFileEntry>> s_repairSourceFiles;
+
+    // GUI thread only.
+    Clock m_clock;
+    std::map<int, std::unique_ptr<QTimer>> m_progressTimers;
+    std::map<int, qint64> m_progressClocks;
 };

@@ -121,4 +121,34 @@ TEST_F(RepairChecksTest, AServerPathOutsideTheGameIsNeverCheckedNorListed)
     EXPECT_EQ(log.count("server path escapes install dir, skip: "), 3) << log.text();
 }
 
+TEST_F(RepairChecksTest, VerificationProgressTicksOnTheClockOverTenMinutes)
+{
+    qint64 now = 1000;
+    repair->setClock([&now] { return now; });
+    QSignalSpy progress(repair.get(), &RepairModel::sigProgress);
+    QSignalSpy done(repair.get(), &RepairModel::sigVerifyDone);
+    repair->verifyGame(kCheckedGame);
+    const QDeadlineTimer guard(30000); // only against a hang
+    while (done.isEmpty() && !guard.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(done.size(), 1);
+    EXPECT_FALSE(done.first().at(2).toBool()) << "no cached info: nothing to repair";
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.last().at(1).toInt(), 100);
+    progress.clear();
+
+    const struct
+    {
+        qint64 elapsed;
+        int percent;
+    } ticks[] = {{2000, 0}, {4000, 0}, {6000, 1}, {300000, 50}, {600000, 100}, {602000, 99}};
+    for (const auto &tick : ticks) {
+        SCOPED_TRACE(tick.elapsed);
+        now = 1000 + tick.elapsed;
+        repair->onRepairTimeout(kCheckedGame);
+        ASSERT_EQ(progress.size(), 1);
+        EXPECT_EQ(progress.takeFirst().at(1).toInt(), tick.percent);
+    }
+}
+
 } // namespace

@@ -135,3 +135,45 @@ TEST_F(RepairServerTest, TheCrashCheckListsTheServerEntriesOfTheReportedBadFiles
     }
     EXPECT_EQ(bad, (std::vector<std::string>{"a:u/a", "b:", "a:u/a"}));
 }
+
+TEST_F(RepairServerTest, TheVerificationListsTheBadMainContentFiles)
+{
+    const auto md5 = [](const QByteArray &content) {
+        return QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex();
+    };
+    repository->setInstallPath(5, path(QStringLiteral("game")));
+    writeFile(QStringLiteral("game/good"), "good");
+    writeFile(QStringLiteral("game/bad"), "damaged");
+    writeFile(QStringLiteral("outside"), "damaged");
+    const auto verify = [&](const QByteArray &files) {
+        server.script("GET", kDownloadAppPath,
+                      apiReply(200, R"({"main_content":{"files":[)" + files + "]}}"));
+        EXPECT_TRUE(request(5).has_value());
+        QSignalSpy progress(repair.get(), &RepairModel::sigProgress);
+        QSignalSpy done(repair.get(), &RepairModel::sigVerifyDone);
+        repair->verifyGame(5);
+        EXPECT_TRUE(waitUntil([&] { return !done.isEmpty(); }));
+        EXPECT_FALSE(progress.isEmpty());
+        EXPECT_EQ(progress.isEmpty() ? -1 : progress.last().at(1).toInt(), 100);
+        return done.isEmpty() ? std::optional<bool>() : done.first().at(2).toBool();
+    };
+    const auto paths = [](const std::vector<DownloadFileEntry> &entries) {
+        std::vector<std::string> p;
+        for (const DownloadFileEntry &e : entries)
+            p.push_back(e.path);
+        return p;
+    };
+
+    EXPECT_EQ(verify(R"({"path":"good","md5":")" + md5("good") + R"("},)"
+                     R"({"path":"bad","md5":")" + md5("sound") + R"("},)"
+                     R"({"path":"skipped","op":3},{"path":"missing"},)"
+                     R"({"path":"../outside","md5":")" + md5("sound") + R"("})"),
+              std::optional<bool>(true));
+    const std::vector<std::string> bad{"bad", "missing"};
+    EXPECT_EQ(paths(RepairModel::pendingRepairFiles(5)), bad);
+
+    // Nothing bad leaves the lists as they were.
+    EXPECT_EQ(verify(R"({"path":"good","md5":")" + md5("good") + R"("})"),
+              std::optional<bool>(false));
+    EXPECT_EQ(paths(RepairModel::pendingRepairFiles(5)), bad);
+}
