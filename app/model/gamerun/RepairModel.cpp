@@ -262,7 +262,7 @@ QString RepairModel::serverFile(int gameId, const QString &installDir, const std
 
 bool RepairModel::startCheck(QMap<int, QFuture<void>> &running, int gameId,
                              const std::function<void(RepairModel &)> &onStart,
-                             std::function<void(RepairModel &)> check)
+                             std::function<Announcement(RepairModel &)> check)
 {
     const auto self = weakSelf(this).lock();
     if (!self)
@@ -278,8 +278,11 @@ bool RepairModel::startCheck(QMap<int, QFuture<void>> &running, int gameId,
     }
     onStart(*this);
     QThreadPool::globalInstance()->start([self, task, check = std::move(check)] {
-        check(*self);
+        const Announcement announce = check(*self);
+        // The registration ends first, so that a listener may start the next check at once.
         task->reportFinished();
+        if (announce)
+            announce();
     });
     return true;
 }
@@ -293,7 +296,7 @@ void RepairModel::verifyGame(int gameId)
             emit model.sigVerifyStart(gameId, 0);
             model.startProgressTicker(gameId);
         },
-        [gameId](RepairModel &model) { model.md5sum(gameId); });
+        [gameId](RepairModel &model) { return model.md5sum(gameId); });
     if (!started)
         SPDLOG_WARN("[RepairModel][{}] being verifying already.", gameId);
 }
@@ -322,7 +325,7 @@ void RepairModel::onRepairTimeout(int gameId)
     emit sigProgress(gameId, int(percent));
 }
 
-void RepairModel::md5sum(int gameId)
+RepairModel::Announcement RepairModel::md5sum(int gameId)
 {
     const std::vector<DownloadFileEntry> files = downloadInfo(gameId).main_content.files;
     const auto repository = ModelProvider::getModel<RepositoryModel>();
@@ -341,7 +344,7 @@ void RepairModel::md5sum(int gameId)
             std::lock_guard<std::mutex> lock(m_mutex);
             if (!m_gameverifier.contains(gameId)) {
                 SPDLOG_INFO("m_gameverifier not exist game={}\uFF0Cbreak;", gameId);
-                return;
+                return {};
             }
         }
         const QString file = serverFile(gameId, installDir, entry.path);
@@ -350,7 +353,7 @@ void RepairModel::md5sum(int gameId)
         if (!checksum(file, QString::fromStdString(entry.md5))) {
             bad.push_back(entry);
             if (!s_repairModelActive)
-                return;
+                return {};
         }
     }
     const bool isNeed = !bad.empty();
@@ -359,8 +362,10 @@ void RepairModel::md5sum(int gameId)
         s_repairSourceFiles.insert(gameId, bad);
         s_pendingRepairFiles.insert(gameId, std::move(bad));
     }
-    emit sigProgress(gameId, 100);
-    emit sigVerifyDone(gameId, 0, isNeed);
+    return [this, gameId, isNeed] {
+        emit sigProgress(gameId, 100);
+        emit sigVerifyDone(gameId, 0, isNeed);
+    };
 }
 
 void RepairModel::checkGame(int gameId)
@@ -371,8 +376,9 @@ void RepairModel::checkGame(int gameId)
             SPDLOG_INFO("[RepairModel][{}]about to verify game.", gameId);
             emit model.sigCheckValidatyStart(gameId);
         },
-        [gameId](RepairModel &model) {
-            emit model.sigCheckValidatyDone(gameId, model.verifyProtectFiles(gameId));
+        [gameId](RepairModel &model) -> Announcement {
+            const bool sound = model.verifyProtectFiles(gameId);
+            return [&model, gameId, sound] { emit model.sigCheckValidatyDone(gameId, sound); };
         });
     if (!started)
         SPDLOG_WARN("[RepairModel][{}] being verifying already.", gameId);
@@ -386,8 +392,11 @@ void RepairModel::crashCheck(int gameId)
             SPDLOG_INFO("[RepairModel][{}]about to crashCheck verify game.", gameId);
             emit model.sigCrashRepairCheckValidatyStart(gameId);
         },
-        [gameId](RepairModel &model) {
-            emit model.sigCrashRepairCheckValidatyDone(gameId, model.verifyCrashRepairFiles(gameId));
+        [gameId](RepairModel &model) -> Announcement {
+            const bool sound = model.verifyCrashRepairFiles(gameId);
+            return [&model, gameId, sound] {
+                emit model.sigCrashRepairCheckValidatyDone(gameId, sound);
+            };
         });
     if (!started)
         SPDLOG_WARN("[RepairModel][{}] crashCheck verifying already.", gameId);

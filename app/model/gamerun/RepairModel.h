@@ -163,12 +163,14 @@ private:
     // Unless a check of the game runs in `running`: registers one, calls `onStart`, and runs
     // `check` on the pool. False when refused (or the model is not
     // the registry's, which the task must keep alive).
+    // A check's work gives the signals that announce its result (none when it stopped early).
+    using Announcement = std::function<void()>;
     bool startCheck(QMap<int, QFuture<void>> &running, int gameId,
                     const std::function<void(RepairModel &)> &onStart,
-                    std::function<void(RepairModel &)> check);
+                    std::function<Announcement(RepairModel &)> check);
     void startProgressTicker(int gameId);
     // The MD5 verification's pool task.
-    void md5sum(int gameId);
+    Announcement md5sum(int gameId);
 
     static std::atomic_bool s_repairModelActive;
 

@@ -9,7 +9,6 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -57,14 +56,19 @@ protected:
     // Runs the protected-file check and gives its result (nothing when it did not end).
     std::optional<bool> check()
     {
-        QSignalSpy done(repair.get(), &RepairModel::sigCheckValidatyDone);
+        std::optional<bool> sound;
+        QObject receiver; // the pool's signal arrives queued on this thread
+        QObject::connect(repair.get(), &RepairModel::sigCheckValidatyDone, &receiver,
+                         [&sound](int, bool result) { sound = result; });
         repair->checkGame(kCheckedGame);
+        waitUntil([&sound] { return sound.has_value(); });
+        return sound;
+    }
+    static void waitUntil(const std::function<bool()> &done)
+    {
         const QDeadlineTimer guard(30000); // only against a hang
-        while (done.isEmpty() && !guard.hasExpired())
+        while (!done() && !guard.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (done.isEmpty())
-            return std::nullopt;
-        return done.first().at(1).toBool();
     }
     static std::vector<std::string> pendingPaths()
     {
@@ -125,16 +129,18 @@ TEST_F(RepairChecksTest, VerificationProgressTicksOnTheClockOverTenMinutes)
 {
     qint64 now = 1000;
     repair->setClock([&now] { return now; });
-    QSignalSpy progress(repair.get(), &RepairModel::sigProgress);
-    QSignalSpy done(repair.get(), &RepairModel::sigVerifyDone);
+    std::vector<int> progress;
+    std::optional<bool> isNeed;
+    QObject receiver; // the pool's signals arrive queued on this thread
+    QObject::connect(repair.get(), &RepairModel::sigProgress, &receiver,
+                     [&progress](int, int percent) { progress.push_back(percent); });
+    QObject::connect(repair.get(), &RepairModel::sigVerifyDone, &receiver,
+                     [&isNeed](int, int, bool need) { isNeed = need; });
     repair->verifyGame(kCheckedGame);
-    const QDeadlineTimer guard(30000); // only against a hang
-    while (done.isEmpty() && !guard.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_EQ(done.size(), 1);
-    EXPECT_FALSE(done.first().at(2).toBool()) << "no cached info: nothing to repair";
-    ASSERT_FALSE(progress.isEmpty());
-    EXPECT_EQ(progress.last().at(1).toInt(), 100);
+    waitUntil([&isNeed] { return isNeed.has_value(); });
+    ASSERT_EQ(isNeed, std::optional<bool>(false)) << "no cached info: nothing to repair";
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), 100);
     progress.clear();
 
     const struct
@@ -146,8 +152,8 @@ TEST_F(RepairChecksTest, VerificationProgressTicksOnTheClockOverTenMinutes)
         SCOPED_TRACE(tick.elapsed);
         now = 1000 + tick.elapsed;
         repair->onRepairTimeout(kCheckedGame);
-        ASSERT_EQ(progress.size(), 1);
-        EXPECT_EQ(progress.takeFirst().at(1).toInt(), tick.percent);
+        EXPECT_EQ(progress, std::vector<int>{tick.percent});
+        progress.clear();
     }
 }
 

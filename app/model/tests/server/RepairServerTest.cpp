@@ -125,10 +125,13 @@ TEST_F(RepairServerTest, TheCrashCheckListsTheServerEntriesOfTheReportedBadFiles
         5, R"({"protection_files_validate_mode":3,"files":[{"path":"a"},{"path":"b"},)"
            R"({"path":"c"},{"path":"x"},{"path":"a"}]})");
 
-    QSignalSpy done(repair.get(), &RepairModel::sigCrashRepairCheckValidatyDone);
+    std::optional<bool> allSound;
+    QObject receiver; // the pool's signal arrives queued on this thread
+    QObject::connect(repair.get(), &RepairModel::sigCrashRepairCheckValidatyDone, &receiver,
+                     [&allSound](int, bool result) { allSound = result; });
     repair->crashCheck(5);
-    ASSERT_TRUE(waitUntil([&] { return !done.isEmpty(); }));
-    EXPECT_FALSE(done.first().at(1).toBool());
+    ASSERT_TRUE(waitUntil([&] { return allSound.has_value(); }));
+    EXPECT_FALSE(*allSound);
     std::vector<std::string> bad;
     for (const DownloadFileEntry &e : RepairModel::crashRepairFiles(5)) {
         bad.push_back(e.path + ":" + e.url);
@@ -149,13 +152,17 @@ TEST_F(RepairServerTest, TheVerificationListsTheBadMainContentFiles)
         server.script("GET", kDownloadAppPath,
                       apiReply(200, R"({"main_content":{"files":[)" + files + "]}}"));
         EXPECT_TRUE(request(5).has_value());
-        QSignalSpy progress(repair.get(), &RepairModel::sigProgress);
-        QSignalSpy done(repair.get(), &RepairModel::sigVerifyDone);
+        std::vector<int> progress;
+        std::optional<bool> isNeed;
+        QObject receiver; // the pool's signals arrive queued on this thread
+        QObject::connect(repair.get(), &RepairModel::sigProgress, &receiver,
+                         [&progress](int, int percent) { progress.push_back(percent); });
+        QObject::connect(repair.get(), &RepairModel::sigVerifyDone, &receiver,
+                         [&isNeed](int, int, bool need) { isNeed = need; });
         repair->verifyGame(5);
-        EXPECT_TRUE(waitUntil([&] { return !done.isEmpty(); }));
-        EXPECT_FALSE(progress.isEmpty());
-        EXPECT_EQ(progress.isEmpty() ? -1 : progress.last().at(1).toInt(), 100);
-        return done.isEmpty() ? std::optional<bool>() : done.first().at(2).toBool();
+        EXPECT_TRUE(waitUntil([&] { return isNeed.has_value(); }));
+        EXPECT_EQ(progress.empty() ? -1 : progress.back(), 100);
+        return isNeed;
     };
     const auto paths = [](const std::vector<DownloadFileEntry> &entries) {
         std::vector<std::string> p;
