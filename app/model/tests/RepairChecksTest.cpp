@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int kCheckedGame = 102;
@@ -123,6 +127,39 @@ TEST_F(RepairChecksTest, AServerPathOutsideTheGameIsNeverCheckedNorListed)
     EXPECT_EQ(check(), std::optional<bool>(true));
     EXPECT_TRUE(pendingPaths().empty());
     EXPECT_EQ(log.count("server path escapes install dir, skip: "), 3) << log.text();
+}
+
+TEST_F(RepairChecksTest, AVerificationIsRefusedWhileAProtectedCheckRuns)
+{
+    // The check blocks in opening the pipe until the test opens its other end.
+    const QByteArray pipe = QFile::encodeName(path(QStringLiteral("game/pipe")));
+    QDir().mkpath(path(QStringLiteral("game")));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    writeProtected(1, entry("pipe", md5(""), 0));
+    std::optional<bool> sound;
+    bool verifyStarted = false;
+    QObject receiver;
+    QObject::connect(repair.get(), &RepairModel::sigCheckValidatyDone, &receiver,
+                     [&sound](int, bool result) { sound = result; });
+    QObject::connect(repair.get(), &RepairModel::sigVerifyStart, &receiver,
+                     [&verifyStarted] { verifyStarted = true; });
+    LogCapture log;
+
+    repair->checkGame(kCheckedGame);
+    repair->verifyGame(kCheckedGame);
+    repair->checkGame(kCheckedGame);
+    EXPECT_EQ(log.count("[RepairModel][102] being verifying already."), 2) << log.text();
+
+    int writer = -1;
+    waitUntil([&] {
+        writer = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK); // ENXIO until the check reads
+        return writer >= 0;
+    });
+    ASSERT_GE(writer, 0);
+    ::close(writer);
+    waitUntil([&sound] { return sound.has_value(); });
+    EXPECT_EQ(sound, std::optional<bool>(true)) << "an empty pipe reads as the empty file";
+    EXPECT_FALSE(verifyStarted);
 }
 
 TEST_F(RepairChecksTest, VerificationProgressTicksOnTheClockOverTenMinutes)
