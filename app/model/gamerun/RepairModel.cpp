@@ -10,6 +10,7 @@
 #include "RepositoryModel.h"
 #include "Runner.h"
 #include "T559Model.h"
+#include "UserSessionModel.h"
 #include "WeakSelf.h"
 
 #include <QCryptographicHash>
@@ -154,6 +155,21 @@ void RepairModel::setClock(Clock clock)
 void RepairModel::init()
 {
     s_repairModelActive = true;
+    if (const auto session = ModelProvider::getModel<UserSessionModel>())
+        connect(session.get(), &UserSessionModel::sigUserDidLogout, this,
+                &RepairModel::onUserDidLogout);
+}
+
+void RepairModel::onUserDidLogout()
+{
+    // A running verification notices its missing registration and ends without a result.
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (QFuture<void> &check : m_gameverifier)
+        check.cancel();
+    m_gameverifier.clear();
+    for (QFuture<void> &check : m_crashVerifier)
+        check.cancel();
+    m_crashVerifier.clear();
 }
 
 void RepairModel::uninit()

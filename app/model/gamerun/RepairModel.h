@@ -135,6 +135,8 @@ public:
 public slots:
     // One progress tick of the MD5 verification.
     void onRepairTimeout(int gameId);
+    // Drops the running checks' registrations.
+    void onUserDidLogout();
 
 signals:
     void sigRequestVerify(int gameId, int gameContent);

@@ -12,6 +12,10 @@
 
 #include <optional>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QByteArray kDownloadAppPath = "/app/v1/file_distribution/download_app";
@@ -183,4 +187,41 @@ TEST_F(RepairServerTest, TheVerificationListsTheBadMainContentFiles)
     EXPECT_EQ(verify(R"({"path":"good","md5":")" + md5("good") + R"("})"),
               std::optional<bool>(false));
     EXPECT_EQ(paths(RepairModel::pendingRepairFiles(5)), bad);
+}
+
+TEST_F(RepairServerTest, SignOutEndsAVerificationWithoutAResult)
+{
+    // The verification blocks on the pipe until the test closes its other end.
+    repository->setInstallPath(5, path(QStringLiteral("game")));
+    writeFile(QStringLiteral("game/next"), "next");
+    const QByteArray pipe = QFile::encodeName(path(QStringLiteral("game/pipe")));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    server.script("GET", kDownloadAppPath,
+                  apiReply(200, R"({"main_content":{"files":[{"path":"pipe"},{"path":"next"}]}})"));
+    ASSERT_TRUE(request(5).has_value());
+    bool done = false;
+    QObject receiver;
+    QObject::connect(repair.get(), &RepairModel::sigVerifyDone, &receiver, [&done] { done = true; });
+    LogCapture log;
+
+    repair->verifyGame(5);
+    int writer = -1;
+    ASSERT_TRUE(waitUntil([&] {
+        writer = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK); // ENXIO until the task reads
+        return writer >= 0;
+    }));
+    // The task now waits for data, past its registration check of the first file.
+    const auto session = ModelProvider::getModel<UserSessionModel>();
+    ASSERT_TRUE(session);
+    emit session->sigUserDidLogout();
+    ::close(writer);
+    ASSERT_TRUE(waitUntil([&] { return log.contains("m_gameverifier not exist game=5"); }));
+    // A later check's result shows that the stopped one would have been announced by now.
+    std::optional<bool> sound;
+    QObject::connect(repair.get(), &RepairModel::sigCheckValidatyDone, &receiver,
+                     [&sound](int, bool result) { sound = result; });
+    repair->checkGame(5);
+    ASSERT_TRUE(waitUntil([&] { return sound.has_value(); }));
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(RepairModel::pendingRepairFiles(5).empty());
 }
