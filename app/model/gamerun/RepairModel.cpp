@@ -1,8 +1,8 @@
 #include "RepairModel.h"
 
+#include "DistributionResp.h"
 #include "File.h"
 #include "GameStateModel.h"
-#include "DistributionResp.h"
 #include "LogicRequest.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
@@ -17,11 +17,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureInterface>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
-#include <QFutureInterface>
 #include <QScopeGuard>
 #include <QThreadPool>
 #include <QTimer>
@@ -248,7 +248,8 @@ void RepairModel::requestRepairDownloadInfo(
     LogicRequest().getFileDistributionDownloadApp(
         downloadIdOf(gameId), request.versionCode, request.grayScaleTags, request.isRepair,
         request.dlcs,
-        [weak = weakSelf(this), gameId, callback = std::move(callback)](GameDownloadInfoResp reply) {
+        [weak = weakSelf(this), gameId,
+         callback = std::move(callback)](GameDownloadInfoResp reply) {
             Repair::GameInfo::Res result;
             if (const auto self = weak.lock(); self && !respHasError(reply, kModelId)) {
                 result = reply.data;
@@ -459,16 +460,18 @@ bool RepairModel::verifyProtectFiles(int gameId)
         }
         if (!fileIsSound(file, entry, list.validateMode)) {
             if (list.validateMode == 1)
-                SPDLOG_INFO("verify filesInfo md5 not match, [server] size: {}, md5: {}, path: {}.  ",
+                SPDLOG_INFO("verify filesInfo md5 not match, [server] size: {}, md5: {}, "
+                            "path: {}.  ",
                             entry.size, entry.md5, entry.path);
             else
-                SPDLOG_INFO("verify filesInfo size not match, [server] size: {}, md5: {}, path: {}.  "
-                            "[local] size: {} ",
+                SPDLOG_INFO("verify filesInfo size not match, [server] size: {}, md5: {}, "
+                            "path: {}.  [local] size: {} ",
                             entry.size, entry.md5, entry.path, info.size());
             bad.push_back(entry);
         }
         if (!s_repairModelActive) {
-            SPDLOG_INFO("verify filesInfo RepairModel not init, [server] size: {}, md5: {}, path: {} ",
+            SPDLOG_INFO("verify filesInfo RepairModel not init, [server] size: {}, md5: {}, "
+                        "path: {} ",
                         entry.size, entry.md5, entry.path);
             return false;
         }
@@ -492,8 +495,9 @@ bool RepairModel::verifyCrashRepairFiles(int gameId)
     const int mode = report.validateMode == 3 ? 1 : report.validateMode;
     std::vector<DownloadFileEntry> bad;
     for (const DownloadFileEntry &reported : report.files) {
-        const auto entry = std::find_if(serverFiles.begin(), serverFiles.end(),
-                                        [&](const DownloadFileEntry &e) { return e.path == reported.path; });
+        const auto entry =
+            std::find_if(serverFiles.begin(), serverFiles.end(),
+                         [&](const DownloadFileEntry &e) { return e.path == reported.path; });
         if (entry == serverFiles.end())
             continue;
         const QString file = serverFile(gameId, installDir, entry->path);

@@ -73,12 +73,13 @@ public:
     static QString repairFolder(int gameId);
 
     // Asks the web API for the game's download info under its download id (the T559 title's own
-    // id for 37, 51 for 49, the game id otherwise). A successful reply is kept for the game's checks and
-    // repairs; a failed one leaves the kept info as it was. The callback (may be empty) gets the
-    // reply's result and record (a default record on failure) on the GUI thread. A download id of
-    // 0 or less sends nothing and never calls back.
-    void requestRepairDownloadInfo(const RepairRequest &request,
-                                   std::function<void(ModelResult, Repair::GameInfo::Res)> callback);
+    // id for 37, 51 for 49, the game id otherwise). A successful reply is kept for the game's
+    // checks and repairs; a failed one leaves the kept info as it was. The callback (may be
+    // empty) gets the reply's result and record (a default record on failure) on the GUI thread.
+    // A download id of 0 or less sends nothing and never calls back.
+    void requestRepairDownloadInfo(
+        const RepairRequest &request,
+        std::function<void(ModelResult, Repair::GameInfo::Res)> callback);
     // The download info last kept for the game; a default record without one.
     Repair::GameInfo::Res downloadInfo(int gameId) const;
 

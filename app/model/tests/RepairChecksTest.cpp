@@ -118,7 +118,8 @@ TEST_F(RepairChecksTest, AServerPathOutsideTheGameIsNeverCheckedNorListed)
     writeFile(QStringLiteral("outside/secret"), "secret");
     writeFile(QStringLiteral("game/keep"), "keep");
     ASSERT_TRUE(QFile::link(path(QStringLiteral("outside")), path(QStringLiteral("game/dir"))));
-    ASSERT_TRUE(QFile::link(path(QStringLiteral("outside/secret")), path(QStringLiteral("game/lnk"))));
+    ASSERT_TRUE(
+        QFile::link(path(QStringLiteral("outside/secret")), path(QStringLiteral("game/lnk"))));
     LogCapture log;
     // Read, each would fail its MD5 and be listed.
     writeProtected(1, entry("../outside/secret", md5("other"), 6) + ","

@@ -105,7 +105,8 @@ TEST_F(RepairServerTest, AGameWithoutADownloadIdSendsNothingAndNeverCallsBack)
     bool called = false;
     RepairRequest r;
     r.gameId = 0;
-    repair->requestRepairDownloadInfo(r, [&](ModelResult, Repair::GameInfo::Res) { called = true; });
+    repair->requestRepairDownloadInfo(r,
+                                      [&](ModelResult, Repair::GameInfo::Res) { called = true; });
     // A later request's answer shows that the first one would have been answered by now.
     server.script("GET", kDownloadAppPath, apiReply(200, "{}"));
     ASSERT_TRUE(request(5).has_value());
@@ -201,7 +202,8 @@ TEST_F(RepairServerTest, SignOutEndsAVerificationWithoutAResult)
     ASSERT_TRUE(request(5).has_value());
     bool done = false;
     QObject receiver;
-    QObject::connect(repair.get(), &RepairModel::sigVerifyDone, &receiver, [&done] { done = true; });
+    QObject::connect(repair.get(), &RepairModel::sigVerifyDone, &receiver,
+                     [&done] { done = true; });
     LogCapture log;
 
     repair->verifyGame(5);
