@@ -1,21 +1,35 @@
 #include "RepairModel.h"
 
+#include "DistributionResp.h"
 #include "File.h"
+#include "GameStateModel.h"
+#include "LogicRequest.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
+#include "RepairPaths.h"
 #include "RepositoryModel.h"
+#include "Runner.h"
+#include "T559Model.h"
+#include "UserSessionModel.h"
+#include "WeakSelf.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QFutureInterface>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QScopeGuard>
+#include <QThreadPool>
+#include <QTimer>
 
 #include <spdlog/spdlog.h>
 #include <xxhash.h>
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -90,18 +104,84 @@ RepairFileList readFileList(const QString &path, bool withDetails)
     return list;
 }
 
+// Removes one after-repair path of the game: a folder with its content, a file, or a link itself.
+void removeServerPath(int gameId, const QString &installDir, const QString &serverPath)
+{
+    const std::optional<ServerPath> target = confineServerPath(installDir, serverPath);
+    if (!target) {
+        SPDLOG_WARN("[RepairModel][{}] clean path escapes install dir, skip: {}", gameId,
+                    (installDir + QLatin1Char('/') + serverPath).toStdString());
+        return;
+    }
+    const QFileInfo info(target->path);
+    bool removed = false;
+    if (target->lastIsLink || info.isFile()) {
+        removed = QFile::remove(target->path);
+    } else if (info.isDir()) {
+        removed = QDir(target->path).removeRecursively();
+    } else {
+        SPDLOG_WARN("[RepairModel][{}] clean path not exist, skip: {}", gameId,
+                    target->path.toStdString());
+        return;
+    }
+    SPDLOG_INFO("[RepairModel][{}] clean path {}, result={}", gameId, target->path.toStdString(),
+                removed);
+}
+
 } // namespace
 
 std::atomic_bool RepairModel::s_repairModelActive{false};
+std::mutex RepairModel::s_listMutex;
+QMap<int, std::vector<DownloadFileEntry>> RepairModel::s_pendingRepairFiles;
+QMap<int, std::vector<DownloadFileEntry>> RepairModel::s_crashRepairFiles;
+QMap<int, std::vector<DownloadFileEntry>> RepairModel::s_repairSourceFiles;
+
+RepairModel::RepairModel()
+    : m_clock([] {
+          return std::chrono::duration_cast<std::chrono::milliseconds>(
+                     std::chrono::steady_clock::now().time_since_epoch())
+              .count();
+      })
+{
+}
+
+RepairModel::~RepairModel() = default;
+
+void RepairModel::setClock(Clock clock)
+{
+    m_clock = std::move(clock);
+}
 
 void RepairModel::init()
 {
     s_repairModelActive = true;
+    if (const auto session = ModelProvider::getModel<UserSessionModel>())
+        connect(session.get(), &UserSessionModel::sigUserDidLogout, this,
+                &RepairModel::onUserDidLogout);
+}
+
+void RepairModel::onUserDidLogout()
+{
+    // A running verification notices its missing registration and ends without a result.
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (QFuture<void> &check : m_gameverifier)
+        check.cancel();
+    m_gameverifier.clear();
+    for (QFuture<void> &check : m_crashVerifier)
+        check.cancel();
+    m_crashVerifier.clear();
 }
 
 void RepairModel::uninit()
 {
     s_repairModelActive = false;
+    QMap<int, QFuture<void>> running;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        running.swap(m_gameverifier);
+    }
+    for (QFuture<void> &check : running)
+        check.waitForFinished();
 }
 
 bool RepairModel::isActive()
@@ -150,6 +230,320 @@ bool RepairModel::xxhChecksum(const QString &path, const QString &expected,
 {
     const QString real = xxh64sum(path, stop);
     return !real.isEmpty() && real == expected;
+}
+
+int RepairModel::downloadIdOf(int gameId)
+{
+    if (gameId == 37) {
+        const auto t559 = ModelProvider::getModel<T559Model>();
+        return t559 ? t559->GetGameDownloadGameId() : 0;
+    }
+    return gameId == 49 ? 51 : gameId;
+}
+
+void RepairModel::requestRepairDownloadInfo(
+    const RepairRequest &request, std::function<void(ModelResult, Repair::GameInfo::Res)> callback)
+{
+    const int gameId = request.gameId;
+    LogicRequest().getFileDistributionDownloadApp(
+        downloadIdOf(gameId), request.versionCode, request.grayScaleTags, request.isRepair,
+        request.dlcs,
+        [weak = weakSelf(this), gameId,
+         callback = std::move(callback)](GameDownloadInfoResp reply) {
+            Repair::GameInfo::Res result;
+            if (const auto self = weak.lock(); self && !respHasError(reply, kModelId)) {
+                result = reply.data;
+                std::lock_guard<std::mutex> lock(self->m_mutex);
+                self->m_downloadInfos.insert(gameId, reply.data);
+            }
+            if (callback)
+                callback(makeModelResult(reply), std::move(result));
+        });
+}
+
+Repair::GameInfo::Res RepairModel::downloadInfo(int gameId) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_downloadInfos.value(gameId);
+}
+
+QString RepairModel::serverFile(int gameId, const QString &installDir, const std::string &path)
+{
+    const std::optional<ServerPath> file =
+        confineServerPath(installDir, QString::fromStdString(path));
+    if (file && !file->lastIsLink)
+        return file->path;
+    SPDLOG_WARN("[RepairModel][{}] server path escapes install dir, skip: {}", gameId, path);
+    return {};
+}
+
+bool RepairModel::startCheck(QMap<int, QFuture<void>> &running, int gameId,
+                             const std::function<void(RepairModel &)> &onStart,
+                             std::function<Announcement(RepairModel &)> check)
+{
+    const auto self = weakSelf(this).lock();
+    if (!self)
+        return false;
+    // The entry runs from its registration, so a second start is refused before the task runs.
+    auto task = std::make_shared<QFutureInterface<void>>();
+    task->reportStarted();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (running.value(gameId).isRunning())
+            return false;
+        running.insert(gameId, task->future());
+    }
+    onStart(*this);
+    QThreadPool::globalInstance()->start([self, task, check = std::move(check)] {
+        const Announcement announce = check(*self);
+        // The registration ends first, so that a listener may start the next check at once.
+        task->reportFinished();
+        if (announce)
+            announce();
+    });
+    return true;
+}
+
+void RepairModel::verifyGame(int gameId)
+{
+    const bool started = startCheck(
+        m_gameverifier, gameId,
+        [gameId](RepairModel &model) {
+            SPDLOG_INFO("[RepairModel][{}]about to verify game.", gameId);
+            emit model.sigVerifyStart(gameId, 0);
+            model.startProgressTicker(gameId);
+        },
+        [gameId](RepairModel &model) { return model.md5sum(gameId); });
+    if (!started)
+        SPDLOG_WARN("[RepairModel][{}] being verifying already.", gameId);
+}
+
+void RepairModel::startProgressTicker(int gameId)
+{
+    auto &timer = m_progressTimers[gameId];
+    if (!timer) {
+        timer = std::make_unique<QTimer>();
+        timer->setInterval(2000);
+        connect(timer.get(), &QTimer::timeout, this, [this, gameId] { onRepairTimeout(gameId); });
+    }
+    timer->start();
+    m_progressClocks[gameId] = m_clock();
+}
+
+void RepairModel::onRepairTimeout(int gameId)
+{
+    const double percent = double(m_clock() - m_progressClocks[gameId]) * 100 / 600000;
+    if (percent > 100) {
+        emit sigProgress(gameId, 99);
+        if (const auto timer = m_progressTimers.find(gameId); timer != m_progressTimers.end())
+            timer->second->stop();
+        return;
+    }
+    emit sigProgress(gameId, int(percent));
+}
+
+RepairModel::Announcement RepairModel::md5sum(int gameId)
+{
+    const std::vector<DownloadFileEntry> files = downloadInfo(gameId).main_content.files;
+    const auto repository = ModelProvider::getModel<RepositoryModel>();
+    const QString installDir = repository ? repository->installPath(gameId) : QString();
+    const auto finish = qScopeGuard([this, gameId] {
+        QMetaObject::invokeMethod(this, [this, gameId] {
+            if (const auto timer = m_progressTimers.find(gameId); timer != m_progressTimers.end())
+                timer->second->stop();
+        });
+    });
+    std::vector<DownloadFileEntry> bad;
+    for (const DownloadFileEntry &entry : files) {
+        if (entry.op == 3)
+            continue;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_gameverifier.contains(gameId)) {
+                SPDLOG_INFO("m_gameverifier not exist game={}\uFF0Cbreak;", gameId);
+                return {};
+            }
+        }
+        const QString file = serverFile(gameId, installDir, entry.path);
+        if (file.isEmpty())
+            continue;
+        if (!checksum(file, QString::fromStdString(entry.md5))) {
+            bad.push_back(entry);
+            if (!s_repairModelActive)
+                return {};
+        }
+    }
+    const bool isNeed = !bad.empty();
+    if (isNeed) {
+        std::lock_guard<std::mutex> lock(s_listMutex);
+        s_repairSourceFiles.insert(gameId, bad);
+        s_pendingRepairFiles.insert(gameId, std::move(bad));
+    }
+    return [this, gameId, isNeed] {
+        emit sigProgress(gameId, 100);
+        emit sigVerifyDone(gameId, 0, isNeed);
+    };
+}
+
+void RepairModel::checkGame(int gameId)
+{
+    const bool started = startCheck(
+        m_gameverifier, gameId,
+        [gameId](RepairModel &model) {
+            SPDLOG_INFO("[RepairModel][{}]about to verify game.", gameId);
+            emit model.sigCheckValidatyStart(gameId);
+        },
+        [gameId](RepairModel &model) -> Announcement {
+            const bool sound = model.verifyProtectFiles(gameId);
+            return [&model, gameId, sound] { emit model.sigCheckValidatyDone(gameId, sound); };
+        });
+    if (!started)
+        SPDLOG_WARN("[RepairModel][{}] being verifying already.", gameId);
+}
+
+void RepairModel::crashCheck(int gameId)
+{
+    const bool started = startCheck(
+        m_crashVerifier, gameId,
+        [gameId](RepairModel &model) {
+            SPDLOG_INFO("[RepairModel][{}]about to crashCheck verify game.", gameId);
+            emit model.sigCrashRepairCheckValidatyStart(gameId);
+        },
+        [gameId](RepairModel &model) -> Announcement {
+            const bool sound = model.verifyCrashRepairFiles(gameId);
+            return [&model, gameId, sound] {
+                emit model.sigCrashRepairCheckValidatyDone(gameId, sound);
+            };
+        });
+    if (!started)
+        SPDLOG_WARN("[RepairModel][{}] crashCheck verifying already.", gameId);
+}
+
+namespace {
+
+QString gameInstallDir(int gameId)
+{
+    const auto state = ModelProvider::getModel<GameStateModel>();
+    return state ? state->getGameInstallDir(gameId) : QString();
+}
+
+// Whether the existing file matches the entry by `mode`: 1 MD5, 2 size, anything else always.
+bool fileIsSound(const QString &file, const DownloadFileEntry &entry, int mode)
+{
+    if (mode == 1)
+        return RepairModel::checksum(file, QString::fromStdString(entry.md5));
+    if (mode == 2)
+        return QFileInfo(file).size() == entry.size;
+    return true;
+}
+
+} // namespace
+
+bool RepairModel::verifyProtectFiles(int gameId)
+{
+    const RepairFileList list = readProtectFiles(gameId);
+    SPDLOG_INFO("verify filesInfo count {}", list.files.size());
+    if (list.files.empty())
+        return true;
+    const QString installDir = gameInstallDir(gameId);
+    std::vector<DownloadFileEntry> bad;
+    for (const DownloadFileEntry &entry : list.files) {
+        const QString file = serverFile(gameId, installDir, entry.path);
+        if (file.isEmpty())
+            continue;
+        const QFileInfo info(file);
+        if (!info.exists()) {
+            SPDLOG_INFO("verify filesInfo file not exist, [server] size: {}, md5: {}, path: {} ",
+                        entry.size, entry.md5, entry.path);
+            bad.push_back(entry);
+            continue;
+        }
+        if (!fileIsSound(file, entry, list.validateMode)) {
+            if (list.validateMode == 1)
+                SPDLOG_INFO("verify filesInfo md5 not match, [server] size: {}, md5: {}, "
+                            "path: {}.  ",
+                            entry.size, entry.md5, entry.path);
+            else
+                SPDLOG_INFO("verify filesInfo size not match, [server] size: {}, md5: {}, "
+                            "path: {}.  [local] size: {} ",
+                            entry.size, entry.md5, entry.path, info.size());
+            bad.push_back(entry);
+        }
+        if (!s_repairModelActive) {
+            SPDLOG_INFO("verify filesInfo RepairModel not init, [server] size: {}, md5: {}, "
+                        "path: {} ",
+                        entry.size, entry.md5, entry.path);
+            return false;
+        }
+    }
+    SPDLOG_INFO("verify filesInfo end");
+    const bool sound = bad.empty();
+    std::lock_guard<std::mutex> lock(s_listMutex);
+    s_pendingRepairFiles.insert(gameId, std::move(bad));
+    return sound;
+}
+
+bool RepairModel::verifyCrashRepairFiles(int gameId)
+{
+    const RepairFileList report = readCrashRepairFiles(gameId);
+    SPDLOG_INFO("CrashRepair verify filesInfo {}", report.files.size());
+    if (report.files.empty())
+        return true;
+    const QString installDir = gameInstallDir(gameId);
+    const std::vector<DownloadFileEntry> serverFiles = downloadInfo(gameId).main_content.files;
+    // Mode 3 compares by MD5 here, unlike in protected.json.
+    const int mode = report.validateMode == 3 ? 1 : report.validateMode;
+    std::vector<DownloadFileEntry> bad;
+    for (const DownloadFileEntry &reported : report.files) {
+        const auto entry =
+            std::find_if(serverFiles.begin(), serverFiles.end(),
+                         [&](const DownloadFileEntry &e) { return e.path == reported.path; });
+        if (entry == serverFiles.end())
+            continue;
+        const QString file = serverFile(gameId, installDir, entry->path);
+        if (file.isEmpty())
+            continue;
+        if (!QFileInfo::exists(file)) {
+            bad.push_back(*entry);
+            continue;
+        }
+        if (!fileIsSound(file, *entry, mode))
+            bad.push_back(*entry);
+        if (!s_repairModelActive)
+            return false;
+    }
+    SPDLOG_INFO("verify filesInfo end");
+    const bool sound = bad.empty();
+    std::lock_guard<std::mutex> lock(s_listMutex);
+    s_crashRepairFiles.insert(gameId, std::move(bad));
+    return sound;
+}
+
+std::vector<DownloadFileEntry> RepairModel::pendingRepairFiles(int gameId)
+{
+    std::lock_guard<std::mutex> lock(s_listMutex);
+    return s_pendingRepairFiles.value(gameId);
+}
+
+std::vector<DownloadFileEntry> RepairModel::crashRepairFiles(int gameId)
+{
+    std::lock_guard<std::mutex> lock(s_listMutex);
+    return s_crashRepairFiles.value(gameId);
+}
+
+void RepairModel::cleanPath(int gameId, const std::vector<CleanPathEntry> &paths,
+                            std::function<void()> callback)
+{
+    const auto repository = ModelProvider::getModel<RepositoryModel>();
+    const QString installDir = repository ? repository->installPath(gameId) : QString();
+    Runner::runInThreadPool([gameId, paths, installDir, callback = std::move(callback)]() mutable {
+        if (!installDir.isEmpty()) {
+            for (const CleanPathEntry &entry : paths)
+                removeServerPath(gameId, installDir, QString::fromStdString(entry.path));
+        }
+        if (callback)
+            Runner::runInMainThread(std::move(callback));
+    });
 }
 
 void RepairModel::writeProtectFiles(int gameId, const GameDownloadInfoData &info)

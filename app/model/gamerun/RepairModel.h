@@ -8,13 +8,25 @@
 
 #include "DistributionData.h"
 #include "Model.h"
+#include "ModelResult.h"
 
+#include <QFuture>
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+class QTimer;
+
 #include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <vector>
+
+// One of the server's after-repair paths; only its path is used.
+using CleanPathEntry = UpdateAction;
 
 // What one of the two list files holds.
 struct RepairFileList
@@ -23,12 +35,34 @@ struct RepairFileList
     std::vector<DownloadFileEntry> files;
 };
 
-class RepairModel : public QObject, public Model
+// The arguments of a download-info request.
+struct RepairRequest
+{
+    int gameId = 0;
+    std::string versionCode;
+    std::string grayScaleTags;
+    bool isRepair = true;
+    std::string dlcs;
+};
+
+namespace Repair::GameInfo {
+// The data record of the server's download-info reply.
+using Res = GameDownloadInfoData;
+} // namespace Repair::GameInfo
+
+class RepairModel : public QObject, public RespModel
 {
     Q_OBJECT
 
 public:
     static constexpr int kModelId = 25;
+
+    RepairModel();
+    ~RepairModel() override;
+
+    // Milliseconds on a steady clock, for the verification's progress; tests replace it.
+    using Clock = std::function<qint64()>;
+    void setClock(Clock clock);
 
     void init() override;
     void uninit() override;
@@ -37,6 +71,17 @@ public:
 
     // The game's repair folder (not created).
     static QString repairFolder(int gameId);
+
+    // Asks the web API for the game's download info under its download id (the T559 title's own
+    // id for 37, 51 for 49, the game id otherwise). A successful reply is kept for the game's
+    // checks and repairs; a failed one leaves the kept info as it was. The callback (may be
+    // empty) gets the reply's result and record (a default record on failure) on the GUI thread.
+    // A download id of 0 or less sends nothing and never calls back.
+    void requestRepairDownloadInfo(
+        const RepairRequest &request,
+        std::function<void(ModelResult, Repair::GameInfo::Res)> callback);
+    // The download info last kept for the game; a default record without one.
+    Repair::GameInfo::Res downloadInfo(int gameId) const;
 
     // The file hashes read the file in 64 KiB pieces. A set `stop` flag, looked at before each
     // piece, ends the read early; the result is then that of an unreadable file.
@@ -48,6 +93,31 @@ public:
     // Whether xxh64sum is exactly `expected`.
     static bool xxhChecksum(const QString &path, const QString &expected,
                             const std::atomic_bool *stop = nullptr);
+
+    // Removes the entries' paths inside the game's install folder on the thread pool: a folder
+    // with its content, a file, a link itself (never its target). A path that would leave the
+    // folder is skipped. `callback`, when given, then runs on the GUI thread, also when nothing
+    // was removed.
+    void cleanPath(int gameId, const std::vector<CleanPathEntry> &paths,
+                   std::function<void()> callback);
+
+    // The MD5 verification of the cached main content (GUI thread): on the thread pool unless a
+    // verification or protected-file check of the game runs; progress ticks every 2 s over an
+    // expected 10 minutes, then 100 and sigVerifyDone at the end. The bad entries replace the
+    // game's pending and source repair lists (none found leaves them as they were).
+    void verifyGame(int gameId);
+    // The protected-file check (from any thread) and the crash check (GUI thread): each runs on
+    // the thread pool unless one of its kind runs for the game, and ends with its done signal.
+    // A server path that would leave the install folder is never opened, hashed nor listed.
+    void checkGame(int gameId);
+    void crashCheck(int gameId);
+    // Whether every protected file, or every reported file, is sound; the bad entries replace the
+    // game's pending, or crash, repair list.
+    bool verifyProtectFiles(int gameId);
+    bool verifyCrashRepairFiles(int gameId);
+    // Copies of the game's lists of files to repair (empty without one).
+    static std::vector<DownloadFileEntry> pendingRepairFiles(int gameId);
+    static std::vector<DownloadFileEntry> crashRepairFiles(int gameId);
 
     void writeProtectFiles(int gameId, const GameDownloadInfoData &info);
     RepairFileList readProtectFiles(int gameId) const;
@@ -63,6 +133,62 @@ public:
     // Whether the downloader program has a repair of the game staged.
     bool readAppState(int gameId) const;
 
+public slots:
+    // One progress tick of the MD5 verification.
+    void onRepairTimeout(int gameId);
+    // Drops the running checks' registrations.
+    void onUserDidLogout();
+
+signals:
+    void sigRequestVerify(int gameId, int gameContent);
+    void sigVerifyStart(int gameId, int gameContentId);
+    void sigVerifyDone(int gameId, int gameContentId, bool isNeed);
+    void sigReuqestRepair(int gameId, int gameContent);
+    void sigRepair(int gameId, int gameContent);
+    void sigProgress(int gameId, int progress);
+    void sigRepairStart(int gameId);
+    void sigRapairSuccess(int gameId);
+    void sigRepairError(int gameId, qint64 size, int errorCode = 0);
+    void sigCheckValidatyReq(int gameId);
+    void sigCheckValidatyStart(int gameId);
+    void sigCheckValidatyDone(int gameId, bool sound);
+    void sigReuqestRepairV2(int gameId);
+    void sigShowCrashRepairDialog(int gameId);
+    void sigCrashRepairCheckValidatyStart(int gameId);
+    void sigCrashRepairCheckValidatyDone(int gameId, bool sound);
+    void sigReuqestCrashRepair(int gameId);
+
 private:
+    static int downloadIdOf(int gameId);
+    // The file of a server entry, confined to the install folder; empty (and logged) when the
+    // path leaves it or names a link.
+    static QString serverFile(int gameId, const QString &installDir, const std::string &path);
+    // Unless a check of the game runs in `running`: registers one, calls `onStart`, and runs
+    // `check` on the pool. False when refused (or the model is not
+    // the registry's, which the task must keep alive).
+    // A check's work gives the signals that announce its result (none when it stopped early).
+    using Announcement = std::function<void()>;
+    bool startCheck(QMap<int, QFuture<void>> &running, int gameId,
+                    const std::function<void(RepairModel &)> &onStart,
+                    std::function<Announcement(RepairModel &)> check);
+    void startProgressTicker(int gameId);
+    // The MD5 verification's pool task.
+    Announcement md5sum(int gameId);
+
     static std::atomic_bool s_repairModelActive;
+
+    // Guards the members below; held only to look up, insert or copy.
+    mutable std::mutex m_mutex;
+    QMap<int, Repair::GameInfo::Res> m_downloadInfos;
+    QMap<int, QFuture<void>> m_gameverifier;
+    QMap<int, QFuture<void>> m_crashVerifier;
+    static std::mutex s_listMutex;
+    static QMap<int, std::vector<DownloadFileEntry>> s_pendingRepairFiles;
+    static QMap<int, std::vector<DownloadFileEntry>> s_crashRepairFiles;
+    static QMap<int, std::vector<DownloadFileEntry>> s_repairSourceFiles;
+
+    // GUI thread only.
+    Clock m_clock;
+    std::map<int, std::unique_ptr<QTimer>> m_progressTimers;
+    std::map<int, qint64> m_progressClocks;
 };
