@@ -122,7 +122,8 @@ protected:
         // The program folder: the downloader program and aria2c, as the client ships them.
         const QString programs = path(QStringLiteral("programs"));
         ASSERT_TRUE(QDir().mkpath(programs));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(ZG_FETCHRELAY), programs + QStringLiteral("/fetchrelay")));
+        ASSERT_TRUE(
+            QFile::copy(QStringLiteral(ZG_FETCHRELAY), programs + QStringLiteral("/fetchrelay")));
         const QString aria2c = QStandardPaths::findExecutable(QStringLiteral("aria2c"));
         ASSERT_FALSE(aria2c.isEmpty());
         ASSERT_TRUE(QFile::link(aria2c, programs + QStringLiteral("/aria2c")));
@@ -182,11 +183,15 @@ protected:
         DevServer::Reply moved;
         moved.headers = {{"Content-Type", "application/json"}};
         moved.body = QByteArray(entry).replace(
-            "https://127.0.0.1:18443/", server.httpsUrl(QStringLiteral("/"), QStringLiteral("127.0.0.1")).toUtf8());
-        ASSERT_TRUE(moved.body.contains("\"app_build_pkg_icon\": \"" + server.httpsUrl(QStringLiteral("/static/"), QStringLiteral("127.0.0.1")).toUtf8()))
+            "https://127.0.0.1:18443/",
+            server.httpsUrl(QStringLiteral("/"), QStringLiteral("127.0.0.1")).toUtf8());
+        ASSERT_TRUE(moved.body.contains(
+            "\"app_build_pkg_icon\": \""
+            + server.httpsUrl(QStringLiteral("/static/"), QStringLiteral("127.0.0.1")).toUtf8()))
             << entry.toStdString();
         server.script("GET", "/app/v1/game_library/app", moved);
-        ASSERT_TRUE(awaitCallback([&](auto done) { games->getGameLibraryAppForce(gameId, 0, done); }));
+        ASSERT_TRUE(
+            awaitCallback([&](auto done) { games->getGameLibraryAppForce(gameId, 0, done); }));
         ASSERT_TRUE(awaitCallback([&](auto done) {
             games->getGameLastBuild({{std::to_string(gameId)}, "", ""}, done);
         }));
@@ -228,7 +233,7 @@ protected:
     }
 
     // Once the install script's child has recorded itself and the runner has claimed it, lets it
-    // go on past its "wait-usr1".
+    // go on past its "wait-usr1". A child that is never claimed is released at the test's end.
     bool releaseScriptChild(const QString &program)
     {
         qint64 child = 0;
@@ -241,6 +246,7 @@ protected:
         m_waiting.append(child);
         if (!waitUntil([&] { return platform::Job::instance().isClaimed(child); }))
             return false;
+        m_waiting.removeOne(child);
         return ::kill(pid_t(child), SIGUSR1) == 0;
     }
 
@@ -262,8 +268,8 @@ protected:
         request.setSslConfiguration(tls);
         QNetworkReply *reply = network.get(request);
         EXPECT_TRUE(waitUntil([reply] { return reply->isFinished(); }));
-        const QByteArray body = reply->error() == QNetworkReply::NoError ? reply->readAll()
-                                                                           : QByteArray("<failed>");
+        const QByteArray body
+            = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray("<failed>");
         delete reply;
         return body;
     }
@@ -305,7 +311,8 @@ TEST_F(InstallEndToEndTest, ScriptGameThroughTheDownloaderProgramIsInstalledWith
     QObject::connect(model.get(), &GameRegularModel::sigDownloadComplete, model.get(), [&](int id) {
         protectedBeforeScript
             = id == kScriptGame
-              && QFileInfo::exists(RepairModel::repairFolder(id) + QStringLiteral("/protected.json"))
+              && QFileInfo::exists(RepairModel::repairFolder(id)
+                                   + QStringLiteral("/protected.json"))
               && !QFileInfo::exists(scriptFolder + QStringLiteral("/redist/install.record"));
     });
     scriptFolder = path(QStringLiteral("Games/Umlaut Frontier"));
@@ -335,8 +342,8 @@ TEST_F(InstallEndToEndTest, ScriptGameThroughTheDownloaderProgramIsInstalledWith
     // The folder is the generated build, besides what the install itself adds: the stand-ins'
     // records, the op-1 folder, the local file and the messaging settings.
     QMap<QString, QByteArray> tree = treeOf(folder);
-    for (const char *added : {"redist/install.record", "saves", "bin/channel.ini",
-                              "bin/localIpcSetting.json"})
+    for (const char *added :
+         {"redist/install.record", "saves", "bin/channel.ini", "bin/localIpcSetting.json"})
         EXPECT_EQ(tree.remove(QLatin1String(added)), 1) << added;
     EXPECT_EQ(tree, treeOf(content.tree(kScriptContent, QStringLiteral("1.1.0"))));
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/logs/old")));
@@ -435,7 +442,9 @@ TEST_F(InstallEndToEndTest, DxGameThroughAria2RunsBothPrerequisitesThenCompletes
         SCOPED_TRACE(program.toStdString());
         EXPECT_FALSE(downloaded.at(i) & noExecute) << "aria2 writes no execute bit";
         // The owner, group and other bits (Qt adds the "user" bits of the reading process).
-        const auto mode = [](QFileDevice::Permissions p) { return int(p) & 0x7077; };
+        const auto mode = [](QFileDevice::Permissions p) {
+            return int(p) & 0x7077;
+        };
         EXPECT_EQ(mode(QFileInfo(program).permissions()),
                   mode(downloaded.at(i) | QFileDevice::ExeOwner))
             << "the check adds the owner's";
