@@ -201,14 +201,14 @@ protected:
         ASSERT_TRUE(awaitCallback([&](auto done) { games->getGameDownloadInfo(request, done); }));
     }
 
-    // The install folder chosen in the path selector: a folder of the default game path named
-    // after the game.
-    QString chooseInstallFolder(int gameId, const QString &name)
+    // The install folder chosen in the path selector.
+    QString chooseInstallFolder(int gameId, const QString &folder)
     {
-        const QString folder = path(QStringLiteral("Games/") + name);
         repository->setInstallPath(gameId, folder);
         return folder;
     }
+
+    QString scriptFolder() const { return path(QStringLiteral("Games/Umlaut Frontier")); }
 
     // The player's download request, as the GUI passes it to the worker thread's game manager.
     void requestDownload(int gameId)
@@ -283,7 +283,7 @@ protected:
         enforce.downloadConfig = QJsonObject{{"param_verify", "1"}, {"param_verify_reject", "1"}};
         server.setServiceSwitches(kScriptContent, enforce);
         fetchRecords(kScriptGame);
-        const QString folder = chooseInstallFolder(kScriptGame, QStringLiteral("Umlaut Frontier"));
+        const QString folder = chooseInstallFolder(kScriptGame, scriptFolder());
         requestDownload(kScriptGame);
         EXPECT_TRUE(releaseScriptChild(folder + QStringLiteral("/redist/install")));
         EXPECT_TRUE(waitForStatus(kScriptGame, CGDownloadCode::DownloadComplete));
@@ -305,7 +305,6 @@ TEST_F(InstallEndToEndTest, ScriptGameThroughTheDownloaderProgramIsInstalledWith
 {
     QSignalSpy channelRequests(misc.get(), &MiscModel::sigInitZmqReq);
     QSignalSpy installed(games.get(), &MyGamesModel::sigGameDownloadComplete);
-    QString scriptFolder;
     // The protected list is written when the download completes, before the install runs.
     bool protectedBeforeScript = false;
     QObject::connect(model.get(), &GameRegularModel::sigDownloadComplete, model.get(), [&](int id) {
@@ -313,13 +312,11 @@ TEST_F(InstallEndToEndTest, ScriptGameThroughTheDownloaderProgramIsInstalledWith
             = id == kScriptGame
               && QFileInfo::exists(RepairModel::repairFolder(id)
                                    + QStringLiteral("/protected.json"))
-              && !QFileInfo::exists(scriptFolder + QStringLiteral("/redist/install.record"));
+              && !QFileInfo::exists(scriptFolder() + QStringLiteral("/redist/install.record"));
     });
-    scriptFolder = path(QStringLiteral("Games/Umlaut Frontier"));
 
     DevServer::Content content;
     const QString folder = installScriptGame(content);
-    ASSERT_EQ(folder, scriptFolder);
 
     // The channel was asked for once, then the downloader program installed the last build.
     ASSERT_EQ(channelRequests.count(), 1);
@@ -366,13 +363,14 @@ TEST_F(InstallEndToEndTest, ScriptGameThroughTheDownloaderProgramIsInstalledWith
               QStringList({"/S", "--target", QStringLiteral("\u00dcmlaut Frontier")}));
     EXPECT_EQ(number(children.front(), "pgid"), number(run, "pid"));
     EXPECT_EQ(number(children.front(), "ppid"), QCoreApplication::applicationPid())
-        << "the client took the child over and waited for it";
+        << "the client took the child over";
+    // The script itself exits 1: the install succeeded on its child's 0, so it was waited for.
 
     // The install's bookkeeping.
     EXPECT_EQ(QDir::fromNativeSeparators(repository->installPathEx(kScriptGame)), folder);
-    EXPECT_FALSE(repository->startupPathEx(kScriptGame).isEmpty());
-    const QString uninstaller = QDir::fromNativeSeparators(repository->uninstallPath(kScriptGame));
-    EXPECT_TRUE(uninstaller.startsWith(folder + QLatin1Char('/'))) << uninstaller.toStdString();
+    EXPECT_EQ(repository->startupPathEx(kScriptGame), "bin/frontier");
+    EXPECT_EQ(QDir::fromNativeSeparators(repository->uninstallPath(kScriptGame)),
+              folder + QStringLiteral("/uninstall/unins000"));
     EXPECT_EQ(repository->uninstParams(kScriptGame), "/SILENT");
     EXPECT_TRUE(repository->hasInstallerFlag(kScriptGame));
     EXPECT_EQ(repository->versionCode(kScriptGame), "1.1.0");
@@ -405,7 +403,8 @@ TEST_F(InstallEndToEndTest, DxGameThroughAria2RunsBothPrerequisitesThenCompletes
     Util::setVcRuntimeAnswer([] { return false; });
     QSignalSpy channelRequests(misc.get(), &MiscModel::sigInitZmqReq);
     fetchRecords(kDxGame);
-    const QString folder = chooseInstallFolder(kDxGame, QStringLiteral("Kestrel Drift"));
+    const QString folder
+        = chooseInstallFolder(kDxGame, path(QStringLiteral("Games/Kestrel Drift")));
     const QString dx = folder + QStringLiteral("/zorva/dx/DXSETUP");
     const QString vc = folder + QStringLiteral("/zorva/VC_redist.x64");
     // What aria2 wrote, seen when the download completes and before the installers run.
