@@ -483,6 +483,8 @@ class InstallCatalogueTest(ServerTestCase):
                          [("uninstall", "uninstall/unins000")])
         self.assertEqual([w["type"] for w in script["write_local_file"]], [1])
         self.assertEqual(script["update_actions"], [])
+        protected = self.info("download_app", 209, "1.0.0")["protection_files_v2"]
+        self.assertEqual([p["path"] for p in protected], ["bin/frontier"])
 
         actions = [{"path": "/redist/patch_setup", "type": 2, "scene": 2, "admin_required": 1},
                    {"path": "/Binaries/old", "type": 1, "scene": 2, "admin_required": 0}]
