@@ -152,6 +152,13 @@ protected:
     }
     // Remembers a stand-in that waits for SIGUSR1, so that it is released at the end.
     void releaseLater(qint64 pid) { m_waiting.append(pid); }
+    // Releases a remembered stand-in now; the end then leaves its pid alone, since once the
+    // runner has reaped it the number may belong to another process.
+    bool release(qint64 pid)
+    {
+        m_waiting.removeOne(pid);
+        return ::kill(pid_t(pid), SIGUSR1) == 0;
+    }
 
     QString folder;
     std::unique_ptr<QSignalSpy> m_status;
@@ -363,7 +370,7 @@ protected:
         releaseLater(child);
         if (!waitUntil([&] { return platform::Job::instance().isClaimed(child); }))
             return false;
-        return ::kill(pid_t(child), SIGUSR1) == 0;
+        return release(child);
     }
 
     // Runs the script and waits for its outcome: true for success (11), false for failure (10).
@@ -451,7 +458,7 @@ TEST_F(InstallScriptTest, AChildThatOutlivesTheScriptIsWaitedForAndItsCodeCounts
     EXPECT_TRUE(statuses(kScriptGame).isEmpty()) << "the completion waits for the child";
     EXPECT_TRUE(errors.isEmpty());
 
-    ::kill(pid_t(child), SIGUSR1);
+    ASSERT_TRUE(release(child));
     ASSERT_TRUE(waitForStatus(kScriptGame, 11));
     EXPECT_TRUE(errors.isEmpty());
 }
