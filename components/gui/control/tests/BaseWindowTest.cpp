@@ -90,6 +90,9 @@ public:
         setCentralWidget(central);
         titleBar = new QWidget(central);
         titleBar->setGeometry(0, 0, 500, 40);
+        titleBar->setObjectName(QStringLiteral("titleBar"));
+        titleBar->setStyleSheet(QStringLiteral("#titleBar{background:#141518}"));
+        titleBar->setAttribute(Qt::WA_StyledBackground);
         caption = new QLabel(QStringLiteral("ZorvaGames"), titleBar);
         caption->setStyleSheet(QStringLiteral("color:#f5f5f5"));
         caption->setGeometry(40, 0, 200, 40);
