@@ -1,5 +1,5 @@
-// The client's main window, a frameless window of the control library. This holds what the start-up and the native event filter use of it;
-// the main window shell brings its content.
+// The client's main window, a frameless window of the control library. This holds what the
+// start-up and the native event filter use of it; the main window shell brings its content.
 #pragma once
 
 #include "KivBaseWindow.h"

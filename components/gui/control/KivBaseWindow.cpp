@@ -20,9 +20,8 @@ bool rightCutApplies(const QWidget *rightEdge)
 KivBaseWindow::KivBaseWindow(QWidget *parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags)
 {
-    setWindowFlags(windowFlags() | Qt::Window | Qt::FramelessWindowHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowMaximizeButtonHint);
+    setWindowFlags(windowFlags() | Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
     setAttribute(Qt::WA_TranslucentBackground);
     const bool visible = isVisible();
     // The frameless hint and the translucent background give the window Windows' style bits and
@@ -276,7 +275,8 @@ bool KivBaseWindow::captionUnderMouse(const MSG &msg, long *result)
     *result = 0;
     const qreal ratio = devicePixelRatioF();
     // The client point taken as a position inside the title bar.
-    const QPoint point(int(GET_X_LPARAM(msg.lParam) / ratio), int(GET_Y_LPARAM(msg.lParam) / ratio));
+    const QPoint point(int(GET_X_LPARAM(msg.lParam) / ratio),
+                       int(GET_Y_LPARAM(msg.lParam) / ratio));
     if (!m_titleBar || point.x() < 0 || point.y() < 0 || point.x() >= m_titleBar->width()
         || point.y() >= m_titleBar->height() || !isCaptionWidget(m_titleBar->childAt(point)))
         return false;
@@ -299,8 +299,7 @@ bool KivBaseWindow::minMaxInfo(const MSG &msg)
     info.ptMaxTrackSize = info.ptMaxSize;
     const QSize minimum = minimumSize();
     if (minimum.isValid() && !minimum.isEmpty()) {
-        const QSize track
-            = minTrackSize(minimum, platform::Monitors::windowDpi(windowHandle()));
+        const QSize track = minTrackSize(minimum, platform::Monitors::windowDpi(windowHandle()));
         info.ptMinTrackSize = POINT{track.width(), track.height()};
     }
     return true;
@@ -319,8 +318,8 @@ bool KivBaseWindow::isCaptionWidget(const QWidget *widget) const
 
 void KivBaseWindow::fitEdgeWidgetsTo(bool zoomed)
 {
-    for (QWidget *widget :
-         {m_topEdge.data(), m_edge.data(), m_leftEdge.data(), m_rightEdge.data(), m_bottomEdge.data()}) {
+    for (QWidget *widget : {m_topEdge.data(), m_edge.data(), m_leftEdge.data(), m_rightEdge.data(),
+                            m_bottomEdge.data()}) {
         if (!widget)
             continue;
         // The right side panel stays beside a maximised window unless it is checked.

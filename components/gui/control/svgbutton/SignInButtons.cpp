@@ -41,8 +41,8 @@ const QStringList &KivChannelLoginButton::channelKeys()
     return keys;
 }
 
-KivChannelLoginButton::KivChannelLoginButton(int channelIndex, const QString &text,
-                                             bool remembered, QWidget *parent)
+KivChannelLoginButton::KivChannelLoginButton(int channelIndex, const QString &text, bool remembered,
+                                             QWidget *parent)
     : KivBasePushButton(parent)
     , m_channelIndex(channelIndex)
     , m_text(text)
@@ -54,11 +54,11 @@ KivChannelLoginButton::KivChannelLoginButton(int channelIndex, const QString &te
         m_text = kivTr(keys.at(channelIndex).toUtf8().constData());
 
     setObjectName(QStringLiteral("KivChannelLoginButton"));
-    setStyleSheet(QStringLiteral(
-        "#KivChannelLoginButton{border: 1px solid rgba(255, 255, 255, 0.08); "
-        "background: rgba(255, 255, 255, 0.08);}"
-        "#KivChannelLoginButton:hover{background: rgba(255, 255, 255, 0.12);}"
-        "#KivChannelLoginButton:pressed{background: rgba(255, 255, 255, 0.2);}"));
+    setStyleSheet(
+        QStringLiteral("#KivChannelLoginButton{border: 1px solid rgba(255, 255, 255, 0.08); "
+                       "background: rgba(255, 255, 255, 0.08);}"
+                       "#KivChannelLoginButton:hover{background: rgba(255, 255, 255, 0.12);}"
+                       "#KivChannelLoginButton:pressed{background: rgba(255, 255, 255, 0.2);}"));
     setFixedSize(316, 72);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 0, 0, 0);
@@ -67,8 +67,8 @@ KivChannelLoginButton::KivChannelLoginButton(int channelIndex, const QString &te
 
     m_iconLabel = new QLabel(this);
     if (known) {
-        m_iconLabel->setStyleSheet(
-            QStringLiteral("border-image: url(:/svg/svg/qrcode/%1.svg);").arg(keys.at(channelIndex)));
+        m_iconLabel->setStyleSheet(QStringLiteral("border-image: url(:/svg/svg/qrcode/%1.svg);")
+                                       .arg(keys.at(channelIndex)));
     }
     m_iconLabel->setFixedSize(remembered ? QSize(48, 48) : QSize(32, 32));
     row->addWidget(m_iconLabel);
@@ -130,8 +130,8 @@ void KivChannelLoginButton::onIconDownloaded(bool ok, const std::string &url,
     Q_UNUSED(url)
     if (!m_iconLabel || !ok)
         return;
-    const QImage image = QImage::fromData(
-        reinterpret_cast<const uchar *>(content.data()), int(content.size()));
+    const QImage image
+        = QImage::fromData(reinterpret_cast<const uchar *>(content.data()), int(content.size()));
     if (image.isNull())
         return;
     m_iconLabel->setStyleSheet(QString());
@@ -190,8 +190,8 @@ bool KivSelfDrawPushButton::event(QEvent *event)
 
 void KivSelfDrawPushButton::paintEvent(QPaintEvent *)
 {
-    static const QColor fills[] = {Qt::transparent, QColor(255, 255, 255, 31),
-                                   QColor(255, 255, 255, 51)};
+    static const QColor fills[]
+        = {Qt::transparent, QColor(255, 255, 255, 31), QColor(255, 255, 255, 51)};
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(255, 255, 255, 76), 1));

@@ -273,7 +273,8 @@ TEST_F(BaseWindowTest, HitTestAnswersCaptionOnlyOnListedCaptionWidgets)
 TEST_F(BaseWindowTest, MouseMovesOverACaptionWidgetAreAnswered)
 {
     LRESULT code = -1;
-    EXPECT_TRUE(NonClientLayer::send(window.get(), WM_MOUSEMOVE, 0, MAKELPARAM_POINT(60, 20), &code));
+    EXPECT_TRUE(
+        NonClientLayer::send(window.get(), WM_MOUSEMOVE, 0, MAKELPARAM_POINT(60, 20), &code));
     EXPECT_EQ(code, HTCAPTION);
     EXPECT_FALSE(NonClientLayer::send(window.get(), WM_MOUSEMOVE, 0, MAKELPARAM_POINT(195, 20)));
     EXPECT_FALSE(NonClientLayer::send(window.get(), WM_MOUSEMOVE, 0, MAKELPARAM_POINT(60, 200)));
@@ -381,9 +382,9 @@ TEST_F(BaseWindowTest, MaximizeAndRestoreFollowTheSidePanelsCheck)
 TEST_F(BaseWindowTest, MinMaxInfoGivesTheWorkAreaAndTheScaledMinimum)
 {
     platform::FakeMonitorsScope monitors;
-    monitors->monitors = {{QStringLiteral("left"), QRect(0, 0, 800, 600), QRect(0, 0, 800, 560)},
-                          {QStringLiteral("right"), QRect(800, 0, 800, 600),
-                           QRect(860, 0, 740, 600)}};
+    monitors->monitors
+        = {{QStringLiteral("left"), QRect(0, 0, 800, 600), QRect(0, 0, 800, 560)},
+           {QStringLiteral("right"), QRect(800, 0, 800, 600), QRect(860, 0, 740, 600)}};
     monitors->windowRects.insert(handle(), QRect(900, 100, 500, 400));
     window->setMinimumSize(800, 600);
     struct Case
@@ -401,7 +402,8 @@ TEST_F(BaseWindowTest, MinMaxInfoGivesTheWorkAreaAndTheScaledMinimum)
         monitors->dpi = c.dpi;
         MINMAXINFO info = {};
         LRESULT result = -1;
-        ASSERT_TRUE(NonClientLayer::send(window.get(), WM_GETMINMAXINFO, 0, LPARAM(&info), &result));
+        ASSERT_TRUE(
+            NonClientLayer::send(window.get(), WM_GETMINMAXINFO, 0, LPARAM(&info), &result));
         EXPECT_EQ(result, 0);
         EXPECT_EQ(info.ptMinTrackSize.x, c.minTrack.x);
         EXPECT_EQ(info.ptMinTrackSize.y, c.minTrack.y);

@@ -322,8 +322,9 @@ TEST_F(ButtonsTest, ButtonArtDrawsNoOpaqueBlack)
                       QStringLiteral(":/svg/svg/ic/ic_more_hover.svg"),
                       QStringLiteral(":/svg/svg/ic/ic_arrow_right.svg"),
                       QStringLiteral(":/svg/svg/ic/ic_arrow_right_hover.svg")};
-    for (const char *folder : {":/svg/window/svg/window", ":/svg/title/svg/title", ":/svg/svg/close",
-                               ":/svg/svg/qrcode", ":/svg/svg/checkbox", ":/svg/svg/download"}) {
+    for (const char *folder :
+         {":/svg/window/svg/window", ":/svg/title/svg/title", ":/svg/svg/close", ":/svg/svg/qrcode",
+          ":/svg/svg/checkbox", ":/svg/svg/download"}) {
         QDirIterator art(QString::fromLatin1(folder), {QStringLiteral("*.svg")});
         while (art.hasNext())
             files << art.next();

@@ -1,3 +1,4 @@
+#include "svgbutton/SignInButtons.h"
 #include "AppIdentity.h"
 #include "ControlStyle.h"
 #include "ControlTestSupport.h"
@@ -7,7 +8,6 @@
 #include "SandboxHome.h"
 #include "SaveShot.h"
 #include "svgbutton/GamePageButtons.h"
-#include "svgbutton/SignInButtons.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -251,7 +251,8 @@ TEST_F(SignInButtonsTest, Gallery)
     check->setChecked(true);
     column->addWidget(check);
     page->show();
-    EXPECT_TRUE(saveShot(page.get(), QStringLiteral("SignIn_channel_rows_selfdrawn_link_checkbox")));
+    EXPECT_TRUE(
+        saveShot(page.get(), QStringLiteral("SignIn_channel_rows_selfdrawn_link_checkbox")));
 }
 
 } // namespace
