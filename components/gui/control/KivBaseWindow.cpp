@@ -24,8 +24,8 @@ KivBaseWindow::KivBaseWindow(QWidget *parent, Qt::WindowFlags flags)
                    | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
     setAttribute(Qt::WA_TranslucentBackground);
     const bool visible = isVisible();
-    // The frameless hint and the translucent background give the window Windows' style bits and
-    // extended frame would; the layer makes its non-client messages.
+    // The frameless hint and the translucent background give the window what Windows' style bits
+    // and extended frame would; the layer makes its non-client messages.
     platform::NonClientLayer *layer = platform::NonClientLayer::install(this);
     setVisible(visible);
     connect(layer, &platform::NonClientLayer::desktopResized, this, &KivBaseWindow::onResized);
