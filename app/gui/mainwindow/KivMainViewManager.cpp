@@ -90,10 +90,10 @@ void KivMainViewManager::createWindow(int viewId, QHash<QString, QString> params
     window->setVisible(show);
 }
 
-QWidget *KivMainViewManager::mainWindow() const
+KivBaseWindow *KivMainViewManager::mainWindow() const
 {
     const auto found = m_windows.find(0);
-    return found == m_windows.end() ? nullptr : found->second;
+    return found == m_windows.end() ? nullptr : qobject_cast<KivBaseWindow *>(found->second);
 }
 
 void KivMainViewManager::onViewDestroy(QObject *view)
@@ -103,7 +103,9 @@ void KivMainViewManager::onViewDestroy(QObject *view)
 
 void KivMainViewManager::onWindowDestroy(QObject *window)
 {
-    const bool main = window && window == mainWindow();
+    // Compared by address: the window is no KivBaseWindow any more while it is destroyed.
+    const auto found = m_windows.find(0);
+    const bool main = window && found != m_windows.end() && found->second == window;
     erase(m_windows, window);
     if (main) {
         reportMainWindow(false);

@@ -8,6 +8,7 @@
 
 #include <map>
 
+class KivBaseWindow;
 class MainWindow;
 class QWidget;
 
@@ -25,7 +26,7 @@ public:
     // 0 (shown or hidden) and nothing for any other view. `params` is not used.
     void createWindow(int viewId, QHash<QString, QString> params, QWidget *parent, bool show);
     // The window of view 0, or null. A look-up never adds an entry.
-    QWidget *mainWindow() const;
+    KivBaseWindow *mainWindow() const;
 
 public slots:
     void onViewDestroy(QObject *view);

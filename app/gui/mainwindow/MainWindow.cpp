@@ -12,7 +12,7 @@
 #include <spdlog/spdlog.h>
 
 MainWindow::MainWindow(QWidget *parent)
-    : QWidget(parent)
+    : KivBaseWindow(parent)
 {
     setWindowTitle(QStringLiteral("ZorvaGames"));
     // Until the main window's view model exists, the window quits on the library's exit request

@@ -1,10 +1,10 @@
-// The client's main window. This holds what the start-up and the native event filter use of it;
-// the main window shell brings its content.
+// The client's main window, a frameless window of the control library. This holds what the
+// start-up and the native event filter use of it; the main window shell brings its content.
 #pragma once
 
-#include <QWidget>
+#include "KivBaseWindow.h"
 
-class MainWindow : public QWidget
+class MainWindow : public KivBaseWindow
 {
     Q_OBJECT
 

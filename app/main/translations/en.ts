@@ -83,5 +83,69 @@
         <source>login-from-tips</source>
         <translation>Please log in</translation>
     </message>
+    <message>
+        <source>view-detail</source>
+        <translation>View details</translation>
+    </message>
+    <message>
+        <source>last_remember_account</source>
+        <translation>Last signed-in account</translation>
+    </message>
+    <message>
+        <source>partner01_channel</source>
+        <translation>Partner 01</translation>
+    </message>
+    <message>
+        <source>partner02_channel</source>
+        <translation>Partner 02</translation>
+    </message>
+    <message>
+        <source>partner03_channel</source>
+        <translation>Partner 03</translation>
+    </message>
+    <message>
+        <source>partner04_channel</source>
+        <translation>Partner 04</translation>
+    </message>
+    <message>
+        <source>partner05_channel</source>
+        <translation>Partner 05</translation>
+    </message>
+    <message>
+        <source>partner06_channel</source>
+        <translation>Partner 06</translation>
+    </message>
+    <message>
+        <source>partner07_channel</source>
+        <translation>Partner 07</translation>
+    </message>
+    <message>
+        <source>partner08_channel</source>
+        <translation>Partner 08</translation>
+    </message>
+    <message>
+        <source>partner09_channel</source>
+        <translation>Partner 09</translation>
+    </message>
+    <message>
+        <source>partner10_channel</source>
+        <translation>Partner 10</translation>
+    </message>
+    <message>
+        <source>partner11_channel</source>
+        <translation>Partner 11</translation>
+    </message>
+    <message>
+        <source>orlimar_channel</source>
+        <translation>Orlimar account</translation>
+    </message>
+    <message>
+        <source>normal_channel</source>
+        <translation>Other account</translation>
+    </message>
+    <message>
+        <source>orlimar_light_channel</source>
+        <translation>Orlimar light account</translation>
+    </message>
 </context>
 </TS>

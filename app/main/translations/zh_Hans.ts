@@ -83,5 +83,69 @@
         <source>login-from-tips</source>
         <translation>请登录</translation>
     </message>
+    <message>
+        <source>view-detail</source>
+        <translation>查看详情</translation>
+    </message>
+    <message>
+        <source>last_remember_account</source>
+        <translation>上次登录的账号</translation>
+    </message>
+    <message>
+        <source>partner01_channel</source>
+        <translation>合作伙伴01</translation>
+    </message>
+    <message>
+        <source>partner02_channel</source>
+        <translation>合作伙伴02</translation>
+    </message>
+    <message>
+        <source>partner03_channel</source>
+        <translation>合作伙伴03</translation>
+    </message>
+    <message>
+        <source>partner04_channel</source>
+        <translation>合作伙伴04</translation>
+    </message>
+    <message>
+        <source>partner05_channel</source>
+        <translation>合作伙伴05</translation>
+    </message>
+    <message>
+        <source>partner06_channel</source>
+        <translation>合作伙伴06</translation>
+    </message>
+    <message>
+        <source>partner07_channel</source>
+        <translation>合作伙伴07</translation>
+    </message>
+    <message>
+        <source>partner08_channel</source>
+        <translation>合作伙伴08</translation>
+    </message>
+    <message>
+        <source>partner09_channel</source>
+        <translation>合作伙伴09</translation>
+    </message>
+    <message>
+        <source>partner10_channel</source>
+        <translation>合作伙伴10</translation>
+    </message>
+    <message>
+        <source>partner11_channel</source>
+        <translation>合作伙伴11</translation>
+    </message>
+    <message>
+        <source>orlimar_channel</source>
+        <translation>Orlimar 账号</translation>
+    </message>
+    <message>
+        <source>normal_channel</source>
+        <translation>其他账号</translation>
+    </message>
+    <message>
+        <source>orlimar_light_channel</source>
+        <translation>Orlimar 轻账号</translation>
+    </message>
 </context>
 </TS>
