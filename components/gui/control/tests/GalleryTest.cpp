@@ -104,7 +104,7 @@ TEST_F(GalleryTest, MenuWithRowsAndHoverPanel)
     KivMenuWidget panel;
     panel.addItem(new VertMenuItem(QStringLiteral("验证游戏文件"), 0));
     panel.addSeparator();
-    panel.addItem(new VertMenuItem(QStringLiteral("Open the folder that holds the game"), 0));
+    panel.addItem(new VertMenuItem(QStringLiteral("Open the game folder"), 0));
     panel.show();
     EXPECT_TRUE(saveShot(&panel, QStringLiteral("KivMenuWidget_rows")));
 }
