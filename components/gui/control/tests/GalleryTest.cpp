@@ -6,6 +6,7 @@
 #include "KivTextEdit.h"
 #include "SaveShot.h"
 #include "menu/KivMenu.h"
+#include "menu/KivPopupMenu.h"
 #include "svgbutton/KivButtons.h"
 #include "svgbutton/StyledPushButton.h"
 #include "svgbutton/TitleDockButtons.h"
@@ -99,6 +100,10 @@ TEST_F(GalleryTest, MenuWithRowsAndHoverPanel)
     add(danger);
     menu.popup(QPoint(20, 20));
     EXPECT_TRUE(saveShot(&menu, QStringLiteral("KivMenu_icon_dot_subtitle_danger")));
+    menu.hide();
+    // As the client opens its menus: on the stable surface, sized for the screen.
+    KivPopupMenu::popupAt(&menu, QPoint(20, 20), QSize(), KivPopupMenu::PopupOptions());
+    EXPECT_TRUE(saveShot(&menu, QStringLiteral("KivMenu_popupAt_stableSurface")));
     menu.hide();
 
     KivMenuWidget panel;
