@@ -58,18 +58,22 @@ void KivTextEdit::elidedMultiRowText(int lineCount)
 {
     int shownRows = lineCount;
     if (m_maxRows < lineCount) {
-        const QTextBlock block = document()->lastBlock();
-        QTextCursor cursor(block);
-        const QTextLine row = block.layout()->lineAt(m_maxRows - 1);
-        cursor.setPosition(block.position() + row.textStart());
-        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-        const QString rest = cursor.selectedText();
-        cursor.removeSelectedText();
-        const QFontMetrics metrics(font());
-        const int available = int(width() - 3 * metrics.horizontalAdvance(QLatin1Char('.'))
-                                  - block.blockFormat().textIndent());
-        cursor.insertText(metrics.elidedText(rest, Qt::ElideRight, available));
         shownRows = m_maxRows;
+        const QTextBlock block = document()->lastBlock();
+        // The rows are counted in the first paragraph and cut in the last: with several
+        // paragraphs the last one may have no such row, and the height alone cuts the text.
+        const QTextLine row = block.layout()->lineAt(m_maxRows - 1);
+        if (row.isValid()) {
+            QTextCursor cursor(block);
+            cursor.setPosition(block.position() + row.textStart());
+            cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            const QString rest = cursor.selectedText();
+            cursor.removeSelectedText();
+            const QFontMetrics metrics(font());
+            const int available = int(width() - 3 * metrics.horizontalAdvance(QLatin1Char('.'))
+                                      - block.blockFormat().textIndent());
+            cursor.insertText(metrics.elidedText(rest, Qt::ElideRight, available));
+        }
     }
     if (lineCount > 0)
         setFixedHeight(int(document()->size().height() / lineCount * shownRows));

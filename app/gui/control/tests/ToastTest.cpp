@@ -67,8 +67,9 @@ TEST_F(ToastTest, TextAndBubbleWidthsFollowTheTextAndTheIcon)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.textWidth);
         ToastDialog *dialog = show(row.kind, textOfWidth(metrics, row.textWidth));
-        if (row.labelWidth >= 0)
+        if (row.labelWidth >= 0) {
             EXPECT_EQ(dialog->textLabel()->width(), row.labelWidth);
+        }
         EXPECT_EQ(dialog->width(), row.dialogWidth);
         EXPECT_TRUE(dialog->isVisible());
     }

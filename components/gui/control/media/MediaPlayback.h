@@ -35,6 +35,8 @@ public:
     void setAudioMuted(bool muted);
 
     AudioFormat outputFormat() const { return m_output; }
+    // The video packets read ahead and not yet taken by the video thread.
+    size_t queuedVideoPackets() const { return m_videoQueue.size(); }
 
 signals:
     void sigPlayStatusChanged();

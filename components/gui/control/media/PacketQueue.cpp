@@ -35,6 +35,12 @@ AVPacket *PacketQueue::waitTake(std::chrono::milliseconds wait)
     return packet;
 }
 
+size_t PacketQueue::size() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_packets.size();
+}
+
 bool PacketQueue::isDrained() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -21,6 +21,8 @@ public:
     AVPacket *take();
     // The first packet, waiting at most `wait` for one; null when none came.
     AVPacket *waitTake(std::chrono::milliseconds wait);
+    // The packets waiting.
+    size_t size() const;
     // Empty, and the last packet taken has been handled (finished() was called after it).
     bool isDrained() const;
     // The consumer has handled the packet it took last.

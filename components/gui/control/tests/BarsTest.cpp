@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -125,6 +126,59 @@ TEST_F(BarsTest, RadioGroupReportsOneIndexPerChange)
     group.setEnabled(false);
     for (QAbstractButton *button : group.group()->buttons())
         EXPECT_FALSE(button->isEnabled());
+}
+
+// The radio indicators of a group inside a dialog that styles itself, sampled at the indicator's
+// centre and at the middle of the button (which the labels leave empty).
+struct RadioHost
+{
+    RadioHost()
+    {
+        host.setObjectName(QStringLiteral("radioHost"));
+        host.setStyleSheet(QStringLiteral("#radioHost{background:#1c1d22}"));
+        host.setAttribute(Qt::WA_StyledBackground);
+        auto *layout = new QVBoxLayout(&host);
+        group = new KivRadioGroupWidget({QStringLiteral("a"), QStringLiteral("b")});
+        group->setFixedWidth(300);
+        layout->addWidget(group);
+        host.show();
+    }
+    QColor at(int button, bool indicator)
+    {
+        QAbstractButton *radio = group->group()->buttons().at(button);
+        const QPoint point
+            = radio->mapTo(&host, QPoint(indicator ? 8 : radio->width() / 2, radio->height() / 2));
+        const QImage shot = host.grab().toImage();
+        return shot.pixelColor(point * shot.devicePixelRatio());
+    }
+    QWidget host;
+    KivRadioGroupWidget *group;
+};
+
+bool isBackground(const QColor &colour)
+{
+    const QColor background(0x1c, 0x1d, 0x22);
+    return qAbs(colour.red() - background.red()) < 8
+           && qAbs(colour.green() - background.green()) < 8
+           && qAbs(colour.blue() - background.blue()) < 8;
+}
+
+TEST_F(BarsTest, RadioIndicatorsFollowTheCheckStatusWhenDisabled)
+{
+    RadioHost radios;
+    radios.group->setChecked(0, true);
+    EXPECT_EQ(radios.at(0, true), QColor(0xDC, 0x18, 0x33)) << "the checked dot";
+    EXPECT_TRUE(isBackground(radios.at(1, true))) << "no dot";
+
+    radios.group->setEnabled(false);
+    const QColor selectedDisabled = radios.at(0, true);
+    EXPECT_FALSE(isBackground(selectedDisabled)) << "the selected-disabled dot";
+    EXPECT_NE(selectedDisabled, QColor(0xDC, 0x18, 0x33));
+    EXPECT_TRUE(isBackground(radios.at(1, true))) << "the regular-disabled ring only";
+    for (int button : {0, 1}) {
+        SCOPED_TRACE(button);
+        EXPECT_TRUE(isBackground(radios.at(button, false))) << "nothing drawn over the label";
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "KivTextEdit.h"
 #include "SaveShot.h"
 #include "menu/KivMenu.h"
+#include "menu/KivPopupMenu.h"
 #include "svgbutton/KivButtons.h"
 #include "svgbutton/StyledPushButton.h"
 #include "svgbutton/TitleDockButtons.h"
@@ -100,11 +101,15 @@ TEST_F(GalleryTest, MenuWithRowsAndHoverPanel)
     menu.popup(QPoint(20, 20));
     EXPECT_TRUE(saveShot(&menu, QStringLiteral("KivMenu_icon_dot_subtitle_danger")));
     menu.hide();
+    // As the client opens its menus: on the stable surface, sized for the screen.
+    KivPopupMenu::popupAt(&menu, QPoint(20, 20), QSize(), KivPopupMenu::PopupOptions());
+    EXPECT_TRUE(saveShot(&menu, QStringLiteral("KivMenu_popupAt_stableSurface")));
+    menu.hide();
 
     KivMenuWidget panel;
     panel.addItem(new VertMenuItem(QStringLiteral("验证游戏文件"), 0));
     panel.addSeparator();
-    panel.addItem(new VertMenuItem(QStringLiteral("Open the folder that holds the game"), 0));
+    panel.addItem(new VertMenuItem(QStringLiteral("Open the game folder"), 0));
     panel.show();
     EXPECT_TRUE(saveShot(&panel, QStringLiteral("KivMenuWidget_rows")));
 }

@@ -89,6 +89,29 @@ TEST_F(LabelsTest, MaskLabelCropsToTheCentre)
     }
 }
 
+TEST_F(LabelsTest, MaskLabelPaintsTheCentreOfItsPixmap)
+{
+    // Four vertical bands; a label half as wide with factor 1 shows the two inner ones.
+    QImage bands(200, 100, QImage::Format_RGB32);
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+    for (int band = 0; band < 4; ++band) {
+        for (int x = band * 50; x < (band + 1) * 50; ++x) {
+            for (int y = 0; y < 100; ++y)
+                bands.setPixel(x, y, colours[band].rgb());
+        }
+    }
+    QWidget window;
+    window.setFixedSize(100, 100);
+    auto *label = new KivMaskLabel(1.0f, &window);
+    label->setFixedSize(100, 100);
+    label->setPixmap(QPixmap::fromImage(bands));
+    window.show();
+    const QImage shot = window.grab().toImage();
+    const int ratio = int(window.devicePixelRatioF());
+    EXPECT_EQ(QColor(shot.pixel(10 * ratio, 50 * ratio)), QColor(Qt::green));
+    EXPECT_EQ(QColor(shot.pixel(90 * ratio, 50 * ratio)), QColor(Qt::blue));
+}
+
 QWidget *fixedBox(int width, int height)
 {
     auto *widget = new QWidget;

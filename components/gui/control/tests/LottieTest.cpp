@@ -78,11 +78,19 @@ TEST_F(LottieTest, ShowingOnTheSameRatioDoesNotRestart)
 
 TEST_F(LottieTest, PausedButtonStaysOnTheFirstFrameWhenShown)
 {
+    const QString animation = writeAnimation(dir, QStringLiteral("a.json"), 25, 10);
+    KivLottieLabel reference(QSize(24, 24));
+    reference.setLottieFile(animation);
+    const QImage first = shown(reference);
     KivLottieButton button;
-    button.setLottieFile(writeAnimation(dir, QStringLiteral("a.json"), 25, 10));
+    button.setLottieFile(animation);
     EXPECT_EQ(button.objectName(), QStringLiteral("KivLottieButton"));
+    button.label()->viewModel()->onTimeout();
+    button.label()->viewModel()->onTimeout();
+    ASSERT_NE(shown(*button.label()), first);
     button.onPaused(true);
     button.show();
+    EXPECT_EQ(shown(*button.label()), first);
     EXPECT_TRUE(button.label()->isStopped());
     EXPECT_FALSE(button.label()->viewModel()->timer()->isActive());
     button.onPaused(false);

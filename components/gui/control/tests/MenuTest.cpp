@@ -26,6 +26,7 @@ TEST_F(MenuTest, MenuItemRowsFollowSubtitleAndSpacingFlag)
     } cases[] = {
         {"plain-flag0", {}, 0, QMargins(12, 0, 12, 0), 0, 30},
         {"plain-flag1", {}, 1, QMargins(12, 0, 12, 0), 12, 42},
+        {"subtitle-flag0", QStringLiteral("sub"), 0, QMargins(12, 4, 12, 0), 0, 30},
         {"subtitle-flag1", QStringLiteral("sub"), 1, QMargins(12, 4, 12, 0), 12, 42},
     };
     for (const Case &c : cases) {
@@ -93,6 +94,20 @@ TEST_F(MenuTest, ReleaseOverAnSvgWidgetEndsTheHover)
     EXPECT_EQ(in.count(), 2);
 }
 
+// Counts the hide events of a widget.
+class HideCounter : public QObject
+{
+public:
+    explicit HideCounter(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
 struct PanelFixture
 {
     PanelFixture()
@@ -130,9 +145,14 @@ TEST_F(MenuTest, HoverPanelStaysOpenAcrossTheBridgeAndHidesWhenLeft)
     QCoreApplication::processEvents();
     EXPECT_TRUE(f.panel->isVisible());
 
-    sendEnter(f.anchor); // hovering again only moves it
+    const QPoint placed = f.panel->pos();
+    f.panel->move(placed + QPoint(40, 40));
+    HideCounter hides(f.panel);
+    sendEnter(f.anchor); // hovering again only moves it back, without a flicker
     EXPECT_TRUE(runUntil([&] { return !f.panel->isShowPending(); }));
     EXPECT_TRUE(f.panel->isVisible());
+    EXPECT_EQ(f.panel->pos(), placed);
+    EXPECT_EQ(hides.count, 0);
 
     sendLeave(f.panel);
     EXPECT_TRUE(f.panel->isVisible());

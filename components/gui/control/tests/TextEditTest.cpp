@@ -48,6 +48,17 @@ TEST_F(TextEditTest, ShowsAtMostItsRowsWithAnEllipsis)
     EXPECT_EQ(single.height(), int(single.document()->size().height()));
 }
 
+TEST_F(TextEditTest, AShortLastParagraphAfterALongFirstOneIsShownWithoutFailing)
+{
+    KivTextEdit edit;
+    edit.resize(160, 200);
+    edit.setPlainText(kFiveRows + QStringLiteral("\nshort"));
+    edit.setMaxRows(2);
+    edit.show();
+    ASSERT_TRUE(runUntil([&] { return edit.property("PaintCount").toInt() > 1; }));
+    EXPECT_EQ(edit.height(), int(edit.document()->size().height() / rowsOf(edit) * 2));
+}
+
 TEST_F(TextEditTest, StopsAdjustingAfter30PaintsButKeepsOtherConnections)
 {
     KivTextEdit edit;
@@ -81,7 +92,8 @@ TEST_F(TextEditTest, ToolTipWidthFollowsItsText)
         shortText += QLatin1Char('i');
     KivToolTip narrow(nullptr, shortText, true);
     EXPECT_EQ(narrow.width(), metrics.horizontalAdvance(shortText) + 20);
-    EXPECT_EQ(narrow.body()->height(), qMax(int(narrow.body()->document()->size().height() + 4), 26));
+    EXPECT_EQ(narrow.body()->height(),
+              qMax(int(narrow.body()->document()->size().height() + 4), 26));
 
     KivToolTip wide(nullptr, kFiveRows, false);
     EXPECT_EQ(wide.width(), 330);

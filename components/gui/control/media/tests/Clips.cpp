@@ -42,6 +42,21 @@ QString colours(const QString &folder, Audio audio, double seconds)
     return ffmpeg(arguments) ? path : QString();
 }
 
+QString pattern(const QString &folder)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("pattern.mp4"));
+    const QStringList arguments{QStringLiteral("-f"),
+                                QStringLiteral("lavfi"),
+                                QStringLiteral("-i"),
+                                QStringLiteral("testsrc2=s=320x180:r=25:d=0.2"),
+                                QStringLiteral("-c:v"),
+                                QStringLiteral("libx264"),
+                                QStringLiteral("-pix_fmt"),
+                                QStringLiteral("yuv420p"),
+                                path};
+    return ffmpeg(arguments) ? path : QString();
+}
+
 QString still(const QString &folder, int width, int height)
 {
     const QString path

@@ -14,6 +14,8 @@ enum class Audio { None, Pcm44100Stereo, Aac48000Mono };
 // five pictures of 0.2 s), stored losslessly, with the sound asked for. The path of the clip
 // made in `folder`.
 QString colours(const QString &folder, Audio audio, double seconds = 0.2);
+// A 0.2 s 320 x 180 clip of ffmpeg's moving test pattern at 25 fps (H.264), without sound.
+QString pattern(const QString &folder);
 // One picture of the given size (MPEG-4 part 2).
 QString still(const QString &folder, int width, int height);
 // The clip's sound as signed 16-bit interleaved samples, as ffmpeg decodes it.

@@ -5,8 +5,10 @@
 #include "MediaFakes.h"
 #include "OpenGLContex.h"
 #include "Sandbox.h"
+#include "SaveShot.h"
 #include "StallingServer.h"
 
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -321,4 +323,21 @@ TEST_F(EngineTest, OnlyPlainFilesAndWebAddressesOpen)
     EXPECT_TRUE(log.contains("[Ffmpeg] avformat_open_input error, code:")) << log.text();
     handle.engine()->setUrl(clip.toStdString());
     EXPECT_TRUE(handle.engine()->allocateFrame());
+}
+
+TEST_F(EngineTest, GalleryFirstPicture)
+{
+    FakeAudio::install({});
+    const QString clip = clips::pattern(path());
+    ASSERT_FALSE(clip.isEmpty());
+    FfmpegWorkWrap handle;
+    QSignalSpy spy(&handle, &FfmpegWorkWrap::sigDecodedVideoData);
+    handle.engine()->setUrl(clip.toStdString());
+    ASSERT_TRUE(handle.engine()->allocateFrame());
+    ASSERT_TRUE(spy.wait(10000));
+    handle.engine()->pause();
+    QLabel picture;
+    picture.setPixmap(QPixmap::fromImage(spy.at(0).at(0).value<QImage>()));
+    picture.show();
+    EXPECT_TRUE(saveShot(&picture, QStringLiteral("FfmpegWorkImpl-firstPicture")));
 }
