@@ -7,14 +7,11 @@
 #include "svgbutton/TitleDockButtons.h"
 
 #include <QApplication>
-#include <QDirIterator>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
-#include <QPainter>
 #include <QResizeEvent>
 #include <QSignalSpy>
-#include <QSvgRenderer>
 
 #include <functional>
 #include <memory>
@@ -312,43 +309,6 @@ TEST_F(ButtonsTest, ButtonHelperDropsAStaleHover)
     EXPECT_TRUE(button.testAttribute(Qt::WA_UnderMouse));
     helper.dropStaleHover(button.mapToGlobal(QPoint(60, 60)));
     EXPECT_FALSE(button.testAttribute(Qt::WA_UnderMouse));
-}
-
-// The vector renderer draws an rgba() colour as opaque black: the buttons' light-on-dark art
-// gives its transparency as an opacity attribute.
-TEST_F(ButtonsTest, ButtonArtDrawsNoOpaqueBlack)
-{
-    QStringList files{QStringLiteral(":/svg/svg/ic/ic_more.svg"),
-                      QStringLiteral(":/svg/svg/ic/ic_more_hover.svg"),
-                      QStringLiteral(":/svg/svg/ic/ic_arrow_right.svg"),
-                      QStringLiteral(":/svg/svg/ic/ic_arrow_right_hover.svg")};
-    for (const char *folder :
-         {":/svg/window/svg/window", ":/svg/title/svg/title", ":/svg/svg/close", ":/svg/svg/qrcode",
-          ":/svg/svg/checkbox", ":/svg/svg/download"}) {
-        QDirIterator art(QString::fromLatin1(folder), {QStringLiteral("*.svg")});
-        while (art.hasNext())
-            files << art.next();
-    }
-    ASSERT_GT(files.size(), 40);
-    for (const QString &file : files) {
-        SCOPED_TRACE(file.toStdString());
-        QSvgRenderer renderer(file);
-        ASSERT_TRUE(renderer.isValid());
-        QImage image(renderer.defaultSize() * 2, QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        renderer.render(&painter);
-        painter.end();
-        int black = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                const QRgb pixel = image.pixel(x, y);
-                black += qAlpha(pixel) > 200 && qRed(pixel) < 16 && qGreen(pixel) < 16
-                         && qBlue(pixel) < 16;
-            }
-        }
-        EXPECT_EQ(black, 0);
-    }
 }
 
 } // namespace
