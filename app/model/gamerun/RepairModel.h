@@ -11,11 +11,14 @@
 #include "ModelResult.h"
 
 #include <QFuture>
+#include <QHash>
 #include <QMap>
+#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+class AbstractDownloader;
 class QTimer;
 
 #include <atomic>
@@ -191,4 +194,64 @@ private:
     Clock m_clock;
     std::map<int, std::unique_ptr<QTimer>> m_progressTimers;
     std::map<int, qint64> m_progressClocks;
+
+    // --- Repair through the downloader program ---
+public:
+    // A running repair's engine: `port` is the aria2 RPC port taken for it, 0 for the downloader
+    // program. The engine has no parent and is released only with deleteLater.
+    struct RepairTask
+    {
+        int port = 0;
+        AbstractDownloader *engine = nullptr;
+    };
+
+    // Runs repairGameByFR (crashRepairFR) once on the model's thread: at once when the messaging
+    // channel is up, otherwise after asking for the channel, once its ports are recorded.
+    void startRepairFR(int gameId, bool afterProtectedCheck);
+    void startCrashRepairFR(int gameId);
+    // Unless one of its kind runs for the game: writes the repair list (none while the
+    // downloader program has a repair staged) and starts the downloader program's repair engine.
+    // A list with no file, or one that cannot be written, leaves no list behind.
+    void repairGameByFR(int gameId, bool afterProtectedCheck);
+    void crashRepairFR(int gameId);
+    // Pauses or resumes the game's started repair through the downloader program; a crash repair
+    // and a repair whose engine has not started are left alone.
+    void pauseGame(int gameId, bool pause);
+    // The server entries that replace the game's bad protected files: for each bad file, the
+    // first server entry of its path (op not 3) that still holds the content the file recorded
+    // (the same MD5, or no MD5 on either side and the same size); `needUrl` also asks for an
+    // address. Both messages of the match are logged.
+    static std::vector<DownloadFileEntry> protectedRepairSources(int gameId, bool needUrl);
+
+public slots:
+    void onFRRepairStart(int gameId);
+    void onFRCrashRepairStart(int gameId);
+    void onFRRepairComplete(int gameId);
+    void onFRCrashRepairComplete(int gameId);
+    // Forward the engine's reports to the game download model's signals.
+    void onDownloadProgress(int gameId, int percent, QString currentSize, QString totalSize,
+                            QString speed, QString downloadStatus);
+    void onDownloadHeadProgress(int gameId, int percent, QString currentSize, QString totalSize,
+                                QString speed, QString downloadStatus);
+    void onBuildProgress(int gameId, int percent, QString currentSize, QString totalSize,
+                         QString speed, QString buildStatus);
+    void onDownloadVerifyProgress(int gameId, int percent);
+    void onDownloadPause(int gameId, bool pause);
+    void onDownloadResume(int gameId, bool resume);
+
+private:
+    // Runs `repair` once, now or when the channel's ports are recorded.
+    void whenChannelUp(int gameId, const std::function<void()> &repair);
+    // The body of repairGameByFR and crashRepairFR.
+    void startFRRepair(int gameId, bool isCrashRepair, bool afterProtectedCheck);
+    // The paths of the files to repair, each confined to the install folder, sorted and once.
+    QStringList frRepairPaths(int gameId, bool isCrashRepair, bool afterProtectedCheck);
+    AbstractDownloader *createFRRepairDownloader(int gameId, bool isCrashRepair);
+
+    // Under m_mutex.
+    QHash<int, RepairTask> m_frRepairTasks;
+    QHash<int, RepairTask> m_frCrashRepairTasks;
+    // Held for a whole start, so a game's check-and-insert is atomic.
+    QMutex m_frRepairMutex;
+    QMutex m_frCrashRepairMutex;
 };
