@@ -299,12 +299,14 @@ TEST_F(RepairAriaTest, ARepairWithoutFilesOrPortEndsAtOnce)
     QSignalSpy started(repair.get(), &RepairModel::sigRepairStart);
     QSignalSpy succeeded(repair.get(), &RepairModel::sigRapairSuccess);
     QSignalSpy failed(repair.get(), &RepairModel::sigRepairError);
-    repair->repairGame(kRepairGame, false);
-    repair->crashRepair(kRepairGame);
+    // The repair lists are the process's: a game no check has seen has none.
+    constexpr int unchecked = 6;
+    repair->repairGame(unchecked, false);
+    repair->crashRepair(unchecked);
     EXPECT_EQ(started.count(), 2);
     EXPECT_EQ(succeeded.count(), 2);
     EXPECT_EQ(failed.count(), 0);
-    EXPECT_FALSE(repository->hasGameCrashRepairState(kRepairGame));
+    EXPECT_FALSE(repository->hasGameCrashRepairState(unchecked));
 
     ASSERT_TRUE(fetchMainContent(repairEntryJson("a", "m", "http://cdn/a")));
     ASSERT_TRUE(checkCrashReport({"a"}));
