@@ -18,6 +18,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -44,27 +45,25 @@ int storedSpeedLimit()
     return repo && repo->limitDownloadSpeed() ? repo->limitDownloadSpeedValue() : 0;
 }
 
-// Builds the file tasks of one repair, each server path confined to the install folder.
+// Builds the file tasks of one repair. `confine` gives a server path's file inside the install
+// folder, or nothing (logged) when the path would leave it.
 class TaskSet
 {
 public:
-    TaskSet(int gameId, QString installDir)
-        : m_gameId(gameId)
-        , m_installDir(std::move(installDir))
+    using Confine = std::function<QString(const std::string &path)>;
+
+    TaskSet(const QString &installDir, Confine confine)
+        : m_base(QDir(QDir::cleanPath(QFileInfo(installDir).absoluteFilePath())))
+        , m_confine(std::move(confine))
     {
     }
 
     void add(const DownloadFileEntry &entry, bool verifyMd5, bool verifyMd5Fixed)
     {
-        const std::optional<ServerPath> file =
-            confineServerPath(m_installDir, QString::fromStdString(entry.path));
-        if (!file || file->lastIsLink) {
-            SPDLOG_WARN("[RepairModel][{}] server path escapes install dir, skip: {}", m_gameId,
-                        entry.path);
+        const QString file = m_confine(entry.path);
+        if (file.isEmpty())
             return;
-        }
-        const QString base = QDir::cleanPath(QFileInfo(m_installDir).absoluteFilePath());
-        const QString relative = QDir(base).relativeFilePath(file->path);
+        const QString relative = m_base.relativeFilePath(file);
         AriaFileTask task;
         task.url = QByteArray::fromStdString(entry.url);
         task.md5 = QByteArray::fromStdString(entry.md5);
@@ -80,8 +79,8 @@ public:
     QMap<QString, AriaFileTask> take() { return std::move(m_tasks); }
 
 private:
-    const int m_gameId;
-    const QString m_installDir;
+    const QDir m_base;
+    const Confine m_confine;
     QMap<QString, AriaFileTask> m_tasks;
 };
 
@@ -139,6 +138,21 @@ void RepairModel::setDelay(Delay delay)
     m_delay = std::move(delay);
 }
 
+namespace {
+
+// The task set of a repair of the game, below its stored install folder.
+template <class ServerFile>
+TaskSet makeTaskSet(int gameId, ServerFile serverFile)
+{
+    const auto repo = repairRepository();
+    const QString installDir = repo ? repo->installPath(gameId) : QString();
+    return TaskSet(installDir, [gameId, installDir, serverFile](const std::string &path) {
+        return serverFile(gameId, installDir, path);
+    });
+}
+
+} // namespace
+
 bool RepairModel::reserveRepair(RepairTasks &tasks, int gameId)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -169,8 +183,7 @@ void RepairModel::repairGame(int gameId, bool afterProtectedCheck)
         SPDLOG_WARN("[RepairModel][{}] being repairing already.", gameId);
         return;
     }
-    const auto repo = repairRepository();
-    TaskSet set(gameId, repo ? repo->installPath(gameId) : QString());
+    TaskSet set = makeTaskSet(gameId, &RepairModel::serverFile);
     if (afterProtectedCheck) {
         for (const DownloadFileEntry &entry : protectedRepairSources(gameId, true))
             set.add(entry, true, true);
@@ -193,8 +206,7 @@ void RepairModel::crashRepair(int gameId)
         SPDLOG_WARN("[RepairModel][{}] being crashRepair already.", gameId);
         return;
     }
-    const auto repo = repairRepository();
-    TaskSet set(gameId, repo ? repo->installPath(gameId) : QString());
+    TaskSet set = makeTaskSet(gameId, &RepairModel::serverFile);
     addCrashRepairs(set, crashRepairFiles(gameId));
     startAriaRepair(gameId, RepairKind::CrashRepair, set.take());
 }
