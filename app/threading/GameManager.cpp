@@ -503,8 +503,15 @@ void GameManager::onCheckGameUpdateReq(int gameId)
 
 // ---- checks and repairs ----
 
-void GameManager::fetchRepairInfo(int gameId, RepairInfoFetched fetched,
-                                  std::function<void()> failed)
+namespace {
+
+// What a repair request does with the fetched download info.
+using RepairInfoFetched = std::function<void(const Repair::GameInfo::Res &)>;
+
+// Fetches the game's repair download info with its stored version, tags and DLCs; `fetched`
+// runs on the GUI thread after a reply with code 200, `failed` (when given, after the critical
+// log) after any other answer.
+void fetchRepairInfo(int gameId, RepairInfoFetched fetched, std::function<void()> failed)
 {
     const auto repair = ModelProvider::getModel<RepairModel>();
     const auto repo = ModelProvider::getModel<RepositoryModel>();
@@ -529,10 +536,8 @@ void GameManager::fetchRepairInfo(int gameId, RepairInfoFetched fetched,
         });
 }
 
-namespace {
-
 // Removes the fetched after-repair paths, then runs `next` with the model.
-GameManager::RepairInfoFetched cleanThen(int gameId, void (RepairModel::*next)(int))
+RepairInfoFetched cleanThen(int gameId, void (RepairModel::*next)(int))
 {
     return [gameId, next](const Repair::GameInfo::Res &info) {
         const auto repair = ModelProvider::getModel<RepairModel>();

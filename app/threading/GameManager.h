@@ -14,8 +14,6 @@
 
 #include <functional>
 
-struct GameDownloadInfoData;
-
 class GameManager : public QObject
 {
     Q_OBJECT
@@ -26,9 +24,6 @@ public:
     explicit GameManager(int focusAppId = 0);
 
     void connectSignals();
-
-    // What a repair request does with the fetched download info.
-    using RepairInfoFetched = std::function<void(const GameDownloadInfoData &)>;
 
     // Milliseconds on a steady clock; tests replace it.
     using Clock = std::function<qint64()>;
@@ -99,9 +94,6 @@ private:
     // The shared guard of the three package-bound patcher requests: true when the run may go on
     // (the game stopped its patcher check and has its UpdateFlag set).
     bool preparePackagePatch(const char *slot, int gameId, const QString &pkgIdx);
-    // Fetches the game's repair download info; `fetched` runs on the GUI thread after a reply
-    // with code 200, `failed` (when given, after the critical log) after any other answer.
-    void fetchRepairInfo(int gameId, RepairInfoFetched fetched, std::function<void()> failed);
 
     const int m_focusAppId;
     Clock m_clock;
