@@ -14,6 +14,8 @@
 
 #include <functional>
 
+struct GameDownloadInfoData;
+
 class GameManager : public QObject
 {
     Q_OBJECT
@@ -24,6 +26,9 @@ public:
     explicit GameManager(int focusAppId = 0);
 
     void connectSignals();
+
+    // What a repair request does with the fetched download info.
+    using RepairInfoFetched = std::function<void(const GameDownloadInfoData &)>;
 
     // Milliseconds on a steady clock; tests replace it.
     using Clock = std::function<qint64()>;
@@ -73,11 +78,30 @@ public slots:
     // An update check of the selected package, unless the game is busy with a download or update.
     void onCheckGameUpdateReq(int gameId);
 
+    // ---- checks and repairs ----
+    // The protected-file check.
+    void onRequestCheckValidaty(int gameId);
+    // The crash check, once the download info is fetched and the after-repair paths removed; a
+    // failed fetch resets the game's state.
+    void onRequestCrashRepairGame(int gameId);
+    // The repair after an MD5 verification, with aria2 when the game's classic-repair flag is
+    // set, else through the downloader program.
+    void onRequestRepairGame(int gameId, int gameContentId);
+    // The repair after a failed protected-file check, once the download info is fetched; a
+    // failed fetch resets the game's state.
+    void onRequestRepairGameV2(int gameId);
+    // The MD5 verification, once the download info is fetched and the after-repair paths
+    // removed; a failed fetch is only logged.
+    void onRequestVerifyGame(int gameId, int gameContentId);
+
 private:
     void fetchBrief();
     // The shared guard of the three package-bound patcher requests: true when the run may go on
     // (the game stopped its patcher check and has its UpdateFlag set).
     bool preparePackagePatch(const char *slot, int gameId, const QString &pkgIdx);
+    // Fetches the game's repair download info; `fetched` runs on the GUI thread after a reply
+    // with code 200, `failed` (when given, after the critical log) after any other answer.
+    void fetchRepairInfo(int gameId, RepairInfoFetched fetched, std::function<void()> failed);
 
     const int m_focusAppId;
     Clock m_clock;

@@ -6,6 +6,7 @@
 // running game sent) and "fr_repair.txt" (the files the downloader program is to repair).
 #pragma once
 
+#include "AriaFileTask.h"
 #include "DistributionData.h"
 #include "Model.h"
 #include "ModelResult.h"
@@ -139,7 +140,8 @@ public:
 public slots:
     // One progress tick of the MD5 verification.
     void onRepairTimeout(int gameId);
-    // Drops the running checks' registrations.
+    // Drops the running checks' registrations and cancels every repair at once; the engines and
+    // ports are released a second later. No result signal follows.
     void onUserDidLogout();
 
 signals:
@@ -254,4 +256,64 @@ private:
     // Held for a whole start, so a game's check-and-insert is atomic.
     QMutex m_frRepairMutex;
     QMutex m_frCrashRepairMutex;
+
+    // --- Repair through aria2, and the end of every repair ---
+public:
+    // Downloads the game's bad files with aria2, unless an aria2 repair of the game runs. The
+    // engine lives on the calling thread. The files are those the MD5 verification found bad
+    // (with address and MD5), or, after a protected-file check, the bad protected files whose
+    // recorded content the server still offers. A server path that would leave the install
+    // folder is never downloaded. No file gives start and success at once; no free port fails
+    // with -1.
+    void repairGame(int gameId, bool afterProtectedCheck);
+    // Takes the server's protected files as the repair source and repairs with the engine of
+    // the game's classic-repair flag.
+    void repairGameV2(int gameId);
+    // Downloads the files the crash check found bad with aria2, unless one runs for the game.
+    void crashRepair(int gameId);
+    // End the engines of the game's repair (aria2 and downloader program), or of its crash
+    // repair: disconnected, deleted later on their thread, the port returned.
+    void releaseRepairTask(int gameId);
+    void releaseCrashRepairTask(int gameId);
+
+    // Runs `due` on this model's thread after `milliseconds`; tests replace it.
+    using Delay = std::function<void(int milliseconds, std::function<void()> due)>;
+    void setDelay(Delay delay);
+
+public slots:
+    void onRepairStart(int gameId);
+    void onRepairComplete(int gameId);
+    void onRepairError(int errorCode, QStringList list, int gameId);
+    void onCrashRepairStart(int gameId);
+    void onCrashRepairComplete(int gameId);
+    void onCrashRepairError(int errorCode, QStringList list, int gameId);
+    // Re-applies the stored speed limit to the running repairs (not to crash repairs).
+    void onDownloadSpeedLimitChanged();
+    // Before the client exits, the aria2 repairs remove their control files.
+    void onAppExit();
+
+private:
+    using RepairTasks = QHash<int, RepairTask>;
+    enum class RepairKind { Repair, CrashRepair };
+    // Reserves the game's entry in `tasks` (a task without engine); false when it has one.
+    bool reserveRepair(RepairTasks &tasks, int gameId);
+    // Starts the aria2 engine for a reserved repair of `kind`.
+    void startAriaRepair(int gameId, RepairKind kind, QMap<QString, AriaFileTask> tasks);
+    // Takes the game's tasks, or all tasks, out of the maps.
+    std::vector<RepairTask> takeTasks(int gameId, std::initializer_list<RepairTasks *> maps);
+    std::vector<RepairTask> takeAllTasks(std::initializer_list<RepairTasks *> maps);
+    void releaseTasks(const std::vector<RepairTask> &tasks);
+    // Cancels the tasks of `maps` at once and releases them after the delay.
+    void cancelRepairs(std::initializer_list<RepairTasks *> maps);
+    // The engines of the running tasks in `maps`.
+    std::vector<AbstractDownloader *> engines(std::initializer_list<const RepairTasks *> maps) const;
+    // The bytes of the game's last aria2 repair; 10 MiB without one.
+    qint64 repairSize(int gameId) const;
+
+    // Under m_mutex.
+    RepairTasks m_repairTasks;
+    RepairTasks m_crashRepairTasks;
+    QMap<int, qint64> m_repairSizes;
+    // GUI thread only.
+    Delay m_delay;
 };
