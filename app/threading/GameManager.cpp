@@ -7,6 +7,7 @@
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "NotificationsModel.h"
+#include "RepairModel.h"
 #include "RepositoryModel.h"
 #include "SqlModel.h"
 #include "T559Model.h"
@@ -128,6 +129,17 @@ void GameManager::connectSignals()
     if (const auto notifications = ModelProvider::getModel<NotificationsModel>())
         connect(notifications.get(), &NotificationsModel::sigPushRead, this,
                 &GameManager::onPushRead, queued);
+    if (const auto repair = ModelProvider::getModel<RepairModel>()) {
+        const RepairModel *r = repair.get();
+        connect(r, &RepairModel::sigCheckValidatyReq, this, &GameManager::onRequestCheckValidaty,
+                queued);
+        connect(r, &RepairModel::sigReuqestCrashRepair, this,
+                &GameManager::onRequestCrashRepairGame, queued);
+        connect(r, &RepairModel::sigReuqestRepair, this, &GameManager::onRequestRepairGame, queued);
+        connect(r, &RepairModel::sigReuqestRepairV2, this, &GameManager::onRequestRepairGameV2,
+                queued);
+        connect(r, &RepairModel::sigRequestVerify, this, &GameManager::onRequestVerifyGame, queued);
+    }
 }
 
 void GameManager::onPushRead(const QList<int> &msgIds)
@@ -487,4 +499,97 @@ void GameManager::onCheckGameUpdateReq(int gameId)
         return;
     }
     model->checkUpdate(gameId, repo->pkgIndex(gameId));
+}
+
+// ---- checks and repairs ----
+
+namespace {
+
+// What a repair request does with the fetched download info.
+using RepairInfoFetched = std::function<void(const Repair::GameInfo::Res &)>;
+
+// Fetches the game's repair download info with its stored version, tags and DLCs; `fetched`
+// runs on the GUI thread after a reply with code 200, `failed` (when given, after the critical
+// log) after any other answer.
+void fetchRepairInfo(int gameId, RepairInfoFetched fetched, std::function<void()> failed)
+{
+    const auto repair = ModelProvider::getModel<RepairModel>();
+    const auto repo = ModelProvider::getModel<RepositoryModel>();
+    if (!repair || !repo)
+        return;
+    RepairRequest request;
+    request.gameId = gameId;
+    request.versionCode = repo->versionCode(gameId).toStdString();
+    request.grayScaleTags = repo->grayScaleTags(gameId);
+    request.isRepair = true;
+    request.dlcs = repo->dlcs(gameId);
+    repair->requestRepairDownloadInfo(
+        request, [gameId, fetched = std::move(fetched),
+                  failed = std::move(failed)](ModelResult result, Repair::GameInfo::Res info) {
+            if (succeeded(result)) {
+                fetched(info);
+                return;
+            }
+            SPDLOG_CRITICAL("GameManager: failed to repair game with id {}", gameId);
+            if (failed)
+                failed();
+        });
+}
+
+// Removes the fetched after-repair paths, then runs `next` with the model.
+RepairInfoFetched cleanThen(int gameId, void (RepairModel::*next)(int))
+{
+    return [gameId, next](const Repair::GameInfo::Res &info) {
+        const auto repair = ModelProvider::getModel<RepairModel>();
+        if (!repair)
+            return;
+        repair->cleanPath(gameId, info.after_repair_clean_paths,
+                          [weak = std::weak_ptr<RepairModel>(repair), gameId, next] {
+                              if (const auto model = weak.lock())
+                                  (model.get()->*next)(gameId);
+                          });
+    };
+}
+
+} // namespace
+
+void GameManager::onRequestCheckValidaty(int gameId)
+{
+    if (const auto repair = ModelProvider::getModel<RepairModel>())
+        repair->checkGame(gameId);
+}
+
+void GameManager::onRequestCrashRepairGame(int gameId)
+{
+    fetchRepairInfo(gameId, cleanThen(gameId, &RepairModel::crashCheck),
+                    [gameId] { resetGameStatus(gameId); });
+}
+
+void GameManager::onRequestRepairGame(int gameId, int)
+{
+    const auto repair = ModelProvider::getModel<RepairModel>();
+    const auto library = games();
+    if (!repair || !library)
+        return;
+    if (library->getRepairUseClassic(gameId))
+        repair->repairGame(gameId, false);
+    else
+        repair->startRepairFR(gameId, false);
+}
+
+void GameManager::onRequestRepairGameV2(int gameId)
+{
+    fetchRepairInfo(
+        gameId,
+        [gameId](const Repair::GameInfo::Res &) {
+            if (const auto repair = ModelProvider::getModel<RepairModel>())
+                repair->repairGameV2(gameId);
+        },
+        [gameId] { resetGameStatus(gameId); });
+}
+
+void GameManager::onRequestVerifyGame(int gameId, int)
+{
+    SPDLOG_ERROR("GameManager: about to repair game with id {}", gameId);
+    fetchRepairInfo(gameId, cleanThen(gameId, &RepairModel::verifyGame), {});
 }

@@ -73,6 +73,22 @@ public slots:
     // An update check of the selected package, unless the game is busy with a download or update.
     void onCheckGameUpdateReq(int gameId);
 
+    // ---- checks and repairs ----
+    // The protected-file check.
+    void onRequestCheckValidaty(int gameId);
+    // The crash check, once the download info is fetched and the after-repair paths removed; a
+    // failed fetch resets the game's state.
+    void onRequestCrashRepairGame(int gameId);
+    // The repair after an MD5 verification, with aria2 when the game's classic-repair flag is
+    // set, else through the downloader program.
+    void onRequestRepairGame(int gameId, int gameContentId);
+    // The repair after a failed protected-file check, once the download info is fetched; a
+    // failed fetch resets the game's state.
+    void onRequestRepairGameV2(int gameId);
+    // The MD5 verification, once the download info is fetched and the after-repair paths
+    // removed; a failed fetch is only logged.
+    void onRequestVerifyGame(int gameId, int gameContentId);
+
 private:
     void fetchBrief();
     // The shared guard of the three package-bound patcher requests: true when the run may go on

@@ -142,6 +142,9 @@ RepairModel::RepairModel()
                      std::chrono::steady_clock::now().time_since_epoch())
               .count();
       })
+    , m_delay([this](int milliseconds, std::function<void()> due) {
+        QTimer::singleShot(milliseconds, this, std::move(due));
+    })
 {
 }
 
@@ -155,6 +158,11 @@ void RepairModel::setClock(Clock clock)
 void RepairModel::init()
 {
     s_repairModelActive = true;
+    if (const auto repository = ModelProvider::getModel<RepositoryModel>())
+        connect(repository.get(), &RepositoryModel::sigLimitDownloadSpeedChanged, this,
+                &RepairModel::onDownloadSpeedLimitChanged);
+    if (const auto games = ModelProvider::getModel<MyGamesModel>())
+        connect(games.get(), &MyGamesModel::sigBeforeExit, this, &RepairModel::onAppExit);
     if (const auto session = ModelProvider::getModel<UserSessionModel>())
         connect(session.get(), &UserSessionModel::sigUserDidLogout, this,
                 &RepairModel::onUserDidLogout);
@@ -163,13 +171,16 @@ void RepairModel::init()
 void RepairModel::onUserDidLogout()
 {
     // A running verification notices its missing registration and ends without a result.
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (QFuture<void> &check : m_gameverifier)
-        check.cancel();
-    m_gameverifier.clear();
-    for (QFuture<void> &check : m_crashVerifier)
-        check.cancel();
-    m_crashVerifier.clear();
+    const auto dropChecks = [this](QMap<int, QFuture<void>> &checks) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (QFuture<void> &check : checks)
+            check.cancel();
+        checks.clear();
+    };
+    dropChecks(m_gameverifier);
+    cancelRepairs({&m_repairTasks, &m_frRepairTasks});
+    dropChecks(m_crashVerifier);
+    cancelRepairs({&m_crashRepairTasks, &m_frCrashRepairTasks});
 }
 
 void RepairModel::uninit()

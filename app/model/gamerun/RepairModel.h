@@ -6,16 +6,20 @@
 // running game sent) and "fr_repair.txt" (the files the downloader program is to repair).
 #pragma once
 
+#include "AriaFileTask.h"
 #include "DistributionData.h"
 #include "Model.h"
 #include "ModelResult.h"
 
 #include <QFuture>
+#include <QHash>
 #include <QMap>
+#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+class AbstractDownloader;
 class QTimer;
 
 #include <atomic>
@@ -136,7 +140,8 @@ public:
 public slots:
     // One progress tick of the MD5 verification.
     void onRepairTimeout(int gameId);
-    // Drops the running checks' registrations.
+    // Drops the running checks' registrations and cancels every repair at once; the engines and
+    // ports are released a second later. No result signal follows.
     void onUserDidLogout();
 
 signals:
@@ -191,4 +196,124 @@ private:
     Clock m_clock;
     std::map<int, std::unique_ptr<QTimer>> m_progressTimers;
     std::map<int, qint64> m_progressClocks;
+
+    // --- Repair through the downloader program ---
+public:
+    // A running repair's engine: `port` is the aria2 RPC port taken for it, 0 for the downloader
+    // program. The engine has no parent and is released only with deleteLater.
+    struct RepairTask
+    {
+        int port = 0;
+        AbstractDownloader *engine = nullptr;
+    };
+
+    // Runs repairGameByFR (crashRepairFR) once on the model's thread: at once when the messaging
+    // channel is up, otherwise after asking for the channel, once its ports are recorded.
+    void startRepairFR(int gameId, bool afterProtectedCheck);
+    void startCrashRepairFR(int gameId);
+    // Unless one of its kind runs for the game: writes the repair list (none while the
+    // downloader program has a repair staged) and starts the downloader program's repair engine.
+    // A list with no file, or one that cannot be written, leaves no list behind.
+    void repairGameByFR(int gameId, bool afterProtectedCheck);
+    void crashRepairFR(int gameId);
+    // Pauses or resumes the game's started repair through the downloader program; a crash repair
+    // and a repair whose engine has not started are left alone.
+    void pauseGame(int gameId, bool pause);
+    // The server entries that replace the game's bad protected files: for each bad file, the
+    // first server entry of its path (op not 3) that still holds the content the file recorded
+    // (the same MD5, or no MD5 on either side and the same size); `needUrl` also asks for an
+    // address. Both messages of the match are logged.
+    static std::vector<DownloadFileEntry> protectedRepairSources(int gameId, bool needUrl);
+
+public slots:
+    void onFRRepairStart(int gameId);
+    void onFRCrashRepairStart(int gameId);
+    void onFRRepairComplete(int gameId);
+    void onFRCrashRepairComplete(int gameId);
+    // Forward the engine's reports to the game download model's signals.
+    void onDownloadProgress(int gameId, int percent, QString currentSize, QString totalSize,
+                            QString speed, QString downloadStatus);
+    void onDownloadHeadProgress(int gameId, int percent, QString currentSize, QString totalSize,
+                                QString speed, QString downloadStatus);
+    void onBuildProgress(int gameId, int percent, QString currentSize, QString totalSize,
+                         QString speed, QString buildStatus);
+    void onDownloadVerifyProgress(int gameId, int percent);
+    void onDownloadPause(int gameId, bool pause);
+    void onDownloadResume(int gameId, bool resume);
+
+private:
+    // Runs `repair` once, now or when the channel's ports are recorded.
+    void whenChannelUp(int gameId, const std::function<void()> &repair);
+    // The body of repairGameByFR and crashRepairFR.
+    void startFRRepair(int gameId, bool isCrashRepair, bool afterProtectedCheck);
+    // The paths of the files to repair, each confined to the install folder, sorted and once.
+    QStringList frRepairPaths(int gameId, bool isCrashRepair, bool afterProtectedCheck);
+    AbstractDownloader *createFRRepairDownloader(int gameId, bool isCrashRepair);
+
+    // Under m_mutex.
+    QHash<int, RepairTask> m_frRepairTasks;
+    QHash<int, RepairTask> m_frCrashRepairTasks;
+    // Held for a whole start, so a game's check-and-insert is atomic.
+    QMutex m_frRepairMutex;
+    QMutex m_frCrashRepairMutex;
+
+    // --- Repair through aria2, and the end of every repair ---
+public:
+    // Downloads the game's bad files with aria2, unless an aria2 repair of the game runs. The
+    // engine lives on the calling thread. The files are those the MD5 verification found bad
+    // (with address and MD5), or, after a protected-file check, the bad protected files whose
+    // recorded content the server still offers. A server path that would leave the install
+    // folder is never downloaded. No file gives start and success at once; no free port fails
+    // with -1.
+    void repairGame(int gameId, bool afterProtectedCheck);
+    // Takes the server's protected files as the repair source and repairs with the engine of
+    // the game's classic-repair flag.
+    void repairGameV2(int gameId);
+    // Downloads the files the crash check found bad with aria2, unless one runs for the game.
+    void crashRepair(int gameId);
+    // End the engines of the game's repair (aria2 and downloader program), or of its crash
+    // repair: disconnected, deleted later on their thread, the port returned.
+    void releaseRepairTask(int gameId);
+    void releaseCrashRepairTask(int gameId);
+
+    // Runs `due` on this model's thread after `milliseconds`; tests replace it.
+    using Delay = std::function<void(int milliseconds, std::function<void()> due)>;
+    void setDelay(Delay delay);
+
+public slots:
+    void onRepairStart(int gameId);
+    void onRepairComplete(int gameId);
+    void onRepairError(int errorCode, QStringList list, int gameId);
+    void onCrashRepairStart(int gameId);
+    void onCrashRepairComplete(int gameId);
+    void onCrashRepairError(int errorCode, QStringList list, int gameId);
+    // Re-applies the stored speed limit to the running repairs (not to crash repairs).
+    void onDownloadSpeedLimitChanged();
+    // Before the client exits, the aria2 repairs remove their control files.
+    void onAppExit();
+
+private:
+    using RepairTasks = QHash<int, RepairTask>;
+    enum class RepairKind { Repair, CrashRepair };
+    // Reserves the game's entry in `tasks` (a task without engine); false when it has one.
+    bool reserveRepair(RepairTasks &tasks, int gameId);
+    // Starts the aria2 engine for a reserved repair of `kind`.
+    void startAriaRepair(int gameId, RepairKind kind, QMap<QString, AriaFileTask> tasks);
+    // Takes the game's tasks, or all tasks, out of the maps.
+    std::vector<RepairTask> takeTasks(int gameId, std::initializer_list<RepairTasks *> maps);
+    std::vector<RepairTask> takeAllTasks(std::initializer_list<RepairTasks *> maps);
+    void releaseTasks(const std::vector<RepairTask> &tasks);
+    // Cancels the tasks of `maps` at once and releases them after the delay.
+    void cancelRepairs(std::initializer_list<RepairTasks *> maps);
+    // The engines of the running tasks in `maps`.
+    std::vector<AbstractDownloader *> engines(std::initializer_list<const RepairTasks *> maps) const;
+    // The bytes of the game's last aria2 repair; 10 MiB without one.
+    qint64 repairSize(int gameId) const;
+
+    // Under m_mutex.
+    RepairTasks m_repairTasks;
+    RepairTasks m_crashRepairTasks;
+    QMap<int, qint64> m_repairSizes;
+    // GUI thread only.
+    Delay m_delay;
 };

@@ -5,11 +5,13 @@
 #include "UserSessionModel.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QSignalSpy>
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <optional>
 
 #include <fcntl.h>
@@ -226,4 +228,38 @@ TEST_F(RepairServerTest, SignOutEndsAVerificationWithoutAResult)
     ASSERT_TRUE(waitUntil([&] { return sound.has_value(); }));
     EXPECT_FALSE(done);
     EXPECT_TRUE(RepairModel::pendingRepairFiles(5).empty());
+}
+
+TEST_F(RepairServerTest, UninitWaitsForARunningVerification)
+{
+    // The verification blocks on the pipe until the test closes its other end.
+    repository->setInstallPath(5, path(QStringLiteral("game")));
+    QDir().mkpath(path(QStringLiteral("game")));
+    const QByteArray pipe = QFile::encodeName(path(QStringLiteral("game/pipe")));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    server.script("GET", kDownloadAppPath,
+                  apiReply(200, R"({"main_content":{"files":[{"path":"pipe","md5":"00"}]}})"));
+    ASSERT_TRUE(request(5).has_value());
+    bool done = false;
+    QObject receiver;
+    QObject::connect(repair.get(), &RepairModel::sigVerifyDone, &receiver,
+                     [&done] { done = true; });
+    LogCapture log;
+
+    repair->verifyGame(5);
+    int writer = -1;
+    ASSERT_TRUE(waitUntil([&] {
+        writer = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK); // ENXIO until the task reads
+        return writer >= 0;
+    }));
+    // When uninit returns, the task has hashed the pipe: its mismatch is logged.
+    auto uninit = std::async(std::launch::async, [&] {
+        repair->uninit();
+        return log.contains("real md5");
+    });
+    EXPECT_TRUE(waitUntil([] { return !RepairModel::isActive(); }));
+    ::close(writer);
+    EXPECT_TRUE(uninit.get()) << log.text();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(done) << "a stopped verification has no result";
 }

@@ -1,0 +1,343 @@
+// The repair through the downloader program with recording engines: the wait for the messaging
+// channel, the repair list, the engine's job and the reports that reach the game's button.
+#include "InstallTestSupport.h"
+
+#include "DownloadStatus.h"
+#include "GameRegularModel.h"
+#include "MiscModel.h"
+#include "RepairModel.h"
+#include "SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+const QByteArray kRepairInfoPath = "/app/v1/file_distribution/download_app";
+
+class RepairFetchRelayTest : public InstallTest
+{
+protected:
+    void SetUp() override
+    {
+        InstallTest::SetUp();
+        repair = ModelProvider::getModel<RepairModel>();
+        ASSERT_TRUE(repair);
+        misc = ModelProvider::getModel<MiscModel>();
+        ASSERT_TRUE(misc);
+    }
+
+    // The repair engines made for the game so far.
+    std::vector<RecordingEngine *> repairEngines(int gameId) const
+    {
+        std::vector<RecordingEngine *> found;
+        for (const QPointer<RecordingEngine> &engine : recorder->engines()) {
+            if (engine && engine->kind == "B27RepairDownloader" && engine->gameId == gameId)
+                found.push_back(engine.data());
+        }
+        return found;
+    }
+
+    // The game is installed in "<sandbox>/game<id>" and its download info holds `files` (the
+    // members of main_content.files).
+    void installAt(int gameId, const QByteArray &files)
+    {
+        repository->setInstallPath(gameId, gameFolder(gameId));
+        server.script("GET", kRepairInfoPath,
+                      apiReply(200, R"({"main_content":{"files":[)" + files + "]}}"));
+        bool answered = false;
+        RepairRequest request;
+        request.gameId = gameId;
+        repair->requestRepairDownloadInfo(request,
+                                          [&answered](ModelResult, Repair::GameInfo::Res) {
+                                              answered = true;
+                                          });
+        ASSERT_TRUE(waitUntil([&] { return answered; }));
+    }
+
+    // Runs the MD5 verification, which fills the game's lists of files to repair.
+    void verify(int gameId)
+    {
+        bool done = false;
+        QObject receiver; // the pool's signal arrives queued on this thread
+        QObject::connect(repair.get(), &RepairModel::sigVerifyDone, &receiver,
+                         [&done] { done = true; });
+        repair->verifyGame(gameId);
+        ASSERT_TRUE(waitUntil([&] { return done; }));
+    }
+
+    QString gameFolder(int gameId) const { return path(QStringLiteral("game%1").arg(gameId)); }
+    static QString repairList(int gameId)
+    {
+        return RepairModel::repairFolder(gameId) + QStringLiteral("/fr_repair.txt");
+    }
+    static void writeList(int gameId, const QByteArray &content)
+    {
+        ASSERT_TRUE(QDir().mkpath(RepairModel::repairFolder(gameId)));
+        QFile file(repairList(gameId));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    static QVariant halfRepairFlag(int gameId)
+    {
+        return settings::SettingsStore().value(QStringLiteral("game/%1/HalfRepairFlag").arg(gameId));
+    }
+    // How many events of `name` were posted for the game.
+    int eventsFor(const std::string &name, int gameId)
+    {
+        int count = 0;
+        for (const auto &[event, body] : postedEvents()) {
+            const auto fields = nlohmann::json::parse(body)["fields"];
+            count += event == name && fields.value("related_id", 0) == gameId;
+        }
+        return count;
+    }
+
+    std::shared_ptr<RepairModel> repair;
+    std::shared_ptr<MiscModel> misc;
+};
+
+} // namespace
+
+namespace {
+
+// What happens to the channel while the repair's request for it is on its way.
+enum class OnRequest { Nothing, PortsRecorded, PortsRecordedAndAnnounced };
+
+struct ChannelCase
+{
+    const char *name;
+    bool upBefore;
+    OnRequest onRequest;
+    bool crash;
+};
+
+void PrintTo(const ChannelCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class RepairChannelTest : public RepairFetchRelayTest,
+                          public ::testing::WithParamInterface<ChannelCase>
+{};
+
+} // namespace
+
+TEST_P(RepairChannelTest, TheRepairWaitsForTheChannelAndRunsOnceWhicheverSeesItFirst)
+{
+    constexpr int gameId = 611;
+    const ChannelCase &c = GetParam();
+    if (c.upBefore)
+        channelUp();
+    const auto announce = [this] { emit misc->sigZeroMQPorts(41000, 41001, gameId); };
+    QSignalSpy requests(misc.get(), &MiscModel::sigInitZmqFromRepair);
+    QObject::connect(misc.get(), &MiscModel::sigInitZmqFromRepair, repair.get(), [&] {
+        if (c.onRequest != OnRequest::Nothing)
+            channelUp();
+        if (c.onRequest == OnRequest::PortsRecordedAndAnnounced)
+            announce();
+    });
+
+    if (c.crash)
+        repair->startCrashRepairFR(gameId);
+    else
+        repair->startRepairFR(gameId, false);
+    const bool startsAtOnce = c.upBefore || c.onRequest != OnRequest::Nothing;
+    ASSERT_EQ(requests.count(), c.upBefore ? 0 : 1);
+    if (!c.upBefore)
+        EXPECT_EQ(requests.at(0).at(0).toInt(), gameId);
+    EXPECT_EQ(repairEngines(gameId).size(), startsAtOnce ? 1u : 0u);
+
+    channelUp();
+    announce();
+    announce();
+    EXPECT_EQ(repairEngines(gameId).size(), 1u) << "one start per call";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, RepairChannelTest,
+    ::testing::Values(
+        ChannelCase{"UpBeforeTheCall", true, OnRequest::Nothing, false},
+        ChannelCase{"PortsAfterTheCall", false, OnRequest::Nothing, false},
+        ChannelCase{"CrashRepairPortsAfterTheCall", false, OnRequest::Nothing, true},
+        ChannelCase{"RecordedButNotYetAnnouncedAtTheRecheck", false, OnRequest::PortsRecorded,
+                    false},
+        ChannelCase{"AnnouncedBeforeTheRecheck", false, OnRequest::PortsRecordedAndAnnounced,
+                    true}),
+    [](const ::testing::TestParamInfo<ChannelCase> &info) { return info.param.name; });
+
+TEST_F(RepairFetchRelayTest, GamesWaitingForTheChannelAllStartWhenItsPortsArrive)
+{
+    repair->startRepairFR(621, false);
+    repair->startCrashRepairFR(622);
+    repair->startRepairFR(623, true);
+    for (const int gameId : {621, 622, 623})
+        EXPECT_TRUE(repairEngines(gameId).empty());
+    channelUp();
+    emit misc->sigZeroMQPorts(41000, 41001, 621);
+    for (const int gameId : {621, 622, 623})
+        EXPECT_EQ(repairEngines(gameId).size(), 1u) << gameId;
+}
+
+TEST_F(RepairFetchRelayTest, ARepairAskedForOnTheWorkerThreadStartsItsEngineOnTheModelsThread)
+{
+    channelUp();
+    std::unique_ptr<QThread> worker(
+        QThread::create([this] { repair->startRepairFR(624, false); }));
+    worker->start();
+    ASSERT_TRUE(worker->wait(30000));
+    ASSERT_TRUE(waitUntil([&] { return !repairEngines(624).empty(); }));
+    EXPECT_EQ(repairEngines(624).front()->createdOn, QThread::currentThread());
+}
+
+TEST_F(RepairFetchRelayTest, TheListHoldsTheConfinedServerPathsSortedByUtf16UnitsOnce)
+{
+    constexpr int gameId = 630;
+    configureEvents();
+    ASSERT_TRUE(fetchDetail(gameId, R"("app_content_id":6300)"));
+    repository->setVersionCode(gameId, QStringLiteral("v7"));
+    repository->setDlcs(gameId, R"([{"app_content_id":6301,"version_code":"1"}])");
+    const QByteArray md5 = md5Hex("sound");
+    // Every file is missing or damaged; "linked" is a real folder during the verification.
+    installAt(gameId, R"({"path":"bx","md5":")" + md5 + R"("},)"
+                      R"({"path":"ax","md5":")" + md5 + R"("},)"
+                      R"({"path":"Bx","md5":")" + md5 + R"("},)"
+                      R"({"path":"bx","md5":")" + md5 + R"("},)"
+                      R"({"path":"no-md5"},{"path":"skipped","md5":")" + md5 + R"(","op":3},)"
+                      R"({"path":"linked/file","md5":")" + md5 + R"("})");
+    ASSERT_TRUE(QDir().mkpath(gameFolder(gameId) + "/linked"));
+    verify(gameId);
+    // Before the repair the folder became a link that leads out of the game.
+    ASSERT_TRUE(QDir().mkpath(path("outside")));
+    ASSERT_TRUE(QDir(gameFolder(gameId) + "/linked").removeRecursively());
+    ASSERT_TRUE(QFile::link(path("outside"), gameFolder(gameId) + "/linked"));
+    channelUp();
+    LogCapture log;
+
+    repair->startRepairFR(gameId, false);
+
+    EXPECT_EQ(readAll(repairList(gameId)), "Bx\nax\nbx\n");
+    EXPECT_TRUE(log.contains("[RepairModel][630] server path escapes install dir, skip: "
+                             "linked/file"))
+        << log.text();
+    EXPECT_TRUE(log.contains("RepairModel: 3 files need to repair")) << log.text();
+    EXPECT_FALSE(QFile::exists(path("outside/file")));
+    const std::vector<RecordingEngine *> engines = repairEngines(gameId);
+    ASSERT_EQ(engines.size(), 1u);
+    const DownloaderFactory::FRJob &job = engines.front()->frJob;
+    EXPECT_EQ(job.gameContentId, 6300);
+    EXPECT_EQ(job.path, gameFolder(gameId));
+    EXPECT_EQ(job.targetVersion, "v7") << "the installed version is rebuilt";
+    EXPECT_EQ(job.originVersion, "");
+    EXPECT_EQ(job.targetDlcs, R"([{"app_content_id":6301,"version_code":"1"}])");
+    EXPECT_EQ(job.originDlcs, "");
+    EXPECT_EQ(halfRepairFlag(gameId).toInt(), 2);
+    EXPECT_EQ(eventsFor("repaire_pkg", gameId), 1);
+}
+
+TEST_F(RepairFetchRelayTest, NoFileToListLeavesNoListAndAStagedRepairKeepsItsOwn)
+{
+    const struct
+    {
+        const char *name;
+        bool staged;
+        bool listStays;
+        int pkgEvents;
+    } cases[] = {
+        {"nothing to repair: the earlier list goes", false, false, 1},
+        {"a staged repair: no list written, no event", true, true, 0},
+    };
+    int gameId = 640;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ++gameId;
+        configureEvents();
+        ASSERT_TRUE(fetchDetail(gameId, R"("app_content_id":77)"));
+        repository->setInstallPath(gameId, gameFolder(gameId));
+        if (c.staged)
+            writeFile(QStringLiteral("game%1/.dlstorage/downloading/%1_app.state").arg(gameId),
+                      R"({"staged_contents":{"77":{"Mode":3}}})");
+        writeList(gameId, "old/list\n");
+        channelUp();
+        LogCapture log;
+
+        repair->startCrashRepairFR(gameId);
+
+        EXPECT_EQ(QFile::exists(repairList(gameId)), c.listStays);
+        if (c.listStays)
+            EXPECT_EQ(readAll(repairList(gameId)), "old/list\n");
+        EXPECT_EQ(log.contains("RepairModel: 0 files need to repair"), !c.staged) << log.text();
+        EXPECT_EQ(eventsFor("repaire_pkg", gameId), c.pkgEvents);
+        EXPECT_EQ(repairEngines(gameId).size(), 1u) << "the engine starts either way";
+        EXPECT_EQ(halfRepairFlag(gameId).toInt(), 2);
+    }
+}
+
+TEST_F(RepairFetchRelayTest, PauseAndResumeReportTheirStatusesOnlyForAStartedRepair)
+{
+    channelUp();
+    QSignalSpy status(model.get(), &GameRegularModel::sigUpdateStatus);
+
+    recorder->startSucceeds = false; // the engine never leaves its first state
+    repair->startRepairFR(650, false);
+    repair->startCrashRepairFR(651);
+    recorder->startSucceeds = true;
+    repair->startCrashRepairFR(652);
+    for (const int gameId : {650, 651, 652}) {
+        repair->pauseGame(gameId, true);
+        repair->pauseGame(gameId, false);
+        ASSERT_EQ(repairEngines(gameId).size(), 1u);
+        EXPECT_EQ(repairEngines(gameId).front()->pauses, 0) << gameId;
+        EXPECT_EQ(repairEngines(gameId).front()->resumes, 0) << gameId;
+    }
+    EXPECT_EQ(status.count(), 0);
+
+    repair->startRepairFR(653, false);
+    RecordingEngine *engine = repairEngines(653).front();
+    repair->pauseGame(653, true);
+    emit engine->sigPaused(true);
+    repair->pauseGame(653, true);
+    emit engine->sigPaused(false);
+    repair->pauseGame(653, false);
+    emit engine->sigResume(true);
+    repair->pauseGame(653, false);
+    emit engine->sigResume(false);
+    using namespace CGDownloadCode;
+    EXPECT_EQ(intsAt(status, 1),
+              (std::vector<int>{Pausing, Pause, Pausing, PauseError, Resuming, Resume, Resuming,
+                                ResumeError}));
+    for (const QList<QVariant> &call : status)
+        EXPECT_EQ(call.at(0).toInt(), 653);
+    EXPECT_EQ(engine->pauses, 2);
+    EXPECT_EQ(engine->resumes, 2);
+}
+
+TEST_F(RepairFetchRelayTest, ProgressReachesTheGamesButtonAsRepairing)
+{
+    channelUp();
+    repair->startRepairFR(660, false);
+    RecordingEngine *engine = repairEngines(660).front();
+    QSignalSpy progress(model.get(), qOverload<int, QString, QString, QString, QString, QString>(
+                                         &GameRegularModel::sigDownloadProgress));
+    QSignalSpy build(model.get(), &GameRegularModel::sigBuildProgress);
+    QSignalSpy verifying(model.get(), &GameRegularModel::sigDownloadVerifyProgress);
+
+    emit engine->downloadProgress(660, 42, "1 MB", "2 MB", "5 KB/s", "game-downloading-status");
+    emit engine->downloadProgress(660, 43, "1 MB", "2 MB", "5 KB/s", "other");
+    emit engine->sigDownloadHeadProgress(660, 7, "h1", "h2", "h3", "game-downloading-status");
+    emit engine->sigBuildProgress(660, 50, "b1", "b2", "b3", "game-downloading-status");
+    emit engine->sigDownloadVerifyProgress(660, 12.7f);
+
+    ASSERT_EQ(progress.count(), 3);
+    EXPECT_EQ(progress.at(0), (QList<QVariant>{660, "42%", "1 MB", "2 MB", "5 KB/s", "repairing"}));
+    EXPECT_EQ(progress.at(1).at(5).toString(), "other");
+    EXPECT_EQ(progress.at(2), (QList<QVariant>{660, "7%", "h1", "h2", "h3", "repairing"}));
+    ASSERT_EQ(build.count(), 1);
+    EXPECT_EQ(build.at(0),
+              (QList<QVariant>{660, "50%", "b1", "b2", "b3", "game-downloading-status"}));
+    ASSERT_EQ(verifying.count(), 1);
+    EXPECT_EQ(verifying.at(0).at(1).toFloat(), 12.0f);
+}
