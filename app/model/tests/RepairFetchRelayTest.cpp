@@ -14,11 +14,38 @@
 
 #include <nlohmann/json.hpp>
 
+#include <csignal>
 #include <optional>
+
+#include <sys/resource.h>
 
 namespace {
 
 const QByteArray kRepairInfoPath = "/app/v1/file_distribution/download_app";
+
+// While it lives, no file of the process grows beyond `bytes` (a write past it fails).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+        : m_handler(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        const rlimit limit{bytes, m_saved.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int);
+};
 
 class RepairFetchRelayTest : public InstallTest
 {
@@ -251,38 +278,54 @@ TEST_F(RepairFetchRelayTest, TheListHoldsTheConfinedServerPathsSortedByUtf16Unit
     EXPECT_EQ(eventsFor(postedEvents(), "repaire_pkg", gameId), 1);
 }
 
-TEST_F(RepairFetchRelayTest, NoFileToListLeavesNoListAndAStagedRepairKeepsItsOwn)
+TEST_F(RepairFetchRelayTest, NoListIsLeftUnlessWrittenForThisRepairAndAStagedRepairKeepsItsOwn)
 {
+    enum class Files { None, OneBad };
     const struct
     {
         const char *name;
+        Files files;
+        bool writeFails;
         bool staged;
-        bool listStays;
+        const char *countLine; // null: none logged
         int pkgEvents;
     } cases[] = {
-        {"nothing to repair: the earlier list goes", false, false, 1},
-        {"a staged repair: no list written, no event", true, true, 0},
+        {"nothing to repair: the earlier list goes", Files::None, false, false,
+         "RepairModel: 0 files need to repair", 1},
+        {"the write fails: the earlier list goes", Files::OneBad, true, false,
+         "RepairModel: 1 files need to repair", 1},
+        {"a staged repair: no list written, no event", Files::OneBad, false, true, nullptr, 0},
     };
+    const QByteArray bad = R"({"path":"data/file.bin","md5":")" + md5Hex("sound") + R"("})";
     configureEvents();
+    channelUp();
     int gameId = 640;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ++gameId;
         ASSERT_TRUE(fetchDetail(gameId, R"("app_content_id":77)"));
-        repository->setInstallPath(gameId, gameFolder(gameId));
+        installAt(gameId, c.files == Files::None ? QByteArray() : bad);
+        verify(gameId);
         if (c.staged)
             writeFile(QStringLiteral("game%1/.dlstorage/downloading/%1_app.state").arg(gameId),
                       R"({"staged_contents":{"77":{"Mode":3}}})");
         writeList(gameId, "old/list\n");
-        channelUp();
         LogCapture log;
+        {
+            // A file may grow to one byte only: the new list cannot be written, root or not.
+            std::optional<FileSizeLimit> limit;
+            if (c.writeFails)
+                limit.emplace(1);
+            repair->startRepairFR(gameId, false);
+        }
 
-        repair->startCrashRepairFR(gameId);
-
-        EXPECT_EQ(QFile::exists(repairList(gameId)), c.listStays);
-        if (c.listStays)
+        EXPECT_EQ(QFile::exists(repairList(gameId)), c.staged);
+        if (c.staged)
             EXPECT_EQ(readAll(repairList(gameId)), "old/list\n");
-        EXPECT_EQ(log.contains("RepairModel: 0 files need to repair"), !c.staged) << log.text();
+        EXPECT_EQ(log.contains("files need to repair"), c.countLine != nullptr) << log.text();
+        if (c.countLine)
+            EXPECT_TRUE(log.contains(c.countLine)) << log.text();
+        EXPECT_EQ(log.contains("failed to open file to write"), c.writeFails) << log.text();
         EXPECT_EQ(repairEngines(gameId).size(), 1u) << "the engine starts either way";
         EXPECT_EQ(halfRepairFlag(gameId).toInt(), 2);
     }
@@ -481,4 +524,34 @@ TEST_F(RepairFetchRelayTest, WithoutDownloadEnginesTheRepairFailsAtOnce)
     EXPECT_EQ(failed.at(0).at(0).toInt(), 690);
     EXPECT_EQ(failed.at(0).at(2).toInt(), -1);
     EXPECT_EQ(failed.at(1).at(0).toInt(), 691);
+}
+
+// The per-game files are replaced whole or not at all: a write cut short (a full disk, a size
+// limit) keeps the earlier file.
+TEST_F(RepairFetchRelayTest, ARepairFileThatCannotBeWrittenWholeKeepsTheEarlierOne)
+{
+    constexpr int gameId = 695;
+    DownloadFileEntry entry;
+    entry.path = "data/file.bin";
+    entry.md5 = "0123456789abcdef0123456789abcdef";
+    GameDownloadInfoData first;
+    first.main_content.version_code = "1.0";
+    first.protection_files_v2 = {entry};
+    repair->writeProtectFiles(gameId, first);
+    repair->writeCrashRepairFiles(gameId, R"({"type":1,"files":[{"path":"a"}]})");
+    const QString folder = RepairModel::repairFolder(gameId);
+    const QByteArray protectedBefore = readAll(folder + "/protected.json");
+    const QByteArray crashBefore = readAll(folder + "/crash_repair.json");
+    ASSERT_GT(protectedBefore.size(), 1);
+
+    GameDownloadInfoData second = first;
+    second.main_content.version_code = "2.0";
+    {
+        FileSizeLimit limit(1);
+        repair->writeProtectFiles(gameId, second);
+        repair->writeCrashRepairFiles(gameId, R"({"type":2,"files":[]})");
+    }
+
+    EXPECT_EQ(readAll(folder + "/protected.json"), protectedBefore);
+    EXPECT_EQ(readAll(folder + "/crash_repair.json"), crashBefore);
 }
