@@ -17,7 +17,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include <algorithm>
 #include <set>
 
 namespace {
@@ -33,8 +32,9 @@ QString percentText(int percent)
 
 void RepairModel::startRepairFR(int gameId, bool afterProtectedCheck)
 {
-    whenChannelUp(gameId,
-                  [this, gameId, afterProtectedCheck] { repairGameByFR(gameId, afterProtectedCheck); });
+    whenChannelUp(gameId, [this, gameId, afterProtectedCheck] {
+        repairGameByFR(gameId, afterProtectedCheck);
+    });
 }
 
 void RepairModel::startCrashRepairFR(int gameId)
@@ -62,8 +62,8 @@ void RepairModel::whenChannelUp(int gameId, const std::function<void()> &repair)
     // The ports are announced once. The channel is checked again once the handler is in place,
     // so an announcement made before the connection is not missed; whichever sees the channel
     // up first runs the repair.
-    const QMetaObject::Connection handler =
-        connect(misc.get(), &MiscModel::sigZeroMQPorts, this, [runOnce](int, int, int) { runOnce(); });
+    const QMetaObject::Connection handler = connect(misc.get(), &MiscModel::sigZeroMQPorts, this,
+                                                    [runOnce](int, int, int) { runOnce(); });
     emit misc->sigInitZmqFromRepair(gameId);
     if (misc->isZmqInited()) {
         disconnect(handler);
@@ -83,33 +83,40 @@ void RepairModel::crashRepairFR(int gameId)
 
 void RepairModel::startFRRepair(int gameId, bool isCrashRepair, bool afterProtectedCheck)
 {
-    QMutexLocker start(isCrashRepair ? &m_frCrashRepairMutex : &m_frRepairMutex);
-    QHash<int, RepairTask> &tasks = isCrashRepair ? m_frCrashRepairTasks : m_frRepairTasks;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (tasks.contains(gameId)) {
-            if (isCrashRepair)
-                SPDLOG_WARN("[RepairModel][{}] being crashRepairFR already.", gameId);
-            else
-                SPDLOG_WARN("[RepairModel][{}] being repairing already.", gameId);
+        QMutexLocker start(isCrashRepair ? &m_frCrashRepairMutex : &m_frRepairMutex);
+        QHash<int, RepairTask> &tasks = isCrashRepair ? m_frCrashRepairTasks : m_frRepairTasks;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (tasks.contains(gameId)) {
+                if (isCrashRepair)
+                    SPDLOG_WARN("[RepairModel][{}] being crashRepairFR already.", gameId);
+                else
+                    SPDLOG_WARN("[RepairModel][{}] being repairing already.", gameId);
+                return;
+            }
+        }
+        // A staged repair goes on with the list the downloader program saved itself.
+        if (!readAppState(gameId)) {
+            const QStringList paths = frRepairPaths(gameId, isCrashRepair, afterProtectedCheck);
+            SPDLOG_INFO("RepairModel: {} files need to repair", paths.size());
+            if (const auto behavior = ModelProvider::getModel<BehaviorModel>())
+                behavior->repairePkg(gameId);
+            // With no path, or when the write fails, no list is left: the downloader program
+            // must never repair an older, unrelated one.
+            saveLinksToFile(paths, gameId);
+        }
+        if (AbstractDownloader *engine = createFRRepairDownloader(gameId, isCrashRepair)) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            tasks.insert(gameId, RepairTask{0, engine});
             return;
         }
     }
-    // A staged repair goes on with the list the downloader program saved itself.
-    if (!readAppState(gameId)) {
-        const QStringList paths = frRepairPaths(gameId, isCrashRepair, afterProtectedCheck);
-        SPDLOG_INFO("RepairModel: {} files need to repair", paths.size());
-        if (const auto behavior = ModelProvider::getModel<BehaviorModel>())
-            behavior->repairePkg(gameId);
-        // With no path, or when the write fails, no list is left: the downloader program must
-        // never repair an older, unrelated one.
-        saveLinksToFile(paths, gameId);
-    }
-    AbstractDownloader *engine = createFRRepairDownloader(gameId, isCrashRepair);
-    if (!engine)
-        return;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    tasks.insert(gameId, RepairTask{0, engine});
+    // Reported as a failed repair, so that the game's button does not wait for it.
+    if (isCrashRepair)
+        onCrashRepairError(-1, {}, gameId);
+    else
+        onRepairError(-1, {}, gameId);
 }
 
 std::vector<DownloadFileEntry> RepairModel::protectedRepairSources(int gameId, bool needUrl)
@@ -130,8 +137,8 @@ std::vector<DownloadFileEntry> RepairModel::protectedRepairSources(int gameId, b
                         "[local] size: {},  md5: {} ",
                         server.url, server.size, server.md5, server.path, local.size, local.md5);
             const bool sameContent = server.md5.empty()
-                ? local.md5.empty() && server.size == local.size
-                : server.md5 == local.md5;
+                                         ? local.md5.empty() && server.size == local.size
+                                         : server.md5 == local.md5;
             if (!sameContent || (needUrl && server.url.empty()))
                 continue;
             SPDLOG_INFO("repair filesInfo download, [server] url: {},  size: {}, md5: {}, "
@@ -151,8 +158,8 @@ QStringList RepairModel::frRepairPaths(int gameId, bool isCrashRepair, bool afte
         entries = protectedRepairSources(gameId, false);
     } else {
         std::lock_guard<std::mutex> lock(s_listMutex);
-        entries = isCrashRepair ? s_crashRepairFiles.value(gameId)
-                                : s_repairSourceFiles.value(gameId);
+        entries
+            = isCrashRepair ? s_crashRepairFiles.value(gameId) : s_repairSourceFiles.value(gameId);
     }
     const auto repository = ModelProvider::getModel<RepositoryModel>();
     const QString installDir = repository ? repository->installPath(gameId) : QString();
@@ -184,8 +191,8 @@ AbstractDownloader *RepairModel::createFRRepairDownloader(int gameId, bool isCra
     job.path = repository->installPath(gameId);
     job.targetVersion = repository->versionCode(gameId);
     job.targetDlcs = QString::fromStdString(repository->dlcs(gameId));
-    AbstractDownloader *engine =
-        factory->createFRDownloader(DownloaderFactory::FRVariant::Repair, job, nullptr);
+    AbstractDownloader *engine
+        = factory->createFRDownloader(DownloaderFactory::FRVariant::Repair, job, nullptr);
     if (repository->limitDownloadSpeed())
         engine->setSpeedLimit(repository->limitDownloadSpeedValue());
 
@@ -198,11 +205,13 @@ AbstractDownloader *RepairModel::createFRRepairDownloader(int gameId, bool isCra
                 [this, gameId] { onFRCrashRepairStart(gameId); });
         connect(engine, &AbstractDownloader::downloadComplete, this,
                 &RepairModel::onFRCrashRepairComplete);
+        connect(engine, &AbstractDownloader::sigExit, this, &RepairModel::onCrashRepairError);
     } else {
         connect(engine, &AbstractDownloader::started, this,
                 [this, gameId] { onFRRepairStart(gameId); });
         connect(engine, &AbstractDownloader::downloadComplete, this,
                 &RepairModel::onFRRepairComplete);
+        connect(engine, &AbstractDownloader::sigExit, this, &RepairModel::onRepairError);
     }
     connect(engine, &AbstractDownloader::sigBuildProgress, this, &RepairModel::onBuildProgress);
     connect(engine, &AbstractDownloader::sigDownloadVerifyProgress, this,
@@ -236,8 +245,8 @@ void RepairModel::pauseGame(int gameId, bool pause)
         return;
     // The interim status goes first: the engine's outcome may be reported at once.
     if (const auto downloads = ModelProvider::getModel<GameRegularModel>())
-        emit downloads->sigUpdateStatus(gameId, pause ? DownloadStatus::Pausing
-                                                      : DownloadStatus::Resuming);
+        emit downloads->sigUpdateStatus(gameId,
+                                        pause ? DownloadStatus::Pausing : DownloadStatus::Resuming);
     if (pause)
         engine->pause();
     else
@@ -260,12 +269,14 @@ void RepairModel::onFRRepairComplete(int gameId)
 {
     if (const auto behavior = ModelProvider::getModel<BehaviorModel>())
         behavior->fixSuccess(gameId);
+    onRepairComplete(gameId);
 }
 
 void RepairModel::onFRCrashRepairComplete(int gameId)
 {
     if (const auto behavior = ModelProvider::getModel<BehaviorModel>())
         behavior->fixSuccess(gameId);
+    onCrashRepairComplete(gameId);
 }
 
 void RepairModel::onDownloadProgress(int gameId, int percent, QString currentSize,
@@ -302,11 +313,13 @@ void RepairModel::onDownloadVerifyProgress(int gameId, int percent)
 void RepairModel::onDownloadPause(int gameId, bool pause)
 {
     if (const auto downloads = ModelProvider::getModel<GameRegularModel>())
-        emit downloads->sigUpdateStatus(gameId, pause ? DownloadStatus::Pause : DownloadStatus::PauseError);
+        emit downloads->sigUpdateStatus(gameId,
+                                        pause ? DownloadStatus::Pause : DownloadStatus::PauseError);
 }
 
 void RepairModel::onDownloadResume(int gameId, bool resume)
 {
     if (const auto downloads = ModelProvider::getModel<GameRegularModel>())
-        emit downloads->sigUpdateStatus(gameId, resume ? DownloadStatus::Resume : DownloadStatus::ResumeError);
+        emit downloads->sigUpdateStatus(gameId, resume ? DownloadStatus::Resume
+                                                       : DownloadStatus::ResumeError);
 }

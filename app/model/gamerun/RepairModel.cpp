@@ -67,11 +67,13 @@ QString madeRepairFolder(int gameId)
     return QDir().mkpath(folder) ? folder : QString();
 }
 
+// Unbuffered, so that a short write (a full disk, a size limit) is seen here: a buffered one
+// is cut short at commit without an error, and a truncated file would replace the old one.
 bool writeAtomically(const QString &path, const QByteArray &content)
 {
     QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size()
-        && file.commit();
+    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+        && file.write(content) == content.size() && file.commit();
 }
 
 std::string text(const QJsonValue &value)

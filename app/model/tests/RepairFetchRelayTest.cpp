@@ -14,9 +14,38 @@
 
 #include <nlohmann/json.hpp>
 
+#include <csignal>
+#include <optional>
+
+#include <sys/resource.h>
+
 namespace {
 
 const QByteArray kRepairInfoPath = "/app/v1/file_distribution/download_app";
+
+// While it lives, no file of the process grows beyond `bytes` (a write past it fails).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+        : m_handler(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        const rlimit limit{bytes, m_saved.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int);
+};
 
 class RepairFetchRelayTest : public InstallTest
 {
@@ -51,10 +80,8 @@ protected:
         bool answered = false;
         RepairRequest request;
         request.gameId = gameId;
-        repair->requestRepairDownloadInfo(request,
-                                          [&answered](ModelResult, Repair::GameInfo::Res) {
-                                              answered = true;
-                                          });
+        repair->requestRepairDownloadInfo(
+            request, [&answered](ModelResult, Repair::GameInfo::Res) { answered = true; });
         ASSERT_TRUE(waitUntil([&] { return answered; }));
     }
 
@@ -83,13 +110,15 @@ protected:
     }
     static QVariant halfRepairFlag(int gameId)
     {
-        return settings::SettingsStore().value(QStringLiteral("game/%1/HalfRepairFlag").arg(gameId));
+        return settings::SettingsStore().value(
+            QStringLiteral("game/%1/HalfRepairFlag").arg(gameId));
     }
-    // How many events of `name` were posted for the game.
-    int eventsFor(const std::string &name, int gameId)
+    using Events = std::vector<std::pair<std::string, std::string>>;
+    // How many of the posted `events` are `name` for the game.
+    static int eventsFor(const Events &events, const std::string &name, int gameId)
     {
         int count = 0;
-        for (const auto &[event, body] : postedEvents()) {
+        for (const auto &[event, body] : events) {
             const auto fields = nlohmann::json::parse(body)["fields"];
             count += event == name && fields.value("related_id", 0) == gameId;
         }
@@ -122,7 +151,8 @@ void PrintTo(const ChannelCase &c, std::ostream *out)
 
 class RepairChannelTest : public RepairFetchRelayTest,
                           public ::testing::WithParamInterface<ChannelCase>
-{};
+{
+};
 
 } // namespace
 
@@ -132,7 +162,9 @@ TEST_P(RepairChannelTest, TheRepairWaitsForTheChannelAndRunsOnceWhicheverSeesItF
     const ChannelCase &c = GetParam();
     if (c.upBefore)
         channelUp();
-    const auto announce = [this] { emit misc->sigZeroMQPorts(41000, 41001, gameId); };
+    const auto announce = [this] {
+        emit misc->sigZeroMQPorts(41000, 41001, gameId);
+    };
     QSignalSpy requests(misc.get(), &MiscModel::sigInitZmqFromRepair);
     QObject::connect(misc.get(), &MiscModel::sigInitZmqFromRepair, repair.get(), [&] {
         if (c.onRequest != OnRequest::Nothing)
@@ -159,14 +191,13 @@ TEST_P(RepairChannelTest, TheRepairWaitsForTheChannelAndRunsOnceWhicheverSeesItF
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, RepairChannelTest,
-    ::testing::Values(
-        ChannelCase{"UpBeforeTheCall", true, OnRequest::Nothing, false},
-        ChannelCase{"PortsAfterTheCall", false, OnRequest::Nothing, false},
-        ChannelCase{"CrashRepairPortsAfterTheCall", false, OnRequest::Nothing, true},
-        ChannelCase{"RecordedButNotYetAnnouncedAtTheRecheck", false, OnRequest::PortsRecorded,
-                    false},
-        ChannelCase{"AnnouncedBeforeTheRecheck", false, OnRequest::PortsRecordedAndAnnounced,
-                    true}),
+    ::testing::Values(ChannelCase{"UpBeforeTheCall", true, OnRequest::Nothing, false},
+                      ChannelCase{"PortsAfterTheCall", false, OnRequest::Nothing, false},
+                      ChannelCase{"CrashRepairPortsAfterTheCall", false, OnRequest::Nothing, true},
+                      ChannelCase{"RecordedButNotYetAnnouncedAtTheRecheck", false,
+                                  OnRequest::PortsRecorded, false},
+                      ChannelCase{"AnnouncedBeforeTheRecheck", false,
+                                  OnRequest::PortsRecordedAndAnnounced, true}),
     [](const ::testing::TestParamInfo<ChannelCase> &info) { return info.param.name; });
 
 TEST_F(RepairFetchRelayTest, GamesWaitingForTheChannelAllStartWhenItsPortsArrive)
@@ -185,8 +216,7 @@ TEST_F(RepairFetchRelayTest, GamesWaitingForTheChannelAllStartWhenItsPortsArrive
 TEST_F(RepairFetchRelayTest, ARepairAskedForOnTheWorkerThreadStartsItsEngineOnTheModelsThread)
 {
     channelUp();
-    std::unique_ptr<QThread> worker(
-        QThread::create([this] { repair->startRepairFR(624, false); }));
+    std::unique_ptr<QThread> worker(QThread::create([this] { repair->startRepairFR(624, false); }));
     worker->start();
     ASSERT_TRUE(worker->wait(30000));
     ASSERT_TRUE(waitUntil([&] { return !repairEngines(624).empty(); }));
@@ -202,12 +232,22 @@ TEST_F(RepairFetchRelayTest, TheListHoldsTheConfinedServerPathsSortedByUtf16Unit
     repository->setDlcs(gameId, R"([{"app_content_id":6301,"version_code":"1"}])");
     const QByteArray md5 = md5Hex("sound");
     // Every file is missing or damaged; "linked" is a real folder during the verification.
-    installAt(gameId, R"({"path":"bx","md5":")" + md5 + R"("},)"
-                      R"({"path":"ax","md5":")" + md5 + R"("},)"
-                      R"({"path":"Bx","md5":")" + md5 + R"("},)"
-                      R"({"path":"bx","md5":")" + md5 + R"("},)"
-                      R"({"path":"no-md5"},{"path":"skipped","md5":")" + md5 + R"(","op":3},)"
-                      R"({"path":"linked/file","md5":")" + md5 + R"("})");
+    installAt(gameId, R"({"path":"bx","md5":")" + md5
+                          + R"("},)"
+                            R"({"path":"ax","md5":")"
+                          + md5
+                          + R"("},)"
+                            R"({"path":"Bx","md5":")"
+                          + md5
+                          + R"("},)"
+                            R"({"path":"bx","md5":")"
+                          + md5
+                          + R"("},)"
+                            R"({"path":"no-md5"},{"path":"skipped","md5":")"
+                          + md5
+                          + R"(","op":3},)"
+                            R"({"path":"linked/file","md5":")"
+                          + md5 + R"("})");
     ASSERT_TRUE(QDir().mkpath(gameFolder(gameId) + "/linked"));
     verify(gameId);
     // Before the repair the folder became a link that leads out of the game.
@@ -235,44 +275,65 @@ TEST_F(RepairFetchRelayTest, TheListHoldsTheConfinedServerPathsSortedByUtf16Unit
     EXPECT_EQ(job.targetDlcs, R"([{"app_content_id":6301,"version_code":"1"}])");
     EXPECT_EQ(job.originDlcs, "");
     EXPECT_EQ(halfRepairFlag(gameId).toInt(), 2);
-    EXPECT_EQ(eventsFor("repaire_pkg", gameId), 1);
+    EXPECT_EQ(eventsFor(postedEvents(), "repaire_pkg", gameId), 1);
 }
 
-TEST_F(RepairFetchRelayTest, NoFileToListLeavesNoListAndAStagedRepairKeepsItsOwn)
+TEST_F(RepairFetchRelayTest, NoListIsLeftUnlessWrittenForThisRepairAndAStagedRepairKeepsItsOwn)
 {
+    enum class Files { None, OneBad };
     const struct
     {
         const char *name;
+        Files files;
+        bool writeFails;
         bool staged;
-        bool listStays;
+        const char *countLine; // null: none logged
         int pkgEvents;
     } cases[] = {
-        {"nothing to repair: the earlier list goes", false, false, 1},
-        {"a staged repair: no list written, no event", true, true, 0},
+        {"nothing to repair: the earlier list goes", Files::None, false, false,
+         "RepairModel: 0 files need to repair", 1},
+        {"the write fails: the earlier list goes", Files::OneBad, true, false,
+         "RepairModel: 1 files need to repair", 1},
+        {"a staged repair: no list written, no event", Files::OneBad, false, true, nullptr, 0},
     };
+    const QByteArray bad = R"({"path":"data/file.bin","md5":")" + md5Hex("sound") + R"("})";
+    configureEvents();
+    channelUp();
     int gameId = 640;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ++gameId;
-        configureEvents();
         ASSERT_TRUE(fetchDetail(gameId, R"("app_content_id":77)"));
-        repository->setInstallPath(gameId, gameFolder(gameId));
+        installAt(gameId, c.files == Files::None ? QByteArray() : bad);
+        verify(gameId);
         if (c.staged)
             writeFile(QStringLiteral("game%1/.dlstorage/downloading/%1_app.state").arg(gameId),
                       R"({"staged_contents":{"77":{"Mode":3}}})");
         writeList(gameId, "old/list\n");
-        channelUp();
         LogCapture log;
+        {
+            // A file may grow to one byte only: the new list cannot be written, root or not.
+            std::optional<FileSizeLimit> limit;
+            if (c.writeFails)
+                limit.emplace(1);
+            repair->startRepairFR(gameId, false);
+        }
 
-        repair->startCrashRepairFR(gameId);
-
-        EXPECT_EQ(QFile::exists(repairList(gameId)), c.listStays);
-        if (c.listStays)
+        EXPECT_EQ(QFile::exists(repairList(gameId)), c.staged);
+        if (c.staged)
             EXPECT_EQ(readAll(repairList(gameId)), "old/list\n");
-        EXPECT_EQ(log.contains("RepairModel: 0 files need to repair"), !c.staged) << log.text();
-        EXPECT_EQ(eventsFor("repaire_pkg", gameId), c.pkgEvents);
+        EXPECT_EQ(log.contains("files need to repair"), c.countLine != nullptr) << log.text();
+        if (c.countLine)
+            EXPECT_TRUE(log.contains(c.countLine)) << log.text();
+        EXPECT_EQ(log.contains("failed to open file to write"), c.writeFails) << log.text();
         EXPECT_EQ(repairEngines(gameId).size(), 1u) << "the engine starts either way";
         EXPECT_EQ(halfRepairFlag(gameId).toInt(), 2);
+    }
+    const Events events = postedEvents();
+    gameId = 640;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(eventsFor(events, "repaire_pkg", ++gameId), c.pkgEvents);
     }
 }
 
@@ -306,9 +367,8 @@ TEST_F(RepairFetchRelayTest, PauseAndResumeReportTheirStatusesOnlyForAStartedRep
     repair->pauseGame(653, false);
     emit engine->sigResume(false);
     using namespace CGDownloadCode;
-    EXPECT_EQ(intsAt(status, 1),
-              (std::vector<int>{Pausing, Pause, Pausing, PauseError, Resuming, Resume, Resuming,
-                                ResumeError}));
+    EXPECT_EQ(intsAt(status, 1), (std::vector<int>{Pausing, Pause, Pausing, PauseError, Resuming,
+                                                   Resume, Resuming, ResumeError}));
     for (const QList<QVariant> &call : status)
         EXPECT_EQ(call.at(0).toInt(), 653);
     EXPECT_EQ(engine->pauses, 2);
@@ -340,4 +400,158 @@ TEST_F(RepairFetchRelayTest, ProgressReachesTheGamesButtonAsRepairing)
               (QList<QVariant>{660, "50%", "b1", "b2", "b3", "game-downloading-status"}));
     ASSERT_EQ(verifying.count(), 1);
     EXPECT_EQ(verifying.at(0).at(1).toFloat(), 12.0f);
+}
+
+TEST_F(RepairFetchRelayTest, AProtectedRepairListsTheRecordedContentAlsoWithoutAddress)
+{
+    constexpr int gameId = 670;
+    const auto recorded = [](const char *path, const char *md5, qint64 size) {
+        DownloadFileEntry entry;
+        entry.path = path;
+        entry.md5 = md5;
+        entry.size = size;
+        return entry;
+    };
+    GameDownloadInfoData installed;
+    installed.main_content.version_code = "1.0";
+    installed.protection_files_v2
+        = {recorded("p1", "m1", 4), recorded("p2", "m2", 4), recorded("p3", "", 5)};
+    repair->writeProtectFiles(gameId, installed);
+    repository->setInstallPath(gameId, gameFolder(gameId));
+    std::optional<bool> sound;
+    QObject receiver; // the pool's signal arrives queued on this thread
+    QObject::connect(repair.get(), &RepairModel::sigCheckValidatyDone, &receiver,
+                     [&sound](int, bool result) { sound = result; });
+    repair->checkGame(gameId);
+    ASSERT_TRUE(waitUntil([&] { return sound.has_value(); }));
+    ASSERT_FALSE(*sound); // every file is missing
+    server.script("GET", kRepairInfoPath,
+                  apiReply(200, R"({"protection_files_v2":[{"path":"p1","md5":"m1"},)"
+                                R"({"path":"p2","md5":"m2-new","url":"http://cdn/p2"},)"
+                                R"({"path":"p3","size":5}]})"));
+    bool fetched = false;
+    RepairRequest request;
+    request.gameId = gameId;
+    repair->requestRepairDownloadInfo(
+        request, [&fetched](ModelResult, Repair::GameInfo::Res) { fetched = true; });
+    ASSERT_TRUE(waitUntil([&] { return fetched; }));
+    channelUp();
+
+    repair->repairGameV2(gameId); // the classic-repair flag is not set
+
+    EXPECT_EQ(readAll(repairList(gameId)), "p1\np3\n");
+    EXPECT_EQ(repairEngines(gameId).size(), 1u);
+}
+
+TEST_F(RepairFetchRelayTest, TheEnginesOutcomeEndsTheRepairAsItsKindSays)
+{
+    const struct
+    {
+        const char *name;
+        bool crash;
+        bool success;
+    } cases[] = {
+        {"repair succeeds", false, true},
+        {"repair fails", false, false},
+        {"crash repair succeeds", true, true},
+        {"crash repair fails", true, false},
+    };
+    configureEvents();
+    channelUp();
+    int gameId = 680;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ++gameId;
+        repair->writeCrashRepairFiles(gameId, R"({"type":1,"files":[]})");
+        QSignalSpy started(repair.get(), &RepairModel::sigRepairStart);
+        QSignalSpy succeeded(repair.get(), &RepairModel::sigRapairSuccess);
+        QSignalSpy failed(repair.get(), &RepairModel::sigRepairError);
+        const auto start = [&] {
+            if (c.crash)
+                repair->startCrashRepairFR(gameId);
+            else
+                repair->startRepairFR(gameId, false);
+        };
+        start();
+        ASSERT_EQ(repairEngines(gameId).size(), 1u);
+        QPointer<RecordingEngine> engine = repairEngines(gameId).front();
+        EXPECT_EQ(started.count(), 1);
+        start();
+        EXPECT_EQ(repairEngines(gameId).size(), 1u) << "one repair of a kind per game";
+
+        if (c.success)
+            emit engine->downloadComplete(gameId);
+        else
+            emit engine->sigExit(17, {}, gameId, 0);
+
+        EXPECT_EQ(succeeded.count(), c.success ? 1 : 0);
+        ASSERT_EQ(failed.count(), c.success ? 0 : 1);
+        if (!c.success)
+            EXPECT_EQ(failed.at(0), (QList<QVariant>{gameId, qint64(10485760), 17}));
+        EXPECT_TRUE(deletedLater(engine));
+        // The half-repair flag goes only with an ordinary repair's success.
+        EXPECT_EQ(halfRepairFlag(gameId).isValid(), c.crash || !c.success);
+        if (c.crash) {
+            EXPECT_EQ(settings::SettingsStore()
+                          .value(QStringLiteral("game/%1/GameCrashRepairState").arg(gameId))
+                          .toInt(),
+                      c.success ? 2 : 3);
+            EXPECT_EQ(QFile::exists(RepairModel::repairFolder(gameId) + "/crash_repair.json"),
+                      !c.success);
+        }
+        start();
+        EXPECT_EQ(repairEngines(gameId).size(), 1u) << "a new repair once the last one ended";
+    }
+    const Events events = postedEvents();
+    gameId = 680;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ++gameId;
+        EXPECT_EQ(eventsFor(events, "start_fix", gameId), 2) << "the second repair started too";
+        EXPECT_EQ(eventsFor(events, "fix_success", gameId), c.success ? 1 : 0);
+    }
+}
+
+TEST_F(RepairFetchRelayTest, WithoutDownloadEnginesTheRepairFailsAtOnce)
+{
+    channelUp();
+    DownloaderFactory::install(nullptr);
+    recorder = nullptr;
+    QSignalSpy failed(repair.get(), &RepairModel::sigRepairError);
+    repair->startRepairFR(690, false);
+    repair->startCrashRepairFR(691);
+    ASSERT_EQ(failed.count(), 2);
+    EXPECT_EQ(failed.at(0).at(0).toInt(), 690);
+    EXPECT_EQ(failed.at(0).at(2).toInt(), -1);
+    EXPECT_EQ(failed.at(1).at(0).toInt(), 691);
+}
+
+// The per-game files are replaced whole or not at all: a write cut short (a full disk, a size
+// limit) keeps the earlier file.
+TEST_F(RepairFetchRelayTest, ARepairFileThatCannotBeWrittenWholeKeepsTheEarlierOne)
+{
+    constexpr int gameId = 695;
+    DownloadFileEntry entry;
+    entry.path = "data/file.bin";
+    entry.md5 = "0123456789abcdef0123456789abcdef";
+    GameDownloadInfoData first;
+    first.main_content.version_code = "1.0";
+    first.protection_files_v2 = {entry};
+    repair->writeProtectFiles(gameId, first);
+    repair->writeCrashRepairFiles(gameId, R"({"type":1,"files":[{"path":"a"}]})");
+    const QString folder = RepairModel::repairFolder(gameId);
+    const QByteArray protectedBefore = readAll(folder + "/protected.json");
+    const QByteArray crashBefore = readAll(folder + "/crash_repair.json");
+    ASSERT_GT(protectedBefore.size(), 1);
+
+    GameDownloadInfoData second = first;
+    second.main_content.version_code = "2.0";
+    {
+        FileSizeLimit limit(1);
+        repair->writeProtectFiles(gameId, second);
+        repair->writeCrashRepairFiles(gameId, R"({"type":2,"files":[]})");
+    }
+
+    EXPECT_EQ(readAll(folder + "/protected.json"), protectedBefore);
+    EXPECT_EQ(readAll(folder + "/crash_repair.json"), crashBefore);
 }
