@@ -78,13 +78,6 @@ GameStateModel::DlcSizes dlcSizesOf(const GameLastBuildItem &build)
 
 } // namespace
 
-void GameStateModel::init()
-{
-    if (const auto games = myGamesModel())
-        connect(games.get(), &MyGamesModel::sigNuboAppUninstallFinished, this,
-                &GameStateModel::sigNuboAppUninstallFinished);
-}
-
 // ---- folders and executables ----
 
 QString GameStateModel::getGameInstallDir(int gameId)
