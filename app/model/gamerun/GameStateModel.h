@@ -85,6 +85,8 @@ public:
     void stopWindowWatchTimer(int gameId);
     void stopMonitorExe(int gameId);
     bool hasWindowWatch(int gameId) const;
+    // Exit watches still waiting for their game.
+    int exitWatchesWaiting() const { return m_exitWatch.waiting(); }
     void startCrashWatch(int gameId, qint64 pid);
     // Calls `done` on this thread with whether the game crashed on start: pid 0, a process that
     // cannot be opened, or one that ends within the crash-watch time.
