@@ -351,6 +351,7 @@ TEST_F(GameStartTest, Game38CountsCrashesByExitCodeOrSignalAndTicksWhileStarted)
     const qint64 pid = start(38);
     ASSERT_GT(pid, 0);
     ASSERT_EQ(records(program, 1).size(), 1u);
+    ASSERT_TRUE(waitUntil([&] { return started.count() == int(rows.size()) + 1; }));
     gameState->tickStartedGames();
     ASSERT_TRUE(waitUntil([&] { return server.requestsTo("/app/v1/game_library/app/tick").size() == 1; }));
     EXPECT_TRUE(server.requestsTo("/app/v1/game_library/app/tick").first().body.contains("38"));
