@@ -39,9 +39,9 @@ protected:
     }
     void TearDown() override
     {
-        for (const qint64 pid : ownChildren) {
-            ::kill(pid_t(pid), SIGKILL);
-            ::waitpid(pid_t(pid), nullptr, 0);
+        for (const auto &child : ownHandles) {
+            child->terminate();
+            child->waitForExit(-1);
         }
         GameRunTest::TearDown();
     }
@@ -60,8 +60,8 @@ protected:
         auto child = platform::ChildStarter::instance()->start({program, {}, {}, {}, true, false}, &error);
         EXPECT_TRUE(child) << error;
         const qint64 pid = child ? child->pid() : 0;
-        ownChildren << pid;
-        ownHandles.push_back(std::move(child));
+        if (child)
+            ownHandles.push_back(std::move(child));
         return pid;
     }
     // The bus window of the process, once it has one.
@@ -105,7 +105,6 @@ protected:
     int shows = 0;
     int raises = 0;
     int warnings = 0;
-    QList<qint64> ownChildren;
     std::vector<std::unique_ptr<platform::StartedChild>> ownHandles;
 };
 
@@ -213,7 +212,10 @@ TEST_F(GameWatchTest, AnInstanceRunningBeforeTheStartIsNeverTaken)
     EXPECT_TRUE(gameState->hasWindowWatch(27)) << "the earlier instance's window is not the game's";
     EXPECT_EQ(minimises, 0);
 
-    // A new instance is the game.
+    // A new instance is the game. (The earlier one ends first: with ids given out again, the
+    // newer process need not have the higher id.)
+    ownHandles.front()->terminate();
+    ASSERT_TRUE(ownHandles.front()->waitForExit(20000));
     const qint64 after = startOwn(gameExe);
     ASSERT_TRUE(windowOf(after));
     tick(27, launcherPid);
