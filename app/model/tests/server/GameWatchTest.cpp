@@ -3,6 +3,7 @@
 #include "GameRunTestSupport.h"
 
 #include "ChildStarter.h"
+#include "GameRegularModel.h"
 #include "MiscModel.h"
 #include "ProcessUtil.h"
 #include "T559Model.h"
@@ -381,4 +382,57 @@ TEST_F(GameWatchTest, AStartOnAnotherDeviceClosesTheGameHere)
     EXPECT_TRUE(Util::isProcessAlive(quint32(stranger)));
     QCoreApplication::processEvents();
     EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(GameWatchTest, TickAndExitReportsNameTheGame)
+{
+    const QByteArray tick = "/app/v1/game_library/app/tick";
+    const QByteArray exit = "/app/v1/game_library/app/exit";
+    gameState->tickGame(470);
+    gameState->reportGameExit(471);
+    ASSERT_TRUE(waitUntil([&] {
+        return server.requestsTo(tick).size() == 1 && server.requestsTo(exit).size() == 1;
+    }));
+    EXPECT_TRUE(server.requestsTo(tick).first().body.contains("470"));
+    EXPECT_TRUE(server.requestsTo(exit).first().body.contains("471"));
+}
+
+namespace {
+
+// The install model with a download of game 480 running; nothing else of it is changed.
+class DownloadingGames : public GameRegularModel
+{
+public:
+    bool isDownloading(int gameId) const override { return gameId == 480; }
+};
+
+class GameSuspendTest : public GameRunTest
+{
+protected:
+    GameSuspendTest()
+    {
+        factory = [](int id) -> std::shared_ptr<Model> {
+            if (id == GameRegularModel::kModelId)
+                return std::make_shared<DownloadingGames>();
+            return createAppModel(id);
+        };
+    }
+};
+
+} // namespace
+
+TEST_F(GameSuspendTest, SuspendAndResumeActOnARunningDownloadOnly)
+{
+    LogCapture log;
+    QSignalSpy forcePatch(gameState.get(), &GameStateModel::sigRequestForcePatch);
+    gameState->suspendDownload(481);
+    EXPECT_TRUE(log.contains("[GameStateModel] suspendDownload: gameId=481 not downloading, skip"));
+    gameState->resumeFromSuspendDownload(481);
+    EXPECT_EQ(forcePatch.count(), 1) << "no download to resume: a forced patch instead";
+
+    gameState->suspendDownload(480);
+    EXPECT_TRUE(log.contains("[GameStateModel] suspendDownload: gameId=480"));
+    gameState->resumeFromSuspendDownload(480);
+    EXPECT_TRUE(log.contains("resumeFromSuspendDownload: gameId=480 downloading but not suspended, skip"));
+    EXPECT_EQ(forcePatch.count(), 1);
 }
