@@ -310,6 +310,21 @@ TEST_F(GameWatchTest, GameClosedBringsTheHomePageOnlyWhenEveryConditionHolds)
     EXPECT_EQ(dock.count(), 1);
     EXPECT_EQ(rolled.count(), 0);
     EXPECT_EQ(shows, 1);
+
+    // Game 37 with its banner rolled up unrolls it first; then the scene, the dock, the home page.
+    QStringList order;
+    QObject::connect(games.get(), &MyGamesModel::sigRolledUp, [&](bool up) {
+        order << QStringLiteral("rolled %1").arg(up);
+    });
+    QObject::connect(games.get(), &MyGamesModel::sigSwitchScene, [&] { order << "scene"; });
+    QObject::connect(games.get(), &MyGamesModel::sigSimTitleDockAction, [&] { order << "dock"; });
+    QObject::connect(games.get(), &MyGamesModel::sigJumpToHomePage, [&] { order << "home"; });
+    games->setRolledUp(true);
+    minimised = true;
+    gameState->onGameClosed(37, 2);
+    EXPECT_EQ(order, QStringList({"rolled 0", "scene", "dock", "home"}));
+    EXPECT_EQ(shows, 2);
+    ASSERT_TRUE(waitUntil([&] { return raises == 2; })) << "raised after a zero-delay single shot";
 }
 
 TEST_F(GameWatchTest, CrashWatch)
