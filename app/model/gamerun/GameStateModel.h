@@ -41,8 +41,8 @@ public:
     static constexpr int kModelId = 4;
     using DlcSizes = std::vector<std::pair<int, std::int64_t>>;
 
-    // The watches' durations; tests shorten them.
-    // The window watch counts 100 ms per tick whatever its interval.
+    // The watches' durations; tests shorten them. The window watch counts 100 ms per tick
+    // whatever its interval.
     struct Timing
     {
         int windowWatchIntervalMs = 100;
