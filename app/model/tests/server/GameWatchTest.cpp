@@ -6,12 +6,14 @@
 #include "GameRegularModel.h"
 #include "MiscModel.h"
 #include "ProcessUtil.h"
+#include "ServiceSettings.h"
 #include "T559Model.h"
 #include "UserSessionModel.h"
 #include "WindowBus.h"
 #include "AppEnvironment.h"
 
 #include <QSignalSpy>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -376,7 +378,23 @@ TEST_F(GameWatchTest, AStartOnAnotherDeviceClosesTheGameHere)
                                   payload("7", "", 460), QVariant(QVariantList{})}) {
         gameState->onOtherDeviceStartupGame(other);
     }
+    // A cross-device game is exempt, even with a process recorded for it.
+    ServiceSettings::setValue(QStringLiteral("service/hollin/host"),
+                              QUrl(server.httpsUrl("/game_notice/exe_version")).authority());
+    DevServer::Reply notice;
+    notice.body = "0";
+    server.script("GET", "/game_notice/exe_version", notice, 2);
+    server.script("POST", "/app/v1/game_library/app/startup", apiReply(200, "{}"));
+    installGame(45, path("g460/game.exe"));
+    auto recorded = std::make_shared<platform::ScriptedChildStarter>();
+    recorded->script({pid, 0, {}});
+    platform::ChildStarter::setInstance(recorded);
+    ASSERT_EQ(start(45), pid);
+    platform::ChildStarter::setInstance(nullptr);
+    gameState->onOtherDeviceStartupGame(payload("7", "elsewhere", 45));
+    QCoreApplication::processEvents();
     EXPECT_TRUE(Util::isProcessAlive(quint32(pid)));
+    EXPECT_EQ(warnings, 0);
 
     gameState->onOtherDeviceStartupGame(payload("7", "elsewhere", 460));
     ASSERT_TRUE(waitUntil([&] { return warnings == 1; }));
