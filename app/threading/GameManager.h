@@ -89,6 +89,11 @@ public slots:
     // removed; a failed fetch is only logged.
     void onRequestVerifyGame(int gameId, int gameContentId);
 
+    // ---- the game process model's requests, forwarded from the worker thread ----
+    void onFetchAndDownloadGameReq(int gameId);
+    void onFetchGameResourceReq(int gameId);
+    void onFetchGameSize(int gameId);
+
 private:
     void fetchBrief();
     // The shared guard of the three package-bound patcher requests: true when the run may go on
