@@ -1,6 +1,7 @@
 // Install completion: the DirectX and runtime installers, the install script, the final
 // bookkeeping of an installed build and the folders of the directories list.
 #include "GameRegularModel.h"
+#include "GameRegularModelInstallerTask.h"
 
 #include "Directories.h"
 #include "FileNames.h"
@@ -136,17 +137,6 @@ quint32 childCodeOf(const QList<quint32> &codes)
 }
 
 } // namespace
-
-// The elevated installer tasks: their parameters, finish codes and log texts.
-struct GameRegularModel::InstallerTask
-{
-    QStringList arguments;
-    ProgramRunner::FinishCodes codes;
-    const char *kind; // "dx" or "vc" in the exit line
-    const char *refusedLine;
-    const char *notFoundLine;
-    bool notFoundIsError;
-};
 
 const GameRegularModel::InstallerTask GameRegularModel::kDxSetupTask{
     {QStringLiteral("/silent")}, {10000, 10001}, "dx",

@@ -1,6 +1,7 @@
 // After-update actions: the installers an update's script names, run before the install
 // completion, and the deletions the installed build's script names, run after it.
 #include "GameRegularModel.h"
+#include "GameRegularModelInstallerTask.h"
 
 #include "Directories.h"
 #include "InstallPaths.h"
