@@ -72,6 +72,7 @@ constexpr OptionRow kStoredOptions[] = {
     {"tolv_option_enable_bind_mobile_parent_wnd", OptionKind::Int},
     {"tolv_option_login_style", OptionKind::Text},
     {"tolv_option_auth_channel", OptionKind::Text},
+    {"__tolv_option_force_zoom", OptionKind::Int},
 };
 
 // Options that init reads, stored without a log line.
