@@ -11,6 +11,7 @@
 #include "tolv_data_storage.h"
 #include "tolv_imp.h"
 #include "tolv_request.h"
+#include "window_impl_base.h"
 #include "win_event_hook_handler.h"
 
 #include <QBuffer>
@@ -659,7 +660,15 @@ int BaseForm::MeasureText(int font, const QString &text) const
 
 void BaseForm::SetDpi(CWindowWnd *window, int dpi)
 {
-    if (CPaintManagerUI *manager = window ? window->GetPaintManager() : nullptr)
+    // Before its window exists a kit window's manager is reached through its own class.
+    CPaintManagerUI *manager = window ? window->GetPaintManager() : nullptr;
+    if (!manager) {
+        if (auto *form = dynamic_cast<BaseForm *>(window))
+            manager = &form->GetPaintManager();
+        else if (auto *impl = dynamic_cast<WindowImplBase *>(window))
+            manager = &impl->GetPaintManager();
+    }
+    if (manager)
         manager->SetDPI(dpi);
 }
 

@@ -40,6 +40,11 @@ public:
 
     static CTolvImp &GetInstance();
 
+    // The window library's wiring: it installs the windows into the replaceable operations
+    // below. Set when the library loads; Init runs it once the UI thread is known.
+    using UiWiring = void (*)(CTolvImp &core);
+    static void SetUiWiring(UiWiring wiring);
+
     bool Init(const char *game_id, const char *device_unique_id, const char *channel,
               const char *reserved, const char *billing_game_id, Tolv::ApiCallBack *callback,
               int debug);
