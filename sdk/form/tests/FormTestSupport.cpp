@@ -69,6 +69,7 @@ WindowHandle GameWindow::Handle() const
 void TestForm::Notify(TNotifyUI &msg)
 {
     notifications.append(msg.sType + ':' + (msg.pSender ? msg.pSender->GetName() : QString()));
+    wparams.push_back(msg.wParam);
 }
 
 bool TestForm::CreateOver(WindowHandle owner, std::uint32_t style)

@@ -80,6 +80,7 @@ public:
     bool CreateOver(Tolv_DuiLib::WindowHandle owner, std::uint32_t style = 0);
 
     QStringList notifications;
+    std::vector<Tolv_DuiLib::WPARAM> wparams; // of the notifications, in order
     int finalMessages = 0;
 
 private:
