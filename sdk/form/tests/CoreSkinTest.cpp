@@ -33,6 +33,7 @@ protected:
             m_log->lines();
         m_log.reset();
         m_core.Release();
+        formtest::Drain(); // what the core posted to this thread runs while the game exists
         Tolv_DuiLib::SkinSource::Current().Clear();
     }
     // Init sets up the logger; the test reads it back from then on.
