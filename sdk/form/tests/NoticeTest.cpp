@@ -201,6 +201,7 @@ TEST_F(NoticeTest, Gallery)
         form.ShowDisablingOwner(true, true);
         EXPECT_TRUE(saveShot(form.GetWidget(), QStringLiteral("NoticeForm_%1").arg(zoom)));
     }
+    EXPECT_FALSE(formtest::HasLine(m_log.lines(), "ctrl missed"));
 }
 
 } // namespace

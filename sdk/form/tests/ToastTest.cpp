@@ -120,6 +120,7 @@ TEST_F(ToastTest, Gallery)
         toast->CloseForm(0);
         EXPECT_TRUE(Gone(hwnd));
     }
+    EXPECT_FALSE(HasLine(m_log.lines(), "ctrl missed"));
 }
 
 // The animation runs in a form whose root holds it; the frames are set as attributes.
