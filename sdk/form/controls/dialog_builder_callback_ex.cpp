@@ -1,0 +1,55 @@
+#include "dialog_builder_callback_ex.h"
+
+#include "auto_complete_list.h"
+#include "country_code_list.h"
+#include "icon_controls.h"
+#include "method_grid.h"
+#include "popup_list.h"
+#include "text_layout.h"
+
+#include <QHash>
+
+using namespace Tolv_DuiLib;
+
+namespace {
+
+template<class T>
+CControlUI *Make()
+{
+    return new T;
+}
+
+QHash<QString, CDialogBuilderCallbackEx::Factory> &Factories()
+{
+    static QHash<QString, CDialogBuilderCallbackEx::Factory> table{
+        {QStringLiteral("AutoCompleteList"), &Make<CAutoCompleteListUI>},
+        {QStringLiteral("PayMethodGrid"), &Make<CPayMethodGridUI>},
+        {QStringLiteral("VerifyMethodGrid"), &Make<CVerifyMethodGridUI>},
+        {QStringLiteral("IconTextLayout"), &Make<CIconTextLayoutUI>},
+        {QStringLiteral("WrapContentTextLayout"), &Make<CWrapContentTextLayoutUI>},
+        {QStringLiteral("CountryCodeList"), &Make<CCountryCodeListUI>},
+        {QStringLiteral("TextEx"), &Make<CTextExUI>},
+        {QStringLiteral("RecentUsersList"), &Make<CRecentUsersListUI>},
+        {QStringLiteral("PelvHistoryList"), &Make<CPelvHistoryListUI>},
+        {QStringLiteral("MobileHistoryList"), &Make<CMobileHistoryListUI>},
+        {QStringLiteral("AvatarIcon"), &Make<CAvatarIconUI>},
+        {QStringLiteral("ScannerIcon"), &Make<CScannerIconUI>},
+        {QStringLiteral("CountryCodeListItem"), &Make<CCountryCodeListItemUI>},
+        {QStringLiteral("CountryCodeOption"), &Make<CCountryCodeOptionUI>},
+    };
+    return table;
+}
+
+} // namespace
+
+CControlUI *CDialogBuilderCallbackEx::CreateControl(const QString &tag)
+{
+    const Factory factory = Factories().value(tag);
+    return factory ? factory() : nullptr;
+}
+
+void CDialogBuilderCallbackEx::AddControlFactory(const QString &tag, Factory factory)
+{
+    AssertGuiThread();
+    Factories().insert(tag, factory);
+}
