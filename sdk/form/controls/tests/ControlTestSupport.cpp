@@ -25,6 +25,8 @@ kittest::SkinFiles SkinFiles()
                        kittest::PngBytes(QSize(20, 20), QColor(0xFF, 0x99, 0x00)));
     files.emplace_back(QStringLiteral("img/icon_alipay.png"),
                        kittest::PngBytes(QSize(28, 28), QColor(0x16, 0x77, 0xFF)));
+    files.emplace_back(QStringLiteral("img/pay/pay_label_discount.png"),
+                       kittest::PngBytes(QSize(16, 14), QColor(0xF5, 0x3F, 0x3F)));
     files.emplace_back(QStringLiteral("img/list_item_selected.png"),
                        kittest::PngBytes(QSize(8, 8), QColor(0xE6, 0xF0, 0xFF)));
     return files;
