@@ -18,10 +18,10 @@ const QString kRowOption = QStringLiteral("pelvautocompleteoption");
 
 QStringList AccountMailSuffixes()
 {
-    static const char *const keys[] = {"tolv/account/mailSuffix1", "tolv/account/mailSuffix2",
-                                       "tolv/account/mailSuffix3"};
-    static const char *const defaults[] = {"@orlimar.test", "@mail.orlimar.test",
-                                           "@vip.orlimar.test"};
+    static const char *const keys[]
+        = {"tolv/account/mailSuffix1", "tolv/account/mailSuffix2", "tolv/account/mailSuffix3"};
+    static const char *const defaults[]
+        = {"@orlimar.test", "@mail.orlimar.test", "@vip.orlimar.test"};
     QStringList suffixes;
     for (int i = 0; i < 3; ++i) {
         const std::string value = TolvConfig::Value(keys[i]);

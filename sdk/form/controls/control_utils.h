@@ -30,7 +30,7 @@ T *FindChild(Tolv_DuiLib::CControlUI *root, const QString &name)
 {
     if (!root)
         return nullptr;
-    return dynamic_cast<T *>(root->FindControl(
-        [&name](Tolv_DuiLib::CControlUI *c) { return c->GetName() == name; },
-        Tolv_DuiLib::UIFIND_ALL));
+    return dynamic_cast<T *>(
+        root->FindControl([&name](Tolv_DuiLib::CControlUI *c) { return c->GetName() == name; },
+                          Tolv_DuiLib::UIFIND_ALL));
 }

@@ -2,8 +2,8 @@
 
 #include "paint_manager.h"
 
-#include <QPainter>
 #include <QImage>
+#include <QPainter>
 
 using namespace Tolv_DuiLib;
 
@@ -20,9 +20,11 @@ QRect DestinationOf(const CControlUI &control, const QString &descriptor)
     const int end = descriptor.indexOf(QLatin1Char('\''), begin);
     const QRect dest = ParseRect(descriptor.mid(begin, end < 0 ? -1 : end - begin));
     const CPaintManagerUI *manager = control.GetManager();
-    const auto scale = [manager](int v) { return manager ? manager->ScaleValue(v) : v; };
-    return QRect(rc.left() + scale(dest.left()), rc.top() + scale(dest.top()),
-                 scale(dest.width()), scale(dest.height()));
+    const auto scale = [manager](int v) {
+        return manager ? manager->ScaleValue(v) : v;
+    };
+    return QRect(rc.left() + scale(dest.left()), rc.top() + scale(dest.top()), scale(dest.width()),
+                 scale(dest.height()));
 }
 
 } // namespace

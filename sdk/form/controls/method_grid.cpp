@@ -95,8 +95,7 @@ void CPayMethodGridUI::AddMethod(PayMethodItem item, bool selected)
                                                      "corner='6,6,6,6'")
                                     : QStringLiteral("file='img/pay/pay_label_recommend.png' "
                                                      "corner='6,6,6,6'"));
-                const int width
-                    = MeasureTextWidth(m_pManager, tag->GetFont(), item.tagText, false);
+                const int width = MeasureTextWidth(m_pManager, tag->GetFont(), item.tagText, false);
                 tag->SetFixedWidth(ToSkinUnits(m_pManager, width) + kTagTextMargin);
             }
         }
@@ -152,9 +151,9 @@ void CVerifyMethodGridUI::AddMethod(const VerifyMethodItem &item, bool selected)
         option->Selected(selected, false);
     if (CControlUI *name = FindChild(tile, QStringLiteral("payverifymethodname")))
         name->SetText(item.name);
-    static const char *const logos[] = {"img/icon_mobile_verify.png",
-                                        "img/icon_safety_card_verify.png",
-                                        "img/icon_sorrel_verify.png"};
+    static const char *const logos[]
+        = {"img/icon_mobile_verify.png", "img/icon_safety_card_verify.png",
+           "img/icon_sorrel_verify.png"};
     CControlUI *logo = FindChild(tile, QStringLiteral("payverifymethodlogo"));
     if (logo && item.kind >= 0 && item.kind < 3)
         logo->SetBkImage(QString::fromLatin1(logos[item.kind]));

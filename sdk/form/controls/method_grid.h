@@ -29,8 +29,8 @@ class CPayMethodGridUI : public Tolv_DuiLib::CTileLayoutUI
 {
 public:
     // Loads a network icon into the tile's logo control under `imageName`.
-    using IconLoader = std::function<void(Tolv_DuiLib::CControlUI *logo,
-                                          const std::string &iconUrl, const QString &imageName)>;
+    using IconLoader = std::function<void(Tolv_DuiLib::CControlUI *logo, const std::string &iconUrl,
+                                          const QString &imageName)>;
 
     QString GetClass() const override { return QStringLiteral("PayMethodGridUI"); }
 

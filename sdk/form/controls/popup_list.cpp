@@ -17,9 +17,13 @@ RecentUsersCallbacks WithTags(const PopupListCallbacks &callbacks)
     tagged.onHide = callbacks.onHide;
     tagged.confirmDelete = callbacks.confirmDelete;
     if (callbacks.onSelect)
-        tagged.onSelect = [f = callbacks.onSelect](const QString &text, int) { f(text); };
+        tagged.onSelect = [f = callbacks.onSelect](const QString &text, int) {
+            f(text);
+        };
     if (callbacks.onDelete)
-        tagged.onDelete = [f = callbacks.onDelete](const QString &text, int) { f(text); };
+        tagged.onDelete = [f = callbacks.onDelete](const QString &text, int) {
+            f(text);
+        };
     return tagged;
 }
 
@@ -285,7 +289,8 @@ void CRecentUsersListUI::AddItem(const RecentUserItem &item, int tag)
     if (CControlUI *option = FindChild(row, GetOptionName()))
         option->SetText(item.displayText);
     if (!item.platformIcon.isEmpty()) {
-        if (CControlUI *icon = FindChild(row, QStringLiteral("recent_user_list_item_platform_icon")))
+        if (CControlUI *icon
+            = FindChild(row, QStringLiteral("recent_user_list_item_platform_icon")))
             icon->SetBkImage(item.platformIcon);
     }
     AppendRow(row);

@@ -32,8 +32,8 @@ void ApplyRichText(CLabelUI *control)
 {
     if (!control)
         return;
-    control->SetText(BuildRichText(control->GetText(), control->GetFont(),
-                                   control->GetTextColor(), control->GetLinkColor()));
+    control->SetText(BuildRichText(control->GetText(), control->GetFont(), control->GetTextColor(),
+                                   control->GetLinkColor()));
 }
 
 QString StripMarkupTags(const QString &text)

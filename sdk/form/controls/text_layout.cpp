@@ -79,7 +79,8 @@ void CIconTextLayoutUI::SetPos(const QRect &rc)
     const QMargins labelPadding = label->GetPadding();
     const int contentWidth = icon->GetFixedWidth() + iconPadding.left() + iconPadding.right()
                              + labelPadding.left() + labelPadding.right() + textWidth;
-    const int contentRight = m_gravity.ContentRight(m_rcItem.left(), RightEdge(m_rcItem), contentWidth);
+    const int contentRight
+        = m_gravity.ContentRight(m_rcItem.left(), RightEdge(m_rcItem), contentWidth);
 
     const int labelRight = contentRight - labelPadding.right();
     const int labelLeft = labelRight - textWidth;
@@ -150,8 +151,7 @@ void CTextExUI::SetPos(const QRect &rc)
     if (!(m_uTextStyle & DT_CENTER))
         return;
     const QMargins padding = GetTextPadding();
-    const int textHeight
-        = MeasureTextHeight(GetFixedWidth()) - padding.top() - padding.bottom();
+    const int textHeight = MeasureTextHeight(GetFixedWidth()) - padding.top() - padding.bottom();
     const int top = (GetFixedHeight() - textHeight) / 2;
     m_rcTextPadding.setTop(ToSkinUnits(m_pManager, top));
     Invalidate();

@@ -19,7 +19,8 @@ class AutoCompleteListTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        tree = controltest::Build("<VerticalLayout name=\"body\" inset=\"0,10,0,0\"/>", QSize(300, 400));
+        tree = controltest::Build("<VerticalLayout name=\"body\" inset=\"0,10,0,0\"/>",
+                                  QSize(300, 400));
         list = new CAutoCompleteListUI(kSuffixes);
         list->SetAttribute(QStringLiteral("inset"), QStringLiteral("0,4,0,4"));
         static_cast<CContainerUI *>(tree->root)->Add(list);
@@ -48,7 +49,7 @@ protected:
         QString bits;
         for (int i = 0; i < 3; ++i)
             bits += list->IsOffered(i) && list->GetItemAt(i)->IsVisible() ? QLatin1Char('1')
-                                                                            : QLatin1Char('0');
+                                                                          : QLatin1Char('0');
         return bits;
     }
 

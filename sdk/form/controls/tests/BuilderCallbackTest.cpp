@@ -45,8 +45,8 @@ TEST(BuilderCallback, OtherSpellingsAndUnknownTagsMakeNothing)
 
 TEST(BuilderCallback, ALayoutMixesLibraryAndKitControlsAndAddedTags)
 {
-    CDialogBuilderCallbackEx::AddControlFactory(QStringLiteral("TestAddedTag"),
-                                                [] { return static_cast<CControlUI *>(new CButtonUI); });
+    CDialogBuilderCallbackEx::AddControlFactory(
+        QStringLiteral("TestAddedTag"), [] { return static_cast<CControlUI *>(new CButtonUI); });
     const auto tree = controltest::Build(
         "<VerticalLayout><TextEx name=\"ex\"/><Button name=\"kit\"/>"
         "<TestAddedTag name=\"added\"/><Unknown name=\"skipped\"/></VerticalLayout>",

@@ -58,7 +58,8 @@ TEST(ControlGallery, ListsGridsAndRichText)
     GalleryWindow window;
     ASSERT_TRUE(window.CreateOver(0, QSize(640, 420)));
     auto &pm = window.GetPaintManager();
-    auto *complete = dynamic_cast<CAutoCompleteListUI *>(pm.FindControl(QStringLiteral("complete")));
+    auto *complete
+        = dynamic_cast<CAutoCompleteListUI *>(pm.FindControl(QStringLiteral("complete")));
     auto *pelv = dynamic_cast<CPelvHistoryListUI *>(pm.FindControl(QStringLiteral("pelv")));
     auto *recent = dynamic_cast<CRecentUsersListUI *>(pm.FindControl(QStringLiteral("recent")));
     auto *country = dynamic_cast<CCountryCodeListUI *>(pm.FindControl(QStringLiteral("country")));
@@ -89,7 +90,8 @@ TEST(ControlGallery, ListsGridsAndRichText)
     card.tagText = QStringLiteral("New");
     pay->AddMethod(card, false);
     pay->FitHeight();
-    rich->SetText(QStringLiteral("Read the <a terms>terms</a> and the <a privacy>privacy policy</a>"));
+    rich->SetText(
+        QStringLiteral("Read the <a terms>terms</a> and the <a privacy>privacy policy</a>"));
     ApplyRichText(rich);
 
     window.ShowWindow(true, false);

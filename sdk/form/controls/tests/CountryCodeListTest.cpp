@@ -153,7 +153,9 @@ TEST_F(CountryCodeListTest, TheWheelScrollsOnlyWhileThePointerIsOverTheList)
     tree->Layout(QSize(300, 300));
     ASSERT_GT(list->GetScrollRange(), 100);
     const QRect rc = list->GetPos();
-    const auto wheel = [](int delta) { return WPARAM(std::uint16_t(std::int16_t(delta))) << 16; };
+    const auto wheel = [](int delta) {
+        return WPARAM(std::uint16_t(std::int16_t(delta))) << 16;
+    };
 
     struct Case
     {

@@ -96,14 +96,15 @@ TEST(PayMethodGrid, LogosComeFromTheTableAndTheIconLoader)
     grid->AddMethod(Method("alipay", "", "", "", "https://icons.test/a.png"), false);
     QStringList loads;
     grid->SetIconLoader([&](CControlUI *logo, const std::string &url, const QString &name) {
-        loads << logo->GetName() + QLatin1Char(' ') + QString::fromStdString(url)
-                     + QLatin1Char(' ') + name;
+        loads << logo->GetName() + QLatin1Char(' ') + QString::fromStdString(url) + QLatin1Char(' ')
+                     + name;
     });
     grid->AddMethod(Method("alipay", "", "", "", "https://icons.test/a.png"), false);
     grid->AddMethod(Method("bankcard"), false); // no icon and no address: the logo stays empty
     grid->AddMethod(Method("unionpay", "", "", "", "https://icons.test/u.png"), false);
 
-    EXPECT_EQ(TileChild(grid, 0, "paymethodlogo")->GetBkImage(), QStringLiteral("img/icon_alipay.png"));
+    EXPECT_EQ(TileChild(grid, 0, "paymethodlogo")->GetBkImage(),
+              QStringLiteral("img/icon_alipay.png"));
     EXPECT_EQ(TileChild(grid, 2, "paymethodlogo")->GetBkImage(), QString());
     EXPECT_EQ(loads, (QStringList{
                          QStringLiteral("paymethodlogo https://icons.test/a.png payicon_alipay"),

@@ -16,13 +16,13 @@ class PopupListTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        tree = controltest::Build(
-            "<VerticalLayout>"
-            "<PelvHistoryList name=\"pelv\" inset=\"0,2,0,2\" maxheight=\"130\" vscrollbar=\"true\"/>"
-            "<MobileHistoryList name=\"mobile\"/>"
-            "<RecentUsersList name=\"recent\"/>"
-            "<Control/></VerticalLayout>",
-            QSize(300, 600));
+        tree = controltest::Build("<VerticalLayout>"
+                                  "<PelvHistoryList name=\"pelv\" inset=\"0,2,0,2\" "
+                                  "maxheight=\"130\" vscrollbar=\"true\"/>"
+                                  "<MobileHistoryList name=\"mobile\"/>"
+                                  "<RecentUsersList name=\"recent\"/>"
+                                  "<Control/></VerticalLayout>",
+                                  QSize(300, 600));
         pelv = tree->Find<CPelvHistoryListUI>(QStringLiteral("pelv"));
         mobile = tree->Find<CMobileHistoryListUI>(QStringLiteral("mobile"));
         recent = tree->Find<CRecentUsersListUI>(QStringLiteral("recent"));
@@ -128,7 +128,9 @@ TEST_F(PopupListTest, RecentUserRowsCarryIconsTextAndTag)
     callbacks.onDelete = [&](const QString &text, int tag) {
         calls << QStringLiteral("delete %1 %2").arg(text).arg(tag);
     };
-    callbacks.onHide = [&] { calls << QStringLiteral("hide"); };
+    callbacks.onHide = [&] {
+        calls << QStringLiteral("hide");
+    };
     recent->SetCallbacks(callbacks);
     Click(Child(recent, 1, QStringLiteral("recent_user_list_item_delete")));
     Click(Child(recent, 0, QStringLiteral("recent_user_list_item_option")));
@@ -144,13 +146,19 @@ TEST_F(PopupListTest, ARowClickSelectsAndHidesAndDeleteAsksFirst)
     QStringList calls;
     bool allowDelete = false;
     PopupListCallbacks callbacks;
-    callbacks.onHide = [&] { calls << QStringLiteral("hide"); };
-    callbacks.onSelect = [&](const QString &text) { calls << QStringLiteral("select ") + text; };
+    callbacks.onHide = [&] {
+        calls << QStringLiteral("hide");
+    };
+    callbacks.onSelect = [&](const QString &text) {
+        calls << QStringLiteral("select ") + text;
+    };
     callbacks.confirmDelete = [&] {
         calls << QStringLiteral("confirm");
         return allowDelete;
     };
-    callbacks.onDelete = [&](const QString &text) { calls << QStringLiteral("delete ") + text; };
+    callbacks.onDelete = [&](const QString &text) {
+        calls << QStringLiteral("delete ") + text;
+    };
     pelv->SetCallbacks(callbacks);
 
     Click(Child(pelv, 1, QStringLiteral("pelv_history_list_item_delete")));
@@ -185,7 +193,9 @@ TEST_F(PopupListTest, KeysMoveTheSelectionAcrossVisibleRowsAndEnterActivates)
     tree->Layout(QSize(300, 600));
     QStringList selected;
     PopupListCallbacks callbacks;
-    callbacks.onSelect = [&](const QString &text) { selected << text; };
+    callbacks.onSelect = [&](const QString &text) {
+        selected << text;
+    };
     pelv->SetCallbacks(callbacks);
 
     const auto key = [&](WPARAM vk) {

@@ -19,15 +19,13 @@ TEST(RichText, WrapsTheTextAndColoursEveryLinkOnOneLine)
         QString expected;
     };
     const Case cases[] = {
-        {"no-links", QStringLiteral("plain"),
-         QStringLiteral("<f 3><c #112233>plain</c></f>")},
+        {"no-links", QStringLiteral("plain"), QStringLiteral("<f 3><c #112233>plain</c></f>")},
         {"two-links", QStringLiteral("<a one>A</a> and <a two>B</a>"),
          QStringLiteral("<f 3><c #112233><a one><c #0066CC>A</c></a> and "
                         "<a two><c #0066CC>B</c></a></c></f>")},
         {"link-across-a-line-break", QStringLiteral("<a one>A\nB</a>"),
          QStringLiteral("<f 3><c #112233><a one>A\nB</a></c></f>")},
-        {"characters-outside-code-page-936-kept",
-         QStringLiteral("玩家 \U0001F600 <a x>é</a>"),
+        {"characters-outside-code-page-936-kept", QStringLiteral("玩家 \U0001F600 <a x>é</a>"),
          QStringLiteral("<f 3><c #112233>玩家 \U0001F600 <a x><c #0066CC>é</c></a></c></f>")},
         {"percent-signs-stay", QStringLiteral("100%1"),
          QStringLiteral("<f 3><c #112233>100%1</c></f>")},

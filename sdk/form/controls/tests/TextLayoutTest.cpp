@@ -50,10 +50,22 @@ TEST(IconTextLayout, PlacesIconAndLabelAsOneBlockAtItsGravity)
         int (*contentRight)(int contentWidth);
     };
     const Case cases[] = {
-        {"left", "", [](int w) { return w; }},
-        {"center", "", [](int w) { return 300 - (300 - w) / 2; }},
-        {"right", "", [](int) { return 300; }},
-        {"left right", "textmaxwidth=\"30\"", [](int w) { return 300 + 0 * w; }},
+        {"left", "",
+         [](int w) {
+             return w;
+         }},
+        {"center", "",
+         [](int w) {
+             return 300 - (300 - w) / 2;
+         }},
+        {"right", "",
+         [](int) {
+             return 300;
+         }},
+        {"left right", "textmaxwidth=\"30\"",
+         [](int w) {
+             return 300 + 0 * w;
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.gravity);
@@ -88,9 +100,9 @@ TEST(IconTextLayout, OtherChildCountsAndEmptyTextsStayAsTheRowPlacesThem)
     };
     for (const char *inner : children) {
         SCOPED_TRACE(inner);
-        const auto custom = controltest::Build(
-            QByteArray("<IconTextLayout gravity=\"right\">") + inner + "</IconTextLayout>",
-            QSize(300, 40));
+        const auto custom = controltest::Build(QByteArray("<IconTextLayout gravity=\"right\">")
+                                                   + inner + "</IconTextLayout>",
+                                               QSize(300, 40));
         const auto plain = controltest::Build(
             QByteArray("<HorizontalLayout>") + inner + "</HorizontalLayout>", QSize(300, 40));
         for (const char *name : {"a", "b", "c"}) {
@@ -113,9 +125,18 @@ TEST(WrapContentTextLayout, MakesEveryChildAsWideAsItsTextAndPlacesTheRow)
         int (*start)(int total);
     };
     const Case cases[] = {
-        {"left", [](int) { return 0; }},
-        {"center", [](int total) { return (300 - total) / 2; }},
-        {"right", [](int total) { return 300 - total; }},
+        {"left",
+         [](int) {
+             return 0;
+         }},
+        {"center",
+         [](int total) {
+             return (300 - total) / 2;
+         }},
+        {"right",
+         [](int total) {
+             return 300 - total;
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.gravity);
@@ -169,8 +190,8 @@ TEST(TextEx, ACentredTextStandsInTheVerticalMiddle)
             QSize(300, 300), dpi);
         auto *centred = tree->Find<CTextExUI>(QStringLiteral("centred"));
         const QMargins padding = centred->GetTextPadding();
-        const int textHeight
-            = centred->MeasureTextHeight(centred->GetFixedWidth()) - padding.top() - padding.bottom();
+        const int textHeight = centred->MeasureTextHeight(centred->GetFixedWidth()) - padding.top()
+                               - padding.bottom();
         EXPECT_GT(textHeight, 0);
         EXPECT_NEAR(padding.top(), (centred->GetFixedHeight() - textHeight) / 2, 1);
         EXPECT_EQ(padding.left(), tree->pm.ScaleValue(6));
