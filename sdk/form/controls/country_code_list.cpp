@@ -121,9 +121,8 @@ void CCountryCodeListUI::AddAasItem(const QString &entry)
 
 void CCountryCodeListUI::AddRow(const QString &layout, const QString &entry, bool hoverLabels)
 {
-    CDialogBuilderCallbackEx callback;
     CDialogBuilder builder;
-    CControlUI *root = builder.Create(layout, &callback, m_pManager);
+    CControlUI *root = builder.Create(layout, &CDialogBuilderCallbackEx::Instance(), m_pManager);
     auto *item = dynamic_cast<CCountryCodeListItemUI *>(root);
     if (!item) {
         delete root;

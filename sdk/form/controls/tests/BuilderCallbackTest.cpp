@@ -12,6 +12,7 @@ using namespace Tolv_DuiLib;
 TEST(BuilderCallback, MakesTheLibrarysControlForEachOfItsTags)
 {
     const std::pair<const char *, const char *> cases[] = {
+        {"MPng", "MpngAnimUI"},
         {"AutoCompleteList", "AutoCompleteListUI"},
         {"PayMethodGrid", "PayMethodGridUI"},
         {"VerifyMethodGrid", "VerifyMethodGridUI"},
@@ -27,7 +28,7 @@ TEST(BuilderCallback, MakesTheLibrarysControlForEachOfItsTags)
         {"CountryCodeListItem", "CountryCodeListItemUI"},
         {"CountryCodeOption", "CountryCodeOptionUI"},
     };
-    CDialogBuilderCallbackEx callback;
+    CDialogBuilderCallbackEx &callback = CDialogBuilderCallbackEx::Instance();
     for (const auto &[tag, className] : cases) {
         SCOPED_TRACE(tag);
         std::unique_ptr<CControlUI> control(callback.CreateControl(QString::fromLatin1(tag)));
@@ -38,7 +39,7 @@ TEST(BuilderCallback, MakesTheLibrarysControlForEachOfItsTags)
 
 TEST(BuilderCallback, OtherSpellingsAndUnknownTagsMakeNothing)
 {
-    CDialogBuilderCallbackEx callback;
+    CDialogBuilderCallbackEx &callback = CDialogBuilderCallbackEx::Instance();
     for (const char *tag : {"autocompletelist", "TEXTEX", "Button", "NoSuchTag", ""})
         EXPECT_EQ(callback.CreateControl(QString::fromLatin1(tag)), nullptr) << tag;
 }

@@ -34,26 +34,35 @@ const QByteArray kGallery = R"(<?xml version="1.0" encoding="utf-8"?>
 </Window>
 )";
 
-// A window built with the library's builder callback.
+// A window over the gallery layout, built with the library's builder callback.
 class GalleryWindow : public kittest::SkinWindow
 {
 public:
     GalleryWindow()
-        : kittest::SkinWindow(QStringLiteral("layout/test_gallery.xml"))
+        : kittest::SkinWindow(QString())
     {}
-    CControlUI *CreateControl(const QString &tag) override { return m_callback.CreateControl(tag); }
 
-private:
-    CDialogBuilderCallbackEx m_callback;
+protected:
+    LRESULT OnCreate() override
+    {
+        m_pm.Init(this);
+        m_pm.LoadValues(QStringLiteral("values/common.xml"));
+        CDialogBuilder builder;
+        CControlUI *root
+            = builder.CreateFromXml(kGallery, &CDialogBuilderCallbackEx::Instance(), &m_pm);
+        if (!root)
+            return -1;
+        m_pm.AttachDialog(root);
+        controltest::AddTestImages(m_pm);
+        return 0;
+    }
 };
 
 } // namespace
 
 TEST(ControlGallery, ListsGridsAndRichText)
 {
-    kittest::SkinFiles files = controltest::SkinFiles();
-    files.emplace_back(QStringLiteral("layout/test_gallery.xml"), kGallery);
-    const kittest::ScopedSkin skin(files);
+    const controltest::ScopedControlSkin skin;
 
     GalleryWindow window;
     ASSERT_TRUE(window.CreateOver(0, QSize(640, 420)));

@@ -1,35 +1,33 @@
 #include "ControlTestSupport.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
+#include "skin_source.h"
+#include "tolv_skin.h"
 
 using namespace Tolv_DuiLib;
 
 namespace controltest {
 
-kittest::SkinFiles SkinFiles()
+ScopedControlSkin::ScopedControlSkin()
 {
-    kittest::SkinFiles files;
-    const QDir skin(QCoreApplication::applicationDirPath() + QStringLiteral("/control-skin"));
-    QDirIterator it(skin.path(), QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile file(it.next());
-        if (file.open(QIODevice::ReadOnly))
-            files.emplace_back(skin.relativeFilePath(file.fileName()), file.readAll());
-    }
-    files.emplace_back(QStringLiteral("img/avatar.png"),
-                       kittest::PngBytes(QSize(40, 40), QColor(0x33, 0x99, 0xFF)));
-    files.emplace_back(QStringLiteral("img/icon_mail.png"),
-                       kittest::PngBytes(QSize(20, 20), QColor(0xFF, 0x99, 0x00)));
-    files.emplace_back(QStringLiteral("img/icon_alipay.png"),
-                       kittest::PngBytes(QSize(28, 28), QColor(0x16, 0x77, 0xFF)));
-    files.emplace_back(QStringLiteral("img/pay/pay_label_discount.png"),
-                       kittest::PngBytes(QSize(16, 14), QColor(0xF5, 0x3F, 0x3F)));
-    files.emplace_back(QStringLiteral("img/list_item_selected.png"),
-                       kittest::PngBytes(QSize(8, 8), QColor(0xE6, 0xF0, 0xFF)));
-    return files;
+    SkinSource::Current().SetZip(EmbeddedSkinZip());
+}
+
+ScopedControlSkin::~ScopedControlSkin()
+{
+    SkinSource::Current().Clear();
+}
+
+void AddTestImages(CPaintManagerUI &pm)
+{
+    const std::tuple<const char *, QSize, QColor> images[] = {
+        {"img/avatar.png", QSize(40, 40), QColor(0x33, 0x99, 0xFF)},
+        {"img/icon_mail.png", QSize(20, 20), QColor(0xFF, 0x99, 0x00)},
+        {"img/icon_alipay.png", QSize(28, 28), QColor(0x16, 0x77, 0xFF)},
+        {"img/pay/pay_label_discount.png", QSize(16, 14), QColor(0xF5, 0x3F, 0x3F)},
+        {"img/list_item_selected.png", QSize(8, 8), QColor(0xE6, 0xF0, 0xFF)},
+    };
+    for (const auto &[name, size, color] : images)
+        pm.AddImage(QString::fromLatin1(name), kittest::PngBytes(size, color));
 }
 
 void Tree::Layout(QSize size)
@@ -43,7 +41,7 @@ std::unique_ptr<Tree> Build(const QByteArray &xml, QSize size, int dpi)
     auto tree = std::make_unique<Tree>();
     tree->pm.SetDPI(dpi);
     CDialogBuilder builder;
-    tree->root = builder.CreateFromXml(xml, &tree->callback, &tree->pm);
+    tree->root = builder.CreateFromXml(xml, &CDialogBuilderCallbackEx::Instance(), &tree->pm);
     if (tree->root) {
         tree->pm.AttachDialog(tree->root);
         tree->Layout(size);

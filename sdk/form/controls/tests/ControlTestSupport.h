@@ -1,6 +1,6 @@
-// Helpers of the control tests: the library's item layouts (copied beside the test binary) as
-// the process's skin, with a few drawn images, and a control tree built from XML with the
-// library's builder callback, laid out at a size and DPI without a window.
+// Helpers of the control tests: the library's embedded skin as the process's skin, a few drawn
+// images for a window's image table, and a control tree built from XML with the library's
+// builder callback, laid out at a size and DPI without a window.
 #pragma once
 
 #include "KitTestSupport.h"
@@ -12,22 +12,22 @@
 
 namespace controltest {
 
-// The skin's layouts and the images the tests draw.
-kittest::SkinFiles SkinFiles();
-
-// Sets the skin for the life of the object.
-class ScopedControlSkin : public kittest::ScopedSkin
+// Sets the embedded skin for the life of the object.
+class ScopedControlSkin
 {
 public:
-    ScopedControlSkin()
-        : kittest::ScopedSkin(SkinFiles())
-    {}
+    ScopedControlSkin();
+    ~ScopedControlSkin();
+    ScopedControlSkin(const ScopedControlSkin &) = delete;
+    ScopedControlSkin &operator=(const ScopedControlSkin &) = delete;
 };
+
+// Adds the images the tests draw ("img/avatar.png" 40x40 #3399FF, icons) to the window's table.
+void AddTestImages(Tolv_DuiLib::CPaintManagerUI &pm);
 
 struct Tree
 {
     Tolv_DuiLib::CPaintManagerUI pm;
-    CDialogBuilderCallbackEx callback;
     Tolv_DuiLib::CControlUI *root = nullptr;
 
     template<class T = Tolv_DuiLib::CControlUI>

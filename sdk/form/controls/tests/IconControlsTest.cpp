@@ -32,6 +32,7 @@ TEST(AvatarIcon, DrawsItsImageInsideTheEllipseOfItsDestination)
         "<AvatarIcon float=\"true\" pos=\"100,0,140,40\" "
         "bkimage=\"file='img/avatar.png' dest='10,10,30,30'\"/></Container>",
         QSize(150, 40));
+    controltest::AddTestImages(tree->pm);
     const QImage image = Render(*tree, QSize(150, 40));
     const QRgb blue = qRgb(0x33, 0x99, 0xFF);
     struct Case
