@@ -109,7 +109,11 @@ TEST_F(CountryCodeListTest, SelectionSplitsTheEntryAtItsFirstSpace)
         EXPECT_EQ(list->GetCountryCode(), QString::fromUtf8(code));
     }
 
-    list->Fill({{86, "中国大陆"}, {7, "NoSpace"}});
+    list->AddItem(QStringLiteral("NoSpace+7")); // a row without a space shows it whole twice
+    EXPECT_EQ(Label(7, "countrycodelabel1"), QStringLiteral("NoSpace+7"));
+    EXPECT_EQ(Label(7, "countrycodelabel2"), QStringLiteral("NoSpace+7"));
+
+    list->Fill({{86, "中国大陆"}, {7, "Elsewhere"}});
     EXPECT_EQ(Label(0, "countrycodelabel1"), QStringLiteral("中国大陆"));
     list->Fill({});
     list->SetSelection(QStringLiteral("x +1"));
