@@ -3,7 +3,7 @@
 #   zg_add_library(<name> SOURCES ... [PUBLIC_LINK ...] [PRIVATE_LINK ...])
 #   zg_add_program(<name> SOURCES ... [LINK ...] [INSTALL])
 #   zg_add_gtest(<name> SOURCES ... [LINK ...] [QTEST] [GUI | WIDGETS | NO_APP | DETACHED_TASKS]
-#                [COST <seconds>])
+#                [COST <seconds>] [ENVIRONMENT NAME=value ...])
 #   zg_add_version_note(<target> [VERSION a.b.c.d])
 #   zg_embed_resource(<target> <symbol> <file>)
 #   zg_embed_generated_resource(<target> <symbol> <built file>)
@@ -207,7 +207,8 @@ install(SCRIPT "${CMAKE_CURRENT_LIST_DIR}/InstallShared.cmake")
 # binary whose longest cases take many seconds (whole programs, long end-to-end runs) gives its
 # cases about that cost: they then start early instead of ending the run alone.
 function(zg_add_gtest name)
-    cmake_parse_arguments(arg "QTEST;GUI;WIDGETS;NO_APP;DETACHED_TASKS" "COST" "SOURCES;LINK" ${ARGN})
+    cmake_parse_arguments(arg "QTEST;GUI;WIDGETS;NO_APP;DETACHED_TASKS" "COST" "SOURCES;LINK;ENVIRONMENT"
+                          ${ARGN})
     add_executable(${name} ${arg_SOURCES})
     if(arg_NO_APP)
         set(main zg_testmain_noapp)
@@ -239,13 +240,18 @@ function(zg_add_gtest name)
     if(arg_COST)
         set(cost COST ${arg_COST})
     endif()
+    # Where saveShot writes this binary's pictures for review, and the binary's own variables.
+    # The test discovery passes property values through three layers that each split at ";" and
+    # strip one level of escapes: the variables are joined by a ";" escaped for all of them.
+    set(environment "ZG_SCREENSHOT_DIR=${PROJECT_BINARY_DIR}/screenshots/${name}"
+        ${arg_ENVIRONMENT})
+    list(JOIN environment "\\\\\\\\\\\\\\;" environment)
     gtest_discover_tests(${name}
         TEST_PREFIX "${prefix}."
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 30
         PROPERTIES TIMEOUT 120 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]" ${cost}
-                   # Where saveShot writes this binary's pictures for review.
-                   ENVIRONMENT "ZG_SCREENSHOT_DIR=${PROJECT_BINARY_DIR}/screenshots/${name}")
+                   ENVIRONMENT "${environment}")
     zg_place_settings(${name})
 endfunction()
 

@@ -4,9 +4,9 @@
 #include "country_code_list.h"
 #include "icon_controls.h"
 #include "method_grid.h"
+#include "mpng_anim_ui.h"
 #include "popup_list.h"
 #include "text_layout.h"
-#include "mpng_anim_ui.h"
 
 #include <QHash>
 

@@ -15,8 +15,6 @@
 
 namespace {
 
-
-
 std::optional<QCursor> LoadCursorFile(const QString &path, int size)
 {
     QFile file(path);
@@ -25,7 +23,9 @@ std::optional<QCursor> LoadCursorFile(const QString &path, int size)
     return CursorFromBytes(file.readAll(), size);
 }
 
-std::optional<QCursor> LoadFormCursor()
+} // namespace
+
+std::optional<QCursor> MakeFormCursor()
 {
     CTolvImp &core = CTolvImp::GetInstance();
     const int size = core.GetIntOption("tolv_option_custom_cursor_size");
@@ -54,8 +54,6 @@ std::optional<QCursor> LoadFormCursor()
     return cursor;
 }
 
-} // namespace
-
 std::optional<QCursor> CursorFromBytes(const QByteArray &bytes, int size)
 {
     QBuffer buffer;
@@ -82,6 +80,6 @@ std::optional<QCursor> CursorFromBytes(const QByteArray &bytes, int size)
 
 const std::optional<QCursor> &FormCursor()
 {
-    static const std::optional<QCursor> cursor = LoadFormCursor();
+    static const std::optional<QCursor> cursor = MakeFormCursor();
     return cursor;
 }

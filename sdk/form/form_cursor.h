@@ -10,8 +10,10 @@
 
 #include <optional>
 
-// The process's custom cursor; nothing when there is none.
+// The process's custom cursor, made on first use by MakeFormCursor; nothing when there is none.
 const std::optional<QCursor> &FormCursor();
+// Makes the custom cursor from the options and the skin as they are now.
+std::optional<QCursor> MakeFormCursor();
 
 // A cursor from the bytes of a .cur file at `size` pixels (0: its own size); nothing when they do
 // not decode.

@@ -2,6 +2,7 @@
 
 #include "form_source.h"
 #include "qlog.h"
+#include "web_verify_handoff.h"
 
 #include <atomic>
 
@@ -146,9 +147,15 @@ void FormThreads::RestartPollThread()
     StartPollThread();
 }
 
+// A net-thread request that waits for a web verification is woken first: the verification
+// window needs the UI thread that joins here.
 void FormThreads::Stop()
 {
+    const std::uint32_t net = m_net.thread_id();
+    WebVerifyHandoff &handoff = WebVerifyHandoff::Instance();
+    handoff.EndWaitsOf(net);
     m_net.Stop();
+    handoff.AllowWaitsOf(net);
     if (m_poll)
         DiscardPollThread();
 }

@@ -41,7 +41,8 @@ public:
 
     // Discards the poll thread and starts a new one; nothing once the threads are stopped.
     void RestartPollThread();
-    // Stops the net thread (its queued tasks run first) and discards the poll thread for good.
+    // Stops the net thread (its queued tasks run first; a web-verification wait of the running one
+    // ends with an empty result) and discards the poll thread for good.
     void Stop();
 
     bool IsNetRunning() const { return m_net.IsRunning(); }

@@ -3,8 +3,8 @@
 #include "control_utils.h"
 #include "controls.h"
 #include "dialog_builder.h"
+#include "library_constants.h"
 #include "paint_manager.h"
-#include "tolv_config.h"
 
 using namespace Tolv_DuiLib;
 
@@ -14,25 +14,18 @@ const QString kRowLayout = QStringLiteral("layout/auto_complete_list_item.xml");
 const QString kRowLabel = QStringLiteral("pelvautocompletelabel");
 const QString kRowOption = QStringLiteral("pelvautocompleteoption");
 
-} // namespace
-
-QStringList AccountMailSuffixes()
+QStringList ConfiguredSuffixes()
 {
-    static const char *const keys[]
-        = {"tolv/account/mailSuffix1", "tolv/account/mailSuffix2", "tolv/account/mailSuffix3"};
-    static const char *const defaults[]
-        = {"@orlimar.test", "@mail.orlimar.test", "@vip.orlimar.test"};
     QStringList suffixes;
-    for (int i = 0; i < 3; ++i) {
-        const std::string value = TolvConfig::Value(keys[i]);
-        suffixes << (value.empty() ? QString::fromLatin1(defaults[i])
-                                   : QString::fromStdString(value));
-    }
+    for (const std::string &suffix : TolvConstants::MailDomainSuffixes())
+        suffixes << QString::fromStdString(suffix);
     return suffixes;
 }
 
+} // namespace
+
 CAutoCompleteListUI::CAutoCompleteListUI()
-    : CAutoCompleteListUI(AccountMailSuffixes())
+    : CAutoCompleteListUI(ConfiguredSuffixes())
 {}
 
 CAutoCompleteListUI::CAutoCompleteListUI(const QStringList &suffixes)

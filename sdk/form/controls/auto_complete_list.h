@@ -10,15 +10,13 @@
 
 #include <array>
 
-// The account system's three mail-domain suffixes (settings, with built-in defaults).
-QStringList AccountMailSuffixes();
-
 class CAutoCompleteListUI : public Tolv_DuiLib::CVerticalLayoutUI
 {
 public:
     static constexpr int kSuffixCount = 3;
     static constexpr int kMaxCandidateLength = 79;
 
+    // The suffixes of the library's settings.
     CAutoCompleteListUI();
     // Suffixes beyond the third are ignored; missing ones are empty.
     explicit CAutoCompleteListUI(const QStringList &suffixes);

@@ -4,6 +4,10 @@
 
 #include "auto_complete_list.h"
 #include "control_utils.h"
+#include "tolv_config.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -152,10 +156,30 @@ TEST_F(AutoCompleteListTest, ALeftPressOutsideHidesTheList)
     EXPECT_FALSE(list->IsVisible());
 }
 
-TEST(AutoCompleteSuffixes, DefaultToTheAccountSystemsMailDomains)
+TEST(AutoCompleteSuffixes, ComeFromTheLibrarysSettings)
 {
-    const QStringList suffixes = AccountMailSuffixes();
-    ASSERT_EQ(suffixes.size(), 3);
-    for (const QString &suffix : suffixes)
-        EXPECT_TRUE(suffix.startsWith(QLatin1Char('@'))) << suffix.toStdString();
+    const controltest::ScopedControlSkin skin;
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("tolv.json"));
+    QFile file(config);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"tolv/mail/suffix1": "@one.test", "tolv/mail/suffix2": "@two.test",
+                   "tolv/mail/suffix3": "@three.test"})");
+    file.close();
+    TolvConfig::LoadFrom(config.toStdString());
+
+    const auto tree = controltest::Build(
+        "<VerticalLayout><AutoCompleteList name=\"list\"/></VerticalLayout>", QSize(300, 200));
+    auto *list = tree->Find<CAutoCompleteListUI>(QStringLiteral("list"));
+    ASSERT_NE(list, nullptr);
+    list->Build();
+    list->Filter(QStringLiteral("me@t"));
+    QStringList offered;
+    for (int i = 0; i < list->GetCount(); ++i) {
+        if (list->IsOffered(i))
+            offered << FindChild(list->GetItemAt(i), QStringLiteral("pelvautocompletelabel"))
+                           ->GetText();
+    }
+    EXPECT_EQ(offered,
+              (QStringList{QStringLiteral("me@two.test"), QStringLiteral("me@three.test")}));
 }
