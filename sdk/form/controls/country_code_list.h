@@ -84,7 +84,6 @@ public:
 
     bool IsFilled() const { return m_filled; }
     bool IsHover() const { return m_hover; }
-    const QStringList &GetEntries() const { return m_entries; }
 
 private:
     void FillWith(const CountryList &countries, void (CCountryCodeListUI::*add)(const QString &));

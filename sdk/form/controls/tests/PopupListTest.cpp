@@ -164,9 +164,13 @@ TEST_F(PopupListTest, ARowClickSelectsAndHidesAndDeleteAsksFirst)
     Click(Child(pelv, 1, QStringLiteral("pelv_history_list_item_delete")));
     EXPECT_EQ(pelv->GetCount(), 3); // refused
     allowDelete = true;
-    Click(Child(pelv, 1, QStringLiteral("pelv_history_list_item_delete")));
+    CControlUI *deleteButton = Child(pelv, 1, QStringLiteral("pelv_history_list_item_delete"));
+    tree->pm.SetFocus(deleteButton);
+    ASSERT_EQ(tree->pm.GetFocus(), deleteButton);
+    Click(deleteButton);
     EXPECT_EQ(pelv->GetCount(), 2);
-    EXPECT_TRUE(pelv->IsVisible()); // the list stays open
+    EXPECT_EQ(tree->pm.GetFocus(), nullptr); // nothing of the deleted row is left behind
+    EXPECT_TRUE(pelv->IsVisible());          // the list stays open
     EXPECT_EQ(pelv->GetFixedHeight(), 2 * 42 + 4);
 
     tree->pm.SendNotify(Child(pelv, 1, QStringLiteral("pelv_history_list_item_option")),
