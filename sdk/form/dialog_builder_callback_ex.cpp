@@ -1,24 +1,46 @@
 #include "dialog_builder_callback_ex.h"
 
+#include "auto_complete_list.h"
+#include "country_code_list.h"
+#include "icon_controls.h"
+#include "method_grid.h"
 #include "mpng_anim_ui.h"
+#include "popup_list.h"
+#include "text_layout.h"
+
+#include <QHash>
+
+using namespace Tolv_DuiLib;
 
 namespace {
 
-struct TagRow
-{
-    const char *tag;
-    Tolv_DuiLib::CControlUI *(*make)();
-};
-
 template<class T>
-Tolv_DuiLib::CControlUI *Make()
+CControlUI *Make()
 {
     return new T;
 }
 
-constexpr TagRow kTags[] = {
-    {"MPng", &Make<CMpngAnimUI>},
-};
+QHash<QString, CDialogBuilderCallbackEx::Factory> &Factories()
+{
+    static QHash<QString, CDialogBuilderCallbackEx::Factory> table{
+        {QStringLiteral("MPng"), &Make<CMpngAnimUI>},
+        {QStringLiteral("AutoCompleteList"), &Make<CAutoCompleteListUI>},
+        {QStringLiteral("PayMethodGrid"), &Make<CPayMethodGridUI>},
+        {QStringLiteral("VerifyMethodGrid"), &Make<CVerifyMethodGridUI>},
+        {QStringLiteral("IconTextLayout"), &Make<CIconTextLayoutUI>},
+        {QStringLiteral("WrapContentTextLayout"), &Make<CWrapContentTextLayoutUI>},
+        {QStringLiteral("CountryCodeList"), &Make<CCountryCodeListUI>},
+        {QStringLiteral("TextEx"), &Make<CTextExUI>},
+        {QStringLiteral("RecentUsersList"), &Make<CRecentUsersListUI>},
+        {QStringLiteral("PelvHistoryList"), &Make<CPelvHistoryListUI>},
+        {QStringLiteral("MobileHistoryList"), &Make<CMobileHistoryListUI>},
+        {QStringLiteral("AvatarIcon"), &Make<CAvatarIconUI>},
+        {QStringLiteral("ScannerIcon"), &Make<CScannerIconUI>},
+        {QStringLiteral("CountryCodeListItem"), &Make<CCountryCodeListItemUI>},
+        {QStringLiteral("CountryCodeOption"), &Make<CCountryCodeOptionUI>},
+    };
+    return table;
+}
 
 } // namespace
 
@@ -28,11 +50,14 @@ CDialogBuilderCallbackEx &CDialogBuilderCallbackEx::Instance()
     return callback;
 }
 
-Tolv_DuiLib::CControlUI *CDialogBuilderCallbackEx::CreateControl(const QString &tag)
+CControlUI *CDialogBuilderCallbackEx::CreateControl(const QString &tag)
 {
-    for (const TagRow &row : kTags) {
-        if (tag == QLatin1String(row.tag))
-            return row.make();
-    }
-    return nullptr;
+    const Factory factory = Factories().value(tag);
+    return factory ? factory() : nullptr;
+}
+
+void CDialogBuilderCallbackEx::AddControlFactory(const QString &tag, Factory factory)
+{
+    AssertGuiThread();
+    Factories().insert(tag, factory);
 }

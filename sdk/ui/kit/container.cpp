@@ -71,8 +71,16 @@ bool CContainerUI::Remove(CControlUI *control, bool doNotDestroy)
         return false;
     m_items.erase(m_items.begin() + index);
     if (doNotDestroy) {
-        if (m_pManager)
-            m_pManager->ReapObjects(control);
+        // The whole subtree leaves the window: no focus, hot or pressed control, timer or
+        // option group may still point into it.
+        if (m_pManager) {
+            control->FindControl(
+                [this](CControlUI *c) {
+                    m_pManager->ReapObjects(c);
+                    return false;
+                },
+                UIFIND_ALL);
+        }
         control->SetManager(nullptr, nullptr, false);
     } else {
         delete control;

@@ -135,6 +135,7 @@ public:
     }
     // The floating place: l, t, r, b from the parent's corner, or from the point at
     // floatpercent of the parent (0.5 centres, so -20,-20,20,20 is a centred 40x40).
+    const QRect &GetFloatPos() const { return m_rcFloat; }
     void SetFloatPos(const QRect &ltrb)
     {
         m_rcFloat = ltrb;

@@ -174,6 +174,8 @@ void CLabelUI::SetAttribute(const QString &name, const QString &value)
         m_documentDirty = true;
     } else if (name == QLatin1String("disabledtextcolor")) {
         SetDisabledTextColor(ParseColor(value));
+    } else if (name == QLatin1String("linkcolor")) {
+        SetLinkColor(ParseColor(value));
     } else if (name == QLatin1String("textpadding")) {
         SetTextPadding(ParseMargins(value));
     } else if (name == QLatin1String("showhtml")) {

@@ -33,6 +33,9 @@ public:
     }
     std::uint32_t GetTextColor() const { return m_dwTextColor; }
     void SetDisabledTextColor(std::uint32_t argb) { m_dwDisabledTextColor = argb; }
+    // The colour of link texts ("linkcolor"); 0 when the skin gives none.
+    void SetLinkColor(std::uint32_t argb) { m_dwLinkColor = argb; }
+    std::uint32_t GetLinkColor() const { return m_dwLinkColor; }
     void SetFont(int index)
     {
         m_iFont = index;
@@ -69,6 +72,7 @@ protected:
     UINT m_uTextStyle = DT_VCENTER | DT_SINGLELINE;
     std::uint32_t m_dwTextColor = 0;
     std::uint32_t m_dwDisabledTextColor = 0;
+    std::uint32_t m_dwLinkColor = 0;
     int m_iFont = -1;
     QMargins m_rcTextPadding;
     bool m_bShowHtml = false;

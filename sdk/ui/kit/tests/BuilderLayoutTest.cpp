@@ -284,6 +284,22 @@ TEST(PaintManager, FindsControlsByNameByPointAndInsideAContainer)
     EXPECT_EQ(pm.FindSubControlByPoint(built->root, {30, 30})->GetName(), "dup");
 }
 
+TEST(PaintManager, ADetachedSubtreeLeavesNoFocusBehind)
+{
+    const auto built = Build("<VerticalLayout><HorizontalLayout name=\"row\"><Button "
+                             "name=\"inner\"/></HorizontalLayout><Button name=\"outer\"/>"
+                             "</VerticalLayout>",
+                             96, {200, 100});
+    CPaintManagerUI &pm = built->pm;
+    CControlUI *row = pm.FindControl("row");
+    pm.SetFocus(pm.FindControl("inner"));
+    ASSERT_EQ(pm.GetFocus(), pm.FindControl("inner"));
+    ASSERT_TRUE(static_cast<CContainerUI *>(built->root)->Remove(row, true));
+    EXPECT_EQ(pm.GetFocus(), nullptr);
+    EXPECT_EQ(row->GetManager(), nullptr);
+    delete row;
+}
+
 TEST(PaintManager, DpiIsKeptAsARoundedPercentageAndReadBack)
 {
     const struct
