@@ -33,3 +33,13 @@ public:
 
 // The X11 source on the display of $DISPLAY; without one no window exists and no hook is set.
 std::unique_ptr<WinEventSource> CreateXcbWinEventSource();
+
+class QWindow;
+
+// Owners that are windows of this process (a Qt game, a widget of the game's UI thread): the
+// window that `resolve` finds for a handle is watched through an event filter on its QWindow
+// (move or resize -> 32779, show -> 32770, hide -> 32771, minimised -> 22, restored -> 23), on
+// the thread that owns it. Handles that `resolve` does not know go to `fallback`.
+std::unique_ptr<WinEventSource>
+CreateInProcessWinEventSource(std::function<QWindow *(std::uint64_t)> resolve,
+                              std::unique_ptr<WinEventSource> fallback);

@@ -11,6 +11,8 @@
 #include "machine_id.h"
 #include "mcount_impl.h"
 #include "posted_message.h"
+#include "skin_source.h"
+#include "tolv_skin.h"
 #include "qlog.h"
 #include "request_binding.h"
 #include "system_util.h"
@@ -20,10 +22,13 @@
 #include "tolv_interface.h"
 #include "web_verify_handoff.h"
 
+#include <QFile>
+
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -72,6 +77,7 @@ constexpr OptionRow kStoredOptions[] = {
     {"tolv_option_enable_bind_mobile_parent_wnd", OptionKind::Int},
     {"tolv_option_login_style", OptionKind::Text},
     {"tolv_option_auth_channel", OptionKind::Text},
+    {"__tolv_option_force_zoom", OptionKind::Int},
 };
 
 // Options that init reads, stored without a log line.
@@ -115,6 +121,15 @@ void ReportRepair(int kind, int code, const char *message)
 }
 
 } // namespace
+
+namespace {
+std::atomic<CTolvImp::UiWiring> g_uiWiring{nullptr};
+}
+
+void CTolvImp::SetUiWiring(UiWiring wiring)
+{
+    g_uiWiring = wiring;
+}
 
 CTolvImp &CTolvImp::GetInstance()
 {
@@ -220,6 +235,11 @@ bool CTolvImp::Init(const char *game_id, const char *device_unique_id, const cha
     qbase::LogPrintHooked(14, kTolvImpSource, __LINE__, "--- current client version : [%s]",
                     hosts.GetClientVersion().c_str());
 
+    // The built-in skin, unless one is set already.
+    Tolv_DuiLib::SkinSource &skin = Tolv_DuiLib::SkinSource::Current();
+    if (!skin.Exists(QStringLiteral("version.txt")))
+        skin.SetZip(EmbeddedSkinZip());
+
     if (GetIntOption("tolv_option_disable_audio_player") == 1)
         qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "disable audio player");
     else
@@ -227,6 +247,8 @@ bool CTolvImp::Init(const char *game_id, const char *device_unique_id, const cha
 
     tkit::EnsureApplication();
     m_worker.CreateWorkerWindow();
+    if (const UiWiring wiring = g_uiWiring)
+        wiring(*this);
 
     MCountImpl &mcount = MCountImpl::GetInstance();
     PostToNetThread([&mcount] { mcount.StartOnlineReportTimer(); });
@@ -252,12 +274,21 @@ bool CTolvImp::InitDatabase()
     return m_dbOpen;
 }
 
-// The skin holds the interface sounds; until one is set there are no sound files to write.
+// The interface sounds are written from the skin into the data folder, where the player reads
+// them.
 void CTolvImp::SetUpAudio()
 {
     AudioMgr &audio = AudioMgr::GetInstance();
     audio.Start();
-    audio.SetSoundPath(GetDataPath());
+    const std::u16string folder = GetDataPath();
+    audio.SetSoundPath(folder);
+    for (const char *name : {"UI_Alert.wav", "UI_Click.wav"}) {
+        const std::optional<QByteArray> bytes
+            = Tolv_DuiLib::SkinSource::Current().Read(QStringLiteral("audio/") + name);
+        QFile file(QString::fromStdU16String(folder) + name);
+        if (!bytes || !file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size())
+            qbase::LogPrintHooked(6, kTolvImpSource, __LINE__, "extract %s failed", name);
+    }
 }
 
 void CTolvImp::SetSoundVolume(float volume)

@@ -14,12 +14,14 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 
 namespace Tolv {
 class ApiCallBack;
 }
+class WinEventHookRegistry;
 
 class CTolvImp : public StorageHost
 {
@@ -37,6 +39,11 @@ public:
     static constexpr const char kJfGameIdKey[] = "__billing_game_id";
 
     static CTolvImp &GetInstance();
+
+    // The window library's wiring: it installs the windows into the replaceable operations
+    // below. Set when the library loads; Init runs it once the UI thread is known.
+    using UiWiring = void (*)(CTolvImp &core);
+    static void SetUiWiring(UiWiring wiring);
 
     bool Init(const char *game_id, const char *device_unique_id, const char *channel,
               const char *reserved, const char *billing_game_id, Tolv::ApiCallBack *callback,
@@ -107,6 +114,14 @@ public:
     void SetNoticeOperation(NoticeOperation notice);
     void SetSignOutOperation(SignOutOperation sign_out);
 
+    // The DPI of every window: the forced zoom ("__tolv_option_force_zoom", when not 100) as
+    // zoom x 96 / 100, else the screen's logical DPI; raised to the next of 96, 120, 144, 168,
+    // 192 and capped at 192.
+    int GetDpi() const;
+    // The one window-event hook registry of the library's windows (UI thread; made on first
+    // use): in-process owners through their QWindow, others through the X server.
+    WinEventHookRegistry &GetWinEventHookHandler();
+
     // The option values that later flows read (0 / empty while unset).
     int GetIntOption(const std::string &key) const;
     std::string GetTextOption(const std::string &key) const;
@@ -129,6 +144,7 @@ private:
     std::atomic<LogHook> m_logHook{nullptr};
     std::atomic<bool> m_repairLoaded{false};
     CUIWorkerForm m_worker;
+    std::unique_ptr<WinEventHookRegistry> m_winEvents; // UI thread only
     mutable std::mutex m_lock;
     WebVerifyShower m_showWebVerify;         // guarded by m_lock
     std::map<std::string, int> m_intOptions;      // guarded by m_lock

@@ -1,5 +1,17 @@
 #include "web_verify_handoff.h"
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+std::uint32_t CurrentThread()
+{
+    return std::uint32_t(::syscall(SYS_gettid));
+}
+
+} // namespace
+
 WebVerifyHandoff &WebVerifyHandoff::Instance()
 {
     static WebVerifyHandoff instance;
@@ -20,8 +32,10 @@ std::string WebVerifyHandoff::ShowAndWait(const std::u16string &address,
     if (!ui.isUiThread || ui.isUiThread())
         return {};
     const std::uint64_t cancels = m_cancels;
-    m_changed.wait(lock, [&] { return !m_busy || m_cancels != cancels; });
-    if (m_cancels != cancels)
+    const std::uint32_t self = CurrentThread();
+    const auto ended = [&] { return m_cancels != cancels || m_ended.count(self); };
+    m_changed.wait(lock, [&] { return !m_busy || ended(); });
+    if (ended())
         return {};
     m_busy = true;
     m_done = false;
@@ -37,8 +51,8 @@ std::string WebVerifyHandoff::ShowAndWait(const std::u16string &address,
         Abandon(cycle);
 
     lock.lock();
-    m_changed.wait(lock, [&] { return m_done || m_cancels != cancels; });
-    std::string result = m_done && m_cancels == cancels ? m_result : std::string();
+    m_changed.wait(lock, [&] { return m_done || ended(); });
+    std::string result = m_done && !ended() ? m_result : std::string();
     m_busy = false;
     m_done = false;
     m_changed.notify_all();
@@ -96,4 +110,19 @@ void WebVerifyHandoff::Cancel()
     std::lock_guard<std::mutex> lock(m_mutex);
     ++m_cancels;
     m_changed.notify_all();
+}
+
+void WebVerifyHandoff::EndWaitsOf(std::uint32_t thread)
+{
+    if (!thread)
+        return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_ended.insert(thread);
+    m_changed.notify_all();
+}
+
+void WebVerifyHandoff::AllowWaitsOf(std::uint32_t thread)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_ended.erase(thread);
 }

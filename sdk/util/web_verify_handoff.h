@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <set>
 #include <string>
 
 // How the hand-off reaches the UI thread; the core installs it at start.
@@ -46,6 +47,11 @@ public:
     std::string GetResult();
     // Wakes every waiter, running or queued, with an empty result.
     void Cancel();
+    // Ends the waits of one thread (its system id) with an empty result, the present one and
+    // any it starts until AllowWaitsOf: a form ends its net thread's wait before joining it, as
+    // the window that would end it needs the thread that joins.
+    void EndWaitsOf(std::uint32_t thread);
+    void AllowWaitsOf(std::uint32_t thread);
 
 private:
     void ShowOnUiThread(std::uint64_t cycle, const std::u16string &address,
@@ -61,4 +67,5 @@ private:
     std::string m_result;         // its result
     std::uint64_t m_cycle = 0;    // the running verification's number
     std::uint64_t m_cancels = 0;  // Cancel calls so far
+    std::set<std::uint32_t> m_ended; // threads whose waits end at once
 };

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <map>
 #include <thread>
@@ -148,6 +151,35 @@ TEST_F(HandoffTest, ConcurrentWaitersGetTheirOwnResults)
                                   + "\"}");
     }
     EXPECT_EQ(shown.size(), addresses.size()) << "one verification each, one at a time";
+}
+
+// A form ends its net thread's wait before joining that thread: the present wait and any later
+// one of that thread end at once, until its waits are allowed again.
+TEST_F(HandoffTest, EndedThreadWaitsNoLongerUntilAllowed)
+{
+    window = Window::StaysOpen;
+    std::atomic<std::uint32_t> waiter{0};
+    onShown = [&] {
+        if (shown.size() == 1)
+            handoff.EndWaitsOf(waiter);
+        else
+            handoff.Notify();
+    };
+    std::vector<std::string> results;
+    QEventLoop loop;
+    std::thread thread([&] {
+        waiter = std::uint32_t(::syscall(SYS_gettid));
+        results.push_back(handoff.ShowAndWait(u"a", ""));
+        results.push_back(handoff.ShowAndWait(u"b", ""));
+        handoff.AllowWaitsOf(waiter);
+        results.push_back(handoff.ShowAndWait(u"c", ""));
+        QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+    });
+    loop.exec();
+    thread.join();
+    EXPECT_EQ(results, (std::vector<std::string>{"", "", ""}));
+    ASSERT_EQ(shown.size(), 2u) << "the ended thread's second wait showed nothing";
+    EXPECT_EQ(shown[1].first, u"c");
 }
 
 TEST_F(HandoffTest, OnTheUiThreadItReturnsAtOnce)

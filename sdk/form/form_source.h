@@ -1,0 +1,8 @@
+// The log source names of the form library's files.
+#pragma once
+
+namespace form_log {
+constexpr const char kBaseForm[] = "form\\base_form";
+constexpr const char kToastForm[] = "form\\toast_form";
+constexpr const char kNoticeWnd[] = "form\\notice_wnd";
+} // namespace form_log

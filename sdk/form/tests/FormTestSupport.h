@@ -1,0 +1,97 @@
+// Helpers of the form tests: the embedded skin or a fixture skin, a manual timer source, a widget
+// that plays the game window, the core's options, and waiting for an event with a deadline.
+#pragma once
+
+#include "base_form.h"
+#include "timer_source.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace formtest {
+
+using SkinFiles = std::vector<std::pair<QString, QByteArray>>;
+
+// The library's embedded skin for the life of the object.
+class ScopedEmbeddedSkin
+{
+public:
+    ScopedEmbeddedSkin();
+    ~ScopedEmbeddedSkin();
+};
+
+// A skin folder of the given files for the life of the object.
+class ScopedFixtureSkin
+{
+public:
+    explicit ScopedFixtureSkin(const SkinFiles &files);
+    ~ScopedFixtureSkin();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+class ScopedManualTimers : public Tolv_DuiLib::ManualTimerSource
+{
+public:
+    ScopedManualTimers() { Tolv_DuiLib::SetTimerSource(this); }
+    ~ScopedManualTimers() override { Tolv_DuiLib::SetTimerSource(nullptr); }
+};
+
+// An int option of the core, restored to 0 at the end.
+class ScopedIntOption
+{
+public:
+    ScopedIntOption(std::string key, int value);
+    ~ScopedIntOption();
+
+private:
+    std::string m_key;
+};
+
+// A top-level widget of the process that plays the game's window.
+class GameWindow : public QWidget
+{
+public:
+    explicit GameWindow(QRect geometry = QRect(100, 100, 800, 600));
+    Tolv_DuiLib::WindowHandle Handle() const;
+};
+
+// A form over one layout file that records its notifications ("type:name") and keeps its object
+// when its window goes.
+class TestForm : public BaseForm
+{
+public:
+    explicit TestForm(QString layout)
+        : m_layout(std::move(layout))
+    {}
+    QString GetWindowClassName() const override { return QStringLiteral("TOLV_TEST_FORM"); }
+    QString GetLayoutFile() const override { return m_layout; }
+    void Notify(Tolv_DuiLib::TNotifyUI &msg) override;
+    void OnFinalMessage(Tolv_DuiLib::WindowHandle) override { ++finalMessages; }
+    // Creates the window over `owner` with the given style (overlapped when 0).
+    bool CreateOver(Tolv_DuiLib::WindowHandle owner, std::uint32_t style = 0);
+
+    QStringList notifications;
+    std::vector<Tolv_DuiLib::WPARAM> wparams; // of the notifications, in order
+    int finalMessages = 0;
+
+private:
+    QString m_layout;
+};
+
+// Handles events until `done` holds or `timeout_ms` passed; whether it holds.
+bool WaitFor(const std::function<bool()> &done, int timeout_ms = 10000);
+// Handles every pending event, deferred deletions included.
+void Drain();
+// Whether one of the lines contains `text`.
+bool HasLine(const std::vector<std::string> &lines, const std::string &text);
+
+} // namespace formtest
