@@ -176,13 +176,15 @@ void HelperSupport::CreateChild(std::uint64_t parent, const QRect &physical, con
     m_view = view;
     Resize(physical);
     view->show();
-    view->load(url);
+    LoadUrl(url);
 }
 
 void HelperSupport::LoadUrl(const QUrl &url)
 {
-    if (m_view)
-        m_view->load(url);
+    if (!m_view)
+        return;
+    m_requestedOrigin = OriginOf(url);
+    m_view->load(url);
 }
 
 void HelperSupport::Resize(const QRect &physical)
@@ -220,7 +222,7 @@ bool HelperSupport::IsTrusted(const QUrl &url) const
 
 void HelperSupport::Invoke(const QUrl &page, const QString &text)
 {
-    if (!IsTrusted(page)) {
+    if (!IsTrusted(page) || OriginOf(page) != m_requestedOrigin) {
         qWarning("webview helper: bridge call refused from %s", qPrintable(OriginOf(page)));
         return;
     }

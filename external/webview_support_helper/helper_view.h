@@ -53,7 +53,8 @@ public:
     // Whether `url` is an https page of a trusted origin.
     bool IsTrusted(const QUrl &url) const;
     // From a page's bridge: hands "name:param" to the handler on the helper's thread when the
-    // view shows a trusted page and the name is registered.
+    // view shows a trusted page of the origin the caller asked it to open, and the name is
+    // registered.
     void Invoke(const QUrl &page, const QString &text);
 
 private:
@@ -69,5 +70,6 @@ private:
     QStringList m_handlerNames;
     QWebEngineProfile *m_profile = nullptr;
     QPointer<QWebEngineView> m_view;
+    QString m_requestedOrigin; // of the last URL the caller opened
     std::unique_ptr<CallbackThread> m_callbacks;
 };
