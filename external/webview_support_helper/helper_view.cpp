@@ -20,6 +20,9 @@
 #include <QWebEngineView>
 #include <QWidget>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // "scheme://host:port", the port always written; empty for a URL without a host.
@@ -95,16 +98,45 @@ void BridgeEndpoint::invoke(const QString &text)
         m_owner->Invoke(m_view->page()->url(), text);
 }
 
-HelperSupport::HelperSupport() = default;
+namespace {
+// The live helper objects (UI thread). Never destroyed: the last helper object may go after this
+// library's own statics, at the exit of the process.
+std::vector<HelperSupport *> &Helpers()
+{
+    static auto *helpers = new std::vector<HelperSupport *>;
+    return *helpers;
+}
+bool g_releaseAtExit = false;
+} // namespace
+
+HelperSupport::HelperSupport()
+{
+    Helpers().push_back(this);
+}
 
 HelperSupport::~HelperSupport()
 {
-    // Without the application the engine is gone already; the process is ending.
-    if (QCoreApplication::instance()) {
-        delete m_view.data();
-        delete m_profile;
-    }
+    Helpers().erase(std::find(Helpers().begin(), Helpers().end(), this));
+    ReleaseBrowsers();
     m_callbacks.reset();
+}
+
+void HelperSupport::ReleaseBrowsers()
+{
+    // Without the application the engine is gone already; the process is ending.
+    if (!QCoreApplication::instance())
+        return;
+    for (const QPointer<QWebEngineView> &view : qAsConst(m_views))
+        delete view.data();
+    m_views.clear();
+    delete m_profile;
+    m_profile = nullptr;
+}
+
+void HelperSupport::ReleaseAllBrowsers()
+{
+    for (HelperSupport *helper : Helpers())
+        helper->ReleaseBrowsers();
 }
 
 void HelperSupport::SetExtensionJson(const QByteArray &json)
@@ -128,6 +160,8 @@ bool HelperSupport::Initialize(float scale)
         return false;
     m_scale = scale > 0 ? scale : 1.0f;
     WebEngineTrust::prepareHeadlessEngine();
+    if (!QDir().mkpath(ProfileFolder()))
+        return false;
     if (!m_callbacks)
         m_callbacks = std::make_unique<CallbackThread>();
     return true;
@@ -139,13 +173,16 @@ void HelperSupport::SetBridgeHandler(WebviewJsBridgeHandler handler, QStringList
     m_handlerNames = std::move(names);
 }
 
+QString HelperSupport::ProfileFolder() const
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+           + QStringLiteral("/Orlimar/Tolv/webview/") + m_channelName;
+}
+
 QWebEngineProfile *HelperSupport::Profile()
 {
     if (!m_profile) {
-        const QString folder
-            = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-              + QStringLiteral("/Orlimar/Tolv/webview/") + m_channelName;
-        QDir().mkpath(folder);
+        const QString folder = ProfileFolder();
         m_profile = new QWebEngineProfile(m_channelName);
         m_profile->setPersistentStoragePath(folder);
         m_profile->setCachePath(folder + QStringLiteral("/cache"));
@@ -174,6 +211,12 @@ void HelperSupport::CreateChild(std::uint64_t parent, const QRect &physical, con
     QObject::connect(page, &QWebEnginePage::loadStarted, [this] { PostPageLoad(true); });
     QObject::connect(page, &QWebEnginePage::loadFinished, [this](bool) { PostPageLoad(false); });
     m_view = view;
+    m_views << view;
+    // Registered after the engine's own clean-up, so it runs before it.
+    if (!g_releaseAtExit) {
+        g_releaseAtExit = true;
+        qAddPostRoutine(&HelperSupport::ReleaseAllBrowsers);
+    }
     Resize(physical);
     view->show();
     LoadUrl(url);

@@ -4,6 +4,7 @@
 
 #include "webview_support_helper.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -58,6 +59,12 @@ public:
     void Invoke(const QUrl &page, const QString &text);
 
 private:
+    // Deletes the views and the profile while the engine still runs: at Destroy, or before the
+    // application ends, whichever is first.
+    void ReleaseBrowsers();
+    static void ReleaseAllBrowsers();
+    // $XDG_DATA_HOME/Orlimar/Tolv/webview/<channel name>, made by Initialize.
+    QString ProfileFolder() const;
     QWebEngineProfile *Profile();
     void PostPageLoad(bool loading);
 
@@ -69,7 +76,8 @@ private:
     WebviewJsBridgeHandler m_handler = nullptr;
     QStringList m_handlerNames;
     QWebEngineProfile *m_profile = nullptr;
-    QPointer<QWebEngineView> m_view;
+    QPointer<QWebEngineView> m_view;            // the one the calls act on: the last made
+    QList<QPointer<QWebEngineView>> m_views;    // every view made
     QString m_requestedOrigin; // of the last URL the caller opened
     std::unique_ptr<CallbackThread> m_callbacks;
 };

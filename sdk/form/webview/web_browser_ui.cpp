@@ -1,9 +1,9 @@
 #include "web_browser_ui.h"
 
+#include "external_endpoint.h"
+
 #include "paint_manager.h"
-#include "qlog.h"
 #include "trusted_pages.h"
-#include "webview_source.h"
 #include "WebEngineTrust.h"
 
 #include <QFile>
@@ -84,39 +84,6 @@ QString ExternalShim(const QStringList &names)
 }
 
 } // namespace
-
-// The native end of window.external: a call counts only while the view shows a trusted page.
-class ExternalEndpoint : public QObject
-{
-    Q_OBJECT
-
-public:
-    ExternalEndpoint(QWebEngineView *view, CWebBrowserEventHandler **handler)
-        : QObject(view)
-        , m_view(view)
-        , m_handler(handler)
-    {}
-
-public slots:
-    void invoke(const QString &name, const QString &argument)
-    {
-        const QUrl page = m_view ? m_view->url() : QUrl();
-        if (!TrustedPages::IsTrusted(page)) {
-            qbase::LogPrintHooked(8, webview_log::kWebviewForm, __LINE__,
-                                  "external call refused from %s",
-                                  TrustedPages::OriginOf(page).toUtf8().constData());
-            return;
-        }
-        CWebBrowserEventHandler *handler = *m_handler;
-        const int id = handler ? handler->GetIDsOfNames(name) : 0;
-        if (id)
-            handler->Invoke(id, argument, page);
-    }
-
-private:
-    QPointer<QWebEngineView> m_view;
-    CWebBrowserEventHandler **m_handler;
-};
 
 CWebBrowserUI::CWebBrowserUI() = default;
 
@@ -226,4 +193,3 @@ void CWebBrowserUI::ShowView()
     m_view->setVisible(IsVisible());
 }
 
-#include "web_browser_ui.moc"

@@ -613,8 +613,9 @@ class VerificationPage:
     """The page of a 1351 verification (page/verify/<id>). Once the library's bridge announces
     itself ("OrlimarTolvJSBridgeReady") the page asks for its step (page/verify/<id>/step, held
     until the verification completes or control chose another step) and calls the bridge with
-    it: onVerify with the verified request's reply, or the step control chose. On load it reports
-    what it was given (page/verify/<id>/report?mws=...&external=...). Its addresses are relative,
+    it: onVerify with the verified request's reply, or the step control chose, and then reports
+    the step done (page/verify/<id>/report?done=<action>). On load it reports what it was given
+    (page/verify/<id>/report?mws=...&external=...). Its addresses are relative,
     so the page works under either host name of the listener."""
 
     SCRIPT = """
@@ -627,6 +628,7 @@ document.addEventListener("OrlimarTolvJSBridgeReady", function () {
             common.closeWindow();
         else
             common[step.action](step.value);
+        fetch(location.pathname + "/report?done=" + step.action);
     });
 });
 window.addEventListener("load", function () {
