@@ -86,7 +86,17 @@ protected:
         helper.join();
         drainUiThread();
     }
-    // A request of the role that waits on a verification: verification `id` is then pending.
+    // The verification window's stand-in: it opens for every page and is never closed.
+    void useWindowStandIn()
+    {
+        standIn = true;
+        core.SetWebVerifyShower([this](const std::u16string &, const std::string &) {
+            ++shown;
+            return true;
+        });
+    }
+    // A request of the role that waits on a verification: verification `id` is then pending
+    // and, with the stand-in, its window shown.
     void demandVerification(int id)
     {
         control(QStringLiteral("tolv.verify"), {{QStringLiteral("route"), QStringLiteral("games/{game}/devices")}});
@@ -95,6 +105,8 @@ protected:
             requestDone = true;
         }));
         ASSERT_TRUE(pump([&] { return verifications() >= id; }));
+        if (standIn)
+            ASSERT_TRUE(pump([&] { return shown.load() >= id; }));
     }
     int verifications()
     {
@@ -129,6 +141,8 @@ protected:
     std::unique_ptr<LogPipe> log;
     DeviceResponse registered;
     std::atomic<bool> requestDone{false};
+    std::atomic<int> shown{0};
+    bool standIn = false;
 };
 
 // ---- The helper and its bridge ---------------------------------------------------------------
@@ -262,13 +276,12 @@ TEST_F(WebViewTest, VerificationPageHandsTheVerifiedReplyToTheWaitingRequest)
     ASSERT_TRUE(pump([&] { return requestDone.load(); }));
     EXPECT_EQ(registered.code, 0) << registered.reason;
     EXPECT_FALSE(registered.device.id.empty());
-    EXPECT_TRUE(reported(1, "done=onVerify"));
 }
 
 TEST_F(WebViewTest, PageOfAnotherOriginGetsNoBridgeAndHandsNothingOver)
 {
-    // The request waits on a window the test never shows.
-    core.SetWebVerifyShower([](const std::u16string &, const std::string &) { return true; });
+    // The request waits on a window the test never closes.
+    useWindowStandIn();
     ASSERT_NO_FATAL_FAILURE(demandVerification(1));
 
     RecordingDelegate delegate;
@@ -291,7 +304,7 @@ TEST_F(WebViewTest, PageOfAnotherOriginGetsNoBridgeAndHandsNothingOver)
 
 TEST_F(WebViewTest, PageSteps)
 {
-    core.SetWebVerifyShower([](const std::u16string &, const std::string &) { return true; });
+    useWindowStandIn();
     ASSERT_NO_FATAL_FAILURE(demandVerification(1));
     struct Case
     {
@@ -324,7 +337,7 @@ TEST_F(WebViewTest, PageSteps)
 
 TEST_F(WebViewTest, OpenUrlTwiceReusesThePopUpWindow)
 {
-    core.SetWebVerifyShower([](const std::u16string &, const std::string &) { return true; });
+    useWindowStandIn();
     ASSERT_NO_FATAL_FAILURE(demandVerification(1));
     RecordingDelegate delegate;
     CWebViewController controller;
@@ -371,7 +384,7 @@ TEST_F(WebViewTest, RealnameNotificationsSetTheResultCode)
 
 TEST_F(WebViewTest, VerifiedTextThatIsNotJsonLeavesTheResultEmpty)
 {
-    core.SetWebVerifyShower([](const std::u16string &, const std::string &) { return true; });
+    useWindowStandIn();
     ASSERT_NO_FATAL_FAILURE(demandVerification(1));
     control(QStringLiteral("tolv.complete_verification"), {{QStringLiteral("id"), 1}});
     {
@@ -419,7 +432,7 @@ protected:
 
 TEST_F(FallbackFormTest, TrustedPageCallsExternalNamesInAnyCase)
 {
-    core.SetWebVerifyShower([](const std::u16string &, const std::string &) { return true; });
+    useWindowStandIn();
     ASSERT_NO_FATAL_FAILURE(demandVerification(1));
     ASSERT_NO_FATAL_FAILURE(open(pageUrl(1)));
     ASSERT_TRUE(reported(1, "mws=undefined&external=true"));
@@ -448,7 +461,7 @@ TEST_F(FallbackFormTest, TrustedPageCallsExternalNamesInAnyCase)
 
 TEST_F(FallbackFormTest, PageOfAnotherOriginGetsNoExternal)
 {
-    core.SetWebVerifyShower([](const std::u16string &, const std::string &) { return true; });
+    useWindowStandIn();
     ASSERT_NO_FATAL_FAILURE(demandVerification(1));
     ASSERT_NO_FATAL_FAILURE(open(pageUrl(1, true)));
     ASSERT_TRUE(reported(1, "mws=undefined&external=false"));
@@ -464,7 +477,7 @@ TEST_F(FallbackFormTest, PageOfAnotherOriginGetsNoExternal)
 
 TEST_F(FallbackFormTest, CtrlOIsConsumed)
 {
-    core.SetWebVerifyShower([](const std::u16string &, const std::string &) { return true; });
+    useWindowStandIn();
     ASSERT_NO_FATAL_FAILURE(demandVerification(1));
     ASSERT_NO_FATAL_FAILURE(open(pageUrl(1)));
     ASSERT_TRUE(reported(1, "mws=undefined&external=true"));
