@@ -347,7 +347,6 @@ TEST_F(WebViewTest, OpenUrlTwiceReusesThePopUpWindow)
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(reported(1, "mws=function&external=false"));
     EXPECT_EQ(window->GetWidget()->size(), QSize(720, 610));
-    EXPECT_TRUE(saveShot(window->GetWidget(), QStringLiteral("CWebViewWindow_100")));
 
     controller.OpenUrl(pageUrl(1, true).toStdString(), 720, 610);
     EXPECT_EQ(controller.GetWindow(), window);
@@ -359,6 +358,27 @@ TEST_F(WebViewTest, OpenUrlTwiceReusesThePopUpWindow)
     EXPECT_EQ(controller.GetWindow(), nullptr);
     WebVerifyHandoff::Instance().Cancel();
     ASSERT_TRUE(pump([&] { return requestDone.load(); }));
+}
+
+TEST_F(WebViewTest, GalleryOfThePopUpAndTheFallbackForm)
+{
+    const QString page = server.httpsUrl(QStringLiteral("/tolv/page/gallery"), QStringLiteral("127.0.0.1"));
+    for (const int zoom : {100, 150}) {
+        SCOPED_TRACE(zoom);
+        core.SetOption("__tolv_option_force_zoom", &zoom);
+        CWebViewController controller;
+        ASSERT_TRUE(controller.CreateWebView(0, nullptr));
+        controller.OpenUrl(page.toStdString(), 720, 610);
+        QWidget *popup = controller.GetWindow()->GetWidget();
+        EXPECT_EQ(popup->size(), QSize(720, 610) * zoom / 100);
+        EXPECT_TRUE(saveShot(popup, QStringLiteral("CWebViewWindow_%1").arg(zoom)));
+
+        RecordingWebviewForm form(page.toStdU16String());
+        ASSERT_NE(form.Create(0, QString(), Tolv_DuiLib::WS_OVERLAPPEDWINDOW, 0), 0u);
+        form.ShowWindow(true);
+        EXPECT_EQ(form.GetWidget()->size(), QSize(640, 680) * zoom / 100);
+        EXPECT_TRUE(saveShot(form.GetWidget(), QStringLiteral("WebviewForm_%1").arg(zoom)));
+    }
 }
 
 // ---- The verification form's results ---------------------------------------------------------
@@ -437,7 +457,6 @@ TEST_F(FallbackFormTest, TrustedPageCallsExternalNamesInAnyCase)
     ASSERT_NO_FATAL_FAILURE(open(pageUrl(1)));
     ASSERT_TRUE(reported(1, "mws=undefined&external=true"));
     EXPECT_EQ(form->GetWidget()->size(), QSize(640, 680));
-    EXPECT_TRUE(saveShot(form->GetWidget(), QStringLiteral("WebviewForm_100")));
 
     // The page's bridge: onVerify through CommonOnVerify, with the verified reply.
     control(QStringLiteral("tolv.complete_verification"), {{QStringLiteral("id"), 1}});
