@@ -1,7 +1,7 @@
 #include "helper_view.h"
 
-#include "callback_thread.h"
 #include "WebEngineTrust.h"
+#include "callback_thread.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -61,7 +61,8 @@ QString BootstrapScript(const QStringList &trustedOrigins)
     library.open(QIODevice::ReadOnly);
     const QString origins = QString::fromUtf8(
         QJsonDocument(QJsonArray::fromStringList(trustedOrigins)).toJson(QJsonDocument::Compact));
-    return QString::fromUtf8(library.readAll()) + QStringLiteral(R"JS(
+    return QString::fromUtf8(library.readAll())
+           + QStringLiteral(R"JS(
 (function () {
     var port = location.port || (location.protocol === "https:" ? "443" : "80");
     var origin = location.protocol + "//" + location.hostname + ":" + port;
@@ -81,7 +82,8 @@ QString BootstrapScript(const QStringList &trustedOrigins)
         pending = [];
     });
 })();
-)JS").arg(origins);
+)JS")
+                 .arg(origins);
 }
 
 } // namespace
@@ -235,9 +237,9 @@ void HelperSupport::Resize(const QRect &physical)
     if (!m_view)
         return;
     const qreal ratio = m_view->devicePixelRatioF();
-    m_view->setGeometry(QRect(QPoint(qRound(physical.left() / ratio), qRound(physical.top() / ratio)),
-                              QPoint(qRound(physical.right() / ratio) - 1,
-                                     qRound(physical.bottom() / ratio) - 1)));
+    m_view->setGeometry(
+        QRect(QPoint(qRound(physical.left() / ratio), qRound(physical.top() / ratio)),
+              QPoint(qRound(physical.right() / ratio) - 1, qRound(physical.bottom() / ratio) - 1)));
 }
 
 void HelperSupport::ExecuteJavaScript(const QString &script)
@@ -275,9 +277,8 @@ void HelperSupport::Invoke(const QUrl &page, const QString &text)
     const WebviewJsBridgeHandler handler = m_handler;
     if (!handler || !m_handlerNames.contains(name) || !m_callbacks)
         return;
-    m_callbacks->Post([handler, name = name.toUtf8(), param] {
-        handler(name.constData(), param.constData());
-    });
+    m_callbacks->Post(
+        [handler, name = name.toUtf8(), param] { handler(name.constData(), param.constData()); });
 }
 
 void HelperSupport::PostPageLoad(bool loading)

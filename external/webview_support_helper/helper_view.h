@@ -76,8 +76,8 @@ private:
     WebviewJsBridgeHandler m_handler = nullptr;
     QStringList m_handlerNames;
     QWebEngineProfile *m_profile = nullptr;
-    QPointer<QWebEngineView> m_view;            // the one the calls act on: the last made
-    QList<QPointer<QWebEngineView>> m_views;    // every view made
-    QString m_requestedOrigin; // of the last URL the caller opened
+    QPointer<QWebEngineView> m_view;         // the one the calls act on: the last made
+    QList<QPointer<QWebEngineView>> m_views; // every view made
+    QString m_requestedOrigin;               // of the last URL the caller opened
     std::unique_ptr<CallbackThread> m_callbacks;
 };

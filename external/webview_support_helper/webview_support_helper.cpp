@@ -31,7 +31,8 @@ QUrl ToUrl(const char *url)
 
 bool CheckTolvWebviewHelperSupportVersion(const char *required)
 {
-    const QVersionNumber asked = QVersionNumber::fromString(QString::fromUtf8(required ? required : ""));
+    const QVersionNumber asked
+        = QVersionNumber::fromString(QString::fromUtf8(required ? required : ""));
     return !asked.isNull()
            && QVersionNumber::fromString(QStringLiteral(WEBVIEW_HELPER_VERSION)) >= asked;
 }

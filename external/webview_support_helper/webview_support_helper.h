@@ -47,8 +47,9 @@ WEBVIEW_HELPER_EXPORT bool TolvWebviewSupport_Initialize(void *handle, int mode,
                                                          const void *settings);
 WEBVIEW_HELPER_EXPORT bool TolvWebviewSupport_RegisterCallbacks(void *handle,
                                                                 const WebviewCallbacks *callbacks);
-WEBVIEW_HELPER_EXPORT bool TolvWebviewSupport_RegisterJsBridgeHandlers(
-    void *handle, WebviewJsBridgeHandler handler, const char *const *names, int count);
+WEBVIEW_HELPER_EXPORT bool
+TolvWebviewSupport_RegisterJsBridgeHandlers(void *handle, WebviewJsBridgeHandler handler,
+                                            const char *const *names, int count);
 // `parent` is the native window id (QWidget::winId) of a widget of this process.
 WEBVIEW_HELPER_EXPORT void TolvWebviewSupport_CreateWebviewAsChild(void *handle,
                                                                    std::uint64_t parent,

@@ -2,10 +2,10 @@
 
 #include "qlog.h"
 #include "text_convert.h"
-#include "tolv_request.h"
 #include "trusted_pages.h"
 #include "web_verify_handoff.h"
 #include "webview_source.h"
+#include "webview_support.h"
 
 #include <json/value.h>
 
@@ -15,14 +15,6 @@ using webview_log::kVerifyForm;
 
 constexpr int kPopupWidth = 720;
 constexpr int kPopupHeight = 610;
-
-// The text for the log: masked JSON, else its length only.
-std::string ForLog(const std::string &text)
-{
-    Json::Value value;
-    return ParseJson(text, value) ? MaskSensitiveFields(text)
-                                  : "<" + std::to_string(text.size()) + " bytes>";
-}
 
 } // namespace
 
@@ -68,7 +60,7 @@ void WebviewVerifyForm::OnWebviewNotifyNative(const std::string &json)
     Json::Value notification;
     if (!ParseJson(json, notification) || !notification.isObject()) {
         qbase::LogPrintHooked(6, kVerifyForm, __LINE__, "OnWebviewNotifyNative invalid json_str=%s",
-                              ForLog(json).c_str());
+                              BridgeTextForLog(json).c_str());
         return;
     }
     const Json::Value &id = notification["methodId"];
@@ -93,7 +85,8 @@ void WebviewVerifyForm::OnVerify(std::string user)
     if (ParseJson(user, value))
         WebVerifyHandoff::Instance().SetResult(user);
     else
-        qbase::LogPrint(6, kVerifyForm, __LINE__, "parse error [%s]", ForLog(user).c_str());
+        qbase::LogPrint(6, kVerifyForm, __LINE__, "parse error [%s]",
+                        BridgeTextForLog(user).c_str());
     if (m_controller)
         m_controller->CloseWindow();
     else
@@ -105,7 +98,8 @@ void WebviewVerifyForm::OnRealnameVerify(std::string updated)
     m_resultCode = 1;
     Json::Value value;
     if (!ParseJson(updated, value)) {
-        qbase::LogPrint(6, kVerifyForm, __LINE__, "parse error [%s]", ForLog(updated).c_str());
+        qbase::LogPrint(6, kVerifyForm, __LINE__, "parse error [%s]",
+                        BridgeTextForLog(updated).c_str());
         return;
     }
     if (value.isObject() && value["updated"].isBool() && value["updated"].asBool())

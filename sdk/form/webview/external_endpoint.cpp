@@ -17,7 +17,8 @@ void ExternalEndpoint::invoke(const QString &name, const QString &argument)
 {
     const QUrl page = m_view ? m_view->url() : QUrl();
     if (!TrustedPages::IsTrusted(page)) {
-        qbase::LogPrintHooked(8, webview_log::kWebviewForm, __LINE__, "external call refused from %s",
+        qbase::LogPrintHooked(8, webview_log::kWebviewForm, __LINE__,
+                              "external call refused from %s",
                               TrustedPages::OriginOf(page).toUtf8().constData());
         return;
     }

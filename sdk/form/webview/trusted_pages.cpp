@@ -22,7 +22,8 @@ QStringList Origins()
     if (base.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
         origins << OriginOf(base);
     for (const std::string &host : hosts.GetExtraVerifyHosts()) {
-        const QString origin = OriginOf(QUrl(QStringLiteral("https://") + QString::fromStdString(host)));
+        const QString origin
+            = OriginOf(QUrl(QStringLiteral("https://") + QString::fromStdString(host)));
         if (!origin.isEmpty())
             origins << origin;
     }

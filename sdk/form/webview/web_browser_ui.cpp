@@ -2,9 +2,9 @@
 
 #include "external_endpoint.h"
 
+#include "WebEngineTrust.h"
 #include "paint_manager.h"
 #include "trusted_pages.h"
-#include "WebEngineTrust.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -48,7 +48,8 @@ QString ExternalShim(const QStringList &names)
         return QString::fromUtf8(
             QJsonDocument(QJsonArray::fromStringList(list)).toJson(QJsonDocument::Compact));
     };
-    return QString::fromUtf8(library.readAll()) + QStringLiteral(R"JS(
+    return QString::fromUtf8(library.readAll())
+           + QStringLiteral(R"JS(
 (function () {
     var port = location.port || (location.protocol === "https:" ? "443" : "80");
     var origin = location.protocol + "//" + location.hostname + ":" + port;
@@ -80,7 +81,7 @@ QString ExternalShim(const QStringList &names)
     });
 })();
 )JS")
-        .arg(json(TrustedPages::Origins()), json(lower));
+                 .arg(json(TrustedPages::Origins()), json(lower));
 }
 
 } // namespace
@@ -130,7 +131,8 @@ void CWebBrowserUI::CreateView()
             m_handler->NavigateComplete2(view->url().toString());
     });
     // The browser's open dialog is never shown.
-    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), view, [] {}, Qt::WidgetWithChildrenShortcut);
+    new QShortcut(
+        QKeySequence(Qt::CTRL | Qt::Key_O), view, [] {}, Qt::WidgetWithChildrenShortcut);
     m_view = view;
     ShowView();
 }
@@ -192,4 +194,3 @@ void CWebBrowserUI::ShowView()
     m_view->setGeometry(GetPos());
     m_view->setVisible(IsVisible());
 }
-

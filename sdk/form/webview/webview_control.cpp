@@ -5,7 +5,9 @@
 
 QRect CWebviewControl::ScaleRect(const QRect &rc, float scale)
 {
-    const auto scaled = [scale](int value) { return int(float(value) * scale); };
+    const auto scaled = [scale](int value) {
+        return int(float(value) * scale);
+    };
     const int left = scaled(rc.left());
     const int top = scaled(rc.top());
     const int right = scaled(rc.left() + rc.width());

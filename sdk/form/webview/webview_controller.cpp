@@ -13,8 +13,7 @@ namespace {
 
 // The pop-up window with border and system menu, dialog frame and thick frame.
 constexpr std::uint32_t kPopupWindowStyle = 0x80000000u | 0x00800000u | 0x00080000u
-                                            | Tolv_DuiLib::WS_VISIBLE
-                                            | Tolv_DuiLib::WS_CLIPSIBLINGS
+                                            | Tolv_DuiLib::WS_VISIBLE | Tolv_DuiLib::WS_CLIPSIBLINGS
                                             | Tolv_DuiLib::WS_CLIPCHILDREN | 0x00400000u
                                             | Tolv_DuiLib::WS_THICKFRAME;
 constexpr std::uint32_t kWindowEdge = 0x00000100u;

@@ -47,16 +47,6 @@ HelperRect ToHelperRect(const QRect &rect)
     return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
 }
 
-// The bridge's text for the log: the sensitive members masked; text that is not JSON as its
-// length only.
-std::string ForLog(const std::string &text)
-{
-    Json::Value value;
-    if (!ParseJson(text, value))
-        return "<" + std::to_string(text.size()) + " bytes>";
-    return MaskSensitiveFields(text);
-}
-
 void PostToUi(std::function<void()> task)
 {
     if (!CTolvImp::GetInstance().PostToUiThread(std::move(task)))
@@ -136,6 +126,14 @@ WebViewSupport &WebViewSupport::Instance()
     return support;
 }
 
+std::string BridgeTextForLog(const std::string &text)
+{
+    Json::Value value;
+    if (!ParseJson(text, value))
+        return "<" + std::to_string(text.size()) + " bytes>";
+    return MaskSensitiveFields(text);
+}
+
 std::string GetGameProcessSuffix()
 {
     std::array<char, 1024> buffer{};
@@ -175,17 +173,18 @@ bool WebViewSupport::Init()
         return false;
     }
     auto api = std::make_shared<WebViewHelper::Api>();
-    void **targets[] = {
-        reinterpret_cast<void **>(&api->checkVersion), reinterpret_cast<void **>(&api->create),
-        reinterpret_cast<void **>(&api->setExtensionJson),
-        reinterpret_cast<void **>(&api->initialize),
-        reinterpret_cast<void **>(&api->registerCallbacks),
-        reinterpret_cast<void **>(&api->registerHandlers),
-        reinterpret_cast<void **>(&api->createChild), reinterpret_cast<void **>(&api->loadUrl),
-        reinterpret_cast<void **>(&api->resize),
-        reinterpret_cast<void **>(&api->executeJavaScript),
-        reinterpret_cast<void **>(&api->clearBrowserData),
-        reinterpret_cast<void **>(&api->destroy)};
+    void **targets[] = {reinterpret_cast<void **>(&api->checkVersion),
+                        reinterpret_cast<void **>(&api->create),
+                        reinterpret_cast<void **>(&api->setExtensionJson),
+                        reinterpret_cast<void **>(&api->initialize),
+                        reinterpret_cast<void **>(&api->registerCallbacks),
+                        reinterpret_cast<void **>(&api->registerHandlers),
+                        reinterpret_cast<void **>(&api->createChild),
+                        reinterpret_cast<void **>(&api->loadUrl),
+                        reinterpret_cast<void **>(&api->resize),
+                        reinterpret_cast<void **>(&api->executeJavaScript),
+                        reinterpret_cast<void **>(&api->clearBrowserData),
+                        reinterpret_cast<void **>(&api->destroy)};
     for (std::size_t i = 0; i < entries.size(); ++i)
         *targets[i] = entries[i];
 
@@ -196,7 +195,8 @@ bool WebViewSupport::Init()
     }
     void *handle = api->create();
     if (!handle) {
-        qbase::LogPrintHooked(6, kWebViewSupport, __LINE__, "CreateTolvWebviewHelperSupport() fail");
+        qbase::LogPrintHooked(6, kWebViewSupport, __LINE__,
+                              "CreateTolvWebviewHelperSupport() fail");
         return false;
     }
     m_helper = std::make_shared<WebViewHelper>(api, handle);
@@ -226,8 +226,7 @@ bool WebViewSupport::Init()
     return true;
 }
 
-void WebViewSupport::SetHandlers(const void *owner, NotifyNativeHandler notify,
-                                 CloseHandler close)
+void WebViewSupport::SetHandlers(const void *owner, NotifyNativeHandler notify, CloseHandler close)
 {
     m_owner = owner;
     m_notify = std::move(notify);
@@ -261,14 +260,14 @@ void WebViewSupport::OnJsBridgeCall(const char *name, const char *param)
     }
     const std::string text = param ? param : "";
     qbase::LogPrintHooked(14, kWebViewSupport, __LINE__, "onJsBridgeCall, name:%s, param:%s",
-                          handler.c_str(), ForLog(text).c_str());
+                          handler.c_str(), BridgeTextForLog(text).c_str());
     if (!param)
         return;
     Json::Value message;
     if (!ParseJson(text, message) || !message.isObject()) {
         qbase::LogPrintHooked(6, kWebViewSupport, __LINE__,
                               "onJsBridgeCall, param json parese fail, param:%s",
-                              ForLog(text).c_str());
+                              BridgeTextForLog(text).c_str());
         return;
     }
     const Json::Value &id = message["methodId"];
@@ -276,7 +275,8 @@ void WebViewSupport::OnJsBridgeCall(const char *name, const char *param)
     WebViewSupport &support = Instance();
     if (method == "openBrowser") {
         const Json::Value &request = message["reqData"];
-        const Json::Value &url = request.isObject() ? request["webURL"] : Json::Value::nullSingleton();
+        const Json::Value &url
+            = request.isObject() ? request["webURL"] : Json::Value::nullSingleton();
         support.OnOpenBrowser(url.isString() ? url.asString() : std::string());
     } else if (method == "tiskelwebview_notify_native") {
         if (!message.isMember("reqData")) {

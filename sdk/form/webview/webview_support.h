@@ -76,9 +76,13 @@ private:
 
     std::shared_ptr<WebViewHelper> m_helper;
     const void *m_owner = nullptr; // UI thread
-    NotifyNativeHandler m_notify; // UI thread
-    CloseHandler m_close;         // UI thread
+    NotifyNativeHandler m_notify;  // UI thread
+    CloseHandler m_close;          // UI thread
 };
+
+// A page's text as the log may hold it: JSON with its sensitive members masked; any other text as
+// its length only.
+std::string BridgeTextForLog(const std::string &text);
 
 // The game's "GAME_PROCESS_SUFFIX" (ApiCallBack slot 29), up to its first zero byte.
 std::string GetGameProcessSuffix();

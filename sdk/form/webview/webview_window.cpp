@@ -25,8 +25,8 @@ BaseForm::CControlUI *CWebViewWindow::CreateLayout()
 
 void CWebViewWindow::InitWindow()
 {
-    m_content = dynamic_cast<CWebviewControl *>(
-        m_pm.FindControl(QStringLiteral("webview_content")));
+    m_content
+        = dynamic_cast<CWebviewControl *>(m_pm.FindControl(QStringLiteral("webview_content")));
     if (m_content)
         m_content->SetSupport(m_helper);
     if (m_helper)

@@ -40,8 +40,8 @@ protected:
     {
         const std::string name = "libwebview_support_helper.so";
         std::error_code error;
-        fs::copy_file(fs::path(folder) / (name + "." + version), fs::path(game()) / (name + "." + version),
-                      error);
+        fs::copy_file(fs::path(folder) / (name + "." + version),
+                      fs::path(game()) / (name + "." + version), error);
         ASSERT_FALSE(error) << error.message();
         fs::create_symlink(name + "." + version, fs::path(game()) / name, error);
         ASSERT_FALSE(error) << error.message();
@@ -82,7 +82,9 @@ TEST_F(WebViewProbeTest, TheCurrentHelperPassesAndMakesTheProfileFolder)
     ASSERT_NO_FATAL_FAILURE(start());
     EXPECT_FALSE(Logged("webview_support_helper.dll fail"));
     EXPECT_FALSE(Logged("CheckTolvWebviewHelperSupportVersion() fail"));
-    EXPECT_TRUE(QDir(QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")) + "/Orlimar/Tolv/webview/tolv").exists());
+    EXPECT_TRUE(
+        QDir(QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")) + "/Orlimar/Tolv/webview/tolv")
+            .exists());
 }
 
 } // namespace

@@ -99,7 +99,8 @@ protected:
     // and, with the stand-in, its window shown.
     void demandVerification(int id)
     {
-        control(QStringLiteral("tolv.verify"), {{QStringLiteral("route"), QStringLiteral("games/{game}/devices")}});
+        control(QStringLiteral("tolv.verify"),
+                {{QStringLiteral("route"), QStringLiteral("games/{game}/devices")}});
         ASSERT_TRUE(core.PostToNetThread([this] {
             registered = RequestGamesDevicesInitPelvDevice();
             requestDone = true;
@@ -118,7 +119,8 @@ protected:
     QString pageUrl(int id, bool otherHost = false) const
     {
         return server.httpsUrl(QStringLiteral("/tolv/page/verify/%1").arg(id),
-                               otherHost ? QStringLiteral("localhost") : QStringLiteral("127.0.0.1"));
+                               otherHost ? QStringLiteral("localhost")
+                                         : QStringLiteral("127.0.0.1"));
     }
     // The page's reports (the queries of page/verify/<id>/report).
     QList<QByteArray> reports(int id)
@@ -180,10 +182,12 @@ TEST_F(WebViewTest, BridgeCallsReachTheDelegateOnTheUiThreadAndRefusalsAreLogged
         = R"({"methodId":"tiskelwebview_notify_native","reqData":{"methodId":"onVerify",)"
           R"("user":{"id":"u1","token":"tok-secret-1"}}})";
     const Case cases[] = {
-        {"other_handler", R"({"methodId":"closeWebView"})", "onJsBridgeCall refused, name:other_handler", 0, 0},
+        {"other_handler", R"({"methodId":"closeWebView"})",
+         "onJsBridgeCall refused, name:other_handler", 0, 0},
         {kHandler, "not json token=tok-secret-2", "param json parese fail, param:<27 bytes>", 0, 0},
         {kHandler, R"({"methodId":"nope"})", "onJsBridgeCall not support methodid: nope", 0, 0},
-        {kHandler, R"({"methodId":"tiskelwebview_notify_native"})", "jsCallNotifyNative not exist reqData", 0, 0},
+        {kHandler, R"({"methodId":"tiskelwebview_notify_native"})",
+         "jsCallNotifyNative not exist reqData", 0, 0},
         {kHandler, R"({"methodId":"openBrowser","reqData":{"webURL":""}})", "", 0, 0},
         {kHandler, verify, "", 1, 0},
         {kHandler, R"({"methodId":"closeWebView"})", "js call webview close", 0, 1},
@@ -215,8 +219,9 @@ TEST_F(WebViewTest, ClientLogGoesToAnalyticsOnly)
     RecordingDelegate delegate;
     CWebViewController controller;
     ASSERT_TRUE(controller.CreateWebView(0, &delegate));
-    callBridge(kHandler, R"({"methodId":"tiskelwebview_notify_native","reqData":{"methodId":"client_log",)"
-                         R"("body":{"raw_info":{"key":"page_step","segmentation":{"step":2}}}}})");
+    callBridge(kHandler,
+               R"({"methodId":"tiskelwebview_notify_native","reqData":{"methodId":"client_log",)"
+               R"("body":{"raw_info":{"key":"page_step","segmentation":{"step":2}}}}})");
     EXPECT_TRUE(delegate.notifications.empty());
     EXPECT_TRUE(pump([&] {
         drainUiThread();
@@ -231,13 +236,14 @@ TEST_F(WebViewTest, ClientLogGoesToAnalyticsOnly)
 TEST_F(WebViewTest, OpenBrowserHandsTheAddressToTheSystemBrowserAsOneArgument)
 {
     const QString opened = path("opened.txt");
-    const QString opener = writeFile("bin/xdg-open",
-                                     "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> \"$ZG_OPENED_FILE\"\n");
+    const QString opener = writeFile(
+        "bin/xdg-open", "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> \"$ZG_OPENED_FILE\"\n");
     ASSERT_TRUE(QFile::setPermissions(opener, QFile::ReadOwner | QFile::ExeOwner));
     ::setenv("ZG_OPENED_FILE", opened.toLocal8Bit().constData(), 1);
     ::setenv("PATH", (path("bin") + ":" + qgetenv("PATH")).toLocal8Bit().constData(), 1);
 
-    callBridge(kHandler, R"({"methodId":"openBrowser","reqData":{"webURL":"https://a.example/p?q=x y"}})");
+    callBridge(kHandler,
+               R"({"methodId":"openBrowser","reqData":{"webURL":"https://a.example/p?q=x y"}})");
     EXPECT_TRUE(logged(log->lines(), "open web by browser, url:https://a.example/p?q=x y"));
     QFile file(opened);
     ASSERT_TRUE(pump([&] { return file.exists() && file.size() > 0; }));
@@ -255,7 +261,7 @@ TEST_F(WebViewTest, ControlRectangleFollowsTheMonitorScale)
     const QRect control(QPoint(0, 38), QPoint(619, 445)); // (0, 38, 620, 446)
     const Case cases[] = {
         {1.0f, QRect(QPoint(0, 38), QPoint(619, 445))},
-        {1.5f, QRect(QPoint(0, 57), QPoint(929, 668))}, // (0, 57, 930, 669)
+        {1.5f, QRect(QPoint(0, 57), QPoint(929, 668))},  // (0, 57, 930, 669)
         {1.25f, QRect(QPoint(0, 47), QPoint(774, 556))}, // 47.5 and 557.5 truncated
     };
     for (const Case &row : cases)
@@ -323,7 +329,8 @@ TEST_F(WebViewTest, PageSteps)
         CWebViewController controller;
         ASSERT_TRUE(controller.CreateWebView(0, &delegate));
         control(QStringLiteral("tolv.verify_page"),
-                {{QStringLiteral("action"), QLatin1String(row.action)}, {QStringLiteral("value"), row.value}});
+                {{QStringLiteral("action"), QLatin1String(row.action)},
+                 {QStringLiteral("value"), row.value}});
         controller.OpenUrl(pageUrl(1).toStdString(), 720, 610);
         ASSERT_TRUE(pump([&] { return !delegate.notifications.empty() || delegate.closes > 0; }));
         if (std::string(row.notification) == "close")
@@ -362,7 +369,8 @@ TEST_F(WebViewTest, OpenUrlTwiceReusesThePopUpWindow)
 
 TEST_F(WebViewTest, GalleryOfThePopUpAndTheFallbackForm)
 {
-    const QString page = server.httpsUrl(QStringLiteral("/tolv/page/gallery"), QStringLiteral("127.0.0.1"));
+    const QString page
+        = server.httpsUrl(QStringLiteral("/tolv/page/gallery"), QStringLiteral("127.0.0.1"));
     for (const int zoom : {100, 150}) {
         SCOPED_TRACE(zoom);
         core.SetOption("__tolv_option_force_zoom", &zoom);
@@ -391,8 +399,12 @@ TEST_F(WebViewTest, RealnameNotificationsSetTheResultCode)
         int code;
     };
     const Case cases[] = {
-        {R"({"updated":true})", 3}, {R"({"updated":false})", 1}, {R"({"updated":1})", 1},
-        {"true", 1},                {"{}", 1},                   {"not json", 1},
+        {R"({"updated":true})", 3},
+        {R"({"updated":false})", 1},
+        {R"({"updated":1})", 1},
+        {"true", 1},
+        {"{}", 1},
+        {"not json", 1},
     };
     for (const Case &row : cases) {
         WebviewVerifyForm form(u"https://127.0.0.1/verify");
@@ -470,7 +482,8 @@ TEST_F(FallbackFormTest, TrustedPageCallsExternalNamesInAnyCase)
                        "document.title = typeof window.external.CommonOnPay;"));
     ASSERT_TRUE(pump([&] { return form->calls.size() == 2; }));
     EXPECT_EQ(form->calls, (std::vector<std::string>{"realname:{\"updated\":true}", "login:{}"}));
-    ASSERT_TRUE(pump([&] { return form->GetBrowser()->GetView()->title() == QLatin1String("undefined"); }));
+    ASSERT_TRUE(
+        pump([&] { return form->GetBrowser()->GetView()->title() == QLatin1String("undefined"); }));
 
     run(QStringLiteral("window.external.CommonCloseWindow();"));
     ASSERT_TRUE(pump([&] { return form->closed; }));
@@ -487,7 +500,8 @@ TEST_F(FallbackFormTest, PageOfAnotherOriginGetsNoExternal)
     // Nothing reaches the form through the web channel either.
     run(QStringLiteral("new QWebChannel(qt.webChannelTransport, function (c) {"
                        " c.objects.external.invoke('CommonOnVerify', '{}'); });"));
-    ASSERT_TRUE(pump([&] { return logged(log->lines(), "external call refused from https://localhost:"); }));
+    ASSERT_TRUE(pump(
+        [&] { return logged(log->lines(), "external call refused from https://localhost:"); }));
     EXPECT_TRUE(form->calls.empty());
     form->CloseForm(0);
     WebVerifyHandoff::Instance().Cancel();
@@ -501,15 +515,17 @@ TEST_F(FallbackFormTest, CtrlOIsConsumed)
     ASSERT_NO_FATAL_FAILURE(open(pageUrl(1)));
     ASSERT_TRUE(reported(1, "mws=undefined&external=true"));
     QWebEngineView *view = form->GetBrowser()->GetView();
-    run(QStringLiteral("document.title = 'keys:'; document.addEventListener('keydown', function (e) {"
-                       " document.title += e.key + (e.ctrlKey ? '+ctrl' : '') + ';'; });"));
+    run(QStringLiteral(
+        "document.title = 'keys:'; document.addEventListener('keydown', function (e) {"
+        " document.title += e.key + (e.ctrlKey ? '+ctrl' : '') + ';'; });"));
     ASSERT_TRUE(pump([&] { return view->title() == QLatin1String("keys:"); }));
     view->setFocus();
     QWidget *target = view->focusProxy() ? view->focusProxy() : view;
     QTest::keyClick(target, Qt::Key_O, Qt::ControlModifier);
     QTest::keyClick(target, Qt::Key_P, Qt::ControlModifier);
     ASSERT_TRUE(pump([&] { return view->title().contains(QLatin1String("p+ctrl")); }));
-    EXPECT_FALSE(view->title().contains(QLatin1String("o+ctrl"))) << "Ctrl+O never reaches the page";
+    EXPECT_FALSE(view->title().contains(QLatin1String("o+ctrl")))
+        << "Ctrl+O never reaches the page";
     form->CloseForm(0);
     WebVerifyHandoff::Instance().Cancel();
     ASSERT_TRUE(pump([&] { return requestDone.load(); }));
