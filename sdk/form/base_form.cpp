@@ -272,16 +272,13 @@ void BaseForm::OnSize()
 }
 
 // The caption's right value is a distance from the client's right edge; its bottom a y.
-bool BaseForm::IsCaptionPassThrough(QPoint client) const
+QRect BaseForm::CaptionArea() const
 {
-    QWidget *widget = GetWidget();
-    const QRect caption = const_cast<CPaintManagerUI &>(m_pm).GetCaptionRect();
+    const QRect caption = m_pm.GetCaptionRect();
     const int rightInset = caption.left() + caption.width();
-    const QRect area(QPoint(caption.left(), caption.top()),
-                     QPoint(widget->width() - rightInset - 1, caption.bottom()));
-    if (!area.contains(client))
-        return true;
-    return IsPassThroughControl(m_pm.FindControl(client));
+    const int width = GetWidget() ? GetWidget()->width() : 0;
+    return QRect(QPoint(caption.left(), caption.top()),
+                 QPoint(width - rightInset - 1, caption.bottom()));
 }
 
 void BaseForm::ClickThrough()
@@ -290,7 +287,7 @@ void BaseForm::ClickThrough()
     if (!widget)
         return;
     const QPoint pt = widget->mapFromGlobal(QCursor::pos());
-    if (IsCaptionPassThrough(pt))
+    if (!CaptionArea().contains(pt) || IsPassThroughControl(m_pm.FindControl(pt)))
         SendMessage(WM_LBUTTONDOWN, 0, MakePointParam(pt));
 }
 
@@ -323,11 +320,7 @@ LRESULT BaseForm::OnNcHitTest(LPARAM lparam)
         if (pt.x() > right - box.right())
             return HTRIGHT;
     }
-    const QRect caption = m_pm.GetCaptionRect();
-    const int rightInset = caption.left() + caption.width();
-    const QRect area(QPoint(caption.left(), caption.top()),
-                     QPoint(right - rightInset - 1, caption.bottom()));
-    if (area.contains(pt)) {
+    if (CaptionArea().contains(pt)) {
         CControlUI *control = m_pm.FindControl(pt);
         return control && !IsPassThroughControl(control) ? HTCAPTION : HTCLIENT;
     }

@@ -138,7 +138,8 @@ protected:
     void OnSize();
     void ClickThrough();
     LRESULT OnNcHitTest(LPARAM lparam);
-    bool IsCaptionPassThrough(QPoint client) const;
+    // The caption rectangle in client coordinates.
+    QRect CaptionArea() const;
     void EnableOwnerOnClose();
     void EnableOwnerOnDestroy();
     void MakeTopmost();

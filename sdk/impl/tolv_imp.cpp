@@ -324,7 +324,7 @@ bool CTolvImp::IsOnUiThread()
 
 bool CTolvImp::PostToUiThread(std::function<void()> task)
 {
-    return m_worker.PostTask(qbase::NewRunnableFunction(std::move(task)));
+    return m_worker.PostTask(std::move(task));
 }
 
 bool CTolvImp::PostToNetThread(std::function<void()> task)

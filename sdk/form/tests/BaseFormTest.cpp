@@ -10,6 +10,7 @@
 #include <QCryptographicHash>
 #include <QCursor>
 #include <QImage>
+#include <QImageWriter>
 #include <QRegularExpression>
 #include <QWindow>
 
@@ -37,6 +38,17 @@ const QByteArray kCaptionLayout
 const QByteArray kSizeBoxLayout = "<Window size=\"200,100\" sizebox=\"4,4,4,4\" caption=\"0,0,0,30\">"
                                   "<VerticalLayout name=\"root\"/></Window>";
 
+QByteArray IconBytes(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::green);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "ico").write(image);
+    return bytes;
+}
+
 class BaseFormTest : public ::testing::Test
 {
 protected:
@@ -44,7 +56,9 @@ protected:
     void TearDown() override { m_log.lines(); }
 
     formtest::ScopedFixtureSkin m_skin{{{"layout/caption.xml", kCaptionLayout},
-                                        {"layout/sizebox.xml", kSizeBoxLayout}}};
+                                        {"layout/sizebox.xml", kSizeBoxLayout},
+                                        {"img/game.ico", IconBytes(32)},
+                                        {"img/game_small.ico", IconBytes(16)}}};
     LogPipe m_log;
 };
 
@@ -93,6 +107,16 @@ TEST_F(BaseFormTest, FlagsChooseShadowCaptionTopmostAndChildStyle)
             EXPECT_TRUE(HasLine(m_log.lines(), c.line)) << c.line;
         }
     }
+}
+
+TEST_F(BaseFormTest, WindowTakesTheGameIconsOfTheSkin)
+{
+    GameWindow game;
+    TestForm form(QStringLiteral("layout/caption.xml"));
+    ASSERT_TRUE(form.CreateOver(game.Handle()));
+    const QList<QSize> sizes = form.GetWidget()->windowIcon().availableSizes();
+    EXPECT_TRUE(sizes.contains(QSize(32, 32)));
+    EXPECT_TRUE(sizes.contains(QSize(16, 16)));
 }
 
 TEST_F(BaseFormTest, FixedFormIsCentredAgainWhenTheOwnerMoves)

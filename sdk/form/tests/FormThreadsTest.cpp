@@ -110,11 +110,20 @@ TEST_F(FormThreadsTest, DiscardedPollThreadDeliversNothingAndTheNewOneWorksAtOnc
     EXPECT_FALSE(oldDelivered);
 }
 
+// CloseForm's two steps with the net thread's result posted between them: the close is queued
+// first, so the window is gone before the result's turn.
 TEST_F(FormThreadsTest, ResultQueuedBehindTheCloseNeverRuns)
 {
+    std::promise<void> closed;
+    std::shared_future<void> closePosted = closed.get_future().share();
     bool delivered = false;
-    m_form.PostToNetThread([&] { m_form.PostToUiThread([&] { delivered = true; }); });
-    m_form.CloseForm(0); // the net thread finishes its task before it is joined
+    m_form.PostToNetThread([&, closePosted] {
+        closePosted.wait();
+        m_form.PostToUiThread([&] { delivered = true; });
+    });
+    m_form.Close(0);
+    closed.set_value();
+    m_form.StopNetThreadsOnly(); // the net thread finishes its task before it is joined
     EXPECT_TRUE(WaitFor([&] { return m_form.finalMessages == 1; }));
     formtest::Drain();
     EXPECT_FALSE(delivered);

@@ -79,6 +79,7 @@ protected:
         m_log->lines();
         m_log.reset();
         m_core.Release();
+        formtest::Drain(); // what the core posted to this thread runs while the game exists
     }
 
     std::string Url(const char *name) const

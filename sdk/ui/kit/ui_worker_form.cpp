@@ -12,6 +12,11 @@ bool CUIWorkerForm::PostTask(qbase::Task *task)
     return tkit::PostTaskMessage(m_window, task);
 }
 
+bool CUIWorkerForm::PostTask(std::function<void()> work)
+{
+    return PostTask(qbase::NewRunnableFunction(std::move(work)));
+}
+
 void CUIWorkerForm::DestroyWorkerWindow()
 {
     const tkit::WindowHandle window = m_window.exchange(0);

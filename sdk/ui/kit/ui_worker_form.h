@@ -6,6 +6,7 @@
 #include "task.h"
 
 #include <atomic>
+#include <functional>
 
 class CUIWorkerForm
 {
@@ -17,6 +18,8 @@ public:
     bool CreateWorkerWindow();
     // Queues `task`; false, with the task released unrun, without a window.
     bool PostTask(qbase::Task *task);
+    // The same for a function, which runs once.
+    bool PostTask(std::function<void()> work);
     // Posts the close: tasks queued ahead of it still run, those behind it are released.
     void DestroyWorkerWindow();
     bool IsCreated() const { return m_window != 0; }
