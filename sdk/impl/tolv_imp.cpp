@@ -123,12 +123,18 @@ void ReportRepair(int kind, int code, const char *message)
 } // namespace
 
 namespace {
-std::atomic<CTolvImp::UiWiring> g_uiWiring{nullptr};
-}
+// The window libraries' wirings, in the order they were set.
+std::array<std::atomic<CTolvImp::UiWiring>, 4> g_uiWirings{};
+constexpr char kOuterBrowserOption[] = "tolv_option_web_verify_is_outer_browser_open";
+} // namespace
 
 void CTolvImp::SetUiWiring(UiWiring wiring)
 {
-    g_uiWiring = wiring;
+    for (std::atomic<UiWiring> &slot : g_uiWirings) {
+        UiWiring expected = nullptr;
+        if (slot.compare_exchange_strong(expected, wiring) || expected == wiring)
+            return;
+    }
 }
 
 CTolvImp &CTolvImp::GetInstance()
@@ -247,8 +253,11 @@ bool CTolvImp::Init(const char *game_id, const char *device_unique_id, const cha
 
     tkit::EnsureApplication();
     m_worker.CreateWorkerWindow();
-    if (const UiWiring wiring = g_uiWiring)
-        wiring(*this);
+    for (const std::atomic<UiWiring> &slot : g_uiWirings) {
+        if (const UiWiring wiring = slot)
+            wiring(*this);
+    }
+    ProbeWebView();
 
     MCountImpl &mcount = MCountImpl::GetInstance();
     PostToNetThread([&mcount] { mcount.StartOnlineReportTimer(); });
@@ -342,6 +351,27 @@ bool CTolvImp::ShowWebVerify(const std::u16string &url, const std::string &ticke
         show = m_showWebVerify;
     }
     return show && show(url, ticket);
+}
+
+void CTolvImp::SetWebViewProbe(WebViewProbe probe)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_probeWebView = std::move(probe);
+}
+
+void CTolvImp::ProbeWebView()
+{
+    if (GetIntOption(kOuterBrowserOption) == 1)
+        return;
+    WebViewProbe probe;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        probe = m_probeWebView;
+    }
+    if (probe && !probe()) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_intOptions[kOuterBrowserOption] = 1;
+    }
 }
 
 void CTolvImp::SetWebVerifyShower(WebVerifyShower shower)

@@ -40,8 +40,9 @@ public:
 
     static CTolvImp &GetInstance();
 
-    // The window library's wiring: it installs the windows into the replaceable operations
-    // below. Set when the library loads; Init runs it once the UI thread is known.
+    // A window library's wiring: it installs the windows into the replaceable operations
+    // below. Each window library sets its own when the library loads (a few at most); Init runs
+    // them, in that order, once the UI thread is known.
     using UiWiring = void (*)(CTolvImp &core);
     static void SetUiWiring(UiWiring wiring);
 
@@ -67,6 +68,11 @@ public:
     // hand-off's wait at once with an empty result.
     bool ShowWebVerify(const std::u16string &url, const std::string &ticket);
     void SetWebVerifyShower(WebVerifyShower shower);
+    // Init's probe of the web-view helper (installed by the windows): unless the option
+    // "tolv_option_web_verify_is_outer_browser_open" is 1 already, a false result sets it to 1,
+    // so that requests ask the service for verification in the system browser.
+    using WebViewProbe = std::function<bool()>;
+    void SetWebViewProbe(WebViewProbe probe);
 
     void SetSoundVolume(float volume);
 
@@ -133,6 +139,7 @@ private:
     void SetUpLogging(const std::string &game_id);
     void SetUpAudio();
     void LoadRepairSdkOnce();
+    void ProbeWebView();
     void OnRepairLoaded(bool loaded);
     std::string DataPath() override;
     // The ticket requests of slots 5 and 6.
@@ -147,6 +154,7 @@ private:
     std::unique_ptr<WinEventHookRegistry> m_winEvents; // UI thread only
     mutable std::mutex m_lock;
     WebVerifyShower m_showWebVerify;         // guarded by m_lock
+    WebViewProbe m_probeWebView;             // guarded by m_lock
     std::map<std::string, int> m_intOptions;      // guarded by m_lock
     std::map<std::string, std::string> m_textOptions; // guarded by m_lock
     NoticeOperation m_notice;    // guarded by m_lock

@@ -140,6 +140,8 @@ bool EnsureApplication()
     static int argc = 1;
     static char name[] = "tolv";
     static char *argv[] = {name, nullptr};
+    // The web views need the shared contexts set before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // Deliberately never destroyed: the process keeps it until it ends.
     new QApplication(argc, argv);
     return QCoreApplication::instance() != nullptr;

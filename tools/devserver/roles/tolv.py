@@ -57,6 +57,11 @@ Control commands (answers in brackets):
                                               "games/{game}/devices") answers 1351
   tolv.verifications                          demanded verifications ({verifications})
   tolv.complete_verification {id?}            runs the held request ({id, ticket, reply})
+  tolv.verify_page {id?, action, value?}      what the verification page does once its bridge is
+                                              ready, instead of handing over the verified reply:
+                                              "onRealnameVerify" (value), "closeWindow",
+                                              "openLinkInNativeBrowser" (value: the address) or
+                                              "clientLog" (value)
   tolv.config {name, value}                   replaces a configuration (see CONFIG_NAMES)
   tolv.login_methods {value}                  replaces the login-method configuration
   tolv.translation {text}                     replaces the translation file ({md5})
@@ -602,6 +607,92 @@ class Service:
     def image(call):
         return Response(200, [("Content-Type", "image/png")],
                         png(160, 160, call.ids["kind"] + call.ids["name"]))
+
+
+class VerificationPage:
+    """The page of a 1351 verification (page/verify/<id>). Once the library's bridge announces
+    itself ("OrlimarTolvJSBridgeReady") the page asks for its step (page/verify/<id>/step, held
+    until the verification completes or control chose another step) and calls the bridge with
+    it: onVerify with the verified request's reply, or the step control chose, and then reports
+    the step done (page/verify/<id>/report?done=<action>). On load it reports what it was given
+    (page/verify/<id>/report?mws=...&external=...). Its addresses are relative,
+    so the page works under either host name of the listener."""
+
+    SCRIPT = """
+document.addEventListener("OrlimarTolvJSBridgeReady", function () {
+    fetch(location.pathname + "/step").then(function (r) { return r.json(); }).then(function (step) {
+        var common = window.OrlimarTolvJSBridge && window.OrlimarTolvJSBridge.Common;
+        if (!common || !step.action)
+            return;
+        if (step.action === "closeWindow")
+            common.closeWindow();
+        else
+            common[step.action](step.value);
+        fetch(location.pathname + "/report?done=" + step.action);
+    });
+});
+window.addEventListener("load", function () {
+    var external = typeof window.external === "object" && window.external !== null
+        && typeof window.external.CommonOnVerify === "function";
+    fetch(location.pathname + "/report?mws=" + (typeof window.mwsInvoke) + "&external=" + external);
+});
+"""
+
+    def __init__(self, state):
+        self.state = state
+
+    def entry(self, call):
+        with self.state.cond:
+            entry = next((v for v in self.state.verifications
+                          if str(v["id"]) == call.ids["id"]), None)
+        if entry is None:
+            raise Refusal(404, "not found")
+        return entry
+
+    def page(self, call):
+        self.entry(call)
+        body = ("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>verify</title>"
+                "</head><body><h1>安全验证</h1><script>{}</script></body></html>"
+                ).format(self.SCRIPT)
+        return Response(200, [("Content-Type", "text/html; charset=utf-8")], body.encode())
+
+    def step(self, call):
+        entry = self.entry(call)
+        deadline = time.monotonic() + HOLD_SECONDS * 3
+        with self.state.cond:
+            while entry.get("page_step") is None and entry["reply"] is None:
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    break
+                self.state.cond.wait(left)
+            step = entry.get("page_step")
+            if step is None and entry["reply"] is not None:
+                step = {"action": "onVerify", "value": json.loads(entry["reply"].body)}
+        return Response(200, [("Content-Type", "application/json")],
+                        compact(step or {}).encode())
+
+    @staticmethod
+    def report(_call):
+        return Response(204, [], b"")
+
+    def register(self, add):
+        add("GET", "page/verify/{id}", self.page, checked=False)
+        add("GET", "page/verify/{id}/step", self.step, checked=False)
+        add("GET", "page/verify/{id}/report", self.report, checked=False)
+
+    def set_step(self, message):
+        action = message.get("action")
+        if action not in ("onRealnameVerify", "closeWindow", "openLinkInNativeBrowser",
+                          "clientLog"):
+            raise ValueError("unknown page action " + str(action))
+        with self.state.cond:
+            entries = [v for v in self.state.verifications
+                       if message.get("id") in (None, v["id"])]
+            if not entries:
+                raise ValueError("no such verification")
+            entries[-1]["page_step"] = {"action": action, "value": message.get("value")}
+            self.state.changed()
+        return {}
 
 
 class Accounts:
@@ -1788,6 +1879,8 @@ def register(devserver):
     payments.register(add)
     Subscriptions(service, payments).register(add)
     Configuration(service).register(add)
+    verification_page = VerificationPage(state)
+    verification_page.register(add)
     for page in ("page/{path*}", "api/users/realname/guide", "api/users/login/pc/oauth",
                  "register2", "api/other/review"):
         add("GET", page, service.page, checked=False)
@@ -1814,6 +1907,7 @@ def register(devserver):
     commands["tolv.verify"] = control.demand_verification
     commands["tolv.verifications"] = control.read_verifications
     commands["tolv.complete_verification"] = control.complete_verification
+    commands["tolv.verify_page"] = verification_page.set_step
     commands["tolv.config"] = control.set_config
     commands["tolv.login_methods"] = control.set_login_methods
     commands["tolv.translation"] = control.set_translation

@@ -1,0 +1,47 @@
+// Installs the web views into the core's replaceable operations: the start-up probe of the
+// helper and the web verification page of a waiting request, over the game window.
+#include "init_parameters.h"
+#include "tolv_imp.h"
+#include "webview_controller.h"
+#include "webview_verify_form.h"
+
+namespace {
+
+bool ProbeHelper()
+{
+    CWebViewController controller;
+    return controller.CreateWebView(0, nullptr);
+}
+
+bool ShowWebVerify(CTolvImp &core, const std::u16string &url, const std::string &ticket)
+{
+    // The two-step verification window comes with the login windows; until then such a
+    // verification ends at once with an empty result.
+    if (!ticket.empty())
+        return false;
+    // The core's verification form, kept until the next one replaces it (UI thread).
+    static WebviewVerifyForm *current = nullptr;
+    delete current;
+    current = new WebviewVerifyForm(url);
+    if (!current->Create(GetInitParameters().parent_window, QString(),
+                         Tolv_DuiLib::WS_OVERLAPPEDWINDOW, 0))
+        return false;
+    current->CenterWindow();
+    current->ShowForm(core.GetIntOption("tolv_option_use_modal_loop") == 0);
+    return true;
+}
+
+void WireWebViews(CTolvImp &core)
+{
+    core.SetWebViewProbe(&ProbeHelper);
+    core.SetWebVerifyShower([&core](const std::u16string &url, const std::string &ticket) {
+        return ShowWebVerify(core, url, ticket);
+    });
+}
+
+const bool kWired = [] {
+    CTolvImp::SetUiWiring(&WireWebViews);
+    return true;
+}();
+
+} // namespace
