@@ -3,6 +3,7 @@
 #include "audio_mgr.h"
 #include "base_form.h"
 #include "controls.h"
+#include "rich_text.h"
 
 #include <QWidget>
 #include <QWindow>
@@ -45,8 +46,9 @@ void CNoticeWnd::InitWindow()
     };
     setOrHide("title", m_texts.title);
     if (!m_texts.message.isEmpty()) {
-        if (CControlUI *msg = m_pm.FindControl(QStringLiteral("msg")))
-            msg->SetText(m_texts.message);
+        if (auto *msg = dynamic_cast<CLabelUI *>(m_pm.FindControl(QStringLiteral("msg"))))
+            msg->SetText(BuildRichText(m_texts.message, msg->GetFont(), msg->GetTextColor(),
+                                       msg->GetLinkColor()));
     }
     setOrHide("cancel", m_texts.cancel);
     setOrHide("ok", m_texts.ok);

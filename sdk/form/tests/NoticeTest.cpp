@@ -6,6 +6,7 @@
 #include "SaveShot.h"
 #include "notice_form.h"
 #include "notice_wnd.h"
+#include "rich_text.h"
 #include "tolv_imp.h"
 
 #include <QCoreApplication>
@@ -90,7 +91,9 @@ TEST_F(NoticeTest, EmptyTextsHideTheirControls)
         EXPECT_EQ(pm.FindControl(QStringLiteral("cancel"))->IsVisible(), c.cancel);
         EXPECT_EQ(pm.FindControl(QStringLiteral("ok"))->IsVisible(), c.ok);
         EXPECT_TRUE(pm.FindControl(QStringLiteral("closebtn"))->IsVisible());
-        EXPECT_EQ(pm.FindControl(QStringLiteral("msg"))->GetText(), QStringLiteral("m"));
+        const QString shown = pm.FindControl(QStringLiteral("msg"))->GetText();
+        EXPECT_EQ(StripMarkupTags(shown), QStringLiteral("m"));
+        EXPECT_TRUE(shown.startsWith(QLatin1String("<f "))) << "shown in the control's font";
     }
 }
 
