@@ -27,6 +27,7 @@
 #include <QEventLoop>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -212,6 +213,11 @@ TEST_F(FilterTest, DisplayChangeIsLoggedAndLeavesAMaximisedWindowAlone)
 {
     MainWindow *main = createMainWindow();
     main->showMaximized();
+    // The platform reports the new state and geometry through its own queued events.
+    ASSERT_TRUE(spinUntil([&] {
+        return main->isMaximized() && main->windowHandle()
+               && main->windowHandle()->windowStates() == Qt::WindowMaximized;
+    }));
     LogCapture log;
     sendFromPeer(mainHandle,
                  QStringLiteral("send=%1,126,32,") + QString::number(1920 | (1080 << 16)));
