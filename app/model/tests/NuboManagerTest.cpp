@@ -16,6 +16,8 @@
 
 #include <dlfcn.h>
 
+#include <functional>
+
 namespace {
 
 using json = nlohmann::json;
@@ -304,13 +306,31 @@ TEST_F(NuboManagerTest, WorkBeforeThePlayerIsQueuedOnceAndRunsWhenReady)
 
 TEST_F(NuboManagerTest, ARefusedPlayerLaunchFailsTheWaitingGames)
 {
-    auto stub = start({{"results", {{"launchPlayerWithParams", {4, 6}}}}});
+    struct Case
+    {
+        const char *name;
+        int gameId;
+        std::function<void()> request;
+    };
+    const Case cases[] = {
+        {"install", 9, [] { nubo().installAppAsync(9, "/apk/nine.apk"); }},
+        {"launch", 7, [] { nubo().launchAppAsync(7, "pkg.seven", "", "", false); }},
+    };
+    auto stub = start();
     QSignalSpy playerError(games.get(), &MyGamesModel::sigNuboLaunchPlayerError);
-    nubo().installAppAsync(9, "/apk/nine.apk");
-    EXPECT_EQ(stub->callsOf("launchPlayerWithParams").size(), 2u);
-    ASSERT_EQ(playerError.size(), 1);
-    EXPECT_EQ(playerError.at(0), (QList<QVariant>{9, 6}));
-    EXPECT_TRUE(stub->callsOf("installApp").empty());
+    QSignalSpy launchError(games.get(), &MyGamesModel::sigNuboAppLaunchError);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        stub->script({{"results", {{"launchPlayerWithParams", {4, 6}}}}});
+        c.request();
+        EXPECT_EQ(stub->callsOf("launchPlayerWithParams").size(), 2u);
+        ASSERT_EQ(playerError.size(), 1);
+        EXPECT_EQ(playerError.takeFirst(), (QList<QVariant>{c.gameId, 6}));
+        EXPECT_TRUE(stub->callsOf("installApp").empty());
+        EXPECT_TRUE(stub->callsOf("launchApp").empty());
+        EXPECT_FALSE(nubo().isPlayerLaunched());
+    }
+    EXPECT_TRUE(launchError.isEmpty());
 }
 
 TEST_F(NuboManagerTest, DownloadMarksAndIdsFollowTheirRules)
@@ -380,6 +400,51 @@ TEST_F(NuboManagerTest, PlayerActionsCloseTheGameOrThePlayerAndRestoreTheGame)
     stub->drain();
     EXPECT_TRUE(log.contains("NuboManager restore game launch initiated"));
     EXPECT_TRUE(log.contains("ticket length=0"));
+    EXPECT_EQ(stub->callsOf("launchApp"), json::array({{0, "pkg.seven"}}));
+}
+
+TEST_F(NuboManagerTest, CloseWindowWhileAnInstallIsRecordedClosesOnlyTheGame)
+{
+    auto stub = start({{"launch_finished", {{"code", 0}, {"status3", "never"}}},
+                       {"installed_apps", kApps}, {"active_package", "pkg.other"}});
+    nubo().launchAppAsync(7, "pkg.seven", "", "", false);
+    nubo().installAppAsync(9, "/apk/nine.apk");
+    stub->drain();
+    // The player gets ready and is asked to close before the after-ready step ran the install.
+    stub->script({{"installed_apps", kApps}, {"active_package", "pkg.other"},
+                  {"events", {{{"kind", "status"}, {"value", 3}},
+                              {{"kind", "custom_action"}, {"text", "close_window"}}}}});
+    stub->drain();
+    EXPECT_EQ(stub->callsOf("closeApp"), json::array({{0, "pkg.seven"}}));
+    EXPECT_TRUE(stub->callsOf("shutdownPlayer").empty());
+    EXPECT_TRUE(nubo().isPlayerLaunched());
+    // The recorded install still runs.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !stub->callsOf("installApp").empty(); }, 10000));
+    stub->drain();
+}
+
+TEST_F(NuboManagerTest, RestoreAfterAWindowRestartLogsTheTicketOnlyByItsLength)
+{
+    repository()->setGameInfo(
+        7, QString::fromStdString(json{{"app_id", 7},
+                                       {"app_type", 3},
+                                       {"extend_data", {{"nubo_game_pkg_name", "pkg.seven"}}}}
+                                      .dump()));
+    games->setStartTicket(7, "secret-ticket");
+    ASSERT_EQ(games->getStartTicket(7), "secret-ticket");
+    auto stub = start({{"installed_apps", kApps}, {"active_package", "pkg.other"}});
+    makeReady(*stub);
+    nubo().launchAppAsync(7, "pkg.seven", "", "", false);
+    stub->drain();
+
+    stub->script({{"installed_apps", kApps}, {"active_package", "pkg.other"},
+                  {"events", {{{"kind", "custom_action"}, {"text", "restart_window_notify"}}}}});
+    stub->drain();
+    EXPECT_TRUE(log.contains("NuboManager attempting to restore game, gameId=7"));
+    EXPECT_TRUE(log.contains("packageName=pkg.seven, ticket length=13,"));
+    EXPECT_TRUE(log.contains("NuboManager restore game launch initiated"));
+    EXPECT_FALSE(log.contains("secret-ticket"));
+    // Without the account's game id the restore launches the package itself.
     EXPECT_EQ(stub->callsOf("launchApp"), json::array({{0, "pkg.seven"}}));
 }
 

@@ -4,6 +4,7 @@
 #include "QtPrinters.h"
 #include "Sandbox.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QFileInfo>
@@ -392,6 +393,46 @@ TEST_F(JobFixture, MemberStartedOnAPassingThreadOutlivesThatThread)
     EXPECT_TRUE(isRunning(child->pid()));
     ::kill(static_cast<pid_t>(child->pid()), SIGKILL);
     ASSERT_TRUE(child->waitForExit(-1));
+}
+
+// A client that dies or exits takes the members of its job along, never the games it started.
+TEST_F(JobFixture, DriversMembersEndWithItAndItsGamesOutliveIt)
+{
+    // Both come back to this process, the nearest subreaper, which reaps them once they end.
+    Job::instance().setOrphanGrace(std::chrono::milliseconds(0));
+    struct Case
+    {
+        const char *mode;
+        bool killed; // SIGKILL, else the driver closes its job and exits
+    };
+    const Case cases[] = {{"hold", true}, {"exit", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        const QString folder = path(QString::fromLatin1(c.mode));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        StartRequest request;
+        request.program = QStringLiteral(ZG_JOBDRIVER);
+        request.arguments = QStringList{m_sleep, folder, QString::fromLatin1(c.mode)};
+        auto driver = start(request);
+        ASSERT_TRUE(driver);
+        const qint64 member = readPid(folder + QStringLiteral("/member"));
+        const qint64 game = readPid(folder + QStringLiteral("/game"));
+        ASSERT_GT(member, 0);
+        ASSERT_GT(game, 0);
+        if (c.killed)
+            ::kill(static_cast<pid_t>(driver->pid()), SIGKILL);
+        const auto status = driver->waitForExit(-1);
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status->crashed, c.killed);
+        EXPECT_EQ(status->code, c.killed ? SIGKILL : 0);
+
+        EXPECT_TRUE(eventually([&] { return !isRunning(member); }));
+        EXPECT_TRUE(isRunning(game));
+        EXPECT_FALSE(killPending(game));
+        ::kill(static_cast<pid_t>(game), SIGKILL);
+        EXPECT_TRUE(eventually([&] { return !exists(member) && !exists(game); }))
+            << "no zombie remains";
+    }
 }
 
 TEST(ScriptedChildStarter, AnswersWithTheScriptedPidOrError)

@@ -126,11 +126,24 @@ public:
     }
     void ClientMarkContentCorruptResultCheckRequest(int gameId) override
     {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_checking = true;
+            m_changed.notify_all();
+        }
         // Answers from inside the callback, on the repair window's thread.
-        const int result = kivgamerepair::SendRepairResult(gameId, 1, "repair fail");
+        const int target = m_answerTo ? m_answerTo.load() : gameId;
+        const int result = kivgamerepair::SendRepairResult(target, 1, "repair fail");
         std::lock_guard<std::mutex> lock(m_mutex);
         m_lines.push_back("check " + std::to_string(gameId) + " " + std::to_string(result));
         m_changed.notify_all();
+    }
+    // Check requests answer game `gameId` instead of the game that asked.
+    void answerTo(int gameId) { m_answerTo = gameId; }
+    void waitUntilChecking()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait_for(lock, kDeadline, [this] { return m_checking; });
     }
     std::vector<std::string> waitFor(size_t count)
     {
@@ -143,6 +156,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<std::string> m_lines;
+    bool m_checking = false;
+    std::atomic_int m_answerTo{0};
 };
 
 // Stops the process and returns once the kernel reports it stopped.
@@ -345,6 +360,9 @@ TEST_F(ChannelTest, PingsTicketsAndRepairResultsMakeTheRoundTrip)
     game.command("check");
     EXPECT_TRUE(game.waitForLine("repair 11").endsWith("game=101 failed=1 text=repair fail"));
     EXPECT_EQ(repair.waitFor(1), std::vector<std::string>{"check 101 0"});
+    // A text longer than its 256-byte field arrives as its first 255 bytes.
+    EXPECT_EQ(kivgamerepair::SendRepairResult(101, 0, std::string(300, 'r')), 0);
+    EXPECT_TRUE(game.waitForLine("repair 11").endsWith("failed=0 text=" + QString(255, 'r')));
     game.command("corrupt {\"type\":1}");
     EXPECT_EQ(repair.waitFor(2).back(), "corrupt 101 {\"type\":1}");
 
@@ -358,6 +376,69 @@ TEST_F(ChannelTest, PingsTicketsAndRepairResultsMakeTheRoundTrip)
     EXPECT_EQ(kivipc::SendTicket(0, "key", "mine"), 0);
     EXPECT_TRUE(other.waitForLine("main 14").endsWith("ticket=mine"));
     EXPECT_TRUE(other.lines("main 14").size() == 1);
+}
+
+TEST_F(ChannelTest, RepairServerHandlesRequestsWhileItsCallbackWaitsInASend)
+{
+    startServers();
+    ChannelGame asking({"--repair", "101"});
+    ChannelGame stopped({"--repair", "102"});
+    ASSERT_FALSE(asking.ready().isEmpty());
+    ASSERT_FALSE(stopped.ready().isEmpty());
+    // The answer goes to a stopped game, so the callback waits in its send until it resumes.
+    repair.answerTo(102);
+    stop(stopped.pid());
+    asking.command("check");
+    repair.waitUntilChecking();
+    asking.command("corrupt {\"type\":2}");
+    EXPECT_EQ(repair.waitFor(1), std::vector<std::string>{"corrupt 101 {\"type\":2}"});
+    ::kill(static_cast<pid_t>(stopped.pid()), SIGCONT);
+    EXPECT_EQ(repair.waitFor(2).back(), "check 101 0");
+    EXPECT_TRUE(stopped.waitForLine("repair 11").endsWith("game=102 failed=1 text=repair fail"));
+}
+
+// Called directly: the bus has checked the sending window before a dispatcher runs.
+TEST_F(ChannelTest, DispatchersIgnoreShortPayloadsAndCallNothingWithoutACallback)
+{
+    const zg_hwnd sender = 1;
+    const zg_hwnd own = 2;
+    std::vector<std::uint8_t> payload(512, 0);
+    const std::int32_t gameId = 101;
+    std::memcpy(payload.data(), &gameId, 4);
+    payload[8] = 'x'; // the report's text, its NUL beyond a 9-byte payload
+
+    kivgamerepair::SetServerCallback(&repair);
+    struct Case
+    {
+        int id;
+        int length;
+        const char *call; // "" for none
+    };
+    const Case cases[] = {
+        {9, 8, ""},
+        {9, 9, "corrupt 101 x"},
+        {10, 3, ""},
+        // No repair window of game 101 to answer: the look-up's 7.
+        {10, 4, "check 101 7"},
+    };
+    std::vector<std::string> calls;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.id << " of " << c.length << " bytes");
+        kivgamerepair::ServerMessageProc(sender, own, c.id, 0, payload.data(), c.length);
+        if (*c.call)
+            calls.push_back(c.call);
+        EXPECT_EQ(repair.waitFor(calls.size()), calls);
+    }
+
+    kivgamerepair::SetServerCallback(nullptr);
+    LogCapture log;
+    for (const int id : {10, 13, 15, 16})
+        kivipc::ServerMessageProc(sender, own, id, 0, payload.data(), int(payload.size()));
+    for (const int id : {9, 10})
+        kivgamerepair::ServerMessageProc(sender, own, id, 0, payload.data(), int(payload.size()));
+    EXPECT_TRUE(callback.lines().empty());
+    EXPECT_EQ(repair.waitFor(calls.size()), calls);
+    EXPECT_EQ(log.lines().size(), 0u);
 }
 
 TEST_F(ChannelTest, BlocksWithoutOrWithAForeignSendingWindowAreRefused)
@@ -429,6 +510,16 @@ TEST_F(ChannelTest, TenGamesRacingForOneKeyGetTenIndexes)
 
 TEST_F(ChannelTest, ServerStartTakesOverOnlyWhatItCan)
 {
+    {
+        // A free name: started at once, with no take-over and no message 1.
+        LogCapture log;
+        EXPECT_EQ(kivipc::ServerStart(), kivipc::SS_OK);
+        EXPECT_EQ(kivgamerepair::ServerStart(), kivipc::SS_OK);
+        EXPECT_EQ(log.count("SS_ALREADY_EXISTS"), 0);
+        EXPECT_EQ(log.count("[message]"), 0);
+        kivipc::ServerStop();
+        kivgamerepair::ServerStop();
+    }
     {
         // Held by a live game: the take-over fails with its codes and the holder hears message 1.
         ChannelGame holder({"--hold-main", "--hold-repair"});
