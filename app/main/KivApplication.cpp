@@ -6,6 +6,7 @@
 #include "ClientDownloaderFactory.h"
 #include "ClientModels.h"
 #include "ControlStyle.h"
+#include "DialogResources.h"
 #include "Directories.h"
 #include "FeedbackTokenModel.h"
 #include "File.h"
@@ -17,6 +18,7 @@
 #include "KivIPCMessage.h"
 #include "KivMainViewManager.h"
 #include "KivUpgradeError.h"
+#include "LinkOpener.h"
 #include "LoadingPage.h"
 #include "MainWindow.h"
 #include "MainWindowGeometry.h"
@@ -53,7 +55,6 @@
 #include "utils.h"
 
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
@@ -122,6 +123,7 @@ KivApplication::KivApplication(int &argc, char **argv)
     , m_registry(createClientModel)
 {
     initControlResources();
+    initDialogResources();
     Q_INIT_RESOURCE(translations);
     Q_INIT_RESOURCE(font);
     productGameIds = kProductGameIds;
@@ -744,20 +746,20 @@ QByteArray KivApplication::feedbackUrl(const QByteArray &base, const QByteArray 
 void KivApplication::getFeedbackTokenFinished(QByteArray token)
 {
     const auto base = QByteArray::fromStdString(AppEnvironment::instance().feedbackMainUrl());
-    QDesktopServices::openUrl(QUrl::fromEncoded(feedbackUrl(base, token)));
+    Util::openExternalLink(QUrl::fromEncoded(feedbackUrl(base, token)));
 }
 
 void KivApplication::gotoFeedbackList(QByteArray token)
 {
     const auto base = QByteArray::fromStdString(AppEnvironment::instance().feedbackListUrl());
-    QDesktopServices::openUrl(QUrl::fromEncoded(feedbackUrl(base, token)));
+    Util::openExternalLink(QUrl::fromEncoded(feedbackUrl(base, token)));
 }
 
 void KivApplication::gotoFeedDownloadError(QByteArray token, int code)
 {
     const auto base
         = QByteArray::fromStdString(AppEnvironment::instance().feedbackQaDetailUrl(code));
-    QDesktopServices::openUrl(QUrl::fromEncoded(feedbackUrl(base, token)));
+    Util::openExternalLink(QUrl::fromEncoded(feedbackUrl(base, token)));
 }
 
 void KivApplication::onClearCookies()
