@@ -16,14 +16,14 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-
 namespace {
 
 constexpr char kTitleStyle[] = "#dialogTitleLabel{font-size: %1px; font-weight: bold; color: "
                                "white; background: transparent;}";
 constexpr char kLogoMaskImage[] = ":/png/icon/logo/logo_game_krvale_modal_mask.png";
 constexpr char kFramedPanelStyle[]
-    = "#dialogBackgroundWidget{border-image: url(:/kestrune/icon/kestrune/setting/background.png);}"
+    = "#dialogBackgroundWidget{border-image: url(:/kestrune/icon/kestrune/setting/background.png) "
+      "2 2 2 2 stretch stretch; border-width: 2px;}"
       "#closeButton{min-width: 38px; max-width: 38px; min-height: 29px; max-height: 29px; "
       "border: none; image: url(:/kestrune/icon/kestrune/setting/back_normal.png);}"
       "#closeButton:hover{image: url(:/kestrune/icon/kestrune/setting/back_hover.png);}"
@@ -60,8 +60,7 @@ DialogBase::DialogBase(QWidget *parent, int titleFontSize, int titleBarHeight,
                        MainWindow *mainWindow, bool fitToMainWindow)
     : DialogBase(parent, titleFontSize, titleBarHeight, titleMargins, titleAlignment, mainWindow,
                  fitToMainWindow, Look::Flat)
-{
-}
+{}
 
 DialogBase::DialogBase(QWidget *parent, int titleFontSize, int titleBarHeight,
                        const QMargins &titleMargins, Qt::Alignment titleAlignment,
@@ -86,16 +85,15 @@ DialogBase::DialogBase(QWidget *parent, int titleFontSize, int titleBarHeight,
     setLayout(layout);
     m_overlay->setObjectName(QStringLiteral("dialogEffectBackground"));
     m_overlay->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_overlay->setStyleSheet(
-        QStringLiteral("#dialogEffectBackground{ background: %1; }")
-            .arg(parent && m_fitToMainWindow ? QStringLiteral("#B2000000")
-                                             : QStringLiteral("transparent")));
+    m_overlay->setStyleSheet(QStringLiteral("#dialogEffectBackground{ background: %1; }")
+                                 .arg(parent && m_fitToMainWindow ? QStringLiteral("#B2000000")
+                                                                  : QStringLiteral("transparent")));
     layout->addWidget(m_overlay);
 
     m_logoMask->setGeometry(-1, -1, 418, 111);
-    m_logoMask->setPixmap(QPixmap(QString::fromLatin1(kLogoMaskImage))
-                              .scaled(m_logoMask->size(), Qt::KeepAspectRatio,
-                                      Qt::SmoothTransformation));
+    m_logoMask->setPixmap(
+        QPixmap(QString::fromLatin1(kLogoMaskImage))
+            .scaled(m_logoMask->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     m_logoMask->hide();
 
     QVBoxLayout *overlayLayout = newVBoxLayout();
@@ -278,8 +276,8 @@ TextDialogBase::TextDialogBase(QWidget *parent, bool fitToMainWindow)
     QFont font = m_text->font();
     font.setPixelSize(14);
     m_text->setFont(font);
-    m_text->setStyleSheet(QStringLiteral(
-        "background: transparent; border: none; color: rgba(255,255,255,90%);"));
+    m_text->setStyleSheet(
+        QStringLiteral("background: transparent; border: none; color: rgba(255,255,255,90%);"));
     textLayout->addWidget(m_text);
     connect(m_text, &QLabel::linkActivated, this,
             [](const QString &link) { Util::openExternalLink(QUrl(link)); });

@@ -28,8 +28,9 @@ QString familyTitleStyleTemplate()
 {
     QStringList families;
     for (const QString &family : fontFamilies())
-        families << (family.contains(QLatin1Char(' ')) ? QLatin1Char('"') + family + QLatin1Char('"')
-                                                       : family);
+        families << (family.contains(QLatin1Char(' '))
+                         ? QLatin1Char('"') + family + QLatin1Char('"')
+                         : family);
     return QStringLiteral("#dialogTitleLabel{font-size: %1px; font-weight: bold; font-family: ")
            + families.join(QLatin1String(", "))
            + QStringLiteral("; color: white; background: transparent; "
@@ -40,8 +41,7 @@ DialogFrame::DialogFrame(QDialog *dialog, const Title &title, bool draggable)
     : m_dialog(dialog)
     , m_title(title)
     , m_draggable(draggable)
-{
-}
+{}
 
 void DialogFrame::build(QWidget *panel)
 {

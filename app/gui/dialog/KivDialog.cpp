@@ -16,9 +16,10 @@
 KivDialog::KivDialog(QWidget *parent, int titleFontSize, int titleBarHeight,
                      const QMargins &titleMargins, Qt::Alignment titleAlignment)
     : QDialog(parent)
-    , m_frame(this,
-              {titleFontSize, titleBarHeight, titleMargins, titleAlignment, familyTitleStyleTemplate()},
-              true)
+    , m_frame(
+          this,
+          {titleFontSize, titleBarHeight, titleMargins, titleAlignment, familyTitleStyleTemplate()},
+          true)
     , m_overlay(new QWidget(this))
 {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
@@ -143,8 +144,7 @@ void KivDialog::centerOnMainWindow()
     if (!main)
         return;
     const QRect area = main->contentGeometry();
-    move(area.x() + (area.width() - width()) / 2,
-         area.top() + (area.height() - height()) / 2 + 8);
+    move(area.x() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2 + 8);
 }
 
 void KivDialog::popIn()

@@ -59,8 +59,7 @@ std::optional<LRESULT> KivIndependentWindow::hitTest(const HitFrame &frame, QPoi
 KivIndependentWindow::KivIndependentWindow(QWidget *parent)
     : QMainWindow(parent)
 {
-    setWindowFlags(windowFlags() | Qt::Window | Qt::FramelessWindowHint
-                   | Qt::WindowSystemMenuHint);
+    setWindowFlags(windowFlags() | Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint);
     QPalette pal = palette();
     pal.setBrush(QPalette::All, QPalette::Window, Qt::transparent);
     setPalette(pal);
@@ -133,14 +132,16 @@ KivIndependentWindow::HitFrame KivIndependentWindow::hitFrame() const
     HitFrame frame;
     const QWindow *window = windowHandle();
     frame.window = platform::Monitors::source().windowRect(window);
-    const QScreen *screen = window && window->screen() ? window->screen()
-                                                       : QGuiApplication::primaryScreen();
+    const QScreen *screen
+        = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     frame.ratio = screen ? screen->devicePixelRatio() : 1.0;
     frame.border = m_borderWidth;
     frame.width = width();
     if (QWidget *bar = m_titleBar) {
         frame.titleBar = QRect(bar->mapTo(this, QPoint(0, 0)), bar->size());
-        frame.childAt = [bar](QPoint at) { return bar->childAt(at); };
+        frame.childAt = [bar](QPoint at) {
+            return bar->childAt(at);
+        };
         for (const QPointer<QWidget> &caption : m_captionList) {
             if (caption)
                 frame.captions << caption.data();

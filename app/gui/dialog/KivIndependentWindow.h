@@ -24,13 +24,13 @@ public:
     // said otherwise.
     struct HitFrame
     {
-        QRect window;       // the window rectangle in physical pixels
-        qreal ratio = 1.0;  // the device pixel ratio of the window's screen
-        int border = 5;     // physical pixels
-        int width = 0;      // the window's logical width
-        std::optional<QRect> titleBar;                 // the title bar's rectangle, when there is one
-        std::function<QWidget *(QPoint)> childAt;      // the title bar's child at a title-bar point
-        QList<QWidget *> captions;                     // children that still count as caption
+        QRect window;                             // the window rectangle in physical pixels
+        qreal ratio = 1.0;                        // the device pixel ratio of the window's screen
+        int border = 5;                           // physical pixels
+        int width = 0;                            // the window's logical width
+        std::optional<QRect> titleBar;            // the title bar's rectangle, when there is one
+        std::function<QWidget *(QPoint)> childAt; // the title bar's child at a title-bar point
+        QList<QWidget *> captions;                // children that still count as caption
     };
     // The answer to a hit test at the physical screen point `point`: a border code, HTCAPTION,
     // or none, which leaves the point to the client (it gets the mouse).

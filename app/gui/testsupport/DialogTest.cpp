@@ -25,7 +25,8 @@ protected:
         for (int y = 0; y < height(); y += kCell) {
             for (int x = 0; x < width(); x += kCell) {
                 const bool dark = ((x + y) / kCell) % 2 == 0;
-                painter.fillRect(x, y, kCell, kCell, dark ? QColor(38, 70, 110) : QColor(200, 170, 60));
+                painter.fillRect(x, y, kCell, kCell,
+                                 dark ? QColor(38, 70, 110) : QColor(200, 170, 60));
             }
         }
     }
@@ -60,10 +61,13 @@ void DialogTest::useLanguage(const QString &language)
         QCoreApplication::installTranslator(translator().get());
 }
 
-DialogTest::DialogTest()
-    : registry(createAppModel)
-{
-}
+DialogTest::DialogTest(std::map<int, std::shared_ptr<Model>> doubles)
+    : m_doubles(std::move(doubles))
+    , registry([this](int id) {
+        const auto found = m_doubles.find(id);
+        return found != m_doubles.end() ? found->second : createAppModel(id);
+    })
+{}
 
 DialogTest::~DialogTest()
 {

@@ -5,8 +5,7 @@ namespace platform {
 FakeDiskLayer::FakeDiskLayer(QList<FakeDrive> drives, QString systemDrive)
     : m_drives(std::move(drives))
     , m_systemDrive(std::move(systemDrive))
-{
-}
+{}
 
 QStringList FakeDiskLayer::drives() const
 {

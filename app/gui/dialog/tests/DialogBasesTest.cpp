@@ -78,9 +78,8 @@ TEST_F(DialogBasesTest, ExecResultsOfBothKinds)
         int kivResult; // -1: the dialog stays open
     };
     const Row rows[] = {
-        {"confirm", Confirm, 1, 1},       {"cancel", Cancel, 0, 0},
-        {"close button", Close, 0, 0},    {"escape", Escape, 0, -1},
-        {"passive logout", Logout, 0, 0},
+        {"confirm", Confirm, 1, 1}, {"cancel", Cancel, 0, 0},         {"close button", Close, 0, 0},
+        {"escape", Escape, 0, -1},  {"passive logout", Logout, 0, 0},
     };
     // KivDialog has no button row: its callers accept and reject it themselves.
     const auto act = [](QDialog *dialog, Action action, QPushButton *confirm, QPushButton *cancel) {
@@ -107,12 +106,14 @@ TEST_F(DialogBasesTest, ExecResultsOfBothKinds)
         TextDialogBase text(getMainWindow());
         QPushButton *confirm = text.addConfirmButton(1, "OK");
         QPushButton *cancel = text.addCancelButton(0, "Cancel");
-        EXPECT_EQ(execWith(&text, [&] { act(&text, row.action, confirm, cancel); }), row.textResult);
+        EXPECT_EQ(execWith(&text, [&] { act(&text, row.action, confirm, cancel); }),
+                  row.textResult);
 
         KivDialog kiv(getMainWindow(), 16, 48, QMargins(20, 12, 16, 12), Qt::AlignLeft);
         kiv.resize(400, 300);
         QStringList order;
-        QObject::connect(&kiv, &KivDialog::closeButtonClicked, [&] { order << "closeButtonClicked"; });
+        QObject::connect(&kiv, &KivDialog::closeButtonClicked,
+                         [&] { order << "closeButtonClicked"; });
         QObject::connect(&kiv, &QDialog::rejected, [&] { order << "rejected"; });
         bool stillOpen = false;
         const int result = execWith(&kiv, [&] {
@@ -214,7 +215,8 @@ TEST_F(DialogBasesTest, TheLogoMaskShowsOnlyWhenAllFourConditionsHold)
 TEST_F(DialogBasesTest, DraggingByTheTitleBar)
 {
     MainWindow *main = showMainWindow();
-    QSignalSpy outside(ModelProvider::getModel<MyGamesModel>().get(), &MyGamesModel::sigClickOutside);
+    QSignalSpy outside(ModelProvider::getModel<MyGamesModel>().get(),
+                       &MyGamesModel::sigClickOutside);
     const QPoint travel(37, 23);
     struct Row
     {
@@ -222,7 +224,8 @@ TEST_F(DialogBasesTest, DraggingByTheTitleBar)
         bool parented;
         bool moves;
     };
-    for (const Row &row : {Row{"parented DialogBase", true, false}, Row{"parentless", false, true}}) {
+    for (const Row &row :
+         {Row{"parented DialogBase", true, false}, Row{"parentless", false, true}}) {
         SCOPED_TRACE(row.name);
         DialogBase dialog(row.parented ? main : nullptr, 16, 48, QMargins(), Qt::AlignLeft, main,
                           true);
@@ -298,7 +301,8 @@ TEST_F(DialogBasesTest, ConfirmSitsLeftOfCancelAndARowlessDialogAddsNoButtons)
     ASSERT_TRUE(confirm && cancel);
     EXPECT_LT(confirm->x(), cancel->x());
     EXPECT_EQ(cancel->mapTo(dialog.panel(), QPoint(cancel->width(), 0)).x(),
-              dialog.panel()->width() - 20) << "at the right end";
+              dialog.panel()->width() - 20)
+        << "at the right end";
     QSignalSpy accepted(&dialog, &QDialog::accepted);
     confirm->click();
     EXPECT_EQ(accepted.count(), 1) << "confirm accepts whatever its label says";
@@ -394,7 +398,38 @@ TEST_F(DialogBasesTest, Gallery)
         FullDialogBase dialog(main, 16, 60, QMargins(20, 16, 29, 16), Qt::AlignLeft, main, true);
         dialog.setContentSize(811, 500);
         dialog.setTitle("Resource packages");
+        static_cast<QVBoxLayout *>(dialog.panel()->layout())
+            ->addWidget(new QLabel("<font color=white>Packages of the game</font>"), 1, Qt::AlignCenter);
         dialog.showDialog();
         EXPECT_TRUE(saveShot(&dialog, "FullDialogBase"));
     }
+}
+
+namespace {
+
+class SessionDouble : public UserSessionModel
+{
+};
+
+class DoubledSessionTest : public DialogTest
+{
+protected:
+    DoubledSessionTest()
+        : DialogTest({{UserSessionModel::kModelId, std::make_shared<SessionDouble>()}})
+    {
+    }
+};
+
+} // namespace
+
+TEST_F(DoubledSessionTest, ADoubleStandsInForItsIdAndRealModelsServeTheRest)
+{
+    const auto session = ModelProvider::getModel<UserSessionModel>();
+    ASSERT_TRUE(std::dynamic_pointer_cast<SessionDouble>(session));
+    EXPECT_TRUE(ModelProvider::getModel<MyGamesModel>()) << "the real library model";
+    TextDialogBase dialog(nullptr);
+    dialog.showDialog();
+    emit session->sigPassiveLogout();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }

@@ -48,8 +48,7 @@ TEST_F(FloatBasesTest, TheCardGrowsWithItsTextAndNeverScrolls)
     panel.setText(QString("A long line of text that wraps inside the card. ").repeated(20));
     QApplication::processEvents();
     EXPECT_GT(panel.card()->sizeHint().height(), shortCard);
-    EXPECT_EQ(panel.textEdit()->height(),
-              qCeil(panel.textEdit()->document()->size().height()));
+    EXPECT_EQ(panel.textEdit()->height(), qCeil(panel.textEdit()->document()->size().height()));
     EXPECT_FALSE(panel.textEdit()->verticalScrollBar()->isVisible());
 }
 
@@ -94,7 +93,8 @@ TEST_F(FloatBasesTest, ButtonsAnswerAndAPassiveLogoutRejectsAnOpenPanel)
     QStringList order;
     QObject::connect(&panel, &KivFloatWidget::accepted, [&] { order << "accepted"; });
     QObject::connect(&panel, &KivFloatWidget::rejected, [&] { order << "rejected"; });
-    QObject::connect(&panel, &KivFloatWidget::finished, [&](int r) { order << QString("finished %1").arg(r); });
+    QObject::connect(&panel, &KivFloatWidget::finished,
+                     [&](int r) { order << QString("finished %1").arg(r); });
     confirm->click();
     EXPECT_FALSE(panel.isVisible());
     panel.open();
@@ -120,13 +120,13 @@ TEST_F(FloatBasesTest, Gallery)
         panel.addConfirmButton(1, "Try Again");
         panel.addCancelButton(0, "Cancel");
         panel.open();
-        EXPECT_TRUE(saveShot(&panel, "FloatTextBase"));
+        EXPECT_TRUE(saveShot(main, "FloatTextBase")) << "over the page";
     }
     {
         EmphasizedFloatBase panel(main);
         panel.addAcceptButton(1, "Continue");
         panel.addRejectButton(0, "Back");
         panel.open();
-        EXPECT_TRUE(saveShot(&panel, "EmphasizedFloatBase"));
+        EXPECT_TRUE(saveShot(main, "EmphasizedFloatBase"));
     }
 }

@@ -28,8 +28,8 @@ std::optional<LRESULT> hit(qreal ratio, bool withTitleBar, QPoint logical, QWidg
         if (childIsCaption)
             frame.captions << child;
     }
-    const QPoint physical = frame.window.topLeft() + QPoint(int(logical.x() * ratio),
-                                                            int(logical.y() * ratio));
+    const QPoint physical
+        = frame.window.topLeft() + QPoint(int(logical.x() * ratio), int(logical.y() * ratio));
     return KivIndependentWindow::hitTest(frame, physical);
 }
 
@@ -113,7 +113,8 @@ TEST(IndependentWindowHitTest, BordersTitleBarAndChildrenAtBothRatios)
         }
     }
     // Past the 5 physical pixel border at ratio 2, the title bar's own top strip and corners.
-    EXPECT_EQ(hit(2.0, true, {1, 2}), std::optional<LRESULT>(HTTOPLEFT)) << "within 3 of the corner";
+    EXPECT_EQ(hit(2.0, true, {1, 2}), std::optional<LRESULT>(HTTOPLEFT))
+        << "within 3 of the corner";
     EXPECT_EQ(hit(2.0, true, {200, 2}), std::optional<LRESULT>(HTTOP));
     EXPECT_EQ(hit(2.0, true, {398, 2}), std::optional<LRESULT>(HTTOPRIGHT));
 }
