@@ -67,7 +67,6 @@ public:
     QPushButton *closeButton() const { return m_closeButton; }
     QPushButton *backButton() const { return m_backButton; }
     QLabel *titleLabel() const { return m_titleLabel; }
-    bool isDragging() const { return m_dragging; }
 
 private:
     QLabel *newTitleLabel(const QString &text);
