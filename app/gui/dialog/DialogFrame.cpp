@@ -77,6 +77,8 @@ QLabel *DialogFrame::newTitleLabel(const QString &text)
     m_titleLabel->setStyleSheet(m_title.styleTemplate.arg(m_title.fontSize));
     m_titleLabel->setText(text);
     m_titleLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // The window's own title too, for the desktop and assistive tools.
+    m_dialog->setWindowTitle(text);
     return m_titleLabel;
 }
 
@@ -102,7 +104,7 @@ void DialogFrame::setIconTitle(const QString &iconPath, const QString &text, int
     KivSvgWidget *icon = newSvgWidget(iconPath);
     icon->setFixedSize(kIconSize, kIconSize);
     m_titleLayout->insertWidget(0, icon);
-    QLabel *label = newTitleLabel(QString());
+    QLabel *label = newTitleLabel(text);
     label->ensurePolished();
     label->setText(QFontMetrics(label->font()).elidedText(text, Qt::ElideRight, maxWidth));
     m_titleLayout->insertWidget(1, label);
@@ -124,8 +126,10 @@ void DialogFrame::setBackTitle(const QString &text, QWidget *context,
 
 void DialogFrame::setTitleText(const QString &text)
 {
-    if (m_titleLabel)
-        m_titleLabel->setText(text);
+    if (!m_titleLabel)
+        return;
+    m_titleLabel->setText(text);
+    m_dialog->setWindowTitle(text);
 }
 
 void DialogFrame::setTopWidget(int height, QWidget *widget)

@@ -266,6 +266,7 @@ TEST_F(DialogBasesTest, TitleSettersRunOnceAndLongIconTitlesAreElided)
     dialog.setTitle("Second");
     dialog.setTitleWithoutClose("Third");
     EXPECT_EQ(dialog.titleLabel()->text(), "First");
+    EXPECT_EQ(dialog.windowTitle(), "First");
     EXPECT_TRUE(dialog.closeButton()->isHidden()) << "setTitleWithoutClose hides the close button";
     EXPECT_EQ(dialog.findChildren<QLabel *>("dialogTitleLabel").size(), 1);
 
@@ -278,6 +279,7 @@ TEST_F(DialogBasesTest, TitleSettersRunOnceAndLongIconTitlesAreElided)
     EXPECT_LE(QFontMetrics(icon.titleLabel()->font()).horizontalAdvance(shown), 380);
     icon.setIconTitle(":/svg/none.svg", "Other");
     EXPECT_EQ(icon.titleLabel()->text(), shown);
+    EXPECT_EQ(icon.windowTitle(), title) << "the window keeps the whole title";
 
     KivDialog kiv(getMainWindow(), 16, 48, QMargins(), Qt::AlignCenter);
     kiv.setBackTitle("Back");
