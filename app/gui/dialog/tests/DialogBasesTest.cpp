@@ -401,7 +401,8 @@ TEST_F(DialogBasesTest, Gallery)
         dialog.setContentSize(811, 500);
         dialog.setTitle("Resource packages");
         static_cast<QVBoxLayout *>(dialog.panel()->layout())
-            ->addWidget(new QLabel("<font color=white>Packages of the game</font>"), 1, Qt::AlignCenter);
+            ->addWidget(new QLabel("<font color=white>Packages of the game</font>"), 1,
+                        Qt::AlignCenter);
         dialog.showDialog();
         EXPECT_TRUE(saveShot(&dialog, "FullDialogBase"));
     }
@@ -418,8 +419,7 @@ class DoubledSessionTest : public DialogTest
 protected:
     DoubledSessionTest()
         : DialogTest({{UserSessionModel::kModelId, std::make_shared<SessionDouble>()}})
-    {
-    }
+    {}
 };
 
 } // namespace
