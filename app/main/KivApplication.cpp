@@ -6,6 +6,7 @@
 #include "ClientDownloaderFactory.h"
 #include "ClientModels.h"
 #include "ControlStyle.h"
+#include "DialogResources.h"
 #include "Directories.h"
 #include "FeedbackTokenModel.h"
 #include "File.h"
@@ -18,6 +19,7 @@
 #include "KivMainViewManager.h"
 #include "KivMultiLoginWarningDialog.h"
 #include "KivUpgradeError.h"
+#include "LinkOpener.h"
 #include "LoadingPage.h"
 #include "MainWindow.h"
 #include "MainWindowGeometry.h"
@@ -54,7 +56,6 @@
 #include "utils.h"
 
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
@@ -123,6 +124,7 @@ KivApplication::KivApplication(int &argc, char **argv)
     , m_registry(createClientModel)
 {
     initControlResources();
+    initDialogResources();
     Q_INIT_RESOURCE(translations);
     Q_INIT_RESOURCE(font);
     productGameIds = kProductGameIds;
@@ -770,20 +772,20 @@ QByteArray KivApplication::feedbackUrl(const QByteArray &base, const QByteArray 
 void KivApplication::getFeedbackTokenFinished(QByteArray token)
 {
     const auto base = QByteArray::fromStdString(AppEnvironment::instance().feedbackMainUrl());
-    QDesktopServices::openUrl(QUrl::fromEncoded(feedbackUrl(base, token)));
+    Util::openExternalLink(QUrl::fromEncoded(feedbackUrl(base, token)));
 }
 
 void KivApplication::gotoFeedbackList(QByteArray token)
 {
     const auto base = QByteArray::fromStdString(AppEnvironment::instance().feedbackListUrl());
-    QDesktopServices::openUrl(QUrl::fromEncoded(feedbackUrl(base, token)));
+    Util::openExternalLink(QUrl::fromEncoded(feedbackUrl(base, token)));
 }
 
 void KivApplication::gotoFeedDownloadError(QByteArray token, int code)
 {
     const auto base
         = QByteArray::fromStdString(AppEnvironment::instance().feedbackQaDetailUrl(code));
-    QDesktopServices::openUrl(QUrl::fromEncoded(feedbackUrl(base, token)));
+    Util::openExternalLink(QUrl::fromEncoded(feedbackUrl(base, token)));
 }
 
 void KivApplication::onClearCookies()

@@ -69,6 +69,8 @@ constexpr LRESULT HTTRANSPARENT = -1;
 constexpr LRESULT HTNOWHERE = 0;
 constexpr LRESULT HTCLIENT = 1;
 constexpr LRESULT HTCAPTION = 2;
+constexpr LRESULT HTMINBUTTON = 8;
+constexpr LRESULT HTMAXBUTTON = 9;
 constexpr LRESULT HTLEFT = 10;
 constexpr LRESULT HTRIGHT = 11;
 constexpr LRESULT HTTOP = 12;
@@ -77,6 +79,7 @@ constexpr LRESULT HTTOPRIGHT = 14;
 constexpr LRESULT HTBOTTOM = 15;
 constexpr LRESULT HTBOTTOMLEFT = 16;
 constexpr LRESULT HTBOTTOMRIGHT = 17;
+constexpr LRESULT HTCLOSE = 20;
 
 // WM_SIZING's wParam: the edge being dragged (WMSZ_LEFT 1 ... WMSZ_BOTTOMRIGHT 8 = HT code - 9).
 constexpr WPARAM WMSZ_LEFT = 1;

@@ -11,9 +11,26 @@
 
 #include <spdlog/spdlog.h>
 
+namespace {
+
+MainWindow::LogoPanelFactory &logoPanelFactory()
+{
+    static MainWindow::LogoPanelFactory factory;
+    return factory;
+}
+
+} // namespace
+
+void MainWindow::setLogoPanelFactory(LogoPanelFactory factory)
+{
+    logoPanelFactory() = std::move(factory);
+}
+
 MainWindow::MainWindow(QWidget *parent)
     : KivBaseWindow(parent)
 {
+    if (const LogoPanelFactory &factory = logoPanelFactory())
+        m_logoPanel = factory(this);
     setWindowTitle(QStringLiteral("ZorvaGames"));
     // Until the main window's view model exists, the window quits on the library's exit request
     // and marks the application as quitting.
@@ -70,5 +87,10 @@ QRect MainWindow::floatWidgetGeometry() const
 
 QWidget *MainWindow::logoPanel() const
 {
-    return nullptr;
+    return m_logoPanel;
+}
+
+bool MainWindow::isLogoPanelShown() const
+{
+    return m_logoPanel && !m_logoPanel->isHidden();
 }

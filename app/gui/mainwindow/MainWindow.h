@@ -4,11 +4,20 @@
 
 #include "KivBaseWindow.h"
 
+#include <QPointer>
+
+#include <functional>
+
 class MainWindow : public KivBaseWindow
 {
     Q_OBJECT
 
 public:
+    // Makes the window's logo panel, hidden, as a child of the window. The client installs it
+    // at start (the panel belongs to a library above this one); without it there is none.
+    using LogoPanelFactory = std::function<QWidget *(MainWindow *window)>;
+    static void setLogoPanelFactory(LogoPanelFactory factory);
+
     explicit MainWindow(QWidget *parent = nullptr);
 
     // Shows the window maximised when it was, otherwise normal; activates it and fits it to its
@@ -25,4 +34,9 @@ public:
     QRect floatWidgetGeometry() const;
     // The first-sight overlay every float panel stays under; null while there is none.
     QWidget *logoPanel() const;
+    // The logo panel exists and is not hidden.
+    bool isLogoPanelShown() const;
+
+private:
+    QPointer<QWidget> m_logoPanel;
 };

@@ -1,101 +1,19 @@
 #include "DiskUtil.h"
 
 #include "DiskLayer.h"
+#include "FakeDiskLayer.h"
 #include "QtPrinters.h"
 #include "Sandbox.h"
 #include "TestLog.h"
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
-#include <mutex>
 
 using platform::DiskLayer;
+using platform::FakeDiskLayer;
+using platform::FakeDrive;
 
 namespace {
-
-struct FakeDrive
-{
-    QString entry;
-    int type = platform::kDriveFixed;
-    bool ssd = false;
-    qint64 free = 0;
-    int bus = platform::kBusSata;
-    bool typeQueryBlocks = false;
-};
-
-// Drives with scripted answers. A drive whose type query blocks holds its caller until the test
-// releases it, as a dead network mount would.
-class FakeDiskLayer : public DiskLayer
-{
-public:
-    FakeDiskLayer(QList<FakeDrive> drives, QString systemDrive)
-        : m_drives(std::move(drives))
-        , m_systemDrive(std::move(systemDrive))
-    {}
-
-    QStringList drives() const override
-    {
-        QStringList entries;
-        for (const FakeDrive &drive : m_drives)
-            entries << drive.entry;
-        return entries;
-    }
-    QString systemDrive() const override { return m_systemDrive; }
-    QString driveOf(const QString &) const override { return {}; }
-    int driveType(const QString &path) const override
-    {
-        const FakeDrive drive = find(path);
-        if (drive.typeQueryBlocks) {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_releasedSignal.wait(lock, [&] { return m_released; });
-            ++m_blockedQueriesEnded;
-            m_releasedSignal.notify_all();
-        }
-        return drive.type;
-    }
-    bool isSolidState(const QString &path) const override { return find(path).ssd; }
-    int busType(const QString &path) const override { return find(path).bus; }
-    bool diskSpace(const QString &path, qint64 *total, qint64 *available) const override
-    {
-        *available = find(path).free;
-        *total = *available * 2;
-        return !find(path).entry.isEmpty();
-    }
-    platform::VolumeInformation volumeInformation(const QString &) const override
-    {
-        return {QStringLiteral("ext4"), QStringLiteral("Games")};
-    }
-    platform::PhysicalDrive physicalDrive(const QString &) const override { return physical; }
-
-    // Lets blocked type queries answer and waits until `count` of them have.
-    void releaseBlockedQueries(int count)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_released = true;
-        m_releasedSignal.notify_all();
-        m_releasedSignal.wait(lock, [&] { return m_blockedQueriesEnded == count; });
-    }
-
-    platform::PhysicalDrive physical;
-
-private:
-    FakeDrive find(const QString &path) const
-    {
-        for (const FakeDrive &drive : m_drives) {
-            if (drive.entry == path)
-                return drive;
-        }
-        return {};
-    }
-
-    QList<FakeDrive> m_drives;
-    QString m_systemDrive;
-    mutable std::mutex m_mutex;
-    mutable std::condition_variable m_releasedSignal;
-    bool m_released = false;
-    mutable int m_blockedQueriesEnded = 0;
-};
 
 class DiskUtilTest : public SandboxTest
 {

@@ -94,7 +94,7 @@ TEST_F(WebPanelsTest, TheMessageCentreCloseButtonClosesItAndEveryWebFloat)
     KivWebFloatWidget panel(main);
     panel.open();
     KivMessageCenterWidget centre(main);
-    centre.show();
+    centre.showWithoutAnimation();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&centre));
     EXPECT_EQ(centre.size(), QSize(740, 650));
     EXPECT_FALSE(centre.closeButton()->isVisible()) << "the frame's own close button is hidden";
@@ -119,7 +119,7 @@ TEST_F(WebPanelsTest, TheBackButtonJumpsAndClosesOnlyTheMessageCentre)
     KivWebFloatWidget panel(main);
     panel.open();
     KivMessageCenterWidget centre(main);
-    centre.show();
+    centre.showWithoutAnimation();
     QSignalSpy jumps(notifications.get(), &NotificationsModel::sigJumpToMessageCenter);
     QSignalSpy panelClosed(&panel, &KivWebFloatWidget::sigDialogClosed);
     QSignalSpy centreClosed(&centre, &KivMessageCenterWidget::sigDialogClosed);
@@ -136,7 +136,7 @@ TEST_F(WebPanelsTest, ALoadedMessageCentreClosesTheNotificationMenu)
     KivMessageCenterWidget centre(main);
     QSignalSpy menuClosed(notifications.get(), &NotificationsModel::sigCloseMessageMenuDialog);
     centre.openUrl(url);
-    centre.show();
+    centre.showWithoutAnimation();
     EXPECT_EQ(centre.webView()->size(), QSize(640, 550));
     EXPECT_TRUE(menuClosed.wait(20000));
 }

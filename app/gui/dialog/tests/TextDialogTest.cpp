@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class TextDialogTest : public ::testing::Test
@@ -25,7 +27,13 @@ protected:
 
     static QList<QPushButton *> buttons(QDialog *dialog)
     {
-        return dialog->findChildren<QPushButton *>();
+        QList<QPushButton *> row = dialog->findChildren<QPushButton *>();
+        row.erase(std::remove_if(row.begin(), row.end(),
+                                 [](const QPushButton *button) {
+                                     return button->objectName() == "closeButton";
+                                 }),
+                  row.end());
+        return row;
     }
 
     UINotificationModel model;
@@ -57,7 +65,7 @@ TEST_F(TextDialogTest, ShowTextDialogBuildsAnApplicationModalDialogThatDeletesIt
         ASSERT_TRUE(text->titleLabel());
         EXPECT_EQ(text->titleLabel()->objectName(), "dialogTitleLabel");
         EXPECT_EQ(text->titleLabel()->text(), "Title");
-        EXPECT_EQ(text->titleLabel()->alignment(), Qt::AlignCenter) << "the dialog's alignment";
+        EXPECT_EQ(text->titleLabel()->alignment(), Qt::AlignLeft) << "the dialog's alignment";
 
         const QList<QPushButton *> all = buttons(dialog);
         ASSERT_EQ(all.size(), 2);

@@ -1,5 +1,6 @@
 // The game library model: lookup, queries with logic of their own, page state and its locking.
 #include "DiskLayer.h"
+#include "FakeDiskLayer.h"
 #include "LibraryTest.h"
 #include "NotificationsModel.h"
 #include "SqlModel.h"
@@ -16,40 +17,15 @@
 
 namespace {
 
-// Two fixed drives under the sandbox, the first a solid-state one.
-class FakeDisks : public platform::DiskLayer
+// Two fixed drives under the sandbox, the first a solid-state one, each with 512 GiB free.
+std::shared_ptr<platform::FakeDiskLayer> fakeDisks(const QString &base)
 {
-public:
-    explicit FakeDisks(QString base) : m_base(std::move(base)) {}
-
-    QStringList drives() const override { return {m_base + "/ssd/", m_base + "/hdd/"}; }
-    QString systemDrive() const override { return m_base + "/hdd/"; }
-    QString driveOf(const QString &path) const override
-    {
-        for (const QString &drive : drives()) {
-            if (path.startsWith(drive) || path == drive.chopped(1))
-                return drive.chopped(1);
-        }
-        return {};
-    }
-    int driveType(const QString &) const override { return platform::kDriveFixed; }
-    bool isSolidState(const QString &path) const override { return path.startsWith(m_base + "/ssd"); }
-    int busType(const QString &) const override { return platform::kBusSata; }
-    bool diskSpace(const QString &path, qint64 *total, qint64 *available) const override
-    {
-        *total = qint64(1) << 40;
-        *available = path.startsWith(m_base + "/ssd") ? ssdFree.load() : hddFree.load();
-        return true;
-    }
-
-    std::atomic<qint64> ssdFree{qint64(1) << 39};
-    std::atomic<qint64> hddFree{qint64(1) << 39};
-    platform::VolumeInformation volumeInformation(const QString &) const override { return {}; }
-    platform::PhysicalDrive physicalDrive(const QString &) const override { return {}; }
-
-private:
-    QString m_base;
-};
+    constexpr qint64 kFree = qint64(1) << 39;
+    return std::make_shared<platform::FakeDiskLayer>(
+        QList<platform::FakeDrive>{{base + "/ssd/", platform::kDriveFixed, true, kFree},
+                                   {base + "/hdd/", platform::kDriveFixed, false, kFree}},
+        base + "/hdd/");
+}
 
 class MyGamesModelTest : public LibraryTest
 {
@@ -144,7 +120,7 @@ TEST_F(MyGamesModelTest, DefaultInstallPath)
     const QString disks = path(QStringLiteral("disks"));
     QDir().mkpath(disks + "/ssd");
     QDir().mkpath(disks + "/hdd");
-    platform::DiskLayer::setInstance(std::make_shared<FakeDisks>(disks));
+    platform::DiskLayer::setInstance(fakeDisks(disks));
     const QString initial = disks + QStringLiteral("/ssd/ZorvaApps");
 
     struct Row
@@ -201,7 +177,7 @@ TEST_F(MyGamesModelTest, DefaultInstallPathMovesToADriveWithRoom)
     const QString disks = path(QStringLiteral("disks"));
     QDir().mkpath(disks + "/ssd");
     QDir().mkpath(disks + "/hdd");
-    const auto layer = std::make_shared<FakeDisks>(disks);
+    const auto layer = fakeDisks(disks);
     platform::DiskLayer::setInstance(layer);
     repository->setDefaultGamePath(disks + "/hdd/lib");
     storeRecord(37, R"("display_name":"Vantreln")");
@@ -229,8 +205,8 @@ TEST_F(MyGamesModelTest, DefaultInstallPathMovesToADriveWithRoom)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        layer->ssdFree = row.ssdFree;
-        layer->hddFree = row.hddFree;
+        layer->setFree(disks + "/ssd/", row.ssdFree);
+        layer->setFree(disks + "/hdd/", row.hddFree);
         QFile::remove(emulatorFolder + "/uninstall.exe");
         if (row.emulatorUninstaller)
             writeFile("emulator/uninstall.exe", "");

@@ -1,0 +1,14 @@
+#include "DialogResources.h"
+
+#include <QtGlobal>
+
+// Outside any namespace, as Q_INIT_RESOURCE requires.
+static void initDialogQrc()
+{
+    Q_INIT_RESOURCE(dialog);
+}
+
+void initDialogResources()
+{
+    initDialogQrc();
+}

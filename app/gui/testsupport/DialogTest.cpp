@@ -1,0 +1,88 @@
+#include "DialogTest.h"
+
+#include "AppModels.h"
+#include "ControlStyle.h"
+#include "DialogResources.h"
+#include "MainWindow.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QTest>
+#include <QTranslator>
+
+#include <memory>
+
+namespace {
+
+// A checked page, so that the dimming of floats and fitted dialogs shows in the pictures.
+class PatternedPage : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        constexpr int kCell = 40;
+        for (int y = 0; y < height(); y += kCell) {
+            for (int x = 0; x < width(); x += kCell) {
+                const bool dark = ((x + y) / kCell) % 2 == 0;
+                painter.fillRect(x, y, kCell, kCell,
+                                 dark ? QColor(38, 70, 110) : QColor(200, 170, 60));
+            }
+        }
+    }
+};
+
+std::unique_ptr<QTranslator> &translator()
+{
+    static std::unique_ptr<QTranslator> current;
+    return current;
+}
+
+} // namespace
+
+void DialogTest::SetUpTestSuite()
+{
+    static const bool done = [] {
+        initControlResources();
+        initDialogResources();
+        qApp->setStyleSheet(appStyleSheet());
+        useLanguage(QStringLiteral("en"));
+        return true;
+    }();
+    Q_UNUSED(done)
+}
+
+void DialogTest::useLanguage(const QString &language)
+{
+    if (translator())
+        QCoreApplication::removeTranslator(translator().get());
+    translator() = std::make_unique<QTranslator>();
+    if (translator()->load(QStringLiteral(ZG_DIALOG_TEST_QM_DIR "/%1.qm").arg(language)))
+        QCoreApplication::installTranslator(translator().get());
+}
+
+DialogTest::DialogTest(std::map<int, std::shared_ptr<Model>> doubles)
+    : m_doubles(std::move(doubles))
+    , registry([this](int id) {
+        const auto found = m_doubles.find(id);
+        return found != m_doubles.end() ? found->second : createAppModel(id);
+    })
+{}
+
+DialogTest::~DialogTest()
+{
+    delete getMainWindow();
+}
+
+MainWindow *DialogTest::showMainWindow(int x, int y)
+{
+    if (!getMainWindow()) {
+        views.createWindow(0, {}, nullptr, false);
+        getMainWindow()->setCentralWidget(new PatternedPage);
+    }
+    MainWindow *main = getMainWindow();
+    main->setGeometry(x, y, kWidth, kHeight);
+    main->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(main));
+    return main;
+}

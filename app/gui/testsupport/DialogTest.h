@@ -1,0 +1,43 @@
+// The fixture of the dialog tests: the client's real models (a test subclass where the real one
+// would act on the world: sign-out, killing processes, the feedback flow), the style sheet and
+// art, the English texts, and a test main window (view 0, 1280 x 800, a patterned page) that
+// getMainWindow finds.
+#pragma once
+
+#include "KivMainViewManager.h"
+#include "ModelProvider.h"
+
+#include <QString>
+
+#include <map>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+class MainWindow;
+
+class DialogTest : public ::testing::Test
+{
+public:
+    static constexpr int kWidth = 1280;
+    static constexpr int kHeight = 800;
+
+    static void SetUpTestSuite();
+
+    // Loads the texts of `language` ("en", "zh_Hans") in place of the current ones; any other
+    // name leaves every key untranslated.
+    static void useLanguage(const QString &language);
+
+protected:
+    // `doubles` stand in for the real models of their ids (each double's class declares that id);
+    // every other id gets the client's real model.
+    explicit DialogTest(std::map<int, std::shared_ptr<Model>> doubles = {});
+    ~DialogTest() override;
+
+    // The main window, made once and shown normal at (`x`, `y`) with the fixed size.
+    MainWindow *showMainWindow(int x = 40, int y = 30);
+
+    const std::map<int, std::shared_ptr<Model>> m_doubles;
+    ModelProvider registry;
+    KivMainViewManager views;
+};
