@@ -4,6 +4,7 @@
 #include "DiskUtil.h"
 #include "GameRegularModel.h"
 #include "GameStateModel.h"
+#include "K204Model.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "NotificationsModel.h"
@@ -140,6 +141,7 @@ void GameManager::connectSignals()
                 queued);
         connect(r, &RepairModel::sigRequestVerify, this, &GameManager::onRequestVerifyGame, queued);
     }
+    connectK204Signals();
 }
 
 void GameManager::onPushRead(const QList<int> &msgIds)
@@ -592,4 +594,21 @@ void GameManager::onRequestVerifyGame(int gameId, int)
 {
     SPDLOG_ERROR("GameManager: about to repair game with id {}", gameId);
     fetchRepairInfo(gameId, cleanThen(gameId, &RepairModel::verifyGame), {});
+}
+
+// ---- the K204 title ----
+
+void GameManager::connectK204Signals()
+{
+    for (int edition = 0; edition <= 3; ++edition) {
+        if (const auto model = K204Model::modelForEdition(edition))
+            connect(model.get(), &K204Model::sigGPUConfig, this, &GameManager::onGPUConfig,
+                    Qt::QueuedConnection);
+    }
+}
+
+void GameManager::onGPUConfig(int game)
+{
+    if (const auto model = K204Model::modelForGameId(game))
+        model->requestGpuConfig();
 }
