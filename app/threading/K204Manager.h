@@ -41,18 +41,24 @@ private:
 
 class K204PTRManager : public K204Manager
 {
+    Q_OBJECT
+
 public:
     K204PTRManager();
 };
 
 class K204OctManager : public K204Manager
 {
+    Q_OBJECT
+
 public:
     K204OctManager();
 };
 
 class K204TwoManager : public K204Manager
 {
+    Q_OBJECT
+
 public:
     K204TwoManager();
 };
