@@ -46,3 +46,15 @@ void LauncherMgr::killGame()
 {
     killProcessesByImage(m_edition, gameClientPath());
 }
+
+bool LauncherMgr::isTitleProcess(quint32 pid) const
+{
+    const QString installPath = LauncherConfig::instanceOf(m_edition)->getInstallPath(true);
+    if (installPath.isEmpty())
+        return false;
+    for (const char *relative : {TitlePaths::gameExe, TitlePaths::clientExe}) {
+        if (isProcessOfImage(pid, joinPath(installPath, QString::fromLatin1(relative))))
+            return true;
+    }
+    return false;
+}

@@ -31,6 +31,9 @@ public:
     QString gameClientPath() const;
     // Ends every process whose image is that title client.
     void killGame();
+    // Whether `pid` runs the edition's title: "Client\Binaries\Win64\tarnfell.exe" or
+    // "...\Client.exe" under its install folder. The title's texts are taken from no one else.
+    bool isTitleProcess(quint32 pid) const;
 
     // The player (or a worker object) started the pipeline from the title's button: the next
     // completion switches the button to state 2.
