@@ -95,8 +95,9 @@ bool WindowMessageModel::sendMessage(HWND window, int kind, const QString &text)
     const QByteArray bytes = text.toUtf8();
     const DWORD before = platform::WindowBus::lastError();
     LRESULT result = 0;
-    const bool sent = platform::WindowBus::sendMessageTimeout(
-        window, WM_SETTEXT, WPARAM(kind), LPARAM(bytes.constData()), LauncherMgr::kSendTimeoutMs, &result);
+    const bool sent = platform::WindowBus::sendMessageTimeout(window, WM_SETTEXT, WPARAM(kind),
+                                                              LPARAM(bytes.constData()),
+                                                              LauncherMgr::kSendTimeoutMs, &result);
     const DWORD after = platform::WindowBus::lastError();
     SPDLOG_INFO("WindowMessageModel: sendMessage -- {} with last error -- {}, and the last error "
                 "before -- {}",

@@ -88,6 +88,6 @@ void K204Manager::onInitOnce()
 void K204Manager::reportInstalled()
 {
     if (const auto behavior = ModelProvider::getModel<BehaviorModel>())
-        behavior->installGameResult(LauncherConfig::gameIdForEdition(m_edition), 3, true, 1,
-                                    false, 0, {}, 0, nlohmann::json(), {});
+        behavior->installGameResult(LauncherConfig::gameIdForEdition(m_edition), 3, true, 1, false,
+                                    0, {}, 0, nlohmann::json(), {});
 }

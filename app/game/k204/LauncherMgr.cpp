@@ -39,7 +39,8 @@ bool LauncherMgr::sendToGame(const QByteArray &text)
 QString LauncherMgr::gameClientPath() const
 {
     const QString installPath = LauncherConfig::instanceOf(m_edition)->getInstallPath(true);
-    return QDir::toNativeSeparators(joinPath(installPath, QString::fromLatin1(TitlePaths::gameExe)));
+    return QDir::toNativeSeparators(
+        joinPath(installPath, QString::fromLatin1(TitlePaths::gameExe)));
 }
 
 void LauncherMgr::killGame()

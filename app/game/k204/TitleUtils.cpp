@@ -189,8 +189,7 @@ bool isProcessOfImage(quint32 pid, const QString &imagePath)
     if (pid == 0 || imagePath.isEmpty())
         return false;
     const auto process = platform::ProcessLayer::instance()->process(pid);
-    return process && process->canBeOpened()
-           && imageKey(process->imagePath) == imageKey(imagePath);
+    return process && process->canBeOpened() && imageKey(process->imagePath) == imageKey(imagePath);
 }
 
 void KillProcessByPid(quint32 pid, int waitMs)

@@ -17,10 +17,7 @@ namespace {
 class WindowMessageModelTest : public ModelTest
 {
 protected:
-    void TearDown() override
-    {
-        LauncherMgr::instanceOf(0)->gameWindow = 0;
-    }
+    void TearDown() override { LauncherMgr::instanceOf(0)->gameWindow = 0; }
 
     std::shared_ptr<WindowMessageModel> model() const
     {
@@ -94,7 +91,7 @@ TEST_F(WindowMessageModelTest, LauncherPayloadsBecomeTheTitlesSignals)
         const char *name;
         QString text;
         bool patchOnly;
-        bool windowKnown; // edition 0 already knows the title's window
+        bool windowKnown;   // edition 0 already knows the title's window
         const char *signal; // the K204Model signal expected, null for none
         QVariantList arguments;
         bool reportsMissingWindow;

@@ -1,7 +1,7 @@
 // The K204 worker-thread objects and the game manager's GPU configuration slot, on the worker
 // thread against the local platform server.
-#include "BehaviorModel.h"
 #include "K204Manager.h"
+#include "BehaviorModel.h"
 #include "K204Model.h"
 #include "LauncherConfig.h"
 #include "LauncherMgr.h"

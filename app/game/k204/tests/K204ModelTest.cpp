@@ -1,10 +1,10 @@
 // The edition models: look-ups, the edition-0 flags, the GPU configuration through the client's
 // host, the data folder, the desktop shortcut and the end of the title client before a start.
+#include "K204Model.h"
 #include "BusPeer.h"
 #include "FakeSystemInfoLayer.h"
 #include "File.h"
 #include "Installed.h"
-#include "K204Model.h"
 #include "LauncherConfig.h"
 #include "LauncherHost.h"
 #include "LogCapture.h"
@@ -94,7 +94,7 @@ TEST_F(K204ModelTest, LookUpsFallBackToEditionZero)
         int editionByGameId;
         int editionByEdition;
     } cases[] = {
-        {0, 0, 0}, {1, 0, 1}, {2, 0, 2}, {3, 0, 3}, {7, 0, 0}, {-1, 0, 0},
+        {0, 0, 0},  {1, 0, 1},  {2, 0, 2},  {3, 0, 3},  {7, 0, 0},  {-1, 0, 0},
         {28, 0, 0}, {46, 1, 0}, {62, 2, 0}, {64, 3, 0}, {99, 0, 0},
     };
     for (const auto &c : cases) {

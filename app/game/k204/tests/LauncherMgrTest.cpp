@@ -1,7 +1,7 @@
 // The edition manager: which processes count as the edition's title.
+#include "LauncherMgr.h"
 #include "BusPeer.h"
 #include "LauncherConfig.h"
-#include "LauncherMgr.h"
 #include "SandboxHome.h"
 
 #include <QCoreApplication>
@@ -63,8 +63,8 @@ TEST_F(LauncherMgrTest, OnlyTheEditionsTitleClientsAreItsTitle)
         {"client", startCopy(QStringLiteral("ptr/Client/Binaries/Win64/Client.exe")), true},
         {"game client of another folder",
          startCopy(QStringLiteral("main/Client/Binaries/Win64/tarnfell.exe")), false},
-        {"other program in the folder", startCopy(QStringLiteral("ptr/Client/Binaries/Win64/x.exe")),
-         false},
+        {"other program in the folder",
+         startCopy(QStringLiteral("ptr/Client/Binaries/Win64/x.exe")), false},
         {"this process", quint32(QCoreApplication::applicationPid()), false},
         {"no process", 0, false},
     };
