@@ -4,6 +4,7 @@
 #include "GameRegularModel.h"
 #include "K204Model.h"
 #include "KivMainViewManager.h"
+#include "LauncherMgr.h"
 #include "MainWindow.h"
 #include "MainWindowGeometry.h"
 #include "ModelProvider.h"
@@ -76,7 +77,12 @@ bool NativeEventFilter::nativeEventFilter(const QByteArray &eventType, void *mes
             return windowMessages->commonMsgReceived(
                 QString::fromUtf8(QByteArray::fromBase64(base64)));
         }
-        // The title's 8-bit texts are UTF-8.
+        // The title's 8-bit texts are UTF-8; they name its window and drive its patch, so only
+        // the title's own process is heard.
+        if (!LauncherMgr::instanceOf(0)->isTitleProcess(msg->senderPid)) {
+            SPDLOG_WARN("WM_SETTEXT from pid {}: not the title, dropped", msg->senderPid);
+            return false;
+        }
         const auto *text = reinterpret_cast<const char *>(msg->lParam);
         return windowMessages->msgReceived(text ? QString::fromUtf8(text) : QString());
     }

@@ -1,11 +1,15 @@
 #include "ModelSources.h"
 
+#include "AppEnvironment.h"
 #include "BehaviorModel.h"
+#include "GameRegularModel.h"
 #include "Installed.h"
 #include "LauncherHost.h"
+#include "LogicRequest.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "RepositoryModel.h"
+#include "TitleFileResp.h"
 #include "UserSessionModel.h"
 #include "VideoCardModel.h"
 
@@ -28,6 +32,8 @@ public:
     void pkgRedownloadCheck(int gameId) override;
     bool limitDownloadSpeed() override;
     int limitDownloadSpeedValue() override;
+    void createDesktopShortcutDefault(int gameId) override;
+    void fetchGpuConfig(GpuConfigDone done) override;
 };
 
 } // namespace
@@ -121,6 +127,18 @@ int ModelLauncherHost::limitDownloadSpeedValue()
 {
     const auto model = repository();
     return model ? model->limitDownloadSpeedValue() : LauncherHost::limitDownloadSpeedValue();
+}
+
+void ModelLauncherHost::createDesktopShortcutDefault(int gameId)
+{
+    if (const auto model = ModelProvider::getModel<GameRegularModel>())
+        model->createDesktopShortcutDefault(gameId);
+}
+
+void ModelLauncherHost::fetchGpuConfig(GpuConfigDone done)
+{
+    LogicRequest().fetchK204GpuConfig(AppEnvironment::instance().k204GpuConfigUrl(),
+                                      [done](GPUConfigResp reply) { done(reply); });
 }
 
 ModelSources::ModelSources()

@@ -15,8 +15,6 @@
 namespace {
 
 const QString kLauncherPrefix = QStringLiteral("send_message_to_launcher");
-// SendMessageA of the design waits without limit; a hung game must not freeze the client.
-constexpr uint kSendTimeoutMs = 2000;
 constexpr int kSpeedLimitCommand = 9;
 
 } // namespace
@@ -47,7 +45,8 @@ bool WindowMessageModel::msgReceived(const QString &text)
     const auto model = K204Model::modelForEdition(0);
     LauncherMgr *manager = LauncherMgr::instanceOf(0);
 
-    if (!manager->patchJobRunning()) {
+    // Field 0 names the title's window until edition 0 knows it.
+    if (!manager->gameWindow) {
         const QStringList head = fields[0].split(QLatin1Char('@'));
         if (head.size() < 2) {
             postLauncherReport(0, QStringLiteral("LAUNCHER_ERROR"),
@@ -96,8 +95,9 @@ bool WindowMessageModel::sendMessage(HWND window, int kind, const QString &text)
     const QByteArray bytes = text.toUtf8();
     const DWORD before = platform::WindowBus::lastError();
     LRESULT result = 0;
-    const bool sent = platform::WindowBus::sendMessageTimeout(
-        window, WM_SETTEXT, WPARAM(kind), LPARAM(bytes.constData()), kSendTimeoutMs, &result);
+    const bool sent = platform::WindowBus::sendMessageTimeout(window, WM_SETTEXT, WPARAM(kind),
+                                                              LPARAM(bytes.constData()),
+                                                              LauncherMgr::kSendTimeoutMs, &result);
     const DWORD after = platform::WindowBus::lastError();
     SPDLOG_INFO("WindowMessageModel: sendMessage -- {} with last error -- {}, and the last error "
                 "before -- {}",

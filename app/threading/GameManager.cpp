@@ -4,6 +4,7 @@
 #include "DiskUtil.h"
 #include "GameRegularModel.h"
 #include "GameStateModel.h"
+#include "K204Model.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "NotificationsModel.h"
@@ -141,6 +142,7 @@ void GameManager::connectSignals()
                 queued);
         connect(r, &RepairModel::sigRequestVerify, this, &GameManager::onRequestVerifyGame, queued);
     }
+    connectK204Signals();
 }
 
 void GameManager::onPushRead(const QList<int> &msgIds)
@@ -613,4 +615,21 @@ void GameManager::onFetchGameSize(int gameId)
 {
     if (const auto gameState = ModelProvider::getModel<GameStateModel>())
         gameState->fetchGameSize(gameId);
+}
+
+// ---- the K204 title ----
+
+void GameManager::connectK204Signals()
+{
+    for (int edition = 0; edition <= 3; ++edition) {
+        if (const auto model = K204Model::modelForEdition(edition))
+            connect(model.get(), &K204Model::sigGPUConfig, this, &GameManager::onGPUConfig,
+                    Qt::QueuedConnection);
+    }
+}
+
+void GameManager::onGPUConfig(int game)
+{
+    if (const auto model = K204Model::modelForGameId(game))
+        model->requestGpuConfig();
 }

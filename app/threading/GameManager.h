@@ -94,7 +94,12 @@ public slots:
     void onFetchGameResourceReq(int gameId);
     void onFetchGameSize(int gameId);
 
+    // ---- the K204 title ----
+    // The GPU configuration of the edition of `game` (an edition's game id; others are edition 0).
+    void onGPUConfig(int game);
+
 private:
+    void connectK204Signals();
     void fetchBrief();
     // The shared guard of the three package-bound patcher requests: true when the run may go on
     // (the game stopped its patcher check and has its UpdateFlag set).

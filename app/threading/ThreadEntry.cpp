@@ -2,6 +2,7 @@
 
 #include "GameManager.h"
 #include "IPCManager.h"
+#include "K204Manager.h"
 #include "UpgradeManager.h"
 #include "WebsocketManager.h"
 
@@ -18,6 +19,12 @@ void ThreadEntry::onStart()
 
 void ThreadEntry::createManagers()
 {
+    m_k204Managers.push_back(std::make_unique<K204Manager>());
+    m_k204Managers.push_back(std::make_unique<K204PTRManager>());
+    m_k204Managers.push_back(std::make_unique<K204OctManager>());
+    m_k204Managers.push_back(std::make_unique<K204TwoManager>());
+    for (const auto &manager : m_k204Managers)
+        manager->connectSignals();
     m_gameManager = std::make_shared<GameManager>(m_focusAppId);
     m_gameManager->connectSignals();
     m_upgradeManager = std::make_shared<UpgradeManager>();
@@ -36,4 +43,5 @@ void ThreadEntry::onfinished()
     m_upgradeManager.reset();
     m_websocketManager.reset();
     m_ipcManager.reset();
+    m_k204Managers.clear();
 }

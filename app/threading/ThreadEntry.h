@@ -10,9 +10,11 @@
 #include <QObject>
 
 #include <memory>
+#include <vector>
 
 class GameManager;
 class IPCManager;
+class K204Manager;
 class UpgradeManager;
 class WebsocketManager;
 
@@ -28,6 +30,8 @@ public:
     UpgradeManager *upgradeManager() const { return m_upgradeManager.get(); }
     WebsocketManager *websocketManager() const { return m_websocketManager.get(); }
     IPCManager *ipcManager() const { return m_ipcManager.get(); }
+    // The K204 worker-thread objects, by edition (empty before the thread starts).
+    const std::vector<std::unique_ptr<K204Manager>> &k204Managers() const { return m_k204Managers; }
 
 public slots:
     void onStart();
@@ -40,6 +44,7 @@ private:
     void createManagers();
 
     const int m_focusAppId;
+    std::vector<std::unique_ptr<K204Manager>> m_k204Managers;
     std::shared_ptr<GameManager> m_gameManager;
     std::shared_ptr<UpgradeManager> m_upgradeManager;
     std::shared_ptr<WebsocketManager> m_websocketManager;

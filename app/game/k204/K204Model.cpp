@@ -1,7 +1,16 @@
 #include "K204Model.h"
 
+#include "File.h"
+#include "Installed.h"
+#include "LauncherConfig.h"
+#include "LauncherHost.h"
 #include "LauncherMgr.h"
 #include "ModelProvider.h"
+#include "TitleFileResp.h"
+#include "TitleUtils.h"
+
+#include <QDir>
+#include <QPointer>
 
 #include <spdlog/spdlog.h>
 
@@ -19,6 +28,29 @@ std::shared_ptr<K204Model> K204Model::modelForEdition(int edition)
     }
 }
 
+std::shared_ptr<K204Model> K204Model::modelForGameId(int gameId)
+{
+    for (int edition = 1; edition <= 3; ++edition) {
+        if (LauncherConfig::gameIdForEdition(edition) == gameId)
+            return modelForEdition(edition);
+    }
+    return modelForEdition(0);
+}
+
+void K204Model::createDesktopShortcut()
+{
+    Installed<LauncherHost>::current()->createDesktopShortcutDefault(
+        LauncherConfig::gameIdForEdition(edition()));
+}
+
+bool K204Model::clearWriteLocation()
+{
+    QDir folder(Util::File::writeLocation(Util::File::standardLocationOf(edition())));
+    if (!folder.exists())
+        return false;
+    return folder.removeRecursively();
+}
+
 void K204Model::init()
 {
     SPDLOG_INFO("[k204] model init");
@@ -27,6 +59,26 @@ void K204Model::init()
 void K204Model::uninit()
 {
     SPDLOG_INFO("[k204] model uninit");
+}
+
+void K204Model::killTitleClient()
+{
+    const QString client = LauncherMgr::instanceOf(edition())->gameClientPath();
+    SPDLOG_INFO("[k204] will kill game {}", client.toStdString());
+    killProcessesByImage(edition(), client);
+}
+
+void K204Model::initData()
+{
+    SPDLOG_INFO("[k204] initData");
+    killTitleClient();
+    patchOnly = false;
+}
+
+void K204Model::initPureData()
+{
+    patchOnly = false;
+    killTitleClient();
 }
 
 void K204Model::setGameWinId(quint64 id)
@@ -48,4 +100,46 @@ bool K204Model::isPatchFromGame() const
         return false;
     QMutexLocker locker(&m_lock);
     return m_patchFromGame;
+}
+
+void K204Model::setSwitchVersionPending(bool pending)
+{
+    m_switchVersionPending = pending;
+}
+
+bool K204Model::isSwitchVersionPending() const
+{
+    return edition() == 0 && m_switchVersionPending;
+}
+
+void K204Model::requestGpuConfig()
+{
+    QPointer<K204Model> self(this);
+    Installed<LauncherHost>::current()->fetchGpuConfig([self](const GPUConfigResp &reply) {
+        if (!self)
+            return;
+        if (!respHasError(reply, kModelId)) {
+            QStringList names;
+            for (const std::string &name : reply.data.black_gpus)
+                names << QString::fromStdString(name);
+            QMutexLocker locker(&self->m_gpuLock);
+            self->m_blackGpus = names;
+        }
+        emit self->sigGPUConfigAck(true);
+    });
+}
+
+bool K204Model::isGpuBlacklisted() const
+{
+    const QString gpu = GetGPUName();
+    if (gpu.isEmpty())
+        return false;
+    QMutexLocker locker(&m_gpuLock);
+    return m_blackGpus.contains(gpu, Qt::CaseInsensitive);
+}
+
+bool K204Model::hasBlackGpus() const
+{
+    QMutexLocker locker(&m_gpuLock);
+    return !m_blackGpus.isEmpty();
 }

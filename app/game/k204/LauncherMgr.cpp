@@ -1,16 +1,16 @@
 #include "LauncherMgr.h"
 
+#include "LauncherConfig.h"
+#include "TitleUtils.h"
+#include "utils/PathJoin.h"
+#include "utils/TitlePaths.h"
+
+#include <QDir>
+
 #include <spdlog/spdlog.h>
 
 #include <array>
 #include <mutex>
-
-namespace {
-
-// SendMessageA of the design waits without limit; a hung title must not freeze the client.
-constexpr uint kSendTimeoutMs = 2000;
-
-} // namespace
 
 LauncherMgr::LauncherMgr(int edition)
     : m_edition(edition)
@@ -34,4 +34,28 @@ bool LauncherMgr::sendToGame(const QByteArray &text)
     return platform::WindowBus::sendMessageTimeout(
                gameWindow, WM_SETTEXT, 0, LPARAM(text.constData()), kSendTimeoutMs, &result)
            && result != 0;
+}
+
+QString LauncherMgr::gameClientPath() const
+{
+    const QString installPath = LauncherConfig::instanceOf(m_edition)->getInstallPath(true);
+    return QDir::toNativeSeparators(
+        joinPath(installPath, QString::fromLatin1(TitlePaths::gameExe)));
+}
+
+void LauncherMgr::killGame()
+{
+    killProcessesByImage(m_edition, gameClientPath());
+}
+
+bool LauncherMgr::isTitleProcess(quint32 pid) const
+{
+    const QString installPath = LauncherConfig::instanceOf(m_edition)->getInstallPath(true);
+    if (installPath.isEmpty())
+        return false;
+    for (const char *relative : {TitlePaths::gameExe, TitlePaths::clientExe}) {
+        if (isProcessOfImage(pid, joinPath(installPath, QString::fromLatin1(relative))))
+            return true;
+    }
+    return false;
 }

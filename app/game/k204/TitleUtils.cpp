@@ -2,6 +2,7 @@
 
 #include "LauncherConfig.h"
 #include "LauncherReport.h"
+#include "ProcessLayer.h"
 #include "ProcessUtil.h"
 #include "Registry.h"
 #include "SystemInfo.h"
@@ -163,16 +164,32 @@ QString fileMd5Hex(QIODevice &file, qint64 length)
         QByteArray(reinterpret_cast<const char *>(digest), MD5::kDigestSize).toHex());
 }
 
+namespace {
+
+// The executable's canonical path, else its clean absolute path.
+QString imageKey(const QString &imagePath)
+{
+    const QFileInfo image(imagePath);
+    const QString canonical = image.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(image.absoluteFilePath()) : canonical;
+}
+
+} // namespace
+
 QList<quint32> EnumProcessByImage(const QString &imagePath, int maxCount)
 {
     SPDLOG_INFO("EnumProcessByImage [{}] begin.", logText(imagePath));
     if (imagePath.isEmpty())
         return {};
-    const QFileInfo image(imagePath);
-    const QString canonical = image.canonicalFilePath();
-    return Util::getPidsOfExecutable(
-               canonical.isEmpty() ? QDir::cleanPath(image.absoluteFilePath()) : canonical, true)
-        .mid(0, qMax(0, maxCount));
+    return Util::getPidsOfExecutable(imageKey(imagePath), true).mid(0, qMax(0, maxCount));
+}
+
+bool isProcessOfImage(quint32 pid, const QString &imagePath)
+{
+    if (pid == 0 || imagePath.isEmpty())
+        return false;
+    const auto process = platform::ProcessLayer::instance()->process(pid);
+    return process && process->canBeOpened() && imageKey(process->imagePath) == imageKey(imagePath);
 }
 
 void KillProcessByPid(quint32 pid, int waitMs)

@@ -23,6 +23,8 @@ QString fileMd5Hex(QIODevice &file, qint64 length);
 // The first `maxCount` processes (id order) whose executable is exactly the file at
 // `imagePath` (its canonical path, with regard to case).
 QList<quint32> EnumProcessByImage(const QString &imagePath, int maxCount = 5);
+// Whether the running process `pid` has exactly the file at `imagePath` as its executable.
+bool isProcessOfImage(quint32 pid, const QString &imagePath);
 // Ends the process: at once with `waitMs` 0, else after that wait; then waits up to 3 s for it.
 void KillProcessByPid(quint32 pid, int waitMs);
 // Whether the game's executable ("tarnfell.exe", else "Client.exe") under the folder runs.

@@ -7,6 +7,7 @@
 #include "GlobalSignalModel.h"
 #include "K204Model.h"
 #include "KivMainViewManager.h"
+#include "LauncherConfig.h"
 #include "LogCapture.h"
 #include "MainWindow.h"
 #include "MainWindowGeometry.h"
@@ -26,6 +27,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 
@@ -90,9 +92,12 @@ protected:
     }
 
     // A peer that sends one message to `hwnd` while this test runs the event loop; its answer.
-    static QString sendFromPeer(HWND hwnd, const QString &action)
+    // `program`: the peer's copy to run (the title's, for texts the filter takes from it only).
+    static QString sendFromPeer(HWND hwnd, const QString &action,
+                                const QString &program = BusPeer::program())
     {
-        BusPeer peer({QStringLiteral("--%1").arg(action.arg(hwnd)), QStringLiteral("--no-serve")});
+        BusPeer peer(program,
+                     {QStringLiteral("--%1").arg(action.arg(hwnd)), QStringLiteral("--no-serve")});
         bool exited = false;
         spinUntil([&] { return exited = peer.waitForExit(0); });
         return peer.waitForLine(QStringLiteral("send"), 1000);
@@ -268,10 +273,23 @@ TEST_F(FilterTest, TextsFromGamesReachTheWindowMessageModel)
     EXPECT_EQ(acks.size(), 1);
     EXPECT_TRUE(log.contains("unknown message: "));
 
+    // The title's texts count only from edition 0's title client under its install folder.
+    const QTemporaryDir install;
+    LauncherConfig::instanceOf(0)->setInstallPath(install.path());
+    const QString client = install.filePath(QStringLiteral("Client/Binaries/Win64/tarnfell.exe"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(client).path()));
+    ASSERT_TRUE(QFile::copy(BusPeer::program(), client));
     const auto title = K204Model::modelForEdition(0);
     QSignalSpy patches(title.get(), &K204Model::sigPatchFromGame);
-    const QString answer = sendFromPeer(
-        mainHandle, QStringLiteral("settext=%1,0,send_message_to_launcher@77;4|磁盘已满"));
+    const QString text = QStringLiteral("settext=%1,0,send_message_to_launcher@77;4|磁盘已满");
+    const QString dropped = sendFromPeer(mainHandle, text);
+    EXPECT_EQ(peerField(dropped, QStringLiteral("result")), QStringLiteral("1"))
+        << "not consumed: the default";
+    EXPECT_TRUE(log.contains("not the title, dropped")) << log.text();
+    EXPECT_TRUE(patches.isEmpty());
+    EXPECT_EQ(title->gameWinId(), 0u);
+
+    const QString answer = sendFromPeer(mainHandle, text, client);
     EXPECT_EQ(peerField(answer, QStringLiteral("result")), QStringLiteral("0"))
         << "consumed: the filter's result";
     ASSERT_EQ(patches.size(), 1);

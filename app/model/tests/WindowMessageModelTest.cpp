@@ -17,11 +17,7 @@ namespace {
 class WindowMessageModelTest : public ModelTest
 {
 protected:
-    void TearDown() override
-    {
-        LauncherMgr::instanceOf(0)->setPatchJobRunning(false);
-        LauncherMgr::instanceOf(0)->gameWindow = 0;
-    }
+    void TearDown() override { LauncherMgr::instanceOf(0)->gameWindow = 0; }
 
     std::shared_ptr<WindowMessageModel> model() const
     {
@@ -95,7 +91,7 @@ TEST_F(WindowMessageModelTest, LauncherPayloadsBecomeTheTitlesSignals)
         const char *name;
         QString text;
         bool patchOnly;
-        bool patchJob;
+        bool windowKnown;   // edition 0 already knows the title's window
         const char *signal; // the K204Model signal expected, null for none
         QVariantList arguments;
         bool reportsMissingWindow;
@@ -138,8 +134,8 @@ TEST_F(WindowMessageModelTest, LauncherPayloadsBecomeTheTitlesSignals)
          SIGNAL(sigPatchFromGame(QString)),
          {QStringLiteral("4|下载失败：磁盘已满")},
          false},
-        {"patch-job-ignores-field-0",
-         QStringLiteral("send_message_to_launcher;2|x"),
+        {"known-window-ignores-field-0",
+         QStringLiteral("send_message_to_launcher@5;2|x"),
          false,
          true,
          SIGNAL(sigPatchFromGame(QString)),
@@ -151,7 +147,7 @@ TEST_F(WindowMessageModelTest, LauncherPayloadsBecomeTheTitlesSignals)
         LogCapture log;
         title()->patchOnly = c.patchOnly;
         title()->setPatchFromGame(false);
-        LauncherMgr::instanceOf(0)->setPatchJobRunning(c.patchJob);
+        LauncherMgr::instanceOf(0)->gameWindow = c.windowKnown ? 7 : 0;
         QSignalSpy spy(title().get(), c.signal);
         EXPECT_TRUE(model()->msgReceived(c.text));
         ASSERT_EQ(spy.size(), 1);
@@ -159,6 +155,8 @@ TEST_F(WindowMessageModelTest, LauncherPayloadsBecomeTheTitlesSignals)
         EXPECT_EQ(log.contains("gamewId is empty, msg: " + c.text.toStdString()),
                   c.reportsMissingWindow);
         EXPECT_EQ(title()->isPatchFromGame(), c.patchFromGame);
+        if (c.windowKnown)
+            EXPECT_EQ(LauncherMgr::instanceOf(0)->gameWindow, HWND(7));
     }
 }
 

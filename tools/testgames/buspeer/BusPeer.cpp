@@ -6,9 +6,13 @@
 #include <QFileInfo>
 
 BusPeer::BusPeer(const QStringList &arguments)
+    : BusPeer(program(), arguments)
+{}
+
+BusPeer::BusPeer(const QString &program, const QStringList &arguments)
 {
     m_process.setProcessChannelMode(QProcess::MergedChannels);
-    m_process.start(program(), arguments);
+    m_process.start(program, arguments);
     m_process.waitForStarted();
     m_pid = m_process.processId();
 }

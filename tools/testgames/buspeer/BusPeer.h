@@ -13,6 +13,8 @@ public:
     // Starts the peer with `arguments`; its standard error (the bus's log) is merged into the
     // lines read here.
     explicit BusPeer(const QStringList &arguments);
+    // The same, run from `program` (a copy of the peer placed where a test needs it).
+    BusPeer(const QString &program, const QStringList &arguments);
     ~BusPeer();
     BusPeer(const BusPeer &) = delete;
     BusPeer &operator=(const BusPeer &) = delete;
