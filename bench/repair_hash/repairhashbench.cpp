@@ -1,6 +1,8 @@
 // The repair model's streaming XXH64 and MD5 of one file, side by side with the xxhsum and
 // md5sum programs on the same file (read from the page cache after a first warming read).
-// Reports MB/s (10^6 bytes per second), the best of three runs each.
+// Reports MB/s (10^6 bytes per second), the best of three runs each, the processors, and the
+// bench's own peak RSS (the model's hashing; the programs run as children and are not counted),
+// which must not grow with the file.
 //
 //   repairhashbench [size in MiB, default 1024]
 #include "../common/RunProgram.h"
@@ -12,10 +14,13 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -56,7 +61,8 @@ int main(int argc, char **argv)
     const qint64 bytes = mib << 20;
     RepairModel::xxh64sum(path); // warms the page cache
 
-    std::printf("file: %lld MiB\n", static_cast<long long>(mib));
+    std::printf("file: %lld MiB, %d processors\n", static_cast<long long>(mib),
+                QThread::idealThreadCount());
     std::printf("RepairModel::xxh64sum  %8.0f MB/s\n",
                 bestRate(bytes, [&] { return !RepairModel::xxh64sum(path).isEmpty(); }));
     std::printf("xxhsum -H64            %8.0f MB/s\n",
@@ -67,5 +73,8 @@ int main(int argc, char **argv)
                 }));
     std::printf("md5sum                 %8.0f MB/s\n",
                 bestRate(bytes, [&] { return bench::runProgram("md5sum", {path}); }));
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak RSS of the model's hashing: %.1f MiB\n", double(usage.ru_maxrss) / 1024.0);
     return 0;
 }
