@@ -157,18 +157,23 @@ TEST_F(GatewayTest, TwoTokenUpdatesInARowLeaveOneConnectionWithTheNewestToken)
         session->requestWsToken([&](ModelResult, auto) { answered = true; });
     });
     ASSERT_TRUE(waitUntil([&] { return answered && updates == 2; }));
-    ASSERT_TRUE(waitForConnections(3));
+    const QString newest = QString::fromStdString(session->getWsToken().ws_token);
+    const auto tokenOf = [](const QJsonValue &record) {
+        return QUrlQuery(record.toObject()["query"].toString())
+            .queryItemValue("token", QUrl::FullyDecoded);
+    };
+    // Whether the server sees the connection of the first new token depends on how soon the
+    // second one replaces it; the last connection carries the newest token either way.
     ASSERT_TRUE(waitUntil([&] {
+        const QJsonArray records = connections();
         return gateway->client()->state() == ws::PushWebSocketClient::Connected
-               && connections().size() == 3 && connections().at(2).toObject()["open"].toBool();
+               && records.size() >= 2 && records.last().toObject()["open"].toBool()
+               && tokenOf(records.last()) == newest;
     }));
 
     const QJsonArray records = connections();
+    EXPECT_LE(records.size(), 3);
     EXPECT_EQ(records.at(0).toObject()["close_code"].toInt(), 1000);
-    const QString newest = QString::fromStdString(session->getWsToken().ws_token);
-    EXPECT_EQ(QUrlQuery(records.last().toObject()["query"].toString())
-                  .queryItemValue("token", QUrl::FullyDecoded),
-              newest);
     EXPECT_EQ(log.count("tryReconnect after"), 0) << "no reconnect to an old token";
     int open = 0;
     for (const QJsonValue &record : records)
