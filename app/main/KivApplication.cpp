@@ -16,6 +16,7 @@
 #include "KivClientIp.h"
 #include "KivIPCMessage.h"
 #include "KivMainViewManager.h"
+#include "KivMultiLoginWarningDialog.h"
 #include "KivUpgradeError.h"
 #include "LoadingPage.h"
 #include "MainWindow.h"
@@ -147,6 +148,31 @@ KivApplication::KivApplication(int &argc, char **argv)
             main->flashTopmost();
         }
     });
+    // The game process model brings the main window back after a game and warns of a game
+    // closed for a start on another device.
+    if (const auto gameState = model<GameStateModel>()) {
+        GameStateModel::WindowHooks hooks;
+        hooks.isMainWindowMinimised = [] {
+            const MainWindow *main = getMainWindow();
+            return main && main->isMinimized();
+        };
+        hooks.minimiseMainWindow = [] {
+            if (MainWindow *main = getMainWindow())
+                main->showMinimized();
+        };
+        hooks.showMainWindowNormal = [] {
+            if (MainWindow *main = getMainWindow())
+                main->showNormal();
+        };
+        hooks.raiseAndActivateMainWindow = [] {
+            if (MainWindow *main = getMainWindow()) {
+                main->raise();
+                main->activateWindow();
+            }
+        };
+        hooks.showMultiLoginWarning = [] { (new KivMultiLoginWarningDialog)->showDialog(); };
+        gameState->setWindowHooks(std::move(hooks));
+    }
     MainWindowGeometry::setInputSource([] {
         MainWindowGeometry::Inputs inputs;
         inputs.window = getMainWindow();

@@ -119,6 +119,7 @@ void GameManager::connectSignals()
             &GameManager::onCheckMultiPkgUpdateStage2, queued);
     connect(m, &MyGamesModel::sigCheckGameUpdateReq, this, &GameManager::onCheckGameUpdateReq,
             queued);
+    connect(m, &MyGamesModel::sigFetchGameSize, this, &GameManager::onFetchGameSize, queued);
     if (const auto t559 = ModelProvider::getModel<T559Model>()) {
         connect(t559.get(), &T559Model::sigForcePatch, this, &GameManager::onForcePatch, queued);
         connect(t559.get(), &T559Model::sigDiskCompact, this, &GameManager::onDiskCompact, queued);
@@ -487,4 +488,24 @@ void GameManager::onCheckGameUpdateReq(int gameId)
         return;
     }
     model->checkUpdate(gameId, repo->pkgIndex(gameId));
+}
+
+// ---- the game process model's requests ----
+
+void GameManager::onFetchAndDownloadGameReq(int gameId)
+{
+    if (const auto gameState = ModelProvider::getModel<GameStateModel>())
+        gameState->fetchAndDownloadGame(gameId);
+}
+
+void GameManager::onFetchGameResourceReq(int gameId)
+{
+    if (const auto gameState = ModelProvider::getModel<GameStateModel>())
+        gameState->fetchGameResource(gameId);
+}
+
+void GameManager::onFetchGameSize(int gameId)
+{
+    if (const auto gameState = ModelProvider::getModel<GameStateModel>())
+        gameState->fetchGameSize(gameId);
 }

@@ -73,6 +73,11 @@ public slots:
     // An update check of the selected package, unless the game is busy with a download or update.
     void onCheckGameUpdateReq(int gameId);
 
+    // ---- the game process model's requests, forwarded from the worker thread ----
+    void onFetchAndDownloadGameReq(int gameId);
+    void onFetchGameResourceReq(int gameId);
+    void onFetchGameSize(int gameId);
+
 private:
     void fetchBrief();
     // The shared guard of the three package-bound patcher requests: true when the run may go on

@@ -3,6 +3,7 @@
 #include "JobLayer.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 
@@ -58,6 +59,7 @@ public:
     }
 
     qint64 pid() const override { return m_pid; }
+    int descriptor() const override { return m_pidfd; }
 
     std::optional<ExitStatus> waitForExit(int ms) override
     {
@@ -259,6 +261,29 @@ bool StartedChild::running()
 bool StartedChild::terminate()
 {
     return !running() || ::kill(static_cast<pid_t>(pid()), SIGKILL) == 0 || errno == ESRCH;
+}
+
+StartRequest startRequestOf(const QProcess &process)
+{
+    StartRequest request;
+    request.program = process.program();
+    request.arguments = process.arguments();
+    request.workingDirectory = process.workingDirectory();
+    const QProcessEnvironment wanted = process.processEnvironment();
+    if (wanted.isEmpty())
+        return request;
+    const QString token = QStringLiteral("ZORVA_IPC_TOKEN");
+    const QProcessEnvironment own = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : wanted.keys()) {
+        const QString value = wanted.value(name);
+        if (name != token && (!own.contains(name) || own.value(name) != value))
+            request.environmentChanges.insert(name, value.isNull() ? QStringLiteral("") : value);
+    }
+    for (const QString &name : own.keys()) {
+        if (!wanted.contains(name))
+            request.environmentChanges.insert(name, QString());
+    }
+    return request;
 }
 
 std::optional<qint64> ChildStarter::startDetached(const StartRequest &request, int *error)

@@ -21,6 +21,8 @@
 #include <memory>
 #include <optional>
 
+class QProcess;
+
 namespace platform {
 
 struct StartRequest
@@ -58,7 +60,16 @@ public:
     // Ends the child at once (SIGKILL) while it runs; true when it had ended or was signalled,
     // false with errno set otherwise.
     bool terminate();
+    // A descriptor that becomes readable when the child ends (its pidfd, owned by this object),
+    // for waiting on it together with other descriptors; then waitForExit(0) reaps it. -1 when
+    // there is none.
+    virtual int descriptor() const { return -1; }
 };
+
+// The request that starts what `process` is set up for: its program, arguments, working folder
+// and environment. The environment becomes changes to the client's own (an empty one means the
+// client's); ZORVA_IPC_TOKEN is never passed on.
+StartRequest startRequestOf(const QProcess &process);
 
 class LinuxChildStarter;
 

@@ -80,6 +80,8 @@ public:
 
     quint32 exitCode() override { return wait(0) ? 0 : kStillActive; }
 
+    int descriptor() const override { return m_fd; }
+
 private:
     int m_fd;
 };

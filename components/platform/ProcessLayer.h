@@ -70,6 +70,9 @@ public:
     bool terminate();
     // kStillActive while the process runs, 0 once it has ended.
     virtual quint32 exitCode() = 0;
+    // A descriptor that becomes readable when the process ends (its pidfd, owned by the handle),
+    // for waiting on it together with other descriptors; -1 where the handle polls /proc.
+    virtual int descriptor() const { return -1; }
 };
 
 class LinuxProcessLayer;

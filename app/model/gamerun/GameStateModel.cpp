@@ -4,6 +4,7 @@
 #include "DiskUtil.h"
 #include "GameRunCatalogue.h"
 #include "GameRunTables.h"
+#include "HollinModel.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "RepositoryModel.h"
@@ -78,13 +79,6 @@ GameStateModel::DlcSizes dlcSizesOf(const GameLastBuildItem &build)
 
 } // namespace
 
-void GameStateModel::init()
-{
-    if (const auto games = myGamesModel())
-        connect(games.get(), &MyGamesModel::sigNuboAppUninstallFinished, this,
-                &GameStateModel::sigNuboAppUninstallFinished);
-}
-
 // ---- folders and executables ----
 
 QString GameStateModel::getGameInstallDir(int gameId)
@@ -116,7 +110,11 @@ QString GameStateModel::getGameExePath(int gameId)
         return {};
     QString startPath = id == 1 && repo->hasInstallerFlag(1) ? repo->startupPathEx(1)
                                                               : repo->startupPath(id);
-    if (id == T559Model::kGameId) {
+    if (id == 45) {
+        const auto hollin = ModelProvider::getModel<HollinModel>();
+        if (hollin && hollin->useFutureExecutable())
+            startPath.replace(QStringLiteral("ombrel.exe"), QStringLiteral("ombrel_future.exe"));
+    } else if (id == T559Model::kGameId) {
         const auto t559 = ModelProvider::getModel<T559Model>();
         if (t559 && t559->IsGrey(repo->pkgIndex(id).toStdString(), false))
             startPath = repo->greyStartupPath(id);

@@ -1,11 +1,18 @@
-// The game process model: a game's folders and executables, the download sizes and install
-// space, the uninstall file lists, and the signals by which the game pages follow a game.
+// The game process model: a game's folders and executables, its start and the watches that
+// follow it, the download sizes and install space, the uninstall file lists, and the signals by
+// which the game pages follow a game. Lives on the GUI thread.
 #pragma once
 
+#include "GameExitWatch.h"
 #include "Model.h"
 
+#include <QHash>
+#include <QList>
 #include <QObject>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
+#include <QVariant>
 
 #include <cstdint>
 #include <functional>
@@ -18,6 +25,13 @@
 
 struct DownloadFileEntry;
 struct GameOwnedPath;
+class QTimer;
+template <typename T>
+class QFutureWatcher;
+
+namespace platform {
+class StartedChild;
+}
 
 class GameStateModel : public QObject, public RespModel
 {
@@ -27,8 +41,67 @@ public:
     static constexpr int kModelId = 4;
     using DlcSizes = std::vector<std::pair<int, std::int64_t>>;
 
+    // The watches' durations; tests shorten them.
+    // The window watch counts 100 ms per tick whatever its interval.
+    struct Timing
+    {
+        int windowWatchIntervalMs = 100;
+        int crashWatchMs = 30000;
+    };
+    // What the model does to windows it does not own; the view manager and the dialog framework
+    // install them. Unset hooks do nothing.
+    struct WindowHooks
+    {
+        std::function<bool()> isMainWindowMinimised;
+        std::function<void()> minimiseMainWindow;
+        // Shows the main window normal; raising and activating follow in a zero-delay single shot.
+        std::function<void()> showMainWindowNormal;
+        std::function<void()> raiseAndActivateMainWindow;
+        std::function<void()> showMultiLoginWarning;
+    };
+
     void init() override;
-    void uninit() override {}
+    // Wakes and joins the exit watches, so none outlives the model.
+    void uninit() override;
+
+    void setTiming(const Timing &timing);
+    void setWindowHooks(WindowHooks hooks);
+    // The environment a start begins from: the client's own unless a test replaces it.
+    static void setBaseEnvironment(std::function<QProcessEnvironment()> source);
+    // Whether the processor runs the AVX games: Util::isAvxSupported unless a test replaces it.
+    static void setAvxCheck(std::function<bool()> check);
+
+    // ---- start ----
+    // The whole start sequence; `outPid` gets the process id (0 or less when the start failed).
+    // From another thread the call runs on the model's thread and returns once it has.
+    void startGame(int gameId, qint64 &outPid, bool isMultiStart = false);
+    // Starts the prepared process with one retry; the process id, 0 or less on failure.
+    qint64 startProcess(QProcess *process, int gameId);
+    void recordPreStartPids(int gameId);
+    void reportStartup(int gameId);
+
+    // ---- watches (GUI thread) ----
+    void onMonitorExeUntilShow(int gameId, qint64 startedPid, bool launcherMayEnd, int limit);
+    void stopWindowWatchTimer(int gameId);
+    void stopMonitorExe(int gameId);
+    bool hasWindowWatch(int gameId) const;
+    // Exit watches still waiting for their game.
+    int exitWatchesWaiting() const { return m_exitWatch.waiting(); }
+    void startCrashWatch(int gameId, qint64 pid);
+    // Calls `done` on this thread with whether the game crashed on start: pid 0, a process that
+    // cannot be opened, or one that ends within the crash-watch time.
+    void monitorProcessCrash(qint64 pid, std::function<void(bool)> done);
+    void handleMonitorFinish(const std::shared_ptr<QFutureWatcher<bool>> &watcher);
+    void handleGameExit(int gameId, QProcess *process, int exitCode, QProcess::ExitStatus status);
+
+    // ---- running-game reports ----
+    void reportGameExit(int gameId);
+    void tickGame(int gameId);
+    void tickStartedGames();
+
+    // ---- the resource-manager dialog ----
+    void suspendDownload(int gameId);
+    void resumeFromSuspendDownload(int gameId);
 
     // ---- folders and executables ----
     QString getGameInstallDir(int gameId);
@@ -63,7 +136,18 @@ public:
 
     void resetGameKeepInstallPath(int gameId);
 
+public slots:
+    void onStarted();
+    void onFinished(int exitCode);
+    void onGameExit(int gameId);
+    void onGameClosed(int gameId, int status);
+    void onOtherDeviceStartupGame(const QVariant &payload);
+
 signals:
+    void sigGameRunningCrashed(int gameId, int exitCode);
+    void sigExpandGameList();
+    void sigSwitchToCommunity(int gameId);
+    void sigRequestForcePatch(int gameId);
     void sigUpdateStatus(int gameId, int status);
     // A request about the game ended without starting anything: its button returns to rest.
     void sigResetGameStatus(int gameId);
@@ -71,6 +155,22 @@ signals:
     void sigNuboAppUninstallFinished(int gameId);
 
 private:
+    struct WindowWatch
+    {
+        QTimer *timer = nullptr;
+        int elapsed = 0;
+        int launcherGone = 0;
+    };
+
+    QProcessEnvironment gameEnvironment(int gameId);
+    void startWindowWatch(int gameId, qint64 pid);
+    bool isPreStartPid(int gameId, qint64 pid);
+    void startExitWatch(int gameId, qint64 pid);
+    void showMainWindow();
+    void restoreIfHidden(int gameId);
+    // The executable names that a recorded process of the game may have.
+    QStringList gameProcessNames(int gameId);
+
     int downloadGameId(int gameId);
     // Asks for the game's build and keeps its sizes; `answer` gets whether a build came back.
     void requestBuildSizes(int gameId, std::function<void(bool hasBuild)> answer);
@@ -80,6 +180,21 @@ private:
                                        const std::vector<DownloadFileEntry> &files);
     static bool writeUninstallPatchList(int gameId, const std::string &version,
                                         const std::vector<GameOwnedPath> &paths);
+
+    Timing m_timing;
+    WindowHooks m_hooks;
+    // Real executable path -> the attached process started for it (game 38).
+    std::map<QString, QProcess *> m_startedProcesses;
+    QHash<int, WindowWatch> m_windowWatches;
+    // The children started for each game, until a watch takes them or they are dropped; a dropped
+    // child is reaped by the job's thread.
+    std::map<int, std::shared_ptr<platform::StartedChild>> m_startedChildren;
+    QHash<int, qint64> m_runningPids;
+    // The started executable per running process id (the other-device close checks it).
+    QHash<qint64, QString> m_startedExecutables;
+    std::mutex m_preStartMutex;
+    QHash<int, QList<quint32>> m_preStartPids;
+    GameExitWatch m_exitWatch;
 
     mutable std::mutex m_sizesMutex;
     std::map<int, std::int64_t> m_buildSizes;

@@ -97,3 +97,20 @@ void IpcModel::removeGameClientIndex(int gameId)
     std::lock_guard<std::mutex> lock(m_tablesMutex);
     m_clientIndexes.remove(code, gameId);
 }
+
+void IpcModel::updateGameExePidAndPath(int gameId, int pid, const QString &path)
+{
+    SPDLOG_INFO("updateGameExePidAndPath gameid={},pid={},path={}", gameId, pid, path.toStdString());
+    if (gameId == 136) {
+        SPDLOG_INFO("updateGameExePidAndPath: skip fire-and-forget gameId={}", gameId);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(m_tablesMutex);
+    m_gameExePidAndPath[gameId][pid] = path;
+}
+
+bool IpcModel::hasGameExePidAndPath(int gameId) const
+{
+    std::lock_guard<std::mutex> lock(m_tablesMutex);
+    return m_gameExePidAndPath.count(gameId) != 0;
+}

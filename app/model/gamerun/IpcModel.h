@@ -7,9 +7,11 @@
 #include "ClientIndexTable.h"
 #include "Model.h"
 
+#include <QMap>
 #include <QObject>
 #include <QString>
 
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -40,6 +42,11 @@ public:
     void registerClient(const std::string &jfGameId, int clientIndex);
     void removeGameClientIndex(int gameId);
 
+    // The processes the client started per game: process id -> executable path. 136 is never
+    // recorded.
+    void updateGameExePidAndPath(int gameId, int pid, const QString &path);
+    bool hasGameExePidAndPath(int gameId) const;
+
 signals:
     // Shows a game's page as if the player had clicked it (0: the home page) and presses its
     // start button when startGame is true; subGameId selects an edition or volume (0: none).
@@ -56,4 +63,5 @@ private:
     mutable std::mutex m_tablesMutex;
     ClientIndexTable m_clientIndexes;
     std::set<int> m_runningGames;
+    std::map<int, QMap<int, QString>> m_gameExePidAndPath;
 };

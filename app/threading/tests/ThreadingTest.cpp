@@ -301,6 +301,29 @@ TEST_F(WorkerTest, BriefFetchNamesTheStartGameAndForcesWhileDowngraded)
     EXPECT_TRUE(query.contains("force=1") && query.contains("focus_app_id=79")) << query.toStdString();
 }
 
+// The game process model's requests reach it through the worker thread's game manager.
+TEST_F(WorkerTest, GameManagerForwardsTheSizeAndResourceRequestsToTheGameProcessModel)
+{
+    const QByteArray latestBuild = "/app/v1/file_distribution/latest_build";
+    const QByteArray downloadApp = "/app/v1/file_distribution/download_app";
+    server.script("GET", latestBuild, apiReply(200, R"({"apps":[{"app_id":310,"size":1000}]})"), 2);
+    QSignalSpy sizeAcks(games.get(), &MyGamesModel::sigFetchGameSizeAck);
+    QSignalSpy downloadAcks(games.get(), &MyGamesModel::sigFetchAndDownloadGameAck);
+    emit games->sigFetchGameSize(310);
+    ASSERT_TRUE(waitUntil([&] { return sizeAcks.count() == 1; }));
+    EXPECT_EQ(sizeAcks.first(), QVariantList{310});
+
+    GameManager *manager = nullptr;
+    worker->onWorker([&] { manager = worker->entry->gameManager(); });
+    QMetaObject::invokeMethod(manager, "onFetchAndDownloadGameReq", Q_ARG(int, 311));
+    ASSERT_TRUE(waitUntil([&] { return downloadAcks.count() == 1; }));
+    EXPECT_EQ(downloadAcks.first(), (QVariantList{311, true}));
+
+    QMetaObject::invokeMethod(manager, "onFetchGameResourceReq", Q_ARG(int, 312));
+    settle(downloadApp);
+    EXPECT_TRUE(server.requestsTo(downloadApp).first().query.contains("312"));
+}
+
 // Uninit sets the process-wide exiting flag for good: checked in a process of its own, so that
 // the tests after it run in a process that is not exiting.
 TEST(UpgradeModelDeathTest, UninitWaitsForARunningJobAndASecondUninitReturnsAtOnce)

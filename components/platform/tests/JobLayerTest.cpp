@@ -5,6 +5,7 @@
 #include "Sandbox.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -15,6 +16,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <mutex>
+#include <poll.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -239,6 +241,42 @@ TEST_F(JobFixture, ChildGetsItsOwnGroupFolderEnvironmentAndNullOutput)
     EXPECT_FALSE(qEnvironmentVariableIsSet("EXTRA"));
     EXPECT_FALSE(qEnvironmentVariableIsSet("OUT"));
     qunsetenv("ZORVA_IPC_TOKEN");
+}
+
+// A start set up on a QProcess: its program, arguments and folder, and exactly its environment.
+TEST_F(JobFixture, RequestOfAProcessGivesTheChildExactlyItsEnvironment)
+{
+    QProcess process;
+    process.setProgram(QStringLiteral("/bin/sh"));
+    process.setArguments({QStringLiteral("-c"),
+                          QStringLiteral("printf '%s|%s|%s|%s' \"${HOME-unset}\" \"${EMPTY-unset}\" "
+                                         "\"$GAME\" \"${ZORVA_IPC_TOKEN-unset}\" > \"$OUT\"")});
+    process.setWorkingDirectory(path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("HOME"));
+    environment.insert(QStringLiteral("EMPTY"), QString());
+    environment.insert(QStringLiteral("GAME"), QStringLiteral("a b"));
+    environment.insert(QStringLiteral("OUT"), path(QStringLiteral("env.txt")));
+    environment.insert(QStringLiteral("ZORVA_IPC_TOKEN"), QStringLiteral("never"));
+    process.setProcessEnvironment(environment);
+
+    const StartRequest request = platform::startRequestOf(process);
+    EXPECT_EQ(request.program, process.program());
+    EXPECT_EQ(request.arguments, process.arguments());
+    EXPECT_EQ(request.workingDirectory, path());
+    EXPECT_FALSE(request.environmentChanges.contains(QStringLiteral("PATH"))) << "unchanged";
+    auto child = start(request);
+    ASSERT_TRUE(child);
+    ASSERT_GE(child->descriptor(), 0);
+    pollfd ended{child->descriptor(), POLLIN, 0};
+    ASSERT_EQ(::poll(&ended, 1, 20000), 1) << "the descriptor tells the end";
+    ASSERT_TRUE(child->waitForExit(0));
+    QFile out(path(QStringLiteral("env.txt")));
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    EXPECT_EQ(out.readAll(), "unset||a b|unset");
+
+    // No environment of its own: the client's.
+    EXPECT_TRUE(platform::startRequestOf(QProcess()).environmentChanges.isEmpty());
 }
 
 TEST_F(JobFixture, AssignedProcessIsLoggedAtStartAndExit)

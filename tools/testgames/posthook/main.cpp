@@ -10,7 +10,7 @@
 //
 //   record           appends one JSON line to "<program>.record" beside the copy:
 //                    {"role": "main" or "child", "argv": [...], "cwd": ..., "pid": ...,
-//                     "ppid": ..., "pgid": ...}
+//                     "ppid": ..., "pgid": ..., "compat_layer": value of __COMPAT_LAYER or null}
 //   wait-usr1        waits for SIGUSR1 (blocked from the start: one sent early is not lost)
 //   child STEPS...   starts a child copy (same process group, standard streams on /dev/null)
 //                    that waits until this process has ended and it has its new parent, then
@@ -18,11 +18,17 @@
 //                    otherwise
 //   exit CODE        exits with CODE (-1 arrives as 255)
 //   signal SIG       dies by the signal SIG: a number, or a name with or without "SIG"
+//   window VISIBLE WIDTH CLOSE
+//                    shows a top-level bus window (VISIBLE 0 or 1, WIDTH pixels wide, 100 high)
+//                    and serves it for good; CLOSE "exit" ends the process with 0 on WM_CLOSE
+//                    (SC_CLOSE leads there too), "ignore" ignores WM_CLOSE and WM_QUIT alike
 //
 // At the end of its steps a process exits 0. A step it does not know, or a record it cannot
 // write, ends it with code 2 and a line on standard error. As the launcher it is placed as
 // "ZorvaGamesLauncher" with a script such as "record" and "exit 1": the record shows that
 // "--reRootPath=<folder>" arrived as one argument.
+#include "zgbus.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -82,7 +88,9 @@ void record(const Process &self)
     std::error_code error;
     line += "], \"cwd\": " + jsonText(std::filesystem::current_path(error).string());
     line += ", \"pid\": " + std::to_string(getpid()) + ", \"ppid\": " + std::to_string(getppid())
-            + ", \"pgid\": " + std::to_string(getpgrp()) + "}\n";
+            + ", \"pgid\": " + std::to_string(getpgrp()) + ", \"compat_layer\": ";
+    const char *compatLayer = std::getenv("__COMPAT_LAYER");
+    line += (compatLayer ? jsonText(compatLayer) : std::string("null")) + "}\n";
     // One append of the whole line, so that a parent's and a child's lines never interleave.
     const std::string path = self.program + ".record";
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
@@ -151,6 +159,44 @@ void waitForParentEnd(pid_t parent)
 
 void runSteps(Process &self, std::istringstream &words);
 
+zg_lresult windowProc(void *exitOnClose, const zg_msg *msg)
+{
+    if (msg->message == ZG_WM_CLOSE) {
+        if (exitOnClose != nullptr)
+            std::exit(0);
+        return 0;
+    }
+    return zgbus_def_window_proc(msg);
+}
+
+[[noreturn]] void showWindow(std::istringstream &words)
+{
+    int visible = -1;
+    int width = -1;
+    std::string close;
+    if (!(words >> visible >> width >> close) || (visible != 0 && visible != 1) || width < 0
+        || (close != "exit" && close != "ignore"))
+        fail("window needs VISIBLE (0 or 1), WIDTH and exit or ignore");
+    static int exitOnClose = 1;
+    zg_window_spec spec{};
+    spec.kind = ZG_WINDOW_TOPLEVEL;
+    spec.className = "posthook";
+    spec.title = "posthook";
+    spec.visible = visible;
+    spec.rect = {0, 0, width, 100};
+    spec.proc = windowProc;
+    spec.user = close == "exit" ? &exitOnClose : nullptr;
+    if (zgbus_create_window(&spec) == 0) {
+        const char *why = zgbus_failure_text();
+        fail(std::string("cannot create a window: ") + (why ? why : ""));
+    }
+    for (;;) {
+        zg_msg msg;
+        if (zgbus_get_message(&msg, -1) == 1)
+            zgbus_dispatch_message(&msg);
+    }
+}
+
 void startChild(Process &self, std::istringstream &words)
 {
     const pid_t parent = getpid();
@@ -177,6 +223,8 @@ void runStep(Process &self, const std::string &step, std::istringstream &words)
         waitFor(SIGUSR1);
     } else if (step == "child") {
         startChild(self, words);
+    } else if (step == "window") {
+        showWindow(words);
     } else if (step == "exit") {
         char *end = nullptr;
         const long code = (words >> argument) ? std::strtol(argument.c_str(), &end, 10) : 0;
