@@ -11,6 +11,7 @@
 #include "File.h"
 #include "FileNames.h"
 #include "GameStateModel.h"
+#include "IpcModel.h"
 #include "GlobalSignalModel.h"
 #include "HighSchoolVerifyModel.h"
 #include "KivClientIp.h"
@@ -172,6 +173,35 @@ KivApplication::KivApplication(int &argc, char **argv)
         };
         hooks.showMultiLoginWarning = [] { (new KivMultiLoginWarningDialog)->showDialog(); };
         gameState->setWindowHooks(std::move(hooks));
+    }
+    // The running-game request model pauses the client's own update downloads while games run,
+    // and brings the main window forward for the launcher's requests.
+    if (const auto ipc = model<IpcModel>()) {
+        IpcModel::ClientHooks hooks;
+        hooks.pauseUpdateDownloads = [] {
+            if (const auto upgrade = model<UpgradeModel>())
+                emit upgrade->sigPauseAll();
+        };
+        hooks.resumeUpdateDownloads = [] {
+            if (const auto upgrade = model<UpgradeModel>())
+                emit upgrade->sigResumeAll();
+        };
+        hooks.hasMainWindow = [] { return getMainWindow() != nullptr; };
+        hooks.bringMainWindowForward = [] {
+            MainWindow *main = getMainWindow();
+            if (!main)
+                return;
+            if (main->isMinimized())
+                main->restoreAndActivate();
+            else
+                main->activateWindow();
+            main->flashTopmost();
+        };
+        hooks.minimiseMainWindow = [] {
+            if (MainWindow *main = getMainWindow())
+                main->showMinimized();
+        };
+        ipc->setClientHooks(std::move(hooks));
     }
     MainWindowGeometry::setInputSource([] {
         MainWindowGeometry::Inputs inputs;

@@ -11,6 +11,7 @@
 
 int main(int argc, char **argv)
 {
+    beginTestRun();
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
