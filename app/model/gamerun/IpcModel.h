@@ -79,6 +79,9 @@ public:
     // Sends a ticket to the game client that asked under the jfGameId; never logs the ticket.
     void sendTicket(const std::string &jfGameId, int gameId, const std::string &ticket);
     void stopTimer(int gameId);
+    // One tick of the check timer: every second tick a process scan; a game that answered before
+    // and then missed seven ticks is closed.
+    void checkTick();
     // Whether the game answered a ping and has not been closed since.
     bool hasGameResponse(int gameId) const;
     // The K204 edition being watched; 0 when none.
@@ -150,7 +153,6 @@ private:
     void startPingGame(const std::string &jfGameId, int gameId, bool fromTicket);
     void startCheckGameStateTimer();
     void reportGameTickTimer();
-    void checkTick();
     void startScan();
     void requestTicket(const std::string &jfGameId, int clientIndex, bool qrCode);
     // Whether the process that sent the request being dispatched belongs to the game or to an
