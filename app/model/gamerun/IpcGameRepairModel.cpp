@@ -15,10 +15,13 @@ constexpr int kRepaired = 2;
 
 } // namespace
 
-IpcGameRepairModel::~IpcGameRepairModel()
+void IpcGameRepairModel::uninit()
 {
-    if (m_serving)
-        kivgamerepair::SetServerCallback(nullptr);
+    if (!m_serving)
+        return;
+    kivgamerepair::SetServerCallback(nullptr);
+    kivgamerepair::ServerStop();
+    m_serving = false;
 }
 
 void IpcGameRepairModel::startServer()

@@ -16,11 +16,9 @@ class IpcGameRepairModel : public QObject, public Model, public kivgamerepair::S
 public:
     static constexpr int kModelId = 37;
 
-    // Leaves the channel, so that no request reaches a destroyed model.
-    ~IpcGameRepairModel() override;
-
     void init() override {}
-    void uninit() override {}
+    // Stops the channel's window, so that no request reaches a model that is gone.
+    void uninit() override;
 
     // Takes the repair channel's requests and starts the client's repair window.
     void startServer();

@@ -64,11 +64,7 @@ constexpr int kClosed = 2;
 
 IpcModel::IpcModel() : m_pingSender(&kivipc::SendPing) {}
 
-IpcModel::~IpcModel()
-{
-    if (m_serving)
-        kivipc::SetServerCallback(nullptr);
-}
+IpcModel::~IpcModel() = default;
 
 void IpcModel::init()
 {
@@ -85,8 +81,10 @@ void IpcModel::init()
 void IpcModel::uninit()
 {
     m_quitting = true;
+    // The channel's window thread ends with the model whose callbacks it runs.
     if (m_serving) {
         kivipc::SetServerCallback(nullptr);
+        kivipc::ServerStop();
         m_serving = false;
     }
     std::unique_lock<std::mutex> lock(m_scanMutex);

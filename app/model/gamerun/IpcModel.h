@@ -64,7 +64,8 @@ public:
 
     // Wires the status updates and the sign-out.
     void init() override;
-    // Drops later switch and web requests, leaves the channel, and waits for a scan in flight.
+    // Drops later switch and web requests, stops the channel's window, and waits for a scan in
+    // flight.
     void uninit() override;
 
     void setTiming(const Timing &timing);

@@ -92,14 +92,16 @@ protected:
         ipc->setClientHooks(hooks);
         friends = ModelProvider::getModel<FriendListModel>();
         ASSERT_TRUE(friends);
+        // The start-up and exit reports are accepted (no player is signed in, whose session
+        // their refusal would end).
+        server.script("POST", "/app/v1/game_library/app/startup", apiReply(200), 100);
+        server.script("POST", "/app/v1/game_library/app/exit", apiReply(200), 100);
     }
     void TearDown() override
     {
         games.clear();
         friends.reset();
         GameRunTest::TearDown();
-        kivipc::ServerStop();
-        kivgamerepair::ServerStop();
     }
 
     // A library game with that jfGameId.

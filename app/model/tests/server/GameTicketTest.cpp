@@ -49,8 +49,6 @@ protected:
         ipc.reset();
         bridge.reset();
         AccountTest::TearDown();
-        kivipc::ServerStop();
-        kivgamerepair::ServerStop();
     }
 
     // A running copy of the test game at `relative` in the sandbox (the build's own when empty).
