@@ -625,10 +625,7 @@ void IpcModel::ClientRequestWebCommand(std::string productId, std::string cmdLin
                   ? std::string()
                   : cmdLine.substr(first, cmdLine.find_last_not_of('"') - first + 1);
     runWhenMainWindow([productId, cmdLine](IpcModel &self) {
-        if (!self.hasMainWindow()) {
-            SPDLOG_WARN("web command dropped: no main window");
-            return;
-        }
-        SPDLOG_INFO("[us] ipc Got web command: productId={}, cmdLine={}", productId, cmdLine);
+        if (self.hasMainWindow())
+            self.parseWebScheme(productId, cmdLine);
     });
 }

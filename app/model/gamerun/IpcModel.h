@@ -123,6 +123,10 @@ public:
     // Whether a process of the Brindle title that the client did not start runs from its folder.
     bool isBrindleEditorRunning();
 
+    // A web scheme command (a scheme link or a game's start options) turned into UI actions;
+    // GUI thread.
+    void parseWebScheme(const std::string &productId, const std::string &cmdLine);
+
     // ---- the main channel (channel thread) ----
     void ClientPingReply(std::string jfGameId, int clientIndex) override;
     void ClientRequestTicket(std::string jfGameId, int clientIndex) override;
@@ -162,6 +166,10 @@ private:
     // Runs `task` on the GUI thread, at once when the main window exists, else after the wait.
     void runWhenMainWindow(std::function<void(IpcModel &)> task);
     void switchGame(const std::string &text);
+    // The query's "start_params" for the game, when it is installed.
+    void applyStartParams(int gameId);
+    // The K204 title's start options; the game id they name.
+    int applyK204Parameters(const std::string &productId, bool ptr, const QString &serverType);
     bool hasMainWindow() const;
     void resumeWhenNoGameRuns();
     // The executable names a recorded process of the game may have.

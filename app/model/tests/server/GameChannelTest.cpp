@@ -5,12 +5,16 @@
 
 #include "ChannelGame.h"
 #include "FriendListModel.h"
+#include "Installed.h"
 #include "IpcGameRepairModel.h"
 #include "KivIPCMessage.h"
 #include "LogCapture.h"
 #include "PingSender.h"
 #include "ProcessLayer.h"
 #include "RepairModel.h"
+#include "StartRequests.h"
+#include "UserData.h"
+#include "UserSessionModel.h"
 
 #include <QDir>
 #include <QFile>
@@ -312,6 +316,136 @@ TEST_F(GameChannelTest, SwitchRequestsShowTheGameOrTheHomePage)
     EXPECT_EQ(linesOf(launcher, "sent switch", 5).size(), 5);
     QCoreApplication::processEvents();
     EXPECT_TRUE(shown.isEmpty());
+}
+
+// The start requests as the application keeps them.
+class RecordedStartRequests : public StartRequests
+{
+public:
+    int autoRunGameId() const override { return autoRun; }
+    void setAutoRunGameId(int gameId) override { autoRun = gameId; }
+    void setTargetAppId(int gameId) override { target = gameId; }
+    void setStartParams(const QByteArray &params) override { startParams = params; }
+
+    int autoRun = 0;
+    int target = 0;
+    QByteArray startParams;
+};
+
+TEST_F(GameChannelTest, WebSchemeCommandsBecomeUiActions)
+{
+    const auto requests = std::make_shared<RecordedStartRequests>();
+    Installed<StartRequests>::set(requests);
+    const auto session = ModelProvider::getModel<UserSessionModel>();
+    QSignalSpy shown(ipc.get(), &IpcModel::sigSimulateUIFromCommand);
+    QSignalSpy t8Init(ipc.get(), &IpcModel::sigT8Init);
+    QSignalSpy t8Downgrade(ipc.get(), &IpcModel::sigT8Downgrade);
+    QSignalSpy outerLogin(session.get(), &UserSessionModel::sigOuterLoginAck);
+    const QByteArray params = QByteArray("-fast").toBase64().toPercentEncoding();
+    repository->setVersionCode(1, QStringLiteral("1.0"));
+    repository->setVersionCode(81, QStringLiteral("1.0"));
+
+    struct Row
+    {
+        const char *name;
+        std::string productId;
+        std::string cmdLine;
+        bool released;
+        bool signedIn;
+        int autoRunBefore;
+        QList<QVariant> shown; // empty: nothing shown
+        int target;
+        QByteArray startParams;
+        bool forward;
+        const char *other; // "init", "downgrade", "login", "uninstall" or ""
+    };
+    const QByteArray startParams = "-fast";
+    const Row rows[] = {
+        {"store link without a query", "0", "zorvagames://store", true, true, 0, {0, false, 0}, 0, {}, true, ""},
+        {"query without gameId", "0", "zorvagames://store?x=1", true, true, 0, {0, false, 0}, 0, {}, true, ""},
+        {"state and code", "0", "zorvagames://login?state=s1&code=c1", true, true, 0, {}, 0, {}, true, "login"},
+        {"game 1 without target", "1", "zorvagames://mygame?gameId=1", true, true, 0, {1, false, 1}, 0, {}, true, ""},
+        {"game 1 with volume 81", "1", "zorvagames://mygame?gameId=1&target_app=81&start_params=" + params.toStdString(), true, true, 0, {1, false, 81}, 81, startParams, true, ""},
+        {"game 1 with target 5", "1", "zorvagames://mygame?gameId=1&target_app=5", true, true, 0, {1, false, 5}, 5, {}, true, ""},
+        {"another game with a target", "7", "zorvagames://mygame?gameId=7&target_app=9", true, true, 0, {7, false, 9}, 9, {}, true, ""},
+        {"auto run, signed in", "7", "zorvagames://mygame?gameId=7&autoRun=1&target_app=9", true, true, 0, {7, true, 9}, 9, {}, true, ""},
+        {"auto run kept from before", "7", "zorvagames://mygame?gameId=7&target_app=9", true, true, 7, {7, true, 9}, 9, {}, true, ""},
+        {"auto run, signed out", "7", "zorvagames://mygame?gameId=7&autoRun=1", true, false, 0, {7, false, 0}, 0, {}, true, ""},
+        {"scheme game", "52", "zorvagames://mygame?gameId=52", true, true, 0, {52, true, 0}, 0, {}, false, ""},
+        {"scheme game, signed out", "52", "zorvagames://mygame?gameId=52", true, false, 0, {52, true, 0}, 0, {}, true, ""},
+        {"uninstall, signed in", "52", "zorvagames://uninstall?gameId=52", true, true, 0, {52, false, 0}, 0, {}, true, "uninstall"},
+        {"uninstall, signed out", "52", "zorvagames://uninstall?gameId=52", true, false, 0, {52, false, 0}, 0, {}, true, ""},
+        {"start params of a game not installed", "7", "zorvagames://mygame?gameId=7&start_params=" + params.toStdString(), true, true, 0, {7, false, 0}, 0, {}, true, ""},
+        {"channel not released", "7", "zorvagames://store?gameId=7", false, true, 0, {0, false, 0}, 0, {}, true, ""},
+        {"newptr", "28", "--gamestart --serverType newptr", true, true, 0, {62, true, 0}, 0, {}, true, ""},
+        {"newvorm from 28", "28", "--gamestart --serverType newvorm", true, true, 0, {}, 0, {}, true, "downgrade"},
+        {"newvorm from another", "46", "--gamestart --serverType newvorm", true, true, 0, {64, true, 0}, 0, {}, true, ""},
+        {"other server type", "28", "--gamestart --serverType live", true, true, 0, {28, true, 0}, 0, {}, true, ""},
+        {"ptr", "28", "--gamestart --ptr", true, true, 0, {46, true, 0}, 0, {}, true, ""},
+        {"main edition", "28", "--gamestart", true, true, 0, {}, 0, {}, true, "init"},
+        {"no --gamestart", "28", "--ptr --serverType newptr", true, true, 0, {}, 0, {}, true, ""},
+        {"nothing to parse", "0", "hello", true, true, 0, {}, 0, {}, true, ""},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        shown.clear();
+        t8Init.clear();
+        t8Downgrade.clear();
+        outerLogin.clear();
+        forwards = 0;
+        *requests = RecordedStartRequests();
+        requests->autoRun = row.autoRunBefore;
+        // A channel is released unless its home page setting says otherwise.
+        setting(QStringLiteral("setting/homeEnum"), row.released ? 1 : 0);
+        UserInfo user;
+        if (row.signedIn) {
+            user.token = "sid";
+            user.userId = "u1";
+        }
+        repository->setTokenInfo(user);
+        session->loadSession();
+        repository->removeUninstallFlag(52);
+
+        ipc->parseWebScheme(row.productId, row.cmdLine);
+        if (row.shown.isEmpty()) {
+            EXPECT_TRUE(shown.isEmpty());
+        } else {
+            ASSERT_EQ(shown.count(), 1);
+            EXPECT_EQ(shown.first(), row.shown);
+        }
+        EXPECT_EQ(requests->target, row.target);
+        EXPECT_EQ(requests->startParams, row.startParams);
+        const std::string other = row.other;
+        EXPECT_EQ(t8Init.count(), other == "init" ? 1 : 0);
+        EXPECT_EQ(t8Downgrade.count(), other == "downgrade" ? 1 : 0);
+        EXPECT_EQ(outerLogin.count(), other == "login" ? 1 : 0);
+        EXPECT_EQ(repository->uninstallFlag(52), other == "uninstall");
+        if (row.forward)
+            EXPECT_TRUE(waitUntil([&] { return forwards == 1; }));
+        else
+            EXPECT_EQ(forwards, 0);
+    }
+    EXPECT_EQ(requests->autoRun, 0) << "not signed in: no auto run";
+    Installed<StartRequests>::set(nullptr);
+}
+
+TEST_F(GameChannelTest, WebCommandsFromTheLauncherAreUnquotedAndNeedTheMainWindow)
+{
+    ChannelGame &launcher = runGame("jf_web");
+    QSignalSpy shown(ipc.get(), &IpcModel::sigSimulateUIFromCommand);
+    launcher.command(QStringLiteral("web 0 \"\"zorvagames://store\""));
+    ASSERT_TRUE(waitUntil([&] { return shown.count() == 1; }));
+    EXPECT_EQ(shown.first(), (QList<QVariant>{0, false, 0}));
+    EXPECT_TRUE(log.contains("cmdLine=zorvagames://store"));
+
+    // Without a main window the command waits, finds none still and is dropped; a switch request
+    // sent after it is handled after it.
+    mainWindow = false;
+    launcher.command(QStringLiteral("web 0 zorvagames://store"));
+    launcher.command(QStringLiteral("switch 5"));
+    ASSERT_TRUE(waitUntil([&] { return shown.count() == 2; }));
+    EXPECT_EQ(shown.last().at(0).toInt(), 5) << "the web command showed nothing";
+    EXPECT_EQ(log.count("[us] ipc Got web command"), 1);
 }
 
 // ---- the process watch ----
