@@ -41,8 +41,8 @@ public:
     static constexpr int kModelId = 4;
     using DlcSizes = std::vector<std::pair<int, std::int64_t>>;
 
-    // The watches' durations; tests shorten them.
-    // The window watch counts 100 ms per tick whatever its interval.
+    // The watches' durations; tests shorten them. The window watch counts 100 ms per tick
+    // whatever its interval.
     struct Timing
     {
         int windowWatchIntervalMs = 100;
@@ -190,8 +190,8 @@ private:
     // child is reaped by the job's thread.
     std::map<int, std::shared_ptr<platform::StartedChild>> m_startedChildren;
     QHash<int, qint64> m_runningPids;
-    // The started executable per running process id (the other-device close checks it).
-    QHash<qint64, QString> m_startedExecutables;
+    // The executable each game was last started with (the other-device close checks it).
+    QHash<int, QString> m_startedExecutables;
     std::mutex m_preStartMutex;
     QHash<int, QList<quint32>> m_preStartPids;
     GameExitWatch m_exitWatch;

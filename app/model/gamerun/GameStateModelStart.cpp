@@ -177,7 +177,7 @@ void GameStateModel::startGame(int gameId, qint64 &outPid, bool isMultiStart)
         if (!isMultiStart && ipc)
             emit ipc->sigGameClosed(gameId);
     } else {
-        m_startedExecutables[pid] = program;
+        m_startedExecutables[gameId] = program;
         if (ipc)
             ipc->updateGameExePidAndPath(gameId, static_cast<int>(pid), program);
     }

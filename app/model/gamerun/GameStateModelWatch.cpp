@@ -427,9 +427,12 @@ QStringList GameStateModel::gameProcessNames(int gameId)
                     .replace(QLatin1Char(';'), QLatin1Char(','))
                     .split(QLatin1Char(','), Qt::SkipEmptyParts);
     }
-    const QString started = m_startedExecutables.value(m_runningPids.value(gameId));
+    const QString started = m_startedExecutables.value(gameId);
     if (!started.isEmpty())
         names << QFileInfo(started).fileName();
+    // A game started through its launcher runs as the catalogue's executable.
+    if (!isDirectStartGame(gameId))
+        names << QFileInfo(resolveGameExePath(gameId)).fileName();
     return names;
 }
 

@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
+#include <thread>
 
 namespace {
 
@@ -357,6 +359,24 @@ TEST_F(GameStartTest, Game38CountsCrashesByExitCodeOrSignalAndTicksWhileStarted)
     EXPECT_TRUE(server.requestsTo("/app/v1/game_library/app/tick").first().body.contains("38"));
     ::kill(pid_t(pid), SIGUSR1);
     ASSERT_TRUE(waitUntil([&] { return log.count("detect game exit gameid:38") == exits + 1; }));
+}
+
+TEST_F(GameStartTest, AStartFromAnotherThreadRunsOnTheModelsThreadAndReturnsThePid)
+{
+    installGame(28, path("k204/tarnfell.exe"));
+    const auto starter = scriptedStarter({pid(4028)});
+    std::atomic<qint64> got{-1};
+    std::thread worker([&] {
+        qint64 started = 0;
+        gameState->startGame(28, started, false);
+        got = started;
+    });
+    ASSERT_TRUE(waitUntil([&] { return got != -1; }));
+    worker.join();
+    EXPECT_EQ(got, 4028);
+    ASSERT_EQ(starter->requests().size(), 1);
+    EXPECT_TRUE(starter->requests().first().nullStdout) << "a K204 edition's output goes nowhere";
+    EXPECT_TRUE(ipc->hasGameExePidAndPath(28));
 }
 
 #include "GameStartTest.moc"

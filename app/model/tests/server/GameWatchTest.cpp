@@ -3,14 +3,17 @@
 #include "GameRunTestSupport.h"
 
 #include "ChildStarter.h"
+#include "GameRegularModel.h"
 #include "MiscModel.h"
 #include "ProcessUtil.h"
+#include "ServiceSettings.h"
 #include "T559Model.h"
 #include "UserSessionModel.h"
 #include "WindowBus.h"
 #include "AppEnvironment.h"
 
 #include <QSignalSpy>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -309,6 +312,21 @@ TEST_F(GameWatchTest, GameClosedBringsTheHomePageOnlyWhenEveryConditionHolds)
     EXPECT_EQ(dock.count(), 1);
     EXPECT_EQ(rolled.count(), 0);
     EXPECT_EQ(shows, 1);
+
+    // Game 37 with its banner rolled up unrolls it first; then the scene, the dock, the home page.
+    QStringList order;
+    QObject::connect(games.get(), &MyGamesModel::sigRolledUp, [&](bool up) {
+        order << QStringLiteral("rolled %1").arg(up);
+    });
+    QObject::connect(games.get(), &MyGamesModel::sigSwitchScene, [&] { order << "scene"; });
+    QObject::connect(games.get(), &MyGamesModel::sigSimTitleDockAction, [&] { order << "dock"; });
+    QObject::connect(games.get(), &MyGamesModel::sigJumpToHomePage, [&] { order << "home"; });
+    games->setRolledUp(true);
+    minimised = true;
+    gameState->onGameClosed(37, 2);
+    EXPECT_EQ(order, QStringList({"rolled 0", "scene", "dock", "home"}));
+    EXPECT_EQ(shows, 2);
+    ASSERT_TRUE(waitUntil([&] { return raises == 2; })) << "raised after a zero-delay single shot";
 }
 
 TEST_F(GameWatchTest, CrashWatch)
@@ -360,7 +378,23 @@ TEST_F(GameWatchTest, AStartOnAnotherDeviceClosesTheGameHere)
                                   payload("7", "", 460), QVariant(QVariantList{})}) {
         gameState->onOtherDeviceStartupGame(other);
     }
+    // A cross-device game is exempt, even with a process recorded for it.
+    ServiceSettings::setValue(QStringLiteral("service/hollin/host"),
+                              QUrl(server.httpsUrl("/game_notice/exe_version")).authority());
+    DevServer::Reply notice;
+    notice.body = "0";
+    server.script("GET", "/game_notice/exe_version", notice, 2);
+    server.script("POST", "/app/v1/game_library/app/startup", apiReply(200, "{}"));
+    installGame(45, path("g460/game.exe"));
+    auto recorded = std::make_shared<platform::ScriptedChildStarter>();
+    recorded->script({pid, 0, {}});
+    platform::ChildStarter::setInstance(recorded);
+    ASSERT_EQ(start(45), pid);
+    platform::ChildStarter::setInstance(nullptr);
+    gameState->onOtherDeviceStartupGame(payload("7", "elsewhere", 45));
+    QCoreApplication::processEvents();
     EXPECT_TRUE(Util::isProcessAlive(quint32(pid)));
+    EXPECT_EQ(warnings, 0);
 
     gameState->onOtherDeviceStartupGame(payload("7", "elsewhere", 460));
     ASSERT_TRUE(waitUntil([&] { return warnings == 1; }));
@@ -381,4 +415,57 @@ TEST_F(GameWatchTest, AStartOnAnotherDeviceClosesTheGameHere)
     EXPECT_TRUE(Util::isProcessAlive(quint32(stranger)));
     QCoreApplication::processEvents();
     EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(GameWatchTest, TickAndExitReportsNameTheGame)
+{
+    const QByteArray tick = "/app/v1/game_library/app/tick";
+    const QByteArray exit = "/app/v1/game_library/app/exit";
+    gameState->tickGame(470);
+    gameState->reportGameExit(471);
+    ASSERT_TRUE(waitUntil([&] {
+        return server.requestsTo(tick).size() == 1 && server.requestsTo(exit).size() == 1;
+    }));
+    EXPECT_TRUE(server.requestsTo(tick).first().body.contains("470"));
+    EXPECT_TRUE(server.requestsTo(exit).first().body.contains("471"));
+}
+
+namespace {
+
+// The install model with a download of game 480 running; nothing else of it is changed.
+class DownloadingGames : public GameRegularModel
+{
+public:
+    bool isDownloading(int gameId) const override { return gameId == 480; }
+};
+
+class GameSuspendTest : public GameRunTest
+{
+protected:
+    GameSuspendTest()
+    {
+        factory = [](int id) -> std::shared_ptr<Model> {
+            if (id == GameRegularModel::kModelId)
+                return std::make_shared<DownloadingGames>();
+            return createAppModel(id);
+        };
+    }
+};
+
+} // namespace
+
+TEST_F(GameSuspendTest, SuspendAndResumeActOnARunningDownloadOnly)
+{
+    LogCapture log;
+    QSignalSpy forcePatch(gameState.get(), &GameStateModel::sigRequestForcePatch);
+    gameState->suspendDownload(481);
+    EXPECT_TRUE(log.contains("[GameStateModel] suspendDownload: gameId=481 not downloading, skip"));
+    gameState->resumeFromSuspendDownload(481);
+    EXPECT_EQ(forcePatch.count(), 1) << "no download to resume: a forced patch instead";
+
+    gameState->suspendDownload(480);
+    EXPECT_TRUE(log.contains("[GameStateModel] suspendDownload: gameId=480"));
+    gameState->resumeFromSuspendDownload(480);
+    EXPECT_TRUE(log.contains("resumeFromSuspendDownload: gameId=480 downloading but not suspended, skip"));
+    EXPECT_EQ(forcePatch.count(), 1);
 }
