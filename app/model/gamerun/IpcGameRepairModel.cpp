@@ -57,8 +57,8 @@ void IpcGameRepairModel::ClientMarkContentCorruptResultCheckRequest(int gameId)
         return;
     }
     const bool repaired = repo->gameCrashRepairState(gameId) == kRepaired;
-    const int result =
-        kivgamerepair::SendRepairResult(gameId, repaired ? 0 : 1, repaired ? "" : "repair fail");
+    const int result
+        = kivgamerepair::SendRepairResult(gameId, repaired ? 0 : 1, repaired ? "" : "repair fail");
     if (result == 0)
         SPDLOG_INFO("send to client {} succ", gameId);
     else

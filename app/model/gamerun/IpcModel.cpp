@@ -62,9 +62,9 @@ constexpr int kClosed = 2;
 
 } // namespace
 
-IpcModel::IpcModel() : m_pingSender(&kivipc::SendPing) {}
-
-IpcModel::~IpcModel() = default;
+IpcModel::IpcModel()
+    : m_pingSender(&kivipc::SendPing)
+{}
 
 void IpcModel::init()
 {
@@ -185,7 +185,6 @@ void IpcModel::removeGameClientIndex(int gameId)
     std::lock_guard<std::mutex> lock(m_tablesMutex);
     m_clientIndexes.remove(code, gameId);
 }
-
 
 bool IpcModel::hasGameResponse(int gameId) const
 {
@@ -337,8 +336,8 @@ void IpcModel::startPingGame(const std::string &jfGameId, int gameId, bool fromT
         SPDLOG_WARN("IPC: start to monitor on duplicate timer {}", gameId);
         return;
     }
-    const int clientIndex =
-        fromTicket ? clientIndexOf(jfGameId, gameId) : allocateClientIndex(jfGameId, gameId);
+    const int clientIndex
+        = fromTicket ? clientIndexOf(jfGameId, gameId) : allocateClientIndex(jfGameId, gameId);
     m_pingSender.post(jfGameId, clientIndex);
     auto *timer = new QTimer(this);
     timer->setInterval(m_timing.pingIntervalMs);

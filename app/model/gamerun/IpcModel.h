@@ -60,7 +60,6 @@ public:
     };
 
     IpcModel();
-    ~IpcModel() override;
 
     // Wires the status updates and the sign-out.
     void init() override;

@@ -61,7 +61,8 @@ QString scanInstallPath(RepositoryModel &repo, int gameId)
 
 void IpcModel::updateGameExePidAndPath(int gameId, int pid, const QString &path)
 {
-    SPDLOG_INFO("updateGameExePidAndPath gameid={},pid={},path={}", gameId, pid, path.toStdString());
+    SPDLOG_INFO("updateGameExePidAndPath gameid={},pid={},path={}", gameId, pid,
+                path.toStdString());
     if (gameId == 136) {
         SPDLOG_INFO("updateGameExePidAndPath: skip fire-and-forget gameId={}", gameId);
         return;
@@ -226,14 +227,15 @@ void IpcModel::endRecordedProcess(int gameId, int pid, const QStringList &names,
                                   const QString &installPath)
 {
     // A recorded id may be from an earlier run and name another program by now.
-    const auto process = pid > 0 ? platform::ProcessLayer::instance()->process(quint32(pid))
-                                 : std::nullopt;
+    const auto process
+        = pid > 0 ? platform::ProcessLayer::instance()->process(quint32(pid)) : std::nullopt;
     const bool named = process && names.contains(process->exeName, Qt::CaseInsensitive);
-    const bool inside = installPath.isEmpty()
-                        || (process && process->imagePath.toLower().contains(installPath.toLower()));
+    const bool inside
+        = installPath.isEmpty()
+          || (process && process->imagePath.toLower().contains(installPath.toLower()));
     if (!named || !inside) {
-        SPDLOG_WARN("recorded pid {} of game {} not ended: it runs no executable of the game",
-                    pid, gameId);
+        SPDLOG_WARN("recorded pid {} of game {} not ended: it runs no executable of the game", pid,
+                    gameId);
         return;
     }
     int error = 0;
@@ -257,7 +259,8 @@ void IpcModel::killRunningProcess(int gameId)
     if (!repo)
         return;
     if (!countsRecordedProcessesOnly(gameId)) {
-        for (const QString &pid : repo->runningPids(gameId).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        for (const QString &pid :
+             repo->runningPids(gameId).split(QLatin1Char(','), Qt::SkipEmptyParts))
             pids.append(pid.toInt());
     }
     const QStringList names = gameProcessNames(gameId);
@@ -281,7 +284,8 @@ void IpcModel::killAllRunningProcess()
     for (const int gameId : gameIds) {
         const QStringList names = gameProcessNames(gameId);
         const QString installPath = scanInstallPath(*repo, gameId);
-        for (const QString &pid : repo->runningPids(gameId).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        for (const QString &pid :
+             repo->runningPids(gameId).split(QLatin1Char(','), Qt::SkipEmptyParts))
             endRecordedProcess(gameId, pid.toInt(), names, installPath);
     }
 }

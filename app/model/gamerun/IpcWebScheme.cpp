@@ -129,8 +129,8 @@ void IpcModel::parseWebScheme(const std::string &productId, const std::string &c
             keep = true;
         }
     }
-    const bool stayBehind = isSchemeGameId(gameId)
-                            && (signedIn || (session && session->isDowngradedLogin())) && keep;
+    const bool stayBehind
+        = isSchemeGameId(gameId) && (signedIn || (session && session->isDowngradedLogin())) && keep;
     if (!hasMainWindow() || stayBehind)
         return;
     QTimer::singleShot(kForwardDelayMs, this, [this] {
@@ -139,8 +139,7 @@ void IpcModel::parseWebScheme(const std::string &productId, const std::string &c
     });
 }
 
-int IpcModel::applyK204Parameters(const std::string &productId, bool ptr,
-                                  const QString &serverType)
+int IpcModel::applyK204Parameters(const std::string &productId, bool ptr, const QString &serverType)
 {
     if (serverType == QLatin1String("newptr")) {
         emit sigSimulateUIFromCommand(62, true, 0);

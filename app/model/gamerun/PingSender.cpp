@@ -1,6 +1,8 @@
 #include "PingSender.h"
 
-PingSender::PingSender(Send send) : m_send(std::move(send)) {}
+PingSender::PingSender(Send send)
+    : m_send(std::move(send))
+{}
 
 PingSender::~PingSender()
 {

@@ -64,8 +64,8 @@ TEST(PingSender, SkipsAClientWhosePingIsPendingAndSendsFromItsOwnThread)
     EXPECT_TRUE(sender.post("hung", 0)) << "answered or timed out: the next one goes";
     ASSERT_TRUE(sentCount(4));
     std::lock_guard<std::mutex> lock(mutex);
-    const std::vector<std::pair<std::string, int>> expected = {
-        {"hung", 0}, {"game", 0}, {"game", 1}, {"hung", 0}};
+    const std::vector<std::pair<std::string, int>> expected
+        = {{"hung", 0}, {"game", 0}, {"game", 1}, {"hung", 0}};
     EXPECT_EQ(sent, expected);
     for (const std::thread::id &thread : threads) {
         EXPECT_NE(thread, std::this_thread::get_id());
@@ -88,11 +88,21 @@ protected:
         timing.mainWindowWaitMs = 0;
         ipc->setTiming(timing);
         IpcModel::ClientHooks hooks;
-        hooks.pauseUpdateDownloads = [this] { ++pauses; };
-        hooks.resumeUpdateDownloads = [this] { ++resumes; };
-        hooks.hasMainWindow = [this] { return mainWindow; };
-        hooks.bringMainWindowForward = [this] { ++forwards; };
-        hooks.minimiseMainWindow = [this] { ++minimises; };
+        hooks.pauseUpdateDownloads = [this] {
+            ++pauses;
+        };
+        hooks.resumeUpdateDownloads = [this] {
+            ++resumes;
+        };
+        hooks.hasMainWindow = [this] {
+            return mainWindow;
+        };
+        hooks.bringMainWindowForward = [this] {
+            ++forwards;
+        };
+        hooks.minimiseMainWindow = [this] {
+            ++minimises;
+        };
         ipc->setClientHooks(hooks);
         friends = ModelProvider::getModel<FriendListModel>();
         ASSERT_TRUE(friends);
@@ -165,8 +175,9 @@ TEST_F(GameChannelTest, AWatchedGameStartsWithItsFirstAnswerAndClosesAtTheSevent
     EXPECT_EQ(linesOf(game, "main 9", 1).value(0).section(' ', 5),
               QStringLiteral("key=jf_watch index=0"));
     ASSERT_TRUE(waitUntil([&] { return started.count() == 1; }));
-    ASSERT_TRUE(waitUntil([&] { return server.requestsTo("/app/v1/game_library/app/startup").size() == 1; }))
-        << "the start-up report";
+    ASSERT_TRUE(waitUntil([&] {
+        return server.requestsTo("/app/v1/game_library/app/startup").size() == 1;
+    })) << "the start-up report";
     EXPECT_TRUE(ipc->hasGameResponse(301));
 
     // A second watch restarts the timer: no ping, the same index.
@@ -361,26 +372,226 @@ TEST_F(GameChannelTest, WebSchemeCommandsBecomeUiActions)
     };
     const QByteArray startParams = "-fast";
     const Row rows[] = {
-        {"store link without a query", "0", "zorvagames://store", true, true, 0, {0, false, 0}, 0, {}, true, ""},
-        {"query without gameId", "0", "zorvagames://store?x=1", true, true, 0, {0, false, 0}, 0, {}, true, ""},
-        {"state and code", "0", "zorvagames://login?state=s1&code=c1", true, true, 0, {}, 0, {}, true, "login"},
-        {"game 1 without target", "1", "zorvagames://mygame?gameId=1", true, true, 0, {1, false, 1}, 0, {}, true, ""},
-        {"game 1 with volume 81", "1", "zorvagames://mygame?gameId=1&target_app=81&start_params=" + params.toStdString(), true, true, 0, {1, false, 81}, 81, startParams, true, ""},
-        {"game 1 with target 5", "1", "zorvagames://mygame?gameId=1&target_app=5", true, true, 0, {1, false, 5}, 5, {}, true, ""},
-        {"another game with a target", "7", "zorvagames://mygame?gameId=7&target_app=9", true, true, 0, {7, false, 9}, 9, {}, true, ""},
-        {"auto run, signed in", "7", "zorvagames://mygame?gameId=7&autoRun=1&target_app=9", true, true, 0, {7, true, 9}, 9, {}, true, ""},
-        {"auto run kept from before", "7", "zorvagames://mygame?gameId=7&target_app=9", true, true, 7, {7, true, 9}, 9, {}, true, ""},
-        {"auto run, signed out", "7", "zorvagames://mygame?gameId=7&autoRun=1", true, false, 0, {7, false, 0}, 0, {}, true, ""},
-        {"scheme game", "52", "zorvagames://mygame?gameId=52", true, true, 0, {52, true, 0}, 0, {}, false, ""},
-        {"scheme game, signed out", "52", "zorvagames://mygame?gameId=52", true, false, 0, {52, true, 0}, 0, {}, true, ""},
-        {"uninstall, signed in", "52", "zorvagames://uninstall?gameId=52", true, true, 0, {52, false, 0}, 0, {}, true, "uninstall"},
-        {"uninstall, signed out", "52", "zorvagames://uninstall?gameId=52", true, false, 0, {52, false, 0}, 0, {}, true, ""},
-        {"start params of a game not installed", "7", "zorvagames://mygame?gameId=7&start_params=" + params.toStdString(), true, true, 0, {7, false, 0}, 0, {}, true, ""},
-        {"channel not released", "7", "zorvagames://store?gameId=7", false, true, 0, {0, false, 0}, 0, {}, true, ""},
-        {"newptr", "28", "--gamestart --serverType newptr", true, true, 0, {62, true, 0}, 0, {}, true, ""},
-        {"newvorm from 28", "28", "--gamestart --serverType newvorm", true, true, 0, {}, 0, {}, true, "downgrade"},
-        {"newvorm from another", "46", "--gamestart --serverType newvorm", true, true, 0, {64, true, 0}, 0, {}, true, ""},
-        {"other server type", "28", "--gamestart --serverType live", true, true, 0, {28, true, 0}, 0, {}, true, ""},
+        {"store link without a query",
+         "0",
+         "zorvagames://store",
+         true,
+         true,
+         0,
+         {0, false, 0},
+         0,
+         {},
+         true,
+         ""},
+        {"query without gameId",
+         "0",
+         "zorvagames://store?x=1",
+         true,
+         true,
+         0,
+         {0, false, 0},
+         0,
+         {},
+         true,
+         ""},
+        {"state and code",
+         "0",
+         "zorvagames://login?state=s1&code=c1",
+         true,
+         true,
+         0,
+         {},
+         0,
+         {},
+         true,
+         "login"},
+        {"game 1 without target",
+         "1",
+         "zorvagames://mygame?gameId=1",
+         true,
+         true,
+         0,
+         {1, false, 1},
+         0,
+         {},
+         true,
+         ""},
+        {"game 1 with volume 81",
+         "1",
+         "zorvagames://mygame?gameId=1&target_app=81&start_params=" + params.toStdString(),
+         true,
+         true,
+         0,
+         {1, false, 81},
+         81,
+         startParams,
+         true,
+         ""},
+        {"game 1 with target 5",
+         "1",
+         "zorvagames://mygame?gameId=1&target_app=5",
+         true,
+         true,
+         0,
+         {1, false, 5},
+         5,
+         {},
+         true,
+         ""},
+        {"another game with a target",
+         "7",
+         "zorvagames://mygame?gameId=7&target_app=9",
+         true,
+         true,
+         0,
+         {7, false, 9},
+         9,
+         {},
+         true,
+         ""},
+        {"auto run, signed in",
+         "7",
+         "zorvagames://mygame?gameId=7&autoRun=1&target_app=9",
+         true,
+         true,
+         0,
+         {7, true, 9},
+         9,
+         {},
+         true,
+         ""},
+        {"auto run kept from before",
+         "7",
+         "zorvagames://mygame?gameId=7&target_app=9",
+         true,
+         true,
+         7,
+         {7, true, 9},
+         9,
+         {},
+         true,
+         ""},
+        {"auto run, signed out",
+         "7",
+         "zorvagames://mygame?gameId=7&autoRun=1",
+         true,
+         false,
+         0,
+         {7, false, 0},
+         0,
+         {},
+         true,
+         ""},
+        {"scheme game",
+         "52",
+         "zorvagames://mygame?gameId=52",
+         true,
+         true,
+         0,
+         {52, true, 0},
+         0,
+         {},
+         false,
+         ""},
+        {"scheme game, signed out",
+         "52",
+         "zorvagames://mygame?gameId=52",
+         true,
+         false,
+         0,
+         {52, true, 0},
+         0,
+         {},
+         true,
+         ""},
+        {"uninstall, signed in",
+         "52",
+         "zorvagames://uninstall?gameId=52",
+         true,
+         true,
+         0,
+         {52, false, 0},
+         0,
+         {},
+         true,
+         "uninstall"},
+        {"uninstall, signed out",
+         "52",
+         "zorvagames://uninstall?gameId=52",
+         true,
+         false,
+         0,
+         {52, false, 0},
+         0,
+         {},
+         true,
+         ""},
+        {"start params of a game not installed",
+         "7",
+         "zorvagames://mygame?gameId=7&start_params=" + params.toStdString(),
+         true,
+         true,
+         0,
+         {7, false, 0},
+         0,
+         {},
+         true,
+         ""},
+        {"channel not released",
+         "7",
+         "zorvagames://store?gameId=7",
+         false,
+         true,
+         0,
+         {0, false, 0},
+         0,
+         {},
+         true,
+         ""},
+        {"newptr",
+         "28",
+         "--gamestart --serverType newptr",
+         true,
+         true,
+         0,
+         {62, true, 0},
+         0,
+         {},
+         true,
+         ""},
+        {"newvorm from 28",
+         "28",
+         "--gamestart --serverType newvorm",
+         true,
+         true,
+         0,
+         {},
+         0,
+         {},
+         true,
+         "downgrade"},
+        {"newvorm from another",
+         "46",
+         "--gamestart --serverType newvorm",
+         true,
+         true,
+         0,
+         {64, true, 0},
+         0,
+         {},
+         true,
+         ""},
+        {"other server type",
+         "28",
+         "--gamestart --serverType live",
+         true,
+         true,
+         0,
+         {28, true, 0},
+         0,
+         {},
+         true,
+         ""},
         {"ptr", "28", "--gamestart --ptr", true, true, 0, {46, true, 0}, 0, {}, true, ""},
         {"main edition", "28", "--gamestart", true, true, 0, {}, 0, {}, true, "init"},
         {"no --gamestart", "28", "--ptr --serverType newptr", true, true, 0, {}, 0, {}, true, ""},
@@ -569,7 +780,8 @@ protected:
     }
     static bool ends(ChannelGame &game)
     {
-        return waitUntil([&] { return !platform::ProcessLayer::instance()->process(quint32(game.pid())); });
+        return waitUntil(
+            [&] { return !platform::ProcessLayer::instance()->process(quint32(game.pid())); });
     }
     static bool runs(ChannelGame &game)
     {
@@ -592,10 +804,8 @@ TEST_F(ProcessKillTest, EndsOnlyRecordedProcessesThatStillRunTheGame)
     EXPECT_TRUE(runs(unrecorded)) << "no recorded process: nothing ends";
 
     ipc->updateGameExePidAndPath(330, int(game.pid()), path(QStringLiteral("games/330/game.exe")));
-    repository->setRunningPids(330, QStringLiteral("%1,%2,%3")
-                                        .arg(stranger.pid())
-                                        .arg(renamed.pid())
-                                        .arg(game.pid()));
+    repository->setRunningPids(
+        330, QStringLiteral("%1,%2,%3").arg(stranger.pid()).arg(renamed.pid()).arg(game.pid()));
     ipc->killRunningProcess(330);
     EXPECT_TRUE(ends(game));
     EXPECT_TRUE(runs(stranger)) << "outside the install folder";
@@ -606,7 +816,8 @@ TEST_F(ProcessKillTest, EndsOnlyRecordedProcessesThatStillRunTheGame)
     ChannelGame &linked = runCopy(QStringLiteral("games/131/brindle.exe"));
     repository->setRunningProcessName(131, QStringLiteral("brindle.exe"));
     repository->setInstallPath(131, path(QStringLiteral("games/131")));
-    ipc->updateGameExePidAndPath(131, int(linked.pid()), path(QStringLiteral("games/131/brindle.exe")));
+    ipc->updateGameExePidAndPath(131, int(linked.pid()),
+                                 path(QStringLiteral("games/131/brindle.exe")));
     ipc->killAllRunningProcess();
     EXPECT_TRUE(runs(linked)) << "killAll goes by RunningPids";
     ipc->killRunningProcess(131);
@@ -619,7 +830,8 @@ TEST_F(ProcessKillTest, TheBrindleEditorIsAnUnrecordedProcessOfTheTitle)
     repository->setRunningProcessName(131, QStringLiteral("brindle.exe"));
     repository->setInstallPath(131, path(QStringLiteral("games/131")));
     ChannelGame &game = runCopy(QStringLiteral("games/131/brindle.exe"));
-    ipc->updateGameExePidAndPath(131, int(game.pid()), path(QStringLiteral("games/131/brindle.exe")));
+    ipc->updateGameExePidAndPath(131, int(game.pid()),
+                                 path(QStringLiteral("games/131/brindle.exe")));
     EXPECT_FALSE(ipc->isBrindleEditorRunning()) << "the client's own start";
     runCopy(QStringLiteral("games/131/editor/brindle.exe"));
     EXPECT_TRUE(ipc->isBrindleEditorRunning());

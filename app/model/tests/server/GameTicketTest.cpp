@@ -104,7 +104,8 @@ TEST_F(GameTicketTest, TheGameGetsItsTicketAndIsWatchedFromThen)
     ASSERT_EQ(received.size(), 1) << log.text();
     ASSERT_FALSE(issuedTickets().empty());
     const std::string ticket = issuedTickets().back();
-    EXPECT_TRUE(received.first().endsWith(QStringLiteral(" ticket=") + QString::fromStdString(ticket)));
+    EXPECT_TRUE(
+        received.first().endsWith(QStringLiteral(" ticket=") + QString::fromStdString(ticket)));
     EXPECT_EQ(server.requestsTo(kOwnership).size(), 1);
     ASSERT_EQ(loading.count(), 1) << "a game that does not run is watched again";
     EXPECT_EQ(loading.first().at(0).toInt(), 201);
@@ -148,7 +149,8 @@ TEST_F(GameTicketTest, AProcessOutsideTheGamesFoldersGetsTheEmptyTicketAndNothin
 
 TEST_F(GameTicketTest, AQrCodeRequestAsksWithTheEditionIndexOfTheLastWatch)
 {
-    ASSERT_TRUE(fetchDetail(62, R"("game_id":"k204","extend_data":{"show_third_party_account_login_option":true})"));
+    ASSERT_TRUE(fetchDetail(
+        62, R"("game_id":"k204","extend_data":{"show_third_party_account_login_option":true})"));
     repository->setLoginUseOtherAccount(62, true);
     repository->setLastInstallPath(62, path(QStringLiteral("games/k204oct")));
     ChannelGame &game = runGame(QStringLiteral("games/k204oct/tarnfell.exe"), {"--main", "k204"});
