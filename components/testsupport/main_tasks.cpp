@@ -4,6 +4,8 @@
 // under them.
 #include <QCoreApplication>
 
+#include "TestRunStart.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
