@@ -4,8 +4,6 @@
 // under them.
 #include <QCoreApplication>
 
-#include "TestRunStart.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
