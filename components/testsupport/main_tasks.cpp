@@ -11,7 +11,6 @@
 
 int main(int argc, char **argv)
 {
-    beginTestRun();
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
