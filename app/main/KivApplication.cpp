@@ -12,6 +12,8 @@
 #include "File.h"
 #include "FileNames.h"
 #include "GameStateModel.h"
+#include "Installed.h"
+#include "IpcModel.h"
 #include "GlobalSignalModel.h"
 #include "HighSchoolVerifyModel.h"
 #include "KivClientIp.h"
@@ -44,6 +46,7 @@
 #include "BackButtonWebViewWindow.h"
 #include "QuickUtil.h"
 #include "ThreadEntry.h"
+#include "StartRequests.h"
 #include "TiskelWebCommand.h"
 #include "UINotificationModel.h"
 #include "VarskModel.h"
@@ -112,12 +115,21 @@ std::shared_ptr<T> model()
     return ModelProvider::getModel<T>();
 }
 
-} // namespace
-
-QByteArray decodeBase64Param(const QString &text)
+// The start requests a web command writes are the application's own fields.
+class ApplicationStartRequests : public StartRequests
 {
-    return QByteArray::fromBase64(QByteArray::fromPercentEncoding(text.toUtf8()));
-}
+public:
+    explicit ApplicationStartRequests(KivApplication &app) : m_app(app) {}
+    int autoRunGameId() const override { return m_app.autoRunGameId; }
+    void setAutoRunGameId(int gameId) override { m_app.autoRunGameId = gameId; }
+    void setTargetAppId(int gameId) override { m_app.targetAppId = gameId; }
+    void setStartParams(const QByteArray &params) override { m_app.startParams = params; }
+
+private:
+    KivApplication &m_app;
+};
+
+} // namespace
 
 KivApplication::KivApplication(int &argc, char **argv)
     : QApplication(argc, argv)
@@ -175,6 +187,36 @@ KivApplication::KivApplication(int &argc, char **argv)
         hooks.showMultiLoginWarning = [] { (new KivMultiLoginWarningDialog)->showDialog(); };
         gameState->setWindowHooks(std::move(hooks));
     }
+    Installed<StartRequests>::set(std::make_shared<ApplicationStartRequests>(*this));
+    // The running-game request model pauses the client's own update downloads while games run,
+    // and brings the main window forward for the launcher's requests.
+    if (const auto ipc = model<IpcModel>()) {
+        IpcModel::ClientHooks hooks;
+        hooks.pauseUpdateDownloads = [] {
+            if (const auto upgrade = model<UpgradeModel>())
+                emit upgrade->sigPauseAll();
+        };
+        hooks.resumeUpdateDownloads = [] {
+            if (const auto upgrade = model<UpgradeModel>())
+                emit upgrade->sigResumeAll();
+        };
+        hooks.hasMainWindow = [] { return getMainWindow() != nullptr; };
+        hooks.bringMainWindowForward = [] {
+            MainWindow *main = getMainWindow();
+            if (!main)
+                return;
+            if (main->isMinimized())
+                main->restoreAndActivate();
+            else
+                main->activateWindow();
+            main->flashTopmost();
+        };
+        hooks.minimiseMainWindow = [] {
+            if (MainWindow *main = getMainWindow())
+                main->showMinimized();
+        };
+        ipc->setClientHooks(std::move(hooks));
+    }
     MainWindowGeometry::setInputSource([] {
         MainWindowGeometry::Inputs inputs;
         inputs.window = getMainWindow();
@@ -204,6 +246,7 @@ KivApplication::~KivApplication()
         m_workerThread = nullptr;
     }
     m_registry.clear();
+    Installed<StartRequests>::set(nullptr);
     // Pool tasks reach the registry through the typed getters: it must outlive every one of
     // them. (The upgrade model's uninit has ended its jobs, which run on the pool as well.)
     QThreadPool::globalInstance()->waitForDone();

@@ -40,9 +40,6 @@ extern bool startedWithTarget;
 // The game the command line asked to open when it is one of the scheme games (52, 79, 82).
 extern int startupGameId;
 
-// Percent-decodes `text`, then decodes it from Base64.
-QByteArray decodeBase64Param(const QString &text);
-
 class KivApplication : public QApplication
 {
     Q_OBJECT

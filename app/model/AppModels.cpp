@@ -18,6 +18,7 @@
 #include "GlobalSignalModel.h"
 #include "HighSchoolVerifyModel.h"
 #include "HollinModel.h"
+#include "IpcGameRepairModel.h"
 #include "IpcModel.h"
 #include "JobModel.h"
 #include "RepairModel.h"
@@ -67,6 +68,8 @@ std::shared_ptr<Model> createAppModel(int id)
         return std::make_shared<FriendListModel>();
     case IpcModel::kModelId:
         return std::make_shared<IpcModel>();
+    case IpcGameRepairModel::kModelId:
+        return std::make_shared<IpcGameRepairModel>();
     case NetWorkCheckModel::kModelId:
         return std::make_shared<NetWorkCheckModel>();
     case GlobalSignalModel::kModelId:

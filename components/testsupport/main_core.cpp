@@ -2,11 +2,13 @@
 #include <QCoreApplication>
 
 #include "TestRunEnd.h"
+#include "TestRunStart.h"
 
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
 {
+    beginTestRun();
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return endTestRun(RUN_ALL_TESTS());

@@ -3,11 +3,13 @@
 #include <QGuiApplication>
 
 #include "TestRunEnd.h"
+#include "TestRunStart.h"
 
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
 {
+    beginTestRun();
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return endTestRun(RUN_ALL_TESTS());

@@ -3,11 +3,13 @@
 #include <QApplication>
 
 #include "TestRunEnd.h"
+#include "TestRunStart.h"
 
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
 {
+    beginTestRun();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

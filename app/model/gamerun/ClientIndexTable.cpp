@@ -55,6 +55,14 @@ void ClientIndexTable::setLastGameOfCode(const std::string &jfGameId, int gameId
     m_lastGameIdOfCode[jfGameId] = gameId;
 }
 
+std::optional<int> ClientIndexTable::lastClientIndexOfCode(const std::string &jfGameId) const
+{
+    const auto index = m_clientIndexOfCode.find(jfGameId);
+    if (index == m_clientIndexOfCode.end())
+        return std::nullopt;
+    return index->second;
+}
+
 void ClientIndexTable::remove(const std::string &jfGameId, int gameId)
 {
     const auto code = m_gameClientIndex.find(jfGameId);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 
 class ClientIndexTable
@@ -20,6 +21,8 @@ public:
     // takes the index unless another game holds it already.
     void registerClient(const std::string &jfGameId, int clientIndex);
     void setLastGameOfCode(const std::string &jfGameId, int gameId);
+    // The index last heard in a ticket request under the jfGameId; nothing when none was.
+    std::optional<int> lastClientIndexOfCode(const std::string &jfGameId) const;
     void remove(const std::string &jfGameId, int gameId);
     // The first game (ascending) other than `gameId` under the jfGameId; -1 when none.
     int otherGameId(const std::string &jfGameId, int gameId) const;

@@ -9,6 +9,7 @@
 #include "GameProcessCheck.h"
 #include "GameRegularModel.h"
 #include "GameRunTables.h"
+#include "IpcGameRepairModel.h"
 #include "IpcModel.h"
 #include "MiscModel.h"
 #include "ModelProvider.h"
@@ -57,7 +58,10 @@ void GameStateModel::init()
     if (const auto ipc = ModelProvider::getModel<IpcModel>()) {
         connect(ipc.get(), &IpcModel::sigGameClosedForZone, this, &GameStateModel::onGameExit);
         connect(ipc.get(), &IpcModel::sigGameStatus, this, &GameStateModel::onGameClosed);
+        ipc->startServer();
     }
+    if (const auto repair = ModelProvider::getModel<IpcGameRepairModel>())
+        repair->startServer();
     if (const auto friends = ModelProvider::getModel<FriendListModel>())
         connect(friends.get(), &FriendListModel::sigOnlinersAppAck, this,
                 &GameStateModel::onOtherDeviceStartupGame);

@@ -139,3 +139,8 @@ bool TiskelWebCommand::readInt(QString key, int &value)
 }
 
 } // namespace webcmd
+
+QByteArray decodeBase64Param(const QString &text)
+{
+    return QByteArray::fromBase64(QByteArray::fromPercentEncoding(text.toUtf8()));
+}

@@ -64,3 +64,6 @@ private:
 };
 
 } // namespace webcmd
+
+// Percent-decodes `text`, then decodes it from Base64.
+QByteArray decodeBase64Param(const QString &text);

@@ -7,7 +7,11 @@
 //   corrupt <json>           repair message 9 for the game's id
 //   check                    repair message 10
 //   raw <id> <bytes> [from]  a main-channel block of that size; "from" 0 or a window handle
+//   pong                     message 10 with the game's key and index, unasked
 //   quit
+// Options besides the windows: "--no-answer" answers no ping, "--answer N" only the first N, and
+// "--hang" blocks the main window's thread at the first ping, so that it never answers a send
+// again (a game that hangs).
 // Each request prints "sent <what> <result>". Text fields are filled with "0" after their NUL,
 // as the start-up launcher fills them.
 #include "KivIPCMessage.h"
@@ -25,6 +29,8 @@ namespace {
 
 std::mutex g_output;
 bool g_answerPings = true;
+int g_answersLeft = -1;
+bool g_hang = false;
 std::string g_key;
 int g_index = -1;
 int g_gameId = 0;
@@ -67,7 +73,14 @@ int mainProc(zg_hwnd sender, zg_hwnd own, int id, int, const std::uint8_t *paylo
          << " pid=" << kivipc::CurrentSenderPid();
     if (id == 9 && length >= 260) {
         line << " key=" << text(payload, length, 0, 256) << " index=" << number(payload, length, 256);
-        if (g_answerPings) {
+        if (g_hang) {
+            print(line.str() + " hanging");
+            for (;;)
+                ::pause();
+        }
+        if (g_answerPings && g_answersLeft != 0) {
+            if (g_answersLeft > 0)
+                --g_answersLeft;
             std::vector<std::uint8_t> reply(payload, payload + length);
             fillText(reply.data(), 256, text(payload, length, 0, 256));
             kivipc::Send(own, sender, 10, reply.data(), length);
@@ -146,6 +159,11 @@ void run(const std::string &command, std::istringstream &rest)
         payload.resize(4);
         std::memcpy(payload.data(), &g_gameId, 4);
         result = sendRepair(10, payload);
+    } else if (command == "pong") {
+        payload.assign(268, 0);
+        fillText(payload.data(), 256, g_key);
+        std::memcpy(payload.data() + 256, &g_index, 4);
+        result = sendMain(10, payload, 0, false);
     } else if (command == "raw") {
         int id = 0;
         int size = 0;
@@ -185,6 +203,11 @@ int main(int argc, char **argv)
             done.push_back("holdrepair=" + std::to_string(kivgamerepair::Register(kivgamerepair::ServerWindowName(), &repairProc)));
         } else if (option == "--no-answer") {
             g_answerPings = false;
+        } else if (option == "--answer") {
+            g_answersLeft = std::stoi(value);
+            ++i;
+        } else if (option == "--hang") {
+            g_hang = true;
         }
     }
     std::string ready = "ready pid=" + std::to_string(::getpid());

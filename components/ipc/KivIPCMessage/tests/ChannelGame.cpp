@@ -6,10 +6,10 @@ namespace {
 constexpr int kDeadlineMs = 20000;
 }
 
-ChannelGame::ChannelGame(const QStringList &arguments)
+ChannelGame::ChannelGame(const QStringList &arguments, const QString &program)
 {
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QStringLiteral(ZG_CHANNELGAME_PATH), arguments);
+    m_process.start(program, arguments);
 }
 
 ChannelGame::~ChannelGame()

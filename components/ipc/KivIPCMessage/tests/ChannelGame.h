@@ -7,7 +7,9 @@
 class ChannelGame
 {
 public:
-    explicit ChannelGame(const QStringList &arguments);
+    // Starts the test game, or a copy of it at `program`.
+    explicit ChannelGame(const QStringList &arguments,
+                         const QString &program = QStringLiteral(ZG_CHANNELGAME_PATH));
     ~ChannelGame();
 
     // The "ready" line; empty when the game did not get ready in time.

@@ -1,0 +1,16 @@
+// The application's start requests that a web command writes and the start-up and game-start
+// flows read: the auto-run game, the target app and the start parameters. The application
+// installs its own at start (Installed<StartRequests>); without it a command records nothing.
+#pragma once
+
+#include <QByteArray>
+
+class StartRequests
+{
+public:
+    virtual ~StartRequests() = default;
+    virtual int autoRunGameId() const { return 0; }
+    virtual void setAutoRunGameId(int) {}
+    virtual void setTargetAppId(int) {}
+    virtual void setStartParams(const QByteArray &) {}
+};
