@@ -14,6 +14,7 @@
 #include "MyGamesModel.h"
 #include "ProcessUtil.h"
 #include "RepositoryModel.h"
+#include "T559Model.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
