@@ -447,8 +447,10 @@ TEST_F(FRDownloaderTest, PauseAndResumeReplies)
     reply(6, QStringLiteral("not json"));
     EXPECT_FALSE(engine.isPaused());
     EXPECT_EQ(paused.count(), 0);
+    // Any answer ends the retries (the engine's own 1 s timer may have sent one before it).
+    const int sent = commands().count(qMakePair(1, QString()));
     pauseTick(engine);
-    EXPECT_EQ(commands().count(qMakePair(1, QString())), 1) << "the retries stopped";
+    EXPECT_EQ(commands().count(qMakePair(1, QString())), sent) << "the retries stopped";
 
     reply(6, progress(1000, 0.5));
     EXPECT_TRUE(engine.isPaused());
