@@ -11,6 +11,7 @@
 #include "RepositoryModel.h"
 #include "SqlModel.h"
 #include "T559Model.h"
+#include "Runner.h"
 #include "UserSessionModel.h"
 
 #include <spdlog/spdlog.h>
@@ -121,6 +122,11 @@ void GameManager::connectSignals()
     connect(m, &MyGamesModel::sigCheckGameUpdateReq, this, &GameManager::onCheckGameUpdateReq,
             queued);
     connect(m, &MyGamesModel::sigFetchGameSize, this, &GameManager::onFetchGameSize, queued);
+    connect(m, &MyGamesModel::sigFetchGameResource, this, &GameManager::onFetchGameResourceReq, queued);
+    connect(m, &MyGamesModel::sigCancelDownload, this, &GameManager::onCancelDownload, queued);
+    if (const auto session = ModelProvider::getModel<UserSessionModel>())
+        connect(session.get(), &UserSessionModel::sigLogoutConfirm, this, &GameManager::onLogoutConfirm,
+                queued);
     if (const auto t559 = ModelProvider::getModel<T559Model>()) {
         connect(t559.get(), &T559Model::sigForcePatch, this, &GameManager::onForcePatch, queued);
         connect(t559.get(), &T559Model::sigDiskCompact, this, &GameManager::onDiskCompact, queued);
@@ -613,4 +619,20 @@ void GameManager::onFetchGameSize(int gameId)
 {
     if (const auto gameState = ModelProvider::getModel<GameStateModel>())
         gameState->fetchGameSize(gameId);
+}
+
+void GameManager::onCancelDownload(int gameId)
+{
+    Runner::runInMainThread([gameId] {
+        if (const auto gameState = ModelProvider::getModel<GameStateModel>())
+            gameState->cancelDownload(gameId);
+    });
+}
+
+void GameManager::onLogoutConfirm()
+{
+    Runner::runInMainThread([] {
+        if (const auto gameState = ModelProvider::getModel<GameStateModel>())
+            gameState->cancelAllDownloads();
+    });
 }

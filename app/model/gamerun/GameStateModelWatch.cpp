@@ -51,6 +51,7 @@ std::int64_t packedGameId(int gameId)
 
 void GameStateModel::init()
 {
+    connectDownloadRelays();
     if (const auto games = ModelProvider::getModel<MyGamesModel>())
         connect(games.get(), &MyGamesModel::sigNuboAppUninstallFinished, this,
                 &GameStateModel::sigNuboAppUninstallFinished);
@@ -69,6 +70,8 @@ void GameStateModel::uninit()
     for (auto watch = m_windowWatches.begin(); watch != m_windowWatches.end(); ++watch)
         stopWindowWatchTimer(watch.key());
     m_startedChildren.clear();
+    if (const auto downloads = ModelProvider::getModel<GameRegularModel>())
+        downloads->uninit();
 }
 
 void GameStateModel::setTiming(const Timing &timing)
