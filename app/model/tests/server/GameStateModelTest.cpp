@@ -7,6 +7,8 @@
 #include "LibraryTest.h"
 
 #include "File.h"
+#include "Registry.h"
+#include "SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -501,4 +503,41 @@ TEST_F(GameStateModelTest, RelaysTheInstallModelsSignals)
     EXPECT_EQ(verify.count(), 1);
     EXPECT_EQ(alerts.count(), 1);
     EXPECT_EQ(alerts.first(), (QVariantList{7, "title", "text", 1}));
+}
+
+TEST_F(UninstallTest, T559PackageGoesWithoutAListAndItsNameStaysWhileAPackageRemains)
+{
+    ASSERT_TRUE(fetchDetail(37, R"("display_name":"T559","multi_pkg_support":true,)"
+                                R"("multi_pkg_info":[{"pkg_index":"a"},{"pkg_index":"b"}])"));
+    for (const char *package : {"a", "b"}) {
+        const QString folder = path(QStringLiteral("games/37/%1").arg(package));
+        writeFile(QStringLiteral("games/37/%1/bin/t559.exe").arg(package), "x");
+        repository->setInstallPath(37, folder, QString::fromLatin1(package));
+        repository->setPkgIndex(37, QString::fromLatin1(package));
+        repository->setVersionCode(37, QStringLiteral("1.0"));
+        repository->setStartupPath(37, QStringLiteral("bin/t559.exe"));
+    }
+    repository->setDisplayName(37, "T559");
+    const platform::RegistryKey preferences(platform::RegistryHive::CurrentUser,
+                                  "SOFTWARE\\Microsoft\\DirectX\\UserGpuPreferences");
+    const QString executable = gameState->getGameExePath(37);
+    ASSERT_FALSE(executable.isEmpty());
+    repository->setGpuPreference(executable, "GpuPreference=2");
+    const int buildRequests = server.requestsTo(kLatestBuildPath).size();
+
+    EXPECT_EQ(uninstall(37), (End{"uninstalled", 37, kWholeGame}));
+    EXPECT_TRUE(server.requestsTo(kDownloadAppPath).isEmpty()) << "no list for the patcher title";
+    EXPECT_TRUE(waitUntil([&] { return server.requestsTo(kLatestBuildPath).size() > buildRequests; }))
+        << "the sizes are asked for again";
+    EXPECT_FALSE(preferences.contains(executable));
+    EXPECT_FALSE(QFileInfo::exists(path("games/37/b")));
+    EXPECT_TRUE(QFileInfo::exists(path("games/37/a/bin/t559.exe")));
+    EXPECT_EQ(repository->installPath(37, "a"), path("games/37/a"));
+    EXPECT_EQ(repository->installPath(37, "b"), "");
+    EXPECT_EQ(settings::SettingsStore().value("game/37/DisplayName").toString(), "T559") << "package a keeps its version";
+
+    repository->setPkgIndex(37, "a");
+    EXPECT_EQ(uninstall(37), (End{"uninstalled", 37, kWholeGame}));
+    EXPECT_FALSE(QFileInfo::exists(path("games/37/a")));
+    EXPECT_FALSE(settings::SettingsStore().contains("game/37/DisplayName")) << "no package keeps a version";
 }
