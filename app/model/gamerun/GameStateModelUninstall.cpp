@@ -178,8 +178,8 @@ void GameStateModel::uninstallGame(int gameId)
                 return;
             }
             SPDLOG_ERROR("[rp] game {} uninstall failed at step requesting download info", gameId);
-            self->cancelUninstall(gameId);
             self->leaveUninstalling(gameId);
+            self->cancelUninstall(gameId);
         });
         return;
     }
@@ -207,7 +207,8 @@ void GameStateModel::beginUninstall(int gameId)
 
     games->removeInstalledGame(gameId);
     games->removeGameLastBuild(gameId);
-    if (downloads->uninstallGame(gameId)) {
+    const bool removed = downloads->uninstallGame(gameId);
+    if (removed) {
         if (gameId == T559Model::kGameId)
             repo->removeGpuPreference(getGameExePath(gameId));
         // For the multi-package title this removes only the current package's group.
@@ -216,12 +217,15 @@ void GameStateModel::beginUninstall(int gameId)
             repo->removeDisplayName(gameId);
         downloads->createUninstallFileForServer(gameId);
         SPDLOG_INFO("[game-uninstall] immediate cleanup done. gameId={}", gameId);
-        emit games->sigUninstalled(gameId, kWholeGame);
     } else {
         SPDLOG_ERROR("[game-uninstall] uninstall failed. gameId={}", gameId);
-        cancelUninstall(gameId);
     }
+    // The game has left the set before anyone hears of the end.
     leaveUninstalling(gameId);
+    if (removed)
+        emit games->sigUninstalled(gameId, kWholeGame);
+    else
+        cancelUninstall(gameId);
 }
 
 void GameStateModel::doNuboPostUninstall(int gameId)
