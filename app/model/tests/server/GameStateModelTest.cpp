@@ -6,6 +6,7 @@
 #include "GameRegularModel.h"
 #include "LibraryTest.h"
 
+#include "ConfigData.h"
 #include "File.h"
 #include "Registry.h"
 #include "SettingsStore.h"
@@ -540,4 +541,18 @@ TEST_F(UninstallTest, T559PackageGoesWithoutAListAndItsNameStaysWhileAPackageRem
     EXPECT_EQ(uninstall(37), (End{"uninstalled", 37, kWholeGame}));
     EXPECT_FALSE(QFileInfo::exists(path("games/37/a")));
     EXPECT_FALSE(settings::SettingsStore().contains("game/37/DisplayName")) << "no package keeps a version";
+}
+
+TEST_F(GameStateModelTest, NetworkProbeConfigIsKeptByTheLibraryAndHandedToTheCaller)
+{
+    server.script("GET", "/app/v1/network_probe/config",
+                  apiReply(200, R"({"cdn_probe_url":"https://probe.example/x","config":[]})"));
+    std::optional<std::string> handed;
+    gameState->requestNetworkProbConfig(361, [&](ModelResult result, NetworkProbConfigData data) {
+        EXPECT_TRUE(result.ok);
+        handed = data.cdn_probe_url;
+    });
+    ASSERT_TRUE(waitUntil([&] { return handed.has_value(); }));
+    EXPECT_EQ(*handed, "https://probe.example/x");
+    EXPECT_EQ(games->getNetworkProbConfig(361).cdn_probe_url, "https://probe.example/x");
 }
