@@ -9,9 +9,9 @@
 #include "NotificationsModel.h"
 #include "RepairModel.h"
 #include "RepositoryModel.h"
+#include "Runner.h"
 #include "SqlModel.h"
 #include "T559Model.h"
-#include "Runner.h"
 #include "UserSessionModel.h"
 
 #include <spdlog/spdlog.h>

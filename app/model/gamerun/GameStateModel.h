@@ -153,8 +153,10 @@ public:
     void prepareDownloadPackageInfo(int gameId);
     // The same for the emulator itself (game 101).
     void prepareDownloadNuboPackageInfo();
-    // Stops a check run of the game's engine and its processes, then asks for the update;
-    // see the .cpp for the result.
+    // Stops a check run of the game's engine and the game's processes, then asks for the
+    // update: with `requestInfo` the update info (game 1 also for 81), else the patcher games
+    // (36, 37, 49) their update download. True only when neither was asked and the game needs
+    // administrator rights (its processes were then left running).
     bool updateGame(int gameId, bool requestInfo);
     void requestGameUpdateInfo(int gameId, const QString &versionCode, const QString &updateVersionCode,
                                const std::string &dlcs, const std::string &targetDlcs);

@@ -294,9 +294,6 @@ void GameStateModel::prepareDownloadNuboPackageInfo()
 
 // ---- updates ----
 
-// Requesting the update info answers false. Without it, the patcher games (36, 37 and 49) ask
-// for their update download and answer false; every other game answers whether it needs
-// administrator rights (its processes were then left running).
 bool GameStateModel::updateGame(int gameId, bool requestInfo)
 {
     const auto downloads = gameDownloads();

@@ -70,8 +70,6 @@ void GameStateModel::uninit()
     for (auto watch = m_windowWatches.begin(); watch != m_windowWatches.end(); ++watch)
         stopWindowWatchTimer(watch.key());
     m_startedChildren.clear();
-    if (const auto downloads = ModelProvider::getModel<GameRegularModel>())
-        downloads->uninit();
 }
 
 void GameStateModel::setTiming(const Timing &timing)

@@ -1,5 +1,6 @@
-// The game manager's cancel requests: a game page's cancel and a confirmed sign-out reach the
-// download models through the game process model, on the GUI thread where those models live.
+// The game manager's requests for the game process model: a game page's cancel and a confirmed
+// sign-out reach the download models on the GUI thread where those models live; an uninstall's
+// resource request is fetched.
 #include "GameStateModel.h"
 #include "InstallTestSupport.h"
 #include "MetaTypes.h"
@@ -84,4 +85,14 @@ TEST_F(GameStateRequestsTest, ConfirmedSignOutCancelsEveryDownload)
     emit session->sigLogoutConfirm();
     ASSERT_TRUE(waitUntil([&] { return first->cancels == 1 && second->cancels == 1; }));
     EXPECT_EQ(cancelsOffThread, 0);
+}
+
+TEST_F(GameStateRequestsTest, ResourceRequestFetchesTheDownloadInfo)
+{
+    repository->setDownloadVersionCode(374, "3.0");
+    emit games->sigFetchGameResource(374);
+    ASSERT_TRUE(waitUntil([&] { return !server.requestsTo("/app/v1/file_distribution/download_app").isEmpty(); }));
+    const auto request = server.requestsTo("/app/v1/file_distribution/download_app").first();
+    EXPECT_TRUE(request.query.contains("app_id=374")) << request.query.toStdString();
+    EXPECT_TRUE(request.query.contains("3.0")) << request.query.toStdString();
 }
