@@ -10,6 +10,7 @@
 #include "NotificationsModel.h"
 #include "RepairModel.h"
 #include "RepositoryModel.h"
+#include "Runner.h"
 #include "SqlModel.h"
 #include "T559Model.h"
 #include "UserSessionModel.h"
@@ -122,6 +123,11 @@ void GameManager::connectSignals()
     connect(m, &MyGamesModel::sigCheckGameUpdateReq, this, &GameManager::onCheckGameUpdateReq,
             queued);
     connect(m, &MyGamesModel::sigFetchGameSize, this, &GameManager::onFetchGameSize, queued);
+    connect(m, &MyGamesModel::sigFetchGameResource, this, &GameManager::onFetchGameResourceReq, queued);
+    connect(m, &MyGamesModel::sigCancelDownload, this, &GameManager::onCancelDownload, queued);
+    if (const auto session = ModelProvider::getModel<UserSessionModel>())
+        connect(session.get(), &UserSessionModel::sigLogoutConfirm, this, &GameManager::onLogoutConfirm,
+                queued);
     if (const auto t559 = ModelProvider::getModel<T559Model>()) {
         connect(t559.get(), &T559Model::sigForcePatch, this, &GameManager::onForcePatch, queued);
         connect(t559.get(), &T559Model::sigDiskCompact, this, &GameManager::onDiskCompact, queued);
@@ -615,6 +621,22 @@ void GameManager::onFetchGameSize(int gameId)
 {
     if (const auto gameState = ModelProvider::getModel<GameStateModel>())
         gameState->fetchGameSize(gameId);
+}
+
+void GameManager::onCancelDownload(int gameId)
+{
+    Runner::runInMainThread([gameId] {
+        if (const auto gameState = ModelProvider::getModel<GameStateModel>())
+            gameState->cancelDownload(gameId);
+    });
+}
+
+void GameManager::onLogoutConfirm()
+{
+    Runner::runInMainThread([] {
+        if (const auto gameState = ModelProvider::getModel<GameStateModel>())
+            gameState->cancelAllDownloads();
+    });
 }
 
 // ---- the K204 title ----

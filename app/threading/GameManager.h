@@ -93,6 +93,9 @@ public slots:
     void onFetchAndDownloadGameReq(int gameId);
     void onFetchGameResourceReq(int gameId);
     void onFetchGameSize(int gameId);
+    // The download models live on the GUI thread: these two run there.
+    void onCancelDownload(int gameId);
+    void onLogoutConfirm();
 
     // ---- the K204 title ----
     // The GPU configuration of the edition of `game` (an edition's game id; others are edition 0).

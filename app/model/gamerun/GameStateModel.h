@@ -25,6 +25,8 @@
 
 struct DownloadFileEntry;
 struct GameOwnedPath;
+struct ModelResult;
+struct NetworkProbConfigData;
 class QTimer;
 template <typename T>
 class QFutureWatcher;
@@ -136,6 +138,37 @@ public:
 
     void resetGameKeepInstallPath(int gameId);
 
+    // ---- uninstall, download preparation and updates ----
+    // Removes the game: the version's file lists first where the install model asks for them,
+    // then the removal on the thread pool; ends in MyGamesModel::sigUninstalled or
+    // sigCancelUninstall (gameId, 2147483647). An emulator app whose emulator is installed is
+    // finished by doNuboPostUninstall once the emulator has removed it.
+    void uninstallGame(int gameId);
+    // The removal itself; runs on a thread-pool thread.
+    void beginUninstall(int gameId);
+    // Forgets an emulator app the emulator has removed, on the thread pool.
+    void doNuboPostUninstall(int gameId);
+    // From the request of uninstallGame until the removal has ended one way or the other.
+    bool isUninstalling(int gameId) const;
+    void prepareDownloadPackageInfo(int gameId);
+    // The same for the emulator itself (game 101).
+    void prepareDownloadNuboPackageInfo();
+    // Stops a check run of the game's engine and the game's processes, then asks for the
+    // update: with `requestInfo` the update info (game 1 also for 81), else the patcher games
+    // (36, 37, 49) their update download. True only when neither was asked and the game needs
+    // administrator rights (its processes were then left running).
+    bool updateGame(int gameId, bool requestInfo);
+    void requestGameUpdateInfo(int gameId, const QString &versionCode, const QString &updateVersionCode,
+                               const std::string &dlcs, const std::string &targetDlcs);
+    // The library keeps the answer; `callback` gets it too when given.
+    void requestNetworkProbConfig(int gameId,
+                                  std::function<void(ModelResult, NetworkProbConfigData)> callback = {});
+    void cancelDownload(int gameId);
+    void pauseGame(int gameId, bool pause);
+    void pauseToolApp(int appId, bool pause);
+    void alertGame(int gameId, int action);
+    void cancelAllDownloads();
+
 public slots:
     void onStarted();
     void onFinished(int exitCode);
@@ -153,6 +186,20 @@ signals:
     void sigResetGameStatus(int gameId);
     void sigRetryUpdate(int gameId);
     void sigNuboAppUninstallFinished(int gameId);
+    // Relayed from the install models with their arguments.
+    void sigDownloadProgress(int gameId, QString progress, QString currentSize, QString totalSize,
+                             QString speed, QString downloadStatus);
+    void sigDownloadProgress(int gameId, QString progress, QString currentSize, QString totalSize,
+                             QString speed);
+    void sigInstallProgress(int gameId, QString progress);
+    void sigDownloadProgressVersion2(int gameId, QString progress, QString tips, int stage,
+                                     QString downloadStatus);
+    void sigSyncFenbaoState(int gameId, QString name, qint64 totalSize, float pct, int stepCur,
+                            int stepTotal, bool finish, QString speed);
+    void sigDownloadVerifyProgress(int gameId, float progress);
+    void sigError(int errorCode, int gameId, int gameContentId);
+    void sigInstallError(int errorCode, int gameId);
+    void sigDownloadAlert(int gameId, QString title, QString text, int type);
 
 private:
     struct WindowWatch
@@ -195,6 +242,18 @@ private:
     std::mutex m_preStartMutex;
     QHash<int, QList<quint32>> m_preStartPids;
     GameExitWatch m_exitWatch;
+
+    // ---- uninstall ----
+    void connectDownloadRelays();
+    void dropKeptSizes(int gameId);
+    void leaveUninstalling(int gameId);
+    // The designed cancellation: sigCancelUninstall and status 11.
+    void cancelUninstall(int gameId);
+    // Asks for the download info of download preparation; `onFailure` gets the result code.
+    void requestPackageInfo(int gameId, const char *logText, std::function<void(int code)> onFailure);
+
+    mutable std::mutex m_uninstallingMutex;
+    std::set<int> m_uninstalling;
 
     mutable std::mutex m_sizesMutex;
     std::map<int, std::int64_t> m_buildSizes;

@@ -52,6 +52,7 @@ std::int64_t packedGameId(int gameId)
 
 void GameStateModel::init()
 {
+    connectDownloadRelays();
     if (const auto games = ModelProvider::getModel<MyGamesModel>())
         connect(games.get(), &MyGamesModel::sigNuboAppUninstallFinished, this,
                 &GameStateModel::sigNuboAppUninstallFinished);

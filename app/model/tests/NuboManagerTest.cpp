@@ -1,6 +1,7 @@
 #include "NuboManager.h"
 
 #include "FileNames.h"
+#include "GameStateModel.h"
 #include "MiscModel.h"
 #include "ModelTestSupport.h"
 #include "RuvoApi.h"
@@ -472,3 +473,39 @@ TEST_F(NuboManagerTest, ACallbackStormDuringOperationsLeavesAConsistentState)
 }
 
 } // namespace
+
+// An emulator app's uninstall with the emulator installed: the emulator removes the app, and only
+// its report, relayed by the game process model, lets the settings go.
+TEST_F(NuboManagerTest, EmulatorAppUninstallWaitsForTheEmulatorsReport)
+{
+    games->setEmulatorGame(7);
+    repository()->setInstallPath(7, path("games/7"));
+    repository()->setUninstallFlag(7);
+    auto stub = start({{"installed", true}, {"launch_finished", {{"code", 0}, {"status3", "after"}}},
+                       {"installed_apps", kApps}});
+    makeReady(*stub);
+    const auto gameState = ModelProvider::getModel<GameStateModel>();
+    ASSERT_TRUE(gameState);
+    QSignalSpy relayed(gameState.get(), &GameStateModel::sigNuboAppUninstallFinished);
+    QObject receiver;
+    std::vector<int> uninstalled;
+    QObject::connect(games.get(), &MyGamesModel::sigUninstalled, &receiver,
+                     [&](int gameId, int) { uninstalled.push_back(gameId); }, Qt::QueuedConnection);
+
+    gameState->beginUninstall(7);
+    EXPECT_EQ(stub->callsOf("uninstallApp"), json::array({{0, "pkg.seven"}}));
+    EXPECT_EQ(repository()->installPath(7), path("games/7")) << "kept until the emulator reports";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(uninstalled.empty());
+
+    stub->script({{"installed", true}, {"events", {{{"kind", "uninstall_finished"}, {"package", "pkg.seven"}}}}});
+    stub->drain();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return relayed.count() == 1; }, 10000));
+    EXPECT_EQ(relayed.first(), QVariantList{7});
+
+    gameState->doNuboPostUninstall(7);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !uninstalled.empty(); }, 10000));
+    EXPECT_EQ(uninstalled, std::vector<int>{7});
+    EXPECT_EQ(repository()->installPath(7), "");
+    EXPECT_FALSE(repository()->uninstallFlag(7));
+}

@@ -19,6 +19,7 @@ enum DownloadStatus : int {
     DownloadError = 10,
     DownloadComplete = 11,
     DownloadCancel = 12,
+    Uninstalling = 13,
     DownloadVerify = 15,
     DownloadCompact = 29,
     DownloadCleanup = 30,

@@ -2,9 +2,14 @@
 // platform server.
 #include "GameStateModel.h"
 
+#include "AppRegularModel.h"
+#include "GameRegularModel.h"
 #include "LibraryTest.h"
 
+#include "ConfigData.h"
 #include "File.h"
+#include "Registry.h"
+#include "SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +17,8 @@
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -220,4 +227,332 @@ TEST_F(GameStateModelTest, RelaysTheEmulatorsUninstallEnd)
     emit games->sigNuboAppUninstallFinished(601);
     ASSERT_EQ(relayed.count(), 1);
     EXPECT_EQ(relayed.takeFirst(), QVariantList{601});
+}
+
+// ---- uninstall, download preparation and updates ----
+
+namespace {
+
+const QByteArray kUpdateInfoPath = "/app/v1/file_distribution/main_content_difference";
+constexpr int kWholeGame = 2147483647;
+
+// Records, on the test's thread, the game library's uninstall answers and the model's statuses,
+// which the removal emits from a thread-pool thread.
+class UninstallTest : public GameStateModelTest
+{
+protected:
+    void SetUp() override
+    {
+        GameStateModelTest::SetUp();
+        const auto queued = Qt::QueuedConnection;
+        QObject::connect(games.get(), &MyGamesModel::sigUninstalled, &receiver,
+                         [this](int gameId, int content) { ends.push_back({"uninstalled", gameId, content}); }, queued);
+        QObject::connect(games.get(), &MyGamesModel::sigCancelUninstall, &receiver,
+                         [this](int gameId, int content) { ends.push_back({"cancelled", gameId, content}); }, queued);
+        QObject::connect(gameState.get(), &GameStateModel::sigUpdateStatus, &receiver,
+                         [this](int gameId, int status) { statuses.push_back({gameId, status}); }, queued);
+    }
+
+    struct End
+    {
+        std::string kind;
+        int gameId;
+        int content;
+        bool operator==(const End &other) const
+        {
+            return kind == other.kind && gameId == other.gameId && content == other.content;
+        }
+    };
+
+    // Uninstalls the game and waits for its end.
+    End uninstall(int gameId)
+    {
+        const size_t before = ends.size();
+        gameState->uninstallGame(gameId);
+        EXPECT_TRUE(gameState->isUninstalling(gameId));
+        if (!waitUntil([&] { return ends.size() > before; }))
+            return {"none", gameId, 0};
+        return ends.back();
+    }
+    // A game installed in its own folder with these files (relative paths).
+    QString installGame(int gameId, const QStringList &files)
+    {
+        const QString folder = path(QStringLiteral("games/%1").arg(gameId));
+        for (const QString &file : files)
+            writeFile(QStringLiteral("games/%1/%2").arg(gameId).arg(file), "x");
+        repository->setInstallPath(gameId, folder);
+        repository->setVersionCode(gameId, "1.0");
+        repository->setUninstallFlag(gameId);
+        return folder;
+    }
+    static QString dropFile(int gameId)
+    {
+        return Util::File::serviceGamesFolder() + QString::number(gameId) + QStringLiteral("/uninstall");
+    }
+
+    QObject receiver;
+    std::vector<End> ends;
+    std::vector<std::pair<int, int>> statuses;
+};
+
+} // namespace
+
+TEST_F(UninstallTest, ListedGameRemovesWhatItsListsNameAndForgetsTheGame)
+{
+    storeRecord(340, R"("display_name":"Listed","game_owned_paths":[{"path":"cfg/owned.ini","type":2}])");
+    const QString folder = installGame(340, {"bin/a.bin", "c.txt", "cfg/owned.ini", "keep/mine.sav"});
+    server.script("GET", kDownloadAppPath,
+                  apiReply(200, R"({"app_id":340,"main_content":{"files":[{"path":"bin/a.bin"},{"path":"c.txt"}]}})"));
+
+    EXPECT_EQ(uninstall(340), (End{"uninstalled", 340, kWholeGame}));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/bin/a.bin"));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/c.txt"));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/cfg/owned.ini")) << "the owned paths' list";
+    EXPECT_TRUE(QFileInfo::exists(folder + "/keep/mine.sav"));
+    EXPECT_EQ(repository->installPath(340), "");
+    EXPECT_FALSE(repository->uninstallFlag(340));
+    EXPECT_FALSE(gameState->isUninstalling(340));
+    EXPECT_TRUE(QFileInfo::exists(dropFile(340)));
+    ASSERT_TRUE(waitUntil([&] { return !statuses.empty(); }));
+    EXPECT_EQ(statuses.front(), std::make_pair(340, 13));
+}
+
+TEST_F(UninstallTest, AnExistingListIsFollowedAsItStands)
+{
+    const QString folder = installGame(341, {"old.bin", "new.bin"});
+    QDir().mkpath(GameStateModel::uninstallListFolder(341));
+    QFile list(GameStateModel::uninstallListFolder(341) + "/1.0");
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("old.bin\n");
+    list.close();
+    server.script("GET", kDownloadAppPath,
+                  apiReply(200, R"({"app_id":341,"main_content":{"files":[{"path":"new.bin"}]}})"));
+
+    EXPECT_EQ(uninstall(341), (End{"uninstalled", 341, kWholeGame}));
+    EXPECT_FALSE(QFileInfo::exists(folder + "/old.bin"));
+    EXPECT_TRUE(QFileInfo::exists(folder + "/new.bin"));
+}
+
+TEST_F(UninstallTest, FailedListRequestCancelsBeforeAnythingIsDeleted)
+{
+    const QString folder = installGame(342, {"a.bin"});
+    server.script("GET", kDownloadAppPath, apiReply(500));
+
+    EXPECT_EQ(uninstall(342), (End{"cancelled", 342, kWholeGame}));
+    EXPECT_TRUE(QFileInfo::exists(folder + "/a.bin"));
+    EXPECT_EQ(repository->installPath(342), folder);
+    EXPECT_FALSE(repository->uninstallFlag(342));
+    EXPECT_FALSE(gameState->isUninstalling(342));
+    ASSERT_TRUE(waitUntil([&] { return statuses.size() == 2; }));
+    EXPECT_EQ(statuses, (std::vector<std::pair<int, int>>{{342, 13}, {342, 11}}));
+}
+
+TEST_F(UninstallTest, FailedRemovalCancelsAndKeepsTheKeys)
+{
+    // Game 51 is removed as a whole folder, which the client refuses for the home folder.
+    repository->setInstallPath(51, QDir::homePath());
+    repository->setUninstallFlag(51);
+
+    EXPECT_EQ(uninstall(51), (End{"cancelled", 51, kWholeGame}));
+    EXPECT_TRUE(server.requestsTo(kDownloadAppPath).isEmpty()) << "no list for a whole-folder game";
+    EXPECT_EQ(repository->installPath(51), QDir::homePath());
+    EXPECT_FALSE(repository->uninstallFlag(51));
+    EXPECT_FALSE(gameState->isUninstalling(51));
+    ASSERT_TRUE(waitUntil([&] { return statuses.size() == 2; }));
+    EXPECT_EQ(statuses.back(), std::make_pair(51, 11));
+}
+
+TEST_F(UninstallTest, EmulatorAppWithoutTheEmulatorIsRemovedAtOnceAndItsDeferredEndForgetsIt)
+{
+    storeRecord(602, R"("display_name":"Droid","app_type":3)");
+    repository->setIsNuboGame(602);
+    repository->setInstallPath(602, path("games/602"));
+    QDir().mkpath(path("games/602"));
+    EXPECT_EQ(uninstall(602), (End{"uninstalled", 602, kWholeGame}));
+    EXPECT_TRUE(server.requestsTo(kDownloadAppPath).isEmpty());
+
+    // The emulator's report of a removed app: relayed, then the clean-up on the pool.
+    repository->setInstallPath(603, path("games/603"));
+    repository->setUninstallFlag(603);
+    gameState->doNuboPostUninstall(603);
+    ASSERT_TRUE(waitUntil([&] { return ends.size() == 2; }));
+    EXPECT_EQ(ends.back(), (End{"uninstalled", 603, kWholeGame}));
+    EXPECT_EQ(repository->installPath(603), "");
+    EXPECT_FALSE(repository->uninstallFlag(603));
+}
+
+TEST_F(GameStateModelTest, DownloadPreparationAnswers)
+{
+    storeRecord(604, R"("display_name":"Droid","app_type":3)");
+    QSignalSpy prepared(games.get(), &MyGamesModel::sigPrepareDownloadPackageInfo);
+    QSignalSpy checks(games.get(), &MyGamesModel::sigDownloadCheckStatus);
+    QSignalSpy downloads(games.get(), &MyGamesModel::sigRequestDownload);
+    QSignalSpy acks(games.get(), &MyGamesModel::sigFetchAndDownloadGameAck);
+    QSignalSpy networkErrors(games.get(), &MyGamesModel::sigNuboNetworkError);
+    const auto answered = [&] { return checks.count() + acks.count() + networkErrors.count(); };
+
+    const struct
+    {
+        int gameId;
+        int code;
+        const char *expected;
+    } rows[] = {
+        {350, 200, "download"}, {350, 500, "ack"},  {604, 28, "network"}, {604, 500, "ack"},
+        {350, 28, "ack"},       {101, 200, "download"}, {101, 28, "ack"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(testing::Message() << row.gameId << " " << row.code);
+        const int before = answered();
+        const int downloadsBefore = downloads.count();
+        server.script("GET", kDownloadAppPath,
+                      apiReply(row.code, row.code == 200 ? QByteArray(R"({"app_id":1,"main_content":{"files":[]}})")
+                                                         : QByteArray()));
+        if (row.gameId == 101)
+            gameState->prepareDownloadNuboPackageInfo();
+        else
+            gameState->prepareDownloadPackageInfo(row.gameId);
+        EXPECT_EQ(prepared.takeLast(), QVariantList{row.gameId});
+        ASSERT_TRUE(waitUntil([&] { return answered() == before + 1; }));
+        const std::string kind = row.expected;
+        if (kind == "download") {
+            EXPECT_EQ(checks.takeLast(), (QVariantList{row.gameId, 1}));
+            ASSERT_EQ(downloads.count(), downloadsBefore + 1);
+            EXPECT_EQ(downloads.takeLast(), (QVariantList{row.gameId, 0, 1}));
+        } else if (kind == "network") {
+            EXPECT_EQ(networkErrors.takeLast(), (QVariantList{row.gameId, row.code}));
+        } else {
+            EXPECT_EQ(acks.takeLast(), (QVariantList{row.gameId, true}));
+        }
+    }
+}
+
+TEST_F(GameStateModelTest, UpdatesAskForTheUpdateInfoOrTheirPatcherDownload)
+{
+    QSignalSpy downloads(games.get(), &MyGamesModel::sigRequestDownload);
+    QSignalSpy retries(gameState.get(), &GameStateModel::sigRetryUpdate);
+    repository->setVersionCode(1, "1.0");
+    repository->setUpdateVersionCode(1, "1.1");
+    repository->setUpdateVersionCode(81, "8.1");
+    server.script("GET", kUpdateInfoPath, apiReply(200, R"({"app_id":1})"), 2);
+    EXPECT_FALSE(gameState->updateGame(1, true));
+    ASSERT_TRUE(waitUntil([&] { return downloads.count() == 2; }));
+    // The two requests run side by side: their order is open.
+    std::set<QVariantList> asked{downloads.takeFirst(), downloads.takeFirst()};
+    EXPECT_EQ(asked, (std::set<QVariantList>{{1, 1, 1}, {81, 1, 1}}));
+    QStringList queries;
+    for (const auto &request : server.requestsTo(kUpdateInfoPath))
+        queries << QString::fromUtf8(request.query);
+    queries.sort();
+    ASSERT_EQ(queries.size(), 2);
+    EXPECT_TRUE(queries.filter("1.1").size() == 1 && queries.filter("8.1").size() == 1) << queries.join(" | ").toStdString();
+
+    EXPECT_FALSE(gameState->updateGame(37, false));
+    ASSERT_EQ(downloads.count(), 1);
+    EXPECT_EQ(downloads.takeFirst(), (QVariantList{37, 1, 0}));
+    EXPECT_FALSE(gameState->updateGame(360, false)) << "no administrator rights needed";
+    EXPECT_EQ(downloads.count(), 0);
+
+    server.script("GET", kUpdateInfoPath, apiReply(500));
+    EXPECT_FALSE(gameState->updateGame(360, true));
+    ASSERT_TRUE(waitUntil([&] { return retries.count() == 1; }));
+    EXPECT_EQ(retries.takeFirst(), QVariantList{360});
+}
+
+TEST_F(GameStateModelTest, RelaysTheInstallModelsSignals)
+{
+    const auto downloads = ModelProvider::getModel<GameRegularModel>();
+    const auto apps = ModelProvider::getModel<AppRegularModel>();
+    ASSERT_TRUE(downloads && apps);
+    QSignalSpy progress(gameState.get(), qOverload<int, QString, QString, QString, QString, QString>(
+                                             &GameStateModel::sigDownloadProgress));
+    QSignalSpy shortProgress(gameState.get(), qOverload<int, QString, QString, QString, QString>(
+                                                  &GameStateModel::sigDownloadProgress));
+    QSignalSpy statuses(gameState.get(), &GameStateModel::sigUpdateStatus);
+    QSignalSpy errors(gameState.get(), &GameStateModel::sigError);
+    QSignalSpy installErrors(gameState.get(), &GameStateModel::sigInstallError);
+    QSignalSpy installProgress(gameState.get(), &GameStateModel::sigInstallProgress);
+    QSignalSpy version2(gameState.get(), &GameStateModel::sigDownloadProgressVersion2);
+    QSignalSpy fenbao(gameState.get(), &GameStateModel::sigSyncFenbaoState);
+    QSignalSpy verify(gameState.get(), &GameStateModel::sigDownloadVerifyProgress);
+    QSignalSpy alerts(gameState.get(), &GameStateModel::sigDownloadAlert);
+
+    for (RegularDownloadModel *source : {static_cast<RegularDownloadModel *>(downloads.get()),
+                                         static_cast<RegularDownloadModel *>(apps.get())}) {
+        emit source->sigDownloadProgress(7, "1", "2", "3", "4", "5");
+        emit source->sigDownloadProgress(7, "1", "2", "3", "4");
+        emit source->sigUpdateStatus(7, 12);
+        emit source->sigError(3, 7, 9);
+        emit source->sigInstallError(4, 7);
+        emit source->sigDownloadProgressVersion2(7, "p", "t", 2, "s");
+    }
+    emit downloads->sigInstallProgress(7, "50");
+    emit downloads->sigSyncFenbaoState(7, "pkg", 10, 0.5f, 1, 2, false, "1 MB/s");
+    emit downloads->sigDownloadVerifyProgress(7, 0.25f);
+    emit downloads->sigDownloadAlert(7, "title", "text", 1);
+
+    EXPECT_EQ(progress.count(), 2);
+    EXPECT_EQ(progress.first(), (QVariantList{7, "1", "2", "3", "4", "5"}));
+    EXPECT_EQ(shortProgress.count(), 2);
+    EXPECT_EQ(statuses.count(), 2);
+    EXPECT_EQ(statuses.first(), (QVariantList{7, 12}));
+    EXPECT_EQ(errors.first(), (QVariantList{3, 7, 9}));
+    EXPECT_EQ(errors.count(), 2);
+    EXPECT_EQ(installErrors.count(), 2);
+    EXPECT_EQ(version2.count(), 2);
+    EXPECT_EQ(installProgress.count(), 1);
+    EXPECT_EQ(fenbao.count(), 1);
+    EXPECT_EQ(verify.count(), 1);
+    EXPECT_EQ(alerts.count(), 1);
+    EXPECT_EQ(alerts.first(), (QVariantList{7, "title", "text", 1}));
+}
+
+TEST_F(UninstallTest, T559PackageGoesWithoutAListAndItsNameStaysWhileAPackageRemains)
+{
+    ASSERT_TRUE(fetchDetail(37, R"("display_name":"T559","multi_pkg_support":true,)"
+                                R"("multi_pkg_info":[{"pkg_index":"a"},{"pkg_index":"b"}])"));
+    for (const char *package : {"a", "b"}) {
+        const QString folder = path(QStringLiteral("games/37/%1").arg(package));
+        writeFile(QStringLiteral("games/37/%1/bin/t559.exe").arg(package), "x");
+        repository->setInstallPath(37, folder, QString::fromLatin1(package));
+        repository->setPkgIndex(37, QString::fromLatin1(package));
+        repository->setVersionCode(37, QStringLiteral("1.0"));
+        repository->setStartupPath(37, QStringLiteral("bin/t559.exe"));
+    }
+    repository->setDisplayName(37, "T559");
+    const platform::RegistryKey preferences(platform::RegistryHive::CurrentUser,
+                                  "SOFTWARE\\Microsoft\\DirectX\\UserGpuPreferences");
+    const QString executable = gameState->getGameExePath(37);
+    ASSERT_FALSE(executable.isEmpty());
+    repository->setGpuPreference(executable, "GpuPreference=2");
+    const int buildRequests = server.requestsTo(kLatestBuildPath).size();
+
+    EXPECT_EQ(uninstall(37), (End{"uninstalled", 37, kWholeGame}));
+    EXPECT_TRUE(server.requestsTo(kDownloadAppPath).isEmpty()) << "no list for the patcher title";
+    EXPECT_TRUE(waitUntil([&] { return server.requestsTo(kLatestBuildPath).size() > buildRequests; }))
+        << "the sizes are asked for again";
+    EXPECT_FALSE(preferences.contains(executable));
+    EXPECT_FALSE(QFileInfo::exists(path("games/37/b")));
+    EXPECT_TRUE(QFileInfo::exists(path("games/37/a/bin/t559.exe")));
+    EXPECT_EQ(repository->installPath(37, "a"), path("games/37/a"));
+    EXPECT_EQ(repository->installPath(37, "b"), "");
+    EXPECT_EQ(settings::SettingsStore().value("game/37/DisplayName").toString(), "T559") << "package a keeps its version";
+
+    repository->setPkgIndex(37, "a");
+    EXPECT_EQ(uninstall(37), (End{"uninstalled", 37, kWholeGame}));
+    EXPECT_FALSE(QFileInfo::exists(path("games/37/a")));
+    EXPECT_FALSE(settings::SettingsStore().contains("game/37/DisplayName")) << "no package keeps a version";
+}
+
+TEST_F(GameStateModelTest, NetworkProbeConfigIsKeptByTheLibraryAndHandedToTheCaller)
+{
+    server.script("GET", "/app/v1/network_probe/config",
+                  apiReply(200, R"({"cdn_probe_url":"https://probe.example/x","config":[]})"));
+    std::optional<std::string> handed;
+    gameState->requestNetworkProbConfig(361, [&](ModelResult result, NetworkProbConfigData data) {
+        EXPECT_TRUE(result.ok);
+        handed = data.cdn_probe_url;
+    });
+    ASSERT_TRUE(waitUntil([&] { return handed.has_value(); }));
+    EXPECT_EQ(*handed, "https://probe.example/x");
+    EXPECT_EQ(games->getNetworkProbConfig(361).cdn_probe_url, "https://probe.example/x");
 }
