@@ -5,6 +5,7 @@
 #include "desktop.h"
 #include "dialog_builder.h"
 #include "dialog_builder_callback_ex.h"
+#include "library_constants.h"
 #include "mcount_impl.h"
 #include "qlog.h"
 #include "rich_text.h"
@@ -18,7 +19,7 @@
 #include <iterator>
 
 using namespace Tolv_DuiLib;
-using usercenter::kOwnChannel;
+using TolvConstants::kMakerChannel;
 using usercenter_log::kUserCenterSource;
 
 namespace {
@@ -112,7 +113,7 @@ bool CPageUserCenter::InitPage(UserCenterForm *form, CControlUI *container)
 void CPageUserCenter::FillUserInfo()
 {
     const User &user = m_form->GetUser();
-    const bool ownChannel = user.login_channel == kOwnChannel;
+    const bool ownChannel = user.login_channel == kMakerChannel;
     m_avatar->SetBkImage(
         QString::fromStdU16String(GetAccountTypeIcon(unsigned(user.login_type), ownChannel)));
     if (!user.avatar.empty())
@@ -133,7 +134,7 @@ void CPageUserCenter::ShowUserName()
 {
     const User &user = m_form->GetUser();
     QString name = QString::fromStdString(user.client_username);
-    if (name.isEmpty() && user.login_channel != kOwnChannel)
+    if (name.isEmpty() && user.login_channel != kMakerChannel)
         name = QStringLiteral("渠道用户");
     m_userName->SetText(name);
     FitWidth(m_userName);
@@ -181,7 +182,7 @@ std::vector<UserCenterEntry> CPageUserCenter::MakeBuiltinEntries()
             = haveMethods
               && ((methods.select_platform && method != kQrCodeLogin)
                   || (methods.qrcode_select_platform && method == kQrCodeLogin
-                      && user.login_channel == kOwnChannel));
+                      && user.login_channel == kMakerChannel));
         const auto found = methods.configs.find(std::to_string(method));
         if (offered && found != methods.configs.end() && !found->second.select_platforms.empty())
             switchPlatform.status = 1;

@@ -3,8 +3,10 @@
 #include "container.h"
 #include "form_tables.h"
 #include "host_config.h"
+#include "library_constants.h"
 #include "init_parameters.h"
 #include "mcount_impl.h"
+#include "mpng_anim_ui.h"
 #include "notice_wnd.h"
 #include "qlog.h"
 #include "request_builders.h"
@@ -18,12 +20,13 @@
 #include <utility>
 
 using namespace Tolv_DuiLib;
-using usercenter::kOwnChannel;
+using TolvConstants::kMakerChannel;
 using usercenter_log::kUserCenterSource;
 
 namespace {
 
 constexpr int kShowNormal = 1;
+constexpr int kLoadingFrames = 15;
 
 } // namespace
 
@@ -89,7 +92,8 @@ void UserCenterForm::InitWindow()
     }
     m_bindMobile.Init(this);
     m_toastWrapper->OnEvent += [this](void *param) { return OnToastEvent(param); };
-    if (m_user.login_channel == kOwnChannel) {
+    if (m_user.login_channel == kMakerChannel) {
+        StartLoadingAnimation();
         m_mainTab->SelectItem(0);
         PostToNetThread([this, device = m_device.id, id = m_user.id, token = m_user.token] {
             RequestUserCenterConfig(device, id, token);
@@ -102,6 +106,19 @@ void UserCenterForm::InitWindow()
     m_configVersionLabel->SetText(QString::asprintf(
         "%s(%d-%d)", HostConfig::GetInstance().GetClientVersion().c_str(),
         GetInitParameters().debug ? 1 : 0, config.version_id));
+}
+
+void UserCenterForm::StartLoadingAnimation()
+{
+    // One attribute per frame, which a layout file cannot repeat.
+    auto *loading = dynamic_cast<CMpngAnimUI *>(
+        m_pm.FindControl(QStringLiteral("usercenter_loading")));
+    if (!loading)
+        return;
+    for (int frame = 0; frame < kLoadingFrames; ++frame)
+        loading->SetAttribute(QStringLiteral("mpng"),
+                              QStringLiteral("img/loading/loading_%1.png").arg(frame, 2, 10, QLatin1Char('0')));
+    loading->Play();
 }
 
 void UserCenterForm::ShowUserPage()

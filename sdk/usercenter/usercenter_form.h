@@ -71,6 +71,7 @@ private:
     void SetAvatarImage(const QString &name, const QByteArray &bytes);
     bool OnToastEvent(void *param);
     bool FindControls();
+    void StartLoadingAnimation();
 
     CPageUserCenter m_page;
     BindMobileHelper m_bindMobile;
@@ -86,3 +87,6 @@ private:
     int m_closeCode = kClosed;
     bool m_rlLoginAllowed = false;
 };
+
+// The last user centre that the core opened (UI thread); null before the first.
+UserCenterForm *LastUserCenter();

@@ -51,3 +51,8 @@ const bool kWired = [] {
 }();
 
 } // namespace
+
+UserCenterForm *LastUserCenter()
+{
+    return g_userCenter;
+}
