@@ -710,15 +710,17 @@ TEST_F(UserCenterTest, Gallery)
             form()->CloseForm(1);
             ASSERT_TRUE(pump([&] { return !core.IsFormVisible(); }));
         }
-        // The loading page while the configuration is held at the server.
+        // The loading page while the configuration is held at the server (a gate per zoom: a
+        // released gate stays open).
+        const QString gate = QStringLiteral("uc%1").arg(zoom);
         changeUser([](User &u) { u.login_channel = "orlimar"; });
         server.script("GET", QByteArray::fromStdString(userCenterPath()),
-                      reply(200, "{}", {}, QStringLiteral("uc")));
+                      reply(200, "{}", {}, gate));
         core.UserCenter(0, 0);
-        ASSERT_TRUE(server.waitHeld(QStringLiteral("uc")));
+        ASSERT_TRUE(server.waitHeld(gate));
         EXPECT_TRUE(saveShot(form()->GetWidget(), QStringLiteral("UserCenterForm_loading_%1").arg(zoom)));
         form()->CloseForm(1);
-        server.release(QStringLiteral("uc"));
+        server.release(gate);
         ASSERT_TRUE(pump([&] { return !core.IsFormVisible(); }));
     }
     EXPECT_FALSE(logged("ctrl missed"));
