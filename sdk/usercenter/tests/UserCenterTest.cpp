@@ -93,12 +93,15 @@ void OnFaceDone(void *context, std::int32_t code, const char *message, const cha
     done->ticket = ticket ? ticket : "";
 }
 
+constexpr WindowHandle kFirstKitHandle = WindowHandle(1) << 32;
+
 // Answers the library's notice pop-ups with one button as they appear, recording their messages.
 class NoticeAnswerer
 {
 public:
+    // Windows after `after` (any kit window when it is no kit handle).
     NoticeAnswerer(WindowHandle after, QString button)
-        : m_next(after + 1)
+        : m_next(std::max(after, kFirstKitHandle - 1) + 1)
         , m_button(std::move(button))
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this] { Answer(); });
@@ -111,7 +114,7 @@ private:
     void Answer()
     {
         // Kit handles are numbered upwards: look at the windows made since the last one seen.
-        for (WindowHandle h = m_next; h < m_next + 64; ++h) {
+        for (WindowHandle h = m_next; h < m_next + 4096; ++h) {
             CWindowWnd *window = CWindowWnd::FromHandle(h);
             if (!window || window->GetWindowClassName() != QLatin1String("CTolvNoticeWnd"))
                 continue;
