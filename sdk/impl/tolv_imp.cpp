@@ -20,6 +20,7 @@
 #include "tolv_config.h"
 #include "tolv_data_storage.h"
 #include "tolv_interface.h"
+#include "tolv_text_translator.h"
 #include "web_verify_handoff.h"
 
 #include <QFile>
@@ -442,6 +443,13 @@ void CTolvImp::SetOption(const char *key, const void *value)
     if (name == "tolv_option_query_realname_guide_env") {
         HostConfig::GetInstance().SetRealnameGuideEnvironment(asInt());
         qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "--- setOption params : key[%s] value[%d]", key, asInt());
+        return;
+    }
+    if (name == "tolv_option_parent_hwnd") {
+        const std::uintptr_t window = *static_cast<const std::uintptr_t *>(value);
+        ModifyInitParameters([window](InitParameters &p) { p.parent_window = window; });
+        qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "--- setOption params : key[%s] value[%llu]", key,
+                              static_cast<unsigned long long>(window));
         return;
     }
     if (name == "tolv_option_data_path") {

@@ -22,6 +22,9 @@ namespace Tolv {
 class ApiCallBack;
 }
 class WinEventHookRegistry;
+namespace Tolv_DuiLib {
+class ITextTranslator;
+}
 
 class CTolvImp : public StorageHost
 {
@@ -128,6 +131,45 @@ public:
     // use): in-process owners through their QWindow, others through the X server.
     WinEventHookRegistry &GetWinEventHookHandler();
 
+    // The windows around a signed-in player. The core sits below the windows, so the window
+    // libraries install the steps it cannot make itself: opening the user centre, closing the
+    // core's open forms, and starting the login window (nothing until one is installed).
+    using UserCenterOpener = std::function<void(bool enable_parent, int style)>;
+    using FormsCloser = std::function<void()>;
+    using LoginStarter = std::function<void(bool enable_parent, int style)>;
+    void SetUserCenterOpener(UserCenterOpener opener);
+    void SetFormsCloser(FormsCloser closer);
+    void SetLoginStarter(LoginStarter starter);
+
+    // Behind the export UserCenter (UI thread): nothing while a form is visible; without a
+    // signed-in user the login instead (unless the game comes from the store); else the user
+    // centre over the game's window.
+    void UserCenter(int enable_parent, int style);
+    // Closes the core's forms, clears the user and, when `need_callback`, tells the game
+    // (slot 2).
+    void Logout(bool need_callback);
+    // The logout, then the login window with the kept enable-parent and style.
+    void SwitchAccount();
+    // For a user with id and token: the logout, then the login window to choose a platform.
+    void ReloginCurrentUser(bool enable_parent, int style);
+    // The user centre's end: logged and reported to the game (slot 15).
+    void OnUserCenterClosed(int code);
+    // Forgets the visible form, so that the game may open the next window.
+    void ClearPendingLoginFlags();
+    // Posts the refresh of the signed-in user's real-name status to the net thread.
+    void PostAasRuleDetailsClosed();
+    bool IsFormVisible() const { return m_session.form_visible; }
+    void SetFormVisible(bool visible) { m_session.form_visible = visible; }
+    // The game's window: the option "tolv_option_parent_hwnd" while it names a window, else the
+    // largest visible top-level window of the UI thread above 143241 px²; 0 when there is none.
+    std::uintptr_t FindGameMainWindow() const;
+    std::uintptr_t GetGameWindowHandle() const { return FindGameMainWindow(); }
+    // The UI text of `id` in the current language, from the built-in translation document.
+    std::u16string TranslateText(const std::u16string &id);
+    // The fourth text of the game's last CheckEnterWithSn call (empty before one).
+    void SetCheckEnterText(const std::string &text);
+    std::string GetCheckEnterText() const;
+
     // The option values that later flows read (0 / empty while unset).
     int GetIntOption(const std::string &key) const;
     std::string GetTextOption(const std::string &key) const;
@@ -159,6 +201,13 @@ private:
     std::map<std::string, std::string> m_textOptions; // guarded by m_lock
     NoticeOperation m_notice;    // guarded by m_lock
     SignOutOperation m_signOut; // guarded by m_lock
+    UserCenterOpener m_openUserCenter; // UI thread
+    FormsCloser m_closeForms;          // UI thread
+    LoginStarter m_startLogin;         // UI thread
+    std::unique_ptr<Tolv_DuiLib::ITextTranslator> m_translator; // UI thread; made on first use
+    std::string m_checkEnterText;      // guarded by m_lock
+    bool m_enableParent = false;       // the last window request's, for the login that follows
+    int m_formStyle = 0;
 
     SessionCaches m_caches{&CTolvImp::IsOnUiThread};
     SessionMembers m_session;

@@ -1,13 +1,20 @@
-// The core's services to the library's windows: the DPI and the owner-window event hooks.
+// The core's services to the library's windows: the DPI, the owner-window event hooks, the game's
+// window, the texts, and the window operations around a signed-in player.
 #include "tolv_imp.h"
 
+#include "init_parameters.h"
 #include "posted_message.h"
 #include "qlog.h"
+#include "request_builders.h"
+#include "tolv_data_storage.h"
+#include "tolv_interface.h"
+#include "tolv_text_translator.h"
 #include "win_event_hook_handler.h"
 #include "window.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -43,4 +50,168 @@ WinEventHookRegistry &CTolvImp::GetWinEventHookHandler()
                std::intptr_t lparam) { return tkit::PostMessage(window, message, wparam, lparam); });
     }
     return *m_winEvents;
+}
+
+void CTolvImp::SetUserCenterOpener(UserCenterOpener opener)
+{
+    m_openUserCenter = std::move(opener);
+}
+
+void CTolvImp::SetFormsCloser(FormsCloser closer)
+{
+    m_closeForms = std::move(closer);
+}
+
+void CTolvImp::SetLoginStarter(LoginStarter starter)
+{
+    m_startLogin = std::move(starter);
+}
+
+void CTolvImp::UserCenter(int enable_parent, int style)
+{
+    qbase::LogPrintHooked(14, kTolvImpUiSource, __LINE__,
+                          "--- game call UserCenter. params : EnableParent[%d] style[%d]",
+                          enable_parent, style);
+    if (IsFormVisible())
+        return;
+    User user;
+    if (!GetCurrentUser(user)) {
+        if (GetIntOption("tolv_option_from_dask_store")) {
+            qbase::LogPrintHooked(8, kTolvImpUiSource, __LINE__,
+                                  "call UserCenter without any user logged and is from dask "
+                                  "store, not login");
+            return;
+        }
+        qbase::LogPrintHooked(14, kTolvImpUiSource, __LINE__,
+                              "call UserCenter without any user logged, call login instead");
+        m_enableParent = enable_parent != 0;
+        m_formStyle = style;
+        if (m_startLogin)
+            m_startLogin(m_enableParent, style);
+        return;
+    }
+    if (m_openUserCenter)
+        m_openUserCenter(enable_parent != 0, style);
+}
+
+void CTolvImp::Logout(bool need_callback)
+{
+    qbase::LogPrintHooked(14, kTolvImpUiSource, __LINE__, "--- game call logout.");
+    if (m_closeForms)
+        m_closeForms();
+    User user;
+    GetCurrentUser(user);
+    ClearCurrentUser();
+    qbase::LogPrintHooked(14, kTolvImpUiSource, __LINE__,
+                          "--- SDK call onLogout, uid=%s, need_callback_logout=%d",
+                          user.id.c_str(), need_callback ? 1 : 0);
+    if (need_callback) {
+        if (Tolv::ApiCallBack *callback = m_callback)
+            callback->onLogout(user.id.c_str());
+    }
+}
+
+void CTolvImp::SwitchAccount()
+{
+    Logout(true);
+    if (m_startLogin)
+        m_startLogin(m_enableParent, m_formStyle);
+}
+
+void CTolvImp::ReloginCurrentUser(bool enable_parent, int style)
+{
+    User user;
+    if (!GetCurrentUser(user)) {
+        qbase::LogPrintHooked(8, kTolvImpUiSource, __LINE__, "no login");
+        return;
+    }
+    if (user.id.empty() || user.token.empty()) {
+        qbase::LogPrintHooked(6, kTolvImpUiSource, __LINE__, "no user info");
+        return;
+    }
+    Logout(true);
+    m_enableParent = enable_parent;
+    m_formStyle = style;
+    if (!IsFormVisible() && m_startLogin)
+        m_startLogin(enable_parent, style);
+}
+
+void CTolvImp::OnUserCenterClosed(int code)
+{
+    qbase::LogPrintHooked(8, kTolvImpUiSource, __LINE__, "user center close: %d", code);
+    if (Tolv::ApiCallBack *callback = m_callback)
+        callback->onUserCenterClose(code);
+}
+
+void CTolvImp::ClearPendingLoginFlags()
+{
+    SetFormVisible(false);
+}
+
+void CTolvImp::PostAasRuleDetailsClosed()
+{
+    PostToNetThread([this] {
+        User user;
+        Device device;
+        std::string error;
+        if (!GetCurrentUser(user) || user.login_channel != "orlimar"
+            || !GetDeviceInfo(device, error, false))
+            return;
+        qbase::LogPrintHooked(14, kTolvImpUiSource, __LINE__,
+                              "try refresh realname_status with query user info");
+        const QueryUserInfoResponse reply = RequestQueryUserInfo(device.id, user.id, user.token);
+        if (reply.code != 0)
+            return;
+        PostToUiThread([status = reply.user.realname_status, id = user.id] {
+            User current;
+            if (GetCurrentUser(current) && current.id == id) {
+                current.realname_status = status;
+                SetCurrentUser(current);
+            }
+        });
+    });
+}
+
+std::uintptr_t CTolvImp::FindGameMainWindow() const
+{
+    const std::uintptr_t option = GetInitParameters().parent_window;
+    if (option && Tolv_DuiLib::CWindowWnd::IsWindow(option))
+        return option;
+    constexpr qint64 kLeastArea = 143241;
+    QWindow *largest = nullptr;
+    qint64 largestArea = kLeastArea;
+    for (QWindow *window : QGuiApplication::topLevelWindows()) {
+        const qint64 area = qint64(window->width()) * window->height();
+        if (window->isVisible() && area > largestArea) {
+            largest = window;
+            largestArea = area;
+        }
+    }
+    return largest ? std::uintptr_t(largest->winId()) : 0;
+}
+
+std::u16string CTolvImp::TranslateText(const std::u16string &id)
+{
+    if (!m_translator) {
+        auto translator = std::make_unique<TolvTextTranslator>();
+        const std::unique_ptr<Tolv::ITextFeeder> feeder = CreateTextFeeder();
+        const std::string_view document = BuiltInTranslationDocument();
+        if (feeder->Load(document.data(), document.size()))
+            feeder->FeedTo(translator.get());
+        translator->SetLanguage(u"ZH-CN");
+        m_translator = std::move(translator);
+    }
+    return m_translator->Translate(id, false);
+}
+
+void CTolvImp::SetCheckEnterText(const std::string &text)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_checkEnterText = text;
+}
+
+std::string CTolvImp::GetCheckEnterText() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_checkEnterText;
 }

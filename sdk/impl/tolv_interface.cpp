@@ -110,6 +110,11 @@ bool CTolv_Interface::MarkContentCorrupt(int type, const char *path)
     return Core().MarkContentCorrupt(type, path);
 }
 
+void CTolv_Interface::UserCenter(int enable_parent, int style)
+{
+    Core().UserCenter(enable_parent, style);
+}
+
 void CTolv_Interface::SetSoundVolume(float volume)
 {
     Core().SetSoundVolume(volume);
@@ -146,7 +151,6 @@ const char *CTolv_Interface::getExtAccessTokenInfo()
 void CTolv_Interface::login(int, int) { NotAvailable(__func__); }
 void CTolv_Interface::logout() { NotAvailable(__func__); }
 void CTolv_Interface::SwitchAccount() { NotAvailable(__func__); }
-void CTolv_Interface::UserCenter(int, int) { NotAvailable(__func__); }
 void CTolv_Interface::GetAccountList() { NotAvailable(__func__); }
 void CTolv_Interface::ClearUserInfo(const char *, int) { NotAvailable(__func__); }
 void CTolv_Interface::GetUserTicket() { NotAvailable(__func__); }
@@ -247,9 +251,10 @@ void CTolv_Interface::SetAgeTipsAttributes(int, int, int, int, int, int, int)
 {
     NotAvailable(__func__);
 }
-void CTolv_Interface::CheckEnterWithSn(const char *, int, const char *, const char *, int,
+void CTolv_Interface::CheckEnterWithSn(const char *, int, const char *, const char *text, int,
                                        const char *)
 {
+    Core().SetCheckEnterText(text ? text : "");
     NotAvailable(__func__);
 }
 void CTolv_Interface::RoleEnterWithSn(const char *, int, const char *, const char *,

@@ -1,0 +1,58 @@
+// Installs the user centre into the core: the core opens it on the game's call and closes it on
+// a logout.
+#include "tolv_imp.h"
+#include "usercenter_form.h"
+
+namespace {
+
+// The last user centre. It outlives its window and is deleted when the next one opens; the last
+// one is left to the process's end, when no window may be touched any more.
+UserCenterForm *g_userCenter = nullptr; // UI thread
+
+void OpenUserCenter(bool enable_parent, int style)
+{
+    CTolvImp &core = CTolvImp::GetInstance();
+    delete g_userCenter;
+    g_userCenter = new UserCenterForm;
+    UserCenterForm *form = g_userCenter;
+    form->SetFormFlags(std::uint32_t(style));
+    form->SetEnableParent(enable_parent);
+    const bool child = (style & BaseForm::kFlagChildWindow) != 0;
+    const std::uint32_t windowStyle
+        = child ? Tolv_DuiLib::WS_CHILD | Tolv_DuiLib::WS_VISIBLE | Tolv_DuiLib::WS_CLIPSIBLINGS
+                      | Tolv_DuiLib::WS_CLIPCHILDREN
+                : Tolv_DuiLib::WS_OVERLAPPEDWINDOW;
+    // The window may end inside its creation (no user, no device), which clears the flag again.
+    core.SetFormVisible(true);
+    if (!form->Create(core.FindGameMainWindow(), QStringLiteral("TOLV_USER_CENTER"), windowStyle,
+                      0)) {
+        core.SetFormVisible(false);
+        return;
+    }
+    form->CenterWindow();
+    form->ShowForm(enable_parent);
+}
+
+void CloseUserCenter()
+{
+    if (g_userCenter && g_userCenter->GetHWND())
+        g_userCenter->CloseForm(1);
+}
+
+void WireUserCenter(CTolvImp &core)
+{
+    core.SetUserCenterOpener(&OpenUserCenter);
+    core.SetFormsCloser(&CloseUserCenter);
+}
+
+const bool kWired = [] {
+    CTolvImp::SetUiWiring(&WireUserCenter);
+    return true;
+}();
+
+} // namespace
+
+UserCenterForm *LastUserCenter()
+{
+    return g_userCenter;
+}
