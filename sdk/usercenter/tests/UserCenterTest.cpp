@@ -7,6 +7,7 @@
 #include "SaveShot.h"
 #include "bind_mobile_impl.h"
 #include "container.h"
+#include "rich_text.h"
 #include "usercenter_form.h"
 
 #include <QClipboard>
@@ -123,8 +124,9 @@ private:
             if (!button || !window->GetWidget() || !window->GetWidget()->isVisible())
                 continue;
             m_next = h + 1;
+            // The notice shows its message as rich text; the answerer keeps the words.
             if (CControlUI *msg = pm->FindControl(QStringLiteral("msg")))
-                messages.append(msg->GetText());
+                messages.append(StripMarkupTags(msg->GetText()));
             button->Activate();
             return;
         }
