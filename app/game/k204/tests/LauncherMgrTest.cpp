@@ -1,47 +1,22 @@
 // The edition manager: which processes count as the edition's title.
 #include "LauncherMgr.h"
-#include "BusPeer.h"
 #include "LauncherConfig.h"
+#include "PeerCopies.h"
 #include "SandboxHome.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QProcess>
 
 #include <gtest/gtest.h>
-
-#include <memory>
-#include <vector>
 
 namespace {
 
 class LauncherMgrTest : public SandboxHomeTest
 {
 protected:
-    ~LauncherMgrTest() override
-    {
-        for (auto &process : m_processes) {
-            process->kill();
-            process->waitForFinished(10000);
-        }
-    }
-
     // Starts a copy of the bus peer at `relative` in the sandbox; its pid.
-    quint32 startCopy(const QString &relative)
-    {
-        const QString file = path(relative);
-        if (!QFileInfo::exists(file)) {
-            QDir().mkpath(QFileInfo(file).path());
-            EXPECT_TRUE(QFile::copy(BusPeer::program(), file));
-        }
-        auto process = std::make_unique<QProcess>();
-        process->start(file, {QStringLiteral("--serve")});
-        EXPECT_TRUE(process->waitForStarted(10000));
-        m_processes.push_back(std::move(process));
-        return quint32(m_processes.back()->processId());
-    }
+    quint32 startCopy(const QString &relative) { return m_copies.start(path(relative)); }
 
-    std::vector<std::unique_ptr<QProcess>> m_processes;
+    PeerCopies m_copies;
 };
 
 } // namespace

@@ -1,8 +1,8 @@
 // The title utilities: the folder copy, the rename list, the remaining time, the engine update,
 // the registry entries and the processes of the title's executables.
 #include "TitleUtils.h"
+#include "PeerCopies.h"
 
-#include "BusPeer.h"
 #include "ProcessUtil.h"
 #include "Registry.h"
 
@@ -271,29 +271,8 @@ TEST(RegistryEntries, GpuNameFromRegistryTakesTheLargestMemoryLaterOnATie)
 class TitleProcessTest : public SandboxTest
 {
 protected:
-    ~TitleProcessTest() override
-    {
-        for (auto &process : m_processes) {
-            process->kill();
-            process->waitForFinished(10000);
-        }
-    }
-
-    // Places a copy of the bus peer at `relative` (once) and starts it.
-    quint32 startCopy(const QString &relative)
-    {
-        const QString file = path(relative);
-        if (!QFileInfo::exists(file)) {
-            QDir().mkpath(QFileInfo(file).path());
-            EXPECT_TRUE(QFile::copy(BusPeer::program(), file));
-        }
-        auto process = std::make_unique<QProcess>();
-        process->start(file, {QStringLiteral("--serve")});
-        EXPECT_TRUE(process->waitForStarted(10000));
-        const auto pid = static_cast<quint32>(process->processId());
-        m_processes.push_back(std::move(process));
-        return pid;
-    }
+    // Starts a copy of the bus peer at `relative` in the sandbox; its pid.
+    quint32 startCopy(const QString &relative) { return m_copies.start(path(relative)); }
 
     static int running(const QList<quint32> &pids)
     {
@@ -304,7 +283,7 @@ protected:
     }
 
     const QString m_game = QStringLiteral("game/Client/Binaries/Win64/tarnfell.exe");
-    std::vector<std::unique_ptr<QProcess>> m_processes;
+    PeerCopies m_copies;
 };
 
 TEST_F(TitleProcessTest, OnlyTheExactPathMatches)
