@@ -99,13 +99,10 @@ std::shared_ptr<Model> createAppModel(int id)
     case HollinClassicModel::kModelId:
         return std::make_shared<HollinClassicModel>();
     case K204Model::kModelId:
-        return std::make_shared<K204Model>();
     case K204PTRModel::kModelId:
-        return std::make_shared<K204PTRModel>();
     case K204OctModel::kModelId:
-        return std::make_shared<K204OctModel>();
     case K204TwoModel::kModelId:
-        return std::make_shared<K204TwoModel>();
+        return K204Model::createOfId(id);
     case UINotificationModel::kModelId:
         return std::make_shared<UINotificationModel>();
     case WindowMessageModel::kModelId:

@@ -14,6 +14,22 @@
 
 #include <spdlog/spdlog.h>
 
+std::shared_ptr<K204Model> K204Model::createOfId(int modelId)
+{
+    switch (modelId) {
+    case K204Model::kModelId:
+        return std::make_shared<K204Model>();
+    case K204PTRModel::kModelId:
+        return std::make_shared<K204PTRModel>();
+    case K204OctModel::kModelId:
+        return std::make_shared<K204OctModel>();
+    case K204TwoModel::kModelId:
+        return std::make_shared<K204TwoModel>();
+    default:
+        return nullptr;
+    }
+}
+
 std::shared_ptr<K204Model> K204Model::modelForEdition(int edition)
 {
     switch (edition) {

@@ -21,6 +21,8 @@ class K204Model : public QObject, public RespModel
 public:
     static constexpr int kModelId = 26;
 
+    // A new model of one of the four editions' model ids (26–29) for the registry; null otherwise.
+    static std::shared_ptr<K204Model> createOfId(int modelId);
     // The model of an edition: 1, 2 and 3 give models 27, 28 and 29, anything else model 26.
     static std::shared_ptr<K204Model> modelForEdition(int edition);
     // The model of a game id: 28, 46, 62 and 64 give editions 0 to 3, anything else edition 0.

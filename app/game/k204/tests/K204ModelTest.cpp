@@ -64,21 +64,7 @@ protected:
         SandboxHomeTest::TearDown();
     }
 
-    static std::shared_ptr<Model> create(int id)
-    {
-        switch (id) {
-        case K204Model::kModelId:
-            return std::make_shared<K204Model>();
-        case K204PTRModel::kModelId:
-            return std::make_shared<K204PTRModel>();
-        case K204OctModel::kModelId:
-            return std::make_shared<K204OctModel>();
-        case K204TwoModel::kModelId:
-            return std::make_shared<K204TwoModel>();
-        default:
-            return nullptr;
-        }
-    }
+    static std::shared_ptr<Model> create(int id) { return K204Model::createOfId(id); }
 
     std::shared_ptr<RecordingHost> host = std::make_shared<RecordingHost>();
     ModelProvider provider{&K204ModelTest::create};

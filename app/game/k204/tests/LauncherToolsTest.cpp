@@ -199,20 +199,7 @@ class RepairTest : public SandboxTest
 {
 protected:
     RepairTest()
-        : m_provider([](int id) -> std::shared_ptr<Model> {
-            switch (id) {
-            case K204Model::kModelId:
-                return std::make_shared<K204Model>();
-            case K204PTRModel::kModelId:
-                return std::make_shared<K204PTRModel>();
-            case K204OctModel::kModelId:
-                return std::make_shared<K204OctModel>();
-            case K204TwoModel::kModelId:
-                return std::make_shared<K204TwoModel>();
-            default:
-                return nullptr;
-            }
-        })
+        : m_provider([](int id) -> std::shared_ptr<Model> { return K204Model::createOfId(id); })
     {
         for (const char *file :
              {"Client/Binaries/Win64/tarnfell.exe", "Client/Documents/Patch/Bin/bin_zorvan/x.dll",
