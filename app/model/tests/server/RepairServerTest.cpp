@@ -52,6 +52,33 @@ protected:
                    : QString();
     }
 
+    // Game 5's download info lists `files` (JSON), one of them the pipe "game/pipe", which a
+    // verification blocks on until the test closes the pipe's writing end; the pipe's path.
+    QByteArray installWithPipe(const char *files)
+    {
+        repository->setInstallPath(5, path(QStringLiteral("game")));
+        QDir().mkpath(path(QStringLiteral("game")));
+        const QByteArray pipe = QFile::encodeName(path(QStringLiteral("game/pipe")));
+        EXPECT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+        server.script("GET", kDownloadAppPath,
+                      apiReply(200, QStringLiteral(R"({"main_content":{"files":%1}})")
+                                        .arg(QLatin1String(files))
+                                        .toUtf8()));
+        EXPECT_TRUE(request(5).has_value());
+        return pipe;
+    }
+    // The pipe's writing end, once the verification task has opened it for reading; -1 after
+    // the wait's deadline.
+    int writerOnceRead(const QByteArray &pipe)
+    {
+        int writer = -1;
+        waitUntil([&] {
+            writer = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK); // ENXIO until the task reads
+            return writer >= 0;
+        });
+        return writer;
+    }
+
     std::shared_ptr<RepairModel> repair;
 };
 
@@ -194,14 +221,8 @@ TEST_F(RepairServerTest, TheVerificationListsTheBadMainContentFiles)
 
 TEST_F(RepairServerTest, SignOutEndsAVerificationWithoutAResult)
 {
-    // The verification blocks on the pipe until the test closes its other end.
-    repository->setInstallPath(5, path(QStringLiteral("game")));
     writeFile(QStringLiteral("game/next"), "next");
-    const QByteArray pipe = QFile::encodeName(path(QStringLiteral("game/pipe")));
-    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
-    server.script("GET", kDownloadAppPath,
-                  apiReply(200, R"({"main_content":{"files":[{"path":"pipe"},{"path":"next"}]}})"));
-    ASSERT_TRUE(request(5).has_value());
+    const QByteArray pipe = installWithPipe(R"([{"path":"pipe"},{"path":"next"}])");
     bool done = false;
     QObject receiver;
     QObject::connect(repair.get(), &RepairModel::sigVerifyDone, &receiver,
@@ -209,11 +230,8 @@ TEST_F(RepairServerTest, SignOutEndsAVerificationWithoutAResult)
     LogCapture log;
 
     repair->verifyGame(5);
-    int writer = -1;
-    ASSERT_TRUE(waitUntil([&] {
-        writer = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK); // ENXIO until the task reads
-        return writer >= 0;
-    }));
+    const int writer = writerOnceRead(pipe);
+    ASSERT_GE(writer, 0);
     // The task now waits for data, past its registration check of the first file.
     const auto session = ModelProvider::getModel<UserSessionModel>();
     ASSERT_TRUE(session);
@@ -232,14 +250,7 @@ TEST_F(RepairServerTest, SignOutEndsAVerificationWithoutAResult)
 
 TEST_F(RepairServerTest, UninitWaitsForARunningVerification)
 {
-    // The verification blocks on the pipe until the test closes its other end.
-    repository->setInstallPath(5, path(QStringLiteral("game")));
-    QDir().mkpath(path(QStringLiteral("game")));
-    const QByteArray pipe = QFile::encodeName(path(QStringLiteral("game/pipe")));
-    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
-    server.script("GET", kDownloadAppPath,
-                  apiReply(200, R"({"main_content":{"files":[{"path":"pipe","md5":"00"}]}})"));
-    ASSERT_TRUE(request(5).has_value());
+    const QByteArray pipe = installWithPipe(R"([{"path":"pipe","md5":"00"}])");
     bool done = false;
     QObject receiver;
     QObject::connect(repair.get(), &RepairModel::sigVerifyDone, &receiver,
@@ -247,11 +258,8 @@ TEST_F(RepairServerTest, UninitWaitsForARunningVerification)
     LogCapture log;
 
     repair->verifyGame(5);
-    int writer = -1;
-    ASSERT_TRUE(waitUntil([&] {
-        writer = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK); // ENXIO until the task reads
-        return writer >= 0;
-    }));
+    const int writer = writerOnceRead(pipe);
+    ASSERT_GE(writer, 0);
     // When uninit returns, the task has hashed the pipe: its mismatch is logged.
     auto uninit = std::async(std::launch::async, [&] {
         repair->uninit();
