@@ -224,6 +224,13 @@ protected:
             const DeviceResponse registered = RequestGamesDevicesInitPelvDevice();
             ASSERT_EQ(registered.code, 0) << registered.reason;
             device = registered.device;
+        });
+        signInBySms();
+    }
+    // The player signed in by an SMS code on `device`.
+    void signInBySms()
+    {
+        onNetThread([&] {
             MobileLoginGetSmsResponse sent;
             RequestUsersLoginMobile2SendVerifySms(sent, device.id, kPlayerMobile);
             ASSERT_EQ(sent.code, 0) << sent.reason;

@@ -167,18 +167,8 @@ protected:
         onNetThread([&] {
             std::string error;
             ASSERT_TRUE(core.GetDeviceInfo(device, error, true)) << error;
-            MobileLoginGetSmsResponse sent;
-            RequestUsersLoginMobile2SendVerifySms(sent, device.id, kPlayerMobile);
-            ASSERT_EQ(sent.code, 0) << sent.reason;
         });
-        const std::string code = smsCode(kPlayerMobile);
-        onNetThread([&] {
-            MobileLoginFinishResponse login;
-            RequestUsersLoginMobile2LoginBySms(login, device.id, kPlayerMobile, code, "");
-            ASSERT_EQ(login.code, 0) << login.reason;
-            user = login.user;
-        });
-        ASSERT_FALSE(user.token.empty());
+        signInBySms();
         SetCurrentUser(user);
     }
     // The current user with `change` applied.
