@@ -1,12 +1,12 @@
 #include "ControlTestSupport.h"
 #include "FakeMonitors.h"
+#include "LeftButtonDowns.h"
 #include "KivBaseWidget.h"
 #include "KivBaseWindow.h"
 #include "NonClientLayer.h"
 #include "SaveShot.h"
 #include "svgbutton/KivButtons.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -153,20 +153,6 @@ protected:
         return KivBaseWindow::nativeEvent(type, message, result);
     }
     void onNonClientPress() override { ++nonClientPresses; }
-};
-
-class LeftButtonDowns : public QAbstractNativeEventFilter
-{
-public:
-    LeftButtonDowns() { qApp->installNativeEventFilter(this); }
-    ~LeftButtonDowns() override { qApp->removeNativeEventFilter(this); }
-    bool nativeEventFilter(const QByteArray &, void *message, long *) override
-    {
-        if (static_cast<const MSG *>(message)->message == WM_LBUTTONDOWN)
-            ++count;
-        return false;
-    }
-    int count = 0;
 };
 
 class BaseWindowTest : public ControlTest

@@ -1,9 +1,9 @@
 #include "NonClientLayer.h"
 #include "FakeMonitors.h"
+#include "LeftButtonDowns.h"
 #include "QtPrinters.h"
 #include "WidgetWindows.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
@@ -88,20 +88,6 @@ protected:
         }
         return answer ? answer(msg, result) : false;
     }
-};
-
-class LeftButtonDowns : public QAbstractNativeEventFilter
-{
-public:
-    LeftButtonDowns() { qApp->installNativeEventFilter(this); }
-    ~LeftButtonDowns() override { qApp->removeNativeEventFilter(this); }
-    bool nativeEventFilter(const QByteArray &, void *message, long *) override
-    {
-        if (static_cast<const MSG *>(message)->message == WM_LBUTTONDOWN)
-            ++count;
-        return false;
-    }
-    int count = 0;
 };
 
 class NonClientLayerTest : public ::testing::Test
