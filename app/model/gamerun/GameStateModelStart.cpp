@@ -10,13 +10,13 @@
 #include "GameRunTables.h"
 #include "HollinModel.h"
 #include "IpcModel.h"
+#include "LinkOpener.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "ProcessUtil.h"
 #include "RepositoryModel.h"
 #include "T559Model.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QThread>
 #include <QUrl>
@@ -117,7 +117,7 @@ void GameStateModel::startGame(int gameId, qint64 &outPid, bool isMultiStart)
             SPDLOG_INFO("avxCheck: avx support and enabled with game {}", gameId);
         } else {
             SPDLOG_INFO("avxCheck: avx not support or not enabled with game {}", gameId);
-            QDesktopServices::openUrl(QUrl(GameRunCatalogue::instance().avxHelpPage()));
+            Util::openExternalLink(QUrl(GameRunCatalogue::instance().avxHelpPage()));
         }
     }
     if ((gameId == 1 || gameId == 81) && ipc && ipc->hasGameExePidAndPath(gameId))
