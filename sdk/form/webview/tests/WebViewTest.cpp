@@ -106,8 +106,9 @@ protected:
             requestDone = true;
         }));
         ASSERT_TRUE(pump([&] { return verifications() >= id; }));
-        if (standIn)
+        if (standIn) {
             ASSERT_TRUE(pump([&] { return shown.load() >= id; }));
+        }
     }
     int verifications()
     {
@@ -197,8 +198,9 @@ TEST_F(WebViewTest, BridgeCallsReachTheDelegateOnTheUiThreadAndRefusalsAreLogged
         delegate = RecordingDelegate();
         callBridge(row.name, row.param);
         const std::vector<std::string> lines = log->lines();
-        if (*row.line)
+        if (*row.line) {
             EXPECT_TRUE(loggedLine(lines, row.line));
+        }
         EXPECT_FALSE(loggedLine(lines, "open web by browser"));
         EXPECT_EQ(int(delegate.notifications.size()), row.notifications);
         EXPECT_EQ(delegate.closes, row.closes);
