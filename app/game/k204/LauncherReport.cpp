@@ -39,9 +39,28 @@ int formatIndex(int edition)
     return edition >= 1 && edition <= 3 ? edition : 0;
 }
 
-// The one sender of the process: a thread with an event loop, on which each report gets a
-// network access object of its own that lives until its reply finishes. The workers' threads
-// have no event loop, so a network object made there would never send.
+// The one sender of the process: a thread with an event loop and one network access object,
+// made on that thread at its first report. The workers' threads have no event loop, so a network
+// object made there would never send; one object for every report keeps a burst of reports from
+// queueing behind the set-up of a new one each.
+class ReportPoster : public QObject
+{
+public:
+    void post(const QUrl &endpoint, const QByteArray &body)
+    {
+        if (!m_manager)
+            m_manager = new QNetworkAccessManager(this);
+        QNetworkRequest request = Util::Net::withTrustedTls(QNetworkRequest(endpoint));
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          QByteArrayLiteral("application/x-www-form-urlencoded"));
+        QNetworkReply *reply = m_manager->post(request, body);
+        QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    }
+
+private:
+    QNetworkAccessManager *m_manager = nullptr;
+};
+
 class ReportSender
 {
 public:
@@ -54,28 +73,21 @@ public:
     void send(const QByteArray &body)
     {
         const QUrl endpoint(ServiceSettings::text(QStringLiteral("service/k204/reportEndpoint")));
-        std::lock_guard<std::mutex> lock(m_contextLock);
-        if (!m_context) {
+        std::lock_guard<std::mutex> lock(m_posterLock);
+        if (!m_poster) {
             spdlog::warn("[LauncherReport] the sender has stopped, report dropped");
             return;
         }
-        QObject *context = m_context;
-        QMetaObject::invokeMethod(context, [context, endpoint, body] {
-            QNetworkRequest request = Util::Net::withTrustedTls(QNetworkRequest(endpoint));
-            request.setHeader(QNetworkRequest::ContentTypeHeader,
-                              QByteArrayLiteral("application/x-www-form-urlencoded"));
-            auto *manager = new QNetworkAccessManager(context);
-            QNetworkReply *reply = manager->post(request, body);
-            QObject::connect(reply, &QNetworkReply::finished, manager, &QObject::deleteLater);
-        });
+        ReportPoster *poster = m_poster;
+        QMetaObject::invokeMethod(poster, [poster, endpoint, body] { poster->post(endpoint, body); });
     }
 
 private:
     ReportSender()
     {
         m_thread.setObjectName(QStringLiteral("k204-reports"));
-        m_context = new QObject;
-        m_context->moveToThread(&m_thread);
+        m_poster = new ReportPoster;
+        m_poster->moveToThread(&m_thread);
         m_thread.start();
         qAddPostRoutine(&ReportSender::stop);
     }
@@ -83,22 +95,22 @@ private:
     static void stop()
     {
         ReportSender &sender = instance();
-        QObject *context = nullptr;
+        ReportPoster *poster = nullptr;
         {
-            // A report posted after this point is dropped instead of reaching a deleted context.
-            std::lock_guard<std::mutex> lock(sender.m_contextLock);
-            context = std::exchange(sender.m_context, nullptr);
+            // A report posted after this point is dropped instead of reaching a deleted poster.
+            std::lock_guard<std::mutex> lock(sender.m_posterLock);
+            poster = std::exchange(sender.m_poster, nullptr);
         }
-        QMetaObject::invokeMethod(context, [&sender, context] {
-            delete context; // with the reports still in flight
+        QMetaObject::invokeMethod(poster, [&sender, poster] {
+            delete poster; // with the reports still in flight
             sender.m_thread.quit();
         });
         sender.m_thread.wait();
     }
 
     QThread m_thread;
-    std::mutex m_contextLock;
-    QObject *m_context = nullptr;
+    std::mutex m_posterLock;
+    ReportPoster *m_poster = nullptr;
 };
 
 QString diskText(const QString &installPath)

@@ -8,10 +8,22 @@
 
 namespace Util::Net {
 
+namespace {
+
+// Reading the system's roots parses every certificate of the bundle (a few hundred, tenths of a
+// second): once per process, not once per request.
+const QList<QSslCertificate> &systemRoots()
+{
+    static const QList<QSslCertificate> roots = QSslConfiguration::systemCaCertificates();
+    return roots;
+}
+
+} // namespace
+
 QSslConfiguration trustedSslConfiguration()
 {
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    QList<QSslCertificate> roots = QSslConfiguration::systemCaCertificates();
+    QList<QSslCertificate> roots = systemRoots();
     const QString caFile = ServiceSettings::text(QStringLiteral("service/caFile"));
     if (!caFile.isEmpty()) {
         const QList<QSslCertificate> extra = QSslCertificate::fromPath(caFile, QSsl::Pem);

@@ -253,6 +253,8 @@ TEST_F(ManifestFetchTest, HashAndPageFailuresEndWith304AfterTwentyOneAttempts)
     std::string upper = xxh;
     for (char &c : upper)
         c = char(std::toupper(static_cast<unsigned char>(c)));
+    if (upper == xxh) // a hash of digits only has no upper case: make it wrong all the same
+        upper[0] = upper[0] == '0' ? '1' : '0';
     base::Exception mismatch = failure(upper, url);
     EXPECT_EQ(mismatch.Code, 304);
     EXPECT_EQ(fetches(), 21);
