@@ -46,12 +46,22 @@ RequestVerifyDialog::RequestVerifyDialog(QWidget *parent)
     addCancelButton(0, kivTr("cancel"));
 }
 
+RequestVerifyDialog::~RequestVerifyDialog()
+{
+    qDebug("~RequestVerifyDialog");
+}
+
 VerfiyOKDialog::VerfiyOKDialog(QWidget *parent)
     : TextDialogBase(parent)
 {
     setTitle(kivTr(kClientCheck));
     setText(kivTr("game-verify-done-with-no-error"));
     addConfirmButton(2, kivTr("confirm"));
+}
+
+VerfiyOKDialog::~VerfiyOKDialog()
+{
+    qDebug("~VerfiyOKDialog");
 }
 
 VerifyNotOKDialog::VerifyNotOKDialog(QWidget *parent)
@@ -63,6 +73,11 @@ VerifyNotOKDialog::VerifyNotOKDialog(QWidget *parent)
     addCancelButton(0, kivTr("cancel"));
 }
 
+VerifyNotOKDialog::~VerifyNotOKDialog()
+{
+    qDebug("~VerifyNotOKDialog");
+}
+
 VerifyNotOKAndSkipDialog::VerifyNotOKAndSkipDialog(QWidget *parent)
     : MessageDialogBase(parent, true, true)
 {
@@ -70,6 +85,11 @@ VerifyNotOKAndSkipDialog::VerifyNotOKAndSkipDialog(QWidget *parent)
     addVerifyFailureBody(bodyLayout(), panel());
     addConfirmButton(2, kivTr("confirm"));
     addCancelButton(0, kivTr("ignore"));
+}
+
+VerifyNotOKAndSkipDialog::~VerifyNotOKAndSkipDialog()
+{
+    qDebug("~VerifyNotOKAndSkipDialog");
 }
 
 RepairOKDialog::RepairOKDialog(QWidget *parent)
@@ -80,6 +100,11 @@ RepairOKDialog::RepairOKDialog(QWidget *parent)
     addConfirmButton(2, kivTr("confirm"));
 }
 
+RepairOKDialog::~RepairOKDialog()
+{
+    qDebug("~RepairOKDialog");
+}
+
 RepairNotOKDialog::RepairNotOKDialog(int gameId, qint64 neededBytes, QWidget *parent)
     : TextDialogBase(parent)
     , m_gameId(gameId)
@@ -87,6 +112,11 @@ RepairNotOKDialog::RepairNotOKDialog(int gameId, qint64 neededBytes, QWidget *pa
 {
     setIconTitle(QStringLiteral(":/svg/svg/ic/ic_erro_warning.svg"), kivTr("dialog_title_tips"));
     addConfirmButton(2, kivTr("confirm"));
+}
+
+RepairNotOKDialog::~RepairNotOKDialog()
+{
+    qDebug("~RepairNotOKDialog");
 }
 
 void RepairNotOKDialog::setRepairInfo(int gameId, qint64 neededBytes)

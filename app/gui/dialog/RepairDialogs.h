@@ -12,6 +12,7 @@ class RequestVerifyDialog : public TextDialogBase
     Q_OBJECT
 public:
     explicit RequestVerifyDialog(QWidget *parent);
+    ~RequestVerifyDialog() override;
 };
 
 class VerfiyOKDialog : public TextDialogBase
@@ -19,6 +20,7 @@ class VerfiyOKDialog : public TextDialogBase
     Q_OBJECT
 public:
     explicit VerfiyOKDialog(QWidget *parent);
+    ~VerfiyOKDialog() override;
 };
 
 // Errors were found: "Confirm" starts the repair, "Cancel" leaves the game as it is.
@@ -27,6 +29,7 @@ class VerifyNotOKDialog : public MessageDialogBase
     Q_OBJECT
 public:
     explicit VerifyNotOKDialog(QWidget *parent);
+    ~VerifyNotOKDialog() override;
 };
 
 // Errors were found but the game may start anyway: "Confirm" repairs, "Ignore" goes on.
@@ -35,6 +38,7 @@ class VerifyNotOKAndSkipDialog : public MessageDialogBase
     Q_OBJECT
 public:
     explicit VerifyNotOKAndSkipDialog(QWidget *parent);
+    ~VerifyNotOKAndSkipDialog() override;
 };
 
 class RepairOKDialog : public TextDialogBase
@@ -42,6 +46,7 @@ class RepairOKDialog : public TextDialogBase
     Q_OBJECT
 public:
     explicit RepairOKDialog(QWidget *parent);
+    ~RepairOKDialog() override;
 };
 
 // A failed repair. Every open reads the free space of the game's install drive again: below
@@ -54,6 +59,7 @@ public:
     static constexpr qint64 kMinimumFreeBytes = 10 * 1024 * 1024;
 
     RepairNotOKDialog(int gameId, qint64 neededBytes, QWidget *parent);
+    ~RepairNotOKDialog() override;
 
     // Takes effect at the next open.
     void setRepairInfo(int gameId, qint64 neededBytes);

@@ -24,6 +24,8 @@ public:
 
     // The code the text shows (2106 and 2128 become 6 and 28).
     int errorCode() const { return m_errorCode; }
+    int gameId() const { return m_gameId; }
+    int updateFlag() const { return m_updateFlag; }
     QTextEdit *textEdit() const { return m_text; }
     QLabel *titleLabel() const { return m_title; }
 
