@@ -15,6 +15,7 @@
 #include "Installed.h"
 #include "IpcModel.h"
 #include "GlobalSignalModel.h"
+#include "HeterotypeDialog.h"
 #include "HighSchoolVerifyModel.h"
 #include "KivClientIp.h"
 #include "KivIPCMessage.h"
@@ -29,6 +30,7 @@
 #include "MetaTypes.h"
 #include "MiscModel.h"
 #include "ModelSessionReactions.h"
+#include "MyGameDialogResources.h"
 #include "MyGamesModel.h"
 #include "NativeEventFilter.h"
 #include "OnlineState.h"
@@ -137,6 +139,7 @@ KivApplication::KivApplication(int &argc, char **argv)
 {
     initControlResources();
     initDialogResources();
+    initMyGameDialogResources();
     Q_INIT_RESOURCE(translations);
     Q_INIT_RESOURCE(font);
     productGameIds = kProductGameIds;
@@ -144,10 +147,15 @@ KivApplication::KivApplication(int &argc, char **argv)
     RespModel::setSessionReactions(std::make_shared<ModelSessionReactions>());
     m_registry.getModel(0);
 
-    // The dialog framework gives the notification model its dialogs, the download library the
-    // models their engines; widget windows join the bus; the geometry knows the main window and
-    // its sizes.
+    // The dialog framework gives the notification model its dialogs and the main window its
+    // title logo, the download library the models their engines; widget windows join the bus;
+    // the geometry knows the main window and its sizes.
     UINotificationModel::setTextDialogFactory(&createTextDialog);
+    MainWindow::setLogoPanelFactory([](MainWindow *window) -> QWidget * {
+        auto *logo = new HeterotypeDialog(QString::fromLatin1(HeterotypeDialog::kLogoImage), window);
+        logo->hide();
+        return logo;
+    });
     DownloaderFactory::install(std::make_unique<ClientDownloaderFactory>());
     QuickUtil::setToastHandler(
         [](int kind, const QString &text) { KivToast::instance()->showToast(kind, text); });

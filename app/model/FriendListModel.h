@@ -29,6 +29,9 @@ signals:
     void sigOnlinersAppAck(QVariant data);
     // 1 when a game starts running, 0 when none runs any more.
     void sigGameState(int state);
+    // The friends list opens a player's main page, or a game's detail page.
+    void sigOpenPlayerMainPage(QString userId, int gameId);
+    void sigOpenGameDetailPage(int gameId);
 
 private:
     std::atomic<int> m_friendRequestCount{0};

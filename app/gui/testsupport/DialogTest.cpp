@@ -7,9 +7,11 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
 #include <QTranslator>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -61,6 +63,20 @@ void DialogTest::useLanguage(const QString &language)
         QCoreApplication::installTranslator(translator().get());
 }
 
+QList<QPushButton *> DialogTest::rowButtons(const QWidget *dialog)
+{
+    QList<QPushButton *> buttons;
+    for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+        const QString name = button->objectName();
+        if (name != QLatin1String("closeButton") && name != QLatin1String("backButton"))
+            buttons << button;
+    }
+    std::sort(buttons.begin(), buttons.end(), [](const QPushButton *a, const QPushButton *b) {
+        return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x();
+    });
+    return buttons;
+}
+
 DialogTest::DialogTest(std::map<int, std::shared_ptr<Model>> doubles)
     : m_doubles(std::move(doubles))
     , registry([this](int id) {
@@ -72,6 +88,8 @@ DialogTest::DialogTest(std::map<int, std::shared_ptr<Model>> doubles)
 DialogTest::~DialogTest()
 {
     delete getMainWindow();
+    // Models with threads of their own (the game channel's server) stop in their uninit.
+    registry.clear();
 }
 
 MainWindow *DialogTest::showMainWindow(int x, int y)
@@ -79,6 +97,9 @@ MainWindow *DialogTest::showMainWindow(int x, int y)
     if (!getMainWindow()) {
         views.createWindow(0, {}, nullptr, false);
         getMainWindow()->setCentralWidget(new PatternedPage);
+        // The page came after the logo panel: the panel goes back on top of it.
+        if (QWidget *logo = getMainWindow()->logoPanel())
+            logo->raise();
     }
     MainWindow *main = getMainWindow();
     main->setGeometry(x, y, kWidth, kHeight);

@@ -7,6 +7,7 @@
 #include "KivMainViewManager.h"
 #include "ModelProvider.h"
 
+#include <QList>
 #include <QString>
 
 #include <map>
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 class MainWindow;
+class QPushButton;
+class QWidget;
 
 class DialogTest : public ::testing::Test
 {
@@ -27,6 +30,9 @@ public:
     // Loads the texts of `language` ("en", "zh_Hans") in place of the current ones; any other
     // name leaves every key untranslated.
     static void useLanguage(const QString &language);
+
+    // The stock buttons of a dialog or panel, left to right (no close or back button).
+    static QList<QPushButton *> rowButtons(const QWidget *dialog);
 
 protected:
     // `doubles` stand in for the real models of their ids (each double's class declares that id);

@@ -147,5 +147,205 @@
         <source>orlimar_light_channel</source>
         <translation>Orlimar light account</translation>
     </message>
+    <message>
+        <source>client-check</source>
+        <translation>Game client verification</translation>
+    </message>
+    <message>
+        <source>are-you-sure-to-do-completeness-check</source>
+        <translation>Do you want to verify the integrity of the package? (This process may take some time, please be patient)</translation>
+    </message>
+    <message>
+        <source>game-verify-done-with-no-error</source>
+        <translation>Verification completed, files intact.</translation>
+    </message>
+    <message>
+        <source>game-verify-done-with-error</source>
+        <translation>Errors found in game files, click the confirm button to attempt to resolve. (This process may take some time, please be patient)</translation>
+    </message>
+    <message>
+        <source>game-repair-operation-warning</source>
+        <translation>Once the repair process starts, do not interrupt it until the repair is complete, otherwise the game client may not start properly.</translation>
+    </message>
+    <message>
+        <source>ignore</source>
+        <translation>Ignore</translation>
+    </message>
+    <message>
+        <source>game-repair-done-with-no-error</source>
+        <translation>Game client repair successful.</translation>
+    </message>
+    <message>
+        <source>game-repair-done-with-error</source>
+        <translation>Game client repair failed.</translation>
+    </message>
+    <message>
+        <source>space_limit_repair_fail_detail</source>
+        <translation>Insufficient space (needs %1 more). Game client repair failed. Please clear disk space and try again.</translation>
+    </message>
+    <message>
+        <source>Missing_Game_File_Repair_Btn</source>
+        <translation>Repair now</translation>
+    </message>
+    <message>
+        <source>Missing_Game_File_Repair_Text</source>
+        <translation>Some files of the game are missing, so the download cannot continue. Please repair the game files with the game repair function, then continue.</translation>
+    </message>
+    <message>
+        <source>game_crash_title</source>
+        <translation>The game exited abnormally</translation>
+    </message>
+    <message>
+        <source>game_crash_feedback</source>
+        <translation>I want to give feedback</translation>
+    </message>
+    <message>
+        <source>download-confirm</source>
+        <translation>Confirm Download</translation>
+    </message>
+    <message>
+        <source>download-tools-miss</source>
+        <translation>The download component is missing. Please reinstall the client and try again.</translation>
+    </message>
+    <message>
+        <source>download-timeout</source>
+        <translation>Connection timed out</translation>
+    </message>
+    <message>
+        <source>disk-space-is-full</source>
+        <translation>Disk space is not enough</translation>
+    </message>
+    <message>
+        <source>error-on-create-folder</source>
+        <translation>Failed to create directory</translation>
+    </message>
+    <message>
+        <source>verify_file_fail_tip</source>
+        <translation>An anomaly was found after verifying the files. It is recommended to uninstall the game and download it again.</translation>
+    </message>
+    <message>
+        <source>download_abnormal_fail_tip</source>
+        <translation>The download process has exited abnormally, causing the download to be interrupted. Click retry to continue downloading.</translation>
+    </message>
+    <message>
+        <source>game-update-runtime-error</source>
+        <translation>ERROR CODE:%1</translation>
+    </message>
+    <message>
+        <source>game-download-runtime-error</source>
+        <translation>The game download failed. Error code: %1</translation>
+    </message>
+    <message>
+        <source>game-update-read-write-error</source>
+        <translation>File read/write error, suspected leftover game process. Please try to close the game process in Task Manager or restart your computer and then retry. Error code: %1</translation>
+    </message>
+    <message>
+        <source>file_access_fail_tip</source>
+        <translation>Access to the game installation folder was detected as unavailable; download has been paused. Please view the tutorial and, after obtaining permissions, continue downloading the game.</translation>
+    </message>
+    <message>
+        <source>download-param-verify-error</source>
+        <translation>Download verification failed. Please restart the download from the client. Error code: %1</translation>
+    </message>
+    <message>
+        <source>downloader-need-upgrade</source>
+        <translation>The current version is too old. Please upgrade to the latest version and retry the download.</translation>
+    </message>
+    <message>
+        <source>game-verify-runtime-error</source>
+        <translation>Certificate check failed. Please check that the local time is set correctly. Error code: %1</translation>
+    </message>
+    <message>
+        <source>nubo-install-error</source>
+        <translation>Emulator engine installation failed, error code: %1</translation>
+    </message>
+    <message>
+        <source>nubo-apkinstall-error</source>
+        <translation>Mobile game APK installation failed, error code: %1</translation>
+    </message>
+    <message>
+        <source>nubo-launchplayer-error</source>
+        <translation>The emulator engine failed to start. Error code: %1</translation>
+    </message>
+    <message>
+        <source>nubo_neterror_tip</source>
+        <translation>Download error (error code %1). Please check the network connection and retry.</translation>
+    </message>
+    <message>
+        <source>unknown-error</source>
+        <translation>Unknown Error</translation>
+    </message>
+    <message>
+        <source>vew_instruction</source>
+        <translation>View tutorial</translation>
+    </message>
+    <message>
+        <source>retry-download</source>
+        <translation>Try Again</translation>
+    </message>
+    <message>
+        <source>feedback</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>download-failure</source>
+        <translation>Download Failed</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>please-try-to-release-some-space</source>
+        <translation>Please free up some disk space to continue the installation</translation>
+    </message>
+    <message>
+        <source>have-no-enough-space</source>
+        <translation>does not have enough space</translation>
+    </message>
+    <message>
+        <source>space-required</source>
+        <translation>Required: </translation>
+    </message>
+    <message>
+        <source>available-space</source>
+        <translation>Used space: </translation>
+    </message>
+    <message>
+        <source>extra-space-needed</source>
+        <translation>Additional %1 of disk space is required</translation>
+    </message>
+    <message>
+        <source>quaylight-will-manage-multiple-game-installs-in-a-single-folder-for-you</source>
+        <translation>The client does not have permission to access this folder. Please choose another path to download the game.</translation>
+    </message>
+    <message>
+        <source>exit-confirm-title</source>
+        <translation>Prompt</translation>
+    </message>
+    <message>
+        <source>go-upgrade-account</source>
+        <translation>Upgrade now</translation>
+    </message>
+    <message>
+        <source>contact-customer-service</source>
+        <translation>Contact Customer Service</translation>
+    </message>
+    <message>
+        <source>graphics-card-driver-version-low-tips</source>
+        <translation>Game crashed unexpectedly, possibly due to an outdated graphics card driver. It is recommended to visit the graphics card's official website to upgrade to the latest version before continuing the game. If the game still crashes after updating the driver, please contact our customer support team.</translation>
+    </message>
+    <message>
+        <source>force_exit</source>
+        <translation>Force Quit</translation>
+    </message>
+    <message>
+        <source>logout_exit_game_text</source>
+        <translation>It has been detected that there are games still running. Logging out requires quitting all running games. You can manually exit the game after closing the pop-up, or click to force quit.</translation>
+    </message>
+    <message>
+        <source>switch_account_exit_game_text</source>
+        <translation>It has been detected that there are games still running. Switching accounts requires quitting all running games. You can manually exit the game after closing the pop-up, or click to force quit.</translation>
+    </message>
 </context>
 </TS>
