@@ -12,11 +12,14 @@
 #include "webview_support.h"
 #include "webview_verify_form.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QWindow>
 #include <QStandardPaths>
 #include <QTest>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -284,6 +287,50 @@ TEST_F(WebViewTest, VerificationPageHandsTheVerifiedReplyToTheWaitingRequest)
     ASSERT_TRUE(pump([&] { return requestDone.load(); }));
     EXPECT_EQ(registered.code, 0) << registered.reason;
     EXPECT_FALSE(registered.device.id.empty());
+}
+
+// A request's verification opens over the form the core shows while its window exists, else
+// over the game window; a two-step verification (a ticket) ends its wait at once with an empty
+// result on either road, as its window comes with the sign-in windows.
+TEST_F(WebViewTest, VerificationOpensOverTheCurrentFormAndATicketEndsTheWaitAtOnce)
+{
+    const auto verifyWithTicket = [&] {
+        std::atomic<bool> done{false};
+        std::string result = "unset";
+        EXPECT_TRUE(core.PostToNetThread([&] {
+            result = WebVerifyHandoff::Instance().ShowAndWait(pageUrl(1).toStdU16String(),
+                                                              "two-step-ticket");
+            done = true;
+        }));
+        EXPECT_TRUE(pump([&] { return done.load(); }));
+        return result;
+    };
+    EXPECT_EQ(verifyWithTicket(), "") << "over the game window";
+
+    auto current = std::make_unique<RecordingWebviewForm>(u"about:blank");
+    ASSERT_NE(current->Create(0, QString(), Tolv_DuiLib::WS_OVERLAPPEDWINDOW, 0), 0u);
+    core.SetCurrentForm(current.get());
+    EXPECT_EQ(verifyWithTicket(), "") << "over the current form";
+
+    const auto ownedByCurrent = [&] {
+        QWindow *owner = current->GetWidget()->windowHandle();
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::count_if(windows.begin(), windows.end(), [owner](QWidget *w) {
+            return w->windowHandle() && w->windowHandle()->transientParent() == owner;
+        });
+    };
+    EXPECT_EQ(ownedByCurrent(), 0);
+    ASSERT_NO_FATAL_FAILURE(demandVerification(1));
+    ASSERT_TRUE(reported(1, "mws=function&external=false"));
+    EXPECT_EQ(ownedByCurrent(), 1) << "the verification form is owned by the current form";
+    EXPECT_TRUE(current->ShowWebVerification(pageUrl(1).toStdU16String(), ""));
+    EXPECT_EQ(ownedByCurrent(), 1) << "one verification page at a time";
+    control(QStringLiteral("tolv.complete_verification"), {{QStringLiteral("id"), 1}});
+    ASSERT_TRUE(pump([&] { return requestDone.load(); }));
+    EXPECT_EQ(registered.code, 0) << registered.reason;
+
+    current.reset();
+    EXPECT_EQ(core.GetCurrentForm(), nullptr) << "a destroyed form is no longer current";
 }
 
 TEST_F(WebViewTest, PageOfAnotherOriginGetsNoBridgeAndHandsNothingOver)
