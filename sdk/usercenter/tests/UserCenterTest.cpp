@@ -426,6 +426,7 @@ TEST_F(UserCenterTest, CloseButtonReportsZero)
     click(find(QStringLiteral("closebtn")));
     ASSERT_TRUE(pump([&] { return !game.callsOf(15).empty(); }));
     EXPECT_EQ(slotsOf({2, 15}), (std::vector<std::pair<int, std::string>>{{15, "0"}}));
+    EXPECT_EQ(game.callsOf(15)[0].thread, std::this_thread::get_id()) << "on the game's thread";
     EXPECT_FALSE(core.IsFormVisible());
 }
 
