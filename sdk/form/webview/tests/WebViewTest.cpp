@@ -55,6 +55,12 @@ public:
     void OnVerify(std::string user) override { calls.push_back("verify:" + user); }
     void OnRealnameVerify(std::string updated) override { calls.push_back("realname:" + updated); }
     void OnUserLogin(std::string user) override { calls.push_back("login:" + user); }
+    LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override
+    {
+        if (message == Tolv_DuiLib::WM_CLOSE)
+            closeCode = int(wparam);
+        return WebviewForm::HandleMessage(message, wparam, lparam);
+    }
     void OnFinalMessage(WindowHandle hwnd) override
     {
         WebviewForm::OnFinalMessage(hwnd);
@@ -63,6 +69,7 @@ public:
 
     std::vector<std::string> calls;
     bool closed = false;
+    int closeCode = -1;
 };
 
 class WebViewTest : public RoleTest
@@ -536,6 +543,7 @@ TEST_F(FallbackFormTest, TrustedPageCallsExternalNamesInAnyCase)
 
     run(QStringLiteral("window.external.CommonCloseWindow();"));
     ASSERT_TRUE(pump([&] { return form->closed; }));
+    EXPECT_EQ(form->closeCode, 0);
     WebVerifyHandoff::Instance().Cancel();
     ASSERT_TRUE(pump([&] { return requestDone.load(); }));
 }
