@@ -340,6 +340,25 @@ TEST_F(WebViewTest, VerificationOpensOverTheCurrentFormAndATicketEndsTheWaitAtOn
     EXPECT_EQ(core.GetCurrentForm(), nullptr) << "a destroyed form is no longer current";
 }
 
+// A form's net thread waits on a verification that only the UI thread could end: closing the
+// form returns, and the request ends with 1351 as for a window closed without a result.
+TEST_F(WebViewTest, ClosingAFormEndsItsRequestsVerificationWaitWith1351)
+{
+    useWindowStandIn();
+    control(QStringLiteral("tolv.verify"),
+            {{QStringLiteral("route"), QStringLiteral("games/{game}/devices")}});
+    RecordingWebviewForm form(u"about:blank");
+    ASSERT_NE(form.Create(0, QString(), Tolv_DuiLib::WS_OVERLAPPEDWINDOW, 0), 0u);
+    form.PostToNetThread([this] {
+        registered = RequestGamesDevicesInitPelvDevice();
+        requestDone = true;
+    });
+    ASSERT_TRUE(pump([&] { return shown.load() == 1; }));
+    form.CloseForm(0);
+    EXPECT_TRUE(requestDone) << "the net thread was joined after its wait ended";
+    EXPECT_EQ(registered.code, 1351);
+}
+
 TEST_F(WebViewTest, PageOfAnotherOriginGetsNoBridgeAndHandsNothingOver)
 {
     // The request waits on a window the test never closes.
