@@ -14,7 +14,8 @@ public:
     explicit KitLabelMeasurer(Tolv_DuiLib::CLabelUI *label);
 
     // Sets WrapSdkTags of `text`, as BuildRichText in the label's font and colours, on the label
-    // and returns the height it needs at its fixed width.
+    // and returns the height it needs at its fixed width, in the skin's 100 % units, so that a
+    // line is at most 20 at every DPI.
     int MeasureHeight(const std::u16string &text) override;
 
 private:
