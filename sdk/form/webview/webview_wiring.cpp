@@ -1,5 +1,6 @@
 // Installs the web views into the core's replaceable operations: the start-up probe of the
-// helper and the web verification page of a waiting request, over the game window.
+// helper and the web verification page of a waiting request, over the form the core shows or
+// else over the game window.
 #include "base_form.h"
 #include "init_parameters.h"
 #include "tolv_imp.h"
