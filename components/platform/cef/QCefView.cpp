@@ -320,7 +320,16 @@ QCefView::QCefView(const QString &url, const QCefSetting *setting, QWidget *pare
     navigateToUrl(url);
 }
 
-QCefView::~QCefView() = default;
+QCefView::~QCefView()
+{
+    // The engine's objects go first, while the state their signals and filters use still exists.
+    d->page->disconnect(this);
+    d->host->disconnect(this);
+    d->webView->removeEventFilter(this);
+    if (d->renderWidget)
+        d->renderWidget->removeEventFilter(this);
+    delete d->webView;
+}
 
 int QCefView::browserId() const
 {
