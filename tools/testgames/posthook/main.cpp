@@ -73,10 +73,22 @@ struct Process
     const char *role = "main";
 };
 
+// Whether the process joined a channel, whose window threads then run until its end.
+bool g_onChannels = false;
+
+// Ends the process with `code`; one on the channels skips the static destructors, which would
+// meet the channel's window threads still running.
+[[noreturn]] void endProcess(int code)
+{
+    if (g_onChannels)
+        _exit(code);
+    std::exit(code);
+}
+
 [[noreturn]] void fail(const std::string &message)
 {
     std::fprintf(stderr, "posthook: %s\n", message.c_str());
-    std::exit(kScriptError);
+    endProcess(kScriptError);
 }
 
 std::string jsonText(const std::string &text)
@@ -240,7 +252,7 @@ void startChild(Process &self, std::istringstream &words)
     waitForParentEnd(parent);
     self.role = "child";
     runSteps(self, words);
-    std::exit(0);
+    endProcess(0);
 }
 
 // The window of a "show" step, created and served on a thread of its own; the steps go on once
@@ -292,10 +304,9 @@ void appendChannelLine(const std::string &path, const std::string &text)
 
 void useChannelFile(const Process &self)
 {
-    static bool set = false;
-    if (set)
+    if (g_onChannels)
         return;
-    set = true;
+    g_onChannels = true;
     const std::string path = self.program + ".channel";
     channelclient::setOutput([path](const std::string &line) { appendChannelLine(path, line); });
 }
@@ -373,7 +384,7 @@ void runStep(Process &self, const std::string &step, std::istringstream &words)
         const long code = (words >> argument) ? std::strtol(argument.c_str(), &end, 10) : 0;
         if (end == nullptr || *end != '\0' || end == argument.c_str())
             fail("exit needs a code, not \"" + argument + "\"");
-        std::exit(static_cast<int>(code));
+        endProcess(static_cast<int>(code));
     } else if (step == "signal") {
         const int number = (words >> argument) ? signalNumber(argument) : 0;
         if (number <= 0 || number >= NSIG)
@@ -429,5 +440,5 @@ int main(int argc, char **argv)
     std::ifstream script(self.program + ".script");
     if (self.program.empty() || !script)
         return writeDefaultRecord(self);
-    return runScript(self, script);
+    endProcess(runScript(self, script));
 }
