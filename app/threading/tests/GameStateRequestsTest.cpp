@@ -9,6 +9,8 @@
 #include "UserSessionModel.h"
 #include "WorkerModelTest.h"
 
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -164,20 +166,27 @@ TEST_F(T559RequestsTest, ThePatchCheckRequestReachesTheTitleAndItsForcedPatchIsD
     writeFile(QStringLiteral("games/t559/deploy/config/config"),
               "<config><patch_url>" + server.httpsUrl(kT559PatchInfo).toUtf8()
                   + "</patch_url></config>");
-    server.script("GET", kT559PatchInfo, plainReply(200, R"({"patchmd5":"m2"})"));
+    DevServer::Reply answer = plainReply(200, R"({"patchmd5":"m2"})");
+    answer.hold = QStringLiteral("patch");
+    server.script("GET", kT559PatchInfo, answer);
     QSignalSpy forced(t559.get(), &T559Model::sigForcePatch);
-    // The player selects another package before the worker takes the forced patch up.
-    QObject::connect(
-        t559.get(), &T559Model::sigForcePatch, &receiver,
-        [this] { repository->setPkgIndex(37, QStringLiteral("pkg_low")); }, Qt::DirectConnection);
-
     emit games->sigCheckGamePatchReq(37);
+    ASSERT_TRUE(server.waitHeld(QStringLiteral("patch")));
+
+    // The worker is busy while the answer forces a patch and the player selects another
+    // package; then it takes the forced patch up.
+    QSemaphore busy;
+    auto unblock = qScopeGuard([&busy] { busy.release(); });
+    QMetaObject::invokeMethod(worker->entry, [&busy] { busy.acquire(); }, Qt::QueuedConnection);
+    server.release(QStringLiteral("patch"));
     ASSERT_TRUE(waitUntil([&] { return forced.count() == 1; }));
     EXPECT_EQ(forced.first(), (QVariantList{37, QStringLiteral("pkg")}));
-    ASSERT_TRUE(waitUntil([&] {
-        return log.contains("onForcePatch: current pkgidx is pkg_low, last pkgidx is pkg, about to quit.");
-    }));
-    EXPECT_FALSE(t559->hasServerPatchMd5(QStringLiteral("pkg")));
+    EXPECT_TRUE(t559->hasServerPatchMd5(QStringLiteral("pkg")));
+    repository->setPkgIndex(37, QStringLiteral("pkg_low"));
+    unblock.dismiss();
+    busy.release();
+    ASSERT_TRUE(waitUntil([&] { return !t559->hasServerPatchMd5(QStringLiteral("pkg")); }));
+    EXPECT_TRUE(log.contains("onForcePatch: current pkgidx is pkg_low, last pkgidx is pkg, about to quit."));
     EXPECT_EQ(server.requestsTo(kT559PatchInfo).size(), 1);
 }
 

@@ -351,7 +351,7 @@ void sendChannelRequest(const Process &self, std::istringstream &words)
 }
 
 // The steps of the channels, the window aside and the program start; false for another step.
-bool runChannelStep(Process &self, const std::string &step, std::istringstream &words)
+bool runChannelStep(const Process &self, const std::string &step, std::istringstream &words)
 {
     if (step == "show")
         showWindowAside(words);
