@@ -636,6 +636,15 @@ TEST_F(GameChannelTest, WebSchemeCommandsBecomeUiActions)
             EXPECT_EQ(forwards, 0);
     }
     EXPECT_EQ(requests->autoRun, 0) << "not signed in: no auto run";
+
+    // A launch channel is kept for the game's next start check; an empty one is not.
+    repository->setNeedLaunchChannelCheck(false);
+    ipc->parseWebScheme("7", "zorvagames://mygame?gameId=7&launchChannel=");
+    EXPECT_FALSE(repository->hasLaunchChannel(7));
+    EXPECT_FALSE(repository->needLaunchChannelCheck());
+    ipc->parseWebScheme("7", "zorvagames://mygame?gameId=7&launchChannel=partner");
+    EXPECT_TRUE(repository->hasLaunchChannel(7));
+    EXPECT_TRUE(repository->needLaunchChannelCheck());
     Installed<StartRequests>::set(nullptr);
 }
 
