@@ -18,12 +18,9 @@
 //                    otherwise
 //   exit CODE        exits with CODE (-1 arrives as 255)
 //   signal SIG       dies by the signal SIG: a number, or a name with or without "SIG"
-//   window VISIBLE WIDTH CLOSE
-//                    shows a top-level bus window (VISIBLE 0 or 1, WIDTH pixels wide, 100 high)
-//                    and serves it for good; CLOSE "exit" ends the process with 0 on WM_CLOSE
-//                    (SC_CLOSE leads there too), "ignore" ignores WM_CLOSE and WM_QUIT alike
 //   show VISIBLE WIDTH CLOSE
-//                    the same window, served from a thread of its own while the steps go on
+//                    the window of the "window" step below, served from a thread of its own
+//                    while the steps go on
 //   start PATH       starts the program at PATH (relative to this copy's folder), standard
 //                    streams on /dev/null, and does not wait for it: a launcher starting its game
 //   channel KEY [answer N | no-answer | hang]
@@ -36,13 +33,18 @@
 //   request WORDS    sends a channel request in the channel game's words: "ticket 0" (plain),
 //                    "ticket 101" (QR code), "switch TEXT", "web GAMEID COMMAND", "corrupt JSON",
 //                    "check", "pong"
+//   window VISIBLE WIDTH CLOSE
+//                    shows a top-level bus window (VISIBLE 0 or 1, WIDTH pixels wide, 100 high)
+//                    and serves it for good; CLOSE "exit" ends the process with 0 on WM_CLOSE
+//                    (SC_CLOSE leads there too), "ignore" ignores WM_CLOSE and WM_QUIT alike
 //
 // At the end of its steps a process exits 0. A step it does not know, or a record it cannot
 // write, ends it with code 2 and a line on standard error. As the launcher it is placed as
 // "ZorvaGamesLauncher" with a script such as "record" and "exit 1": the record shows that
 // "--reRootPath=<folder>" arrived as one argument.
-#include "ChannelClient.h"
 #include "zgbus.h"
+
+#include "ChannelClient.h"
 
 #include <cerrno>
 #include <csignal>
@@ -390,7 +392,7 @@ void runStep(Process &self, const std::string &step, std::istringstream &words)
         if (number <= 0 || number >= NSIG)
             fail("signal needs a signal number or name");
         dieBy(number);
-    } else if (!runChannelStep(self, step, words)) {
+    } else {
         fail("unknown step \"" + step + "\"");
     }
 }
@@ -398,8 +400,10 @@ void runStep(Process &self, const std::string &step, std::istringstream &words)
 void runSteps(Process &self, std::istringstream &words)
 {
     std::string step;
-    while (words >> step)
-        runStep(self, step, words);
+    while (words >> step) {
+        if (!runChannelStep(self, step, words))
+            runStep(self, step, words);
+    }
 }
 
 int runScript(Process &self, std::ifstream &script)
