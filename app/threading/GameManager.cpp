@@ -156,7 +156,7 @@ void GameManager::connectSignals()
         connect(r, &RepairModel::sigRequestVerify, this, &GameManager::onRequestVerifyGame, queued);
     }
     connectK204Signals();
-    connectT559Signals();
+    connectGameRuntimeSignals();
 }
 
 void GameManager::onPushRead(const QList<int> &msgIds)
@@ -650,14 +650,17 @@ void GameManager::onLogoutConfirm()
     });
 }
 
-// ---- the T559 title ----
+// ---- the game process model's fetch-and-download request and the T559 title ----
 
-void GameManager::connectT559Signals()
+void GameManager::connectGameRuntimeSignals()
 {
     const auto queued = Qt::QueuedConnection;
-    if (const auto model = games())
+    if (const auto model = games()) {
+        connect(model.get(), &MyGamesModel::sigFetchAndDownloadGame, this,
+                &GameManager::onFetchAndDownloadGameReq, queued);
         connect(model.get(), &MyGamesModel::sigCheckGamePatchReq, this,
                 &GameManager::onCheckGamePatchReq, queued);
+    }
     if (const auto t559 = ModelProvider::getModel<T559Model>()) {
         connect(t559.get(), &T559Model::sigUpdateGreyControl, this,
                 &GameManager::onUpdateGreyControl, queued);

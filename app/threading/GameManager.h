@@ -114,7 +114,8 @@ public slots:
 
 private:
     void connectK204Signals();
-    void connectT559Signals();
+    // The game process model's fetch-and-download request and the T559 title's signals.
+    void connectGameRuntimeSignals();
     void fetchBrief();
     // The shared guard of the three package-bound patcher requests: true when the run may go on
     // (the game stopped its patcher check and has its UpdateFlag set).
