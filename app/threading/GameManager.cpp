@@ -63,6 +63,13 @@ bool succeeded(const ModelResult &result)
     return result.ok && result.code == 200;
 }
 
+// A package patch request of the T559 title was run or dropped: its server patch MD5 is spent.
+void forgetT559PatchInfo(const QString &pkgIdx)
+{
+    if (const auto t559 = ModelProvider::getModel<T559Model>())
+        t559->removePatchInfo(pkgIdx);
+}
+
 nlohmann::json toJson(const MyGames::StartupCheck::Res &entry)
 {
     nlohmann::json json;
@@ -149,6 +156,7 @@ void GameManager::connectSignals()
         connect(r, &RepairModel::sigRequestVerify, this, &GameManager::onRequestVerifyGame, queued);
     }
     connectK204Signals();
+    connectGameRuntimeSignals();
 }
 
 void GameManager::onPushRead(const QList<int> &msgIds)
@@ -438,18 +446,21 @@ void GameManager::onCheckPatchAndUpdate(int gameId, QString pkgIdx)
 {
     if (preparePackagePatch("onCheckPatchAndUpdate", gameId, pkgIdx))
         regularGames()->checkPatchAndUpdate(gameId, pkgIdx);
+    forgetT559PatchInfo(pkgIdx);
 }
 
 void GameManager::onDiskCompact(int gameId, QString pkgIdx)
 {
     if (preparePackagePatch("onDiskCompact", gameId, pkgIdx))
         regularGames()->diskCompact(gameId, pkgIdx);
+    forgetT559PatchInfo(pkgIdx);
 }
 
 void GameManager::onForcePatch(int gameId, QString pkgIdx)
 {
     if (preparePackagePatch("onForcePatch", gameId, pkgIdx))
         regularGames()->forcePatch(gameId, pkgIdx);
+    forgetT559PatchInfo(pkgIdx);
 }
 
 void GameManager::onCheckGamePatch(int gameId, QString pkgIdx)
@@ -636,6 +647,48 @@ void GameManager::onLogoutConfirm()
     Runner::runInMainThread([] {
         if (const auto gameState = ModelProvider::getModel<GameStateModel>())
             gameState->cancelAllDownloads();
+    });
+}
+
+// ---- the game process model's fetch-and-download request and the T559 title ----
+
+void GameManager::connectGameRuntimeSignals()
+{
+    const auto queued = Qt::QueuedConnection;
+    if (const auto model = games()) {
+        connect(model.get(), &MyGamesModel::sigFetchAndDownloadGame, this,
+                &GameManager::onFetchAndDownloadGameReq, queued);
+        connect(model.get(), &MyGamesModel::sigCheckGamePatchReq, this,
+                &GameManager::onCheckGamePatchReq, queued);
+    }
+    if (const auto t559 = ModelProvider::getModel<T559Model>()) {
+        connect(t559.get(), &T559Model::sigUpdateGreyControl, this,
+                &GameManager::onUpdateGreyControl, queued);
+        connect(t559.get(), &T559Model::sigCheckPlatformUpdate, this,
+                &GameManager::onT559CheckPlatformUpdate, queued);
+    }
+}
+
+void GameManager::onCheckGamePatchReq(int gameId)
+{
+    if (const auto t559 = ModelProvider::getModel<T559Model>())
+        t559->checkGamePatchInfo(gameId);
+}
+
+void GameManager::onUpdateGreyControl(int)
+{
+    if (const auto t559 = ModelProvider::getModel<T559Model>())
+        t559->updateGreyControl();
+}
+
+void GameManager::onT559CheckPlatformUpdate(int gameId)
+{
+    const auto model = games();
+    if (!model)
+        return;
+    model->checkPlatformUpdate(gameId, [gameId](ModelResult result, bool required) {
+        if (const auto t559 = ModelProvider::getModel<T559Model>())
+            emit t559->sigCheckPlatformUpdateAck(gameId, succeeded(result) && required);
     });
 }
 

@@ -59,7 +59,8 @@ public slots:
     // ---- the games' own patchers ----
     // Each gives up with a log line while the game downloads or when the game's selected package
     // is no longer `pkgIdx`; otherwise it stops a running patcher check and sets the game's
-    // UpdateFlag before the run.
+    // UpdateFlag before the run. Run or dropped, the T559 title forgets the package's server
+    // patch MD5.
     void onCheckPatchAndUpdate(int gameId, QString pkgIdx);
     void onDiskCompact(int gameId, QString pkgIdx);
     void onForcePatch(int gameId, QString pkgIdx);
@@ -97,12 +98,24 @@ public slots:
     void onCancelDownload(int gameId);
     void onLogoutConfirm();
 
+    // ---- the T559 title ----
+    // The title's patch check (MyGamesModel::sigCheckGamePatchReq).
+    void onCheckGamePatchReq(int gameId);
+    // The roll-out configuration (T559Model::sigUpdateGreyControl).
+    void onUpdateGreyControl(int gameId);
+    // The title page's platform check (T559Model::sigCheckPlatformUpdate), answered with
+    // T559Model::sigCheckPlatformUpdateAck: false when the check fails or lists no entry for the
+    // game.
+    void onT559CheckPlatformUpdate(int gameId);
+
     // ---- the K204 title ----
     // The GPU configuration of the edition of `game` (an edition's game id; others are edition 0).
     void onGPUConfig(int game);
 
 private:
     void connectK204Signals();
+    // The game process model's fetch-and-download request and the T559 title's signals.
+    void connectGameRuntimeSignals();
     void fetchBrief();
     // The shared guard of the three package-bound patcher requests: true when the run may go on
     // (the game stopped its patcher check and has its UpdateFlag set).

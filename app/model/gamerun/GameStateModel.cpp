@@ -2,6 +2,7 @@
 
 #include "File.h"
 #include "DiskUtil.h"
+#include "DlcModel.h"
 #include "GameRunCatalogue.h"
 #include "GameRunTables.h"
 #include "HollinModel.h"
@@ -295,11 +296,18 @@ std::int64_t GameStateModel::getK204RequiredSpace(int gameId)
     return size;
 }
 
-std::int64_t GameStateModel::getNeededSpace(int gameId, const QString &packageName)
+std::int64_t GameStateModel::getNeededSpace(int gameId, int dlcId, const QString &packageName)
 {
-    std::int64_t size = getK204RequiredSpace(gameId);
     const auto repo = repository();
     const auto games = myGamesModel();
+    std::int64_t size = 0;
+    if (dlcId == kWholeGameDlcId) {
+        size = getK204RequiredSpace(gameId);
+    } else if (const auto dlcs = ModelProvider::getModel<DlcModel>()) {
+        size = dlcs->getDlcDownloadSize(gameId, dlcId);
+    }
+    if (size == 0 && games)
+        size = games->getNeededDownloadSize(gameId, dlcId);
     if (!packageName.isEmpty() && repo && games && !repo->isT559Game(gameId)) {
         for (const MultiPkgInfo &package : games->getMultiPkgInfo(gameId)) {
             if (package.pkg_name == packageName.toStdString()) {
@@ -311,9 +319,10 @@ std::int64_t GameStateModel::getNeededSpace(int gameId, const QString &packageNa
     return size;
 }
 
-std::int64_t GameStateModel::getRequiredInstallSpace(int gameId, const QString &packageName)
+std::int64_t GameStateModel::getRequiredInstallSpace(int gameId, const QString &packageName, int dlcId)
 {
-    std::int64_t size = gameId == T559Model::kGameId ? kT559InstallSpace : getNeededSpace(gameId, packageName);
+    std::int64_t size = gameId == T559Model::kGameId ? kT559InstallSpace
+                                                      : getNeededSpace(gameId, dlcId, packageName);
     if (gameId == 49)
         size += kGame49ExtraSpace;
     const auto games = myGamesModel();
@@ -330,7 +339,7 @@ std::int64_t GameStateModel::getRequiredInstallSpace(int gameId, const QString &
 
 bool GameStateModel::isSizeEnoughForInstall(int gameId, const QString &path, const QString &packageName)
 {
-    const std::int64_t needed = getRequiredInstallSpace(gameId, packageName);
+    const std::int64_t needed = getRequiredInstallSpace(gameId, packageName, kWholeGameDlcId);
     const std::int64_t free = Util::getDiskStatus(path);
     SPDLOG_INFO("gameId {}, neededSize {}, spaceSize {}", gameId, needed / kGiB, free / kGiB);
     return free >= needed;

@@ -125,8 +125,11 @@ public:
     // ---- install space ----
     std::int64_t getK204RequiredSpace(int gameId);
     std::int64_t installedDlcSize(int gameId, const DlcSizes &sizes);
-    std::int64_t getNeededSpace(int gameId, const QString &packageName);
-    std::int64_t getRequiredInstallSpace(int gameId, const QString &packageName);
+    // The DLC id that stands for the game itself.
+    static constexpr int kWholeGameDlcId = -1;
+    std::int64_t getNeededSpace(int gameId, int dlcId, const QString &packageName);
+    std::int64_t getRequiredInstallSpace(int gameId, const QString &packageName,
+                                         int dlcId = kWholeGameDlcId);
     bool isSizeEnoughForInstall(int gameId, const QString &path, const QString &packageName);
 
     // ---- uninstall preparation ----

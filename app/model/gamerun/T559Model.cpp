@@ -319,6 +319,12 @@ void T559Model::removePatchInfo(const QString &pkg)
     m_serverPatchMd5.erase(pkg);
 }
 
+bool T559Model::hasServerPatchMd5(const QString &pkg) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_serverPatchMd5.count(pkg) != 0;
+}
+
 // ---- tags ----
 
 bool T559Model::isNeedCompatch(int gameId)

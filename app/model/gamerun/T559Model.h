@@ -49,6 +49,8 @@ public:
     // Emits sigForcePatch(37, pkg) when the package must be patched.
     void isNeedPatch(const QString &pkg, const std::string &serverMd5);
     void removePatchInfo(const QString &pkg);
+    // Whether the last patch-check reply for the package is still held.
+    bool hasServerPatchMd5(const QString &pkg) const;
 
     // ---- the installed title's tags ----
     bool isNeedCompatch(int gameId);

@@ -509,3 +509,27 @@ TEST_F(NuboManagerTest, EmulatorAppUninstallWaitsForTheEmulatorsReport)
     EXPECT_EQ(repository()->installPath(7), "");
     EXPECT_FALSE(repository()->uninstallFlag(7));
 }
+
+TEST_F(NuboManagerTest, AStartOnAnotherDeviceClosesTheEmulatorsLastLaunchedApp)
+{
+    games->setEmulatorGame(7);
+    games->setEmulatorGame(8);
+    auto stub = start({{"installed_apps", kApps}, {"active_package", "pkg.other"}});
+    makeReady(*stub);
+    nubo().launchAppAsync(7, "pkg.seven", "", "", false);
+    stub->drain();
+    ASSERT_EQ(nubo().getLaunchGameId(), 7);
+    const auto payload = [](int appId) {
+        // No player is signed in: the empty uid is this client's.
+        return QVariant(QVariantList{QVariantMap{{"uid", ""},
+                                                 {"new_startup_game_device_id", "elsewhere"},
+                                                 {"new_startup_game_app_id", appId}}});
+    };
+    const auto gameState = ModelProvider::getModel<GameStateModel>();
+    gameState->onOtherDeviceStartupGame(payload(8));
+    stub->drain();
+    EXPECT_TRUE(stub->callsOf("closeApp").empty()) << "not the app the emulator launched last";
+    gameState->onOtherDeviceStartupGame(payload(7));
+    stub->drain();
+    EXPECT_EQ(stub->callsOf("closeApp"), json::array({{0, "pkg.seven"}}));
+}

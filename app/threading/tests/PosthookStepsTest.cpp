@@ -1,5 +1,6 @@
-// The scripted steps of the program stand-in that installer, script, uninstaller and launcher
-// tests place in game folders: records, exit codes, signals, a child that outlives it.
+// The scripted steps of the program stand-in that installer, script, uninstaller, launcher and
+// game tests place in game folders: records, exit codes, signals, a child that outlives it, a
+// program it starts, the channel steps.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -69,24 +70,34 @@ protected:
         return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
     }
 
-    // The record lines written so far; waits until there are at least `count` (30 s at most).
-    QList<QJsonObject> records(int count = 0) const
+    // The lines of the file written so far; waits until there are at least `count` (30 s at
+    // most).
+    static QList<QByteArray> lines(const QString &path, int count)
     {
         QElapsedTimer clock;
         clock.start();
         for (;;) {
-            QList<QJsonObject> lines;
-            QFile file(program + QStringLiteral(".record"));
+            QList<QByteArray> found;
+            QFile file(path);
             if (file.open(QIODevice::ReadOnly)) {
                 for (const QByteArray &line : file.readAll().split('\n')) {
                     if (!line.isEmpty())
-                        lines.append(QJsonDocument::fromJson(line).object());
+                        found.append(line);
                 }
             }
-            if (lines.size() >= count || clock.hasExpired(30000))
-                return lines;
+            if (found.size() >= count || clock.hasExpired(30000))
+                return found;
             QThread::msleep(5);
         }
+    }
+
+    // The record lines written so far; waits until there are at least `count`.
+    QList<QJsonObject> records(int count = 0) const
+    {
+        QList<QJsonObject> objects;
+        for (const QByteArray &line : lines(program + QStringLiteral(".record"), count))
+            objects.append(QJsonDocument::fromJson(line).object());
+        return objects;
     }
 
     QTemporaryDir folder;
@@ -189,6 +200,37 @@ TEST_F(PosthookStepsTest, ChildEndsWithZeroAfterItsSteps)
     const QList<QJsonObject> lines = records(1);
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(finish(lines.first().value(QStringLiteral("pid")).toInt()), 0);
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
+TEST_F(PosthookStepsTest, StartsAProgramBesideItThatJoinsTheChannelsAndSendsItsRequest)
+{
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const QString game = folder.filePath(QStringLiteral("redist/bin/game"));
+    ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("redist/bin"))));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZG_POSTHOOK), game));
+    {
+        QFile script(game + QStringLiteral(".script"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("record\nchannel jf_steps answer 1\nrepair 77\nrequest pong\nwait-usr1\n");
+    }
+    writeScript("start bin/game\nexit 4\n");
+    const pid_t launcher = start({});
+    ASSERT_EQ(finish(launcher), 4);
+
+    // The started program runs on from its own path, outliving the launcher.
+    const QList<QByteArray> recorded = lines(game + QStringLiteral(".record"), 1);
+    ASSERT_EQ(recorded.size(), 1);
+    const QJsonObject record = QJsonDocument::fromJson(recorded.first()).object();
+    EXPECT_EQ(record.value(QStringLiteral("argv")).toArray(), QJsonArray{game});
+    EXPECT_EQ(record.value(QStringLiteral("pgid")).toInt(), launcher);
+    const pid_t pid = record.value(QStringLiteral("pid")).toInt();
+
+    // The lowest free index, the repair window, and a request that finds no client server.
+    const QList<QByteArray> channel = lines(game + QStringLiteral(".channel"), 3);
+    EXPECT_EQ(channel, (QList<QByteArray>{"main=0:0", "repair=0", "sent pong 1"}));
+    ASSERT_EQ(kill(pid, SIGUSR1), 0);
+    EXPECT_EQ(finish(pid), 0);
     prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 

@@ -313,12 +313,12 @@ TEST_F(WorkerTest, GameManagerForwardsTheSizeAndResourceRequestsToTheGameProcess
     ASSERT_TRUE(waitUntil([&] { return sizeAcks.count() == 1; }));
     EXPECT_EQ(sizeAcks.first(), QVariantList{310});
 
-    GameManager *manager = nullptr;
-    worker->onWorker([&] { manager = worker->entry->gameManager(); });
-    QMetaObject::invokeMethod(manager, "onFetchAndDownloadGameReq", Q_ARG(int, 311));
+    emit games->sigFetchAndDownloadGame(311);
     ASSERT_TRUE(waitUntil([&] { return downloadAcks.count() == 1; }));
     EXPECT_EQ(downloadAcks.first(), (QVariantList{311, true}));
 
+    GameManager *manager = nullptr;
+    worker->onWorker([&] { manager = worker->entry->gameManager(); });
     QMetaObject::invokeMethod(manager, "onFetchGameResourceReq", Q_ARG(int, 312));
     settle(downloadApp);
     EXPECT_TRUE(server.requestsTo(downloadApp).first().query.contains("312"));

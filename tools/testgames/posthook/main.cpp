@@ -18,6 +18,21 @@
 //                    otherwise
 //   exit CODE        exits with CODE (-1 arrives as 255)
 //   signal SIG       dies by the signal SIG: a number, or a name with or without "SIG"
+//   show VISIBLE WIDTH CLOSE
+//                    the window of the "window" step below, served from a thread of its own
+//                    while the steps go on
+//   start PATH       starts the program at PATH (relative to this copy's folder), standard
+//                    streams on /dev/null, and does not wait for it: a launcher starting its game
+//   channel KEY [answer N | no-answer | hang]
+//                    registers on the client's main window-message channel under KEY with the
+//                    lowest free index; it answers every ping, only the first N, none, or hangs
+//                    at the first one. Every message received and every request's result is
+//                    appended as one line to "<program>.channel" (the channel game's lines: the
+//                    registration as "main=<result>:<index>", a ticket as "main 14 ... ticket=")
+//   repair GAMEID    registers the game's client window on the repair channel ("repair=<result>")
+//   request WORDS    sends a channel request in the channel game's words: "ticket 0" (plain),
+//                    "ticket 101" (QR code), "switch TEXT", "web GAMEID COMMAND", "corrupt JSON",
+//                    "check", "pong"
 //   window VISIBLE WIDTH CLOSE
 //                    shows a top-level bus window (VISIBLE 0 or 1, WIDTH pixels wide, 100 high)
 //                    and serves it for good; CLOSE "exit" ends the process with 0 on WM_CLOSE
@@ -29,6 +44,8 @@
 // "--reRootPath=<folder>" arrived as one argument.
 #include "zgbus.h"
 
+#include "ChannelClient.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -36,8 +53,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -56,10 +75,22 @@ struct Process
     const char *role = "main";
 };
 
+// Whether the process joined a channel, whose window threads then run until its end.
+bool g_onChannels = false;
+
+// Ends the process with `code`; one on the channels skips the static destructors, which would
+// meet the channel's window threads still running.
+[[noreturn]] void endProcess(int code)
+{
+    if (g_onChannels)
+        _exit(code);
+    std::exit(code);
+}
+
 [[noreturn]] void fail(const std::string &message)
 {
     std::fprintf(stderr, "posthook: %s\n", message.c_str());
-    std::exit(kScriptError);
+    endProcess(kScriptError);
 }
 
 std::string jsonText(const std::string &text)
@@ -162,14 +193,15 @@ void runSteps(Process &self, std::istringstream &words);
 zg_lresult windowProc(void *exitOnClose, const zg_msg *msg)
 {
     if (msg->message == ZG_WM_CLOSE) {
+        // _exit: the window may be served by a thread of its own beside the channel's threads.
         if (exitOnClose != nullptr)
-            std::exit(0);
+            _exit(0);
         return 0;
     }
     return zgbus_def_window_proc(msg);
 }
 
-[[noreturn]] void showWindow(std::istringstream &words)
+void createWindow(std::istringstream &words)
 {
     int visible = -1;
     int width = -1;
@@ -190,11 +222,22 @@ zg_lresult windowProc(void *exitOnClose, const zg_msg *msg)
         const char *why = zgbus_failure_text();
         fail(std::string("cannot create a window: ") + (why ? why : ""));
     }
+}
+
+// Serves the calling thread's windows for good.
+[[noreturn]] void serveWindows()
+{
     for (;;) {
         zg_msg msg;
         if (zgbus_get_message(&msg, -1) == 1)
             zgbus_dispatch_message(&msg);
     }
+}
+
+[[noreturn]] void showWindow(std::istringstream &words)
+{
+    createWindow(words);
+    serveWindows();
 }
 
 void startChild(Process &self, std::istringstream &words)
@@ -211,7 +254,120 @@ void startChild(Process &self, std::istringstream &words)
     waitForParentEnd(parent);
     self.role = "child";
     runSteps(self, words);
-    std::exit(0);
+    endProcess(0);
+}
+
+// The window of a "show" step, created and served on a thread of its own; the steps go on once
+// it exists.
+void showWindowAside(std::istringstream &words)
+{
+    std::string rest;
+    std::getline(words, rest);
+    std::promise<void> created;
+    std::thread([&created, rest] {
+        std::istringstream own(rest);
+        createWindow(own);
+        created.set_value();
+        serveWindows();
+    }).detach();
+    created.get_future().wait();
+}
+
+void startProgram(const Process &self, std::istringstream &words)
+{
+    std::string relative;
+    if (!(words >> relative))
+        fail("start needs a program path");
+    const std::string program
+        = (std::filesystem::path(self.program).parent_path() / relative).lexically_normal().string();
+    const pid_t pid = fork();
+    if (pid < 0)
+        fail(std::string("cannot fork: ") + std::strerror(errno));
+    if (pid > 0)
+        return;
+    quietStreams();
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
+    _exit(127);
+}
+
+// The client's window-message channels, as the channel game plays them; its lines go to
+// "<program>.channel".
+void appendChannelLine(const std::string &path, const std::string &text)
+{
+    const std::string line = text + '\n';
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0 || write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+        fail("cannot write " + path + ": " + std::strerror(errno));
+    close(fd);
+}
+
+void useChannelFile(const Process &self)
+{
+    if (g_onChannels)
+        return;
+    g_onChannels = true;
+    const std::string path = self.program + ".channel";
+    channelclient::setOutput([path](const std::string &line) { appendChannelLine(path, line); });
+}
+
+void joinMainChannel(const Process &self, std::istringstream &words)
+{
+    std::string key;
+    if (!(words >> key))
+        fail("channel needs a key");
+    channelclient::PingAnswers answers;
+    std::string mode;
+    if (words >> mode) {
+        if (mode == "no-answer") {
+            answers.answer = false;
+        } else if (mode == "hang") {
+            answers.hang = true;
+        } else if (mode != "answer" || !(words >> answers.left) || answers.left < 0) {
+            fail("channel takes answer N, no-answer or hang");
+        }
+    }
+    useChannelFile(self);
+    channelclient::setPingAnswers(answers);
+    appendChannelLine(self.program + ".channel", channelclient::registerMain(key));
+}
+
+void joinRepairChannel(const Process &self, std::istringstream &words)
+{
+    int gameId = 0;
+    if (!(words >> gameId))
+        fail("repair needs a game id");
+    useChannelFile(self);
+    appendChannelLine(self.program + ".channel", channelclient::registerRepair(gameId));
+}
+
+void sendChannelRequest(const Process &self, std::istringstream &words)
+{
+    std::string command;
+    if (!(words >> command))
+        fail("request needs a command");
+    useChannelFile(self);
+    channelclient::request(command, words);
+}
+
+// The steps of the channels, the window aside and the program start; false for another step.
+bool runChannelStep(const Process &self, const std::string &step, std::istringstream &words)
+{
+    if (step == "show")
+        showWindowAside(words);
+    else if (step == "start")
+        startProgram(self, words);
+    else if (step == "channel")
+        joinMainChannel(self, words);
+    else if (step == "repair")
+        joinRepairChannel(self, words);
+    else if (step == "request")
+        sendChannelRequest(self, words);
+    else
+        return false;
+    return true;
 }
 
 void runStep(Process &self, const std::string &step, std::istringstream &words)
@@ -230,7 +386,7 @@ void runStep(Process &self, const std::string &step, std::istringstream &words)
         const long code = (words >> argument) ? std::strtol(argument.c_str(), &end, 10) : 0;
         if (end == nullptr || *end != '\0' || end == argument.c_str())
             fail("exit needs a code, not \"" + argument + "\"");
-        std::exit(static_cast<int>(code));
+        endProcess(static_cast<int>(code));
     } else if (step == "signal") {
         const int number = (words >> argument) ? signalNumber(argument) : 0;
         if (number <= 0 || number >= NSIG)
@@ -244,8 +400,10 @@ void runStep(Process &self, const std::string &step, std::istringstream &words)
 void runSteps(Process &self, std::istringstream &words)
 {
     std::string step;
-    while (words >> step)
-        runStep(self, step, words);
+    while (words >> step) {
+        if (!runChannelStep(self, step, words))
+            runStep(self, step, words);
+    }
 }
 
 int runScript(Process &self, std::ifstream &script)
@@ -286,5 +444,5 @@ int main(int argc, char **argv)
     std::ifstream script(self.program + ".script");
     if (self.program.empty() || !script)
         return writeDefaultRecord(self);
-    return runScript(self, script);
+    endProcess(runScript(self, script));
 }

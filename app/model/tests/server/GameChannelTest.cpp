@@ -152,7 +152,6 @@ protected:
     int forwards = 0;
     int minimises = 0;
     bool mainWindow = true;
-    LogCapture log;
     std::shared_ptr<FriendListModel> friends;
     std::vector<std::unique_ptr<ChannelGame>> games;
 };
@@ -637,6 +636,15 @@ TEST_F(GameChannelTest, WebSchemeCommandsBecomeUiActions)
             EXPECT_EQ(forwards, 0);
     }
     EXPECT_EQ(requests->autoRun, 0) << "not signed in: no auto run";
+
+    // A launch channel is kept for the game's next start check; an empty one is not.
+    repository->setNeedLaunchChannelCheck(false);
+    ipc->parseWebScheme("7", "zorvagames://mygame?gameId=7&launchChannel=");
+    EXPECT_FALSE(repository->hasLaunchChannel(7));
+    EXPECT_FALSE(repository->needLaunchChannelCheck());
+    ipc->parseWebScheme("7", "zorvagames://mygame?gameId=7&launchChannel=partner");
+    EXPECT_TRUE(repository->hasLaunchChannel(7));
+    EXPECT_TRUE(repository->needLaunchChannelCheck());
     Installed<StartRequests>::set(nullptr);
 }
 
@@ -763,6 +771,46 @@ TEST_F(ProcessScanTest, RecordedProcessesLendTheirPathsAndTheLinkedPairCountsOnl
     scan({{"brindle.exe", "", 22, 1}, {"brindle.exe", "/b/brindle.exe", 99, 1}});
     EXPECT_EQ(repository->runningPids(131), QStringLiteral("22"))
         << "the recorded child counts, the editor does not";
+}
+
+TEST_F(ProcessScanTest, AGameFoundWhileLoadingStartsAndGames1And81MinimiseTheClient)
+{
+    catalogue({{1, "jf_one"}, {81, "jf_eighty"}, {322, "jf_other"}});
+    repository->setInstallPathEx(1, QStringLiteral("/games/one")); // game 1's scan folder
+    repository->setInstallPath(81, QStringLiteral("/games/eighty"));
+    repository->setInstallPath(322, QStringLiteral("/games/other"));
+    for (const int gameId : {1, 81, 322}) {
+        repository->setRunningProcessName(gameId, QStringLiteral("g%1.exe").arg(gameId));
+        ipc->startMonitorGameState(gameId, 0, false);
+    }
+    QSignalSpy started(ipc.get(), &IpcModel::sigGameStarted);
+
+    scan({{"g322.exe", "/games/other/g322.exe", 40, 1}});
+    ASSERT_TRUE(waitUntil([&] { return started.count() == 1; }));
+    EXPECT_EQ(started.first().at(0).toInt(), 322);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(minimises, 0);
+
+    scan({{"g1.exe", "/games/one/g1.exe", 41, 1}, {"g81.exe", "/games/eighty/g81.exe", 42, 1}});
+    ASSERT_TRUE(waitUntil([&] { return started.count() == 3 && minimises == 2; }));
+    scan({{"g1.exe", "/games/one/g1.exe", 41, 1}});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(started.count(), 3) << "found again while started: nothing new";
+}
+
+TEST_F(ProcessScanTest, TheLinkedGameClosesAfterTwoScansWhileOnlyUnrecordedProcessesRun)
+{
+    catalogue({{131, "jf_brindle"}});
+    repository->setRunningProcessName(136, QStringLiteral("brindle.exe"));
+    repository->setInstallPath(136, QStringLiteral("/b"));
+    ipc->startMonitorGameState(136, 0, false);
+    QSignalSpy closed(ipc.get(), &IpcModel::sigGameClosed);
+    const std::vector<Process> running = {{"brindle.exe", "/b/brindle.exe", 60, 1}};
+    scan(running);
+    EXPECT_TRUE(closed.isEmpty());
+    scan(running);
+    ASSERT_TRUE(waitUntil([&] { return closed.count() == 1; }));
+    EXPECT_EQ(closed.first().at(0).toInt(), 136);
 }
 
 class ProcessKillTest : public GameChannelTest

@@ -9,7 +9,7 @@
 
 void GameRunTest::SetUp()
 {
-    LibraryTest::SetUp();
+    AccountTest::SetUp();
     GameStateModel::setBaseEnvironment([this] { return baseEnvironment; });
     GameStateModel::setAvxCheck([this] { return avx; });
     gameState = ModelProvider::getModel<GameStateModel>();
@@ -23,7 +23,7 @@ void GameRunTest::TearDown()
     gameState.reset();
     ipc.reset();
     behavior.reset();
-    LibraryTest::TearDown();
+    AccountTest::TearDown();
     GameStateModel::setBaseEnvironment({});
     GameStateModel::setAvxCheck({});
     platform::ChildStarter::setInstance(nullptr);
@@ -59,13 +59,6 @@ void GameRunTest::installGame(int gameId, const QString &program)
     const QFileInfo info(program);
     repository->setInstallPath(gameId, info.absolutePath());
     repository->setStartupPath(gameId, info.fileName());
-}
-
-void GameRunTest::enableEvents()
-{
-    bool done = false;
-    behavior->requestConfig([&](ModelResult, Behavior::BehaviorConfig::Res) { done = true; });
-    ASSERT_TRUE(waitUntil([&] { return done; }));
 }
 
 std::vector<QJsonObject> GameRunTest::startEvents(const char *event, int gameId, int count)

@@ -1,8 +1,9 @@
 // Shared pieces of the game start and watch tests: the models, stand-in game copies with their
-// scripts and records, and the usage events at the local server's analytics sink.
+// scripts and records, and the usage events at the local server's analytics sink (which the
+// account fixture lets through), with the account SDK stand-in for the games' tickets.
 #pragma once
 
-#include "LibraryTest.h"
+#include "AccountTest.h"
 
 #include "BehaviorModel.h"
 #include "GameStateModel.h"
@@ -13,7 +14,7 @@
 
 #include <vector>
 
-class GameRunTest : public LibraryTest
+class GameRunTest : public AccountTest
 {
 protected:
     void SetUp() override;
@@ -26,9 +27,7 @@ protected:
     std::vector<QJsonObject> records(const QString &program, int count);
     // Sets the game's install folder and start path so that it starts `program`.
     void installGame(int gameId, const QString &program);
-    // Lets usage events through and returns the events named `event` posted for `gameId`, once
-    // `count` of them have arrived.
-    void enableEvents();
+    // The usage events named `event` posted for `gameId`, once `count` of them have arrived.
     std::vector<QJsonObject> startEvents(const char *event, int gameId, int count);
 
     QProcessEnvironment baseEnvironment = QProcessEnvironment::systemEnvironment();

@@ -6,6 +6,7 @@
 #include "GameRunCatalogue.h"
 #include "ServiceSettings.h"
 #include "SettingsStore.h"
+#include "T559Model.h"
 
 #include "Random.h"
 
@@ -90,6 +91,13 @@ TEST_F(GameStartTest, RealStartsGiveTheGameItsProgramFolderArgumentsAndCompatLay
              return program;
          },
          "g131", {"-a", "-b"}, {}, QJsonValue::Null},
+        {"1 without the installer flag", 1, false,
+         [this] {
+             const QString program = placeGame("g1plain/one.exe", "record\n");
+             installGame(1, program);
+             return program;
+         },
+         "g1plain", {}, {}, QJsonValue::Null},
         {"1 with the installer flag", 1, false,
          [this] {
              placeGame("g1/one.exe", "record\n");
@@ -100,6 +108,21 @@ TEST_F(GameStartTest, RealStartsGiveTheGameItsProgramFolderArgumentsAndCompatLay
              return placeGame("g1ex/oneEx.exe", "record\n");
          },
          "g1ex", {}, {}, QJsonValue::Null},
+        {"37 without a working folder runs in its program's folder", 37, false,
+         plain(37, "g37/bin/x64/start37.exe"), "g37/bin/x64", {}, {}, QJsonValue::Null},
+        {"37 in grey starts the grey program in the grey working folder", 37, false,
+         [this] {
+             const QString program = placeGame("g37/grey/start37grey.exe", "record\n");
+             QDir().mkpath(path("g37/greywork"));
+             repository->setInstallPath(37, path("g37"));
+             repository->setGreyStartupPath(37, "grey/start37grey.exe");
+             repository->setWorkingDirectory(37, "work");
+             repository->setGreyWorkingDirectory(37, "greywork");
+             // Every PC level takes part in the roll-out.
+             ModelProvider::getModel<T559Model>()->applyGreyControl(true, {100, 100, 100, 100, 100});
+             return program;
+         },
+         "g37/greywork", {}, {}, QJsonValue::Null},
         {"36 without a working folder runs in its program's folder", 36, false,
          plain(36, "g36/bin/x/game36.exe"), "g36/bin/x", {}, {}, QJsonValue::Null},
         {"another game without one runs in the install folder", 40, false,
@@ -162,6 +185,7 @@ TEST_F(GameStartTest, RealStartsGiveTheGameItsProgramFolderArgumentsAndCompatLay
         EXPECT_EQ(record.value("compat_layer"), row.expectedCompat);
         EXPECT_EQ(ipc->hasGameExePidAndPath(row.gameId), row.gameId != 136) << "136 is never recorded";
         EXPECT_EQ(qgetenv("__COMPAT_LAYER"), ownCompat);
+        ipc->onCloseGame(row.gameId); // it ended: a later row starts it anew
     }
 }
 
@@ -188,7 +212,6 @@ TEST_F(GameStartTest, Game45StartsTheFutureExecutableWhenTheDrawSaysSo)
 
 TEST_F(GameStartTest, EachOutcomeGivesOneEventAndOneDetachSignalAndTheRetryCleansOnlyTheChild)
 {
-    enableEvents();
     baseEnvironment.insert("__COMPAT_LAYER", "WIN7RTM HIGHDPIAWARE");
     struct Row
     {
@@ -239,7 +262,6 @@ TEST_F(GameStartTest, EachOutcomeGivesOneEventAndOneDetachSignalAndTheRetryClean
 
 TEST_F(GameStartTest, AnEmptyStartPathFailsTwiceReportsClosedAndStillWatches)
 {
-    enableEvents();
     QSignalSpy closed(ipc.get(), &IpcModel::sigGameClosed);
     QSignalSpy shown(games.get(), &MyGamesModel::sigStartGameShowup);
     repository->setInstallPath(405, path("g405"));

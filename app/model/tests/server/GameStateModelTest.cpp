@@ -3,6 +3,7 @@
 #include "GameStateModel.h"
 
 #include "AppRegularModel.h"
+#include "DlcModel.h"
 #include "GameRegularModel.h"
 #include "LibraryTest.h"
 
@@ -160,6 +161,31 @@ TEST_F(GameStateModelTest, RequiredSpace)
     EXPECT_EQ(gameState->getRequiredInstallSpace(601, {}), 300) << "no uninstaller in the folder";
     writeFile("emulator/uninstall.exe", "");
     EXPECT_EQ(gameState->getRequiredInstallSpace(601, {}), 200);
+
+    // A DLC needs the bytes its download fetches; the game's own extras and reserves stay.
+    server.script("GET", "/app/v1/file_distribution/download_dlcs",
+                  apiReply(200, R"({"dlcs":[{"display_name":"Extra","app_content_id":1300,"type":2,)"
+                                R"("version_code":"1","thumbnail":"","files":[{"path":"a.pak","size":4000,)"
+                                R"("md5":"0123","url":"https://cdn.invalid/a"}]}]})"));
+    const auto dlcs = ModelProvider::getModel<DlcModel>();
+    ASSERT_TRUE(awaitCallback([&](auto done) { dlcs->fetchAppDlcs(24, done); }));
+    struct Row
+    {
+        int gameId;
+        int dlcId;
+        std::int64_t expected;
+    };
+    const Row rows[] = {
+        {24, 1300, 4000},
+        {24, GameStateModel::kWholeGameDlcId, 1016},
+        {24, 1399, 0}, // a DLC the list does not hold
+        {37, 1300, 100 * kGiB},
+        {49, 1300, 50 * kGiB}, // 49's DLC list is empty
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(testing::Message() << row.gameId << "/" << row.dlcId);
+        EXPECT_EQ(gameState->getRequiredInstallSpace(row.gameId, {}, row.dlcId), row.expected);
+    }
 }
 
 TEST_F(GameStateModelTest, FoldersAndExecutables)

@@ -5,6 +5,8 @@
 #include "ChildStarter.h"
 #include "GameRegularModel.h"
 #include "MiscModel.h"
+#include "QuickModel.h"
+#include "SqlModel.h"
 #include "ProcessUtil.h"
 #include "ServiceSettings.h"
 #include "T559Model.h"
@@ -13,6 +15,7 @@
 #include "AppEnvironment.h"
 
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -242,9 +245,15 @@ TEST_F(GameWatchTest, TheGameExitBringsTheClientBack)
     ASSERT_TRUE(waitUntil([&] { return raises == 1; }));
     EXPECT_EQ(shows, 1);
 
+    // A hidden game is shown again first.
+    QSignalSpy restored(ModelProvider::getModel<QuickModel>().get(),
+                        &QuickModel::sigRestoreGameFromElseWhere);
+    ModelProvider::getModel<SqlModel>()->appendHiddenGame(QStringLiteral("441"));
     closeWindowOf(startShownGame(441, R"("show_platform_after_game_exit":true)"));
     ASSERT_TRUE(waitUntil([&] { return startPage.count() == 1; }));
     EXPECT_EQ(startPage.first().at(1), 441);
+    EXPECT_EQ(restored.count(), 1);
+    EXPECT_EQ(restored.value(0), QVariantList{441});
     EXPECT_EQ(expand.count(), 2);
     EXPECT_EQ(community.count(), 1);
     ASSERT_TRUE(waitUntil([&] { return raises == 2; }));
@@ -256,7 +265,7 @@ TEST_F(GameWatchTest, TheGameExitBringsTheClientBack)
     EXPECT_EQ(expand.count(), 2);
 
     // Exempt games: no zone close at all.
-    for (const int gameId : {52, 72}) {
+    for (const int gameId : {52, 79, 82, 72}) {
         SCOPED_TRACE(gameId);
         closeWindowOf(startShownGame(gameId, R"("game_discussion_open":true)"));
         ASSERT_TRUE(waitUntil([&] { return gameState->exitWatchesWaiting() == 0; }));
@@ -348,9 +357,18 @@ TEST_F(GameWatchTest, CrashWatch)
     EXPECT_TRUE(log.contains("monitorProcessCrash: timeout with -- " + std::to_string(running)));
     EXPECT_EQ(crash.count(), 1);
 
+    // A waiting watch holds no thread of the pool: the pool goes idle before the game ends.
+    gameState->setTiming({3600000, 30000});
+    const qint64 waiting = startOwn(placeGame("g37/waiting.exe", "wait-usr1\n"));
+    gameState->startCrashWatch(37, waiting);
+    ASSERT_TRUE(waitUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }));
+    EXPECT_EQ(crash.count(), 1);
+    ::kill(pid_t(waiting), SIGUSR1);
+    ASSERT_TRUE(waitUntil([&] { return crash.count() == 2; })) << "ended within the limit";
+
     // No process id: a crash, without entering the game.
     gameState->startCrashWatch(37, 0);
-    ASSERT_TRUE(waitUntil([&] { return crash.count() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return crash.count() == 3; }));
     EXPECT_TRUE(log.contains("monitorProcessCrash: pis is zero -- 0"));
 }
 
