@@ -125,7 +125,8 @@ TEST_F(K204ManagerTest, InitSetsTheButtonFlagOnlyForEditionsZeroAndOne)
                 emit model->sigPureInit();
             else
                 emit model->sigInit();
-            ASSERT_TRUE(waitUntil([&] { return log.contains("[k204] will kill game"); }));
+            worker->onWorker([] {}); // queued behind the start, which has run to its end
+            ASSERT_TRUE(log.contains("[k204] will kill game"));
             EXPECT_EQ(log.contains("[k204] initData"), !pure);
             EXPECT_FALSE(model->patchOnly);
             EXPECT_EQ(LauncherMgr::instanceOf(edition)->initFlag(), edition <= 1);
