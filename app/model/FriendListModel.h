@@ -29,6 +29,8 @@ signals:
     void sigOnlinersAppAck(QVariant data);
     // 1 when a game starts running, 0 when none runs any more.
     void sigGameState(int state);
+    // The friends service's connection came up (true) or went down (false).
+    void sigNetworkStateChange(bool isOnline);
 
 private:
     std::atomic<int> m_friendRequestCount{0};
