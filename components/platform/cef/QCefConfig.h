@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVector>
 
 class QCefConfig
@@ -49,6 +50,11 @@ public:
     }
     QVector<QPair<QString, QString>> commandLineSwitchValues() const { return m_switchValues; }
 
+    // The origins (scheme, host, port) whose pages reach the client through the bridge, in every
+    // view; a view may trust further ones of its own.
+    void addTrustedOrigin(const QUrl &url) { m_trustedOrigins << url; }
+    QList<QUrl> trustedOrigins() const { return m_trustedOrigins; }
+
     // The folder of the cache and of the persistent storage.
     void setCachePath(const QString &path) { m_cachePath = path; }
     QString cachePath() const { return m_cachePath; }
@@ -63,5 +69,6 @@ private:
     bool m_windowlessRendering = false;
     QStringList m_switches;
     QVector<QPair<QString, QString>> m_switchValues;
+    QList<QUrl> m_trustedOrigins;
     QString m_cachePath;
 };

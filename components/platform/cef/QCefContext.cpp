@@ -7,6 +7,9 @@
 #include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
 
 #include <spdlog/spdlog.h>
 
@@ -22,7 +25,36 @@ const QString kAutoplayPolicy = QStringLiteral("autoplay-policy");
 const QString kDisableFeatures = QStringLiteral("disable-features");
 const QString kSitePerProcess = QStringLiteral("site-per-process");
 
+QList<QByteArray> &ownSchemes()
+{
+    static QList<QByteArray> schemes;
+    return schemes;
+}
+
+// The application's own links are commands for the views' hooks; one that reaches the engine
+// loads nothing.
+class FailingSchemeHandler : public QWebEngineUrlSchemeHandler
+{
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+
+    void requestStarted(QWebEngineUrlRequestJob *job) override
+    {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+    }
+};
+
 } // namespace
+
+void QCefContext::registerUrlScheme(const QByteArray &name)
+{
+    if (ownSchemes().contains(name))
+        return;
+    QWebEngineUrlScheme scheme(name);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    QWebEngineUrlScheme::registerScheme(scheme);
+    ownSchemes() << name;
+}
 
 QStringList QCefContext::engineFlags(const QCefConfig &config, bool headless)
 {
@@ -87,6 +119,11 @@ QCefContext::QCefContext(QCoreApplication *app, int argc, char **argv, const QCe
         if (name == kAutoplayPolicy && value == QLatin1String("no-user-gesture-required"))
             profile->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture,
                                               false);
+    }
+    auto *failing = new FailingSchemeHandler(this);
+    for (const QByteArray &scheme : ownSchemes()) {
+        if (!profile->urlSchemeHandler(scheme))
+            profile->installUrlSchemeHandler(scheme, failing);
     }
     SPDLOG_INFO("[cef] runtime ready, flags: {}", flags.join(QLatin1Char(' ')).toStdString());
 }

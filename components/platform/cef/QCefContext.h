@@ -30,6 +30,11 @@ public:
     QCefContext(QCoreApplication *app, int argc, char **argv, const QCefConfig *config);
     ~QCefContext() override;
 
+    // Makes `name` a scheme of the application's own links (path syntax, no flags), so that the
+    // before-navigation hook sees them unchanged. Call before the application object exists; a
+    // request that no hook stops fails.
+    static void registerUrlScheme(const QByteArray &name);
+
     // The process's context, null when there is none.
     static QCefContext *instance();
     const QCefConfig *cefConfig() const { return m_config; }

@@ -1,5 +1,5 @@
-// The settings of one web view: the frame rate of a windowless view and the colour shown before
-// and behind the page.
+// The settings of one web view: the colour shown before and behind the page (transparent works),
+// whether images load, and the frame rate of a windowless view.
 #pragma once
 
 #include <QColor>
@@ -14,7 +14,12 @@ public:
     void setBackgroundColor(const QColor &color) { m_backgroundColor = color; }
     QColor backgroundColor() const { return m_backgroundColor; }
 
+    // Whether the page loads its images by itself.
+    void setImageLoading(bool enabled) { m_imageLoading = enabled; }
+    bool imageLoading() const { return m_imageLoading; }
+
 private:
     int m_windowlessFrameRate = 30;
     QColor m_backgroundColor = Qt::white;
+    bool m_imageLoading = true;
 };
