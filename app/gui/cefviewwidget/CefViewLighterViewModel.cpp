@@ -7,6 +7,8 @@
 #include "MyGamesModel.h"
 #include "Runner.h"
 
+#include <QDebug>
+
 #include <spdlog/spdlog.h>
 
 const QString CefViewLighterViewModel::kLoginBridgeScript = QStringLiteral(R"JS(
@@ -63,7 +65,7 @@ void CefViewLighterViewModel::onInvokeMethod(int browserId, qint64 frameId,
     else if (method == kSetBannerView)
         setBannerView(params ? &*params : nullptr);
     else
-        SPDLOG_DEBUG("{}: received.", method.toStdString());
+        qDebug().noquote() << QStringLiteral("%1: received.").arg(method);
 }
 
 void CefViewLighterViewModel::setBannerView(const QJsonObject *params)
@@ -148,7 +150,7 @@ void CefViewLighterViewModel::injectToLogin()
 {
     const bool ok = m_delegate->vExecuteJavascriptWithResult(
         m_lastFrameId, kLoginBridgeScript, QString(), CefViewWidgetViewModel::kScriptContext);
-    SPDLOG_DEBUG("success: {}", ok);
+    qDebug() << "success:" << ok;
 }
 
 void CefViewLighterViewModel::onLoadingStateChanged(int browserId, bool isLoading,
@@ -194,5 +196,5 @@ void CefViewLighterViewModel::onDraggableRegionChanged(const QRegion &draggableR
 void CefViewLighterViewModel::onAddressChanged(qint64 frameId, const QString &url)
 {
     Q_UNUSED(frameId)
-    SPDLOG_DEBUG("url {}", url.toStdString());
+    qDebug() << "url" << url;
 }

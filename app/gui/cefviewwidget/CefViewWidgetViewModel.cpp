@@ -13,6 +13,7 @@
 #include "UserSessionModel.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QJsonDocument>
 #include <QUrl>
 
@@ -94,7 +95,7 @@ void CefViewWidgetViewModel::executeJavascript(const QString &code)
 {
     const bool ok = m_delegate->vExecuteJavascriptWithResult(m_lastFrameId, code, QString(),
                                                               kScriptContext);
-    SPDLOG_DEBUG("[cef] executeJavascript success: {}", ok);
+    qDebug() << "success:" << ok;
 }
 
 int CefViewWidgetViewModel::jsErrorRetryCount() const
@@ -201,7 +202,7 @@ void CefViewWidgetViewModel::onDraggableRegionChanged(const QRegion &draggable,
 
 void CefViewWidgetViewModel::onAddressChanged(qint64 frameId, const QString &url)
 {
-    SPDLOG_DEBUG("url {}", url.toStdString());
+    qDebug() << "url" << url;
     m_delegate->vOnAddressChanged(frameId, url);
 }
 

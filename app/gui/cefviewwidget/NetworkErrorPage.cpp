@@ -25,7 +25,7 @@ QFont pixelFont(int px, int weight)
     return font;
 }
 
-QString tr(const char *key)
+QString kivText(const char *key)
 {
     return QCoreApplication::translate("KIV", key);
 }
@@ -52,7 +52,7 @@ NetworkErrorPage::NetworkErrorPage(QWidget *parent)
     layout->addWidget(image, 0, Qt::AlignHCenter);
     layout->addItem(new QSpacerItem(25, 41, QSizePolicy::Minimum, QSizePolicy::Fixed));
 
-    auto *title = new QLabel(tr("network-error-title"), this);
+    auto *title = new QLabel(kivText("network-error-title"), this);
     title->setObjectName(QStringLiteral("networkErrorTitle"));
     title->setStyleSheet(QStringLiteral("#networkErrorTitle{border: none;color: #f5f5f5;}"));
     title->setFixedSize(560, 22);
@@ -61,7 +61,7 @@ NetworkErrorPage::NetworkErrorPage(QWidget *parent)
     layout->addWidget(title, 0, Qt::AlignHCenter);
     layout->addSpacing(8);
 
-    auto *content = new QLabel(tr("network-error"), this);
+    auto *content = new QLabel(kivText("network-error"), this);
     content->setObjectName(QStringLiteral("networkErrorContent"));
     content->setStyleSheet(QStringLiteral("#networkErrorContent{border: none;color: #99ffffff;}"));
     content->setFixedWidth(560);
@@ -73,7 +73,7 @@ NetworkErrorPage::NetworkErrorPage(QWidget *parent)
 
     KivBasePushButton *retry = createStyledPushButton(1, 16, 0);
     retry->setParent(this);
-    retry->setText(tr("retry-connect"));
+    retry->setText(kivText("retry-connect"));
     layout->addWidget(retry, 0, Qt::AlignCenter);
     connect(retry, &QPushButton::clicked, this, &NetworkErrorPage::sigReconnect);
 }

@@ -21,6 +21,7 @@
 #include "StorePageHost.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QJsonDocument>
 #include <QPointer>
 #include <QTimer>
@@ -130,7 +131,7 @@ void CefViewWidgetViewModel::onInvokeMethod(int browserId, qint64 frameId, const
     Q_UNUSED(frameId)
     const auto found = methods().find(method);
     if (found == methods().end()) {
-        SPDLOG_DEBUG("{}: received.", method.toStdString());
+        qDebug().noquote() << QStringLiteral("%1: received.").arg(method);
         return;
     }
     (this->*found->second)(bridge::methodParams(arguments), arguments);

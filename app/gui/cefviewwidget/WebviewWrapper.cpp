@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QStackedLayout>
 #include <QTimer>
@@ -97,10 +98,7 @@ void WebviewWrapper::setupWebviewPage()
     connect(m_view, &QCefView::loadStart, this, &WebviewWrapper::onLoadStart);
     connect(m_view, &QCefView::loadEnd, this, &WebviewWrapper::onLoadEnd);
     // A failed load ends the load as well: a URL asked for meanwhile is not kept waiting.
-    connect(m_view, &QCefView::loadError, this,
-            [this](int browserId, qint64 frameId, bool isMainFrame) {
-                onLoadEnd(browserId, frameId, isMainFrame, 0);
-            });
+    connect(m_view, &QCefView::loadError, this, &WebviewWrapper::onLoadFinished);
     connect(m_view, &CefViewWidget::sigJSResult, this, &WebviewWrapper::sigJSResult);
     connect(m_view, &QCefView::invokeMethod, this, &WebviewWrapper::sigInvokeMethod);
 }
@@ -135,9 +133,14 @@ void WebviewWrapper::onLoadStart(int browserId, qint64 frameId, bool isMainFrame
 void WebviewWrapper::onLoadEnd(int browserId, qint64 frameId, bool isMainFrame,
                                int httpStatusCode)
 {
-    m_pageReady = true;
     emit loadEnd(browserId, frameId, isMainFrame, httpStatusCode);
     SPDLOG_INFO("onLoadEnd.");
+    onLoadFinished();
+}
+
+void WebviewWrapper::onLoadFinished()
+{
+    m_pageReady = true;
     autoNavigate();
 }
 
@@ -180,7 +183,7 @@ void WebviewWrapper::openDetail(int appId, bool fromSearch)
                       .arg(appId);
     if (fromSearch)
         url += QStringLiteral("&from=search");
-    SPDLOG_DEBUG("openDetail {}", url.toStdString());
+    qDebug() << url;
     navigateToUrl(url);
 }
 
@@ -190,7 +193,7 @@ void WebviewWrapper::openContentDetail(int appId, int contentId)
                             .arg(QString::fromStdString(AppEnvironment::instance().webBaseUrl()))
                             .arg(appId)
                             .arg(contentId);
-    SPDLOG_DEBUG("openContentDetail {}", url.toStdString());
+    qDebug() << url;
     navigateToUrl(url);
 }
 

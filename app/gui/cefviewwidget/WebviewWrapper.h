@@ -105,6 +105,7 @@ private:
     void invalidRetryTimer();
     void startJsReadyWatchdog();
     void stopJsReadyWatchdog();
+    void onLoadFinished();
     void autoNavigate();
     void onLoadSuccess();
     void onLoadFailure();

@@ -167,5 +167,9 @@
         <source>cef_system_time_error</source>
         <translation>Your system time is incorrect. Please correct it and refresh the page.</translation>
     </message>
+    <message>
+        <source>download-loading</source>
+        <translation>Loading...</translation>
+    </message>
 </context>
 </TS>

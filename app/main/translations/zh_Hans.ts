@@ -167,5 +167,9 @@
         <source>cef_system_time_error</source>
         <translation>系统时间不正确，请校正系统时间后刷新页面。</translation>
     </message>
+    <message>
+        <source>download-loading</source>
+        <translation>加载中...</translation>
+    </message>
 </context>
 </TS>
