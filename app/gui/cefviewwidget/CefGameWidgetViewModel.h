@@ -14,6 +14,16 @@
 #include <memory>
 #include <string>
 
+// The designed intervals of the game page in milliseconds; tests shorten them.
+struct GamePageIntervals
+{
+    int readinessCheck = 10000; // after an HTTP 200 load end
+    int readinessAnswer = 500;  // wait for the page's answer
+    int jsErrorReload = 500;    // a burst of console errors gives one reload
+    int clickAfterSwitch = 100;
+    int communityDetails = 150;
+};
+
 class CefGameWidgetViewModel : public QObject,
                                public std::enable_shared_from_this<CefGameWidgetViewModel>
 {
@@ -37,15 +47,7 @@ public:
         virtual void vBrowserReloadIgnoreCache() = 0;
     };
 
-    // The designed intervals in milliseconds; tests shorten them.
-    struct Intervals
-    {
-        int readinessCheck = 10000; // after an HTTP 200 load end
-        int readinessAnswer = 500;  // wait for the page's answer
-        int jsErrorReload = 500;    // a burst of console errors gives one reload
-        int clickAfterSwitch = 100;
-        int communityDetails = 150;
-    };
+    using Intervals = GamePageIntervals;
 
     static constexpr int kMaxJsErrorReloads = 2;
     static constexpr char kCheckWebIsLoading[] = "return checkWebIsLoading()";
