@@ -147,5 +147,25 @@
         <source>orlimar_light_channel</source>
         <translation>Orlimar light account</translation>
     </message>
+    <message>
+        <source>network-error-title</source>
+        <translation>No internet connection</translation>
+    </message>
+    <message>
+        <source>network-error</source>
+        <translation>Connection failed. Please check your network settings.</translation>
+    </message>
+    <message>
+        <source>retry-connect</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>please-download-game</source>
+        <translation>Please download the game before accessing the Forum</translation>
+    </message>
+    <message>
+        <source>cef_system_time_error</source>
+        <translation>Your system time is incorrect. Please correct it and refresh the page.</translation>
+    </message>
 </context>
 </TS>

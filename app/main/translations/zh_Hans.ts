@@ -147,5 +147,25 @@
         <source>orlimar_light_channel</source>
         <translation>Orlimar 轻账号</translation>
     </message>
+    <message>
+        <source>network-error-title</source>
+        <translation>无网络连接</translation>
+    </message>
+    <message>
+        <source>network-error</source>
+        <translation>连接失败，请检查网络设置。</translation>
+    </message>
+    <message>
+        <source>retry-connect</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>please-download-game</source>
+        <translation>请先下载游戏再访问论坛</translation>
+    </message>
+    <message>
+        <source>cef_system_time_error</source>
+        <translation>系统时间不正确，请校正系统时间后刷新页面。</translation>
+    </message>
 </context>
 </TS>
