@@ -50,6 +50,23 @@ int LinuxShellLayer::startElevatedKept(const QString &program, const QStringList
     return error == ENOENT || error == ENOTDIR ? kErrorFileNotFound : kErrorAccessDenied;
 }
 
+int LinuxShellLayer::shellOpen(const QString &file, const QString &params, const QString &workDir)
+{
+    const QFileInfo target(file);
+    if (!target.exists())
+        return kErrorFileNotFound;
+    bool started = false;
+    if (target.isFile() && target.isExecutable()) {
+        started = QProcess::startDetached(target.absoluteFilePath(), QProcess::splitCommand(params),
+                                          workDir);
+    } else {
+        // An absolute path never starts with "-", so the opener cannot take it for an option.
+        started = QProcess::startDetached(QStringLiteral("xdg-open"), {target.absoluteFilePath()},
+                                          workDir);
+    }
+    return started ? kStartedElevated : kErrorAccessDenied;
+}
+
 QStringList ScriptedShellLayer::programs() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -61,6 +78,20 @@ int ScriptedShellLayer::startElevated(const QString &program, const QStringList 
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_programs.append(program);
+    return m_code;
+}
+
+QList<ScriptedShellLayer::Open> ScriptedShellLayer::opens() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_opens;
+}
+
+int ScriptedShellLayer::shellOpen(const QString &file, const QString &params,
+                                  const QString &workDir)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_opens.append({file, params, workDir});
     return m_code;
 }
 

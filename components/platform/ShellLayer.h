@@ -1,4 +1,5 @@
-// Stand-in for ShellExecuteEx with the "runas" verb: starting a program with elevated rights.
+// Stand-in for ShellExecuteEx with the "runas" verb: starting a program with elevated rights;
+// and for ShellExecuteW with the default verb: opening a file (`shellOpen`).
 //
 // A Linux desktop has no elevation prompt for a user's program, and nothing the platform starts
 // this way needs more than the user's rights: the program starts as the user, with an argument
@@ -6,7 +7,12 @@
 // Windows call are kept: 0 started, 2 ERROR_FILE_NOT_FOUND, 5 ERROR_ACCESS_DENIED (not
 // executable), 1223 ERROR_CANCELLED (the user refused), which only a fake gives.
 //
-// Two forms: a detached start, and one that keeps the process (SEE_MASK_NOCLOSEPROCESS). The
+// `shellOpen` starts an executable file detached, with its parameters split as a command line
+// (QProcess::splitCommand) and never through a shell; anything else (a document, a folder) goes
+// to the desktop's opener, xdg-open, as one argument. Codes: 0 started or handed to the opener,
+// 2 the file does not exist, 5 it could not be started.
+//
+// Two forms of the elevated start: a detached start, and one that keeps the process (SEE_MASK_NOCLOSEPROCESS). The
 // kept process is the client's child through the job layer's starter, leading a process group of
 // its own; it is not a job member, so it does not die with the client. Whoever holds its handle
 // waits for it and reaps it.
@@ -48,6 +54,10 @@ public:
                                   const QString &workingFolder,
                                   std::unique_ptr<StartedChild> &process)
         = 0;
+
+    // Opens `file` (an absolute path) as described above; an empty `workDir` is the client's
+    // current folder.
+    virtual int shellOpen(const QString &file, const QString &params, const QString &workDir) = 0;
 };
 
 class LinuxShellLayer : public ShellLayer
@@ -58,27 +68,38 @@ public:
     int startElevatedKept(const QString &program, const QStringList &arguments,
                           const QString &workingFolder,
                           std::unique_ptr<StartedChild> &process) override;
+    int shellOpen(const QString &file, const QString &params, const QString &workDir) override;
 };
 
 // For tests of the callers: answers every start of either form with one code and starts nothing;
-// records the programs it was asked to start.
+// records the programs it was asked to start and the files it was asked to open.
 class ScriptedShellLayer : public ShellLayer
 {
 public:
+    struct Open
+    {
+        QString file;
+        QString params;
+        QString workDir;
+    };
+
     explicit ScriptedShellLayer(int code) : m_code(code) {}
 
     QStringList programs() const;
+    QList<Open> opens() const;
 
     int startElevated(const QString &program, const QStringList &arguments,
                       const QString &workingFolder) override;
     int startElevatedKept(const QString &program, const QStringList &arguments,
                           const QString &workingFolder,
                           std::unique_ptr<StartedChild> &process) override;
+    int shellOpen(const QString &file, const QString &params, const QString &workDir) override;
 
 private:
     const int m_code;
     mutable std::mutex m_mutex;
     QStringList m_programs;
+    QList<Open> m_opens;
 };
 
 } // namespace platform
