@@ -207,13 +207,15 @@ install(SCRIPT "${CMAKE_CURRENT_LIST_DIR}/InstallShared.cmake")
 # binary whose longest cases take many seconds (whole programs, long end-to-end runs) gives its
 # cases about that cost: they then start early instead of ending the run alone.
 function(zg_add_gtest name)
-    cmake_parse_arguments(arg "QTEST;GUI;WIDGETS;NO_APP;DETACHED_TASKS" "COST" "SOURCES;LINK;ENVIRONMENT"
+    cmake_parse_arguments(arg "QTEST;GUI;WIDGETS;WEB;NO_APP;DETACHED_TASKS" "COST" "SOURCES;LINK;ENVIRONMENT"
                           ${ARGN})
     add_executable(${name} ${arg_SOURCES})
     if(arg_NO_APP)
         set(main zg_testmain_noapp)
     elseif(arg_DETACHED_TASKS)
         set(main zg_testmain_tasks)
+    elseif(arg_WEB)
+        set(main zg_testmain_web)
     elseif(arg_WIDGETS)
         set(main zg_testmain_widgets)
     elseif(arg_GUI)

@@ -46,6 +46,8 @@ public:
     virtual std::string messageInteractiveUrl() = 0;
     virtual std::string messageReviewUrl() = 0;
     virtual std::string partnerPageUrl() = 0;
+    // "https://" and the partner web shop's host; its completion page lies below it.
+    virtual std::string partnerShopUrl() = 0;
     virtual std::string appGamePageUrl() = 0;
     virtual std::string platformMessageUrl() = 0;
     virtual std::string personPageUrl() = 0;

@@ -59,6 +59,7 @@ std::optional<EnvironmentTable> EnvironmentTable::fromDataFile(const QJsonObject
         {"accountSecurity", &table.accountSecurity},
         {"fileUpload", &table.fileUpload},
         {"kidsProtection", &table.kidsProtection},
+        {"partnerShop", &table.partnerShop},
         {"k204Update", &table.k204Update},
         {"r418Update", &table.r418Update},
         {"p731Update", &table.p731Update},
@@ -269,6 +270,11 @@ std::string AppEnvironmentImpl::messageReviewUrl()
 std::string AppEnvironmentImpl::partnerPageUrl()
 {
     return https(pageHost()) + "/hybird/#/partner";
+}
+
+std::string AppEnvironmentImpl::partnerShopUrl()
+{
+    return https(entry(m_table.partnerShop));
 }
 
 std::string AppEnvironmentImpl::appGamePageUrl()

@@ -32,6 +32,7 @@ struct EnvironmentTable
     EnvironmentHosts accountSecurity;
     EnvironmentHosts fileUpload;
     EnvironmentHosts kidsProtection;
+    EnvironmentHosts partnerShop;
     // The K204 title's update host (live) and internal host (qa).
     EnvironmentHosts k204Update;
     EnvironmentHosts r418Update;
@@ -78,6 +79,7 @@ public:
     std::string messageInteractiveUrl() override;
     std::string messageReviewUrl() override;
     std::string partnerPageUrl() override;
+    std::string partnerShopUrl() override;
     std::string appGamePageUrl() override;
     std::string platformMessageUrl() override;
     std::string personPageUrl() override;

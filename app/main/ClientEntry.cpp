@@ -8,6 +8,7 @@
 #include "KivApplication.h"
 #include "ProcessLayer.h"
 #include "ProcessUtil.h"
+#include "QCefContext.h"
 #include "RepositoryModel.h"
 
 #include <QCommandLineParser>
@@ -105,6 +106,8 @@ void setApplicationAttributes()
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     // The web views share OpenGL contexts; this must precede the application object.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Web-command links ("zorvagame://...") reach the views' navigation hook unchanged.
+    QCefContext::registerUrlScheme(QByteArrayLiteral("zorvagame"));
     platform::setDefaultSettingsFormat();
     platform::setApplicationNames();
     if (QFileInfo::exists(programFolder() + QStringLiteral("/../QtRender.txt")))

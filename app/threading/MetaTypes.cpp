@@ -3,6 +3,7 @@
 #include "AbstractDownloader.h"
 #include "DownloadStatus.h"
 #include "NotificationsModel.h"
+#include "QCefQuery.h"
 #include "WsPushDataType.h"
 
 #include <QAbstractSocket>
@@ -49,4 +50,6 @@ void registerMetaTypes()
     // The push envelope and the push rules that the notifications carry.
     qRegisterMetaType<WsPushDataType::WsBasicMsg>("WsPushDataType::WsBasicMsg");
     qRegisterMetaType<CommonDataType::PushRule>("CommonDataType::PushRule");
+    // The web views' queries, which their view models answer from posted steps.
+    qRegisterMetaType<QCefQuery>("QCefQuery");
 }

@@ -41,7 +41,7 @@ QJsonObject dataFileWithHosts()
     for (const char *role :
          {"webApi", "webPages", "websocket", "feedback", "analytics", "analyticsAppKey",
           "analyticsProject", "passport", "accountSecurity", "fileUpload", "kidsProtection",
-          "k204Update", "r418Update", "p731Update", "t559Update"}) {
+          "partnerShop", "k204Update", "r418Update", "p731Update", "t559Update"}) {
         roles.insert(role,
                      QJsonObject{{"live", QString(role) + ".live"}, {"qa", QString(role) + ".qa"}});
     }
@@ -110,6 +110,8 @@ TEST_F(AppEnvironmentTest, GettersOfBothEnvironments)
          "https://fileUpload.qa/zidorazavud/file/new/"},
         {"kidsProtectionUrl", [](auto &e) { return e.kidsProtectionUrl(); },
          "https://kidsProtection.live", "https://kidsProtection.qa"},
+        {"partnerShopUrl", [](auto &e) { return e.partnerShopUrl(); }, "https://partnerShop.live",
+         "https://partnerShop.qa"},
         {"k204GpuConfigUrl", [](auto &e) { return e.k204GpuConfigUrl(); },
          "https://k204Update.live/win_gpu_cfg", "https://k204Update.qa/patch/win_gpu_cfg"},
         {"r418PatchListUrl", [](auto &e) { return e.r418PatchListUrl(); },
