@@ -1,6 +1,6 @@
 #include "CefGameWidgetViewModel.h"
 
-#include "FriendListModel.h"
+#include "BridgeForm.h"
 #include "JsLoadError.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
@@ -15,11 +15,22 @@
 #include <spdlog/spdlog.h>
 
 CefGameWidgetViewModel::CefGameWidgetViewModel(Delegate *delegate, Intervals intervals)
-    : m_delegate(delegate), m_intervals(intervals)
+    : m_delegate(delegate)
+    , m_intervals(intervals)
+    , m_jsErrorReload(
+          [this](int retry) {
+              SPDLOG_INFO("[cef][game] onConsoleMessage: JS load error detected, reload without "
+                          "cache (retry {}/{})",
+                          retry, kMaxJsErrorReloads);
+              m_delegate->vBrowserReloadIgnoreCache();
+          },
+          [] {
+              SPDLOG_WARN("[cef][game] onConsoleMessage: max retries ({}) reached, skipping "
+                          "reload",
+                          kMaxJsErrorReloads);
+          })
 {
-    m_reloadTimer.setSingleShot(true);
-    m_reloadTimer.setInterval(m_intervals.jsErrorReload);
-    connect(&m_reloadTimer, &QTimer::timeout, this, &CefGameWidgetViewModel::onReloadTimeout);
+    m_jsErrorReload.setInterval(m_intervals.jsErrorReload);
     SPDLOG_INFO("[cef][game] CefGameWidgetViewModel initialized: JS error reload enabled, max "
                 "retries {}",
                 kMaxJsErrorReloads);
@@ -27,13 +38,14 @@ CefGameWidgetViewModel::CefGameWidgetViewModel(Delegate *delegate, Intervals int
 
 CefGameWidgetViewModel::~CefGameWidgetViewModel() = default;
 
-bool CefGameWidgetViewModel::broadcast(const QString &name, const QVariantMap &argument,
-                                       bool withArgument)
+bool CefGameWidgetViewModel::broadcast(const QString &name, const QJsonObject &argument)
 {
-    QCefEvent event(name);
-    if (withArgument)
-        event.setArguments({argument});
-    return m_delegate->vBroadcastEvent(event);
+    return m_delegate->vBroadcastEvent(bridge::event(name, argument));
+}
+
+bool CefGameWidgetViewModel::broadcast(const QString &name)
+{
+    return m_delegate->vBroadcastEvent(bridge::event(name));
 }
 
 void CefGameWidgetViewModel::onLoadStart(int browserId, qlonglong frameId, bool isMainFrame,
@@ -44,22 +56,20 @@ void CefGameWidgetViewModel::onLoadStart(int browserId, qlonglong frameId, bool 
                 browserId, frameId, isMainFrame, transitionType);
     qDebug() << "onLoadStart" << browserId << frameId << isMainFrame << transitionType;
     m_lastFrameId = frameId;
-    // A reload of our own keeps the count, so a page that fails on every load is reloaded at most
-    // kMaxJsErrorReloads times per navigation instead of without end.
-    if (m_ownReloadPending) {
-        m_ownReloadPending = false;
-        SPDLOG_INFO("[cef][game] onLoadStart: keeping JS error reload retry count {} (reload "
-                    "started by the view)",
-                    m_jsErrorRetryCount);
-        return;
-    }
-    if (m_jsErrorRetryCount >= 1)
+    // The reload's own load start keeps the count: at most kMaxJsErrorReloads per navigation.
+    const int before = m_jsErrorReload.retryCount();
+    m_jsErrorReload.onLoadStart();
+    const int after = m_jsErrorReload.retryCount();
+    if (after != 0)
+        SPDLOG_INFO("[cef][game] onLoadStart: keeping JS error reload retry count {} (the view's "
+                    "own reload)",
+                    after);
+    else if (before >= 1)
         SPDLOG_INFO("[cef][game] onLoadStart: resetting JS error reload retry count from {} to 0 "
                     "(new page load started)",
-                    m_jsErrorRetryCount);
+                    before);
     else
         SPDLOG_INFO("[cef][game] onLoadStart: JS error reload retry count is 0 (fresh page)");
-    m_jsErrorRetryCount = 0;
 }
 
 void CefGameWidgetViewModel::onLoadingStateChanged(int browserId, bool isLoading, bool canGoBack,
@@ -108,7 +118,7 @@ void CefGameWidgetViewModel::onNetworkStatus(bool isOnline)
 
 void CefGameWidgetViewModel::onFocusLose()
 {
-    broadcast("notifyFocusLose", {}, false);
+    broadcast("notifyFocusLose");
 }
 
 void CefGameWidgetViewModel::checkWebIsLoading()
@@ -120,7 +130,7 @@ void CefGameWidgetViewModel::checkWebIsLoading()
         m_jsAnswered = false;
         if (!m_delegate->vExecuteJavascriptWithResult(0, kCheckWebIsLoading, QString(),
                                                       kCheckWebIsLoading))
-            ownReload(false);
+            m_delegate->vBrowserReload();
         QTimer::singleShot(m_intervals.readinessAnswer, this, [this] {
             if (m_jsAnswered)
                 return;
@@ -147,7 +157,7 @@ void CefGameWidgetViewModel::onJavascriptResult(int, qlonglong, const QString &c
                 context.toStdString(), json.toStdString());
     if (context == QLatin1String(kZorvaWebGameReload)) {
         if (!result.isValid() || !result.toBool())
-            ownReload(false);
+            m_delegate->vBrowserReload();
     } else if (context == QLatin1String(kCheckWebIsLoading)) {
         onReadinessAnswer(result);
     }
@@ -173,32 +183,8 @@ void CefGameWidgetViewModel::onConsoleMessage(const QString &message, int level)
     }
     SPDLOG_INFO("[cef][game] onConsoleMessage: JS load error matched, pattern={}, level={}, "
                 "retry={}/{}",
-                pattern.toStdString(), level, m_jsErrorRetryCount, kMaxJsErrorReloads);
-    if (m_jsErrorRetryCount < kMaxJsErrorReloads)
-        m_reloadTimer.start();
-    else
-        SPDLOG_WARN("[cef][game] onConsoleMessage: max retries ({}) reached, skipping reload",
-                    kMaxJsErrorReloads);
-}
-
-void CefGameWidgetViewModel::onReloadTimeout()
-{
-    if (!m_delegate || m_jsErrorRetryCount >= kMaxJsErrorReloads)
-        return;
-    SPDLOG_INFO("[cef][game] onConsoleMessage: JS load error detected, reload without cache "
-                "(retry {}/{})",
-                m_jsErrorRetryCount + 1, kMaxJsErrorReloads);
-    ++m_jsErrorRetryCount;
-    ownReload(true);
-}
-
-void CefGameWidgetViewModel::ownReload(bool ignoreCache)
-{
-    m_ownReloadPending = true;
-    if (ignoreCache)
-        m_delegate->vBrowserReloadIgnoreCache();
-    else
-        m_delegate->vBrowserReload();
+                pattern.toStdString(), level, m_jsErrorReload.retryCount(), kMaxJsErrorReloads);
+    m_jsErrorReload.onConsoleMessage(message, level);
 }
 
 void CefGameWidgetViewModel::onNotifyWeb(int gameId, const QString &eventName)
@@ -224,7 +210,7 @@ void CefGameWidgetViewModel::onWebShowMultiOpenGame(int gameId)
 
 void CefGameWidgetViewModel::onPassTicketToWeb(int gameId, const QByteArray &ticket)
 {
-    broadcast("gameTicket", {{"gameId", gameId}, {"ticket", QString::fromUtf8(ticket)}});
+    broadcast("gameTicket", QJsonObject{{"gameId", gameId}, {"ticket", QString::fromUtf8(ticket)}});
 }
 
 void CefGameWidgetViewModel::onUpdateToken()
@@ -245,5 +231,5 @@ void CefGameWidgetViewModel::onLoginFinish(const QByteArray &auth)
 
 void CefGameWidgetViewModel::onLogoutConfirm()
 {
-    broadcast("notifyLogoutFinish", {}, false);
+    broadcast("notifyLogoutFinish");
 }

@@ -3,16 +3,27 @@
 // It reaches its view only through Delegate, so every branch runs against a fake view in tests.
 #pragma once
 
+#include "JsErrorReload.h"
 #include "QCefEvent.h"
 #include "QCefQuery.h"
+#include "TicketRequests.h"
 
 #include <QJsonObject>
 #include <QObject>
-#include <QTimer>
 #include <QVariant>
 
 #include <memory>
 #include <string>
+
+// The designed intervals of the game page in milliseconds; tests shorten them.
+struct GamePageIntervals
+{
+    int readinessCheck = 10000; // after an HTTP 200 load end
+    int readinessAnswer = 500;  // wait for the page's answer
+    int jsErrorReload = 500;    // a burst of console errors gives one reload
+    int clickAfterSwitch = 100;
+    int communityDetails = 150;
+};
 
 class CefGameWidgetViewModel : public QObject,
                                public std::enable_shared_from_this<CefGameWidgetViewModel>
@@ -37,17 +48,9 @@ public:
         virtual void vBrowserReloadIgnoreCache() = 0;
     };
 
-    // The designed intervals in milliseconds; tests shorten them.
-    struct Intervals
-    {
-        int readinessCheck = 10000; // after an HTTP 200 load end
-        int readinessAnswer = 500;  // wait for the page's answer
-        int jsErrorReload = 500;    // a burst of console errors gives one reload
-        int clickAfterSwitch = 100;
-        int communityDetails = 150;
-    };
+    using Intervals = GamePageIntervals;
 
-    static constexpr int kMaxJsErrorReloads = 2;
+    static constexpr int kMaxJsErrorReloads = JsErrorReload::kMaxRetries;
     static constexpr char kCheckWebIsLoading[] = "return checkWebIsLoading()";
     static constexpr char kZorvaWebGameReload[] = "return zorvaWebGameReload()";
 
@@ -56,12 +59,13 @@ public:
 
     void checkWebIsLoading();
     void reloadWebGame();
-    // Sends the event `name` with one object argument, or none for an empty object when
-    // `withArgument` is false.
-    bool broadcast(const QString &name, const QVariantMap &argument, bool withArgument = true);
+    // Sends the event `name` with one object argument.
+    bool broadcast(const QString &name, const QJsonObject &argument);
+    // Sends the event `name` without arguments.
+    bool broadcast(const QString &name);
 
     const Intervals &intervals() const { return m_intervals; }
-    int jsErrorRetryCount() const { return m_jsErrorRetryCount; }
+    int jsErrorRetryCount() const { return m_jsErrorReload.retryCount(); }
     qint64 lastFrameId() const { return m_lastFrameId; }
 
 public slots:
@@ -90,13 +94,9 @@ public slots:
     void onLogoutConfirm();
 
 private:
-    void onReloadTimeout();
-    // Reloads started by the view model itself keep the JS-error reload count at their load start.
-    void ownReload(bool ignoreCache);
     void onReadinessAnswer(const QVariant &result);
     void dispatchMethod(const QString &method, const QJsonObject &params);
     QJsonObject answerQuery(const QString &api, const QJsonObject &request, bool &found);
-    void requestGameTicket(int gameId);
     void openInnerBrowser(int gameId, int displayType, const QString &url);
     void startMultiOpenHost(int gameId, int count);
 
@@ -104,7 +104,6 @@ private:
     Intervals m_intervals;
     qint64 m_lastFrameId = 0;
     bool m_jsAnswered = false;
-    int m_jsErrorRetryCount = 0;
-    bool m_ownReloadPending = false; // the next load start is the view model's own reload
-    QTimer m_reloadTimer;
+    JsErrorReload m_jsErrorReload;
+    TicketRequests m_tickets;
 };

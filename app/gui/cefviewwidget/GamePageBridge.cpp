@@ -2,8 +2,9 @@
 // multi-open host start and the selected server of the Hollin title, the inner browser.
 #include "CefGameWidgetViewModel.h"
 
-#include "AppEnvironment.h"
 #include "BehaviorModel.h"
+#include "BridgeActions.h"
+#include "BridgeForm.h"
 #include "FeedbackTokenModel.h"
 #include "GameDiscussionModel.h"
 #include "GameStateModel.h"
@@ -17,15 +18,12 @@
 #include "NotificationsModel.h"
 #include "RepositoryModel.h"
 #include "UserSessionModel.h"
-#include "VarskModel.h"
-#include "utils.h"
 
 #include "FileNames.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 
@@ -59,13 +57,12 @@ void CefGameWidgetViewModel::onWebQuery(int, qlonglong, const QString &method,
     else if (method == QLatin1String("reloadWebview"))
         m_delegate->vBrowserReload();
 
-    const QJsonDocument document =
-        QJsonDocument::fromJson(arguments.value(0).toString().toUtf8());
-    if (document.isNull()) {
+    const auto params = bridge::methodParams(arguments);
+    if (!params) {
         qDebug() << "error: jsonDoc isNull";
         return;
     }
-    dispatchMethod(method, document.object());
+    dispatchMethod(method, *params);
 }
 
 void CefGameWidgetViewModel::dispatchMethod(const QString &method, const QJsonObject &params)
@@ -139,12 +136,7 @@ void CefGameWidgetViewModel::dispatchMethod(const QString &method, const QJsonOb
                     type, startId, url.toStdString(), argument.toStdString());
         emit games->sigStartGameFromWeb(type, startId, url, argument);
     } else if (method == QLatin1String("postDiscussionSection")) {
-        if (!has({"gameId", "sectionid"})) {
-            SPDLOG_WARN("postDiscussionSection received without full order info.");
-            return;
-        }
-        emit ModelProvider::getModel<GameDiscussionModel>()->sigGameDiscussionSectionSwitch(
-            gameId, params.value("sectionid").toInt());
+        bridge::postDiscussionSection(params);
     } else if (method == QLatin1String("jumpToCommunityDetails")) {
         if (!has({"appid", "sectionid", "momentid"})) {
             SPDLOG_WARN("jumpToCommunityDetails received without full order info.");
@@ -165,15 +157,19 @@ void CefGameWidgetViewModel::dispatchMethod(const QString &method, const QJsonOb
         discussion->isStore = params.value("isStore").toBool();
         emit discussion->sigRefreshStoreTabStatus(discussion->isStore);
     } else if (method == QLatin1String("closeDialog")) {
-        emit ModelProvider::getModel<NotificationsModel>()->sigCloseDialog();
+        bridge::closeDialog();
     } else if (method == QLatin1String("callDialog")) {
-        emit games->sigDialogCallFromWeb(params.toVariantMap());
+        bridge::callDialog(params);
     } else if (method == QLatin1String("showUpdateTips")) {
         if (has({"gameId"}))
             emit games->sigRemindUpdatePlatform(gameId, true);
     } else if (method == QLatin1String("getGameLoginTicket")) {
-        if (has({"gameId"}))
-            requestGameTicket(gameId);
+        if (!has({"gameId"}))
+            return;
+        // Each request is answered once, by the ticket of its own game.
+        m_tickets.request(gameId, [this, gameId](const QByteArray &ticket) {
+            onPassTicketToWeb(gameId, ticket);
+        });
     } else if (method == QLatin1String("selectGameBranch")) {
         if (!has({"gameId", "appGroupId"})) {
             SPDLOG_WARN("[mb] selectGameBranch received without full order info.");
@@ -183,22 +179,6 @@ void CefGameWidgetViewModel::dispatchMethod(const QString &method, const QJsonOb
     } else {
         qDebug() << QString("error: not find the method: %1").arg(method);
     }
-}
-
-void CefGameWidgetViewModel::requestGameTicket(int gameId)
-{
-    // Each request waits for the callback of its own game and is answered once; the connection
-    // is made before the request, so an answer given at once is not missed.
-    const auto varsk = ModelProvider::getModel<VarskModel>();
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(varsk.get(), &VarskModel::sigProactivelyGetTicketsCallback, this,
-                          [this, gameId, connection](int answeredId, const QByteArray &ticket) {
-                              if (answeredId != gameId)
-                                  return;
-                              disconnect(*connection);
-                              onPassTicketToWeb(answeredId, ticket);
-                          });
-    emit varsk->sigProactivelyGetTickets(gameId);
 }
 
 void CefGameWidgetViewModel::openInnerBrowser(int gameId, int displayType, const QString &url)
@@ -263,24 +243,17 @@ void CefGameWidgetViewModel::startMultiOpenHost(int gameId, int count)
 
 void CefGameWidgetViewModel::onWebQueryWithReturn(int, qlonglong, QCefQuery query)
 {
-    const QString requestText = query.request();
-    SPDLOG_INFO("[cef] game query response {}", requestText.toStdString());
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(requestText.toUtf8(), &error);
-    const QJsonObject request = document.object();
-    if (document.isNull() || error.error != QJsonParseError::NoError) {
-        query.setResponseResult(false, "request parse error", 0);
-    } else if (!request.contains("api")) {
-        query.setResponseResult(false, "api not math", 0);
-    } else if (!request.value("api").isString()) {
-        query.setResponseResult(false, "match nothing", 0);
+    SPDLOG_INFO("[cef] game query response {}", query.request().toStdString());
+    const bridge::QueryRequest request = bridge::parseQuery(query.request());
+    if (!request.failure.isEmpty()) {
+        query.setResponseResult(false, request.failure, 0);
     } else {
         bool found = false;
-        const QJsonObject reply = answerQuery(request.value("api").toString(), request, found);
+        const QJsonObject reply = answerQuery(request.api, request.fields, found);
         if (found)
-            query.setResponseResult(true, QJsonDocument(reply).toJson(QJsonDocument::Indented), 0);
+            query.setResponseResult(true, bridge::replyText(reply), 0);
         else
-            query.setResponseResult(false, "no such method", 0);
+            query.setResponseResult(false, bridge::kNoSuchMethod, 0);
     }
     m_delegate->vResponseQCefQuery(query);
 }
@@ -297,22 +270,8 @@ QJsonObject CefGameWidgetViewModel::answerQuery(const QString &api, const QJsonO
         return games->isChannelGameUninstalled(id) ? "uninstalled" : "installed";
     };
 
-    if (api == QLatin1String("getPCInfo")) {
-        AppEnvironment &environment = AppEnvironment::instance();
-        QJsonObject info{
-            {"version", QString::fromUtf8(Util::clientVersionTag())},
-            {"locale", repository->language()},
-            {"region", QString::fromStdString(environment.region())},
-            {"deviceid", QString::fromStdString(environment.deviceId())},
-            {"lang", repository->language()},
-            {"channel", QString::fromStdString(repository->channel())},
-            {"sub_channel", QString::fromStdString(repository->subChannel())},
-        };
-        if (!repository->isChannelReleased())
-            info.insert("terminal", QJsonObject{{"appId", QString::fromStdString(
-                                                              repository->channelGameId())}});
-        return info;
-    }
+    if (api == QLatin1String("getPCInfo"))
+        return bridge::pcInfoReply(true);
     if (api == QLatin1String("hasRollingUp"))
         return {{"isUp", games->isRolledUp()}};
     if (api == QLatin1String("readSelectServer")) {

@@ -3,43 +3,38 @@
 #include "KivLottieLabel.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QLabel>
 #include <QVBoxLayout>
 
-LoadingGameWidget::LoadingGameWidget(QWidget *parent,
-                                     const std::unordered_map<std::string, std::string> &options)
-    : QWidget(parent)
-    , m_options(options)
-    , m_animation(new KivLottieLabel(QSize(40, 40)))
-{
-    setAttribute(Qt::WA_StyledBackground);
-    setObjectName(QStringLiteral("widget"));
-    setStyleSheet(QStringLiteral("#widget{background:#121214}"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 72);
-    layout->setSpacing(16);
+namespace {
 
-    auto *box = new QWidget(this);
-    box->setFixedHeight(76);
-    auto *boxLayout = new QVBoxLayout(box);
-    boxLayout->setContentsMargins(0, 0, 0, 0);
-    boxLayout->setSpacing(0);
-    m_animation->setParent(box);
-    m_animation->setFixedSize(40, 40);
+constexpr int kAnimationSize = 40;
+
+} // namespace
+
+LoadingGameWidget::LoadingGameWidget(QWidget *parent, const QVariantMap &params)
+    : QWidget(parent)
+    , m_params(params)
+    , m_animation(new KivLottieLabel(QSize(kAnimationSize, kAnimationSize), this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setAlignment(Qt::AlignCenter);
+    m_animation->setFixedSize(kAnimationSize, kAnimationSize);
     m_animation->setScaledContents(true);
     m_animation->setLottieFile(QStringLiteral(":/lottie/lottie/logomark.json"));
-    boxLayout->addWidget(m_animation, 0, Qt::AlignCenter);
-    auto *text = new QLabel(QCoreApplication::translate("KIV", "download-loading"), box);
+    layout->addWidget(m_animation, 0, Qt::AlignCenter);
+
+    auto *text = new QLabel(QCoreApplication::translate("KIV", "download-loading"), this);
     text->setAlignment(Qt::AlignCenter);
-    text->setStyleSheet(QStringLiteral("font-size: 14px; color: rgba(255, 255, 255, 0.6); "
-                                       "background: transparent;"));
-    boxLayout->addWidget(text);
-    layout->addWidget(box, 0, Qt::AlignCenter);
+    text->setStyleSheet(QStringLiteral(
+        "font-size: 14px; color: rgba(255, 255, 255, 60%); background: transparent;"));
+    layout->addWidget(text, 0, Qt::AlignCenter);
 }
 
 LoadingGameWidget::~LoadingGameWidget()
 {
-    qDebug("~LoadingGameWidget");
+    qDebug() << "~LoadingGameWidget";
 }
 
 void LoadingGameWidget::setAnimationStopped(bool stopped)

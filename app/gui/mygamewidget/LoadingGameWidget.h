@@ -1,11 +1,9 @@
-// The loading placeholder: a small logo animation above a loading text, on the page's dark
-// background. The animation runs from construction; the owner stops and restarts it.
+// The full-size loading placeholder of the game pages and web views: an animated logo over a
+// "loading" line. The animation runs from construction until setAnimationStopped(true).
 #pragma once
 
+#include <QVariantMap>
 #include <QWidget>
-
-#include <string>
-#include <unordered_map>
 
 class KivLottieLabel;
 
@@ -14,8 +12,8 @@ class LoadingGameWidget : public QWidget
     Q_OBJECT
 
 public:
-    // `options` is kept and not read; callers pass an empty map.
-    LoadingGameWidget(QWidget *parent, const std::unordered_map<std::string, std::string> &options);
+    // `params` is kept for the pages that pass one; it is not read.
+    LoadingGameWidget(QWidget *parent, const QVariantMap &params);
     ~LoadingGameWidget() override;
 
     // True stops the animation, false starts it again.
@@ -23,6 +21,6 @@ public:
     bool isAnimationStopped() const;
 
 private:
-    const std::unordered_map<std::string, std::string> m_options;
+    const QVariantMap m_params;
     KivLottieLabel *m_animation;
 };
