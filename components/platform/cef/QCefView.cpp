@@ -108,15 +108,9 @@ public:
     bool loadStartSent = false;
     bool loading = false;
 
-    // Queries waiting for their answer, by id, with the page's own number and their document.
-    struct PendingQuery
-    {
-        int pageId;
-        quint64 document;
-    };
-    QHash<qint64, PendingQuery> pendingQueries;
+    // The current document's queries waiting for their answer: the page's own number by id.
+    QHash<qint64, int> pendingQueries;
     qint64 nextQueryId = 1;
-    quint64 document = 0;
 
     static QUrl originOf(const QUrl &url)
     {
@@ -141,7 +135,7 @@ public:
         if (loadStartSent || !navigationAccepted || !loadStarted)
             return;
         loadStartSent = true;
-        ++document;
+        pendingQueries.clear(); // a new document: the old one's answers have nowhere to go
         page->clearRefusedCertificateError();
         emit q->loadStart(browserId, kMainFrameId, true, navigationType);
     }
@@ -210,7 +204,7 @@ public:
             return;
         }
         const qint64 id = nextQueryId++;
-        pendingQueries.insert(id, {pageId, document});
+        pendingQueries.insert(id, pageId);
         emit q->cefQueryRequest(browserId, kMainFrameId, QCefQuery(request, id));
     }
 
@@ -320,7 +314,16 @@ QCefView::QCefView(const QString &url, const QCefSetting *setting, QWidget *pare
     navigateToUrl(url);
 }
 
-QCefView::~QCefView() = default;
+QCefView::~QCefView()
+{
+    // The engine's objects go first, while the state their signals and filters use still exists.
+    d->page->disconnect(this);
+    d->host->disconnect(this);
+    d->webView->removeEventFilter(this);
+    if (d->renderWidget)
+        d->renderWidget->removeEventFilter(this);
+    delete d->webView;
+}
 
 int QCefView::browserId() const
 {
@@ -388,11 +391,9 @@ bool QCefView::responseQCefQuery(const QCefQuery &query)
     const auto pending = d->pendingQueries.constFind(query.id());
     if (pending == d->pendingQueries.constEnd())
         return false;
-    const Private::PendingQuery asked = *pending;
+    const int pageId = *pending;
     d->pendingQueries.erase(pending);
-    if (asked.document != d->document)
-        return false;
-    emit d->host->queryAnswered(asked.pageId, query.result(), query.response(), query.error());
+    emit d->host->queryAnswered(pageId, query.result(), query.response(), query.error());
     return true;
 }
 

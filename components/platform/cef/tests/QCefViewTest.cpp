@@ -526,6 +526,17 @@ TEST_F(QCefViewTest, OnlyTrustedOriginsReachTheClient)
     }
 }
 
+TEST_F(QCefViewTest, AnEndedRenderProcessIsALoadError)
+{
+    open(trustedUrl(QStringLiteral("/test/probe")));
+    QSignalSpy failed(view, &QCefView::loadError);
+    LogCapture log;
+    view->navigateToUrl(QStringLiteral("chrome://crash"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !failed.isEmpty(); }, kWait));
+    EXPECT_EQ(failed[0][3].toInt(), -2);
+    EXPECT_TRUE(log.contains("[cef] render process ended")) << log.text();
+}
+
 TEST_F(QCefViewTest, SettingsGiveThePageItsBackgroundAndImageLoading)
 {
     QCefSetting setting;
