@@ -116,16 +116,16 @@ def _names_of(cert):
         str(v) for v in san.get_values_for_type(x509.IPAddress))
 
 
-def _make_server(paths, ca_key, ca_cert, names):
+def _issue(ca_key, ca_cert, names, not_before, not_after):
+    """A server key and certificate for `names`, signed by the CA."""
     key = ec.generate_private_key(ec.SECP256R1())
-    now = _now()
     cert = (x509.CertificateBuilder()
             .subject_name(_name("ZorvaGames devserver"))
             .issuer_name(ca_cert.subject)
             .public_key(key.public_key())
             .serial_number(x509.random_serial_number())
-            .not_valid_before(now - datetime.timedelta(minutes=5))
-            .not_valid_after(now + datetime.timedelta(days=SERVER_DAYS))
+            .not_valid_before(not_before)
+            .not_valid_after(not_after)
             .add_extension(x509.BasicConstraints(ca=False, path_length=None), critical=True)
             .add_extension(x509.ExtendedKeyUsage([ExtendedKeyUsageOID.SERVER_AUTH]),
                            critical=False)
@@ -135,8 +135,29 @@ def _make_server(paths, ca_key, ca_cert, names):
             .add_extension(x509.AuthorityKeyIdentifier.from_issuer_public_key(
                 ca_key.public_key()), critical=False)
             .sign(ca_key, hashes.SHA256()))
+    return key, cert
+
+
+def _make_server(paths, ca_key, ca_cert, names):
+    now = _now()
+    key, cert = _issue(ca_key, ca_cert, names, now - datetime.timedelta(minutes=5),
+                       now + datetime.timedelta(days=SERVER_DAYS))
     _write_key(paths.server_key, key)
     _write_cert(paths.server_cert, cert)
+
+
+def expired(paths, name):
+    """A certificate of the server's CA for `name` that expired yesterday, as (cert, key) file
+    paths in the state folder; made anew each time."""
+    ca_key, ca_cert = _load(paths.ca_key, paths.ca_cert)
+    now = _now()
+    key, cert = _issue(ca_key, ca_cert, [name], now - datetime.timedelta(days=30),
+                       now - datetime.timedelta(days=1))
+    cert_path = os.path.join(paths.state_dir, "expired.pem")
+    key_path = os.path.join(paths.state_dir, "expired.key")
+    _write_key(key_path, key)
+    _write_cert(cert_path, cert)
+    return cert_path, key_path
 
 
 def _server_usable(cert, ca_key, ca_cert, names):

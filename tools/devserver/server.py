@@ -483,6 +483,7 @@ class DevServer:
         self.scripts = Scripts()
         self.commands = {}
         self.handoffs = {}
+        self.sni_contexts = {}  # server name -> the TLS context that answers it
         self.ports = {}
         self._listeners = []
         self._blockers = []
@@ -500,6 +501,8 @@ class DevServer:
 
         def remember_sni(sock, name, _context):
             sock.zg_sni = name
+            if name in self.sni_contexts:
+                sock.context = self.sni_contexts[name]
 
         context.sni_callback = remember_sni
         return context

@@ -4,6 +4,8 @@
 // 60 s until its first load result, and reloaded without cache when it never reports "jsReady".
 #pragma once
 
+#include "CefViewWidget.h"
+
 #include <QHostInfo>
 #include <QPointer>
 #include <QString>
@@ -12,7 +14,6 @@
 
 #include <functional>
 
-class CefViewWidget;
 class LoadingGameWidget;
 class NetworkErrorPage;
 class QStackedLayout;

@@ -61,7 +61,7 @@ private:
     void createStorePage();
 
     QPointer<QWidget> m_logoPanel;
-    QPointer<WebviewWrapper> m_storePage;
+    WebviewWrapper *m_storePage = nullptr; // a child of the window
     ui::SceneType m_scene = ui::SceneTypeStore;
     bool m_gameRunning = false;
 };

@@ -249,6 +249,7 @@ QCefView::QCefView(const QString &url, const QCefSetting *setting, QWidget *pare
     layout->setSpacing(0);
     d->webView = new QWebEngineView(this);
     layout->addWidget(d->webView);
+    setFocusProxy(d->webView);
 
     d->page = new QCefPage(
         [this](const QUrl &target, bool isMainFrame) {

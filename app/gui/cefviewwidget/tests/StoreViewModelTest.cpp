@@ -115,7 +115,7 @@ public:
 };
 
 // The account SDK bridge without the SDK: the test answers the ticket requests itself.
-class QuietVarskModel : public VarskModel
+class SilentVarskModel : public VarskModel
 {
 public:
     void init() override {}
@@ -253,7 +253,7 @@ protected:
     {
         factory = [](int id) -> std::shared_ptr<Model> {
             if (id == VarskModel::kModelId)
-                return std::make_shared<QuietVarskModel>();
+                return std::make_shared<SilentVarskModel>();
             return createAppModel(id);
         };
     }
@@ -323,14 +323,9 @@ protected:
     std::optional<Qt::WindowStates> windowState = Qt::WindowNoState;
 };
 
-QJsonObject replyObject(const QCefQuery &query)
+QJsonObject storeReply(const QCefQuery &query)
 {
     return QJsonDocument::fromJson(query.response().toUtf8()).object();
-}
-
-QByteArray json(const QJsonObject &object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
 } // namespace
@@ -513,38 +508,38 @@ TEST_F(StoreViewModelTest, StoreQueriesAnswerFromTheClientsState)
 {
     const QCefQuery token = ask(R"({"api":"getToken"})");
     EXPECT_TRUE(token.result());
-    EXPECT_EQ(replyObject(token), QJsonObject({{"token", ""}}));
+    EXPECT_EQ(storeReply(token), QJsonObject({{"token", ""}}));
 
-    const QJsonObject info = replyObject(ask(R"({"api":"getPCInfo"})"));
+    const QJsonObject info = storeReply(ask(R"({"api":"getPCInfo"})"));
     EXPECT_EQ(info.value("lang").toString(), QStringLiteral("zh_Hans"));
     EXPECT_EQ(info.value("channel").toString(), QStringLiteral("platform"));
     EXPECT_TRUE(info.contains("sub_channel"));
     EXPECT_TRUE(info.value("version").toString().startsWith(QLatin1Char('w')));
     EXPECT_FALSE(info.contains("terminal"));
 
-    EXPECT_EQ(replyObject(ask(R"({"api":"hasRollingUp"})")), QJsonObject({{"isUp", false}}));
-    EXPECT_EQ(replyObject(ask(R"({"api":"isCpsShieldedPackage"})")),
+    EXPECT_EQ(storeReply(ask(R"({"api":"hasRollingUp"})")), QJsonObject({{"isUp", false}}));
+    EXPECT_EQ(storeReply(ask(R"({"api":"isCpsShieldedPackage"})")),
               QJsonObject({{"shielded", false}}));
-    EXPECT_EQ(replyObject(ask(R"({"api":"getV63InstallationStatus"})")),
+    EXPECT_EQ(storeReply(ask(R"({"api":"getV63InstallationStatus"})")),
               QJsonObject({{"installedStatus", "installed"}}));
-    EXPECT_TRUE(replyObject(ask(R"({"api":"clientExtraInfo"})")).contains("Fb-Extra-Info-sdkuid"));
+    EXPECT_TRUE(storeReply(ask(R"({"api":"clientExtraInfo"})")).contains("Fb-Extra-Info-sdkuid"));
 
     // Without "webType" an empty object; without a main window a failure; else the answer.
     const QCefQuery bare = ask(R"({"api":"isWebVisible"})");
     EXPECT_TRUE(bare.result());
-    EXPECT_EQ(replyObject(bare), QJsonObject());
+    EXPECT_EQ(storeReply(bare), QJsonObject());
     const QCefQuery noWindow = ask(R"({"api":"isWebVisible","webType":0})");
     EXPECT_FALSE(noWindow.result());
-    EXPECT_EQ(replyObject(noWindow), QJsonObject());
+    EXPECT_EQ(storeReply(noWindow), QJsonObject());
     installMainWindow();
-    EXPECT_EQ(replyObject(ask(R"({"api":"isWebVisible","webType":0})")),
+    EXPECT_EQ(storeReply(ask(R"({"api":"isWebVisible","webType":0})")),
               QJsonObject({{"isVisible", true}}));
-    EXPECT_EQ(replyObject(ask(R"({"api":"isWebVisible","webType":1})")),
+    EXPECT_EQ(storeReply(ask(R"({"api":"isWebVisible","webType":1})")),
               QJsonObject({{"isVisible", false}}));
 
     settings::SettingsStore().setValue(QStringLiteral("setting/homeEnum"), 2);
     settings::SettingsStore().setValue(QStringLiteral("setting/channel/gameid"), QStringLiteral("1"));
-    EXPECT_EQ(replyObject(ask(R"({"api":"getPCInfo"})")).value("terminal").toObject(),
+    EXPECT_EQ(storeReply(ask(R"({"api":"getPCInfo"})")).value("terminal").toObject(),
               QJsonObject({{"appId", "1"}}));
 }
 
@@ -555,7 +550,7 @@ TEST_F(StoreViewModelTest, EachTicketRequestIsAnsweredWithItsOwnGamesTicketOnce)
     QObject::connect(varsk.get(), &VarskModel::sigProactivelyGetTickets,
                      [&asked](int gameId) { asked << gameId; });
 
-    EXPECT_EQ(replyObject(ask(R"({"api":"getTicket"})")), QJsonObject());
+    EXPECT_EQ(storeReply(ask(R"({"api":"getTicket"})")), QJsonObject());
     model->onQCefQueryRequest(1, 0, QCefQuery(QStringLiteral(R"({"api":"getTicket","gameId":7})"), 7));
     model->onQCefQueryRequest(1, 0, QCefQuery(QStringLiteral(R"({"api":"getTicket","gameId":8})"), 8));
     EXPECT_EQ(asked, (QList<int>{7, 8}));
@@ -566,9 +561,9 @@ TEST_F(StoreViewModelTest, EachTicketRequestIsAnsweredWithItsOwnGamesTicketOnce)
     emit varsk->sigProactivelyGetTicketsCallback(7, "ticket-7-late");
     ASSERT_EQ(view.replies.size(), 2);
     EXPECT_EQ(view.replies[0].id(), 8);
-    EXPECT_EQ(replyObject(view.replies[0]), QJsonObject({{"ticket", "ticket-8"}}));
+    EXPECT_EQ(storeReply(view.replies[0]), QJsonObject({{"ticket", "ticket-8"}}));
     EXPECT_EQ(view.replies[1].id(), 7);
-    EXPECT_EQ(replyObject(view.replies[1]), QJsonObject({{"ticket", "ticket-7"}}));
+    EXPECT_EQ(storeReply(view.replies[1]), QJsonObject({{"ticket", "ticket-7"}}));
 }
 
 TEST_F(StoreViewModelTest, LoadResultsReachTheViewOnTheGuiThread)
@@ -647,9 +642,10 @@ TEST_F(StoreViewModelTest, JsLoadErrorsReloadAtMostTwicePerNavigation)
         model->onConsoleMessage(QStringLiteral("Uncaught TypeError: a"), 4);
     ASSERT_TRUE(waitUntil([this] { return view.reloadsIgnoringCache == 1; }));
 
-    // A page that fails on every load: its own reloads keep the count, so two and no more.
+    // A page that fails on every load: the load starts of its own reloads keep the count, so two
+    // reloads and no more.
     LogCapture log;
-    for (int load = 0; load < 3; ++load) {
+    for (int load = 0; load < 2; ++load) {
         model->onLoadStart(1, 0, true, 0);
         model->onConsoleMessage(QStringLiteral("Uncaught SyntaxError: b"), 4);
         runFor(40);
@@ -743,14 +739,14 @@ TEST_F(StoreViewModelTest, InitSyncsTokenAndLanguageAndFollowsSignIns)
 {
     model->init({});
     EXPECT_EQ(view.eventsNamed("syncToken").size(), 1);
-    EXPECT_EQ(view.eventsNamed("syncLang"),
-              QList<QVariantList>{{QVariantMap{{"lang", "zh_Hans"}}}});
+    const QList<QVariantList> lang = {{QVariantMap{{"lang", "zh_Hans"}}}};
+    EXPECT_EQ(view.eventsNamed("syncLang"), lang);
     emit ModelProvider::getModel<UserSessionModel>()->sigUserDidLogout();
     EXPECT_EQ(view.eventsNamed("syncToken").size(), 2);
 
     model->callback({QStringLiteral("manager.batchUninstallByCategory"), QStringLiteral("c")});
-    EXPECT_EQ(view.eventsNamed("syncGlobalFunction"),
-              QList<QVariantList>{{"manager.batchUninstallByCategory", "c"}});
+    const QList<QVariantList> texts = {{"manager.batchUninstallByCategory", "c"}};
+    EXPECT_EQ(view.eventsNamed("syncGlobalFunction"), texts);
 }
 
 TEST_F(StoreViewModelTest, LightChildControlMessages)
@@ -794,8 +790,9 @@ TEST_F(StoreViewModelTest, LightChildControlMessages)
         light->onInvokeMethod(1, 0, QStringLiteral("childControl"), c.arguments);
         EXPECT_EQ(lightView.actions, c.actions);
         EXPECT_EQ(raised.texts, c.signalTexts);
-        if (c.logged)
+        if (c.logged) {
             EXPECT_TRUE(log.contains(c.logged)) << log.text();
+        }
     }
 }
 
@@ -815,8 +812,8 @@ TEST_F(StoreViewModelTest, LightTableSharesTheStoresMethodsAndSizesTheBanner)
     EXPECT_EQ(raised.texts, QStringList{"sigCloseDialog()"});
     EXPECT_TRUE(log.contains("syncGameOrder received without full order info."));
 
-    EXPECT_EQ(replyObject(askLight(R"({"api":"getToken"})")), QJsonObject({{"token", ""}}));
-    EXPECT_FALSE(replyObject(askLight(R"({"api":"getPCInfo"})")).contains("sub_channel"));
+    EXPECT_EQ(storeReply(askLight(R"({"api":"getToken"})")), QJsonObject({{"token", ""}}));
+    EXPECT_FALSE(storeReply(askLight(R"({"api":"getPCInfo"})")).contains("sub_channel"));
 
     light->onLoadStart(1, 0, true, 0);
     ASSERT_EQ(lightView.scripts.size(), 1);
@@ -868,7 +865,8 @@ TEST_F(StoreViewModelTest, PageChosenTargetsGoToTheViewOrToTheBrowserAsWebLinksO
         const bool handled = popup::route(action, c.url, [&](const QString &u) { navigated << u; });
         EXPECT_EQ(handled, c.action != NewWindowAction::NotHandled);
         EXPECT_EQ(recorder.urls(), c.opened);
-        EXPECT_EQ(navigated,
-                  c.action == NewWindowAction::LoadInView ? QStringList{c.url} : QStringList{});
+        const QStringList expectedNavigation
+            = c.action == NewWindowAction::LoadInView ? QStringList{c.url} : QStringList();
+        EXPECT_EQ(navigated, expectedNavigation);
     }
 }

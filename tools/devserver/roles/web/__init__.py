@@ -1,0 +1,96 @@
+"""The platform's web site: the store page and the pages the client opens, from static files in
+pages/, over HTTPS on the web-page host; and the test pages under /test/ that the web-view tests
+steer. Every page is also reachable as https://localhost:<port>/..., another origin than
+127.0.0.1's, which the client does not trust.
+
+Pages: "/" (the store: it sends "jsReady", shows "syncToken", "syncLang" and "notifyWebVisible",
+lists the catalogue with links to "/detail?appid=N" and has buttons for the store's methods),
+"/detail", "/vsk/purchase", "/hybird/" (the partner page, which ends a purchase at the partner
+shop's completion page "/#/closeMe/succ?user_id=...&status=done"), "/static/message/platform",
+"/dark/" (media). Test pages: "/test/probe" (see pages/test/probe.html), "/test/frame",
+"/test/blank", "/test/second".
+
+Under the server name EXPIRED_NAME (which resolves to loopback) the listener answers with a
+certificate of the same CA that expired yesterday.
+"""
+
+import json
+import os
+import re
+import ssl
+
+import certs
+from server import Response
+
+PAGES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "pages")
+CATALOGUE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "catalogue",
+                         "games.json")
+EXPIRED_NAME = "expired.localhost"
+TEST_PAGE = re.compile(r"^/test/([a-z0-9-]+)$")
+HTML = [("Content-Type", "text/html; charset=utf-8"), ("Cache-Control", "no-store")]
+
+
+def _read(name):
+    with open(os.path.join(PAGES, name), "rb") as f:
+        return f.read()
+
+
+def catalogue_entries():
+    """(app id, display name) of the catalogue's games, in its order."""
+    with open(CATALOGUE, encoding="utf-8") as f:
+        data = json.load(f)
+    full = data.get("full_entry", {})
+    entries = []
+    for game in data.get("games", []):
+        name = game.get("display_name")
+        if name is None and game.get("app_id") == full.get("app_id"):
+            name = full.get("display_name")
+        entries.append({"appid": game["app_id"], "name": name or str(game["app_id"])})
+    return entries
+
+
+def page(name):
+    body = _read(name)
+
+    def serve(_request):
+        return Response(200, HTML, body)
+
+    return serve
+
+
+def store(entries):
+    body = _read("index.html").replace(b"/*CATALOGUE*/[]",
+                                       json.dumps(entries).replace("</", "<\\/").encode())
+
+    def serve(_request):
+        return Response(200, HTML, body)
+
+    return serve
+
+
+def test_page(request):
+    match = TEST_PAGE.match(request.path)
+    path = os.path.join(PAGES, "test", match.group(1) + ".html") if match else None
+    if path is None or not os.path.isfile(path):
+        return Response(404, HTML, b"<!doctype html><title>not found</title>")
+    with open(path, "rb") as f:
+        return Response(200, HTML, f.read())
+
+
+def expired_context(devserver):
+    cert, key = certs.expired(devserver.cert_paths, EXPIRED_NAME)
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(cert, key)
+    return context
+
+
+def register(devserver):
+    router = devserver.router
+    router.add("GET", "/", store(catalogue_entries()))
+    router.add("GET", "/detail", page("detail.html"))
+    router.add("GET", "/vsk/purchase", page("purchase.html"))
+    router.add("GET", "/hybird/", page("partner.html"), prefix=True)
+    router.add("GET", "/static/message/platform", page("message.html"))
+    router.add("GET", "/dark/", page("media.html"), prefix=True)
+    router.add("GET", "/test/", test_page, prefix=True)
+    devserver.sni_contexts[EXPIRED_NAME] = expired_context(devserver)
