@@ -10,6 +10,7 @@
 #include "NotificationsModel.h"
 #include "RepositoryModel.h"
 #include "ServerModelTest.h"
+#include "UserSessionModel.h"
 #include "VarskModel.h"
 
 #include <QFile>

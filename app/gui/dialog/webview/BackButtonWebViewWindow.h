@@ -5,6 +5,7 @@
 #pragma once
 
 #include "KivIndependentWindow.h"
+#include "WebviewWrapper.h"
 
 #include <QPointer>
 #include <QString>
@@ -17,7 +18,6 @@ class QHBoxLayout;
 class QLabel;
 class QSpacerItem;
 class QVBoxLayout;
-class WebviewWrapper;
 
 class BackButtonWebViewWindow : public KivIndependentWindow
 {

@@ -4,13 +4,13 @@
 #pragma once
 
 #include "KivIndependentWindow.h"
+#include "WebviewWrapper.h"
 
 #include <QPointer>
 #include <QString>
 
 class KivMaxButton;
 class QVBoxLayout;
-class WebviewWrapper;
 
 class MultiMediaDialogFromWeb : public KivIndependentWindow
 {

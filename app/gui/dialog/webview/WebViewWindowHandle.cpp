@@ -52,7 +52,7 @@ QUrl WebViewWindowHandle::currentUrl() const
 {
     const WebviewWrapper *host = m_window ? m_window->pageHost() : nullptr;
     const CefViewWidget *view = host ? host->view() : nullptr;
-    return view ? view->currentUrl() : QUrl();
+    return view ? view->currentOrigin() : QUrl();
 }
 
 void WebViewWindowHandle::resize(int width, int height)

@@ -23,6 +23,7 @@ public:
     void setViewFlag(bool flag) override;
     bool executeJavascriptWithResult(qint64 frameId, const QString &script, const QString &url,
                                      const QString &context) override;
+    // The origin of the page's current document (what the models compare).
     QUrl currentUrl() const override;
     void resize(int width, int height) override;
     QSize size() const override;
