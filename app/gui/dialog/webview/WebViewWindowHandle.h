@@ -1,11 +1,16 @@
 // A BackButtonWebViewWindow as the models see a web window (IWebViewWindow): the student
 // verification opens its page through it. The page's origin is trusted by the window's bridge.
 // The handle outlives its window; once the window is gone it answers as an empty window.
+//
+// The window's address is the main frame's: while a navigation loads, the address it goes to.
+// A script handed over while a page loads runs in the new page as its document is created.
 #pragma once
 
 #include "IWebViewWindow.h"
 
 #include <QPointer>
+#include <QStringList>
+#include <QUrl>
 
 class BackButtonWebViewWindow;
 
@@ -34,5 +39,12 @@ public:
     BackButtonWebViewWindow *window() const { return m_window; }
 
 private:
+    void onLoadStart();
+    void onLoadEnd();
+
     QPointer<BackButtonWebViewWindow> m_window;
+    QUrl m_address;
+    bool m_loading = false;
+    QStringList m_pendingScripts; // names of the scripts waiting for the loading page
+    int m_scriptCount = 0;
 };
