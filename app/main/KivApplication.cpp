@@ -45,7 +45,7 @@
 #include "SystemInfo.h"
 #include "TextDialog.h"
 #include "KivToast.h"
-#include "BackButtonWebViewWindow.h"
+#include "WebViewWindowHandle.h"
 #include "QuickUtil.h"
 #include "ThreadEntry.h"
 #include "StartRequests.h"
@@ -181,7 +181,7 @@ KivApplication::KivApplication(int &argc, char **argv)
     QuickUtil::setToastHandler(
         [](int kind, const QString &text) { KivToast::instance()->showToast(kind, text); });
     HighSchoolVerifyModel::setHooks(
-        {[](const QString &url) -> IWebViewWindow * { return new BackButtonWebViewWindow(url); },
+        {[](const QString &url) -> IWebViewWindow * { return new WebViewWindowHandle(url); },
          [](int kind, const QString &text) { KivToast::instance()->showToast(kind, text); }});
     platform::WidgetWindows::install();
     platform::WidgetWindows::setMainWindowLocator([]() -> QWidget * { return getMainWindow(); });

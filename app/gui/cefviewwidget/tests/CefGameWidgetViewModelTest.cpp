@@ -10,6 +10,7 @@
 #include "NotificationsModel.h"
 #include "RepositoryModel.h"
 #include "ServerModelTest.h"
+#include "UserSessionModel.h"
 #include "VarskModel.h"
 
 #include <QFile>
@@ -552,10 +553,12 @@ TEST_F(CefGameWidgetViewModelTest, PageFailingOnEveryLoadIsReloadedTwiceThenLeft
     LogCapture log;
     model->onLoadStart(1, 0, true, 0);
     for (int load = 0; load < 4; ++load) {
+        const int before = view.reloadsIgnoringCache;
         model->onConsoleMessage("Failed to load resource: https://x/app.js", kConsoleError);
         runTimersFor(30);
-        // The reload's own load start keeps the count.
-        model->onLoadStart(1, 0, true, 0);
+        // Each reload starts a load of its own, which keeps the count.
+        if (view.reloadsIgnoringCache > before)
+            model->onLoadStart(1, 0, true, 0);
     }
     EXPECT_EQ(view.reloadsIgnoringCache, 2);
     EXPECT_EQ(log.count("max retries (2) reached, skipping reload"), 2);
