@@ -4,6 +4,7 @@
 #include "BehaviorModel.h"
 #include "BridgeActions.h"
 #include "BridgeForm.h"
+#include "FeedbackSdkAdapter.h"
 #include "GameDiscussionModel.h"
 #include "GlobalSignalModel.h"
 #include "Installed.h"
@@ -139,9 +140,8 @@ void CefViewWidgetViewModel::onInvokeMethod(int browserId, qint64 frameId, const
 
 void CefViewWidgetViewModel::dispatch(const Params &, const QVariantList &arguments)
 {
-    if (arguments.isEmpty())
-        return;
-    Q_UNUSED(arguments)
+    if (!arguments.isEmpty())
+        FeedbackSdkAdapter::instance().dispatchOnWorker(arguments.first().toString().toStdString());
 }
 
 void CefViewWidgetViewModel::fireWebAutoPlayVideo(const Params &, const QVariantList &)

@@ -3,6 +3,7 @@
 // exposure and visibility, and where page-chosen addresses go; with the client's real models.
 #include "CefViewLighterViewModel.h"
 #include "CefViewWidgetViewModel.h"
+#include "FeedbackSdkAdapter.h"
 #include "GameDiscussionModel.h"
 #include "GlobalSignalModel.h"
 #include "Installed.h"
@@ -466,6 +467,16 @@ TEST_F(StoreViewModelTest, ClicksClipboardAndToolAppsActOnTheirTargets)
     EXPECT_TRUE(log.contains("[td] downloadToolApp response to cef true"));
     ASSERT_EQ(log.lines(spdlog::level::err).size(), 1u);
     EXPECT_EQ(log.lines(spdlog::level::err).front().text, "[td] json parse error. no appId field");
+}
+
+TEST_F(StoreViewModelTest, FeedbackMessagesGoToTheAdaptersWorkerWithoutTheirContent)
+{
+    LogCapture log;
+    call(QStringLiteral("dispatch"), {QStringLiteral("{\"token\":\"secret-7\"}")});
+    call(QStringLiteral("dispatch"));
+    FeedbackSdkAdapter::instance().waitForWorker();
+    EXPECT_EQ(log.count("[feedback-sdk] dispatchOnWorker, message of 20 bytes"), 1) << log.text();
+    EXPECT_FALSE(log.contains("secret-7"));
 }
 
 TEST_F(StoreViewModelTest, JumpingToAGameFollowsTheChannelRelease)
