@@ -4,7 +4,6 @@
 #include "BridgeForm.h"
 #include "GlobalSignalModel.h"
 #include "JsErrorReload.h"
-#include "LinkOpener.h"
 #include "ModelProvider.h"
 #include "RepositoryModel.h"
 #include "Runner.h"
@@ -15,7 +14,6 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QJsonDocument>
-#include <QUrl>
 
 #include <spdlog/spdlog.h>
 

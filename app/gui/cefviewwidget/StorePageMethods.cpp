@@ -8,6 +8,7 @@
 #include "GameDiscussionModel.h"
 #include "GlobalSignalModel.h"
 #include "Installed.h"
+#include "MainWindowQueries.h"
 #include "MiscModel.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
@@ -16,15 +17,13 @@
 #include "QuickUtil.h"
 #include "RepositoryModel.h"
 #include "SqlModel.h"
+#include "StorePageHost.h"
 #include "TicketRequests.h"
 #include "UserSessionModel.h"
-#include "MainWindowQueries.h"
-#include "StorePageHost.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QJsonDocument>
-#include <QPointer>
 #include <QTimer>
 
 #include <spdlog/spdlog.h>
@@ -77,12 +76,6 @@ void addGameMessage(int gameId, int msgId)
 {
     if (const auto notifications = ModelProvider::getModel<NotificationsModel>())
         notifications->addPushMessage(gameId, msgId);
-}
-
-void closeDialogs()
-{
-    if (const auto notifications = ModelProvider::getModel<NotificationsModel>())
-        emit notifications->sigCloseDialog();
 }
 
 } // namespace
@@ -197,7 +190,7 @@ void CefViewWidgetViewModel::startGameFromMessage(const Params &params, const QV
     } else {
         releaseChannel();
     }
-    closeDialogs();
+    bridge::closeDialog();
 }
 
 void CefViewWidgetViewModel::updateToken(const Params &, const QVariantList &)
