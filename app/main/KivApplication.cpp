@@ -686,6 +686,11 @@ std::unique_ptr<QCefConfig> KivApplication::createCefConfig(const QString &langu
     }
     config->setCachePath(Util::File::writeLocation(Util::File::kCache)
                          + QStringLiteral("/CefCache"));
+    // The platform's own pages, the only ones that reach the client through the bridge.
+    AppEnvironment &environment = AppEnvironment::instance();
+    for (const std::string &page : {environment.webBaseUrl(), environment.feedbackMainUrl(),
+                                    environment.passportUrl(), environment.partnerShopUrl()})
+        config->addTrustedOrigin(QUrl(QString::fromStdString(page)));
     return config;
 }
 

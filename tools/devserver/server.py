@@ -78,7 +78,8 @@ class Request:
 
 
 class Route:
-    def __init__(self, method, path, handler, prefix, host, schemes, body_limit):
+    def __init__(self, method, path, handler, prefix, host, schemes, body_limit, fallback):
+        self.fallback = fallback
         self.method = method
         self.path = path
         self.handler = handler
@@ -90,21 +91,23 @@ class Route:
 
 class Router:
     """Handlers by method and path (exact, or the longest matching prefix), optionally by Host,
-    on the listeners of the route's schemes: HTTPS alone unless a route names plain HTTP too."""
+    on the listeners of the route's schemes: HTTPS alone unless a route names plain HTTP too. A
+    fallback route (a role's "method not allowed") answers an exact path only when no other
+    role has a route of its own there."""
 
     def __init__(self):
         self._routes = []
         self._lock = threading.Lock()
 
     def add(self, method, path, handler, prefix=False, host=None, schemes=HTTPS,
-            body_limit=BODY_LIMIT):
+            body_limit=BODY_LIMIT, fallback=False):
         with self._lock:
             self._routes.append(Route(method.upper(), path, handler, prefix, host,
-                                      tuple(schemes), body_limit))
+                                      tuple(schemes), body_limit, fallback))
 
     def find(self, request):
         """The route that answers `request` (its body need not be read yet), or None."""
-        best, best_len = None, -1
+        best, best_len, exact_fallback = None, -1, None
         with self._lock:
             routes = list(self._routes)
         for route in routes:
@@ -112,10 +115,13 @@ class Router:
                     or (route.host is not None and route.host != request.host_name())):
                 continue
             if route.path == request.path:
-                return route
-            if route.prefix and request.path.startswith(route.path) and len(route.path) > best_len:
+                if not route.fallback:
+                    return route
+                exact_fallback = exact_fallback or route
+            elif (route.prefix and request.path.startswith(route.path)
+                    and len(route.path) > best_len):
                 best, best_len = route, len(route.path)
-        return best
+        return exact_fallback or best
 
 
 class Gate:

@@ -1,5 +1,6 @@
 // The application object: forced-update rule, old version folders, web runtime configuration,
 // translations, feedback addresses and the start command.
+#include "AppEnvironment.h"
 #include "AppIdentity.h"
 #include "ClientEntry.h"
 #include "DistributionData.h"
@@ -149,6 +150,14 @@ TEST(KivApplication, TheWebRuntimeGetsTheClientsConfiguration)
     EXPECT_EQ(config->acceptLanguageList(), QStringLiteral("zh-Hans"));
     EXPECT_EQ(config->bridgeObjectName(), QStringLiteral("CallBridge"));
     EXPECT_TRUE(config->cachePath().endsWith(QStringLiteral("/CefCache")));
+    const QList<QUrl> trusted = config->trustedOrigins();
+    for (const std::string &page : {AppEnvironment::instance().webBaseUrl(),
+                                    AppEnvironment::instance().feedbackMainUrl(),
+                                    AppEnvironment::instance().passportUrl(),
+                                    AppEnvironment::instance().partnerShopUrl()}) {
+        SCOPED_TRACE(page);
+        EXPECT_TRUE(trusted.contains(QUrl(QString::fromStdString(page))));
+    }
     EXPECT_FALSE(config->persistSessionCookies());
     EXPECT_NE(client.app().cefContext(), nullptr);
     const QString flags = QString::fromLocal8Bit(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"));

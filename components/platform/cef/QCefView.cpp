@@ -62,8 +62,9 @@ QString bridgeScriptSource(const QString &bridgeName)
     initPlatformCefResources();
     const QString quotedNames = QString::fromUtf8(
         QJsonDocument(QJsonArray{bridgeName, kHostObjectName}).toJson(QJsonDocument::Compact));
-    return QStringLiteral("(function () {\n") + readResource(QStringLiteral(":/qtwebchannel/qwebchannel.js"))
-           + QStringLiteral("\n") + readResource(QStringLiteral(":/platformcef/bridge.js"))
+    return QStringLiteral("(function () {\n")
+           + readResource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + QStringLiteral("\n")
+           + readResource(QStringLiteral(":/platformcef/bridge.js"))
            + QStringLiteral(".apply(null, ") + quotedNames + QStringLiteral(");\n})();\n");
 }
 
@@ -77,9 +78,9 @@ QString bridgeName()
 // A function body run with its exceptions caught: {ok, value} or {ok: false, error}.
 QString wrappedScript(const QString &code)
 {
-    return QStringLiteral("(function () { try { return { ok: true, value: (function () {\n")
-           + code
-           + QStringLiteral("\n})() }; } catch (e) { return { ok: false, error: String(e) }; } })()");
+    return QStringLiteral("(function () { try { return { ok: true, value: (function () {\n") + code
+           + QStringLiteral(
+               "\n})() }; } catch (e) { return { ok: false, error: String(e) }; } })()");
 }
 
 } // namespace
@@ -108,15 +109,9 @@ public:
     bool loadStartSent = false;
     bool loading = false;
 
-    // Queries waiting for their answer, by id, with the page's own number and their document.
-    struct PendingQuery
-    {
-        int pageId;
-        quint64 document;
-    };
-    QHash<qint64, PendingQuery> pendingQueries;
+    // The current document's queries waiting for their answer: the page's own number by id.
+    QHash<qint64, int> pendingQueries;
     qint64 nextQueryId = 1;
-    quint64 document = 0;
 
     static QUrl originOf(const QUrl &url)
     {
@@ -125,7 +120,7 @@ public:
         origin.setHost(url.host());
         const int port = url.port(url.scheme() == QLatin1String("https")  ? 443
                                   : url.scheme() == QLatin1String("http") ? 80
-                                                                           : -1);
+                                                                          : -1);
         origin.setPort(port);
         return origin;
     }
@@ -141,7 +136,7 @@ public:
         if (loadStartSent || !navigationAccepted || !loadStarted)
             return;
         loadStartSent = true;
-        ++document;
+        pendingQueries.clear(); // a new document: the old one's answers have nowhere to go
         page->clearRefusedCertificateError();
         emit q->loadStart(browserId, kMainFrameId, true, navigationType);
     }
@@ -210,7 +205,7 @@ public:
             return;
         }
         const qint64 id = nextQueryId++;
-        pendingQueries.insert(id, {pageId, document});
+        pendingQueries.insert(id, pageId);
         emit q->cefQueryRequest(browserId, kMainFrameId, QCefQuery(request, id));
     }
 
@@ -301,7 +296,8 @@ QCefView::QCefView(const QString &url, const QCefSetting *setting, QWidget *pare
             d->navigationAccepted = false;
     });
     connect(d->page, &QWebEnginePage::loadStarted, this, [this] { d->onLoadStarted(); });
-    connect(d->page, &QWebEnginePage::loadFinished, this, [this](bool ok) { d->onLoadFinished(ok); });
+    connect(d->page, &QWebEnginePage::loadFinished, this,
+            [this](bool ok) { d->onLoadFinished(ok); });
     connect(d->page, &QWebEnginePage::urlChanged, this, [this](const QUrl &address) {
         emit addressChanged(kMainFrameId, address.toString());
         d->emitLoadingState();
@@ -320,7 +316,16 @@ QCefView::QCefView(const QString &url, const QCefSetting *setting, QWidget *pare
     navigateToUrl(url);
 }
 
-QCefView::~QCefView() = default;
+QCefView::~QCefView()
+{
+    // The engine's objects go first, while the state their signals and filters use still exists.
+    d->page->disconnect(this);
+    d->host->disconnect(this);
+    d->webView->removeEventFilter(this);
+    if (d->renderWidget)
+        d->renderWidget->removeEventFilter(this);
+    delete d->webView;
+}
 
 int QCefView::browserId() const
 {
@@ -388,11 +393,9 @@ bool QCefView::responseQCefQuery(const QCefQuery &query)
     const auto pending = d->pendingQueries.constFind(query.id());
     if (pending == d->pendingQueries.constEnd())
         return false;
-    const Private::PendingQuery asked = *pending;
+    const int pageId = *pending;
     d->pendingQueries.erase(pending);
-    if (asked.document != d->document)
-        return false;
-    emit d->host->queryAnswered(asked.pageId, query.result(), query.response(), query.error());
+    emit d->host->queryAnswered(pageId, query.result(), query.response(), query.error());
     return true;
 }
 
@@ -402,23 +405,20 @@ bool QCefView::executeJavascriptWithResult(qint64 frameId, const QString &code, 
     if (d->page->lifecycleState() == QWebEnginePage::LifecycleState::Discarded)
         return false;
     QPointer<QCefView> self(this);
-    d->page->runJavaScript(wrappedScript(code), QWebEngineScript::MainWorld,
-                           [self, frameId, context](const QVariant &outcome) {
-                               if (!self)
-                                   return;
-                               const QVariantMap result = outcome.toMap();
-                               if (!result.value(QStringLiteral("ok")).toBool()) {
-                                   SPDLOG_WARN("[cef] script failed, context {}: {}",
-                                               context.toStdString(),
-                                               result.value(QStringLiteral("error"))
-                                                   .toString()
-                                                   .toStdString());
-                                   return;
-                               }
-                               emit self->reportJavascriptResult(self->d->browserId, frameId,
-                                                                 context,
-                                                                 result.value(QStringLiteral("value")));
-                           });
+    d->page->runJavaScript(
+        wrappedScript(code), QWebEngineScript::MainWorld,
+        [self, frameId, context](const QVariant &outcome) {
+            if (!self)
+                return;
+            const QVariantMap result = outcome.toMap();
+            if (!result.value(QStringLiteral("ok")).toBool()) {
+                SPDLOG_WARN("[cef] script failed, context {}: {}", context.toStdString(),
+                            result.value(QStringLiteral("error")).toString().toStdString());
+                return;
+            }
+            emit self->reportJavascriptResult(self->d->browserId, frameId, context,
+                                              result.value(QStringLiteral("value")));
+        });
     return true;
 }
 

@@ -107,7 +107,7 @@ class Routes:
             for method in METHODS:
                 if method not in methods:
                     self._devserver.router.add(method, path, not_allowed, prefix=prefix,
-                                               schemes=(scheme,))
+                                               schemes=(scheme,), fallback=True)
 
 
 def raw(status, body, content_type="text/plain", headers=()):

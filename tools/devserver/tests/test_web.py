@@ -1,0 +1,69 @@
+#!/usr/bin/python3
+"""The web-site role: the store page with the catalogue, the client's pages, the test pages and
+the server name whose certificate has expired."""
+
+import json
+import os
+import re
+import socket
+import ssl
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+from test_webapi import ServerTestCase  # noqa: E402
+
+CATALOGUE = os.path.join(HERE, "..", "catalogue", "games.json")
+
+
+class WebTest(ServerTestCase):
+    resets = ()
+
+    def page(self, path):
+        status, headers, body = self.server.call("GET", path)
+        return status, headers.get("Content-Type", ""), body.decode("utf-8")
+
+    def test_store_lists_every_catalogue_game_with_its_detail_link(self):
+        status, kind, body = self.page("/")
+        self.assertEqual((status, kind), (200, "text/html; charset=utf-8"))
+        listed = json.loads(re.search(r"catalogue: (\[.*?\]),\n", body).group(1))
+        with open(CATALOGUE, encoding="utf-8") as f:
+            games = json.load(f)["games"]
+        self.assertEqual([entry["appid"] for entry in listed], [g["app_id"] for g in games])
+        self.assertIn({"appid": 12, "name": "Sample Quest"}, listed)
+        self.assertIn("'/detail?appid='", body)
+        for method in ("jsReady", "jumpToMyGame", "syncGameOrder", "openPictureByWindow",
+                       "openVideoByWindow", "callDialog", "syncGlobalFunction", "syncToken",
+                       "syncLang", "notifyWebVisible"):
+            self.assertIn("'" + method + "'", body, method)
+
+    def test_client_pages_and_test_pages_are_served_and_others_are_not(self):
+        for path in ("/detail?appid=12", "/vsk/purchase?order=1", "/hybird/#/partner",
+                     "/static/message/platform?id=3", "/dark/#/media", "/test/probe",
+                     "/test/frame", "/test/blank", "/test/second"):
+            with self.subTest(path=path):
+                status, kind, _ = self.page(path)
+                self.assertEqual((status, kind), (200, "text/html; charset=utf-8"))
+        for path in ("/test/missing.js", "/test/../index", "/test/Probe"):
+            with self.subTest(path=path):
+                self.assertEqual(self.page(path)[0], 404)
+
+    def test_expired_name_answers_with_an_expired_certificate_of_the_same_ca(self):
+        port = self.server.ready["ports"]["https"]
+        with socket.create_connection(("127.0.0.1", port), timeout=30) as raw:
+            with self.assertRaises(ssl.SSLCertVerificationError) as refused:
+                self.server.context.wrap_socket(raw, server_hostname="expired.localhost")
+        self.assertEqual(refused.exception.verify_code, 10)  # X509_V_ERR_CERT_HAS_EXPIRED
+        # Without the date check the same CA and name verify.
+        context = ssl.create_default_context(cafile=self.server.ready["ca"])
+        context.verify_flags |= ssl.VERIFY_X509_STRICT
+        context.check_hostname = True
+        with socket.create_connection(("127.0.0.1", port), timeout=30) as raw:
+            with context.wrap_socket(raw, server_hostname="localhost") as tls:
+                self.assertTrue(tls.getpeercert())
+
+
+if __name__ == "__main__":
+    unittest.main()
