@@ -1,5 +1,6 @@
 #include "CefViewLighter.h"
 
+#include "DocumentScripts.h"
 #include "PopupRouting.h"
 
 #include <QTimer>
@@ -8,6 +9,7 @@
 
 CefViewLighter::CefViewLighter(const QString &url, const QCefSetting *setting, QWidget *parent)
     : QCefView(url, setting, parent)
+    , m_scripts(new DocumentScripts(this))
     , m_viewModel(std::make_shared<CefViewLighterViewModel>(this))
 {
     setAttribute(Qt::WA_StyledBackground);
@@ -50,7 +52,7 @@ bool CefViewLighter::vBroadcastEvent(const QCefEvent &event)
 bool CefViewLighter::vExecuteJavascriptWithResult(qint64 frameId, const QString &code,
                                                   const QString &url, const QString &context)
 {
-    return executeJavascriptWithResult(frameId, code, url, context);
+    return m_scripts->run(frameId, code, url, context);
 }
 
 void CefViewLighter::vOnLoaded(int httpStatusCode)

@@ -10,6 +10,8 @@
 #include <QSize>
 
 #include <memory>
+
+class DocumentScripts;
 #include <string>
 
 class CefViewLighter : public QCefView, public CefViewLighterViewModel::Delegate
@@ -53,5 +55,6 @@ protected:
                             QCefSetting &settings) override;
 
 private:
+    DocumentScripts *m_scripts; // a child of the view
     std::shared_ptr<CefViewLighterViewModel> m_viewModel;
 };

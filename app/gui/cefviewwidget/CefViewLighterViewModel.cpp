@@ -12,7 +12,13 @@
 #include <spdlog/spdlog.h>
 
 const QString CefViewLighterViewModel::kLoginBridgeScript = QStringLiteral(R"JS(
-window.addEventListener('load', function () {
+var whenLoaded = function (step) {
+    if (document.readyState === 'complete')
+        step();
+    else
+        window.addEventListener('load', step);
+};
+whenLoaded(function () {
     setTimeout(function () {
         var childcontrol = function (params) {
             window.CallBridge.invokeMethod('childControl', params);

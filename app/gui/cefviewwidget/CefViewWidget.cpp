@@ -1,5 +1,6 @@
 #include "CefViewWidget.h"
 
+#include "DocumentScripts.h"
 #include "GlobalSignalModel.h"
 #include "ModelProvider.h"
 #include "PopupRouting.h"
@@ -16,6 +17,7 @@
 
 CefViewWidget::CefViewWidget(const QString &url, const QCefSetting *setting, QWidget *parent)
     : QCefView(url, setting, parent)
+    , m_scripts(new DocumentScripts(this))
     , m_viewModel(std::make_shared<CefViewWidgetViewModel>(this))
 {
     setAttribute(Qt::WA_StyledBackground);
@@ -103,7 +105,7 @@ bool CefViewWidget::vBroadcastEvent(const QCefEvent &event)
 bool CefViewWidget::vExecuteJavascriptWithResult(qint64 frameId, const QString &code,
                                                  const QString &url, const QString &context)
 {
-    return executeJavascriptWithResult(frameId, code, url, context);
+    return m_scripts->run(frameId, code, url, context);
 }
 
 void CefViewWidget::vOnLoaded(int httpStatusCode)

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class DocumentScripts;
 class QCefSetting;
 
 class CefViewWidget : public QCefView, public CefViewWidgetViewModel::Delegate
@@ -71,6 +72,7 @@ protected:
 private:
     void connectScreenChange();
 
+    DocumentScripts *m_scripts; // a child of the view
     std::shared_ptr<CefViewWidgetViewModel> m_viewModel;
     bool m_openPopupsInBrowser = true;
     bool m_screenHookupDone = false;

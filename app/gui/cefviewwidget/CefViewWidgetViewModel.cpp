@@ -23,9 +23,16 @@ namespace {
 
 const QString kBridgeAlias = QStringLiteral("window.CefViewBridge = window.CallBridge;");
 
-// Gives feedback pages window.FeedBackJSBridge.get_client_extra_info, 200 ms after "load".
+// Gives feedback pages window.FeedBackJSBridge.get_client_extra_info, 200 ms after "load" (at
+// once when the document has loaded already).
 const QString kFeedbackBridge = QStringLiteral(R"JS(
-window.addEventListener('load', function () {
+var whenLoaded = function (step) {
+    if (document.readyState === 'complete')
+        step();
+    else
+        window.addEventListener('load', step);
+};
+whenLoaded(function () {
     setTimeout(function () {
         window.FeedBackJSBridge = {
             get_client_extra_info: function (data_completed, data_error) {

@@ -263,7 +263,7 @@ void WebviewWrapper::startJsReadyWatchdog()
                 &WebviewWrapper::onJsReadyWatchdogTimeout);
     }
     m_jsReadyWatchdog->start(m_timing.jsReadyWatchdogMs);
-    SPDLOG_INFO("[cef] start jsReady watchdog timer ({}ms), retry {}/{}", kJsReadyWatchdogMs,
+    SPDLOG_INFO("[cef] start jsReady watchdog timer ({}ms), retry {}/{}", m_timing.jsReadyWatchdogMs,
                 m_watchdogRetryCount, kWatchdogMaxRetries);
 }
 
@@ -283,7 +283,7 @@ void WebviewWrapper::onJsReadyWatchdogTimeout()
         ++m_watchdogRetryCount;
         SPDLOG_WARN("[cef] jsReady not received in {}ms, store page may be blank, reload ignore "
                     "cache (retry {}/{})",
-                    kJsReadyWatchdogMs, m_watchdogRetryCount, kWatchdogMaxRetries);
+                    m_timing.jsReadyWatchdogMs, m_watchdogRetryCount, kWatchdogMaxRetries);
         m_view->vBrowserReloadIgnoreCache();
         return;
     }
