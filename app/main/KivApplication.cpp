@@ -46,6 +46,7 @@
 #include "TextDialog.h"
 #include "KivToast.h"
 #include "WebViewWindowHandle.h"
+#include "WebWindows.h"
 #include "QuickUtil.h"
 #include "ThreadEntry.h"
 #include "StartRequests.h"
@@ -220,6 +221,8 @@ KivApplication::KivApplication(int &argc, char **argv)
     const auto webHost = std::make_shared<ApplicationWebHost>(*this);
     Installed<MainWindowQueries>::set(webHost);
     Installed<StorePageHost>::set(webHost);
+    // The main window opens the windows and dialogs that pages ask for through this opener.
+    Installed<WebWindowOpener>::set(std::make_shared<WebWindows>());
     // The running-game request model pauses the client's own update downloads while games run,
     // and brings the main window forward for the launcher's requests.
     if (const auto ipc = model<IpcModel>()) {
@@ -281,6 +284,7 @@ KivApplication::~KivApplication()
     Installed<StartRequests>::set(nullptr);
     Installed<MainWindowQueries>::set(nullptr);
     Installed<StorePageHost>::set(nullptr);
+    Installed<WebWindowOpener>::set(nullptr);
     // Pool tasks reach the registry through the typed getters: it must outlive every one of
     // them. (The upgrade model's uninit has ended its jobs, which run on the pool as well.)
     QThreadPool::globalInstance()->waitForDone();

@@ -133,8 +133,9 @@ bool runUntil(const std::function<void(const std::function<void()> &done)> &star
 Figures measureBridge(int count)
 {
     Figures figures;
-    QCefView view(QStringLiteral("%1://page/bridge#%2").arg(QString::fromLatin1(kScheme)).arg(count),
-                  nullptr);
+    QCefView view(
+        QStringLiteral("%1://page/bridge#%2").arg(QString::fromLatin1(kScheme)).arg(count),
+        nullptr);
     view.resize(400, 300);
     view.show();
     QObject::connect(&view, &QCefView::cefQueryRequest, &view,
@@ -189,7 +190,8 @@ Figures measureFloor(int count)
             figures.eventsMs = events.nsecsElapsed() / 1e6;
             done();
         });
-        page.load(QUrl(QStringLiteral("%1://page/floor#%2").arg(QString::fromLatin1(kScheme)).arg(count)));
+        page.load(QUrl(
+            QStringLiteral("%1://page/floor#%2").arg(QString::fromLatin1(kScheme)).arg(count)));
     });
     return figures;
 }

@@ -30,6 +30,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -90,9 +91,14 @@ void CefGameWidgetViewModel::dispatchMethod(const QString &method, const QJsonOb
             return;
         // The file is written off the GUI thread; the model serialises its file access.
         const auto hollin = ModelProvider::getModel<HollinModel>();
-        std::thread([hollin, server = params.value("selectServer").toString()] {
-            hollin->setSelectServer(server);
-        }).detach();
+        try {
+            std::thread([hollin, server = params.value("selectServer").toString()] {
+                hollin->setSelectServer(server);
+            }).detach();
+        } catch (const std::system_error &error) {
+            SPDLOG_WARN("[cef][game] writeSelectServer: no thread for the write: {}",
+                        error.what());
+        }
     } else if (method == QLatin1String("openInnerBrowser")) {
         if (gameIdRequired())
             openInnerBrowser(gameId, params.value("displayType").toInt(),

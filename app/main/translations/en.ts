@@ -171,5 +171,13 @@
         <source>download-loading</source>
         <translation>Loading...</translation>
     </message>
+    <message>
+        <source>feedback_customer_service_text</source>
+        <translation>Feedback and Customer Service</translation>
+    </message>
+    <message>
+        <source>zorva-games-viewer</source>
+        <translation>Quaylight Viewer</translation>
+    </message>
 </context>
 </TS>

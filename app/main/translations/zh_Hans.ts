@@ -171,5 +171,13 @@
         <source>download-loading</source>
         <translation>加载中...</translation>
     </message>
+    <message>
+        <source>feedback_customer_service_text</source>
+        <translation>反馈与客服</translation>
+    </message>
+    <message>
+        <source>zorva-games-viewer</source>
+        <translation>Quaylight 查看器</translation>
+    </message>
 </context>
 </TS>

@@ -114,8 +114,8 @@ bool QCefPage::certificateError(const QWebEngineCertificateError &error)
     return false;
 }
 
-void QCefPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
-                                        const QString &message, int, const QString &)
+void QCefPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
+                                        int, const QString &)
 {
     emit consoleLine(message, consoleLevel(level));
 }

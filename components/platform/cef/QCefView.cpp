@@ -62,8 +62,9 @@ QString bridgeScriptSource(const QString &bridgeName)
     initPlatformCefResources();
     const QString quotedNames = QString::fromUtf8(
         QJsonDocument(QJsonArray{bridgeName, kHostObjectName}).toJson(QJsonDocument::Compact));
-    return QStringLiteral("(function () {\n") + readResource(QStringLiteral(":/qtwebchannel/qwebchannel.js"))
-           + QStringLiteral("\n") + readResource(QStringLiteral(":/platformcef/bridge.js"))
+    return QStringLiteral("(function () {\n")
+           + readResource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + QStringLiteral("\n")
+           + readResource(QStringLiteral(":/platformcef/bridge.js"))
            + QStringLiteral(".apply(null, ") + quotedNames + QStringLiteral(");\n})();\n");
 }
 
@@ -77,9 +78,9 @@ QString bridgeName()
 // A function body run with its exceptions caught: {ok, value} or {ok: false, error}.
 QString wrappedScript(const QString &code)
 {
-    return QStringLiteral("(function () { try { return { ok: true, value: (function () {\n")
-           + code
-           + QStringLiteral("\n})() }; } catch (e) { return { ok: false, error: String(e) }; } })()");
+    return QStringLiteral("(function () { try { return { ok: true, value: (function () {\n") + code
+           + QStringLiteral(
+               "\n})() }; } catch (e) { return { ok: false, error: String(e) }; } })()");
 }
 
 } // namespace
@@ -119,7 +120,7 @@ public:
         origin.setHost(url.host());
         const int port = url.port(url.scheme() == QLatin1String("https")  ? 443
                                   : url.scheme() == QLatin1String("http") ? 80
-                                                                           : -1);
+                                                                          : -1);
         origin.setPort(port);
         return origin;
     }
@@ -295,7 +296,8 @@ QCefView::QCefView(const QString &url, const QCefSetting *setting, QWidget *pare
             d->navigationAccepted = false;
     });
     connect(d->page, &QWebEnginePage::loadStarted, this, [this] { d->onLoadStarted(); });
-    connect(d->page, &QWebEnginePage::loadFinished, this, [this](bool ok) { d->onLoadFinished(ok); });
+    connect(d->page, &QWebEnginePage::loadFinished, this,
+            [this](bool ok) { d->onLoadFinished(ok); });
     connect(d->page, &QWebEnginePage::urlChanged, this, [this](const QUrl &address) {
         emit addressChanged(kMainFrameId, address.toString());
         d->emitLoadingState();
@@ -403,23 +405,20 @@ bool QCefView::executeJavascriptWithResult(qint64 frameId, const QString &code, 
     if (d->page->lifecycleState() == QWebEnginePage::LifecycleState::Discarded)
         return false;
     QPointer<QCefView> self(this);
-    d->page->runJavaScript(wrappedScript(code), QWebEngineScript::MainWorld,
-                           [self, frameId, context](const QVariant &outcome) {
-                               if (!self)
-                                   return;
-                               const QVariantMap result = outcome.toMap();
-                               if (!result.value(QStringLiteral("ok")).toBool()) {
-                                   SPDLOG_WARN("[cef] script failed, context {}: {}",
-                                               context.toStdString(),
-                                               result.value(QStringLiteral("error"))
-                                                   .toString()
-                                                   .toStdString());
-                                   return;
-                               }
-                               emit self->reportJavascriptResult(self->d->browserId, frameId,
-                                                                 context,
-                                                                 result.value(QStringLiteral("value")));
-                           });
+    d->page->runJavaScript(
+        wrappedScript(code), QWebEngineScript::MainWorld,
+        [self, frameId, context](const QVariant &outcome) {
+            if (!self)
+                return;
+            const QVariantMap result = outcome.toMap();
+            if (!result.value(QStringLiteral("ok")).toBool()) {
+                SPDLOG_WARN("[cef] script failed, context {}: {}", context.toStdString(),
+                            result.value(QStringLiteral("error")).toString().toStdString());
+                return;
+            }
+            emit self->reportJavascriptResult(self->d->browserId, frameId, context,
+                                              result.value(QStringLiteral("value")));
+        });
     return true;
 }
 

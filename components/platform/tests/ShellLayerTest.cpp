@@ -63,8 +63,8 @@ TEST_F(ShellOpenFixture, ExecutableStartsWithSplitParametersInItsWorkingFolder)
                               path(QStringLiteral("work"))),
               0);
     const QStringList expected{path(QStringLiteral("work")), QStringLiteral("-x"),
-                               QStringLiteral("two words"), QStringLiteral(";"),
-                               QStringLiteral("rm"), QStringLiteral("-rf"),
+                               QStringLiteral("two words"),  QStringLiteral(";"),
+                               QStringLiteral("rm"),         QStringLiteral("-rf"),
                                QStringLiteral("$HOME")};
     EXPECT_EQ(waitForRecord(QStringLiteral("tool.txt")), expected);
 }
@@ -77,7 +77,8 @@ TEST_F(ShellOpenFixture, DocumentsAndFoldersGoToTheDesktopOpener)
         QString target;
     };
     const QString document = writeFile(QStringLiteral("docs/read me.txt"), "text");
-    for (const Case &c : {Case{"document", document}, Case{"folder", path(QStringLiteral("docs"))}}) {
+    for (const Case &c :
+         {Case{"document", document}, Case{"folder", path(QStringLiteral("docs"))}}) {
         SCOPED_TRACE(c.name);
         QFile::remove(path(QStringLiteral("opener.txt")));
         LinuxShellLayer layer;

@@ -173,6 +173,46 @@ TEST_F(CefGameWidgetPageTest, NewWindowsGoToTheBrowserWebAddressesOnly)
     EXPECT_EQ(links.urls(), QList<QUrl>({QUrl(tab), QUrl(popup)}));
 }
 
+TEST_F(CefGameWidgetPageTest, VisibilityAndGameSwitchReachThePage)
+{
+    open(trustedUrl(QStringLiteral("/test/probe?check=true")));
+    run(QStringLiteral("probe.listen('notifyWebVisible'); probe.listen('switchGame');"));
+    const auto events = [&] {
+        return run(QStringLiteral("return JSON.stringify(probe.events);")).toString();
+    };
+
+    widget->setWebVisible();
+    widget->setWebVisible();
+    widget->onWindowState(Qt::WindowMinimized);
+    widget->onWindowState(Qt::WindowNoState);
+    widget->onLogout();
+    EXPECT_TRUE(widget->webVisible()) << "the sign-out tells the page but keeps the flag";
+    widget->setWebHidden();
+    widget->onWindowState(Qt::WindowNoState); // hidden: nothing
+    const QString visibility = QStringLiteral(
+        R"([{"name":"notifyWebVisible","args":[{"visible":true}]},)"
+        R"({"name":"notifyWebVisible","args":[{"visible":false}]},)"
+        R"({"name":"notifyWebVisible","args":[{"visible":true}]},)"
+        R"({"name":"notifyWebVisible","args":[{"visible":false}]},)"
+        R"({"name":"notifyWebVisible","args":[{"visible":false}]}])");
+    ASSERT_TRUE(waitUntil([&] { return events() == visibility; })) << events().toStdString();
+
+    widget->setWebVisible();
+    run(QStringLiteral("probe.events = []; probe.clicks = [];"));
+    widget->switchGame(28); // a native game page
+    EXPECT_EQ(widget->currentGameId(), 0);
+    widget->switchGame(12);
+    EXPECT_EQ(widget->currentGameId(), 12);
+    ASSERT_TRUE(waitUntil([&] {
+        return run(QStringLiteral("return probe.clicks.length;")).toInt() == 1;
+    }));
+    EXPECT_EQ(events(), QStringLiteral(R"([{"name":"switchGame","args":[{"appid":12}]}])"));
+    const QVariantMap click = run(QStringLiteral("return probe.clicks[0];")).toMap();
+    EXPECT_EQ(click.value("x").toInt(), 0);
+    EXPECT_EQ(click.value("y").toInt(), widget->height() / 2);
+    EXPECT_TRUE(click.value("trusted").toBool());
+}
+
 // The hook itself, for targets a page cannot make the engine ask about.
 class HookedGameWidget : public CefGameWidget
 {

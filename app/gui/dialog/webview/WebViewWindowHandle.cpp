@@ -46,6 +46,11 @@ WebViewWindowHandle::~WebViewWindowHandle()
     delete m_window.data();
 }
 
+BackButtonWebViewWindow *WebViewWindowHandle::window() const
+{
+    return m_window;
+}
+
 void WebViewWindowHandle::setTitle(const QString &title)
 {
     if (m_window)

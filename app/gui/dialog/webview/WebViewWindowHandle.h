@@ -36,7 +36,7 @@ public:
     void close() override;
     QString windowTitle() const override;
 
-    BackButtonWebViewWindow *window() const { return m_window; }
+    BackButtonWebViewWindow *window() const;
 
 private:
     void onLoadStart();

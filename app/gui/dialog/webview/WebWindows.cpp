@@ -13,6 +13,21 @@ WebWindows::~WebWindows()
     delete m_dialog.data();
 }
 
+BackButtonWebViewWindow *WebWindows::feedbackWindow() const
+{
+    return m_feedback;
+}
+
+MultiMediaDialogFromWeb *WebWindows::viewer() const
+{
+    return m_viewer;
+}
+
+KivFloatWidget *WebWindows::dialog() const
+{
+    return m_dialog;
+}
+
 void WebWindows::showFeedbackWindow(int gameId, const QString &url)
 {
     // A closed window deletes itself, and the pointer forgets it.

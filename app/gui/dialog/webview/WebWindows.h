@@ -25,9 +25,9 @@ public:
     void toggleViewerFullScreen() override;
     void showDialogFromWeb(const QVariant &params, QWidget *parent) override;
 
-    BackButtonWebViewWindow *feedbackWindow() const { return m_feedback; }
-    MultiMediaDialogFromWeb *viewer() const { return m_viewer; }
-    KivFloatWidget *dialog() const { return m_dialog; }
+    BackButtonWebViewWindow *feedbackWindow() const;
+    MultiMediaDialogFromWeb *viewer() const;
+    KivFloatWidget *dialog() const;
 
 private:
     MultiMediaDialogFromWeb *newViewer(const QString &url);

@@ -1,9 +1,8 @@
 /*
  * The client's bridge, as a page sees it. The client injects this script into the main frame of
  * every document it shows, when the document is created; frames inside the page get nothing.
- * It is active only in documents of the platform's own origins' views; from any other origin the
- * client drops method calls, answers queries with failure (0, "no such method") and sends no
- * events.
+ * Only the platform's own origins reach the client: from any other origin it drops method calls,
+ * answers queries with failure (0, "no such method") and sends no events.
  *
  *   window.CallBridge.invokeMethod(name, ...args)
  *       Calls a client method. Texts arrive as texts, plain objects as objects. Nothing comes
@@ -20,7 +19,8 @@
  * or stylesheet <link> that fails to load is reported as the console error
  * "Failed to load resource: <url>".
  *
- * The client names the bridge object (window.CallBridge) and the host object on the channel.
+ * The client passes the two names: the bridge object's (CallBridge) and its host object's on the
+ * web channel.
  */
 (function (bridgeName, hostName) {
     'use strict';

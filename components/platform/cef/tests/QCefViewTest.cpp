@@ -1,9 +1,9 @@
 // The web-view facade in the real engine, on the local server's probe page (tools/devserver/
 // roles/web/pages/test/probe.html): the bridge's methods, queries and events, scripts, console
 // lines, navigation and new-window hooks, load results, clicks, keys and the trusted origins.
+#include "QCefView.h"
 #include "QCefContext.h"
 #include "QCefSetting.h"
-#include "QCefView.h"
 
 #include "DevServer.h"
 #include "LogCapture.h"
@@ -83,7 +83,8 @@ class QCefViewTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server.startWithSettings({QStringLiteral("web")})) << server.errorString().toStdString();
+        ASSERT_TRUE(server.startWithSettings({QStringLiteral("web")}))
+            << server.errorString().toStdString();
         config.setBridgeObjectName(QStringLiteral("CallBridge"));
         config.setCachePath(QDir::homePath() + QStringLiteral("/cef-cache"));
         config.addTrustedOrigin(QUrl(server.httpsUrl({}, QStringLiteral("127.0.0.1"))));
@@ -133,14 +134,15 @@ protected:
             }
             return std::nullopt;
         };
-        EXPECT_TRUE(QTest::qWaitFor([&] { return result().has_value(); }, kWait)) << code.toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return result().has_value(); }, kWait))
+            << code.toStdString();
         return result().value_or(QVariant());
     }
 
     bool waitForPage(const QString &condition)
     {
-        return QTest::qWaitFor([&] { return run(QStringLiteral("return !!(%1);").arg(condition)).toBool(); },
-                               kWait);
+        return QTest::qWaitFor(
+            [&] { return run(QStringLiteral("return !!(%1);").arg(condition)).toBool(); }, kWait);
     }
 
     // Waits until the engine has finished a load or a refused navigation.
@@ -206,7 +208,9 @@ TEST_F(QCefViewTest, QueriesAreAnsweredOnceEvenLateAndNeverIntoALaterDocument)
     const int failure = run(QStringLiteral("return probe.query('{\"api\":\"two\"}');")).toInt();
     const int late = run(QStringLiteral("return probe.query('{\"api\":\"late\"}');")).toInt();
     ASSERT_TRUE(QTest::qWaitFor([&] { return asked.count() == 3; }, kWait));
-    auto query = [&](int index) { return asked[index][2].value<QCefQuery>(); };
+    auto query = [&](int index) {
+        return asked[index][2].value<QCefQuery>();
+    };
     EXPECT_EQ(query(0).request(), QStringLiteral("{\"api\":\"one\"}"));
 
     QCefQuery answer = query(1);
@@ -216,16 +220,16 @@ TEST_F(QCefViewTest, QueriesAreAnsweredOnceEvenLateAndNeverIntoALaterDocument)
     answer.setResponseResult(true, QStringLiteral("{\"v\":1}"));
     EXPECT_TRUE(view->responseQCefQuery(answer));
     EXPECT_FALSE(view->responseQCefQuery(answer)) << "a query is answered once";
-    ASSERT_TRUE(waitForPage(QStringLiteral("!probe.results[%1].pending && !probe.results[%2].pending")
-                                .arg(success)
-                                .arg(failure)));
-    EXPECT_EQ(queryResult(success),
-              (QVariantMap{{"pending", false}, {"calls", 1}, {"ok", true}, {"response", "{\"v\":1}"}}));
-    EXPECT_EQ(queryResult(failure), (QVariantMap{{"pending", false},
-                                                 {"calls", 1},
-                                                 {"ok", false},
-                                                 {"code", 5},
-                                                 {"message", "x"}}));
+    ASSERT_TRUE(
+        waitForPage(QStringLiteral("!probe.results[%1].pending && !probe.results[%2].pending")
+                        .arg(success)
+                        .arg(failure)));
+    EXPECT_EQ(
+        queryResult(success),
+        (QVariantMap{{"pending", false}, {"calls", 1}, {"ok", true}, {"response", "{\"v\":1}"}}));
+    EXPECT_EQ(queryResult(failure),
+              (QVariantMap{
+                  {"pending", false}, {"calls", 1}, {"ok", false}, {"code", 5}, {"message", "x"}}));
 
     // The one left waiting is answered after the others, then the page moves on.
     answer = query(2);
@@ -250,7 +254,8 @@ TEST_F(QCefViewTest, QueriesAreAnsweredOnceEvenLateAndNeverIntoALaterDocument)
     EXPECT_TRUE(view->responseQCefQuery(answer));
     ASSERT_TRUE(waitForPage(QStringLiteral("!probe.results[%1].pending").arg(fresh)));
     EXPECT_EQ(run(QStringLiteral("return JSON.stringify(probe.results);")).toString(),
-              QStringLiteral("{\"1\":{\"pending\":false,\"calls\":1,\"ok\":true,\"response\":\"fresh\"}}"));
+              QStringLiteral(
+                  "{\"1\":{\"pending\":false,\"calls\":1,\"ok\":true,\"response\":\"fresh\"}}"));
 }
 
 TEST_F(QCefViewTest, EventsReachTheListenersWithTheirArgumentsUntilRemoved)
@@ -260,8 +265,8 @@ TEST_F(QCefViewTest, EventsReachTheListenersWithTheirArgumentsUntilRemoved)
     EXPECT_TRUE(view->broadcastEvent(QCefEvent(QStringLiteral("plain"))));
     EXPECT_TRUE(view->broadcastEvent(
         QCefEvent(QStringLiteral("map"), {QVariantMap{{"visible", true}, {"n", 2}}})));
-    EXPECT_TRUE(view->broadcastEvent(
-        QCefEvent(QStringLiteral("texts"), {QStringLiteral("f"), QStringLiteral("a"), QStringLiteral("b")})));
+    EXPECT_TRUE(view->broadcastEvent(QCefEvent(
+        QStringLiteral("texts"), {QStringLiteral("f"), QStringLiteral("a"), QStringLiteral("b")})));
     ASSERT_TRUE(waitForPage(QStringLiteral("probe.events.length === 3")));
     EXPECT_EQ(run(QStringLiteral("return JSON.stringify(probe.events);")).toString(),
               QStringLiteral("[{\"name\":\"plain\",\"args\":[]},"
@@ -272,7 +277,8 @@ TEST_F(QCefViewTest, EventsReachTheListenersWithTheirArgumentsUntilRemoved)
     EXPECT_TRUE(view->broadcastEvent(QCefEvent(QStringLiteral("plain"))));
     EXPECT_TRUE(view->broadcastEvent(QCefEvent(QStringLiteral("texts"), {QStringLiteral("last")})));
     ASSERT_TRUE(waitForPage(QStringLiteral("probe.events.length === 4")));
-    EXPECT_EQ(run(QStringLiteral("return probe.events[3].name;")).toString(), QStringLiteral("texts"));
+    EXPECT_EQ(run(QStringLiteral("return probe.events[3].name;")).toString(),
+              QStringLiteral("texts"));
 }
 
 TEST_F(QCefViewTest, ScriptsReportTheirValueAndAThrowReportsNothing)
@@ -286,9 +292,11 @@ TEST_F(QCefViewTest, ScriptsReportTheirValueAndAThrowReportsNothing)
     EXPECT_TRUE(view->executeJavascriptWithResult(0, QStringLiteral("return checkWebIsLoading()"),
                                                   QString(), QStringLiteral("throws")));
     // Results and console lines come in order: once this marker is in, the others are too.
-    EXPECT_TRUE(view->executeJavascriptWithResult(0, QStringLiteral("console.log('marker'); return 0;"),
-                                                  QString(), QStringLiteral("marker")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reported.count() == 2 && console.count() == 1; }, kWait));
+    EXPECT_TRUE(
+        view->executeJavascriptWithResult(0, QStringLiteral("console.log('marker'); return 0;"),
+                                          QString(), QStringLiteral("marker")));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return reported.count() == 2 && console.count() == 1; }, kWait));
     EXPECT_EQ(reported[0], (QList<QVariant>{view->browserId(), qint64(0), "c", 2}));
     EXPECT_EQ(reported[1][2].toString(), QStringLiteral("marker"));
     EXPECT_EQ(console[0][0].toString(), QStringLiteral("marker"));
@@ -318,7 +326,8 @@ TEST_F(QCefViewTest, ConsoleLinesCarryTheirLevels)
         QSignalSpy console(view, &QCefView::consoleMessage);
         window->show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !console.isEmpty(); }, kWait));
-        EXPECT_TRUE(console[0][0].toString().startsWith(c.message)) << console[0][0].toString().toStdString();
+        EXPECT_TRUE(console[0][0].toString().startsWith(c.message))
+            << console[0][0].toString().toStdString();
         EXPECT_EQ(console[0][1].toInt(), c.level);
     }
 }
@@ -370,12 +379,11 @@ TEST_F(QCefViewTest, LoadsEndWithSuccessOrTheirErrorCode)
         reply.body = "<html><body>status</body></html>";
         return reply;
     };
-    for (const Case &c : {Case{"ok", std::nullopt, "127.0.0.1", 200},
-                          Case{"403", status(403), "127.0.0.1", -2},
-                          Case{"404 with a body", status(404), "127.0.0.1", -2},
-                          Case{"500", status(500), "127.0.0.1", -2},
-                          Case{"reset", reset, "127.0.0.1", -2},
-                          Case{"expired certificate", std::nullopt, "expired.localhost", -201}}) {
+    for (const Case &c :
+         {Case{"ok", std::nullopt, "127.0.0.1", 200}, Case{"403", status(403), "127.0.0.1", -2},
+          Case{"404 with a body", status(404), "127.0.0.1", -2},
+          Case{"500", status(500), "127.0.0.1", -2}, Case{"reset", reset, "127.0.0.1", -2},
+          Case{"expired certificate", std::nullopt, "expired.localhost", -201}}) {
         SCOPED_TRACE(c.name);
         if (c.reply)
             server.script("GET", "/test/second", *c.reply, 5);
@@ -421,7 +429,8 @@ TEST_F(QCefViewTest, NewWindowRequestsReachTheHookAndOpenNothing)
     EXPECT_EQ(view->newWindows[2].url, blank);
     EXPECT_EQ(view->newWindows[2].disposition, QCefView::NewForegroundTab);
     EXPECT_EQ(QApplication::topLevelWidgets().size(), topLevels);
-    EXPECT_EQ(run(QStringLiteral("return location.pathname;")).toString(), QStringLiteral("/test/probe"));
+    EXPECT_EQ(run(QStringLiteral("return location.pathname;")).toString(),
+              QStringLiteral("/test/probe"));
 }
 
 TEST_F(QCefViewTest, PressAndReleaseOnTheViewAreOneTrustedClickOnThePage)
@@ -456,9 +465,12 @@ TEST_F(QCefViewTest, KeysAndFocusLossInThePageReachTheView)
     open(trustedUrl(QStringLiteral("/test/probe")));
     QApplication::setActiveWindow(window.get());
     view->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() != nullptr
-                                             && QApplication::focusWidget() != lineEdit; },
-                                kWait));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return QApplication::focusWidget() != nullptr
+                   && QApplication::focusWidget() != lineEdit;
+        },
+        kWait));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     ASSERT_TRUE(waitForPage(QStringLiteral("probe.keys.length === 1")));
     EXPECT_EQ(view->keys, QList<int>{Qt::Key_Escape});
@@ -476,7 +488,8 @@ TEST_F(QCefViewTest, FramesInsideThePageHaveNoBridge)
     EXPECT_TRUE(run(QStringLiteral("return !!window.CallBridge;")).toBool());
     bool frameNavigation = false;
     for (const RecordingView::Navigation &navigation : view->navigations)
-        frameNavigation = frameNavigation || (!navigation.mainFrame && navigation.url.endsWith("/test/frame"));
+        frameNavigation
+            = frameNavigation || (!navigation.mainFrame && navigation.url.endsWith("/test/frame"));
     EXPECT_TRUE(frameNavigation);
 }
 
@@ -488,7 +501,8 @@ TEST_F(QCefViewTest, OnlyTrustedOriginsReachTheClient)
         QString host;
         bool trusted;
     };
-    for (const Case &c : {Case{"localhost", "localhost", false}, Case{"127.0.0.1", "127.0.0.1", true}}) {
+    for (const Case &c :
+         {Case{"localhost", "localhost", false}, Case{"127.0.0.1", "127.0.0.1", true}}) {
         SCOPED_TRACE(c.name);
         LogCapture log;
         open(server.httpsUrl(QStringLiteral("/test/probe"), c.host));
@@ -496,7 +510,8 @@ TEST_F(QCefViewTest, OnlyTrustedOriginsReachTheClient)
         QSignalSpy asked(view, &QCefView::cefQueryRequest);
         run(QStringLiteral("probe.listen('syncToken'); probe.invoke('postToken', '{}');"));
         const int id = run(QStringLiteral("return probe.query('{\"api\":\"getToken\"}');")).toInt();
-        EXPECT_EQ(view->broadcastEvent(QCefEvent(QStringLiteral("syncToken"), {QVariantMap{{"token", "t"}}})),
+        EXPECT_EQ(view->broadcastEvent(
+                      QCefEvent(QStringLiteral("syncToken"), {QVariantMap{{"token", "t"}}})),
                   c.trusted);
         if (c.trusted) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return asked.count() == 1; }, kWait));

@@ -219,4 +219,36 @@ TEST_F(WebWindowTest, ViewerSizeIsRememberedOnlyWhenClosedNormal)
     EXPECT_EQ(repository->windowViewerWindowSize(), QSize(950, 640));
 }
 
+TEST_F(WebWindowTest, OpenerKeepsOneFeedbackWindowAndOneViewer)
+{
+    WebWindows opener;
+    opener.showFeedbackWindow(5, "about:blank");
+    QPointer<BackButtonWebViewWindow> feedback = opener.feedbackWindow();
+    ASSERT_TRUE(feedback);
+    EXPECT_TRUE(feedback->isVisible());
+    EXPECT_EQ(feedback->width(), WebWindows::kFeedbackSize.width())
+        << "a game without a configured size";
+    opener.showFeedbackWindow(5, "about:blank#2");
+    EXPECT_EQ(opener.feedbackWindow(), feedback.data()) << "reused";
+    EXPECT_EQ(feedback->url(), "about:blank#2");
+
+    ModelProvider::getModel<RepositoryModel>()->setWindowViewerWindowSize(QSize(1000, 700));
+    opener.openPictureViewer("about:blank");
+    QPointer<MultiMediaDialogFromWeb> viewer = opener.viewer();
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->size(), QSize(1000, 700)) << "a new viewer gets the remembered size";
+    opener.openVideoViewer("about:blank#video");
+    EXPECT_EQ(opener.viewer(), viewer.data()) << "a visible viewer is reused";
+    opener.toggleViewerFullScreen();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewer->isMaximized(); }));
+    opener.toggleViewerFullScreen();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !viewer->isMaximized(); }));
+
+    feedback->close();
+    viewer->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(opener.feedbackWindow()) << "closed windows are forgotten";
+    EXPECT_FALSE(opener.viewer());
+}
+
 } // namespace
