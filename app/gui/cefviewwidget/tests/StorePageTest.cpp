@@ -35,8 +35,7 @@ namespace {
 
 constexpr int kWait = 30000;
 
-// The local server plays the web site only: the web API's catch-all for other methods of its
-// upload route "/" would answer the store's address.
+// The local server plays the web site only.
 class StorePageTest : public SandboxTest
 {
 protected:
