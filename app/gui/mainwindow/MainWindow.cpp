@@ -52,8 +52,15 @@ MainWindow::MainWindow(QWidget *parent)
         connect(friends.get(), &FriendListModel::sigGameState, this,
                 [this](int state) { m_gameRunning = state != 0; });
     }
-    if (QCefContext::instance())
+    if (QCefContext *runtime = QCefContext::instance()) {
         createStorePage();
+        // A web page must go before the engine's profile, which the application releases as it
+        // ends, while a main window nobody deleted would go later still.
+        connect(runtime, &QObject::destroyed, this, [this] {
+            delete m_storePage;
+            m_storePage = nullptr;
+        });
+    }
 }
 
 void MainWindow::createStorePage()
