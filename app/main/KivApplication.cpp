@@ -26,6 +26,7 @@
 #include "LoadingPage.h"
 #include "MainWindow.h"
 #include "MainWindowGeometry.h"
+#include "MainWindowQueries.h"
 #include "MessageHandler.h"
 #include "MetaTypes.h"
 #include "MiscModel.h"
@@ -38,6 +39,7 @@
 #include "ProcessUtil.h"
 #include "QCefConfig.h"
 #include "QCefContext.h"
+#include "StorePageHost.h"
 #include "RepositoryModel.h"
 #include "Runner.h"
 #include "SqlModel.h"
@@ -45,7 +47,8 @@
 #include "SystemInfo.h"
 #include "TextDialog.h"
 #include "KivToast.h"
-#include "BackButtonWebViewWindow.h"
+#include "WebViewWindowHandle.h"
+#include "WebWindows.h"
 #include "QuickUtil.h"
 #include "ThreadEntry.h"
 #include "StartRequests.h"
@@ -131,6 +134,33 @@ private:
     KivApplication &m_app;
 };
 
+// The web views' questions to the main window and the application.
+class ApplicationWebHost : public MainWindowQueries, public StorePageHost
+{
+public:
+    explicit ApplicationWebHost(KivApplication &app) : m_app(app) {}
+    bool isWebVisible(int webType) override
+    {
+        const MainWindow *main = getMainWindow();
+        return main && main->isWebVisible(webType);
+    }
+    bool canPlayBackgroundVideo(int gameId) override
+    {
+        const MainWindow *main = getMainWindow();
+        return main && main->canPlayBackgroundVideo(gameId);
+    }
+    bool hasMainWindow() const override { return getMainWindow() != nullptr; }
+    bool downloadToolApp(int appId) override
+    {
+        MainWindow *main = getMainWindow();
+        return main && main->downloadToolApp(appId);
+    }
+    void setCurrentGameId(int gameId) override { m_app.currentGameId = gameId; }
+
+private:
+    KivApplication &m_app;
+};
+
 } // namespace
 
 KivApplication::KivApplication(int &argc, char **argv)
@@ -160,7 +190,7 @@ KivApplication::KivApplication(int &argc, char **argv)
     QuickUtil::setToastHandler(
         [](int kind, const QString &text) { KivToast::instance()->showToast(kind, text); });
     HighSchoolVerifyModel::setHooks(
-        {[](const QString &url) -> IWebViewWindow * { return new BackButtonWebViewWindow(url); },
+        {[](const QString &url) -> IWebViewWindow * { return new WebViewWindowHandle(url); },
          [](int kind, const QString &text) { KivToast::instance()->showToast(kind, text); }});
     platform::WidgetWindows::install();
     platform::WidgetWindows::setMainWindowLocator([]() -> QWidget * { return getMainWindow(); });
@@ -196,6 +226,11 @@ KivApplication::KivApplication(int &argc, char **argv)
         gameState->setWindowHooks(std::move(hooks));
     }
     Installed<StartRequests>::set(std::make_shared<ApplicationStartRequests>(*this));
+    const auto webHost = std::make_shared<ApplicationWebHost>(*this);
+    Installed<MainWindowQueries>::set(webHost);
+    Installed<StorePageHost>::set(webHost);
+    // The main window opens the windows and dialogs that pages ask for through this opener.
+    Installed<WebWindowOpener>::set(std::make_shared<WebWindows>());
     // The running-game request model pauses the client's own update downloads while games run,
     // and brings the main window forward for the launcher's requests.
     if (const auto ipc = model<IpcModel>()) {
@@ -255,6 +290,9 @@ KivApplication::~KivApplication()
     }
     m_registry.clear();
     Installed<StartRequests>::set(nullptr);
+    Installed<MainWindowQueries>::set(nullptr);
+    Installed<StorePageHost>::set(nullptr);
+    Installed<WebWindowOpener>::set(nullptr);
     // Pool tasks reach the registry through the typed getters: it must outlive every one of
     // them. (The upgrade model's uninit has ended its jobs, which run on the pool as well.)
     QThreadPool::globalInstance()->waitForDone();

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QString>
 
 class FeedbackTokenModel : public QObject, public Model
 {
@@ -21,4 +22,6 @@ signals:
     void sigGetFeedbackToken(QByteArray token);
     void sigGotoFeedbackList(QByteArray token);
     void sigGotoFeedDownloadError(QByteArray token, int code);
+    // Asks the main window to show the feedback page `url` for the game in a web window.
+    void sigShowFeedBackWindow(int gameId, QString url);
 };

@@ -32,6 +32,8 @@ signals:
     // The friends list opens a player's main page, or a game's detail page.
     void sigOpenPlayerMainPage(QString userId, int gameId);
     void sigOpenGameDetailPage(int gameId);
+    // The friends service's connection came up (true) or went down (false).
+    void sigNetworkStateChange(bool isOnline);
 
 private:
     std::atomic<int> m_friendRequestCount{0};

@@ -1,13 +1,20 @@
 #include "MainWindow.h"
 
+#include "AppEnvironment.h"
+#include "FriendListModel.h"
+#include "GlobalSignalModel.h"
 #include "MainWindowGeometry.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
+#include "QCefContext.h"
 #include "RepositoryModel.h"
 #include "Runner.h"
+#include "WebviewWrapper.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <spdlog/spdlog.h>
 
@@ -37,6 +44,80 @@ MainWindow::MainWindow(QWidget *parent)
     if (const auto games = ModelProvider::getModel<MyGamesModel>())
         connect(games.get(), &MyGamesModel::sigExit, this, [] { QCoreApplication::quit(); });
     connect(qApp, &QCoreApplication::aboutToQuit, this, [] { appQuitting = true; });
+    if (const auto games = ModelProvider::getModel<MyGamesModel>()) {
+        connect(games.get(), &MyGamesModel::sigSwitchScene, this,
+                [this](ui::SceneType scene) { m_scene = scene; });
+    }
+    if (const auto friends = ModelProvider::getModel<FriendListModel>()) {
+        connect(friends.get(), &FriendListModel::sigGameState, this,
+                [this](int state) { m_gameRunning = state != 0; });
+    }
+    if (QCefContext *runtime = QCefContext::instance()) {
+        createStorePage();
+        // A web page must go before the engine's profile, which the application releases as it
+        // ends, while a main window nobody deleted would go later still.
+        connect(runtime, &QObject::destroyed, this, [this] {
+            delete m_storePage;
+            m_storePage = nullptr;
+        });
+    }
+}
+
+void MainWindow::createStorePage()
+{
+    const QString url = QString::fromStdString(AppEnvironment::instance().webBaseUrl());
+    m_storePage = new WebviewWrapper(url, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_storePage);
+    m_storePage->setWebVisible();
+    WebviewWrapper *page = m_storePage;
+    if (const auto hub = ModelProvider::getModel<GlobalSignalModel>()) {
+        connect(hub.get(), &GlobalSignalModel::sigJsReady, page, [page](bool ready) {
+            if (ready)
+                page->onJsReady();
+        });
+        connect(hub.get(), &GlobalSignalModel::sigSwitchToStore, page, &WebviewWrapper::exposeStore);
+        connect(hub.get(), &GlobalSignalModel::sigIsWindowShow, page,
+                &WebviewWrapper::windowIsShow);
+    }
+    if (const auto games = ModelProvider::getModel<MyGamesModel>()) {
+        connect(games.get(), &MyGamesModel::sigDialoCallbackToWeb, page,
+                &WebviewWrapper::callPageFunction);
+    }
+}
+
+bool MainWindow::isWebVisible(int webType) const
+{
+    if (isMinimized())
+        return false;
+    if (webType == 0)
+        return m_scene == ui::SceneTypeStore;
+    if (webType != 1 || m_scene != ui::SceneTypeGame)
+        return false;
+    const auto games = ModelProvider::getModel<MyGamesModel>();
+    return games && games->getGamePageStage() == 4;
+}
+
+bool MainWindow::canPlayBackgroundVideo(int gameId) const
+{
+    return gameId != 0 && m_scene == ui::SceneTypeGame && !isMinimized() && !m_gameRunning;
+}
+
+bool MainWindow::downloadToolApp(int appId)
+{
+    SPDLOG_INFO("[td] will download tool app, tool app id: {}", appId);
+    return false;
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    KivBaseWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    if (const auto hub = ModelProvider::getModel<GlobalSignalModel>())
+        emit hub->sigWindowState(int(windowState()));
 }
 
 void MainWindow::restoreAndActivate()

@@ -3,10 +3,13 @@
 #pragma once
 
 #include "KivBaseWindow.h"
+#include "MyGamesTypes.h"
 
 #include <QPointer>
 
 #include <functional>
+
+class WebviewWrapper;
 
 class MainWindow : public KivBaseWindow
 {
@@ -37,6 +40,28 @@ public:
     // The logo panel exists and is not hidden.
     bool isLogoPanelShown() const;
 
+    // Web type 0: the store scene is current and the window is not minimised; 1: the game scene
+    // is current, the window is not minimised and the game page shows a web game (stage 4).
+    bool isWebVisible(int webType) const;
+    // False for game 0; otherwise while the game scene is current, the window is not minimised
+    // and no game runs.
+    bool canPlayBackgroundVideo(int gameId) const;
+    // Logs the request; false until the main window's view model downloads tool apps.
+    bool downloadToolApp(int appId);
+
+    // The store page: the central page while the web-view runtime is up (a QCefContext exists
+    // when the window is made), else null.
+    WebviewWrapper *storePage() const { return m_storePage; }
+
+protected:
+    // Every window-state change reaches GlobalSignalModel::sigWindowState.
+    void changeEvent(QEvent *event) override;
+
 private:
+    void createStorePage();
+
     QPointer<QWidget> m_logoPanel;
+    WebviewWrapper *m_storePage = nullptr; // a child of the window
+    ui::SceneType m_scene = ui::SceneTypeStore;
+    bool m_gameRunning = false;
 };

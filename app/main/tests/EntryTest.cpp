@@ -288,6 +288,16 @@ TEST_F(ClientRunTest, TheClientStartsToItsMainWindowAndQuitsOnClose)
         << output.right(2000).toStdString();
 }
 
+TEST_F(ClientRunTest, TheMainWindowShowsTheStorePageWhichReportsReady)
+{
+    Program running(client());
+    ASSERT_TRUE(running.waitFor(QStringLiteral("[ws] receive js ready signal"), 60000))
+        << running.output().toStdString();
+    EXPECT_TRUE(running.waitFor(QStringLiteral("[cef] to main thread exec switch to status 0")))
+        << running.output().toStdString();
+    EXPECT_FALSE(running.output().contains("jsReady not received"));
+}
+
 TEST_F(ClientRunTest, ARestartTakesOverFromTheRunningClient)
 {
     Program first(client());

@@ -346,6 +346,36 @@
     <message>
         <source>switch_account_exit_game_text</source>
         <translation>It has been detected that there are games still running. Switching accounts requires quitting all running games. You can manually exit the game after closing the pop-up, or click to force quit.</translation>
+        <source>network-error-title</source>
+        <translation>No internet connection</translation>
+    </message>
+    <message>
+        <source>network-error</source>
+        <translation>Connection failed. Please check your network settings.</translation>
+    </message>
+    <message>
+        <source>retry-connect</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>please-download-game</source>
+        <translation>Please download the game before accessing the Forum</translation>
+    </message>
+    <message>
+        <source>cef_system_time_error</source>
+        <translation>Your system time is incorrect. Please correct it and refresh the page.</translation>
+    </message>
+    <message>
+        <source>download-loading</source>
+        <translation>Loading...</translation>
+    </message>
+    <message>
+        <source>feedback_customer_service_text</source>
+        <translation>Feedback and Customer Service</translation>
+    </message>
+    <message>
+        <source>zorva-games-viewer</source>
+        <translation>Quaylight Viewer</translation>
     </message>
 </context>
 </TS>

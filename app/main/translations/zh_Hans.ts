@@ -346,6 +346,36 @@
     <message>
         <source>switch_account_exit_game_text</source>
         <translation>检测到仍有游戏正在运行，切换账号需要先退出所有正在运行的游戏。您可以关闭弹窗后手动退出游戏，或点击强制退出。</translation>
+        <source>network-error-title</source>
+        <translation>无网络连接</translation>
+    </message>
+    <message>
+        <source>network-error</source>
+        <translation>连接失败，请检查网络设置。</translation>
+    </message>
+    <message>
+        <source>retry-connect</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>please-download-game</source>
+        <translation>请先下载游戏再访问论坛</translation>
+    </message>
+    <message>
+        <source>cef_system_time_error</source>
+        <translation>系统时间不正确，请校正系统时间后刷新页面。</translation>
+    </message>
+    <message>
+        <source>download-loading</source>
+        <translation>加载中...</translation>
+    </message>
+    <message>
+        <source>feedback_customer_service_text</source>
+        <translation>反馈与客服</translation>
+    </message>
+    <message>
+        <source>zorva-games-viewer</source>
+        <translation>Quaylight 查看器</translation>
     </message>
 </context>
 </TS>

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWebEngineView>
 
 namespace {
 
@@ -60,7 +61,9 @@ TEST_F(WebPanelsTest, OpeningAUrlAgainDeletesTheFirstViewBeforeMakingTheSecond)
     QPointer<CefViewWidget> first = panel.webView();
     ASSERT_FALSE(first.isNull());
     EXPECT_EQ(first->contextMenuPolicy(), Qt::NoContextMenu);
-    EXPECT_EQ(first->page()->backgroundColor(), QColor::fromRgba(0x001F1F21));
+    const auto *engineView = first->findChild<QWebEngineView *>();
+    ASSERT_NE(engineView, nullptr);
+    EXPECT_EQ(engineView->page()->backgroundColor(), QColor::fromRgba(0x001F1F21));
 
     bool firstGoneAtCreation = false;
     struct Watch : QObject

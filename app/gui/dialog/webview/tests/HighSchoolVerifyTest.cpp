@@ -2,10 +2,13 @@
 // opens on the verification page, the page's bridge calls and the close reports; a window that
 // left the verification page's origin gets no script and its bridge calls are dropped.
 #include "BackButtonWebViewWindow.h"
+#include "CefViewWidget.h"
 #include "HighSchoolVerifyModel.h"
 #include "IpcModel.h"
 #include "QCefContext.h"
 #include "ServerModelTest.h"
+#include "WebViewWindowHandle.h"
+#include "WebviewWrapper.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,7 +19,6 @@
 #include <QWebEngineCookieStore>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
-#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -40,7 +42,7 @@ QCefContext &webRuntime()
 {
     static QCefConfig config;
     static QCefContext *context = [] {
-        config.setCachePath(QDir::tempPath() + "/guicefview-tests-cache");
+        config.setCachePath(QDir::tempPath() + "/guidialogwebview-tests-cache");
         return new QCefContext(qApp, 0, nullptr, &config);
     }();
     return *context;
@@ -55,7 +57,7 @@ protected:
         webRuntime();
         HighSchoolVerifyModel::setHooks(
             {[this](const QString &url) -> IWebViewWindow * {
-                 auto *window = new BackButtonWebViewWindow(url);
+                 auto *window = new WebViewWindowHandle(url);
                  windows << window;
                  return window;
              },
@@ -103,22 +105,34 @@ protected:
         return checks;
     }
 
-    // Runs `script` in the window's page and waits for its result.
-    QVariant run(BackButtonWebViewWindow *window, const QString &script)
+    // Runs `script` (an expression) in the window's page and waits for its value.
+    QVariant run(WebViewWindowHandle *window, const QString &script)
     {
+        CefViewWidget *view = window->window()->pageHost()->view();
+        const QString context = QStringLiteral("test-%1").arg(++m_scripts);
         std::optional<QVariant> result;
-        window->view()->page()->runJavaScript(script, [&](const QVariant &v) { result = v; });
+        const auto connection = QObject::connect(
+            view, &QCefView::reportJavascriptResult,
+            [&](int, qint64, const QString &answered, const QVariant &value) {
+                if (answered == context)
+                    result = value;
+            });
+        EXPECT_TRUE(view->executeJavascriptWithResult(0, "return " + script, {}, context));
         EXPECT_TRUE(waitUntil([&] { return result.has_value(); }));
+        QObject::disconnect(connection);
         return result.value_or(QVariant());
     }
 
-    BackButtonWebViewWindow *openWindow() const
+    QString title(WebViewWindowHandle *window) { return run(window, "document.title").toString(); }
+
+    WebViewWindowHandle *openWindow() const
     {
-        return qobject_cast<BackButtonWebViewWindow *>(model->window());
+        return qobject_cast<WebViewWindowHandle *>(model->window());
     }
 
     std::shared_ptr<HighSchoolVerifyModel> model;
-    QList<QPointer<BackButtonWebViewWindow>> windows;
+    QList<QPointer<WebViewWindowHandle>> windows;
+    int m_scripts = 0;
     QList<QPair<int, QString>> toasts;
 };
 
@@ -163,14 +177,14 @@ TEST_F(HighSchoolVerifyTest, ThePageClosesTheWindowThroughTheBridgeAndTheCloseIs
     const auto ipc = ModelProvider::getModel<IpcModel>();
     QSignalSpy simulated(ipc.get(), &IpcModel::sigSimulateUIFromCommand);
     verify(0, page("/verify/close", kClosingPage), "document.title = 'patched';");
-    BackButtonWebViewWindow *window = openWindow();
+    WebViewWindowHandle *window = openWindow();
     ASSERT_TRUE(window);
     EXPECT_EQ(window->size(), QSize(1200, 711));
     EXPECT_EQ(window->windowTitle(), QCoreApplication::translate("KIV", "university_confirm"));
-    EXPECT_TRUE(window->widget()->isVisible());
+    EXPECT_TRUE(window->window()->isVisible());
     EXPECT_TRUE(removed.count() > 0 || removed.wait(10000)) << "cookies cleared first";
 
-    QPointer<BackButtonWebViewWindow> watched(window);
+    QPointer<WebViewWindowHandle> watched(window);
     ASSERT_TRUE(waitUntil([&] { return simulated.count() == 1; }));
     EXPECT_EQ(simulated.first(), (QVariantList{52, false, 0}));
     ASSERT_TRUE(waitUntil([&] { return watched.isNull() && finalChecks().size() == 2; }));
@@ -181,9 +195,9 @@ TEST_F(HighSchoolVerifyTest, ThePageClosesTheWindowThroughTheBridgeAndTheCloseIs
 TEST_F(HighSchoolVerifyTest, OtherMethodsAreLoggedAndTheWindowsOwnCloseReportsToo)
 {
     verify(0, page("/verify/plain", kPlainPage), "document.title = 'patched';");
-    BackButtonWebViewWindow *window = openWindow();
+    WebViewWindowHandle *window = openWindow();
     ASSERT_TRUE(window);
-    ASSERT_TRUE(waitUntil([&] { return window->view()->title() == "patched"; }))
+    ASSERT_TRUE(waitUntil([&] { return title(window) == "patched"; }))
         << "the patch script runs on the verification page";
     ASSERT_TRUE(waitUntil([&] { return run(window, "typeof window.CallBridge") == "object"; }));
     LogCapture log;
@@ -201,15 +215,15 @@ TEST_F(HighSchoolVerifyTest, OtherMethodsAreLoggedAndTheWindowsOwnCloseReportsTo
 TEST_F(HighSchoolVerifyTest, AfterLeavingTheVerificationOriginScriptsAndBridgeCallsStop)
 {
     verify(0, page("/verify/plain", kPlainPage), "document.title = 'patched';");
-    BackButtonWebViewWindow *window = openWindow();
+    WebViewWindowHandle *window = openWindow();
     ASSERT_TRUE(window);
-    ASSERT_TRUE(waitUntil([&] { return window->view()->title() == "patched"; }));
+    ASSERT_TRUE(waitUntil([&] { return title(window) == "patched"; }));
 
     const QString elsewhere = page("/elsewhere", kPlainPage, "127.0.0.1");
     QSignalSpy loaded(window, &IWebViewWindow::loadEnd);
     window->setUrl(elsewhere);
     ASSERT_TRUE(waitUntil([&] { return loaded.count() == 1; }));
-    EXPECT_EQ(window->view()->title(), "plain") << "no patch script on another origin";
+    EXPECT_EQ(title(window), "plain") << "no patch script on another origin";
     EXPECT_EQ(run(window, "typeof window.VarskJSBridge").toString(), "undefined");
     ASSERT_TRUE(waitUntil([&] { return run(window, "typeof window.CallBridge") == "object"; }));
     LogCapture log;
