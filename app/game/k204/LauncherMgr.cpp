@@ -199,6 +199,21 @@ StateBase *LauncherMgr::createState(int id)
         return new StateJudgeInstall(this);
     case StateId::ExtendDownload:
         return new StateExtendDownload(this);
+    // The data-moving states keep their place in the road until their classes come.
+    case StateId::DLPrepare:
+        return new StateBase(this, id, QStringLiteral("state_dlPrepare"));
+    case StateId::Download:
+        return new StateBase(this, id, QStringLiteral("state_download"));
+    case StateId::DLVerify:
+        return new StateBase(this, id, QStringLiteral("state_dlVerify"));
+    case StateId::Install:
+        return new StateBase(this, id, QStringLiteral("state_install"));
+    case StateId::Patch:
+        return new StateBase(this, id, QStringLiteral("state_patch"));
+    case StateId::StartGame:
+        return new StateBase(this, id, QStringLiteral("state_startGame"));
+    case StateId::InstallSync:
+        return new StateBase(this, id, QStringLiteral("state_install_sync"));
     default:
         return new StateBase(this);
     }
