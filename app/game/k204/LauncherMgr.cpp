@@ -449,6 +449,11 @@ bool LauncherMgr::isTitleProcess(quint32 pid) const
 bool LauncherMgr::sendToGame(const QByteArray &text)
 {
     SPDLOG_INFO("send to game:{}", text.toStdString());
+    return sendText(text);
+}
+
+bool LauncherMgr::sendText(const QByteArray &text)
+{
     LRESULT result = 0;
     return platform::WindowBus::sendMessageTimeout(gameWindow, WM_SETTEXT, 0,
                                                    LPARAM(text.constData()), kSendTimeoutMs,
@@ -462,13 +467,7 @@ bool LauncherMgr::sendGameCommand(int command, const QString &value, bool logged
     if (!value.isNull())
         text += QLatin1Char('|') + value;
     const QByteArray bytes = text.toUtf8();
-    if (logged)
-        return sendToGame(bytes);
-    LRESULT result = 0;
-    return platform::WindowBus::sendMessageTimeout(gameWindow, WM_SETTEXT, 0,
-                                                   LPARAM(bytes.constData()), kSendTimeoutMs,
-                                                   &result)
-           && result != 0;
+    return logged ? sendToGame(bytes) : sendText(bytes);
 }
 
 HWND LauncherMgr::getMessageWindow() const

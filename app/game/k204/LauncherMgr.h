@@ -200,6 +200,8 @@ private:
     enum class Parser { Patch, PatchDownload, ExtendDownload };
 
     void tick();
+    // The text to the title's window, unlogged.
+    bool sendText(const QByteArray &text);
     // The edition's model, connected to the manager when it is a new one.
     std::shared_ptr<K204Model> model();
     // Moves the manager to the client's worker thread once there is one.

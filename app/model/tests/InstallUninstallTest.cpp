@@ -487,8 +487,10 @@ TEST_F(InstallUninstallTest, K204EditionsCloseTheirTitleOnlyWhileNoPipelineUsesI
         {"no install folder", false, true, 0, false},
         {"no data folder", true, false, 0, true},
     };
+    int run = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        ++run;
         if (c.mainState == 11) {
             // Edition 0's title already runs its extend download: the state watches it.
             platform::StartRequest request;
@@ -503,7 +505,7 @@ TEST_F(InstallUninstallTest, K204EditionsCloseTheirTitleOnlyWhileNoPipelineUsesI
         main->enter(c.mainState);
         QProcess *title = nullptr;
         if (c.installed) {
-            const QString folder = installFolder(62);
+            const QString folder = installFolder(62, QStringLiteral("oct/%1").arg(run));
             repository->setStartupPath(62, QStringLiteral("Client/Binaries/Win64/tarnfell.exe"));
             title = &startStandIn(folder + QStringLiteral("/Client/Binaries/Win64/tarnfell.exe"));
         } else {

@@ -41,6 +41,12 @@ public:
     void exitExceptionOnDownload() override { record(QStringLiteral("exitExceptionOnDownload")); }
     void createDesktopShortcutDefault(int gameId) override { record(QStringLiteral("shortcut(%1)").arg(gameId)); }
     void createInstallFileForServer(int gameId) override { record(QStringLiteral("installFile(%1)").arg(gameId)); }
+    qint64 startGame(int gameId) override
+    {
+        record(QStringLiteral("startGame(%1)").arg(gameId));
+        return startedPid;
+    }
+    void startMonitorGameState(int gameId, int edition) override { record(QStringLiteral("monitor(%1,%2)").arg(gameId).arg(edition)); }
 
     QStringList calls() const
     {
@@ -50,6 +56,7 @@ public:
 
     bool limited = false;
     int limitValue = 0;
+    qint64 startedPid = 0;
     QHash<int, QString> installPaths;
 
 private:

@@ -201,3 +201,28 @@ TEST_F(ExtendDownloadTest, ATitleThatCannotStartEndsTheStateInsteadOfWaitingFore
         << log.text();
     EXPECT_EQ(mgr->currentStateId(), 0);
 }
+
+namespace {
+
+class StartGameTest : public ManagerFixture
+{};
+
+} // namespace
+
+TEST_F(StartGameTest, TheGameStartsOnlyWhenAGameProgramIsThere)
+{
+    LauncherMgr *mgr = manager(2);
+    LauncherConfig::instanceOf(2)->setInstallPath(path(QStringLiteral("oct")));
+    onWorker(mgr, [mgr] { mgr->enter(9); });
+    sync(mgr);
+    EXPECT_EQ(only({QStringLiteral("enter"), QStringLiteral("failMsg")}),
+              (QStringList{"enter(9)", "enter(0)",
+                           QStringLiteral("failMsg(19,patch程序不存在\n请重新安装游戏！)")}));
+    EXPECT_TRUE(host->calls().isEmpty()) << "no worker started";
+
+    writeFile(QStringLiteral("oct/Client/Binaries/Win64/Client.exe"), "x");
+    host->startedPid = 4242;
+    onWorker(mgr, [mgr] { mgr->enter(9); });
+    ASSERT_TRUE(syncUntil(mgr, [&] { return host->calls().size() == 2; }));
+    EXPECT_EQ(host->calls(), (QStringList{"startGame(62)", "monitor(62,2)"}));
+}
