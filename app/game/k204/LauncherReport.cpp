@@ -39,9 +39,9 @@ int formatIndex(int edition)
     return edition >= 1 && edition <= 3 ? edition : 0;
 }
 
-// The one sender of the process: a thread with an event loop, on which each report gets a
-// network access object of its own that lives until its reply finishes. The workers' threads
-// have no event loop, so a network object made there would never send.
+// The one sender of the process: a thread with an event loop and one network access object,
+// whose replies live until they finish. The workers' threads have no event loop, so a network
+// object made there would never send.
 class ReportSender
 {
 public:
@@ -64,9 +64,12 @@ public:
             QNetworkRequest request = Util::Net::withTrustedTls(QNetworkRequest(endpoint));
             request.setHeader(QNetworkRequest::ContentTypeHeader,
                               QByteArrayLiteral("application/x-www-form-urlencoded"));
-            auto *manager = new QNetworkAccessManager(context);
+            // One network object for every report: making one per report costs a set-up each.
+            auto *manager = context->findChild<QNetworkAccessManager *>();
+            if (!manager)
+                manager = new QNetworkAccessManager(context);
             QNetworkReply *reply = manager->post(request, body);
-            QObject::connect(reply, &QNetworkReply::finished, manager, &QObject::deleteLater);
+            QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
         });
     }
 
