@@ -37,6 +37,14 @@ WorkerInstallSync::WorkerInstallSync(int edition, HWND reportWindow)
     , m_reportWindow(reportWindow)
 {}
 
+WorkerInstallSync::~WorkerInstallSync()
+{
+    // The base waits for the thread: a waiting loop must see the stop.
+    QMutexLocker lock(&m_lock);
+    setStatus(Stopped);
+    m_wake.wakeAll();
+}
+
 void WorkerInstallSync::stop()
 {
     WorkerBase::stop();

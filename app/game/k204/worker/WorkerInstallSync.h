@@ -25,6 +25,7 @@ class WorkerInstallSync : public WorkerBase
 public:
     // `reportWindow` is the edition's message window, to which the extractor reports.
     WorkerInstallSync(int edition, HWND reportWindow);
+    ~WorkerInstallSync() override;
 
     void run() override;
     // Stops; a running extractor is killed from the worker's thread within one tick.
