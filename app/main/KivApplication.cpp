@@ -21,6 +21,7 @@
 #include "KivMainViewManager.h"
 #include "KivMultiLoginWarningDialog.h"
 #include "KivUpgradeError.h"
+#include "LauncherAppHost.h"
 #include "LinkOpener.h"
 #include "LoadingPage.h"
 #include "MainWindow.h"
@@ -129,6 +130,26 @@ private:
     KivApplication &m_app;
 };
 
+// The K204 pipeline's windows hang under the main window; its managers live on the worker thread.
+class ApplicationLauncherHost : public LauncherAppHost
+{
+public:
+    explicit ApplicationLauncherHost(KivApplication &app) : m_app(app) {}
+    HWND mainWindow() override
+    {
+        MainWindow *main = getMainWindow();
+        return main ? platform::WidgetWindows::nativeWindowId(main) : 0;
+    }
+    QThread *workerThread() override
+    {
+        const ThreadEntry *entry = m_app.threadEntry();
+        return entry ? entry->thread() : nullptr;
+    }
+
+private:
+    KivApplication &m_app;
+};
+
 } // namespace
 
 KivApplication::KivApplication(int &argc, char **argv)
@@ -188,6 +209,7 @@ KivApplication::KivApplication(int &argc, char **argv)
         gameState->setWindowHooks(std::move(hooks));
     }
     Installed<StartRequests>::set(std::make_shared<ApplicationStartRequests>(*this));
+    Installed<LauncherAppHost>::set(std::make_shared<ApplicationLauncherHost>(*this));
     // The running-game request model pauses the client's own update downloads while games run,
     // and brings the main window forward for the launcher's requests.
     if (const auto ipc = model<IpcModel>()) {
@@ -247,6 +269,7 @@ KivApplication::~KivApplication()
     }
     m_registry.clear();
     Installed<StartRequests>::set(nullptr);
+    Installed<LauncherAppHost>::set(nullptr);
     // Pool tasks reach the registry through the typed getters: it must outlive every one of
     // them. (The upgrade model's uninit has ended its jobs, which run on the pool as well.)
     QThreadPool::globalInstance()->waitForDone();
