@@ -231,6 +231,8 @@ void WorkerInstallSync::installArchive(int index, const QString &path)
     m_extractorPid = child->pid();
     m_extractorRunning = true;
     lock.unlock();
+    LauncherMgr *const manager = LauncherMgr::instanceOf(edition());
+    manager->setExtractor(quint32(child->pid()), weak_from_this());
 
     std::optional<platform::ExitStatus> exit;
     while (!(exit = child->waitForExit(pipelinePeriodMs(PipelinePeriod::Tick)))) {
@@ -252,6 +254,7 @@ void WorkerInstallSync::installArchive(int index, const QString &path)
     const Outcome outcome = m_outcome;
     m_extractorPid = 0; // later reports are dropped
     lock.unlock();
+    manager->setExtractor(0, {});
 
     if (status() == Stopped) {
         SPDLOG_INFO("[WorkerInstallSync] extract of {} stopped", path.toStdString());

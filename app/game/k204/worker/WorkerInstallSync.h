@@ -6,9 +6,11 @@
 //
 // An archive counts as installed only when its own extractor ended with 0 and reported no
 // failure; reports from any other process, and from an extractor that is no longer running, are
-// dropped. Every run ends with message 117.
+// dropped. Every run ends with message 117. While an extractor runs, the edition's manager knows
+// its pid and hands this worker its reports (when the worker is shared-owned, as states hold it).
 #pragma once
 
+#include "LauncherMgr.h"
 #include "WindowBus.h"
 #include "worker/WorkerBase.h"
 
@@ -19,8 +21,11 @@
 #include <QWaitCondition>
 
 #include <atomic>
+#include <memory>
 
-class WorkerInstallSync : public WorkerBase
+class WorkerInstallSync : public WorkerBase,
+                          public ExtractorReports,
+                          public std::enable_shared_from_this<WorkerInstallSync>
 {
 public:
     // `reportWindow` is the edition's message window, to which the extractor reports.
@@ -40,6 +45,13 @@ public:
     // archive layer's code); kept for the decision once the extractor has ended. Other statuses,
     // other senders and late reports change nothing. Any thread.
     void updateInstall7zStatus(qint64 senderPid, int status, int code);
+
+    // The manager's hand-over of the extractor's reports; its progress is the manager's own.
+    void onExtractorProgress(quint32, int) override {}
+    void onExtractorStatus(quint32 pid, int status, int value) override
+    {
+        updateInstall7zStatus(pid, status, value);
+    }
 
 private:
     struct Outcome
