@@ -314,7 +314,9 @@ void ArchiveReader::extractTo(const QString &destination)
         while ((result = archive_read_data_block(reader.get(), &block, &size, &offset))
                    == ARCHIVE_OK
                || result == ARCHIVE_WARN) {
-            if (archive_write_data_block(disk.get(), block, size, offset) < ARCHIVE_WARN)
+            // libarchive reports a failed write (a full disk among them) as a warning: any
+            // block that is not written whole ends the operation.
+            if (archive_write_data_block(disk.get(), block, size, offset) != ARCHIVE_OK)
                 fail(disk.get(), name);
             written += size;
             progress.report(isSingleFile()

@@ -51,7 +51,8 @@ Title &title()
 void recordCommand(const std::string &text)
 {
     const std::string line = "{\"role\": \"command\", \"text\": " + jsonText(text) + "}\n";
-    const int fd = open(title().recordPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    const int fd
+        = open(title().recordPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0 || write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
         failTitle("cannot write " + title().recordPath);
     close(fd);
@@ -97,8 +98,8 @@ void sendToLauncher(std::istringstream &words)
 {
     std::string payload;
     std::getline(words >> std::ws, payload);
-    const std::string text = "send_message_to_launcher@" + std::to_string(title().own) + ";"
-                             + payload;
+    const std::string text
+        = "send_message_to_launcher@" + std::to_string(title().own) + ";" + payload;
     zg_lresult result = 0;
     if (!zgbus_send_text(title().launcher, 0, text.c_str(), 2000, &result))
         std::fprintf(stderr, "posthook: send to the launcher failed: %u\n", zgbus_get_last_error());

@@ -158,8 +158,9 @@ int main(int argc, char **argv)
     }
     bool corrupt = false;
     QString text;
-    const int32_t result = extractArchiveWithCallback(
-        arguments[2], arguments[1], corrupt, text, std::make_unique<CExtractCallbackImp>(&extractor));
+    const int32_t result
+        = extractArchiveWithCallback(arguments[2], arguments[1], corrupt, text,
+                                     std::make_unique<CExtractCallbackImp>(&extractor));
     if (result != ExtractResult::kOk) {
         QTextStream(stderr) << "sfx: " << arguments[2] << ": " << text << '\n';
         extractor.report(zg_wparam(uint32_t(result)), kFailed);

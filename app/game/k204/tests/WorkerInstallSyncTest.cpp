@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDirIterator>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <csignal>
@@ -28,6 +29,10 @@ protected:
     void SetUp() override
     {
         PipelineFixture::SetUp();
+        // The designed periods: the worker gives an extractor that ended with 1 the re-check
+        // period for its failure report to come through the window. Every other wait of the
+        // worker ends on an event.
+        fastPeriods.reset();
         ASSERT_TRUE(work.isValid());
         install = work.filePath(QStringLiteral("install"));
         edition->setInstallPath(install);
@@ -114,16 +119,18 @@ protected:
         return messages;
     }
 
-    // The pid of the first progress report of an extractor other than `besides`.
+    // The pid of the first progress report from an extractor other than `besides`.
     qint64 progressFrom(qint64 besides = 0)
     {
         qint64 pid = 0;
         serveUntil([&] {
             for (const Report &report : reports) {
-                if (report.lParam == 10 && report.pid != besides)
+                if (report.lParam == 10 && report.pid != besides) {
                     pid = report.pid;
+                    return true;
+                }
             }
-            return pid != 0;
+            return false;
         });
         return pid;
     }
@@ -235,12 +242,14 @@ TEST_F(WorkerInstallSyncTest, ReportOfAnotherProcessIsDroppedAndARunningExtracto
 
 TEST_F(WorkerInstallSyncTest, LateReportOfAnEndedExtractorLeavesTheNextPackageAlone)
 {
+    // Each extractor waits after its first progress report until the test releases it.
+    setScript("hang\n");
     holdOutcomes = true;
     verify(0);
     verify(3);
     start();
     const qint64 first = progressFrom();
-    setScript("hang\n"); // for the second extractor
+    ::kill(pid_t(first), SIGUSR1);
     const qint64 second = progressFrom(first);
     EXPECT_TRUE(installed(0));
     // The first extractor's success and an invented failure of it arrive now, late.
@@ -248,13 +257,11 @@ TEST_F(WorkerInstallSyncTest, LateReportOfAnEndedExtractorLeavesTheNextPackageAl
     for (const Report &late : held)
         deliver(late);
     deliver({first, quint64(0x80004005u), 0});
+    EXPECT_TRUE(QFileInfo::exists(packagePath(3, true)));
     ::kill(pid_t(second), SIGUSR1);
     serveUntil([&] { return installed(3); });
-    for (const Report &own : held) {
-        if (own.pid == second)
-            deliver(own);
-    }
-    EXPECT_TRUE(QFileInfo::exists(install + QStringLiteral("/Client/Content/Paks/pakchunk9-Linux.pak")));
+    EXPECT_TRUE(
+        QFileInfo::exists(install + QStringLiteral("/Client/Content/Paks/pakchunk9-Linux.pak")));
     worker->stop();
     const auto got = messagesUntil(WorkerCode::ThreadEnded);
     EXPECT_FALSE(has(got, WorkerCode::ExtractError));
@@ -270,6 +277,42 @@ TEST_F(WorkerInstallSyncTest, StopKillsTheExtractorAndMarksNothing)
     EXPECT_EQ(codes(messagesUntil(WorkerCode::ThreadEnded)), (std::vector<int>{108, 108, 117}));
     EXPECT_FALSE(installed(0));
     EXPECT_FALSE(worker->isExtractorRunning());
+}
+
+} // namespace
+
+namespace {
+
+// The extractor on a disk that fills up (a 64 KiB file system of its own, mounted in a private
+// mount namespace) reports the archive layer's disk-full code, which the workers turn into 6.
+TEST_F(WorkerInstallSyncTest, ExtractorOnAFullDiskReportsTheDiskFullCode)
+{
+    holdOutcomes = true; // no worker here
+    const QString small = work.filePath(QStringLiteral("small"));
+    QDir().mkpath(small);
+    QProcess probe;
+    probe.start(QStringLiteral("unshare"),
+                {"-rm", "sh", "-c", "mount -t tmpfs -o size=64k none \"$0\"", small});
+    if (!probe.waitForFinished(30000) || probe.exitCode() != 0)
+        GTEST_SKIP() << "no private mount namespace here: " << probe.readAll().toStdString();
+
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/sfx");
+    QProcess sfx;
+    sfx.start(QStringLiteral("unshare"),
+              {"-rm", "sh", "-c",
+               "mount -t tmpfs -o size=64k none \"$0\" && exec \"$1\" \"$1\" \"$0/install\" "
+               "\"$2\" 10 \"$3\" 33792",
+               small, program, packagePath(3, true), QString::number(window)});
+    ASSERT_TRUE(sfx.waitForStarted());
+    serveUntil([&] {
+        return std::any_of(reports.begin(), reports.end(),
+                           [](const Report &r) { return r.lParam == 0; });
+    });
+    ASSERT_TRUE(sfx.waitForFinished(30000));
+    EXPECT_EQ(sfx.exitCode(), 1);
+    const Report failure = reports.back();
+    EXPECT_EQ(failure.lParam, 0);
+    EXPECT_EQ(failure.wParam, 0x80070070u);
 }
 
 } // namespace

@@ -169,7 +169,8 @@ TEST_F(WorkerInstallTest, PakThatCannotMoveIsReportedAndTheRestInstalls)
     EXPECT_EQ(codes(messages), (std::vector<int>{108, 108, 21, 108, 108, 0, 117}));
     EXPECT_EQ(messages[2].param, PackageFiles::name(version, 1, true));
     EXPECT_EQ(messages[2].reason, QStringLiteral("RenameError"));
-    EXPECT_TRUE(QFileInfo::exists(install + QStringLiteral("/Client/Content/Paks/pakchunk1-Linux.pak")));
+    EXPECT_TRUE(
+        QFileInfo::exists(install + QStringLiteral("/Client/Content/Paks/pakchunk1-Linux.pak")));
 }
 
 TEST_F(WorkerInstallTest, MissingArchiveEndsTheRunWithASizeFailure)

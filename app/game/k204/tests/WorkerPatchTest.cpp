@@ -127,7 +127,8 @@ TEST_F(WorkerPatchTest, ClientStartsInPatchModeWithTheEditionWindowAndReportsToI
         const char *name;
         const char *placed; // the only executable there
     };
-    for (const Row &row : {Row{"tarnfell.exe", "tarnfell.exe"}, Row{"Client.exe only", "Client.exe"}}) {
+    for (const Row &row :
+         {Row{"tarnfell.exe", "tarnfell.exe"}, Row{"Client.exe only", "Client.exe"}}) {
         SCOPED_TRACE(row.name);
         QDir(install + QStringLiteral("/Client")).removeRecursively();
         texts.clear();
@@ -235,7 +236,8 @@ TEST_F(WorkerPatchTest, VersionComparisonDecidesFirstWhetherAPatchIsDue)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        writeFile(install + QStringLiteral("/Client/Documents/Patch/Misc/version"), row.localVersion);
+        writeFile(install + QStringLiteral("/Client/Documents/Patch/Misc/version"),
+                  row.localVersion);
         start();
         EXPECT_EQ(codesUntil(row.codes.back()), row.codes);
         worker.reset();

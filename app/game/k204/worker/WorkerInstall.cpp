@@ -27,6 +27,12 @@ WorkerInstall::WorkerInstall(int edition)
     , m_packageCount(config()->getPackageCount())
 {}
 
+WorkerInstall::~WorkerInstall()
+{
+    abortFlag = true;
+    stopAndWait();
+}
+
 void WorkerInstall::stop()
 {
     abortFlag = true;
@@ -113,15 +119,16 @@ bool WorkerInstall::installArchive(const QString &package, const QString &instal
 {
     bool corrupt = false;
     QString message;
-    const int32_t result = extractArchiveWithCallback(
-        package, installFolder, corrupt, message, std::make_unique<CExtractCallbackImp>(this));
+    const int32_t result = extractArchiveWithCallback(package, installFolder, corrupt, message,
+                                                      std::make_unique<CExtractCallbackImp>(this));
     if (result == ExtractResult::kOk) {
         SPDLOG_INFO("[WorkerInstall] fhinishExtract, file: {}", package.toStdString());
         return true;
     }
-    const QString text = QStringLiteral("[WorkerInstall] extract fail, error code: %1 error msg: %2")
-                             .arg(result)
-                             .arg(extractResultText(result));
+    const QString text
+        = QStringLiteral("[WorkerInstall] extract fail, error code: %1 error msg: %2")
+              .arg(result)
+              .arg(extractResultText(result));
     SPDLOG_ERROR("{} ({})", text.toStdString(), message.toStdString());
     // The state that stopped the worker is leaving: the abort it caused is no failure to show.
     if (result == ExtractResult::kAborted && status() == Stopped)
@@ -137,10 +144,10 @@ bool WorkerInstall::installArchive(const QString &package, const QString &instal
     postMessage(WorkerCode::ExtractError, float(m_progress.load()),
                 QStringLiteral("extract file fail error"), package);
     SPDLOG_ERROR("[WorkerInstall] extract fail, file: {}", package.toStdString());
-    postLauncherReport(edition(), QStringLiteral("LAUNCHER_ERROR"),
-                       QStringLiteral("[WorkerInstall] extract fail, file: %1 , reason:%2")
-                           .arg(package, text),
-                       kStateInstall, kReportIndex, QStringLiteral("ExtractError"));
+    postLauncherReport(
+        edition(), QStringLiteral("LAUNCHER_ERROR"),
+        QStringLiteral("[WorkerInstall] extract fail, file: %1 , reason:%2").arg(package, text),
+        kStateInstall, kReportIndex, QStringLiteral("ExtractError"));
     return false;
 }
 

@@ -19,6 +19,8 @@ class WorkerInstall : public WorkerBase, public ExtractHandler
 public:
     // Reads the edition's version and package count as they are now.
     explicit WorkerInstall(int edition);
+    // Aborts an extraction in progress and waits for the run to end.
+    ~WorkerInstall() override;
 
     void run() override;
     // Sets the abort flag, which ends an extraction in progress, then stops.

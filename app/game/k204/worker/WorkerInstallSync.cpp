@@ -27,7 +27,7 @@ constexpr int kProgressMarker = 10;
 QString extractorProgram()
 {
     return QCoreApplication::applicationDirPath() + QLatin1Char('/')
-        + platform::programFileName(QStringLiteral("sfx.exe"));
+           + platform::programFileName(QStringLiteral("sfx.exe"));
 }
 
 } // namespace
@@ -39,10 +39,13 @@ WorkerInstallSync::WorkerInstallSync(int edition, HWND reportWindow)
 
 WorkerInstallSync::~WorkerInstallSync()
 {
-    // The base waits for the thread: a waiting loop must see the stop.
-    QMutexLocker lock(&m_lock);
-    setStatus(Stopped);
-    m_wake.wakeAll();
+    // A waiting loop must see the stop, and the run must end while its lock still exists.
+    {
+        QMutexLocker lock(&m_lock);
+        setStatus(Stopped);
+        m_wake.wakeAll();
+    }
+    stopAndWait();
 }
 
 void WorkerInstallSync::stop()
@@ -186,9 +189,10 @@ void WorkerInstallSync::installPak(int index, const QString &path, const QString
 
 void WorkerInstallSync::failArchive(const QString &path, qint64 code)
 {
-    const QString text = QStringLiteral("[WorkerInstall] extract fail, error code: %1 error msg: %2")
-                             .arg(code)
-                             .arg(extractResultText(int32_t(code)));
+    const QString text
+        = QStringLiteral("[WorkerInstall] extract fail, error code: %1 error msg: %2")
+              .arg(code)
+              .arg(extractResultText(int32_t(code)));
     SPDLOG_ERROR("{}", text.toStdString());
     // The extractor's code says that the disk is full; no system text is looked at.
     if (int32_t(code) == ExtractResult::kDiskFull) {
@@ -198,9 +202,10 @@ void WorkerInstallSync::failArchive(const QString &path, qint64 code)
     }
     SPDLOG_ERROR("[WorkerInstallSync] extract fail, file: {}", path.toStdString());
     const QString name = QFileInfo(path).fileName();
-    postMessage(WorkerCode::ExtractError, float(m_progress.load()),
-                QStringLiteral("[WorkerInstall] extract fail, file: %1 , reason:%2").arg(path, text),
-                name, QStringLiteral("ExtractError"));
+    postMessage(
+        WorkerCode::ExtractError, float(m_progress.load()),
+        QStringLiteral("[WorkerInstall] extract fail, file: %1 , reason:%2").arg(path, text), name,
+        QStringLiteral("ExtractError"));
 }
 
 void WorkerInstallSync::installArchive(int index, const QString &path)
@@ -208,11 +213,11 @@ void WorkerInstallSync::installArchive(int index, const QString &path)
     platform::StartRequest request;
     request.program = extractorProgram();
     request.arguments = QStringList{request.program,
-                         m_installFolder,
-                         path,
-                         QString::number(kProgressMarker),
-                         QString::number(quint64(m_reportWindow)),
-                         QString::number(kReportMessage)};
+                                    m_installFolder,
+                                    path,
+                                    QString::number(kProgressMarker),
+                                    QString::number(quint64(m_reportWindow)),
+                                    QString::number(kReportMessage)};
     request.jobMember = true;
     int error = 0;
     // The pid is published under the lock before any of the extractor's reports can be read.
@@ -317,11 +322,11 @@ void WorkerInstallSync::run()
         // Readable and writable by the player alone: the package must not be read-only, and
         // nobody else may change what the extractor will unpack.
         SPDLOG_INFO("WorkerInstallSync: {}'s original permission is {:#x}", path.toStdString(),
-                    int(file.permissions()));
+                    int(QFileInfo(path).permissions()));
         const bool changed = file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         SPDLOG_INFO("WorkerInstallSync: change {} permission to RW with {}, result permission "
                     "is {:#x}",
-                    path.toStdString(), changed, int(file.permissions()));
+                    path.toStdString(), changed, int(QFileInfo(path).permissions()));
         SPDLOG_INFO("[WorkerInstallSync] start Extract file: {}", path.toStdString());
         const int pak = PackageKinds::pakEntry(index, m_zipCount, m_paks.size());
         if (pak >= 0)

@@ -28,20 +28,20 @@ WorkerPatch::WorkerPatch(int edition, HWND messageWindow)
 
 WorkerPatch::~WorkerPatch()
 {
-    // The base waits for the thread: an idle loop must see the stop.
+    // An idle loop must see the stop, and the run must end while its lock still exists.
     {
         QMutexLocker lock(&m_lock);
         setStatus(Stopped);
         m_wake.wakeAll();
     }
+    stopAndWait();
     delete m_checkTimer;
 }
 
 void WorkerPatch::start()
 {
     LauncherConfig *const edition = config();
-    m_mode = !edition->isLauncherCmpVersion() || edition->isForcePatch() ? CheckClient
-                                                                           : JudgePatch;
+    m_mode = !edition->isLauncherCmpVersion() || edition->isForcePatch() ? CheckClient : JudgePatch;
     WorkerBase::start();
 }
 
@@ -96,10 +96,10 @@ void WorkerPatch::startClient()
     }
     platform::StartRequest request;
     request.program = program;
-    request.arguments = QStringList{QStringLiteral("-NOSPLASH"), QStringLiteral("-UNATTENDED"),
-                                    QStringLiteral("-LauncherRenderOffScreen"),
-                                    QStringLiteral("-PatchMode=%1").arg(1),
-                                    QStringLiteral("-launcherWinId=%1").arg(quint64(m_messageWindow))};
+    request.arguments = QStringList{
+        QStringLiteral("-NOSPLASH"), QStringLiteral("-UNATTENDED"),
+        QStringLiteral("-LauncherRenderOffScreen"), QStringLiteral("-PatchMode=%1").arg(1),
+        QStringLiteral("-launcherWinId=%1").arg(quint64(m_messageWindow))};
     int error = 0;
     std::shared_ptr<platform::StartedChild> process
         = platform::ChildStarter::instance()->start(request, &error);
