@@ -14,6 +14,7 @@
 #include "state/StateInit.h"
 #include "state/StateJudgeInstall.h"
 #include "state/StateSelfUpdate.h"
+#include "state/StateStartGame.h"
 #include "utils/PathJoin.h"
 #include "utils/PipelineTiming.h"
 #include "utils/TitlePaths.h"
@@ -211,7 +212,7 @@ StateBase *LauncherMgr::createState(int id)
     case StateId::Patch:
         return new StateBase(this, id, QStringLiteral("state_patch"));
     case StateId::StartGame:
-        return new StateBase(this, id, QStringLiteral("state_startGame"));
+        return new StateStartGame(this);
     case StateId::InstallSync:
         return new StateBase(this, id, QStringLiteral("state_install_sync"));
     default:

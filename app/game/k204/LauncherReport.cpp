@@ -18,6 +18,7 @@
 #include <spdlog/spdlog.h>
 
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -60,8 +61,9 @@ public:
             return;
         }
         QObject *context = m_context;
-        QMetaObject::invokeMethod(context, [context, endpoint, body] {
-            QNetworkRequest request = Util::Net::withTrustedTls(QNetworkRequest(endpoint));
+        QMetaObject::invokeMethod(context, [this, context, endpoint, body] {
+            QNetworkRequest request(endpoint);
+            request.setSslConfiguration(tlsConfiguration());
             request.setHeader(QNetworkRequest::ContentTypeHeader,
                               QByteArrayLiteral("application/x-www-form-urlencoded"));
             // One network object for every report: making one per report costs a set-up each.
@@ -99,9 +101,23 @@ private:
         sender.m_thread.wait();
     }
 
+    // The trusted TLS configuration, built again only when the CA file setting changes: reading
+    // the system's roots for every report costs far more than the report. Sender thread.
+    const QSslConfiguration &tlsConfiguration()
+    {
+        const QString caFile = ServiceSettings::text(QStringLiteral("service/caFile"));
+        if (!m_tls || caFile != m_tlsCaFile) {
+            m_tls = Util::Net::trustedSslConfiguration();
+            m_tlsCaFile = caFile;
+        }
+        return *m_tls;
+    }
+
     QThread m_thread;
     std::mutex m_contextLock;
     QObject *m_context = nullptr;
+    std::optional<QSslConfiguration> m_tls;
+    QString m_tlsCaFile;
 };
 
 QString diskText(const QString &installPath)
