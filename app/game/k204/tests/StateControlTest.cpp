@@ -191,6 +191,7 @@ TEST_F(ExtendDownloadTest, AnyEndOfTheRecordedTitleIsAnAbnormalExitToldOnce)
 TEST_F(ExtendDownloadTest, ATitleThatCannotStartEndsTheStateInsteadOfWaitingForever)
 {
     LauncherMgr *mgr = manager(3);
+    LauncherConfig::instanceOf(3)->stopGameProcess(); // none recorded: the state starts one
     LauncherConfig::instanceOf(3)->setInstallPath(path(QStringLiteral("two")));
     LogCapture log;
     onWorker(mgr, [mgr] { mgr->enter(11); });
