@@ -22,6 +22,7 @@
 #include "KivMainViewManager.h"
 #include "KivMultiLoginWarningDialog.h"
 #include "KivUpgradeError.h"
+#include "LauncherAppHost.h"
 #include "LinkOpener.h"
 #include "LoadingPage.h"
 #include "MainWindow.h"
@@ -161,6 +162,26 @@ private:
     KivApplication &m_app;
 };
 
+// The K204 pipeline's windows hang under the main window; its managers live on the worker thread.
+class ApplicationLauncherHost : public LauncherAppHost
+{
+public:
+    explicit ApplicationLauncherHost(KivApplication &app) : m_app(app) {}
+    HWND mainWindow() override
+    {
+        MainWindow *main = getMainWindow();
+        return main ? platform::WidgetWindows::nativeWindowId(main) : 0;
+    }
+    QThread *workerThread() override
+    {
+        const ThreadEntry *entry = m_app.threadEntry();
+        return entry ? entry->thread() : nullptr;
+    }
+
+private:
+    KivApplication &m_app;
+};
+
 } // namespace
 
 KivApplication::KivApplication(int &argc, char **argv)
@@ -231,6 +252,7 @@ KivApplication::KivApplication(int &argc, char **argv)
     Installed<StorePageHost>::set(webHost);
     // The main window opens the windows and dialogs that pages ask for through this opener.
     Installed<WebWindowOpener>::set(std::make_shared<WebWindows>());
+    Installed<LauncherAppHost>::set(std::make_shared<ApplicationLauncherHost>(*this));
     // The running-game request model pauses the client's own update downloads while games run,
     // and brings the main window forward for the launcher's requests.
     if (const auto ipc = model<IpcModel>()) {
@@ -293,6 +315,7 @@ KivApplication::~KivApplication()
     Installed<MainWindowQueries>::set(nullptr);
     Installed<StorePageHost>::set(nullptr);
     Installed<WebWindowOpener>::set(nullptr);
+    Installed<LauncherAppHost>::set(nullptr);
     // Pool tasks reach the registry through the typed getters: it must outlive every one of
     // them. (The upgrade model's uninit has ended its jobs, which run on the pool as well.)
     QThreadPool::globalInstance()->waitForDone();

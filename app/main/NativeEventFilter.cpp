@@ -86,14 +86,22 @@ bool NativeEventFilter::nativeEventFilter(const QByteArray &eventType, void *mes
         const auto *text = reinterpret_cast<const char *>(msg->lParam);
         return windowMessages->msgReceived(text ? QString::fromUtf8(text) : QString());
     }
-    case kUnpackerMessage:
+    case kUnpackerMessage: {
+        // Only the extractor that edition 0's install worker started reports here.
+        const quint32 sender = quint32(msg->senderPid);
+        if (!LauncherMgr::instanceOf(0)->isExtractorProcess(sender)) {
+            SPDLOG_WARN("extractor message from pid {}: not the running extractor, dropped",
+                        sender);
+            return false;
+        }
         if (const auto title = K204Model::modelForEdition(0)) {
             if (msg->lParam == kUnpackerProgress)
-                emit title->sigInstall7zProgress(int(msg->wParam));
+                emit title->sigInstall7zProgress(int(msg->wParam), sender);
             else
-                emit title->sigInstall7zStatus(int(msg->lParam), int(msg->wParam));
+                emit title->sigInstall7zStatus(int(msg->lParam), int(msg->wParam), sender);
         }
         return false;
+    }
     case WM_QUERYENDSESSION:
         SPDLOG_WARN("[exit] sigExit from WM_QUERYENDSESSION");
         emitExit();

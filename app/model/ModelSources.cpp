@@ -3,6 +3,8 @@
 #include "AppEnvironment.h"
 #include "BehaviorModel.h"
 #include "GameRegularModel.h"
+#include "GameStateModel.h"
+#include "IpcModel.h"
 #include "Installed.h"
 #include "LauncherHost.h"
 #include "LogicRequest.h"
@@ -12,6 +14,8 @@
 #include "TitleFileResp.h"
 #include "UserSessionModel.h"
 #include "VideoCardModel.h"
+
+#include <QThread>
 
 namespace {
 
@@ -34,6 +38,14 @@ public:
     int limitDownloadSpeedValue() override;
     void createDesktopShortcutDefault(int gameId) override;
     void fetchGpuConfig(GpuConfigDone done) override;
+    QString installPath(int gameId) override;
+    void clearInstallPath(int gameId) override;
+    void setDownloadTime(int gameId, qint64 secondsSinceEpoch) override;
+    void installGameStart(int gameId) override;
+    void exitExceptionOnDownload() override;
+    qint64 startGame(int gameId) override;
+    void startMonitorGameState(int gameId, int edition) override;
+    void createInstallFileForServer(int gameId) override;
 };
 
 } // namespace
@@ -139,6 +151,66 @@ void ModelLauncherHost::fetchGpuConfig(GpuConfigDone done)
 {
     LogicRequest().fetchK204GpuConfig(AppEnvironment::instance().k204GpuConfigUrl(),
                                       [done](GPUConfigResp reply) { done(reply); });
+}
+
+QString ModelLauncherHost::installPath(int gameId)
+{
+    const auto model = repository();
+    return model ? model->installPath(gameId) : LauncherHost::installPath(gameId);
+}
+
+void ModelLauncherHost::clearInstallPath(int gameId)
+{
+    if (const auto model = repository())
+        model->clearInstallPath(gameId);
+}
+
+void ModelLauncherHost::setDownloadTime(int gameId, qint64 secondsSinceEpoch)
+{
+    if (const auto model = repository())
+        model->setDownloadTime(gameId, secondsSinceEpoch);
+}
+
+void ModelLauncherHost::installGameStart(int gameId)
+{
+    if (const auto model = ModelProvider::getModel<BehaviorModel>())
+        model->installGameStart(gameId, -1, -1, false);
+}
+
+void ModelLauncherHost::exitExceptionOnDownload()
+{
+    if (const auto model = ModelProvider::getModel<BehaviorModel>())
+        model->exitExceptionOnDownloadK204();
+}
+
+qint64 ModelLauncherHost::startGame(int gameId)
+{
+    const auto model = ModelProvider::getModel<GameStateModel>();
+    if (!model)
+        return 0;
+    qint64 pid = 0;
+    // The game process model lives on the GUI thread; the caller waits for the hand-over.
+    const auto start = [&] { model->startGame(gameId, pid, false); };
+    if (QThread::currentThread() == model->thread())
+        start();
+    else
+        QMetaObject::invokeMethod(model.get(), start, Qt::BlockingQueuedConnection);
+    return pid;
+}
+
+void ModelLauncherHost::startMonitorGameState(int gameId, int edition)
+{
+    if (const auto model = ModelProvider::getModel<IpcModel>())
+        QMetaObject::invokeMethod(model.get(), [model, gameId, edition] {
+            model->startMonitorGameState(gameId, edition, false);
+        });
+}
+
+void ModelLauncherHost::createInstallFileForServer(int gameId)
+{
+    if (const auto model = ModelProvider::getModel<GameRegularModel>())
+        QMetaObject::invokeMethod(model.get(),
+                                  [model, gameId] { model->createInstallFileForServer(gameId); });
 }
 
 ModelSources::ModelSources()

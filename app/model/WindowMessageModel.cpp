@@ -2,9 +2,6 @@
 
 #include "K204Model.h"
 #include "LauncherMgr.h"
-#include "LauncherReport.h"
-#include "ModelProvider.h"
-#include "RepositoryModel.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,7 +12,6 @@
 namespace {
 
 const QString kLauncherPrefix = QStringLiteral("send_message_to_launcher");
-constexpr int kSpeedLimitCommand = 9;
 
 } // namespace
 
@@ -46,26 +42,7 @@ bool WindowMessageModel::msgReceived(const QString &text)
     LauncherMgr *manager = LauncherMgr::instanceOf(0);
 
     // Field 0 names the title's window until edition 0 knows it.
-    if (!manager->gameWindow) {
-        const QStringList head = fields[0].split(QLatin1Char('@'));
-        if (head.size() < 2) {
-            postLauncherReport(0, QStringLiteral("LAUNCHER_ERROR"),
-                               QStringLiteral("[StatePatch] gamewId is empty, msg: %1").arg(text),
-                               QStringLiteral("StatePatch"), 80,
-                               QStringLiteral("EmptyGameIdError"));
-        } else {
-            if (model)
-                model->setGameWinId(head[1].toULongLong());
-            const auto repository = ModelProvider::getModel<RepositoryModel>();
-            if (repository && repository->limitDownloadSpeed()) {
-                const QString reply
-                    = QStringLiteral("%1|%2")
-                          .arg(QStringLiteral("send_message_to_game;%1").arg(kSpeedLimitCommand))
-                          .arg(qint64(repository->limitDownloadSpeedValue()) * 1024);
-                manager->sendToGame(reply.toUtf8());
-            }
-        }
-    }
+    manager->learnGameWindow(text, fields[0]);
 
     if (fields.size() > 1) {
         const QString &payload = fields[1];

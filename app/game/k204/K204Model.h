@@ -118,8 +118,9 @@ signals:
     void sigAboutToPatch();
     void sigLimitDownloadSpeed(bool isLimited, int speed);
     void sigDownloadSpeedLimitChanged(bool isLimited, int speed);
-    void sigInstall7zStatus(int status, int value);
-    void sigInstall7zProgress(int percent);
+    // From the extractor the edition's install worker started (`senderPid`).
+    void sigInstall7zStatus(int status, int value, quint32 senderPid);
+    void sigInstall7zProgress(int percent, quint32 senderPid);
     void sigConfirmRepair();
     void sigGPUConfig(int game);
     void sigGPUConfigAck(bool done);

@@ -1,51 +1,287 @@
-// The K204 title's pipeline manager, one per edition. This holds what the client's window
-// messages and worker objects use of it: the running title's window, the channel to the title,
-// the button flag and the end of the title client; the pipeline brings the rest.
+// The K204 title's pipeline manager, one per edition, living on the client's worker thread. It
+// owns the edition's numbered states, switches between them, ticks them every 100 ms, turns the
+// requests of the title's pages (signals of the edition's K204Model) into state changes and sends
+// every result back out as a signal of that model. It also speaks with the running title over
+// the bus and hears the extractor that the install-while-downloading worker started.
 #pragma once
 
+#include "K204ErrorHandler.h"
 #include "WindowBus.h"
 
 #include <QByteArray>
+#include <QMutex>
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
+#include <memory>
+#include <vector>
+
+class K204Model;
+class QTimer;
+class StateBase;
+
+// The install-while-downloading worker that started an extractor; the manager hands it that
+// extractor's reports, which the editions' windows accepted from that process only. Worker
+// thread.
+class ExtractorReports
+{
+public:
+    virtual ~ExtractorReports() = default;
+    virtual void onExtractorProgress(quint32 pid, int value) = 0;
+    virtual void onExtractorStatus(quint32 pid, int status, int value) = 0;
+};
 
 class LauncherMgr : public QObject
 {
+    Q_OBJECT
+
 public:
     // How long a text to the running title may wait for its window: SendMessageA of the design
     // waits without limit, and a hung title must not freeze the client.
     static constexpr uint kSendTimeoutMs = 2000;
+    // The extractor's message: lParam kExtractorProgress carries the percent × 100 in wParam,
+    // any other lParam is a status with wParam as its value.
+    static constexpr UINT kExtractorMessage = 0x8400;
+    static constexpr LPARAM kExtractorProgress = 10;
 
-    // The manager of an edition (0 to 3; anything else is edition 0), created on first use and
-    // kept for the process's lifetime. Any thread.
+    // The manager of an edition (0 to 3; anything else is edition 0): K204Mgr::instance() and
+    // its siblings. Any thread.
     static LauncherMgr *instanceOf(int edition);
+    ~LauncherMgr() override;
+
+    int edition() const { return m_edition; }
+    int gameId() const;
+
+    // State switching; worker thread.
+    void enter(int id);
+    void finish(StateBase *state, int nextId);
+    void fail(StateBase *state, int code, const QString &msg, const QString &detail);
+    // The current state and the install-sync state beside it; null when none. Worker thread.
+    StateBase *currentState() const { return m_currentState; }
+    StateBase *installSyncState() const { return m_installSyncState; }
+    // A new state object for the id (0 or an unknown id: the idle state).
+    StateBase *createState(int id);
+    // Whether the state is the current one or the install-sync state beside it. A left state
+    // acts only on what ends its workers; its other results never finish or fail the pipeline.
+    bool isActive(const StateBase *state) const;
+    // The interface text of an error code, %1 filled with `detail`; empty for codes without one.
+    static QString errorText(int code, const QString &detail = {});
+
+    // Queries; any thread.
+    int currentStateId() const { return m_currentStateId; }
+    bool isIdle() const { return m_currentStateId == 0; }
+    bool isPatchingOrExtendDownloading() const;
+    bool isDownloadingOrVerifying() const;
+    bool isSyncInstalling() const;
+
+    // Ends every process whose image is the title client under the install folder.
+    void killGame();
+    // The title client under the edition's install folder, with native separators.
+    QString gameClientPath() const;
+    // Whether `pid` runs the edition's title: "Client\Binaries\Win64\tarnfell.exe" or
+    // "...\Client.exe" under its install folder. The title's texts are taken from no one else.
+    bool isTitleProcess(quint32 pid) const;
 
     // Sends an 8-bit text to the running title's window as WM_SETTEXT (wParam 0), logged as
     // "send to game:{}". A title that does not answer within kSendTimeoutMs releases the client:
     // false, with the bus's last error 1460.
     bool sendToGame(const QByteArray &text);
+    // Game command N ("send_message_to_game;N"), with "|value" when given.
+    bool sendGameCommand(int command, const QString &value = {}, bool logged = true);
+    // The window the title and the extractor report to, as their command lines name it:
+    // edition 0 the main window, editions 1 to 3 their own message window (created on the GUI
+    // thread when it does not exist yet; 0 until then). Any thread.
+    HWND getMessageWindow() const;
+    // GUI thread. A title text's first field names the title's window until the manager knows
+    // it: "send_message_to_launcher@<handle>". Learns it (and sends the download limit when one
+    // is on), or reports a text that names none; gives the field without "@<handle>".
+    QString learnGameWindow(const QString &text, const QString &head);
+    // Connects the model to the manager (once per model object); the manager also connects a new
+    // model of its edition when it next uses it or ticks. Any thread.
+    void attachModel(K204Model *model);
 
-    // The title client under the edition's install folder, with native separators.
-    QString gameClientPath() const;
-    // Ends every process whose image is that title client.
-    void killGame();
-    // Whether `pid` runs the edition's title: "Client\Binaries\Win64\tarnfell.exe" or
-    // "...\Client.exe" under its install folder. The title's texts are taken from no one else.
-    bool isTitleProcess(quint32 pid) const;
+    // The extractor that the install-while-downloading worker runs (0: none): its reports are
+    // heard from that process only and handed to `reports`. Any thread.
+    void setExtractor(quint32 pid, std::weak_ptr<ExtractorReports> reports);
+    bool isExtractorProcess(quint32 pid) const;
 
     // The player (or a worker object) started the pipeline from the title's button: the next
     // completion switches the button to state 2.
     void setInitFlag(bool pending) { m_buttonPending = pending; }
     bool initFlag() const { return m_buttonPending; }
 
+    // The download state tells whether its download runs.
+    void setDownloadActive(bool active) { m_downloadActive = active; }
+
+    // Operations of the states; worker thread.
+    void notifyDLPrepareInit();
+    void notifyExtendDownloadInit();
+    void notifyPatchInit();
+    void notifyDownloadFail();
+    void notifyPatchFailCode();
+    void onPatchCrashTimeout();
+    void onExtendGameExit();
+    void updateProgress(float progress, float percent, const QString &text);
+    void updateSpeed(const QString &text);
+    void updateInstallSyncDesc(float value, const QString &text);
+    void onDownloadJobEnd(int finished);
+    void onDownloadComplete();
+    void startInstallSync();
+    void finishInstallSyncToExtend();
+    void onInstallSyncFilesFail(StateBase *state, const QStringList &files);
+    void onDlVerifyFail(StateBase *state, int code, const QString &msg, const QString &files);
+    void onInstallSizeFail(StateBase *state, int code, const QString &msg, const QString &file);
+    void onInstallSyncQuitFinish();
+    // A state reports that all its workers have quit.
+    void onWorkerQuitFinish(StateBase *state);
+    void requestStartGame();
+    void startCheckMd5Thread(bool enterNext);
+    void writeLauncherPathToGameConfig();
+    void sendSpeedLimitToGame();
+    void recheckSpeedLimit(int count);
+    // The patch worker jumps to the step that ends the title client, refreshes the engine files
+    // and restarts the client in patch mode; nothing unless the patch state is current.
+    void setPatchOnlyOfPatchState();
+
     // The running title's window; 0 while unknown.
     std::atomic<HWND> gameWindow{0};
+    // 3 while a download runs or was resumed, 6 while paused, 10 after a cancel or a stop.
+    std::atomic<int> downloadAction{2};
+    // The extractor's last progress in percent.
+    std::atomic<float> installProgress{0};
 
-private:
+public slots:
+    void onRepairFinishSlot(int exitCode);
+    void onInitDataFail();
+    void onInitDataFinish();
+    void onSelfUpdateStateSlot();
+    void onJudgeInstallFinish(int state);
+    void onGameButtonAction();
+    void onPauseOrContinueDownload(bool paused);
+    void onGameUpdate();
+    void onGameCrash();
+    void onStartPatchSlot();
+    void onGamePatchOnly();
+    void onPatchCompleteSlot();
+    void onPatchFailSlot(const QString &desc);
+    void onPatchRetrySlot(const QString &desc);
+    void onMainPanelShowSlot();
+    void onSkipSelfUpdateSlot();
+    void onEnterExtendDownloadSlot();
+    void onSpeedLimitChangeSlot(int speed);
+    void onStartDlVerifySlot();
+    void onStartDownloadSlot();
+    void continueDownload();
+    void onPauseDownloadSlot();
+    void onCancelDownloadSlot(bool isOnDowngradeMode);
+    void onLogoutCancelDownloadSlot();
+    void onSearchGamePatchSlot();
+    void onExtendDownloadMsgSlot(const QString &msg);
+    void onPatchDownloadMsgSlot(const QString &msg);
+    void onPatchSlot(const QString &msg);
+    void onExtendDownloadFromGameSlot(const QString &msg);
+    void onCheckTimeOutSlot();
+    void onExtendDownloadCompleteSlot();
+    void onFailureHandle(bool cancel, int code);
+    void onInstall7zProgressSlot(int value, quint32 senderPid);
+    void onInstall7zStatusSlot(int status, int wparam, quint32 senderPid);
+
+protected:
     explicit LauncherMgr(int edition);
 
-    int m_edition;
+private slots:
+    void onQueryDownloadSpeedLimited();
+    void onLimitDownloadSpeed(bool isLimited, int speed);
+
+private:
+    enum class Parser { Patch, PatchDownload, ExtendDownload };
+
+    void tick();
+    // The text to the title's window, unlogged.
+    bool sendText(const QByteArray &text);
+    // The edition's model, connected to the manager when it is a new one.
+    std::shared_ptr<K204Model> model();
+    // Moves the manager to the client's worker thread once there is one.
+    bool settleThread();
+    // Deletes the state at the next tick: a state may end itself from inside its own call.
+    void retire(StateBase *state);
+    void connectModel();
+    // Detaches the install-sync state (left first when `leave`) and deletes it.
+    void dropInstallSyncState(bool leave);
+    // Swaps a state pointer under the state lock; the old object is the caller's to delete.
+    StateBase *exchangeState(StateBase *&slot, StateBase *state);
+    void report(const QString &subType, const QString &text, const QString &state = {},
+                int index = 0, const QString &reason = {});
+    void parseTitlePayload(Parser parser, const QString &payload);
+    void pauseBranch();
+    // Pause, continue and cancel before the first enter: pause and continue are logged and
+    // ignored.
+    bool startedOnce(const char *operation) const;
+
+    const int m_edition;
+    bool m_cancelRequested = false;
+    QTimer *m_tickTimer;
+    int m_judgeResult = 0;
+    mutable QMutex m_stateLock; // guards the state pointers against the queries of other threads
+    StateBase *m_currentState = nullptr;
+    // Left states whose workers have not quit yet; each is ticked until it reports quit.
+    std::vector<StateBase *> m_leftStates;
+    StateBase *m_installSyncState = nullptr;
+    std::vector<StateBase *> m_retired;
+    QPointer<K204Model> m_attachedModel;
+    std::atomic<int> m_currentStateId{0};
+    bool m_patchAlive = false;
     std::atomic<bool> m_buttonPending{true};
+    std::atomic<bool> m_downloadActive{false};
+    int m_lastPatchCode = 0;
+    K204ErrorHandler m_errorHandler;
+    QMutex m_speedLock;
+    qint64 m_currentSpeed = 0;
+    QString m_pausedText;
+    bool m_extendRouting = false;
+    mutable QMutex m_extractorLock; // guards the two below
+    quint32 m_extractorPid = 0;
+    std::weak_ptr<ExtractorReports> m_extractorReports;
+};
+
+// The four editions' managers: each created on first use, moved to the client's worker thread
+// and kept for the process's lifetime; editions 1 to 3 also have their message window made on
+// the GUI thread. Any thread.
+class K204Mgr : public LauncherMgr
+{
+public:
+    static LauncherMgr *instance();
+
+private:
+    K204Mgr() : LauncherMgr(0) {}
+};
+
+class K204PTRMgr : public LauncherMgr
+{
+public:
+    static LauncherMgr *instance();
+
+private:
+    K204PTRMgr() : LauncherMgr(1) {}
+};
+
+class K204OctMgr : public LauncherMgr
+{
+public:
+    static LauncherMgr *instance();
+
+private:
+    K204OctMgr() : LauncherMgr(2) {}
+};
+
+class K204TwoMgr : public LauncherMgr
+{
+public:
+    static LauncherMgr *instance();
+
+private:
+    K204TwoMgr() : LauncherMgr(3) {}
 };

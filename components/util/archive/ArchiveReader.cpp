@@ -9,8 +9,14 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -75,6 +81,70 @@ private:
     uint64_t m_last = 0;
 };
 
+// The archive's bytes: a file read from `base` on, so that position 0 is where the archive begins.
+struct Source
+{
+    int fd = -1;
+    int64_t base = 0;
+    int64_t position = 0; // relative to base
+    std::vector<char> buffer = std::vector<char>(1 << 16);
+
+    ~Source()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    static Source *of(void *data) { return static_cast<Source *>(data); }
+
+    static la_ssize_t read(archive *a, void *data, const void **block)
+    {
+        Source *source = of(data);
+        ssize_t got;
+        do {
+            got = ::pread(source->fd, source->buffer.data(), source->buffer.size(),
+                          source->base + source->position);
+        } while (got < 0 && errno == EINTR);
+        if (got < 0) {
+            archive_set_error(a, errno, "read failed");
+            return -1;
+        }
+        source->position += got;
+        *block = source->buffer.data();
+        return got;
+    }
+    static la_int64_t seek(archive *a, void *data, la_int64_t offset, int whence)
+    {
+        Source *source = of(data);
+        int64_t target = offset;
+        if (whence == SEEK_CUR) {
+            target += source->position;
+        } else if (whence == SEEK_END) {
+            struct stat info;
+            if (::fstat(source->fd, &info) != 0) {
+                archive_set_error(a, errno, "stat failed");
+                return ARCHIVE_FATAL;
+            }
+            target += info.st_size - source->base;
+        }
+        if (target < 0) {
+            archive_set_error(a, EINVAL, "seek before the archive's start");
+            return ARCHIVE_FATAL;
+        }
+        source->position = target;
+        return target;
+    }
+    static la_int64_t skip(archive *, void *data, la_int64_t request)
+    {
+        of(data)->position += request;
+        return request;
+    }
+    static int close(archive *, void *data)
+    {
+        delete of(data);
+        return ARCHIVE_OK;
+    }
+};
+
 } // namespace
 
 ArchiveReader::ArchiveReader(QString archivePath, Format format)
@@ -132,8 +202,18 @@ archive *ArchiveReader::open() const
         archive_read_support_format_raw(a);
     if (!m_password.isEmpty())
         archive_read_add_passphrase(a, m_password.toUtf8().constData());
-    if (archive_read_open_filename(a, QFile::encodeName(m_archivePath).constData(), 1 << 16)
-        != ARCHIVE_OK)
+    auto source = std::make_unique<Source>();
+    source->base = m_startOffset;
+    source->fd = ::open(QFile::encodeName(m_archivePath).constData(), O_RDONLY | O_CLOEXEC);
+    if (source->fd < 0)
+        throw BitException((m_archivePath + QStringLiteral(": cannot open the file")).toStdString(),
+                           BitException::codeOfErrno(errno));
+    archive_read_set_read_callback(a, &Source::read);
+    archive_read_set_seek_callback(a, &Source::seek);
+    archive_read_set_skip_callback(a, &Source::skip);
+    archive_read_set_close_callback(a, &Source::close);
+    archive_read_set_callback_data(a, source.release()); // the close callback deletes it
+    if (archive_read_open1(a) != ARCHIVE_OK)
         fail(a, m_archivePath);
     // The raw format takes any bytes; a single compressed file must have passed its filter.
     if (isSingleFile() && archive_filter_count(a) < 2)
@@ -144,7 +224,8 @@ archive *ArchiveReader::open() const
 uint64_t ArchiveReader::totalSize() const
 {
     if (isSingleFile())
-        return static_cast<uint64_t>(QFileInfo(m_archivePath).size());
+        return static_cast<uint64_t>(
+            std::max<int64_t>(0, QFileInfo(m_archivePath).size() - m_startOffset));
     ReadArchive reader(open());
     uint64_t total = 0;
     archive_entry *entry = nullptr;
@@ -159,6 +240,12 @@ uint64_t ArchiveReader::totalSize() const
     return total;
 }
 
+void ArchiveReader::checkAbort() const
+{
+    if (m_abort && m_abort->load())
+        throw BitException("the operation was aborted", BitException::kAborted);
+}
+
 void ArchiveReader::extractTo(const QString &destination)
 {
     if (!QDir().mkpath(destination))
@@ -169,6 +256,7 @@ void ArchiveReader::extractTo(const QString &destination)
     const uint64_t total = totalSize();
     if (m_total)
         m_total(total);
+    checkAbort();
     Progress progress(m_progress, total);
 
     ReadArchive reader(open());
@@ -186,6 +274,7 @@ void ArchiveReader::extractTo(const QString &destination)
     int result = ARCHIVE_OK;
     while ((result = archive_read_next_header(reader.get(), &entry)) == ARCHIVE_OK
            || result == ARCHIVE_WARN) {
+        checkAbort();
         const QString name
             = isSingleFile() ? QFileInfo(m_archivePath).completeBaseName() : entryName(entry);
         const QString relative = confinedEntryPath(name);
@@ -210,8 +299,12 @@ void ArchiveReader::extractTo(const QString &destination)
             archive_entry_set_hardlink_utf8(
                 entry, (root + QLatin1Char('/') + target).toUtf8().constData());
         }
-        archive_entry_set_pathname_utf8(entry,
-                                        (root + QLatin1Char('/') + relative).toUtf8().constData());
+        const QString output = root + QLatin1Char('/') + relative;
+        archive_entry_set_pathname_utf8(entry, output.toUtf8().constData());
+        if (m_file && archive_entry_filetype(entry) == AE_IFREG) {
+            m_file(output);
+            checkAbort();
+        }
         if (archive_write_header(disk.get(), entry) < ARCHIVE_WARN)
             fail(disk.get(), name);
 
@@ -221,12 +314,15 @@ void ArchiveReader::extractTo(const QString &destination)
         while ((result = archive_read_data_block(reader.get(), &block, &size, &offset))
                    == ARCHIVE_OK
                || result == ARCHIVE_WARN) {
-            if (archive_write_data_block(disk.get(), block, size, offset) < ARCHIVE_WARN)
+            // libarchive reports a failed write (a full disk among them) as a warning: any
+            // block that is not written whole ends the operation.
+            if (archive_write_data_block(disk.get(), block, size, offset) != ARCHIVE_OK)
                 fail(disk.get(), name);
             written += size;
             progress.report(isSingleFile()
                                 ? static_cast<uint64_t>(archive_filter_bytes(reader.get(), -1))
                                 : written);
+            checkAbort();
         }
         if (result != ARCHIVE_EOF)
             fail(reader.get(), name);

@@ -11,6 +11,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -28,6 +29,7 @@ public:
         Xz,
     };
     using SizeCallback = std::function<void(uint64_t)>;
+    using FileCallback = std::function<void(const QString &outputPath)>;
 
     ArchiveReader(QString archivePath, Format format);
 
@@ -41,6 +43,15 @@ public:
     // the total exactly.
     void setProgressCallback(SizeCallback callback) { m_progress = std::move(callback); }
 
+    // Called for each file entry, after its place passed the checks and before its bytes are
+    // written, with its full output path.
+    void setFileCallback(FileCallback callback) { m_file = std::move(callback); }
+    // The archive begins `offset` bytes into the file, behind a self-extractor's program.
+    void setStartOffset(int64_t offset) { m_startOffset = offset; }
+    // While `flag` (owned by the caller, outliving the operation) is set, the operation ends at
+    // its next entry or chunk with BitException::kAborted; what was written stays.
+    void setAbortFlag(const std::atomic<bool> *flag) { m_abort = flag; }
+
     // Unpacks everything into `destination`, which is created when missing.
     void extractTo(const QString &destination);
 
@@ -52,10 +63,14 @@ private:
     bool isSingleFile() const;
     struct archive *open() const;
     uint64_t totalSize() const;
+    void checkAbort() const;
 
     QString m_archivePath;
     Format m_format;
     QString m_password;
     SizeCallback m_total;
     SizeCallback m_progress;
+    FileCallback m_file;
+    int64_t m_startOffset = 0;
+    const std::atomic<bool> *m_abort = nullptr;
 };

@@ -15,6 +15,8 @@ public:
     static constexpr int32_t kDiskFull = static_cast<int32_t>(0x80070070);     // ENOSPC
     // Corrupt, unsupported or unsafe input, and every other failure.
     static constexpr int32_t kFailed = static_cast<int32_t>(0x80004005);
+    // The caller's abort flag was set (E_ABORT).
+    static constexpr int32_t kAborted = static_cast<int32_t>(0x80004004);
 
     BitException(const std::string &message, int32_t code)
         : std::runtime_error(message)

@@ -38,10 +38,14 @@
 //                    and serves it for good; CLOSE "exit" ends the process with 0 on WM_CLOSE
 //                    (SC_CLOSE leads there too), "ignore" ignores WM_CLOSE and WM_QUIT alike
 //
+// As the K204 title client it also knows the steps of TitleSteps.cpp.
+//
 // At the end of its steps a process exits 0. A step it does not know, or a record it cannot
 // write, ends it with code 2 and a line on standard error. As the launcher it is placed as
 // "ZorvaGamesLauncher" with a script such as "record" and "exit 1": the record shows that
 // "--reRootPath=<folder>" arrived as one argument.
+#include "JsonText.h"
+#include "TitleSteps.h"
 #include "zgbus.h"
 
 #include "ChannelClient.h"
@@ -91,24 +95,6 @@ bool g_onChannels = false;
 {
     std::fprintf(stderr, "posthook: %s\n", message.c_str());
     endProcess(kScriptError);
-}
-
-std::string jsonText(const std::string &text)
-{
-    std::string out = "\"";
-    for (const unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + '"';
 }
 
 void record(const Process &self)
@@ -392,7 +378,7 @@ void runStep(Process &self, const std::string &step, std::istringstream &words)
         if (number <= 0 || number >= NSIG)
             fail("signal needs a signal number or name");
         dieBy(number);
-    } else {
+    } else if (!runTitleStep(self.program, self.argv, step, words)) {
         fail("unknown step \"" + step + "\"");
     }
 }

@@ -18,6 +18,11 @@ WorkerBase::WorkerBase(int edition, const QString &name)
 
 WorkerBase::~WorkerBase()
 {
+    stopAndWait();
+}
+
+void WorkerBase::stopAndWait()
+{
     if (m_thread && m_thread->isRunning()) {
         m_status.store(Stopped);
         m_thread->wait();

@@ -57,6 +57,9 @@ public:
 
 protected:
     void setStatus(Status status) { m_status.store(status); }
+    // Stops the job and waits for its thread when one still runs. A worker whose job uses
+    // members of its own calls it first in its destructor, before those members go.
+    void stopAndWait();
 
 private:
     void report(const char *step);

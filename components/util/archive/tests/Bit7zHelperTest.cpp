@@ -525,3 +525,71 @@ TEST_F(Bit7zHelperTest, MissingCallbacksAreNotCalled)
 }
 
 } // namespace
+
+// A self-extractor's archive behind a program, unpacked from its offset; every file is named to
+// the file callback with its output path before its bytes land.
+TEST_F(Bit7zHelperTest, ArchiveBehindAPrefixUnpacksFromItsOffsetNamingEachFile)
+{
+    const QString archive = pack(QStringLiteral("plain.7z"), {QStringLiteral("-t7z")});
+    QFile plain(archive);
+    ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+    const QByteArray prefix = "MZ" + QByteArray(70001, '\x90');
+    writeFile(QStringLiteral("sfx.exe"), prefix + plain.readAll());
+
+    ArchiveReader reader(path(QStringLiteral("sfx.exe")), ArchiveReader::Format::SevenZip);
+    reader.setStartOffset(prefix.size());
+    const QString out = path(QStringLiteral("out"));
+    QStringList named;
+    reader.setFileCallback([&](const QString &output) {
+        EXPECT_FALSE(QFileInfo::exists(output)) << output.toStdString();
+        named << QDir(QFileInfo(out).canonicalFilePath()).relativeFilePath(output);
+    });
+    reader.extractTo(out);
+    EXPECT_EQ(tree(out), m_payload);
+    named.sort();
+    EXPECT_EQ(named, (QStringList{"bin/elf", "data/random.bin", "data/zeros.bin", "hello.txt"}));
+
+    // Without the offset the prefix is no archive.
+    ArchiveReader fromStart(path(QStringLiteral("sfx.exe")), ArchiveReader::Format::SevenZip);
+    EXPECT_THROW(fromStart.extractTo(path(QStringLiteral("out2"))), BitException);
+}
+
+TEST_F(Bit7zHelperTest, AbortFlagEndsTheOperationWithTheAbortCode)
+{
+    const QString archive = pack(QStringLiteral("abort.7z"), {QStringLiteral("-t7z")});
+    struct Case
+    {
+        const char *name;
+        int setAtFile;        // the flag is set when this file is named; -1: before the start
+        int filesWrittenMost; // files at most on disk afterwards
+    };
+    const Case cases[] = {{"before the start", -1, 0}, {"at the second file", 1, 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString out = path(QStringLiteral("out-%1").arg(c.setAtFile + 1));
+        std::atomic<bool> abort{c.setAtFile < 0};
+        int files = 0;
+        std::optional<uint64_t> total;
+        ArchiveReader reader(archive, ArchiveReader::Format::SevenZip);
+        reader.setAbortFlag(&abort);
+        reader.setTotalCallback([&](uint64_t value) { total = value; });
+        reader.setFileCallback([&](const QString &) {
+            if (files++ == c.setAtFile)
+                abort = true;
+        });
+        try {
+            reader.extractTo(out);
+            ADD_FAILURE() << "not aborted";
+        } catch (const BitException &error) {
+            EXPECT_EQ(error.code(), BitException::kAborted);
+        }
+        EXPECT_TRUE(total.has_value()); // the total still comes first
+        int onDisk = 0;
+        QDirIterator it(out, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            ++onDisk;
+        }
+        EXPECT_LE(onDisk, c.filesWrittenMost);
+    }
+}

@@ -1,0 +1,44 @@
+#include "state/StateJudgeInstall.h"
+
+#include "LauncherConfig.h"
+#include "LauncherMgr.h"
+
+#include <spdlog/spdlog.h>
+
+namespace {
+
+qint64 receivedSize(LauncherConfig *config)
+{
+    return config->settings()
+        .value(EditionSettings::Download, QStringLiteral("main/receive_size"), 0)
+        .toLongLong();
+}
+
+} // namespace
+
+StateJudgeInstall::StateJudgeInstall(LauncherMgr *manager)
+    : StateBase(manager, StateId::JudgeInstall, QStringLiteral("state_judgeInstall"))
+{}
+
+void StateJudgeInstall::enter()
+{
+    StateBase::enter();
+    manager()->onJudgeInstallFinish(judge());
+}
+
+int StateJudgeInstall::judge()
+{
+    int result;
+    if (config()->judgeIsInstall()) {
+        result = config()->isExtendDownloadDone() || config()->isFullPack() ? 0 : 4;
+    } else if (receivedSize(config()) == 0 && !config()->isFullPack()) {
+        result = 1;
+    } else {
+        qint64 received = receivedSize(config());
+        if (!config()->checkAndDealFailFiles(name()))
+            received = receivedSize(config());
+        result = config()->isFullPack() || received == config()->getFirstPackageSize() ? 3 : 2;
+    }
+    SPDLOG_INFO("StateJudgeInstall install state: {}", result);
+    return result;
+}
