@@ -14,6 +14,7 @@
 #include "state/StateInit.h"
 #include "state/StateJudgeInstall.h"
 #include "state/StateSelfUpdate.h"
+#include "state/StateStartGame.h"
 #include "utils/PathJoin.h"
 #include "utils/PipelineTiming.h"
 #include "utils/TitlePaths.h"
@@ -199,6 +200,21 @@ StateBase *LauncherMgr::createState(int id)
         return new StateJudgeInstall(this);
     case StateId::ExtendDownload:
         return new StateExtendDownload(this);
+    // The data-moving states keep their place in the road until their classes come.
+    case StateId::DLPrepare:
+        return new StateBase(this, id, QStringLiteral("state_dlPrepare"));
+    case StateId::Download:
+        return new StateBase(this, id, QStringLiteral("state_download"));
+    case StateId::DLVerify:
+        return new StateBase(this, id, QStringLiteral("state_dlVerify"));
+    case StateId::Install:
+        return new StateBase(this, id, QStringLiteral("state_install"));
+    case StateId::Patch:
+        return new StateBase(this, id, QStringLiteral("state_patch"));
+    case StateId::StartGame:
+        return new StateStartGame(this);
+    case StateId::InstallSync:
+        return new StateBase(this, id, QStringLiteral("state_install_sync"));
     default:
         return new StateBase(this);
     }
@@ -434,6 +450,11 @@ bool LauncherMgr::isTitleProcess(quint32 pid) const
 bool LauncherMgr::sendToGame(const QByteArray &text)
 {
     SPDLOG_INFO("send to game:{}", text.toStdString());
+    return sendText(text);
+}
+
+bool LauncherMgr::sendText(const QByteArray &text)
+{
     LRESULT result = 0;
     return platform::WindowBus::sendMessageTimeout(gameWindow, WM_SETTEXT, 0,
                                                    LPARAM(text.constData()), kSendTimeoutMs,
@@ -447,13 +468,7 @@ bool LauncherMgr::sendGameCommand(int command, const QString &value, bool logged
     if (!value.isNull())
         text += QLatin1Char('|') + value;
     const QByteArray bytes = text.toUtf8();
-    if (logged)
-        return sendToGame(bytes);
-    LRESULT result = 0;
-    return platform::WindowBus::sendMessageTimeout(gameWindow, WM_SETTEXT, 0,
-                                                   LPARAM(bytes.constData()), kSendTimeoutMs,
-                                                   &result)
-           && result != 0;
+    return logged ? sendToGame(bytes) : sendText(bytes);
 }
 
 HWND LauncherMgr::getMessageWindow() const

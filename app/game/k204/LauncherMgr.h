@@ -59,6 +59,9 @@ public:
     void enter(int id);
     void finish(StateBase *state, int nextId);
     void fail(StateBase *state, int code, const QString &msg, const QString &detail);
+    // The current state and the install-sync state beside it; null when none. Worker thread.
+    StateBase *currentState() const { return m_currentState; }
+    StateBase *installSyncState() const { return m_installSyncState; }
     // A new state object for the id (0 or an unknown id: the idle state).
     StateBase *createState(int id);
     // Whether the state is the current one or the install-sync state beside it. A left state
@@ -197,6 +200,8 @@ private:
     enum class Parser { Patch, PatchDownload, ExtendDownload };
 
     void tick();
+    // The text to the title's window, unlogged.
+    bool sendText(const QByteArray &text);
     // The edition's model, connected to the manager when it is a new one.
     std::shared_ptr<K204Model> model();
     // Moves the manager to the client's worker thread once there is one.

@@ -18,6 +18,7 @@
 #include <spdlog/spdlog.h>
 
 #include <mutex>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -39,9 +40,9 @@ int formatIndex(int edition)
     return edition >= 1 && edition <= 3 ? edition : 0;
 }
 
-// The one sender of the process: a thread with an event loop, on which each report gets a
-// network access object of its own that lives until its reply finishes. The workers' threads
-// have no event loop, so a network object made there would never send.
+// The one sender of the process: a thread with an event loop and one network access object,
+// whose replies live until they finish. The workers' threads have no event loop, so a network
+// object made there would never send.
 class ReportSender
 {
 public:
@@ -60,13 +61,17 @@ public:
             return;
         }
         QObject *context = m_context;
-        QMetaObject::invokeMethod(context, [context, endpoint, body] {
-            QNetworkRequest request = Util::Net::withTrustedTls(QNetworkRequest(endpoint));
+        QMetaObject::invokeMethod(context, [this, context, endpoint, body] {
+            QNetworkRequest request(endpoint);
+            request.setSslConfiguration(tlsConfiguration());
             request.setHeader(QNetworkRequest::ContentTypeHeader,
                               QByteArrayLiteral("application/x-www-form-urlencoded"));
-            auto *manager = new QNetworkAccessManager(context);
+            // One network object for every report: making one per report costs a set-up each.
+            auto *manager = context->findChild<QNetworkAccessManager *>();
+            if (!manager)
+                manager = new QNetworkAccessManager(context);
             QNetworkReply *reply = manager->post(request, body);
-            QObject::connect(reply, &QNetworkReply::finished, manager, &QObject::deleteLater);
+            QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
         });
     }
 
@@ -96,9 +101,23 @@ private:
         sender.m_thread.wait();
     }
 
+    // The trusted TLS configuration, built again only when the CA file setting changes: reading
+    // the system's roots for every report costs far more than the report. Sender thread.
+    const QSslConfiguration &tlsConfiguration()
+    {
+        const QString caFile = ServiceSettings::text(QStringLiteral("service/caFile"));
+        if (!m_tls || caFile != m_tlsCaFile) {
+            m_tls = Util::Net::trustedSslConfiguration();
+            m_tlsCaFile = caFile;
+        }
+        return *m_tls;
+    }
+
     QThread m_thread;
     std::mutex m_contextLock;
     QObject *m_context = nullptr;
+    std::optional<QSslConfiguration> m_tls;
+    QString m_tlsCaFile;
 };
 
 QString diskText(const QString &installPath)

@@ -7,6 +7,7 @@
 #include "GlobalSignalModel.h"
 #include "K204Model.h"
 #include "KivMainViewManager.h"
+#include "LauncherMgr.h"
 #include "LauncherConfig.h"
 #include "LogCapture.h"
 #include "MainWindow.h"
@@ -26,6 +27,7 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QEventLoop>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -249,12 +251,30 @@ TEST_F(FilterTest, ClicksAndTheUnpackersMessagesReachTheirModels)
     const auto title = K204Model::modelForEdition(0);
     QSignalSpy progress(title.get(), &K204Model::sigInstall7zProgress);
     QSignalSpy status(title.get(), &K204Model::sigInstall7zStatus);
+    // Only the extractor that edition 0's install worker runs is heard.
+    LogCapture log;
     sendFromPeer(mainHandle, QStringLiteral("send=%1,0x8400,4567,10"));
-    sendFromPeer(mainHandle, QStringLiteral("send=%1,0x8400,3,2"));
+    EXPECT_TRUE(progress.isEmpty());
+    EXPECT_TRUE(log.contains("not the running extractor, dropped")) << log.text();
+
+    // Its pid is known before it reports: a shell that becomes the peer on a line.
+    QProcess extractor;
+    extractor.start(QStringLiteral("/bin/sh"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("read go; exec \"$0\" --send=%1,0x8400,4567,10 "
+                                    "--send=%1,0x8400,3,2 --no-serve")
+                         .arg(mainHandle),
+                     BusPeer::program()});
+    ASSERT_TRUE(extractor.waitForStarted());
+    const auto pid = quint32(extractor.processId());
+    LauncherMgr::instanceOf(0)->setExtractor(pid, {});
+    extractor.write("go\n");
+    ASSERT_TRUE(spinUntil([&] { return status.size() == 1; }));
     ASSERT_EQ(progress.size(), 1);
-    EXPECT_EQ(progress.first(), QVariantList{4567});
-    ASSERT_EQ(status.size(), 1);
-    EXPECT_EQ(status.first(), (QVariantList{2, 3}));
+    EXPECT_EQ(progress.first(), (QVariantList{4567, pid}));
+    EXPECT_EQ(status.first(), (QVariantList{2, 3, pid}));
+    extractor.waitForFinished();
+    LauncherMgr::instanceOf(0)->setExtractor(0, {});
 }
 
 TEST_F(FilterTest, TextsFromGamesReachTheWindowMessageModel)

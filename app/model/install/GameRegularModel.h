@@ -293,5 +293,7 @@ public:
 
 private:
     bool removeGameByClient(int gameId);
+    // Closes the game's processes, then removes its listed files or its whole folder.
+    void removeInstallation(int gameId, const QString &install, bool listed);
     bool runGameUninstaller(int gameId, const QString &uninstaller);
 };

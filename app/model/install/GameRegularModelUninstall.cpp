@@ -7,6 +7,8 @@
 #include "UninstallFolderGuard.h"
 
 #include "GameStateModel.h"
+#include "K204Model.h"
+#include "LauncherMgr.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "RepositoryModel.h"
@@ -35,6 +37,15 @@ constexpr int kY38MainAppId = 132;
 bool isK204EditionToUninstall(int gameId)
 {
     return gameId == 28 || gameId == 46 || gameId == 62 || gameId == 64;
+}
+
+bool isAnyK204PipelineUsingTheTitle()
+{
+    for (int edition = 0; edition <= 3; ++edition) {
+        if (LauncherMgr::instanceOf(edition)->isPatchingOrExtendDownloading())
+            return true;
+    }
+    return false;
 }
 
 // The version's file list (`suffix` "_patch" for the patch list) in the game's list folder;
@@ -97,11 +108,23 @@ bool GameRegularModel::removeGameByClient(int gameId)
     }
 
     removeShortcuts(gameId);
-    if (!present)
-        return true;
-    // The K204 editions close their processes only when their pipelines allow it; that check
-    // belongs to the editions' own uninstall.
-    if (!isK204EditionToUninstall(gameId)) {
+    if (present)
+        removeInstallation(gameId, install, listed);
+    // A K204 edition's working data goes whether or not its install folder was there.
+    if (isK204EditionToUninstall(gameId)) {
+        const auto title = K204Model::modelForGameId(gameId);
+        if (title && !title->clearWriteLocation())
+            SPDLOG_INFO("game {}: no K204 data folder to remove", gameId);
+    }
+    return true;
+}
+
+void GameRegularModel::removeInstallation(int gameId, const QString &install, bool listed)
+{
+    const auto repo = ModelProvider::getModel<RepositoryModel>();
+    // A K204 edition's title stays while any edition's pipeline patches or extend-downloads
+    // through it.
+    if (!isK204EditionToUninstall(gameId) || !isAnyK204PipelineUsingTheTitle()) {
         const auto states = ModelProvider::getModel<GameStateModel>();
         const QString exe = states ? states->resolveGameExePath(gameId) : QString();
         if (!exe.isEmpty())
@@ -120,7 +143,6 @@ bool GameRegularModel::removeGameByClient(int gameId)
         const bool removed = Util::removeTree(install);
         qDebug() << "delete " + install + "ret: " << removed;
     }
-    return true;
 }
 
 bool GameRegularModel::runGameUninstaller(int gameId, const QString &uninstaller)

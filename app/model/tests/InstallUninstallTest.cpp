@@ -1,6 +1,9 @@
 // Uninstalling a regular game: by its own uninstaller, from the version's file lists, or as a
 // whole folder, with the game library filled through the web API.
 #include "GameRegularModel.h"
+#include "ChildStarter.h"
+#include "LauncherConfig.h"
+#include "LauncherMgr.h"
 #include "InstallTestSupport.h"
 #include "UninstallFolderGuard.h"
 
@@ -462,4 +465,64 @@ TEST_F(InstallUninstallTest, GameProcessesAreClosedButNotSameNamedOnesElsewhere)
 
     EXPECT_TRUE(game.waitForFinished());
     EXPECT_TRUE(Util::isProcessAlive(quint32(other.processId())));
+}
+
+TEST_F(InstallUninstallTest, K204EditionsCloseTheirTitleOnlyWhileNoPipelineUsesItAndDropTheirData)
+{
+    const QString data = Util::File::writeLocation(Util::File::standardLocationOf(2));
+    const QString otherData = put(Util::File::writeLocation(Util::File::standardLocationOf(3))
+                                  + QStringLiteral("/config.ini"));
+    LauncherMgr *main = LauncherMgr::instanceOf(0);
+    const struct
+    {
+        const char *name;
+        bool installed;
+        bool dataFolder;
+        int mainState; // edition 0's pipeline
+        bool titleClosed;
+    } cases[] = {
+        {"a patch runs through the title", true, true, 8, false},
+        {"an extend download runs through the title", true, true, 11, false},
+        {"no pipeline uses the title", true, true, 0, true},
+        {"no install folder", false, true, 0, false},
+        {"no data folder", true, false, 0, true},
+    };
+    int run = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ++run;
+        if (c.mainState == 11) {
+            // Edition 0's title already runs its extend download: the state watches it.
+            platform::StartRequest request;
+            request.program = QStandardPaths::findExecutable(QStringLiteral("sleep"));
+            request.arguments = QStringList{QStringLiteral("1000")};
+            int error = 0;
+            std::shared_ptr<platform::StartedChild> running
+                = platform::ChildStarter::instance()->start(request, &error);
+            ASSERT_TRUE(running) << error;
+            LauncherConfig::instanceOf(0)->setGameProcess(running);
+        }
+        main->enter(c.mainState);
+        QProcess *title = nullptr;
+        if (c.installed) {
+            const QString folder = installFolder(62, QStringLiteral("oct/%1").arg(run));
+            repository->setStartupPath(62, QStringLiteral("Client/Binaries/Win64/tarnfell.exe"));
+            title = &startStandIn(folder + QStringLiteral("/Client/Binaries/Win64/tarnfell.exe"));
+        } else {
+            repository->setInstallPath(62, path(QStringLiteral("gone")));
+        }
+        if (c.dataFolder)
+            put(data + QStringLiteral("/config.ini"));
+
+        EXPECT_TRUE(model->uninstallGame(62));
+
+        if (title && c.titleClosed)
+            EXPECT_TRUE(title->waitForFinished());
+        if (title && !c.titleClosed)
+            EXPECT_TRUE(Util::isProcessAlive(quint32(title->processId())));
+        EXPECT_FALSE(QFileInfo::exists(data));
+        EXPECT_TRUE(QFileInfo::exists(otherData)) << "another edition's data stays";
+        LauncherConfig::instanceOf(0)->stopGameProcess(); // the extend download's title
+    }
+    main->enter(0);
 }

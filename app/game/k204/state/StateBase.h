@@ -34,6 +34,8 @@ class StateBase
 public:
     // The idle state of the edition's manager.
     explicit StateBase(LauncherMgr *manager);
+    // A state of the given id and name that does no work of its own.
+    StateBase(LauncherMgr *manager, int id, const QString &name, bool waitsForWorker = false);
     virtual ~StateBase() = default;
     StateBase(const StateBase &) = delete;
     StateBase &operator=(const StateBase &) = delete;
@@ -66,8 +68,6 @@ public:
     void advanceDots(qint64 nowMs);
 
 protected:
-    StateBase(LauncherMgr *manager, int id, const QString &name, bool waitsForWorker = false);
-
     LauncherMgr *manager() const { return m_manager; }
     LauncherConfig *config() const { return m_config; }
     LauncherTools *tools() const { return m_tools; }

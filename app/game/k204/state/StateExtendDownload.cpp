@@ -27,7 +27,7 @@ void StateExtendDownload::enter()
 void StateExtendDownload::startExtendDownloadGame()
 {
     const QString installFolder = config()->getInstallPath(true);
-    updateEngine(edition(), installFolder + QLatin1Char('/'));
+    updateEngine(edition(), installFolder.isEmpty() ? QString() : installFolder + QLatin1Char('/'));
     if (config()->getGameProcess())
         return;
     platform::StartRequest request;

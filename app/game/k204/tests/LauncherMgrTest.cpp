@@ -1,10 +1,16 @@
-// The edition manager: which processes count as the edition's title.
+// The edition manager: which processes count as the edition's title; the pipeline's transitions,
+// pause, continue, cancel and failure answers driven through the edition's model.
 #include "LauncherMgr.h"
+#include "ChildStarter.h"
 #include "LauncherConfig.h"
+#include "LogCapture.h"
+#include "ManagerFixture.h"
 #include "PeerCopies.h"
 #include "SandboxHome.h"
+#include "state/StateBase.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -48,4 +54,231 @@ TEST_F(LauncherMgrTest, OnlyTheEditionsTitleClientsAreItsTitle)
         EXPECT_EQ(manager->isTitleProcess(c.pid), c.title);
     }
     EXPECT_FALSE(LauncherMgr::instanceOf(2)->isTitleProcess(game)) << "another edition's title";
+}
+
+// ---- the pipeline manager on its worker thread ------------------------------------------------
+
+namespace {
+
+class PipelineManagerTest : public ManagerFixture
+{
+protected:
+    // Enters `id` on the manager's thread and forgets what that said.
+    void startIn(LauncherMgr *mgr, int id)
+    {
+        onWorker(mgr, [mgr, id] { mgr->enter(id); });
+        sync(mgr);
+        events.clear();
+    }
+
+    // A title process recorded for the edition: the extend download then starts none.
+    std::shared_ptr<platform::StartedChild> recordTitleProcess(int edition)
+    {
+        platform::StartRequest request;
+        request.program = BusPeer::program();
+        request.arguments = QStringList{QStringLiteral("--serve")};
+        int error = 0;
+        std::shared_ptr<platform::StartedChild> child
+            = platform::ChildStarter::instance()->start(request, &error);
+        EXPECT_TRUE(child) << error;
+        LauncherConfig::instanceOf(edition)->setGameProcess(child);
+        return child;
+    }
+
+    const QStringList kStateEvents{QStringLiteral("enter"), QStringLiteral("failCode"),
+                                   QStringLiteral("failMsg"), QStringLiteral("cancelAck"),
+                                   QStringLiteral("repairFromCrash"), QStringLiteral("button")};
+};
+
+} // namespace
+
+TEST_F(PipelineManagerTest, TheErrorHandlerAnswersEachFailureCode)
+{
+    TitleWindow title;
+    ASSERT_NE(title.handle, HWND(0));
+    const struct
+    {
+        int code;
+        bool cancel;
+        int from;
+        QStringList expected; // the first state events
+        const char *command;  // the game command sent, if any
+    } cases[] = {
+        {0, true, 8, {"enter(0)"}, nullptr},
+        {0, false, 8, {"enter(11)"}, nullptr},
+        {1, true, 8, {"enter(1)", "failCode(2)", "enter(0)"}, nullptr},
+        {2, false, 8, {"enter(1)", "failCode(2)", "enter(0)"}, nullptr},
+        {3, true, 5, {"enter(0)", "cancelAck"}, nullptr},
+        {3, false, 5, {"enter(4)"}, nullptr},
+        {4, true, 8, {"repairFromCrash"}, nullptr},
+        {4, false, 8, {"repairFromCrash"}, nullptr},
+        {6, false, 5, {"enter(0)"}, nullptr},
+        {9, true, 11, {"enter(1)", "failCode(2)", "enter(0)"}, nullptr},
+        {8, true, 8, {"enter(0)"}, nullptr},
+        {11, false, 8, {}, "send_message_to_game;4"},
+        {10, true, 8, {"enter(1)", "failCode(2)", "enter(0)"}, nullptr},
+        {10, false, 8, {}, nullptr},
+        {12, true, 5, {}, nullptr},
+        {12, false, 5, {"enter(10)"}, nullptr},
+        {13, false, 5, {"enter(4)"}, nullptr},
+        {14, false, 5, {}, nullptr}, // the download state is current: nothing new to enter
+        {14, false, 0, {"enter(4)"}, nullptr},
+        {5, false, 5, {}, nullptr},
+        {99, true, 5, {}, nullptr},
+    };
+    LauncherMgr *mgr = manager(1);
+    const auto model = K204Model::modelForEdition(1);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "code " << c.code << (c.cancel ? " cancel" : " retry")
+                                        << " in " << c.from);
+        // The extend download's title is already running.
+        const auto running = c.from == 11 ? recordTitleProcess(1) : nullptr;
+        startIn(mgr, c.from);
+        mgr->gameWindow = title.handle;
+        emit model->sigFailureHandle(c.cancel, c.code);
+        syncUntil(mgr, [&] { return only(kStateEvents).size() >= c.expected.size(); });
+        QStringList got = only(kStateEvents);
+        got = got.mid(0, c.expected.size());
+        EXPECT_EQ(got, c.expected) << events.join(QLatin1Char(' ')).toStdString();
+        if (c.expected.isEmpty())
+            EXPECT_TRUE(only(kStateEvents).isEmpty()) << events.join(' ').toStdString();
+        if (c.command)
+            EXPECT_EQ(title.nextText(), QString::fromLatin1(c.command));
+        if (running)
+            LauncherConfig::instanceOf(1)->stopGameProcess();
+    }
+    EXPECT_FALSE(LauncherConfig::instanceOf(1)->isAllFinish()) << "the retry of 14 starts over";
+}
+
+TEST_F(PipelineManagerTest, PauseContinueAndCancelActOnTheCurrentState)
+{
+    TitleWindow title;
+    LauncherMgr *mgr = manager(2);
+    const auto model = K204Model::modelForEdition(2);
+    mgr->gameWindow = title.handle;
+
+    // Before the first enter there is nothing to pause or continue.
+    emit model->sigPauseOrContinueDownload(true);
+    emit model->sigPauseOrContinueDownload(false);
+    sync(mgr);
+    EXPECT_EQ(mgr->currentStateId(), 0);
+    EXPECT_EQ(mgr->downloadAction, 2);
+    EXPECT_TRUE(events.isEmpty()) << events.join(' ').toStdString();
+
+    const auto running = recordTitleProcess(2);
+    const struct
+    {
+        int from;
+        bool pause;
+        int state;      // the current state afterwards
+        int action;     // downloadAction afterwards
+        const char *command;
+    } cases[] = {
+        {11, true, 11, 6, "send_message_to_game;10"},
+        {11, false, 11, 3, "send_message_to_game;11"},
+        {5, false, 5, 3, nullptr},
+        {5, true, 5, 6, nullptr},
+        {0, false, 4, 3, nullptr},
+        {3, true, 4, 6, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.pause ? "pause" : "continue") << " in " << c.from);
+        startIn(mgr, c.from);
+        emit model->sigPauseOrContinueDownload(c.pause);
+        sync(mgr);
+        EXPECT_EQ(mgr->currentStateId(), c.state);
+        EXPECT_EQ(mgr->downloadAction, c.action);
+        if (c.command)
+            EXPECT_EQ(title.nextText(), QString::fromLatin1(c.command));
+    }
+    LauncherConfig::instanceOf(2)->stopGameProcess();
+}
+
+TEST_F(PipelineManagerTest, EnteringTheCurrentStateAgainKeepsIt)
+{
+    LauncherMgr *mgr = manager(1);
+    const auto model = K204Model::modelForEdition(1);
+    LogCapture log;
+    emit model->sigStartPatch();
+    emit model->sigStartPatch();
+    sync(mgr);
+    EXPECT_EQ(only(kStateEvents), QStringList{"enter(8)"});
+    EXPECT_TRUE(log.contains("[State] state enter again, state:state_patch")) << log.text();
+
+    emit model->sigGameUpdate();
+    sync(mgr);
+    EXPECT_EQ(only({QStringLiteral("button"), QStringLiteral("arrowHide"), QStringLiteral("enter")}),
+              (QStringList{"enter(8)", "button(4)", "arrowHide(46)"}));
+    EXPECT_TRUE(LauncherConfig::instanceOf(1)->isForcePatch());
+}
+
+TEST_F(PipelineManagerTest, FailuresGoIdleWithTheCodesText)
+{
+    LauncherMgr *mgr = manager(0);
+    const struct
+    {
+        int code;
+        QString detail;
+        QString text;
+    } cases[] = {
+        {10, QStringLiteral("a.7z"), QStringLiteral("文件a.7z\n打开失败")},
+        {19, QString(), QStringLiteral("patch程序不存在\n请重新安装游戏！")},
+        {1, QStringLiteral("x"), QString()},
+        {20, QString(), QString()},
+        {24, QString(), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        startIn(mgr, 7);
+        onWorker(mgr, [&] { mgr->fail(mgr->currentState(), c.code, QStringLiteral("m"), c.detail); });
+        sync(mgr);
+        EXPECT_EQ(only(kStateEvents),
+                  (QStringList{"enter(0)", QStringLiteral("failMsg(%1,%2)").arg(c.code).arg(c.text)}));
+        EXPECT_EQ(mgr->currentStateId(), 0);
+    }
+}
+
+TEST_F(PipelineManagerTest, ALeftStatesResultsNeverFinishOrFailThePipeline)
+{
+    LauncherMgr *mgr = manager(0);
+    startIn(mgr, 8);
+    // A state that was left while its worker still ran.
+    StateBase left(mgr, 7, QStringLiteral("state_install"), true);
+    LogCapture log;
+    onWorker(mgr, [&] {
+        mgr->fail(&left, 16, QStringLiteral("aborted"), QStringLiteral("a.7z"));
+        mgr->onInstallSizeFail(&left, 16, QStringLiteral("aborted"), QStringLiteral("a.7z"));
+        mgr->onDlVerifyFail(&left, 13, QStringLiteral("bad"), QStringLiteral("a.7z"));
+        mgr->onInstallSyncFilesFail(&left, {QStringLiteral("a.7z")});
+        mgr->finish(&left, 8);
+    });
+    sync(mgr);
+    EXPECT_TRUE(only(kStateEvents).isEmpty()) << events.join(' ').toStdString();
+    EXPECT_EQ(mgr->currentStateId(), 8);
+    EXPECT_TRUE(log.contains("state_install fail ignored: the state was left")) << log.text();
+    EXPECT_TRUE(log.contains("state_install fail after leave, errorCode:16")) << "reported";
+    EXPECT_FALSE(LauncherConfig::instanceOf(0)->isInstalled()) << "no install finish";
+}
+
+TEST_F(PipelineManagerTest, AFailingInstallSyncBesideTheDownloadStopsOnlyItself)
+{
+    LauncherMgr *mgr = manager(0);
+    LauncherConfig::instanceOf(0)->settings().setValue(EditionSettings::Config,
+                                                       QStringLiteral("is_sync_install"), 1);
+    startIn(mgr, 5);
+    onWorker(mgr, [mgr] { mgr->startInstallSync(); });
+    sync(mgr);
+    EXPECT_EQ(only(kStateEvents), QStringList{"enter(10)"});
+    events.clear();
+    onWorker(mgr, [mgr] { mgr->fail(mgr->installSyncState(), 16, QStringLiteral("m"), {}); });
+    sync(mgr);
+    EXPECT_EQ(mgr->currentStateId(), 5);
+    EXPECT_EQ(events, QStringList{"leave(10)"});
+
+    // Once it has quit, the next failure of the download itself idles the pipeline.
+    onWorker(mgr, [mgr] { mgr->onInstallSyncQuitFinish(); });
+    onWorker(mgr, [mgr] { mgr->fail(mgr->currentState(), 2, QStringLiteral("m"), {}); });
+    sync(mgr);
+    EXPECT_EQ(only(kStateEvents),
+              (QStringList{"enter(0)", QStringLiteral("failMsg(2,网络异常，请检查网络后重试)")}));
 }

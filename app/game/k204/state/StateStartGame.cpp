@@ -1,0 +1,40 @@
+#include "state/StateStartGame.h"
+
+#include "LauncherConfig.h"
+#include "LauncherMgr.h"
+#include "worker/WorkerStartGame.h"
+
+#include <QFileInfo>
+
+StateStartGame::StateStartGame(LauncherMgr *manager)
+    : StateBase(manager, StateId::StartGame, QStringLiteral("state_startGame"))
+{}
+
+StateStartGame::~StateStartGame() = default;
+
+void StateStartGame::enter()
+{
+    StateBase::enter();
+    const auto exists = [](const QString &path) { return !path.isEmpty() && QFileInfo::exists(path); };
+    if (!exists(config()->getGameExePath()) && !exists(config()->getClientExePath())) {
+        manager()->fail(this, WorkerCode::PatcherMissing, QStringLiteral("client no exit"), {});
+        return;
+    }
+    m_worker = std::make_unique<WorkerStartGame>(edition());
+    m_worker->start();
+}
+
+void StateStartGame::leave()
+{
+    StateBase::leave();
+    if (m_worker)
+        m_worker->stop();
+}
+
+void StateStartGame::update()
+{
+    StateBase::update();
+    WorkerMessage message;
+    if (m_worker)
+        m_worker->takeMessage(message);
+}

@@ -1,0 +1,252 @@
+// The ground of the pipeline manager's tests: the edition models in a registry, the client's
+// hosts as recorders (a worker thread for the managers, a main window on the bus), the title's
+// window played by a bus peer, and a record of what the models say, in order.
+#pragma once
+
+#include "BusPeer.h"
+#include "Installed.h"
+#include "K204Model.h"
+#include "LauncherAppHost.h"
+#include "LauncherConfig.h"
+#include "LauncherHost.h"
+#include "LauncherMgr.h"
+#include "ModelProvider.h"
+#include "QtPrinters.h"
+#include "SandboxHome.h"
+#include "ServiceSettings.h"
+#include "WindowBus.h"
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QStringList>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <type_traits>
+#include <memory>
+
+// Records the pipeline's calls to the models above it.
+class RecordingLauncherHost : public LauncherHost
+{
+public:
+    bool limitDownloadSpeed() override { return limited; }
+    int limitDownloadSpeedValue() override { return limitValue; }
+    QString installPath(int gameId) override { return installPaths.value(gameId); }
+    void clearInstallPath(int gameId) override { record(QStringLiteral("clearInstallPath(%1)").arg(gameId)); }
+    void setDownloadTime(int gameId, qint64) override { record(QStringLiteral("setDownloadTime(%1)").arg(gameId)); }
+    void installGameStart(int gameId) override { record(QStringLiteral("installGameStart(%1)").arg(gameId)); }
+    void exitExceptionOnDownload() override { record(QStringLiteral("exitExceptionOnDownload")); }
+    void createDesktopShortcutDefault(int gameId) override { record(QStringLiteral("shortcut(%1)").arg(gameId)); }
+    void createInstallFileForServer(int gameId) override { record(QStringLiteral("installFile(%1)").arg(gameId)); }
+    qint64 startGame(int gameId) override
+    {
+        record(QStringLiteral("startGame(%1)").arg(gameId));
+        return startedPid;
+    }
+    void startMonitorGameState(int gameId, int edition) override { record(QStringLiteral("monitor(%1,%2)").arg(gameId).arg(edition)); }
+
+    QStringList calls() const
+    {
+        QMutexLocker locker(&m_lock);
+        return m_calls;
+    }
+
+    bool limited = false;
+    int limitValue = 0;
+    qint64 startedPid = 0;
+    QHash<int, QString> installPaths;
+
+private:
+    void record(const QString &call)
+    {
+        QMutexLocker locker(&m_lock);
+        m_calls << call;
+    }
+
+    mutable QMutex m_lock;
+    QStringList m_calls;
+};
+
+class RecordingAppHost : public LauncherAppHost
+{
+public:
+    HWND mainWindow() override { return main; }
+    QThread *workerThread() override { return worker; }
+
+    HWND main = 0;
+    QThread *worker = nullptr;
+};
+
+// On `Base`, the test's ground: a sandbox home without a list server (an initialisation fails at
+// once), or a fixture that serves the title.
+template<class Base>
+class ManagerFixtureOn : public Base
+{
+protected:
+    void SetUp() override
+    {
+        Base::SetUp();
+        if constexpr (std::is_same_v<Base, SandboxHomeTest>)
+            ServiceSettings::setValue(QStringLiteral("service/k204/updateBaseUrl"),
+                                      QStringLiteral("http://127.0.0.1:1"));
+        appHost->worker = worker();
+        platform::WindowSpec spec;
+        spec.className = QStringLiteral("main");
+        spec.title = QStringLiteral("main");
+        appHost->main = platform::WindowBus::createWindow(spec);
+        ASSERT_NE(appHost->main, HWND(0));
+        Installed<LauncherHost>::set(host);
+        Installed<LauncherAppHost>::set(appHost);
+    }
+
+    void TearDown() override
+    {
+        Installed<LauncherAppHost>::set(nullptr);
+        Installed<LauncherHost>::set(nullptr);
+        platform::WindowBus::destroyWindow(appHost->main);
+        Base::TearDown();
+    }
+
+    // The edition's manager on the worker thread, its model recorded.
+    LauncherMgr *manager(int edition)
+    {
+        LauncherMgr *mgr = LauncherMgr::instanceOf(edition);
+        mgr->gameWindow = 0; // a title of an earlier test in the same process is gone
+        mgr->attachModel(K204Model::modelForEdition(edition).get());
+        EXPECT_EQ(mgr->thread(), worker());
+        recordModel(edition);
+        return mgr;
+    }
+
+    // Runs `step` on the manager's thread and waits for it.
+    static void onWorker(LauncherMgr *mgr, const std::function<void()> &step)
+    {
+        QMetaObject::invokeMethod(mgr, step, Qt::BlockingQueuedConnection);
+    }
+
+    // Waits until the manager has handled everything queued to it so far, then delivers what it
+    // emitted meanwhile.
+    static void sync(LauncherMgr *mgr)
+    {
+        onWorker(mgr, [] {});
+        QCoreApplication::sendPostedEvents();
+    }
+
+    // Syncs until `done` holds: a state may wait inside its enter (the list's fetch), and the
+    // manager then handles what was queued after it first.
+    static bool syncUntil(LauncherMgr *mgr, const std::function<bool()> &done)
+    {
+        return QTest::qWaitFor([&] {
+            sync(mgr);
+            return done();
+        }, 20000);
+    }
+
+    // The model's signals as "name(args)" in the order the manager emitted them.
+    void recordModel(int edition)
+    {
+        const auto model = K204Model::modelForEdition(edition);
+        auto *title = model.get();
+        const auto add = [this](const QString &entry) { events << entry; };
+        auto *context = &m_context;
+        using M = K204Model;
+        QObject::connect(title, &M::sigStateEnter, context, [add](int id) { add(QStringLiteral("enter(%1)").arg(id)); }, Qt::QueuedConnection);
+        QObject::connect(title, &M::sigStateLeave, context, [add](int id) { add(QStringLiteral("leave(%1)").arg(id)); }, Qt::QueuedConnection);
+        QObject::connect(title, &M::sigFailMsg, context, [add](int code, const QString &text) { add(QStringLiteral("failMsg(%1,%2)").arg(code).arg(text)); }, Qt::QueuedConnection);
+        QObject::connect(title, &M::sigFailCode, context, [add](int code) { add(QStringLiteral("failCode(%1)").arg(code)); }, Qt::QueuedConnection);
+        QObject::connect(title, &M::sigButtonState, context, [add](int state) { add(QStringLiteral("button(%1)").arg(state)); }, Qt::QueuedConnection);
+        QObject::connect(title, &M::sigArrowHide, context, [add](int game) { add(QStringLiteral("arrowHide(%1)").arg(game)); }, Qt::QueuedConnection);
+        QObject::connect(title, &M::sigCancelDownloadAck, context, [add] { add(QStringLiteral("cancelAck")); }, Qt::QueuedConnection);
+        QObject::connect(title, &M::sigPatchComplete, context, [add] { add(QStringLiteral("patchComplete")); }, Qt::QueuedConnection);
+        QObject::connect(title, &M::sigPatchTimeout, context, [add] { add(QStringLiteral("patchTimeout")); }, Qt::QueuedConnection);
+        QObject::connect(title, &M::sigRepairFromCrash, context, [add] { add(QStringLiteral("repairFromCrash")); }, Qt::QueuedConnection);
+        QObject::connect(title, &M::sigInit, context, [add] { add(QStringLiteral("init")); }, Qt::QueuedConnection);
+        QObject::connect(title, &M::sigStartGame, context, [add] { add(QStringLiteral("startGame")); }, Qt::QueuedConnection);
+        QObject::connect(title, &M::sigAboutToPatch, context, [add] { add(QStringLiteral("aboutToPatch")); }, Qt::QueuedConnection);
+        QObject::connect(title, &M::sigInitAction, context, [add] { add(QStringLiteral("initAction")); }, Qt::QueuedConnection);
+        QObject::connect(title, &M::sigIsInstalled, context, [add] { add(QStringLiteral("isInstalled")); }, Qt::QueuedConnection);
+        QObject::connect(title, &M::sigExtendDownloadStart, context, [add] { add(QStringLiteral("extendStart")); }, Qt::QueuedConnection);
+        QObject::connect(title, &M::sigExtendDownloadComplete, context, [add] { add(QStringLiteral("extendComplete")); }, Qt::QueuedConnection);
+        QObject::connect(title, &M::sigExtendDownloadInit, context, [add] { add(QStringLiteral("extendInit")); }, Qt::QueuedConnection);
+        QObject::connect(title, &M::sigChuangdangDownloadComplete, context, [add] { add(QStringLiteral("mustComplete")); }, Qt::QueuedConnection);
+        QObject::connect(title, &M::sigProgressUpdate, context, [add](float progress, const QString &text, float percent) { add(QStringLiteral("progress(%1,%2,%3)").arg(double(progress)).arg(text).arg(double(percent))); }, Qt::QueuedConnection);
+        QObject::connect(title, &M::sigProgressDescUpdate, context, [add](const QString &text) { add(QStringLiteral("desc(%1)").arg(text)); }, Qt::QueuedConnection);
+        QObject::connect(title, &M::sigSpeedUpdate, context, [add](const QString &text) { add(QStringLiteral("speed(%1)").arg(text)); }, Qt::QueuedConnection);
+        QObject::connect(title, &M::sigSpeedDesc, context, [add](const QString &text) { add(QStringLiteral("speedDesc(%1)").arg(text)); }, Qt::QueuedConnection);
+        QObject::connect(title, &M::sigDownloadSpeedLimitChanged, context, [add](bool limited, int speed) { add(QStringLiteral("limitChanged(%1,%2)").arg(limited).arg(speed)); }, Qt::QueuedConnection);
+    }
+
+    // The entries of `events` that start with one of the prefixes.
+    QStringList only(const QStringList &prefixes) const
+    {
+        QStringList out;
+        for (const QString &event : events) {
+            for (const QString &prefix : prefixes) {
+                if (event.startsWith(prefix)) {
+                    out << event;
+                    break;
+                }
+            }
+        }
+        return out;
+    }
+
+    static std::shared_ptr<Model> create(int id) { return K204Model::createOfId(id); }
+
+    // The client's worker thread: one for the process, as the managers live as long.
+    static QThread *worker()
+    {
+        static QThread *const thread = [] {
+            auto *started = new QThread;
+            started->start();
+            qAddPostRoutine([] {
+                worker()->quit();
+                worker()->wait();
+            });
+            return started;
+        }();
+        return thread;
+    }
+
+    std::shared_ptr<RecordingLauncherHost> host = std::make_shared<RecordingLauncherHost>();
+    std::shared_ptr<RecordingAppHost> appHost = std::make_shared<RecordingAppHost>();
+    ModelProvider provider{&ManagerFixtureOn::create};
+    QObject m_context;
+    QStringList events;
+};
+
+using ManagerFixture = ManagerFixtureOn<SandboxHomeTest>;
+
+// The running title's window: a bus peer that prints every text it gets.
+class TitleWindow
+{
+public:
+    TitleWindow()
+        : m_peer({QStringLiteral("--window=kind=toplevel,class=title,title=title"),
+                  QStringLiteral("--serve")})
+    {
+        const QList<zg_hwnd> handles = m_peer.ready();
+        handle = handles.isEmpty() ? 0 : handles.first();
+    }
+
+    // The next text the window got; empty after the time.
+    QString nextText(int timeoutMs = 10000)
+    {
+        for (;;) {
+            const QString line = m_peer.waitForLine(QStringLiteral("message"), timeoutMs);
+            if (line.isEmpty())
+                return {};
+            if (peerField(line, QStringLiteral("msg")) == QLatin1String("0xc"))
+                return QString::fromUtf8(
+                    QByteArray::fromHex(peerField(line, QStringLiteral("text8")).toLatin1()));
+        }
+    }
+
+    HWND handle = 0;
+
+private:
+    BusPeer m_peer;
+};
