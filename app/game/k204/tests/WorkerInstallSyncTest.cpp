@@ -304,11 +304,12 @@ TEST_F(WorkerInstallSyncTest, ExtractorOnAFullDiskReportsTheDiskFullCode)
                "\"$2\" 10 \"$3\" 33792",
                small, program, packagePath(3, true), QString::number(window)});
     ASSERT_TRUE(sfx.waitForStarted());
+    // Its end and its failure report, in either order.
     serveUntil([&] {
-        return std::any_of(reports.begin(), reports.end(),
-                           [](const Report &r) { return r.lParam == 0; });
+        return sfx.state() == QProcess::NotRunning
+               && std::any_of(reports.begin(), reports.end(),
+                              [](const Report &r) { return r.lParam == 0; });
     });
-    ASSERT_TRUE(sfx.waitForFinished(30000));
     EXPECT_EQ(sfx.exitCode(), 1);
     const Report failure = reports.back();
     EXPECT_EQ(failure.lParam, 0);
