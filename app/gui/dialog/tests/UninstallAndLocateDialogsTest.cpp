@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr int kGameId = 5;
-constexpr int kWhole = KivLoadingDialog::kWholeGame;
+constexpr int kUninstalledGame = 5;
+constexpr int kWholeGameId = KivLoadingDialog::kWholeGame;
 
 class UninstallAndLocateDialogsTest : public DialogTest
 {
@@ -61,12 +61,12 @@ TEST_F(UninstallAndLocateDialogsTest, TheUninstallDialogClosesOnlyOnItsOwnGameAn
         bool closes;
     };
     const Row rows[] = {
-        {"finished, same pair", &MyGamesModel::sigUninstalled, kGameId, kWhole, true},
-        {"cancelled, same pair", &MyGamesModel::sigCancelUninstall, kGameId, kWhole, true},
-        {"finished, a DLC of the game", &MyGamesModel::sigUninstalled, kGameId, 7, false},
-        {"cancelled, a DLC of the game", &MyGamesModel::sigCancelUninstall, kGameId, 7, false},
-        {"finished, another game", &MyGamesModel::sigUninstalled, 6, kWhole, false},
-        {"cancelled, another game", &MyGamesModel::sigCancelUninstall, 6, kWhole, false},
+        {"finished, same pair", &MyGamesModel::sigUninstalled, kUninstalledGame, kWholeGameId, true},
+        {"cancelled, same pair", &MyGamesModel::sigCancelUninstall, kUninstalledGame, kWholeGameId, true},
+        {"finished, a DLC of the game", &MyGamesModel::sigUninstalled, kUninstalledGame, 7, false},
+        {"cancelled, a DLC of the game", &MyGamesModel::sigCancelUninstall, kUninstalledGame, 7, false},
+        {"finished, another game", &MyGamesModel::sigUninstalled, 6, kWholeGameId, false},
+        {"cancelled, another game", &MyGamesModel::sigCancelUninstall, 6, kWholeGameId, false},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -75,14 +75,14 @@ TEST_F(UninstallAndLocateDialogsTest, TheUninstallDialogClosesOnlyOnItsOwnGameAn
         {
             KivLoadingDialog dialog(getMainWindow());
             dialog.open();
-            dialog.startUninstall(kGameId, kWhole);
+            dialog.startUninstall(kUninstalledGame, kWholeGameId);
             // The real removal reports on the thread pool; its queued notice cannot reach the
             // dialog before the event loop runs again.
             emit(games().get()->*row.signal)(row.gameId, row.contentId);
             EXPECT_EQ(dialog.isVisible(), !row.closes);
             EXPECT_EQ(dialog.result(), row.closes ? QDialog::Accepted : QDialog::Rejected);
         }
-        waitForRemovalEnd(uninstalled, cancelled, kGameId, kWhole);
+        waitForRemovalEnd(uninstalled, cancelled, kUninstalledGame, kWholeGameId);
     }
 }
 
@@ -95,14 +95,14 @@ TEST_F(UninstallAndLocateDialogsTest, TheUninstallDialogStartsTheRightRemovalAnd
         int contentId;
         bool wholeGame;
     };
-    for (const Row &row : {Row{"whole game", kWhole, true}, Row{"one DLC", 7, false}}) {
+    for (const Row &row : {Row{"whole game", kWholeGameId, true}, Row{"one DLC", 7, false}}) {
         SCOPED_TRACE(row.name);
         QSignalSpy status(ModelProvider::getModel<GameStateModel>().get(),
                           &GameStateModel::sigUpdateStatus);
         QSignalSpy uninstalled(games().get(), &MyGamesModel::sigUninstalled);
         QSignalSpy cancelled(games().get(), &MyGamesModel::sigCancelUninstall);
         KivLoadingDialog dialog(getMainWindow());
-        dialog.startUninstall(kGameId, row.contentId);
+        dialog.startUninstall(kUninstalledGame, row.contentId);
         // Only the game's removal marks the game as uninstalling.
         EXPECT_EQ(status.count(), row.wholeGame ? 1 : 0);
         // A guard against a removal that never reports: the dialog would then return 0.
@@ -112,7 +112,7 @@ TEST_F(UninstallAndLocateDialogsTest, TheUninstallDialogStartsTheRightRemovalAnd
         guard.start(30000);
         EXPECT_EQ(dialog.exec(), 1);
         EXPECT_EQ(uninstalled.count() + cancelled.count(), 1);
-        waitForRemovalEnd(uninstalled, cancelled, kGameId, row.contentId);
+        waitForRemovalEnd(uninstalled, cancelled, kUninstalledGame, row.contentId);
     }
 }
 
@@ -123,8 +123,8 @@ TEST_F(UninstallAndLocateDialogsTest, TheCloseButtonRejectsWhileTheRemovalGoesOn
     QSignalSpy cancelled(games().get(), &MyGamesModel::sigCancelUninstall);
     KivLoadingDialog dialog(getMainWindow());
     dialog.open();
-    dialog.startUninstall(kGameId, kWhole);
-    EXPECT_TRUE(ModelProvider::getModel<GameStateModel>()->isUninstalling(kGameId));
+    dialog.startUninstall(kUninstalledGame, kWholeGameId);
+    EXPECT_TRUE(ModelProvider::getModel<GameStateModel>()->isUninstalling(kUninstalledGame));
     EXPECT_EQ(dialog.titleLabel()->text(), kivTr("uninstall"));
     QStringList texts;
     for (const QLabel *label : dialog.findChildren<QLabel *>())
@@ -135,7 +135,7 @@ TEST_F(UninstallAndLocateDialogsTest, TheCloseButtonRejectsWhileTheRemovalGoesOn
     EXPECT_EQ(dialog.result(), 0);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(cancelled.count(), 0) << "closing cancels nothing";
-    waitForRemovalEnd(uninstalled, cancelled, kGameId, kWhole);
+    waitForRemovalEnd(uninstalled, cancelled, kUninstalledGame, kWholeGameId);
 }
 
 TEST_F(UninstallAndLocateDialogsTest, AnySearchEndRemovesEveryFindingDialogAndRejectingCancels)
@@ -177,9 +177,9 @@ TEST_F(UninstallAndLocateDialogsTest, LocateOutcomesShowTheirTextsReturnTheirRes
         int pressed;
         int result;
     };
-    const QString name = QString::fromStdString(games()->getGameDisplayName(kGameId));
+    const QString name = QString::fromStdString(games()->getGameDisplayName(kUninstalledGame));
     const Row rows[] = {
-        {"FindGameSuccessDialog", [] { return new FindGameSuccessDialog(kGameId, getMainWindow()); },
+        {"FindGameSuccessDialog", [] { return new FindGameSuccessDialog(kUninstalledGame, getMainWindow()); },
          kivTr("find_games"), kivTr("following_game_found").arg(name), {kivTr("link_games")}, 0, 1},
         {"FindGameFailureDialog_select",
          [message] { return new FindGameFailureDialog(getMainWindow(), message); },
@@ -215,7 +215,7 @@ TEST_F(UninstallAndLocateDialogsTest, LocateOutcomesShowTheirTextsReturnTheirRes
 TEST_F(UninstallAndLocateDialogsTest, AClosedSuccessDialogIsNotAnAdoption)
 {
     showMainWindow();
-    QPointer<FindGameSuccessDialog> dialog = new FindGameSuccessDialog(kGameId, getMainWindow());
+    QPointer<FindGameSuccessDialog> dialog = new FindGameSuccessDialog(kUninstalledGame, getMainWindow());
     dialog->open();
     QSignalSpy finished(dialog.data(), &QDialog::finished);
     dialog->closeButton()->click();

@@ -1,6 +1,7 @@
 // The message and tip dialogs and the confirmation floats: titles, bodies and buttons with their
 // roles, the redirect link, the "do-not-show-again" box, self-deletion, the update float's
 // withdrawal and the sign-out tip's buttons.
+#include "ControlStyle.h"
 #include "DialogTest.h"
 #include "FloatConfirmTips.h"
 #include "LinkRecorder.h"
@@ -10,12 +11,15 @@
 #include "MyGamesModel.h"
 #include "SaveShot.h"
 #include "UserSessionModel.h"
+#include "svgbutton/KivBasePushButton.h"
+#include "svgbutton/StyledPushButton.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTextEdit>
 
 #include <functional>
@@ -43,6 +47,19 @@ QString bodyOf(const QWidget *widget)
     if (const auto *dialog = qobject_cast<const TextDialogBase *>(widget))
         return dialog->text();
     return static_cast<const FloatTextBase *>(widget)->textEdit()->toPlainText();
+}
+
+// A dialog button carries its style index; a float's is told by its sheet.
+int styleOf(const QPushButton *button, bool dialogButton)
+{
+    if (dialogButton)
+        return button->property("buttonStyle").toInt();
+    for (int style = 0; style <= 5; ++style) {
+        const std::unique_ptr<KivBasePushButton> stock(createStyledPushButton(style, 14, 1));
+        if (stock->styleSheet() == button->styleSheet())
+            return style;
+    }
+    return -1;
 }
 
 class SimpleDialogsTest : public DialogTest
@@ -102,7 +119,7 @@ TEST_F(SimpleDialogsTest, TitlesBodiesAndButtonsWithTheirRoles)
             ASSERT_EQ(buttons.size(), int(row.buttons.size()));
             for (size_t i = 0; i < row.buttons.size(); ++i) {
                 EXPECT_EQ(buttons[i]->text(), row.buttons[i].label) << i;
-                EXPECT_EQ(buttons[i]->property("buttonStyle").toInt(), row.buttons[i].style) << i;
+                EXPECT_EQ(styleOf(buttons[i], dialog != nullptr), row.buttons[i].style) << i;
             }
             if (dialog) {
                 QSignalSpy finished(dialog, &QDialog::finished);
