@@ -11,16 +11,22 @@
 #include "MyGamesModel.h"
 #include "SaveShot.h"
 #include "UserSessionModel.h"
+#include "VarskModel.h"
 #include "svgbutton/KivBasePushButton.h"
 #include "svgbutton/StyledPushButton.h"
 
 #include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
+
+#include <VarskBase/VarskStub.h>
 
 #include <functional>
 #include <memory>
@@ -60,6 +66,16 @@ int styleOf(const QPushButton *button, bool dialogButton)
             return style;
     }
     return -1;
+}
+
+// The operations the account SDK's stand-in was asked for, in order.
+QStringList sdkCalls()
+{
+    QStringList calls;
+    const QJsonObject record = QJsonDocument::fromJson(varskStubRecord()).object();
+    for (const QJsonValue &call : record.value(QStringLiteral("calls")).toArray())
+        calls << call.toString();
+    return calls;
 }
 
 class SimpleDialogsTest : public DialogTest
@@ -256,9 +272,14 @@ TEST_F(SimpleDialogsTest, RemovingAFriendIsAcknowledgedOnlyByItsConfirmButton)
     EXPECT_EQ(ack.count(), 1);
 }
 
-TEST_F(SimpleDialogsTest, TheSignOutTipsCloseButtonOnlyHidesIt)
+TEST_F(SimpleDialogsTest, TheSignOutTipSignsOutOnlyOnConfirmAndClearsTheUser)
 {
     MainWindow *main = showMainWindow();
+    ModelProvider::getModel<VarskModel>();
+    QTRY_VERIFY(sdkCalls().contains(QStringLiteral("init")));
+    varskStubReset();
+    varskStubScript(R"({"results": {"logout": [0]}})");
+
     KivSignOutTip tip(main);
     QSignalSpy accepted(&tip, &KivFloatWidget::accepted);
     QSignalSpy rejected(&tip, &KivFloatWidget::rejected);
@@ -267,6 +288,17 @@ TEST_F(SimpleDialogsTest, TheSignOutTipsCloseButtonOnlyHidesIt)
     EXPECT_FALSE(tip.isVisible());
     EXPECT_EQ(accepted.count(), 0) << "no sign-out";
     EXPECT_EQ(rejected.count(), 1);
+    tip.open();
+    rowButtons(&tip).at(1)->click();
+    EXPECT_FALSE(sdkCalls().contains(QStringLiteral("logout"))) << "neither close nor cancel";
+
+    tip.open();
+    rowButtons(&tip).at(0)->click();
+    EXPECT_FALSE(tip.isVisible());
+    EXPECT_EQ(accepted.count(), 1);
+    EXPECT_EQ(sdkCalls().count(QStringLiteral("logout")), 1);
+    // Signing out with the user's data cleared: the SDK is asked to clear it once it finished.
+    QTRY_VERIFY(sdkCalls().contains(QStringLiteral("extendFunc")));
 }
 
 TEST_F(SimpleDialogsTest, GalleryInChinese)
