@@ -44,7 +44,7 @@ void waitForRemovalEnd(QSignalSpy &uninstalled, QSignalSpy &cancelled, int gameI
         }
         return count;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(ends() >= times, 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ends() >= times; }, 20000));
 }
 
 } // namespace
@@ -152,7 +152,7 @@ TEST_F(UninstallAndLocateDialogsTest, AnySearchEndRemovesEveryFindingDialogAndRe
     ASSERT_TRUE(first->findChild<KivLottieLabel *>(QStringLiteral("findingSpinner")));
     EXPECT_TRUE(saveShot(first, QStringLiteral("FindingGameDialog")));
     emit reposition->sigFindFileNameFinish(99, 0, QString());
-    QTRY_VERIFY(first.isNull() && second.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.isNull() && second.isNull(); }));
 
     // The opener's wiring: rejecting asks the relocation model to stop the search.
     QPointer<FindingGameDialog> third = new FindingGameDialog(getMainWindow());
@@ -162,7 +162,7 @@ TEST_F(UninstallAndLocateDialogsTest, AnySearchEndRemovesEveryFindingDialogAndRe
     third->open();
     QTest::keyClick(third, Qt::Key_Escape);
     EXPECT_TRUE(cancelAsked);
-    QTRY_VERIFY(third.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return third.isNull(); }));
 }
 
 TEST_F(UninstallAndLocateDialogsTest, LocateOutcomesShowTheirTextsReturnTheirResultsAndGo)
@@ -210,7 +210,7 @@ TEST_F(UninstallAndLocateDialogsTest, LocateOutcomesShowTheirTextsReturnTheirRes
         rowButtons(dialog).at(row.pressed)->click();
         ASSERT_EQ(finished.count(), 1);
         EXPECT_EQ(finished.at(0).at(0).toInt(), row.result);
-        QTRY_VERIFY(dialog.isNull());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }));
     }
 }
 
@@ -223,5 +223,5 @@ TEST_F(UninstallAndLocateDialogsTest, AClosedSuccessDialogIsNotAnAdoption)
     dialog->closeButton()->click();
     ASSERT_EQ(finished.count(), 1);
     EXPECT_EQ(finished.at(0).at(0).toInt(), 0);
-    QTRY_VERIFY(dialog.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }));
 }
