@@ -377,5 +377,125 @@
         <source>zorva-games-viewer</source>
         <translation>Quaylight Viewer</translation>
     </message>
+    <message>
+        <source>uninstall</source>
+        <translation>Uninstall</translation>
+    </message>
+    <message>
+        <source>uninstalling</source>
+        <translation>Uninstalling</translation>
+    </message>
+    <message>
+        <source>find_games</source>
+        <translation>Locate game</translation>
+    </message>
+    <message>
+        <source>find_local_games</source>
+        <translation>Searching for local game…</translation>
+    </message>
+    <message>
+        <source>following_game_found</source>
+        <translation>Search successful, game found: %1</translation>
+    </message>
+    <message>
+        <source>link_games</source>
+        <translation>Link game</translation>
+    </message>
+    <message>
+        <source>select_directory</source>
+        <translation>Select directory</translation>
+    </message>
+    <message>
+        <source>linked_successfully</source>
+        <translation>Link successful</translation>
+    </message>
+    <message>
+        <source>game_linked_successfully</source>
+        <translation>Game successfully linked</translation>
+    </message>
+    <message>
+        <source>game_file_not_found</source>
+        <translation>No local game found in this folder, please check the path and try again</translation>
+    </message>
+    <message>
+        <source>game_file_path_illegal</source>
+        <translation>The location game is not supported in this directory. Please select another directory and try again.</translation>
+    </message>
+    <message>
+        <source>game_path_can_not_read</source>
+        <translation>Access to this file directory is not permitted. Please authorize and try again.</translation>
+    </message>
+    <message>
+        <source>check_system_limit_tip</source>
+        <translation>Your operating system version is too old, &lt;a style='color:#F00;'&gt;it may not run the game properly&lt;/a&gt;. Please update your operating system version (Windows 10 version 1909.1350, Windows 10 2004.789, and 20H2.789 or higher).</translation>
+    </message>
+    <message>
+        <source>continue-download</source>
+        <translation>CONTINUE</translation>
+    </message>
+    <message>
+        <source>zorvan-update-tips</source>
+        <translation>Version Update Notice</translation>
+    </message>
+    <message>
+        <source>game-must-check-update</source>
+        <translation>The client version is outdated. Please update to the latest version to run this game.</translation>
+    </message>
+    <message>
+        <source>go-to-update</source>
+        <translation>Update Now</translation>
+    </message>
+    <message>
+        <source>dialog_title_downloading_tips</source>
+        <translation>Updating…</translation>
+    </message>
+    <message>
+        <source>upgrade_downloading_tips</source>
+        <translation>Downloading the latest version for you. A prompt will appear when the download is complete.</translation>
+    </message>
+    <message>
+        <source>dialog_title_nospace_tips</source>
+        <translation>Update Failed</translation>
+    </message>
+    <message>
+        <source>upgrade_nospace_tips</source>
+        <translation>Not enough disk space. Please clear some space and try again.</translation>
+    </message>
+    <message>
+        <source>click-to-redirect</source>
+        <translation>Go to link</translation>
+    </message>
+    <message>
+        <source>go-on</source>
+        <translation>Continue</translation>
+    </message>
+    <message>
+        <source>do-not-show-again</source>
+        <translation>Do not show again</translation>
+    </message>
+    <message>
+        <source>remove-friend</source>
+        <translation>Remove Friend</translation>
+    </message>
+    <message>
+        <source>remove-friend-content</source>
+        <translation>Are you sure you want to remove this friend?</translation>
+    </message>
+    <message>
+        <source>remove-friend-ok</source>
+        <translation>Remove Friend</translation>
+    </message>
+    <message>
+        <source>signout-tips-title</source>
+        <translation>Sign Out</translation>
+    </message>
+    <message>
+        <source>signout-tips-des</source>
+        <translation>Are you sure you want to sign out?</translation>
+    </message>
+    <message>
+        <source>quit</source>
+        <translation>Sign out</translation>
+    </message>
 </context>
 </TS>

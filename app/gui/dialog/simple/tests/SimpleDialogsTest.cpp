@@ -1,0 +1,318 @@
+// The message and tip dialogs and the confirmation floats: titles, bodies and buttons with their
+// roles, the redirect link, the "do-not-show-again" box, self-deletion, the update float's
+// withdrawal and the sign-out tip's buttons.
+#include "ControlStyle.h"
+#include "DialogTest.h"
+#include "FloatConfirmTips.h"
+#include "LinkRecorder.h"
+#include "MainWindow.h"
+#include "MessageTipDialogs.h"
+#include "ModelProvider.h"
+#include "MyGamesModel.h"
+#include "SaveShot.h"
+#include "UserSessionModel.h"
+#include "VarskModel.h"
+#include "svgbutton/KivBasePushButton.h"
+#include "svgbutton/StyledPushButton.h"
+
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+
+#include <VarskBase/VarskStub.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct Button
+{
+    QString label;
+    int style;
+    int result; // 1 accepts, 0 rejects
+};
+
+// The title and body a dialog or float shows, whichever base it has.
+QString titleOf(const QWidget *widget)
+{
+    const auto *title = widget->findChild<QLabel *>(QStringLiteral("dialogTitleLabel"));
+    return title ? title->text() : QString();
+}
+
+QString bodyOf(const QWidget *widget)
+{
+    if (const auto *dialog = qobject_cast<const TextDialogBase *>(widget))
+        return dialog->text();
+    return static_cast<const FloatTextBase *>(widget)->textEdit()->toPlainText();
+}
+
+// A dialog button carries its style index; a float's is told by its sheet.
+int styleOf(const QPushButton *button, bool dialogButton)
+{
+    if (dialogButton)
+        return button->property("buttonStyle").toInt();
+    for (int style = 0; style <= 5; ++style) {
+        const std::unique_ptr<KivBasePushButton> stock(createStyledPushButton(style, 14, 1));
+        if (stock->styleSheet() == button->styleSheet())
+            return style;
+    }
+    return -1;
+}
+
+// The operations the account SDK's stand-in was asked for, in order.
+QStringList sdkCalls()
+{
+    QStringList calls;
+    const QJsonObject record = QJsonDocument::fromJson(varskStubRecord()).object();
+    for (const QJsonValue &call : record.value(QStringLiteral("calls")).toArray())
+        calls << call.toString();
+    return calls;
+}
+
+class SimpleDialogsTest : public DialogTest
+{
+};
+
+} // namespace
+
+TEST_F(SimpleDialogsTest, TitlesBodiesAndButtonsWithTheirRoles)
+{
+    MainWindow *main = showMainWindow();
+    struct Row
+    {
+        const char *name;
+        std::function<QWidget *()> make;
+        QString title;
+        QString body;
+        std::vector<Button> buttons;
+    };
+    const QString tr = kivTr("dialog_title_tips");
+    const Row rows[] = {
+        {"CPUWarningDialog", [main] { return new CPUWarningDialog("check failed", "https://example.org/cpu", main); },
+         tr, "check failed", {{kivTr("click-to-redirect"), 2, 0}, {kivTr("go-on"), 0, 1}}},
+        {"GeneralDialog", [main] { return new GeneralDialog("Title", "Body", "No", "Yes", main); },
+         "Title", "Body", {{"Yes", 2, 1}, {"No", 0, 0}}},
+        {"SystemTipsDialog", [main] { return new SystemTipsDialog(main); }, tr,
+         kivTr("check_system_limit_tip"), {{kivTr("cancel"), 1, 0}, {kivTr("continue-download"), 0, 1}}},
+        {"UpdatePlatformDialog", [main] { return new UpdatePlatformDialog(main); },
+         kivTr("zorvan-update-tips"), kivTr("game-must-check-update"), {{kivTr("go-to-update"), 1, 1}}},
+        {"KivUpgradeDownloadingTip", [main] { return new KivUpgradeDownloadingTip(main); },
+         kivTr("dialog_title_downloading_tips"), kivTr("upgrade_downloading_tips"), {{kivTr("ok"), 1, 1}}},
+        {"KivUpgradeNoSpaceTip", [main] { return new KivUpgradeNoSpaceTip("12 MB", main); },
+         kivTr("dialog_title_nospace_tips"), kivTr("upgrade_nospace_tips"), {{kivTr("ok"), 1, 1}}},
+        {"ConfirmB4DeleteFriendDialog", [main] { return new ConfirmB4DeleteFriendDialog(main); },
+         kivTr("remove-friend"), kivTr("remove-friend-content"),
+         {{kivTr("remove-friend-ok"), 1, 1}, {kivTr("cancel"), 0, 0}}},
+        {"KivSignOutTip", [main] { return new KivSignOutTip(main); }, kivTr("signout-tips-title"),
+         kivTr("signout-tips-des"), {{kivTr("quit"), 1, 1}, {kivTr("cancel"), 0, 0}}},
+        {"UpdatePlatformFloatDialog", [main] { return new UpdatePlatformFloatDialog(3, main); },
+         kivTr("zorvan-update-tips"), kivTr("game-must-check-update"), {{kivTr("go-to-update"), 1, 1}}},
+    };
+    LinkRecorder links;
+    for (const Row &row : rows) {
+        for (size_t pressed = 0; pressed < row.buttons.size(); ++pressed) {
+            SCOPED_TRACE(QString("%1, button %2").arg(row.name).arg(pressed).toStdString());
+            QPointer<QWidget> widget = row.make();
+            auto *dialog = qobject_cast<QDialog *>(widget);
+            auto *floatWidget = qobject_cast<KivFloatWidget *>(widget);
+            ASSERT_TRUE(dialog || floatWidget);
+            dialog ? dialog->open() : floatWidget->open();
+            EXPECT_TRUE(widget->isVisible());
+            EXPECT_EQ(titleOf(widget), row.title);
+            EXPECT_EQ(bodyOf(widget), row.body);
+            if (pressed == 0)
+                EXPECT_TRUE(saveShot(widget, QString::fromLatin1(row.name)));
+            const QList<QPushButton *> buttons = rowButtons(widget);
+            ASSERT_EQ(buttons.size(), int(row.buttons.size()));
+            for (size_t i = 0; i < row.buttons.size(); ++i) {
+                EXPECT_EQ(buttons[i]->text(), row.buttons[i].label) << i;
+                EXPECT_EQ(styleOf(buttons[i], dialog != nullptr), row.buttons[i].style) << i;
+            }
+            if (dialog) {
+                QSignalSpy finished(dialog, &QDialog::finished);
+                buttons[pressed]->click();
+                ASSERT_EQ(finished.count(), 1);
+                EXPECT_EQ(finished.at(0).at(0).toInt(), row.buttons[pressed].result);
+            } else {
+                QSignalSpy accepted(floatWidget, &KivFloatWidget::accepted);
+                QSignalSpy rejected(floatWidget, &KivFloatWidget::rejected);
+                buttons[pressed]->click();
+                EXPECT_EQ(accepted.count(), row.buttons[pressed].result);
+                EXPECT_EQ(rejected.count(), 1 - row.buttons[pressed].result);
+                EXPECT_FALSE(widget->isVisible());
+            }
+            delete widget.data();
+        }
+    }
+}
+
+TEST_F(SimpleDialogsTest, GeneralDialogWithoutCancelHasOneButtonAndGoesAfterClosing)
+{
+    MainWindow *main = showMainWindow();
+    QPointer<GeneralDialog> dialog = new GeneralDialog("Title", "Body", QString(), "OK", main);
+    dialog->open();
+    ASSERT_EQ(rowButtons(dialog).size(), 1);
+    rowButtons(dialog).at(0)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }));
+
+    QPointer<GeneralDialog> rejected = new GeneralDialog("Title", "Body", "No", "Yes", main);
+    rejected->open();
+    rejected->reject();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rejected.isNull(); }));
+}
+
+TEST_F(SimpleDialogsTest, TheUpdateTipsAreGoneAfterClosing)
+{
+    MainWindow *main = showMainWindow();
+    QPointer<QDialog> downloading = new KivUpgradeDownloadingTip(main);
+    QPointer<KivUpgradeNoSpaceTip> noSpace = new KivUpgradeNoSpaceTip("12 MB", main);
+    EXPECT_EQ(noSpace->requiredText(), QStringLiteral("12 MB"));
+    EXPECT_FALSE(noSpace->text().contains(QStringLiteral("12 MB")));
+    downloading->open();
+    noSpace->open();
+    downloading->accept();
+    noSpace->reject();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return downloading.isNull() && noSpace.isNull(); }));
+}
+
+TEST_F(SimpleDialogsTest, TheRedirectButtonOpensOnlyWebAddressesAndRejects)
+{
+    MainWindow *main = showMainWindow();
+    struct Row
+    {
+        const char *url;
+        bool opens;
+    };
+    for (const Row &row : {Row{"https://example.org/cpu", true}, Row{"file:///etc/passwd", false},
+                           Row{"zorva://start", false}}) {
+        SCOPED_TRACE(row.url);
+        LinkRecorder links;
+        CPUWarningDialog dialog("text", QString::fromLatin1(row.url), main);
+        dialog.open();
+        rowButtons(&dialog).at(0)->click();
+        EXPECT_EQ(dialog.result(), 0);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(links.urls(), row.opens ? QList<QUrl>{QUrl(row.url)} : QList<QUrl>{});
+    }
+}
+
+TEST_F(SimpleDialogsTest, DoNotShowAgainReportsEveryToggle)
+{
+    MainWindow *main = showMainWindow();
+    CPUWarningDialog dialog("text", "https://example.org", main);
+    QSignalSpy checked(&dialog, &CPUWarningDialog::checked);
+    dialog.open();
+    auto *box = dialog.findChild<QCheckBox *>(QStringLiteral("doNotShowAgain"));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), kivTr("do-not-show-again"));
+    box->click();
+    box->click();
+    ASSERT_EQ(checked.count(), 2);
+    EXPECT_TRUE(checked.at(0).at(0).toBool());
+    EXPECT_FALSE(checked.at(1).at(0).toBool());
+}
+
+TEST_F(SimpleDialogsTest, TheUpdateFloatWithdrawsWhenThePlayerLeavesItsGame)
+{
+    MainWindow *main = showMainWindow();
+    const auto games = ModelProvider::getModel<MyGamesModel>();
+    const auto session = ModelProvider::getModel<UserSessionModel>();
+    constexpr int kGame = 3;
+    struct Row
+    {
+        const char *name;
+        std::function<void()> emitIt;
+        bool withdraws;
+    };
+    const Row rows[] = {
+        {"its own game", [&] { emit games->sigSwitchGame(kGame); }, false},
+        {"its own game pushed", [&] { emit games->sigSwitchGameFromPush(kGame); }, false},
+        {"the game scene", [&] { emit games->sigSwitchScene(ui::SceneTypeGame); }, false},
+        {"the game scene by action", [&] { emit games->sigSwitchSceneFromAction(ui::SceneTypeGame); }, false},
+        {"another game", [&] { emit games->sigSwitchGame(4); }, true},
+        {"another pushed game", [&] { emit games->sigSwitchGameFromPush(4); }, true},
+        {"the store scene", [&] { emit games->sigSwitchScene(ui::SceneTypeStore); }, true},
+        {"the store scene by action", [&] { emit games->sigSwitchSceneFromAction(ui::SceneTypeStore); }, true},
+        {"sign-out", [&] { emit session->sigUserDidLogout(); }, true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        UpdatePlatformFloatDialog tip(kGame, main);
+        QSignalSpy rejected(&tip, &KivFloatWidget::rejected);
+        tip.open();
+        row.emitIt();
+        EXPECT_EQ(rejected.count(), row.withdraws ? 1 : 0);
+        EXPECT_EQ(tip.isVisible(), !row.withdraws);
+    }
+}
+
+TEST_F(SimpleDialogsTest, RemovingAFriendIsAcknowledgedOnlyByItsConfirmButton)
+{
+    MainWindow *main = showMainWindow();
+    ConfirmB4DeleteFriendDialog confirm(main);
+    QSignalSpy ack(&confirm, &ConfirmB4DeleteFriendDialog::sigDelAck);
+    for (const char *button : {"closeButton", "cancel", "confirm"}) {
+        SCOPED_TRACE(button);
+        confirm.open();
+        if (QLatin1String(button) == QLatin1String("closeButton"))
+            confirm.findChild<QPushButton *>(QStringLiteral("closeButton"))->click();
+        else
+            rowButtons(&confirm).at(QLatin1String(button) == QLatin1String("confirm") ? 0 : 1)->click();
+        EXPECT_FALSE(confirm.isVisible());
+    }
+    EXPECT_EQ(ack.count(), 1);
+}
+
+TEST_F(SimpleDialogsTest, TheSignOutTipSignsOutOnlyOnConfirm)
+{
+    MainWindow *main = showMainWindow();
+    ModelProvider::getModel<VarskModel>();
+    ASSERT_TRUE(QTest::qWaitFor([] { return sdkCalls().contains(QStringLiteral("init")); }));
+    varskStubScript(R"({"results": {"logout": [0]}})");
+
+    KivSignOutTip tip(main);
+    QSignalSpy accepted(&tip, &KivFloatWidget::accepted);
+    QSignalSpy rejected(&tip, &KivFloatWidget::rejected);
+    tip.open();
+    tip.findChild<QPushButton *>(QStringLiteral("closeButton"))->click();
+    EXPECT_FALSE(tip.isVisible());
+    EXPECT_EQ(accepted.count(), 0) << "no sign-out";
+    EXPECT_EQ(rejected.count(), 1);
+    tip.open();
+    rowButtons(&tip).at(1)->click();
+    EXPECT_FALSE(sdkCalls().contains(QStringLiteral("logout"))) << "neither close nor cancel";
+
+    tip.open();
+    rowButtons(&tip).at(0)->click();
+    EXPECT_FALSE(tip.isVisible());
+    EXPECT_EQ(accepted.count(), 1);
+    EXPECT_EQ(sdkCalls().count(QStringLiteral("logout")), 1);
+}
+
+TEST_F(SimpleDialogsTest, GalleryInChinese)
+{
+    MainWindow *main = showMainWindow();
+    useLanguage(QStringLiteral("zh_Hans"));
+    {
+        CPUWarningDialog cpu("CPU", "https://example.org", main);
+        cpu.open();
+        EXPECT_EQ(rowButtons(&cpu).at(0)->text(), QString::fromUtf8("点击跳转"));
+        EXPECT_TRUE(saveShot(&cpu, QStringLiteral("CPUWarningDialog_zh_Hans")));
+        SystemTipsDialog system(main);
+        system.open();
+        EXPECT_TRUE(saveShot(&system, QStringLiteral("SystemTipsDialog_zh_Hans")));
+        KivSignOutTip tip(main);
+        tip.open();
+        EXPECT_TRUE(saveShot(&tip, QStringLiteral("KivSignOutTip_zh_Hans")));
+    }
+    useLanguage(QStringLiteral("en"));
+}
