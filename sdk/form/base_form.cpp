@@ -11,6 +11,7 @@
 #include "tolv_data_storage.h"
 #include "tolv_imp.h"
 #include "tolv_request.h"
+#include "webview_verify_form.h"
 #include "window_impl_base.h"
 #include "win_event_hook_handler.h"
 
@@ -87,6 +88,9 @@ BaseForm::BaseForm() = default;
 
 BaseForm::~BaseForm()
 {
+    CTolvImp &core = CTolvImp::GetInstance();
+    if (core.GetCurrentForm() == this)
+        core.SetCurrentForm(nullptr);
     m_threads.Stop();
     if (GetHWND())
         DestroyWindow(0);
@@ -571,6 +575,29 @@ void BaseForm::CloseForm(int code)
     if (GetHWND())
         Close(UINT(code));
     StopNetThreadsOnly();
+}
+
+bool BaseForm::ShowWebVerification(const std::u16string &url, const std::string &ticket)
+{
+    if (!ticket.empty())
+        return false;
+    if (!CTolvImp::IsOnUiThread()) {
+        PostToUiThread([this, url] { OpenVerificationForm(url); });
+        return true;
+    }
+    return OpenVerificationForm(url);
+}
+
+bool BaseForm::OpenVerificationForm(const std::u16string &url)
+{
+    if (m_webVerifyForm && m_webVerifyForm->GetHWND())
+        return true;
+    m_webVerifyForm = std::make_unique<WebviewVerifyForm>(url);
+    if (!m_webVerifyForm->Create(GetHWND(), QString(), Tolv_DuiLib::WS_OVERLAPPEDWINDOW, 0))
+        return false;
+    m_webVerifyForm->CenterWindow();
+    m_webVerifyForm->ShowForm(false);
+    return true;
 }
 
 // Network images.

@@ -17,8 +17,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+class WebviewVerifyForm;
 
 namespace Tolv_DuiLib {
 class ITextTranslator;
@@ -107,6 +110,13 @@ public:
     void StopNetThreadsOnly();
     // Posts WM_CLOSE with `code` (when the window exists) and stops the threads.
     void CloseForm(int code);
+
+    // The verification page of a waiting request (service code 1351), over this form; any
+    // thread, the window work runs on the UI thread. One page at a time: while this form's page
+    // is open nothing more happens. A two-step verification (a ticket) comes with the sign-in
+    // windows; until then it is not shown. False when nothing will be shown, which ends the
+    // request's wait at once with an empty result.
+    bool ShowWebVerification(const std::u16string &url, const std::string &ticket);
     bool IsNetThreadRunning() const { return m_threads.IsNetRunning(); }
     bool HasPollThread() const { return m_threads.HasPollThread(); }
 
@@ -148,6 +158,7 @@ protected:
     void DownloadNetImage(CControlUI *control, const std::string &url, const std::string &prefix,
                           bool store);
     void ApplyNetImage(CControlUI *control, const QString &name, bool success);
+    bool OpenVerificationForm(const std::u16string &url);
 
     Tolv_DuiLib::CPaintManagerUI m_pm;
     Tolv_DuiLib::CWndShadow m_shadow;
@@ -159,6 +170,7 @@ private:
     bool m_restoreWithOwner = false;
     bool m_hiddenByOwner = false;
     QIcon m_icon;
+    std::unique_ptr<WebviewVerifyForm> m_webVerifyForm; // UI thread
 };
 
 // Brings a window to the foreground and activates it; false for a null handle.

@@ -7,6 +7,7 @@
 #include "mpng_anim_ui.h"
 #include "popup_list.h"
 #include "text_layout.h"
+#include "webview_control.h"
 
 #include <QHash>
 
@@ -38,6 +39,7 @@ QHash<QString, CDialogBuilderCallbackEx::Factory> &Factories()
         {QStringLiteral("ScannerIcon"), &Make<CScannerIconUI>},
         {QStringLiteral("CountryCodeListItem"), &Make<CCountryCodeListItemUI>},
         {QStringLiteral("CountryCodeOption"), &Make<CCountryCodeOptionUI>},
+        {QStringLiteral("WebviewControl"), &Make<CWebviewControl>},
     };
     return table;
 }

@@ -1,11 +1,9 @@
 #include "webview_form.h"
 
-#include "dialog_builder.h"
 #include "library_constants.h"
 #include "qlog.h"
 #include "text_convert.h"
 #include "trusted_pages.h"
-#include "webview_builder_callback.h"
 #include "webview_source.h"
 
 namespace {
@@ -30,12 +28,6 @@ constexpr ExternalName kExternalNames[] = {
 WebviewForm::WebviewForm(std::u16string url)
     : m_url(std::move(url))
 {}
-
-BaseForm::CControlUI *WebviewForm::CreateLayout()
-{
-    Tolv_DuiLib::CDialogBuilder builder;
-    return builder.Create(GetLayoutFile(), &WebviewBuilderCallback::Instance(), &m_pm);
-}
 
 void WebviewForm::InitWindow()
 {

@@ -23,7 +23,6 @@ public:
 
     QString GetWindowClassName() const override { return QStringLiteral("TOLV_WEBVIEW"); }
     QString GetLayoutFile() const override { return QStringLiteral("layout/webview.xml"); }
-    CControlUI *CreateLayout() override;
     void InitWindow() override;
     void Notify(Tolv_DuiLib::TNotifyUI &msg) override;
     // Stops the threads; the object is deleted by its owner.

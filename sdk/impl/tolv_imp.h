@@ -23,6 +23,7 @@ class ApiCallBack;
 }
 class WinEventHookRegistry;
 namespace Tolv_DuiLib {
+class CWindowWnd;
 class ITextTranslator;
 }
 
@@ -186,6 +187,10 @@ public:
     void ClearPendingLoginFlags();
     // Posts the refresh of the signed-in user's real-name status to the net thread.
     void PostAasRuleDetailsClosed();
+    // The top-level form the core shows at the moment (UI thread): a waiting request's
+    // verification opens over it while its window exists. A form clears it when destroyed.
+    void SetCurrentForm(Tolv_DuiLib::CWindowWnd *form) { m_currentForm = form; }
+    Tolv_DuiLib::CWindowWnd *GetCurrentForm() const { return m_currentForm; }
     bool IsFormVisible() const { return m_session.form_visible; }
     void SetFormVisible(bool visible) { m_session.form_visible = visible; }
     // The game's window: the option "tolv_option_parent_hwnd" while it names a window, else the
@@ -232,6 +237,7 @@ private:
     UserCenterOpener m_openUserCenter; // UI thread
     FormsCloser m_closeForms;          // UI thread
     LoginWindowShower m_showLoginWindow; // UI thread
+    Tolv_DuiLib::CWindowWnd *m_currentForm = nullptr; // UI thread
     std::unique_ptr<Tolv_DuiLib::ITextTranslator> m_translator; // UI thread; made on first use
     std::string m_checkEnterText;      // guarded by m_lock
     LoginFormOffset m_loginOffset;     // guarded by m_lock

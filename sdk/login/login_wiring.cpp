@@ -35,6 +35,7 @@ bool ShowLoginWindow(bool enable_parent, int style, bool auto_login)
     if (!form)
         return false;
     form->SetAutoLogin(auto_login);
+    CTolvImp::GetInstance().SetCurrentForm(form);
     form->ShowForm(enable_parent);
     return true;
 }

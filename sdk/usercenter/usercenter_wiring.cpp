@@ -29,6 +29,7 @@ void OpenUserCenter(bool enable_parent, int style)
         core.SetFormVisible(false);
         return;
     }
+    core.SetCurrentForm(form);
     form->CenterWindow();
     form->ShowForm(enable_parent);
 }

@@ -3,6 +3,7 @@
 #include "external_endpoint.h"
 
 #include "WebEngineTrust.h"
+#include "dialog_builder.h"
 #include "paint_manager.h"
 #include "trusted_pages.h"
 
@@ -83,6 +84,13 @@ QString ExternalShim(const QStringList &names)
 )JS")
                  .arg(json(TrustedPages::Origins()), json(lower));
 }
+
+// The kit makes this control for its WebBrowser tag once the web views are loaded.
+const bool kWebBrowserInstalled = [] {
+    Tolv_DuiLib::CDialogBuilder::SetWebBrowserFactory(
+        []() -> Tolv_DuiLib::CControlUI * { return new CWebBrowserUI; });
+    return true;
+}();
 
 } // namespace
 

@@ -1,8 +1,6 @@
 #include "webview_window.h"
 
-#include "dialog_builder.h"
 #include "hardware_info.h"
-#include "webview_builder_callback.h"
 #include "webview_control.h"
 #include "webview_support.h"
 
@@ -16,12 +14,6 @@ CWebViewWindow::CWebViewWindow(Delegate *controller, WebViewHelper *helper, std:
     , m_width(width)
     , m_height(height)
 {}
-
-BaseForm::CControlUI *CWebViewWindow::CreateLayout()
-{
-    Tolv_DuiLib::CDialogBuilder builder;
-    return builder.Create(GetLayoutFile(), &WebviewBuilderCallback::Instance(), &m_pm);
-}
 
 void CWebViewWindow::InitWindow()
 {

@@ -26,7 +26,6 @@ public:
 
     QString GetWindowClassName() const override { return QStringLiteral("TolvCWebViewWindow"); }
     QString GetLayoutFile() const override { return QStringLiteral("layout/webview_cef.xml"); }
-    CControlUI *CreateLayout() override;
     void InitWindow() override;
     LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
     void Notify(Tolv_DuiLib::TNotifyUI &msg) override;

@@ -1,5 +1,7 @@
 // Installs the web views into the core's replaceable operations: the start-up probe of the
-// helper and the web verification page of a waiting request, over the game window.
+// helper and the web verification page of a waiting request, over the form the core shows or
+// else over the game window.
+#include "base_form.h"
 #include "init_parameters.h"
 #include "tolv_imp.h"
 #include "webview_controller.h"
@@ -15,6 +17,10 @@ bool ProbeHelper()
 
 bool ShowWebVerify(CTolvImp &core, const std::u16string &url, const std::string &ticket)
 {
+    // Over the form the core shows, while its window exists.
+    auto *form = dynamic_cast<BaseForm *>(core.GetCurrentForm());
+    if (form && form->GetHWND())
+        return form->ShowWebVerification(url, ticket);
     // The two-step verification window comes with the login windows; until then such a
     // verification ends at once with an empty result.
     if (!ticket.empty())

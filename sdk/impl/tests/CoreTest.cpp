@@ -3,6 +3,7 @@
 #include "CoreHarness.h"
 
 #include "DevServer.h"
+#include "common_params.h"
 #include "global_service.h"
 #include "host_config.h"
 #include "http.h"
@@ -13,6 +14,7 @@
 #include "web_verify_handoff.h"
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 TEST_F(CoreTest, OptionsAndTheirLogLines)
@@ -54,6 +56,48 @@ TEST_F(CoreTest, TheAudioPlayerOptionTurnsTheSoundsOff)
         EXPECT_EQ(logged("disable audio player"), disabled == 1);
         core.Release();
     }
+}
+
+// Init's probe of the web views: a failure sends verifications to the system browser through
+// the option, which the requests then carry; an option already at 1 skips the probe.
+TEST_F(CoreTest, AFailedWebViewProbeSendsVerificationsToTheSystemBrowser)
+{
+    constexpr char kOption[] = "tolv_option_web_verify_is_outer_browser_open";
+    struct Case
+    {
+        const char *name;
+        int before;
+        std::optional<bool> probe; // none: no probe installed
+        int after;
+        int probes;
+    };
+    const Case cases[] = {
+        {"no helper", 0, false, 1, 1},
+        {"helper", 0, true, 0, 1},
+        {"option already set", 1, false, 1, 0},
+        {"no web views", 0, std::nullopt, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        core.SetOption(kOption, &c.before);
+        int probes = 0;
+        if (c.probe) {
+            core.SetWebViewProbe([&probes, result = *c.probe] {
+                ++probes;
+                return result;
+            });
+        } else {
+            core.SetWebViewProbe(nullptr);
+        }
+        ASSERT_TRUE(init(&game));
+        EXPECT_EQ(probes, c.probes);
+        EXPECT_EQ(core.GetIntOption(kOption), c.after);
+        RequestParams params;
+        AddCommonParams(params);
+        EXPECT_EQ(params.count("is_outer_browser_open"), c.after == 1 ? 1u : 0u);
+        core.Release();
+    }
+    core.SetWebViewProbe(nullptr);
 }
 
 TEST_F(CoreTest, ReleaseEndsAVerificationWaitOnTheNetThreadFirst)

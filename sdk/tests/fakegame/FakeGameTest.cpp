@@ -7,11 +7,13 @@
 #include "Sandbox.h"
 #include "SystemSqlite.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -243,6 +245,38 @@ TEST_F(FakeGameTest, InitAgainAfterReleaseReopensTheSameDatabase)
     EXPECT_FALSE(Contains(hooked, "Duplicate init"));
     ASSERT_TRUE(pumpUntil([&] { return game.callsOf(25).size() == 2; }))
         << "posting to the UI thread works again";
+}
+
+// The user centre needs a signed-in player, and no member of the facade signs one in yet: the
+// game's call over its window turns to the login (or, for a game from the store, only logs), and
+// no window opens and nothing reaches the game.
+TEST_F(FakeGameTest, UserCenterOverTheGameWindowWithoutASignedInPlayer)
+{
+    start();
+    ASSERT_NE(qobject_cast<QApplication *>(QCoreApplication::instance()), nullptr)
+        << "init made the widget application the game's thread runs";
+    QWidget gameWindow;
+    gameWindow.resize(1024, 768);
+    gameWindow.show();
+    const std::uintptr_t handle = gameWindow.winId();
+    library->SetOption("tolv_option_parent_hwnd", &handle);
+
+    const std::pair<bool, const char *> cases[] = {
+        {false, "call UserCenter without any user logged, call login instead\r\n"},
+        {true, "call UserCenter without any user logged and is from dask store, not login\r\n"},
+    };
+    for (const auto &[fromStore, line] : cases) {
+        SCOPED_TRACE(fromStore);
+        library->SetOption("tolv_option_from_dask_store", &fromStore);
+        clearLoggedLines();
+        library->UserCenter(facade, 1, 0);
+        library->PumpMessages(0);
+        const std::vector<std::string> hooked = loggedLines();
+        EXPECT_TRUE(Contains(hooked, "--- game call UserCenter. params : EnableParent[1] style[0]"));
+        EXPECT_EQ(std::count(hooked.begin(), hooked.end(), std::string(line)), 1);
+        EXPECT_EQ(QApplication::topLevelWidgets(), QWidgetList{&gameWindow}) << "no window opens";
+        EXPECT_TRUE(game.callsOf(15).empty());
+    }
 }
 
 TEST_F(FakeGameTest, AGameThatExitsWhileInitialisedExitsCleanly)

@@ -133,3 +133,8 @@ bool TolvLibrary::MarkContentCorrupt(Facade *facade, int type, const char *path)
 {
     return member<bool (*)(Facade *, int, const char *)>("MarkContentCorrupt")(facade, type, path);
 }
+
+void TolvLibrary::UserCenter(Facade *facade, int enable_parent, int style) const
+{
+    member<void (*)(Facade *, int, int)>("UserCenter")(facade, enable_parent, style);
+}

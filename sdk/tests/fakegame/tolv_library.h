@@ -53,6 +53,7 @@ public:
     void SetMCountConfig(Tolv::CTolv_Interface *facade, const char *base_id) const;
     bool CheckRepairStatus(Tolv::CTolv_Interface *facade, int value) const;
     bool MarkContentCorrupt(Tolv::CTolv_Interface *facade, int type, const char *path) const;
+    void UserCenter(Tolv::CTolv_Interface *facade, int enable_parent, int style) const;
 
 private:
     template<typename Function>

@@ -8,6 +8,7 @@
 
 #include <QXmlStreamReader>
 
+#include <atomic>
 #include <functional>
 
 namespace Tolv_DuiLib {
@@ -15,7 +16,9 @@ namespace {
 
 constexpr int kMaxIncludeDepth = 8;
 
-using Factory = CControlUI *(*)();
+using Factory = CDialogBuilder::ControlFactory;
+
+std::atomic<Factory> g_webBrowserFactory{nullptr};
 
 template<class T>
 CControlUI *Make()
@@ -45,8 +48,14 @@ const QHash<QString, Factory> &StandardControls()
 
 CControlUI *CDialogBuilder::CreateStandardControl(const QString &tag)
 {
-    const Factory factory = StandardControls().value(tag);
+    const Factory factory = tag == QLatin1String("WebBrowser") ? g_webBrowserFactory.load()
+                                                               : StandardControls().value(tag);
     return factory ? factory() : nullptr;
+}
+
+void CDialogBuilder::SetWebBrowserFactory(ControlFactory factory)
+{
+    g_webBrowserFactory = factory;
 }
 
 CControlUI *CDialogBuilder::Create(const QString &skinFile, IDialogBuilderCallback *callback,

@@ -33,6 +33,10 @@ public:
 
     // The standard control of a tag; null for a tag that is none.
     static CControlUI *CreateStandardControl(const QString &tag);
+    // The WebBrowser control lives with the web views above the kit, which install its maker
+    // when they load; until then the tag makes nothing.
+    using ControlFactory = CControlUI *(*)();
+    static void SetWebBrowserFactory(ControlFactory factory);
 
 private:
     bool Parse(QXmlStreamReader &xml, CControlUI *parent, CControlUI **first, int depth);

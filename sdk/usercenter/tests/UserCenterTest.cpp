@@ -426,6 +426,7 @@ TEST_F(UserCenterTest, CloseButtonReportsZero)
     click(find(QStringLiteral("closebtn")));
     ASSERT_TRUE(pump([&] { return !game.callsOf(15).empty(); }));
     EXPECT_EQ(slotsOf({2, 15}), (std::vector<std::pair<int, std::string>>{{15, "0"}}));
+    EXPECT_EQ(game.callsOf(15)[0].thread, std::this_thread::get_id()) << "on the game's thread";
     EXPECT_FALSE(core.IsFormVisible());
 }
 
@@ -665,34 +666,43 @@ TEST_F(UserCenterTest, NoUserOpensTheLoginInstead)
 
 TEST_F(UserCenterTest, Gallery)
 {
-    control(QStringLiteral("tolv.config"),
-            {{QStringLiteral("name"), QStringLiteral("user_center")},
-             {QStringLiteral("value"),
-              QJsonArray{
-                  QJsonObject{{"key", "account"}, {"name", "账号管理"}, {"status", 1},
-                              {"updates", QJsonObject{{"enabled", true}, {"version", 2}}}},
-                  QJsonObject{{"key", "privacy_agreement"}, {"name", "隐私协议"}, {"status", 1}},
-                  QJsonObject{{"key", "binding_manage"}, {"name", "绑定管理"}, {"status", 1}},
-                  QJsonObject{{"key", "payment_manage"}, {"name", "一键支付"}, {"status", 1}}}}});
+    const QJsonArray configured{
+        QJsonObject{{"key", "account"}, {"name", "账号管理"}, {"status", 1},
+                    {"updates", QJsonObject{{"enabled", true}, {"version", 2}}}},
+        QJsonObject{{"key", "privacy_agreement"}, {"name", "隐私协议"}, {"status", 1}},
+        QJsonObject{{"key", "binding_manage"}, {"name", "绑定管理"}, {"status", 1}},
+        QJsonObject{{"key", "payment_manage"}, {"name", "一键支付"}, {"status", 1}}};
     struct Variant
     {
         const char *name;
         const char *channel;
         int logoutBan;
+        int configuredEntries; // the first ones of `configured`, for the own channel
+        int shownEntries;
     };
-    const Variant variants[] = {{"entries_5", "orlimar", 0},
-                                {"entries_1", "tolv", 0},
-                                {"empty", "tolv", 1}};
+    const Variant variants[] = {{"entries_5", "orlimar", 0, 4, 5},
+                                {"entries_3", "orlimar", 0, 2, 3},
+                                {"entries_1", "tolv", 0, 0, 1},
+                                {"empty", "tolv", 1, 0, 0}};
+    // The built-in entries: switch account, unless the option bans it.
+    setGameConfig({{QStringLiteral("switch_platform_ban"), true}});
     for (int zoom : {100, 150}) {
         formtest::ScopedIntOption option("__tolv_option_force_zoom", zoom);
         for (const Variant &v : variants) {
             SCOPED_TRACE(v.name);
             formtest::ScopedIntOption ban("tolv_option_usercenter_logout_ban", v.logoutBan);
+            QJsonArray entries;
+            for (int i = 0; i < v.configuredEntries; ++i)
+                entries.append(configured[i]);
+            control(QStringLiteral("tolv.config"),
+                    {{QStringLiteral("name"), QStringLiteral("user_center")},
+                     {QStringLiteral("value"), entries}});
             changeUser([&v](User &u) {
                 u.login_channel = v.channel;
                 u.nickname = "勇者";
             });
             openUserCenter();
+            EXPECT_EQ(entryKeys().size(), v.shownEntries);
             EXPECT_EQ(form()->GetWidget()->size(), QSize(360, 480) * zoom / 100);
             EXPECT_TRUE(saveShot(form()->GetWidget(),
                                  QStringLiteral("UserCenterForm_%1_%2").arg(v.name).arg(zoom)));

@@ -27,6 +27,7 @@ TEST(BuilderCallback, MakesTheLibrarysControlForEachOfItsTags)
         {"ScannerIcon", "ScannerIconUI"},
         {"CountryCodeListItem", "CountryCodeListItemUI"},
         {"CountryCodeOption", "CountryCodeOptionUI"},
+        {"WebviewControl", "WebviewControlUI"},
     };
     CDialogBuilderCallbackEx &callback = CDialogBuilderCallbackEx::Instance();
     for (const auto &[tag, className] : cases) {

@@ -1,8 +1,11 @@
 // The rich-text wrapping, tag stripping and text measuring of the library's windows.
 #include "rich_text.h"
 
+#include "ControlTestSupport.h"
 #include "controls.h"
+#include "label_measurer.h"
 #include "paint_manager.h"
+#include "sdk_markup.h"
 
 #include <QFontMetrics>
 
@@ -74,4 +77,45 @@ TEST(RichText, MeasuresInTheWindowsFontAndNeedsAManager)
               metrics.horizontalAdvance(QStringLiteral("width")));
     EXPECT_EQ(MeasureTextWidth(&pm, 1, text, false), metrics.horizontalAdvance(text));
     EXPECT_GT(MeasureTextWidth(&pm, 1, text, false), MeasureTextWidth(&pm, 1, text, true));
+}
+
+// Long texts are broken for a real label: its width decides where a line ends, and the
+// last line never holds one character.
+TEST(LabelMeasurer, BreaksLongTextsForTheLabelsWidth)
+{
+    for (int dpi : {96, 144}) {
+        SCOPED_TRACE(dpi);
+        const auto tree = controltest::Build(
+            R"(<Window><Font id="0" name="WenQuanYi Micro Hei" size="14" default="true"/>
+               <VerticalLayout><Label name="rule" width="150" showhtml="true"
+               textcolor="#FF333333" linkcolor="#FF0066CC"/></VerticalLayout></Window>)",
+            QSize(300, 200), dpi);
+        auto *label = tree->Find<CLabelUI>(QStringLiteral("rule"));
+        ASSERT_NE(label, nullptr);
+        KitLabelMeasurer measurer(label);
+
+        const std::u16string marked = u"<vasdk color=\"0x112233\">规则</vasdk>";
+        EXPECT_LE(measurer.MeasureHeight(marked), 20) << "one line at every DPI";
+        EXPECT_EQ(label->GetText(),
+                  BuildRichText(QString::fromStdU16String(WrapSdkTags(marked)), label->GetFont(),
+                                0xFF333333, 0xFF0066CC))
+            << "the label shows the text it measured";
+
+        // The characters of one line at this width.
+        std::u16string line;
+        while (measurer.MeasureHeight(line + u"汉") <= 20)
+            line += u"汉";
+        ASSERT_GE(line.size(), 4u);
+        ASSERT_LE(line.size(), 15u);
+        const std::pair<std::u16string, std::u16string> cases[] = {
+            {line, line},                                              // one line stays
+            {line + u"字", line.substr(1) + u"\n汉字"},                // never one character alone
+            {line.substr(1) + u"字。", line.substr(2) + u"\n汉字。"}, // nor one and a stop
+            {line + u"字\n" + line, line.substr(1) + u"\n汉字\n" + line},
+        };
+        for (const auto &[text, broken] : cases) {
+            SCOPED_TRACE(QString::fromStdU16String(text).toStdString());
+            EXPECT_EQ(FormatLabelText(measurer, text), broken);
+        }
+    }
 }

@@ -12,11 +12,14 @@
 #include "webview_support.h"
 #include "webview_verify_form.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QWindow>
 #include <QStandardPaths>
 #include <QTest>
 #include <QWebEngineView>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -52,6 +55,12 @@ public:
     void OnVerify(std::string user) override { calls.push_back("verify:" + user); }
     void OnRealnameVerify(std::string updated) override { calls.push_back("realname:" + updated); }
     void OnUserLogin(std::string user) override { calls.push_back("login:" + user); }
+    LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override
+    {
+        if (message == Tolv_DuiLib::WM_CLOSE)
+            closeCode = int(wparam);
+        return WebviewForm::HandleMessage(message, wparam, lparam);
+    }
     void OnFinalMessage(WindowHandle hwnd) override
     {
         WebviewForm::OnFinalMessage(hwnd);
@@ -60,6 +69,7 @@ public:
 
     std::vector<std::string> calls;
     bool closed = false;
+    int closeCode = -1;
 };
 
 class WebViewTest : public RoleTest
@@ -286,6 +296,69 @@ TEST_F(WebViewTest, VerificationPageHandsTheVerifiedReplyToTheWaitingRequest)
     EXPECT_FALSE(registered.device.id.empty());
 }
 
+// A request's verification opens over the form the core shows while its window exists, else
+// over the game window; a two-step verification (a ticket) ends its wait at once with an empty
+// result on either road, as its window comes with the sign-in windows.
+TEST_F(WebViewTest, VerificationOpensOverTheCurrentFormAndATicketEndsTheWaitAtOnce)
+{
+    const auto verifyWithTicket = [&] {
+        std::atomic<bool> done{false};
+        std::string result = "unset";
+        EXPECT_TRUE(core.PostToNetThread([&] {
+            result = WebVerifyHandoff::Instance().ShowAndWait(pageUrl(1).toStdU16String(),
+                                                              "two-step-ticket");
+            done = true;
+        }));
+        EXPECT_TRUE(pump([&] { return done.load(); }));
+        return result;
+    };
+    EXPECT_EQ(verifyWithTicket(), "") << "over the game window";
+
+    auto current = std::make_unique<RecordingWebviewForm>(u"about:blank");
+    ASSERT_NE(current->Create(0, QString(), Tolv_DuiLib::WS_OVERLAPPEDWINDOW, 0), 0u);
+    core.SetCurrentForm(current.get());
+    EXPECT_EQ(verifyWithTicket(), "") << "over the current form";
+
+    const auto ownedByCurrent = [&] {
+        QWindow *owner = current->GetWidget()->windowHandle();
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::count_if(windows.begin(), windows.end(), [owner](QWidget *w) {
+            return w->windowHandle() && w->windowHandle()->transientParent() == owner;
+        });
+    };
+    EXPECT_EQ(ownedByCurrent(), 0);
+    ASSERT_NO_FATAL_FAILURE(demandVerification(1));
+    ASSERT_TRUE(reported(1, "mws=function&external=false"));
+    EXPECT_EQ(ownedByCurrent(), 1) << "the verification form is owned by the current form";
+    EXPECT_TRUE(current->ShowWebVerification(pageUrl(1).toStdU16String(), ""));
+    EXPECT_EQ(ownedByCurrent(), 1) << "one verification page at a time";
+    control(QStringLiteral("tolv.complete_verification"), {{QStringLiteral("id"), 1}});
+    ASSERT_TRUE(pump([&] { return requestDone.load(); }));
+    EXPECT_EQ(registered.code, 0) << registered.reason;
+
+    current.reset();
+    EXPECT_EQ(core.GetCurrentForm(), nullptr) << "a destroyed form is no longer current";
+}
+
+// A form's net thread waits on a verification that only the UI thread could end: closing the
+// form returns, and the request ends with 1351 as for a window closed without a result.
+TEST_F(WebViewTest, ClosingAFormEndsItsRequestsVerificationWaitWith1351)
+{
+    useWindowStandIn();
+    control(QStringLiteral("tolv.verify"),
+            {{QStringLiteral("route"), QStringLiteral("games/{game}/devices")}});
+    RecordingWebviewForm form(u"about:blank");
+    ASSERT_NE(form.Create(0, QString(), Tolv_DuiLib::WS_OVERLAPPEDWINDOW, 0), 0u);
+    form.PostToNetThread([this] {
+        registered = RequestGamesDevicesInitPelvDevice();
+        requestDone = true;
+    });
+    ASSERT_TRUE(pump([&] { return shown.load() == 1; }));
+    form.CloseForm(0);
+    EXPECT_TRUE(requestDone) << "the net thread was joined after its wait ended";
+    EXPECT_EQ(registered.code, 1351);
+}
+
 TEST_F(WebViewTest, PageOfAnotherOriginGetsNoBridgeAndHandsNothingOver)
 {
     // The request waits on a window the test never closes.
@@ -489,6 +562,7 @@ TEST_F(FallbackFormTest, TrustedPageCallsExternalNamesInAnyCase)
 
     run(QStringLiteral("window.external.CommonCloseWindow();"));
     ASSERT_TRUE(pump([&] { return form->closed; }));
+    EXPECT_EQ(form->closeCode, 0);
     WebVerifyHandoff::Instance().Cancel();
     ASSERT_TRUE(pump([&] { return requestDone.load(); }));
 }

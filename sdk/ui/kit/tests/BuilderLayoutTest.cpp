@@ -106,6 +106,34 @@ TEST(DialogBuilder, AsksTheCallbackFirstForEveryTagAndSkipsUnknownTags)
     EXPECT_EQ(pm.GetDefaultFont().pixelSize(), 14);
 }
 
+// The WebBrowser tag is a standard one whose control the web views above the kit install.
+TEST(DialogBuilder, WebBrowserIsMadeByTheInstalledMakerOnly)
+{
+    const QByteArray xml = "<Window><VerticalLayout><WebBrowser name=\"web\"/>"
+                           "<Label name=\"after\"/></VerticalLayout></Window>";
+    const auto build = [&xml](CPaintManagerUI &pm) {
+        CDialogBuilder builder;
+        CControlUI *root = builder.CreateFromXml(xml, nullptr, &pm);
+        if (root)
+            pm.AttachDialog(root);
+        return root;
+    };
+    {
+        CPaintManagerUI pm;
+        ASSERT_NE(build(pm), nullptr);
+        EXPECT_EQ(pm.FindControl("web"), nullptr) << "nothing without a maker";
+        EXPECT_NE(pm.FindControl("after"), nullptr);
+    }
+    CDialogBuilder::SetWebBrowserFactory([]() -> CControlUI * { return new CTextUI; });
+    {
+        CPaintManagerUI pm;
+        ASSERT_NE(build(pm), nullptr);
+        ASSERT_NE(pm.FindControl("web"), nullptr);
+        EXPECT_EQ(pm.FindControl("web")->GetClass(), "TextUI");
+    }
+    CDialogBuilder::SetWebBrowserFactory(nullptr);
+}
+
 TEST(DialogBuilder, ReadsTheSkinFromAFolderOrAZipWithBackslashNames)
 {
     const kittest::SkinFiles files = {
