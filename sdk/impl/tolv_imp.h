@@ -3,6 +3,7 @@
 // long as the library is loaded, and the storage layer's host.
 #pragma once
 
+#include "age_tips_helper.h"
 #include "carrier.h"
 #include "session_caches.h"
 #include "session_types.h"
@@ -166,6 +167,8 @@ public:
     // Login style "2" with the auth channel weibo, wechat, qq or corvanet: the login window stays
     // hidden and the channel's sign-in opens at once.
     bool IsDirectChannelMode() const;
+    // The one age-tips helper (UI thread).
+    AgeTipsHelper &GetAgeTipsHelper() { return m_ageTips; }
     // The paste counter of the login window's edits.
     void CountPaste() { ++m_pasteCount; }
     int PasteCount() const { return m_pasteCount.load(); }
@@ -242,6 +245,7 @@ private:
     std::string m_checkEnterText;      // guarded by m_lock
     LoginFormOffset m_loginOffset;     // guarded by m_lock
     std::atomic<int> m_pasteCount{0};
+    AgeTipsHelper m_ageTips;
     bool m_enableParent = false;       // the last window request's, for the login that follows
     int m_formStyle = 0;
 

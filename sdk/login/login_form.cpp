@@ -1,5 +1,6 @@
 #include "login_form.h"
 
+#include "age_tips_form.h"
 #include "auto_complete_list.h"
 #include "container.h"
 #include "control_utils.h"
@@ -111,6 +112,9 @@ LoginForm::LoginForm()
 
 LoginForm::~LoginForm()
 {
+    if (m_ageTipsForm && m_ageTipsForm->GetHWND())
+        m_ageTipsForm->CloseForm(1);
+    m_ageTipsForm.reset();
     if (m_loadingForm && m_loadingForm->GetHWND())
         m_loadingForm->CloseForm(1);
     m_loadingForm.reset();
@@ -353,8 +357,28 @@ void LoginForm::OnGetLoginMethod(const LoginMethodsResponse &reply, bool ok)
     if (ok)
         m_loginMethods = reply;
     m_holdShow = false;
+    CreateAgeTipsForm();
     SelectPelvTab();
     ShowForm(m_showMode);
+}
+
+// The age-tips window over this window (owner kind 2) or the game's, hidden until its icon shows.
+void LoginForm::CreateAgeTipsForm()
+{
+    if (!AgeTipsHelper::IsEnabled())
+        return;
+    if (m_ageTipsForm && m_ageTipsForm->GetHWND())
+        m_ageTipsForm->CloseForm(1);
+    CTolvImp &core = CTolvImp::GetInstance();
+    auto form = std::make_unique<AgeTipsForm>();
+    const WindowHandle owner
+        = core.GetAgeTipsHelper().ownerKind == 2 ? GetHWND() : core.FindGameMainWindow();
+    const std::uint32_t style = IsChildWindow() ? WS_CHILD : WS_OVERLAPPEDWINDOW;
+    if (!form->Create(owner, QStringLiteral("TolvAgeTipsForm"), style, 0))
+        return;
+    form->ShowDisablingOwner(true, false);
+    form->UpdateIcon();
+    m_ageTipsForm = std::move(form);
 }
 
 // ---- Pages ----------------------------------------------------------------------------------
@@ -893,6 +917,8 @@ void LoginForm::OnFinalMessage(WindowHandle hwnd)
     s_current.compare_exchange_strong(self, nullptr);
     StopNetThreadsOnly();
     CTolvImp::GetInstance().ClearPendingLoginFlags();
+    if (m_ageTipsForm && m_ageTipsForm->GetHWND())
+        m_ageTipsForm->CloseForm(1);
     CloseLoadingForm();
     BaseForm::OnFinalMessage(hwnd);
     delete this;

@@ -32,6 +32,7 @@ class COptionUI;
 class CTabLayoutUI;
 class CTextUI;
 } // namespace Tolv_DuiLib
+class AgeTipsForm;
 class CAutoCompleteListUI;
 class CMobileHistoryListUI;
 class CMobileLoginUI;
@@ -162,6 +163,7 @@ private:
     void CloseListsOutside(QPoint point);
     void GetLoginMethod();
     void OnGetLoginMethod(const LoginMethodsResponse &reply, bool ok);
+    void CreateAgeTipsForm();
     void ShowLoadingForm();
     void CloseLoadingForm();
     bool CheckPlatform(int method, int code, const User &user);
@@ -240,6 +242,7 @@ private:
     Tolv_DuiLib::CContainerUI *m_toastWrapper = nullptr;
     CControlUI *m_mouseBlocker = nullptr;
 
+    std::unique_ptr<AgeTipsForm> m_ageTipsForm;
     std::unique_ptr<BaseForm> m_loadingForm;
     std::unique_ptr<BaseForm> m_pelvSwitchTipForm;
     int m_agreementTextHeight = 0;
