@@ -317,6 +317,66 @@ TEST_F(LoginFormTest, TheBackButtonIsHiddenOnPagesBeyondTheFirstTwo)
     }
 }
 
+// The login methods with platform selection for the account system offering `platforms`.
+QJsonObject MethodsOfferingPlatforms(const QJsonArray &platforms)
+{
+    const QJsonObject account{{QStringLiteral("type"), 1}, {QStringLiteral("name"), QStringLiteral("账号登录")}};
+    return {{QStringLiteral("expire_time"), 3600},
+            {QStringLiteral("entrance"), QJsonArray{QJsonArray{account}}},
+            {QStringLiteral("config"),
+             QJsonObject{{QStringLiteral("1"), QJsonObject{{QStringLiteral("select_platforms"), platforms}}}}},
+            {QStringLiteral("select_platform"), true},
+            {QStringLiteral("qrcode_select_platform"), false},
+            {QStringLiteral("scheme"), 1},
+            {QStringLiteral("list_scheme"), 1}};
+}
+
+TEST_F(LoginFormTest, ASignInWithPlatformsOfferedWaitsOnPageFiveForTheChoice)
+{
+    struct Case
+    {
+        const char *name;
+        QJsonArray platforms;
+        std::vector<const char *> shown;
+        const char *pressed;
+        const char *platform;
+    } cases[] = {
+        {"two", QJsonArray{1, 2}, {"platform_selection_btn_android", "platform_selection_btn_ios"},
+         "platform_selection_btn_ios", "ios"},
+        {"three", QJsonArray{1, 2, 8},
+         {"platform_selection_btn_android", "platform_selection_btn_ios", "platform_selection_btn_harmony"},
+         "platform_selection_btn_harmony", "hm"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        control(QStringLiteral("tolv.login_methods"), {{QStringLiteral("value"), MethodsOfferingPlatforms(c.platforms)}});
+        ClearLoginMethodsCache();
+        const std::size_t seen = game.callsOf(1).size();
+        LoginForm *form = openShown();
+        typeAccount(form, QString::fromLatin1(kPlayerName), QString::fromLatin1(kPlayerPassword));
+        find<CButtonUI>(form, "loginbtn")->Activate();
+        ASSERT_TRUE(pump([&] { return form->CurrentPage() == LoginForm::kPageSelectPlatform; }));
+        int visible = 0;
+        for (const char *name : {"platform_selection_btn_android", "platform_selection_btn_ios",
+                                 "platform_selection_btn_harmony"})
+            visible += find(form, name)->IsVisible();
+        EXPECT_EQ(visible, int(c.shown.size()));
+        for (const char *name : c.shown)
+            EXPECT_TRUE(find(form, name)->IsVisible()) << name;
+        EXPECT_FALSE(find(form, "switchbtn")->IsVisible());
+        EXPECT_EQ(find<CHorizontalLayoutUI>(form, "platform_selection_hbox")->GetChildPadding(),
+                  c.shown.size() >= 3 ? 20 : 70);
+        EXPECT_TRUE(game.callsOf(1).size() == seen) << "no result before the choice";
+
+        find<CButtonUI>(form, c.pressed)->Activate();
+        const std::vector<std::string> finished = waitLoginFinished(seen);
+        ASSERT_EQ(finished.size(), 7u);
+        EXPECT_EQ(finished[0], "0");
+        EXPECT_EQ(finished[4], c.platform);
+        ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+    }
+}
+
 TEST_F(LoginFormTest, Gallery)
 {
     for (int zoom : {100, 150}) {
