@@ -3,6 +3,7 @@
 
 namespace form_log {
 constexpr const char kBaseForm[] = "form\\base_form";
+constexpr const char kAgeTipsForm[] = "form\\age_tips_form";
 constexpr const char kToastForm[] = "form\\toast_form";
 constexpr const char kNoticeWnd[] = "form\\notice_wnd";
 } // namespace form_log

@@ -78,11 +78,15 @@ constexpr OptionRow kStoredOptions[] = {
     {"tolv_option_enable_bind_mobile_parent_wnd", OptionKind::Int},
     {"tolv_option_login_style", OptionKind::Text},
     {"tolv_option_auth_channel", OptionKind::Text},
+    {"tolv_option_save_account_in_login", OptionKind::Int},
+    {"tolv_option_remember_account_in_login", OptionKind::Int},
+    {"tolv_option_switch_login_method_tip_style", OptionKind::Int},
     {"__tolv_option_force_zoom", OptionKind::Int},
 };
 
-// Options that init reads, stored without a log line.
+// Options stored without a log line: those init reads, and the single sign-on token, a secret.
 constexpr OptionRow kSilentOptions[] = {
+    {"tolv_option_corvanet_sso_token", OptionKind::Text},
     {"tolv_option_plog_level", OptionKind::Int},
     {"tolv_option_vlog_writefile", OptionKind::Bool},
 };
@@ -472,6 +476,10 @@ void CTolvImp::SetOption(const char *key, const void *value)
         }
     }
     if (const OptionRow *row = FindOption(std::begin(kSilentOptions), std::end(kSilentOptions), name)) {
+        if (row->kind == OptionKind::Text) {
+            store(0, asText());
+            return;
+        }
         const int number = row->kind == OptionKind::Bool ? *static_cast<const bool *>(value) : asInt();
         store(number, std::to_string(number));
         return;

@@ -3,6 +3,7 @@
 // long as the library is loaded, and the storage layer's host.
 #pragma once
 
+#include "age_tips_helper.h"
 #include "carrier.h"
 #include "session_caches.h"
 #include "session_types.h"
@@ -134,13 +135,43 @@ public:
 
     // The windows around a signed-in player. The core sits below the windows, so the window
     // libraries install the steps it cannot make itself: opening the user centre, closing the
-    // core's open forms, and starting the login window (nothing until one is installed).
+    // core's open forms, and creating and showing the login window (nothing until one is
+    // installed; false when the window could not be made).
     using UserCenterOpener = std::function<void(bool enable_parent, int style)>;
     using FormsCloser = std::function<void()>;
-    using LoginStarter = std::function<void(bool enable_parent, int style)>;
+    using LoginWindowShower = std::function<bool(bool enable_parent, int style, bool auto_login)>;
     void SetUserCenterOpener(UserCenterOpener opener);
     void SetFormsCloser(FormsCloser closer);
-    void SetLoginStarter(LoginStarter starter);
+    void SetLoginWindowShower(LoginWindowShower shower);
+
+    // Behind the export login: keeps enable-parent and style for the windows that follow and
+    // shows the login window with auto-login allowed.
+    void Login(int enable_parent, int style);
+    // Refused ("A form already shown!") while a form of the core is shown; else marks a form as
+    // shown and shows the login window through the installed operation.
+    void ShowLoginWindow(bool enable_parent, int style, bool auto_login);
+    // Every login ends here, from any thread: the result goes to the game's slot 1 on the UI
+    // thread; on success the user becomes the current user first.
+    void DeliverLoginResult(LoginCallbackParams result);
+    // A failed login without a window: logged, shown in a notice for the store's games, then
+    // delivered with an empty user.
+    void CallbackLoginFailed(int code, const std::string &message);
+    // The offsets the login-family windows add to their centred position.
+    struct LoginFormOffset
+    {
+        int left = 0;
+        int top = 0;
+    };
+    void SetLoginFormOffset(int left, int top);
+    LoginFormOffset GetLoginFormOffset() const;
+    // Login style "2" with the auth channel weibo, wechat, qq or corvanet: the login window stays
+    // hidden and the channel's sign-in opens at once.
+    bool IsDirectChannelMode() const;
+    // The one age-tips helper (UI thread).
+    AgeTipsHelper &GetAgeTipsHelper() { return m_ageTips; }
+    // The paste counter of the login window's edits.
+    void CountPaste() { ++m_pasteCount; }
+    int PasteCount() const { return m_pasteCount.load(); }
 
     // Behind the export UserCenter (UI thread): nothing while a form is visible; without a
     // signed-in user the login instead (unless the game comes from the store); else the user
@@ -208,10 +239,13 @@ private:
     SignOutOperation m_signOut; // guarded by m_lock
     UserCenterOpener m_openUserCenter; // UI thread
     FormsCloser m_closeForms;          // UI thread
-    LoginStarter m_startLogin;         // UI thread
+    LoginWindowShower m_showLoginWindow; // UI thread
     Tolv_DuiLib::CWindowWnd *m_currentForm = nullptr; // UI thread
     std::unique_ptr<Tolv_DuiLib::ITextTranslator> m_translator; // UI thread; made on first use
     std::string m_checkEnterText;      // guarded by m_lock
+    LoginFormOffset m_loginOffset;     // guarded by m_lock
+    std::atomic<int> m_pasteCount{0};
+    AgeTipsHelper m_ageTips;
     bool m_enableParent = false;       // the last window request's, for the login that follows
     int m_formStyle = 0;
 

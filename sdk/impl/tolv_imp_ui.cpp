@@ -62,9 +62,9 @@ void CTolvImp::SetFormsCloser(FormsCloser closer)
     m_closeForms = std::move(closer);
 }
 
-void CTolvImp::SetLoginStarter(LoginStarter starter)
+void CTolvImp::SetLoginWindowShower(LoginWindowShower shower)
 {
-    m_startLogin = std::move(starter);
+    m_showLoginWindow = std::move(shower);
 }
 
 void CTolvImp::UserCenter(int enable_parent, int style)
@@ -86,8 +86,7 @@ void CTolvImp::UserCenter(int enable_parent, int style)
                               "call UserCenter without any user logged, call login instead");
         m_enableParent = enable_parent != 0;
         m_formStyle = style;
-        if (m_startLogin)
-            m_startLogin(m_enableParent, style);
+        ShowLoginWindow(m_enableParent, style, false);
         return;
     }
     if (m_openUserCenter)
@@ -114,8 +113,7 @@ void CTolvImp::Logout(bool need_callback)
 void CTolvImp::SwitchAccount()
 {
     Logout(true);
-    if (m_startLogin)
-        m_startLogin(m_enableParent, m_formStyle);
+    ShowLoginWindow(m_enableParent, m_formStyle, false);
 }
 
 void CTolvImp::ReloginCurrentUser(bool enable_parent, int style)
@@ -132,8 +130,8 @@ void CTolvImp::ReloginCurrentUser(bool enable_parent, int style)
     Logout(true);
     m_enableParent = enable_parent;
     m_formStyle = style;
-    if (!IsFormVisible() && m_startLogin)
-        m_startLogin(enable_parent, style);
+    if (!IsFormVisible())
+        ShowLoginWindow(enable_parent, style, false);
 }
 
 void CTolvImp::OnUserCenterClosed(int code)

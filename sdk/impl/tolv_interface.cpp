@@ -126,7 +126,10 @@ int CTolv_Interface::SetResPath(int, const char *)
     return 1;
 }
 
-void CTolv_Interface::SetLoginFormOffset(int, int) { NotAvailable(__func__); }
+void CTolv_Interface::SetLoginFormOffset(int x, int y)
+{
+    Core().SetLoginFormOffset(x, y);
+}
 void CTolv_Interface::SetDeviceInfo(const char *) { NotAvailable(__func__); }
 
 void CTolv_Interface::getDefaultI18nData(void (*receiver)(const char *, unsigned long long))
@@ -148,7 +151,10 @@ const char *CTolv_Interface::getExtAccessTokenInfo()
     return nullptr;
 }
 
-void CTolv_Interface::login(int, int) { NotAvailable(__func__); }
+void CTolv_Interface::login(int enable_parent, int style)
+{
+    Core().Login(enable_parent, style);
+}
 void CTolv_Interface::logout() { NotAvailable(__func__); }
 void CTolv_Interface::SwitchAccount() { NotAvailable(__func__); }
 void CTolv_Interface::GetAccountList() { NotAvailable(__func__); }

@@ -10,8 +10,30 @@
 
 namespace Tolv {
 
-struct LoginFinishInfo;
 struct PayFinishInfo;
+
+// What the game receives with a finished login (slot 1). Every text is UTF-8 and valid only
+// during the call; selected_platform is null when no platform was chosen.
+struct LoginFinishInfo
+{
+    const char *uid;
+    const char *deviceId;
+    const char *token;
+    const char *type;
+    const char *originGuestUid;
+    const char *nickname;
+    const char *avatarUrl;
+    const char *loginChannel;
+    const char *extInfo;
+    unsigned char isNeedAAS;
+    unsigned char realnameStatus;
+    unsigned char rememberAccount;
+    unsigned char rememberPassword;
+    int mobileBindStatus;
+    int loginMode;
+    int uiLessLogin;
+    const char *selected_platform;
+};
 
 // The analytics base transaction id, owned by the game.
 struct MCountConfig

@@ -261,9 +261,11 @@ TEST_F(FakeGameTest, UserCenterOverTheGameWindowWithoutASignedInPlayer)
     const std::uintptr_t handle = gameWindow.winId();
     library->SetOption("tolv_option_parent_hwnd", &handle);
 
+    // A game of the store gets nothing; any other game gets the login window (the last case, as
+    // the window stays open).
     const std::pair<bool, const char *> cases[] = {
-        {false, "call UserCenter without any user logged, call login instead\r\n"},
         {true, "call UserCenter without any user logged and is from dask store, not login\r\n"},
+        {false, "call UserCenter without any user logged, call login instead\r\n"},
     };
     for (const auto &[fromStore, line] : cases) {
         SCOPED_TRACE(fromStore);
@@ -274,7 +276,11 @@ TEST_F(FakeGameTest, UserCenterOverTheGameWindowWithoutASignedInPlayer)
         const std::vector<std::string> hooked = loggedLines();
         EXPECT_TRUE(Contains(hooked, "--- game call UserCenter. params : EnableParent[1] style[0]"));
         EXPECT_EQ(std::count(hooked.begin(), hooked.end(), std::string(line)), 1);
-        EXPECT_EQ(QApplication::topLevelWidgets(), QWidgetList{&gameWindow}) << "no window opens";
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        const bool loginOpened = std::any_of(windows.begin(), windows.end(), [](QWidget *w) {
+            return w->windowTitle() == QStringLiteral("登录");
+        });
+        EXPECT_EQ(loginOpened, !fromStore);
         EXPECT_TRUE(game.callsOf(15).empty());
     }
 }

@@ -44,7 +44,15 @@ std::vector<SlotCall> FakeGame::callsOf(int slot) const
 using std::to_string;
 
 void FakeGame::onReserved() { record(0, {}); }
-void FakeGame::onLoginFinish(int code, const Tolv::LoginFinishInfo *) { record(1, {to_string(code)}); }
+void FakeGame::onLoginFinish(int code, const Tolv::LoginFinishInfo *info)
+{
+    if (!info) {
+        record(1, {to_string(code)});
+        return;
+    }
+    record(1, {to_string(code), Text(info->uid), Text(info->token), to_string(info->loginMode),
+               Text(info->selected_platform), Text(info->nickname), Text(info->loginChannel)});
+}
 void FakeGame::onLogout(const char *user_id) { record(2, {Text(user_id)}); }
 void FakeGame::onPayFinish(int code, const Tolv::PayFinishInfo *) { record(3, {to_string(code)}); }
 void FakeGame::onSubscriptionInfo(int status) { record(4, {to_string(status)}); }

@@ -1,5 +1,6 @@
 // A game for tests: FakeGame implements the thirty callback slots and records each call (slot,
-// copied arguments, thread); the log hook records lines; pumpUntil pumps the library's
+// copied arguments, thread; slot 1 gives the code and, with a record, uid, token, login mode,
+// platform, nickname and channel); the log hook records lines; pumpUntil pumps the library's
 // messages on the calling thread until a condition holds.
 #pragma once
 

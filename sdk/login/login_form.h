@@ -1,0 +1,290 @@
+// LoginForm: the library's interactive sign-in window ("TOLV_LOGIN", "layout/login.xml"). One
+// tab layout "switch" holds every page: the account page with its account and mobile tabs, the
+// QR-code page and the result page, loading, the two recent-users pages, platform selection,
+// the one-time-code page and the two related-account pages. The window starts hidden and shows
+// itself once the login methods arrive; a flow ends it with CloseForm after setting the result,
+// and OnFinalMessage hands the result to whoever asked for the window, or to the core.
+//
+// Everything runs on the UI thread; requests run on the form's net thread and post back.
+#pragma once
+
+#include "base_form.h"
+#include "login_keyboard_hook.h"
+#include "pelv_login_model.h"
+#include "session_types.h"
+#include "tolv_model.h"
+
+#include "notify_pump.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Tolv_DuiLib {
+class CButtonUI;
+class CContainerUI;
+class CEditUI;
+class CHorizontalLayoutUI;
+class CLabelUI;
+class COptionUI;
+class CTabLayoutUI;
+class CTextUI;
+} // namespace Tolv_DuiLib
+class AgeTipsForm;
+class CAutoCompleteListUI;
+class CMobileHistoryListUI;
+class CMobileLoginUI;
+class CPelvHistoryListUI;
+class CRecentUserPage;
+class CRelatedAccountPage;
+class CRelatedAccountVerifyEmailPage;
+
+class LoginForm : public BaseForm, public Tolv_DuiLib::CNotifyPump
+{
+public:
+    // Pages of "switch".
+    enum Page {
+        kPageAccount = 0,
+        kPageQrCode = 1,
+        kPageResult = 2,
+        kPageLoading = 3,
+        kPageTokenLogin = 4,
+        kPageSelectPlatform = 5,
+        kPageOtpCode = 6,
+        kPageRecentUser = 7,
+        kPageRelatedAccount = 8,
+        kPageRelatedVerifyEmail = 9,
+    };
+    // Login modes handed over with a result.
+    enum LoginMode { kModeAccount = 0, kModeToken = 3, kModeQrCode = 4, kModeWeb = 5, kModeClosed = 6 };
+    static constexpr UINT kToastTimer = 200;
+    // The remembered user that stands for the QR-code sign-in in the recent-user lists.
+    static constexpr char kQrPlaceholderId[] = "qrqrqrccccoooddddeeeQWQEQWDkjf";
+
+    using ResultCallback = std::function<void(const LoginCallbackParams &)>;
+    using PlatformCallback = std::function<void(const LoginCallbackParams &, const std::string &)>;
+    using AlertCallback = std::function<void(bool confirmed)>;
+
+    LoginForm();
+    ~LoginForm() override;
+
+    // The current login window of the process (null when none); read on any thread.
+    static LoginForm *Current() { return s_current.load(); }
+
+    QString GetWindowClassName() const override;
+    QString GetLayoutFile() const override;
+    LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
+    void OnFinalMessage(WindowHandle hwnd) override;
+    void AdjustOffset(int &x, int &y) override;
+    void ShowForm(bool modeless) override;
+    void OnWinEvent(UINT event) override;
+    void InitWindow() override;
+    bool OnTimer(UINT id) override;
+    bool OnKeyDown(WPARAM key, LPARAM) override;
+    void Notify(Tolv_DuiLib::TNotifyUI &msg) override;
+
+    // Set by the core before ShowForm.
+    void SetAutoLogin(bool allowed) { m_autoLoginAllowed = allowed; }
+    void SetResultCallback(ResultCallback callback);
+    void SetPendingTokenUser(const User &user);
+    void SetPendingPlatformRequest(const User &user, PlatformCallback callback);
+    void SetCorvanetAccountName(const std::string &name) { m_corvanetAccountName = name; }
+    void SetTokenLoginUserId(const std::string &id);
+
+    // Pages.
+    void ShowTab(int page, bool resize);
+    void SelectPelvTab();
+    void SelectMobileTab();
+    void UpdateAgreementRow(int tab);
+    void UpdateBackButton(bool wanted);
+    void SetResultPage(const QString &title, const QString &message, bool success);
+    void ShowResultPage(const QString &title, const QString &message, bool success);
+    void ShowErrorPage(const QString &title, const QString &message);
+    int CurrentPage() const;
+
+    // Shared operations of the flows.
+    void ShowMask(bool show, bool animate);
+    void ShowToast(const QString &text);
+    void ShowToastFor(const QString &text, int ms);
+    void ShowToastThen(const QString &text, int ms, std::function<void()> done);
+    void UpdateSwitchTip(int state);
+    void SetSwitchTipText(Tolv_DuiLib::CLabelUI *label, const QString &text);
+    void SetKeyboardHook(bool install);
+    void OnVersionClick();
+    bool InitDevice(Device &device);
+    void SetLoginButtonState(int state);
+    void ShowBusy(bool busy);
+    void ShowLoginMessage(const QString &text);
+    void SetPageName(const std::string &name);
+    void SetReturnToMobile(bool value) { m_returnToMobile = value; }
+    // The form's alert over the mask: modal without a callback (true when confirmed), else
+    // shown without waiting (false) with the answer given to the callback.
+    bool ShowAlert(const QString &title, const QString &text, const QString &cancel,
+                   const QString &confirm, AlertCallback callback = {});
+    // The privacy gate: calls back with true at once unless the agreement is shown unchecked.
+    void AskAgreement(const QString &refuse, const QString &agree, AlertCallback callback);
+    void HighlightAgreement();
+
+    // The account sign-in.
+    void StartAccountLogin();
+    void DoPelvLogin();
+    void OnPelvLoginResult(const Tolv::Login::Pelv::Model::TPelvLoginRes &result);
+    QString GetPelvName() const;
+    void StartChannelLogin(int channel);
+
+    // Completion.
+    void FinishLogin(int method, int code, const User &user, int mode);
+    void CompleteLogin(int code, const User &user);
+    void SelectPlatform(const std::string &platform);
+    void StartCorvanetLogin();
+    void OnCorvanetLoginResult(const Tolv::Login::Pelv::Model::TCorvanetLoginRes &result);
+    void OnChannelLoginResult(int channel, const std::string &reply);
+    static int PlatformNumber(const std::string &platform);
+    static std::string PlatformText(int number);
+
+    // For the protected edits and the keyboard filter.
+    std::vector<Tolv_DuiLib::CEditUI *> ProtectedEdits() const;
+    static void InsertHookedChar(Tolv_DuiLib::CEditUI *edit, QChar character);
+
+    static const Tolv_DuiLib::NotifyTable kNotifyTable;
+
+protected:
+    const Tolv_DuiLib::NotifyTable *GetNotifyTable() const override { return &kNotifyTable; }
+
+private:
+    bool BindControls();
+    void LoadRememberedUsers();
+    void FitDialogSize(int page);
+    void ApplyPageBackground(int page);
+    void ShowPelvSwitchTipForm();
+    bool OnToastEvent(void *param);
+    void CloseListsOutside(QPoint point);
+    void GetLoginMethod();
+    void OnGetLoginMethod(const LoginMethodsResponse &reply, bool ok);
+    void CreateAgeTipsForm();
+    void ShowLoadingForm();
+    void CloseLoadingForm();
+    bool CheckPlatform(int method, int code, const User &user);
+    void ClearStoredPlatforms(int method, const User &user);
+    void OnClick(Tolv_DuiLib::CControlUI *sender);
+    void OnTextChanged(Tolv_DuiLib::CControlUI *sender);
+    void OnSelectChanged(Tolv_DuiLib::CControlUI *sender);
+    void OnReturn();
+    void RecordClick(const std::string &button) const;
+    bool PasswordOptionHidden() const;
+    bool AccountOptionHidden() const;
+    bool AgreementUnchecked() const;
+    bool HasRememberedUserOfKind(std::initializer_list<int> kinds) const;
+    const User *RememberedUser(const std::string &id) const;
+    void RememberSignedInUser(User &user);
+    void ShowWindowBack();
+    void ShowChannelLoginWindow(int channel, const std::u16string &url);
+
+    static std::atomic<LoginForm *> s_current;
+
+    // Controls of the binding table.
+    CControlUI *m_container = nullptr;
+    Tolv_DuiLib::CTabLayoutUI *m_pelvAndMobile = nullptr;
+    CMobileLoginUI *m_mobilePanel = nullptr;
+    CControlUI *m_pelvInputBlock = nullptr;
+    Tolv_DuiLib::CContainerUI *m_pelvMobileSwitch = nullptr;
+    Tolv_DuiLib::CEditUI *m_pelvEdit = nullptr;
+    Tolv_DuiLib::CEditUI *m_pwdEdit = nullptr;
+    CControlUI *m_showPelvPwd = nullptr;
+    CAutoCompleteListUI *m_pelvList = nullptr;
+    Tolv_DuiLib::CTabLayoutUI *m_switch = nullptr;
+    Tolv_DuiLib::CLabelUI *m_switchTipQrCode = nullptr;
+    Tolv_DuiLib::CLabelUI *m_switchTipPelv = nullptr;
+    Tolv_DuiLib::CButtonUI *m_switchBtn = nullptr;
+    Tolv_DuiLib::CLabelUI *m_loginMsg = nullptr;
+    Tolv_DuiLib::COptionUI *m_rememberUser = nullptr;
+    Tolv_DuiLib::COptionUI *m_rememberPwd = nullptr;
+    Tolv_DuiLib::CButtonUI *m_forgetPwdBtn = nullptr;
+    Tolv_DuiLib::CButtonUI *m_loginBtn = nullptr;
+    CControlUI *m_qrCode = nullptr;
+    CControlUI *m_qrCodeIcon = nullptr;
+    CControlUI *m_loadingAnim = nullptr;
+    CControlUI *m_qrScannersContainer = nullptr;
+    Tolv_DuiLib::CContainerUI *m_qrIconsContainer = nullptr;
+    Tolv_DuiLib::CLabelUI *m_qrHintLabel = nullptr;
+    Tolv_DuiLib::CTextUI *m_scannerIconTip = nullptr;
+    Tolv_DuiLib::CButtonUI *m_closeBtn = nullptr;
+    Tolv_DuiLib::CButtonUI *m_backBtn = nullptr;
+    Tolv_DuiLib::CButtonUI *m_pelvDropdown = nullptr;
+    Tolv_DuiLib::CButtonUI *m_pelvDropdownBack = nullptr;
+    CPelvHistoryListUI *m_pelvHistoryList = nullptr;
+    CMobileHistoryListUI *m_mobileHistoryList = nullptr;
+    Tolv_DuiLib::CButtonUI *m_mobileHistoryDropdown = nullptr;
+    Tolv_DuiLib::CButtonUI *m_mobileHistoryDropdownBack = nullptr;
+    Tolv_DuiLib::CContainerUI *m_thirdPartyEntries = nullptr;
+    CControlUI *m_userPolicyBg = nullptr;
+    Tolv_DuiLib::COptionUI *m_agreeUserPolicy = nullptr;
+    Tolv_DuiLib::CTabLayoutUI *m_servicePrivacyContainer = nullptr;
+    Tolv_DuiLib::CContainerUI *m_servicePrivacyBox = nullptr;
+    Tolv_DuiLib::CTextUI *m_pelvPrivacy = nullptr;
+    Tolv_DuiLib::CTextUI *m_mobileServicePrivacy = nullptr;
+    Tolv_DuiLib::CHorizontalLayoutUI *m_platformHbox = nullptr;
+    CControlUI *m_platformIos = nullptr;
+    CControlUI *m_platformAndroid = nullptr;
+    CControlUI *m_platformHarmony = nullptr;
+    Tolv_DuiLib::CEditUI *m_otpCodeEdit = nullptr;
+    Tolv_DuiLib::CLabelUI *m_otpLoginMsg = nullptr;
+    Tolv_DuiLib::CButtonUI *m_otpLoginBtn = nullptr;
+    CControlUI *m_qrGuidePlaceholder = nullptr;
+    Tolv_DuiLib::CTextUI *m_qrGuideText = nullptr;
+    Tolv_DuiLib::CTextUI *m_qrGuideLink = nullptr;
+    CRecentUserPage *m_recentUserPage = nullptr;
+    CRelatedAccountPage *m_relatedAccountPage = nullptr;
+    CRelatedAccountVerifyEmailPage *m_relatedVerifyEmailPage = nullptr;
+    Tolv_DuiLib::CContainerUI *m_mask = nullptr;
+    Tolv_DuiLib::CContainerUI *m_toastWrapper = nullptr;
+    CControlUI *m_mouseBlocker = nullptr;
+
+    std::unique_ptr<AgeTipsForm> m_ageTipsForm;
+    std::unique_ptr<BaseForm> m_loadingForm;
+    std::unique_ptr<BaseForm> m_pelvSwitchTipForm;
+    int m_agreementTextHeight = 0;
+
+    LoginMethodsResponse m_loginMethods;
+    std::vector<User> m_rememberedUsers; // newest first
+    std::function<void()> m_toastDone;
+
+    // Result.
+    int m_resultCode = 1;
+    int m_secondValue = 0;
+    int m_loginMethod = -1;
+    int m_loginMode = kModeClosed;
+    User m_resultUser;
+    std::string m_tokenLoginUserId;
+    std::string m_platform;
+    bool m_savedAsRemembered = false;
+    int m_pendingPlatformCode = 0;
+    bool m_platformPending = false;
+    int m_defaultKind = -1;
+    bool m_autoLoginAllowed = false;
+    bool m_relatedVerifyMode = false;
+    std::string m_relatedVerifyTicket;
+    std::string m_corvanetAccountName;
+    ResultCallback m_resultCallback;
+    Tolv::Login::Pelv::Model m_pelvModel;
+    User m_pendingTokenUser;
+    bool m_hasPendingTokenUser = false;
+    User m_pendingPlatformUser;
+    PlatformCallback m_platformCallback;
+    bool m_hasPendingPlatformRequest = false;
+    std::unique_ptr<User> m_backupUser;
+    bool m_pickedFromHistory = false;
+    bool m_tokenLoginMode = false;
+    bool m_returnToMobile = false;
+
+    // Show state.
+    bool m_showMode = false;
+    bool m_holdShow = true;
+    bool m_tokenLoginRequested = false;
+    bool m_recentPageShown = false;
+    bool m_hideAllowed = false;
+
+    LoginKeyboardHook m_keyboardHook;
+};

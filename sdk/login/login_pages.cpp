@@ -1,0 +1,24 @@
+#include "login_pages.h"
+
+#include "dialog_builder_callback_ex.h"
+
+namespace {
+
+template<class T>
+Tolv_DuiLib::CControlUI *Make()
+{
+    return new T;
+}
+
+} // namespace
+
+void RegisterLoginPageTags()
+{
+    CDialogBuilderCallbackEx::AddControlFactory(QStringLiteral("MobileLogin"), &Make<CMobileLoginUI>);
+    CDialogBuilderCallbackEx::AddControlFactory(QStringLiteral("RecentUserPage"),
+                                                &Make<CRecentUserPage>);
+    CDialogBuilderCallbackEx::AddControlFactory(QStringLiteral("RelatedAccountPage"),
+                                                &Make<CRelatedAccountPage>);
+    CDialogBuilderCallbackEx::AddControlFactory(QStringLiteral("RelatedAccountVerifyEmailPage"),
+                                                &Make<CRelatedAccountVerifyEmailPage>);
+}

@@ -1,0 +1,400 @@
+// The login window as the core opens it, against the account-and-payment role: start-up and the
+// binding of its controls, the account sign-in to the game's slot 1, the checks of the account
+// page, the one-time code, the close codes, the keyboard filter, the toast, hiding from outside,
+// the version label, the back button by page, and pictures of the pages.
+#include "RequestHarness.h"
+
+#include "FakeClock.h"
+#include "FormTestSupport.h"
+#include "SaveShot.h"
+#include "container.h"
+#include "controls.h"
+#include "edit.h"
+#include "login_form.h"
+
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+using namespace Tolv_DuiLib;
+
+constexpr char kLoginMethodsPath[] = "/tolv/games/12/login_methods";
+constexpr char kAccountLoginRoute[] = "games/{game}/devices/{device}/users";
+
+// Counts the key events that reach an object.
+class KeyCounter : public QObject
+{
+public:
+    int keys = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+            ++keys;
+        return false;
+    }
+};
+
+class LoginFormTest : public RoleTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(RoleTest::SetUp());
+        const std::uintptr_t window = gameWindow.Handle();
+        core.SetOption("tolv_option_parent_hwnd", &window);
+        LastTransportCode = 0;
+    }
+    void TearDown() override
+    {
+        if (LoginForm *form = LoginForm::Current())
+            form->CloseForm(1);
+        pump([] { return LoginForm::Current() == nullptr; });
+        RoleTest::TearDown();
+    }
+
+    // Opens the login window as the core does; the window is held hidden until the login
+    // methods arrive.
+    LoginForm *open()
+    {
+        core.ShowLoginWindow(false, 0, false);
+        return LoginForm::Current();
+    }
+    LoginForm *openShown()
+    {
+        LoginForm *form = open();
+        EXPECT_TRUE(form);
+        EXPECT_TRUE(pump([&] { return form && form->GetWidget() && form->GetWidget()->isVisible(); }));
+        return form;
+    }
+    template<class T = CControlUI>
+    T *find(LoginForm *form, const char *name)
+    {
+        return dynamic_cast<T *>(form->GetPaintManager().FindControl(QLatin1String(name)));
+    }
+    void typeAccount(LoginForm *form, const QString &account, const QString &password)
+    {
+        find<CEditUI>(form, "pelvedit")->SetText(account);
+        find<CEditUI>(form, "pwdedit")->SetText(password);
+        find<COptionUI>(form, "agreeuserpolicy")->Selected(true, false);
+    }
+    // Slot 1's call after the first `seen` ones: code, uid, token, login mode, platform,
+    // nickname, channel.
+    std::vector<std::string> waitLoginFinished(std::size_t seen = 0)
+    {
+        EXPECT_TRUE(pump([&] { return game.callsOf(1).size() > seen; }));
+        const auto calls = game.callsOf(1);
+        return calls.size() > seen ? calls[seen].arguments : std::vector<std::string>();
+    }
+    int callsTo(const QString &route)
+    {
+        int count = 0;
+        for (const QJsonValue &call : control(QStringLiteral("tolv.calls"))[QStringLiteral("calls")].toArray())
+            count += call.toObject()[QStringLiteral("route")].toString() == route;
+        return count;
+    }
+
+    formtest::GameWindow gameWindow;
+};
+
+TEST_F(LoginFormTest, AMissingControlClosesTheWindowWithCodeOneBeforeAnyRequest)
+{
+    QFile layout(QStringLiteral(TOLV_LOGIN_LAYOUT));
+    ASSERT_TRUE(layout.open(QIODevice::ReadOnly));
+    QByteArray text = layout.readAll();
+    const int at = text.indexOf("<Control name=\"mouseblocker\"");
+    ASSERT_GE(at, 0);
+    text.remove(at, text.indexOf("/>", at) + 2 - at);
+    formtest::ScopedFixtureSkin skin({{QStringLiteral("layout/login.xml"), text}});
+    const int before = server.requestsTo(kLoginMethodsPath).size();
+
+    EXPECT_EQ(open(), nullptr);
+    const std::vector<std::string> finished = waitLoginFinished();
+    ASSERT_FALSE(finished.empty());
+    EXPECT_EQ(finished[0], "1");
+    EXPECT_TRUE(logged("ctrl missed [mouseblocker]"));
+    EXPECT_EQ(server.requestsTo(kLoginMethodsPath).size(), before);
+    EXPECT_FALSE(core.IsFormVisible());
+}
+
+TEST_F(LoginFormTest, TheWindowStaysHiddenUntilTheLoginMethodsArriveAndOpensOnTheAccountPage)
+{
+    LoginForm *form = open();
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(form->GetWidget()->isVisible());
+    EXPECT_TRUE(core.IsFormVisible());
+    ASSERT_TRUE(pump([&] { return form->GetWidget()->isVisible(); }));
+    EXPECT_EQ(form->CurrentPage(), LoginForm::kPageAccount);
+    EXPECT_EQ(find<CTabLayoutUI>(form, "pelv_and_mobile_container")->GetCurSel(), 0);
+    EXPECT_EQ(form->GetWidget()->size(), QSize(360, 480));
+}
+
+TEST_F(LoginFormTest, AccountAndPasswordReachSlotOneWithModeZero)
+{
+    LoginForm *form = openShown();
+    typeAccount(form, QString::fromLatin1(kPlayerName), QString::fromLatin1(kPlayerPassword));
+    find<CButtonUI>(form, "loginbtn")->Activate();
+    const std::vector<std::string> finished = waitLoginFinished();
+    ASSERT_EQ(finished.size(), 7u);
+    EXPECT_EQ(finished[0], "0");
+    EXPECT_FALSE(finished[1].empty());
+    EXPECT_FALSE(finished[2].empty());
+    EXPECT_EQ(finished[3], "0");
+    User current;
+    ASSERT_TRUE(GetCurrentUser(current));
+    EXPECT_EQ(current.id, finished[1]);
+    EXPECT_EQ(current.user_login_method, 1);
+    EXPECT_EQ(LoadPreviousLoginMethod(), 1);
+    EXPECT_FALSE(logged(finished[2])); // the token is never written out
+}
+
+TEST_F(LoginFormTest, EmptyFieldsAreRefusedWithoutARequest)
+{
+    struct Case
+    {
+        const char *name;
+        QString account;
+        QString password;
+        QString message;
+    } cases[] = {
+        {"blank account", QStringLiteral("  \t "), QStringLiteral("secret"), QStringLiteral("请输入邮箱")},
+        {"empty password", QStringLiteral("a@b.c"), QString(), QStringLiteral("请输入密码")},
+    };
+    LoginForm *form = openShown();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        typeAccount(form, c.account, c.password);
+        find<CButtonUI>(form, "loginbtn")->Activate();
+        EXPECT_EQ(find<CLabelUI>(form, "loginmsg")->GetText(), c.message);
+        EXPECT_EQ(find<CButtonUI>(form, "loginbtn")->GetText(), QStringLiteral("登录"));
+        EXPECT_FALSE(find(form, "mouseblocker")->IsVisible());
+    }
+    drainUiThread();
+    EXPECT_EQ(callsTo(QString::fromLatin1(kAccountLoginRoute)), 0);
+}
+
+TEST_F(LoginFormTest, AOneTimeCodeIsAskedOnPageSixAndSentWithTheAccount)
+{
+    LoginForm *form = openShown();
+    typeAccount(form, QStringLiteral("alice@example.org"), QStringLiteral("alice-pass"));
+    find<CButtonUI>(form, "loginbtn")->Activate();
+    ASSERT_TRUE(pump([&] { return form->CurrentPage() == LoginForm::kPageOtpCode; }));
+    EXPECT_EQ(find<CLabelUI>(form, "otploginmsg")->GetText(), QStringLiteral("请输入动态口令"));
+    EXPECT_EQ(find<CEditUI>(form, "otpcodeedit")->GetTipValue(), QStringLiteral("请输入Tessiv动态密码"));
+
+    find<CEditUI>(form, "otpcodeedit")->SetText(QStringLiteral("246810"));
+    find<CButtonUI>(form, "otploginbtn")->Activate();
+    const std::vector<std::string> finished = waitLoginFinished();
+    ASSERT_FALSE(finished.empty());
+    EXPECT_EQ(finished[0], "0");
+    EXPECT_EQ(callsTo(QString::fromLatin1(kAccountLoginRoute)), 2);
+}
+
+TEST_F(LoginFormTest, TheCloseButtonReportsCancelByTheLastTransportError)
+{
+    struct Case
+    {
+        const char *name;
+        int transport;
+        const char *code;
+    } cases[] = {{"no transport error", 0, "1"},
+                 {"connection refused", 7, "24"},
+                 {"time-out", 28, "26"},
+                 {"resolve time-out", 12, "26"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t seen = game.callsOf(1).size();
+        LoginForm *form = openShown();
+        LastTransportCode = c.transport;
+        find<CButtonUI>(form, "closebtn")->Activate();
+        const std::vector<std::string> finished = waitLoginFinished(seen);
+        ASSERT_EQ(finished.size(), 7u);
+        EXPECT_EQ(finished[0], c.code);
+        EXPECT_EQ(finished[3], "6");
+        ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+        EXPECT_FALSE(core.IsFormVisible());
+    }
+}
+
+TEST_F(LoginFormTest, PrintableKeysReachTheProtectedEditOnlyThroughTheFilter)
+{
+    LoginForm *form = openShown();
+    auto *pwd = find<CEditUI>(form, "pwdedit");
+    pwd->SetText(QStringLiteral("abcd"));
+    pwd->SetFocus();
+    QLineEdit *line = pwd->GetEditWindow();
+    ASSERT_TRUE(line);
+    KeyCounter counter;
+    line->installEventFilter(&counter);
+
+    line->setSelection(1, 2); // "bc"
+    QTest::keyClick(line, Qt::Key_X, Qt::NoModifier);
+    EXPECT_EQ(line->text(), QStringLiteral("axd"));
+    EXPECT_EQ(pwd->GetText(), QStringLiteral("axd"));
+    EXPECT_EQ(line->cursorPosition(), 2);
+    EXPECT_FALSE(line->hasSelectedText());
+    EXPECT_EQ(counter.keys, 0); // press and release both swallowed
+
+    for (Qt::Key key : {Qt::Key_Backspace, Qt::Key_Left, Qt::Key_Right}) {
+        counter.keys = 0;
+        QTest::keyClick(line, key, Qt::NoModifier);
+        EXPECT_EQ(counter.keys, 2) << key;
+    }
+    EXPECT_EQ(line->text(), QStringLiteral("ad"));
+}
+
+TEST_F(LoginFormTest, ToastThenRunsItsCallableOnceAfterHidingTheToast)
+{
+    formtest::ScopedManualTimers timers;
+    LoginForm *form = openShown();
+    int runs = 0;
+    bool hiddenFirst = false;
+    form->ShowToastThen(QStringLiteral("已发送"), 2000, [&] {
+        ++runs;
+        hiddenFirst = !find(form, "toastwrapper")->IsVisible() && !find(form, "mouseblocker")->IsVisible();
+    });
+    EXPECT_TRUE(find(form, "toastwrapper")->IsVisible());
+    EXPECT_TRUE(find(form, "mouseblocker")->IsVisible());
+    timers.Advance(1999);
+    EXPECT_EQ(runs, 0);
+    timers.Advance(1);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(hiddenFirst);
+    timers.Advance(5000);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(LoginFormTest, AHideFromOutsideIsUndoneButTheOwnersHideIsFollowed)
+{
+    LoginForm *form = openShown();
+    form->GetWidget()->hide();
+    ASSERT_TRUE(pump([&] { return form->GetWidget()->isVisible(); }));
+    EXPECT_TRUE(logged("LoginForm block hide"));
+
+    form->OnWinEvent(BaseForm::kEventHide);
+    EXPECT_FALSE(form->GetWidget()->isVisible());
+    drainUiThread();
+    EXPECT_FALSE(form->GetWidget()->isVisible());
+    form->OnWinEvent(BaseForm::kEventShow);
+    EXPECT_TRUE(form->GetWidget()->isVisible());
+}
+
+TEST_F(LoginFormTest, FiveVersionClicksWithinThreeSecondsShowTheVersion)
+{
+    FakeClock clock;
+    LoginForm *form = openShown();
+    auto *label = find<CLabelUI>(form, "versionlabel");
+    for (int i = 0; i < 4; ++i)
+        form->OnVersionClick();
+    clock.advanceMilliseconds(3001); // the fifth click comes too late and starts a new count
+    form->OnVersionClick();
+    EXPECT_FALSE(label->IsVisible());
+    for (int i = 0; i < 3; ++i)
+        form->OnVersionClick();
+    EXPECT_FALSE(label->IsVisible());
+    form->OnVersionClick();
+    EXPECT_TRUE(label->IsVisible());
+    EXPECT_FALSE(label->GetText().isEmpty());
+}
+
+TEST_F(LoginFormTest, TheBackButtonIsHiddenOnPagesBeyondTheFirstTwo)
+{
+    formtest::ScopedIntOption save("tolv_option_save_account_in_login", 2);
+    User remembered;
+    remembered.id = "77";
+    remembered.client_username = "old@example.org";
+    remembered.user_login_method = 1;
+    ASSERT_TRUE(SaveRecentUser(remembered, false));
+    LoginForm *form = openShown();
+    for (int page = 0; page <= 9; ++page) {
+        SCOPED_TRACE(page);
+        form->ShowTab(page, false);
+        EXPECT_EQ(find(form, "backbtn")->IsVisible(), page <= 1);
+    }
+}
+
+// The login methods with platform selection for the account system offering `platforms`.
+QJsonObject MethodsOfferingPlatforms(const QJsonArray &platforms)
+{
+    const QJsonObject account{{QStringLiteral("type"), 1}, {QStringLiteral("name"), QStringLiteral("账号登录")}};
+    return {{QStringLiteral("expire_time"), 3600},
+            {QStringLiteral("entrance"), QJsonArray{QJsonArray{account}}},
+            {QStringLiteral("config"),
+             QJsonObject{{QStringLiteral("1"), QJsonObject{{QStringLiteral("select_platforms"), platforms}}}}},
+            {QStringLiteral("select_platform"), true},
+            {QStringLiteral("qrcode_select_platform"), false},
+            {QStringLiteral("scheme"), 1},
+            {QStringLiteral("list_scheme"), 1}};
+}
+
+TEST_F(LoginFormTest, ASignInWithPlatformsOfferedWaitsOnPageFiveForTheChoice)
+{
+    struct Case
+    {
+        const char *name;
+        QJsonArray platforms;
+        std::vector<const char *> shown;
+        const char *pressed;
+        const char *platform;
+    } cases[] = {
+        {"two", QJsonArray{1, 2}, {"platform_selection_btn_android", "platform_selection_btn_ios"},
+         "platform_selection_btn_ios", "ios"},
+        {"three", QJsonArray{1, 2, 8},
+         {"platform_selection_btn_android", "platform_selection_btn_ios", "platform_selection_btn_harmony"},
+         "platform_selection_btn_harmony", "hm"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        control(QStringLiteral("tolv.login_methods"), {{QStringLiteral("value"), MethodsOfferingPlatforms(c.platforms)}});
+        ClearLoginMethodsCache();
+        const std::size_t seen = game.callsOf(1).size();
+        LoginForm *form = openShown();
+        typeAccount(form, QString::fromLatin1(kPlayerName), QString::fromLatin1(kPlayerPassword));
+        find<CButtonUI>(form, "loginbtn")->Activate();
+        ASSERT_TRUE(pump([&] { return form->CurrentPage() == LoginForm::kPageSelectPlatform; }));
+        int visible = 0;
+        for (const char *name : {"platform_selection_btn_android", "platform_selection_btn_ios",
+                                 "platform_selection_btn_harmony"})
+            visible += find(form, name)->IsVisible();
+        EXPECT_EQ(visible, int(c.shown.size()));
+        for (const char *name : c.shown)
+            EXPECT_TRUE(find(form, name)->IsVisible()) << name;
+        EXPECT_FALSE(find(form, "switchbtn")->IsVisible());
+        EXPECT_EQ(find<CHorizontalLayoutUI>(form, "platform_selection_hbox")->GetChildPadding(),
+                  c.shown.size() >= 3 ? 20 : 70);
+        EXPECT_TRUE(game.callsOf(1).size() == seen) << "no result before the choice";
+
+        find<CButtonUI>(form, c.pressed)->Activate();
+        const std::vector<std::string> finished = waitLoginFinished(seen);
+        ASSERT_EQ(finished.size(), 7u);
+        EXPECT_EQ(finished[0], "0");
+        EXPECT_EQ(finished[4], c.platform);
+        ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+    }
+}
+
+TEST_F(LoginFormTest, Gallery)
+{
+    for (int zoom : {100, 150}) {
+        formtest::ScopedIntOption option("__tolv_option_force_zoom", zoom);
+        LoginForm *form = openShown();
+        EXPECT_EQ(form->GetWidget()->size(), QSize(360, 480) * zoom / 100);
+        EXPECT_TRUE(saveShot(form->GetWidget(), QStringLiteral("LoginForm_page0_%1").arg(zoom)));
+        form->ShowToast(QStringLiteral("登录中，请稍候"));
+        EXPECT_TRUE(saveShot(form->GetWidget(), QStringLiteral("LoginForm_toast_%1").arg(zoom)));
+        form->ShowErrorPage(QStringLiteral("二维码已失效"), QStringLiteral("请点击刷新"));
+        EXPECT_TRUE(saveShot(form->GetWidget(), QStringLiteral("LoginForm_page2_failure_%1").arg(zoom)));
+        form->ShowResultPage(QStringLiteral("登录成功"), QString(), true);
+        EXPECT_TRUE(saveShot(form->GetWidget(), QStringLiteral("LoginForm_page2_success_%1").arg(zoom)));
+        form->ShowTab(LoginForm::kPageOtpCode, true);
+        EXPECT_TRUE(saveShot(form->GetWidget(), QStringLiteral("LoginForm_page6_%1").arg(zoom)));
+        form->CloseForm(1);
+        ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+    }
+}
+
+} // namespace

@@ -1,0 +1,58 @@
+// DaskPayWorker: the one contact with the platform client's pay library. It binds the library on
+// first use from the account library's folder (a version below 0.0.0.10 only warns), creates and
+// initialises the library's interface once per process, and asks it for a login ticket on a
+// thread of its own. The library answers on its own threads; ticket results go to the stored
+// callback right there. Ticket requests are made one at a time.
+#pragma once
+
+#include "dask_pay.h"
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+class DaskPayWorker : public DaskPayCallBack
+{
+public:
+    using TicketCallback =
+        std::function<void(bool ok, int code, const std::string &ticket, const std::string &message)>;
+
+    static DaskPayWorker &GetInstance();
+
+    // Binds the library and reads its version; false when it or one of its exports is missing.
+    bool LoadLibraryAndCheckVersion();
+    // Creates and initialises the interface (mode 1, or 0 in the test environment); true at once
+    // when done before. A failure leaves the worker uninitialised for the next try.
+    bool Init();
+    // Stores a non-empty callback in place of the last one; false (callback not called) before
+    // Init. Otherwise joins the previous ticket thread and asks on a new one; true.
+    bool GetTicket(TicketCallback callback);
+
+    void onPaySuccess() override {}
+    void onPayFailure(int, const char *) override {}
+    void onPayBrowserWndClose() override {}
+    void onPaying() override {}
+    void onGetTicketSuccess(const char *ticket) override;
+    void onGetTicketFailure(int code, const char *message) override;
+
+    // The library's version as read at binding.
+    std::string Version() const;
+
+private:
+    DaskPayWorker() = default;
+    ~DaskPayWorker() override;
+    TicketCallback CurrentCallback() const;
+
+    using CreateFn = DaskPayInterface *(*)(DaskPayMode);
+    using ReleaseFn = void (*)(DaskPayInterface *);
+
+    mutable std::mutex m_lock;
+    CreateFn m_create = nullptr;       // guarded by m_lock, as the members below
+    ReleaseFn m_release = nullptr;
+    std::string m_version;
+    DaskPayInterface *m_interface = nullptr;
+    bool m_initialised = false;
+    TicketCallback m_ticketCallback;
+    std::thread m_ticketThread;
+};
