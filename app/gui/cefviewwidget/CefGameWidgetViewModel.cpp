@@ -1,5 +1,7 @@
 #include "CefGameWidgetViewModel.h"
 
+#include "LoadEventLog.h"
+
 #include "BridgeForm.h"
 #include "JsLoadError.h"
 #include "ModelProvider.h"
@@ -75,16 +77,13 @@ void CefGameWidgetViewModel::onLoadStart(int browserId, qlonglong frameId, bool 
 void CefGameWidgetViewModel::onLoadingStateChanged(int browserId, bool isLoading, bool canGoBack,
                                                    bool canGoForward)
 {
-    SPDLOG_INFO("[cef] onLoadingStateChanged, browserId {}, isLoading {}, canGoBack {}, "
-                "canGoForward {}",
-                browserId, isLoading, canGoBack, canGoForward);
+    LoadEventLog::loadingStateChanged(browserId, isLoading, canGoBack, canGoForward);
 }
 
 void CefGameWidgetViewModel::onLoadEnd(int browserId, qlonglong frameId, bool isMainFrame,
                                        int httpStatusCode)
 {
-    SPDLOG_INFO("[cef] onLoadEnd, browserId {}, frameId {}, isMainFrame {}, http status code {}",
-                browserId, frameId, isMainFrame, httpStatusCode);
+    LoadEventLog::loadEnd(browserId, frameId, isMainFrame, httpStatusCode);
     Runner::runInMainThread([weak = weak_from_this(), httpStatusCode] {
         if (const auto self = weak.lock())
             self->m_delegate->vOnLoaded(httpStatusCode);
@@ -95,10 +94,7 @@ void CefGameWidgetViewModel::onLoadError(int browserId, qlonglong frameId, bool 
                                          int errorCode, const QString &errorMsg,
                                          const QString &failedUrl)
 {
-    SPDLOG_WARN("[cef] onLoadError, browserId {}, frameId {}, isMainFrame {}, error code {}, "
-                "error msg {}, failed url {}",
-                browserId, frameId, isMainFrame, errorCode, errorMsg.toStdString(),
-                failedUrl.toStdString());
+    LoadEventLog::loadError(browserId, frameId, isMainFrame, errorCode, errorMsg, failedUrl);
     qDebug() << "onLoadError" << browserId << frameId << isMainFrame << errorCode;
     Runner::runInMainThread([weak = weak_from_this()] {
         if (const auto self = weak.lock())

@@ -1,5 +1,7 @@
 #include "CefViewLighterViewModel.h"
 
+#include "LoadEventLog.h"
+
 #include "BridgeActions.h"
 #include "BridgeForm.h"
 #include "CefViewWidgetViewModel.h"
@@ -162,16 +164,13 @@ void CefViewLighterViewModel::injectToLogin()
 void CefViewLighterViewModel::onLoadingStateChanged(int browserId, bool isLoading,
                                                     bool canGoBack, bool canGoForward)
 {
-    SPDLOG_INFO("[cef] onLoadingStateChanged, browserId {}, isLoading {}, canGoBack {}, "
-                "canGoForward {}",
-                browserId, isLoading, canGoBack, canGoForward);
+    LoadEventLog::loadingStateChanged(browserId, isLoading, canGoBack, canGoForward);
 }
 
 void CefViewLighterViewModel::onLoadEnd(int browserId, qint64 frameId, bool isMainFrame,
                                         int httpStatusCode)
 {
-    SPDLOG_INFO("[cef] onLoadEnd, browserId {}, frameId {}, isMainFrame {}, http status code {}",
-                browserId, frameId, isMainFrame, httpStatusCode);
+    LoadEventLog::loadEnd(browserId, frameId, isMainFrame, httpStatusCode);
     Runner::runInMainThread([weak = weak_from_this(), httpStatusCode] {
         if (const auto self = weak.lock())
             self->m_delegate->vOnLoaded(httpStatusCode);
@@ -182,10 +181,7 @@ void CefViewLighterViewModel::onLoadError(int browserId, qint64 frameId, bool is
                                           int errorCode, const QString &errorMsg,
                                           const QString &failedUrl)
 {
-    SPDLOG_WARN("[cef] onLoadError, browserId {}, frameId {}, isMainFrame {}, error code {}, "
-                "error msg {}, failed url {}",
-                browserId, frameId, isMainFrame, errorCode, errorMsg.toStdString(),
-                failedUrl.toStdString());
+    LoadEventLog::loadError(browserId, frameId, isMainFrame, errorCode, errorMsg, failedUrl);
     Runner::runInMainThread([weak = weak_from_this()] {
         if (const auto self = weak.lock())
             self->m_delegate->vOnLoadError();

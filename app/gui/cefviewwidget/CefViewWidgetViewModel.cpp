@@ -4,6 +4,7 @@
 #include "BridgeForm.h"
 #include "GlobalSignalModel.h"
 #include "JsErrorReload.h"
+#include "LoadEventLog.h"
 #include "ModelProvider.h"
 #include "RepositoryModel.h"
 #include "Runner.h"
@@ -151,16 +152,13 @@ void CefViewWidgetViewModel::injectToFeedback()
 void CefViewWidgetViewModel::onLoadingStateChanged(int browserId, bool isLoading, bool canGoBack,
                                                    bool canGoForward)
 {
-    SPDLOG_INFO("[cef] onLoadingStateChanged, browserId {}, isLoading {}, canGoBack {}, "
-                "canGoForward {}",
-                browserId, isLoading, canGoBack, canGoForward);
+    LoadEventLog::loadingStateChanged(browserId, isLoading, canGoBack, canGoForward);
 }
 
 void CefViewWidgetViewModel::onLoadEnd(int browserId, qint64 frameId, bool isMainFrame,
                                        int httpStatusCode)
 {
-    SPDLOG_INFO("[cef] onLoadEnd, browserId {}, frameId {}, isMainFrame {}, http status code {}",
-                browserId, frameId, isMainFrame, httpStatusCode);
+    LoadEventLog::loadEnd(browserId, frameId, isMainFrame, httpStatusCode);
     Runner::runInMainThread([weak = weak_from_this(), httpStatusCode] {
         if (const auto self = weak.lock())
             self->m_delegate->vOnLoaded(httpStatusCode);
@@ -171,10 +169,7 @@ void CefViewWidgetViewModel::onLoadError(int browserId, qint64 frameId, bool isM
                                          int errorCode, const QString &errorMsg,
                                          const QString &failedUrl)
 {
-    SPDLOG_WARN("[cef] onLoadError, browserId {}, frameId {}, isMainFrame {}, error code {}, "
-                "error msg {}, failed url {}",
-                browserId, frameId, isMainFrame, errorCode, errorMsg.toStdString(),
-                failedUrl.toStdString());
+    LoadEventLog::loadError(browserId, frameId, isMainFrame, errorCode, errorMsg, failedUrl);
     Runner::runInMainThread([weak = weak_from_this(), errorCode] {
         const auto self = weak.lock();
         if (!self)
