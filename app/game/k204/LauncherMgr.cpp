@@ -917,19 +917,28 @@ void LauncherMgr::onGamePatchOnly()
     enter(StateId::Patch);
 }
 
-void LauncherMgr::onPatchCompleteSlot()
+bool LauncherMgr::enterIdleAndFreeButton(const std::shared_ptr<K204Model> &title)
 {
     enter(StateId::Idle);
     LauncherConfig *config = LauncherConfig::instanceOf(m_edition);
-    const auto title = model();
     if (config->isJustDetectUpdate()) {
         if (title)
             emit title->sigButtonState(2);
         config->setJustDetectUpdate(false);
-    } else if (m_buttonPending.exchange(false)) {
-        if (title)
-            emit title->sigButtonState(2);
+        return false;
     }
+    if (!m_buttonPending.exchange(false))
+        return false;
+    if (title)
+        emit title->sigButtonState(2);
+    return true;
+}
+
+void LauncherMgr::onPatchCompleteSlot()
+{
+    LauncherConfig *config = LauncherConfig::instanceOf(m_edition);
+    const auto title = model();
+    enterIdleAndFreeButton(title);
     gameWindow = 0;
     if (title)
         emit title->sigPatchComplete();
@@ -1264,19 +1273,11 @@ void LauncherMgr::onCheckTimeOutSlot()
 
 void LauncherMgr::onExtendDownloadCompleteSlot()
 {
-    enter(StateId::Idle);
     LauncherConfig *config = LauncherConfig::instanceOf(m_edition);
     const auto title = model();
-    if (config->isJustDetectUpdate()) {
-        if (title)
-            emit title->sigButtonState(2);
-        config->setJustDetectUpdate(false);
-    } else if (m_buttonPending.exchange(false)) {
-        if (title)
-            emit title->sigButtonState(2);
+    if (enterIdleAndFreeButton(title))
         Installed<LauncherHost>::current()->setDownloadTime(gameId(),
                                                             QDateTime::currentSecsSinceEpoch());
-    }
     if (config->getAutoStart()) {
         config->setAutoStart(false);
         requestStartGame();

@@ -204,6 +204,9 @@ private:
     bool sendText(const QByteArray &text);
     // The edition's model, connected to the manager when it is a new one.
     std::shared_ptr<K204Model> model();
+    // Back to idle; frees the button of a check that only looked for updates, or of the action that
+    // waited for it (true).
+    bool enterIdleAndFreeButton(const std::shared_ptr<K204Model> &title);
     // Moves the manager to the client's worker thread once there is one.
     bool settleThread();
     // Deletes the state at the next tick: a state may end itself from inside its own call.
