@@ -70,7 +70,6 @@ protected:
             return nullptr;
         }
         const QString storeUrl = QString::fromStdString(AppEnvironment::instance().webBaseUrl());
-        QCefConfig config;
         config.setBridgeObjectName(QStringLiteral("CallBridge"));
         config.setCachePath(QDir::homePath() + QStringLiteral("/cef-cache"));
         config.addTrustedOrigin(QUrl(storeUrl));
@@ -96,14 +95,28 @@ protected:
         return store;
     }
 
-    // Runs `code` as a function body in the store page and returns its value as text.
+    // Runs `code` as a function body in the store page and returns its value as text (the store's
+    // own scripts report under other contexts).
     static QString evaluate(WebviewWrapper *store, const QString &code)
     {
+        static int probes = 0;
+        const QString context = QStringLiteral("probe %1").arg(++probes);
         QSignalSpy results(store->view(), &QCefView::reportJavascriptResult);
-        store->executeJavascriptWithResult(0, code, QString(), QStringLiteral("probe"));
-        return QTest::qWaitFor([&] { return !results.isEmpty(); }, kWait)
-                   ? results.takeFirst()[3].toString()
-                   : QString();
+        store->executeJavascriptWithResult(0, code, QString(), context);
+        QString value;
+        QTest::qWaitFor(
+            [&] {
+                while (!results.isEmpty()) {
+                    const QList<QVariant> result = results.takeFirst();
+                    if (result[2].toString() == context) {
+                        value = result[3].toString();
+                        return true;
+                    }
+                }
+                return false;
+            },
+            kWait);
+        return value;
     }
 
     // Waits until the page's answer line reads `text`.
@@ -121,6 +134,7 @@ protected:
     std::unique_ptr<ModelProvider> registry;
     std::unique_ptr<DevServer> server;
     std::unique_ptr<MainWindow> window;
+    QCefConfig config; // the runtime reads it while it lives
     std::unique_ptr<QCefContext> context;
 };
 
