@@ -1,14 +1,18 @@
 #include "MainWindow.h"
 
 #include "AppEnvironment.h"
+#include "FeedbackTokenModel.h"
 #include "FriendListModel.h"
+#include "GameDiscussionModel.h"
 #include "GlobalSignalModel.h"
+#include "Installed.h"
 #include "MainWindowGeometry.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "QCefContext.h"
 #include "RepositoryModel.h"
 #include "Runner.h"
+#include "WebWindowOpener.h"
 #include "WebviewWrapper.h"
 
 #include <QCoreApplication>
@@ -52,6 +56,7 @@ MainWindow::MainWindow(QWidget *parent)
         connect(friends.get(), &FriendListModel::sigGameState, this,
                 [this](int state) { m_gameRunning = state != 0; });
     }
+    connectWebWindowRequests();
     if (QCefContext *runtime = QCefContext::instance()) {
         createStorePage();
         // A web page must go before the engine's profile, which the application releases as it
@@ -78,13 +83,40 @@ void MainWindow::createStorePage()
             if (ready)
                 page->onJsReady();
         });
-        connect(hub.get(), &GlobalSignalModel::sigSwitchToStore, page, &WebviewWrapper::exposeStore);
+        connect(hub.get(), &GlobalSignalModel::sigSwitchToStore, page,
+                &WebviewWrapper::exposeStore);
         connect(hub.get(), &GlobalSignalModel::sigIsWindowShow, page,
                 &WebviewWrapper::windowIsShow);
     }
     if (const auto games = ModelProvider::getModel<MyGamesModel>()) {
         connect(games.get(), &MyGamesModel::sigDialoCallbackToWeb, page,
                 &WebviewWrapper::callPageFunction);
+    }
+}
+
+void MainWindow::connectWebWindowRequests()
+{
+    const auto opener = [] {
+        return Installed<WebWindowOpener>::current();
+    };
+    if (const auto feedback = ModelProvider::getModel<FeedbackTokenModel>()) {
+        connect(feedback.get(), &FeedbackTokenModel::sigShowFeedBackWindow, this,
+                [opener](int gameId, const QString &url) {
+                    opener()->showFeedbackWindow(gameId, url);
+                });
+    }
+    if (const auto discussion = ModelProvider::getModel<GameDiscussionModel>()) {
+        connect(discussion.get(), &GameDiscussionModel::sigOpenPictureByWindowViewer, this,
+                [opener](const QString &url) { opener()->openPictureViewer(url); });
+        connect(discussion.get(), &GameDiscussionModel::sigOpenVideoByWindowViewer, this,
+                [opener](const QString &url) { opener()->openVideoViewer(url); });
+        connect(discussion.get(), &GameDiscussionModel::sigExitMediaWindowFullScreen, this,
+                [opener] { opener()->toggleViewerFullScreen(); });
+    }
+    if (const auto games = ModelProvider::getModel<MyGamesModel>()) {
+        connect(
+            games.get(), &MyGamesModel::sigDialogCallFromWeb, this,
+            [this, opener](const QVariant &params) { opener()->showDialogFromWeb(params, this); });
     }
 }
 

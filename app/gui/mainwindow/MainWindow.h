@@ -58,6 +58,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // The pages' requests for web windows and dialogs go to the installed opener.
+    void connectWebWindowRequests();
     void createStorePage();
 
     QPointer<QWidget> m_logoPanel;

@@ -1,16 +1,23 @@
 // The main window's web side: its window states reach the signal hub, it answers the web views'
 // visibility questions, and with the web-view runtime up it shows the store page and routes the
-// store's signals to it (against the local server's web site).
+// store's signals to it (against the local server's web site); the pages' requests for web windows
+// and dialogs go to the installed opener.
 #include "MainWindow.h"
 
 #include "AppEnvironment.h"
 #include "AppModels.h"
 #include "CefViewWidget.h"
+#include "FeedbackTokenModel.h"
 #include "FriendListModel.h"
+#include "GameDiscussionModel.h"
 #include "GlobalSignalModel.h"
+#include "Installed.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "QCefContext.h"
+#include "WebDialogs.h"
+#include "WebWindowOpener.h"
+#include "WebWindows.h"
 #include "WebviewWrapper.h"
 
 #include "DevServer.h"
@@ -20,6 +27,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -44,6 +52,7 @@ protected:
 
     void TearDown() override
     {
+        Installed<WebWindowOpener>::set(nullptr);
         window.reset();
         context.reset();
         QThreadPool::globalInstance()->waitForDone();
@@ -51,9 +60,103 @@ protected:
         registry->clear();
     }
 
+    // Starts the local server's web site and the web-view runtime, then shows a main window whose
+    // store page has loaded and reported "jsReady".
+    WebviewWrapper *showStore()
+    {
+        server = std::make_unique<DevServer>();
+        if (!server->startWithSettings({QStringLiteral("web")})) {
+            ADD_FAILURE() << server->errorString().toStdString();
+            return nullptr;
+        }
+        const QString storeUrl = QString::fromStdString(AppEnvironment::instance().webBaseUrl());
+        config.setBridgeObjectName(QStringLiteral("CallBridge"));
+        config.setCachePath(QDir::homePath() + QStringLiteral("/cef-cache"));
+        config.addTrustedOrigin(QUrl(storeUrl));
+        context = std::make_unique<QCefContext>(qApp, 0, nullptr, &config);
+
+        LogCapture log;
+        window = std::make_unique<MainWindow>();
+        window->resize(900, 600);
+        window->showNormal();
+        WebviewWrapper *store = window->storePage();
+        if (!store) {
+            ADD_FAILURE() << "no store page";
+            return nullptr;
+        }
+        if (!QTest::qWaitFor([&] { return store->currentIndex() == WebviewWrapper::kViewIndex; },
+                             kWait)
+            || !QTest::qWaitFor([&] { return log.contains("[ws] receive js ready signal"); },
+                                kWait)) {
+            ADD_FAILURE() << "the store page did not come up:\n" << log.text();
+            return nullptr;
+        }
+        EXPECT_FALSE(log.contains("jsReady not received"));
+        return store;
+    }
+
+    // Runs `code` as a function body in the store page and returns its value as text (the store's
+    // own scripts report under other contexts).
+    static QString evaluate(WebviewWrapper *store, const QString &code)
+    {
+        static int probes = 0;
+        const QString context = QStringLiteral("probe %1").arg(++probes);
+        QSignalSpy results(store->view(), &QCefView::reportJavascriptResult);
+        store->executeJavascriptWithResult(0, code, QString(), context);
+        QString value;
+        QTest::qWaitFor(
+            [&] {
+                while (!results.isEmpty()) {
+                    const QList<QVariant> result = results.takeFirst();
+                    if (result[2].toString() == context) {
+                        value = result[3].toString();
+                        return true;
+                    }
+                }
+                return false;
+            },
+            kWait);
+        return value;
+    }
+
+    // Waits until the page's answer line reads `text`.
+    static bool pageShowsAnswer(WebviewWrapper *store, const QString &text)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                return evaluate(store, QStringLiteral(
+                                           "return document.getElementById('answer').textContent;"))
+                       == text;
+            },
+            kWait);
+    }
+
     std::unique_ptr<ModelProvider> registry;
+    std::unique_ptr<DevServer> server;
     std::unique_ptr<MainWindow> window;
+    QCefConfig config; // the runtime reads it while it lives
     std::unique_ptr<QCefContext> context;
+};
+
+// Records what the main window asks of the web-window opener.
+class RecordingOpener : public WebWindowOpener
+{
+public:
+    void showFeedbackWindow(int gameId, const QString &url) override
+    {
+        calls << QStringLiteral("feedback %1 %2").arg(gameId).arg(url);
+    }
+    void openPictureViewer(const QString &url) override { calls << "picture " + url; }
+    void openVideoViewer(const QString &url) override { calls << "video " + url; }
+    void toggleViewerFullScreen() override { calls << QStringLiteral("toggle"); }
+    void showDialogFromWeb(const QVariant &params, QWidget *parent) override
+    {
+        calls << "dialog " + params.toMap().value(QStringLiteral("title")).toString();
+        parents << parent;
+    }
+
+    QStringList calls;
+    QList<QWidget *> parents;
 };
 
 } // namespace
@@ -116,42 +219,66 @@ TEST_F(MainWindowWebTest, WebVisibilityAndBackgroundVideoFollowSceneStageAndWind
     EXPECT_TRUE(log.contains("[td] will download tool app, tool app id: 77"));
 }
 
+TEST_F(MainWindowWebTest, PagesRequestsForWebWindowsReachTheInstalledOpener)
+{
+    window = std::make_unique<MainWindow>();
+    const auto feedback = ModelProvider::getModel<FeedbackTokenModel>();
+    const auto discussion = ModelProvider::getModel<GameDiscussionModel>();
+    const auto games = ModelProvider::getModel<MyGamesModel>();
+    const auto raiseAll = [&] {
+        emit feedback->sigShowFeedBackWindow(12, QStringLiteral("https://help.test/12"));
+        emit discussion->sigOpenPictureByWindowViewer(QStringLiteral("https://media.test/p"));
+        emit discussion->sigOpenVideoByWindowViewer(QStringLiteral("https://media.test/v"));
+        emit discussion->sigExitMediaWindowFullScreen();
+        emit games->sigDialogCallFromWeb(QVariantMap{{"title", "Sure?"}});
+    };
+
+    raiseAll(); // nothing installed: the base opener opens nothing, and nothing breaks
+
+    const auto opener = std::make_shared<RecordingOpener>();
+    Installed<WebWindowOpener>::set(opener);
+    raiseAll();
+    EXPECT_EQ(opener->calls,
+              (QStringList{"feedback 12 https://help.test/12", "picture https://media.test/p",
+                           "video https://media.test/v", "toggle", "dialog Sure?"}));
+    EXPECT_EQ(opener->parents, QList<QWidget *>{window.get()})
+        << "a web dialog is a panel of the main window";
+}
+
 TEST_F(MainWindowWebTest, TheStorePageIsTheCentralPageAndHearsTheStoresSignals)
 {
-    DevServer server;
-    ASSERT_TRUE(server.startWithSettings({QStringLiteral("web")}))
-        << server.errorString().toStdString();
-    const QString storeUrl = QString::fromStdString(AppEnvironment::instance().webBaseUrl());
-    QCefConfig config;
-    config.setBridgeObjectName(QStringLiteral("CallBridge"));
-    config.setCachePath(QDir::homePath() + QStringLiteral("/cef-cache"));
-    config.addTrustedOrigin(QUrl(storeUrl));
-    context = std::make_unique<QCefContext>(qApp, 0, nullptr, &config);
-
-    LogCapture log;
-    window = std::make_unique<MainWindow>();
-    window->resize(900, 600);
-    window->showNormal();
-    WebviewWrapper *store = window->storePage();
+    WebviewWrapper *store = showStore();
     ASSERT_NE(store, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return store->currentIndex() == WebviewWrapper::kViewIndex; }, kWait))
-        << log.text();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains("[ws] receive js ready signal"); },
-                                kWait));
-    EXPECT_FALSE(log.contains("jsReady not received"));
 
     // A dialog's answer runs the page function it names.
     emit ModelProvider::getModel<MyGamesModel>()->sigDialoCallbackToWeb(
         QStringLiteral("onDialogConfirm"));
-    QSignalSpy results(store->view(), &QCefView::reportJavascriptResult);
-    const auto answer = [&] {
-        store->executeJavascriptWithResult(
-            0, QStringLiteral("return document.getElementById('answer').textContent;"), QString(),
-            QStringLiteral("answer"));
-        return QTest::qWaitFor([&] { return !results.isEmpty(); }, kWait)
-                   ? results.takeFirst()[3].toString()
-                   : QString();
-    };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answer() == QStringLiteral("confirmed"); }, kWait));
+    EXPECT_TRUE(pageShowsAnswer(store, QStringLiteral("confirmed")));
+}
+
+TEST_F(MainWindowWebTest, StorePagesDialogAnswersThePageThroughTheClientsOpener)
+{
+    Installed<WebWindowOpener>::set(std::make_shared<WebWindows>());
+    WebviewWrapper *store = showStore();
+    ASSERT_NE(store, nullptr);
+
+    evaluate(store, QStringLiteral("document.getElementById('callDialog').click(); return 0;"));
+    ConfirmDialogFromWeb *dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (dialog = window->findChild<ConfirmDialogFromWeb *>()) != nullptr; }, kWait))
+        << "the page's dialog opens as a confirmation panel of the main window";
+    EXPECT_EQ(
+        evaluate(store, QStringLiteral("return document.getElementById('answer').textContent;")),
+        QString())
+        << "nothing answered before the click";
+
+    QPushButton *confirm = nullptr;
+    for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+        if (button->text() == QLatin1String("Yes"))
+            confirm = button;
+    }
+    ASSERT_NE(confirm, nullptr);
+    confirm->click();
+    EXPECT_TRUE(pageShowsAnswer(store, QStringLiteral("confirmed")))
+        << "the confirm button's function name reaches the page through syncGlobalFunction";
 }
