@@ -26,7 +26,8 @@ class QCefContext : public QObject
 
 public:
     // Must exist before any web view; the application needs Qt::AA_ShareOpenGLContexts set
-    // before it was constructed.
+    // before it was constructed. `config` is read for as long as the context lives (the views ask
+    // it for the trusted origins): it must outlive the context.
     QCefContext(QCoreApplication *app, int argc, char **argv, const QCefConfig *config);
     ~QCefContext() override;
 
