@@ -53,6 +53,8 @@ public:
     virtual std::string personPageUrl() = 0;
     virtual std::string environmentName() = 0;
     virtual std::string kidsProtectionUrl() = 0;
+    // The account service's password-recovery page.
+    virtual std::string passwordRecoveryUrl() = 0;
     virtual std::string webLoginPageUrl() = 0;
     virtual std::string mediaPageUrl() = 0;
     virtual std::string r418PatchListUrl() = 0;

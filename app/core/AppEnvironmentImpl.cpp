@@ -59,6 +59,7 @@ std::optional<EnvironmentTable> EnvironmentTable::fromDataFile(const QJsonObject
         {"accountSecurity", &table.accountSecurity},
         {"fileUpload", &table.fileUpload},
         {"kidsProtection", &table.kidsProtection},
+        {"passwordRecovery", &table.passwordRecovery},
         {"partnerShop", &table.partnerShop},
         {"k204Update", &table.k204Update},
         {"r418Update", &table.r418Update},
@@ -307,6 +308,11 @@ std::string AppEnvironmentImpl::environmentName()
 std::string AppEnvironmentImpl::kidsProtectionUrl()
 {
     return https(entry(m_table.kidsProtection));
+}
+
+std::string AppEnvironmentImpl::passwordRecoveryUrl()
+{
+    return https(entry(m_table.passwordRecovery)) + "/account/password/recovery";
 }
 
 std::string AppEnvironmentImpl::webLoginPageUrl()

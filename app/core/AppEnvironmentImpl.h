@@ -32,6 +32,7 @@ struct EnvironmentTable
     EnvironmentHosts accountSecurity;
     EnvironmentHosts fileUpload;
     EnvironmentHosts kidsProtection;
+    EnvironmentHosts passwordRecovery;
     EnvironmentHosts partnerShop;
     // The K204 title's update host (live) and internal host (qa).
     EnvironmentHosts k204Update;
@@ -85,6 +86,7 @@ public:
     std::string personPageUrl() override;
     std::string environmentName() override;
     std::string kidsProtectionUrl() override;
+    std::string passwordRecoveryUrl() override;
     std::string webLoginPageUrl() override;
     std::string mediaPageUrl() override;
     std::string r418PatchListUrl() override;

@@ -41,6 +41,7 @@ QJsonObject dataFileWithHosts()
     for (const char *role :
          {"webApi", "webPages", "websocket", "feedback", "analytics", "analyticsAppKey",
           "analyticsProject", "passport", "accountSecurity", "fileUpload", "kidsProtection",
+          "passwordRecovery",
           "partnerShop", "k204Update", "r418Update", "p731Update", "t559Update"}) {
         roles.insert(role,
                      QJsonObject{{"live", QString(role) + ".live"}, {"qa", QString(role) + ".qa"}});
@@ -110,6 +111,9 @@ TEST_F(AppEnvironmentTest, GettersOfBothEnvironments)
          "https://fileUpload.qa/zidorazavud/file/new/"},
         {"kidsProtectionUrl", [](auto &e) { return e.kidsProtectionUrl(); },
          "https://kidsProtection.live", "https://kidsProtection.qa"},
+        {"passwordRecoveryUrl", [](auto &e) { return e.passwordRecoveryUrl(); },
+         "https://passwordRecovery.live/account/password/recovery",
+         "https://passwordRecovery.qa/account/password/recovery"},
         {"partnerShopUrl", [](auto &e) { return e.partnerShopUrl(); }, "https://partnerShop.live",
          "https://partnerShop.qa"},
         {"k204GpuConfigUrl", [](auto &e) { return e.k204GpuConfigUrl(); },

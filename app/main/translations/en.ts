@@ -497,5 +497,33 @@
         <source>quit</source>
         <translation>Sign out</translation>
     </message>
+    <message>
+        <source>update-password-title</source>
+        <translation>Please log in again</translation>
+    </message>
+    <message>
+        <source>session-expired-text</source>
+        <translation>Your login session has expired. To ensure the security of your account, please log in again.</translation>
+    </message>
+    <message>
+        <source>update-password-text</source>
+        <translation>We have detected that your password has been changed. To ensure the security of your account, please log in again using the new password.</translation>
+    </message>
+    <message>
+        <source>login-kicked-title</source>
+        <translation>Account Security Reminder</translation>
+    </message>
+    <message>
+        <source>delete-account-text</source>
+        <translation>Your account has been requested for cancellation and logged out. If you want to revoke the cancellation request, please log in again.</translation>
+    </message>
+    <message>
+        <source>login-kicked-text-with-url</source>
+        <translation>Your account was signed in from another location, so you have been logged out. Please log in again. If this was not you, &lt;a href='%1' style='color:#42A9FF;'&gt;change your password&lt;/a&gt; as soon as possible.</translation>
+    </message>
+    <message>
+        <source>game_strategy_guide</source>
+        <translation>Official Strategy Guide</translation>
+    </message>
 </context>
 </TS>

@@ -497,5 +497,9 @@
         <source>quit</source>
         <translation>退出登录</translation>
     </message>
+    <message>
+        <source>game_strategy_guide</source>
+        <translation>官网攻略</translation>
+    </message>
 </context>
 </TS>

@@ -7,7 +7,7 @@ Pages: "/" (the store: it sends "jsReady", shows "syncToken", "syncLang" and "no
 lists the catalogue with links to "/detail?appid=N" and has buttons for the store's methods),
 "/detail", "/vsk/purchase", "/hybird/" (the partner page, which ends a purchase at the partner
 shop's completion page "/#/closeMe/succ?user_id=...&status=done"), "/static/message/platform",
-"/dark/" (media). Test pages: "/test/probe" (see pages/test/probe.html), "/test/frame",
+"/dark/" (media), "/account/password/recovery" (the password-recovery page). Test pages: "/test/probe" (see pages/test/probe.html), "/test/frame",
 "/test/blank", "/test/second".
 
 Under the server name EXPIRED_NAME (which resolves to loopback) the listener answers with a
@@ -92,5 +92,6 @@ def register(devserver):
     router.add("GET", "/hybird/", page("partner.html"), prefix=True)
     router.add("GET", "/static/message/platform", page("message.html"))
     router.add("GET", "/dark/", page("media.html"), prefix=True)
+    router.add("GET", "/account/password/recovery", page("password-recovery.html"))
     router.add("GET", "/test/", test_page, prefix=True)
     devserver.sni_contexts[EXPIRED_NAME] = expired_context(devserver)
