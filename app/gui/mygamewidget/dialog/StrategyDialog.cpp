@@ -6,6 +6,7 @@
 #include "MyGamesModel.h"
 #include "QCefSetting.h"
 
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -25,6 +26,9 @@ StrategyDialog::StrategyDialog(int gameId, const QString &url, QWidget *parent)
     const QSize size = dialogSize(gameId);
     setFixedSize(size);
     setTitle(kivTr("game_strategy_guide"));
+    // The title hides the frame's close button, and the frame ignores keys: without it the guide
+    // could not be closed at all.
+    closeButton()->show();
 
     const QRect viewRect(0, 0, size.width() - kWidthAroundView, size.height() - kHeightAroundView);
     auto *content = new QWidget(this);

@@ -17,6 +17,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -103,6 +104,17 @@ TEST_F(StrategyDialogTest, RightClickingThePageShowsNoMenu)
     QApplication::sendEvent(target, &event);
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+TEST_F(StrategyDialogTest, TheCloseButtonRejectsTheGuide)
+{
+    StrategyDialog dialog(kGameId, pageUrl(), getMainWindow());
+    dialog.showWithoutAnimation();
+    QSignalSpy rejected(&dialog, &QDialog::rejected);
+    ASSERT_TRUE(dialog.closeButton()->isVisible());
+    QTest::mouseClick(dialog.closeButton(), Qt::LeftButton);
+    EXPECT_EQ(rejected.count(), 1);
+    EXPECT_FALSE(dialog.isVisible());
 }
 
 TEST_F(StrategyDialogTest, Gallery)
