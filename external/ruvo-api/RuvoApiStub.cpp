@@ -231,7 +231,6 @@ RUVO_STUB_API const char *ruvoStubCalls(void)
     return calls.c_str();
 }
 
-#ifndef RUVO_STUB_WITHOUT_INIT
 RUVO_EXPORT int init(const wchar_t *folder)
 {
     std::string narrow; // the folder as ASCII, for the call log
@@ -239,7 +238,6 @@ RUVO_EXPORT int init(const wchar_t *folder)
         narrow += *folder < 0x80 ? char(*folder) : '?';
     return record("init", {narrow});
 }
-#endif
 RUVO_EXPORT int initLogFile(const char *path) { return record("initLogFile", {path}); }
 RUVO_EXPORT int uninit() { return record("uninit"); }
 RUVO_EXPORT int launchPlayer(int index) { return launched(index, record("launchPlayer", {index})); }
@@ -311,9 +309,7 @@ RUVO_EXPORT int disconnectPlayer(int index) { return record("disconnectPlayer", 
 RUVO_EXPORT int getPlayerList() { return record("getPlayerList"); }
 RUVO_EXPORT int getVersion() { return record("getVersion"); }
 RUVO_EXPORT int closeMain() { return record("closeMain"); }
-#ifndef RUVO_STUB_WITHOUT_KILLMAIN
 RUVO_EXPORT int killMain() { return record("killMain"); }
-#endif
 RUVO_EXPORT int launchMain(const char *params, bool admin) { return record("launchMain", {params, admin}); }
 RUVO_EXPORT int getMainState(const char *key, char *buffer, int size)
 {
