@@ -3,8 +3,11 @@
 
 #include "DlcModel.h"
 
+#include "GameRunTables.h"
+#include "LauncherConfig.h"
 #include "ModelProvider.h"
 #include "RepositoryModel.h"
+#include "utils/TitlePaths.h"
 
 #include <nlohmann/json.hpp>
 
@@ -308,6 +311,8 @@ std::string MyGamesModel::getFirstDownloadFileName(int gameId, bool forUpdate) c
 
 std::string MyGamesModel::getRunningProcessName(int gameId)
 {
+    if (isK204EditionId(gameId))
+        return TitlePaths::gameExeName;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const auto it = m_lastBuilds.find(gameId);
@@ -364,6 +369,8 @@ bool MyGamesModel::hasInstalledPackage(int gameId)
 
 std::int64_t MyGamesModel::getK204NeededSpace(int gameId) const
 {
+    if (isK204EditionId(gameId))
+        return LauncherConfig::instanceForGame(gameId)->getRequiredSpace();
     std::lock_guard<std::mutex> lock(m_mutex);
     const auto it = m_lastBuilds.find(gameId);
     return it == m_lastBuilds.end() ? 0 : it->second.size;

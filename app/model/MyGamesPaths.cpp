@@ -3,8 +3,11 @@
 #include "MyGamesModel.h"
 
 #include "BehaviorModel.h"
+#include "GameRunTables.h"
 #include "GameStateModel.h"
 #include "HollinModel.h"
+#include "LauncherConfig.h"
+#include "LauncherMgr.h"
 #include "DiskUtil.h"
 #include "HexValue.h"
 #include "LibraryResp.h"
@@ -30,6 +33,18 @@ const QString kAppsFolder = QStringLiteral("ZorvaApps");
 // The names the library shows when it knows none: the second V63 volume's, and its own.
 const char *const kV63SecondVolumeName = "V63 II";
 const char *const kDefaultGameName = "ZorvaGames";
+
+// A K204 edition's own command line: the edition's feature level and patch mode, unattended, and
+// the window its title reports to (the edition manager's, in decimal).
+QStringList k204StartParams(int gameId)
+{
+    const LauncherConfig *config = LauncherConfig::instanceForGame(gameId);
+    const HWND window = LauncherMgr::instanceOf(config->edition())->getMessageWindow();
+    return {QStringLiteral("-%1").arg(config->getFeatureLevel()),
+            QStringLiteral("-PatchMode=%1").arg(config->getPatchMode()), QStringLiteral("-UNATTENDED"),
+            QStringLiteral("-launcherWinId=%1").arg(quint64(window)),
+            QStringLiteral("--start_from_launcher=1")};
+}
 
 // A server name as one folder name: separators and control characters become "_"; an empty,
 // blank, "." or ".." name is no name.
@@ -280,8 +295,10 @@ QStringList MyGamesModel::getGameStartParams(int gameId)
 {
     const auto repo = repository();
     const int textGameId = gameId == 136 ? 131 : gameId;
-    QStringList params = QString::fromStdString(entryField(textGameId, &AppInfo::startup_params))
-                             .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList params = isK204EditionId(gameId)
+                             ? k204StartParams(gameId)
+                             : QString::fromStdString(entryField(textGameId, &AppInfo::startup_params))
+                                   .split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (gameId == 45) {
         const auto hollin = ModelProvider::getModel<HollinModel>();
         params = QStringList{QStringLiteral("--dx11"), QStringLiteral("--start=Script")};

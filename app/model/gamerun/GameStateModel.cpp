@@ -6,6 +6,7 @@
 #include "GameRunCatalogue.h"
 #include "GameRunTables.h"
 #include "HollinModel.h"
+#include "LauncherConfig.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "RepositoryModel.h"
@@ -277,6 +278,8 @@ std::int64_t GameStateModel::installedDlcSize(int gameId, const DlcSizes &sizes)
 
 std::int64_t GameStateModel::getK204RequiredSpace(int gameId)
 {
+    if (isK204EditionId(gameId))
+        return LauncherConfig::instanceForGame(gameId)->getRequiredSpace();
     std::int64_t size = 0;
     DlcSizes dlcSizes;
     {

@@ -10,6 +10,7 @@
 #include "GameRunTables.h"
 #include "HollinModel.h"
 #include "IpcModel.h"
+#include "LauncherConfig.h"
 #include "LinkOpener.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
@@ -167,6 +168,8 @@ void GameStateModel::startGame(int gameId, qint64 &outPid, bool isMultiStart)
     // Only an attached start keeps its object; a detached one is done with it.
     if (process->state() == QProcess::NotRunning)
         process->deleteLater();
+    if (isK204EditionId(gameId))
+        LauncherConfig::instanceForGame(gameId)->setGamePid(pid > 0 ? quint32(pid) : 0);
     if (gameId == 49) {
         if (const auto behavior = ModelProvider::getModel<BehaviorModel>())
             behavior->p731Start();

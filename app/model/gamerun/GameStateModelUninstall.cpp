@@ -7,6 +7,8 @@
 #include "ConfigData.h"
 #include "DownloadStatus.h"
 #include "GameRegularModel.h"
+#include "GameRunTables.h"
+#include "LauncherConfig.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "NuboManager.h"
@@ -209,6 +211,8 @@ void GameStateModel::beginUninstall(int gameId)
     games->removeGameLastBuild(gameId);
     const bool removed = downloads->uninstallGame(gameId);
     if (removed) {
+        if (isK204EditionId(gameId))
+            LauncherConfig::instanceForGame(gameId)->clearSettings();
         if (gameId == T559Model::kGameId)
             repo->removeGpuPreference(getGameExePath(gameId));
         // For the multi-package title this removes only the current package's group.

@@ -5,6 +5,8 @@
 namespace TitlePaths {
 
 inline constexpr char gameExe[] = "Client\\Binaries\\Win64\\tarnfell.exe";
+// The file name of gameExe: the name the title's process runs under.
+inline constexpr char gameExeName[] = "tarnfell.exe";
 inline constexpr char clientExe[] = "Client\\Binaries\\Win64\\Client.exe";
 inline constexpr char launcherExe[] = "Launcher\\vorm_launcher.exe";
 inline constexpr char binariesFolder[] = "Client\\Binaries\\Win64";

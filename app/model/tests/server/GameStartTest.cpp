@@ -4,6 +4,8 @@
 
 #include "ChildStarter.h"
 #include "GameRunCatalogue.h"
+#include "LauncherConfig.h"
+#include "LauncherMgr.h"
 #include "ServiceSettings.h"
 #include "SettingsStore.h"
 #include "T559Model.h"
@@ -38,6 +40,13 @@ protected:
         return starter;
     }
     static platform::ScriptedChildStarter::Answer pid(qint64 id) { return {id, 0, {}}; }
+    // The title's own command line, naming the window its edition's manager hears.
+    static QStringList k204Arguments(int edition)
+    {
+        const quint64 window = quint64(LauncherMgr::instanceOf(edition)->getMessageWindow());
+        return {"-FeatureLevelSM5", "-PatchMode=3", "-UNATTENDED",
+                QStringLiteral("-launcherWinId=%1").arg(window), "--start_from_launcher=1"};
+    }
     static platform::ScriptedChildStarter::Answer error(int code) { return {0, code, {}}; }
 
     qint64 start(int gameId, bool multi = false)
@@ -147,7 +156,7 @@ TEST_F(GameStartTest, RealStartsGiveTheGameItsProgramFolderArgumentsAndCompatLay
              repository->setStartupPath(46, "tarnfell.exe");
              return program;
          },
-         "", {}, {}, QJsonValue::Null}, // the working folder is the install folder: none
+         "", k204Arguments(1), {}, QJsonValue::Null}, // the working folder is the install folder: none
         {"89 multi-start: one comma-joined argument", 89, true, plain(89, "g89/g.exe", "-x -y"),
          "g89", {"-x,-y,is_multi_start"}, {}, QJsonValue::Null},
         {"34 multi-start: no flag", 34, true, plain(34, "g34/g.exe", "-p"), "g34", {"-p"}, {},
@@ -399,6 +408,24 @@ TEST_F(GameStartTest, AStartFromAnotherThreadRunsOnTheModelsThreadAndReturnsTheP
     ASSERT_EQ(starter->requests().size(), 1);
     EXPECT_TRUE(starter->requests().first().nullStdout) << "a K204 edition's output goes nowhere";
     EXPECT_TRUE(ipc->hasGameExePidAndPath(28));
+}
+
+TEST_F(GameStartTest, AK204EditionsStartRecordsThePidInThatEditionsConfiguration)
+{
+    LauncherConfig *oct = LauncherConfig::instanceForGame(62);
+    LauncherConfig *two = LauncherConfig::instanceForGame(64);
+    const QString program = placeGame("k204oct/tarnfell.exe", "record\nwait-usr1\n");
+    installGame(62, program);
+    EXPECT_FALSE(oct->isGameRunning()) << "nothing started yet";
+
+    const qint64 pid = start(62);
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(records(program, 1).size(), 1u);
+    EXPECT_TRUE(oct->isGameRunning());
+    EXPECT_FALSE(two->isGameRunning()) << "a title runs, but not one this edition started";
+
+    ::kill(pid_t(pid), SIGUSR1);
+    EXPECT_TRUE(waitUntil([&] { return !oct->isGameRunning(); }));
 }
 
 #include "GameStartTest.moc"

@@ -5,15 +5,21 @@
 #include "AppRegularModel.h"
 #include "DlcModel.h"
 #include "GameRegularModel.h"
+#include "LauncherConfig.h"
+#include "LauncherMgr.h"
 #include "LibraryTest.h"
 
 #include "ConfigData.h"
 #include "File.h"
 #include "Registry.h"
+#include "ServiceSettings.h"
 #include "SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QUrlQuery>
 
@@ -185,6 +191,54 @@ TEST_F(GameStateModelTest, RequiredSpace)
     for (const Row &row : rows) {
         SCOPED_TRACE(testing::Message() << row.gameId << "/" << row.dlcId);
         EXPECT_EQ(gameState->getRequiredInstallSpace(row.gameId, {}, row.dlcId), row.expected);
+    }
+}
+
+TEST_F(GameStateModelTest, K204EditionsNeedWhatTheirLauncherListSaysWhateverBuildIsKept)
+{
+    // Edition 2's list: three paks, then archives of 7 GiB and 2 GiB; the need is the largest
+    // archive, the total size and a 5 GiB margin.
+    ServiceSettings::setValue(QStringLiteral("service/k204/updateBaseUrl"), server.httpsUrl("/k204"));
+    const QJsonObject list{
+        {"gameVersion", "1.0.0"},
+        {"paks", QJsonArray{"Client/Content/Paks/a.pak", "Client/Content/Paks/b.pak",
+                            "Client/Content/Paks/c.pak"}},
+        {"checkMD5", QJsonArray{QJsonArray{"m0"}, "m1", "m2", "m3", "m4"}},
+        {"gameSize", QJsonArray{QJsonArray{100}, 1, 1, double(7 * kGiB), double(2 * kGiB)}}};
+    DevServer::Reply reply;
+    reply.body = QJsonDocument(list).toJson(QJsonDocument::Compact);
+    server.script("GET", "/k204/launcher_list_cbtptr_pay", reply);
+    ASSERT_TRUE(LauncherConfig::instanceForGame(62)->initData());
+    const std::int64_t listed = 12 * kGiB + LauncherConfig::instanceForGame(62)->getTotalSize();
+
+    // Every game asked for gets a kept build of 1000 bytes and a last build of 2000 bytes.
+    QSignalSpy sizeAcks(games.get(), &MyGamesModel::sigFetchGameSizeAck);
+    struct Row
+    {
+        int gameId;
+        std::int64_t expected;
+    };
+    const Row rows[] = {
+        {62, listed},     // the loaded list
+        {64, 80 * kGiB},  // no list: the fixed need
+        {332, 1000},      // another game: its kept build
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.gameId);
+        const QByteArray id = QByteArray::number(row.gameId);
+        server.script("GET", kLatestBuildPath,
+                      apiReply(200, R"({"apps":[{"app_id":)" + id + R"(,"size":1000}]})"));
+        gameState->fetchGameSize(row.gameId);
+        ASSERT_TRUE(waitUntil([&] { return sizeAcks.count() == 1; }));
+        sizeAcks.clear();
+        server.script("GET", kLatestBuildPath,
+                      apiReply(200, R"({"apps":[{"app_id":)" + id + R"(,"size":2000}]})"));
+        ASSERT_TRUE(awaitCallback([&](auto done) { games->getGameLastBuild({{id.toStdString()}, "", ""}, done); }));
+
+        EXPECT_EQ(gameState->getK204RequiredSpace(row.gameId), row.expected);
+        EXPECT_EQ(gameState->getNeededSpace(row.gameId, GameStateModel::kWholeGameDlcId, {}), row.expected);
+        EXPECT_EQ(games->getK204NeededSpace(row.gameId), row.gameId == 332 ? 2000 : row.expected)
+            << "the library answers an edition from its list too, other games from the last build";
     }
 }
 
@@ -386,6 +440,46 @@ TEST_F(UninstallTest, FailedRemovalCancelsAndKeepsTheKeys)
     EXPECT_FALSE(gameState->isUninstalling(51));
     ASSERT_TRUE(waitUntil([&] { return statuses.size() == 2; }));
     EXPECT_EQ(statuses.back(), std::make_pair(51, 11));
+}
+
+TEST_F(UninstallTest, AK204EditionsUninstallEmptiesItsConfigurationOnlyWhenItsFilesAreGone)
+{
+    // The uninstall asks the pipelines whether one patches: they are made here, not on the pool.
+    for (int edition = 0; edition <= 3; ++edition)
+        LauncherMgr::instanceOf(edition);
+    LauncherConfig *ptr = LauncherConfig::instanceForGame(46);
+    LauncherConfig *oct = LauncherConfig::instanceForGame(62);
+    oct->setLauncherSound(7);
+    const struct
+    {
+        const char *name;
+        int listCode; // the file-list request's answer
+        End end;
+        bool cleared;
+    } cases[] = {
+        {"the list request fails: nothing is removed", 500, {"cancelled", 46, kWholeGame}, false},
+        {"removed", 200, {"uninstalled", 46, kWholeGame}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ptr->setLauncherSound(5);
+        ptr->setAutoStart(false);
+        installGame(46, {"Client/Binaries/Win64/tarnfell.exe"});
+        server.script("GET", kDownloadAppPath,
+                      apiReply(c.listCode, R"({"app_id":46,"main_content":{"files":[)"
+                                           R"({"path":"Client/Binaries/Win64/tarnfell.exe"}]}})"));
+
+        EXPECT_EQ(uninstall(46), c.end);
+        EXPECT_EQ(ptr->getLauncherSound(), c.cleared ? 80 : 5);
+        EXPECT_EQ(ptr->getAutoStart(), c.cleared);
+        EXPECT_EQ(oct->getLauncherSound(), 7) << "another edition keeps its settings";
+    }
+    // The data folder went with the uninstall; a later write brings back none of the old keys.
+    ptr->setLauncherSound(6);
+    ptr->settings().sync(EditionSettings::Config);
+    QFile file(ptr->settings().fileName(EditionSettings::Config));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("auto_start"));
 }
 
 TEST_F(UninstallTest, EmulatorAppWithoutTheEmulatorIsRemovedAtOnceAndItsDeferredEndForgetsIt)

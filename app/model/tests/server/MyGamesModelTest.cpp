@@ -1,6 +1,10 @@
 // The game library model: lookup, queries with logic of their own, page state and its locking.
 #include "DiskLayer.h"
 #include "FakeDiskLayer.h"
+#include "Installed.h"
+#include "LauncherAppHost.h"
+#include "LauncherConfig.h"
+#include "LauncherMgr.h"
 #include "LibraryTest.h"
 #include "NotificationsModel.h"
 #include "SqlModel.h"
@@ -14,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <set>
 
 namespace {
 
@@ -270,6 +275,70 @@ TEST_F(MyGamesModelTest, GenericStartParameters)
     EXPECT_EQ(games->getGameStartParams(502), (QStringList{"-q", "-dx12"}));
     repository->setDxType(503, 1);
     EXPECT_EQ(games->getGameStartParams(503), QStringList{"-q"}) << "the record does not enable the choice";
+}
+
+namespace {
+
+// A main window on the bus, which the K204 editions' message windows hang from.
+class BusMainWindow : public LauncherAppHost
+{
+public:
+    BusMainWindow()
+    {
+        platform::WindowSpec spec;
+        spec.className = QStringLiteral("main");
+        spec.title = QStringLiteral("main");
+        window = platform::WindowBus::createWindow(spec);
+    }
+    ~BusMainWindow() override { platform::WindowBus::destroyWindow(window); }
+    HWND mainWindow() override { return window; }
+
+    HWND window = 0;
+};
+
+} // namespace
+
+TEST_F(MyGamesModelTest, K204EditionsStartWithTheTitlesOwnParametersNamingTheirWindow)
+{
+    const auto host = std::make_shared<BusMainWindow>();
+    ASSERT_NE(host->window, HWND(0));
+    Installed<LauncherAppHost>::set(host);
+    std::set<quint64> windows;
+    for (int edition = 0; edition <= 3; ++edition) {
+        const int gameId = LauncherConfig::gameIdForEdition(edition);
+        SCOPED_TRACE(gameId);
+        storeRecord(gameId, R"("startup_params":"-generic -params")");
+        const quint64 window = quint64(LauncherMgr::instanceOf(edition)->getMessageWindow());
+        EXPECT_NE(window, 0u);
+        windows.insert(window);
+        EXPECT_EQ(games->getGameStartParams(gameId),
+                  (QStringList{"-FeatureLevelSM5", "-PatchMode=3", "-UNATTENDED",
+                               QStringLiteral("-launcherWinId=%1").arg(window), "--start_from_launcher=1"}));
+    }
+    EXPECT_EQ(windows.size(), 4u) << "each edition names its own window";
+    EXPECT_EQ(windows.count(quint64(host->window)), 1u) << "edition 0's is the main window";
+    Installed<LauncherAppHost>::set(nullptr);
+}
+
+TEST_F(MyGamesModelTest, RunningProcessNames)
+{
+    const struct
+    {
+        int gameId;
+        const char *stored; // the client's record of the game's process names
+        std::string expected;
+    } rows[] = {
+        {28, "", "tarnfell.exe"},
+        {46, "other.exe", "tarnfell.exe"},
+        {64, "", "tarnfell.exe"},
+        {701, "a.exe,b.exe", "a.exe,b.exe"},
+        {702, "", ""},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.gameId);
+        repository->setRunningProcessName(row.gameId, QString::fromLatin1(row.stored));
+        EXPECT_EQ(games->getRunningProcessName(row.gameId), row.expected);
+    }
 }
 
 TEST_F(MyGamesModelTest, UpdateTestAgainstTheLastBuild)
