@@ -3,7 +3,7 @@
 #include "KivGameStateWidgetViewModel.h"
 
 #include "FSM.h"
-#include "StartLooks.h"
+#include "UntrackedStart.h"
 #include "StateButtonTimings.h"
 #include "StateClock.h"
 
@@ -332,7 +332,7 @@ void KivGameStateWidgetViewModel::startGame(int gameId, bool isMultiStartGame)
         if (const auto brindle = ModelProvider::getModel<BrindlePartyModel>())
             brindle->rememberAsLastLaunched(startId);
     }
-    if (fsm::isUntrackedStart(startId)) {
+    if (fsm::isUntrackedStartGame(startId)) {
         // The game's process is not followed: the button leaves Starting on its own.
         QTimer::singleShot(fsm::StateButtonTimings::current().untrackedStartMs, this,
                            [self = weakSelf()] {
