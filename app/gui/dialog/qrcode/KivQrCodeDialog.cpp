@@ -3,12 +3,10 @@
 #include <spdlog/spdlog.h>
 
 KivQrCodeDialog::KivQrCodeDialog(int gameId, const QString & /*savedAccountName*/,
-                                 const QString & /*accountName*/, int /*channel*/,
-                                 QWidget *parent)
+                                 const QString & /*accountName*/, int /*channel*/, QWidget *parent)
     : KivDialog(parent, 16, 48, QMargins(20, 12, 16, 12), Qt::AlignLeft)
     , m_gameId(gameId)
-{
-}
+{}
 
 KivQrCodeDialog::~KivQrCodeDialog()
 {

@@ -4,8 +4,7 @@
 
 KivQrCodeInstructionsWidget::KivQrCodeInstructionsWidget(QWidget *parent)
     : KivDialog(parent, 16, 48, QMargins(20, 12, 16, 12), Qt::AlignLeft)
-{
-}
+{}
 
 KivQrCodeInstructionsWidget::~KivQrCodeInstructionsWidget()
 {

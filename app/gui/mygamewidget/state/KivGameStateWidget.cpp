@@ -36,12 +36,12 @@ namespace {
 
 constexpr int kWidth = 290;
 
-std::shared_ptr<MyGamesModel> games()
+std::shared_ptr<MyGamesModel> libraryModel()
 {
     return ModelProvider::getModel<MyGamesModel>();
 }
 
-std::shared_ptr<RepositoryModel> repository()
+std::shared_ptr<RepositoryModel> settingsStore()
 {
     return ModelProvider::getModel<RepositoryModel>();
 }
@@ -88,7 +88,7 @@ KivGameStateWidget::KivGameStateWidget(QWidget *parent, const ViewParams &params
     if (usesBlurredBackground())
         buildBlurBackground();
     setupGameStateWidget();
-    if (const auto model = games()) {
+    if (const auto model = libraryModel()) {
         connect(model.get(), &MyGamesModel::sigShowQrCodeQuestionWindow, this,
                 &KivGameStateWidget::onShowQrCodeQuestionWindow);
     }
@@ -105,7 +105,7 @@ KivGameStateWidget::~KivGameStateWidget()
 
 bool KivGameStateWidget::usesBlurredBackground() const
 {
-    const auto model = games();
+    const auto model = libraryModel();
     return gameId == 63 || gameId == 90 || (model && model->isGroup132Game(gameId));
 }
 
@@ -132,9 +132,9 @@ void KivGameStateWidget::buildBlurBackground()
                            "url(:/png/icon/mygame/mygame_%1_statebtn_bg.png);border-radius: 4px;}")
                 .arg(gameId == 63 ? QStringLiteral("jt41") : QStringLiteral("m926")));
     } else {
-        bgPanel->setStyleSheet(
-            QStringLiteral("#bgWidget{background-image: "
-                           "url(:/png/icon/mygame/mygame_y38_statebtn_bg.png);border-radius: 5px;}"));
+        bgPanel->setStyleSheet(QStringLiteral(
+            "#bgWidget{background-image: "
+            "url(:/png/icon/mygame/mygame_y38_statebtn_bg.png);border-radius: 5px;}"));
     }
     layout->addWidget(bgPanel);
     blur->lower();
@@ -177,7 +177,8 @@ void KivGameStateWidget::setupGameStateWidget()
 
     regLimitedLabel = new QLabel(container);
     regLimitedLabel->setObjectName(QStringLiteral("RegLimitedLabel"));
-    regLimitedLabel->setStyleSheet(QStringLiteral("#RegLimitedLabel{background-color: transparent;}"));
+    regLimitedLabel->setStyleSheet(
+        QStringLiteral("#RegLimitedLabel{background-color: transparent;}"));
     regLimitedLabel->setAlignment(Qt::AlignCenter);
     regLimitedLabel->setScaledContents(true);
     regLimitedLabel->setPixmap(QPixmap(QStringLiteral(":/png/icon/mygame/j447_reg_limited.png")));
@@ -224,13 +225,15 @@ QWidget *KivGameStateWidget::buildProgressPage()
     panelLayout->setSpacing(0);
     auto *statusRow = new QHBoxLayout;
     const QString font = fontList();
-    statusLabel = makeLabel(panel, QStringLiteral("statusLabel"), QStringLiteral("font-size: 12px; font-weight: normal; color: "
-                                                  "white; background: transparent; font-family: %1;")
-                                       .arg(font));
+    statusLabel = makeLabel(panel, QStringLiteral("statusLabel"),
+                            QStringLiteral("font-size: 12px; font-weight: normal; color: "
+                                           "white; background: transparent; font-family: %1;")
+                                .arg(font));
     statusLabel->setText(kivTr("game-downloading-status"));
-    percentLabel = makeLabel(panel, QStringLiteral("percentLabel"), QStringLiteral("font-size: 12px; font-weight: bold; color: "
-                                                   "white; background: transparent; font-family: %1;")
-                                        .arg(font));
+    percentLabel = makeLabel(panel, QStringLiteral("percentLabel"),
+                             QStringLiteral("font-size: 12px; font-weight: bold; color: "
+                                            "white; background: transparent; font-family: %1;")
+                                 .arg(font));
     statusRow->addWidget(statusLabel);
     statusRow->addSpacerItem(new QSpacerItem(25, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     statusRow->addWidget(percentLabel);
@@ -345,9 +348,9 @@ void KivGameStateWidget::onStateButtonClicked()
     if (viewModel->machine()->isStart()) {
         const int otherId = viewModel->otherRunningGameId();
         if (otherId != -1) {
-            const auto model = games();
-            const QString name =
-                model ? QString::fromStdString(model->getGameName(otherId)) : QString();
+            const auto model = libraryModel();
+            const QString name
+                = model ? QString::fromStdString(model->getGameName(otherId)) : QString();
             auto *dialog = new CommonConfirmDialog(kivTr("game-is-running-tip").arg(name),
                                                    getMainWindow(), kivTr("confirm"));
             dialog->setWindowModality(Qt::WindowModal);
@@ -386,7 +389,7 @@ void KivGameStateWidget::onShowQrCodeQuestionWindow(int id)
     } else {
         qrInstructionsWindow->showWindow();
     }
-    if (const auto repo = repository())
+    if (const auto repo = settingsStore())
         repo->setQrCodeQuestionWindowDisplayed(gameId);
 }
 
@@ -426,14 +429,14 @@ void KivGameStateWidget::showBeginText()
 void KivGameStateWidget::showInterruptedProgress()
 {
     keepLastProgress = true;
-    const auto model = games();
+    const auto model = libraryModel();
     if (model && model->isGroup132Only(gameId)) {
         showVersionPage();
     } else {
         pageStack->setCurrentIndex(1);
         showDetails(true);
     }
-    const auto repo = repository();
+    const auto repo = settingsStore();
     if (!repo)
         return;
     const int progress = repo->lastDownloadProgress(gameId);
@@ -454,20 +457,20 @@ void KivGameStateWidget::showInterruptedProgress()
 
 void KivGameStateWidget::applyQrCodeTipsRule()
 {
-    const auto model = games();
-    const auto repo = repository();
+    const auto model = libraryModel();
+    const auto repo = settingsStore();
     if (!model || !repo || gameId == 42 || gameId == 36)
         return;
     if (model->getShowThirdPartyAccountLoginOption(gameId)
-        && !model->getCloseThirdPartyAccountLoginTips(gameId)
-        && repo->needSwitchAccountTips(gameId) && !repo->loginUseOtherAccount(gameId)) {
+        && !model->getCloseThirdPartyAccountLoginTips(gameId) && repo->needSwitchAccountTips(gameId)
+        && !repo->loginUseOtherAccount(gameId)) {
         emit model->sigSetQrCodeTipsVisible(gameId, true);
     }
 }
 
 void KivGameStateWidget::updateGameState()
 {
-    const auto model = games();
+    const auto model = libraryModel();
     if (model)
         emit model->sigSetQrCodeTipsVisible(gameId, false);
     refreshGameColors();
@@ -589,9 +592,9 @@ void KivGameStateWidget::updateDownloadProgress(int, const QString &progress,
 {
     progressBar->setValue(leadingNumberOf(progress));
     percentLabel->setText(progress);
-    const auto model = games();
-    const QString versionText =
-        model ? QString::fromStdString(model->getGameVersionText(gameId)) : QString();
+    const auto model = libraryModel();
+    const QString versionText
+        = model ? QString::fromStdString(model->getGameVersionText(gameId)) : QString();
     if (downloadStatus == kivTr("download-begin") || downloadStatus == kivTr("repairing")
         || versionText.isEmpty())
         statusLabel->setText(downloadStatus);
@@ -652,7 +655,7 @@ void KivGameStateWidget::animateClick()
 void KivGameStateWidget::applyGameColors(const QString &buttonGradient,
                                          const QString &progressBarColor)
 {
-    const auto model = games();
+    const auto model = libraryModel();
     const bool group = model && model->isGroup132Game(gameId);
     if (gameId == 63 || gameId == 90 || group) {
         setStyleSheet(QStringLiteral("background-color: transparent;"));
@@ -713,7 +716,7 @@ void KivGameStateWidget::setVerifyProgress(float percent)
 
 void KivGameStateWidget::refreshGameColors()
 {
-    const auto model = games();
+    const auto model = libraryModel();
     if (!model)
         return;
     applyGameColors(QString::fromStdString(model->getButtonGradient(gameId)),

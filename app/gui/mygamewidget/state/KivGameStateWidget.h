@@ -73,6 +73,8 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    friend class GameStateViewTest;
+
     void buildBlurBackground();
     void setupGameStateWidget();
     QWidget *buildVersionPage();

@@ -7,11 +7,11 @@
 
 #include "BrindlePartyModel.h"
 #include "GameStateModel.h"
+#include "KivQrCodeDialog.h"
 #include "MiscModel.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "NuboManager.h"
-#include "KivQrCodeDialog.h"
 
 #include <spdlog/spdlog.h>
 
@@ -20,8 +20,7 @@
 KivGameStateWidgetViewModel::KivGameStateWidgetViewModel(Delegate *delegate)
     : m_delegate(delegate)
     , m_lastBuildInfoCheck(static_cast<double>(fsm::StateClock::nowSeconds()))
-{
-}
+{}
 
 KivGameStateWidgetViewModel::~KivGameStateWidgetViewModel() = default;
 
@@ -61,27 +60,25 @@ void KivGameStateWidgetViewModel::setupConnection()
             vm->m_delegate->updateGameState();
     };
 
-    connect(games.get(), &MyGamesModel::sigBuildInfoUpdated, this,
-            [self](std::vector<int> gameIds) {
-                const auto vm = self.lock();
-                const auto model = ModelProvider::getModel<MyGamesModel>();
-                if (!vm || !model || !model->isGroup132Only(vm->m_gameId))
-                    return;
-                const bool concernsGroup =
-                    std::any_of(gameIds.begin(), gameIds.end(), [&](int gameId) {
-                        return gameId == vm->m_gameId
-                            || model->getAppGroupMainAppId(gameId) == vm->m_gameId;
-                    });
-                if (concernsGroup)
-                    vm->m_delegate->updateGameState();
+    connect(
+        games.get(), &MyGamesModel::sigBuildInfoUpdated, this, [self](std::vector<int> gameIds) {
+            const auto vm = self.lock();
+            const auto model = ModelProvider::getModel<MyGamesModel>();
+            if (!vm || !model || !model->isGroup132Only(vm->m_gameId))
+                return;
+            const bool concernsGroup = std::any_of(gameIds.begin(), gameIds.end(), [&](int gameId) {
+                return gameId == vm->m_gameId
+                       || model->getAppGroupMainAppId(gameId) == vm->m_gameId;
             });
+            if (concernsGroup)
+                vm->m_delegate->updateGameState();
+        });
     connect(games.get(), &MyGamesModel::sigGameBranchSwitched, this,
             [redrawGroupOnly](int, int gameId, bool) { redrawGroupOnly(gameId); });
     connect(games.get(), &MyGamesModel::sigSelectGameBranch, this,
             [redrawGroupOnly](int, int gameId) { redrawGroupOnly(gameId); });
     connect(misc.get(), &MiscModel::sigBeforeExit, this, &KivGameStateWidgetViewModel::onCancel);
-    connect(misc.get(), &MiscModel::sigBeforeRestart, this,
-            &KivGameStateWidgetViewModel::onCancel);
+    connect(misc.get(), &MiscModel::sigBeforeRestart, this, &KivGameStateWidgetViewModel::onCancel);
     connect(games.get(), &MyGamesModel::sigStartTouristGame, this,
             &KivGameStateWidgetViewModel::onStartGame);
     connect(games.get(), &MyGamesModel::sigStartGame, this,

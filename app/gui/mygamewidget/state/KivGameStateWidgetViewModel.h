@@ -59,18 +59,19 @@ public:
         virtual ~Delegate() = default;
         virtual void updateDownloadProgress(int gameId, const QString &progress,
                                             const QString &currentSize, const QString &totalSize,
-                                            const QString &speed,
-                                            const QString &downloadStatus) = 0;
+                                            const QString &speed, const QString &downloadStatus)
+            = 0;
         virtual void updateProgressTips(int gameId, const QString &progress, const QString &tips,
-                                        const QString &downloadStatus) = 0;
+                                        const QString &downloadStatus)
+            = 0;
         // Applies the machine's current state to the whole launch area.
         virtual void updateGameState() = 0;
         virtual void resetProgress() = 0;
         // Presses the button's main part a moment later, so that the click takes the player's
         // road.
         virtual void animateClick() = 0;
-        virtual void applyGameColors(const QString &buttonGradient,
-                                     const QString &progressBarColor) = 0;
+        virtual void applyGameColors(const QString &buttonGradient, const QString &progressBarColor)
+            = 0;
         virtual void setBadgeCount(int count) = 0;
         virtual void setMenuDot(bool visible, const QString &colour) = 0;
         // True blocks the signals of the button's menu part, false restores them.

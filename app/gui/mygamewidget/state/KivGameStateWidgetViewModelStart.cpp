@@ -3,9 +3,9 @@
 #include "KivGameStateWidgetViewModel.h"
 
 #include "FSM.h"
-#include "UntrackedStart.h"
 #include "StateButtonTimings.h"
 #include "StateClock.h"
+#include "UntrackedStart.h"
 
 #include "BehaviorModel.h"
 #include "BrindlePartyModel.h"
@@ -386,10 +386,9 @@ void KivGameStateWidgetViewModel::launchEmulatorGame()
 void KivGameStateWidgetViewModel::showNuboGameLaunchedTips()
 {
     if (!m_nuboGameLaunchedDialog) {
-        m_nuboGameLaunchedDialog =
-            new CommonConfirmDialog(kivTr("nubo_game_wait"), getMainWindow(), kivTr("got-it"));
-        connect(m_nuboGameLaunchedDialog, &QDialog::finished, this,
-                [this] { m_fsm->Restore(); });
+        m_nuboGameLaunchedDialog
+            = new CommonConfirmDialog(kivTr("nubo_game_wait"), getMainWindow(), kivTr("got-it"));
+        connect(m_nuboGameLaunchedDialog, &QDialog::finished, this, [this] { m_fsm->Restore(); });
     }
     m_nuboGameLaunchedDialog->open();
 }

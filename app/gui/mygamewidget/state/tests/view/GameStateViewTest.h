@@ -15,6 +15,7 @@
 #include <variant>
 
 class KivGameStateWidget;
+class KivGameStateWidgetViewModel;
 class MyGamesModel;
 class RepositoryModel;
 
@@ -48,6 +49,14 @@ protected:
     static void settle();
 
     std::unique_ptr<KivGameStateWidget> makeWidget(int gameId);
+    static fsm::FSM &machineOf(KivGameStateWidget &widget);
+    static KivGameStateWidgetViewModel &viewModelOf(KivGameStateWidget &widget);
+    // Takes the machine from its reset state to the state of that index by the usual inputs; the
+    // game must be installed for the states after Start (index 9 on, see the table).
+    static void reach(fsm::FSM &machine, int index);
+    static bool needsInstall(int index);
+    // A widget for the game in the state of that index, installed when the path needs it.
+    std::unique_ptr<KivGameStateWidget> widgetIn(int index, int gameId = 7);
 
     // Seconds since the epoch of the fake clock.
     qint64 now = 1'700'000'000;
