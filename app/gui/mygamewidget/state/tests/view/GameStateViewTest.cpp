@@ -13,6 +13,8 @@
 #include "RepositoryModel.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 
 #include <vector>
 
@@ -102,6 +104,13 @@ std::shared_ptr<RepositoryModel> GameStateViewTest::repository()
 
 void GameStateViewTest::install(int gameId)
 {
+    // The store's version counts only while the install folder holds files.
+    const QString folder = QDir::home().filePath(QStringLiteral("games/%1").arg(gameId));
+    QDir().mkpath(folder);
+    QFile game(folder + QStringLiteral("/game.bin"));
+    game.open(QIODevice::WriteOnly);
+    game.write("game");
+    repository()->setInstallPath(gameId, folder);
     repository()->setVersionCode(gameId, QStringLiteral("1.0.0"));
 }
 

@@ -38,7 +38,7 @@ protected:
     static std::shared_ptr<MyGamesModel> games();
     static std::shared_ptr<RepositoryModel> repository();
 
-    // Stores a version code, so that the machine resets to Start.
+    // An install folder with a file and a version code, so that the machine resets to Start.
     static void install(int gameId);
     // Stores the game's catalogue entry as the library keeps it ("game/<id>/GameInfo").
     static void storeEntry(int gameId, const QString &fieldsJson);

@@ -383,12 +383,19 @@ TEST_F(StateWidgetTest, ScreenshotsShowWhatThePlayerSees)
         EXPECT_TRUE(saveShot(widget.get(), QString::fromLatin1(shot.name)));
         buttons[shot.name] = buttonArea(*widget);
         EXPECT_FALSE(isFlat(buttons[shot.name]));
+        if (shot.index == fsm::kDownload) {
+            widget->onHoverIn();
+            settle();
+            EXPECT_EQ(buttonArea(*widget), buttons[shot.name]) << "only Offline has a hover look";
+        }
         if (shot.index == fsm::kOffline) {
             widget->onHoverIn();
+            settle();
             const QImage hovered = buttonArea(*widget);
             EXPECT_NE(hovered, buttons[shot.name]);
             EXPECT_TRUE(saveShot(widget.get(), QStringLiteral("offline-hover")));
             widget->onHoverOut();
+            settle();
             EXPECT_EQ(buttonArea(*widget), buttons[shot.name]);
         }
     }
@@ -419,6 +426,7 @@ TEST_F(StateWidgetTest, ScreenshotsShowWhatThePlayerSees)
     started->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(started.get()));
     viewModelOf(*started).setHoverState(true);
+    settle();
     const QImage stop = buttonArea(*started);
     EXPECT_TRUE(saveShot(started.get(), QStringLiteral("started-hover")));
     EXPECT_NE(stop, buttons["download"]);
