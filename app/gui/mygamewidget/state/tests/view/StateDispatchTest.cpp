@@ -6,6 +6,7 @@
 #include "KivGameStateWidgetViewModel.h"
 #include "StateButtonTimings.h"
 
+#include "BrindlePartyModel.h"
 #include "ControlStyle.h"
 #include "GameStateModel.h"
 #include "KivMainViewManager.h"
@@ -18,6 +19,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -143,6 +146,82 @@ TEST_F(StateDispatchTest, TheRunningGameStopsOnlyFromTheStopLookAfterConfirmatio
     ASSERT_TRUE(pressDialogButton("exit-confirm-reject"));
     EXPECT_EQ(openDialogButton("force_stop"), nullptr);
     EXPECT_EQ(machineOf(*widget).uiStateId(), 15) << "the game goes on";
+    EXPECT_FALSE(log.contains("killRunningProcess"));
+
+    // The same dialog opens again; its confirmation ends the game's process.
+    viewModelOf(*widget).start(0);
+    ASSERT_TRUE(pressDialogButton("force_stop"));
+    EXPECT_EQ(log.count("killRunningProcess gameId=7"), 1);
+    EXPECT_EQ(getMainWindow()->findChildren<QDialog *>().size(), 1);
+}
+
+// Places a copy of the stand-in game as the game's program, which ends at once, and marks the
+// game installed.
+void placeStandIn(int gameId)
+{
+    const QString folder = QDir::home().filePath(QStringLiteral("standin/%1").arg(gameId));
+    QDir().mkpath(folder);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZG_POSTHOOK), folder + QStringLiteral("/game")));
+    QFile script(folder + QStringLiteral("/game.script"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("exit 0\n");
+    const auto repository = ModelProvider::getModel<RepositoryModel>();
+    repository->setInstallPath(gameId, folder);
+    repository->setStartupPath(gameId, QStringLiteral("game"));
+    repository->setVersionCode(gameId, QStringLiteral("1.0.0"));
+}
+
+TEST_F(StateDispatchTest, AStartedProcessIsMonitoredUnderItsStartId)
+{
+    const struct
+    {
+        const char *name;
+        int gameId;
+        int startId;  // the game whose program starts
+        bool program; // false: the start finds no program (process id 0)
+        bool multi;
+        bool monitored;
+    } rows[] = {
+        {"plain", 7, 7, true, false, true},
+        {"131-resolves-its-edition", 131, 137, true, false, true},
+        {"multi-start", 8, 8, true, true, false},
+        {"no-process", 9, 9, false, false, false},
+        {"58-is-never-monitored", 58, 58, true, false, false},
+    };
+    ModelProvider::getModel<BrindlePartyModel>()->switchGameId(137);
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.program)
+            placeStandIn(row.startId);
+        else
+            install(row.startId);
+        if (row.gameId != row.startId)
+            install(row.gameId);
+        auto widget = makeWidget(row.gameId);
+        LogCapture log;
+        viewModelOf(*widget).startGame(row.gameId, row.multi);
+        EXPECT_EQ(machineOf(*widget).current(), machineOf(*widget).state(fsm::kStarting));
+        EXPECT_EQ(log.count("will start to monitor game state"), row.monitored ? 1 : 0)
+            << log.text();
+        if (row.monitored) {
+            EXPECT_TRUE(log.contains("will start to monitor game state with game id: "
+                                     + std::to_string(row.startId) + " "));
+        }
+    }
+}
+
+TEST_F(StateDispatchTest, TheK204EditionsAreMonitoredWithTheirVariant)
+{
+    for (const int edition : {46, 62, 64}) {
+        SCOPED_TRACE(edition);
+        placeStandIn(edition);
+        auto widget = makeWidget(edition);
+        LogCapture log;
+        viewModelOf(*widget).startGame(edition);
+        EXPECT_TRUE(log.contains("will start to monitor game state with game id: "
+                                 + std::to_string(edition) + " , jfGame id: k204"))
+            << log.text();
+    }
 }
 
 TEST_F(StateDispatchTest, AnUntrackedStartLeavesStartingOnItsOwn)
