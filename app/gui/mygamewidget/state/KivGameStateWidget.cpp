@@ -63,6 +63,13 @@ QLabel *makeLabel(QWidget *parent, const QString &name, const QString &style)
     return label;
 }
 
+// The blurred panel of a group-132 game.
+QString groupPanelStyle()
+{
+    return QStringLiteral("#bgWidget{background-image: "
+                          "url(:/png/icon/mygame/mygame_y38_statebtn_bg.png);border-radius: 5px;}");
+}
+
 // The first run of decimal digits in the text, 0 when there is none.
 int leadingNumberOf(const QString &text)
 {
@@ -132,9 +139,7 @@ void KivGameStateWidget::buildBlurBackground()
                            "url(:/png/icon/mygame/mygame_%1_statebtn_bg.png);border-radius: 4px;}")
                 .arg(gameId == 63 ? QStringLiteral("jt41") : QStringLiteral("m926")));
     } else {
-        bgPanel->setStyleSheet(QStringLiteral(
-            "#bgWidget{background-image: "
-            "url(:/png/icon/mygame/mygame_y38_statebtn_bg.png);border-radius: 5px;}"));
+        bgPanel->setStyleSheet(groupPanelStyle());
     }
     layout->addWidget(bgPanel);
     blur->lower();
@@ -662,9 +667,7 @@ void KivGameStateWidget::applyGameColors(const QString &buttonGradient,
         if (group) {
             if (!bgPanel)
                 buildBlurBackground();
-            bgPanel->setStyleSheet(QStringLiteral(
-                "#bgWidget{background-image: "
-                "url(:/png/icon/mygame/mygame_y38_statebtn_bg.png);border-radius: 5px;}"));
+            bgPanel->setStyleSheet(groupPanelStyle());
         }
     } else if (!buttonGradient.isEmpty()) {
         setStyleSheet(QStringLiteral("background-color: %1;").arg(buttonGradient));

@@ -92,6 +92,20 @@ TEST_F(StateDispatchTest, AFailedRepairIsRequestedOnceByItsTransition)
     EXPECT_EQ(machineOf(*widget).current(), machineOf(*widget).state(fsm::kRepairing));
 }
 
+TEST_F(StateDispatchTest, TheOtherProvidersSignInIsOfferedInStartOnly)
+{
+    const QString offered
+        = QStringLiteral("\"extend_data\": {\"show_third_party_account_login_option\": true}");
+    storeEntry(7, offered);
+    storeEntry(136, offered);
+    auto start = widgetIn(fsm::kStart, 7);
+    EXPECT_TRUE(viewModelOf(*start).thirdPartyLoginAllowed());
+    feed(machineOf(*start), {ui::Loading});
+    EXPECT_FALSE(viewModelOf(*start).thirdPartyLoginAllowed());
+    auto untracked = widgetIn(fsm::kStart, 136);
+    EXPECT_FALSE(viewModelOf(*untracked).thirdPartyLoginAllowed());
+}
+
 TEST_F(StateDispatchTest, AnOfflineGameAsksASignedOutPlayerToSignIn)
 {
     auto widget = widgetIn(fsm::kOffline);

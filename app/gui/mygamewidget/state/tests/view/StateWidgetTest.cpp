@@ -191,6 +191,52 @@ TEST_F(StateWidgetTest, DownloadProgressFillsTheRows)
     }
 }
 
+TEST_F(StateWidgetTest, TheViewModelDrivesTheProgressRows)
+{
+    auto widget = widgetIn(fsm::kDownloading);
+    widget->setProgressPercent(30);
+    EXPECT_EQ(barValue(*widget), 30);
+    EXPECT_EQ(label(*widget, "percentLabel")->text(), QStringLiteral("30%"));
+
+    widget->setVerifyProgress(45.67f);
+    EXPECT_EQ(barValue(*widget), 45);
+    EXPECT_EQ(label(*widget, "percentLabel")->text(), QStringLiteral("45.7%"));
+    EXPECT_EQ(label(*widget, "statusLabel")->text(), kivTr("game_file_verifing"));
+    EXPECT_TRUE(label(*widget, "sizeLabel")->text().isEmpty());
+
+    widget->setVerifying(true);
+    EXPECT_FALSE(shownIn(*widget, "speedLabel"));
+    EXPECT_EQ(label(*widget, "statusLabel")->text(), kivTr("download-verifying"));
+    widget->setVerifying(false);
+    EXPECT_TRUE(shownIn(*widget, "speedLabel"));
+    EXPECT_EQ(label(*widget, "statusLabel")->text(), kivTr("game-downloading-status"));
+
+    widget->updateProgressTips(7, QStringLiteral("12.5%"), QStringLiteral("Unpacking"),
+                               QStringLiteral("Installing"));
+    EXPECT_EQ(barValue(*widget), 12);
+    EXPECT_EQ(label(*widget, "speedLabel")->text(), QStringLiteral("Unpacking"));
+    EXPECT_EQ(label(*widget, "statusLabel")->text(), QStringLiteral("Installing"));
+    EXPECT_FALSE(shownIn(*widget, "speedIcon"));
+
+    widget->resetProgress();
+    EXPECT_EQ(barValue(*widget), 0);
+    EXPECT_TRUE(label(*widget, "percentLabel")->text().isEmpty());
+    EXPECT_TRUE(label(*widget, "speedLabel")->text().isEmpty());
+}
+
+TEST_F(StateWidgetTest, AnOpenMenuBlocksTheMenuPart)
+{
+    auto widget = makeWidget(7);
+    auto *button = widget->findChild<KivGameStateButton *>();
+    QSignalSpy menuClicks(button, &KivGameStateButton::clickedMenu);
+    widget->setMenuOpen(true);
+    button->menuButton()->click();
+    EXPECT_EQ(menuClicks.count(), 0);
+    widget->setMenuOpen(false);
+    button->menuButton()->click();
+    EXPECT_EQ(menuClicks.count(), 1);
+}
+
 TEST_F(StateWidgetTest, GameColoursFollowTheGame)
 {
     auto group = widgetIn(fsm::kStart, 95);
