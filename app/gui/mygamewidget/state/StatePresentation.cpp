@@ -105,7 +105,7 @@ void estimateTimeLeft(int gameId, const QString &currentSize)
 
 } // namespace
 
-bool isUntrackedStartGame(int startGameId) { return kUntrackedStartGames.count(startGameId) > 0; }
+bool isUntrackedStart(int startGameId) { return kUntrackedStartGames.count(startGameId) > 0; }
 
 QString DownloadState::textImage() const { return text(gameId, "download"); }
 QString DownloadState::iconImage() { return downloadIcon(gameId); }
@@ -157,7 +157,7 @@ QString UpdateErrorState::iconImage() { return updateIcon(gameId); }
 QString StartState::textImage() const
 {
     const bool byCode = loginUseOtherAccount(gameId)
-        && (groupStyle(gameId) || !isUntrackedStartGame(resolvedStartId(gameId)));
+        && (groupStyle(gameId) || !isUntrackedStart(resolvedStartId(gameId)));
     return text(gameId, byCode ? "start-game-qrcode" : "start-game");
 }
 
@@ -168,7 +168,7 @@ QString StartState::iconImage()
             ? QStringLiteral(":/svg/svg/download/ic_qrcode_start_y38.svg")
             : QStringLiteral(":/svg/svg/download/ic_start_y38.svg");
     }
-    if (isUntrackedStartGame(resolvedStartId(gameId)))
+    if (isUntrackedStart(resolvedStartId(gameId)))
         return QStringLiteral(":/svg/svg/download/ic_startgame.svg");
     if (loginUseOtherAccount(gameId))
         return QStringLiteral(":/svg/svg/download/ic_qrcode_start.svg");
@@ -184,7 +184,7 @@ QString StartState::iconImage()
 
 bool StartState::allowThirdPartyLogin() const
 {
-    if (isUntrackedStartGame(resolvedStartId(gameId)))
+    if (isUntrackedStart(resolvedStartId(gameId)))
         return false;
     const auto games = ModelProvider::getModel<MyGamesModel>();
     return games && games->getShowThirdPartyAccountLoginOption(gameId);

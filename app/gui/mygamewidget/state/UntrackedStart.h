@@ -4,6 +4,6 @@
 
 namespace fsm {
 
-bool isUntrackedStartGame(int startGameId);
+bool isUntrackedStart(int startGameId);
 
 } // namespace fsm
