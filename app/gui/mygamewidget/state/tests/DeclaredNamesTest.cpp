@@ -47,11 +47,8 @@ TEST(DeclaredNamesTest, ValuesGiveTheirEnumeratorWithoutScope)
         ui::GameState state;
         const char *name;
     } states[] = {
-        {ui::Loading, "Loading"},
-        {ui::ImmeLoading, "ImmeLoading"},
-        {ui::Offline, "Offline"},
-        {ui::GameState(-1), ""},
-        {ui::GameState(5), ""},
+        {ui::Loading, "Loading"}, {ui::ImmeLoading, "ImmeLoading"}, {ui::Offline, "Offline"},
+        {ui::GameState(-1), ""},  {ui::GameState(5), ""},
     };
     for (const auto &c : states) {
         SCOPED_TRACE(int(c.state));

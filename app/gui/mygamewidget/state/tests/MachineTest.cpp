@@ -1,7 +1,7 @@
 #include "MachineTest.h"
 
-#include "AppState.h"
 #include "AppModels.h"
+#include "AppState.h"
 #include "MyGamesModel.h"
 #include "RepairModel.h"
 #include "RepositoryModel.h"
@@ -64,7 +64,7 @@ MachineTest::~MachineTest()
 void MachineTest::storeRecord(int gameId, const QByteArray &members)
 {
     const QByteArray record = "{\"app_id\":" + QByteArray::number(gameId)
-        + (members.isEmpty() ? QByteArray() : ',' + members) + '}';
+                              + (members.isEmpty() ? QByteArray() : ',' + members) + '}';
     ModelProvider::getModel<RepositoryModel>()->setGameInfo(gameId, QString::fromUtf8(record));
 }
 
