@@ -84,7 +84,7 @@ TEST_F(MachineLifecycleTest, ConstructionThenResetInStartCommitsTwiceWithoutTheW
     EXPECT_EQ(machine.last(), machine.state(kStart));
     runPosted();
     EXPECT_EQ(bus->events, (QStringList{"enter 8", "update 8", "leave 8", "enter 8", "update 8"}));
-    EXPECT_TRUE(logged(warn).empty()) << log.text();
+    EXPECT_TRUE(logged(warn).empty()) << log->text();
     EXPECT_EQ(machine.current(), machine.state(kStart));
     EXPECT_EQ(machine.last(), machine.state(kStart));
 }

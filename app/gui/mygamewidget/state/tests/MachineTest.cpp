@@ -131,16 +131,14 @@ void MachineTest::runPosted()
 void MachineTest::clearRecords()
 {
     bus->events.clear();
-    m_logMark = log.lines().size();
+    log.reset();
+    log = std::make_unique<LogCapture>();
 }
 
 std::vector<std::string> MachineTest::logged(spdlog::level::level_enum level) const
 {
     std::vector<std::string> texts;
-    const std::vector<LogCapture::Line> lines = log.lines();
-    for (std::size_t i = m_logMark; i < lines.size(); ++i) {
-        if (lines[i].level == level)
-            texts.push_back(lines[i].text);
-    }
+    for (const LogCapture::Line &line : log->lines(level))
+        texts.push_back(line.text);
     return texts;
 }

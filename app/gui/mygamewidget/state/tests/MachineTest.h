@@ -66,8 +66,6 @@ protected:
     qint64 nowMs = kNowSeconds * 1000;
     std::unique_ptr<ModelProvider> registry;
     std::unique_ptr<BusRecorder> bus;
-    LogCapture log;
-
-private:
-    std::size_t m_logMark = 0;
+    // Made afresh by clearRecords.
+    std::unique_ptr<LogCapture> log = std::make_unique<LogCapture>();
 };
