@@ -111,7 +111,7 @@ void estimateTimeLeft(int gameId, const QString &currentSize)
 
 } // namespace
 
-bool isUntrackedStart(int startGameId)
+bool isUntrackedStartGame(int startGameId)
 {
     return kUntrackedStartGames.count(startGameId) > 0;
 }
@@ -250,7 +250,7 @@ QString UpdateErrorState::iconImage()
 QString StartState::textImage() const
 {
     const bool byCode = loginUseOtherAccount(gameId)
-                        && (groupStyle(gameId) || !isUntrackedStart(resolvedStartId(gameId)));
+                        && (groupStyle(gameId) || !isUntrackedStartGame(resolvedStartId(gameId)));
     return text(gameId, byCode ? "start-game-qrcode" : "start-game");
 }
 
@@ -261,7 +261,7 @@ QString StartState::iconImage()
                    ? QStringLiteral(":/svg/svg/download/ic_qrcode_start_y38.svg")
                    : QStringLiteral(":/svg/svg/download/ic_start_y38.svg");
     }
-    if (isUntrackedStart(resolvedStartId(gameId)))
+    if (isUntrackedStartGame(resolvedStartId(gameId)))
         return QStringLiteral(":/svg/svg/download/ic_startgame.svg");
     if (loginUseOtherAccount(gameId))
         return QStringLiteral(":/svg/svg/download/ic_qrcode_start.svg");
@@ -277,7 +277,7 @@ QString StartState::iconImage()
 
 bool StartState::allowThirdPartyLogin() const
 {
-    if (isUntrackedStart(resolvedStartId(gameId)))
+    if (isUntrackedStartGame(resolvedStartId(gameId)))
         return false;
     const auto games = ModelProvider::getModel<MyGamesModel>();
     return games && games->getShowThirdPartyAccountLoginOption(gameId);

@@ -4,6 +4,6 @@
 
 namespace fsm {
 
-bool isUntrackedStart(int startGameId);
+bool isUntrackedStartGame(int startGameId);
 
 } // namespace fsm
