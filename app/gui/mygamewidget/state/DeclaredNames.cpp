@@ -16,14 +16,23 @@ std::string nameAt(const std::vector<std::string> &names, int value)
 
 } // namespace
 
-const std::vector<std::string> &downloadStatusNames() { return kDownloadStatusNames; }
-const std::vector<std::string> &gameStateNames() { return kGameStateNames; }
+const std::vector<std::string> &downloadStatusNames()
+{
+    return kDownloadStatusNames;
+}
+const std::vector<std::string> &gameStateNames()
+{
+    return kGameStateNames;
+}
 
 std::string enum_value_to_name(CGDownloadCode::DownloadStatus status)
 {
     return nameAt(kDownloadStatusNames, status);
 }
 
-std::string enum_value_to_name(ui::GameState state) { return nameAt(kGameStateNames, state); }
+std::string enum_value_to_name(ui::GameState state)
+{
+    return nameAt(kGameStateNames, state);
+}
 
 } // namespace fsm

@@ -55,16 +55,43 @@ State *StateGetter(int index, int gameId)
 }
 
 FSM::FSM(int gameId)
-    : m_gameId(gameId),
-      m_states{&m_download,         &m_downloadLoading,   &m_downloading,       &m_downloadPausing,
-               &m_downloadResuming, &m_downloadPause,     &m_downloadInstalling, &m_downloadVerifying,
-               &m_downloadError,    &m_update,            &m_updateLoading,     &m_updating,
-               &m_updatePausing,    &m_updateResuming,    &m_updatePause,       &m_updateInstalling,
-               &m_updateVerifying,  &m_updateError,       &m_start,             &m_starting,
-               &m_started,          &m_verifing,          &m_validating,        &m_repair,
-               &m_repairLoading,    &m_repairing,         &m_repairPausing,     &m_repairResuming,
-               &m_repairPause,      &m_repairInstalling,  &m_repairVerifying,   &m_repairError,
-               &m_crashVerify,      &m_uninstalling,      &m_offline,           &m_removing}
+    : m_gameId(gameId)
+    , m_states{&m_download,
+               &m_downloadLoading,
+               &m_downloading,
+               &m_downloadPausing,
+               &m_downloadResuming,
+               &m_downloadPause,
+               &m_downloadInstalling,
+               &m_downloadVerifying,
+               &m_downloadError,
+               &m_update,
+               &m_updateLoading,
+               &m_updating,
+               &m_updatePausing,
+               &m_updateResuming,
+               &m_updatePause,
+               &m_updateInstalling,
+               &m_updateVerifying,
+               &m_updateError,
+               &m_start,
+               &m_starting,
+               &m_started,
+               &m_verifing,
+               &m_validating,
+               &m_repair,
+               &m_repairLoading,
+               &m_repairing,
+               &m_repairPausing,
+               &m_repairResuming,
+               &m_repairPause,
+               &m_repairInstalling,
+               &m_repairVerifying,
+               &m_repairError,
+               &m_crashVerify,
+               &m_uninstalling,
+               &m_offline,
+               &m_removing}
 {
     Registries &r = registries();
     r.machines[gameId] = this;
@@ -190,19 +217,40 @@ void FSM::announce()
         emit games->sigUpdateFSMState(m_gameId);
 }
 
-bool FSM::isClickable(int value) const { return m_current->isClickable(value); }
-bool FSM::allowUpdate() const { return m_current->allowUpdate(); }
-void FSM::setHoverState(bool hover) { m_current->setHoverState(hover); }
-int FSM::uiStateId() const { return m_current->uiStateId(); }
+bool FSM::isClickable(int value) const
+{
+    return m_current->isClickable(value);
+}
+bool FSM::allowUpdate() const
+{
+    return m_current->allowUpdate();
+}
+void FSM::setHoverState(bool hover)
+{
+    m_current->setHoverState(hover);
+}
+int FSM::uiStateId() const
+{
+    return m_current->uiStateId();
+}
 
-bool FSM::isStart() const { return m_current == &m_start; }
-bool FSM::isStartOrDownload() const { return m_current == &m_start || m_current == &m_download; }
-bool FSM::isStartOrUpdate() const { return m_current == &m_start || m_current == &m_update; }
+bool FSM::isStart() const
+{
+    return m_current == &m_start;
+}
+bool FSM::isStartOrDownload() const
+{
+    return m_current == &m_start || m_current == &m_download;
+}
+bool FSM::isStartOrUpdate() const
+{
+    return m_current == &m_start || m_current == &m_update;
+}
 
 bool FSM::isDownloadOrUpdatePending() const
 {
-    return m_current == &m_download || m_current == &m_downloadLoading
-        || m_current == &m_update || m_current == &m_updateLoading;
+    return m_current == &m_download || m_current == &m_downloadLoading || m_current == &m_update
+           || m_current == &m_updateLoading;
 }
 
 bool FSM::cameFromResuming() const
@@ -225,7 +273,10 @@ void State::StateChange()
     SPDLOG_INFO("StateChange from {} to {}", name(), next->name());
 }
 
-State *State::target(StateIndex index) const { return m_machine->state(index); }
+State *State::target(StateIndex index) const
+{
+    return m_machine->state(index);
+}
 
 State *State::announce(State *answer)
 {
@@ -234,8 +285,17 @@ State *State::announce(State *answer)
     return answer;
 }
 
-State *State::OnDownloadStatus(CGDownloadCode::DownloadStatus) { return nullptr; }
-State *State::OnGameState(ui::GameState) { return nullptr; }
-State *State::RestoreTarget() { return nullptr; }
+State *State::OnDownloadStatus(CGDownloadCode::DownloadStatus)
+{
+    return nullptr;
+}
+State *State::OnGameState(ui::GameState)
+{
+    return nullptr;
+}
+State *State::RestoreTarget()
+{
+    return nullptr;
+}
 
 } // namespace fsm

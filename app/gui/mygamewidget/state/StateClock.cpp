@@ -18,8 +18,14 @@ qint64 StateClock::nowMilliseconds()
     return source() ? source()() : QDateTime::currentMSecsSinceEpoch();
 }
 
-qint64 StateClock::nowSeconds() { return nowMilliseconds() / 1000; }
+qint64 StateClock::nowSeconds()
+{
+    return nowMilliseconds() / 1000;
+}
 
-void StateClock::setSource(Source replacement) { source() = std::move(replacement); }
+void StateClock::setSource(Source replacement)
+{
+    source() = std::move(replacement);
+}
 
 } // namespace fsm

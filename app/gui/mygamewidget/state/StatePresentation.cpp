@@ -52,13 +52,19 @@ QString text(int gameId, const char *key)
 QString styledIcon(int gameId, const char *base)
 {
     const QString suffix = gameId == kJt41GameId ? QStringLiteral("_jt41")
-        : groupStyle(gameId)                     ? QStringLiteral("_y38")
+                           : groupStyle(gameId)  ? QStringLiteral("_y38")
                                                  : QString();
     return QStringLiteral(":/svg/svg/download/%1%2.svg").arg(QLatin1String(base), suffix);
 }
 
-QString downloadIcon(int gameId) { return styledIcon(gameId, "ic_download"); }
-QString updateIcon(int gameId) { return styledIcon(gameId, "ic_upgrade"); }
+QString downloadIcon(int gameId)
+{
+    return styledIcon(gameId, "ic_download");
+}
+QString updateIcon(int gameId)
+{
+    return styledIcon(gameId, "ic_upgrade");
+}
 
 QString pauseIcon(int gameId)
 {
@@ -105,59 +111,146 @@ void estimateTimeLeft(int gameId, const QString &currentSize)
 
 } // namespace
 
-bool isUntrackedStartGame(int startGameId) { return kUntrackedStartGames.count(startGameId) > 0; }
+bool isUntrackedStartGame(int startGameId)
+{
+    return kUntrackedStartGames.count(startGameId) > 0;
+}
 
-QString DownloadState::textImage() const { return text(gameId, "download"); }
-QString DownloadState::iconImage() { return downloadIcon(gameId); }
+QString DownloadState::textImage() const
+{
+    return text(gameId, "download");
+}
+QString DownloadState::iconImage()
+{
+    return downloadIcon(gameId);
+}
 
-QString DownloadingState::textImage() const { return text(gameId, "pause"); }
-QString DownloadingState::iconImage() { return pauseIcon(gameId); }
+QString DownloadingState::textImage() const
+{
+    return text(gameId, "pause");
+}
+QString DownloadingState::iconImage()
+{
+    return pauseIcon(gameId);
+}
 void DownloadingState::setProgress(const QString &currentSize)
 {
     estimateTimeLeft(gameId, currentSize);
 }
 
-QString DownloadPausingState::iconImage() { return loadingAnimation(gameId); }
-QString DownloadResumingState::iconImage() { return loadingAnimation(gameId); }
+QString DownloadPausingState::iconImage()
+{
+    return loadingAnimation(gameId);
+}
+QString DownloadResumingState::iconImage()
+{
+    return loadingAnimation(gameId);
+}
 
-QString DownloadPauseState::textImage() const { return text(gameId, "continue-download"); }
-QString DownloadPauseState::iconImage() { return downloadIcon(gameId); }
+QString DownloadPauseState::textImage() const
+{
+    return text(gameId, "continue-download");
+}
+QString DownloadPauseState::iconImage()
+{
+    return downloadIcon(gameId);
+}
 
-QString DownloadInstallingState::iconImage() { return pauseIcon(gameId); }
+QString DownloadInstallingState::iconImage()
+{
+    return pauseIcon(gameId);
+}
 
-QString DownloadVerifyingState::textImage() const { return text(gameId, "verifying"); }
-QString DownloadVerifyingState::iconImage() { return loadingAnimation(gameId); }
+QString DownloadVerifyingState::textImage() const
+{
+    return text(gameId, "verifying");
+}
+QString DownloadVerifyingState::iconImage()
+{
+    return loadingAnimation(gameId);
+}
 
-QString DownloadErrorState::textImage() const { return text(gameId, "continue-download"); }
-QString DownloadErrorState::iconImage() { return downloadIcon(gameId); }
+QString DownloadErrorState::textImage() const
+{
+    return text(gameId, "continue-download");
+}
+QString DownloadErrorState::iconImage()
+{
+    return downloadIcon(gameId);
+}
 
-QString UpdateState::textImage() const { return text(gameId, "update"); }
-QString UpdateState::iconImage() { return updateIcon(gameId); }
+QString UpdateState::textImage() const
+{
+    return text(gameId, "update");
+}
+QString UpdateState::iconImage()
+{
+    return updateIcon(gameId);
+}
 
-QString UpdateLoadingState::textImage() const { return text(gameId, "game-loading"); }
-QString UpdateLoadingState::iconImage() { return loadingAnimation(gameId); }
+QString UpdateLoadingState::textImage() const
+{
+    return text(gameId, "game-loading");
+}
+QString UpdateLoadingState::iconImage()
+{
+    return loadingAnimation(gameId);
+}
 
-QString UpdatingState::textImage() const { return text(gameId, "pause"); }
-QString UpdatingState::iconImage() { return pauseIcon(gameId); }
+QString UpdatingState::textImage() const
+{
+    return text(gameId, "pause");
+}
+QString UpdatingState::iconImage()
+{
+    return pauseIcon(gameId);
+}
 
-QString UpdatePausingState::iconImage() { return loadingAnimation(gameId); }
-QString UpdateResumingState::iconImage() { return loadingAnimation(gameId); }
+QString UpdatePausingState::iconImage()
+{
+    return loadingAnimation(gameId);
+}
+QString UpdateResumingState::iconImage()
+{
+    return loadingAnimation(gameId);
+}
 
-QString UpdatePauseState::textImage() const { return text(gameId, "continue-update"); }
-QString UpdatePauseState::iconImage() { return updateIcon(gameId); }
+QString UpdatePauseState::textImage() const
+{
+    return text(gameId, "continue-update");
+}
+QString UpdatePauseState::iconImage()
+{
+    return updateIcon(gameId);
+}
 
-QString UpdateInstallingState::iconImage() { return pauseIcon(gameId); }
+QString UpdateInstallingState::iconImage()
+{
+    return pauseIcon(gameId);
+}
 
-QString UpdateVerifyingState::textImage() const { return text(gameId, "verifying"); }
-QString UpdateVerifyingState::iconImage() { return loadingAnimation(gameId); }
+QString UpdateVerifyingState::textImage() const
+{
+    return text(gameId, "verifying");
+}
+QString UpdateVerifyingState::iconImage()
+{
+    return loadingAnimation(gameId);
+}
 
-QString UpdateErrorState::textImage() const { return text(gameId, "continue-update"); }
-QString UpdateErrorState::iconImage() { return updateIcon(gameId); }
+QString UpdateErrorState::textImage() const
+{
+    return text(gameId, "continue-update");
+}
+QString UpdateErrorState::iconImage()
+{
+    return updateIcon(gameId);
+}
 
 QString StartState::textImage() const
 {
     const bool byCode = loginUseOtherAccount(gameId)
-        && (groupStyle(gameId) || !isUntrackedStartGame(resolvedStartId(gameId)));
+                        && (groupStyle(gameId) || !isUntrackedStartGame(resolvedStartId(gameId)));
     return text(gameId, byCode ? "start-game-qrcode" : "start-game");
 }
 
@@ -165,8 +258,8 @@ QString StartState::iconImage()
 {
     if (groupStyle(gameId)) {
         return loginUseOtherAccount(gameId)
-            ? QStringLiteral(":/svg/svg/download/ic_qrcode_start_y38.svg")
-            : QStringLiteral(":/svg/svg/download/ic_start_y38.svg");
+                   ? QStringLiteral(":/svg/svg/download/ic_qrcode_start_y38.svg")
+                   : QStringLiteral(":/svg/svg/download/ic_start_y38.svg");
     }
     if (isUntrackedStartGame(resolvedStartId(gameId)))
         return QStringLiteral(":/svg/svg/download/ic_startgame.svg");
@@ -190,10 +283,19 @@ bool StartState::allowThirdPartyLogin() const
     return games && games->getShowThirdPartyAccountLoginOption(gameId);
 }
 
-QString StartingState::textImage() const { return text(gameId, "game-loading"); }
-QString StartingState::iconImage() { return loadingAnimation(gameId); }
+QString StartingState::textImage() const
+{
+    return text(gameId, "game-loading");
+}
+QString StartingState::iconImage()
+{
+    return loadingAnimation(gameId);
+}
 
-QString StartedState::textImage() const { return text(gameId, isHoverIn ? "stop" : "started"); }
+QString StartedState::textImage() const
+{
+    return text(gameId, isHoverIn ? "stop" : "started");
+}
 
 QString StartedState::iconImage()
 {
@@ -215,14 +317,32 @@ void StartedState::setHoverState(bool hover)
         emit games->sigUpdateFSMState(gameId);
 }
 
-QString VerifingState::textImage() const { return text(gameId, "verifying"); }
-QString VerifingState::iconImage() { return loadingAnimation(gameId); }
+QString VerifingState::textImage() const
+{
+    return text(gameId, "verifying");
+}
+QString VerifingState::iconImage()
+{
+    return loadingAnimation(gameId);
+}
 
-QString ValidatingState::textImage() const { return text(gameId, "game-loading"); }
-QString ValidatingState::iconImage() { return loadingAnimation(gameId); }
+QString ValidatingState::textImage() const
+{
+    return text(gameId, "game-loading");
+}
+QString ValidatingState::iconImage()
+{
+    return loadingAnimation(gameId);
+}
 
-QString RepairState::textImage() const { return text(gameId, "download"); }
-QString RepairState::iconImage() { return downloadIcon(gameId); }
+QString RepairState::textImage() const
+{
+    return text(gameId, "download");
+}
+QString RepairState::iconImage()
+{
+    return downloadIcon(gameId);
+}
 
 QString RepairingState::textImage() const
 {
@@ -239,35 +359,89 @@ void RepairingState::setProgress(const QString &currentSize)
     estimateTimeLeft(gameId, currentSize);
 }
 
-QString RepairPausingState::iconImage() { return loadingAnimation(gameId); }
-QString RepairResumingState::iconImage() { return loadingAnimation(gameId); }
+QString RepairPausingState::iconImage()
+{
+    return loadingAnimation(gameId);
+}
+QString RepairResumingState::iconImage()
+{
+    return loadingAnimation(gameId);
+}
 
-QString RepairPauseState::textImage() const { return text(gameId, "continue-repair"); }
-QString RepairPauseState::iconImage() { return downloadIcon(gameId); }
+QString RepairPauseState::textImage() const
+{
+    return text(gameId, "continue-repair");
+}
+QString RepairPauseState::iconImage()
+{
+    return downloadIcon(gameId);
+}
 
-QString RepairInstallingState::iconImage() { return pauseIcon(gameId); }
+QString RepairInstallingState::iconImage()
+{
+    return pauseIcon(gameId);
+}
 
-QString RepairVerifyingState::textImage() const { return text(gameId, "verifying"); }
-QString RepairVerifyingState::iconImage() { return loadingAnimation(gameId); }
+QString RepairVerifyingState::textImage() const
+{
+    return text(gameId, "verifying");
+}
+QString RepairVerifyingState::iconImage()
+{
+    return loadingAnimation(gameId);
+}
 
-QString RepairErrorState::textImage() const { return text(gameId, "continue-repair"); }
-QString RepairErrorState::iconImage() { return downloadIcon(gameId); }
+QString RepairErrorState::textImage() const
+{
+    return text(gameId, "continue-repair");
+}
+QString RepairErrorState::iconImage()
+{
+    return downloadIcon(gameId);
+}
 
-QString CrashVerifyState::textImage() const { return text(gameId, "game-loading"); }
-QString CrashVerifyState::iconImage() { return loadingAnimation(gameId); }
+QString CrashVerifyState::textImage() const
+{
+    return text(gameId, "game-loading");
+}
+QString CrashVerifyState::iconImage()
+{
+    return loadingAnimation(gameId);
+}
 
-QString UninstallingState::textImage() const { return text(gameId, "uninstalling"); }
-QString UninstallingState::iconImage() { return loadingAnimation(gameId); }
+QString UninstallingState::textImage() const
+{
+    return text(gameId, "uninstalling");
+}
+QString UninstallingState::iconImage()
+{
+    return loadingAnimation(gameId);
+}
 
-QString OfflineState::textImage() const { return text(gameId, "offline"); }
-QString OfflineState::iconImage() { return QStringLiteral(":/svg/svg/download/ic_offline.svg"); }
-QString OfflineState::hoverTextImage() const { return text(gameId, "offline_hover"); }
+QString OfflineState::textImage() const
+{
+    return text(gameId, "offline");
+}
+QString OfflineState::iconImage()
+{
+    return QStringLiteral(":/svg/svg/download/ic_offline.svg");
+}
+QString OfflineState::hoverTextImage() const
+{
+    return text(gameId, "offline_hover");
+}
 QString OfflineState::hoverIconImage() const
 {
     return QStringLiteral(":/svg/svg/download/ic_offline_hover.svg");
 }
 
-QString RemovingState::textImage() const { return text(gameId, "removing"); }
-QString RemovingState::iconImage() { return loadingAnimation(gameId); }
+QString RemovingState::textImage() const
+{
+    return text(gameId, "removing");
+}
+QString RemovingState::iconImage()
+{
+    return loadingAnimation(gameId);
+}
 
 } // namespace fsm

@@ -23,11 +23,17 @@ bool halfDone(int gameId, bool (RepositoryModel::*hasFlag)(int, const QString &)
 {
     const auto repository = ModelProvider::getModel<RepositoryModel>();
     return repository && !repository->lastDownloadProgressDesc(gameId).isEmpty()
-        && ((*repository).*hasFlag)(gameId, QString());
+           && ((*repository).*hasFlag)(gameId, QString());
 }
 
-bool halfDownload(int gameId) { return halfDone(gameId, &RepositoryModel::hasHalfDownloadFlag); }
-bool halfRepair(int gameId) { return halfDone(gameId, &RepositoryModel::hasHalfRepairFlag); }
+bool halfDownload(int gameId)
+{
+    return halfDone(gameId, &RepositoryModel::hasHalfDownloadFlag);
+}
+bool halfRepair(int gameId)
+{
+    return halfDone(gameId, &RepositoryModel::hasHalfRepairFlag);
+}
 
 void beginQuietly(int gameId)
 {
@@ -43,10 +49,19 @@ void begin(int gameId, bool isUpdate)
         emit games->sigGameDownloadStart(gameId, isUpdate);
 }
 
-void beginDownload(int gameId) { begin(gameId, false); }
-void beginUpdate(int gameId) { begin(gameId, true); }
+void beginDownload(int gameId)
+{
+    begin(gameId, false);
+}
+void beginUpdate(int gameId)
+{
+    begin(gameId, true);
+}
 
-void resumeMark(int gameId) { behaviorFor(gameId).rateStartTime = StateClock::nowSeconds(); }
+void resumeMark(int gameId)
+{
+    behaviorFor(gameId).rateStartTime = StateClock::nowSeconds();
+}
 
 void pauseMark(int gameId)
 {
@@ -107,7 +122,10 @@ State *DownloadLoadingtate::OnDownloadStatus(Status status)
     }
 }
 
-State *DownloadLoadingtate::RestoreTarget() { return target(kDownload); }
+State *DownloadLoadingtate::RestoreTarget()
+{
+    return target(kDownload);
+}
 
 State *DownloadingState::OnDownloadStatus(Status status)
 {
@@ -247,7 +265,10 @@ State *UpdateLoadingState::OnDownloadStatus(Status status)
     }
 }
 
-State *UpdateLoadingState::RestoreTarget() { return target(kUpdate); }
+State *UpdateLoadingState::RestoreTarget()
+{
+    return target(kUpdate);
+}
 
 State *UpdatingState::OnDownloadStatus(Status status)
 {
@@ -465,7 +486,10 @@ State *StartingState::OnGameState(ui::GameState state)
     }
 }
 
-State *StartingState::RestoreTarget() { return announce(target(kStart)); }
+State *StartingState::RestoreTarget()
+{
+    return announce(target(kStart));
+}
 
 State *StartedState::OnGameState(ui::GameState state)
 {
@@ -517,7 +541,10 @@ State *RepairLoadingState::OnDownloadStatus(Status status)
     return target(kRepairing);
 }
 
-State *RepairLoadingState::RestoreTarget() { return target(kRepair); }
+State *RepairLoadingState::RestoreTarget()
+{
+    return target(kRepair);
+}
 
 State *RepairingState::OnDownloadStatus(Status status)
 {
@@ -672,6 +699,9 @@ State *RemovingState::OnDownloadStatus(Status status)
     return announce(status == Status::Start ? target(kStart) : nullptr);
 }
 
-State *RemovingState::RestoreTarget() { return target(kOffline); }
+State *RemovingState::RestoreTarget()
+{
+    return target(kOffline);
+}
 
 } // namespace fsm
