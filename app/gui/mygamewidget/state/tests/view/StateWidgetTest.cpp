@@ -28,6 +28,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace {
@@ -235,6 +236,49 @@ TEST_F(StateWidgetTest, AnOpenMenuBlocksTheMenuPart)
     widget->setMenuOpen(false);
     button->menuButton()->click();
     EXPECT_EQ(menuClicks.count(), 1);
+}
+
+TEST_F(StateWidgetTest, StartShowsTheSignInTipsOnlyWhereTheyApply)
+{
+    const QString offered
+        = QStringLiteral("\"extend_data\": {\"show_third_party_account_login_option\": true}");
+    const QString closed
+        = QStringLiteral("\"extend_data\": {\"show_third_party_account_login_option\": true, "
+                         "\"close_third_party_account_login_tips\": true}");
+    const struct
+    {
+        const char *name;
+        int gameId;
+        QString entry;
+        std::function<void()> prepare;
+        bool shown;
+    } rows[] = {
+        {"offered", 7, offered, [] {}, true},
+        {"not-offered", 7, QString(), [] {}, false},
+        {"closed-by-the-game", 7, closed, [] {}, false},
+        {"signing-in-by-code", 7, offered, [] { repository()->setLoginUseOtherAccount(7, true); },
+         false},
+        // The mark stays for the game: this row comes last of game 7.
+        {"closed-by-the-player", 7, offered, [] { repository()->setSwitchAccountTipsClosed(7); },
+         false},
+        {"game-42", 42, offered, [] {}, false},
+        {"game-36", 36, offered, [] {}, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        repository()->removeGame(row.gameId);
+        repository()->removeGameInfo(row.gameId);
+        repository()->setLoginUseOtherAccount(row.gameId, false);
+        if (!row.entry.isEmpty())
+            storeEntry(row.gameId, row.entry);
+        row.prepare();
+        install(row.gameId);
+        QSignalSpy tips(games().get(), &MyGamesModel::sigSetQrCodeTipsVisible);
+        auto widget = makeWidget(row.gameId);
+        ASSERT_GE(tips.count(), 2);
+        EXPECT_FALSE(tips.at(0).at(1).toBool()) << "every redraw hides them first";
+        EXPECT_EQ(tips.last().at(1).toBool(), row.shown);
+    }
 }
 
 TEST_F(StateWidgetTest, GameColoursFollowTheGame)
