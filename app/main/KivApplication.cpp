@@ -130,6 +130,8 @@ public:
     void setAutoRunGameId(int gameId) override { m_app.autoRunGameId = gameId; }
     void setTargetAppId(int gameId) override { m_app.targetAppId = gameId; }
     void setStartParams(const QByteArray &params) override { m_app.startParams = params; }
+    int startupGameId() const override { return ::startupGameId; }
+    void resetStartupGameId() override { ::startupGameId = 0; }
 
 private:
     KivApplication &m_app;

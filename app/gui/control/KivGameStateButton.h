@@ -41,6 +41,8 @@ public:
 
     int gameId() const { return m_gameId; }
     const QString &menuIconName() const { return m_menuIconName; }
+    // The menu part, whose clicks become clickedMenu.
+    QPushButton *menuButton() const { return m_menuButton; }
 
 signals:
     void hoverIn();

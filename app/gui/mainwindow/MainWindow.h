@@ -40,6 +40,9 @@ public:
     // The logo panel exists and is not hidden.
     bool isLogoPanelShown() const;
 
+    // The game scene (a game's page) is current.
+    bool isGameScene() const { return m_scene == ui::SceneTypeGame; }
+
     // Web type 0: the store scene is current and the window is not minimised; 1: the game scene
     // is current, the window is not minimised and the game page shows a web game (stage 4).
     bool isWebVisible(int webType) const;

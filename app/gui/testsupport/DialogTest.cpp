@@ -6,6 +6,7 @@
 #include "MainWindow.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
@@ -75,6 +76,30 @@ QList<QPushButton *> DialogTest::rowButtons(const QWidget *dialog)
         return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x();
     });
     return buttons;
+}
+
+QPushButton *DialogTest::openDialogButton(const char *textKey)
+{
+    const QString text = kivTr(textKey);
+    for (QWidget *widget : QApplication::allWidgets()) {
+        const auto *dialog = qobject_cast<QDialog *>(widget);
+        if (!dialog || !dialog->isVisible())
+            continue;
+        for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+            if (button->text() == text && button->isVisible())
+                return button;
+        }
+    }
+    return nullptr;
+}
+
+bool DialogTest::pressDialogButton(const char *textKey)
+{
+    QPushButton *button = openDialogButton(textKey);
+    if (!button)
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
 }
 
 DialogTest::DialogTest(std::map<int, std::shared_ptr<Model>> doubles)

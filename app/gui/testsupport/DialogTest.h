@@ -34,6 +34,13 @@ public:
     // The stock buttons of a dialog or panel, left to right (no close or back button).
     static QList<QPushButton *> rowButtons(const QWidget *dialog);
 
+    // The button of an open (visible) dialog whose text is the current translation of `textKey`;
+    // null when no open dialog has one.
+    static QPushButton *openDialogButton(const char *textKey);
+    // Answers the open dialog (also a modal one, from the event loop it runs) by clicking that
+    // button; false when there is none.
+    static bool pressDialogButton(const char *textKey);
+
 protected:
     // `doubles` stand in for the real models of their ids (each double's class declares that id);
     // every other id gets the client's real model.

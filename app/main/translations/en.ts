@@ -56,6 +56,66 @@
         <translation>Downloading</translation>
     </message>
     <message>
+        <source>download-verifying</source>
+        <translation>Verifying files</translation>
+    </message>
+    <message>
+        <source>download-pause</source>
+        <translation>Paused</translation>
+    </message>
+    <message>
+        <source>download-begin</source>
+        <translation>Preparing download</translation>
+    </message>
+    <message>
+        <source>game_file_verifing</source>
+        <translation>Checking game files</translation>
+    </message>
+    <message>
+        <source>verifying-patch-file</source>
+        <translation>Verifying the update files</translation>
+    </message>
+    <message>
+        <source>generating-patch-file</source>
+        <translation>Preparing the repair files</translation>
+    </message>
+    <message>
+        <source>repairing</source>
+        <translation>Repairing</translation>
+    </message>
+    <message>
+        <source>game-is-running-tip</source>
+        <translation>%1 is running. Close it before you start this game.</translation>
+    </message>
+    <message>
+        <source>force_stop_tip</source>
+        <translation>Stop the game now? Progress that was not saved will be lost.</translation>
+    </message>
+    <message>
+        <source>force_stop</source>
+        <translation>Stop game</translation>
+    </message>
+    <message>
+        <source>exit-confirm-reject</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>got-it</source>
+        <translation>Got it</translation>
+    </message>
+    <message>
+        <source>nubo_game_wait</source>
+        <translation>Another game is starting in the emulator. Please wait until it has started.</translation>
+    </message>
+    <message>
+        <source>master_run_wait_tip</source>
+        <translation>The emulator is busy with another game. Try again when it has finished.</translation>
+    </message>
+    <message>
+        <source>nubo_game_exist</source>
+        <translation>%1 is running in the emulator. Close it before you start %2.</translation>
+    </message>
+    <message>
         <source>game-installing-status</source>
         <translation>Installing</translation>
     </message>

@@ -56,6 +56,66 @@
         <translation>正在下载</translation>
     </message>
     <message>
+        <source>download-verifying</source>
+        <translation>正在校验文件</translation>
+    </message>
+    <message>
+        <source>download-pause</source>
+        <translation>已暂停</translation>
+    </message>
+    <message>
+        <source>download-begin</source>
+        <translation>正在准备下载</translation>
+    </message>
+    <message>
+        <source>game_file_verifing</source>
+        <translation>正在检查游戏文件</translation>
+    </message>
+    <message>
+        <source>verifying-patch-file</source>
+        <translation>正在校验更新文件</translation>
+    </message>
+    <message>
+        <source>generating-patch-file</source>
+        <translation>正在生成修复文件</translation>
+    </message>
+    <message>
+        <source>repairing</source>
+        <translation>正在修复</translation>
+    </message>
+    <message>
+        <source>game-is-running-tip</source>
+        <translation>%1 正在运行，请先关闭后再启动本游戏。</translation>
+    </message>
+    <message>
+        <source>force_stop_tip</source>
+        <translation>确定要结束游戏吗？未保存的进度将会丢失。</translation>
+    </message>
+    <message>
+        <source>force_stop</source>
+        <translation>结束游戏</translation>
+    </message>
+    <message>
+        <source>exit-confirm-reject</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>got-it</source>
+        <translation>知道了</translation>
+    </message>
+    <message>
+        <source>nubo_game_wait</source>
+        <translation>另一个游戏正在模拟器中启动，请稍候。</translation>
+    </message>
+    <message>
+        <source>master_run_wait_tip</source>
+        <translation>模拟器正在处理其他游戏的任务，请完成后再试。</translation>
+    </message>
+    <message>
+        <source>nubo_game_exist</source>
+        <translation>模拟器中正在运行 %1，请先关闭后再启动 %2。</translation>
+    </message>
+    <message>
         <source>game-installing-status</source>
         <translation>正在安装</translation>
     </message>

@@ -180,6 +180,8 @@ public slots:
     void onOtherDeviceStartupGame(const QVariant &payload);
 
 signals:
+    // The game's installation is gone: its state button starts afresh from the stored keys.
+    void sigResetGameState(int gameId);
     void sigGameRunningCrashed(int gameId, int exitCode);
     void sigExpandGameList();
     void sigSwitchToCommunity(int gameId);

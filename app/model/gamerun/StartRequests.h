@@ -1,5 +1,6 @@
 // The application's start requests that a web command writes and the start-up and game-start
-// flows read: the auto-run game, the target app and the start parameters. The application
+// flows read: the auto-run game, the target app, the start parameters and the scheme game the
+// command line asked to open (0 for none), which the game's state button uses up. The application
 // installs its own at start (Installed<StartRequests>); without it a command records nothing.
 #pragma once
 
@@ -13,4 +14,6 @@ public:
     virtual void setAutoRunGameId(int) {}
     virtual void setTargetAppId(int) {}
     virtual void setStartParams(const QByteArray &) {}
+    virtual int startupGameId() const { return 0; }
+    virtual void resetStartupGameId() {}
 };

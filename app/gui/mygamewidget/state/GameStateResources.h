@@ -1,0 +1,4 @@
+// The state button's art (text images, icons, animations, panel backgrounds) as Qt resources.
+#pragma once
+
+void initGameStateResources();

@@ -1,0 +1,17 @@
+// The state button's timer durations in one table, so that tests can shorten them. Milliseconds.
+#pragma once
+
+namespace fsm {
+
+struct StateButtonTimings
+{
+    // A simulated click presses the button this long after it was asked for; the same delay
+    // separates showing a game's page from its deferred checks.
+    int clickDelayMs = 300;
+    // A started game whose process is not followed leaves the in-between state after this long.
+    int untrackedStartMs = 5000;
+
+    static StateButtonTimings &current();
+};
+
+} // namespace fsm

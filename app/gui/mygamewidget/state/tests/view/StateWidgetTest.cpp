@@ -1,0 +1,527 @@
+// The launch area: what each state shows, progress, colours, the page's calls, the QR-code
+// instructions, hover, and pictures for review.
+#include "GameStateViewTest.h"
+
+#include "FSM.h"
+#include "KivGameStateWidget.h"
+#include "KivGameStateWidgetViewModel.h"
+#include "State.h"
+
+#include "ControlStyle.h"
+#include "Installed.h"
+#include "KivGameStateButton.h"
+#include "KivMainViewManager.h"
+#include "KivProgressBar.h"
+#include "LogCapture.h"
+#include "MainWindow.h"
+#include "MiscModel.h"
+#include "MyGamesModel.h"
+#include "RepositoryModel.h"
+#include "SaveShot.h"
+#include "StartRequests.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QStackedLayout>
+#include <QTest>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+
+namespace {
+
+using namespace CGDownloadCode;
+
+QLabel *label(const KivGameStateWidget &widget, const char *name)
+{
+    return widget.findChild<QLabel *>(QLatin1String(name));
+}
+
+int pageOf(const KivGameStateWidget &widget)
+{
+    return widget.findChild<QStackedLayout *>()->currentIndex();
+}
+
+bool shownIn(const KivGameStateWidget &widget, const char *name)
+{
+    return !widget.findChild<QWidget *>(QLatin1String(name))->isHidden();
+}
+
+int barValue(const KivGameStateWidget &widget)
+{
+    return widget.findChild<KivProgressBar *>()->bar()->value();
+}
+
+using StateWidgetTest = GameStateViewTest;
+
+TEST_F(StateWidgetTest, EachInterfaceStateLaysOutTheArea)
+{
+    const struct
+    {
+        int index;
+        int page;
+        bool progressShown;
+        const char *status;  // translation key; nullptr: not checked
+        const char *percent; // nullptr: not checked
+        int bar;             // -1: not checked
+    } rows[] = {
+        {fsm::kDownload, 1, false, nullptr, nullptr, -1},
+        {fsm::kDownloading, 1, true, "download-begin", "", -1},
+        {fsm::kDownloadPause, 1, true, "download-pause", nullptr, -1},
+        {fsm::kUpdate, 0, false, nullptr, nullptr, -1},
+        {fsm::kDownloadInstalling, 1, true, nullptr, nullptr, -1},
+        {fsm::kStart, 0, false, nullptr, "0%", 0},
+        {fsm::kStarted, 0, false, nullptr, nullptr, -1},
+        {fsm::kVerifing, 1, true, "verifying-patch-file", nullptr, -1},
+        {fsm::kRepairPause, 1, true, "download-pause", nullptr, -1},
+        {fsm::kDownloadVerifying, 1, true, "download-verifying", "", 100},
+        {fsm::kUninstalling, 0, false, nullptr, nullptr, -1},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.index);
+        auto widget = widgetIn(row.index);
+        EXPECT_EQ(pageOf(*widget), row.page);
+        EXPECT_EQ(shownIn(*widget, "progressPage"), row.progressShown);
+        if (row.status)
+            EXPECT_EQ(label(*widget, "statusLabel")->text(), kivTr(row.status));
+        if (row.percent)
+            EXPECT_EQ(label(*widget, "percentLabel")->text(), QLatin1String(row.percent));
+        if (row.bar >= 0)
+            EXPECT_EQ(barValue(*widget), row.bar);
+    }
+}
+
+TEST_F(StateWidgetTest, VerifyLooksHideTheTransferRow)
+{
+    auto verifing = widgetIn(fsm::kVerifing);
+    EXPECT_TRUE(shownIn(*verifing, "percentLabel"));
+    EXPECT_FALSE(shownIn(*verifing, "speedLabel"));
+    EXPECT_FALSE(shownIn(*verifing, "sizeLabel"));
+
+    storeEntry(8, QStringLiteral("\"repair_use_classic\": true"));
+    auto classic = widgetIn(fsm::kRepairing, 8);
+    EXPECT_EQ(label(*classic, "statusLabel")->text(), kivTr("generating-patch-file"));
+    EXPECT_FALSE(shownIn(*classic, "sizeLabel"));
+    auto other = widgetIn(fsm::kRepairing, 9);
+    EXPECT_TRUE(label(*other, "statusLabel")->text().isEmpty());
+    EXPECT_TRUE(shownIn(*other, "sizeLabel"));
+}
+
+TEST_F(StateWidgetTest, RemovalStatesDisableBothPartsOfTheButton)
+{
+    for (const int index : {fsm::kOffline, fsm::kRemoving}) {
+        SCOPED_TRACE(index);
+        auto widget = widgetIn(index);
+        auto *button = widget->findChild<KivGameStateButton *>();
+        EXPECT_FALSE(button->isEnabled());
+        EXPECT_FALSE(button->menuButton()->isEnabled());
+    }
+    auto start = widgetIn(fsm::kStart);
+    EXPECT_TRUE(start->findChild<KivGameStateButton *>()->isEnabled());
+}
+
+TEST_F(StateWidgetTest, AnInterruptedTransferShowsItsLastProgress)
+{
+    for (const bool verifyMark : {false, true}) {
+        SCOPED_TRACE(verifyMark);
+        repository()->setLastDownloadProgress(7, 40);
+        repository()->setLastDownloadProgressDesc(7, QStringLiteral("4 GB / 10 GB"));
+        repository()->setHalfDownloadFlag(7, 1);
+        if (verifyMark)
+            repository()->setHalfDownloadVerifyFlag(7, 1);
+        auto widget = makeWidget(7);
+        ASSERT_EQ(machineOf(*widget).uiStateId(), 5) << "reset with a half download on record";
+        EXPECT_EQ(pageOf(*widget), 1);
+        EXPECT_EQ(barValue(*widget), 40);
+        EXPECT_EQ(label(*widget, "percentLabel")->text(), QStringLiteral("40%"));
+        EXPECT_EQ(label(*widget, "statusLabel")->text(),
+                  kivTr(verifyMark ? "game_file_verifing" : "download-pause"));
+        EXPECT_EQ(label(*widget, "sizeLabel")->text(),
+                  verifyMark ? QString() : QStringLiteral("4 GB / 10 GB"));
+
+        // The transfer goes on from where it stopped: the last progress stays.
+        machineOf(*widget).Advance(Start);
+        EXPECT_EQ(label(*widget, "percentLabel")->text(), QStringLiteral("40%"));
+        EXPECT_NE(label(*widget, "statusLabel")->text(), kivTr("download-begin"));
+    }
+}
+
+TEST_F(StateWidgetTest, AResumedTransferShowsTheStatusOfBeforeThePause)
+{
+    auto widget = widgetIn(fsm::kDownloading);
+    widget->updateDownloadProgress(7, QStringLiteral("12%"), QStringLiteral("1 GB"),
+                                   QStringLiteral("8 GB"), QStringLiteral("3 MB/s"),
+                                   QStringLiteral("Fetching files"));
+    feed(machineOf(*widget), {Pause});
+    EXPECT_EQ(label(*widget, "statusLabel")->text(), kivTr("download-pause"));
+    EXPECT_FALSE(shownIn(*widget, "speedLabel"));
+    feed(machineOf(*widget), {Resuming, Resume});
+    EXPECT_EQ(label(*widget, "statusLabel")->text(), QStringLiteral("Fetching files"));
+}
+
+TEST_F(StateWidgetTest, DownloadProgressFillsTheRows)
+{
+    auto widget = widgetIn(fsm::kDownloading);
+    widget->updateDownloadProgress(7, QStringLiteral("45.6%"), QStringLiteral("1.2 GB"),
+                                   QStringLiteral("8 GB"), QStringLiteral("3 MB/s"),
+                                   QStringLiteral("Fetching files"));
+    EXPECT_EQ(barValue(*widget), 45);
+    EXPECT_EQ(label(*widget, "percentLabel")->text(), QStringLiteral("45.6%"));
+    EXPECT_EQ(label(*widget, "sizeLabel")->text(), QStringLiteral("1.2 GB / 8 GB"));
+    EXPECT_EQ(label(*widget, "speedLabel")->text(), QStringLiteral(" 3 MB/s"));
+    EXPECT_TRUE(shownIn(*widget, "speedIcon"));
+
+    // The same speed again leaves the speed row as it is.
+    widget->findChild<QWidget *>(QStringLiteral("speedIcon"))->hide();
+    widget->updateDownloadProgress(7, QStringLiteral("46%"), QStringLiteral("1.3 GB"), QString(),
+                                   QStringLiteral("3 MB/s"), QStringLiteral("Fetching files"));
+    EXPECT_FALSE(shownIn(*widget, "speedIcon"));
+    EXPECT_EQ(label(*widget, "sizeLabel")->text(), QStringLiteral("1.3 GB")) << "no total size";
+
+    // "default" always resets the speed row and shows the verification.
+    for (int round = 0; round < 2; ++round) {
+        widget->updateDownloadProgress(7, QStringLiteral("99%"), QString(), QString(),
+                                       QStringLiteral("default"), QStringLiteral("x"));
+        EXPECT_TRUE(label(*widget, "speedLabel")->text().isEmpty());
+        EXPECT_FALSE(shownIn(*widget, "speedIcon"));
+        EXPECT_EQ(label(*widget, "statusLabel")->text(), kivTr("download-verifying"));
+        EXPECT_TRUE(label(*widget, "sizeLabel")->text().isEmpty());
+    }
+}
+
+TEST_F(StateWidgetTest, TheViewModelDrivesTheProgressRows)
+{
+    auto widget = widgetIn(fsm::kDownloading);
+    widget->setProgressPercent(30);
+    EXPECT_EQ(barValue(*widget), 30);
+    EXPECT_EQ(label(*widget, "percentLabel")->text(), QStringLiteral("30%"));
+
+    widget->setVerifyProgress(45.67f);
+    EXPECT_EQ(barValue(*widget), 45);
+    EXPECT_EQ(label(*widget, "percentLabel")->text(), QStringLiteral("45.7%"));
+    EXPECT_EQ(label(*widget, "statusLabel")->text(), kivTr("game_file_verifing"));
+    EXPECT_TRUE(label(*widget, "sizeLabel")->text().isEmpty());
+
+    widget->setVerifying(true);
+    EXPECT_FALSE(shownIn(*widget, "speedLabel"));
+    EXPECT_EQ(label(*widget, "statusLabel")->text(), kivTr("download-verifying"));
+    widget->setVerifying(false);
+    EXPECT_TRUE(shownIn(*widget, "speedLabel"));
+    EXPECT_EQ(label(*widget, "statusLabel")->text(), kivTr("game-downloading-status"));
+
+    widget->updateProgressTips(7, QStringLiteral("12.5%"), QStringLiteral("Unpacking"),
+                               QStringLiteral("Installing"));
+    EXPECT_EQ(barValue(*widget), 12);
+    EXPECT_EQ(label(*widget, "speedLabel")->text(), QStringLiteral("Unpacking"));
+    EXPECT_EQ(label(*widget, "statusLabel")->text(), QStringLiteral("Installing"));
+    EXPECT_FALSE(shownIn(*widget, "speedIcon"));
+
+    widget->resetProgress();
+    EXPECT_EQ(barValue(*widget), 0);
+    EXPECT_TRUE(label(*widget, "percentLabel")->text().isEmpty());
+    EXPECT_TRUE(label(*widget, "speedLabel")->text().isEmpty());
+}
+
+TEST_F(StateWidgetTest, AnOpenMenuBlocksTheMenuPart)
+{
+    auto widget = makeWidget(7);
+    auto *button = widget->findChild<KivGameStateButton *>();
+    QSignalSpy menuClicks(button, &KivGameStateButton::clickedMenu);
+    widget->setMenuOpen(true);
+    button->menuButton()->click();
+    EXPECT_EQ(menuClicks.count(), 0);
+    widget->setMenuOpen(false);
+    button->menuButton()->click();
+    EXPECT_EQ(menuClicks.count(), 1);
+}
+
+TEST_F(StateWidgetTest, StartShowsTheSignInTipsOnlyWhereTheyApply)
+{
+    const QString offered
+        = QStringLiteral("\"extend_data\": {\"show_third_party_account_login_option\": true}");
+    const QString closed
+        = QStringLiteral("\"extend_data\": {\"show_third_party_account_login_option\": true, "
+                         "\"close_third_party_account_login_tips\": true}");
+    const struct
+    {
+        const char *name;
+        int gameId;
+        QString entry;
+        std::function<void()> prepare;
+        bool shown;
+    } rows[] = {
+        {"offered", 7, offered, [] {}, true},
+        {"not-offered", 7, QString(), [] {}, false},
+        {"closed-by-the-game", 7, closed, [] {}, false},
+        {"signing-in-by-code", 7, offered, [] { repository()->setLoginUseOtherAccount(7, true); },
+         false},
+        // The mark stays for the game: this row comes last of game 7.
+        {"closed-by-the-player", 7, offered, [] { repository()->setSwitchAccountTipsClosed(7); },
+         false},
+        {"game-42", 42, offered, [] {}, false},
+        {"game-36", 36, offered, [] {}, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        repository()->removeGame(row.gameId);
+        repository()->removeGameInfo(row.gameId);
+        repository()->setLoginUseOtherAccount(row.gameId, false);
+        if (!row.entry.isEmpty())
+            storeEntry(row.gameId, row.entry);
+        row.prepare();
+        install(row.gameId);
+        QSignalSpy tips(games().get(), &MyGamesModel::sigSetQrCodeTipsVisible);
+        auto widget = makeWidget(row.gameId);
+        ASSERT_GE(tips.count(), 2);
+        EXPECT_FALSE(tips.at(0).at(1).toBool()) << "every redraw hides them first";
+        EXPECT_EQ(tips.last().at(1).toBool(), row.shown);
+    }
+}
+
+TEST_F(StateWidgetTest, GameColoursFollowTheGame)
+{
+    auto group = widgetIn(fsm::kStart, 95);
+    for (int redraw = 0; redraw < 3; ++redraw)
+        group->updateGameState();
+    EXPECT_EQ(group->findChildren<QWidget *>(QStringLiteral("bgWidget")).size(), 1);
+    EXPECT_EQ(group->styleSheet(), QStringLiteral("background-color: transparent;"));
+    for (const int gameId : {63, 90}) {
+        auto widget = makeWidget(gameId);
+        EXPECT_EQ(widget->styleSheet(), QStringLiteral("background-color: transparent;"));
+    }
+    storeEntry(7, QStringLiteral("\"button_gradient\": \"#123456\""));
+    auto other = makeWidget(7);
+    EXPECT_EQ(other->styleSheet(), QStringLiteral("background-color: #123456;"));
+    EXPECT_TRUE(other->findChildren<QWidget *>(QStringLiteral("bgWidget")).isEmpty());
+}
+
+TEST_F(StateWidgetTest, AMapWithoutGameIdGivesGameZero)
+{
+    KivGameStateWidget widget(nullptr, ViewParams{{QStringLiteral("other"), QStringLiteral("7")}});
+    settle();
+    EXPECT_EQ(machineOf(widget).gameId(), 0);
+}
+
+// The start requests of a command line that asked for scheme game 52.
+class PendingStart : public StartRequests
+{
+public:
+    int startupGameId() const override { return pending; }
+    void resetStartupGameId() override { pending = 0; }
+    int pending = 52;
+};
+
+TEST_F(StateWidgetTest, WhenShowActsOnlyInAGameScene)
+{
+    const auto requests = std::make_shared<PendingStart>();
+    Installed<StartRequests>::set(requests);
+    showMainWindow();
+    auto widget = makeWidget(52);
+    LogCapture log;
+    widget->whenShow();
+    EXPECT_FALSE(log.contains("whenShow")) << "the store scene is current";
+
+    emit games()->sigSwitchScene(ui::SceneTypeGame);
+    widget->whenShow();
+    EXPECT_TRUE(log.contains("whenShow,gameId=52"));
+    // Signed out: the pending start stays for a later show.
+    EXPECT_EQ(requests->pending, 52);
+    EXPECT_FALSE(log.contains("animateClick"));
+    Installed<StartRequests>::set(nullptr);
+}
+
+TEST_F(StateWidgetTest, TheInstructionsWindowIsMadeOnceAndTheMarkStored)
+{
+    showMainWindow();
+    auto widget = makeWidget(7);
+    emit games()->sigShowQrCodeQuestionWindow(8);
+    EXPECT_TRUE(getMainWindow()
+                    ->findChildren<QWidget *>(QStringLiteral("KivQrCodeInstructionsWidget"))
+                    .isEmpty());
+    emit games()->sigShowQrCodeQuestionWindow(7);
+    auto *window
+        = getMainWindow()->findChild<QWidget *>(QStringLiteral("KivQrCodeInstructionsWidget"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    window->hide();
+    emit games()->sigShowQrCodeQuestionWindow(7);
+    EXPECT_EQ(getMainWindow()
+                  ->findChildren<QWidget *>(QStringLiteral("KivQrCodeInstructionsWidget"))
+                  .size(),
+              1);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(repository()->isQrCodeQuestionWindowDisplayed(7));
+    EXPECT_FALSE(repository()->isQrCodeQuestionWindowDisplayed(8));
+}
+
+// ---- wiring ----
+
+TEST_F(StateWidgetTest, AStateChangeRedrawsOnlyItsGame)
+{
+    auto a = makeWidget(7);
+    auto b = makeWidget(8);
+    QSignalSpy redrawsA(a.get(), &KivGameStateWidget::sigUpdateRegLimitStatus);
+    QSignalSpy redrawsB(b.get(), &KivGameStateWidget::sigUpdateRegLimitStatus);
+    QSignalSpy startStates(games().get(), &MyGamesModel::sigStartState);
+    feed(machineOf(*a), {Start});
+    EXPECT_EQ(redrawsA.count(), 1);
+    EXPECT_EQ(redrawsB.count(), 0);
+    ASSERT_EQ(startStates.count(), 1);
+    EXPECT_EQ(startStates.at(0).at(0).toInt(), 7);
+    EXPECT_FALSE(startStates.at(0).at(1).toBool());
+    feed(machineOf(*a), {DownloadComplete});
+    ASSERT_EQ(startStates.count(), 2);
+    EXPECT_TRUE(startStates.at(1).at(1).toBool());
+}
+
+TEST_F(StateWidgetTest, BuildInformationRedrawsAGroupOnlyGame)
+{
+    auto group = makeWidget(132);
+    auto other = makeWidget(7);
+    QSignalSpy groupRedraws(group.get(), &KivGameStateWidget::sigUpdateRegLimitStatus);
+    QSignalSpy otherRedraws(other.get(), &KivGameStateWidget::sigUpdateRegLimitStatus);
+    emit games()->sigBuildInfoUpdated({5, 6});
+    EXPECT_EQ(groupRedraws.count(), 0);
+    emit games()->sigBuildInfoUpdated({5, 132});
+    EXPECT_EQ(groupRedraws.count(), 1);
+    emit games()->sigGameBranchSwitched(132, 132, false);
+    emit games()->sigSelectGameBranch(132, 132);
+    EXPECT_EQ(groupRedraws.count(), 3);
+    emit games()->sigBuildInfoUpdated({7});
+    emit games()->sigSelectGameBranch(7, 7);
+    EXPECT_EQ(otherRedraws.count(), 0) << "not a group-only game";
+}
+
+TEST_F(StateWidgetTest, EveryPageCancelsItsDownloadBeforeTheClientGoes)
+{
+    auto a = makeWidget(7);
+    auto b = makeWidget(8);
+    QSignalSpy cancels(games().get(), &MyGamesModel::sigCancelDownload);
+    const auto misc = ModelProvider::getModel<MiscModel>();
+    emit misc->sigBeforeExit();
+    emit misc->sigBeforeRestart();
+    ASSERT_EQ(cancels.count(), 4);
+    QList<int> ids;
+    for (const QList<QVariant> &call : cancels)
+        ids << call.at(0).toInt();
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (QList<int>{7, 7, 8, 8}));
+}
+
+TEST_F(StateWidgetTest, TheSilentUpgradeClosesTheEmulatorPlayer)
+{
+    auto widget = makeWidget(7);
+    LogCapture log;
+    emit ModelProvider::getModel<MiscModel>()->sigUpgradeAck();
+    EXPECT_EQ(log.count("slient Updgrade, close player"), 1);
+}
+
+// ---- pictures ----
+
+QImage buttonArea(KivGameStateWidget &widget)
+{
+    QWidget *button = widget.findChild<KivGameStateButton *>();
+    return button->grab().toImage();
+}
+
+bool isFlat(const QImage &image)
+{
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != first)
+                return false;
+    return true;
+}
+
+bool holdsColour(const QImage &image, QColor colour)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (qAbs(pixel.red() - colour.red()) < 12 && qAbs(pixel.green() - colour.green()) < 12
+                && qAbs(pixel.blue() - colour.blue()) < 12)
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(StateWidgetTest, ScreenshotsShowWhatThePlayerSees)
+{
+    storeEntry(8, QStringLiteral("\"repair_use_classic\": true"));
+    const struct
+    {
+        const char *name;
+        int index;
+        int gameId;
+    } shots[] = {
+        {"download", fsm::kDownload, 7},  {"download-pause", fsm::kDownloadPause, 7},
+        {"update", fsm::kUpdate, 7},      {"start", fsm::kStart, 7},
+        {"start-group", fsm::kStart, 95}, {"repairing-classic", fsm::kRepairing, 8},
+        {"offline", fsm::kOffline, 7},
+    };
+    std::map<std::string, QImage> buttons;
+    for (const auto &shot : shots) {
+        SCOPED_TRACE(shot.name);
+        auto widget = widgetIn(shot.index, shot.gameId);
+        widget->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(widget.get()));
+        EXPECT_TRUE(saveShot(widget.get(), QString::fromLatin1(shot.name)));
+        buttons[shot.name] = buttonArea(*widget);
+        EXPECT_FALSE(isFlat(buttons[shot.name]));
+        if (shot.index == fsm::kDownload) {
+            widget->onHoverIn();
+            settle();
+            EXPECT_EQ(buttonArea(*widget), buttons[shot.name]) << "only Offline has a hover look";
+        }
+        if (shot.index == fsm::kOffline) {
+            widget->onHoverIn();
+            settle();
+            const QImage hovered = buttonArea(*widget);
+            EXPECT_NE(hovered, buttons[shot.name]);
+            EXPECT_TRUE(saveShot(widget.get(), QStringLiteral("offline-hover")));
+            widget->onHoverOut();
+            settle();
+            EXPECT_EQ(buttonArea(*widget), buttons[shot.name]);
+        }
+    }
+
+    // Downloading at 45 % shows the bar's colour; at 0 % it does not.
+    auto downloading = widgetIn(fsm::kDownloading);
+    downloading->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(downloading.get()));
+    QWidget *bar = downloading->findChild<KivProgressBar *>();
+    EXPECT_FALSE(holdsColour(bar->grab().toImage(), QColor(0x2E, 0xB9, 0xBB)));
+    downloading->updateDownloadProgress(7, QStringLiteral("45%"), QStringLiteral("3.6 GB"),
+                                        QStringLiteral("8 GB"), QStringLiteral("12 MB/s"),
+                                        kivTr("download-begin"));
+    EXPECT_TRUE(holdsColour(bar->grab().toImage(), QColor(0x2E, 0xB9, 0xBB)));
+    EXPECT_TRUE(saveShot(downloading.get(), QStringLiteral("downloading-45")));
+
+    // The interrupted look of a download error.
+    repository()->setLastDownloadProgress(9, 40);
+    repository()->setLastDownloadProgressDesc(9, QStringLiteral("4 GB / 10 GB"));
+    repository()->setHalfDownloadFlag(9, 1);
+    auto error = makeWidget(9);
+    error->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(error.get()));
+    EXPECT_TRUE(saveShot(error.get(), QStringLiteral("download-error")));
+
+    // Started with the pointer over it shows the stop look.
+    auto started = widgetIn(fsm::kStarted);
+    started->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(started.get()));
+    viewModelOf(*started).setHoverState(true);
+    settle();
+    const QImage stop = buttonArea(*started);
+    EXPECT_TRUE(saveShot(started.get(), QStringLiteral("started-hover")));
+    EXPECT_NE(stop, buttons["download"]);
+    EXPECT_NE(stop, buttons["start"]);
+    EXPECT_NE(buttons["download"], buttons["start"]);
+}
+
+} // namespace
