@@ -416,6 +416,13 @@ bool moveDirectory(const QString &source, const QString &destination, const Copy
     return true;
 }
 
+bool pathsOverlap(const QString &first, const QString &second)
+{
+    const QString a = resolvedPath(first);
+    const QString b = resolvedPath(second);
+    return liesWithin(a, b) || liesWithin(b, a);
+}
+
 bool syncFileSystem(const QString &path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);

@@ -91,6 +91,10 @@ struct MoveCommit
 bool moveDirectory(const QString &source, const QString &destination, const CopyProgress &progress,
                    FileErrorInfo *error, const MoveCommit &commit);
 
+// True when one of the two paths, links resolved (a missing path through its nearest existing
+// ancestor), is the other or lies inside it.
+bool pathsOverlap(const QString &first, const QString &second);
+
 // Writes the cached data of the file system that holds `path` to its device (syncfs).
 bool syncFileSystem(const QString &path);
 
