@@ -18,6 +18,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -165,11 +166,9 @@ public:
                 m_failure = {m_fault.code, m_fault.text};
                 return false;
             }
-            m_copier.setFileName(entry.info.filePath());
-            if (!m_copier.copy(target))
+            if (!copyFile(entry.info.filePath(), target))
                 return false;
             took(entry, true);
-            keepMode(entry.info.filePath(), target);
             return !m_progress || m_progress(QFileInfo(target).size(), target);
         case EntryKind::Other:
             break;
@@ -177,12 +176,7 @@ public:
         return failed(entry.info.filePath(), QStringLiteral("not a file, folder or link"));
     }
 
-    void fill(FileErrorInfo &error) const
-    {
-        const bool own = m_failure.code != QFileDevice::NoError || !m_failure.text.isEmpty();
-        error.code = own ? m_failure.code : m_copier.error();
-        error.text = own ? m_failure.text : m_copier.errorString();
-    }
+    void fill(FileErrorInfo &error) const { error = m_failure; }
 
     const std::vector<CopiedEntry> &copied() const { return m_copied; }
 
@@ -193,12 +187,79 @@ private:
         return true;
     }
 
-    // The file copy leaves the new file writable by its owner whatever the source's bits were.
-    static void keepMode(const QString &source, const QString &target)
+    // Copies a regular file's bytes and permission bits into a new file. The failure texts are
+    // those of QFile::copy, which the data move reads; unlike it, nothing is flushed per file (a
+    // caller that needs the data on the device syncs the file system once).
+    bool copyFile(const QString &source, const QString &target)
     {
+        const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
         struct stat status;
-        if (::stat(QFile::encodeName(source).constData(), &status) == 0)
-            ::chmod(QFile::encodeName(target).constData(), status.st_mode & 0777);
+        if (in < 0 || ::fstat(in, &status) != 0) {
+            const int why = errno;
+            if (in >= 0)
+                ::close(in);
+            return failedWith(QStringLiteral("Cannot open %1 for input: %2")
+                                  .arg(source, qt_error_string(why)));
+        }
+        const QByteArray targetName = QFile::encodeName(target);
+        const int out = ::open(targetName.constData(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (out < 0) {
+            const int why = errno;
+            ::close(in);
+            return failedWith(why == EEXIST
+                                  ? QStringLiteral("Destination file exists")
+                                  : QStringLiteral("Cannot create %1 for output: %2")
+                                        .arg(target, qt_error_string(why)));
+        }
+        const bool copied = copyBytes(in, out, status.st_size)
+                            && ::fchmod(out, status.st_mode & 0777) == 0;
+        const int why = errno;
+        ::close(in);
+        if (::close(out) != 0 || !copied) {
+            ::unlink(targetName.constData());
+            return failedWith(QStringLiteral("Failure to write block: %1")
+                                  .arg(qt_error_string(copied ? errno : why)));
+        }
+        return true;
+    }
+
+    // The kernel copies (sendfile); a file system that refuses it gets a plain read and write.
+    static bool copyBytes(int in, int out, qint64 size)
+    {
+        qint64 done = 0;
+        while (done < size) {
+            const ssize_t sent = ::sendfile(out, in, nullptr, size_t(qMin<qint64>(size - done, 1 << 30)));
+            if (sent > 0) {
+                done += sent;
+                continue;
+            }
+            if (sent == 0)
+                return true; // the file shrank meanwhile: what was there is copied
+            if (errno == EINTR)
+                continue;
+            if (errno != EINVAL && errno != ENOSYS)
+                return false;
+            std::vector<char> block(1 << 20);
+            for (;;) {
+                const ssize_t got = ::read(in, block.data(), block.size());
+                if (got == 0)
+                    return true;
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got < 0)
+                    return false;
+                for (ssize_t written = 0; written < got;) {
+                    const ssize_t put = ::write(out, block.data() + written, size_t(got - written));
+                    if (put < 0 && errno == EINTR)
+                        continue;
+                    if (put < 0)
+                        return false;
+                    written += put;
+                }
+            }
+        }
+        return true;
     }
 
     // Removes the file or link in an entry's way, when the copy may replace it.
@@ -209,8 +270,8 @@ private:
         const QFileInfo existing(target);
         if (existing.isDir() && !existing.isSymLink())
             return failed(target, QStringLiteral("a folder stands in the way"));
-        m_copier.setFileName(target);
-        return m_copier.remove();
+        return ::unlink(QFile::encodeName(target).constData()) == 0
+               || failed(target, QStringLiteral("cannot be replaced"));
     }
 
     bool makeLink(const QString &linkTarget, const QString &target)
@@ -223,7 +284,12 @@ private:
 
     bool failed(const QString &path, const QString &reason)
     {
-        m_failure = {QFileDevice::CopyError, path + QStringLiteral(": ") + reason};
+        return failedWith(path + QStringLiteral(": ") + reason);
+    }
+
+    bool failedWith(const QString &text)
+    {
+        m_failure = {QFileDevice::CopyError, text};
         return false;
     }
 
@@ -232,7 +298,6 @@ private:
     const CopyProgress &m_progress;
     const CopyFault m_fault;
     int m_files = 0;
-    QFile m_copier;
     FileErrorInfo m_failure;
     std::vector<CopiedEntry> m_copied;
 };

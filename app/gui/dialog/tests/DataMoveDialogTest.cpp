@@ -619,3 +619,55 @@ TEST_F(DataMoveDialogTest, BrowsingPutsThePickedFolderInAndChecksIt)
         << "a cancelled picker changes nothing";
     delete dialog;
 }
+
+TEST_F(DataMoveDialogTest, GalleryOfBothPagesInBothLanguages)
+{
+    for (const char *language : {"en", "zh_Hans"}) {
+        SCOPED_TRACE(language);
+        useLanguage(QLatin1String(language));
+        Util::removeTree(path("disk"));
+        Util::removeTree(path("disk2"));
+        buildGame(source);
+        setRecords(source);
+        Util::setCopyFault({0, QFileDevice::NoError, {}, true});
+        const auto shot = [&](QWidget *dialog, const char *variant) {
+            EXPECT_TRUE(saveShot(dialog, QStringLiteral("KivDataMoveDialog-gallery-%1-%2")
+                                             .arg(QLatin1String(variant), QLatin1String(language))));
+        };
+
+        auto *dialog = openDialog();
+        shot(dialog, "1-empty");
+        disks->setFree(path("disk2/"), 1);
+        enterTarget(dialog, path("disk2/Games"));
+        shot(dialog, "2-red-space");
+        disks->setFree(path("disk2/"), kPlenty);
+        enterTarget(dialog, QStringLiteral("relative"));
+        shot(dialog, "3-error-line");
+        DataMoveHold::arm(DataMoveHold::Point::AfterFile, 4);
+        ASSERT_TRUE(startMove(dialog, path("disk2/Games")));
+        ASSERT_TRUE(DataMoveHold::waitUntilHeld(kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return child<QProgressBar>(dialog, "moveProgress")->value() > 0;
+        }, kWaitMs));
+        shot(dialog, "4-moving");
+        dialog->reject();
+        shot(dialog, "5-stopping");
+        DataMoveHold::release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, kWaitMs));
+        delete dialog;
+
+        dialog = openDialog();
+        ASSERT_TRUE(startMove(dialog, path("disk2/Games")));
+        ASSERT_TRUE(waitForStatus(dialog, succeeded()));
+        shot(dialog, "6-success");
+        delete dialog;
+
+        Util::setCopyFault({2, QFileDevice::ResourceError, QStringLiteral("x"), true});
+        dialog = openDialog();
+        ASSERT_TRUE(startMove(dialog, path("disk/Other")));
+        const QString failed = kivTr("data-move-failed").arg(QStringLiteral("Game"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return status(dialog).startsWith(failed); }, kWaitMs));
+        shot(dialog, "7-failure");
+        delete dialog;
+    }
+}
