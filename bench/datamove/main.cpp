@@ -109,7 +109,7 @@ double moveWithMv(const QString &source, const QString &destination)
 void report(const char *tool, const TreeSpec &spec, const QString &from, const QString &to,
             double seconds, double firstMs, double flushSeconds)
 {
-    std::printf("%-10s %-14s %-10s -> %-10s %8.1f MB/s %9.0f files/s", tool, spec.name,
+    std::printf("%-10s %-14s %-10s -> %-10s %8.1f MB/s %9.1f files/s", tool, spec.name,
                 qPrintable(from), qPrintable(to), double(spec.bytes) / kMiB / seconds,
                 spec.files / seconds);
     if (firstMs >= 0)

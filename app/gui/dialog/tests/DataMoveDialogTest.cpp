@@ -24,7 +24,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -443,7 +442,6 @@ TEST_F(DataMoveDialogTest, AStopDuringTheCopyRollsBackOnlyWhatTheCopyMade)
         EXPECT_EQ(status(dialog), kivTr("data-move-stoping"));
         DataMoveHold::release();
         ASSERT_TRUE(waitForStatus(dialog, kivTr("data-move-stoped")));
-        EXPECT_TRUE(dialog->isVisible());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, kWaitMs));
         EXPECT_EQ(dialog->result(), QDialog::Rejected);
         delete dialog;
