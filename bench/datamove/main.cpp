@@ -44,8 +44,9 @@ void generateTree(const QString &root, const TreeSpec &spec)
     for (int i = 0; i < spec.files; ++i) {
         const QString folder = root + QStringLiteral("/d%1").arg(i / 100);
         QDir().mkpath(folder);
-        qint64 size = i + 1 == spec.files ? left
-                                          : qMin(left, qint64(mean * (0.1 + 1.8 * random.generateDouble())));
+        qint64 size = i + 1 == spec.files
+                          ? left
+                          : qMin(left, qint64(mean * (0.1 + 1.8 * random.generateDouble())));
         left -= size;
         QFile file(folder + QStringLiteral("/f%1.bin").arg(i));
         file.open(QIODevice::WriteOnly);

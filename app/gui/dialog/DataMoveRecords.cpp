@@ -36,8 +36,8 @@ void applyMovedInstall(int gameId, const QString &source, const QString &destina
     // An uninstaller inside the game's folder keeps its place below the new folder; the records
     // rewrite below takes it along with the game's other paths.
     if (!uninstaller.isEmpty() && !liesInside(uninstaller, source))
-        repo->setUninstallPath(gameId,
-                               QDir(destination).absoluteFilePath(QFileInfo(uninstaller).fileName()));
+        repo->setUninstallPath(
+            gameId, QDir(destination).absoluteFilePath(QFileInfo(uninstaller).fileName()));
     const int rewritten = repo->relocateGamePaths(toBaseGameId(gameId), source, destination);
     SPDLOG_INFO("data move: game {} now in {}, {} more records moved", gameId,
                 destination.toStdString(), rewritten);

@@ -320,9 +320,9 @@ void KivDataMoveDialog::updateSpaceInfo(qint64 needBytes, qint64 freeBytes)
         m_moveButton->setEnabled(false);
     }
     m_spaceLabel->setText(text);
-    m_spaceLabel->setStyleSheet(QString::fromLatin1(kSpaceStyle)
-                                    .arg(enough ? QStringLiteral("#b2ffffff")
-                                                : QStringLiteral("#EB2F39")));
+    m_spaceLabel->setStyleSheet(
+        QString::fromLatin1(kSpaceStyle)
+            .arg(enough ? QStringLiteral("#b2ffffff") : QStringLiteral("#EB2F39")));
     m_spaceIcon->setVisible(!enough);
 }
 

@@ -72,14 +72,14 @@ void runMove(const DataMoveJob &job)
 
     QtFileError error;
     QStringList leftovers;
-    const bool moved = Util::moveDirectory(job.source, job.destination, progress, &error,
-                                           {commit, &leftovers});
+    const bool moved
+        = Util::moveDirectory(job.source, job.destination, progress, &error, {commit, &leftovers});
     if (!leftovers.isEmpty())
         SPDLOG_WARN("data move: {} entries stay in {}: {}", leftovers.size(),
                     job.source.toStdString(), leftovers.join(QStringLiteral(", ")).toStdString());
     if (moved) {
-        SPDLOG_INFO("data move: game {} moved from {} to {}", job.gameId,
-                    job.source.toStdString(), job.destination.toStdString());
+        SPDLOG_INFO("data move: game {} moved from {} to {}", job.gameId, job.source.toStdString(),
+                    job.destination.toStdString());
     } else {
         removeCreatedFolders(job.createdFolders);
         SPDLOG_WARN("data move: game {} not moved to {} ({}): {} {}", job.gameId,
@@ -165,8 +165,12 @@ bool KivDataMoveDialogViewModel::moveTo(const QString &destination)
         return false;
     }
     m_control = RunningDataMoves::add();
-    DataMoveJob job{weak_from_this(), m_control,      m_gameId,
-                    m_sourcePath,     QDir::cleanPath(destination), created,
+    DataMoveJob job{weak_from_this(),
+                    m_control,
+                    m_gameId,
+                    m_sourcePath,
+                    QDir::cleanPath(destination),
+                    created,
                     Util::directorySize(m_sourcePath)};
     std::thread([job = std::move(job)] { runMove(job); }).detach();
     return true;

@@ -158,9 +158,12 @@ protected:
     // The records that must follow the folder, in a fixed order.
     QStringList records() const
     {
-        return {state->getGameInstallDir(kGame),   repo->lastInstallPath(kGame),
-                repo->startupPath(kGame),          repo->workingDirectory(kGame),
-                repo->uninstallPath(kGame),        repo->dlcInstallPath(kGame, kDlc),
+        return {state->getGameInstallDir(kGame),
+                repo->lastInstallPath(kGame),
+                repo->startupPath(kGame),
+                repo->workingDirectory(kGame),
+                repo->uninstallPath(kGame),
+                repo->dlcInstallPath(kGame, kDlc),
                 settings::SettingsStore().value(kPackageKey).toString()};
     }
 
@@ -281,7 +284,8 @@ TEST_F(DataMoveDialogTest, PathChecksAndTheNormalisedTarget)
         if (row.errorKey) {
             EXPECT_FALSE(moveButton(dialog.get())->isEnabled());
         } else {
-            EXPECT_EQ(dialog->normalizeTarget(row.typed), row.shown.isEmpty() ? row.typed : row.shown);
+            EXPECT_EQ(dialog->normalizeTarget(row.typed),
+                      row.shown.isEmpty() ? row.typed : row.shown);
         }
         if (QLatin1String(row.name) == QLatin1String("a folder holding a dot-file only")) {
             EXPECT_TRUE(saveShot(dialog.get(), QStringLiteral("KivDataMoveDialog-error")));
@@ -315,7 +319,8 @@ TEST_F(DataMoveDialogTest, TheSpaceLineAndTheMoveButton)
         qint64 free;
         bool enough;
     };
-    for (const Row &row : {Row{"free equals the need", need, false}, Row{"free above", need + 1, true}}) {
+    for (const Row &row :
+         {Row{"free equals the need", need, false}, Row{"free above", need + 1, true}}) {
         SCOPED_TRACE(row.name);
         disks->setFree(path("disk2/"), row.free);
         enterTarget(dialog, path("disk2/Games"));
@@ -323,7 +328,8 @@ TEST_F(DataMoveDialogTest, TheSpaceLineAndTheMoveButton)
         EXPECT_EQ(icon->isVisible(), !row.enough);
         EXPECT_EQ(space->styleSheet().contains("#EB2F39"), !row.enough);
         EXPECT_EQ(space->text().endsWith(kivTr("space-no-enough")), !row.enough);
-        EXPECT_TRUE(space->text().contains(kivTr("has-space") + " " + Util::formatBytes(row.free, false)));
+        EXPECT_TRUE(
+            space->text().contains(kivTr("has-space") + " " + Util::formatBytes(row.free, false)));
         if (!row.enough) {
             EXPECT_TRUE(saveShot(dialog, QStringLiteral("KivDataMoveDialog-no-space")));
         }
@@ -498,8 +504,7 @@ TEST_F(DataMoveDialogTest, AFailedCopyShowsItsReasonAndKeepsTheSource)
          kivTr("disk-not-enough")},
         {"block write", QFileDevice::WriteError, "Failure to write block", "en",
          kivTr("cache-not-enough")},
-        {"other kind", QFileDevice::ResourceError, "x", "zh_Hans",
-         QStringLiteral("错误码：4，x")},
+        {"other kind", QFileDevice::ResourceError, "x", "zh_Hans", QStringLiteral("错误码：4，x")},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -513,7 +518,8 @@ TEST_F(DataMoveDialogTest, AFailedCopyShowsItsReasonAndKeepsTheSource)
         EXPECT_EQ(status(dialog), failed + row.reason);
         EXPECT_TRUE(child<QPushButton>(dialog, "modifyPathButton")->isVisible());
         EXPECT_TRUE(child<QPushButton>(dialog, "progressCancelButton")->isVisible());
-        EXPECT_TRUE(saveShot(dialog, QStringLiteral("KivDataMoveDialog-failed-%1").arg(row.language)));
+        EXPECT_TRUE(
+            saveShot(dialog, QStringLiteral("KivDataMoveDialog-failed-%1").arg(row.language)));
         EXPECT_EQ(snapshotOf(source), tree);
         EXPECT_FALSE(QFileInfo::exists(path("disk2/Games")));
         EXPECT_EQ(records(), recordsAt(source));
@@ -529,7 +535,9 @@ TEST_F(DataMoveDialogTest, ATargetThatCannotBeCreatedFailsAtOnce)
     enterTarget(dialog, path("disk2/Games"));
     ASSERT_TRUE(moveButton(dialog)->isEnabled());
     // Between the check and the move, a file takes the place of the target's parent.
-    disks->beforeAnswer = [&] { writeFile(path("disk2/Games"), "in the way"); };
+    disks->beforeAnswer = [&] {
+        writeFile(path("disk2/Games"), "in the way");
+    };
     moveButton(dialog)->click();
     EXPECT_EQ(status(dialog),
               kivTr("data-move-failed").arg(QStringLiteral("Game")) + kivTr("folder-no-perm"));
@@ -629,8 +637,9 @@ TEST_F(DataMoveDialogTest, GalleryOfBothPagesInBothLanguages)
         setRecords(source);
         Util::setCopyFault({0, QFileDevice::NoError, {}, true});
         const auto shot = [&](QWidget *dialog, const char *variant) {
-            EXPECT_TRUE(saveShot(dialog, QStringLiteral("KivDataMoveDialog-gallery-%1-%2")
-                                             .arg(QLatin1String(variant), QLatin1String(language))));
+            EXPECT_TRUE(
+                saveShot(dialog, QStringLiteral("KivDataMoveDialog-gallery-%1-%2")
+                                     .arg(QLatin1String(variant), QLatin1String(language))));
         };
 
         auto *dialog = openDialog();
@@ -644,9 +653,8 @@ TEST_F(DataMoveDialogTest, GalleryOfBothPagesInBothLanguages)
         DataMoveHold::arm(DataMoveHold::Point::AfterFile, 4);
         ASSERT_TRUE(startMove(dialog, path("disk2/Games")));
         ASSERT_TRUE(DataMoveHold::waitUntilHeld(kWaitMs));
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            return child<QProgressBar>(dialog, "moveProgress")->value() > 0;
-        }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return child<QProgressBar>(dialog, "moveProgress")->value() > 0; }, kWaitMs));
         shot(dialog, "4-moving");
         dialog->reject();
         shot(dialog, "5-stopping");
