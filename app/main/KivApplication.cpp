@@ -6,6 +6,7 @@
 #include "ClientDownloaderFactory.h"
 #include "ClientModels.h"
 #include "ControlStyle.h"
+#include "DataMoveThreads.h"
 #include "DialogResources.h"
 #include "Directories.h"
 #include "FeedbackTokenModel.h"
@@ -312,6 +313,8 @@ KivApplication::~KivApplication()
         delete m_workerThread;
         m_workerThread = nullptr;
     }
+    // A data move writes the models' records when it completes; none may outlive them.
+    RunningDataMoves::stopAllAndWait();
     m_registry.clear();
     Installed<StartRequests>::set(nullptr);
     Installed<MainWindowQueries>::set(nullptr);

@@ -852,6 +852,32 @@ void RepositoryModel::clearInstallPath(int gameId)
     set(packageKey(gameId, QStringLiteral("InstallPath")), QString());
 }
 
+int RepositoryModel::relocateGamePaths(int gameId, const QString &from, const QString &to)
+{
+    const QString oldRoot = QDir::cleanPath(from);
+    const QString newRoot = QDir::cleanPath(to);
+    if (oldRoot.isEmpty() || newRoot.isEmpty())
+        return 0;
+    const QString gamePrefix = QStringLiteral("game/%1/").arg(gameId);
+    const QString dlcPrefix = QStringLiteral("dlc/%1/").arg(gameId);
+    return m_store.locked([&](QSettings &s) {
+        int rewritten = 0;
+        for (const QString &key : s.allKeys()) {
+            if (!key.startsWith(gamePrefix) && !key.startsWith(dlcPrefix))
+                continue;
+            const QVariant value = s.value(key);
+            if (value.type() != QVariant::String)
+                continue;
+            const QString path = QDir::cleanPath(value.toString());
+            if (path != oldRoot && !path.startsWith(oldRoot + QLatin1Char('/')))
+                continue;
+            s.setValue(key, newRoot + path.mid(oldRoot.size()));
+            ++rewritten;
+        }
+        return rewritten;
+    });
+}
+
 QString RepositoryModel::installPathEx(int gameId) const
 {
     return get<QString>(gameKey(gameId, QStringLiteral("InstallPathEx")), {});

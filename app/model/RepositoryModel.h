@@ -186,6 +186,11 @@ public:
     // given under LastInstallPath.
     void setInstallPath(int gameId, const QString &path, const QString &package = {});
     void clearInstallPath(int gameId);
+    // After the game's folder moved from `from` to `to`: every text value under the game's keys
+    // (package groups included) and its DLCs' keys that is `from` or a path inside it (compared by
+    // path components) is pointed at the same place below `to`, in one step under the store's
+    // lock. Returns the number of values rewritten.
+    int relocateGamePaths(int gameId, const QString &from, const QString &to);
     QString installPathEx(int gameId) const;
     void setInstallPathEx(int gameId, const QString &path);
     bool hasInstallerFlag(int gameId) const;

@@ -585,5 +585,109 @@
         <source>game_strategy_guide</source>
         <translation>Official Strategy Guide</translation>
     </message>
+    <message>
+        <source>data-move-dir</source>
+        <translation>Move install folder</translation>
+    </message>
+    <message>
+        <source>old-dir</source>
+        <translation>Current location</translation>
+    </message>
+    <message>
+        <source>new-dir</source>
+        <translation>Move content to</translation>
+    </message>
+    <message>
+        <source>open-dir</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>input-install-dir</source>
+        <translation>Enter an install path</translation>
+    </message>
+    <message>
+        <source>data-move</source>
+        <translation>Move</translation>
+    </message>
+    <message>
+        <source>data-move-modify-path</source>
+        <translation>Change location</translation>
+    </message>
+    <message>
+        <source>data-move-ing</source>
+        <translation>Moving the content of "%1"...</translation>
+    </message>
+    <message>
+        <source>data-move-success</source>
+        <translation>All content of "%1" has been moved</translation>
+    </message>
+    <message>
+        <source>data-move-failed</source>
+        <translation>Moving the content of "%1" failed, </translation>
+    </message>
+    <message>
+        <source>data-move-failed-reason-code</source>
+        <translation>error code %1, %2</translation>
+    </message>
+    <message>
+        <source>data-move-stoping</source>
+        <translation>Stopping...</translation>
+    </message>
+    <message>
+        <source>data-move-stoped</source>
+        <translation>Stopped</translation>
+    </message>
+    <message>
+        <source>disk-not-enough</source>
+        <translation>not enough free disk space</translation>
+    </message>
+    <message>
+        <source>cache-not-enough</source>
+        <translation>not enough free disk space or system drive cache space</translation>
+    </message>
+    <message>
+        <source>folder-is-empty</source>
+        <translation>No folder given. Please choose a folder.</translation>
+    </message>
+    <message>
+        <source>folder-is-same</source>
+        <translation>The new and the current folder are the same. Please choose another folder.</translation>
+    </message>
+    <message>
+        <source>folder-no-perm</source>
+        <translation>The client may not write to this folder. Please choose another folder.</translation>
+    </message>
+    <message>
+        <source>folder-not-invalid</source>
+        <translation>This folder is not valid. Please enter a valid folder.</translation>
+    </message>
+    <message>
+        <source>folder-not-empty</source>
+        <translation>This folder is not empty. Please choose another folder.</translation>
+    </message>
+    <message>
+        <source>space-no-enough</source>
+        <translation> (not enough space)</translation>
+    </message>
+    <message>
+        <source>install-path-warning-tips</source>
+        <translation>The installation path cannot contain the following characters: .,;{}?&amp;*"&lt;&gt;|%#@^, please choose a different path for installation.</translation>
+    </message>
+    <message>
+        <source>install_path_en_only</source>
+        <translation>The installation path can only contain English letters and numbers, please reselect.</translation>
+    </message>
+    <message>
+        <source>need-space</source>
+        <translation>Required: </translation>
+    </message>
+    <message>
+        <source>has-space</source>
+        <translation>Available: </translation>
+    </message>
+    <message>
+        <source>browse</source>
+        <translation>Browse</translation>
+    </message>
 </context>
 </TS>

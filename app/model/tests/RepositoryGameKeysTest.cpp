@@ -1,4 +1,5 @@
 #include "ModelTestSupport.h"
+#include "SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -425,4 +426,37 @@ TEST_F(RepositoryGameKeysTest, StoredRecordsRoundTripWithNonAsciiText)
     repo->setQuickAccessTip(12, tip);
     EXPECT_EQ(repo->quickAccessTip(12).message, tip.message);
     EXPECT_EQ(repo->quickAccessTip(12).last_show_time, tip.last_show_time);
+}
+
+TEST_F(RepositoryGameKeysTest, RelocatingAGameRewritesOnlyItsPathsInsideTheOldFolder)
+{
+    const QString from = "/games/Game";
+    const QString to = "/disk2/Game";
+    struct Row
+    {
+        const char *name;
+        QString key;
+        QVariant before;
+        QVariant after;
+    };
+    const QList<Row> rows = {
+        {"the folder itself", "game/207/InstallPath", from, to},
+        {"a start path", "game/207/StartupPath", from + "/bin/game.bin", to + "/bin/game.bin"},
+        {"a package group", "game/207/pkg1/InstallPath", from + "/pkg1", to + "/pkg1"},
+        {"a trailing separator", "game/207/WorkingDirectory", from + "/bin/", to + "/bin"},
+        {"a DLC folder", "dlc/207/7/InstallPath", from + "/dlc/7", to + "/dlc/7"},
+        {"a sibling sharing the prefix", "game/207/Other", from + "2/x", from + "2/x"},
+        {"another game", "game/208/InstallPath", from, from},
+        {"another game's DLC", "dlc/2070/7/InstallPath", from, from},
+        {"a plain value", "game/207/VersionCode", "1.0", "1.0"},
+        {"a setting outside the game", "setting/defaultGamePath", from, from},
+    };
+    settings::SettingsStore store;
+    for (const Row &row : rows)
+        store.setValue(row.key, row.before);
+    EXPECT_EQ(repository()->relocateGamePaths(207, from, to), 5);
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(store.value(row.key), row.after);
+    }
 }
