@@ -7,6 +7,8 @@
 #include "ClientModels.h"
 #include "ControlStyle.h"
 #include "DialogResources.h"
+#include "BackButtonWebViewWindow.h"
+#include "FaqWindow.h"
 #include "Directories.h"
 #include "FeedbackTokenModel.h"
 #include "File.h"
@@ -202,6 +204,14 @@ KivApplication::KivApplication(int &argc, char **argv)
     // title logo, the download library the models their engines; widget windows join the bus;
     // the geometry knows the main window and its sizes.
     UINotificationModel::setTextDialogFactory(&createTextDialog);
+    KivUpgradeError::Environment &upgradeError = KivUpgradeError::environment();
+    upgradeError.setUpWebRuntime = [this] {
+        if (!m_cefContext)
+            initCefConfig(m_argc, m_argv);
+    };
+    upgradeError.createFaqWindow = [](const QString &url, QWidget *parent) -> QWidget * {
+        return newFaqWindow(url, parent);
+    };
     MainWindow::setLogoPanelFactory([](MainWindow *window) -> QWidget * {
         auto *logo = new HeterotypeDialog(QString::fromLatin1(HeterotypeDialog::kLogoImage), window);
         logo->hide();
@@ -543,7 +553,7 @@ void KivApplication::onNetworkTimeout()
         connect(m_upgradeErrorPage, &KivUpgradeError::sigCloseUpgradeDialog, this,
                 &KivApplication::onRetryCheck);
     }
-    m_upgradeErrorPage->show();
+    m_upgradeErrorPage->showDialog();
     m_upgradeErrorPage->activateWindow();
 }
 
