@@ -1,10 +1,14 @@
 #include "Directories.h"
+#include "DirectoriesTestHooks.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryFile>
+
+#include <algorithm>
+#include <cerrno>
 
 #include <filesystem>
 #include <mutex>
@@ -98,7 +102,34 @@ bool removeContent(int fd)
     return removed;
 }
 
-// Copies one entry that walkTree found; remembers why the copy failed.
+struct CopyFaultSlot
+{
+    std::mutex mutex;
+    CopyFault fault;
+};
+
+CopyFaultSlot &copyFaultSlot()
+{
+    static CopyFaultSlot instance;
+    return instance;
+}
+
+CopyFault currentCopyFault()
+{
+    CopyFaultSlot &slot = copyFaultSlot();
+    std::lock_guard<std::mutex> lock(slot.mutex);
+    return slot.fault;
+}
+
+// One entry a copy took from the source.
+struct CopiedEntry
+{
+    QString relativePath;
+    EntryKind kind;
+    bool made; // false for a folder that already stood at the destination
+};
+
+// Copies one entry that walkTree found; remembers what it copied and why the copy failed.
 class EntryCopier
 {
 public:
@@ -106,6 +137,7 @@ public:
         : m_destination(std::move(destination))
         , m_overwrite(overwrite)
         , m_progress(progress)
+        , m_fault(currentCopyFault())
     {}
 
     bool copy(const TreeEntry &entry)
@@ -116,20 +148,29 @@ public:
         switch (entry.kind) {
         case EntryKind::Folder:
             if (existing.isDir() && !existing.isSymLink())
-                return true;
+                return took(entry, false);
             if (existing.isSymLink() && !replace(target))
                 return false;
-            return QDir().mkdir(target) || failed(target, QStringLiteral("cannot be created"));
+            if (!QDir().mkdir(target))
+                return failed(target, QStringLiteral("cannot be created"));
+            return took(entry, true);
         case EntryKind::Link:
             if (present && !replace(target))
                 return false;
-            return makeLink(entry.linkTarget, target);
+            return makeLink(entry.linkTarget, target) && took(entry, true);
         case EntryKind::File:
             if (present && m_overwrite && !replace(target))
                 return false;
+            if (++m_files == m_fault.failingFile) {
+                m_failure = {m_fault.code, m_fault.text};
+                return false;
+            }
             m_copier.setFileName(entry.info.filePath());
-            return m_copier.copy(target)
-                   && (!m_progress || m_progress(QFileInfo(target).size(), target));
+            if (!m_copier.copy(target))
+                return false;
+            took(entry, true);
+            keepMode(entry.info.filePath(), target);
+            return !m_progress || m_progress(QFileInfo(target).size(), target);
         case EntryKind::Other:
             break;
         }
@@ -138,11 +179,28 @@ public:
 
     void fill(FileErrorInfo &error) const
     {
-        error.code = m_failure.isEmpty() ? m_copier.error() : QFileDevice::CopyError;
-        error.text = m_failure.isEmpty() ? m_copier.errorString() : m_failure;
+        const bool own = m_failure.code != QFileDevice::NoError || !m_failure.text.isEmpty();
+        error.code = own ? m_failure.code : m_copier.error();
+        error.text = own ? m_failure.text : m_copier.errorString();
     }
 
+    const std::vector<CopiedEntry> &copied() const { return m_copied; }
+
 private:
+    bool took(const TreeEntry &entry, bool made)
+    {
+        m_copied.push_back({entry.relativePath, entry.kind, made});
+        return true;
+    }
+
+    // The file copy leaves the new file writable by its owner whatever the source's bits were.
+    static void keepMode(const QString &source, const QString &target)
+    {
+        struct stat status;
+        if (::stat(QFile::encodeName(source).constData(), &status) == 0)
+            ::chmod(QFile::encodeName(target).constData(), status.st_mode & 0777);
+    }
+
     // Removes the file or link in an entry's way, when the copy may replace it.
     bool replace(const QString &target)
     {
@@ -165,16 +223,57 @@ private:
 
     bool failed(const QString &path, const QString &reason)
     {
-        m_failure = path + QStringLiteral(": ") + reason;
+        m_failure = {QFileDevice::CopyError, path + QStringLiteral(": ") + reason};
         return false;
     }
 
     QString m_destination;
     bool m_overwrite;
     const CopyProgress &m_progress;
+    const CopyFault m_fault;
+    int m_files = 0;
     QFile m_copier;
-    QString m_failure;
+    FileErrorInfo m_failure;
+    std::vector<CopiedEntry> m_copied;
 };
+
+// copyTree's walk, leaving the record of what was copied in `copier`.
+bool copyInto(EntryCopier &copier, const QString &source, const QString &destination,
+              bool hiddenToo, FileErrorInfo *error)
+{
+    QDir().mkpath(destination);
+    const bool copied
+        = walkTree(source, hiddenToo, [&](const TreeEntry &entry) { return copier.copy(entry); });
+    if (!copied && error)
+        copier.fill(*error);
+    return copied;
+}
+
+// Removes the copied entries below `root`: files and links first, then the folders, deepest
+// first, each only when it is empty by then; `madeOnly` keeps folders the copy did not make.
+void removeCopied(const QString &root, const std::vector<CopiedEntry> &entries, bool madeOnly)
+{
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        if (it->kind != EntryKind::Folder)
+            ::unlink(QFile::encodeName(root + QLatin1Char('/') + it->relativePath).constData());
+    }
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        if (it->kind == EntryKind::Folder && (it->made || !madeOnly))
+            ::rmdir(QFile::encodeName(root + QLatin1Char('/') + it->relativePath).constData());
+    }
+}
+
+// Renames a folder; refuses to take the place of anything but an empty folder.
+bool renameFolder(const QString &source, const QString &destination)
+{
+    if (currentCopyFault().renameAcrossFileSystems) {
+        errno = EXDEV;
+        return false;
+    }
+    return ::rename(QFile::encodeName(source).constData(),
+                    QFile::encodeName(destination).constData())
+           == 0;
+}
 
 // The canonical form of a path that may not exist yet: its deepest existing ancestor resolved,
 // the rest appended.
@@ -252,13 +351,8 @@ bool copyTree(const QString &source, const QString &destination, bool overwrite,
 {
     if (!QFileInfo(source).isDir() || destination.isEmpty())
         return false;
-    QDir().mkpath(destination);
     EntryCopier copier(destination, overwrite, progress);
-    const bool copied
-        = walkTree(source, hiddenToo, [&](const TreeEntry &entry) { return copier.copy(entry); });
-    if (!copied && error)
-        copier.fill(*error);
-    return copied;
+    return copyInto(copier, source, destination, hiddenToo, error);
 }
 
 bool copyDirectory(const QString &source, const QString &destination, bool overwrite,
@@ -278,12 +372,65 @@ bool moveDirectory(const QString &source, const QString &destination, const Copy
     // Only the destination's parents are to exist, so that the rename can create it.
     QDir().mkpath(destination);
     QDir().rmdir(destination);
-    if (QDir().rename(source, destination))
+    if (renameFolder(source, destination))
         return true;
     if (!copyDirectory(source, destination, true, progress, error))
         return false;
     removeTree(source);
     return true;
+}
+
+bool moveDirectory(const QString &source, const QString &destination, const CopyProgress &progress,
+                   FileErrorInfo *error, const MoveCommit &commit)
+{
+    if (!QFileInfo(source).isDir() || destination.isEmpty())
+        return false;
+    if (liesWithin(resolvedPath(destination), resolvedPath(source)))
+        return false;
+
+    const bool destinationExisted = QFileInfo(destination).isDir();
+    QDir().mkpath(parentPath(QDir::cleanPath(destination)));
+    if (renameFolder(source, destination)) {
+        if (commit.step)
+            commit.step();
+        return true;
+    }
+
+    EntryCopier copier(destination, false, progress);
+    if (!copyInto(copier, source, destination, true, error)) {
+        removeCopied(destination, copier.copied(), true);
+        if (!destinationExisted)
+            QDir().rmdir(destination);
+        return false;
+    }
+    if (commit.step)
+        commit.step();
+
+    removeCopied(source, copier.copied(), false);
+    if (!QDir().rmdir(source) && commit.leftovers) {
+        walkTree(source, true, [&](const TreeEntry &entry) {
+            commit.leftovers->append(entry.relativePath);
+            return true;
+        });
+    }
+    return true;
+}
+
+bool syncFileSystem(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::syncfs(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+void setCopyFault(const CopyFault &fault)
+{
+    CopyFaultSlot &slot = copyFaultSlot();
+    std::lock_guard<std::mutex> lock(slot.mutex);
+    slot.fault = fault;
 }
 
 bool checkDirWritable(const QString &path)

@@ -7,6 +7,7 @@
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <string>
@@ -49,7 +50,7 @@ bool walkTree(const QString &root, bool hiddenToo,
 bool removeTree(const QString &path);
 
 // Copies the folder `source` into `destination` (created with its parents); hidden entries only
-// when `hiddenToo`. Links below the source are made again as links with the same text, never
+// when `hiddenToo`. Files keep their permission bits. Links below the source are made again as links with the same text, never
 // followed. An entry that exists at the destination, a link among them, makes the copy fail
 // unless `overwrite` is set, in which case a file or link is replaced (a folder is merged into);
 // a link there is never written through. An entry that is not a folder, file or link (a pipe, a
@@ -68,6 +69,30 @@ bool copyDirectory(const QString &source, const QString &destination, bool overw
 // that is the source itself or lies inside it is refused (false, nothing touched).
 bool moveDirectory(const QString &source, const QString &destination,
                    const CopyProgress &progress = {}, FileErrorInfo *error = nullptr);
+
+// What a move that must never lose data adds to moveDirectory.
+struct MoveCommit
+{
+    // Runs on the moving thread once the whole tree stands at the destination (renamed, or
+    // copied without error), before anything of the source is removed.
+    std::function<void()> step;
+    // Receives the relative paths of the source entries left behind after the move: entries that
+    // appeared during the copy and entries that could not be removed.
+    QStringList *leftovers = nullptr;
+};
+
+// moveDirectory for a destination that is missing or an empty folder: a rename (which takes the
+// place of an empty folder), else a copy that overwrites nothing. A failed or stopped copy leaves
+// the source untouched and removes from the destination only what the copy made (files and links,
+// then the folders that this emptied), so the destination is as it was: missing, or the empty
+// folder. Once the copy is complete, `commit.step` runs; then the source entries that were copied
+// are removed one by one, and whatever else is in the source stays there. A removal that fails
+// leaves leftovers, never a failure: true means the tree stands at the destination.
+bool moveDirectory(const QString &source, const QString &destination, const CopyProgress &progress,
+                   FileErrorInfo *error, const MoveCommit &commit);
+
+// Writes the cached data of the file system that holds `path` to its device (syncfs).
+bool syncFileSystem(const QString &path);
 
 // Whether `path` (absolute) is or can be made a writable folder. A missing path is created for
 // the test and the folders made for it are removed again.

@@ -1,4 +1,5 @@
 #include "Directories.h"
+#include "DirectoriesTestHooks.h"
 
 #include "QtPrinters.h"
 #include "Sandbox.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -56,10 +58,30 @@ protected:
             const QString name = QDir(folder).relativeFilePath(info.filePath());
             if (info.isSymLink())
                 entries[name] = "-> " + linkText(info.filePath());
+            else if (info.isDir())
+                entries[name] = "d";
             else
-                entries[name] = info.isDir() ? QByteArray("d") : contentOf(info.filePath());
+                entries[name] = info.isFile() ? contentOf(info.filePath()) : QByteArray("other");
         }
         return entries;
+    }
+
+    void TearDown() override { setCopyFault({}); }
+
+    // Every file mode below `folder`, links not followed.
+    static QMap<QString, uint> modesOf(const QString &folder)
+    {
+        QMap<QString, uint> modes;
+        QDirIterator it(folder,
+                        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            struct stat status;
+            if (::lstat(QFile::encodeName(file).constData(), &status) == 0)
+                modes[QDir(folder).relativeFilePath(file)] = status.st_mode;
+        }
+        return modes;
     }
 
     // A folder outside the trees under test, which no operation on them may change.
@@ -259,6 +281,187 @@ TEST_F(DirectoriesTest, MoveIntoItsOwnSubfolderIsRefused)
     QFile::link(source, path("alias"));
     EXPECT_FALSE(moveDirectory(source, path("alias/inner")));
     EXPECT_TRUE(QFileInfo::exists(path("src/game.bin")));
+}
+
+TEST_F(DirectoriesTest, CopyTakesDotEntriesModesAndLinksAsTheyAreWithoutReadingOutside)
+{
+    const QString outside = makeOutside("outside");
+    writeFile("src/.profile", "dot");
+    writeFile("src/data/.dlstorage/seckeys/key.bin", "k");
+    const QString tool = writeFile("src/bin/run.sh", "#!/bin/sh\n");
+    QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                    | QFile::ReadGroup | QFile::ExeGroup);
+    const QString secret = writeFile("src/readonly.txt", "ro");
+    QFile::setPermissions(secret, QFile::ReadOwner);
+    QFile::link("bin/run.sh", path("src/tool"));
+    QFile::link("/", path("src/root"));
+    QFile::link("..", path("src/data/up"));
+    QFile::link(outside + "/sub/keep", path("src/ext"));
+
+    QStringList reported;
+    EXPECT_TRUE(copyDirectory(path("src"), path("dst"), false, [&](qint64, const QString &file) {
+        reported << QDir(path("dst")).relativeFilePath(file);
+        return true;
+    }));
+    EXPECT_EQ(treeOf(path("dst")), treeOf(path("src")));
+    EXPECT_EQ(modesOf(path("dst")).value("bin/run.sh"), modesOf(path("src")).value("bin/run.sh"));
+    EXPECT_EQ(modesOf(path("dst")).value("readonly.txt"),
+              modesOf(path("src")).value("readonly.txt"));
+    for (const char *link : {"tool", "root", "data/up", "ext"}) {
+        SCOPED_TRACE(link);
+        EXPECT_TRUE(QFileInfo(path("dst/") + link).isSymLink());
+    }
+    // Only the tree's own files were opened and reported.
+    reported.sort();
+    EXPECT_EQ(reported, QStringList({".profile", "bin/run.sh", "data/.dlstorage/seckeys/key.bin",
+                                     "readonly.txt"}));
+    EXPECT_EQ(treeOf(outside), kOutside);
+}
+
+TEST_F(DirectoriesTest, AnInjectedCopyFaultFailsTheNthFileWithItsKindAndText)
+{
+    makeGameFolder("src");
+    setCopyFault({2, QFileDevice::ResourceError, "x", false});
+    int copied = 0;
+    FileErrorInfo error;
+    EXPECT_FALSE(copyDirectory(path("src"), path("dst"), false,
+                               [&](qint64, const QString &) { return ++copied > 0; }, &error));
+    EXPECT_EQ(copied, 1);
+    EXPECT_EQ(error.code, QFileDevice::ResourceError);
+    EXPECT_EQ(error.text, "x");
+}
+
+namespace {
+
+// One way for a committed move's copy to end before it is complete.
+struct CopyEnd
+{
+    const char *name;
+    std::function<void()> arm;  // before the move
+    bool stopAtSecondFile;      // the callback answers false after the second file
+};
+
+} // namespace
+
+TEST_F(DirectoriesTest, AFailedOrStoppedCommittedCopyRemovesOnlyWhatItMade)
+{
+    const QList<CopyEnd> ends = {
+        {"stopped by the callback", [] {}, true},
+        {"third file fails", [] { setCopyFault({3, QFileDevice::WriteError, "Failure to write block", true}); }, false},
+    };
+    for (const CopyEnd &end : ends) {
+        for (const bool destinationExisted : {false, true}) {
+            SCOPED_TRACE(std::string(end.name) + (destinationExisted ? ", empty folder" : ", new"));
+            setCopyFault({0, QFileDevice::NoError, {}, true});
+            end.arm();
+            removeTree(path("src"));
+            removeTree(path("new"));
+            writeFile("src/a.bin", "a");
+            writeFile("src/data/b.bin", "b");
+            writeFile("src/data/c.bin", "c");
+            writeFile("src/z/d.bin", "d");
+            QFile::link("a.bin", path("src/link"));
+            const auto before = treeOf(path("src"));
+            if (destinationExisted)
+                QDir().mkpath(path("new/game"));
+
+            int files = 0;
+            bool stepRan = false;
+            const bool moved = moveDirectory(
+                path("src"), path("new/game"),
+                [&](qint64, const QString &) {
+                    // A foreign file planted in a folder the copy made survives with its folder.
+                    if (++files == 1)
+                        writeFile("new/game/data/foreign.txt", "mine");
+                    return !(end.stopAtSecondFile && files == 2);
+                },
+                nullptr, {[&] { stepRan = true; }, nullptr});
+            EXPECT_FALSE(moved);
+            EXPECT_FALSE(stepRan);
+            EXPECT_EQ(treeOf(path("src")), before);
+            const QMap<QString, QByteArray> left = {{"data", "d"}, {"data/foreign.txt", "mine"}};
+            EXPECT_EQ(treeOf(path("new/game")), left);
+        }
+    }
+    // Without a foreign file the destination is left exactly as it was.
+    for (const bool destinationExisted : {false, true}) {
+        SCOPED_TRACE(destinationExisted ? "empty folder, nothing planted" : "new, nothing planted");
+        setCopyFault({2, QFileDevice::OpenError, "Cannot create x for output", true});
+        removeTree(path("new"));
+        if (destinationExisted)
+            QDir().mkpath(path("new/game"));
+        FileErrorInfo error;
+        EXPECT_FALSE(moveDirectory(path("src"), path("new/game"), {}, &error, {}));
+        EXPECT_EQ(error.text, "Cannot create x for output");
+        EXPECT_EQ(QFileInfo(path("new/game")).isDir(), destinationExisted);
+        EXPECT_TRUE(QFileInfo(path("new/game")).isDir()
+                    || !QFileInfo(path("new/game")).exists());
+        if (destinationExisted) {
+            EXPECT_TRUE(QDir(path("new/game"))
+                            .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+        }
+    }
+}
+
+TEST_F(DirectoriesTest, ACommittedMoveRefusesAPipeAtOnceAndKeepsTheSource)
+{
+    setCopyFault({0, QFileDevice::NoError, {}, true});
+    writeFile("src/file.bin", "x");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("src/pipe")).constData(), 0600), 0);
+    const auto before = treeOf(path("src"));
+    FileErrorInfo error;
+    EXPECT_FALSE(moveDirectory(path("src"), path("dst"), {}, &error, {}));
+    EXPECT_EQ(error.code, QFileDevice::CopyError);
+    EXPECT_TRUE(error.text.contains("not a file, folder or link")) << error.text.toStdString();
+    EXPECT_EQ(treeOf(path("src")), before);
+    EXPECT_FALSE(QFileInfo::exists(path("dst")));
+}
+
+TEST_F(DirectoriesTest, TheCommitStepSeesACompleteDestinationAndAWholeSource)
+{
+    for (const bool acrossFileSystems : {true, false}) {
+        SCOPED_TRACE(acrossFileSystems ? "copy" : "rename");
+        setCopyFault({0, QFileDevice::NoError, {}, acrossFileSystems});
+        removeTree(path("src"));
+        removeTree(path("dst"));
+        makeGameFolder("src");
+        QFile::link("game.bin", path("src/link"));
+        const auto tree = treeOf(path("src"));
+        QDir().mkpath(path("dst/game")); // an empty folder is taken over
+
+        QMap<QString, QByteArray> atStepDestination;
+        QMap<QString, QByteArray> atStepSource;
+        QStringList leftovers;
+        int files = 0;
+        EXPECT_TRUE(moveDirectory(
+            path("src"), path("dst/game"),
+            [&](qint64, const QString &) {
+                // Appears in the source after its folder was listed: never copied, so kept.
+                if (++files == 1)
+                    writeFile("src/late.txt", "late");
+                return true;
+            },
+            nullptr,
+            {[&] {
+                 atStepDestination = treeOf(path("dst/game"));
+                 atStepSource = treeOf(path("src"));
+             },
+             &leftovers}));
+        EXPECT_EQ(atStepDestination, tree);
+        EXPECT_EQ(treeOf(path("dst/game")), tree);
+        if (acrossFileSystems) {
+            auto whole = tree;
+            whole.insert("late.txt", "late");
+            EXPECT_EQ(atStepSource, whole);
+            const QMap<QString, QByteArray> kept = {{"late.txt", "late"}};
+            EXPECT_EQ(treeOf(path("src")), kept);
+            EXPECT_EQ(leftovers, QStringList{"late.txt"});
+        } else {
+            EXPECT_TRUE(atStepSource.isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(path("src")));
+            EXPECT_TRUE(leftovers.isEmpty());
+        }
+    }
 }
 
 TEST_F(DirectoriesTest, WritableTestsLeaveNothingBehind)
