@@ -19,6 +19,7 @@
 #include "GlobalSignalModel.h"
 #include "HeterotypeDialog.h"
 #include "HighSchoolVerifyModel.h"
+#include "InstallPathQuestion.h"
 #include "KivClientIp.h"
 #include "KivIPCMessage.h"
 #include "KivMainViewManager.h"
@@ -204,6 +205,7 @@ KivApplication::KivApplication(int &argc, char **argv)
     // title logo, the download library the models their engines; widget windows join the bus;
     // the geometry knows the main window and its sizes.
     UINotificationModel::setTextDialogFactory(&createTextDialog);
+    MyGamesModel::setInstallPathQuestion(&askInstallPath);
     KivUpgradeError::Environment &upgradeError = KivUpgradeError::environment();
     upgradeError.setUpWebRuntime = [this] {
         if (!m_cefContext)
