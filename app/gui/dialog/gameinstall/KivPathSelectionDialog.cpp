@@ -112,8 +112,11 @@ void KivPathSelectionDialog::buildWidgets()
     m_lineEdit->setFixedHeight(32);
     m_lineEdit->setTextMargins(0, 0, 12, 0);
     m_lineEdit->setFocusPolicy(Qt::ClickFocus);
+    // The client's style sheet gives line edits no dark look of their own.
     m_lineEdit->setStyleSheet(QStringLiteral(
-        "font-size: 14px; color: rgba(255, 255, 255, 90%); border-color: #DC1833"));
+        "font-size: 14px; color: rgba(255, 255, 255, 90%); border-color: #DC1833; "
+        "background: #14ffffff; border-width: 1px; border-style: solid; border-radius: 4px; "
+        "padding-left: 8px"));
     pathLayout->addWidget(m_lineEdit);
     pathLayout->addSpacerItem(new QSpacerItem(12, 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
     m_browseButton = createStyledPushButton(0, 14, 1);

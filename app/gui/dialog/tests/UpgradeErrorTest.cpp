@@ -9,6 +9,7 @@
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "QtPrinters.h"
+#include "SaveShot.h"
 
 #include <QDir>
 #include <QFile>
@@ -218,4 +219,21 @@ TEST_F(UpgradeErrorTest, FeedbackAsksTheLibraryAndTheCloseButtonOnlyHides)
     EXPECT_FALSE(page->isVisible());
     EXPECT_EQ(closes.count(), 0);
     EXPECT_EQ(feedback.count(), 1);
+}
+
+TEST_F(UpgradeErrorTest, Gallery)
+{
+    for (const char *language : {"en", "zh_Hans"}) {
+        useLanguage(QString::fromLatin1(language));
+        KivUpgradeError ready(nullptr, &staticOnline);
+        ready.showDialog();
+        EXPECT_TRUE(saveShot(&ready, QStringLiteral("KivUpgradeError_ready_%1").arg(language)));
+        failLookups();
+        ready.onRetryAction();
+        ready.onTimout();
+        ready.onTimout();
+        EXPECT_TRUE(
+            saveShot(&ready, QStringLiteral("KivUpgradeError_countdown_%1").arg(language)));
+    }
+    useLanguage(QStringLiteral("en"));
 }

@@ -12,6 +12,7 @@
 #include "QCefConfig.h"
 #include "QCefContext.h"
 #include "QtPrinters.h"
+#include "SaveShot.h"
 
 #include <QApplication>
 #include <QDir>
@@ -210,4 +211,14 @@ TEST(FeedbackSdkAdapter, ABuilderThatThrowsGivesAnEmptyAddressOnTheGuiThread)
     EXPECT_EQ(log.count("[feedback-sdk] buildUrlAsync called"), 2);
     EXPECT_TRUE(log.contains("[feedback-sdk] buildUrlAsync failed for page 1: no token"));
     adapter.setUrlBuilder({});
+}
+
+TEST_F(FeedbackDialogTest, Gallery)
+{
+    buildAddresses({{0, page("/test/blank")}});
+    KivFeedbackDialog dialog(nullptr);
+    QSignalSpy loaded(dialog.webView(), &QCefView::loadEnd);
+    dialog.showDialog();
+    ASSERT_TRUE(loaded.wait(kWait));
+    EXPECT_TRUE(saveShot(&dialog, "KivFeedbackDialog"));
 }

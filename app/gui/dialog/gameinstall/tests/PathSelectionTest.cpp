@@ -24,6 +24,7 @@
 #include "Registry.h"
 #include "RepositoryModel.h"
 #include "RootPathLauncher.h"
+#include "SaveShot.h"
 #include "ShellLayer.h"
 #include "T8GeneralDialog.h"
 #include "TextDialog.h"
@@ -728,4 +729,22 @@ TEST_F(PathSelectionTest, DownloadRequestsSettleTheInstallFolder)
     // No continuation: nothing runs and nothing fails.
     games->requestDownload(kBig);
     EXPECT_EQ(resets.count(), 0);
+}
+
+TEST_F(PathSelectionTest, Gallery)
+{
+    auto normal = dialog();
+    normal->updateSpaceInfo(20 * kGiB, 120 * kGiB);
+    EXPECT_TRUE(saveShot(normal.get(), "KivPathSelectionDialog_normal"));
+    normal->updateSpaceInfo(200 * kGiB, 120 * kGiB);
+    EXPECT_TRUE(saveShot(normal.get(), "KivPathSelectionDialog_red_space"));
+
+    record(kGame, {{"game_path_select_tips", "Install the game on a solid-state drive."}});
+    auto tipped = dialog();
+    tipped->updateSpaceInfo(20 * kGiB, 120 * kGiB);
+    EXPECT_TRUE(saveShot(tipped.get(), "KivPathSelectionDialog_tips_row"));
+
+    auto mobile = dialog(kMobile);
+    mobile->updateSpaceInfo(2 * kGiB, 120 * kGiB);
+    EXPECT_TRUE(saveShot(mobile.get(), "KivPathSelectionDialog_emulator_game"));
 }
