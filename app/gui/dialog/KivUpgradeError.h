@@ -77,7 +77,6 @@ public:
     const QTimer &countdownTimer() const { return m_timer; }
     int countdown() const { return m_count; }
     QWidget *faqWindow() const { return m_faqWindow; }
-    bool lastOnlineState() const { return m_online; }
 
 signals:
     void sigCloseUpgradeDialog();

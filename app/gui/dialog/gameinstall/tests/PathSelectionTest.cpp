@@ -68,14 +68,17 @@ QString folderOf(int gameId)
 class ErrorDialogCloser : public QObject
 {
 public:
-    explicit ErrorDialogCloser(QWidget *dialog)
+    // `afterClose` runs after each error dialog it closed.
+    explicit ErrorDialogCloser(QWidget *dialog, std::function<void()> afterClose = {})
         : m_dialog(dialog)
     {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
+        connect(&m_timer, &QTimer::timeout, this, [this, afterClose] {
             for (auto *error : m_dialog->findChildren<KivDialogPathSelectionError *>()) {
                 if (error->isVisible()) {
                     ++closed;
                     error->reject();
+                    if (afterClose)
+                        QTimer::singleShot(0, m_dialog, afterClose);
                 }
             }
         });
@@ -703,17 +706,20 @@ TEST_F(PathSelectionTest, DownloadRequestsSettleTheInstallFolder)
             if (answer == Answer::Cancel) {
                 d->reject();
             } else if (answer == Answer::LauncherFails) {
-                auto *errors = new ErrorDialogCloser(d);
+                // The player closes the path dialog after the launcher's error.
+                auto *errors = new ErrorDialogCloser(d, [d] { d->reject(); });
                 errors->setParent(d);
                 typeAndInstall(*d, path("blocked"));
-                QTimer::singleShot(0, d, [d] { d->reject(); });
             } else {
                 typeAndInstall(*d, base);
             }
         });
         if (answer == Answer::LauncherFails)
             blockedFolder();
+        LogCapture log;
         games->requestDownload(kGame, continuation);
+        if (answer == Answer::LauncherFails)
+            EXPECT_TRUE(log.contains("create path unsuccess!")) << log.text();
         if (answer == Answer::Accept) {
             EXPECT_EQ(runs, 1);
             EXPECT_EQ(resets.count(), 0);
