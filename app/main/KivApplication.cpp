@@ -8,6 +8,8 @@
 #include "ControlStyle.h"
 #include "DataMoveThreads.h"
 #include "DialogResources.h"
+#include "BackButtonWebViewWindow.h"
+#include "FaqWindow.h"
 #include "Directories.h"
 #include "FeedbackTokenModel.h"
 #include "File.h"
@@ -18,6 +20,7 @@
 #include "GlobalSignalModel.h"
 #include "HeterotypeDialog.h"
 #include "HighSchoolVerifyModel.h"
+#include "InstallPathQuestion.h"
 #include "KivClientIp.h"
 #include "KivIPCMessage.h"
 #include "KivMainViewManager.h"
@@ -205,6 +208,15 @@ KivApplication::KivApplication(int &argc, char **argv)
     // title logo, the download library the models their engines; widget windows join the bus;
     // the geometry knows the main window and its sizes.
     UINotificationModel::setTextDialogFactory(&createTextDialog);
+    MyGamesModel::setInstallPathQuestion(&askInstallPath);
+    KivUpgradeError::Environment &upgradeError = KivUpgradeError::environment();
+    upgradeError.setUpWebRuntime = [this] {
+        if (!m_cefContext)
+            initCefConfig(m_argc, m_argv);
+    };
+    upgradeError.createFaqWindow = [](const QString &url, QWidget *parent) -> QWidget * {
+        return newFaqWindow(url, parent);
+    };
     MainWindow::setLogoPanelFactory([](MainWindow *window) -> QWidget * {
         auto *logo = new HeterotypeDialog(QString::fromLatin1(HeterotypeDialog::kLogoImage), window);
         logo->hide();
@@ -548,7 +560,7 @@ void KivApplication::onNetworkTimeout()
         connect(m_upgradeErrorPage, &KivUpgradeError::sigCloseUpgradeDialog, this,
                 &KivApplication::onRetryCheck);
     }
-    m_upgradeErrorPage->show();
+    m_upgradeErrorPage->showDialog();
     m_upgradeErrorPage->activateWindow();
 }
 

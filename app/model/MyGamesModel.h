@@ -282,6 +282,18 @@ public:
     std::string getInstallDirForGame(int gameId, std::function<void(std::string)> callback = {},
                                      const std::string &pkgIndex = {});
     QStringList getGameStartParams(int gameId);
+
+    // ---- download request ----
+    // The question asked before a download when the game has no install folder (the install-path
+    // dialog, installed by the application): the folder the player chose and the dialog checked,
+    // or empty when the player cancelled or the folder could not be created. GUI thread.
+    using InstallPathQuestion = std::function<QString(int gameId)>;
+    static void setInstallPathQuestion(InstallPathQuestion question);
+    // Makes sure the game has an install folder, asking the question when none is stored and
+    // storing the answer, then runs `continuation` (may be empty) on the GUI thread. A cancel or
+    // a folder that could not be created runs nothing and emits
+    // GameStateModel::sigResetGameStatus(gameId). Any thread.
+    void requestDownload(int gameId, std::function<void()> continuation = {});
     // patch_version of game 37's extra_version file.
     QString getExtraPatchVersion();
 

@@ -26,7 +26,7 @@ public:
         virtual void closePage() = 0;
     };
 
-    using OnlineSource = std::function<std::unique_ptr<OnlineState>()>;
+    using OnlineSource = ::OnlineSource;
 
     // `onlineSource` and `timeoutMs` are for tests; the client uses the system's state and 20 s.
     explicit LoadingPageViewModel(Delegate *delegate,

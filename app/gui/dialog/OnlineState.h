@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 class OnlineState : public QObject
@@ -20,3 +21,6 @@ public:
 signals:
     void onlineStateChanged(bool isOnline);
 };
+
+// Where a page takes its online state from: the system's, or a test's own.
+using OnlineSource = std::function<std::unique_ptr<OnlineState>()>;

@@ -25,6 +25,8 @@
 #include <nlohmann/json.hpp>
 
 #include <QApplication>
+#include <QHostInfo>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -201,6 +203,16 @@ protected:
         return nullptr;
     }
 
+    // The player's retry, with the platform's host found.
+    static void retryWithTheHostFound(KivUpgradeError *page)
+    {
+        KivUpgradeError::environment().lookupHost
+            = [](const QString &, std::function<void(const QHostInfo &)> done) {
+                  done(QHostInfo());
+              };
+        page->onRetryAction();
+    }
+
     DevServer server;
 };
 
@@ -224,7 +236,7 @@ TEST_F(StartupCheckTest, ATimeOutShowsTheErrorPageALateReplyClosesItAndTheRetryC
 
     // The page's retry asks again (its loading page asks once more when the network comes online
     // meanwhile); nothing starts a second time.
-    page->retry();
+    retryWithTheHostFound(page);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return server.requestsTo("/app/v1/config/init").size() >= 2; }, 20000));
     emit misc->sigResponseCheckClientNetWork();
@@ -250,21 +262,11 @@ TEST_F(StartupCheckTest, EachRetryChecksAgainUnderItsOwnTimeOutUntilTheServerAns
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(page->isVisible());
 
-    // Retrying and closing the page both check again; each failed check shows the page again.
-    const std::vector<std::pair<const char *, std::function<void()>>> retries = {
-        {"retry",
-         [page] {
-             page->retry();
-         }},
-        {"close",
-         [page] {
-             page->close();
-         }},
-    };
-    for (const auto &[name, retry] : retries) {
+    // Each retry checks again; each failed check shows the page again.
+    for (const char *name : {"first retry", "second retry"}) {
         SCOPED_TRACE(name);
         const int requests = server.requestsTo("/app/v1/config/init").size();
-        retry();
+        retryWithTheHostFound(page);
         EXPECT_FALSE(page->isVisible());
         ASSERT_TRUE(timeouts.wait(20000)) << "the retry has a time-out of its own";
         EXPECT_TRUE(page->isVisible());
@@ -273,10 +275,16 @@ TEST_F(StartupCheckTest, EachRetryChecksAgainUnderItsOwnTimeOutUntilTheServerAns
         EXPECT_EQ(getMainWindow(), nullptr);
     }
 
+    // The close button only hides the page; it asks for nothing.
+    QSignalSpy closes(page, &KivUpgradeError::sigCloseUpgradeDialog);
+    page->closeButton()->click();
+    EXPECT_FALSE(page->isVisible());
+    EXPECT_EQ(closes.count(), 0);
+
     // The server answers again: the next retry reaches the main window.
     server.clear();
     scriptConfiguration(server);
-    page->retry();
+    retryWithTheHostFound(page);
     ASSERT_TRUE(QTest::qWaitFor([] { return getMainWindow() != nullptr; }, 20000));
     EXPECT_FALSE(page->isVisible());
 }

@@ -406,6 +406,8 @@
     <message>
         <source>switch_account_exit_game_text</source>
         <translation>It has been detected that there are games still running. Switching accounts requires quitting all running games. You can manually exit the game after closing the pop-up, or click to force quit.</translation>
+    </message>
+    <message>
         <source>network-error-title</source>
         <translation>No internet connection</translation>
     </message>
@@ -674,8 +676,68 @@
         <translation>The installation path cannot contain the following characters: .,;{}?&amp;*"&lt;&gt;|%#@^, please choose a different path for installation.</translation>
     </message>
     <message>
+        <source>product_name</source>
+        <translation>ZorvaGames</translation>
+    </message>
+    <message>
+        <source>start_app_fail_network_tips</source>
+        <translation>Please check your proxy, firewall and DNS settings (see the &lt;a href="local://faq" style='color:#42A9FF;'&gt;FAQ&lt;/a&gt;). If the problem remains, send us feedback with the button below.</translation>
+    </message>
+    <message>
+        <source>start_app_fail_feedback</source>
+        <translation>Send feedback</translation>
+    </message>
+    <message>
+        <source>select_nubo_download</source>
+        <translation>Select game download directory</translation>
+    </message>
+    <message>
+        <source>select-installation-path</source>
+        <translation>Select Install Location</translation>
+    </message>
+    <message>
+        <source>browse</source>
+        <translation>Browse</translation>
+    </message>
+    <message>
+        <source>install</source>
+        <translation>Install</translation>
+    </message>
+    <message>
+        <source>nubo_same_folder_tip</source>
+        <translation>Every mobile game is installed in the disk folder of the emulator engine; it cannot be changed.</translation>
+    </message>
+    <message>
         <source>install_path_en_only</source>
         <translation>The installation path can only contain English letters and numbers, please reselect.</translation>
+    </message>
+    <message>
+        <source>game_dir_error</source>
+        <translation>Creating the game folder failed. Please try again.</translation>
+    </message>
+    <message>
+        <source>illegal-path-on-game-installation</source>
+        <translation>The installation directory is invalid. Please choose another directory for installation.</translation>
+    </message>
+    <message>
+        <source>confirm-before-creating-passport-title</source>
+        <translation>Notification</translation>
+    </message>
+    <message>
+        <source>install_path_long_tip</source>
+        <translation>The installation path is too long (exceeds %1 characters). Please choose a different installation path.</translation>
+    </message>
+    <message>
+        <source>same_path_warning_tip</source>
+        <translation>There is a folder with the same name %1 in this path. Continuing the installation may cause the game to start abnormally.</translation>
+    </message>
+    <message>
+        <source>vorm-folder-tips</source>
+        <translation>A folder named vorm exists in the installation path. Continuing deletes all its contents before installing. Overwrite it?</translation>
+    </message>
+    <message>
+        <source>dialog_confirm</source>
+        <translation>Confirm</translation>
     </message>
     <message>
         <source>need-space</source>
@@ -686,8 +748,8 @@
         <translation>Available: </translation>
     </message>
     <message>
-        <source>browse</source>
-        <translation>Browse</translation>
+        <source>nubo_clean_space_tip</source>
+        <translation>Please free up some disk space.</translation>
     </message>
 </context>
 </TS>

@@ -406,6 +406,8 @@
     <message>
         <source>switch_account_exit_game_text</source>
         <translation>检测到仍有游戏正在运行，切换账号需要先退出所有正在运行的游戏。您可以关闭弹窗后手动退出游戏，或点击强制退出。</translation>
+    </message>
+    <message>
         <source>network-error-title</source>
         <translation>无网络连接</translation>
     </message>
@@ -644,6 +646,86 @@
     <message>
         <source>space-no-enough</source>
         <translation>（空间不足）</translation>
+    </message>
+    <message>
+        <source>product_name</source>
+        <translation>ZorvaGames</translation>
+    </message>
+    <message>
+        <source>start_app_fail_network_tips</source>
+        <translation>请检查代理、防火墙和 DNS 设置（参见&lt;a href="local://faq" style='color:#42A9FF;'&gt;常见问题&lt;/a&gt;）。如果问题仍然存在，请点击下方按钮提交反馈。</translation>
+    </message>
+    <message>
+        <source>start_app_fail_feedback</source>
+        <translation>提交反馈</translation>
+    </message>
+    <message>
+        <source>select_nubo_download</source>
+        <translation>选择游戏下载目录</translation>
+    </message>
+    <message>
+        <source>select-installation-path</source>
+        <translation>选择安装位置</translation>
+    </message>
+    <message>
+        <source>browse</source>
+        <translation>浏览</translation>
+    </message>
+    <message>
+        <source>install</source>
+        <translation>安装</translation>
+    </message>
+    <message>
+        <source>nubo_same_folder_tip</source>
+        <translation>所有手游都必须安装在模拟器引擎所在的磁盘文件夹中，无法更改</translation>
+    </message>
+    <message>
+        <source>install_path_en_only</source>
+        <translation>安装路径只能包含英文字母和数字，请重新选择。</translation>
+    </message>
+    <message>
+        <source>game_dir_error</source>
+        <translation>创建游戏文件夹失败，请重试</translation>
+    </message>
+    <message>
+        <source>illegal-path-on-game-installation</source>
+        <translation>安装目录无效，请选择其他目录进行安装。</translation>
+    </message>
+    <message>
+        <source>confirm-before-creating-passport-title</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>install-path-warning-tips</source>
+        <translation>安装路径不能包含以下字符：? &amp; * " &lt; &gt; | % # @ ^ . , ; { }，请选择其他路径。</translation>
+    </message>
+    <message>
+        <source>install_path_long_tip</source>
+        <translation>安装路径过长（超过 %1 个字符），请选择其他安装路径。</translation>
+    </message>
+    <message>
+        <source>same_path_warning_tip</source>
+        <translation>该路径下存在同名文件夹 %1，继续安装可能导致游戏启动异常。</translation>
+    </message>
+    <message>
+        <source>vorm-folder-tips</source>
+        <translation>安装路径中存在名为 vorm 的文件夹，继续安装将删除其中的所有内容，是否确认覆盖？</translation>
+    </message>
+    <message>
+        <source>dialog_confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>need-space</source>
+        <translation>所需空间：</translation>
+    </message>
+    <message>
+        <source>has-space</source>
+        <translation>可用空间：</translation>
+    </message>
+    <message>
+        <source>nubo_clean_space_tip</source>
+        <translation>磁盘空间不足，请清理磁盘空间</translation>
     </message>
 </context>
 </TS>

@@ -190,6 +190,8 @@ signals:
     // A request about the game ended without starting anything: its button returns to rest.
     void sigResetGameStatus(int gameId);
     void sigRetryUpdate(int gameId);
+    // A game's information, its sizes among it, changed.
+    void sigUpdateGameInfo(int gameId);
     void sigNuboAppUninstallFinished(int gameId);
     // Relayed from the install models with their arguments.
     void sigDownloadProgress(int gameId, QString progress, QString currentSize, QString totalSize,

@@ -44,6 +44,12 @@
 // write, ends it with code 2 and a line on standard error. As the launcher it is placed as
 // "ZorvaGamesLauncher" with a script such as "record" and "exit 1": the record shows that
 // "--reRootPath=<folder>" arrived as one argument.
+//
+// As the launcher creating an install folder, started with "--rootPath=<folder>" as one argument
+// and with ZG_ROOT_PATH_SCRIPT set to "DELAY_MS CODE MAKE", it appends its record line, waits
+// DELAY_MS, then with MAKE "writable" removes a regular file standing where the folder's parent
+// should be and creates the parent and the folder (this works when the tests run as root too),
+// with MAKE "blocked" leaves everything as it is, and exits with CODE. Its script is not read.
 #include "JsonText.h"
 #include "TitleSteps.h"
 #include "zgbus.h"
@@ -51,6 +57,7 @@
 #include "ChannelClient.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -415,6 +422,42 @@ int writeDefaultRecord(const Process &self)
 
 } // namespace
 
+// The folder of a "--rootPath=<folder>" argument, or empty.
+std::string rootPathArgument(const Process &self)
+{
+    static const std::string option = "--rootPath=";
+    for (size_t i = 1; i < self.argv.size(); ++i) {
+        if (self.argv[i].rfind(option, 0) == 0)
+            return self.argv[i].substr(option.size());
+    }
+    return {};
+}
+
+// The launcher's folder creation as ZG_ROOT_PATH_SCRIPT scripts it (see above).
+[[noreturn]] void createRootPath(const Process &self, const std::string &folder,
+                                 const char *script)
+{
+    std::istringstream words(script);
+    long delayMs = 0;
+    int code = 0;
+    std::string make;
+    if (!(words >> delayMs >> code >> make) || delayMs < 0
+        || (make != "writable" && make != "blocked"))
+        fail("ZG_ROOT_PATH_SCRIPT needs DELAY_MS CODE writable|blocked");
+    record(self);
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    if (make == "writable") {
+        const std::filesystem::path target(folder);
+        std::error_code error;
+        if (std::filesystem::is_regular_file(target.parent_path(), error))
+            std::filesystem::remove(target.parent_path(), error);
+        std::filesystem::create_directories(target, error);
+        if (error)
+            fail("cannot create " + folder + ": " + error.message());
+    }
+    endProcess(code);
+}
+
 int main(int argc, char **argv)
 {
     sigset_t waited;
@@ -427,6 +470,10 @@ int main(int argc, char **argv)
     self.argv.assign(argv, argv + argc);
     std::error_code error;
     self.program = std::filesystem::read_symlink("/proc/self/exe", error).string();
+    const std::string rootPath = rootPathArgument(self);
+    if (const char *rootPathScript = std::getenv("ZG_ROOT_PATH_SCRIPT");
+        rootPathScript && !rootPath.empty())
+        createRootPath(self, rootPath, rootPathScript);
     std::ifstream script(self.program + ".script");
     if (self.program.empty() || !script)
         return writeDefaultRecord(self);

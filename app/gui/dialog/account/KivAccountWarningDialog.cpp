@@ -3,6 +3,7 @@
 #include "AppEnvironment.h"
 #include "BehaviorModel.h"
 #include "ControlStyle.h"
+#include "KivMainViewManager.h"
 #include "MainWindow.h"
 #include "ModelProvider.h"
 #include "UserSessionModel.h"

@@ -1,9 +1,13 @@
 // The windows and dialogs that pages open: the confirmation panels and their answers to the page,
 // the web window's title bar, the media viewer's full screen and remembered size, the centring.
 #include "BackButtonWebViewWindow.h"
+#include "ControlStyle.h"
 #include "DialogTest.h"
+#include "FaqWindow.h"
 #include "MainWindow.h"
 #include "MultiMediaDialogFromWeb.h"
+#include "QCefConfig.h"
+#include "QCefContext.h"
 #include "MyGamesModel.h"
 #include "RepositoryModel.h"
 #include "ShowCentered.h"
@@ -11,6 +15,7 @@
 #include "WebWindows.h"
 #include "svgbutton/KivButtons.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -170,6 +175,27 @@ TEST_F(WebWindowTest, TitleTextAndMaximizeButtonShapeTheTitleBar)
     window.setMaximizeButtonVisible(true);
     EXPECT_TRUE(window.maximizeButton()->isVisible());
     EXPECT_EQ(spacerWidths(window), 2 * BackButtonWebViewWindow::kButtonSpacing);
+}
+
+TEST_F(WebWindowTest, TheFaqWindowShowsTheLocalPageAtItsFixedSize)
+{
+    QCefConfig config;
+    config.setCachePath(QDir::homePath() + QStringLiteral("/cef-cache"));
+    QCefContext context(qApp, 0, nullptr, &config);
+    const QString page = QUrl::fromLocalFile(QStringLiteral(ZG_FAQ_PAGE)).toString();
+    QPointer<BackButtonWebViewWindow> window = newFaqWindow(page, nullptr);
+    ASSERT_NE(window, nullptr);
+    QSignalSpy loaded(window.data(), &BackButtonWebViewWindow::loadEnd);
+    window->show();
+    EXPECT_EQ(window->size(), QSize(1661, 768));
+    EXPECT_FALSE(window->maximizeButton()->isVisible());
+    EXPECT_EQ(window->titleLabel()->text(), kivTr("product_name"));
+    EXPECT_EQ(window->url(), page);
+    ASSERT_TRUE(loaded.wait(30000));
+    EXPECT_EQ(loaded.first().at(3).toInt(), 200);
+    window->onCloseWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
 }
 
 TEST_F(WebWindowTest, ClosingEmitsClosedAndDeletesTheWindow)
