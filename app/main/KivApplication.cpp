@@ -559,6 +559,12 @@ void KivApplication::onNetworkTimeout()
         m_upgradeErrorPage = new KivUpgradeError(nullptr);
         connect(m_upgradeErrorPage, &KivUpgradeError::sigCloseUpgradeDialog, this,
                 &KivApplication::onRetryCheck);
+        // Closing the page is the player's way out before any window exists: the client ends
+        // rather than run on unseen, holding the single-instance guard.
+        connect(m_upgradeErrorPage, &QDialog::rejected, this, [] {
+            SPDLOG_INFO("[exit] the network error page was closed");
+            QCoreApplication::quit();
+        });
     }
     m_upgradeErrorPage->showDialog();
     m_upgradeErrorPage->activateWindow();

@@ -24,12 +24,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHostInfo>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -275,18 +277,40 @@ TEST_F(StartupCheckTest, EachRetryChecksAgainUnderItsOwnTimeOutUntilTheServerAns
         EXPECT_EQ(getMainWindow(), nullptr);
     }
 
-    // The close button only hides the page; it asks for nothing.
-    QSignalSpy closes(page, &KivUpgradeError::sigCloseUpgradeDialog);
-    page->closeButton()->click();
-    EXPECT_FALSE(page->isVisible());
-    EXPECT_EQ(closes.count(), 0);
-
     // The server answers again: the next retry reaches the main window.
     server.clear();
     scriptConfiguration(server);
     retryWithTheHostFound(page);
     ASSERT_TRUE(QTest::qWaitFor([] { return getMainWindow() != nullptr; }, 20000));
     EXPECT_FALSE(page->isVisible());
+}
+
+TEST_F(StartupCheckTest, ClosingTheNetworkErrorPageEndsTheClientWithoutAnotherCheck)
+{
+    DevServer::Reply reset;
+    reset.reset = true;
+    server.clear();
+    server.script("GET", "/app/v1/config/init", reset, 1000);
+
+    TestClient client({});
+    client.app().setCheckTimeout(300);
+    client.app().initialize();
+    LogCapture &log = client.log();
+    const auto misc = ModelProvider::getModel<MiscModel>();
+    QSignalSpy timeouts(misc.get(), &MiscModel::sigLoadingTimeout);
+    client.app().startup(0, nullptr);
+    ASSERT_TRUE(timeouts.wait(20000));
+    KivUpgradeError *page = errorPage();
+    ASSERT_NE(page, nullptr);
+    QSignalSpy closes(page, &KivUpgradeError::sigCloseUpgradeDialog);
+
+    QTimer::singleShot(0, page->closeButton(), &QAbstractButton::click);
+    // Only a client that never quits reaches this exit code.
+    QTimer::singleShot(20000, &client.app(), [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_FALSE(page->isVisible());
+    EXPECT_EQ(closes.count(), 0);
+    EXPECT_NE(log.text().find("[exit] the network error page was closed"), std::string::npos);
 }
 
 TEST_F(StartupCheckTest, AClientAddressInTheMachineStoreRunsTheE93CheckFirst)

@@ -560,6 +560,30 @@
         <translation>退出登录</translation>
     </message>
     <message>
+        <source>update-password-title</source>
+        <translation>请重新登录</translation>
+    </message>
+    <message>
+        <source>session-expired-text</source>
+        <translation>您的登录状态已过期，为了您的账号安全，请重新登录。</translation>
+    </message>
+    <message>
+        <source>update-password-text</source>
+        <translation>检测到您的密码已修改，为了您的账号安全，请使用新密码重新登录。</translation>
+    </message>
+    <message>
+        <source>login-kicked-title</source>
+        <translation>账号安全提醒</translation>
+    </message>
+    <message>
+        <source>delete-account-text</source>
+        <translation>您的账号已申请注销并已退出登录。如需撤销注销申请，请重新登录。</translation>
+    </message>
+    <message>
+        <source>login-kicked-text-with-url</source>
+        <translation>您的账号已在其他地方登录，您已被迫下线，请重新登录。如非本人操作，请尽快&lt;a href='%1' style='color:#42A9FF;'&gt;修改密码&lt;/a&gt;。</translation>
+    </message>
+    <message>
         <source>game_strategy_guide</source>
         <translation>官网攻略</translation>
     </message>
