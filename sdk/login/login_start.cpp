@@ -239,7 +239,6 @@ void LoginForm::ShowNormalFirstPage()
 bool LoginForm::RunPendingAction()
 {
     if (m_hasPendingPlatformRequest) {
-        m_hasPendingPlatformRequest = false;
         FinishLogin(m_pendingPlatformUser.user_login_method, 0, m_pendingPlatformUser,
                     m_loginMode);
         return true;
