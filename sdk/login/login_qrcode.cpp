@@ -2,7 +2,8 @@
 // thread, its status polled on the poll thread once per tick of window timer 0, and the confirmed
 // code exchanged for the account on the net thread. Every result comes back to the UI thread,
 // which alone owns the code's uuid, last status and failure budget and stops the timer; a poll
-// takes the uuid and the last status as copies.
+// takes the uuid and the last status as copies. At most one poll is outstanding: timer 0 posts
+// one only while none is in flight, and the flag clears when its reply has been applied.
 #include "login_form.h"
 
 #include "container.h"
@@ -228,8 +229,9 @@ void LoginForm::ShowScannerTip(CControlUI *control)
         height = s(43);
     }
     m_scannerIconTip->SetBkImage(image);
-    m_scannerIconTip->SetFloat(true);
-    m_scannerIconTip->SetFloatPos(QRect(left, at.bottom() + 1, right - left, height));
+    const auto units = [this](int pixels) { return ToSkinUnits(&m_pm, pixels); };
+    m_scannerIconTip->SetFloatPos(
+        QRect(units(left), units(at.bottom() + 1), units(right - left), units(height)));
     m_scannerIconTip->SetVisible(true);
 }
 
@@ -238,13 +240,15 @@ void LoginForm::PollQrCode(const std::string &uuid, int lastStatus)
     QrCodeQueryResponse reply;
     QrCodeLogin::Query(reply, uuid, lastStatus);
     PostToUiThread([this, reply, uuid] { OnQrCodePolled(reply, uuid); });
-    m_qrPollInFlight = false;
 }
 
 void LoginForm::OnQrCodePolled(const QrCodeQueryResponse &reply, const std::string &uuid)
 {
     if (uuid != m_qrUuid)
         return; // a poll of a code that has been replaced
+    // Cleared here, not on the poll thread, so that no second poll of this code starts before
+    // this reply has been applied.
+    m_qrPollInFlight = false;
     if (reply.code == 0) {
         if (reply.qrcode.uuid != m_qrUuid)
             return;
