@@ -12,6 +12,7 @@
 #include "tolv_data_storage.h"
 
 #include <QJsonArray>
+#include <QThread>
 #include <QUrlQuery>
 
 #include <thread>
@@ -22,9 +23,42 @@ constexpr char kCreatePath[] = "/tolv/api/qrcode/create_login";
 constexpr char kImagePath[] = "/tolv/api/qrcode/image";
 constexpr char kQueryPath[] = "/tolv/api/qrcode/query";
 
+// The kit's manual timers that also count starts and stops made off the GUI thread, which the
+// kit's own assertion catches only in debug builds.
+class GuiThreadTimers : public ManualTimerSource
+{
+public:
+    GuiThreadTimers() { SetTimerSource(this); }
+    ~GuiThreadTimers() override { SetTimerSource(nullptr); }
+    void Start(Key key, int elapse_ms, Tick tick) override
+    {
+        check();
+        ManualTimerSource::Start(key, elapse_ms, std::move(tick));
+    }
+    bool Stop(Key key) override
+    {
+        check();
+        return ManualTimerSource::Stop(key);
+    }
+    std::atomic<int> offGuiThread{0};
+
+private:
+    void check()
+    {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            ++offGuiThread;
+    }
+};
+
 class LoginQrCodeTest : public LoginWindowTest
 {
 protected:
+    void TearDown() override
+    {
+        LoginWindowTest::TearDown();
+        EXPECT_EQ(timers.offGuiThread.load(), 0) << "window timers started or stopped off the GUI thread";
+    }
+
     // Opens the window and its QR-code page; returns once the code's image is shown.
     LoginForm *openQrPage()
     {
@@ -51,20 +85,25 @@ protected:
                  {QStringLiteral("action"), QLatin1String(action)}});
     }
     int queries() { return server.requestsTo(kQueryPath).size(); }
-    // Ticks timer 0 until `polls` queries have been sent in all (ticks during a poll are lost).
-    bool pollUntil(int polls)
+    // Ticks timer 0 until `done` holds (ticks during a poll are lost); no tick after that, so
+    // no poll is left waiting at the role when the test ends.
+    bool tickUntil(const std::function<bool()> &done)
     {
         return pump([&] {
+            if (done())
+                return true;
             timers.Advance(1000);
-            return queries() >= polls;
+            return false;
         });
+    }
+    // Until `polls` queries have been sent in all.
+    bool pollUntil(int polls)
+    {
+        return tickUntil([&] { return queries() >= polls; });
     }
     bool pollUntilPage(LoginForm *form, int page)
     {
-        return pump([&] {
-            timers.Advance(1000);
-            return form->CurrentPage() == page;
-        });
+        return tickUntil([&] { return form->CurrentPage() == page; });
     }
     static DevServer::Reply Failure(int code, const char *reason)
     {
@@ -83,7 +122,7 @@ protected:
         control(QStringLiteral("tolv.qrcode_login"), message);
     }
 
-    formtest::ScopedManualTimers timers;
+    GuiThreadTimers timers;
 };
 
 TEST_F(LoginQrCodeTest, ScanThenConfirmSignsInWithModeFourAndKindSeventeen)
@@ -260,10 +299,7 @@ TEST_F(LoginQrCodeTest, ScannedWhileOnTheAccountPageOnlySetsTheResultTexts)
     find<CButtonUI>(form, "switchbtn")->Activate();
     ASSERT_EQ(form->CurrentPage(), LoginForm::kPageAccount);
     steer("scan");
-    ASSERT_TRUE(pump([&] {
-        timers.Advance(1000);
-        return find(form, "errortitle")->GetText() == QStringLiteral("扫码成功");
-    }));
+    ASSERT_TRUE(tickUntil([&] { return find(form, "errortitle")->GetText() == QStringLiteral("扫码成功"); }));
     EXPECT_EQ(form->CurrentPage(), LoginForm::kPageAccount);
 }
 
@@ -303,6 +339,8 @@ TEST_F(LoginQrScannerTest, TheEmphasisedScannersTipShowsOnceForFiveSeconds)
 {
     LoginForm *form = openQrPage();
     ASSERT_TRUE(form);
+    // Only the emphasis is under test: no status poll is left waiting at the role.
+    form->KillTimer(LoginForm::kQrPollTimer);
     auto *tip = find(form, "scanner_icon_tip");
     ASSERT_TRUE(pump([&] { return tip->IsVisible(); }));
     EXPECT_EQ(tip->GetText(), QStringLiteral("Velkyn 扫一扫"));
