@@ -1195,7 +1195,9 @@ bool LoginForm::ShowAlert(const QString &title, const QString &text, const QStri
         if (callback)
             callback(result == CNoticeWnd::kOk);
     };
-    auto *notice = new CNoticeWnd({title, text, cancel, confirm}, {}, modal ? CNoticeWnd::ResultCallback() : finish);
+    auto *notice = new CNoticeWnd({title, text, cancel, confirm},
+                                  [this](TNotifyUI &msg) { OnLinkNotify(msg); },
+                                  modal ? CNoticeWnd::ResultCallback() : finish);
     SetDpi(notice, m_pm.GetDPI());
     if (!notice->CreateOver(GetHWND(), IsChildWindow())) {
         delete notice;

@@ -303,9 +303,7 @@ void LoginForm::ShowRememberedUserPage(const std::string &userId, const QString 
         if (kind == 17 && !message.isEmpty())
             ShowToastFor(message, 2000);
     };
-    const auto offered = std::any_of(m_loginMethods.entrances.begin(), m_loginMethods.entrances.end(),
-                                     [kind](const LoginMethodsEntrance &e) { return e.type == kind; });
-    if (!offered) {
+    if (!core.IsLoginKindOffered(kind)) {
         qbase::LogPrintHooked(14, login_log::kLoginForm, __LINE__, "not support method, show tab fallthrough [%d]",
                               kind);
         ShowDefaultPage();

@@ -302,6 +302,55 @@ TEST_F(LoginStartTest, TheNormalStyleTakesTheFirstStartThatApplies)
     }
 }
 
+TEST_F(LoginStartTest, ARememberedUsersPageFollowsItsKind)
+{
+    formtest::ScopedIntOption save("tolv_option_save_account_in_login", 2);
+    offer(LoginMethods({1, 7, 17}));
+    User account = Remembered("901", 1, "");
+    User mobile = Remembered("902", 7, "token-902");
+    User weibo = Remembered("903", 3, "token-903");
+    for (User *user : {&account, &mobile, &weibo})
+        ASSERT_TRUE(SaveRecentUser(*user, true));
+    struct Case
+    {
+        const char *name;
+        std::string id;
+        int code;
+        int page;
+        int tab;           // -1: not checked
+        const char *toast; // expected toast, or null
+        const char *log;   // expected line, or null
+    } cases[] = {
+        {"the qr placeholder", LoginForm::kQrPlaceholderId, 0, LoginForm::kPageQrCode, -1, nullptr, nullptr},
+        {"no such user", "999", 0, LoginForm::kPageAccount, 0, "会话已过期", nullptr},
+        {"a kind not offered", "903", 0, LoginForm::kPageAccount, 0, nullptr,
+         "not support method, show tab fallthrough [3]"},
+        {"a mobile user", "902", 0, LoginForm::kPageAccount, 1, nullptr, nullptr},
+        {"an account user after a failure", "901", 1306, LoginForm::kPageAccount, 0, nullptr, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        clearLoggedLines();
+        LoginForm *form = openShown();
+        form->ShowTab(LoginForm::kPageSelectPlatform, false);
+        form->ShowRememberedUserPage(c.id, QStringLiteral("会话已过期"), c.code, true);
+        EXPECT_EQ(form->CurrentPage(), c.page);
+        if (c.tab >= 0)
+            EXPECT_EQ(find<CTabLayoutUI>(form, "pelv_and_mobile_container")->GetCurSel(), c.tab);
+        EXPECT_EQ(find(form, "toastwrapper")->IsVisible(), c.toast != nullptr);
+        if (c.log)
+            EXPECT_TRUE(logged(c.log));
+        if (c.id == "901") {
+            EXPECT_EQ(find(form, "pelvedit")->GetText(), QStringLiteral("901@example.org"));
+            EXPECT_EQ(find(form, "loginmsg")->GetText(), QStringLiteral("会话已过期"));
+            EXPECT_TRUE(find<COptionUI>(form, "remember_pwd")->IsSelected());
+            EXPECT_TRUE(find<COptionUI>(form, "remember_user")->IsSelected());
+        }
+        form->CloseForm(1);
+        ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+    }
+}
+
 TEST_F(LoginStartTest, TheSkipOptionShowsTheDefaultPageOverRememberedUsers)
 {
     formtest::ScopedIntOption save("tolv_option_save_account_in_login", 2);
@@ -476,6 +525,26 @@ TEST_F(LoginStartTest, WithTheProtocolOptionThePrivacyLinkGoesToTheGame)
     form->Notify(msg);
     ASSERT_TRUE(pump([&] { return !game.callsOf(27).empty(); }));
     EXPECT_EQ(game.callsOf(27)[0].arguments, (std::vector<std::string>{"0", ""}));
+}
+
+TEST_F(LoginStartTest, Gallery)
+{
+    offer(LoginMethods({1, 7, 17, 9, 10, 3, 18}));
+    for (int zoom : {100, 150}) {
+        formtest::ScopedIntOption option("__tolv_option_force_zoom", zoom);
+        LoginForm *form = openShown();
+        drainUiThread();
+        form->HighlightAgreement();
+        EXPECT_TRUE(saveShot(form->GetWidget(), QStringLiteral("LoginForm_page0_entries_%1").arg(zoom)));
+        QWidget *tip = ShownWindow(QStringLiteral("TOLV_POLICY_TIP_FORM"));
+        ASSERT_TRUE(tip);
+        EXPECT_EQ(tip->size(), QSize(150, 28) * zoom / 100);
+        EXPECT_TRUE(saveShot(tip, QStringLiteral("PolicyTipForm_%1").arg(zoom)));
+        form->SelectMobileTab();
+        EXPECT_TRUE(saveShot(form->GetWidget(), QStringLiteral("LoginForm_page0_mobile_%1").arg(zoom)));
+        form->CloseForm(1);
+        ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+    }
 }
 
 } // namespace
