@@ -153,7 +153,7 @@ void LoginForm::UpdatePolicyTip(bool forceHide)
         qbase::LogPrintHooked(14, login_log::kLoginForm, __LINE__, "LoginForm is child window, not show plicy tip");
         return;
     }
-    auto *tip = static_cast<PolicyTipForm *>(m_policyTipForm.get());
+    PolicyTipForm *tip = m_policyTipForm.get();
     if (forceHide || CurrentPage() != kPageAccount || m_mobilePanel->GetState() != 0
         || IsAgreementAccepted()) {
         if (tip && tip->GetHWND())

@@ -13,6 +13,7 @@
 #include "login_links.h"
 #include "login_pages.h"
 #include "login_source.h"
+#include "login_tip_form.h"
 #include "mcount_impl.h"
 #include "notice_wnd.h"
 #include "paint_manager.h"

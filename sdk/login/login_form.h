@@ -45,6 +45,7 @@ class QrCodeImageResponse;
 class QrCodeLoginExchangeTokenResponse;
 class QrCodeQueryResponse;
 class QrCodeScanner;
+class PolicyTipForm;
 class QrcodeScannerEmphasizer;
 
 class LoginForm : public BaseForm, public Tolv_DuiLib::CNotifyPump
@@ -318,7 +319,7 @@ private:
     // budget belong to the UI thread; the net and poll threads get copies and post back.
     int m_retryKind = 0;
     AgreementUrls m_agreementUrls;
-    std::unique_ptr<BaseForm> m_policyTipForm;
+    std::unique_ptr<PolicyTipForm> m_policyTipForm;
     std::string m_qrUuid;
     std::atomic<bool> m_qrReady{false};
     std::atomic<bool> m_qrPollInFlight{false};

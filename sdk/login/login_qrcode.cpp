@@ -14,6 +14,7 @@
 #include "icon_controls.h"
 #include "login_source.h"
 #include "mcount_impl.h"
+#include "posted_message.h"
 #include "qlog.h"
 #include "qrcode_login.h"
 #include "qrcode_model.h"
@@ -370,6 +371,12 @@ void LoginForm::RetryFromResultPage()
         }
     };
     ShowMask(true, true);
-    if (!CTolvImp::GetInstance().CheckConfig([this, retry] { PostToUiThread(retry); }))
+    // The core calls back on its own thread, possibly after this window is gone: the retry goes
+    // to the window's handle, which drops it then.
+    const WindowHandle window = GetHWND();
+    const bool rereading = CTolvImp::GetInstance().CheckConfig([window, retry] {
+        tkit::PostTaskMessage(window, qbase::NewRunnableFunction(retry));
+    });
+    if (!rereading)
         retry();
 }
