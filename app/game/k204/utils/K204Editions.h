@@ -1,5 +1,5 @@
 // The K204 title's four editions and their game ids: edition 0 is game 28, editions 1 to 3 are
-// games 46, 62 and 64. The one table of the client; the game library's models ask it too.
+// games 46, 62 and 64. The one table of them, for the pipeline and the client's models alike.
 #pragma once
 
 namespace K204Editions {
