@@ -6,7 +6,6 @@
 #include "SystemInfo.h"
 #include "TrustedTls.h"
 #include "VideoControllerQuery.h"
-#include "utils/K204Editions.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -33,6 +32,11 @@ Formats &formats()
 {
     static Formats instance;
     return instance;
+}
+
+int formatIndex(int edition)
+{
+    return edition >= 1 && edition <= 3 ? edition : 0;
 }
 
 // The one sender of the process: a thread with an event loop and one network access object,
@@ -149,19 +153,19 @@ void initReportFormat(const QString &extra, int edition, const QString &installP
 {
     const QString device = buildDeviceInfo(installPath);
     std::lock_guard<std::mutex> lock(formats().mutex);
-    formats().text[K204Editions::normalEdition(edition)] = device + extra;
+    formats().text[formatIndex(edition)] = device + extra;
 }
 
 void appendReportFormat(const QString &extra, int edition)
 {
     std::lock_guard<std::mutex> lock(formats().mutex);
-    formats().text[K204Editions::normalEdition(edition)] += extra;
+    formats().text[formatIndex(edition)] += extra;
 }
 
 QString reportFormat(int edition)
 {
     std::lock_guard<std::mutex> lock(formats().mutex);
-    return formats().text[K204Editions::normalEdition(edition)];
+    return formats().text[formatIndex(edition)];
 }
 
 QString getBranchTagParam(int edition)
