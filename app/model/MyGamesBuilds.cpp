@@ -3,10 +3,10 @@
 
 #include "DlcModel.h"
 
-#include "GameRunTables.h"
 #include "LauncherConfig.h"
 #include "ModelProvider.h"
 #include "RepositoryModel.h"
+#include "utils/K204Editions.h"
 #include "utils/TitlePaths.h"
 
 #include <nlohmann/json.hpp>

@@ -3,7 +3,6 @@
 #include "MyGamesModel.h"
 
 #include "BehaviorModel.h"
-#include "GameRunTables.h"
 #include "GameStateModel.h"
 #include "HollinModel.h"
 #include "LauncherConfig.h"
@@ -16,6 +15,7 @@
 #include "NotificationsModel.h"
 #include "RepositoryModel.h"
 #include "WeakSelf.h"
+#include "utils/K204Editions.h"
 
 #include <spdlog/spdlog.h>
 

@@ -16,6 +16,7 @@
 #include "UserResp.h"
 #include "UserSessionModel.h"
 #include "WeakSelf.h"
+#include "utils/K204Editions.h"
 #include "GameStateModel.h"
 
 #include <VarskBase/VarskBase.h>
@@ -175,20 +176,6 @@ std::string loggableAnswer(const nlohmann::json &answer)
     if (shown.contains("result"))
         shown["result"] = kLogMask;
     return shown.dump();
-}
-
-int gameIdOfK204Edition(int editionIndex)
-{
-    switch (editionIndex) {
-    case 1:
-        return 46;
-    case 2:
-        return 62;
-    case 3:
-        return 64;
-    default:
-        return 28;
-    }
 }
 
 } // namespace
@@ -562,7 +549,7 @@ int VarskModel::loginStartTime() const
 void VarskModel::getGameTicket(const std::string &jfGameId, int gameId, int editionIndex)
 {
     if (jfGameId == kK204Code)
-        gameId = gameIdOfK204Edition(editionIndex);
+        gameId = K204Editions::gameIdOfEdition(editionIndex);
     const auto games = ModelProvider::getModel<MyGamesModel>();
     const auto repo = bridgeRepository();
     if (games && games->getShowThirdPartyAccountLoginOption(gameId) && repo

@@ -8,6 +8,7 @@
 #include "ModelProvider.h"
 #include "TitleFileResp.h"
 #include "TitleUtils.h"
+#include "utils/K204Editions.h"
 
 #include <QDir>
 #include <QPointer>
@@ -46,11 +47,7 @@ std::shared_ptr<K204Model> K204Model::modelForEdition(int edition)
 
 std::shared_ptr<K204Model> K204Model::modelForGameId(int gameId)
 {
-    for (int edition = 1; edition <= 3; ++edition) {
-        if (LauncherConfig::gameIdForEdition(edition) == gameId)
-            return modelForEdition(edition);
-    }
-    return modelForEdition(0);
+    return modelForEdition(K204Editions::editionOfGameId(gameId));
 }
 
 void K204Model::createDesktopShortcut()

@@ -9,6 +9,7 @@
 #include "ProcessUtil.h"
 #include "ServiceSettings.h"
 #include "TitleUtils.h"
+#include "utils/K204Editions.h"
 #include "utils/PathJoin.h"
 #include "utils/TitlePaths.h"
 
@@ -158,11 +159,6 @@ ListSwitches &listSwitches()
     return switches;
 }
 
-int normalEdition(int edition)
-{
-    return edition >= 1 && edition <= 3 ? edition : 0;
-}
-
 QString setting(const char *key)
 {
     return ServiceSettings::text(QStringLiteral("service/k204/") + QLatin1String(key));
@@ -208,7 +204,7 @@ LauncherConfig *LauncherConfig::instanceOf(int edition)
 {
     static LauncherConfig *const objects[4] = {new LauncherConfig(0), new LauncherConfig(1),
                                                new LauncherConfig(2), new LauncherConfig(3)};
-    return objects[normalEdition(edition)];
+    return objects[K204Editions::normalEdition(edition)];
 }
 
 LauncherConfig *LauncherConfig::instance()
@@ -233,12 +229,7 @@ LauncherConfig *LauncherConfig::twoInstance()
 
 int LauncherConfig::editionForGame(int gameId)
 {
-    switch (gameId) {
-    case 46: return 1;
-    case 62: return 2;
-    case 64: return 3;
-    default: return 0;
-    }
+    return K204Editions::editionOfGameId(gameId);
 }
 
 LauncherConfig *LauncherConfig::instanceForGame(int gameId)
@@ -248,8 +239,7 @@ LauncherConfig *LauncherConfig::instanceForGame(int gameId)
 
 int LauncherConfig::gameIdForEdition(int edition)
 {
-    static const int ids[4] = {28, 46, 62, 64};
-    return ids[normalEdition(edition)];
+    return K204Editions::gameIdOfEdition(edition);
 }
 
 bool LauncherConfig::isInnerEnvironment()
@@ -261,8 +251,8 @@ bool LauncherConfig::isInnerEnvironment()
 QString LauncherConfig::releaseTag(int edition)
 {
     std::lock_guard<std::mutex> lock(listSwitches().mutex);
-    const QString &tag = listSwitches().tags[normalEdition(edition)];
-    return tag.isNull() ? QLatin1String(kDefaultTags[normalEdition(edition)]) : tag;
+    const QString &tag = listSwitches().tags[K204Editions::normalEdition(edition)];
+    return tag.isNull() ? QLatin1String(kDefaultTags[K204Editions::normalEdition(edition)]) : tag;
 }
 
 LauncherConfig::LauncherConfig(int edition, const QString &folder, const QString &programFolder)
@@ -480,7 +470,7 @@ bool LauncherConfig::isGameRunning()
 {
     QMutexLocker locker(&m_lock);
     if (m_gamePid != 0 && Util::isProcessRunning(m_gamePid)
-        && Util::isExecutableRunning(QStringLiteral("tarnfell.exe"), false))
+        && Util::isExecutableRunning(QLatin1String(TitlePaths::gameExeName), false))
         return true;
     m_gamePid = 0;
     return false;

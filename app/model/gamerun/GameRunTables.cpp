@@ -15,11 +15,6 @@ int toBaseGameId(int gameId)
     return gameId == 136 ? 131 : gameId;
 }
 
-bool isK204EditionId(int gameId)
-{
-    return gameId == 28 || gameId == 46 || gameId == 62 || gameId == 64;
-}
-
 bool isCrossDeviceCheckGame(int gameId)
 {
     return gameId == 34 || gameId == 45 || gameId == 54 || gameId == 72 || gameId == 125;

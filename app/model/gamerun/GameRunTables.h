@@ -7,8 +7,6 @@
 // 136 uses game 131's installation.
 bool isLinkedGameId(int gameId);
 int toBaseGameId(int gameId);
-// 28, 46, 62 and 64.
-bool isK204EditionId(int gameId);
 // Exempt from the other-device close and the zone-close report.
 bool isCrossDeviceCheckGame(int gameId);
 // Exempt from the zone-close report.

@@ -12,6 +12,7 @@
 #include "RepositoryModel.h"
 #include "T559Model.h"
 #include "WeakSelf.h"
+#include "utils/K204Editions.h"
 
 #include <QDir>
 #include <QFile>

@@ -17,6 +17,7 @@
 #include "ProcessUtil.h"
 #include "RepositoryModel.h"
 #include "T559Model.h"
+#include "utils/K204Editions.h"
 
 #include <QFileInfo>
 #include <QThread>

@@ -7,7 +7,6 @@
 #include "ConfigData.h"
 #include "DownloadStatus.h"
 #include "GameRegularModel.h"
-#include "GameRunTables.h"
 #include "LauncherConfig.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
@@ -16,6 +15,7 @@
 #include "Runner.h"
 #include "T559Model.h"
 #include "WeakSelf.h"
+#include "utils/K204Editions.h"
 
 #include <spdlog/spdlog.h>
 

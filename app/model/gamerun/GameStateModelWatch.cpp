@@ -25,6 +25,8 @@
 #include "UserSessionModel.h"
 #include "WeakSelf.h"
 #include "WindowBus.h"
+#include "utils/K204Editions.h"
+#include "utils/TitlePaths.h"
 
 #include <QFileInfo>
 #include <QFutureInterface>
@@ -422,7 +424,7 @@ QStringList GameStateModel::gameProcessNames(int gameId)
 {
     QStringList names;
     if (isK204EditionId(gameId)) {
-        names << QStringLiteral("tarnfell.exe");
+        names << QString::fromLatin1(TitlePaths::gameExeName);
     } else if (const auto repo = ModelProvider::getModel<RepositoryModel>()) {
         names = repo->runningProcessName(gameId)
                     .replace(QLatin1Char(';'), QLatin1Char(','))

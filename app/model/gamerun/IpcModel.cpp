@@ -13,6 +13,7 @@
 #include "UserSessionModel.h"
 #include "VarskModel.h"
 #include "WeakSelf.h"
+#include "utils/K204Editions.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,11 +2,12 @@
 // client started, ending them, and the Brindle editor test.
 #include "IpcModel.h"
 
-#include "GameRunTables.h"
 #include "ModelProvider.h"
 #include "ProcessLayer.h"
 #include "RepositoryModel.h"
 #include "Runner.h"
+#include "utils/K204Editions.h"
+#include "utils/TitlePaths.h"
 
 #include <QFileInfo>
 
@@ -48,7 +49,7 @@ QStringList splitNames(QString names)
 
 QString processNamesOf(RepositoryModel &repo, int gameId)
 {
-    return isK204EditionId(gameId) ? QStringLiteral("tarnfell.exe")
+    return isK204EditionId(gameId) ? QString::fromLatin1(TitlePaths::gameExeName)
                                    : repo.runningProcessName(gameId);
 }
 

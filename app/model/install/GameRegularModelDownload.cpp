@@ -13,6 +13,7 @@
 #include "MyGamesModel.h"
 #include "ProcessUtil.h"
 #include "RepositoryModel.h"
+#include "utils/K204Editions.h"
 
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
@@ -23,11 +24,6 @@ namespace {
 
 // The first loopback port tried for a game's aria2 engine.
 constexpr int kAriaPortBase = 20000;
-
-bool isK204Game(int gameId)
-{
-    return gameId == 28 || gameId == 46 || gameId == 62 || gameId == 64;
-}
 
 // The DLC list as the downloader program reads it: a JSON array of {app_content_id,
 // version_code}, one member per line, non-ASCII escaped.
@@ -54,7 +50,7 @@ void GameRegularModel::startDownloader(int gameId)
     if (postToModelThread([this, gameId] { startDownloader(gameId); }))
         return;
     spdlog::info("startDownloader");
-    if (isK204Game(gameId))
+    if (isK204EditionId(gameId))
         return;
     if (AbstractDownloader *engine = engineOf(gameId)) {
         if (engine->isStarted() && !engine->isStopped() && !engine->isError()) {

@@ -19,6 +19,7 @@
 #include "ProcessUtil.h"
 #include "ShellLayer.h"
 #include "Shortcut.h"
+#include "utils/K204Editions.h"
 
 #include <QDebug>
 #include <QDir>
@@ -33,11 +34,6 @@ namespace {
 
 constexpr int kSlowClosingGameId = 34;
 constexpr int kY38MainAppId = 132;
-
-bool isK204EditionToUninstall(int gameId)
-{
-    return gameId == 28 || gameId == 46 || gameId == 62 || gameId == 64;
-}
 
 bool isAnyK204PipelineUsingTheTitle()
 {
@@ -111,7 +107,7 @@ bool GameRegularModel::removeGameByClient(int gameId)
     if (present)
         removeInstallation(gameId, install, listed);
     // A K204 edition's working data goes whether or not its install folder was there.
-    if (isK204EditionToUninstall(gameId)) {
+    if (isK204EditionId(gameId)) {
         const auto title = K204Model::modelForGameId(gameId);
         if (title && !title->clearWriteLocation())
             SPDLOG_INFO("game {}: no K204 data folder to remove", gameId);
@@ -124,7 +120,7 @@ void GameRegularModel::removeInstallation(int gameId, const QString &install, bo
     const auto repo = ModelProvider::getModel<RepositoryModel>();
     // A K204 edition's title stays while any edition's pipeline patches or extend-downloads
     // through it.
-    if (!isK204EditionToUninstall(gameId) || !isAnyK204PipelineUsingTheTitle()) {
+    if (!isK204EditionId(gameId) || !isAnyK204PipelineUsingTheTitle()) {
         const auto states = ModelProvider::getModel<GameStateModel>();
         const QString exe = states ? states->resolveGameExePath(gameId) : QString();
         if (!exe.isEmpty())

@@ -44,6 +44,19 @@ using WriteArchive = std::unique_ptr<archive, WriteFree>;
     throw BitException(reason.toStdString(), BitException::kFailed);
 }
 
+std::atomic<int> writeErrorForTests{0};
+
+// One unpacked block onto the disk; false, with the error set on `disk`, when it is not written
+// whole. libarchive reports a failed write (a full disk among them) as a warning.
+bool writeBlock(archive *disk, const void *block, size_t size, la_int64_t offset)
+{
+    if (const int error = writeErrorForTests.load()) {
+        archive_set_error(disk, error, "Write failed");
+        return false;
+    }
+    return archive_write_data_block(disk, block, size, offset) == ARCHIVE_OK;
+}
+
 QString entryName(archive_entry *entry)
 {
     const char *utf8 = archive_entry_pathname_utf8(entry);
@@ -164,6 +177,11 @@ QString ArchiveReader::confinedEntryPath(const QString &entryPath)
             parts << part;
     }
     return parts.isEmpty() ? QStringLiteral(".") : parts.join(QLatin1Char('/'));
+}
+
+void ArchiveReader::setWriteErrorForTests(int error)
+{
+    writeErrorForTests.store(error);
 }
 
 bool ArchiveReader::isSingleFile() const
@@ -314,9 +332,7 @@ void ArchiveReader::extractTo(const QString &destination)
         while ((result = archive_read_data_block(reader.get(), &block, &size, &offset))
                    == ARCHIVE_OK
                || result == ARCHIVE_WARN) {
-            // libarchive reports a failed write (a full disk among them) as a warning: any
-            // block that is not written whole ends the operation.
-            if (archive_write_data_block(disk.get(), block, size, offset) != ARCHIVE_OK)
+            if (!writeBlock(disk.get(), block, size, offset))
                 fail(disk.get(), name);
             written += size;
             progress.report(isSingleFile()

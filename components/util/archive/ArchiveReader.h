@@ -59,6 +59,11 @@ public:
     // absolute, climbs out with "..", or is empty.
     static QString confinedEntryPath(const QString &entryPath);
 
+    // Tests only, process-wide: while `error` is not 0, every block that an extraction writes to
+    // disk fails with that errno (ENOSPC stands for a full disk), as a failed write does; 0
+    // returns to real writes.
+    static void setWriteErrorForTests(int error);
+
 private:
     bool isSingleFile() const;
     struct archive *open() const;

@@ -1,7 +1,9 @@
 // The install worker over the generated title's packages: paks and archives (one behind a
 // self-extractor's bytes) installed byte for byte, an entry that climbs out of the install folder,
-// a stop in the middle of an archive, a pak that cannot be moved, and no package at all.
+// a write that fails (a full disk among them), a stop in the middle of an archive, a pak that
+// cannot be moved, and no package at all.
 #include "worker/WorkerInstall.h"
+#include "ArchiveReader.h"
 #include "LauncherTools.h"
 #include "PipelineFixture.h"
 
@@ -9,6 +11,8 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QProcess>
+
+#include <cerrno>
 
 namespace {
 
@@ -136,6 +140,48 @@ TEST_F(WorkerInstallTest, EntryClimbingOutOfTheInstallFolderIsRefused)
     EXPECT_EQ(messages[4].param, packagePath(3, true));
     EXPECT_FALSE(QFileInfo::exists(work.filePath(QStringLiteral("x"))));
     EXPECT_LT(worker.progress(), 10000);
+}
+
+// Every block the archive layer writes fails with `error` while the object lives.
+class FailingWrites
+{
+public:
+    explicit FailingWrites(int error) { ArchiveReader::setWriteErrorForTests(error); }
+    ~FailingWrites() { ArchiveReader::setWriteErrorForTests(0); }
+    FailingWrites(const FailingWrites &) = delete;
+    FailingWrites &operator=(const FailingWrites &) = delete;
+};
+
+TEST_F(WorkerInstallTest, FailedWriteEndsTheRunAndOnlyAFullDiskGivesTheSpaceCode)
+{
+    struct Row
+    {
+        const char *name;
+        int error;
+        int code;
+        const char *msg;
+    };
+    const Row rows[] = {
+        {"full disk", ENOSPC, WorkerCode::DiskSpaceError, "extract file fail no spaces"},
+        {"other write failure", EIO, WorkerCode::ExtractError, "extract file fail error"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QDir(install).removeRecursively();
+        layPackages(channelArchive("zorvan"));
+        WorkerInstall worker(0);
+        std::vector<WorkerMessage> messages;
+        {
+            FailingWrites failing(row.error);
+            messages = run(worker);
+        }
+        // Package 0, the channel's archive, fails: the paks after it stay where they were.
+        EXPECT_EQ(codes(messages), (std::vector<int>{108, row.code, 117}));
+        EXPECT_EQ(messages[1].msg, QString::fromUtf8(row.msg));
+        EXPECT_TRUE(messages[1].reason.isEmpty());
+        EXPECT_LT(worker.progress(), 10000);
+        EXPECT_TRUE(QFileInfo::exists(packagePath(1, true)));
+    }
 }
 
 // Stops itself when the first file of an archive is named, as the state's stop would come.

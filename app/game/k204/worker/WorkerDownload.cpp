@@ -3,6 +3,7 @@
 #include "LauncherConfig.h"
 #include "LauncherReport.h"
 #include "TitleUtils.h"
+#include "utils/K204Editions.h"
 #include "utils/PipelineTiming.h"
 #include "worker/DlTaskList.h"
 #include "worker/DownloadBlock.h"
@@ -50,7 +51,7 @@ WorkerDownload *WorkerDownload::instanceOf(int edition)
 {
     static QMutex mutex;
     static WorkerDownload *instances[4] = {}; // never destroyed: the library may still call back
-    const int index = edition >= 1 && edition <= 3 ? edition : 0;
+    const int index = K204Editions::normalEdition(edition);
     QMutexLocker locker(&mutex);
     if (!instances[index])
         instances[index] = new WorkerDownload(index);
