@@ -758,7 +758,6 @@ void LoginForm::ShowLoadingForm()
     auto loading = std::make_unique<LoadingForm>();
     if (!loading->CreateOver(CTolvImp::GetInstance().FindGameMainWindow()))
         return;
-    loading->ShowWindow(true, false);
     m_loadingForm = std::move(loading);
 }
 
