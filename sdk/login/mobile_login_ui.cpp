@@ -201,10 +201,11 @@ void CMobileLoginUI::Init(WindowHandle hwnd, LoginForm *owner, int windowStyleFl
     const int save = core.GetIntOption("tolv_option_save_account_in_login");
     m_rememberUser->Selected(remember == 1 || remember == 2, false);
     m_rememberPwd->Selected(remember == 2, false);
+    const bool passwordHidden = save == 0 || save == 1;
     m_rememberUser->SetVisible(save != 0 && save != 3);
-    m_rememberPwd->SetVisible(save != 0 && save != 1);
+    m_rememberPwd->SetVisible(!passwordHidden);
     // A remember-password box hidden by the save option keeps no token unless preselected.
-    m_rememberPwdNeverKept = !m_rememberPwd->IsVisible() && remember != 2;
+    m_rememberPwdNeverKept = passwordHidden && remember != 2;
 
     ResumeCountdown();
     for (CTextUI *text : {m_newOwnerText, m_oldOwnerText})

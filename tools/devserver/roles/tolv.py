@@ -62,7 +62,8 @@ Control commands (answers in brackets):
                                               "onRealnameVerify" (value), "closeWindow",
                                               "openLinkInNativeBrowser" (value: the address) or
                                               "clientLog" (value)
-  tolv.config {name, value}                   replaces a configuration (see CONFIG_NAMES)
+  tolv.config {name, value, merge?}           replaces a configuration (see CONFIG_NAMES), or
+                                              with merge true sets the members of `value` in it
   tolv.login_methods {value}                  replaces the login-method configuration
   tolv.translation {text}                     replaces the translation file ({md5})
   tolv.reports                                device reports and decrypted uploads
@@ -1111,7 +1112,10 @@ class Control:
         if name not in CONFIG_NAMES:
             raise ValueError("unknown configuration {!r}; known: {}".format(name, CONFIG_NAMES))
         with self.state.cond:
-            self.state.configs[name] = message["value"]
+            if message.get("merge") and isinstance(self.state.configs[name], dict):
+                self.state.configs[name].update(message["value"])
+            else:
+                self.state.configs[name] = message["value"]
         return {}
 
     def set_login_methods(self, message):
