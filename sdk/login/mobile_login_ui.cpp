@@ -110,7 +110,7 @@ void CMobileLoginUI::DoInit()
         return; // built already
     CDialogBuilder builder;
     CControlUI *root = builder.Create(QStringLiteral("layout/mobile_login.xml"),
-                                      &CDialogBuilderCallbackEx::Instance(), nullptr);
+                                      &CDialogBuilderCallbackEx::Instance(), m_pManager);
     if (root)
         Add(root);
 }
@@ -207,11 +207,24 @@ void CMobileLoginUI::Init(WindowHandle hwnd, LoginForm *owner, int windowStyleFl
     // A remember-password box hidden by the save option keeps no token unless preselected.
     m_rememberPwdNeverKept = passwordHidden && remember != 2;
 
+    // The texts of the two pages of a recycled number come from the language resource.
+    static const std::pair<const char *, const char16_t *> kTexts[] = {
+        {"new_owner_text", u"create_new_account_descr"},
+        {"register_and_login_btn", u"create_new_account_btn"},
+        {"customer_service_btn", u"contact_constumer"},
+        {"not_remind_again_opt", u"no_more_remind"},
+        {"old_owner_text", u"account_find_back_descr"},
+        {"repair_account_btn", u"account_find_back_btn"},
+        {"cannot_repair_customer_btn", u"cannot_be_repaired_contact_customer"},
+    };
+    for (const auto &[name, id] : kTexts) {
+        if (CControlUI *control = FindChild(this, QLatin1String(name)))
+            control->SetText(QString::fromStdU16String(core.TranslateText(id)));
+    }
+
     ResumeCountdown();
     for (CTextUI *text : {m_newOwnerText, m_oldOwnerText})
-        text->SetFixedHeight(text->MeasureTextHeight(text->GetFixedWidth() > 0
-                                                         ? text->GetFixedWidth()
-                                                         : m_tab->GetPos().width()));
+        text->SetFixedHeight(text->MeasureTextHeight(text->GetFixedWidth()));
     m_initialised = true;
 }
 
@@ -1178,9 +1191,9 @@ void CMobileLoginUI::FinishLogin(int result, User user)
 void CMobileLoginUI::ShowSmsVerifyPage(bool mandatory)
 {
     m_verifyBySmsLogin = mandatory;
+    SelectPage(kPageSmsVerify);
     if (m_form)
         m_form->PrepareSecondaryPage();
-    SelectPage(kPageSmsVerify);
     m_mobileSkip->SetVisible(!mandatory);
     if (mandatory) {
         if (CControlUI *placeholder = FindChild(this, QStringLiteral("_paddinghasproblembtn2"))) {
@@ -1195,9 +1208,9 @@ void CMobileLoginUI::ShowSmsVerifyPage(bool mandatory)
 
 void CMobileLoginUI::ShowSetPasswordPage()
 {
+    SelectPage(kPageSetPassword);
     if (m_form)
         m_form->PrepareSecondaryPage();
-    SelectPage(kPageSetPassword);
     m_setPwdHint->SetText(FillPlaceholders(
         QStringLiteral("您的账号 %s 信息尚未完善，请尽快补充完整以保证账号安全。"), {GetDisplayAccount()}));
 }
@@ -1205,11 +1218,11 @@ void CMobileLoginUI::ShowSetPasswordPage()
 void CMobileLoginUI::ShowNewOwnerPage(const std::string &gmUrl)
 {
     m_customerServiceUrl = gmUrl;
+    SelectPage(kPageNewOwner);
     if (m_form) {
         m_form->PrepareSecondaryPage();
         m_form->SetReturnToMobile(true);
     }
-    SelectPage(kPageNewOwner);
     SetSceneName("mobile_conflict_new_owner");
 }
 
@@ -1218,11 +1231,11 @@ void CMobileLoginUI::ShowOldOwnerPage(const std::string &gmUrl, const std::strin
 {
     m_customerServiceUrl = gmUrl;
     m_accountHelpUrl = accountHelpUrl;
+    SelectPage(kPageOldOwner);
     if (m_form) {
         m_form->PrepareSecondaryPage();
         m_form->SetReturnToMobile(backToMobile);
     }
-    SelectPage(kPageOldOwner);
     SetSceneName("mobile_conflict_old_owner");
 }
 

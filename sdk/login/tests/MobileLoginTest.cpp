@@ -6,6 +6,7 @@
 
 #include "FakeClock.h"
 #include "FormTestSupport.h"
+#include "SaveShot.h"
 #include "controls.h"
 #include "edit.h"
 #include "login_form.h"
@@ -523,6 +524,36 @@ TEST_F(MobileLoginTest, ARemberedUserInTheNumberEditIsClearedOnFocusAndRestoredW
     EXPECT_EQ(edit->GetText(), QStringLiteral("138****1001"));
     form->GetPaintManager().SendNotify(edit, QStringLiteral("textchanged"));
     EXPECT_TRUE(panel->GetUserData().isEmpty());
+}
+
+TEST_F(MobileLoginTest, Gallery)
+{
+    for (int zoom : {100, 150}) {
+        formtest::ScopedIntOption option("__tolv_option_force_zoom", zoom);
+        ASSERT_TRUE(openMobile());
+        QWidget *window = form->GetWidget();
+        const auto shot = [&](const char *name) {
+            EXPECT_TRUE(saveShot(window, QStringLiteral("MobileLogin_%1_%2").arg(QLatin1String(name)).arg(zoom)));
+        };
+        shot("page0");
+        requestCode(kPlayerMobile);
+        shot("countdown");
+        panel->SetCountryCodeEnabled(true);
+        panel->SetCountryCodes({{86, "中国大陆"}, {852, "中国香港"}, {853, "中国澳门"}, {1, "美国"}});
+        panel->ShowCountryList(true);
+        shot("country_list");
+        panel->ShowCountryList(false);
+        panel->ShowSmsVerifyPage(false);
+        shot("page1");
+        panel->ShowSetPasswordPage();
+        shot("page2");
+        panel->ShowNewOwnerPage("https://localhost/gm");
+        shot("page3");
+        panel->ShowOldOwnerPage("https://localhost/gm", "https://localhost/help", true);
+        shot("page4");
+        form->CloseForm(1);
+        ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+    }
 }
 
 } // namespace
