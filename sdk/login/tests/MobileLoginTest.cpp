@@ -436,6 +436,52 @@ TEST_F(MobileLoginTest, RelatedAccountsGoToPageEightAndFinishWithTheChosenRelati
     EXPECT_EQ(lastParamsOf(kFinishRoute)[QStringLiteral("relation_id")].toString(), QStringLiteral("r-1001"));
 }
 
+TEST_F(MobileLoginTest, ALongInactiveRelationIsVerifiedThenReleasedBeforeTheSignInCompletes)
+{
+    setMobile(kPlayerMobile, {{QStringLiteral("inactive_relation"), true}});
+    ASSERT_TRUE(openMobile());
+    smsSignIn(kPlayerMobile);
+    ASSERT_TRUE(pump([&] { return form->CurrentPage() == LoginForm::kPageRelatedAccount; }));
+    const MobileLoginVerifySmsResponse data
+        = dynamic_cast<CRelatedAccountPage *>(find("related_account_page"))->Data();
+    panel->FinishWithTicket(data.ticket, "r-1001", true, 1, false);
+    EXPECT_TRUE(answerNotice(true).contains(QStringLiteral("由于该手机号长久未在游戏内活跃")));
+    ASSERT_TRUE(pump([&] { return form->CurrentPage() == LoginForm::kPageRelatedVerifyEmail; }));
+
+    // The verifying sign-in of the related account, on the core's device.
+    onNetThread([&] {
+        std::string error;
+        ASSERT_TRUE(core.GetDeviceInfo(device, error, true)) << error;
+    });
+    ASSERT_NO_FATAL_FAILURE(signInBySms());
+    form->FinishLogin(1, 0, user, LoginForm::kModeAccount);
+    const std::vector<std::string> finished = waitLoginFinished();
+    ASSERT_EQ(finished.size(), 7u);
+    EXPECT_EQ(finished[0], "0");
+    EXPECT_EQ(callsTo(QStringLiteral("api/users/login/mobile/release_risk")), 1);
+}
+
+TEST_F(MobileLoginTest, AFailedReleaseLeavesTheVerificationWithItsMessageOnTheMobilePage)
+{
+    setMobile(kPlayerMobile, {{QStringLiteral("inactive_relation"), true}});
+    ASSERT_TRUE(openMobile());
+    smsSignIn(kPlayerMobile);
+    ASSERT_TRUE(pump([&] { return form->CurrentPage() == LoginForm::kPageRelatedAccount; }));
+    const MobileLoginVerifySmsResponse data
+        = dynamic_cast<CRelatedAccountPage *>(find("related_account_page"))->Data();
+    panel->FinishWithTicket(data.ticket, "r-1001", true, 1, false);
+    answerNotice(true);
+    ASSERT_TRUE(pump([&] { return form->CurrentPage() == LoginForm::kPageRelatedVerifyEmail; }));
+    User stale;
+    stale.id = "1001";
+    stale.token = "tk-unknown";
+    form->FinishLogin(1, 0, stale, LoginForm::kModeAccount);
+    ASSERT_TRUE(pump([&] { return form->CurrentPage() == LoginForm::kPageAccount; }));
+    EXPECT_EQ(find("mobileloginmsg")->GetText(), QStringLiteral("登录已过期，请重新登录"));
+    EXPECT_EQ(panel->GetCurrentPage(), CMobileLoginUI::kPageInput);
+    EXPECT_TRUE(game.callsOf(1).empty());
+}
+
 TEST_F(MobileLoginTest, AWelcomeTextDelaysTheCompletionByOneSecond)
 {
     formtest::ScopedManualTimers timers;
