@@ -73,14 +73,16 @@ QString TrimmedNumber(const QString &text)
     return QString::fromStdU16String(TrimCopy(text.toStdU16String()));
 }
 
-// Replaces each "%s" of a fixed text with the next argument.
+// Replaces each "%s" of a fixed text with the next argument, as plain text.
 QString FillPlaceholders(QString text, std::initializer_list<QString> values)
 {
+    int from = 0;
     for (const QString &value : values) {
-        const int at = text.indexOf(QLatin1String("%s"));
+        const int at = text.indexOf(QLatin1String("%s"), from);
         if (at < 0)
             break;
         text.replace(at, 2, value);
+        from = at + value.size();
     }
     return text;
 }

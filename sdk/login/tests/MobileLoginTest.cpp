@@ -310,6 +310,13 @@ TEST_F(MobileLoginTest, FillingTipsNeverTreatsTheServerTextAsAFormat)
     for (const Case &c : cases)
         EXPECT_EQ(CMobileLoginUI::FillSmsUpTips(c.tips, QStringLiteral("C"), QStringLiteral("N")), c.filled)
             << c.tips.toStdString();
+    // The fixed texts take the content and the number as they are, even with "%s" in them.
+    const CMobileLoginUI::Texts up = CMobileLoginUI::GetSmsUpTexts(QStringLiteral("%s%n"), QStringLiteral("106"));
+    EXPECT_TRUE(up.message.startsWith(QStringLiteral("免费验证码短信已用完，请用手机编辑短信%s%n到106，即可获取验证码。")))
+        << up.message.toStdString();
+    const CMobileLoginUI::Texts sent = CMobileLoginUI::GetNewSmsUpTexts(QStringLiteral("{}"), QStringLiteral("%d"));
+    EXPECT_TRUE(sent.message.startsWith(QStringLiteral("免费验证码短信已用完，请编辑短信{}发送到%d，")));
+    EXPECT_EQ(sent.confirm, QStringLiteral("已发送"));
 }
 
 TEST_F(MobileLoginTest, FrozenAndLockedNumbersGetTheirPrompts)
