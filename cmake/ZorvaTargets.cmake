@@ -88,6 +88,59 @@ function(zg_pch_libraries target out)
     set(${out} ${libraries} PARENT_SCOPE)
 endfunction()
 
+# Whether any of `files` declares a class for moc.
+function(zg_declares_moc_class out)
+    foreach(file IN LISTS ARGN)
+        if(EXISTS "${file}")
+            file(STRINGS "${file}" found REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+            if(found)
+                set(${out} ON PARENT_SCOPE)
+                return()
+            endif()
+        endif()
+    endforeach()
+    set(${out} OFF PARENT_SCOPE)
+endfunction()
+
+# Automoc costs a step and an object compiled with the precompiled header per target, even when
+# it finds nothing. A target none of whose files declares a class for moc runs no automoc; one
+# whose headers declare none (only its sources, which include their ".moc") compiles the empty
+# collection of header mocs without the precompiled header. Automoc scans a source's headers of
+# the same base name too.
+function(zg_trim_automoc target)
+    get_target_property(automoc ${target} AUTOMOC)
+    if(NOT automoc)
+        return()
+    endif()
+    get_target_property(dir ${target} SOURCE_DIR)
+    get_target_property(sources ${target} SOURCES)
+    set(headers)
+    set(others)
+    foreach(source IN LISTS sources)
+        if(NOT IS_ABSOLUTE "${source}")
+            set(source "${dir}/${source}")
+        endif()
+        if(source MATCHES "\\.(h|hpp)$")
+            list(APPEND headers "${source}")
+        elseif(source MATCHES "^(.*)\\.(cpp|cc)$")
+            list(APPEND others "${source}")
+            list(APPEND headers "${CMAKE_MATCH_1}.h" "${CMAKE_MATCH_1}.hpp")
+        endif()
+    endforeach()
+    zg_declares_moc_class(in_headers ${headers})
+    if(in_headers)
+        return()
+    endif()
+    zg_declares_moc_class(in_sources ${others})
+    if(NOT in_sources)
+        set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+        return()
+    endif()
+    get_target_property(build_dir ${target} BINARY_DIR)
+    set_source_files_properties("${build_dir}/${target}_autogen/mocs_compilation.cpp"
+        TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 # Run once all targets exist: gives every target of zg_compile_fast the precompiled header of its
 # set of libraries, shared through the target zg_pch_<set>. Position-independent code is part of
 # the set: GCC refuses a header precompiled with other code-generation options. A target with C
@@ -95,6 +148,7 @@ endfunction()
 function(zg_precompile_all)
     get_property(targets GLOBAL PROPERTY ZG_PCH_TARGETS)
     foreach(target IN LISTS targets)
+        zg_trim_automoc(${target})
         get_target_property(sources ${target} SOURCES)
         if(NOT sources MATCHES "\\.(cpp|cc)(;|$)")
             continue()
