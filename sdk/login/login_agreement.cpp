@@ -9,6 +9,7 @@
 #include "login_source.h"
 #include "login_tip_form.h"
 #include "mcount_impl.h"
+#include "mobile_login_ui.h"
 #include "qlog.h"
 #include "system_util.h"
 #include "tolv_imp.h"
@@ -154,7 +155,7 @@ void LoginForm::UpdatePolicyTip(bool forceHide)
         return;
     }
     PolicyTipForm *tip = m_policyTipForm.get();
-    if (forceHide || CurrentPage() != kPageAccount || m_mobilePanel->GetState() != 0
+    if (forceHide || CurrentPage() != kPageAccount || m_mobilePanel->GetCurrentPage() != 0
         || IsAgreementAccepted()) {
         if (tip && tip->GetHWND())
             tip->HideTip();

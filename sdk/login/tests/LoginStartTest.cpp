@@ -387,10 +387,10 @@ TEST_F(LoginStartTest, AChildWindowShowsNoLoadingWindowAndNoPolicyTip)
         EXPECT_EQ(form->IsChildWindow(), child);
         drainUiThread();
         EXPECT_EQ(logged("LoginForm is child window, not show loading form"), child);
-        EXPECT_EQ(ShownWindow(QStringLiteral("TOLV_LOADINF_FORM")) != nullptr, !child);
+        EXPECT_EQ(ShownWindow(QStringLiteral("TOLV_LOADING_FORM")) != nullptr, !child);
         ASSERT_TRUE(pump([&] { return form->GetWidget()->isVisible(); }));
         drainUiThread();
-        EXPECT_EQ(ShownWindow(QStringLiteral("TOLV_LOADINF_FORM")), nullptr);
+        EXPECT_EQ(ShownWindow(QStringLiteral("TOLV_LOADING_FORM")), nullptr);
         EXPECT_FALSE(find<COptionUI>(form, "agreeuserpolicy")->IsSelected());
         EXPECT_EQ(ShownWindow(QStringLiteral("TOLV_POLICY_TIP_FORM")) != nullptr, !child);
         EXPECT_EQ(logged("LoginForm is child window, not show plicy tip"), child);

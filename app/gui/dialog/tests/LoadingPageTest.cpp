@@ -6,6 +6,7 @@
 #include "MiscModel.h"
 #include "ModelProvider.h"
 #include "QtPrinters.h"
+#include "SaveShot.h"
 
 #include <QSignalSpy>
 
@@ -129,4 +130,14 @@ TEST_F(LoadingPageTest, TheLogoPlaysTheAnimatedLogomark)
     EXPECT_TRUE(logo->hasScaledContents());
     EXPECT_TRUE(logo->viewModel()->hasAnimation());
     EXPECT_TRUE(logo->viewModel()->timer()->isActive());
+}
+
+TEST_F(LoadingPageTest, Gallery)
+{
+    initControlResources();
+    LoadingPage page(
+        nullptr, [] { return std::make_unique<FakeOnline>(false); }, kTimeoutMs);
+    page.stopTimeout();
+    page.show();
+    EXPECT_TRUE(saveShot(&page, QStringLiteral("LoadingPage")));
 }
