@@ -140,9 +140,14 @@ public:
     using UserCenterOpener = std::function<void(bool enable_parent, int style)>;
     using FormsCloser = std::function<void()>;
     using LoginWindowShower = std::function<bool(bool enable_parent, int style, bool auto_login)>;
+    using LoginNoticeShower = std::function<void(const std::string &message, const std::string &button)>;
     void SetUserCenterOpener(UserCenterOpener opener);
     void SetFormsCloser(FormsCloser closer);
     void SetLoginWindowShower(LoginWindowShower shower);
+    void SetLoginNoticeShower(LoginNoticeShower shower);
+    // UI thread: the notice of a failed sign-in (UTF-8 texts) over the game's window, which it
+    // disables while open; either button closes it. Nothing until the sign-in windows install it.
+    void ShowLoginNotice(const std::string &message, const std::string &button);
 
     // Behind the export login: keeps enable-parent and style for the windows that follow and
     // shows the login window with auto-login allowed.
@@ -240,6 +245,7 @@ private:
     UserCenterOpener m_openUserCenter; // UI thread
     FormsCloser m_closeForms;          // UI thread
     LoginWindowShower m_showLoginWindow; // UI thread
+    LoginNoticeShower m_showLoginNotice; // UI thread
     Tolv_DuiLib::CWindowWnd *m_currentForm = nullptr; // UI thread
     std::unique_ptr<Tolv_DuiLib::ITextTranslator> m_translator; // UI thread; made on first use
     std::string m_checkEnterText;      // guarded by m_lock

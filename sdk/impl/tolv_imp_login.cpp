@@ -4,6 +4,7 @@
 
 #include "mcount_impl.h"
 #include "qlog.h"
+#include "text_convert.h"
 #include "tolv_data_storage.h"
 #include "tolv_interface.h"
 #include "win_event_hook_handler.h"
@@ -111,6 +112,12 @@ void CTolvImp::CallbackLoginFailed(int code, const std::string &message)
 {
     qbase::LogPrintHooked(6, kTolvImpLoginSource, __LINE__,
                           "CallbackLoginFailed, code: %d, message: %s", code, message.c_str());
+    if (GetIntOption("tolv_option_from_dask_store")) {
+        std::string text = message;
+        if (text.empty())
+            text = WStringToUtf8(TranslateText(u"login_fail_with_network_error"));
+        PostToUiThread([this, text] { ShowLoginNotice(text, "确定"); });
+    }
     LoginCallbackParams result;
     result.code = code;
     DeliverLoginResult(std::move(result));

@@ -67,6 +67,17 @@ void CTolvImp::SetLoginWindowShower(LoginWindowShower shower)
     m_showLoginWindow = std::move(shower);
 }
 
+void CTolvImp::SetLoginNoticeShower(LoginNoticeShower shower)
+{
+    m_showLoginNotice = std::move(shower);
+}
+
+void CTolvImp::ShowLoginNotice(const std::string &message, const std::string &button)
+{
+    if (m_showLoginNotice)
+        m_showLoginNotice(message, button);
+}
+
 void CTolvImp::UserCenter(int enable_parent, int style)
 {
     qbase::LogPrintHooked(14, kTolvImpUiSource, __LINE__,

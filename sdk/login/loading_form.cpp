@@ -3,6 +3,7 @@
 #include "form_tables.h"
 #include "mpng_anim_ui.h"
 #include "paint_manager.h"
+#include "tolv_imp.h"
 #include "ui_defs.h"
 
 namespace {
@@ -24,21 +25,33 @@ QString LoadingForm::GetLayoutFile() const
     return FormClass::LayoutFile(FormClass::kLoadingForm);
 }
 
+// A layout attribute holds one frame only, so the frames are added here; the animation plays
+// from creation.
 void LoadingForm::InitWindow()
 {
-    auto *animation = dynamic_cast<CMpngAnimUI *>(m_pm.FindControl(QStringLiteral("loading")));
+    auto *animation = dynamic_cast<CMpngAnimUI *>(m_pm.FindControl(QStringLiteral("loadinganim")));
     if (!animation)
         return;
     for (int frame = 0; frame < kLoadingFrames; ++frame)
-        animation->SetAttribute(QStringLiteral("mpng"),
-                                QStringLiteral("img/loading/loading_%1.png").arg(frame, 2, 10, QLatin1Char('0')));
+        animation->SetAttribute(
+            QStringLiteral("mpng"),
+            QStringLiteral("img/bind_mobile/loading/loading%1.png").arg(frame, 2, 10, QLatin1Char('0')));
     animation->Play();
+}
+
+void LoadingForm::AdjustOffset(int &x, int &y)
+{
+    const CTolvImp::LoginFormOffset offset = CTolvImp::GetInstance().GetLoginFormOffset();
+    x += offset.left;
+    y += offset.top;
 }
 
 bool LoadingForm::CreateOver(WindowHandle parent)
 {
-    if (!Create(parent, QStringLiteral("TOLV_LOADINF_FORM"), Tolv_DuiLib::WS_POPUP, 0))
+    if (!Create(parent, QStringLiteral("TOLV_LOADING_FORM"),
+                Tolv_DuiLib::WS_VISIBLE | Tolv_DuiLib::WS_OVERLAPPEDWINDOW, 0))
         return false;
     CenterWindow();
+    ShowDisablingOwner(true, true);
     return true;
 }

@@ -12,6 +12,7 @@
 #include "loading_form.h"
 #include "login_links.h"
 #include "login_pages.h"
+#include "mobile_login_ui.h"
 #include "login_source.h"
 #include "mcount_impl.h"
 #include "notice_wnd.h"
@@ -23,6 +24,8 @@
 #include "time_util.h"
 #include "tolv_data_storage.h"
 #include "tolv_imp.h"
+#include "text_convert.h"
+#include "toast_form.h"
 #include "tolv_request.h"
 #include "ui_defs.h"
 
@@ -267,7 +270,10 @@ void LoginForm::InitWindow()
     GameConfig config;
     std::string error;
     const bool haveConfig = core.GetGameConfig(config, error, false);
-    m_mobilePanel->Init(this);
+    m_mobilePanel->Init(GetHWND(), this, int(GetFormFlags()), false,
+                        haveConfig && config.limit_device_send_sms_enabled);
+    m_mobilePanel->SetPosters([this](std::function<void()> task) { PostToNetThread(std::move(task)); },
+                              [this](std::function<void()> task) { PostToUiThread(std::move(task)); });
 
     m_pwdEdit->SetPasswordMode(true);
     const int remember = core.GetIntOption("tolv_option_remember_account_in_login");
@@ -508,7 +514,7 @@ void LoginForm::UpdateBackButton(bool wanted)
     if (page == kPageQrCode) {
         show = wanted;
     } else if (page == kPageAccount) {
-        const int state = m_mobilePanel->GetState();
+        const int state = m_mobilePanel->GetCurrentPage();
         show = wanted
                && (m_pelvAndMobile->GetCurSel() == 0 || state == 0 || state == 3 || state == 4);
     }
@@ -758,7 +764,6 @@ void LoginForm::ShowLoadingForm()
     auto loading = std::make_unique<LoadingForm>();
     if (!loading->CreateOver(CTolvImp::GetInstance().FindGameMainWindow()))
         return;
-    loading->ShowWindow(true, false);
     m_loadingForm = std::move(loading);
 }
 
@@ -776,8 +781,9 @@ void LoginForm::CloseLoadingForm()
 
 LRESULT LoginForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
 {
-    if (m_mobilePanel && m_mobilePanel->IsVisible())
-        m_mobilePanel->OnMessage(message, wparam, lparam);
+    if (m_mobilePanel && m_mobilePanel->IsVisible()
+        && m_mobilePanel->HandleMessage(message, wparam, lparam))
+        return 0;
     if (m_pelvList && m_pelvList->IsVisible())
         m_pelvList->OnMessage(message, wparam, lparam);
     switch (message) {
@@ -872,7 +878,7 @@ bool LoginForm::OnKeyDown(WPARAM key, LPARAM)
         if (page == kPageAccount && !mobileTab && m_pickedFromHistory) {
             m_pickedFromHistory = false;
             m_pwdEdit->SetFocus();
-        } else if (!(page == kPageAccount && mobileTab && m_mobilePanel->OnTab())) {
+        } else if (!(page == kPageAccount && mobileTab && m_mobilePanel->FocusPending())) {
             m_pm.SetNextTabControl(true);
         }
         return true;
@@ -883,8 +889,8 @@ bool LoginForm::OnKeyDown(WPARAM key, LPARAM)
         if (!mobileTab) {
             if (!m_pelvHistoryList->IsVisible())
                 StartAccountLogin();
-        } else if (m_mobilePanel->CanLogin() && !m_mobileHistoryList->IsVisible()) {
-            m_mobilePanel->Login();
+        } else if (m_mobilePanel->IsInitialized() && !m_mobileHistoryList->IsVisible()) {
+            m_mobilePanel->DoLogin();
         }
         MCountImpl::GetInstance().RecordClick(mobileTab ? "mobile_login" : "pelv_login", "login",
                                               false);
@@ -940,7 +946,7 @@ void LoginForm::Notify(TNotifyUI &msg)
 {
     if (NotifyPump(msg))
         return;
-    if (m_mobilePanel && m_mobilePanel->OnNotify(msg))
+    if (m_mobilePanel && m_mobilePanel->Notify(msg))
         return;
     CControlUI *sender = msg.pSender;
     const QString name = sender ? sender->GetName() : QString();
@@ -1023,8 +1029,9 @@ void LoginForm::OnReturn()
         StartAccountLogin();
     } else if (m_otpLoginBtn->IsVisible() && CurrentPage() == kPageOtpCode) {
         StartAccountLogin();
-    } else if (m_mobilePanel->CanLogin()) {
-        m_mobilePanel->Login();
+    } else if (CurrentPage() == kPageAccount && m_pelvAndMobile->GetCurSel() == 1
+               && m_mobilePanel->IsInitialized() && !m_mobileHistoryList->IsVisible()) {
+        m_mobilePanel->DoLogin();
     }
 }
 
@@ -1072,6 +1079,7 @@ void LoginForm::OnClick(CControlUI *sender)
         RecordClick("return");
         if (m_returnToMobile) {
             m_returnToMobile = false;
+            m_mobilePanel->SelectPage(CMobileLoginUI::kPageInput);
             SelectMobileTab();
         }
     } else if (is("third_party_wechat_login") || is("third_party_qq_login")
@@ -1420,7 +1428,10 @@ void LoginForm::FinishLogin(int method, int code, const User &user, int mode)
     ClearStoredPlatforms(method, user);
     if (method == 18 && !m_platform.empty())
         return; // the remembered platform has completed the sign-in
-    CompleteLogin(code, user);
+    if (m_relatedVerifyMode && code == 0)
+        ReleaseRiskThenComplete(code, user);
+    else
+        CompleteLogin(code, user);
 }
 
 // True when the platform page is shown or a remembered platform has continued the sign-in.
@@ -1590,4 +1601,152 @@ void LoginForm::ShowChannelLoginWindow(int channel, const std::u16string &)
 {
     qbase::LogPrintHooked(8, kSource, __LINE__, "web sign-in of channel %d not available", channel);
     ShowMask(false, false);
+}
+
+// ---- What the mobile panel calls back -------------------------------------------------------
+
+QString LoginForm::PrivacyPolicyTitle() const
+{
+    GameConfig config;
+    std::string error;
+    if (!CTolvImp::GetInstance().GetGameConfig(config, error, false))
+        return {};
+    return FromUtf8(config.privacy_title);
+}
+
+void LoginForm::AskPrivacy(const QString &title, const QString &refuse, const QString &agree,
+                           const QString &message, bool force, AlertCallback answer)
+{
+    if (!force && !AgreementUnchecked()) {
+        answer(true);
+        return;
+    }
+    ShowAlert(title, message, refuse, agree, [this, answer = std::move(answer)](bool agreed) {
+        if (agreed && m_agreeUserPolicy->IsVisible())
+            m_agreeUserPolicy->Selected(true, false);
+        answer(agreed);
+    });
+}
+
+void LoginForm::ShowMobilePrompt(const QString &message, const QString &cancel,
+                                 const QString &confirm)
+{
+    ShowBusy(false);
+    ShowAlert(QStringLiteral("提示"), message, cancel, confirm, [this](bool confirmed) {
+        if (confirmed)
+            OpenMobileHelp();
+    });
+}
+
+void LoginForm::OpenMobileHelp()
+{
+    PostToNetThread([this] {
+        Device device;
+        if (!InitDevice(device))
+            return;
+        OutgoingResponse reply;
+        RequestGamesDevicesOutgoingsMobileWeb(reply, device.id);
+        if (reply.code != 0 || reply.outgoing.url.empty()) {
+            qbase::LogPrintHooked(8, kSource, __LINE__, "mobile help page failed, code=%d",
+                                  reply.code);
+            return;
+        }
+        const std::u16string address = Utf8ToWString(reply.outgoing.url);
+        PostToUiThread([address] { SafeOpenUrl(address, 1); });
+    });
+}
+
+void LoginForm::ShowToastOver(WindowHandle window, const QString &text)
+{
+    ToastForm::Open(window ? window : GetHWND(), IsChildWindow(), text);
+}
+
+// The prompt of an incomplete account would close with this window at once, since the sign-in
+// completes right after; it is logged for the core.
+void LoginForm::ReportVerifyStatus(const VerifyStatus &status)
+{
+    if (status.need_email == 1 || status.need_passwd == 1 || status.need_real_name == 1)
+        qbase::LogPrintHooked(14, kSource, __LINE__,
+                              "account incomplete, need_email:%d, need_passwd:%d, need_real_name:%d",
+                              status.need_email, status.need_passwd, status.need_real_name);
+}
+
+void LoginForm::PrepareSecondaryPage()
+{
+    ShowTab(kPageAccount, false);
+    m_pelvAndMobile->SelectItem(1);
+    UpdateBackButton(true);
+    SetPageName(m_mobilePanel->GetScene());
+}
+
+void LoginForm::ReturnToOtherMethods()
+{
+    m_returnToMobile = false;
+    m_mobilePanel->SelectPage(CMobileLoginUI::kPageInput);
+    SelectPelvTab();
+    UpdateBackButton(false);
+}
+
+void LoginForm::ShowRelatedAccounts(const MobileLoginVerifySmsResponse &reply)
+{
+    m_relatedAccountPage->SetData(reply);
+    ShowTab(kPageRelatedAccount, true);
+}
+
+void LoginForm::OnRelatedLoginRequired(const Tolv::Login::Mobile::Model::TSmsLoginRes &result)
+{
+    const std::string ticket = result.response.rl_verify_ticket;
+    const int method = result.relatedType;
+    ShowAlert(QStringLiteral("温馨提示"),
+              QStringLiteral("由于该手机号长久未在游戏内活跃，需要进行安全验证后才能继续使用该手机号登录账号。"),
+              QString(), QStringLiteral("去验证"), [this, ticket, method](bool confirmed) {
+                  if (!confirmed) {
+                      SelectMobileTab();
+                      return;
+                  }
+                  m_relatedVerifyMode = true;
+                  m_relatedVerifyTicket = ticket;
+                  if (method == 1) {
+                      m_rememberUser->Selected(m_mobilePanel->IsRememberUserSelected(), false);
+                      m_rememberPwd->Selected(m_mobilePanel->IsRememberPwdSelected(), false);
+                      ShowTab(kPageRelatedVerifyEmail, true);
+                  } else if (method == 3 || method == 9 || method == 10) {
+                      StartChannelLogin(method);
+                  } else {
+                      ShowAlert(QStringLiteral("提示"), QStringLiteral("无效登录方式"), QString(),
+                                QStringLiteral("确定"), [this](bool) {
+                                    LeaveRelatedVerify(QStringLiteral("无效登录方式"));
+                                });
+                  }
+              });
+}
+
+void LoginForm::LeaveRelatedVerify(const QString &message)
+{
+    m_relatedVerifyMode = false;
+    m_relatedVerifyTicket.clear();
+    ShowTab(kPageAccount, true);
+    SelectMobileTab();
+    m_mobilePanel->SelectPage(CMobileLoginUI::kPageInput);
+    m_mobilePanel->ShowMessage(message);
+}
+
+// The verifying sign-in has succeeded: the risk-locked number is released with its token before
+// the sign-in completes.
+void LoginForm::ReleaseRiskThenComplete(int code, const User &user)
+{
+    ShowMask(true, true);
+    m_pelvModel.ReleaseRisk(user.token, m_relatedVerifyTicket,
+                            [this, code, user](Model::TMobileReleaseRiskRes result) {
+                                PostToUiThread([this, code, user, result = std::move(result)] {
+                                    ShowMask(false, false);
+                                    if (result.code != 0 || !result.success) {
+                                        LeaveRelatedVerify(FromUtf8(result.message));
+                                        return;
+                                    }
+                                    qbase::LogPrintHooked(14, kSource, __LINE__,
+                                                          "related mobile verified");
+                                    CompleteLogin(code, user);
+                                });
+                            });
 }

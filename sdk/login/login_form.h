@@ -10,6 +10,7 @@
 
 #include "base_form.h"
 #include "login_keyboard_hook.h"
+#include "mobile_model.h"
 #include "pelv_login_model.h"
 #include "session_types.h"
 #include "tolv_model.h"
@@ -144,6 +145,28 @@ public:
     static int PlatformNumber(const std::string &platform);
     static std::string PlatformText(int number);
 
+    // What the mobile panel calls back.
+    const User *RememberedUser(const std::string &id) const;
+    bool AgreementUnchecked() const;
+    QString PrivacyPolicyTitle() const;
+    // The privacy confirmation: yes at once unless forced or the agreement is shown unchecked;
+    // otherwise the alert, whose yes ticks the agreement box.
+    void AskPrivacy(const QString &title, const QString &refuse, const QString &agree,
+                    const QString &message, bool force, AlertCallback answer);
+    // The two-button prompt titled "提示" whose confirm button opens the mobile help page.
+    void ShowMobilePrompt(const QString &message, const QString &cancel, const QString &confirm);
+    // Fetches the mobile sign-in help page's address on the net thread and opens it.
+    void OpenMobileHelp();
+    void ShowToastOver(WindowHandle window, const QString &text);
+    void ReportVerifyStatus(const VerifyStatus &status);
+    void NoteUserRemembered() { m_savedAsRemembered = true; }
+    // The mobile page in front with its back button, for a page of the panel beyond its first.
+    void PrepareSecondaryPage();
+    void ReturnToOtherMethods();
+    void OnRelatedLoginRequired(const Tolv::Login::Mobile::Model::TSmsLoginRes &result);
+    void ShowRelatedAccounts(const MobileLoginVerifySmsResponse &reply);
+    CMobileLoginUI *MobilePanel() const { return m_mobilePanel; }
+
     // For the protected edits and the keyboard filter.
     std::vector<Tolv_DuiLib::CEditUI *> ProtectedEdits() const;
     static void InsertHookedChar(Tolv_DuiLib::CEditUI *edit, QChar character);
@@ -175,11 +198,11 @@ private:
     void RecordClick(const std::string &button) const;
     bool PasswordOptionHidden() const;
     bool AccountOptionHidden() const;
-    bool AgreementUnchecked() const;
     bool HasRememberedUserOfKind(std::initializer_list<int> kinds) const;
-    const User *RememberedUser(const std::string &id) const;
     void RememberSignedInUser(User &user);
     void ShowWindowBack();
+    void LeaveRelatedVerify(const QString &message);
+    void ReleaseRiskThenComplete(int code, const User &user);
     void ShowChannelLoginWindow(int channel, const std::u16string &url);
 
     static std::atomic<LoginForm *> s_current;

@@ -1,6 +1,7 @@
 #include "login_pages.h"
 
 #include "dialog_builder_callback_ex.h"
+#include "mobile_login_ui.h"
 
 namespace {
 

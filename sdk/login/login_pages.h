@@ -1,10 +1,11 @@
 // The pages of the login window that the skin creates by tag and the window registers as virtual
-// windows: the mobile panel ("MobileLogin"), the newer recent-users page ("RecentUserPage") and
+// windows: the mobile panel ("MobileLogin", mobile_login_ui.h), the newer recent-users page ("RecentUserPage") and
 // the two related-account pages ("RelatedAccountPage", "RelatedAccountVerifyEmailPage").
 // Each is a container that knows its window after Init; the flows of each page live with it.
 #pragma once
 
 #include "container.h"
+#include "mobile_login_model.h"
 #include "notify_pump.h"
 
 #include <vector>
@@ -24,32 +25,6 @@ protected:
     LoginForm *m_form = nullptr;
 };
 
-// The mobile sign-in panel of the account page.
-class CMobileLoginUI : public CLoginPageUI
-{
-public:
-    QString GetClass() const override { return QStringLiteral("MobileLoginUI"); }
-    // The analytics page name of the panel's current scene.
-    std::string GetScene() const { return "mobile_sms_login"; }
-    // The panel's state (0 the number page).
-    int GetState() const { return 0; }
-    // The panel's credential edits, which the keyboard filter protects while it is shown.
-    std::vector<Tolv_DuiLib::CEditUI *> ProtectedEdits() const { return {}; }
-    // Whether the panel's login button may be pressed, and pressing it.
-    bool CanLogin() const { return false; }
-    void Login() {}
-    // The panel's own message line.
-    void ShowMessage(const QString &text) { m_message = text; }
-    const QString &Message() const { return m_message; }
-    // The panel's own keys and messages; false when it leaves them to the window.
-    bool OnTab() { return false; }
-    bool OnNotify(Tolv_DuiLib::TNotifyUI &) { return false; }
-    void OnMessage(Tolv_DuiLib::UINT, Tolv_DuiLib::WPARAM, Tolv_DuiLib::LPARAM) {}
-
-private:
-    QString m_message;
-};
-
 class CRecentUserPage : public CLoginPageUI
 {
 public:
@@ -60,6 +35,12 @@ class CRelatedAccountPage : public CLoginPageUI
 {
 public:
     QString GetClass() const override { return QStringLiteral("RelatedAccountPageUI"); }
+    // The verified number's ticket, guide text and related accounts, replacing earlier ones.
+    void SetData(const MobileLoginVerifySmsResponse &reply) { m_data = reply; }
+    const MobileLoginVerifySmsResponse &Data() const { return m_data; }
+
+private:
+    MobileLoginVerifySmsResponse m_data;
 };
 
 class CRelatedAccountVerifyEmailPage : public CLoginPageUI

@@ -4,4 +4,6 @@
 namespace login_log {
 constexpr const char kLoginForm[] = "form\\login_form";
 constexpr const char kPelvLoginModel[] = "form\\login\\pelv_login_model";
+constexpr const char kMobileLoginUi[] = "form\\mobile_login_ui";
+constexpr const char kTokenLogin[] = "form\\login\\token_login";
 } // namespace login_log

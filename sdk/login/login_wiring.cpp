@@ -1,6 +1,7 @@
 // Installs the login window into the core: the core shows it on the game's login call, after a
 // switch of account and when the user centre is asked for without a signed-in user.
 #include "login_form.h"
+#include "login_notice_form.h"
 #include "login_pages.h"
 #include "text_convert.h"
 #include "tolv_imp.h"
@@ -40,10 +41,17 @@ bool ShowLoginWindow(bool enable_parent, int style, bool auto_login)
     return true;
 }
 
+void ShowLoginNotice(const std::string &message, const std::string &button)
+{
+    LoginNoticeForm::ShowOver(CTolvImp::GetInstance().FindGameMainWindow(),
+                              QString::fromStdString(message), QString::fromStdString(button));
+}
+
 void WireLogin(CTolvImp &core)
 {
     RegisterLoginPageTags();
     core.SetLoginWindowShower(&ShowLoginWindow);
+    core.SetLoginNoticeShower(&ShowLoginNotice);
 }
 
 const bool kWired = [] {

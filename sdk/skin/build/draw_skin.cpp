@@ -2,7 +2,8 @@
 //   <path> fill <w> <h> <#AARRGGBB> [radius]            a filled rectangle with round corners
 //   <path> frame <w> <h> <#fill> <#border> <radius>     a nine-patch frame
 //   <path> glyph <close|check|arrow|info> <size> <#colour>
-//   <path> spinner <frames> <size> <#colour>            frames "<path>_NN.png", NN from 00
+//   <path> spinner <frames> <size> <#colour>            frames "<path>_NN.png", NN from 00;
+//                                                       a path with "##" takes NN there instead
 //   <path> tone <hertz> <milliseconds>                  16-bit mono PCM WAV at 22050 Hz
 // Blank lines and lines starting with "#" are skipped. Usage: draw_skin <list> <output folder>
 #include <QColor>
@@ -155,7 +156,10 @@ bool Draw(const QStringList &item, const QString &output)
     if (kind == QLatin1String("spinner") && item.size() == 5) {
         const int frames = number(2);
         for (int i = 0; i < frames; ++i) {
-            const QString name = path + QStringLiteral("_%1.png").arg(i, 2, 10, QLatin1Char('0'));
+            const QString frame = QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+            const QString name = path.contains(QLatin1String("##"))
+                                     ? QString(path).replace(QLatin1String("##"), frame)
+                                     : path + QLatin1Char('_') + frame + QStringLiteral(".png");
             if (!Save(name, SpinnerFrame(i, frames, number(3), colour(4))))
                 return false;
         }

@@ -62,12 +62,25 @@ Control commands (answers in brackets):
                                               "onRealnameVerify" (value), "closeWindow",
                                               "openLinkInNativeBrowser" (value: the address) or
                                               "clientLog" (value)
-  tolv.config {name, value}                   replaces a configuration (see CONFIG_NAMES)
+  tolv.config {name, value, merge?}           replaces a configuration (see CONFIG_NAMES), or
+                                              with merge true sets the members of `value` in it
   tolv.login_methods {value}                  replaces the login-method configuration
   tolv.translation {text}                     replaces the translation file ({md5})
   tolv.reports                                device reports and decrypted uploads
   tolv.calls                                  the routes answered, with prefix and parameters
   tolv.wait_held {timeout?}                   returns once a status poll is held
+  tolv.mobile {mobile, ...}                   how the mobile sign-in treats a number (a catalogue
+                                              account's, "86-" prefix optional; {settings}):
+                                              "recycled" "new_owner" (an SMS sign-in answers 1504
+                                              with "gm_url" until it comes from the confirm page)
+                                              or "old_owner" (the password sign-in answers 1504
+                                              with "gm_url" and "account_help_url"); "gm_url",
+                                              "account_help_url" (any text); "inactive_relation"
+                                              (a finish with a relation id answers 1431 with an
+                                              "rl_verify_ticket"); "related" (false: verify_sms
+                                              names no related accounts); "force_pwd"; a
+                                              "verify_status" object; "welcome_extra_msg"; "up_sms"
+                                              {need_code, tips} (code requests answer 1373)
 """
 
 import base64
@@ -106,6 +119,7 @@ TRANSACTION_IDS = ("mcount_transaction_id", "vsk_transaction_id", "transid")
 LOCKED, TOKEN_INVALID, DEVICE_UNKNOWN, TOKEN_ENDED = 1304, 1306, 1311, 1314
 FROZEN, CODE_EXPIRED, CODE_CANCELLED, VERIFY = 1343, 1345, 1349, 1351
 UP_SMS, SMS_ONLY, OTP_REQUIRED = 1373, 1395, 1412
+INACTIVE_RELATION, RECYCLED = 1431, 1504
 # The role's own codes (see above).
 FORM_REQUIRED, COMMON_PARAMS, BAD_PARAMS, BAD_BLOCK, BAD_UN = 9001, 9002, 9003, 9004, 9005
 UNAUTHORIZED, BAD_TIMESTAMP, BAD_LOGIN_CODE, WRONG_CREDENTIALS = 9006, 9007, 9008, 9009
@@ -289,6 +303,7 @@ class State:
             self.sms_tickets = {}    # ticket of a verified SMS sign-in -> mobile number
             self.upsms = {}          # upstream-SMS ticket -> {"mobile", "content"}
             self.risk_tickets = {}   # rl_verify_ticket -> user id
+            self.mobile_settings = {}  # national number -> settings of tolv.mobile
             self.qrcodes = {}        # uuid -> {"kind", "status", "expired", "cancelled", ...}
             self.login_codes = {}    # confirmed, unused login code -> user id
             self.code_users = {}     # every confirmed login code -> user id
@@ -325,6 +340,7 @@ class State:
             return self.cond.wait_for(lambda: self.holding > 0, timeout)
 
     def user_by_name(self, name):
+        name = national(name)
         return next((uid for uid, u in self.users.items()
                      if name in (u["login"]["account_name"], u["login"]["id"], u["mobile"])), None)
 
@@ -351,6 +367,11 @@ class State:
                  "welcome_extra_msg": "", "from_qrcode": False}
         value.update(extra)
         return value
+
+
+def national(mobile):
+    """A number of the mainland without its "86-" calling code."""
+    return mobile[3:] if isinstance(mobile, str) and mobile.startswith("86-") else mobile
 
 
 def new_code(kind, **extra):
@@ -1073,12 +1094,28 @@ class Control:
                     "upsms": [dict(u, ticket=t) for t, u in self.state.upsms.items()
                               if u["mobile"] == target]}
 
+    def set_mobile(self, message):
+        """{mobile, ...}: how the mobile sign-in treats a number (see the module's text)."""
+        mobile = national(message["mobile"])
+        known = ("recycled", "gm_url", "account_help_url", "inactive_relation", "related",
+                 "force_pwd", "verify_status", "welcome_extra_msg", "up_sms")
+        settings = {k: v for k, v in message.items() if k in known}
+        with self.state.cond:
+            self.state.mobile_settings[mobile] = settings
+            uid = self.state.user_by_name(mobile)
+            if uid is not None and "force_pwd" in settings:
+                self.state.users[uid]["password_set"] = not settings["force_pwd"]
+        return {"settings": settings}
+
     def set_config(self, message):
         name = message["name"]
         if name not in CONFIG_NAMES:
             raise ValueError("unknown configuration {!r}; known: {}".format(name, CONFIG_NAMES))
         with self.state.cond:
-            self.state.configs[name] = message["value"]
+            if message.get("merge") and isinstance(self.state.configs[name], dict):
+                self.state.configs[name].update(message["value"])
+            else:
+                self.state.configs[name] = message["value"]
         return {}
 
     def set_login_methods(self, message):
@@ -1119,6 +1156,15 @@ class Mobile:
         """Sends an SMS code to `target`, or asks a number flagged up-SMS to send one itself."""
         with self.state.cond:
             uid = self.state.user_by_name(mobile) if mobile else None
+            up_sms = self.settings(mobile).get("up_sms")
+            if up_sms is not None:
+                ticket = fresh("upsms-")
+                content = "ZG" + secrets.token_hex(3)
+                self.state.upsms[ticket] = {"mobile": mobile, "content": content}
+                raise Refusal(UP_SMS, "请发送短信完成验证", reply_sms={
+                    "number": UP_SMS_NUMBER, "content": content,
+                    "need_code": bool(up_sms.get("need_code", False)), "upsms_ticket": ticket,
+                    "tips": up_sms.get("tips", "")})
             if uid is not None and "up_sms" in self.state.users[uid]["flags"]:
                 ticket = fresh("upsms-")
                 content = "ZG" + secrets.token_hex(3)
@@ -1143,6 +1189,10 @@ class Mobile:
                 raise Refusal(WRONG_SMS, "短信验证码错误")
             del self.state.sms[target]
 
+    def settings(self, mobile):
+        with self.state.cond:
+            return self.state.mobile_settings.get(national(mobile), {}) if mobile else {}
+
     def user_of(self, mobile):
         with self.state.cond:
             uid = self.state.user_by_name(mobile)
@@ -1151,10 +1201,15 @@ class Mobile:
         return uid
 
     def signed_in(self, uid, device_id):
-        user = self.service.user_with_new_token(uid, device_id)
         with self.state.cond:
             force_pwd = not self.state.users[uid]["password_set"]
-        return reply(user=user, force_pwd=force_pwd, verify_status=NOTHING_TO_VERIFY)
+            settings = self.state.mobile_settings.get(self.state.users[uid]["mobile"], {})
+        extra = {}
+        if settings.get("welcome_extra_msg"):
+            extra["welcome_extra_msg"] = settings["welcome_extra_msg"]
+        user = self.service.user_with_new_token(uid, device_id, **extra)
+        verify_status = dict(NOTHING_TO_VERIFY, **settings.get("verify_status", {}))
+        return reply(user=user, force_pwd=force_pwd, verify_status=verify_status)
 
     def get_sms(self, call):
         device_id, mobile, _ = call.need("device_id", "mobile", "pelv_udid")
@@ -1176,6 +1231,8 @@ class Mobile:
         with self.state.cond:
             self.state.sms_tickets[ticket] = mobile
             login = self.state.users[uid]["login"]
+        if not self.settings(mobile).get("related", True):
+            return reply(ticket=ticket, guide_text="", related_emails=[], related_accounts=[])
         return reply(ticket=ticket, guide_text="",
                      related_emails=[{"email": login["account_name"], "relation_id": "r-" + uid}],
                      related_accounts=[{"username": login["account_name"],
@@ -1195,7 +1252,7 @@ class Mobile:
         if "no_reuse_remind" in call.params and "is_from_confirm_page" not in call.params:
             raise Refusal(BAD_PARAMS, "no_reuse_remind comes only from the confirm page")
         with self.state.cond:
-            mobile = self.state.sms_tickets.pop(ticket, None)
+            mobile = self.state.sms_tickets.get(ticket)
         if mobile is None:
             raise Refusal(UNKNOWN, "验证票据无效")
         self.service.check_un(call.tail_un(), mobile)
@@ -1203,6 +1260,16 @@ class Mobile:
         relation = call.arg("relation_id")
         if relation and relation != "r-" + uid:
             raise Refusal(UNKNOWN, "关联账号无效")
+        settings = self.settings(mobile)
+        if settings.get("recycled") == "new_owner" and "is_from_confirm_page" not in call.params:
+            raise Refusal(RECYCLED, "该手机号已被运营商回收", gm_url=settings.get("gm_url", ""))
+        if relation and settings.get("inactive_relation"):
+            risk = fresh("rl-")
+            with self.state.cond:
+                self.state.risk_tickets[risk] = uid
+            raise Refusal(INACTIVE_RELATION, "该手机号长久未活跃", rl_verify_ticket=risk)
+        with self.state.cond:
+            self.state.sms_tickets.pop(ticket, None)
         with self.state.cond:
             if "risk" in self.state.users[uid]["flags"]:
                 risk = fresh("rl-")
@@ -1225,6 +1292,10 @@ class Mobile:
                           account_help_url=call.api_base() + "page/account_help")
         if sms_only:
             raise Refusal(SMS_ONLY, "该账号仅支持短信验证码登录")
+        settings = self.settings(mobile)
+        if settings.get("recycled") == "old_owner":
+            raise Refusal(RECYCLED, "该手机号已被运营商回收", gm_url=settings.get("gm_url", ""),
+                          account_help_url=settings.get("account_help_url", ""))
         return self.signed_in(uid, device_id)
 
     def set_pwd(self, call):
@@ -1265,7 +1336,8 @@ class Mobile:
             uid = self.state.risk_tickets.pop(ticket, None)
             if uid is None:
                 raise Refusal(UNKNOWN, "风险票据无效")
-            self.state.users[uid]["flags"].remove("risk")
+            if "risk" in self.state.users[uid]["flags"]:
+                self.state.users[uid]["flags"].remove("risk")
         return reply(success=True)
 
     def update_rl_status(self, call):
@@ -1914,3 +1986,4 @@ def register(devserver):
     commands["tolv.reports"] = control.read_reports
     commands["tolv.calls"] = control.read_calls
     commands["tolv.wait_held"] = control.wait_held
+    commands["tolv.mobile"] = control.set_mobile

@@ -386,6 +386,58 @@ class TolvRoleTest(unittest.TestCase):
                              "rl_verify_ticket": refused["rl_verify_ticket"]})[1]
         self.assertEqual(released["success"], True)
 
+    def test_mobile_control_shapes_the_replies_of_a_number(self):
+        lib, s = self.library, self.server
+        device = lib.register_device()
+        common = {"device_id": device["id"], "pelv_udid": UDID}
+        player = "13800001001"
+
+        def ticket_of(mobile):
+            lib.send("POST", "api/users/login/mobile/get_sms", dict(common, mobile=mobile))
+            code = s.command(cmd="tolv.sms", target=mobile)["code"]
+            return lib.send("POST", "api/users/login/mobile/verify_sms",
+                            dict(common, mobile=mobile, smscode=code, up_content="",
+                                 login_for="1"))[1]
+
+        def finish(mobile, ticket, **extra):
+            un = base64.b64encode(mobile.encode()).decode()
+            return lib.send("POST", "api/users/login/mobile/finish",
+                            dict(common, ticket=ticket, login_for="1", opt_fields="x", **extra),
+                            query="un=" + un)[1]
+
+        gm_url = "https://localhost/客服?q=帮助"
+        s.command(cmd="tolv.mobile", mobile="86-" + player, recycled="new_owner", gm_url=gm_url,
+                  related=False, welcome_extra_msg="欢迎回来",
+                  verify_status={"need_email": 1})
+        verified = ticket_of(player)
+        self.assertEqual(verified["related_accounts"], [])
+        refused = finish(player, verified["ticket"])
+        self.assertEqual((refused["code"], refused["gm_url"]), (1504, gm_url))
+        confirmed = finish(player, verified["ticket"], is_from_confirm_page="1", no_reuse_remind="1")
+        self.assertEqual(confirmed["user"]["welcome_extra_msg"], "欢迎回来")
+        self.assertEqual(confirmed["verify_status"]["need_email"], 1)
+
+        s.command(cmd="tolv.mobile", mobile=player, inactive_relation=True, force_pwd=True)
+        verified = ticket_of(player)
+        inactive = finish(player, verified["ticket"], relation_id="r-1001")
+        self.assertEqual(inactive["code"], 1431)
+        self.assertTrue(inactive["rl_verify_ticket"].startswith("rl-"))
+        self.assertIs(finish(player, verified["ticket"])["force_pwd"], True)
+
+        s.command(cmd="tolv.mobile", mobile=player, recycled="old_owner", gm_url=gm_url,
+                  account_help_url="https://localhost/找回")
+        password = hashlib.md5(b"player-one-pass").hexdigest()
+        un = base64.b64encode(player.encode()).decode()
+        old = lib.send("POST", "api/users/login/mobile/verify_pwd",
+                       dict(common, mobile=player, password=password, login_for="1",
+                            opt_fields="x"), query="un=" + un)[1]
+        self.assertEqual((old["code"], old["account_help_url"]), (1504, "https://localhost/找回"))
+
+        s.command(cmd="tolv.mobile", mobile=player, up_sms={"need_code": True, "tips": "{}到{}%n"})
+        asked = lib.send("POST", "api/users/login/mobile/get_sms", dict(common, mobile=player))[1]
+        self.assertEqual((asked["code"], asked["reply_sms"]["need_code"], asked["reply_sms"]["tips"]),
+                         (1373, True, "{}到{}%n"))
+
     def test_card_payment_needs_the_password_and_the_asked_factor(self):
         lib, s = self.library, self.server
         device, user = self.signed_in()
