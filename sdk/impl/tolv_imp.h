@@ -145,6 +145,21 @@ public:
     void SetFormsCloser(FormsCloser closer);
     void SetLoginWindowShower(LoginWindowShower shower);
     void SetLoginNoticeShower(LoginNoticeShower shower);
+
+    // Login methods and documents of the login window (any thread; they may fetch).
+    // Whether the login methods offer an entrance of `kind`.
+    bool IsLoginKindOffered(int kind);
+    // The privacy-agreement address: kind 14's "privacy_agreement" when kind 14 is offered,
+    // else the game configuration's privacy address; empty when none.
+    std::string GetPrivacyAgreementUrl();
+    // The registration-agreement address: kind 14's "reg_agreement" when kind 14 is offered,
+    // else the common configuration's; empty when none.
+    std::string GetRegisterAgreementUrl();
+    // Asks the game to open the protocol (slot 27 with 0 and "").
+    void NotifyOpenProtocol();
+    // False when the game configuration can be had; otherwise it is fetched again on the net
+    // thread, `then` runs there afterwards, and the result is true.
+    bool CheckConfig(std::function<void()> then);
     // UI thread: the notice of a failed sign-in (UTF-8 texts) over the game's window, which it
     // disables while open; either button closes it. Nothing until the sign-in windows install it.
     void ShowLoginNotice(const std::string &message, const std::string &button);

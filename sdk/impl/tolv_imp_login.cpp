@@ -9,6 +9,7 @@
 #include "tolv_interface.h"
 #include "win_event_hook_handler.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -143,4 +144,74 @@ bool CTolvImp::IsDirectChannelMode() const
         return false;
     const std::string channel = GetTextOption("tolv_option_auth_channel");
     return channel == "weibo" || channel == "wechat" || channel == "qq" || channel == "corvanet";
+}
+
+namespace {
+
+// Kind 14's settings when kind 14 is offered.
+const LoginMethodsConfig *OfferedMobileTwoConfig(const LoginMethodsResponse &methods)
+{
+    const bool offered = std::any_of(methods.entrances.begin(), methods.entrances.end(),
+                                     [](const LoginMethodsEntrance &e) { return e.type == 14; });
+    const auto config = methods.configs.find("14");
+    return offered && config != methods.configs.end() ? &config->second : nullptr;
+}
+
+} // namespace
+
+bool CTolvImp::IsLoginKindOffered(int kind)
+{
+    LoginMethodsResponse methods;
+    std::string error;
+    if (!GetLoginMethods(methods, error))
+        return false;
+    return std::any_of(methods.entrances.begin(), methods.entrances.end(),
+                       [kind](const LoginMethodsEntrance &e) { return e.type == kind; });
+}
+
+std::string CTolvImp::GetPrivacyAgreementUrl()
+{
+    LoginMethodsResponse methods;
+    std::string error;
+    if (GetLoginMethods(methods, error)) {
+        if (const LoginMethodsConfig *config = OfferedMobileTwoConfig(methods))
+            return config->privacy_agreement;
+    }
+    GameConfig config;
+    return GetGameConfig(config, error, false) ? config.privacy_url : std::string();
+}
+
+std::string CTolvImp::GetRegisterAgreementUrl()
+{
+    LoginMethodsResponse methods;
+    std::string error;
+    if (GetLoginMethods(methods, error)) {
+        if (const LoginMethodsConfig *config = OfferedMobileTwoConfig(methods))
+            return config->reg_agreement;
+    }
+    return GetCommonJsonConfig().service_url.yd_reg_agreement;
+}
+
+void CTolvImp::NotifyOpenProtocol()
+{
+    qbase::LogPrintHooked(14, kTolvImpLoginSource, __LINE__, "notify vsk open protocol");
+    if (Tolv::ApiCallBack *callback = m_callback)
+        callback->onNotify(0, "");
+}
+
+bool CTolvImp::CheckConfig(std::function<void()> then)
+{
+    GameConfig config;
+    std::string error;
+    if (GetGameConfig(config, error, false))
+        return false;
+    qbase::LogPrintHooked(8, kTolvImpLoginSource, __LINE__, "config error, reinit config");
+    PostToNetThread([this, then = std::move(then)] {
+        GameConfig fetched;
+        std::string failure;
+        GetGameConfig(fetched, failure, true);
+        if (then)
+            then();
+    });
+    return true;
 }

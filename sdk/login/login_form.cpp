@@ -16,9 +16,11 @@
 #include "login_source.h"
 #include "mcount_impl.h"
 #include "notice_wnd.h"
+#include "page_recent_users.h"
 #include "paint_manager.h"
 #include "popup_list.h"
 #include "qlog.h"
+#include "qrcode_scanner_emphasizer.h"
 #include "request_builders.h"
 #include "system_util.h"
 #include "time_util.h"
@@ -124,6 +126,9 @@ LoginForm::~LoginForm()
     if (m_pelvSwitchTipForm && m_pelvSwitchTipForm->GetHWND())
         m_pelvSwitchTipForm->CloseForm(1);
     m_pelvSwitchTipForm.reset();
+    if (m_policyTipForm && m_policyTipForm->GetHWND())
+        m_policyTipForm->CloseForm(1);
+    m_policyTipForm.reset();
     LoginForm *self = this;
     s_current.compare_exchange_strong(self, nullptr);
     m_keyboardHook.Set(false);
@@ -292,6 +297,7 @@ void LoginForm::InitWindow()
     m_recentUserPage->Init(this);
     m_relatedAccountPage->Init(this);
     m_relatedVerifyEmailPage->Init(this);
+    InitRememberedUsers();
 
     const bool contextMenu = core.GetIntOption("tolv_option_disable_edit_contextmenu") == 0;
     const bool copyPaste = core.GetIntOption("tolv_option_enable_edit_copy_paste_cut") != 0;
@@ -346,47 +352,6 @@ void LoginForm::LoadRememberedUsers()
         m_rememberedUsers.end());
 }
 
-// The login methods arrive: the window stops holding its show, picks the account page and
-// shows itself.
-void LoginForm::GetLoginMethod()
-{
-    if (Current() != this)
-        return;
-    LoginMethodsResponse reply;
-    std::string error;
-    const bool ok = CTolvImp::GetInstance().GetLoginMethods(reply, error);
-    PostToUiThread([this, reply, ok] { OnGetLoginMethod(reply, ok); });
-}
-
-void LoginForm::OnGetLoginMethod(const LoginMethodsResponse &reply, bool ok)
-{
-    if (ok)
-        m_loginMethods = reply;
-    m_holdShow = false;
-    CreateAgeTipsForm();
-    SelectPelvTab();
-    ShowForm(m_showMode);
-}
-
-// The age-tips window over this window (owner kind 2) or the game's, hidden until its icon shows.
-void LoginForm::CreateAgeTipsForm()
-{
-    if (!AgeTipsHelper::IsEnabled())
-        return;
-    if (m_ageTipsForm && m_ageTipsForm->GetHWND())
-        m_ageTipsForm->CloseForm(1);
-    CTolvImp &core = CTolvImp::GetInstance();
-    auto form = std::make_unique<AgeTipsForm>();
-    const WindowHandle owner
-        = core.GetAgeTipsHelper().ownerKind == 2 ? GetHWND() : core.FindGameMainWindow();
-    const std::uint32_t style = IsChildWindow() ? WS_CHILD : WS_OVERLAPPEDWINDOW;
-    if (!form->Create(owner, QStringLiteral("TolvAgeTipsForm"), style, 0))
-        return;
-    form->ShowDisablingOwner(true, false);
-    form->UpdateIcon();
-    m_ageTipsForm = std::move(form);
-}
-
 // ---- Pages ----------------------------------------------------------------------------------
 
 int LoginForm::CurrentPage() const
@@ -410,20 +375,16 @@ void LoginForm::ShowTab(int page, bool resize)
     m_switch->SelectItem(page);
     if (resize)
         FitDialogSize(page);
+    if (m_emphasizer)
+        m_emphasizer->CancelEmphasizeTimer();
+    PostPolicyTipUpdate(false);
 
     CTolvImp &core = CTolvImp::GetInstance();
     const int remember = core.GetIntOption("tolv_option_remember_account_in_login");
     UpdateBackButton(!m_rememberedUsers.empty() && (remember != 0 || !PasswordOptionHidden()));
 
     if (page == kPageAccount) {
-        const bool pelvDrop = PasswordOptionHidden() && !AccountOptionHidden()
-                              && HasRememberedUserOfKind({1});
-        m_pelvDropdown->SetVisible(pelvDrop);
-        m_pelvDropdownBack->SetVisible(false);
-        const bool mobileDrop = PasswordOptionHidden() && !AccountOptionHidden()
-                                && HasRememberedUserOfKind({7, 14});
-        m_mobileHistoryDropdown->SetVisible(mobileDrop);
-        m_mobileHistoryDropdownBack->SetVisible(false);
+        UpdateHistoryDropdowns();
         UpdateAgreementRow(m_pelvAndMobile->GetCurSel());
     }
 
@@ -503,6 +464,7 @@ void LoginForm::UpdateAgreementRow(int tab)
                                   + checkPadding.left() + padding.left() + padding.right());
     m_userPolicyBg->SetFixedHeight(size.height() + padding.top() + padding.bottom());
     m_agreementTextHeight = size.height();
+    PostPolicyTipUpdate(false);
 }
 
 void LoginForm::UpdateBackButton(bool wanted)
@@ -557,6 +519,8 @@ void LoginForm::FitDialogSize(int page)
 
 void LoginForm::SetResultPage(const QString &title, const QString &message, bool success)
 {
+    if (!success)
+        m_qrReady = false;
     if (CControlUI *icon = m_pm.FindControl(QStringLiteral("erroricon"))) {
         icon->SetBkImage(success ? QStringLiteral("img/pic_login_success.png")
                                  : QStringLiteral("img/pic_login_advise.png"));
@@ -804,6 +768,8 @@ LRESULT LoginForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
         break;
     case WM_LBUTTONDOWN:
         CloseListsOutside(PointFromParam(lparam));
+        if (CurrentPage() == kPageTokenLogin)
+            m_recentUsersPage->OnMouseDown(PointFromParam(lparam));
         break;
     default:
         break;
@@ -821,10 +787,10 @@ void LoginForm::ShowWindowBack()
 
 void LoginForm::CloseListsOutside(QPoint point)
 {
-    for (CControlUI *list : {static_cast<CControlUI *>(m_pelvHistoryList),
-                             static_cast<CControlUI *>(m_mobileHistoryList)}) {
+    for (CPopupListUI *list : {static_cast<CPopupListUI *>(m_pelvHistoryList),
+                               static_cast<CPopupListUI *>(m_mobileHistoryList)}) {
         if (list && list->IsVisible() && !list->GetPos().contains(point))
-            list->SetVisible(false);
+            list->Hide();
     }
 }
 
@@ -857,6 +823,7 @@ void LoginForm::ShowForm(bool modeless)
             CenterWindow();
             BaseForm::ShowForm(modeless);
         }
+        PostPolicyTipUpdate(false);
     }
     const QRect rect = GetWidget() ? GetWidget()->geometry() : QRect();
     qbase::LogPrintHooked(8, kSource, __LINE__,
@@ -867,6 +834,15 @@ void LoginForm::ShowForm(bool modeless)
 
 bool LoginForm::OnTimer(UINT id)
 {
+    if (id == kQrPollTimer && !m_qrPollInFlight.exchange(true)) {
+        PostToPollThread(
+            [this, uuid = m_qrUuid, status = m_qrLastStatus] { PollQrCode(uuid, status); });
+        return true;
+    }
+    if (id == kEmphasisTimer && m_emphasizer) {
+        m_emphasizer->OnEmphasizeTimer();
+        return true;
+    }
     return BaseForm::OnTimer(id);
 }
 
@@ -897,6 +873,7 @@ bool LoginForm::OnKeyDown(WPARAM key, LPARAM)
         return true;
     }
     if (page == kPageTokenLogin) {
+        m_recentUsersPage->OnReturnKey();
         MCountImpl::GetInstance().RecordClick("token_login", "login", false);
         return true;
     }
@@ -951,7 +928,11 @@ void LoginForm::Notify(TNotifyUI &msg)
     CControlUI *sender = msg.pSender;
     const QString name = sender ? sender->GetName() : QString();
     const QString &type = msg.sType;
-    if (type == QLatin1String("click")) {
+    if (name == QLatin1String("qrcode_scanner_item"))
+        OnScannerItemEvent(msg);
+    if (type == QLatin1String("link")) {
+        OnLinkNotify(msg);
+    } else if (type == QLatin1String("click")) {
         OnClick(sender);
     } else if (type == QLatin1String("textchanged")) {
         OnTextChanged(sender);
@@ -1044,6 +1025,18 @@ void LoginForm::OnClick(CControlUI *sender)
         StartAccountLogin();
     } else if (is("otploginbtn")) {
         StartAccountLogin();
+    } else if (is("switchbtn")) {
+        m_pelvList->SetVisible(false);
+        const int page = CurrentPage();
+        if (page == kPageQrCode || page == kPageResult) {
+            RecordClick("account_login");
+            ShowTab(kPageAccount, true);
+        } else {
+            RecordClick("qrcode_login");
+            StartQrCodeLogin();
+        }
+    } else if (is("errorrefresh")) {
+        RetryFromResultPage();
     } else if (is("closebtn")) {
         RecordClick("close");
         FinishLogin(-1, 1, User(), kModeClosed);
@@ -1081,7 +1074,18 @@ void LoginForm::OnClick(CControlUI *sender)
             m_returnToMobile = false;
             m_mobilePanel->SelectPage(CMobileLoginUI::kPageInput);
             SelectMobileTab();
+        } else {
+            ShowRecentUsersPage();
         }
+    } else if (is("recentuser_othermethodbtn")) {
+        RecordClick("other");
+        ShowDefaultPage();
+    } else if (is("pelvdropdown") || is("mobile_history_dropdown")) {
+        OpenHistoryList(is("mobile_history_dropdown"));
+    } else if (is("pelvdropdownback")) {
+        m_pelvHistoryList->Hide();
+    } else if (is("mobile_history_dropdownback")) {
+        m_mobileHistoryList->Hide();
     } else if (is("third_party_wechat_login") || is("third_party_qq_login")
                || is("third_party_weibo_login") || is("third_party_corvanet_login")) {
         const int channel = is("third_party_wechat_login") ? 9
@@ -1156,6 +1160,7 @@ void LoginForm::OnSelectChanged(CControlUI *sender)
         if (!m_rememberUser->IsSelected())
             m_rememberPwd->Selected(false, false);
     } else if (sender == m_agreeUserPolicy) {
+        PostPolicyTipUpdate(false);
         RecordClick(m_agreeUserPolicy->IsSelected() ? "agree" : "disagree");
     }
 }
@@ -1197,35 +1202,6 @@ QString LoginForm::GetPelvName() const
     return name;
 }
 
-bool LoginForm::AgreementUnchecked() const
-{
-    return m_servicePrivacyBox->IsVisible() && m_agreeUserPolicy->IsVisible()
-           && !m_agreeUserPolicy->IsSelected();
-}
-
-void LoginForm::HighlightAgreement()
-{
-    m_userPolicyBg->SetBkColor(0x33FF7A1F);
-}
-
-void LoginForm::AskAgreement(const QString &refuse, const QString &agree, AlertCallback callback)
-{
-    if (!AgreementUnchecked()) {
-        callback(true);
-        return;
-    }
-    ShowLoginMessage(QStringLiteral("请先阅读并勾选同意相关条款"));
-    const QString text = CurrentPage() == kPageAccount && m_pelvAndMobile->GetCurSel() == 1
-                             ? m_mobileServicePrivacy->GetText()
-                             : m_pelvPrivacy->GetText();
-    ShowAlert(QStringLiteral("用户协议及隐私保护"), text, refuse, agree,
-              [this, callback = std::move(callback)](bool agreed) {
-                  if (agreed)
-                      m_agreeUserPolicy->Selected(true, false);
-                  callback(agreed);
-              });
-}
-
 bool LoginForm::ShowAlert(const QString &title, const QString &text, const QString &cancel,
                           const QString &confirm, AlertCallback callback)
 {
@@ -1236,7 +1212,9 @@ bool LoginForm::ShowAlert(const QString &title, const QString &text, const QStri
         if (callback)
             callback(result == CNoticeWnd::kOk);
     };
-    auto *notice = new CNoticeWnd({title, text, cancel, confirm}, {}, modal ? CNoticeWnd::ResultCallback() : finish);
+    auto *notice = new CNoticeWnd({title, text, cancel, confirm},
+                                  [this](TNotifyUI &msg) { OnLinkNotify(msg); },
+                                  modal ? CNoticeWnd::ResultCallback() : finish);
     SetDpi(notice, m_pm.GetDPI());
     if (!notice->CreateOver(GetHWND(), IsChildWindow())) {
         delete notice;
@@ -1363,7 +1341,7 @@ void LoginForm::RememberSignedInUser(User &user)
 
 void LoginForm::StartChannelLogin(int channel)
 {
-    if (AgreementUnchecked() && !m_relatedVerifyMode) {
+    if (!IsAgreementAccepted() && !m_relatedVerifyMode) {
         const QString hint = QStringLiteral("请先阅读并勾选同意相关条款");
         if (m_pelvAndMobile->GetCurSel() == 1)
             m_mobilePanel->ShowMessage(hint);

@@ -38,9 +38,16 @@ class CAutoCompleteListUI;
 class CMobileHistoryListUI;
 class CMobileLoginUI;
 class CPelvHistoryListUI;
+class CPageRecentUsers;
 class CRecentUserPage;
 class CRelatedAccountPage;
 class CRelatedAccountVerifyEmailPage;
+class QrCodeCreateLoginResponse;
+class QrCodeImageResponse;
+class QrCodeLoginExchangeTokenResponse;
+class QrCodeQueryResponse;
+class QrCodeScanner;
+class QrcodeScannerEmphasizer;
 
 class LoginForm : public BaseForm, public Tolv_DuiLib::CNotifyPump
 {
@@ -61,6 +68,9 @@ public:
     // Login modes handed over with a result.
     enum LoginMode { kModeAccount = 0, kModeToken = 3, kModeQrCode = 4, kModeWeb = 5, kModeClosed = 6 };
     static constexpr UINT kToastTimer = 200;
+    // Window timers.
+    static constexpr UINT kQrPollTimer = 0;
+    static constexpr UINT kEmphasisTimer = 1;
     // The remembered user that stands for the QR-code sign-in in the recent-user lists.
     static constexpr char kQrPlaceholderId[] = "qrqrqrccccoooddddeeeQWQEQWDkjf";
 
@@ -166,6 +176,58 @@ public:
     void OnRelatedLoginRequired(const Tolv::Login::Mobile::Model::TSmsLoginRes &result);
     void ShowRelatedAccounts(const MobileLoginVerifySmsResponse &reply);
     CMobileLoginUI *MobilePanel() const { return m_mobilePanel; }
+    // Start-up and first page: the login methods shape the window.
+    int DefaultKind() const { return m_defaultKind; }
+    bool IsKeyboardHookInstalled() const { return m_keyboardHook.IsInstalled(); }
+    void ShowDefaultPage();
+    void ShowRecentUsersPage();
+    // The page of one remembered user, with a message (shown by the page it lands on), the
+    // service code that ended its last sign-in and whether the password edit takes the focus.
+    void ShowRememberedUserPage(const std::string &userId, const QString &message, int code,
+                                bool focus);
+
+    // The privacy agreement.
+    bool IsAgreementAccepted() const;
+    // Asks through the alert when the agreement is shown unchecked (or with `force`), else calls
+    // back with true at once.
+    void RequireAgreement(const QString &title, const QString &refuse, const QString &agree,
+                          const QString &message, bool force, AlertCallback callback);
+    void UpdateAgreementTexts();
+    QString PrivacyName() const;
+    void ClearAgreementHighlight();
+    // Posts the policy tip's update to the UI thread.
+    void PostPolicyTipUpdate(bool forceHide);
+
+    // The QR-code sign-in.
+    void StartQrCodeLogin();
+    void RetryFromResultPage();
+
+    // Remembered accounts (login_remembered.cpp): the list, newest first, its removal and
+    // platforms, the history drop-downs and the results of a remembered user's token sign-in.
+    struct UserDisplay
+    {
+        QString id;
+        QString icon;
+        QString name;
+        QString platformIcon;
+    };
+    const std::vector<User> &RememberedUsers() const { return m_rememberedUsers; }
+    bool FindRememberedUser(const std::string &id, User &user) const;
+    // In current-user mode the core's current user, else the remembered user with that id.
+    bool GetTokenLoginUser(const std::string &id, User &user) const;
+    bool RemoveRememberedUser(const std::string &id);
+    bool DeleteRememberedUser(const std::string &id);
+    bool SwitchUserPlatform(const std::string &id, const std::string &platform);
+    bool RemoveUserPlatform(const std::string &id, const std::string &platform);
+    bool ConfirmDeleteRemembered();
+    UserDisplay UserDisplayRecord(const User &user) const;
+    static QString KindIcon(int method, bool ownChannel);
+    void OnTokenLoginSucceeded(const User &user, const VerifyStatus &status);
+    void OnTokenLoginFailed(const std::string &id, int code, const QString &message,
+                            const std::string &text1, const std::string &text2,
+                            const std::string &text3);
+    CPageRecentUsers &RecentUsersPage() { return *m_recentUsersPage; }
+    CRecentUserPage *RecentUserPage() const { return m_recentUserPage; }
 
     // For the protected edits and the keyboard filter.
     std::vector<Tolv_DuiLib::CEditUI *> ProtectedEdits() const;
@@ -184,9 +246,47 @@ private:
     void ShowPelvSwitchTipForm();
     bool OnToastEvent(void *param);
     void CloseListsOutside(QPoint point);
+    // Start-up (login_start.cpp).
+    struct AgreementUrls
+    {
+        std::string privacy;
+        std::string registration;
+    };
     void GetLoginMethod();
-    void OnGetLoginMethod(const LoginMethodsResponse &reply, bool ok);
-    void CreateAgeTipsForm();
+    void OnGetLoginMethod(const LoginMethodsResponse &reply, const AgreementUrls &urls);
+    bool ApplyLoginMethods();
+    void KeepOnlyQrCodeEntrances();
+    void ShowFirstPage();
+    void ShowNormalFirstPage();
+    bool RunPendingAction();
+    void ApplyRememberDefaults();
+    void UpdateAccountSwitch(bool pelv, bool mobile7, bool mobile14);
+    void BuildThirdPartyEntries();
+    void FilterRememberedUsers();
+    void ShowAgeTips();
+
+    // The privacy agreement (login_agreement.cpp).
+    void OnAgreementAnswer(bool agreed, const AlertCallback &callback);
+    void UpdatePolicyTip(bool forceHide);
+    bool OnLinkNotify(Tolv_DuiLib::TNotifyUI &msg);
+    void OpenDocument(const std::string &url);
+
+    // The QR-code sign-in (login_qrcode.cpp).
+    void CreateQrCode();
+    void OnQrCodeCreated(const QrCodeCreateLoginResponse &reply);
+    void DownloadQrCodeImage(const std::string &uuid);
+    void OnQrCodeImage(const QrCodeImageResponse &reply, const QString &name);
+    void PollQrCode(const std::string &uuid, int lastStatus);
+    void OnQrCodePolled(const QrCodeQueryResponse &reply, const std::string &uuid);
+    void OnQrCodeScanned();
+    void OnQrCodePollEnd(const QrCodeQueryResponse &reply);
+    void ExchangeQrCodeToken(const std::string &loginCode);
+    void OnQrCodeExchangeToken(const QrCodeLoginExchangeTokenResponse &reply);
+    void ShowQrScanners(const QrCodeCreateLoginResponse &reply);
+    CControlUI *MakeScannerItem(const QrCodeScanner &scanner);
+    void OnScannerItemEvent(Tolv_DuiLib::TNotifyUI &msg);
+    void ShowScannerTip(CControlUI *item);
+    void FitGuideRow(Tolv_DuiLib::CTextUI *text, QSize bounds);
     void ShowLoadingForm();
     void CloseLoadingForm();
     bool CheckPlatform(int method, int code, const User &user);
@@ -204,6 +304,15 @@ private:
     void LeaveRelatedVerify(const QString &message);
     void ReleaseRiskThenComplete(int code, const User &user);
     void ShowChannelLoginWindow(int channel, const std::u16string &url);
+
+    // Remembered accounts (login_remembered.cpp).
+    void InitRememberedUsers();
+    void UpdateHistoryDropdowns();
+    void OpenHistoryList(bool mobile);
+    void PickHistoryEntry(bool mobile, const QString &id);
+    std::unique_ptr<CPageRecentUsers> m_recentUsersPage;
+    bool m_pelvHistoryOpen = false;
+    bool m_mobileHistoryOpen = false;
 
     static std::atomic<LoginForm *> s_current;
 
@@ -264,6 +373,19 @@ private:
     Tolv_DuiLib::CContainerUI *m_mask = nullptr;
     Tolv_DuiLib::CContainerUI *m_toastWrapper = nullptr;
     CControlUI *m_mouseBlocker = nullptr;
+
+    // Start-up, agreement and QR-code state. The QR code's uuid, interval, last status and
+    // budget belong to the UI thread; the net and poll threads get copies and post back.
+    int m_retryKind = 0;
+    AgreementUrls m_agreementUrls;
+    std::unique_ptr<BaseForm> m_policyTipForm;
+    std::string m_qrUuid;
+    std::atomic<bool> m_qrReady{false};
+    std::atomic<bool> m_qrPollInFlight{false};
+    int m_qrPollInterval = 1;
+    int m_qrLastStatus = -1;
+    int m_qrPollBudget = 10;
+    std::unique_ptr<QrcodeScannerEmphasizer> m_emphasizer;
 
     std::unique_ptr<AgeTipsForm> m_ageTipsForm;
     std::unique_ptr<BaseForm> m_loadingForm;

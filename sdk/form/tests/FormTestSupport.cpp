@@ -3,6 +3,8 @@
 #include "skin_source.h"
 #include "tolv_imp.h"
 #include "tolv_skin.h"
+#include "rich_text.h"
+#include "window.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -103,6 +105,64 @@ bool HasLine(const std::vector<std::string> &lines, const std::string &text)
             return true;
     }
     return false;
+}
+
+namespace {
+constexpr WindowHandle kFirstKitHandle = WindowHandle(1) << 32;
+}
+
+NoticeAnswerer::NoticeAnswerer(WindowHandle after, QString button)
+    : m_next(std::max(after, kFirstKitHandle - 1) + 1)
+    , m_button(std::move(button))
+{
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { Answer(); });
+    m_timer.start(0);
+}
+
+void NoticeAnswerer::Answer()
+{
+    // Kit handles are numbered upwards: look at the windows made since the last one seen.
+    for (WindowHandle h = m_next; h < m_next + 4096; ++h) {
+        CWindowWnd *window = CWindowWnd::FromHandle(h);
+        if (!window || window->GetWindowClassName() != QLatin1String("CTolvNoticeWnd"))
+            continue;
+        CPaintManagerUI *pm = window->GetPaintManager();
+        CControlUI *button = pm ? pm->FindControl(m_button) : nullptr;
+        if (!button || !window->GetWidget() || !window->GetWidget()->isVisible())
+            continue;
+        m_next = h + 1;
+        if (CControlUI *msg = pm->FindControl(QStringLiteral("msg")))
+            messages.append(StripMarkupTags(msg->GetText()));
+        button->Activate();
+        return;
+    }
+}
+
+FakeXdgOpen::FakeXdgOpen()
+    : m_path(qgetenv("PATH"))
+{
+    QDir(m_folder.path()).mkpath(QStringLiteral("bin"));
+    QFile opener(m_folder.filePath(QStringLiteral("bin/xdg-open")));
+    if (opener.open(QIODevice::WriteOnly)) {
+        opener.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + m_folder.filePath(QStringLiteral("opened")).toLocal8Bit()
+                     + "\"\n");
+        opener.close();
+        opener.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    }
+    qputenv("PATH", m_folder.filePath(QStringLiteral("bin")).toLocal8Bit() + ":" + m_path);
+}
+
+FakeXdgOpen::~FakeXdgOpen()
+{
+    qputenv("PATH", m_path);
+}
+
+QStringList FakeXdgOpen::Addresses() const
+{
+    QFile file(m_folder.filePath(QStringLiteral("opened")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 } // namespace formtest

@@ -7,7 +7,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -85,6 +87,38 @@ public:
 
 private:
     QString m_layout;
+};
+
+// Answers the library's notice pop-ups ("CTolvNoticeWnd") with one button as they appear,
+// recording their messages without markup. Windows after `after` (any kit window when it is no
+// kit handle).
+class NoticeAnswerer
+{
+public:
+    NoticeAnswerer(Tolv_DuiLib::WindowHandle after, QString button);
+    void SetButton(QString button) { m_button = std::move(button); }
+    QStringList messages;
+
+private:
+    void Answer();
+
+    Tolv_DuiLib::WindowHandle m_next;
+    QString m_button;
+    QTimer m_timer;
+};
+
+// An "xdg-open" of its own first on PATH while it lives: it records the addresses it is given.
+class FakeXdgOpen
+{
+public:
+    FakeXdgOpen();
+    ~FakeXdgOpen();
+    // The addresses opened so far, in order.
+    QStringList Addresses() const;
+
+private:
+    QTemporaryDir m_folder;
+    QByteArray m_path;
 };
 
 // Handles events until `done` holds or `timeout_ms` passed; whether it holds.

@@ -2,15 +2,10 @@
 // binding of its controls, the account sign-in to the game's slot 1, the checks of the account
 // page, the one-time code, the close codes, the keyboard filter, the toast, hiding from outside,
 // the version label, the back button by page, and pictures of the pages.
-#include "RequestHarness.h"
+#include "LoginWindowFixture.h"
 
 #include "FakeClock.h"
-#include "FormTestSupport.h"
 #include "SaveShot.h"
-#include "container.h"
-#include "controls.h"
-#include "edit.h"
-#include "login_form.h"
 
 #include <QFile>
 #include <QKeyEvent>
@@ -21,8 +16,7 @@ namespace {
 
 using namespace Tolv_DuiLib;
 
-constexpr char kLoginMethodsPath[] = "/tolv/games/12/login_methods";
-constexpr char kAccountLoginRoute[] = "games/{game}/devices/{device}/users";
+using LoginFormTest = LoginWindowTest;
 
 // Counts the key events that reach an object.
 class KeyCounter : public QObject
@@ -37,68 +31,6 @@ protected:
             ++keys;
         return false;
     }
-};
-
-class LoginFormTest : public RoleTest
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(RoleTest::SetUp());
-        const std::uintptr_t window = gameWindow.Handle();
-        core.SetOption("tolv_option_parent_hwnd", &window);
-        LastTransportCode = 0;
-    }
-    void TearDown() override
-    {
-        if (LoginForm *form = LoginForm::Current())
-            form->CloseForm(1);
-        pump([] { return LoginForm::Current() == nullptr; });
-        RoleTest::TearDown();
-    }
-
-    // Opens the login window as the core does; the window is held hidden until the login
-    // methods arrive.
-    LoginForm *open()
-    {
-        core.ShowLoginWindow(false, 0, false);
-        return LoginForm::Current();
-    }
-    LoginForm *openShown()
-    {
-        LoginForm *form = open();
-        EXPECT_TRUE(form);
-        EXPECT_TRUE(pump([&] { return form && form->GetWidget() && form->GetWidget()->isVisible(); }));
-        return form;
-    }
-    template<class T = CControlUI>
-    T *find(LoginForm *form, const char *name)
-    {
-        return dynamic_cast<T *>(form->GetPaintManager().FindControl(QLatin1String(name)));
-    }
-    void typeAccount(LoginForm *form, const QString &account, const QString &password)
-    {
-        find<CEditUI>(form, "pelvedit")->SetText(account);
-        find<CEditUI>(form, "pwdedit")->SetText(password);
-        find<COptionUI>(form, "agreeuserpolicy")->Selected(true, false);
-    }
-    // Slot 1's call after the first `seen` ones: code, uid, token, login mode, platform,
-    // nickname, channel.
-    std::vector<std::string> waitLoginFinished(std::size_t seen = 0)
-    {
-        EXPECT_TRUE(pump([&] { return game.callsOf(1).size() > seen; }));
-        const auto calls = game.callsOf(1);
-        return calls.size() > seen ? calls[seen].arguments : std::vector<std::string>();
-    }
-    int callsTo(const QString &route)
-    {
-        int count = 0;
-        for (const QJsonValue &call : control(QStringLiteral("tolv.calls"))[QStringLiteral("calls")].toArray())
-            count += call.toObject()[QStringLiteral("route")].toString() == route;
-        return count;
-    }
-
-    formtest::GameWindow gameWindow;
 };
 
 TEST_F(LoginFormTest, AMissingControlClosesTheWindowWithCodeOneBeforeAnyRequest)

@@ -94,48 +94,7 @@ void OnFaceDone(void *context, std::int32_t code, const char *message, const cha
     done->ticket = ticket ? ticket : "";
 }
 
-constexpr WindowHandle kFirstKitHandle = WindowHandle(1) << 32;
-
-// Answers the library's notice pop-ups with one button as they appear, recording their messages.
-class NoticeAnswerer
-{
-public:
-    // Windows after `after` (any kit window when it is no kit handle).
-    NoticeAnswerer(WindowHandle after, QString button)
-        : m_next(std::max(after, kFirstKitHandle - 1) + 1)
-        , m_button(std::move(button))
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { Answer(); });
-        m_timer.start(0);
-    }
-    void SetButton(QString button) { m_button = std::move(button); }
-    QStringList messages;
-
-private:
-    void Answer()
-    {
-        // Kit handles are numbered upwards: look at the windows made since the last one seen.
-        for (WindowHandle h = m_next; h < m_next + 4096; ++h) {
-            CWindowWnd *window = CWindowWnd::FromHandle(h);
-            if (!window || window->GetWindowClassName() != QLatin1String("CTolvNoticeWnd"))
-                continue;
-            CPaintManagerUI *pm = window->GetPaintManager();
-            CControlUI *button = pm ? pm->FindControl(m_button) : nullptr;
-            if (!button || !window->GetWidget() || !window->GetWidget()->isVisible())
-                continue;
-            m_next = h + 1;
-            // The notice shows its message as rich text; the answerer keeps the words.
-            if (CControlUI *msg = pm->FindControl(QStringLiteral("msg")))
-                messages.append(StripMarkupTags(msg->GetText()));
-            button->Activate();
-            return;
-        }
-    }
-
-    WindowHandle m_next;
-    QString m_button;
-    QTimer m_timer;
-};
+using formtest::NoticeAnswerer;
 
 class UserCenterTest : public RoleTest
 {

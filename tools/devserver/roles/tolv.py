@@ -45,6 +45,12 @@ Control commands (answers in brackets):
                                               "external:<user id>:<order id>", of a contract
                                               code its "qrcode_uid"
   webapi.qrcode {uuid, action}                the same, for the client platform's sign-in
+  tolv.qrcode_login {query_interval?, scanners?, scanner_guide_text?,
+                     scanner_download_guide_text?, scanner_download_guide_link?,
+                     is_remember?}            what the next QR-code sign-ins are told: the
+                                              create reply's members and the exchange's
+                                              "is_remember"; each member given replaces the
+                                              default, until tolv.reset ({})
   tolv.order {user_id?, game_id?, amount?, methods?, status?}   a new order ({order_id})
   tolv.order_status {order_id, status}        sets an order's status
   tolv.event {event_id, status}               sets a pay-confirm event's status
@@ -160,6 +166,17 @@ SIGN_PAY_METHODS = ("alipayqr", "weixinpayqr")
 CONFIG_NAMES = ("pc_config", "common", "user_center", "realname_guide")
 TRANSLATION = {"login": "登录", "pay": "支付"}
 NOTHING_TO_VERIFY = {"need_passwd": 0, "need_email": 0, "need_sms": 0, "need_real_name": 0}
+
+
+# What a QR-code sign-in is told unless control says otherwise.
+QRCODE_LOGIN = {
+    "query_interval": 2,
+    "qrcode_scanners": [{"name": "ZorvaGames", "icon": "", "url": "", "template_type": "app"}],
+    "scanner_guide_text": "请使用手机扫码登录",
+    "scanner_download_guide_text": "",
+    "scanner_download_guide_link": "",
+    "is_remember": True,
+}
 
 
 def fresh(prefix):
@@ -305,6 +322,7 @@ class State:
             self.risk_tickets = {}   # rl_verify_ticket -> user id
             self.mobile_settings = {}  # national number -> settings of tolv.mobile
             self.qrcodes = {}        # uuid -> {"kind", "status", "expired", "cancelled", ...}
+            self.qrcode_login = dict(QRCODE_LOGIN)  # create reply members, "is_remember"
             self.login_codes = {}    # confirmed, unused login code -> user id
             self.code_users = {}     # every confirmed login code -> user id
             self.orders = {}
@@ -867,12 +885,10 @@ class Accounts:
         uuid = fresh("qr-")
         with self.state.cond:
             self.state.qrcodes[uuid] = new_code("login", game_id=call.arg("game_id"))
+            told = copy.deepcopy(self.state.qrcode_login)
+        told.pop("is_remember")
         return reply(uuid=uuid, qrcode_icon_url=call.api_base() + "assets/icon/qrcode.png",
-                     qrcode_extern_links=[], query_interval=2,
-                     qrcode_scanners=[{"name": "ZorvaGames", "icon": "", "url": "",
-                                       "template_type": "app"}],
-                     scanner_guide_text="请使用手机扫码登录",
-                     scanner_download_guide_text="", scanner_download_guide_link="")
+                     qrcode_extern_links=[], **told)
 
     def qrcode_query(self, call):
         uuid = call.need("uuid")[0]
@@ -924,7 +940,9 @@ class Accounts:
                                      "mobile_bind_status", "related_login_status",
                                      "mask_related_mobile")}
         user.update(username=user["client_username"], client_data=client_data)
-        return reply(device={"id": device_id}, user=user, ext_info={"is_remember": True})
+        with self.state.cond:
+            remember = bool(self.state.qrcode_login["is_remember"])
+        return reply(device={"id": device_id}, user=user, ext_info={"is_remember": remember})
 
 
 class Control:
@@ -955,6 +973,20 @@ class Control:
                 raise ValueError("unknown action " + action)
             self.state.changed()
             return {"code": code["code"]}
+
+    def set_qrcode_login(self, message):
+        """{query_interval?, scanners?, scanner_guide_text?, scanner_download_guide_text?,
+        scanner_download_guide_link?, is_remember?}: what the next QR-code sign-ins are told."""
+        names = {"scanners": "qrcode_scanners"}
+        with self.state.cond:
+            for key, value in message.items():
+                if key == "cmd":
+                    continue
+                name = names.get(key, key)
+                if name not in QRCODE_LOGIN:
+                    raise ValueError("unknown member " + key)
+                self.state.qrcode_login[name] = value
+        return {}
 
     def confirm(self, code, uid):
         kind = code["kind"]
@@ -1968,6 +2000,7 @@ def register(devserver):
     commands["tolv.reset"] = reset
     commands["tolv.qrcode"] = control.steer_qrcode
     commands["webapi.qrcode"] = control.steer_qrcode
+    commands["tolv.qrcode_login"] = control.set_qrcode_login
     commands["tolv.order"] = control.make_order
     commands["tolv.order_status"] = control.set_order_status
     commands["tolv.event"] = control.set_event_status

@@ -280,6 +280,34 @@ class TolvRoleTest(unittest.TestCase):
         self.assertEqual(display, "Player One")
         self.assertEqual(exchange(str(now))["code"], 9008, "a code is exchanged once")
 
+    def test_qrcode_login_control_shapes_the_create_reply_and_the_exchange(self):
+        lib = self.library
+        device = lib.register_device()
+        scanners = [{"name": "Velkyn 扫一扫", "icon": "", "url": "https://scan.example/app",
+                     "template_type": "Velkyn"}]
+        self.server.command(cmd="tolv.qrcode_login", query_interval=0, scanners=scanners,
+                            scanner_download_guide_link="<a link::https://dl.example>下载</a>",
+                            is_remember=False)
+        status, created = lib.send("GET", "api/qrcode/create_login", {
+            "device_id": device["id"], "qrcode_channel_type": "2", "is_remember": "2"})
+        self.assertEqual(status, 200, created)
+        self.assertEqual((created["query_interval"], created["qrcode_scanners"]), (0, scanners))
+        self.assertEqual(created["scanner_guide_text"], "请使用手机扫码登录")
+        self.assertEqual(created["scanner_download_guide_link"], "<a link::https://dl.example>下载</a>")
+        self.assertNotIn("is_remember", created)
+        code = self.server.command(cmd="tolv.qrcode", uuid=created["uuid"], action="confirm")["code"]
+        reply = lib.send("POST", "api/users/login/qrcode/exchange_token",
+                         {"device_id": device["id"], "opt_fields": "x",
+                          "encrypt_code": openssl_encrypt(device["key"], code.encode())},
+                         {"X-Tolv-Timestamp": str(int(time.time()))})[1]
+        self.assertEqual(reply["ext_info"], {"is_remember": False})
+        with self.assertRaises(Exception):
+            self.server.command(cmd="tolv.qrcode_login", interval=3)
+        self.server.command(cmd="tolv.reset")
+        _, created = lib.send("GET", "api/qrcode/create_login", {
+            "device_id": lib.register_device()["id"], "qrcode_channel_type": "2", "is_remember": "2"})
+        self.assertEqual(created["query_interval"], 2)
+
     def test_platform_sign_in_keeps_its_shape_and_its_ticket_signs_the_game_in(self):
         s = self.server
         created = s.api("GET", "/tolv/api/qrcode/create_login",
