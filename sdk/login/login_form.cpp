@@ -1592,6 +1592,11 @@ QString LoginForm::PrivacyPolicyTitle() const
     return FromUtf8(config.privacy_title);
 }
 
+bool LoginForm::AgreementUnchecked() const
+{
+    return !IsAgreementAccepted();
+}
+
 void LoginForm::AskPrivacy(const QString &title, const QString &refuse, const QString &agree,
                            const QString &message, bool force, AlertCallback answer)
 {
