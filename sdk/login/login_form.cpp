@@ -17,6 +17,7 @@
 #include "mcount_impl.h"
 #include "notice_wnd.h"
 #include "page_recent_users.h"
+#include "recent_user_page.h"
 #include "paint_manager.h"
 #include "popup_list.h"
 #include "qlog.h"

@@ -25,12 +25,6 @@ protected:
     LoginForm *m_form = nullptr;
 };
 
-class CRecentUserPage : public CLoginPageUI
-{
-public:
-    QString GetClass() const override { return QStringLiteral("RecentUserPageUI"); }
-};
-
 class CRelatedAccountPage : public CLoginPageUI
 {
 public:

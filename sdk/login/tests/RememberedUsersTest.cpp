@@ -4,8 +4,10 @@
 #include "LoginWindowFixture.h"
 
 #include "SaveShot.h"
+#include "control_utils.h"
 #include "page_recent_users.h"
 #include "popup_list.h"
+#include "recent_user_page.h"
 #include "tolv_data_storage.h"
 
 #include <QJsonArray>
@@ -130,6 +132,28 @@ protected:
         form->RecentUsersPage().SelectFirstUser();
         EXPECT_EQ(form->CurrentPage(), LoginForm::kPageTokenLogin);
         return form;
+    }
+    // Opens the window on the newer recent-user page, refreshed as the window shows it.
+    LoginForm *openOnRecentUserList()
+    {
+        LoginForm *form = openShown();
+        if (!form)
+            return nullptr;
+        form->ShowRecentUsersPage();
+        form->RecentUserPage()->Refresh();
+        EXPECT_EQ(form->CurrentPage(), LoginForm::kPageRecentUser);
+        return form;
+    }
+    CRecentUserListUI *rows(LoginForm *form) { return find<CRecentUserListUI>(form, "recent_user_list"); }
+    // Ids and platform numbers of the rows, with the row holding the check mark.
+    std::vector<std::string> rowKeys(LoginForm *form)
+    {
+        std::vector<std::string> keys;
+        for (CRecentUserListItemUI *row : rows(form)->Rows()) {
+            keys.push_back(row->GetUserData().toStdString() + "/" + std::to_string(row->GetTag())
+                           + (row->SelectedTab()->GetCurSel() == 1 ? "*" : ""));
+        }
+        return keys;
     }
 
     std::optional<formtest::ScopedIntOption> saveOption;
@@ -488,6 +512,127 @@ TEST_F(RememberedUsersTest, A1306DeletesAChannelEntryAndStripsAnAccountEntry)
         ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
         DeleteStoredUser(stale.id);
     }
+}
+
+TEST_F(RememberedUsersTest, TheRecentUserListShowsARowPerPlatformWithTheFirstMarked)
+{
+    User related = Remembered("801", 7, "t-801");
+    related.mask_related_mobile = "138****0000";
+    related.is_related_mobile_number_login = true;
+    User plain = Remembered("802", 7, "t-802");
+    plain.mask_related_mobile = "139****0000";
+    remember({related, plain, Remembered("803", 1, "t-803", {"ios", "ad"})});
+    offer(1);
+    LoginForm *form = openOnRecentUserList();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(rowKeys(form), (std::vector<std::string>{"803/2*", "803/1", "802/0", "801/0"}));
+    const auto mobileOf = [&](int row) {
+        return FindChild(rows(form)->Rows()[row], QStringLiteral("item_account_mobile"));
+    };
+    EXPECT_FALSE(FindChild(rows(form)->Rows()[0], QStringLiteral("item_account_mobile_box"))->IsVisible());
+    EXPECT_EQ(mobileOf(2)->GetText(), QStringLiteral("139****0000"));
+    EXPECT_EQ(mobileOf(3)->GetText(), QStringLiteral("138****0000（关联登录）"));
+    EXPECT_EQ(FindChild(rows(form)->Rows()[0], QStringLiteral("item_platform_icon"))->GetBkImage(),
+              QStringLiteral("img/icon_userlist_platform_ios.png"));
+    EXPECT_TRUE(saveShot(form->GetWidget(), QStringLiteral("LoginForm_page7")));
+
+    // Choosing a row moves the mark; in manage mode a choice changes nothing.
+    rows(form)->Rows()[2]->Option()->Activate();
+    EXPECT_EQ(rowKeys(form)[2], "802/0*");
+    EXPECT_EQ(rowKeys(form)[0], "803/2");
+    EXPECT_TRUE(find<CButtonUI>(form, "manage_user")->Activate());
+    EXPECT_FALSE(find(form, "recent_user_login_box")->IsVisible());
+    EXPECT_EQ(rows(form)->GetFixedHeight(), 268);
+    EXPECT_EQ(rows(form)->Rows()[1]->SelectedTab()->GetCurSel(), 2);
+    EXPECT_TRUE(saveShot(form->GetWidget(), QStringLiteral("LoginForm_page7_manage")));
+    rows(form)->Rows()[1]->Option()->Activate();
+    EXPECT_EQ(rows(form)->Rows()[1]->SelectedTab()->GetCurSel(), 2);
+    find<CButtonUI>(form, "manage_user_complete")->Activate();
+    EXPECT_TRUE(find(form, "recent_user_login_box")->IsVisible());
+    EXPECT_EQ(rows(form)->GetFixedHeight(), 168);
+    EXPECT_EQ(rowKeys(form)[0], "803/2*");
+}
+
+TEST_F(RememberedUsersTest, DeletingRecentUserRowsKeepsTheMarkAndTheAccountsAsFarAsTheyLast)
+{
+    remember({Remembered("811", 1, "t-811"), Remembered("812", 1, "t-812", {"ios", "ad"})});
+    offer(1);
+    LoginForm *form = openOnRecentUserList();
+    ASSERT_TRUE(form);
+    find<CButtonUI>(form, "manage_user")->Activate();
+    const auto deleteRow = [&](int row) {
+        formtest::NoticeAnswerer confirm(form->GetHWND(), QStringLiteral("ok"));
+        ASSERT_TRUE(rows(form)->Rows()[row]->DeleteButton()->Activate());
+        ASSERT_EQ(confirm.messages.size(), 1);
+    };
+    // Another row: the mark stays on the first; one platform of two keeps the account.
+    deleteRow(1);
+    EXPECT_EQ(rowKeys(form), (std::vector<std::string>{"812/2", "811/0"}));
+    EXPECT_TRUE(rows(form)->Rows()[0]->Option()->IsSelected());
+    EXPECT_EQ(storedPlatforms("812"), (std::vector<std::string>{"ios", "", ""}));
+    // The marked row: the mark moves to the first remaining row; its only platform goes with
+    // the account.
+    deleteRow(0);
+    ASSERT_EQ(rows(form)->Rows().size(), 1u);
+    EXPECT_TRUE(rows(form)->Rows()[0]->Option()->IsSelected());
+    EXPECT_TRUE(LoadStoredUser("812").id.empty());
+    // The last account: the default page.
+    deleteRow(0);
+    EXPECT_TRUE(form->RememberedUsers().empty());
+    EXPECT_EQ(form->CurrentPage(), LoginForm::kPageAccount);
+}
+
+TEST_F(RememberedUsersTest, TheRecentUserListSignsTheMarkedRowIn)
+{
+    User other = Remembered("821", 17, "t-821");
+    other.login_channel = "elsewhere";
+    remember({other});
+    keepWebTokens();
+    const User player = rememberPlayer();
+    offer(1);
+    LoginForm *form = openOnRecentUserList();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(rowKeys(form), (std::vector<std::string>{player.id + "/0*", "821/0"}));
+    find<CButtonUI>(form, "recent_user_login_btn")->Activate();
+    std::vector<std::string> finished = waitLoginFinished();
+    ASSERT_GE(finished.size(), 4u);
+    EXPECT_EQ(finished[0], "0");
+    EXPECT_EQ(finished[1], player.id);
+    EXPECT_EQ(finished[3], "3");
+    EXPECT_EQ(callsTo(QString::fromLatin1(kUserInfoRoute)), 1);
+
+    // A QR-code account of another channel finishes at once without a request.
+    ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+    form = openOnRecentUserList();
+    ASSERT_TRUE(form);
+    rows(form)->Rows()[1]->Option()->Activate();
+    find<CButtonUI>(form, "recent_user_login_btn")->Activate();
+    finished = waitLoginFinished(1);
+    ASSERT_GE(finished.size(), 4u);
+    EXPECT_EQ(finished[1], "821");
+    EXPECT_EQ(finished[3], "3");
+    EXPECT_EQ(callsTo(QString::fromLatin1(kUserInfoRoute)), 1);
+}
+
+TEST_F(RememberedUsersTest, WithoutAMarkedRowTheRecentUserListDoesNothing)
+{
+    remember({Remembered("831", 1, "")});
+    offer(1);
+    LoginForm *form = openOnRecentUserList();
+    ASSERT_TRUE(form);
+    rows(form)->Rows()[0]->Option()->Selected(false, false);
+    find<CButtonUI>(form, "recent_user_login_btn")->Activate();
+    drainUiThread();
+    EXPECT_FALSE(find(form, "loginformmask")->IsVisible());
+    EXPECT_EQ(form->CurrentPage(), LoginForm::kPageRecentUser);
+
+    // A row without a token opens the account page for it.
+    rows(form)->Rows()[0]->Option()->Activate();
+    find<CButtonUI>(form, "recent_user_login_btn")->Activate();
+    drainUiThread();
+    EXPECT_EQ(form->CurrentPage(), LoginForm::kPageAccount);
+    EXPECT_EQ(find(form, "pelvedit")->GetText(), QStringLiteral("831@example.org"));
+    EXPECT_EQ(callsTo(QString::fromLatin1(kUserInfoRoute)), 0);
 }
 
 } // namespace
