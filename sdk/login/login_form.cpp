@@ -18,6 +18,7 @@
 #include "notice_wnd.h"
 #include "page_recent_users.h"
 #include "recent_user_page.h"
+#include "related_account_pages.h"
 #include "paint_manager.h"
 #include "popup_list.h"
 #include "qlog.h"
@@ -296,7 +297,7 @@ void LoginForm::InitWindow()
     AddVirtualWnd(QStringLiteral("page_related_account"), m_relatedAccountPage);
     AddVirtualWnd(QStringLiteral("page_related_account_verfiy_email"), m_relatedVerifyEmailPage);
     m_recentUserPage->Init(this);
-    m_relatedAccountPage->Init(this);
+    m_relatedAccountPage->Init(this, m_mobilePanel);
     m_relatedVerifyEmailPage->Init(this);
     InitRememberedUsers();
 

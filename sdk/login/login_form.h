@@ -227,6 +227,8 @@ public:
                             const std::string &text1, const std::string &text2,
                             const std::string &text3);
     CPageRecentUsers &RecentUsersPage() { return *m_recentUsersPage; }
+    // The account model, shared with the related e-mail page.
+    Tolv::Login::Pelv::Model &PelvModel() { return m_pelvModel; }
     CRecentUserPage *RecentUserPage() const { return m_recentUserPage; }
 
     // For the protected edits and the keyboard filter.

@@ -2,6 +2,7 @@
 
 #include "dialog_builder_callback_ex.h"
 #include "recent_user_page.h"
+#include "related_account_pages.h"
 #include "mobile_login_ui.h"
 
 namespace {
@@ -21,6 +22,8 @@ void RegisterLoginPageTags()
                                                 &Make<CRecentUserPage>);
     CDialogBuilderCallbackEx::AddControlFactory(QStringLiteral("RecentUserList"),
                                                 &Make<CRecentUserListUI>);
+    CDialogBuilderCallbackEx::AddControlFactory(QStringLiteral("RelatedAccountList"),
+                                                &Make<CRelatedAccountListUI>);
     CDialogBuilderCallbackEx::AddControlFactory(QStringLiteral("RelatedAccountPage"),
                                                 &Make<CRelatedAccountPage>);
     CDialogBuilderCallbackEx::AddControlFactory(QStringLiteral("RelatedAccountVerifyEmailPage"),

@@ -1,0 +1,149 @@
+// The related-account pages of the login window: the list of page 8 shows only the latest
+// reply's accounts of the kinds it offers, its rows and the number's own row finish the mobile
+// sign-in with the right relation, and page 9 checks its fields before it signs in.
+#include "LoginWindowFixture.h"
+
+#include "SaveShot.h"
+#include "control_utils.h"
+#include "mobile_login_ui.h"
+#include "related_account_pages.h"
+
+namespace {
+
+const QString kFinishRoute = QStringLiteral("api/users/login/mobile/finish");
+const QString kVerifySmsRoute = QStringLiteral("api/users/login/mobile/verify_sms");
+
+RelatedAccount Related(const std::string &name, int relationId, int kind)
+{
+    RelatedAccount account;
+    account.username = name;
+    account.relation_id = relationId;
+    account.login_type = kind;
+    return account;
+}
+
+class RelatedAccountsTest : public LoginWindowTest
+{
+protected:
+    CRelatedAccountPage *page(LoginForm *form) { return find<CRelatedAccountPage>(form, "related_account_page"); }
+    CRelatedAccountListUI *list(LoginForm *form) { return find<CRelatedAccountListUI>(form, "related_account_list"); }
+    std::vector<std::string> rowTexts(LoginForm *form)
+    {
+        std::vector<std::string> texts;
+        for (CRelatedAccountListItemUI *item : list(form)->Items()) {
+            texts.push_back(item->GetUserData().toStdString() + " "
+                            + FindChild(item, QStringLiteral("account_name"))->GetText().toStdString() + " "
+                            + FindChild(item, QStringLiteral("account_icon"))->GetBkImage().toStdString());
+        }
+        return texts;
+    }
+    // Signs the player's number in on the mobile tab up to the related-account page.
+    LoginForm *openRelatedAccounts()
+    {
+        LoginForm *form = openShown();
+        if (!form)
+            return nullptr;
+        form->SelectMobileTab();
+        find<COptionUI>(form, "agreeuserpolicy")->Selected(true, false);
+        find<CEditUI>(form, "mobileedit")->SetText(QString::fromLatin1(kPlayerMobile));
+        EXPECT_TRUE(find<CButtonUI>(form, "sendsms")->Activate());
+        EXPECT_TRUE(pump([&] { return find(form, "sendsms")->GetText().startsWith(QStringLiteral("已发送")); }));
+        find<CEditUI>(form, "vcodeedit")->SetText(QString::fromStdString(smsCode(kPlayerMobile)));
+        EXPECT_TRUE(find<CButtonUI>(form, "mobileloginbtn")->Activate());
+        EXPECT_TRUE(pump([&] { return form->CurrentPage() == LoginForm::kPageRelatedAccount; }));
+        return form;
+    }
+};
+
+TEST_F(RelatedAccountsTest, TheListShowsOnlyTheLatestReplysOfferedKinds)
+{
+    LoginForm *form = openShown();
+    ASSERT_TRUE(form);
+    MobileLoginVerifySmsResponse first;
+    first.related_accounts = {Related("old@example.org", 5, 1), Related("corva", 6, 18)};
+    form->ShowRelatedAccounts(first);
+    EXPECT_EQ(rowTexts(form), (std::vector<std::string>{"5 old@example.org img/icon_mail.png"}));
+
+    MobileLoginVerifySmsResponse second;
+    second.related_accounts = {Related("wx", 7, 9),    Related("corva", 8, 18), Related("phone", 9, 14),
+                               Related("odd", 10, 42), Related("qr", 11, 17)};
+    form->ShowRelatedAccounts(second);
+    EXPECT_EQ(rowTexts(form), (std::vector<std::string>{"7 wx img/icon_wechat.png",
+                                                        "9 phone img/icon_phone02.png",
+                                                        "11 qr img/icon_qrcode.png"}));
+    EXPECT_TRUE(saveShot(form->GetWidget(), QStringLiteral("LoginForm_page8")));
+
+    MobileLoginVerifySmsResponse onlyCorvanet;
+    onlyCorvanet.related_accounts = {Related("corva", 12, 18)};
+    form->ShowRelatedAccounts(onlyCorvanet);
+    EXPECT_TRUE(list(form)->Items().empty());
+    EXPECT_TRUE(find(form, "related_account_btn")->IsVisible());
+}
+
+TEST_F(RelatedAccountsTest, ARowFinishesTheMobileSignInWithItsRelation)
+{
+    LoginForm *form = openRelatedAccounts();
+    ASSERT_TRUE(form);
+    ASSERT_EQ(list(form)->Items().size(), 1u);
+    EXPECT_EQ(find(form, "related_account_mobile")->GetText(), QString::fromLatin1(kPlayerMobile));
+    const QString relation = list(form)->Items()[0]->GetUserData();
+    EXPECT_TRUE(FindChild<CButtonUI>(list(form)->Items()[0], QStringLiteral("related_account_list_item"))->Activate());
+    const std::vector<std::string> finished = waitLoginFinished();
+    ASSERT_FALSE(finished.empty());
+    EXPECT_EQ(finished[0], "0");
+    EXPECT_EQ(callsTo(kFinishRoute), 1);
+    // The finish request carried the row's relation.
+    QJsonObject sent;
+    for (const QJsonValue &call : control(QStringLiteral("tolv.calls"))[QStringLiteral("calls")].toArray()) {
+        if (call[QStringLiteral("route")].toString() == kFinishRoute)
+            sent = call[QStringLiteral("params")].toObject();
+    }
+    EXPECT_EQ(sent[QStringLiteral("relation_id")].toString(), relation);
+}
+
+TEST_F(RelatedAccountsTest, TheNumbersOwnRowFinishesWithoutARelation)
+{
+    LoginForm *form = openRelatedAccounts();
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(find<CButtonUI>(form, "related_account_btn")->Activate());
+    const std::vector<std::string> finished = waitLoginFinished();
+    ASSERT_FALSE(finished.empty());
+    EXPECT_EQ(finished[0], "0");
+    QJsonObject sent;
+    for (const QJsonValue &call : control(QStringLiteral("tolv.calls"))[QStringLiteral("calls")].toArray()) {
+        if (call[QStringLiteral("route")].toString() == kFinishRoute)
+            sent = call[QStringLiteral("params")].toObject();
+    }
+    EXPECT_TRUE(sent[QStringLiteral("relation_id")].toString().isEmpty());
+}
+
+TEST_F(RelatedAccountsTest, TheEmailPageChecksItsFieldsAndTogglesThePassword)
+{
+    LoginForm *form = openShown();
+    ASSERT_TRUE(form);
+    form->ShowTab(LoginForm::kPageRelatedVerifyEmail, true);
+    const int before = int(control(QStringLiteral("tolv.calls"))[QStringLiteral("calls")].toArray().size());
+    EXPECT_TRUE(find<CButtonUI>(form, "verify_email_login_btn")->Activate());
+    EXPECT_FALSE(find(form, "verify_email_login_msg")->GetText().isEmpty());
+    drainUiThread();
+    EXPECT_EQ(int(control(QStringLiteral("tolv.calls"))[QStringLiteral("calls")].toArray().size()), before);
+
+    auto *password = find<CEditUI>(form, "verify_email_pwd_edit");
+    EXPECT_TRUE(password->IsPasswordMode());
+    EXPECT_TRUE(find<CButtonUI>(form, "verify_email_show_pelv_pwd")->Activate());
+    EXPECT_FALSE(password->IsPasswordMode());
+    EXPECT_EQ(find(form, "verify_email_show_pelv_pwd")->GetBkImage(), QStringLiteral("img/eye_open_normal.png"));
+    EXPECT_TRUE(find<CButtonUI>(form, "verify_email_show_pelv_pwd")->Activate());
+    EXPECT_TRUE(password->IsPasswordMode());
+    EXPECT_TRUE(saveShot(form->GetWidget(), QStringLiteral("LoginForm_page9")));
+
+    // Filled in, the page signs the account in through the window's account model.
+    find<CEditUI>(form, "verify_email_pelv_edit")->SetText(QString::fromLatin1(kPlayerName));
+    password->SetText(QString::fromLatin1(kPlayerPassword));
+    EXPECT_TRUE(find<CButtonUI>(form, "verify_email_login_btn")->Activate());
+    const std::vector<std::string> finished = waitLoginFinished();
+    ASSERT_FALSE(finished.empty());
+    EXPECT_EQ(finished[0], "0");
+}
+
+} // namespace
