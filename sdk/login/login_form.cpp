@@ -1,5 +1,6 @@
 #include "login_form.h"
 
+#include "account_verify_success_form.h"
 #include "age_tips_form.h"
 #include "auto_complete_list.h"
 #include "container.h"
@@ -1731,6 +1732,11 @@ void LoginForm::ReleaseRiskThenComplete(int code, const User &user)
                                     }
                                     qbase::LogPrintHooked(14, kSource, __LINE__,
                                                           "related mobile verified");
+                                    AccountVerifySuccessForm::ShowOver(
+                                        CTolvImp::GetInstance().FindGameMainWindow(), IsChildWindow(),
+                                        QStringLiteral("校验通过！后续您可继续使用")
+                                            + FromUtf8(user.mask_related_mobile)
+                                            + QStringLiteral("登录该账号。"));
                                     CompleteLogin(code, user);
                                 });
                             });

@@ -4,9 +4,12 @@
 #include "LoginWindowFixture.h"
 
 #include "SaveShot.h"
+#include "account_verify_success_form.h"
 #include "control_utils.h"
 #include "mobile_login_ui.h"
 #include "related_account_pages.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -144,6 +147,45 @@ TEST_F(RelatedAccountsTest, TheEmailPageChecksItsFieldsAndTogglesThePassword)
     const std::vector<std::string> finished = waitLoginFinished();
     ASSERT_FALSE(finished.empty());
     EXPECT_EQ(finished[0], "0");
+}
+
+// The visible top-level window with that title, if any.
+QWidget *ShownWindow(const QString &title)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->windowTitle() == title)
+            return widget;
+    }
+    return nullptr;
+}
+
+TEST_F(RelatedAccountsTest, TheVerificationTipSitsUnderTheTopOfItsWindowAndClosesAfterThreeSeconds)
+{
+    const QString title = QStringLiteral("TOLV_ACCOUNT_VERIFY_SUCCESS");
+    for (int zoom : {100, 150}) {
+        SCOPED_TRACE(zoom);
+        formtest::ScopedIntOption option("__tolv_option_force_zoom", zoom);
+        formtest::ScopedManualTimers timers;
+        AccountVerifySuccessForm::ShowOver(gameWindow.Handle(), false,
+                                           QStringLiteral("校验通过！后续您可继续使用138****0000登录该账号。"));
+        QWidget *tip = ShownWindow(title);
+        ASSERT_TRUE(tip);
+        const QRect game = gameWindow.geometry();
+        EXPECT_EQ(tip->width(), 410 * zoom / 100);
+        EXPECT_EQ(tip->pos(), QPoint(game.left() + (game.width() - tip->width()) / 2, game.top() + 72 * zoom / 100));
+        EXPECT_TRUE(saveShot(tip, QStringLiteral("AccountVerifySuccessForm_%1").arg(zoom)));
+
+        // It follows its window's moves while it lives.
+        gameWindow.move(gameWindow.pos() + QPoint(30, 20));
+        EXPECT_TRUE(pump([&] { return tip->pos().y() == gameWindow.geometry().top() + 72 * zoom / 100; }));
+
+        timers.Advance(2999);
+        drainUiThread();
+        EXPECT_TRUE(ShownWindow(title));
+        timers.Advance(1);
+        EXPECT_TRUE(pump([&] { return ShownWindow(title) == nullptr; }));
+        gameWindow.move(gameWindow.pos() - QPoint(30, 20));
+    }
 }
 
 } // namespace
