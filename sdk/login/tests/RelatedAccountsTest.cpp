@@ -7,7 +7,9 @@
 #include "account_verify_success_form.h"
 #include "control_utils.h"
 #include "mobile_login_ui.h"
+#include "mobile_related_login_guide_form.h"
 #include "related_account_pages.h"
+#include "tolv_data_storage.h"
 
 #include <QApplication>
 
@@ -186,6 +188,70 @@ TEST_F(RelatedAccountsTest, TheVerificationTipSitsUnderTheTopOfItsWindowAndClose
         EXPECT_TRUE(pump([&] { return ShownWindow(title) == nullptr; }));
         gameWindow.move(gameWindow.pos() - QPoint(30, 20));
     }
+}
+
+TEST_F(RelatedAccountsTest, TheRelatedLoginGuideSwitchesOnRefusesWithAToastOrIsSkipped)
+{
+    onNetThread([&] {
+        std::string error;
+        ASSERT_TRUE(core.GetDeviceInfo(device, error, true)) << error;
+    });
+    ASSERT_NO_FATAL_FAILURE(signInBySms());
+    formtest::ScopedManualTimers timers;
+    struct Guide
+    {
+        std::unique_ptr<MobileRelatedLoginGuideForm> form = std::make_unique<MobileRelatedLoginGuideForm>();
+        bool closed = false;
+    };
+    const auto open = [&](Guide &guide) {
+        ASSERT_TRUE(guide.form->Create(gameWindow.Handle(), QString(), WS_OVERLAPPEDWINDOW, 0));
+        guide.form->SetTexts("138****0001", "");
+        guide.form->SetClosedCallback([&guide] { guide.closed = true; });
+        guide.form->CenterWindow();
+        guide.form->ShowDisablingOwner(true, true);
+    };
+    const auto click = [](Guide &guide, const char *name) {
+        return static_cast<CButtonUI *>(guide.form->GetPaintManager().FindControl(QLatin1String(name)))->Activate();
+    };
+    const auto control = [](Guide &guide, const char *name) {
+        return guide.form->GetPaintManager().FindControl(QLatin1String(name));
+    };
+
+    // A refused switch: the reason for 2 seconds, the guide stays for another try.
+    User stale = user;
+    stale.token = "tk-unknown";
+    SetCurrentUser(stale);
+    Guide refused;
+    ASSERT_NO_FATAL_FAILURE(open(refused));
+    EXPECT_EQ(control(refused, "mobile_number")->GetText(), QStringLiteral("138****0001"));
+    EXPECT_TRUE(control(refused, "mobile_guide_text")->GetText().contains(QStringLiteral("可使用手机号登录该账号")));
+    EXPECT_TRUE(click(refused, "related_login_enable_btn"));
+    EXPECT_TRUE(control(refused, "throbber")->IsVisible());
+    EXPECT_TRUE(pump([&] { return control(refused, "toastcontainer")->IsVisible(); }));
+    EXPECT_FALSE(control(refused, "throbber")->IsVisible());
+    EXPECT_FALSE(control(refused, "toasttext")->GetText().isEmpty());
+    EXPECT_TRUE(saveShot(refused.form->GetWidget(), QStringLiteral("MobileRelatedLoginGuideForm_toast")));
+    timers.Advance(1999);
+    EXPECT_TRUE(control(refused, "toastcontainer")->IsVisible());
+    timers.Advance(1);
+    EXPECT_FALSE(control(refused, "toastcontainer")->IsVisible());
+    EXPECT_FALSE(refused.closed);
+
+    // With the live token the switch is stored and the guide closes.
+    SetCurrentUser(user);
+    EXPECT_TRUE(click(refused, "related_login_enable_btn"));
+    EXPECT_TRUE(pump([&] { return refused.closed; }));
+    User current;
+    ASSERT_TRUE(GetCurrentUser(current));
+    EXPECT_EQ(current.related_login_status, 1);
+    EXPECT_EQ(callsTo(QStringLiteral("api/users/login/mobile/update_rl_status")), 2);
+
+    Guide skipped;
+    ASSERT_NO_FATAL_FAILURE(open(skipped));
+    EXPECT_TRUE(saveShot(skipped.form->GetWidget(), QStringLiteral("MobileRelatedLoginGuideForm")));
+    EXPECT_TRUE(click(skipped, "related_login_skip_btn"));
+    EXPECT_TRUE(pump([&] { return skipped.closed; }));
+    EXPECT_EQ(callsTo(QStringLiteral("api/users/login/mobile/update_rl_status")), 2);
 }
 
 } // namespace
