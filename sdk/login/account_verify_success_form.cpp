@@ -53,6 +53,12 @@ bool AccountVerifySuccessForm::OnTimer(UINT id)
     return true;
 }
 
+QString AccountVerifySuccessForm::WelcomeText(const std::string &name)
+{
+    const QString welcome = QStringLiteral("欢迎进入游戏！");
+    return name.empty() ? welcome : QString::fromStdString(name) + QStringLiteral("，") + welcome;
+}
+
 void AccountVerifySuccessForm::SetTipText(const QString &text)
 {
     if (m_msg)

@@ -25,6 +25,9 @@ public:
     void FollowOwner() override;
     void OnFinalMessage(WindowHandle hwnd) override;
 
+    // The core's welcome: "欢迎进入游戏！", after the name and "，" when there is one (UTF-8).
+    static QString WelcomeText(const std::string &name);
+
     void SetTipText(const QString &text);
     void ShowAtOwner();
 

@@ -254,4 +254,18 @@ TEST_F(RelatedAccountsTest, TheRelatedLoginGuideSwitchesOnRefusesWithAToastOrIsS
     EXPECT_EQ(callsTo(QStringLiteral("api/users/login/mobile/update_rl_status")), 2);
 }
 
+TEST_F(RelatedAccountsTest, TheCoresWelcomeTipGreetsByNameOrAlone)
+{
+    const QString title = QStringLiteral("TOLV_ACCOUNT_VERIFY_SUCCESS");
+    formtest::ScopedManualTimers timers;
+    EXPECT_EQ(AccountVerifySuccessForm::WelcomeText(""), QStringLiteral("欢迎进入游戏！"));
+    EXPECT_EQ(AccountVerifySuccessForm::WelcomeText("玩家一"), QStringLiteral("玩家一，欢迎进入游戏！"));
+    core.ShowWelcomeTip("玩家一", false);
+    QWidget *tip = ShownWindow(title);
+    ASSERT_TRUE(tip);
+    EXPECT_TRUE(saveShot(tip, QStringLiteral("AccountVerifySuccessForm_welcome")));
+    timers.Advance(AccountVerifySuccessForm::kCloseAfterMs);
+    EXPECT_TRUE(pump([&] { return ShownWindow(title) == nullptr; }));
+}
+
 } // namespace
