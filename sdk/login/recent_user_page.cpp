@@ -128,9 +128,13 @@ void CRecentUserListUI::SelectFirst()
 
 // ---- Page -----------------------------------------------------------------------------------
 
+// "recentuser_othermethodbtn" has no row: its click is the login window's.
 const NotifyRow kRecentUserPageRows[] = {
-    NotifyRowOf<CRecentUserPage>("click", "", &CRecentUserPage::OnClick),
-    NotifyRowOf<CRecentUserPage>("selectchanged", "", &CRecentUserPage::OnSelectChanged),
+    NotifyRowOf<CRecentUserPage>("click", "manage_user", &CRecentUserPage::OnClick),
+    NotifyRowOf<CRecentUserPage>("click", "manage_user_complete", &CRecentUserPage::OnClick),
+    NotifyRowOf<CRecentUserPage>("click", "recent_user_login_btn", &CRecentUserPage::OnClick),
+    NotifyRowOf<CRecentUserPage>("click", "item_delete", &CRecentUserPage::OnClick),
+    NotifyRowOf<CRecentUserPage>("selectchanged", "item_option", &CRecentUserPage::OnSelectChanged),
     kNotifyEndRow,
 };
 const NotifyTable CRecentUserPage::kNotifyTable{&CNotifyPump::kNotifyTable, kRecentUserPageRows};

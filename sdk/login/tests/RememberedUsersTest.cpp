@@ -633,6 +633,15 @@ TEST_F(RememberedUsersTest, WithoutAMarkedRowTheRecentUserListDoesNothing)
     EXPECT_EQ(form->CurrentPage(), LoginForm::kPageAccount);
     EXPECT_EQ(find(form, "pelvedit")->GetText(), QStringLiteral("831@example.org"));
     EXPECT_EQ(callsTo(QString::fromLatin1(kUserInfoRoute)), 0);
+
+    // "添加账号" is the window's: the default page; "backbtn" returns to the list.
+    form->ShowRecentUsersPage();
+    EXPECT_EQ(form->CurrentPage(), LoginForm::kPageRecentUser);
+    EXPECT_TRUE(FindChild<CButtonUI>(find(form, "recent_user_page"), QStringLiteral("recentuser_othermethodbtn"))
+                    ->Activate());
+    EXPECT_EQ(form->CurrentPage(), LoginForm::kPageAccount);
+    EXPECT_TRUE(find<CButtonUI>(form, "backbtn")->Activate());
+    EXPECT_EQ(form->CurrentPage(), LoginForm::kPageRecentUser);
 }
 
 } // namespace
