@@ -145,6 +145,8 @@ public:
     void SetFormsCloser(FormsCloser closer);
     void SetLoginWindowShower(LoginWindowShower shower);
     void SetLoginNoticeShower(LoginNoticeShower shower);
+    using WelcomeTipShower = std::function<void(const std::string &name, bool child)>;
+    void SetWelcomeTipShower(WelcomeTipShower shower);
 
     // Login methods and documents of the login window (any thread; they may fetch).
     // Whether the login methods offer an entrance of `kind`.
@@ -163,6 +165,9 @@ public:
     // UI thread: the notice of a failed sign-in (UTF-8 texts) over the game's window, which it
     // disables while open; either button closes it. Nothing until the sign-in windows install it.
     void ShowLoginNotice(const std::string &message, const std::string &button);
+    // UI thread: the welcome tip over the game's window for the player's name (UTF-8, may be
+    // empty), a child window with `child`. Nothing until the sign-in windows install it.
+    void ShowWelcomeTip(const std::string &name, bool child);
 
     // Behind the export login: keeps enable-parent and style for the windows that follow and
     // shows the login window with auto-login allowed.
@@ -261,6 +266,7 @@ private:
     FormsCloser m_closeForms;          // UI thread
     LoginWindowShower m_showLoginWindow; // UI thread
     LoginNoticeShower m_showLoginNotice; // UI thread
+    WelcomeTipShower m_showWelcomeTip;   // UI thread
     Tolv_DuiLib::CWindowWnd *m_currentForm = nullptr; // UI thread
     std::unique_ptr<Tolv_DuiLib::ITextTranslator> m_translator; // UI thread; made on first use
     std::string m_checkEnterText;      // guarded by m_lock

@@ -78,6 +78,17 @@ void CTolvImp::ShowLoginNotice(const std::string &message, const std::string &bu
         m_showLoginNotice(message, button);
 }
 
+void CTolvImp::SetWelcomeTipShower(WelcomeTipShower shower)
+{
+    m_showWelcomeTip = std::move(shower);
+}
+
+void CTolvImp::ShowWelcomeTip(const std::string &name, bool child)
+{
+    if (m_showWelcomeTip)
+        m_showWelcomeTip(name, child);
+}
+
 void CTolvImp::UserCenter(int enable_parent, int style)
 {
     qbase::LogPrintHooked(14, kTolvImpUiSource, __LINE__,

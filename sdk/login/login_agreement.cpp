@@ -155,7 +155,7 @@ void LoginForm::UpdatePolicyTip(bool forceHide)
         return;
     }
     PolicyTipForm *tip = m_policyTipForm.get();
-    if (forceHide || CurrentPage() != kPageAccount || m_mobilePanel->GetCurrentPage() != 0
+    if (forceHide || CurrentPage() != kPageAccount || m_mobilePanel->GetCurrentPage() != CMobileLoginUI::kPageInput
         || IsAgreementAccepted()) {
         if (tip && tip->GetHWND())
             tip->HideTip();

@@ -1,5 +1,6 @@
 #include "login_form.h"
 
+#include "account_verify_success_form.h"
 #include "age_tips_form.h"
 #include "auto_complete_list.h"
 #include "container.h"
@@ -17,6 +18,9 @@
 #include "login_tip_form.h"
 #include "mcount_impl.h"
 #include "notice_wnd.h"
+#include "page_recent_users.h"
+#include "recent_user_page.h"
+#include "related_account_pages.h"
 #include "paint_manager.h"
 #include "popup_list.h"
 #include "qlog.h"
@@ -295,8 +299,9 @@ void LoginForm::InitWindow()
     AddVirtualWnd(QStringLiteral("page_related_account"), m_relatedAccountPage);
     AddVirtualWnd(QStringLiteral("page_related_account_verfiy_email"), m_relatedVerifyEmailPage);
     m_recentUserPage->Init(this);
-    m_relatedAccountPage->Init(this);
+    m_relatedAccountPage->Init(this, m_mobilePanel);
     m_relatedVerifyEmailPage->Init(this);
+    InitRememberedUsers();
 
     const bool contextMenu = core.GetIntOption("tolv_option_disable_edit_contextmenu") == 0;
     const bool copyPaste = core.GetIntOption("tolv_option_enable_edit_copy_paste_cut") != 0;
@@ -383,14 +388,7 @@ void LoginForm::ShowTab(int page, bool resize)
     UpdateBackButton(!m_rememberedUsers.empty() && (remember != 0 || !PasswordOptionHidden()));
 
     if (page == kPageAccount) {
-        const bool pelvDrop = PasswordOptionHidden() && !AccountOptionHidden()
-                              && HasRememberedUserOfKind({1});
-        m_pelvDropdown->SetVisible(pelvDrop);
-        m_pelvDropdownBack->SetVisible(false);
-        const bool mobileDrop = PasswordOptionHidden() && !AccountOptionHidden()
-                                && HasRememberedUserOfKind({7, 14});
-        m_mobileHistoryDropdown->SetVisible(mobileDrop);
-        m_mobileHistoryDropdownBack->SetVisible(false);
+        UpdateHistoryDropdowns();
         UpdateAgreementRow(m_pelvAndMobile->GetCurSel());
     }
 
@@ -774,6 +772,8 @@ LRESULT LoginForm::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam)
         break;
     case WM_LBUTTONDOWN:
         CloseListsOutside(PointFromParam(lparam));
+        if (CurrentPage() == kPageTokenLogin)
+            m_recentUsersPage->OnMouseDown(PointFromParam(lparam));
         break;
     default:
         break;
@@ -791,10 +791,10 @@ void LoginForm::ShowWindowBack()
 
 void LoginForm::CloseListsOutside(QPoint point)
 {
-    for (CControlUI *list : {static_cast<CControlUI *>(m_pelvHistoryList),
-                             static_cast<CControlUI *>(m_mobileHistoryList)}) {
+    for (CPopupListUI *list : {static_cast<CPopupListUI *>(m_pelvHistoryList),
+                               static_cast<CPopupListUI *>(m_mobileHistoryList)}) {
         if (list && list->IsVisible() && !list->GetPos().contains(point))
-            list->SetVisible(false);
+            list->Hide();
     }
 }
 
@@ -877,6 +877,7 @@ bool LoginForm::OnKeyDown(WPARAM key, LPARAM)
         return true;
     }
     if (page == kPageTokenLogin) {
+        m_recentUsersPage->OnReturnKey();
         MCountImpl::GetInstance().RecordClick("token_login", "login", false);
         return true;
     }
@@ -1077,7 +1078,18 @@ void LoginForm::OnClick(CControlUI *sender)
             m_returnToMobile = false;
             m_mobilePanel->SelectPage(CMobileLoginUI::kPageInput);
             SelectMobileTab();
+        } else {
+            ShowRecentUsersPage();
         }
+    } else if (is("recentuser_othermethodbtn")) {
+        RecordClick("other");
+        ShowDefaultPage();
+    } else if (is("pelvdropdown") || is("mobile_history_dropdown")) {
+        OpenHistoryList(is("mobile_history_dropdown"));
+    } else if (is("pelvdropdownback")) {
+        m_pelvHistoryList->Hide();
+    } else if (is("mobile_history_dropdownback")) {
+        m_mobileHistoryList->Hide();
     } else if (is("third_party_wechat_login") || is("third_party_qq_login")
                || is("third_party_weibo_login") || is("third_party_corvanet_login")) {
         const int channel = is("third_party_wechat_login") ? 9
@@ -1693,6 +1705,11 @@ void LoginForm::ReleaseRiskThenComplete(int code, const User &user)
                                     }
                                     qbase::LogPrintHooked(14, kSource, __LINE__,
                                                           "related mobile verified");
+                                    AccountVerifySuccessForm::ShowOver(
+                                        CTolvImp::GetInstance().FindGameMainWindow(), IsChildWindow(),
+                                        QStringLiteral("校验通过！后续您可继续使用")
+                                            + FromUtf8(user.mask_related_mobile)
+                                            + QStringLiteral("登录该账号。"));
                                     CompleteLogin(code, user);
                                 });
                             });

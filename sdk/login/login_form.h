@@ -38,6 +38,7 @@ class CAutoCompleteListUI;
 class CMobileHistoryListUI;
 class CMobileLoginUI;
 class CPelvHistoryListUI;
+class CPageRecentUsers;
 class CRecentUserPage;
 class CRelatedAccountPage;
 class CRelatedAccountVerifyEmailPage;
@@ -197,6 +198,35 @@ public:
     void ShowRelatedAccounts(const MobileLoginVerifySmsResponse &reply);
     CMobileLoginUI *MobilePanel() const { return m_mobilePanel; }
 
+    // Remembered accounts (login_remembered.cpp): the list, newest first, its removal and
+    // platforms, the history drop-downs and the results of a remembered user's token sign-in.
+    struct UserDisplay
+    {
+        QString id;
+        QString icon;
+        QString name;
+        QString platformIcon;
+    };
+    const std::vector<User> &RememberedUsers() const { return m_rememberedUsers; }
+    bool FindRememberedUser(const std::string &id, User &user) const;
+    // In current-user mode the core's current user, else the remembered user with that id.
+    bool GetTokenLoginUser(const std::string &id, User &user) const;
+    bool RemoveRememberedUser(const std::string &id);
+    bool DeleteRememberedUser(const std::string &id);
+    bool SwitchUserPlatform(const std::string &id, const std::string &platform);
+    bool RemoveUserPlatform(const std::string &id, const std::string &platform);
+    bool ConfirmDeleteRemembered();
+    UserDisplay UserDisplayRecord(const User &user) const;
+    static QString KindIcon(int method, bool ownChannel);
+    void OnTokenLoginSucceeded(const User &user, const VerifyStatus &status);
+    void OnTokenLoginFailed(const std::string &id, int code, const QString &message,
+                            const std::string &text1, const std::string &text2,
+                            const std::string &text3);
+    CPageRecentUsers &RecentUsersPage() { return *m_recentUsersPage; }
+    // The account model, shared with the related e-mail page.
+    Tolv::Login::Pelv::Model &PelvModel() { return m_pelvModel; }
+    CRecentUserPage *RecentUserPage() const { return m_recentUserPage; }
+
     // For the protected edits and the keyboard filter.
     std::vector<Tolv_DuiLib::CEditUI *> ProtectedEdits() const;
     static void InsertHookedChar(Tolv_DuiLib::CEditUI *edit, QChar character);
@@ -272,6 +302,15 @@ private:
     void LeaveRelatedVerify(const QString &message);
     void ReleaseRiskThenComplete(int code, const User &user);
     void ShowChannelLoginWindow(int channel, const std::u16string &url);
+
+    // Remembered accounts (login_remembered.cpp).
+    void InitRememberedUsers();
+    void UpdateHistoryDropdowns();
+    void OpenHistoryList(bool mobile);
+    void PickHistoryEntry(bool mobile, const QString &id);
+    std::unique_ptr<CPageRecentUsers> m_recentUsersPage;
+    bool m_pelvHistoryOpen = false;
+    bool m_mobileHistoryOpen = false;
 
     static std::atomic<LoginForm *> s_current;
 

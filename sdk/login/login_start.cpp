@@ -11,6 +11,7 @@
 #include "edit.h"
 #include "login_pages.h"
 #include "login_source.h"
+#include "mobile_login_ui.h"
 #include "qlog.h"
 #include "tolv_data_storage.h"
 #include "tolv_imp.h"

@@ -1,5 +1,6 @@
 // Installs the login window into the core: the core shows it on the game's login call, after a
 // switch of account and when the user centre is asked for without a signed-in user.
+#include "account_verify_success_form.h"
 #include "login_form.h"
 #include "login_notice_form.h"
 #include "login_pages.h"
@@ -47,11 +48,18 @@ void ShowLoginNotice(const std::string &message, const std::string &button)
                               QString::fromStdString(message), QString::fromStdString(button));
 }
 
+void ShowWelcomeTip(const std::string &name, bool child)
+{
+    AccountVerifySuccessForm::ShowOver(CTolvImp::GetInstance().FindGameMainWindow(), child,
+                                       AccountVerifySuccessForm::WelcomeText(name));
+}
+
 void WireLogin(CTolvImp &core)
 {
     RegisterLoginPageTags();
     core.SetLoginWindowShower(&ShowLoginWindow);
     core.SetLoginNoticeShower(&ShowLoginNotice);
+    core.SetWelcomeTipShower(&ShowWelcomeTip);
 }
 
 const bool kWired = [] {

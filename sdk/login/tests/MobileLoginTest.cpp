@@ -13,6 +13,7 @@
 #include "login_notice_form.h"
 #include "mobile_login_ui.h"
 #include "notice_wnd.h"
+#include "related_account_pages.h"
 #include "paint_manager.h"
 #include "tolv_data_storage.h"
 

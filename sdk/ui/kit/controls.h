@@ -128,6 +128,8 @@ public:
         Invalidate();
     }
     const QString &GetNormalImage() const { return m_sNormalImage; }
+    const QString &GetHotImage() const { return m_sHotImage; }
+    const QString &GetPushedImage() const { return m_sPushedImage; }
     void SetHotTextColor(std::uint32_t argb) { m_dwHotTextColor = argb; }
 
     bool Activate() override;

@@ -1290,7 +1290,7 @@ class Mobile:
         self.service.check_un(call.tail_un(), mobile)
         uid = self.user_of(mobile)
         relation = call.arg("relation_id")
-        if relation and relation != "r-" + uid:
+        if relation and relation not in ("r-" + uid, uid):  # the e-mail's or the account's
             raise Refusal(UNKNOWN, "关联账号无效")
         settings = self.settings(mobile)
         if settings.get("recycled") == "new_owner" and "is_from_confirm_page" not in call.params:

@@ -1,0 +1,647 @@
+// Remembered accounts of the login window and the older recent-users page, against the account
+// role: platforms of an entry, removal with its sign-out, the history drop-downs, the drop-down
+// of every account and platform, its removals, and the token sign-in with its failures.
+#include "LoginWindowFixture.h"
+
+#include "SaveShot.h"
+#include "control_utils.h"
+#include "page_recent_users.h"
+#include "popup_list.h"
+#include "recent_user_page.h"
+#include "tolv_data_storage.h"
+
+#include <QJsonArray>
+
+#include <optional>
+
+namespace {
+
+constexpr char kUserInfoRoute[] = "games/{game}/devices/{device}/users/{user}";
+
+class RememberedUsersTest : public LoginWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(LoginWindowTest::SetUp());
+        // Both remember options are offered, so remembered tokens are kept.
+        saveOption.emplace("tolv_option_save_account_in_login", 2);
+        onNetThread([&] {
+            std::string error;
+            ASSERT_TRUE(core.GetDeviceInfo(device, error, true)) << error;
+        });
+    }
+    void TearDown() override
+    {
+        LoginWindowTest::TearDown();
+        saveOption.reset();
+    }
+    // QR-code entries of another channel are kept only when the game keeps web tokens.
+    void keepWebTokens()
+    {
+        control(QStringLiteral("tolv.config"), {{QStringLiteral("name"), QStringLiteral("pc_config")},
+                                                {QStringLiteral("value"), QJsonObject{{QStringLiteral("web_token_persist"), true}}},
+                                                {QStringLiteral("merge"), true}});
+        onNetThread([&] {
+            GameConfig config;
+            std::string error;
+            ASSERT_TRUE(core.GetGameConfig(config, error, true)) << error;
+        });
+    }
+    // Offers the account, mobile and QR sign-ins with platforms for the account system, and the
+    // older recent-users page unless `listScheme` is 1; `selectPlatform` keeps the platforms of a
+    // sign-in.
+    void offer(int listScheme = 0, bool selectPlatform = false)
+    {
+        QJsonArray group;
+        for (int type : {1, 7, 9, 17})
+            group.append(QJsonObject{{QStringLiteral("type"), type}, {QStringLiteral("name"), QString::number(type)}});
+        const QJsonObject platforms{{QStringLiteral("select_platforms"), QJsonArray{1, 2, 8}}};
+        control(QStringLiteral("tolv.login_methods"),
+                {{QStringLiteral("value"),
+                  QJsonObject{{QStringLiteral("expire_time"), 3600},
+                              {QStringLiteral("entrance"), QJsonArray{group}},
+                              {QStringLiteral("config"), QJsonObject{{QStringLiteral("1"), platforms}}},
+                              {QStringLiteral("select_platform"), selectPlatform},
+                              {QStringLiteral("list_scheme"), listScheme}}}});
+        ClearLoginMethodsCache();
+    }
+    static User Remembered(const std::string &id, int kind, const std::string &token,
+                           std::vector<std::string> platforms = {})
+    {
+        User user;
+        user.id = id;
+        user.client_username = id + "@example.org";
+        user.user_typed_username = user.client_username;
+        user.user_login_method = kind;
+        user.login_type = kind;
+        user.login_channel = "orlimar";
+        user.token = token;
+        platforms.resize(3);
+        user.platform_selected = platforms[0];
+        user.platform_selected_second = platforms[1];
+        user.platform_selected_third = platforms[2];
+        return user;
+    }
+    // Stores the users, the last one newest.
+    static void remember(std::vector<User> users)
+    {
+        for (User &user : users)
+            ASSERT_TRUE(SaveRecentUser(user, true));
+    }
+    // The player signed in with a live token, remembered as an account-system user.
+    User rememberPlayer(std::vector<std::string> platforms = {})
+    {
+        signInBySms();
+        User player = Remembered(user.id, 1, user.token, std::move(platforms));
+        player.client_username = user.client_username;
+        remember({player});
+        return player;
+    }
+    QString tokenState(const std::string &token)
+    {
+        for (const QJsonValue &issued : control(QStringLiteral("tolv.tokens"))[QStringLiteral("tokens")].toArray()) {
+            if (issued[QStringLiteral("token")].toString().toStdString() == token)
+                return issued[QStringLiteral("state")].toString();
+        }
+        return QString();
+    }
+    static std::vector<std::string> storedPlatforms(const std::string &id)
+    {
+        const User stored = LoadStoredUser(id);
+        return {stored.platform_selected, stored.platform_selected_second, stored.platform_selected_third};
+    }
+    QString shownId(LoginForm *form) { return find(form, "recentuser_curr_user_name")->GetUserData(); }
+    int shownPlatform(LoginForm *form) { return int(find(form, "recentuser_curr_user_name")->GetTag()); }
+    CRecentUsersListUI *dropDown(LoginForm *form) { return find<CRecentUsersListUI>(form, "recent_users_list"); }
+    CButtonUI *dropDownButton(LoginForm *form)
+    {
+        return dynamic_cast<CButtonUI *>(form->GetPaintManager().GetRoot()->FindControl(
+            [](CControlUI *c) {
+                return c->GetName() == QLatin1String("recentuser_userlist_btn") && dynamic_cast<CButtonUI *>(c);
+            },
+            UIFIND_ALL));
+    }
+    // Opens the window on the older recent-users page with the first account shown.
+    LoginForm *openOnRecentUsers()
+    {
+        LoginForm *form = openShown();
+        if (!form)
+            return nullptr;
+        form->ShowRecentUsersPage();
+        form->RecentUsersPage().SelectFirstUser();
+        EXPECT_EQ(form->CurrentPage(), LoginForm::kPageTokenLogin);
+        return form;
+    }
+    // Opens the window on the newer recent-user page, refreshed as the window shows it.
+    LoginForm *openOnRecentUserList()
+    {
+        LoginForm *form = openShown();
+        if (!form)
+            return nullptr;
+        form->ShowRecentUsersPage();
+        form->RecentUserPage()->Refresh();
+        EXPECT_EQ(form->CurrentPage(), LoginForm::kPageRecentUser);
+        return form;
+    }
+    CRecentUserListUI *rows(LoginForm *form) { return find<CRecentUserListUI>(form, "recent_user_list"); }
+    // Ids and platform numbers of the rows, with the row holding the check mark.
+    std::vector<std::string> rowKeys(LoginForm *form)
+    {
+        std::vector<std::string> keys;
+        for (CRecentUserListItemUI *row : rows(form)->Rows()) {
+            keys.push_back(row->GetUserData().toStdString() + "/" + std::to_string(row->GetTag())
+                           + (row->SelectedTab()->GetCurSel() == 1 ? "*" : ""));
+        }
+        return keys;
+    }
+
+    std::optional<formtest::ScopedIntOption> saveOption;
+};
+
+TEST_F(RememberedUsersTest, PlatformsOfAnEntryMoveToTheFrontAndTheLastOneStays)
+{
+    remember({Remembered("601", 1, "", {"ios", "ad"}), Remembered("602", 1, "", {"hm"})});
+    offer();
+    LoginForm *form = openShown();
+    ASSERT_TRUE(form);
+    using Platforms = std::vector<std::string>;
+    struct Row
+    {
+        const char *what;
+        bool remove; // else switch
+        std::string id;
+        std::string platform;
+        bool result;
+        Platforms stored;
+    };
+    const Row rows[] = {
+        {"switch to the first keeps the order", false, "601", "ios", true, {"ios", "ad", ""}},
+        {"switch moves to the front", false, "601", "ad", true, {"ad", "ios", ""}},
+        {"switch adds a new platform", false, "601", "hm", true, {"hm", "ad", "ios"}},
+        {"switch of an unknown id", false, "699", "ad", false, {}},
+        {"switch to an empty platform", false, "601", "", false, {"hm", "ad", "ios"}},
+        {"remove one of three", true, "601", "ad", true, {"hm", "ios", ""}},
+        {"remove a platform it lacks", true, "601", "ad", false, {"hm", "ios", ""}},
+        {"remove one of two", true, "601", "hm", true, {"ios", "", ""}},
+        {"remove the only platform", true, "601", "ios", false, {"ios", "", ""}},
+        {"remove the only platform of another", true, "602", "hm", false, {"hm", "", ""}},
+        {"remove with an empty id", true, "", "hm", false, {}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        const bool done = row.remove ? form->RemoveUserPlatform(row.id, row.platform)
+                                     : form->SwitchUserPlatform(row.id, row.platform);
+        EXPECT_EQ(done, row.result);
+        if (!row.stored.empty()) {
+            EXPECT_EQ(storedPlatforms(row.id), row.stored);
+            User kept;
+            ASSERT_TRUE(form->FindRememberedUser(row.id, kept));
+            EXPECT_EQ(Platforms({kept.platform_selected, kept.platform_selected_second,
+                                 kept.platform_selected_third}),
+                      row.stored);
+        }
+    }
+}
+
+TEST_F(RememberedUsersTest, RemovalSignsTheTokenOutAndForgetsTheEntry)
+{
+    const User player = rememberPlayer();
+    remember({Remembered("611", 1, "")});
+    offer();
+    LoginForm *form = openShown();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(tokenState(player.token), QStringLiteral("live"));
+
+    EXPECT_FALSE(form->RemoveRememberedUser(""));
+    EXPECT_FALSE(form->RemoveRememberedUser("no-such-id"));
+    ASSERT_TRUE(form->RemoveRememberedUser(player.id));
+    User gone;
+    EXPECT_FALSE(form->FindRememberedUser(player.id, gone));
+    EXPECT_TRUE(LoadStoredUser(player.id).id.empty());
+    EXPECT_TRUE(pump([&] { return tokenState(player.token) == QStringLiteral("logged_out"); }));
+
+    // An entry without a token is removed without a sign-out.
+    const int logouts = int(control(QStringLiteral("tolv.calls"))[QStringLiteral("calls")].toArray().size());
+    ASSERT_TRUE(form->RemoveRememberedUser("611"));
+    drainUiThread();
+    EXPECT_TRUE(form->RememberedUsers().empty());
+    EXPECT_EQ(int(control(QStringLiteral("tolv.calls"))[QStringLiteral("calls")].toArray().size()), logouts);
+}
+
+TEST_F(RememberedUsersTest, TheRowOfARememberedUserShowsItsKindAndOfferedPlatform)
+{
+    offer();
+    LoginForm *form = openShown();
+    ASSERT_TRUE(form);
+    struct Row
+    {
+        int kind;
+        std::string channel;
+        std::string platform;
+        const char *icon;
+        const char *platformIcon;
+    };
+    const Row rows[] = {
+        {1, "orlimar", "ios", "img/icon_mail.png", "img/icon_platform_ios.png"},
+        {1, "orlimar", "hm", "img/icon_mail.png", "img/icon_platform_harmony.png"},
+        {7, "orlimar", "ad", "img/icon_phone.png", ""}, // no platforms offered for this kind
+        {14, "orlimar", "", "img/icon_phone02.png", ""},
+        {9, "wechat", "", "img/icon_wechat.png", ""},
+        {18, "orlimar", "", "img/icon_corvanet.png", ""},
+        {42, "orlimar", "", "img/icon_mail.png", ""},
+        {42, "other", "", "img/icon_default_avatar.png", ""},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.kind);
+        User user = Remembered("621", row.kind, "", {row.platform});
+        user.login_channel = row.channel;
+        const LoginForm::UserDisplay display = form->UserDisplayRecord(user);
+        EXPECT_EQ(display.id, QStringLiteral("621"));
+        EXPECT_EQ(display.icon, QLatin1String(row.icon));
+        EXPECT_EQ(display.name, QStringLiteral("621@example.org"));
+        EXPECT_EQ(display.platformIcon, QLatin1String(row.platformIcon));
+    }
+    User qr = Remembered(LoginForm::kQrPlaceholderId, 17, "");
+    EXPECT_EQ(form->UserDisplayRecord(qr).name, QStringLiteral("扫码登录"));
+    EXPECT_EQ(form->UserDisplayRecord(qr).icon, QStringLiteral("img/icon_qrcode.png"));
+}
+
+TEST_F(RememberedUsersTest, WithTheUserListSchemeARowShowsTheUserListPlatformIcons)
+{
+    offer(1);
+    LoginForm *form = openShown();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->UserDisplayRecord(Remembered("631", 1, "", {"ad"})).platformIcon,
+              QStringLiteral("img/icon_userlist_platform_android.png"));
+}
+
+TEST_F(RememberedUsersTest, TheAccountHistoryDropDownFillsTheAccountAndDeletesAfterConfirmation)
+{
+    formtest::ScopedIntOption save("tolv_option_save_account_in_login", 1);
+    formtest::ScopedIntOption skip("tolv_option_skip_account_list_form", 1);
+    remember({Remembered("641", 1, ""), Remembered("642", 7, ""), Remembered("643", 1, "")});
+    offer();
+    LoginForm *form = openShown();
+    ASSERT_TRUE(form);
+    form->SelectPelvTab();
+    ASSERT_TRUE(find(form, "pelvdropdown")->IsVisible());
+    EXPECT_FALSE(find(form, "pelvdropdownback")->IsVisible());
+
+    find<CButtonUI>(form, "pelvdropdown")->Activate();
+    auto *list = find<CPelvHistoryListUI>(form, "pelv_history_list");
+    ASSERT_TRUE(list->IsVisible());
+    EXPECT_FALSE(find(form, "pelvdropdown")->IsVisible());
+    EXPECT_TRUE(find(form, "pelvdropdownback")->IsVisible());
+    ASSERT_EQ(list->GetCount(), 2); // the account-system entries, newest first
+    EXPECT_EQ(list->GetItemAt(0)->GetUserData(), QStringLiteral("643"));
+
+    auto option = [&](int row) {
+        return dynamic_cast<COptionUI *>(form->GetPaintManager().FindSubControlByName(
+            list->GetItemAt(row), list->GetOptionName()));
+    };
+    option(1)->Activate();
+    EXPECT_FALSE(list->IsVisible());
+    EXPECT_TRUE(find(form, "pelvdropdown")->IsVisible());
+    EXPECT_EQ(find(form, "pelvedit")->GetText(), QStringLiteral("641@example.org"));
+    EXPECT_EQ(find(form, "pelvedit")->GetUserData(), QStringLiteral("641"));
+    EXPECT_TRUE(find<COptionUI>(form, "remember_user")->IsSelected());
+
+    find<CButtonUI>(form, "pelvdropdown")->Activate();
+    auto deleteButton = [&](int row) {
+        return dynamic_cast<CButtonUI *>(form->GetPaintManager().FindSubControlByName(
+            list->GetItemAt(row), QStringLiteral("pelv_history_list_item_delete")));
+    };
+    {
+        formtest::NoticeAnswerer cancel(form->GetHWND(), QStringLiteral("cancel"));
+        deleteButton(1)->Activate();
+        ASSERT_EQ(cancel.messages.size(), 1);
+        EXPECT_EQ(cancel.messages[0], QStringLiteral("是否确认删除此条账号登录记录？"));
+    }
+    EXPECT_EQ(list->GetCount(), 2);
+    {
+        formtest::NoticeAnswerer confirm(form->GetHWND(), QStringLiteral("ok"));
+        deleteButton(1)->Activate();
+    }
+    EXPECT_EQ(list->GetCount(), 1);
+    EXPECT_TRUE(LoadStoredUser("641").id.empty());
+    User gone;
+    EXPECT_FALSE(form->FindRememberedUser("641", gone));
+}
+
+TEST_F(RememberedUsersTest, TheDropDownListsEachAccountOncePerPlatform)
+{
+    remember({Remembered("651", 1, "t-651"), Remembered("652", 1, "t-652", {"ios", "ad"})});
+    offer();
+    LoginForm *form = openOnRecentUsers();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(shownId(form), QStringLiteral("652"));
+    EXPECT_EQ(shownPlatform(form), 2);
+    const QString closedImage = dropDownButton(form)->GetNormalImage();
+
+    dropDownButton(form)->Activate();
+    CRecentUsersListUI *list = dropDown(form);
+    ASSERT_TRUE(list->IsVisible());
+    EXPECT_EQ(dropDownButton(form)->GetNormalImage(), QStringLiteral("img/dropdown_back_normal.png"));
+    ASSERT_EQ(list->GetCount(), 3);
+    const std::pair<const char *, int> expected[] = {{"652", 2}, {"652", 1}, {"651", 0}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(list->GetItemAt(i)->GetUserData(), QLatin1String(expected[i].first));
+        EXPECT_EQ(int(list->GetItemAt(i)->GetTag()), expected[i].second);
+    }
+    EXPECT_TRUE(saveShot(form->GetWidget(), QStringLiteral("LoginForm_page4_dropdown")));
+
+    // Enter while the list is open does nothing; a press on the button closes it.
+    EXPECT_FALSE(form->RecentUsersPage().OnReturnKey());
+    dropDownButton(form)->Activate();
+    EXPECT_FALSE(list->IsVisible());
+    EXPECT_EQ(dropDownButton(form)->GetNormalImage(), closedImage);
+
+    // A press outside the list and the button closes it; one inside keeps it.
+    dropDownButton(form)->Activate();
+    form->RecentUsersPage().OnMouseDown(list->GetPos().center());
+    EXPECT_TRUE(list->IsVisible());
+    form->RecentUsersPage().OnMouseDown(QPoint(2, 2));
+    EXPECT_FALSE(list->IsVisible());
+
+    // Picking the entry of the other platform shows it.
+    dropDownButton(form)->Activate();
+    auto *option = dynamic_cast<COptionUI *>(
+        form->GetPaintManager().FindSubControlByName(list->GetItemAt(1), list->GetOptionName()));
+    option->Activate();
+    EXPECT_FALSE(list->IsVisible());
+    EXPECT_EQ(shownId(form), QStringLiteral("652"));
+    EXPECT_EQ(shownPlatform(form), 1);
+    EXPECT_EQ(find(form, "recentuser_curr_user_platform_icon")->GetBkImage(),
+              QStringLiteral("img/icon_platform_android.png"));
+    EXPECT_TRUE(saveShot(form->GetWidget(), QStringLiteral("LoginForm_page4")));
+}
+
+TEST_F(RememberedUsersTest, RemovingFromTheDropDownKeepsOrDropsTheAccountAndShowsTheFirst)
+{
+    remember({Remembered("661", 1, "t-661"), Remembered("662", 1, "t-662", {"ios", "ad"}),
+              Remembered("663", 1, "t-663")});
+    offer();
+    LoginForm *form = openOnRecentUsers();
+    ASSERT_TRUE(form);
+    CPageRecentUsers &page = form->RecentUsersPage();
+
+    // One platform of two: the account stays, the first account shows.
+    page.SelectUser("661", 0);
+    page.RemoveUser("662", 2);
+    EXPECT_EQ(storedPlatforms("662"), (std::vector<std::string>{"ad", "", ""}));
+    EXPECT_EQ(shownId(form), QStringLiteral("663"));
+
+    // A whole account that is not the first while it is shown: the first shows.
+    page.SelectUser("662", 1);
+    page.RemoveUser("662", 1);
+    EXPECT_TRUE(LoadStoredUser("662").id.empty());
+    EXPECT_EQ(shownId(form), QStringLiteral("663"));
+
+    // A whole account while another is shown: the first shows (here the remaining one).
+    page.RemoveUser("663", 0);
+    EXPECT_EQ(shownId(form), QStringLiteral("661"));
+    EXPECT_EQ(form->CurrentPage(), LoginForm::kPageTokenLogin);
+
+    // The last account: the default page.
+    page.RemoveUser("661", 0);
+    EXPECT_TRUE(form->RememberedUsers().empty());
+    EXPECT_EQ(form->CurrentPage(), LoginForm::kPageAccount);
+}
+
+TEST_F(RememberedUsersTest, EnterSignsTheShownAccountInWithItsTokenAndModeThree)
+{
+    const User player = rememberPlayer({"ad"});
+    offer(0, true);
+    LoginForm *form = openOnRecentUsers();
+    ASSERT_TRUE(form);
+    // The entry of another platform: it is stored before the sign-in.
+    form->RecentUsersPage().SelectUser(player.id, 2);
+    EXPECT_TRUE(form->RecentUsersPage().OnReturnKey());
+    const std::vector<std::string> finished = waitLoginFinished();
+    ASSERT_GE(finished.size(), 4u);
+    EXPECT_EQ(finished[0], "0");
+    EXPECT_EQ(finished[1], player.id);
+    EXPECT_EQ(finished[3], "3");
+    EXPECT_EQ(storedPlatforms(player.id), (std::vector<std::string>{"ios", "ad", ""}));
+    bool autoLogin = false;
+    EXPECT_TRUE(LoadNeedAutoTokenLogin(autoLogin));
+    EXPECT_TRUE(autoLogin);
+}
+
+TEST_F(RememberedUsersTest, AutoLoginSignsInWithoutThePlayerOnlyWithAToken)
+{
+    remember({Remembered("671", 1, "")});
+    offer();
+    LoginForm *form = openOnRecentUsers();
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(form->RecentUsersPage().AutoLogin());
+    form->CloseForm(1);
+    ASSERT_TRUE(pump([&] { return game.callsOf(1).size() == 1; }));
+    const std::size_t closed = 1;
+
+    const User player = rememberPlayer();
+    form = openOnRecentUsers();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(shownId(form), QString::fromStdString(player.id));
+    EXPECT_TRUE(form->RecentUsersPage().AutoLogin());
+    const std::vector<std::string> finished = waitLoginFinished(closed);
+    ASSERT_GE(finished.size(), 4u);
+    EXPECT_EQ(finished[0], "0");
+    EXPECT_EQ(finished[3], "3");
+}
+
+TEST_F(RememberedUsersTest, AnAccountWithoutTokenOpensTheAccountPageWithoutARequest)
+{
+    remember({Remembered("681", 1, "")});
+    offer();
+    LoginForm *form = openOnRecentUsers();
+    ASSERT_TRUE(form);
+    dropDownButton(form)->Activate();
+    dropDownButton(form)->Activate();
+    find<CButtonUI>(form, "recentuser_loginbtn")->Activate();
+    drainUiThread();
+    EXPECT_EQ(form->CurrentPage(), LoginForm::kPageAccount);
+    EXPECT_EQ(find(form, "pelvedit")->GetText(), QStringLiteral("681@example.org"));
+    EXPECT_FALSE(find(form, "loginformmask")->IsVisible());
+    EXPECT_EQ(callsTo(QString::fromLatin1(kUserInfoRoute)), 0);
+}
+
+TEST_F(RememberedUsersTest, AQrAccountOfAnotherChannelFinishesAtOnceButThePlaceholderDoesNot)
+{
+    User other = Remembered("691", 17, "t-691");
+    other.login_channel = "elsewhere";
+    remember({other});
+    keepWebTokens();
+    offer();
+    LoginForm *form = openOnRecentUsers();
+    ASSERT_TRUE(form);
+    find<CButtonUI>(form, "recentuser_loginbtn")->Activate();
+    const std::vector<std::string> finished = waitLoginFinished();
+    ASSERT_GE(finished.size(), 4u);
+    EXPECT_EQ(finished[0], "0");
+    EXPECT_EQ(finished[3], "3");
+    EXPECT_EQ(callsTo(QString::fromLatin1(kUserInfoRoute)), 0);
+}
+
+TEST_F(RememberedUsersTest, A1306DeletesAChannelEntryAndStripsAnAccountEntry)
+{
+    struct Row
+    {
+        int kind;
+        bool kept;
+    };
+    for (const Row row : {Row{9, false}, Row{1, true}}) {
+        SCOPED_TRACE(row.kind);
+        User stale = Remembered("70" + std::to_string(row.kind), row.kind, "tk-unknown");
+        remember({stale});
+        offer();
+        LoginForm *form = openOnRecentUsers();
+        ASSERT_TRUE(form);
+        form->RecentUsersPage().SelectUser(stale.id, 0);
+        find<CButtonUI>(form, "recentuser_loginbtn")->Activate();
+        ASSERT_TRUE(pump([&] { return !find(form, "loginformmask")->IsVisible(); }));
+        drainUiThread();
+        const User stored = LoadStoredUser(stale.id);
+        EXPECT_EQ(!stored.id.empty(), row.kept);
+        EXPECT_TRUE(stored.token.empty());
+        User kept;
+        EXPECT_EQ(form->FindRememberedUser(stale.id, kept), row.kept);
+        EXPECT_FALSE(find(form, "loginformmask")->IsVisible());
+        form->CloseForm(1);
+        ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+        DeleteStoredUser(stale.id);
+    }
+}
+
+TEST_F(RememberedUsersTest, TheRecentUserListShowsARowPerPlatformWithTheFirstMarked)
+{
+    User related = Remembered("801", 7, "t-801");
+    related.mask_related_mobile = "138****0000";
+    related.is_related_mobile_number_login = true;
+    User plain = Remembered("802", 7, "t-802");
+    plain.mask_related_mobile = "139****0000";
+    remember({related, plain, Remembered("803", 1, "t-803", {"ios", "ad"})});
+    offer(1);
+    LoginForm *form = openOnRecentUserList();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(rowKeys(form), (std::vector<std::string>{"803/2*", "803/1", "802/0", "801/0"}));
+    const auto mobileOf = [&](int row) {
+        return FindChild(rows(form)->Rows()[row], QStringLiteral("item_account_mobile"));
+    };
+    EXPECT_FALSE(FindChild(rows(form)->Rows()[0], QStringLiteral("item_account_mobile_box"))->IsVisible());
+    EXPECT_EQ(mobileOf(2)->GetText(), QStringLiteral("139****0000"));
+    EXPECT_EQ(mobileOf(3)->GetText(), QStringLiteral("138****0000（关联登录）"));
+    EXPECT_EQ(FindChild(rows(form)->Rows()[0], QStringLiteral("item_platform_icon"))->GetBkImage(),
+              QStringLiteral("img/icon_userlist_platform_ios.png"));
+    EXPECT_TRUE(saveShot(form->GetWidget(), QStringLiteral("LoginForm_page7")));
+
+    // Choosing a row moves the mark; in manage mode a choice changes nothing.
+    rows(form)->Rows()[2]->Option()->Activate();
+    EXPECT_EQ(rowKeys(form)[2], "802/0*");
+    EXPECT_EQ(rowKeys(form)[0], "803/2");
+    EXPECT_TRUE(find<CButtonUI>(form, "manage_user")->Activate());
+    EXPECT_FALSE(find(form, "recent_user_login_box")->IsVisible());
+    EXPECT_EQ(rows(form)->GetFixedHeight(), 268);
+    EXPECT_EQ(rows(form)->Rows()[1]->SelectedTab()->GetCurSel(), 2);
+    EXPECT_TRUE(saveShot(form->GetWidget(), QStringLiteral("LoginForm_page7_manage")));
+    rows(form)->Rows()[1]->Option()->Activate();
+    EXPECT_EQ(rows(form)->Rows()[1]->SelectedTab()->GetCurSel(), 2);
+    find<CButtonUI>(form, "manage_user_complete")->Activate();
+    EXPECT_TRUE(find(form, "recent_user_login_box")->IsVisible());
+    EXPECT_EQ(rows(form)->GetFixedHeight(), 168);
+    EXPECT_EQ(rowKeys(form)[0], "803/2*");
+}
+
+TEST_F(RememberedUsersTest, DeletingRecentUserRowsKeepsTheMarkAndTheAccountsAsFarAsTheyLast)
+{
+    remember({Remembered("811", 1, "t-811"), Remembered("812", 1, "t-812", {"ios", "ad"})});
+    offer(1);
+    LoginForm *form = openOnRecentUserList();
+    ASSERT_TRUE(form);
+    find<CButtonUI>(form, "manage_user")->Activate();
+    const auto deleteRow = [&](int row) {
+        formtest::NoticeAnswerer confirm(form->GetHWND(), QStringLiteral("ok"));
+        ASSERT_TRUE(rows(form)->Rows()[row]->DeleteButton()->Activate());
+        ASSERT_EQ(confirm.messages.size(), 1);
+    };
+    // Another row: the mark stays on the first; one platform of two keeps the account.
+    deleteRow(1);
+    EXPECT_EQ(rowKeys(form), (std::vector<std::string>{"812/2", "811/0"}));
+    EXPECT_TRUE(rows(form)->Rows()[0]->Option()->IsSelected());
+    EXPECT_EQ(storedPlatforms("812"), (std::vector<std::string>{"ios", "", ""}));
+    // The marked row: the mark moves to the first remaining row; its only platform goes with
+    // the account.
+    deleteRow(0);
+    ASSERT_EQ(rows(form)->Rows().size(), 1u);
+    EXPECT_TRUE(rows(form)->Rows()[0]->Option()->IsSelected());
+    EXPECT_TRUE(LoadStoredUser("812").id.empty());
+    // The last account: the default page.
+    deleteRow(0);
+    EXPECT_TRUE(form->RememberedUsers().empty());
+    EXPECT_EQ(form->CurrentPage(), LoginForm::kPageAccount);
+}
+
+TEST_F(RememberedUsersTest, TheRecentUserListSignsTheMarkedRowIn)
+{
+    User other = Remembered("821", 17, "t-821");
+    other.login_channel = "elsewhere";
+    remember({other});
+    keepWebTokens();
+    const User player = rememberPlayer();
+    offer(1);
+    LoginForm *form = openOnRecentUserList();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(rowKeys(form), (std::vector<std::string>{player.id + "/0*", "821/0"}));
+    find<CButtonUI>(form, "recent_user_login_btn")->Activate();
+    std::vector<std::string> finished = waitLoginFinished();
+    ASSERT_GE(finished.size(), 4u);
+    EXPECT_EQ(finished[0], "0");
+    EXPECT_EQ(finished[1], player.id);
+    EXPECT_EQ(finished[3], "3");
+    EXPECT_EQ(callsTo(QString::fromLatin1(kUserInfoRoute)), 1);
+
+    // A QR-code account of another channel finishes at once without a request.
+    ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+    form = openOnRecentUserList();
+    ASSERT_TRUE(form);
+    rows(form)->Rows()[1]->Option()->Activate();
+    find<CButtonUI>(form, "recent_user_login_btn")->Activate();
+    finished = waitLoginFinished(1);
+    ASSERT_GE(finished.size(), 4u);
+    EXPECT_EQ(finished[1], "821");
+    EXPECT_EQ(finished[3], "3");
+    EXPECT_EQ(callsTo(QString::fromLatin1(kUserInfoRoute)), 1);
+}
+
+TEST_F(RememberedUsersTest, WithoutAMarkedRowTheRecentUserListDoesNothing)
+{
+    remember({Remembered("831", 1, "")});
+    offer(1);
+    LoginForm *form = openOnRecentUserList();
+    ASSERT_TRUE(form);
+    rows(form)->Rows()[0]->Option()->Selected(false, false);
+    find<CButtonUI>(form, "recent_user_login_btn")->Activate();
+    drainUiThread();
+    EXPECT_FALSE(find(form, "loginformmask")->IsVisible());
+    EXPECT_EQ(form->CurrentPage(), LoginForm::kPageRecentUser);
+
+    // A row without a token opens the account page for it.
+    rows(form)->Rows()[0]->Option()->Activate();
+    find<CButtonUI>(form, "recent_user_login_btn")->Activate();
+    drainUiThread();
+    EXPECT_EQ(form->CurrentPage(), LoginForm::kPageAccount);
+    EXPECT_EQ(find(form, "pelvedit")->GetText(), QStringLiteral("831@example.org"));
+    EXPECT_EQ(callsTo(QString::fromLatin1(kUserInfoRoute)), 0);
+
+    // "添加账号" is the window's: the default page; "backbtn" returns to the list.
+    form->ShowRecentUsersPage();
+    EXPECT_EQ(form->CurrentPage(), LoginForm::kPageRecentUser);
+    EXPECT_TRUE(FindChild<CButtonUI>(find(form, "recent_user_page"), QStringLiteral("recentuser_othermethodbtn"))
+                    ->Activate());
+    EXPECT_EQ(form->CurrentPage(), LoginForm::kPageAccount);
+    EXPECT_TRUE(find<CButtonUI>(form, "backbtn")->Activate());
+    EXPECT_EQ(form->CurrentPage(), LoginForm::kPageRecentUser);
+}
+
+} // namespace
