@@ -237,6 +237,7 @@ protected:
     const Tolv_DuiLib::NotifyTable *GetNotifyTable() const override { return &kNotifyTable; }
 
 private:
+    static bool AutoLoginConfigured();
     bool BindControls();
     void LoadRememberedUsers();
     void FitDialogSize(int page);

@@ -12,6 +12,8 @@
 #include "login_pages.h"
 #include "login_source.h"
 #include "mobile_login_ui.h"
+#include "page_recent_users.h"
+#include "recent_user_page.h"
 #include "qlog.h"
 #include "tolv_data_storage.h"
 #include "tolv_imp.h"
@@ -145,6 +147,7 @@ bool LoginForm::ApplyLoginMethods()
     if (CControlUI *registerBtn = m_pm.FindControl(QStringLiteral("registerbtn")))
         registerBtn->SetVisible(account != m_loginMethods.configs.end() && account->second.register_);
     FilterRememberedUsers();
+    RecentUsersPage().SelectFirstUser();
 
     const int previous = LoadPreviousLoginMethod();
     if ((previous == 1 && pelv) || (previous == 7 && mobile7) || (previous == 14 && mobile14)
@@ -218,6 +221,8 @@ void LoginForm::ShowNormalFirstPage()
             || (current.user_login_method == 17 && current.id != kQrPlaceholderId))) {
         ShowRecentUsersPage();
         m_recentPageShown = true;
+        RecentUsersPage().SetCurrentUserMode(true);
+        m_holdShow = RecentUsersPage().AutoLogin();
         return;
     }
     if (core.GetIntOption("tolv_option_skip_account_list_form")) {
@@ -231,6 +236,8 @@ void LoginForm::ShowNormalFirstPage()
     const int remember = core.GetIntOption("tolv_option_remember_account_in_login");
     if (!m_rememberedUsers.empty() && !(PasswordOptionHidden() && remember == 0)) {
         ShowRecentUsersPage();
+        if (m_autoLoginAllowed && AutoLoginConfigured())
+            m_holdShow = RecentUsersPage().AutoLogin();
         return;
     }
     ShowDefaultPage();
@@ -278,7 +285,22 @@ void LoginForm::ShowDefaultPage()
 
 void LoginForm::ShowRecentUsersPage()
 {
-    ShowTab(m_loginMethods.list_scheme == 1 ? kPageRecentUser : kPageTokenLogin, true);
+    if (m_loginMethods.list_scheme != 1) {
+        ShowTab(kPageTokenLogin, true);
+        return;
+    }
+    ShowTab(kPageRecentUser, true);
+    m_recentUserPage->Refresh();
+}
+
+// Both the stored auto-token-login flag and the game configuration's "auto_login" are set.
+bool LoginForm::AutoLoginConfigured()
+{
+    bool stored = false;
+    GameConfig config;
+    std::string error;
+    return LoadNeedAutoTokenLogin(stored) && stored
+           && CTolvImp::GetInstance().GetGameConfig(config, error, false) && config.auto_login;
 }
 
 void LoginForm::ShowRememberedUserPage(const std::string &userId, const QString &message, int code,

@@ -256,6 +256,8 @@ TEST_F(LoginStartTest, TheNormalStyleTakesTheFirstStartThatApplies)
              SetCurrentUser(current);
          },
          "601", LoginForm::kPageAccount, "601@example.org"},
+        // The current user signs in again at once; the role refuses the unknown token, so the
+        // window comes up on the account page.
         {"current account user",
          [] {
              User current = Remembered("603", 1, "token-603");
@@ -263,7 +265,7 @@ TEST_F(LoginStartTest, TheNormalStyleTakesTheFirstStartThatApplies)
              SaveRecentUser(current, true);
              SetCurrentUser(current);
          },
-         "", LoginForm::kPageRecentUser, nullptr},
+         "", LoginForm::kPageAccount, nullptr},
         {"one remembered user without a token",
          [] {
              User lone = Remembered("604", 1, "");
