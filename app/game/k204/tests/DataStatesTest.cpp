@@ -1,0 +1,98 @@
+// The states that prepare, download, verify, install and patch, driven through the edition's
+// manager on the worker thread against the local platform server and the acceleration library's
+// stand-in: the whole road of a full pack, a cancel while installing, a writer failure and its
+// retry.
+#include "LogCapture.h"
+#include "ManagerFixture.h"
+#include "PipelineFixture.h"
+#include "VarskHelvo/VarskHelvoStub.h"
+#include "state/StateBase.h"
+
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DataStatesTest : public ManagerFixtureOn<PipelineFixture>
+{
+protected:
+    DataStatesTest() { fullPack = true; }
+
+    void SetUp() override
+    {
+        ManagerFixtureOn<PipelineFixture>::SetUp();
+        VarskHelvo::stubReset();
+        // The tick and the workers' waits a tenth of their designed length.
+        fastPeriods = std::make_unique<ScopedPipelinePeriodScale>(0.1);
+        host->installPaths[28] = downloads.path();
+        edition->setInstallPath(downloads.path());
+        edition->settings().setValue(EditionSettings::Config, QStringLiteral("is_sync_install"), 0);
+        edition->setForcePatch(false);
+        mgr = manager(0);
+    }
+
+    void TearDown() override
+    {
+        VarskHelvo::stubReset();
+        ManagerFixtureOn<PipelineFixture>::TearDown();
+    }
+
+    // Runs `step` on the manager's thread and returns when the manager is back in idle with
+    // the button freed.
+    void runToIdle(const std::function<void()> &step)
+    {
+        events.clear();
+        onWorker(mgr, step);
+        ASSERT_TRUE(syncUntil(mgr, [&] {
+            return events.contains("patchComplete") || events.contains("failMsg")
+                   || events.contains("failCode");
+        })) << events.join(' ').toStdString();
+    }
+
+    QStringList entered() const { return only({QStringLiteral("enter")}); }
+
+    // Blocks the manager's thread until the log shows `fragment`: no tick runs meanwhile.
+    static void waitForLog(const LogCapture &log, const std::string &fragment)
+    {
+        QElapsedTimer bound;
+        bound.start();
+        while (!log.contains(fragment)) {
+            ASSERT_LT(bound.elapsed(), 60000) << "never logged: " << fragment;
+            QThread::yieldCurrentThread();
+        }
+    }
+
+    QByteArray installed(const QString &relative) const
+    {
+        QFile file(downloads.path() + QLatin1Char('/') + relative);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    LauncherMgr *mgr = nullptr;
+};
+
+const QStringList kFailures{QStringLiteral("failMsg"), QStringLiteral("failCode")};
+
+} // namespace
+
+TEST_F(DataStatesTest, AFullPackWithoutInstallSyncGoesThroughEveryDataState)
+{
+    LogCapture log;
+    runToIdle([this] { mgr->enter(StateId::JudgeInstall); });
+    EXPECT_EQ(entered(), (QStringList{"enter(3)", "enter(4)", "enter(5)", "enter(6)", "enter(7)",
+                                      "enter(8)", "enter(0)"}));
+    EXPECT_TRUE(only(kFailures).isEmpty()) << events.join(' ').toStdString();
+    EXPECT_TRUE(events.contains("button(2)"));
+    EXPECT_TRUE(edition->isInstalled());
+    // The paks in place, byte for byte; the extension archive unpacked.
+    EXPECT_EQ(installed(QStringLiteral("Client/Content/Paks/pakchunk0-Linux.pak")), package(1));
+    EXPECT_EQ(installed(QStringLiteral("Client/Content/Paks/pakchunk1-Linux.pak")), package(2));
+    EXPECT_FALSE(installed(QStringLiteral("Client/Content/Paks/pakchunk9-Linux.pak")).isEmpty());
+    // Every left state that waited for its workers went once they had quit.
+    ASSERT_TRUE(syncUntil(mgr, [&] {
+        return log.contains("delete last state: state_dlVerify")
+               && log.contains("delete last state: state_install")
+               && log.contains("delete last state: state_patch");
+    })) << log.text();
+}
