@@ -45,8 +45,8 @@ protected:
         events.clear();
         onWorker(mgr, step);
         ASSERT_TRUE(syncUntil(mgr, [&] {
-            return events.contains("patchComplete") || events.contains("failMsg")
-                   || events.contains("failCode");
+            return events.contains("patchComplete")
+                   || !only({QStringLiteral("failMsg"), QStringLiteral("failCode")}).isEmpty();
         })) << events.join(' ').toStdString();
     }
 
@@ -58,7 +58,7 @@ protected:
         QElapsedTimer bound;
         bound.start();
         while (!log.contains(fragment)) {
-            ASSERT_LT(bound.elapsed(), 60000) << "never logged: " << fragment;
+            ASSERT_LT(bound.elapsed(), 20000) << "never logged: " << fragment << "\n" << log.text();
             QThread::yieldCurrentThread();
         }
     }
@@ -95,4 +95,59 @@ TEST_F(DataStatesTest, AFullPackWithoutInstallSyncGoesThroughEveryDataState)
                && log.contains("delete last state: state_install")
                && log.contains("delete last state: state_patch");
     })) << log.text();
+}
+
+TEST_F(DataStatesTest, ACancelDuringInstallationGivesNoFailureAndTheStateIsDeleted)
+{
+    // Every package downloaded; the first archive damaged, so that the installation fails (15,
+    // which the state hands to the same failure call as an extraction's 16).
+    for (int piece = 0; piece < edition->getPackageCount(); ++piece) {
+        QByteArray bytes = package(piece);
+        if (piece == 0) // its headers, at the end, zeroed
+            bytes.replace(bytes.size() - 256, 256, QByteArray(256, '\0'));
+        writeFile(packagePath(piece, true), bytes);
+    }
+    LogCapture log;
+    onWorker(mgr, [&] {
+        mgr->enter(StateId::Install);
+        // The worker's failure is queued for the state, which has not taken it yet when the
+        // player cancels.
+        waitForLog(log, "WorkerInstall get7zSize fail, file:");
+        mgr->onCancelDownloadSlot(false);
+    });
+    ASSERT_TRUE(syncUntil(mgr, [&] { return log.contains("delete last state: state_install"); }))
+        << log.text();
+    sync(mgr);
+    EXPECT_TRUE(only(kFailures).isEmpty()) << events.join(' ').toStdString();
+    EXPECT_EQ(only({QStringLiteral("enter"), QStringLiteral("cancelAck")}),
+              (QStringList{"enter(7)", "cancelAck", "enter(0)"}));
+    EXPECT_EQ(mgr->currentStateId(), 0);
+    EXPECT_FALSE(edition->isInstalled());
+}
+
+TEST_F(DataStatesTest, AWriterFailureFollowedByARetryCompletesWithNoOldStateLeft)
+{
+    // A folder where the writer must open the second package's file.
+    ASSERT_TRUE(QDir().mkpath(packagePath(1, false)));
+    LogCapture log;
+    runToIdle([this] { mgr->enter(StateId::DLPrepare); });
+    EXPECT_EQ(only(kFailures),
+              QStringList{QStringLiteral("failMsg(10,%1)")
+                              .arg(LauncherMgr::errorText(10, packagePath(1, false)))});
+    EXPECT_EQ(entered(), (QStringList{"enter(4)", "enter(5)", "enter(0)"}));
+
+    // The player continues once the obstacle is gone.
+    ASSERT_TRUE(QDir().rmdir(packagePath(1, false)));
+    const auto model = K204Model::modelForEdition(0);
+    runToIdle([model] { emit model->sigPauseOrContinueDownload(false); });
+    EXPECT_TRUE(only(kFailures).isEmpty()) << events.join(' ').toStdString();
+    EXPECT_EQ(entered(), (QStringList{"enter(4)", "enter(5)", "enter(6)", "enter(7)", "enter(8)",
+                                      "enter(0)"}));
+    EXPECT_TRUE(edition->isInstalled());
+    EXPECT_EQ(installed(QStringLiteral("Client/Content/Paks/pakchunk0-Linux.pak")), package(1));
+    // The failed run's download state went once its workers had quit, and only it was left
+    // waiting.
+    ASSERT_TRUE(syncUntil(mgr, [&] { return log.contains("delete last state: state_patch"); }));
+    EXPECT_EQ(log.count("delete last state: state_download"), 1) << log.text();
+    EXPECT_FALSE(log.contains("state_download fail ignored")) << log.text();
 }
