@@ -8,11 +8,15 @@
 #include "PeerCopies.h"
 #include "SandboxHome.h"
 #include "state/StateBase.h"
+#include "utils/PipelineTiming.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -63,6 +67,26 @@ namespace {
 class PipelineManagerTest : public ManagerFixture
 {
 protected:
+    // The entered states start their workers, but no tick hands the workers' outcomes to the
+    // pipeline while a test runs: what it shows is the manager's own answer.
+    LauncherMgr *manager(int edition)
+    {
+        LauncherMgr *mgr = ManagerFixture::manager(edition);
+        bool slow = false;
+        EXPECT_TRUE(syncUntil(mgr, [&] {
+            onWorker(mgr, [&] {
+                const QList<QTimer *> timers = mgr->findChildren<QTimer *>();
+                slow = std::any_of(timers.begin(), timers.end(), [](const QTimer *timer) {
+                    return timer->interval() == pipelinePeriodMs(PipelinePeriod::Tick);
+                });
+            });
+            return slow;
+        }));
+        return mgr;
+    }
+
+    const ScopedPipelinePeriodScale slowTicks{1000};
+
     // Enters `id` on the manager's thread and forgets what that said.
     void startIn(LauncherMgr *mgr, int id)
     {
