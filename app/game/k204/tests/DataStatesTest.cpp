@@ -9,6 +9,8 @@
 #include "state/StateBase.h"
 
 #include <QElapsedTimer>
+#include <QJsonObject>
+#include <QPair>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +26,7 @@ protected:
         ManagerFixtureOn<PipelineFixture>::SetUp();
         VarskHelvo::stubReset();
         // The tick and the workers' waits a tenth of their designed length.
+        fastPeriods.reset();
         fastPeriods = std::make_unique<ScopedPipelinePeriodScale>(0.1);
         host->installPaths[28] = downloads.path();
         edition->setInstallPath(downloads.path());
@@ -150,4 +153,77 @@ TEST_F(DataStatesTest, AWriterFailureFollowedByARetryCompletesWithNoOldStateLeft
     ASSERT_TRUE(syncUntil(mgr, [&] { return log.contains("delete last state: state_patch"); }));
     EXPECT_EQ(log.count("delete last state: state_download"), 1) << log.text();
     EXPECT_FALSE(log.contains("state_download fail ignored")) << log.text();
+}
+
+namespace {
+
+// The first package set only, installed while it downloads (the defaults).
+class FirstPackageStatesTest : public DataStatesTest
+{
+protected:
+    FirstPackageStatesTest() { fullPack = false; }
+
+    void SetUp() override
+    {
+        DataStatesTest::SetUp();
+        edition->settings().setValue(EditionSettings::Config, QStringLiteral("is_sync_install"), 1);
+    }
+
+    void TearDown() override
+    {
+        edition->stopGameProcess(); // the title the extended download started
+        DataStatesTest::TearDown();
+    }
+
+    QString object(int piece) const
+    {
+        return QStringLiteral("k204/vorm_%1_%2.7z").arg(version).arg(piece);
+    }
+
+    // The CDN's requests and bytes of package `piece`.
+    QPair<int, qint64> counters(int piece)
+    {
+        const QJsonObject counted
+            = server.command({{QStringLiteral("cmd"), QStringLiteral("cdn.counters")},
+                              {QStringLiteral("object"), object(piece)}});
+        return {counted.value(QStringLiteral("requests")).toInt(),
+                qint64(counted.value(QStringLiteral("bytes")).toDouble())};
+    }
+};
+
+} // namespace
+
+TEST_F(FirstPackageStatesTest, ABlockAlteredOnceGivesFailure14AndTheRetryFetchesOnlyThatBlock)
+{
+    const int count = edition->getPackageCount();
+    ASSERT_EQ(count, 3);
+    // The second pak is one block; the CDN flips one of its bytes once.
+    ASSERT_LT(size(2), kBlock);
+    server.command({{QStringLiteral("cmd"), QStringLiteral("cdn.fault")},
+                    {QStringLiteral("object"), object(2)},
+                    {QStringLiteral("alter_at"), 100}});
+
+    runToIdle([this] { mgr->enter(StateId::DLPrepare); });
+    ASSERT_EQ(only(kFailures).size(), 1) << events.join(' ').toStdString();
+    EXPECT_EQ(only(kFailures).first(),
+              QStringLiteral("failMsg(14,安装文件（vorm_%1_2.7z）异常\n是否重新下载文件异常数据？)")
+                  .arg(version));
+    QList<QPair<int, qint64>> before;
+    for (int piece = 0; piece < count; ++piece)
+        before << counters(piece);
+    EXPECT_EQ(before[2], qMakePair(1, size(2)));
+
+    // The player asks for the damaged data again; the road goes on to the extended download.
+    events.clear();
+    const auto model = K204Model::modelForEdition(0);
+    emit model->sigFailureHandle(false, 14);
+    ASSERT_TRUE(syncUntil(mgr, [&] { return events.contains("enter(11)"); }))
+        << events.join(' ').toStdString();
+    EXPECT_TRUE(only(kFailures).isEmpty()) << events.join(' ').toStdString();
+    EXPECT_EQ(counters(2), qMakePair(2, 2 * size(2))) << "the damaged block once more";
+    EXPECT_EQ(counters(0), before[0]) << "nothing else";
+    EXPECT_EQ(counters(1), before[1]) << "nothing else";
+    EXPECT_TRUE(edition->isInstalled());
+    EXPECT_EQ(installed(QStringLiteral("Client/Content/Paks/pakchunk0-Linux.pak")), package(1));
+    EXPECT_EQ(installed(QStringLiteral("Client/Content/Paks/pakchunk1-Linux.pak")), package(2));
 }

@@ -152,7 +152,7 @@ void WorkerDlVerifySync::run()
             SPDLOG_INFO("[WorkerDlVerifySync] all file finish");
             break;
         }
-        if (m_handled.size() >= m_md5s.size()) {
+        if (m_handled.size() >= m_packageCount) {
             SPDLOG_INFO("[WorkerDlVerifySync] file count max");
             break;
         }
