@@ -7,8 +7,14 @@
 #include "PipelineFixture.h"
 #include "VarskHelvo/VarskHelvoStub.h"
 #include "state/StateBase.h"
+#include "worker/DownloadBlock.h"
+#include "worker/WorkDlPrepare.h"
+#include "worker/WorkerDownload.h"
+#include "worker/WorkerWriteFile.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QJsonObject>
 #include <QPair>
 
@@ -226,4 +232,99 @@ TEST_F(FirstPackageStatesTest, ABlockAlteredOnceGivesFailure14AndTheRetryFetches
     EXPECT_TRUE(edition->isInstalled());
     EXPECT_EQ(installed(QStringLiteral("Client/Content/Paks/pakchunk0-Linux.pak")), package(1));
     EXPECT_EQ(installed(QStringLiteral("Client/Content/Paks/pakchunk1-Linux.pak")), package(2));
+}
+
+// Run only as the helper of the next test: an earlier client run that prepares and downloads
+// edition 0 with the same settings into the folder that K204_HELPER_DOWNLOAD names, until it is
+// killed.
+TEST(DownloadHelper, DownloadsUntilKilled)
+{
+    if (qEnvironmentVariableIsEmpty("K204_HELPER_DOWNLOAD"))
+        GTEST_SKIP() << "started only by AKilledRunIsResumedWithOnlyTheMissingBlocks";
+    LauncherConfig *edition = LauncherConfig::instance();
+    ASSERT_TRUE(edition->initData()); // the server that the shared settings name
+    edition->setDownLoadPath(qEnvironmentVariable("K204_HELPER_DOWNLOAD"));
+    const ScopedPipelinePeriodScale fast(0.1); // the writer saves its progress often
+    platform::DiskLayer::setInstance(std::make_shared<FreeSpaceLayer>(qint64(1) << 50));
+    {
+        WorkDlPrepare prepare(0);
+        prepare.start();
+        WorkerMessage message;
+        while (!prepare.takeMessage(message) || message.code != WorkerCode::Success) {
+            ASSERT_FALSE(WorkerCode::isError(message.code)) << message.msg.toStdString();
+            QThread::yieldCurrentThread();
+        }
+    }
+    QList<DownloadBlock *> blocks;
+    QMutex lock;
+    WorkerDownload *download = WorkerDownload::instanceOf(0);
+    WorkerWriteFile writer(0);
+    download->setBlockList(&blocks, &lock);
+    writer.setBlockList(&blocks, &lock);
+    download->start();
+    writer.start();
+    QElapsedTimer bound; // a parent that is gone does not leave this run behind
+    bound.start();
+    while (bound.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    FAIL() << "never killed";
+}
+
+TEST_F(DataStatesTest, AKilledRunIsResumedWithOnlyTheMissingBlocks)
+{
+    const int count = edition->getPackageCount();
+    ASSERT_EQ(count, 4);
+    const int last = count - 1;
+    ASSERT_EQ(DlTaskList::blockCount(size(last)), 3);
+    const QString lastObject = QStringLiteral("k204/vorm_%1_%2.7z").arg(version).arg(last);
+    // One block of the last package never comes in the first run.
+    server.command({{QStringLiteral("cmd"), QStringLiteral("cdn.fault")},
+                    {QStringLiteral("object"), lastObject},
+                    {QStringLiteral("hold"), QStringLiteral("resume")}});
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("K204_HELPER_DOWNLOAD"), downloads.path());
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=DownloadHelper.*")});
+    ASSERT_TRUE(child.waitForStarted(10000));
+    // Killed once the other packages are complete in the download records on disk.
+    waitUntil([&] {
+        edition->settings().sync(EditionSettings::Download);
+        for (int piece = 0; piece < last; ++piece) {
+            if (!record(PackageFiles::key(piece, "complete")).toBool())
+                return false;
+        }
+        return true;
+    });
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished(10000));
+    edition->settings().sync(EditionSettings::Download);
+    // The blocks of the last package that the killed run recorded as written (the writer saves
+    // its progress from time to time); the held one is not among them.
+    const int recorded = record(PackageFiles::key(last, "finish_subs")).toStringList().size();
+    ASSERT_LT(recorded, 3);
+    // The held request goes, and the CDN counts from here on.
+    server.command({{QStringLiteral("cmd"), QStringLiteral("release")},
+                    {QStringLiteral("gate"), QStringLiteral("resume")}});
+    server.command({{QStringLiteral("cmd"), QStringLiteral("cdn.reset")}});
+
+    runToIdle([this] { mgr->enter(StateId::JudgeInstall); });
+    EXPECT_TRUE(only(kFailures).isEmpty()) << events.join(' ').toStdString();
+    EXPECT_TRUE(events.contains("patchComplete"));
+    for (int piece = 0; piece < last; ++piece) {
+        const QJsonObject counted = server.command(
+            {{QStringLiteral("cmd"), QStringLiteral("cdn.counters")},
+             {QStringLiteral("object"), QStringLiteral("k204/vorm_%1_%2.7z").arg(version).arg(piece)}});
+        EXPECT_EQ(counted.value(QStringLiteral("requests")).toInt(), 0) << piece;
+    }
+    const QJsonObject counted = server.command({{QStringLiteral("cmd"), QStringLiteral("cdn.counters")},
+                                                {QStringLiteral("object"), lastObject}});
+    EXPECT_EQ(counted.value(QStringLiteral("requests")).toInt(), 3 - recorded)
+        << "only the missing blocks";
+    EXPECT_TRUE(edition->isInstalled());
+    EXPECT_EQ(installed(QStringLiteral("Client/Content/Paks/pakchunk1-Linux.pak")), package(2));
+    EXPECT_FALSE(installed(QStringLiteral("Client/Content/Paks/pakchunk9-Linux.pak")).isEmpty());
 }
