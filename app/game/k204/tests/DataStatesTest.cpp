@@ -328,3 +328,67 @@ TEST_F(DataStatesTest, AKilledRunIsResumedWithOnlyTheMissingBlocks)
     EXPECT_EQ(installed(QStringLiteral("Client/Content/Paks/pakchunk1-Linux.pak")), package(2));
     EXPECT_FALSE(installed(QStringLiteral("Client/Content/Paks/pakchunk9-Linux.pak")).isEmpty());
 }
+
+TEST_F(DataStatesTest, ThePatchStatesEndTellsAPatchOnlyRequestOnce)
+{
+    const auto model = K204Model::modelForEdition(0);
+    int finished = 0;
+    QObject::connect(model.get(), &K204Model::sigGamePatchOnlyFinish, &m_context,
+                     [&finished] { ++finished; }, Qt::QueuedConnection);
+    for (const bool patchOnly : {true, false}) {
+        SCOPED_TRACE(patchOnly);
+        finished = 0;
+        model->patchOnly = patchOnly;
+        LogCapture log;
+        // No title here: the patch ends at once, and its worker quits after the state is left.
+        onWorker(mgr, [this] { mgr->enter(StateId::Patch); });
+        ASSERT_TRUE(syncUntil(mgr, [&] { return log.contains("delete last state: state_patch"); }))
+            << log.text();
+        sync(mgr);
+        EXPECT_EQ(finished, patchOnly ? 1 : 0);
+        EXPECT_EQ(mgr->currentStateId(), 0);
+    }
+    model->patchOnly = false;
+}
+
+TEST_F(DataStatesTest, APausedDownloadShowsThePausedTextWithTheSameFigures)
+{
+    // The last package never comes: the download stays under way until the pause.
+    const int last = edition->getPackageCount() - 1;
+    server.command({{QStringLiteral("cmd"), QStringLiteral("cdn.fault")},
+                    {QStringLiteral("object"), QStringLiteral("k204/vorm_%1_%2.7z").arg(version).arg(last)},
+                    {QStringLiteral("hold"), QStringLiteral("pause")},
+                    {QStringLiteral("times"), -1}});
+    const auto progress = [this](const QString &text) {
+        QStringList found;
+        for (const QString &event : events) {
+            if (event.startsWith(QLatin1String("progress(")) && event.contains(text))
+                found << event;
+        }
+        return found;
+    };
+    const QString running = QStringLiteral("正在下载创角包：");
+    const QString paused = QStringLiteral("已暂停下载创角包：");
+    onWorker(mgr, [this] { mgr->enter(StateId::DLPrepare); });
+    // Every other package written.
+    ASSERT_TRUE(syncUntil(mgr, [&] {
+        edition->settings().sync(EditionSettings::Download);
+        for (int piece = 0; piece < last; ++piece) {
+            if (!record(PackageFiles::key(piece, "complete")).toBool())
+                return false;
+        }
+        return true;
+    }));
+    const auto model = K204Model::modelForEdition(0);
+    emit model->sigPauseOrContinueDownload(true);
+    ASSERT_TRUE(syncUntil(mgr, [&] { return mgr->currentStateId() == 0; }))
+        << events.join(' ').toStdString();
+    server.command({{QStringLiteral("cmd"), QStringLiteral("release")},
+                    {QStringLiteral("gate"), QStringLiteral("pause")}});
+    const QStringList shown = progress(paused);
+    ASSERT_FALSE(shown.isEmpty()) << events.join(' ').toStdString();
+    // The same figures as the last running line.
+    QString lastRunning = progress(running).last();
+    EXPECT_EQ(shown.last(), lastRunning.replace(running, paused));
+    EXPECT_TRUE(only(kFailures).isEmpty()) << events.join(' ').toStdString();
+}
