@@ -91,7 +91,7 @@ bool StateInstallSync::handleVerifierMessage(const WorkerMessage &message)
             reportFailedFiles();
         break;
     case WorkerCode::ThreadEnded:
-        if (std::exchange(m_restartVerifier, false) && isActive()) {
+        if (std::exchange(m_restartVerifier, false) && isActive() && !m_verifier->allVerified()) {
             m_verifier->start();
             break;
         }
@@ -165,9 +165,9 @@ void StateInstallSync::reportFailedFiles()
 
 void StateInstallSync::onDownloadComplete()
 {
-    if (m_verifier && isActive() && m_verifier->status() == WorkerBase::Stopped
-        && !m_verifier->allVerified()) {
-        // A run still ending is started again once it has quit: one thread at a time.
+    if (m_verifier && isActive() && !m_verifier->allVerified()) {
+        // A run still going may have passed over a package that this download fetched again:
+        // it starts again once it has quit, one thread at a time.
         if (m_verifierEnded) {
             m_verifierEnded = false;
             m_verifier->start();

@@ -27,8 +27,8 @@ public:
     void enter() override;
     void leave() override;
     void update() override;
-    // The download's writer has finished: a verifier that ended before every package was
-    // verified starts again, and the failed names are handed over.
+    // The download's writer has finished: unless every package is verified, the verifier runs
+    // again (once its current run has quit), and the failed names are handed over.
     void onDownloadComplete() override;
     // Hands the collected failed names over as one failure 13; nothing when there are none.
     void reportFailedFiles();

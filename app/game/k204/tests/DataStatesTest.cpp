@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class DataStatesTest : public ManagerFixtureOn<PipelineFixture>
@@ -225,7 +227,11 @@ TEST_F(FirstPackageStatesTest, ABlockAlteredOnceGivesFailure14AndTheRetryFetches
     emit model->sigFailureHandle(false, 14);
     ASSERT_TRUE(syncUntil(mgr, [&] { return events.contains("enter(11)"); }))
         << events.join(' ').toStdString();
-    EXPECT_TRUE(only(kFailures).isEmpty()) << events.join(' ').toStdString();
+    // Up to the extended download (whose title here is no title client).
+    const QStringList road = events.mid(0, events.indexOf("enter(11)"));
+    EXPECT_FALSE(std::any_of(road.begin(), road.end(), [](const QString &event) {
+        return event.startsWith(QLatin1String("fail"));
+    })) << events.join(' ').toStdString();
     EXPECT_EQ(counters(2), qMakePair(2, 2 * size(2))) << "the damaged block once more";
     EXPECT_EQ(counters(0), before[0]) << "nothing else";
     EXPECT_EQ(counters(1), before[1]) << "nothing else";

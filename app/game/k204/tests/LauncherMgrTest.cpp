@@ -9,6 +9,7 @@
 #include "SandboxHome.h"
 #include "state/StateBase.h"
 #include "utils/PipelineTiming.h"
+#include "VarskHelvo/VarskHelvoStub.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -82,10 +84,22 @@ protected:
             });
             return slow;
         }));
+        used.push_back(mgr);
         return mgr;
     }
 
+    // The states' workers stop, and the acceleration library lets go of the download worker,
+    // before the process ends.
+    void TearDown() override
+    {
+        for (LauncherMgr *mgr : used)
+            onWorker(mgr, [mgr] { mgr->enter(StateId::Idle); });
+        VarskHelvo::stubReset();
+        ManagerFixture::TearDown();
+    }
+
     const ScopedPipelinePeriodScale slowTicks{1000};
+    std::vector<LauncherMgr *> used;
 
     // Enters `id` on the manager's thread and forgets what that said.
     void startIn(LauncherMgr *mgr, int id)
