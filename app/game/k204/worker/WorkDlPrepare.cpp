@@ -23,6 +23,11 @@ WorkDlPrepare::WorkDlPrepare(int edition)
     : WorkerBase(edition, QStringLiteral("WorkDlPrepare"))
 {}
 
+WorkDlPrepare::~WorkDlPrepare()
+{
+    stopAndWait();
+}
+
 void WorkDlPrepare::start()
 {
     LauncherConfig *const edition = config();

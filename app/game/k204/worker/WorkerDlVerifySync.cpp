@@ -19,6 +19,11 @@ WorkerDlVerifySync::WorkerDlVerifySync(int edition)
     , m_records(config()->settings())
 {}
 
+WorkerDlVerifySync::~WorkerDlVerifySync()
+{
+    stopAndWait();
+}
+
 void WorkerDlVerifySync::start()
 {
     LauncherConfig *const edition = config();
