@@ -307,6 +307,9 @@ TEST_F(DataStatesTest, AKilledRunIsResumedWithOnlyTheMissingBlocks)
     });
     child.kill();
     ASSERT_TRUE(child.waitForFinished(10000));
+    // Killed between creating the records' lock file and writing its owner into it, the run
+    // leaves a lock that the next write waits out for the settings' 30 s stale time.
+    QFile::remove(edition->settings().fileName(EditionSettings::Download) + QStringLiteral(".lock"));
     edition->settings().sync(EditionSettings::Download);
     // The blocks of the last package that the killed run recorded as written (the writer saves
     // its progress from time to time); the held one is not among them.
