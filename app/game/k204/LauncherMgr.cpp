@@ -10,9 +10,15 @@
 #include "LauncherReport.h"
 #include "TitleUtils.h"
 #include "state/StateBase.h"
+#include "state/StateDLPrepare.h"
+#include "state/StateDLVerify.h"
+#include "state/StateDownload.h"
 #include "state/StateExtendDownload.h"
 #include "state/StateInit.h"
+#include "state/StateInstall.h"
+#include "state/StateInstallSync.h"
 #include "state/StateJudgeInstall.h"
+#include "state/StatePatch.h"
 #include "state/StateSelfUpdate.h"
 #include "state/StateStartGame.h"
 #include "utils/PathJoin.h"
@@ -101,7 +107,7 @@ LauncherMgr::~LauncherMgr()
     m_tickTimer->stop();
     if (m_currentState)
         m_currentState->leave();
-    if (m_installSyncState)
+    if (m_installSyncState && !m_installSyncState->hasLeft())
         m_installSyncState->leave();
     LauncherConfig::instanceOf(m_edition)->stopGameProcess();
     for (StateBase *state : m_retired)
@@ -200,21 +206,20 @@ StateBase *LauncherMgr::createState(int id)
         return new StateJudgeInstall(this);
     case StateId::ExtendDownload:
         return new StateExtendDownload(this);
-    // The data-moving states keep their place in the road until their classes come.
     case StateId::DLPrepare:
-        return new StateBase(this, id, QStringLiteral("state_dlPrepare"));
+        return new StateDLPrepare(this);
     case StateId::Download:
-        return new StateBase(this, id, QStringLiteral("state_download"));
+        return new StateDownload(this);
     case StateId::DLVerify:
-        return new StateBase(this, id, QStringLiteral("state_dlVerify"));
+        return new StateDLVerify(this);
     case StateId::Install:
-        return new StateBase(this, id, QStringLiteral("state_install"));
+        return new StateInstall(this);
     case StateId::Patch:
-        return new StateBase(this, id, QStringLiteral("state_patch"));
+        return new StatePatch(this);
     case StateId::StartGame:
         return new StateStartGame(this);
     case StateId::InstallSync:
-        return new StateBase(this, id, QStringLiteral("state_install_sync"));
+        return new StateInstallSync(this);
     default:
         return new StateBase(this);
     }
@@ -238,7 +243,8 @@ void LauncherMgr::retire(StateBase *state)
 
 bool LauncherMgr::isActive(const StateBase *state) const
 {
-    return state && (state == m_currentState || state == m_installSyncState);
+    return state && !state->hasLeft()
+           && (state == m_currentState || state == m_installSyncState);
 }
 
 void LauncherMgr::tick()
@@ -380,7 +386,7 @@ void LauncherMgr::fail(StateBase *state, int code, const QString &msg, const QSt
                            .toStdString());
     const bool syncBesideDownload = state->id() == StateId::InstallSync
                                     && currentStateId() == StateId::Download;
-    if (m_installSyncState)
+    if (m_installSyncState && !m_installSyncState->hasLeft())
         m_installSyncState->leave();
     if (syncBesideDownload)
         return;
@@ -600,8 +606,17 @@ void LauncherMgr::onDownloadComplete()
 
 void LauncherMgr::startInstallSync()
 {
-    if (!LauncherConfig::instanceOf(m_edition)->isSyncInstall() || m_installSyncState)
+    if (!LauncherConfig::instanceOf(m_edition)->isSyncInstall())
         return;
+    if (m_installSyncState) {
+        if (!m_installSyncState->hasLeft())
+            return;
+        // A left one whose workers still end makes way for the new run: it goes once they have
+        // quit, as other left states do.
+        StateBase *left = exchangeState(m_installSyncState, nullptr);
+        QMutexLocker locker(&m_stateLock);
+        m_leftStates.push_back(left);
+    }
     StateBase *state = createState(StateId::InstallSync);
     exchangeState(m_installSyncState, state);
     state->enter();
@@ -864,7 +879,7 @@ void LauncherMgr::pauseBranch()
         sendGameCommand(10);
         break;
     case StateId::Download:
-        if (m_installSyncState)
+        if (m_installSyncState && !m_installSyncState->hasLeft())
             m_installSyncState->leave();
         m_currentState->stopWorkers();
         break;
@@ -1057,7 +1072,7 @@ void LauncherMgr::onCancelDownloadSlot(bool isOnDowngradeMode)
         config->deleteDownload(false);
     }
     Installed<LauncherHost>::current()->clearInstallPath(gameId());
-    if (m_installSyncState)
+    if (m_installSyncState && !m_installSyncState->hasLeft())
         m_installSyncState->leave();
     enter(StateId::Idle);
     downloadAction = 10;

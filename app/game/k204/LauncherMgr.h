@@ -64,8 +64,9 @@ public:
     StateBase *installSyncState() const { return m_installSyncState; }
     // A new state object for the id (0 or an unknown id: the idle state).
     StateBase *createState(int id);
-    // Whether the state is the current one or the install-sync state beside it. A left state
-    // acts only on what ends its workers; its other results never finish or fail the pipeline.
+    // Whether the state is the current one or the install-sync state beside it, and has not
+    // been left. A left state acts only on what ends its workers; its other results never finish
+    // or fail the pipeline.
     bool isActive(const StateBase *state) const;
     // The interface text of an error code, %1 filled with `detail`; empty for codes without one.
     static QString errorText(int code, const QString &detail = {});

@@ -6,6 +6,7 @@
 #include "SystemInfo.h"
 #include "TrustedTls.h"
 #include "VideoControllerQuery.h"
+#include "utils/PipelineTiming.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -17,6 +18,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <deque>
 #include <mutex>
 #include <utility>
 
@@ -42,23 +44,43 @@ int formatIndex(int edition)
 // The one sender of the process: a thread with an event loop and one network access object,
 // made on that thread at its first report. The workers' threads have no event loop, so a network
 // object made there would never send; one object for every report keeps a burst of reports from
-// queueing behind the set-up of a new one each.
+// queueing behind the set-up of a new one each. Reports go one at a time, so that the service
+// receives them in the order they happened.
 class ReportPoster : public QObject
 {
 public:
     void post(const QUrl &endpoint, const QByteArray &body)
     {
+        m_pending.emplace_back(endpoint, body);
+        if (!m_sending)
+            sendNext();
+    }
+
+private:
+    void sendNext()
+    {
+        m_sending = !m_pending.empty();
+        if (!m_sending)
+            return;
+        const auto [endpoint, body] = std::move(m_pending.front());
+        m_pending.pop_front();
         if (!m_manager)
             m_manager = new QNetworkAccessManager(this);
         QNetworkRequest request = Util::Net::withTrustedTls(QNetworkRequest(endpoint));
         request.setHeader(QNetworkRequest::ContentTypeHeader,
                           QByteArrayLiteral("application/x-www-form-urlencoded"));
+        // A service that does not answer holds the later reports no longer than a fetch.
+        request.setTransferTimeout(pipelinePeriodMs(PipelinePeriod::Fetch));
         QNetworkReply *reply = m_manager->post(request, body);
-        QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+        QObject::connect(reply, &QNetworkReply::finished, this, [this, reply] {
+            reply->deleteLater();
+            sendNext();
+        });
     }
 
-private:
     QNetworkAccessManager *m_manager = nullptr;
+    std::deque<std::pair<QUrl, QByteArray>> m_pending;
+    bool m_sending = false;
 };
 
 class ReportSender

@@ -7,6 +7,8 @@
 //   launcher PAYLOAD     sends "send_message_to_launcher@<own window>;PAYLOAD" (the rest of the
 //                        line) to the launcher's window as an 8-bit WM_SETTEXT, waiting at most
 //                        2000 ms
+//   launcher-plain PAYLOAD  the same without "@<own window>", as the title sends once the
+//                        launcher knows its window
 //   marker NAME          creates the file NAME in the install folder's
 //                        "Client/Documents/Patch/Misc" ("extend_dl_done", ...)
 //   wait-game N          serves its window until "send_message_to_game;N" (alone or followed by
@@ -94,12 +96,14 @@ void ensureWindow(const std::string &program, const std::vector<std::string> &ar
     }
 }
 
-void sendToLauncher(std::istringstream &words)
+void sendToLauncher(std::istringstream &words, bool withWindow)
 {
     std::string payload;
     std::getline(words >> std::ws, payload);
-    const std::string text
-        = "send_message_to_launcher@" + std::to_string(title().own) + ";" + payload;
+    const std::string head = withWindow
+                                 ? "send_message_to_launcher@" + std::to_string(title().own)
+                                 : std::string("send_message_to_launcher");
+    const std::string text = head + ";" + payload;
     zg_lresult result = 0;
     if (!zgbus_send_text(title().launcher, 0, text.c_str(), 2000, &result))
         std::fprintf(stderr, "posthook: send to the launcher failed: %u\n", zgbus_get_last_error());
@@ -140,11 +144,11 @@ void waitForGameCommand(std::istringstream &words)
 bool runTitleStep(const std::string &program, const std::vector<std::string> &argv,
                   const std::string &step, std::istringstream &words)
 {
-    if (step != "launcher" && step != "marker" && step != "wait-game")
+    if (step != "launcher" && step != "launcher-plain" && step != "marker" && step != "wait-game")
         return false;
     ensureWindow(program, argv);
-    if (step == "launcher")
-        sendToLauncher(words);
+    if (step == "launcher" || step == "launcher-plain")
+        sendToLauncher(words, step == "launcher");
     else if (step == "marker")
         writeMarker(program, words);
     else

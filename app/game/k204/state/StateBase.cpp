@@ -43,8 +43,14 @@ void StateBase::enter()
     report(QStringLiteral("[State] enter %1").arg(m_name));
 }
 
+bool StateBase::isActive() const
+{
+    return m_manager->isActive(this);
+}
+
 void StateBase::leave()
 {
+    m_left = true;
     if (const auto title = model())
         emit title->sigStateLeave(m_id);
     SPDLOG_INFO("[State] leave {}", m_name.toStdString());

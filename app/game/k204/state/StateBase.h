@@ -61,6 +61,8 @@ public:
     const QString &name() const { return m_name; }
     // The manager keeps the state after leave until it reports that its workers have quit.
     bool waitsForWorker() const { return m_waitsForWorker; }
+    // Set by leave. A left state acts only on what ends its workers.
+    bool hasLeft() const { return m_left; }
 
     // "", ".", "..", "..." as the dots advance.
     QString dotsText() const;
@@ -74,13 +76,18 @@ protected:
     int edition() const { return m_edition; }
     std::shared_ptr<K204Model> model() const;
     void report(const QString &text) const;
+    void setWaitsForWorker(bool waits) { m_waitsForWorker = waits; }
+    // Whether the manager still counts this state as running (current or beside the download)
+    // and it has not been left: only then may its results move the pipeline.
+    bool isActive() const;
 
 private:
     const int m_id;
     const QString m_name;
     qint64 m_lastDotsTick = 0;
     int m_dots = 0;
-    const bool m_waitsForWorker;
+    bool m_waitsForWorker;
+    bool m_left = false;
     LauncherTools *m_tools;
     LauncherConfig *m_config;
     const int m_edition;

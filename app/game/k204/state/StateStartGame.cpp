@@ -10,7 +10,10 @@ StateStartGame::StateStartGame(LauncherMgr *manager)
     : StateBase(manager, StateId::StartGame, QStringLiteral("state_startGame"))
 {}
 
-StateStartGame::~StateStartGame() = default;
+StateStartGame::~StateStartGame()
+{
+    WorkerBase::releaseAfterRun(std::move(m_worker));
+}
 
 void StateStartGame::enter()
 {
@@ -20,7 +23,7 @@ void StateStartGame::enter()
         manager()->fail(this, WorkerCode::PatcherMissing, QStringLiteral("client no exit"), {});
         return;
     }
-    m_worker = std::make_unique<WorkerStartGame>(edition());
+    m_worker = std::make_shared<WorkerStartGame>(edition());
     m_worker->start();
 }
 

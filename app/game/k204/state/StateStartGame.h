@@ -12,7 +12,8 @@ class StateStartGame : public StateBase
 {
 public:
     explicit StateStartGame(LauncherMgr *manager);
-    // The worker's thread ends before the worker goes (it only hands the start over).
+    // The state goes at leave without waiting: a worker still running keeps itself until its
+    // thread has ended.
     ~StateStartGame() override;
 
     void enter() override;
@@ -20,5 +21,5 @@ public:
     void update() override;
 
 private:
-    std::unique_ptr<WorkerStartGame> m_worker;
+    std::shared_ptr<WorkerStartGame> m_worker;
 };

@@ -8,11 +8,17 @@
 #include "PeerCopies.h"
 #include "SandboxHome.h"
 #include "state/StateBase.h"
+#include "utils/PipelineTiming.h"
+#include "VarskHelvo/VarskHelvoStub.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -63,6 +69,38 @@ namespace {
 class PipelineManagerTest : public ManagerFixture
 {
 protected:
+    // The entered states start their workers, but no tick hands the workers' outcomes to the
+    // pipeline while a test runs: what it shows is the manager's own answer.
+    LauncherMgr *manager(int edition)
+    {
+        LauncherMgr *mgr = ManagerFixture::manager(edition);
+        bool slow = false;
+        EXPECT_TRUE(syncUntil(mgr, [&] {
+            onWorker(mgr, [&] {
+                const QList<QTimer *> timers = mgr->findChildren<QTimer *>();
+                slow = std::any_of(timers.begin(), timers.end(), [](const QTimer *timer) {
+                    return timer->interval() == pipelinePeriodMs(PipelinePeriod::Tick);
+                });
+            });
+            return slow;
+        }));
+        used.push_back(mgr);
+        return mgr;
+    }
+
+    // The states' workers stop, and the acceleration library lets go of the download worker,
+    // before the process ends.
+    void TearDown() override
+    {
+        for (LauncherMgr *mgr : used)
+            onWorker(mgr, [mgr] { mgr->enter(StateId::Idle); });
+        VarskHelvo::stubReset();
+        ManagerFixture::TearDown();
+    }
+
+    const ScopedPipelinePeriodScale slowTicks{1000};
+    std::vector<LauncherMgr *> used;
+
     // Enters `id` on the manager's thread and forgets what that said.
     void startIn(LauncherMgr *mgr, int id)
     {

@@ -136,20 +136,12 @@ TEST_F(WorkerDlVerifyTest, BlockByBlockWhileDownloading)
             setRecord(PackageFiles::key(piece, "complete"), 1);
         WorkerDlVerifySync worker(0);
         worker.start();
-        auto messages = messagesUntil(worker, [](const WorkerMessage &m) {
-            return m.code == WorkerCode::ThreadEnded || m.code == WorkerCode::FileVerifyFailed;
-        });
-        if (messages.back().code == WorkerCode::FileVerifyFailed) {
-            // One package stays unverified: the worker goes on with the others, then waits for
-            // it until the state stops it.
-            waitUntil([&] { return record(PackageFiles::key(2, "verify_complete")).toBool(); });
-            worker.stop();
-            const auto rest = messagesUntilCode(worker, WorkerCode::ThreadEnded);
-            messages.insert(messages.end(), rest.begin(), rest.end());
-        }
-        EXPECT_EQ(messages.back().code, WorkerCode::ThreadEnded);
+        // A package that fails stays unverified; the worker goes on with the others and ends
+        // once it has handled every package of the edition (the first package set has fewer
+        // than the list's digests), so that the state can hand the failure over.
+        const auto messages = messagesUntilCode(worker, WorkerCode::ThreadEnded);
         EXPECT_EQ(has(messages, WorkerCode::FileOpenError), row.openError);
-        EXPECT_EQ(has(messages, WorkerCode::Success), row.failed < 0);
+        EXPECT_TRUE(has(messages, WorkerCode::Success));
         EXPECT_EQ(worker.allVerified(), row.failed < 0);
         for (int piece = 0; piece < 3; ++piece)
             EXPECT_EQ(record(PackageFiles::key(piece, "verify_complete")).toBool(),

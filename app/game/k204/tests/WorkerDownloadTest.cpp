@@ -24,8 +24,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <functional>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -225,6 +227,37 @@ TEST_F(WorkerDownloadCallbacks, LibraryErrorsAreReportedOncePerCodeUntilTheJobEn
     EXPECT_EQ(messages[2].msg, QStringLiteral("0"));
     EXPECT_EQ(messages[3].code, WorkerCode::ReportRequest);
     EXPECT_TRUE(blocks.isEmpty()) << "a failed task adds no block";
+}
+
+// A download state's entry hands the worker a new list while the library's threads still deliver
+// blocks; the old list may go right after, so no block may reach it from the hand-over on.
+TEST_F(WorkerDownloadCallbacks, NoBlockReachesTheOldListAfterTheHandOver)
+{
+    constexpr int kBlocks = 2000;
+    std::atomic<int> delivered{0};
+    std::thread library([&] {
+        for (int i = 0; i < kBlocks; ++i) {
+            finish({{"type", "task"}, {"finished", true}, {"code", 0}, {"error", ""},
+                    {"filepath", "0|" + std::to_string(i) + "|0"}, {"filebytes", 1}},
+                   "x");
+            delivered.store(i + 1);
+        }
+    });
+    while (delivered.load() < kBlocks / 2)
+        QThread::yieldCurrentThread();
+    QList<DownloadBlock *> second;
+    QMutex secondLock;
+    worker.setBlockList(&second, &secondLock);
+    int old;
+    {
+        QMutexLocker locker(&blockLock);
+        old = blocks.size();
+    }
+    library.join();
+    worker.setBlockList(&blocks, &blockLock);
+    EXPECT_EQ(blocks.size(), old);
+    EXPECT_EQ(blocks.size() + second.size(), kBlocks);
+    qDeleteAll(second);
 }
 
 TEST_F(WorkerDownloadCallbacks, FinishedTasksBecomeBlocksAndJobEventsBecomeMessages)

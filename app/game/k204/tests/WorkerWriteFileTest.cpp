@@ -104,6 +104,25 @@ TEST_F(WorkerWriteFileTest, BlocksInAnyOrderGiveTheServersBytes)
               (QStringList{QStringLiteral("0"), QStringLiteral("1")}));
 }
 
+// The download state deletes its writer as soon as it takes the success; the run still saves the
+// progress and closes the files after it, and must be over before the writer's members go.
+TEST_F(WorkerWriteFileTest, AWriterDeletedAtItsSuccessEndsItsRunFirst)
+{
+    ASSERT_EQ(prepare().back().code, WorkerCode::Success);
+    // The first run writes every block; the later ones find the packages complete and succeed
+    // at once.
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        startWriter();
+        if (round == 0)
+            deliver(backwards({0, 1, 2}));
+        ASSERT_EQ(messagesUntilCode(*writer, WorkerCode::Success).back().code, WorkerCode::Success);
+        writer.reset();
+        for (int piece = 0; piece < 3; ++piece)
+            expectWhole(piece);
+    }
+}
+
 // A retry fetches again the blocks written since the last save: they count once, so no package is
 // renamed with a hole and the download still ends, every package of the full pack included.
 TEST_F(WorkerWriteFileFullPackTest, ARepeatedBlockCountsOnce)

@@ -23,6 +23,11 @@ WorkDlPrepare::WorkDlPrepare(int edition)
     : WorkerBase(edition, QStringLiteral("WorkDlPrepare"))
 {}
 
+WorkDlPrepare::~WorkDlPrepare()
+{
+    stopAndWait();
+}
+
 void WorkDlPrepare::start()
 {
     LauncherConfig *const edition = config();
@@ -93,10 +98,13 @@ void WorkDlPrepare::run()
     QString tasks;
     qint64 taskCount = 0;
 
+    const auto installed = [&records](int index) {
+        return records.value(EditionSettings::Download, PackageFiles::key(index, "install_complete"))
+            .toBool();
+    };
     for (int i = 0; i < m_packageCount; ++i) {
         const qint64 size = static_cast<qint64>(m_sizes.at(i).toDouble());
-        if (records.value(EditionSettings::Download, PackageFiles::key(i, "install_complete"))
-                .toBool()) {
+        if (installed(i)) {
             m_receivedSize += size;
             continue;
         }
@@ -109,6 +117,12 @@ void WorkDlPrepare::run()
                 continue;
             }
             if (QFileInfo::exists(tmp) && QFile::rename(tmp, final)) {
+                m_receivedSize += size;
+                continue;
+            }
+            // The installer of an earlier run, still ending, marks a package installed before
+            // it removes the file: a file gone since the first look may be that.
+            if (installed(i)) {
                 m_receivedSize += size;
                 continue;
             }

@@ -13,6 +13,8 @@ class WorkDlPrepare : public WorkerBase
 {
 public:
     explicit WorkDlPrepare(int edition);
+    // Stops the job and waits for its run before the members go.
+    ~WorkDlPrepare() override;
 
     // Takes the launcher list's figures, posts the first progress text and starts the job.
     void start() override;

@@ -42,6 +42,17 @@ void WorkerBase::start()
     report("start");
 }
 
+void WorkerBase::releaseAfterRun(std::shared_ptr<WorkerBase> worker)
+{
+    if (!worker)
+        return;
+    const QPointer<WorkerThread> thread = worker->m_thread;
+    if (!thread || thread->isFinished())
+        return;
+    // The thread object deletes itself once finished, and the connection's copy goes with it.
+    QObject::connect(thread, &QThread::finished, thread, [kept = std::move(worker)] {});
+}
+
 void WorkerBase::stop()
 {
     m_status.store(Stopped);

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <deque>
+#include <memory>
 
 class LauncherConfig;
 class LauncherTools;
@@ -38,6 +39,10 @@ public:
     virtual void start();
     // Asks the job to end at its next status test.
     virtual void stop();
+    // Keeps `worker` until the thread of its run has ended, then lets it go on the thread that
+    // started it; a worker whose run has ended goes at once. For a state that is deleted while
+    // its stopped worker still finishes a unit of work. The starting thread only.
+    static void releaseAfterRun(std::shared_ptr<WorkerBase> worker);
     // The job. An override calls the base first, then tests status() between units of work.
     virtual void run();
 

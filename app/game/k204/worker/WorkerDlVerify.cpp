@@ -21,6 +21,11 @@ WorkerDlVerify::WorkerDlVerify(int edition)
     : WorkerBase(edition, QStringLiteral("WorkerDlVerify"))
 {}
 
+WorkerDlVerify::~WorkerDlVerify()
+{
+    stopAndWait();
+}
+
 void WorkerDlVerify::start()
 {
     LauncherConfig *const edition = config();

@@ -14,6 +14,8 @@ class WorkerDlVerify : public WorkerBase
 {
 public:
     explicit WorkerDlVerify(int edition);
+    // Stops the job and waits for its run before the members go.
+    ~WorkerDlVerify() override;
 
     // Takes the launcher list's digests and sizes, then starts the job.
     void start() override;

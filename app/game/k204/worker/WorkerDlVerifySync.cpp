@@ -19,6 +19,11 @@ WorkerDlVerifySync::WorkerDlVerifySync(int edition)
     , m_records(config()->settings())
 {}
 
+WorkerDlVerifySync::~WorkerDlVerifySync()
+{
+    stopAndWait();
+}
+
 void WorkerDlVerifySync::start()
 {
     LauncherConfig *const edition = config();
@@ -152,7 +157,7 @@ void WorkerDlVerifySync::run()
             SPDLOG_INFO("[WorkerDlVerifySync] all file finish");
             break;
         }
-        if (m_handled.size() >= m_md5s.size()) {
+        if (m_handled.size() >= m_packageCount) {
             SPDLOG_INFO("[WorkerDlVerifySync] file count max");
             break;
         }

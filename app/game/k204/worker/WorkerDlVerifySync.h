@@ -18,6 +18,8 @@ class WorkerDlVerifySync : public WorkerBase
 {
 public:
     explicit WorkerDlVerifySync(int edition);
+    // Stops the job and waits for its run before the members go.
+    ~WorkerDlVerifySync() override;
 
     // Takes the launcher list's digests and sizes, then starts the job; may start again after
     // it ended.

@@ -74,6 +74,7 @@ WorkerDownload::~WorkerDownload() = default;
 
 void WorkerDownload::setBlockList(QList<DownloadBlock *> *blocks, QMutex *lock)
 {
+    QMutexLocker locker(&m_lock);
     m_blocks = blocks;
     m_blockLock = lock;
 }
@@ -397,11 +398,12 @@ void WorkerDownload::appendBlock(const QString &filepath, const void *data, qint
         return;
     }
     block->data = QByteArray(static_cast<const char *>(data), int(bytes));
+    QMutexLocker locker(&m_lock);
     if (!m_blocks || !m_blockLock) {
         SPDLOG_ERROR("[WorkerDownload] block {} arrived without a download state", filepath.toStdString());
         return;
     }
-    QMutexLocker locker(m_blockLock);
+    QMutexLocker listLocker(m_blockLock);
     m_blocks->append(block.release());
 }
 

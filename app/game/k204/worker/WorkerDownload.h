@@ -38,7 +38,9 @@ public:
     explicit WorkerDownload(int edition);
     ~WorkerDownload() override;
 
-    // The download state's block list and the lock over it; set on every entry.
+    // The download state's block list and the lock over it; set on every entry. Both are handed
+    // over under the lock that the library's callbacks take to append: once this returns, no
+    // callback reaches the previous list any more.
     void setBlockList(QList<DownloadBlock *> *blocks, QMutex *lock);
 
     void start() override;
@@ -74,13 +76,13 @@ private:
 
     VarskHelvo::IVarskDownloadInterface *const m_interface;
     const QString m_taskListPath;
-    QList<DownloadBlock *> *m_blocks = nullptr;
-    QMutex *m_blockLock = nullptr;
     qint64 m_totalSize = 0;
     qint64 m_blockCount = 0;
     std::function<qint64()> m_nowMs;
 
     mutable QMutex m_lock; // guards everything below
+    QList<DownloadBlock *> *m_blocks = nullptr;
+    QMutex *m_blockLock = nullptr;
     qint64 m_previousBytes = 0; // 0: none
     qint64 m_previousMs = 0;
     std::deque<qint64> m_samples;

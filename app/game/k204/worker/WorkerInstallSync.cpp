@@ -267,10 +267,12 @@ void WorkerInstallSync::installArchive(int index, const QString &path)
     }
     if (!exit->crashed && exit->code == 0 && !outcome.failed) {
         credit(index);
+        // Marked before its file goes: a preparation running beside this worker must never see
+        // a downloaded package without its file and not installed, which it would fetch again.
+        markInstalled(index, path);
         const bool removed = QFile::remove(path);
         SPDLOG_INFO("[WorkerInstallSync] remove Extract file: {} result:{}", path.toStdString(),
                     removed);
-        markInstalled(index, path);
         return;
     }
     m_failed.append(index);

@@ -48,6 +48,12 @@ enum : int {
     PatchNotNeeded = 115,
     ThreadEnded = 117, // sent last by the workers whose state keeps them to the end
 };
+
+// Whether a message code is one of the pipeline's error codes.
+constexpr bool isError(int code)
+{
+    return code >= FirstError && code <= LastError;
+}
 } // namespace WorkerCode
 
 struct WorkerMessage

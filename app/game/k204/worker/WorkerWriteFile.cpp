@@ -50,7 +50,10 @@ WorkerWriteFile::WorkerWriteFile(int edition)
     : WorkerBase(edition, QStringLiteral("WorkerWriteFile"))
 {}
 
-WorkerWriteFile::~WorkerWriteFile() = default;
+WorkerWriteFile::~WorkerWriteFile()
+{
+    stopAndWait();
+}
 
 void WorkerWriteFile::setBlockList(QList<DownloadBlock *> *blocks, QMutex *lock)
 {

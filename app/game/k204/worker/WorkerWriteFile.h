@@ -27,6 +27,8 @@ class WorkerWriteFile : public WorkerBase
 {
 public:
     explicit WorkerWriteFile(int edition);
+    // Stops the job and waits for its run, which saves the progress and closes the files after
+    // its last result, before the members go.
     ~WorkerWriteFile() override;
 
     // The download state's shared list and its lock; set before start.
