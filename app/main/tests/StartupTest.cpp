@@ -205,6 +205,15 @@ protected:
         return nullptr;
     }
 
+    // The server resets every configuration call: no check gets an answer.
+    void resetEveryConfigurationCall()
+    {
+        DevServer::Reply reset;
+        reset.reset = true;
+        server.clear();
+        server.script("GET", "/app/v1/config/init", reset, 1000);
+    }
+
     // The player's retry, with the platform's host found.
     static void retryWithTheHostFound(KivUpgradeError *page)
     {
@@ -247,11 +256,7 @@ TEST_F(StartupCheckTest, ATimeOutShowsTheErrorPageALateReplyClosesItAndTheRetryC
 
 TEST_F(StartupCheckTest, EachRetryChecksAgainUnderItsOwnTimeOutUntilTheServerAnswers)
 {
-    // The server resets every configuration call: no check gets an answer.
-    DevServer::Reply reset;
-    reset.reset = true;
-    server.clear();
-    server.script("GET", "/app/v1/config/init", reset, 1000);
+    resetEveryConfigurationCall();
 
     TestClient client({});
     client.app().setCheckTimeout(300);
@@ -287,10 +292,7 @@ TEST_F(StartupCheckTest, EachRetryChecksAgainUnderItsOwnTimeOutUntilTheServerAns
 
 TEST_F(StartupCheckTest, ClosingTheNetworkErrorPageEndsTheClientWithoutAnotherCheck)
 {
-    DevServer::Reply reset;
-    reset.reset = true;
-    server.clear();
-    server.script("GET", "/app/v1/config/init", reset, 1000);
+    resetEveryConfigurationCall();
 
     TestClient client({});
     client.app().setCheckTimeout(300);

@@ -3,26 +3,15 @@
 // has quit.
 #pragma once
 
-#include "state/StateBase.h"
+#include "state/PackageWorkerState.h"
+#include "worker/WorkerDlVerify.h"
 
-#include <QString>
-
-#include <memory>
-
-class WorkerDlVerify;
-
-class StateDLVerify : public StateBase
+class StateDLVerify : public PackageWorkerState<WorkerDlVerify>
 {
 public:
     explicit StateDLVerify(LauncherMgr *manager);
-    ~StateDLVerify() override;
-
-    void enter() override;
-    void leave() override;
-    void update() override;
 
 private:
-    std::unique_ptr<WorkerDlVerify> m_worker;
-    QString m_fileNumber = QStringLiteral("0");
-    int m_packageCount = 0;
+    void onSuccess(bool active) override;
+    void onMessage(const WorkerMessage &message) override;
 };

@@ -3,26 +3,15 @@
 // once left its worker's failures (an extraction aborted by the leave among them) reach no one.
 #pragma once
 
-#include "state/StateBase.h"
+#include "state/PackageWorkerState.h"
+#include "worker/WorkerInstall.h"
 
-#include <QString>
-
-#include <memory>
-
-class WorkerInstall;
-
-class StateInstall : public StateBase
+class StateInstall : public PackageWorkerState<WorkerInstall>
 {
 public:
     explicit StateInstall(LauncherMgr *manager);
-    ~StateInstall() override;
-
-    void enter() override;
-    void leave() override;
-    void update() override;
 
 private:
-    std::unique_ptr<WorkerInstall> m_worker;
-    QString m_fileNumber = QStringLiteral("0");
-    int m_packageCount = 0;
+    void onSuccess(bool active) override;
+    void onMessage(const WorkerMessage &message) override;
 };
