@@ -2,6 +2,7 @@
 // opened as the core opens it: code requests with consent and their countdown, the up-SMS alert,
 // the sign-ins and their results (prompts, verification, password, recycled numbers, related
 // accounts, welcome text), the remember rule and the number's composition.
+#include "LoginWindowFixture.h"
 #include "RequestHarness.h"
 
 #include "FakeClock.h"
@@ -45,24 +46,9 @@ CNoticeWnd *VisibleNotice(WindowHandle after)
     return nullptr;
 }
 
-class MobileLoginTest : public RoleTest
+class MobileLoginTest : public LoginWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(RoleTest::SetUp());
-        const std::uintptr_t window = gameWindow.Handle();
-        core.SetOption("tolv_option_parent_hwnd", &window);
-        LastTransportCode = 0;
-    }
-    void TearDown() override
-    {
-        if (LoginForm *form = LoginForm::Current())
-            form->CloseForm(1);
-        pump([] { return LoginForm::Current() == nullptr; });
-        RoleTest::TearDown();
-    }
-
     // The login window shown on its mobile tab with the agreement ticked.
     CMobileLoginUI *openMobile()
     {
