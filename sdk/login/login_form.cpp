@@ -318,6 +318,13 @@ void LoginForm::InitWindow()
     PostToUiThread([this] { ShowLoadingForm(); });
 }
 
+// "remember_pwd" hidden and not pre-selected: accounts are remembered without their tokens.
+bool LoginForm::AccountOnlyMode() const
+{
+    return PasswordOptionHidden()
+        && CTolvImp::GetInstance().GetIntOption("tolv_option_remember_account_in_login") != 2;
+}
+
 bool LoginForm::PasswordOptionHidden() const
 {
     const int save = CTolvImp::GetInstance().GetIntOption("tolv_option_save_account_in_login");
@@ -334,9 +341,7 @@ void LoginForm::LoadRememberedUsers()
 {
     LoadRecentUsers(m_rememberedUsers);
     std::reverse(m_rememberedUsers.begin(), m_rememberedUsers.end());
-    const int remember
-        = CTolvImp::GetInstance().GetIntOption("tolv_option_remember_account_in_login");
-    if (!PasswordOptionHidden() || remember == 2)
+    if (!AccountOnlyMode())
         return;
     const auto kept = [](const User &user) {
         const int kind = user.user_login_method;
@@ -1334,13 +1339,31 @@ void LoginForm::OnPelvLoginResult(const Model::TPelvLoginRes &result)
     ShowLoginMessage(FromUtf8(result.message));
 }
 
-// The remembered list keeps the account when "remember_user" is chosen, with its token only
-// when "remember_pwd" is chosen too.
-void LoginForm::RememberSignedInUser(User &user)
+// An account sign-in is remembered only when "remember_user" is chosen, and keeps its token only
+// when "免密登录" ("remember_pwd") is chosen too, outside account-only mode.
+void LoginForm::RememberSignedInUser(const User &user)
 {
     if (!m_rememberUser->IsSelected())
         return;
-    m_savedAsRemembered = SaveRecentUser(user, m_rememberPwd->IsSelected());
+    User copy = user;
+    const bool keepToken = !AccountOnlyMode() && m_rememberPwd->IsSelected();
+    if (keepToken)
+        SaveNeedAutoTokenLogin(true);
+    else
+        copy.token.clear();
+    SaveRecentUser(copy, false);
+    m_savedAsRemembered = true;
+}
+
+// A web or Corvanet sign-in is remembered with its token whatever the check boxes say, and not at
+// all in account-only mode.
+void LoginForm::RememberWebSignedInUser(User &user)
+{
+    if (AccountOnlyMode())
+        return;
+    SaveRecentUser(user, false);
+    m_savedAsRemembered = true;
+    SaveNeedAutoTokenLogin(true);
 }
 
 void LoginForm::StartChannelLogin(int channel)
@@ -1556,7 +1579,7 @@ void LoginForm::OnCorvanetLoginResult(const Model::TCorvanetLoginRes &result)
     count.RecordEvent("login_spec_type_done", "corvanet", "0", "0", "0", "0");
     User user = result.user;
     user.user_login_method = 18;
-    RememberSignedInUser(user);
+    RememberWebSignedInUser(user);
     FinishLogin(18, 0, user, kModeWeb);
 }
 
@@ -1570,7 +1593,7 @@ void LoginForm::OnChannelLoginResult(int channel, const std::string &reply)
         MCountImpl::GetInstance().RecordEvent("login_spec_type_done", type, "0", "0", "0", "0");
         User user = parsed.user;
         user.user_login_method = channel;
-        RememberSignedInUser(user);
+        RememberWebSignedInUser(user);
         FinishLogin(channel, 0, user, kModeWeb);
         return;
     }

@@ -297,8 +297,10 @@ private:
     void RecordClick(const std::string &button) const;
     bool PasswordOptionHidden() const;
     bool AccountOptionHidden() const;
+    bool AccountOnlyMode() const;
     bool HasRememberedUserOfKind(std::initializer_list<int> kinds) const;
-    void RememberSignedInUser(User &user);
+    void RememberSignedInUser(const User &user);
+    void RememberWebSignedInUser(User &user);
     void ShowWindowBack();
     void LeaveRelatedVerify(const QString &message);
     void ReleaseRiskThenComplete(int code, const User &user);

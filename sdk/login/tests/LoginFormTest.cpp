@@ -84,6 +84,59 @@ TEST_F(LoginFormTest, AccountAndPasswordReachSlotOneWithModeZero)
     EXPECT_FALSE(logged(finished[2])); // the token is never written out
 }
 
+// What an account sign-in leaves in the remembered list: the account only when "remember_user"
+// is ticked, its token only when "免密登录" is ticked outside account-only mode ("remember_pwd"
+// hidden and not pre-selected).
+TEST_F(LoginFormTest, AnAccountSignInIsRememberedWithItsTokenOnlyWhenPasswordlessLoginIsChosen)
+{
+    struct Case
+    {
+        const char *name;
+        int saveOption;
+        int rememberOption;
+        bool rememberUser;
+        bool rememberPwd;
+        bool stored;
+        bool tokenKept;
+    };
+    const Case cases[] = {
+        {"both ticked", 2, 2, true, true, true, true},
+        {"account only ticked", 2, 1, true, false, true, false},
+        {"nothing ticked", 2, 0, false, false, false, false},
+        {"password box ticked by the player", 2, 1, true, true, true, true},
+        {"account-only mode", 1, 1, true, false, true, false},
+        {"hidden but pre-selected password box", 1, 2, true, true, true, true},
+    };
+    std::size_t seen = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        formtest::ScopedIntOption save("tolv_option_save_account_in_login", c.saveOption);
+        formtest::ScopedIntOption remember("tolv_option_remember_account_in_login", c.rememberOption);
+        ASSERT_TRUE(SaveNeedAutoTokenLogin(false));
+        LoginForm *form = openShown();
+        ASSERT_TRUE(form);
+        ASSERT_EQ(form->CurrentPage(), LoginForm::kPageAccount);
+        typeAccount(form, QString::fromLatin1(kPlayerName), QString::fromLatin1(kPlayerPassword));
+        find<COptionUI>(form, "remember_user")->Selected(c.rememberUser, false);
+        find<COptionUI>(form, "remember_pwd")->Selected(c.rememberPwd, false);
+        find<CButtonUI>(form, "loginbtn")->Activate();
+        const std::vector<std::string> finished = waitLoginFinished(seen++);
+        ASSERT_EQ(finished.size(), 7u);
+        ASSERT_EQ(finished[0], "0");
+        ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+
+        const User stored = LoadStoredUser(finished[1]);
+        EXPECT_EQ(!stored.id.empty(), c.stored);
+        EXPECT_EQ(!stored.token.empty(), c.tokenKept);
+        if (c.stored)
+            EXPECT_EQ(stored.user_typed_username, kPlayerName);
+        bool autoLogin = true;
+        ASSERT_TRUE(LoadNeedAutoTokenLogin(autoLogin));
+        EXPECT_EQ(autoLogin, c.tokenKept);
+        DeleteStoredUser(finished[1]);
+    }
+}
+
 TEST_F(LoginFormTest, EmptyFieldsAreRefusedWithoutARequest)
 {
     struct Case

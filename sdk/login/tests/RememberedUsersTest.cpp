@@ -429,6 +429,67 @@ TEST_F(RememberedUsersTest, EnterSignsTheShownAccountInWithItsTokenAndModeThree)
     EXPECT_TRUE(autoLogin);
 }
 
+// A Corvanet sign-in is remembered with its token whatever the boxes say, and not at all in
+// account-only mode.
+TEST_F(RememberedUsersTest, ACorvanetSignInIsRememberedWithItsTokenOutsideAccountOnlyMode)
+{
+    struct Case
+    {
+        const char *name;
+        int saveOption;
+        int rememberOption;
+        bool stored;
+    } cases[] = {
+        {"no box ticked", 2, 0, true},
+        {"account-only mode", 1, 1, false},
+    };
+    control(QStringLiteral("tolv.login_methods"),
+            {{QStringLiteral("value"),
+              QJsonObject{{QStringLiteral("expire_time"), 3600},
+                          {QStringLiteral("entrance"),
+                           QJsonArray{QJsonArray{QJsonObject{{QStringLiteral("type"), 1}, {QStringLiteral("name"), QStringLiteral("1")}},
+                                                 QJsonObject{{QStringLiteral("type"), 18}, {QStringLiteral("name"), QStringLiteral("18")}}}}},
+                          {QStringLiteral("config"), QJsonObject()},
+                          {QStringLiteral("select_platform"), false},
+                          {QStringLiteral("qrcode_select_platform"), false},
+                          {QStringLiteral("scheme"), 1},
+                          {QStringLiteral("list_scheme"), 1}}}});
+    ClearLoginMethodsCache();
+    core.SetOption("tolv_option_login_style", "2");
+    core.SetOption("tolv_option_auth_channel", "corvanet");
+    std::size_t seen = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        saveOption.emplace("tolv_option_save_account_in_login", c.saveOption);
+        formtest::ScopedIntOption remember("tolv_option_remember_account_in_login", c.rememberOption);
+        ASSERT_TRUE(SaveNeedAutoTokenLogin(false));
+        signInBySms();
+        std::string ticket;
+        onNetThread([&] {
+            const UserTicketResponse made = RequestUsersCreateTicket(device.id, user.id, user.token);
+            ASSERT_EQ(made.code, 0) << made.reason;
+            ticket = made.ticket;
+        });
+        core.SetOption("tolv_option_corvanet_sso_token", ticket.c_str());
+        // "继续登录" on the confirmation of the Corvanet account.
+        formtest::NoticeAnswerer answerer(0, QStringLiteral("ok"));
+        ASSERT_TRUE(open());
+        const std::vector<std::string> finished = waitLoginFinished(seen++);
+        ASSERT_GE(finished.size(), 4u);
+        ASSERT_EQ(finished[0], "0");
+        EXPECT_EQ(finished[1], user.id);
+        ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+
+        const User stored = LoadStoredUser(user.id);
+        EXPECT_EQ(!stored.id.empty(), c.stored);
+        EXPECT_EQ(!stored.token.empty(), c.stored);
+        bool autoLogin = true;
+        ASSERT_TRUE(LoadNeedAutoTokenLogin(autoLogin));
+        EXPECT_EQ(autoLogin, c.stored);
+        DeleteStoredUser(user.id);
+    }
+}
+
 TEST_F(RememberedUsersTest, AutoLoginSignsInWithoutThePlayerOnlyWithAToken)
 {
     remember({Remembered("671", 1, "")});
