@@ -1167,7 +1167,7 @@ void LoginForm::OnSelectChanged(CControlUI *sender)
     } else if (sender == m_rememberUser) {
         RecordClick(m_rememberUser->IsSelected() ? "remember_account" : "unremember_account");
         if (!m_rememberUser->IsSelected())
-            m_rememberPwd->Selected(false, false);
+            ForgetShownAccount();
     } else if (sender == m_agreeUserPolicy) {
         PostPolicyTipUpdate(false);
         RecordClick(m_agreeUserPolicy->IsSelected() ? "agree" : "disagree");

@@ -300,6 +300,7 @@ private:
     bool AccountOnlyMode() const;
     bool HasRememberedUserOfKind(std::initializer_list<int> kinds) const;
     void RememberSignedInUser(const User &user);
+    void ForgetShownAccount();
     void RememberWebSignedInUser(User &user);
     void ShowWindowBack();
     void LeaveRelatedVerify(const QString &message);

@@ -140,6 +140,24 @@ bool LoginForm::RemoveRememberedUser(const std::string &id)
     return true;
 }
 
+// "remember_user" cleared: the remembered account shown in "pelvedit" is forgotten once the player
+// confirms, and kept as the backup user; cancelled, the boxes are ticked again.
+void LoginForm::ForgetShownAccount()
+{
+    const std::string id = Utf8Of(m_pelvEdit->GetUserData());
+    const User *shown = id.empty() ? nullptr : RememberedUser(id);
+    if (shown && !ConfirmDeleteRemembered()) {
+        m_rememberUser->Selected(true, false);
+        if (AccountOptionHidden())
+            m_rememberPwd->Selected(true, false);
+        return;
+    }
+    m_rememberPwd->Selected(false, false);
+    if (shown)
+        m_backupUser = std::make_unique<User>(*shown);
+    RemoveRememberedUser(id);
+}
+
 bool LoginForm::DeleteRememberedUser(const std::string &id)
 {
     if (!RemoveRememberedUser(id))

@@ -329,6 +329,54 @@ TEST_F(RememberedUsersTest, TheAccountHistoryDropDownFillsTheAccountAndDeletesAf
     EXPECT_FALSE(form->FindRememberedUser("641", gone));
 }
 
+// Clearing "记住账号" while a remembered account is shown asks first; confirmed, the account is
+// forgotten but its typed name still signs in, cancelled, both boxes stay.
+TEST_F(RememberedUsersTest, ClearingRememberAccountForgetsTheShownAccountOnlyAfterConfirmation)
+{
+    User shown = Remembered("741", 1, "t-741");
+    shown.user_typed_username = "typed-741@example.org";
+    remember({shown});
+    offer();
+    LoginForm *form = openShown();
+    ASSERT_TRUE(form);
+    form->SelectPelvTab();
+    find(form, "pelvedit")->SetText(QStringLiteral("741@example.org"));
+    find(form, "pelvedit")->SetUserData(QStringLiteral("741"));
+    auto *rememberUser = find<COptionUI>(form, "remember_user");
+    auto *rememberPwd = find<COptionUI>(form, "remember_pwd");
+    rememberUser->Selected(true, false);
+    rememberPwd->Selected(true, false);
+    {
+        formtest::NoticeAnswerer cancel(form->GetHWND(), QStringLiteral("cancel"));
+        rememberUser->Activate();
+        ASSERT_EQ(cancel.messages, QStringList{QStringLiteral("是否确认删除此条账号登录记录？")});
+    }
+    EXPECT_TRUE(rememberUser->IsSelected());
+    EXPECT_TRUE(rememberPwd->IsSelected());
+    EXPECT_FALSE(LoadStoredUser("741").id.empty());
+    {
+        formtest::NoticeAnswerer confirm(form->GetHWND(), QStringLiteral("ok"));
+        rememberUser->Activate();
+        ASSERT_EQ(confirm.messages.size(), 1);
+    }
+    EXPECT_FALSE(rememberUser->IsSelected());
+    EXPECT_FALSE(rememberPwd->IsSelected());
+    User gone;
+    EXPECT_FALSE(form->FindRememberedUser("741", gone));
+    EXPECT_TRUE(LoadStoredUser("741").id.empty());
+    EXPECT_EQ(form->GetPelvName(), QStringLiteral("typed-741@example.org"));
+
+    // No remembered account shown: nothing to ask.
+    find(form, "pelvedit")->SetUserData(QString());
+    rememberUser->Selected(true, false);
+    rememberPwd->Selected(true, false);
+    formtest::NoticeAnswerer unexpected(form->GetHWND(), QStringLiteral("ok"));
+    rememberUser->Activate();
+    drainUiThread();
+    EXPECT_TRUE(unexpected.messages.isEmpty());
+    EXPECT_FALSE(rememberPwd->IsSelected());
+}
+
 TEST_F(RememberedUsersTest, TheDropDownListsEachAccountOncePerPlatform)
 {
     remember({Remembered("651", 1, "t-651"), Remembered("652", 1, "t-652", {"ios", "ad"})});
