@@ -1141,6 +1141,14 @@ void LoginForm::OnTextChanged(CControlUI *sender)
     m_pelvEdit->SetUserData(QString());
 }
 
+void LoginForm::OnCaptionMouseDown()
+{
+    if (m_pelvList && m_pelvList->IsVisible())
+        m_pelvList->SetVisible(false);
+    if (m_mobilePanel && m_mobilePanel->IsInitialized())
+        m_mobilePanel->ShowCountryList(false);
+}
+
 void LoginForm::OnSelectChanged(CControlUI *sender)
 {
     const QString name = sender ? sender->GetName() : QString();

@@ -95,6 +95,8 @@ public:
     void InitWindow() override;
     bool OnTimer(UINT id) override;
     bool OnKeyDown(WPARAM key, LPARAM) override;
+    // A press on the caption closes the open drop-down lists.
+    void OnCaptionMouseDown() override;
     void Notify(Tolv_DuiLib::TNotifyUI &msg) override;
 
     // Set by the core before ShowForm.

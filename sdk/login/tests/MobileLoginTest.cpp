@@ -158,6 +158,20 @@ protected:
     CMobileLoginUI *panel = nullptr;
 };
 
+TEST_F(MobileLoginTest, APressOnTheCaptionClosesTheOpenLists)
+{
+    ASSERT_TRUE(openMobile());
+    panel->SetCountryCodeEnabled(true);
+    panel->SetCountryCodes({{86, "中国大陆"}, {852, "中国香港"}});
+    panel->ShowCountryList(true);
+    find("pelvlist")->SetVisible(true);
+    ASSERT_TRUE(find("countrycodelist")->IsVisible());
+    form->HandleMessage(WM_NCLBUTTONDOWN, 0, 0);
+    EXPECT_FALSE(find("countrycodelist")->IsVisible());
+    EXPECT_FALSE(find("pelvlist")->IsVisible());
+    EXPECT_TRUE(find("mobileedit")->IsVisible());
+}
+
 TEST_F(MobileLoginTest, ACodeRequestAsksConsentForANewAccountAndThenCountsDown)
 {
     struct Case
