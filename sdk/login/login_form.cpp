@@ -1149,33 +1149,58 @@ void LoginForm::OnCaptionMouseDown()
         m_mobilePanel->ShowCountryList(false);
 }
 
+LoginForm::RememberBoxes LoginForm::AccountRememberBoxes()
+{
+    return {m_rememberUser, m_rememberPwd, m_pelvEdit->GetUserData(),
+            [this](const QString &text) { ShowLoginMessage(text); }};
+}
+
+LoginForm::RememberBoxes LoginForm::MobileRememberBoxes()
+{
+    return {m_mobilePanel->RememberUserOption(), m_mobilePanel->RememberPwdOption(),
+            m_mobilePanel->GetUserData(), [this](const QString &text) { m_mobilePanel->ShowMessage(text); }};
+}
+
+void LoginForm::OnRememberPwdChanged(const RememberBoxes &boxes)
+{
+    CTolvImp &core = CTolvImp::GetInstance();
+    const bool warn = core.GetIntOption("tolv_option_enable_remember_password_warn") != 0;
+    if (boxes.pwd->IsSelected()) {
+        RecordClick("remember_token");
+        boxes.user->Selected(true, false);
+        if (warn)
+            boxes.showMessage(RememberPasswordWarning());
+        return;
+    }
+    RecordClick("unremember_token");
+    if (AccountOptionHidden() && core.GetIntOption("tolv_option_remember_account_in_login") == 0)
+        boxes.user->Selected(false, false);
+    if (warn)
+        boxes.showMessage(QString());
+}
+
+void LoginForm::OnRememberUserChanged(const RememberBoxes &boxes)
+{
+    RecordClick(boxes.user->IsSelected() ? "remember_account" : "unremember_account");
+    if (!boxes.user->IsSelected())
+        ForgetShownAccount(boxes);
+}
+
 void LoginForm::OnSelectChanged(CControlUI *sender)
 {
     const QString name = sender ? sender->GetName() : QString();
-    CTolvImp &core = CTolvImp::GetInstance();
-    const bool warn = core.GetIntOption("tolv_option_enable_remember_password_warn") != 0;
     if (name == QLatin1String("pelvmobileoption1")) {
         SelectPelvTab();
     } else if (name == QLatin1String("pelvmobileoption2")) {
         SelectMobileTab();
     } else if (sender == m_rememberPwd) {
-        if (m_rememberPwd->IsSelected()) {
-            RecordClick("remember_token");
-            m_rememberUser->Selected(true, false);
-            if (warn)
-                ShowLoginMessage(RememberPasswordWarning());
-        } else {
-            RecordClick("unremember_token");
-            const int remember = core.GetIntOption("tolv_option_remember_account_in_login");
-            if (AccountOptionHidden() && remember == 0)
-                m_rememberUser->Selected(false, false);
-            if (warn)
-                ShowLoginMessage(QString());
-        }
+        OnRememberPwdChanged(AccountRememberBoxes());
     } else if (sender == m_rememberUser) {
-        RecordClick(m_rememberUser->IsSelected() ? "remember_account" : "unremember_account");
-        if (!m_rememberUser->IsSelected())
-            ForgetShownAccount();
+        OnRememberUserChanged(AccountRememberBoxes());
+    } else if (m_mobilePanel && sender == m_mobilePanel->RememberPwdOption()) {
+        OnRememberPwdChanged(MobileRememberBoxes());
+    } else if (m_mobilePanel && sender == m_mobilePanel->RememberUserOption()) {
+        OnRememberUserChanged(MobileRememberBoxes());
     } else if (sender == m_agreeUserPolicy) {
         PostPolicyTipUpdate(false);
         RecordClick(m_agreeUserPolicy->IsSelected() ? "agree" : "disagree");

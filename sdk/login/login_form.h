@@ -302,7 +302,20 @@ private:
     bool AccountOnlyMode() const;
     bool HasRememberedUserOfKind(std::initializer_list<int> kinds) const;
     void RememberSignedInUser(const User &user);
-    void ForgetShownAccount();
+    // The two remember boxes of the account page or the mobile panel, with the remembered
+    // account they show and their message line.
+    struct RememberBoxes
+    {
+        Tolv_DuiLib::COptionUI *user;
+        Tolv_DuiLib::COptionUI *pwd;
+        QString shownId;
+        std::function<void(const QString &)> showMessage;
+    };
+    RememberBoxes AccountRememberBoxes();
+    RememberBoxes MobileRememberBoxes();
+    void OnRememberPwdChanged(const RememberBoxes &boxes);
+    void OnRememberUserChanged(const RememberBoxes &boxes);
+    void ForgetShownAccount(const RememberBoxes &boxes);
     void RememberWebSignedInUser(User &user);
     void ShowWindowBack();
     void LeaveRelatedVerify(const QString &message);

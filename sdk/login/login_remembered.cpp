@@ -140,19 +140,19 @@ bool LoginForm::RemoveRememberedUser(const std::string &id)
     return true;
 }
 
-// "remember_user" cleared: the remembered account shown in "pelvedit" is forgotten once the player
-// confirms, and kept as the backup user; cancelled, the boxes are ticked again.
-void LoginForm::ForgetShownAccount()
+// "remember_user" cleared: the remembered account shown beside the boxes is forgotten once the
+// player confirms, and kept as the backup user; cancelled, the boxes are ticked again.
+void LoginForm::ForgetShownAccount(const RememberBoxes &boxes)
 {
-    const std::string id = Utf8Of(m_pelvEdit->GetUserData());
+    const std::string id = Utf8Of(boxes.shownId);
     const User *shown = id.empty() ? nullptr : RememberedUser(id);
     if (shown && !ConfirmDeleteRemembered()) {
-        m_rememberUser->Selected(true, false);
+        boxes.user->Selected(true, false);
         if (AccountOptionHidden())
-            m_rememberPwd->Selected(true, false);
+            boxes.pwd->Selected(true, false);
         return;
     }
-    m_rememberPwd->Selected(false, false);
+    boxes.pwd->Selected(false, false);
     if (shown)
         m_backupUser = std::make_unique<User>(*shown);
     RemoveRememberedUser(id);

@@ -85,6 +85,9 @@ public:
     void SetRememberUser(bool remember);
     bool IsRememberUserSelected() const;
     bool IsRememberPwdSelected() const;
+    // Its remember boxes, whose changes the login window handles.
+    Tolv_DuiLib::COptionUI *RememberUserOption() const { return m_rememberUser; }
+    Tolv_DuiLib::COptionUI *RememberPwdOption() const { return m_rememberPwd; }
     void SetUserName(const QString &text);
     void SetUserData(const QString &id);
     QString GetUserData() const;

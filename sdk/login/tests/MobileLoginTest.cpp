@@ -558,6 +558,45 @@ TEST_F(MobileLoginTest, TheNumberCarriesItsCallingCodeAndTheHintShowsItUnlessMai
     EXPECT_TRUE(logged("use 86 instead"));
 }
 
+// The panel's remember boxes follow the account page's rules: the password box ticks the account
+// box, and clearing the account box while a remembered number is shown forgets it only after
+// confirmation.
+TEST_F(MobileLoginTest, ThePanelsRememberBoxesForgetTheShownNumberOnlyAfterConfirmation)
+{
+    formtest::ScopedIntOption save("tolv_option_save_account_in_login", 2);
+    User remembered;
+    remembered.id = "1002";
+    remembered.client_username = "138****1002";
+    remembered.user_typed_username = kPlayerMobile;
+    remembered.user_login_method = 7;
+    ASSERT_TRUE(SaveRecentUser(remembered, false));
+    ASSERT_TRUE(openMobile());
+    panel->SetUserName(QStringLiteral("138****1002"));
+    panel->SetUserData(QStringLiteral("1002"));
+    auto *rememberUser = find<COptionUI>("remember_mobile_user");
+    auto *rememberPwd = find<COptionUI>("remember_mobile_pwd");
+    rememberUser->Selected(false, false);
+    rememberPwd->Selected(false, false);
+
+    rememberPwd->Activate();
+    EXPECT_TRUE(rememberUser->IsSelected());
+    {
+        formtest::NoticeAnswerer cancel(form->GetHWND(), QStringLiteral("cancel"));
+        rememberUser->Activate();
+        ASSERT_EQ(cancel.messages, QStringList{QStringLiteral("是否确认删除此条账号登录记录？")});
+    }
+    EXPECT_TRUE(rememberUser->IsSelected());
+    EXPECT_FALSE(LoadStoredUser("1002").id.empty());
+    {
+        formtest::NoticeAnswerer confirm(form->GetHWND(), QStringLiteral("ok"));
+        rememberUser->Activate();
+        ASSERT_EQ(confirm.messages.size(), 1);
+    }
+    EXPECT_FALSE(rememberUser->IsSelected());
+    EXPECT_FALSE(rememberPwd->IsSelected());
+    EXPECT_TRUE(LoadStoredUser("1002").id.empty());
+}
+
 TEST_F(MobileLoginTest, ARemberedUserInTheNumberEditIsClearedOnFocusAndRestoredWithoutTyping)
 {
     User remembered;
