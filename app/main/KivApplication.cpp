@@ -75,6 +75,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSysInfo>
@@ -559,9 +560,10 @@ void KivApplication::onNetworkTimeout()
         m_upgradeErrorPage = new KivUpgradeError(nullptr);
         connect(m_upgradeErrorPage, &KivUpgradeError::sigCloseUpgradeDialog, this,
                 &KivApplication::onRetryCheck);
-        // Closing the page is the player's way out before any window exists: the client ends
-        // rather than run on unseen, holding the single-instance guard.
-        connect(m_upgradeErrorPage, &QDialog::rejected, this, [] {
+        // The page's close button is the player's way out before any window exists: the client
+        // ends rather than run on unseen, holding the single-instance guard. The page also
+        // closes when a late reply starts the client; that must not end it.
+        connect(m_upgradeErrorPage->closeButton(), &QPushButton::clicked, this, [] {
             SPDLOG_INFO("[exit] the network error page was closed");
             QCoreApplication::quit();
         });

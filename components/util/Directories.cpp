@@ -398,6 +398,12 @@ bool walkTree(const QString &root, bool hiddenToo,
     return walkFolder(root, QString(), hiddenToo, visit);
 }
 
+bool hasEntries(const QString &dir)
+{
+    return !QDir(dir).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
+                              | QDir::System);
+}
+
 bool removeTree(const QString &path)
 {
     const QByteArray native = QFile::encodeName(path);

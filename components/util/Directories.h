@@ -111,6 +111,9 @@ bool isDirWritable(const QString &path);
 // running as root); an empty function restores the real test. Callable from any thread.
 void setDirWritableAnswer(std::function<bool(const QString &path)> answer);
 
+// True when the folder exists and lists at least one entry, hidden and system ones included.
+bool hasEntries(const QString &dir);
+
 // Total size in bytes of the regular files below the folder (links to files count, linked
 // folders are not entered, entries that cannot be read are skipped). 0 for a missing path or one
 // that is not a folder.

@@ -104,12 +104,6 @@ QString failureReason(const QtFileError &fileError)
         .arg(fileError.text);
 }
 
-bool isEmptyFolder(const QString &path)
-{
-    return QDir(path).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
-                              | QDir::System);
-}
-
 } // namespace
 
 KivDataMoveDialog::KivDataMoveDialog(int gameId, int gameContentId, QWidget *parent)
@@ -367,7 +361,7 @@ bool KivDataMoveDialog::validatePath(const QString &text)
         return false;
     }
     // Only a new or empty folder, so that nothing of the player's is overwritten or removed.
-    if (QFileInfo(target).isDir() && !isEmptyFolder(target)) {
+    if (Util::hasEntries(target)) {
         showPathError("folder-not-empty");
         return false;
     }

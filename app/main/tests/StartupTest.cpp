@@ -26,6 +26,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEventLoop>
 #include <QHostInfo>
 #include <QPushButton>
 #include <QSettings>
@@ -237,11 +238,22 @@ TEST_F(StartupCheckTest, ATimeOutShowsTheErrorPageALateReplyClosesItAndTheRetryC
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->isVisible());
 
-    // The check's reply arrives while the page shows: the client starts and the page goes.
+    // The check's reply arrives while the page shows, under a running event loop: the client
+    // starts, the page goes and the loop runs on. A quit would end every loop of the thread, this
+    // one too, before its next turn.
     LogCapture &log = client.log();
-    QSignalSpy answered(misc.get(), &MiscModel::sigResponseForceUpgrade);
-    client.app().onCheckForceVersion();
-    ASSERT_TRUE(answered.wait(20000)) << log.text();
+    QEventLoop loop;
+    QObject::connect(misc.get(), &MiscModel::sigResponseForceUpgrade, &loop, [&] {
+        QMetaObject::invokeMethod(&loop, [&] { loop.exit(2); }, Qt::QueuedConnection);
+    });
+    QTimer::singleShot(0, &client.app(), &KivApplication::onCheckForceVersion);
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, &loop, [&] { loop.exit(1); });
+    bound.start(20000);
+    EXPECT_EQ(loop.exec(), 2) << log.text();
+    bound.stop();
+    EXPECT_FALSE(log.contains("[exit] the network error page was closed"));
     EXPECT_NE(getMainWindow(), nullptr);
     EXPECT_FALSE(page->isVisible());
 

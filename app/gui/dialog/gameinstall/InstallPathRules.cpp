@@ -81,13 +81,6 @@ bool isWritable(const QString &path)
     return isDriveRoot(path) || Util::isDirWritable(path);
 }
 
-bool hasEntries(const QString &dir)
-{
-    return !QDir(dir)
-                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
-                .isEmpty();
-}
-
 QString withFolderName(const QString &dir, const QString &folderName)
 {
     const QString full = QDir::cleanPath(QFileInfo(dir).absoluteFilePath());

@@ -31,9 +31,6 @@ QString browseStart(const QString &text, const QString &defaultGamePath);
 // is created for the test and removed again).
 bool isWritable(const QString &path);
 
-// True when the folder exists and lists at least one entry, dot-names included.
-bool hasEntries(const QString &dir);
-
 // `dir` as an absolute, clean path whose last component is `folderName` (appended unless the last
 // component already is it, in any case).
 QString withFolderName(const QString &dir, const QString &folderName);

@@ -320,7 +320,7 @@ void KivPathSelectionDialog::onInstall()
         createThroughLauncher(dir);
         return;
     }
-    if (QFileInfo(dir).isDir() && InstallPathRules::hasEntries(dir)) {
+    if (QFileInfo(dir).isDir() && Util::hasEntries(dir)) {
         warnSameName(dir);
         return;
     }
@@ -372,7 +372,7 @@ void KivPathSelectionDialog::onSameNameConfirmed(const QString &dir)
         else
             QMetaObject::invokeMethod(
                 manager, [manager] { manager->killGame(); }, Qt::BlockingQueuedConnection);
-        if (!QDir(dir).removeRecursively())
+        if (!Util::removeTree(dir))
             SPDLOG_WARN("could not remove all of {}", dir.toStdString());
     }
     accept();

@@ -9,6 +9,7 @@
 #include "FolderPicker.h"
 #include "GameStateModel.h"
 #include "KivDataMoveDialog.h"
+#include "LogCapture.h"
 #include "ModelProvider.h"
 #include "RepositoryModel.h"
 #include "SaveShot.h"
@@ -368,6 +369,7 @@ TEST_F(DataMoveDialogTest, TheSpaceLineAndTheMoveButton)
 TEST_F(DataMoveDialogTest, ARenameOnOneFileSystemMovesTheFolderAndEveryRecord)
 {
     repo->setShortcutPath(kGame, QString());
+    LogCapture log;
     auto *dialog = openDialog();
     QList<int> values;
     QObject::connect(child<QProgressBar>(dialog, "moveProgress"), &QProgressBar::valueChanged,
@@ -386,6 +388,8 @@ TEST_F(DataMoveDialogTest, ARenameOnOneFileSystemMovesTheFolderAndEveryRecord)
     EXPECT_EQ(records(), recordsAt(target));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !repo->shortcutPath(kGame).isEmpty(); }, kWaitMs))
         << "the desktop shortcut is rebuilt";
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(log.count("Create ShortCut gameName:"), 1) << "once";
     child<QPushButton>(dialog, "confirmButton")->click();
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     delete dialog;

@@ -9,6 +9,7 @@
 #include "MainWindow.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
+#include "RepositoryModel.h"
 #include "SaveShot.h"
 
 #include <QLabel>
@@ -23,6 +24,7 @@
 namespace {
 
 constexpr int kUninstalledGame = 5;
+constexpr int kDlc = 7;
 constexpr int kWholeGameId = KivLoadingDialog::kWholeGame;
 
 class UninstallAndLocateDialogsTest : public DialogTest
@@ -63,8 +65,8 @@ TEST_F(UninstallAndLocateDialogsTest, TheUninstallDialogClosesOnlyOnItsOwnGameAn
     const Row rows[] = {
         {"finished, same pair", &MyGamesModel::sigUninstalled, kUninstalledGame, kWholeGameId, true},
         {"cancelled, same pair", &MyGamesModel::sigCancelUninstall, kUninstalledGame, kWholeGameId, true},
-        {"finished, a DLC of the game", &MyGamesModel::sigUninstalled, kUninstalledGame, 7, false},
-        {"cancelled, a DLC of the game", &MyGamesModel::sigCancelUninstall, kUninstalledGame, 7, false},
+        {"finished, a DLC of the game", &MyGamesModel::sigUninstalled, kUninstalledGame, kDlc, false},
+        {"cancelled, a DLC of the game", &MyGamesModel::sigCancelUninstall, kUninstalledGame, kDlc, false},
         {"finished, another game", &MyGamesModel::sigUninstalled, 6, kWholeGameId, false},
         {"cancelled, another game", &MyGamesModel::sigCancelUninstall, 6, kWholeGameId, false},
     };
@@ -97,8 +99,10 @@ TEST_F(UninstallAndLocateDialogsTest, TheUninstallDialogStartsTheRightRemovalAnd
         int contentId;
         bool wholeGame;
     };
-    for (const Row &row : {Row{"whole game", kWholeGameId, true}, Row{"one DLC", 7, false}}) {
+    const auto repo = ModelProvider::getModel<RepositoryModel>();
+    for (const Row &row : {Row{"whole game", kWholeGameId, true}, Row{"one DLC", kDlc, false}}) {
         SCOPED_TRACE(row.name);
+        repo->setDlcInstallPath(kUninstalledGame, kDlc, QStringLiteral("/nonexistent/dlc"));
         QSignalSpy status(ModelProvider::getModel<GameStateModel>().get(),
                           &GameStateModel::sigUpdateStatus);
         QSignalSpy uninstalled(games().get(), &MyGamesModel::sigUninstalled);
@@ -115,6 +119,8 @@ TEST_F(UninstallAndLocateDialogsTest, TheUninstallDialogStartsTheRightRemovalAnd
         EXPECT_EQ(dialog.exec(), 1);
         EXPECT_EQ(uninstalled.count() + cancelled.count(), 1);
         waitForRemovalEnd(uninstalled, cancelled, kUninstalledGame, row.contentId);
+        // Only the DLC's removal drops the DLC's record.
+        EXPECT_EQ(repo->dlcInstallPath(kUninstalledGame, kDlc).isEmpty(), !row.wholeGame);
     }
 }
 
@@ -131,13 +137,20 @@ TEST_F(UninstallAndLocateDialogsTest, TheCloseButtonRejectsWhileTheRemovalGoesOn
         texts << label->text();
     EXPECT_TRUE(texts.contains(kivTr("uninstalling") + QStringLiteral("...")));
     EXPECT_TRUE(saveShot(&dialog, QStringLiteral("KivLoadingDialog")));
-    // No event is handled between the start and the click, so the removal's end cannot come first.
-    dialog.startUninstall(kUninstalledGame, kWholeGameId);
+    // A DLC's removal runs to its end here (the whole game's needs the platform's download
+    // information). No event is handled between the start and the click, so the removal's end
+    // cannot come first.
+    const auto repo = ModelProvider::getModel<RepositoryModel>();
+    repo->setDlcInstallPath(kUninstalledGame, kDlc, QStringLiteral("/nonexistent/dlc"));
+    dialog.startUninstall(kUninstalledGame, kDlc);
     dialog.closeButton()->click();
     EXPECT_EQ(dialog.result(), 0);
     EXPECT_FALSE(dialog.isVisible());
-    // Closing asks nothing of the removal: it ends on its own, as the model reports it.
-    waitForRemovalEnd(uninstalled, cancelled, kUninstalledGame, kWholeGameId);
+    // Closing asks nothing of the removal: it ends on its own, not cancelled.
+    waitForRemovalEnd(uninstalled, cancelled, kUninstalledGame, kDlc);
+    EXPECT_EQ(uninstalled.count(), 1);
+    EXPECT_EQ(cancelled.count(), 0);
+    EXPECT_TRUE(repo->dlcInstallPath(kUninstalledGame, kDlc).isEmpty());
 }
 
 TEST_F(UninstallAndLocateDialogsTest, AnySearchEndRemovesEveryFindingDialogAndRejectingCancels)

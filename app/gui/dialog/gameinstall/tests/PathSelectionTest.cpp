@@ -19,6 +19,7 @@
 #include "MainWindow.h"
 #include "MessageTipDialogs.h"
 #include "MyGamesModel.h"
+#include "ProcessLayer.h"
 #include "QtPrinters.h"
 #include "RegTool.h"
 #include "Registry.h"
@@ -45,8 +46,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <csignal>
 #include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +94,42 @@ private:
     QTimer m_timer;
 };
 
+// The real process layer, noting for one process whether a folder still stood each time the
+// process was opened (to be ended, among others).
+class FolderWatchingProcessLayer : public platform::LinuxProcessLayer
+{
+public:
+    FolderWatchingProcessLayer(quint32 pid, QString folder)
+        : m_pid(pid)
+        , m_folder(std::move(folder))
+    {}
+
+    std::unique_ptr<platform::ProcessHandle> open(quint32 pid, int *error) const override
+    {
+        note(pid);
+        return LinuxProcessLayer::open(pid, error);
+    }
+    std::unique_ptr<platform::ProcessHandle> open(const platform::ProcessEntry &entry,
+                                                  int *error) const override
+    {
+        note(entry.pid);
+        return LinuxProcessLayer::open(entry, error);
+    }
+
+    mutable std::atomic<int> opensWithFolder{0};
+    mutable std::atomic<int> opensWithoutFolder{0};
+
+private:
+    void note(quint32 pid) const
+    {
+        if (pid == m_pid)
+            ++(QFileInfo::exists(m_folder) ? opensWithFolder : opensWithoutFolder);
+    }
+
+    quint32 m_pid;
+    QString m_folder;
+};
+
 class PathSelectionTest : public DialogTest
 {
 protected:
@@ -120,6 +159,7 @@ protected:
         RootPathLauncher::setWaitMs(0);
         platform::ShellLayer::setInstance(nullptr);
         platform::DiskLayer::setInstance(nullptr);
+        platform::ProcessLayer::setInstance(nullptr);
         MyGamesModel::setInstallPathQuestion({});
     }
 
@@ -519,9 +559,15 @@ TEST_F(PathSelectionTest, ConfirmForTheTitleRemovesOnlyTheTypedFoldersGameFolder
     QProcess running;
     running.start(client, QStringList());
     ASSERT_TRUE(running.waitForStarted());
+    const auto processes
+        = std::make_shared<FolderWatchingProcessLayer>(quint32(running.processId()), target);
+    platform::ProcessLayer::setInstance(processes);
 
     auto d = dialog(kVorm);
     QSignalSpy finished(d.get(), &QDialog::finished);
+    std::optional<bool> goneWhenAccepted;
+    QObject::connect(d.get(), &QDialog::finished, d.get(),
+                     [&] { goneWhenAccepted = !QFileInfo::exists(target); });
     typeAndInstall(*d, typed);
     auto *warning = qobject_cast<TextDialogBase *>(QApplication::activeModalWidget());
     ASSERT_NE(warning, nullptr);
@@ -533,6 +579,10 @@ TEST_F(PathSelectionTest, ConfirmForTheTitleRemovesOnlyTheTypedFoldersGameFolder
     EXPECT_EQ(d->path(), target);
     EXPECT_TRUE(running.waitForFinished(kWait)) << "the title's client was ended";
     EXPECT_EQ(running.exitStatus(), QProcess::CrashExit);
+    // First the client ended while its folder stood, then the folder gone, then the answer.
+    EXPECT_GT(processes->opensWithFolder, 0);
+    EXPECT_EQ(processes->opensWithoutFolder, 0);
+    EXPECT_EQ(goneWhenAccepted, std::optional<bool>(true));
     EXPECT_FALSE(QFileInfo::exists(target));
     EXPECT_TRUE(QFile::exists(typed + "/notes.txt"));
 }

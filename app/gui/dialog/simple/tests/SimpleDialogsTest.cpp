@@ -1,7 +1,9 @@
 // The message and tip dialogs and the confirmation floats: titles, bodies and buttons with their
 // roles, the redirect link, the "do-not-show-again" box, self-deletion, the update float's
-// withdrawal and the sign-out tip's buttons.
+// withdrawal and the sign-out tip's buttons with its usage event.
+#include "BehaviorModel.h"
 #include "ControlStyle.h"
+#include "DevServer.h"
 #include "DialogTest.h"
 #include "FloatConfirmTips.h"
 #include "LinkRecorder.h"
@@ -9,9 +11,11 @@
 #include "MessageTipDialogs.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
+#include "QtPrinters.h"
 #include "SaveShot.h"
 #include "UserSessionModel.h"
 #include "VarskModel.h"
+#include "http.h"
 #include "svgbutton/KivBasePushButton.h"
 #include "svgbutton/StyledPushButton.h"
 
@@ -28,8 +32,14 @@
 
 #include <VarskBase/VarskStub.h>
 
+#include <spdlog/details/null_mutex.h>
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/spdlog.h>
+
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -68,6 +78,45 @@ int styleOf(const QPushButton *button, bool dialogButton)
     return -1;
 }
 
+// Calls `onLine` with the text of every line logged while it lives, on the logging thread.
+class LineHook
+{
+public:
+    explicit LineHook(std::function<void(const std::string &)> onLine)
+        : m_previous(spdlog::default_logger())
+    {
+        auto logger
+            = std::make_shared<spdlog::logger>("hook", std::make_shared<Sink>(std::move(onLine)));
+        logger->set_level(spdlog::level::trace);
+        spdlog::set_default_logger(std::move(logger));
+    }
+    ~LineHook() { spdlog::set_default_logger(m_previous); }
+    LineHook(const LineHook &) = delete;
+    LineHook &operator=(const LineHook &) = delete;
+
+private:
+    // No lock: the sink keeps no state, and what `onLine` does may log again.
+    class Sink : public spdlog::sinks::base_sink<spdlog::details::null_mutex>
+    {
+    public:
+        explicit Sink(std::function<void(const std::string &)> onLine)
+            : m_onLine(std::move(onLine))
+        {}
+
+    protected:
+        void sink_it_(const spdlog::details::log_msg &msg) override
+        {
+            m_onLine(std::string(msg.payload.data(), msg.payload.size()));
+        }
+        void flush_() override {}
+
+    private:
+        std::function<void(const std::string &)> m_onLine;
+    };
+
+    std::shared_ptr<spdlog::logger> m_previous;
+};
+
 // The operations the account SDK's stand-in was asked for, in order.
 QStringList sdkCalls()
 {
@@ -80,7 +129,24 @@ QStringList sdkCalls()
 
 class SimpleDialogsTest : public DialogTest
 {
+public:
+    // The local server's analytics service receives the usage events. It starts before any case
+    // runs: a process reads the service hosts once.
+    static void SetUpTestSuite()
+    {
+        DialogTest::SetUpTestSuite();
+        server = std::make_unique<DevServer>();
+        ASSERT_TRUE(server->startWithSettings({QStringLiteral("webapi")}))
+            << server->errorString().toStdString();
+        ASSERT_TRUE(HTTP::globalInit());
+    }
+    static void TearDownTestSuite() { server.reset(); }
+
+protected:
+    static std::unique_ptr<DevServer> server;
 };
+
+std::unique_ptr<DevServer> SimpleDialogsTest::server;
 
 } // namespace
 
@@ -274,10 +340,25 @@ TEST_F(SimpleDialogsTest, RemovingAFriendIsAcknowledgedOnlyByItsConfirmButton)
 
 TEST_F(SimpleDialogsTest, TheSignOutTipSignsOutOnlyOnConfirm)
 {
+    // The records hold this case's calls and events only.
+    varskStubReset();
+    server->clear();
     MainWindow *main = showMainWindow();
     ModelProvider::getModel<VarskModel>();
     ASSERT_TRUE(QTest::qWaitFor([] { return sdkCalls().contains(QStringLiteral("init")); }));
     varskStubScript(R"({"results": {"logout": [0]}})");
+    const auto behavior = ModelProvider::getModel<BehaviorModel>();
+    std::optional<bool> configured;
+    behavior->requestConfig([&](ModelResult result, auto) { configured = result.ok; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return configured.has_value(); }, 30000));
+    ASSERT_TRUE(*configured) << "the analytics service's configuration";
+
+    // Usage events reach the sink in the order they are raised: a marker raised the moment the
+    // bridge begins the sign-out tells which came first.
+    const LineHook hook([&](const std::string &line) {
+        if (line == "Varsk: logout begin")
+            behavior->reportEvent("sign-out-begun");
+    });
 
     KivSignOutTip tip(main);
     QSignalSpy accepted(&tip, &KivFloatWidget::accepted);
@@ -290,12 +371,32 @@ TEST_F(SimpleDialogsTest, TheSignOutTipSignsOutOnlyOnConfirm)
     tip.open();
     rowButtons(&tip).at(1)->click();
     EXPECT_FALSE(sdkCalls().contains(QStringLiteral("logout"))) << "neither close nor cancel";
+    behavior->reportEvent("cancelled");
 
     tip.open();
     rowButtons(&tip).at(0)->click();
     EXPECT_FALSE(tip.isVisible());
     EXPECT_EQ(accepted.count(), 1);
     EXPECT_EQ(sdkCalls().count(QStringLiteral("logout")), 1);
+    // The sign-out clears the user's data at the SDK once it has finished.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] {
+            const QStringList calls = sdkCalls();
+            return calls.indexOf(QStringLiteral("extendFunc"), calls.indexOf(QStringLiteral("logout")))
+                   > 0;
+        },
+        30000))
+        << sdkCalls().join(',').toStdString();
+
+    const auto eventNames = [&] {
+        QStringList names;
+        for (const DevServer::Request &request : server->requestsTo("/sdk/events"))
+            names << QJsonDocument::fromJson(request.body).object().value("event").toString();
+        return names;
+    };
+    const QStringList expected{"cancelled", "sign-out-begun", "logout_click"};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return eventNames().size() >= expected.size(); }, 30000));
+    EXPECT_EQ(eventNames(), expected);
 }
 
 TEST_F(SimpleDialogsTest, GalleryInChinese)

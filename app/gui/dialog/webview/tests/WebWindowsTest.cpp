@@ -1,6 +1,7 @@
 // The windows and dialogs that pages open: the confirmation panels and their answers to the page,
 // the web window's title bar, the media viewer's full screen and remembered size, the centring.
 #include "BackButtonWebViewWindow.h"
+#include "CefViewWidget.h"
 #include "ControlStyle.h"
 #include "DialogTest.h"
 #include "FaqWindow.h"
@@ -193,6 +194,12 @@ TEST_F(WebWindowTest, TheFaqWindowShowsTheLocalPageAtItsFixedSize)
     EXPECT_EQ(window->url(), page);
     ASSERT_TRUE(loaded.wait(30000));
     EXPECT_EQ(loaded.first().at(3).toInt(), 200);
+    // Without the wrapper's error page a failed load keeps the view.
+    QSignalSpy failed(window->pageHost()->view(), &CefViewWidget::sigLoadError);
+    window->pageHost()->navigateToUrl(
+        QUrl::fromLocalFile(QDir::homePath() + QStringLiteral("/no-such-faq.html")).toString());
+    ASSERT_TRUE(failed.wait(30000));
+    EXPECT_EQ(window->pageHost()->currentIndex(), WebviewWrapper::kViewIndex);
     window->onCloseWindow();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
