@@ -351,6 +351,9 @@ public:
         --m_running;
     }
 
+    // The most threads that ever run at once.
+    int limit() const { return m_limit; }
+
 private:
     explicit FetchThreads(int limit)
         : m_limit(limit)
@@ -628,7 +631,11 @@ Error QueueDownloader::simpleDownload(CURL *handle, DownloadFile &file, const st
     curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(handle, CURLOPT_TIMEOUT, long(queueSettings().DownloadTimeoutSeconds.load()));
     curl_easy_setopt(handle, CURLOPT_MAXAGE_CONN, kIdleSeconds);
-    curl_easy_setopt(handle, CURLOPT_MAXCONNECTS, kMaxIdleConnections);
+    // The limit counts the connections in use too, and the cache is shared: beyond one busy
+    // connection for each fetch thread of the process, it keeps the idle ones wanted. A smaller
+    // limit closes each connection as its transfer ends while many threads fetch.
+    curl_easy_setopt(handle, CURLOPT_MAXCONNECTS,
+                     long(FetchThreads::instance().limit()) + kMaxIdleConnections);
     curl_easy_setopt(handle, CURLOPT_CERTINFO, 1L);
     roots->secure(handle);
     if (!resolve.empty())
