@@ -291,6 +291,11 @@ void LauncherMgr::enter(int id)
     state->enter();
 }
 
+void LauncherMgr::enterOnOwnThread(int id)
+{
+    QMetaObject::invokeMethod(this, [this, id] { enter(id); });
+}
+
 void LauncherMgr::finish(StateBase *state, int nextId)
 {
     if (!isActive(state)) {

@@ -59,6 +59,9 @@ public:
     void enter(int id);
     void finish(StateBase *state, int nextId);
     void fail(StateBase *state, int code, const QString &msg, const QString &detail);
+    // enter(id) on the manager's thread: at once when called there, queued otherwise (a manager
+    // first used before the worker thread existed may still live elsewhere). Any thread.
+    void enterOnOwnThread(int id);
     // The current state and the install-sync state beside it; null when none. Worker thread.
     StateBase *currentState() const { return m_currentState; }
     StateBase *installSyncState() const { return m_installSyncState; }
