@@ -1,7 +1,7 @@
 // The states that prepare, download, verify, install and patch, driven through the edition's
 // manager on the worker thread against the local platform server and the acceleration library's
 // stand-in: the whole road of a full pack, a cancel while installing, a writer failure and its
-// retry.
+// retry, and the install-while-downloading state's extractor as the manager shows it.
 #include "LogCapture.h"
 #include "ManagerFixture.h"
 #include "PipelineFixture.h"
@@ -17,10 +17,14 @@
 #include <QProcess>
 #include <QJsonObject>
 #include <QPair>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include <csignal>
 
 namespace {
 
@@ -400,4 +404,50 @@ TEST_F(DataStatesTest, APausedDownloadShowsThePausedTextWithTheSameFigures)
     QString lastRunning = progress(running).last();
     EXPECT_EQ(shown.last(), lastRunning.replace(running, paused));
     EXPECT_TRUE(only(kFailures).isEmpty()) << events.join(' ').toStdString();
+}
+
+TEST_F(DataStatesTest, SyncInstallingOnlyWhileTheExtractorRuns)
+{
+    // Only the first archive is there; each extractor waits after its first progress report
+    // until it is released.
+    QTemporaryDir scripts;
+    const QString script = scripts.filePath(QStringLiteral("sfx.script"));
+    writeFile(script, "hang\n");
+    qputenv("ZG_SFX_SCRIPT", script.toUtf8());
+    writeFile(packagePath(0, true), package(0));
+    edition->settings().setValue(EditionSettings::Config, QStringLiteral("is_sync_install"), 1);
+    const auto extractorPid = [&] {
+        QFile file(script + QStringLiteral(".record"));
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        const QStringList pids = QString::fromUtf8(file.readAll())
+                                     .split(QLatin1Char('\n'))
+                                     .filter(QRegularExpression(QStringLiteral("^pid ")));
+        return pids.isEmpty() ? 0 : pids.last().mid(4).toInt();
+    };
+    EXPECT_FALSE(mgr->isSyncInstalling());
+
+    LogCapture log;
+    onWorker(mgr, [this] { mgr->onStartDlVerifySlot(); });
+    // The extractor has started and waits for its release.
+    ASSERT_TRUE(syncUntil(mgr, [&] { return mgr->isSyncInstalling() && extractorPid() > 0; }))
+        << events.join(' ').toStdString();
+    EXPECT_EQ(mgr->currentStateId(), StateId::InstallSync);
+    EXPECT_FALSE(mgr->isDownloadingOrVerifying());
+
+    // Released, it ends; the state waits for the packages still to come.
+    ::kill(pid_t(extractorPid()), SIGUSR1);
+    ASSERT_TRUE(syncUntil(mgr, [&] {
+        return record(PackageFiles::key(0, "install_complete")).toBool()
+               && !mgr->isSyncInstalling();
+    }));
+    EXPECT_EQ(mgr->currentStateId(), StateId::InstallSync);
+    EXPECT_TRUE(only(kFailures).isEmpty()) << events.join(' ').toStdString();
+
+    onWorker(mgr, [this] { mgr->enter(StateId::Idle); });
+    ASSERT_TRUE(syncUntil(mgr, [&] {
+        return log.contains("delete last state: state_install_sync");
+    })) << log.text();
+    EXPECT_FALSE(mgr->isSyncInstalling());
+    qunsetenv("ZG_SFX_SCRIPT");
 }
