@@ -213,6 +213,9 @@ private:
     bool enterIdleAndFreeButton(const std::shared_ptr<K204Model> &title);
     // Moves the manager to the client's worker thread once there is one.
     bool settleThread();
+    // Whether the state's `result` may move the pipeline; a left state's is logged and reported
+    // ("<state> <result> after leave<details>") and goes no further.
+    bool actsOn(const StateBase *state, const QString &result, const QString &details);
     // Deletes the state at the next tick: a state may end itself from inside its own call.
     void retire(StateBase *state);
     void connectModel();

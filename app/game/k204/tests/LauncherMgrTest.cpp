@@ -294,7 +294,19 @@ TEST_F(PipelineManagerTest, ALeftStatesResultsNeverFinishOrFailThePipeline)
     EXPECT_TRUE(only(kStateEvents).isEmpty()) << events.join(' ').toStdString();
     EXPECT_EQ(mgr->currentStateId(), 8);
     EXPECT_TRUE(log.contains("state_install fail ignored: the state was left")) << log.text();
-    EXPECT_TRUE(log.contains("state_install fail after leave, errorCode:16")) << "reported";
+    // Each result is reported, and none of them finishes, fails or asks the player anything.
+    for (const char *reported :
+         {"message=state_install fail after leave, errorCode:16, msg:aborted",
+          "message=state_install install size fail after leave, errorCode:16, msg:aborted, "
+          "file:a.7z",
+          "message=state_install dlVerify fail after leave, errorCode:13, msg:bad, files:a.7z",
+          "message=state_install install files fail after leave, files:a.7z",
+          "message=state_install finish after leave, next:8"}) {
+        SCOPED_TRACE(reported);
+        EXPECT_TRUE(log.contains(std::string("[k204] report edition=0 type=LAUNCHER_ERROR ")
+                                 + reported))
+            << log.text();
+    }
     EXPECT_FALSE(LauncherConfig::instanceOf(0)->isInstalled()) << "no install finish";
 }
 
