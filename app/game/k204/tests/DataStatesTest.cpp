@@ -451,3 +451,38 @@ TEST_F(DataStatesTest, SyncInstallingOnlyWhileTheExtractorRuns)
     EXPECT_FALSE(mgr->isSyncInstalling());
     qunsetenv("ZG_SFX_SCRIPT");
 }
+
+TEST_F(DataStatesTest, ACancelWhileDownloadingDeletesTheDataOnlyOnceItsWorkersHaveQuit)
+{
+    // The last package never comes: the download is under way when the player cancels.
+    const int last = edition->getPackageCount() - 1;
+    server.command({{QStringLiteral("cmd"), QStringLiteral("cdn.fault")},
+                    {QStringLiteral("object"), QStringLiteral("k204/vorm_%1_%2.7z").arg(version).arg(last)},
+                    {QStringLiteral("hold"), QStringLiteral("cancel")},
+                    {QStringLiteral("times"), -1}});
+    onWorker(mgr, [this] { mgr->enter(StateId::DLPrepare); });
+    ASSERT_TRUE(syncUntil(mgr, [&] {
+        edition->settings().sync(EditionSettings::Download);
+        return mgr->currentStateId() == StateId::Download
+               && record(PackageFiles::key(0, "complete")).toBool();
+    })) << events.join(' ').toStdString();
+    ASSERT_TRUE(QFileInfo::exists(packagePath(0, true)));
+
+    LogCapture log;
+    bool keptWhileQuitting = false;
+    onWorker(mgr, [&] {
+        mgr->onCancelDownloadSlot(false);
+        keptWhileQuitting = QFileInfo::exists(packagePath(0, true));
+    });
+    EXPECT_EQ(mgr->currentStateId(), 0);
+    EXPECT_TRUE(keptWhileQuitting) << "deleted before the download's workers quit";
+    server.command({{QStringLiteral("cmd"), QStringLiteral("release")},
+                    {QStringLiteral("gate"), QStringLiteral("cancel")}});
+    ASSERT_TRUE(syncUntil(mgr, [&] { return log.contains("delete last state: state_download"); }))
+        << log.text();
+    sync(mgr);
+    EXPECT_FALSE(QFileInfo::exists(packagePath(0, true)));
+    EXPECT_FALSE(QFileInfo::exists(packagePath(last, false)));
+    EXPECT_TRUE(only(kFailures).isEmpty()) << events.join(' ').toStdString();
+    EXPECT_EQ(mgr->downloadAction, 10);
+}

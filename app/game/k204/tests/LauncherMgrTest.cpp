@@ -141,9 +141,11 @@ TEST_F(PipelineManagerTest, TheErrorHandlerAnswersEachFailureCode)
         int from;
         QStringList expected; // the first state events
         const char *command;  // the game command sent, if any
+        bool extendDone = false; // the title's marker of a finished extended download is there
     } cases[] = {
         {0, true, 8, {"enter(0)"}, nullptr},
         {0, false, 8, {"enter(11)"}, nullptr},
+        {0, false, 11, {"enter(8)"}, nullptr, true},
         {1, true, 8, {"enter(1)", "failCode(2)", "enter(0)"}, nullptr},
         {2, false, 8, {"enter(1)", "failCode(2)", "enter(0)"}, nullptr},
         {3, true, 5, {"enter(0)", "cancelAck"}, nullptr},
@@ -153,6 +155,8 @@ TEST_F(PipelineManagerTest, TheErrorHandlerAnswersEachFailureCode)
         {6, false, 5, {"enter(0)"}, nullptr},
         {9, true, 11, {"enter(1)", "failCode(2)", "enter(0)"}, nullptr},
         {8, true, 8, {"enter(0)"}, nullptr},
+        {8, false, 8, {}, "send_message_to_game;4"},
+        {11, true, 8, {"enter(0)"}, nullptr},
         {11, false, 8, {}, "send_message_to_game;4"},
         {10, true, 8, {"enter(1)", "failCode(2)", "enter(0)"}, nullptr},
         {10, false, 8, {}, nullptr},
@@ -166,9 +170,16 @@ TEST_F(PipelineManagerTest, TheErrorHandlerAnswersEachFailureCode)
     };
     LauncherMgr *mgr = manager(1);
     const auto model = K204Model::modelForEdition(1);
+    LauncherConfig::instanceOf(1)->setInstallPath(path(QStringLiteral("ptr")));
+    const QString marker = QStringLiteral("ptr/Client/Documents/Patch/Misc/extend_dl_done");
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "code " << c.code << (c.cancel ? " cancel" : " retry")
-                                        << " in " << c.from);
+                                        << " in " << c.from
+                                        << (c.extendDone ? " with the extension done" : ""));
+        if (c.extendDone)
+            writeFile(marker, "done");
+        else
+            QFile::remove(path(marker));
         // The extend download's title is already running.
         const auto running = c.from == 11 ? recordTitleProcess(1) : nullptr;
         startIn(mgr, c.from);

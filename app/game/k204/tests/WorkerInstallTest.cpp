@@ -1,7 +1,7 @@
 // The install worker over the generated title's packages: paks and archives (one behind a
 // self-extractor's bytes) installed byte for byte, an entry that climbs out of the install folder,
 // a write that fails (a full disk among them), a file that cannot be put in place, a stop in the
-// middle of an archive, a pak that cannot be moved, and a missing archive.
+// middle of an archive, a pak that cannot be moved, no package at all, and a missing archive.
 #include "worker/WorkerInstall.h"
 #include "ArchiveReader.h"
 #include "LauncherTools.h"
@@ -12,6 +12,7 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QProcess>
+#include <QUrl>
 
 #include <cerrno>
 
@@ -260,6 +261,19 @@ TEST_F(WorkerInstallTest, PakThatCannotMoveIsReportedAndTheRestInstalls)
     EXPECT_EQ(messages[2].reason, QStringLiteral("RenameError"));
     EXPECT_TRUE(
         QFileInfo::exists(install + QStringLiteral("/Client/Content/Paks/pakchunk1-Linux.pak")));
+}
+
+TEST_F(WorkerInstallTest, NoPackageAtAllFinishesAtOnce)
+{
+    DevServer::Reply reply;
+    reply.body = R"({"gameVersion":"1.0.0","paks":[],"checkDataMd5s":[],"gameSize":[]})";
+    server.script("GET", QUrl(edition->launcherListUrl()).path().toUtf8(), reply);
+    fastPeriods.reset(); // the list's fetch has its designed time to answer
+    ASSERT_TRUE(edition->initData());
+    ASSERT_EQ(edition->getPackageCount(), 0);
+    WorkerInstall worker(0);
+    const auto messages = run(worker);
+    EXPECT_EQ(codes(messages), (std::vector<int>{0, 117}));
 }
 
 TEST_F(WorkerInstallTest, MissingArchiveEndsTheRunWithASizeFailure)
