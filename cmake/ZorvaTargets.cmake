@@ -8,11 +8,14 @@
 #   zg_embed_resource(<target> <symbol> <file>)
 #   zg_embed_generated_resource(<target> <symbol> <built file>)
 #   zg_install_library(<shared library target>)
+#   zg_install_program(<program target>)
 #
 # Every program and test binary finds the shipped settings (share/environments.json) beside
 # itself in the build tree. An INSTALL program also gets the portable-installation marker
 # "PortableInit" and the "aria2c" link beside it, as the installed tree has them, and is installed
-# into bin/ with the shared libraries in lib/ and the settings in share/zorvagames/.
+# into bin/ with the shared libraries in lib/ and the settings in share/zorvagames/. A program that
+# the client starts from its own folder, without those markers, is installed with
+# zg_install_program.
 
 include(GNUInstallDirs)
 
@@ -233,10 +236,15 @@ function(zg_add_program name)
         zg_make_beside(${name} aria2c
             COMMAND ${CMAKE_COMMAND} -E create_symlink "${ZG_ARIA2C}"
                     "${CMAKE_CURRENT_BINARY_DIR}/aria2c")
-        set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
-        install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-        set_property(GLOBAL APPEND PROPERTY ZG_INSTALLED_TARGETS ${name})
+        zg_install_program(${name})
     endif()
+endfunction()
+
+# Installs a program into the installed tree's program folder, finding the tree's libraries.
+function(zg_install_program name)
+    set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+    install(TARGETS ${name} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    set_property(GLOBAL APPEND PROPERTY ZG_INSTALLED_TARGETS ${name})
 endfunction()
 
 function(zg_install_library name)

@@ -186,7 +186,7 @@ protected:
 
 TEST_F(InstalledTreeTest, TheTreeHoldsProgramsLibrariesSettingsAndTheDesktopEntry)
 {
-    for (const char *program : {"bin/ZorvaGamesInstaller", "bin/fetchrelay"}) {
+    for (const char *program : {"bin/ZorvaGamesInstaller", "bin/fetchrelay", "bin/sfx"}) {
         SCOPED_TRACE(program);
         EXPECT_TRUE(QFileInfo(prefix + '/' + program).isExecutable());
     }

@@ -8,6 +8,7 @@
 #include "ModelProvider.h"
 #include "TitleFileResp.h"
 #include "TitleUtils.h"
+#include "state/StateBase.h"
 #include "utils/K204Editions.h"
 
 #include <QDir>
@@ -86,12 +87,14 @@ void K204Model::initData()
     SPDLOG_INFO("[k204] initData");
     killTitleClient();
     patchOnly = false;
+    LauncherMgr::instanceOf(edition())->enterOnOwnThread(StateId::Init);
 }
 
 void K204Model::initPureData()
 {
     patchOnly = false;
     killTitleClient();
+    LauncherMgr::instanceOf(edition())->enterOnOwnThread(StateId::Idle);
 }
 
 void K204Model::setGameWinId(quint64 id)

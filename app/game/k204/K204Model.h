@@ -37,8 +37,9 @@ public:
     void init() override;
     void uninit() override;
 
-    // On the worker thread: end the edition's running title client and clear patchOnly, so a
-    // pipeline run (initData) or an idle one (initPureData) never runs beside an old title.
+    // On the worker thread: end the edition's running title client, clear patchOnly, then start
+    // the edition's pipeline (initData: state 1) or idle it (initPureData: state 0), so neither
+    // runs beside an old title.
     void initData();
     void initPureData();
 

@@ -247,6 +247,18 @@ bool LauncherMgr::isActive(const StateBase *state) const
            && (state == m_currentState || state == m_installSyncState);
 }
 
+bool LauncherMgr::actsOn(const StateBase *state, const QString &result, const QString &details)
+{
+    if (isActive(state))
+        return true;
+    const QString name = state ? state->name() : QString();
+    SPDLOG_WARN("{} {} ignored: the state was left{}", name.toStdString(), result.toStdString(),
+                details.toStdString());
+    report(QStringLiteral("LAUNCHER_ERROR"),
+           QStringLiteral("%1 %2 after leave%3").arg(name, result, details));
+    return false;
+}
+
 void LauncherMgr::tick()
 {
     // A manager first used before the worker thread existed moves there now.
@@ -291,13 +303,15 @@ void LauncherMgr::enter(int id)
     state->enter();
 }
 
+void LauncherMgr::enterOnOwnThread(int id)
+{
+    QMetaObject::invokeMethod(this, [this, id] { enter(id); });
+}
+
 void LauncherMgr::finish(StateBase *state, int nextId)
 {
-    if (!isActive(state)) {
-        SPDLOG_WARN("[STATE] {} finish ignored: the state was left",
-                    state ? state->name().toStdString() : std::string());
+    if (!actsOn(state, QStringLiteral("finish"), QStringLiteral(", next:%1").arg(nextId)))
         return;
-    }
     const QString text = QStringLiteral("[STATE] %1 finish...").arg(state->name());
     SPDLOG_INFO("{}", text.toStdString());
     report(QStringLiteral("LAUNCHER_STATE"), text);
@@ -368,17 +382,9 @@ QString LauncherMgr::errorText(int code, const QString &detail)
 
 void LauncherMgr::fail(StateBase *state, int code, const QString &msg, const QString &detail)
 {
-    if (!isActive(state)) {
-        SPDLOG_WARN("{} fail ignored: the state was left, errorCode:{}, msg:{}",
-                    state ? state->name().toStdString() : std::string(), code,
-                    msg.toStdString());
-        report(QStringLiteral("LAUNCHER_ERROR"),
-               QStringLiteral("%1 fail after leave, errorCode:%2, msg:%3")
-                   .arg(state ? state->name() : QString())
-                   .arg(code)
-                   .arg(msg));
+    if (!actsOn(state, QStringLiteral("fail"),
+                QStringLiteral(", errorCode:%1, msg:%2").arg(code).arg(msg)))
         return;
-    }
     SPDLOG_ERROR("{}", QStringLiteral("%1 fail, errorCode:%2, msg:%3")
                            .arg(state->name())
                            .arg(code)
@@ -630,11 +636,9 @@ void LauncherMgr::finishInstallSyncToExtend()
 
 void LauncherMgr::onInstallSyncFilesFail(StateBase *state, const QStringList &files)
 {
-    if (!isActive(state)) {
-        SPDLOG_WARN("[k204] install files fail of a left state ignored: {}",
-                    files.join(QLatin1Char(',')).toStdString());
+    if (!actsOn(state, QStringLiteral("install files fail"),
+                QStringLiteral(", files:%1").arg(files.join(QLatin1Char(',')))))
         return;
-    }
     enter(StateId::Idle);
     dropInstallSyncState(true);
     if (const auto title = model())
@@ -647,7 +651,8 @@ void LauncherMgr::onDlVerifyFail(StateBase *state, int code, const QString &msg,
 {
     SPDLOG_ERROR("DL Verify Fail: msg is {} -- code is {} -- file is {}", msg.toStdString(), code,
                  files.toStdString());
-    if (!isActive(state))
+    if (!actsOn(state, QStringLiteral("dlVerify fail"),
+                QStringLiteral(", errorCode:%1, msg:%2, files:%3").arg(code).arg(msg, files)))
         return;
     enter(StateId::Idle);
     const QString retry = QStringLiteral("DlVerify Fail Retry! files:%1").arg(files);
@@ -663,7 +668,8 @@ void LauncherMgr::onInstallSizeFail(StateBase *state, int code, const QString &m
 {
     SPDLOG_ERROR("Install Size Fail: msg is {} -- code is {} -- file is {}", msg.toStdString(),
                  code, file.toStdString());
-    if (!isActive(state))
+    if (!actsOn(state, QStringLiteral("install size fail"),
+                QStringLiteral(", errorCode:%1, msg:%2, file:%3").arg(code).arg(msg, file)))
         return;
     enter(StateId::Idle);
     if (const auto title = model())

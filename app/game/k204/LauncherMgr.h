@@ -59,6 +59,9 @@ public:
     void enter(int id);
     void finish(StateBase *state, int nextId);
     void fail(StateBase *state, int code, const QString &msg, const QString &detail);
+    // enter(id) on the manager's thread: at once when called there, queued otherwise (a manager
+    // first used before the worker thread existed may still live elsewhere). Any thread.
+    void enterOnOwnThread(int id);
     // The current state and the install-sync state beside it; null when none. Worker thread.
     StateBase *currentState() const { return m_currentState; }
     StateBase *installSyncState() const { return m_installSyncState; }
@@ -210,6 +213,9 @@ private:
     bool enterIdleAndFreeButton(const std::shared_ptr<K204Model> &title);
     // Moves the manager to the client's worker thread once there is one.
     bool settleThread();
+    // Whether the state's `result` may move the pipeline; a left state's is logged and reported
+    // ("<state> <result> after leave<details>") and goes no further.
+    bool actsOn(const StateBase *state, const QString &result, const QString &details);
     // Deletes the state at the next tick: a state may end itself from inside its own call.
     void retire(StateBase *state);
     void connectModel();

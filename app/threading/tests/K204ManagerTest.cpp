@@ -1,13 +1,17 @@
 // The K204 worker-thread objects and the game manager's GPU configuration slot, on the worker
-// thread against the local platform server.
+// thread against the local platform server: the starts that the pages ask for reach the edition's
+// pipeline manager, which lives on the same thread.
 #include "K204Manager.h"
 #include "BehaviorModel.h"
+#include "Installed.h"
 #include "K204Model.h"
+#include "LauncherAppHost.h"
 #include "LauncherConfig.h"
 #include "LauncherMgr.h"
 #include "LogCapture.h"
 #include "MetaTypes.h"
 #include "RepositoryModel.h"
+#include "ServiceSettings.h"
 #include "WorkerModelTest.h"
 
 #include <QDir>
@@ -19,6 +23,17 @@
 
 namespace {
 
+// The client's worker thread, where the pipeline managers live as in the client.
+class WorkerThreadHost : public LauncherAppHost
+{
+public:
+    explicit WorkerThreadHost(QThread *thread) : m_thread(thread) {}
+    QThread *workerThread() override { return m_thread; }
+
+private:
+    QThread *m_thread;
+};
+
 class K204ManagerTest : public WorkerModelTest
 {
 protected:
@@ -26,21 +41,57 @@ protected:
     {
         WorkerModelTest::SetUp();
         registerMetaTypes();
+        // No list server: a pipeline's initialisation fails at once (failure code 2, idle).
+        ServiceSettings::setValue(QStringLiteral("service/k204/updateBaseUrl"),
+                                  QStringLiteral("http://127.0.0.1:1"));
         // The models live on the GUI thread: made here before the managers ask for them.
         for (int edition = 0; edition <= 3; ++edition)
             K204Model::modelForEdition(edition);
         repository = ModelProvider::getModel<RepositoryModel>();
         worker = std::make_unique<WorkerThread>();
+        Installed<LauncherAppHost>::set(std::make_shared<WorkerThreadHost>(&worker->thread));
         worker->onWorker([] {}); // the managers exist and listen
     }
     void TearDown() override
     {
         worker->stop();
+        Installed<LauncherAppHost>::set(nullptr);
         WorkerModelTest::TearDown();
     }
 
+    // The edition's manager, and what its model says about states and failures, in order.
+    LauncherMgr *manager(int edition)
+    {
+        LauncherMgr *mgr = LauncherMgr::instanceOf(edition);
+        EXPECT_EQ(mgr->thread(), &worker->thread);
+        const auto model = K204Model::modelForEdition(edition);
+        const auto add = [this](const QString &event) { events << event; };
+        QObject::connect(model.get(), &K204Model::sigStateEnter, &context,
+                         [add](int id) { add(QStringLiteral("enter(%1)").arg(id)); },
+                         Qt::QueuedConnection);
+        QObject::connect(model.get(), &K204Model::sigFailCode, &context,
+                         [add](int code) { add(QStringLiteral("failCode(%1)").arg(code)); },
+                         Qt::QueuedConnection);
+        return mgr;
+    }
+
+    // Waits for the events, then for the manager to have handled what was queued meanwhile.
+    QStringList eventsAfter(int count)
+    {
+        EXPECT_TRUE(waitUntil([&] { return events.size() >= count; }))
+            << events.join(' ').toStdString();
+        worker->onWorker([] {});
+        QCoreApplication::sendPostedEvents();
+        return std::exchange(events, {});
+    }
+
+    // A failed start: state 1, then the initialisation's failure and idle.
+    const QStringList kFailedStart{"enter(1)", "failCode(2)", "enter(0)"};
+
     std::shared_ptr<RepositoryModel> repository;
     std::unique_ptr<WorkerThread> worker;
+    QObject context;
+    QStringList events;
 };
 
 } // namespace
@@ -91,6 +142,7 @@ TEST_F(K204ManagerTest, InitOnceClearsAStaleInstallPathThenStarts)
     const int edition = 1;
     const int gameId = LauncherConfig::gameIdForEdition(edition);
     const auto model = K204Model::modelForEdition(edition);
+    manager(edition);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString folder = path(QStringLiteral("games/%1").arg(c.name));
@@ -104,7 +156,8 @@ TEST_F(K204ManagerTest, InitOnceClearsAStaleInstallPathThenStarts)
 
         LogCapture log;
         emit model->sigInitOnce();
-        ASSERT_TRUE(waitUntil([&] { return log.contains("[k204] initData"); }));
+        EXPECT_EQ(eventsAfter(kFailedStart.size()), kFailedStart);
+        EXPECT_TRUE(log.contains("[k204] initData"));
         EXPECT_EQ(repository->installPath(gameId), c.kept ? folder : QString());
         EXPECT_TRUE(LauncherMgr::instanceOf(edition)->initFlag());
         EXPECT_FALSE(LauncherConfig::instanceOf(edition)->isJustDetectUpdate());
@@ -115,23 +168,47 @@ TEST_F(K204ManagerTest, InitSetsTheButtonFlagOnlyForEditionsZeroAndOne)
 {
     for (int edition = 0; edition <= 3; ++edition) {
         SCOPED_TRACE(edition);
-        LauncherMgr::instanceOf(edition)->setInitFlag(false);
+        manager(edition)->setInitFlag(false);
         LauncherConfig::instanceOf(edition)->setJustDetectUpdate(true);
         const auto model = K204Model::modelForEdition(edition);
         model->patchOnly = true;
-        for (bool pure : {false, true}) {
+        // The pure start first: the pipeline has no state yet, so it enters idle.
+        for (bool pure : {true, false}) {
             LogCapture log;
             if (pure)
                 emit model->sigPureInit();
             else
                 emit model->sigInit();
-            worker->onWorker([] {}); // queued behind the start, which has run to its end
+            EXPECT_EQ(eventsAfter(pure ? 1 : kFailedStart.size()),
+                      pure ? QStringList{"enter(0)"} : kFailedStart);
             ASSERT_TRUE(log.contains("[k204] will kill game"));
             EXPECT_EQ(log.contains("[k204] initData"), !pure);
             EXPECT_FALSE(model->patchOnly);
             EXPECT_EQ(LauncherMgr::instanceOf(edition)->initFlag(), edition <= 1);
             EXPECT_FALSE(LauncherConfig::instanceOf(edition)->isJustDetectUpdate());
         }
+    }
+}
+
+TEST_F(K204ManagerTest, ACrashRepairStartsThePipelineAgain)
+{
+    // Each goes through the repair request, which the worker object turns into a start.
+    const struct
+    {
+        const char *name;
+        std::function<void(K204Model &)> ask;
+    } rows[] = {
+        {"repair after a crash", [](K204Model &m) { emit m.sigRepairFromCrash(); }},
+        {"answer to failure code 4", [](K204Model &m) { emit m.sigFailureHandle(false, 4); }},
+        {"declined failure code 4", [](K204Model &m) { emit m.sigFailureHandle(true, 4); }},
+    };
+    manager(0);
+    const auto model = K204Model::modelForEdition(0);
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        row.ask(*model);
+        EXPECT_EQ(eventsAfter(kFailedStart.size()), kFailedStart);
+        EXPECT_EQ(LauncherMgr::instanceOf(0)->currentStateId(), 0);
     }
 }
 

@@ -31,12 +31,23 @@ struct WriteFree
 using ReadArchive = std::unique_ptr<archive, ReadFree>;
 using WriteArchive = std::unique_ptr<archive, WriteFree>;
 
-[[noreturn]] void fail(archive *a, const QString &context)
+[[noreturn]] void fail(archive *a, const QString &context,
+                       BitException::OutputStep step = BitException::OutputStep::None)
 {
     const char *text = archive_error_string(a);
     throw BitException(
         (context + QStringLiteral(": ") + QString::fromUtf8(text ? text : "error")).toStdString(),
-        BitException::codeOfErrno(archive_errno(a)));
+        BitException::codeOfErrno(archive_errno(a)), step);
+}
+
+// Which step of a file entry's output failed: with existing objects replaced, one that is still
+// there could not be removed; otherwise the file could not be created.
+BitException::OutputStep failedOutputStep(const QString &output)
+{
+    struct stat info;
+    return ::lstat(QFile::encodeName(output).constData(), &info) == 0
+               ? BitException::OutputStep::RemoveExisting
+               : BitException::OutputStep::Create;
 }
 
 [[noreturn]] void refuse(const QString &reason)
@@ -324,7 +335,9 @@ void ArchiveReader::extractTo(const QString &destination)
             checkAbort();
         }
         if (archive_write_header(disk.get(), entry) < ARCHIVE_WARN)
-            fail(disk.get(), name);
+            fail(disk.get(), name,
+                 archive_entry_filetype(entry) == AE_IFREG ? failedOutputStep(output)
+                                                           : BitException::OutputStep::None);
 
         const void *block = nullptr;
         size_t size = 0;

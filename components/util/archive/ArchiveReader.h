@@ -4,7 +4,7 @@
 // lead out of the folder (LinkConfinement) ends the operation at that entry, before anything of
 // it is written; libarchive's secure-extraction checks refuse any path through a link on disk as
 // well. A folder entry "." (or "./") stands for the destination itself. Existing files are
-// replaced. Failures are thrown as BitException.
+// replaced. Failures are thrown as BitException; one of a file entry's output names its step.
 #pragma once
 
 #include "BitException.h"

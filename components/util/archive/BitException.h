@@ -18,12 +18,21 @@ public:
     // The caller's abort flag was set (E_ABORT).
     static constexpr int32_t kAborted = static_cast<int32_t>(0x80004004);
 
-    BitException(const std::string &message, int32_t code)
+    // The step of a file entry's output that failed, when the failure is one of them.
+    enum class OutputStep {
+        None,
+        RemoveExisting, // what stands at the entry's output path could not be removed
+        Create,         // the entry's output file could not be created
+    };
+
+    BitException(const std::string &message, int32_t code, OutputStep step = OutputStep::None)
         : std::runtime_error(message)
         , m_code(code)
+        , m_step(step)
     {}
 
     int32_t code() const noexcept { return m_code; }
+    OutputStep outputStep() const noexcept { return m_step; }
 
     // The code of an errno value.
     static int32_t codeOfErrno(int error)
@@ -43,4 +52,5 @@ public:
 
 private:
     int32_t m_code;
+    OutputStep m_step;
 };

@@ -1,7 +1,7 @@
 // The states that prepare, download, verify, install and patch, driven through the edition's
 // manager on the worker thread against the local platform server and the acceleration library's
 // stand-in: the whole road of a full pack, a cancel while installing, a writer failure and its
-// retry.
+// retry, and the install-while-downloading state's extractor as the manager shows it.
 #include "LogCapture.h"
 #include "ManagerFixture.h"
 #include "PipelineFixture.h"
@@ -17,10 +17,14 @@
 #include <QProcess>
 #include <QJsonObject>
 #include <QPair>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include <csignal>
 
 namespace {
 
@@ -400,4 +404,85 @@ TEST_F(DataStatesTest, APausedDownloadShowsThePausedTextWithTheSameFigures)
     QString lastRunning = progress(running).last();
     EXPECT_EQ(shown.last(), lastRunning.replace(running, paused));
     EXPECT_TRUE(only(kFailures).isEmpty()) << events.join(' ').toStdString();
+}
+
+TEST_F(DataStatesTest, SyncInstallingOnlyWhileTheExtractorRuns)
+{
+    // Only the first archive is there; each extractor waits after its first progress report
+    // until it is released.
+    QTemporaryDir scripts;
+    const QString script = scripts.filePath(QStringLiteral("sfx.script"));
+    writeFile(script, "hang\n");
+    qputenv("ZG_SFX_SCRIPT", script.toUtf8());
+    writeFile(packagePath(0, true), package(0));
+    edition->settings().setValue(EditionSettings::Config, QStringLiteral("is_sync_install"), 1);
+    const auto extractorPid = [&] {
+        QFile file(script + QStringLiteral(".record"));
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        const QStringList pids = QString::fromUtf8(file.readAll())
+                                     .split(QLatin1Char('\n'))
+                                     .filter(QRegularExpression(QStringLiteral("^pid ")));
+        return pids.isEmpty() ? 0 : pids.last().mid(4).toInt();
+    };
+    EXPECT_FALSE(mgr->isSyncInstalling());
+
+    LogCapture log;
+    onWorker(mgr, [this] { mgr->onStartDlVerifySlot(); });
+    // The extractor has started and waits for its release.
+    ASSERT_TRUE(syncUntil(mgr, [&] { return mgr->isSyncInstalling() && extractorPid() > 0; }))
+        << events.join(' ').toStdString();
+    EXPECT_EQ(mgr->currentStateId(), StateId::InstallSync);
+    EXPECT_FALSE(mgr->isDownloadingOrVerifying());
+
+    // Released, it ends; the state waits for the packages still to come.
+    ::kill(pid_t(extractorPid()), SIGUSR1);
+    ASSERT_TRUE(syncUntil(mgr, [&] {
+        return record(PackageFiles::key(0, "install_complete")).toBool()
+               && !mgr->isSyncInstalling();
+    }));
+    EXPECT_EQ(mgr->currentStateId(), StateId::InstallSync);
+    EXPECT_TRUE(only(kFailures).isEmpty()) << events.join(' ').toStdString();
+
+    onWorker(mgr, [this] { mgr->enter(StateId::Idle); });
+    ASSERT_TRUE(syncUntil(mgr, [&] {
+        return log.contains("delete last state: state_install_sync");
+    })) << log.text();
+    EXPECT_FALSE(mgr->isSyncInstalling());
+    qunsetenv("ZG_SFX_SCRIPT");
+}
+
+TEST_F(DataStatesTest, ACancelWhileDownloadingDeletesTheDataOnlyOnceItsWorkersHaveQuit)
+{
+    // The last package never comes: the download is under way when the player cancels.
+    const int last = edition->getPackageCount() - 1;
+    server.command({{QStringLiteral("cmd"), QStringLiteral("cdn.fault")},
+                    {QStringLiteral("object"), QStringLiteral("k204/vorm_%1_%2.7z").arg(version).arg(last)},
+                    {QStringLiteral("hold"), QStringLiteral("cancel")},
+                    {QStringLiteral("times"), -1}});
+    onWorker(mgr, [this] { mgr->enter(StateId::DLPrepare); });
+    ASSERT_TRUE(syncUntil(mgr, [&] {
+        edition->settings().sync(EditionSettings::Download);
+        return mgr->currentStateId() == StateId::Download
+               && record(PackageFiles::key(0, "complete")).toBool();
+    })) << events.join(' ').toStdString();
+    ASSERT_TRUE(QFileInfo::exists(packagePath(0, true)));
+
+    LogCapture log;
+    bool keptWhileQuitting = false;
+    onWorker(mgr, [&] {
+        mgr->onCancelDownloadSlot(false);
+        keptWhileQuitting = QFileInfo::exists(packagePath(0, true));
+    });
+    EXPECT_EQ(mgr->currentStateId(), 0);
+    EXPECT_TRUE(keptWhileQuitting) << "deleted before the download's workers quit";
+    server.command({{QStringLiteral("cmd"), QStringLiteral("release")},
+                    {QStringLiteral("gate"), QStringLiteral("cancel")}});
+    ASSERT_TRUE(syncUntil(mgr, [&] { return log.contains("delete last state: state_download"); }))
+        << log.text();
+    sync(mgr);
+    EXPECT_FALSE(QFileInfo::exists(packagePath(0, true)));
+    EXPECT_FALSE(QFileInfo::exists(packagePath(last, false)));
+    EXPECT_TRUE(only(kFailures).isEmpty()) << events.join(' ').toStdString();
+    EXPECT_EQ(mgr->downloadAction, 10);
 }

@@ -1,5 +1,6 @@
 // The edition models: look-ups, the edition-0 flags, the GPU configuration through the client's
-// host, the data folder, the desktop shortcut and the end of the title client before a start.
+// host, the data folder, the desktop shortcut, and the starts: the end of the title client, then
+// the state the edition's pipeline enters.
 #include "K204Model.h"
 #include "BusPeer.h"
 #include "FakeSystemInfoLayer.h"
@@ -10,6 +11,7 @@
 #include "LogCapture.h"
 #include "ModelProvider.h"
 #include "SandboxHome.h"
+#include "ServiceSettings.h"
 #include "TitleFileResp.h"
 
 #include <QDir>
@@ -189,8 +191,11 @@ TEST_F(K204ModelTest, ClearWriteLocationRemovesOnlyTheEditionsDataFolder)
     othersKept();
 }
 
-TEST_F(K204ModelTest, StartsEndTheEditionsTitleClientAndClearPatchOnly)
+TEST_F(K204ModelTest, StartsEndTheEditionsTitleClientClearPatchOnlyAndEnterTheirState)
 {
+    // No list server: the pipeline's initialisation fails at once.
+    ServiceSettings::setValue(QStringLiteral("service/k204/updateBaseUrl"),
+                              QStringLiteral("http://127.0.0.1:1"));
     const auto startClient = [this](const QString &installFolder) {
         const QString file = installFolder + QStringLiteral("/Client/Binaries/Win64/tarnfell.exe");
         if (!QFileInfo::exists(file)) {
@@ -208,15 +213,38 @@ TEST_F(K204ModelTest, StartsEndTheEditionsTitleClientAndClearPatchOnly)
     const auto other = startClient(path(QStringLiteral("main")));
 
     const auto model = K204Model::modelForEdition(2);
-    for (bool pure : {false, true}) {
+    // The edition's manager lives on this thread here: the states are entered within the call.
+    QSignalSpy entered(model.get(), &K204Model::sigStateEnter);
+    QSignalSpy failures(model.get(), &K204Model::sigFailCode);
+    const struct
+    {
+        bool pure;
+        QVariantList entered;
+        QVariantList failures;
+    } rows[] = {
+        {true, {0}, {}},
+        {false, {1, 0}, {2}}, // the initialisation's failure idles the pipeline again
+    };
+    for (const auto &row : rows) {
+        const bool pure = row.pure;
         SCOPED_TRACE(pure ? "initPureData" : "initData");
         const auto own = startClient(octFolder);
         model->patchOnly = true;
+        entered.clear();
+        failures.clear();
         LogCapture log;
         if (pure)
             model->initPureData();
         else
             model->initData();
+        const auto firsts = [](const QSignalSpy &spy) {
+            QVariantList values;
+            for (const QList<QVariant> &call : spy)
+                values << call.first();
+            return values;
+        };
+        EXPECT_EQ(firsts(entered), row.entered);
+        EXPECT_EQ(firsts(failures), row.failures);
         EXPECT_TRUE(own->waitForFinished(10000));
         EXPECT_EQ(own->exitStatus(), QProcess::CrashExit);
         EXPECT_FALSE(model->patchOnly);

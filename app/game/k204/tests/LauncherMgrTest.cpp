@@ -141,9 +141,11 @@ TEST_F(PipelineManagerTest, TheErrorHandlerAnswersEachFailureCode)
         int from;
         QStringList expected; // the first state events
         const char *command;  // the game command sent, if any
+        bool extendDone = false; // the title's marker of a finished extended download is there
     } cases[] = {
         {0, true, 8, {"enter(0)"}, nullptr},
         {0, false, 8, {"enter(11)"}, nullptr},
+        {0, false, 11, {"enter(8)"}, nullptr, true},
         {1, true, 8, {"enter(1)", "failCode(2)", "enter(0)"}, nullptr},
         {2, false, 8, {"enter(1)", "failCode(2)", "enter(0)"}, nullptr},
         {3, true, 5, {"enter(0)", "cancelAck"}, nullptr},
@@ -153,6 +155,8 @@ TEST_F(PipelineManagerTest, TheErrorHandlerAnswersEachFailureCode)
         {6, false, 5, {"enter(0)"}, nullptr},
         {9, true, 11, {"enter(1)", "failCode(2)", "enter(0)"}, nullptr},
         {8, true, 8, {"enter(0)"}, nullptr},
+        {8, false, 8, {}, "send_message_to_game;4"},
+        {11, true, 8, {"enter(0)"}, nullptr},
         {11, false, 8, {}, "send_message_to_game;4"},
         {10, true, 8, {"enter(1)", "failCode(2)", "enter(0)"}, nullptr},
         {10, false, 8, {}, nullptr},
@@ -166,9 +170,16 @@ TEST_F(PipelineManagerTest, TheErrorHandlerAnswersEachFailureCode)
     };
     LauncherMgr *mgr = manager(1);
     const auto model = K204Model::modelForEdition(1);
+    LauncherConfig::instanceOf(1)->setInstallPath(path(QStringLiteral("ptr")));
+    const QString marker = QStringLiteral("ptr/Client/Documents/Patch/Misc/extend_dl_done");
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "code " << c.code << (c.cancel ? " cancel" : " retry")
-                                        << " in " << c.from);
+                                        << " in " << c.from
+                                        << (c.extendDone ? " with the extension done" : ""));
+        if (c.extendDone)
+            writeFile(marker, "done");
+        else
+            QFile::remove(path(marker));
         // The extend download's title is already running.
         const auto running = c.from == 11 ? recordTitleProcess(1) : nullptr;
         startIn(mgr, c.from);
@@ -294,7 +305,19 @@ TEST_F(PipelineManagerTest, ALeftStatesResultsNeverFinishOrFailThePipeline)
     EXPECT_TRUE(only(kStateEvents).isEmpty()) << events.join(' ').toStdString();
     EXPECT_EQ(mgr->currentStateId(), 8);
     EXPECT_TRUE(log.contains("state_install fail ignored: the state was left")) << log.text();
-    EXPECT_TRUE(log.contains("state_install fail after leave, errorCode:16")) << "reported";
+    // Each result is reported, and none of them finishes, fails or asks the player anything.
+    for (const char *reported :
+         {"message=state_install fail after leave, errorCode:16, msg:aborted",
+          "message=state_install install size fail after leave, errorCode:16, msg:aborted, "
+          "file:a.7z",
+          "message=state_install dlVerify fail after leave, errorCode:13, msg:bad, files:a.7z",
+          "message=state_install install files fail after leave, files:a.7z",
+          "message=state_install finish after leave, next:8"}) {
+        SCOPED_TRACE(reported);
+        EXPECT_TRUE(log.contains(std::string("[k204] report edition=0 type=LAUNCHER_ERROR ")
+                                 + reported))
+            << log.text();
+    }
     EXPECT_FALSE(LauncherConfig::instanceOf(0)->isInstalled()) << "no install finish";
 }
 
@@ -319,4 +342,140 @@ TEST_F(PipelineManagerTest, AFailingInstallSyncBesideTheDownloadStopsOnlyItself)
     sync(mgr);
     EXPECT_EQ(only(kStateEvents),
               (QStringList{"enter(0)", QStringLiteral("failMsg(2,网络异常，请检查网络后重试)")}));
+}
+
+TEST_F(PipelineManagerTest, SlotsThatNothingRaisesActAsTheirCallersExpect)
+{
+    TitleWindow title;
+    ASSERT_NE(title.handle, HWND(0));
+    LauncherMgr *mgr = manager(3);
+    const auto running = recordTitleProcess(3);
+    LauncherConfig::instanceOf(3)->settings().setValue(EditionSettings::Config,
+                                                       QStringLiteral("is_sync_install"), 1);
+    const struct
+    {
+        const char *name;
+        int from; // -1: the state the previous row left
+        std::function<void(LauncherMgr *)> call;
+        QStringList expected; // the events that name states, failures and the patcher
+        const char *report;   // a report the call files, if any
+        const char *command;  // the game command sent, if any
+    } rows[] = {
+        {"repair succeeded", -1, [](LauncherMgr *m) { m->onRepairFinishSlot(0); },
+         {"failCode(0)"}, "type=Repair message=repair succeed", nullptr},
+        {"repair failed", -1, [](LauncherMgr *m) { m->onRepairFinishSlot(3); },
+         {"failCode(1)"}, "type=LAUNCHER_ERROR message=repair fail, code:3", nullptr},
+        {"repair ended by a signal", -1, [](LauncherMgr *m) { m->onRepairFinishSlot(-9); },
+         {"failCode(1)"}, "type=LAUNCHER_ERROR message=repair fail, code:-9", nullptr},
+        {"patch failure", -1, [](LauncherMgr *m) { m->onPatchFailSlot(QStringLiteral("d")); },
+         {"failMsg(9,d)"}, nullptr, nullptr},
+        {"patch retry", -1, [](LauncherMgr *m) { m->onPatchRetrySlot(QStringLiteral("d")); },
+         {"failMsg(8,d)"}, nullptr, nullptr},
+        {"patcher silent since the start", 0, [](LauncherMgr *m) { m->onCheckTimeOutSlot(); },
+         {"patchTimeout"}, nullptr, nullptr},
+        {"patcher heard since the last check", 0,
+         [](LauncherMgr *m) {
+             m->onPatchSlot(QStringLiteral("12"));
+             m->onCheckTimeOutSlot();
+         },
+         {}, nullptr, nullptr},
+        {"patcher silent since the last check", -1, [](LauncherMgr *m) { m->onCheckTimeOutSlot(); },
+         {"patchTimeout"}, nullptr, nullptr},
+        // Nothing installed and no install folder: the judgement idles the pipeline.
+        {"main panel shown", 0, [](LauncherMgr *m) { m->onMainPanelShowSlot(); },
+         {"enter(2)", "enter(3)", "button(0)", "enter(0)"}, nullptr, nullptr},
+        {"skip the self-update after an unknown judgement", 0,
+         [](LauncherMgr *m) {
+             m->onJudgeInstallFinish(5);
+             m->onSkipSelfUpdateSlot();
+         },
+         {}, nullptr, nullptr},
+        // A fresh configuration asks for the forced patch: the button shows it.
+        {"skip the self-update after judgement 0", 0,
+         [](LauncherMgr *m) {
+             m->onJudgeInstallFinish(0);
+             m->enter(StateId::Idle);
+             m->onSkipSelfUpdateSlot();
+         },
+         {"button(3)", "enter(8)", "enter(0)", "enter(8)"}, nullptr, nullptr},
+        {"skip the self-update after judgement 4", 0,
+         [](LauncherMgr *m) {
+             m->onJudgeInstallFinish(4);
+             m->enter(StateId::Idle);
+             m->onSkipSelfUpdateSlot();
+         },
+         {"enter(11)", "enter(0)", "enter(11)"}, nullptr, nullptr},
+        {"verification with install-sync", 0, [](LauncherMgr *m) { m->onStartDlVerifySlot(); },
+         {"enter(10)"}, nullptr, nullptr},
+        {"pause in the extended download", 11, [](LauncherMgr *m) { m->onPauseDownloadSlot(); },
+         {}, nullptr, "send_message_to_game;10"},
+        {"pause elsewhere prepares the download", 3,
+         [](LauncherMgr *m) { m->onPauseDownloadSlot(); }, {"enter(4)"}, nullptr, nullptr},
+        {"search for a patch while patching", 8,
+         [](LauncherMgr *m) { m->onSearchGamePatchSlot(); }, {"enter(0)", "enter(8)"}, nullptr,
+         nullptr},
+        {"search for a patch in idle", 0, [](LauncherMgr *m) { m->onSearchGamePatchSlot(); },
+         {"enter(8)"}, nullptr, nullptr},
+    };
+    const QStringList kinds{QStringLiteral("enter"),    QStringLiteral("failCode"),
+                            QStringLiteral("failMsg"),  QStringLiteral("patchTimeout"),
+                            QStringLiteral("button")};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.from >= 0)
+            startIn(mgr, row.from);
+        events.clear();
+        mgr->gameWindow = title.handle;
+        const int action = mgr->downloadAction;
+        LogCapture log;
+        onWorker(mgr, [&] { row.call(mgr); });
+        sync(mgr);
+        EXPECT_EQ(only(kinds), row.expected) << events.join(' ').toStdString();
+        if (row.report)
+            EXPECT_TRUE(log.contains(std::string("[k204] report edition=3 ") + row.report))
+                << log.text();
+        if (row.command)
+            EXPECT_EQ(title.nextText(), QString::fromLatin1(row.command));
+        EXPECT_EQ(mgr->downloadAction, action) << "no slot here changes the download action";
+    }
+    // Without install-sync the verification is the plain one.
+    LauncherConfig::instanceOf(3)->settings().setValue(EditionSettings::Config,
+                                                       QStringLiteral("is_sync_install"), 0);
+    startIn(mgr, 0);
+    onWorker(mgr, [mgr] { mgr->onStartDlVerifySlot(); });
+    sync(mgr);
+    EXPECT_EQ(only(kinds), QStringList{"enter(6)"});
+    LauncherConfig::instanceOf(3)->stopGameProcess();
+}
+
+TEST_F(PipelineManagerTest, DownloadingOrVerifyingWhileTheDownloadRunsOrIsPaused)
+{
+    LauncherMgr *mgr = manager(2);
+    const auto model = K204Model::modelForEdition(2);
+    const struct
+    {
+        const char *name;
+        std::function<void()> step;
+        int state;
+        bool downloading;
+    } steps[] = {
+        {"idle", [] {}, 0, false},
+        {"download running", [mgr] { mgr->enter(StateId::Download); }, 5, true},
+        // The download's workers stop; the state stays until they have quit.
+        {"paused", [model] { emit model->sigPauseOrContinueDownload(true); }, 5, true},
+        {"patching while paused", [mgr] { mgr->enter(StateId::Patch); }, 8, true},
+        {"continued into the preparation",
+         [model] { emit model->sigPauseOrContinueDownload(false); }, 4, false},
+        {"download running again", [mgr] { mgr->enter(StateId::Download); }, 5, true},
+        {"signed out", [model] { emit model->sigLogoutCancelDownload(); }, 0, false},
+        {"download running once more", [mgr] { mgr->enter(StateId::Download); }, 5, true},
+        {"cancelled", [model] { emit model->sigCancelDownload(false); }, 0, false},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        onWorker(mgr, step.step);
+        sync(mgr);
+        EXPECT_EQ(mgr->currentStateId(), step.state);
+        EXPECT_EQ(mgr->isDownloadingOrVerifying(), step.downloading);
+    }
 }

@@ -57,6 +57,11 @@ protected:
     // every package.
     void load(bool fullPack)
     {
+        // The edition's configuration is the process's: each case starts without the records
+        // that an earlier case of the same process left, as in a home of its own.
+        edition = LauncherConfig::instance();
+        edition->settings().clear(EditionSettings::Config);
+        edition->settings().clear(EditionSettings::Download);
         ASSERT_TRUE(server.start({QStringLiteral("--roles"), QStringLiteral("k204")}))
             << server.errorString().toStdString();
         ServiceSettings::setValue(QStringLiteral("service/caFile"), server.caFile());
@@ -72,7 +77,6 @@ protected:
                               {QStringLiteral("program"), QStringLiteral(ZG_BUSPEER_PATH)}});
         ASSERT_TRUE(generated.value(QStringLiteral("ok")).toBool());
         content = generated.value(QStringLiteral("folder")).toString();
-        edition = LauncherConfig::instance();
         edition->settings().setValue(EditionSettings::Config, QStringLiteral("full_pack"),
                                      fullPack ? 1 : 0);
         ASSERT_TRUE(edition->initData());

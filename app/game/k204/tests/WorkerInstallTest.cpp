@@ -1,16 +1,18 @@
 // The install worker over the generated title's packages: paks and archives (one behind a
 // self-extractor's bytes) installed byte for byte, an entry that climbs out of the install folder,
-// a write that fails (a full disk among them), a stop in the middle of an archive, a pak that
-// cannot be moved, and no package at all.
+// a write that fails (a full disk among them), a file that cannot be put in place, a stop in the
+// middle of an archive, a pak that cannot be moved, no package at all, and a missing archive.
 #include "worker/WorkerInstall.h"
 #include "ArchiveReader.h"
 #include "LauncherTools.h"
+#include "LogCapture.h"
 #include "PipelineFixture.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QProcess>
+#include <QUrl>
 
 #include <cerrno>
 
@@ -142,6 +144,48 @@ TEST_F(WorkerInstallTest, EntryClimbingOutOfTheInstallFolderIsRefused)
     EXPECT_LT(worker.progress(), 10000);
 }
 
+TEST_F(WorkerInstallTest, FileThatCannotBePutInPlaceEndsTheRunWithTheExtractionsReason)
+{
+    struct Row
+    {
+        const char *name;
+        std::function<void()> obstruct;
+        const char *message;
+    };
+    const Row rows[] = {
+        // The extension archive holds the ninth pak chunk.
+        {"a folder that is not empty holds the file's place",
+         [this] {
+             QDir().mkpath(install
+                           + QStringLiteral("/Client/Content/Paks/pakchunk9-Linux.pak/inner"));
+         },
+         "Can not delete output file"},
+        {"a name that the file system cannot hold",
+         [this] {
+             QFile::remove(packagePath(3, true));
+             QProcess process;
+             process.setStandardInputFile(packagePath(1, true));
+             process.start(QStringLiteral("7zz"), {"a", "-bd", "-si" + QString(300, 'a'),
+                                                   packagePath(3, true)});
+             ASSERT_TRUE(process.waitForFinished(60000));
+             ASSERT_EQ(process.exitCode(), 0) << process.readAll().toStdString();
+         },
+         "Can not open output file"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QDir(install).removeRecursively();
+        layPackages(channelArchive("zorvan"));
+        row.obstruct();
+        LogCapture log;
+        WorkerInstall worker(0);
+        const auto messages = run(worker);
+        EXPECT_EQ(codes(messages), (std::vector<int>{108, 108, 108, 108, 16, 117}));
+        EXPECT_EQ(messages[4].param, packagePath(3, true));
+        EXPECT_TRUE(log.contains(std::string("(") + row.message + ")")) << log.text();
+    }
+}
+
 // Every block the archive layer writes fails with `error` while the object lives.
 class FailingWrites
 {
@@ -217,6 +261,19 @@ TEST_F(WorkerInstallTest, PakThatCannotMoveIsReportedAndTheRestInstalls)
     EXPECT_EQ(messages[2].reason, QStringLiteral("RenameError"));
     EXPECT_TRUE(
         QFileInfo::exists(install + QStringLiteral("/Client/Content/Paks/pakchunk1-Linux.pak")));
+}
+
+TEST_F(WorkerInstallTest, NoPackageAtAllFinishesAtOnce)
+{
+    DevServer::Reply reply;
+    reply.body = R"({"gameVersion":"1.0.0","paks":[],"checkDataMd5s":[],"gameSize":[]})";
+    server.script("GET", QUrl(edition->launcherListUrl()).path().toUtf8(), reply);
+    fastPeriods.reset(); // the list's fetch has its designed time to answer
+    ASSERT_TRUE(edition->initData());
+    ASSERT_EQ(edition->getPackageCount(), 0);
+    WorkerInstall worker(0);
+    const auto messages = run(worker);
+    EXPECT_EQ(codes(messages), (std::vector<int>{0, 117}));
 }
 
 TEST_F(WorkerInstallTest, MissingArchiveEndsTheRunWithASizeFailure)

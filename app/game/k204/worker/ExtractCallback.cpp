@@ -100,6 +100,10 @@ int32_t extractArchiveWithCallback(const QString &archivePath, const QString &ou
         result = error.code();
         if (!callback->totalKnown() && result != ExtractResult::kAborted) {
             frameMessage = QStringLiteral("Can not open the file as archive");
+        } else if (error.outputStep() == BitException::OutputStep::RemoveExisting) {
+            callback->setMessage(QStringLiteral("Can not delete output file"));
+        } else if (error.outputStep() == BitException::OutputStep::Create) {
+            callback->setMessage(QStringLiteral("Can not open output file"));
         } else {
             if (result == ExtractResult::kFailed)
                 callback->setCorrupt();

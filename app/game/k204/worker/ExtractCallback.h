@@ -54,7 +54,9 @@ private:
 // through `callback`, which lives until the call returns. Returns 0, or the archive layer's code:
 // 0x80004004 after an abort, 0x80070070 when the disk is full, 0x80004005 for a missing, unsafe
 // or broken archive. `message` gets the reason ("Can not find archive file", "Can not open the
-// file as archive", or the layer's text), `corrupt` whether the archive's data was bad.
+// file as archive", "Can not delete output file" when what stands at a file's place cannot go,
+// "Can not open output file" when the file cannot be created, or the layer's text), `corrupt`
+// whether the archive's data was bad.
 int32_t extractArchiveWithCallback(const QString &archivePath, const QString &outputFolder,
                                    bool &corrupt, QString &message,
                                    std::unique_ptr<CExtractCallbackImp> callback);
