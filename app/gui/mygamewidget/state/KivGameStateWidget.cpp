@@ -33,6 +33,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kWidth = 290;
@@ -443,7 +445,8 @@ void KivGameStateWidget::showInterruptedProgress()
     const auto repo = settingsStore();
     if (!repo)
         return;
-    const int progress = repo->lastDownloadProgress(gameId);
+    // -1: no progress on record (a repair that never reported one); the bar starts empty.
+    const int progress = std::max(0, repo->lastDownloadProgress(gameId));
     progressBar->setValue(progress);
     percentLabel->setText(QStringLiteral("%1%").arg(progress));
     if (repo->hasHalfDownloadVerifyFlag(gameId)) {
