@@ -17,16 +17,16 @@ void pointSettingsAtConfigHome()
 
 } // namespace
 
-void SandboxHomeTest::SetUp()
+SandboxHome::SandboxHome(const QString &root)
 {
-    SandboxTest::SetUp();
-    const std::pair<const char *, QString> folders[] = {
-        {"HOME", path("home")},
-        {"XDG_CONFIG_HOME", path("config")},
-        {"XDG_DATA_HOME", path("data")},
-        {"ZORVA_MACHINE_ROOT", path("machine")},
+    const std::pair<const char *, const char *> folders[] = {
+        {"HOME", "home"},
+        {"XDG_CONFIG_HOME", "config"},
+        {"XDG_DATA_HOME", "data"},
+        {"ZORVA_MACHINE_ROOT", "machine"},
     };
-    for (const auto &[name, folder] : folders) {
+    for (const auto &[name, relative] : folders) {
+        const QString folder = root + QLatin1Char('/') + QLatin1String(relative);
         m_saved.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
         QDir().mkpath(folder);
         qputenv(name, folder.toUtf8());
@@ -34,7 +34,7 @@ void SandboxHomeTest::SetUp()
     pointSettingsAtConfigHome();
 }
 
-void SandboxHomeTest::TearDown()
+SandboxHome::~SandboxHome()
 {
     for (const Saved &saved : m_saved) {
         if (saved.wasSet)
@@ -42,7 +42,17 @@ void SandboxHomeTest::TearDown()
         else
             qunsetenv(saved.name);
     }
-    m_saved.clear();
     pointSettingsAtConfigHome();
+}
+
+void SandboxHomeTest::SetUp()
+{
+    SandboxTest::SetUp();
+    m_home = std::make_unique<SandboxHome>(path());
+}
+
+void SandboxHomeTest::TearDown()
+{
+    m_home.reset();
     SandboxTest::TearDown();
 }

@@ -6,14 +6,20 @@
 #include "Sandbox.h"
 
 #include <QByteArray>
+#include <QString>
 
+#include <memory>
 #include <vector>
 
-class SandboxHomeTest : public SandboxTest
+// Points those variables and the settings store's folder at fresh folders below `root` while it
+// lives, and restores them when it goes.
+class SandboxHome
 {
-protected:
-    void SetUp() override;
-    void TearDown() override;
+public:
+    explicit SandboxHome(const QString &root);
+    ~SandboxHome();
+    SandboxHome(const SandboxHome &) = delete;
+    SandboxHome &operator=(const SandboxHome &) = delete;
 
 private:
     struct Saved
@@ -23,4 +29,14 @@ private:
         QByteArray value;
     };
     std::vector<Saved> m_saved;
+};
+
+class SandboxHomeTest : public SandboxTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    std::unique_ptr<SandboxHome> m_home;
 };

@@ -112,6 +112,11 @@ DialogTest::DialogTest(std::map<int, std::shared_ptr<Model>> doubles)
 
 DialogTest::~DialogTest()
 {
+    closeClient();
+}
+
+void DialogTest::closeClient()
+{
     delete getMainWindow();
     // Models with threads of their own (the game channel's server) stop in their uninit.
     registry.clear();

@@ -49,6 +49,8 @@ protected:
 
     // The main window, made once and shown normal at (`x`, `y`) with the fixed size.
     MainWindow *showMainWindow(int x = 40, int y = 30);
+    // Deletes the main window and shuts the models down; the destructor does it at the latest.
+    void closeClient();
 
     const std::map<int, std::shared_ptr<Model>> m_doubles;
     ModelProvider registry;

@@ -13,6 +13,7 @@
 #include "KivProgressBar.h"
 #include "KivQrCodeInstructionsWidget.h"
 #include "KivSvgWidget.h"
+#include "LayoutUtil.h"
 #include "MainWindow.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
@@ -31,6 +32,8 @@
 #include <QVBoxLayout>
 
 #include <spdlog/spdlog.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -240,16 +243,14 @@ QWidget *KivGameStateWidget::buildProgressPage()
                                             "white; background: transparent; font-family: %1;")
                                  .arg(font));
     statusRow->addWidget(statusLabel);
-    statusRow->addSpacerItem(new QSpacerItem(25, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    statusRow->addSpacerItem(Util::createHSpacer(QSizePolicy::Expanding, 25));
     statusRow->addWidget(percentLabel);
     panelLayout->addLayout(statusRow);
     panelLayout->addSpacing(6);
     progressBar = new KivProgressBar(panel);
     progressBar->setObjectName(QStringLiteral("progressBar"));
     progressBar->setFixedSize(274, 12);
-    QSizePolicy keep = progressBar->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    progressBar->setSizePolicy(keep);
+    Util::setRetainSizeWhenHidden(progressBar, true);
     progressBar->setRange(0, 100);
     progressBar->setValue(0);
     progressBar->setStyleKey(QStringLiteral("#2EB9BB"));
@@ -444,7 +445,8 @@ void KivGameStateWidget::showInterruptedProgress()
     const auto repo = settingsStore();
     if (!repo)
         return;
-    const int progress = repo->lastDownloadProgress(gameId);
+    // -1: no progress on record (a repair that never reported one); the bar starts empty.
+    const int progress = std::max(0, repo->lastDownloadProgress(gameId));
     progressBar->setValue(progress);
     percentLabel->setText(QStringLiteral("%1%").arg(progress));
     if (repo->hasHalfDownloadVerifyFlag(gameId)) {

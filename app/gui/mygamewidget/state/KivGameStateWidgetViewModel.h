@@ -50,6 +50,7 @@ class KivGameStateWidgetViewModel : public QObject,
                                     public std::enable_shared_from_this<KivGameStateWidgetViewModel>
 {
     Q_OBJECT
+    friend class GameStateViewTest;
 
 public:
     // What the view model asks of its widget.

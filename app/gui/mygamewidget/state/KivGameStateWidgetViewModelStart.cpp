@@ -412,21 +412,39 @@ void KivGameStateWidgetViewModel::showNuboOtherTaskRunningTips()
 
 void KivGameStateWidgetViewModel::showMulStartedTips()
 {
-    if (m_nuboGameMulStartedDialog)
-        m_nuboGameMulStartedDialog->deleteLater();
     const auto games = ModelProvider::getModel<MyGamesModel>();
+    if (!games)
+        return;
+    const auto open = [this](const std::string &launchedName, const std::string &ownName) {
+        if (m_nuboGameMulStartedDialog)
+            m_nuboGameMulStartedDialog->deleteLater();
+        const QString text = kivTr("nubo_game_exist")
+                                 .arg(QString::fromStdString(launchedName),
+                                      QString::fromStdString(ownName));
+        m_nuboGameMulStartedDialog
+            = new CommonConfirmDialog(text, getMainWindow(), kivTr("got-it"));
+        connect(m_nuboGameMulStartedDialog, &QDialog::accepted, this, [this] {
+            SPDLOG_INFO("m_nuboGameMulStartedDialog accepted click");
+            m_fsm->Restore();
+        });
+        connect(m_nuboGameMulStartedDialog, &QDialog::rejected, this, [this] {
+            SPDLOG_INFO("m_nuboGameMulStartedDialog rejected click");
+            m_fsm->Restore();
+        });
+        m_nuboGameMulStartedDialog->open();
+    };
+    // A name not known yet comes after a detail refresh; the notice waits for both names.
     const int launchedId = NuboManager::getInstance().getLaunchGameId();
-    const QString text = kivTr("nubo_game_exist")
-                             .arg(QString::fromStdString(games->getSavedAccountName(launchedId)),
-                                  QString::fromStdString(games->getSavedAccountName(m_gameId)));
-    m_nuboGameMulStartedDialog = new CommonConfirmDialog(text, getMainWindow(), kivTr("got-it"));
-    connect(m_nuboGameMulStartedDialog, &QDialog::accepted, this, [this] {
-        SPDLOG_INFO("m_nuboGameMulStartedDialog accepted click");
-        m_fsm->Restore();
-    });
-    connect(m_nuboGameMulStartedDialog, &QDialog::rejected, this, [this] {
-        SPDLOG_INFO("m_nuboGameMulStartedDialog rejected click");
-        m_fsm->Restore();
-    });
-    m_nuboGameMulStartedDialog->open();
+    games->getSavedAccountName(
+        launchedId, [self = weakSelf(), open](const std::string &launchedName) {
+            const auto vm = self.lock();
+            const auto model = ModelProvider::getModel<MyGamesModel>();
+            if (!vm || !model)
+                return;
+            model->getSavedAccountName(vm->m_gameId,
+                                       [self, open, launchedName](const std::string &ownName) {
+                                           if (self.lock())
+                                               open(launchedName, ownName);
+                                       });
+        });
 }

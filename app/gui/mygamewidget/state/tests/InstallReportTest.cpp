@@ -1,7 +1,8 @@
-// The install-result reports of the transitions, as the local server's analytics sink receives
-// them.
+// The install-result reports of the transitions and the reports of a game start, as the local
+// server's analytics sink receives them.
 #include "DownloadBehavior.h"
 #include "FSM.h"
+#include "KivGameStateWidget.h"
 #include "StateClock.h"
 
 #include "AppModels.h"
@@ -19,9 +20,13 @@
 #include <nlohmann/json.hpp>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QDeadlineTimer>
 #include <QSettings>
 #include <QThreadPool>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -256,6 +261,49 @@ TEST_F(InstallReportTest, TheQb806TitleAlsoSendsItsOwnEventByResultAndScene)
         ASSERT_EQ(events.size(), 2u);
         EXPECT_EQ(events[0]["event"], c.platformEvent);
         EXPECT_EQ(events[1]["event"], c.titleEvent);
+    }
+}
+
+TEST_F(InstallReportTest, AGameStartReportsTheClickAndForTheQb806TitleItsActivation)
+{
+    const struct
+    {
+        int gameId;
+        std::vector<std::string> events; // the first events of the start
+    } cases[] = {
+        {12, {"start_game_click"}},
+        {61, {"start_game_click", "Activation"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.gameId);
+        prepareGame(c.gameId, 1, 1);
+        // Installed: the version code counts while the install folder holds a file.
+        const QString folder = path(QStringLiteral("games/%1").arg(c.gameId));
+        QDir().mkpath(folder);
+        QFile file(folder + QStringLiteral("/game.bin"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("game");
+        file.close();
+        repository->setInstallPath(c.gameId, folder);
+        repository->setVersionCode(c.gameId, QStringLiteral("2.1.0"));
+        KivGameStateWidget button(
+            nullptr, ViewParams{{QStringLiteral("gameId"), QString::number(c.gameId)}});
+        QCoreApplication::processEvents();
+        settledEvents();
+
+        emit games->sigStartGame(c.gameId, false);
+        const std::vector<json> events = settledEvents();
+        std::vector<std::string> names;
+        for (const json &event : events)
+            names.push_back(event["event"]);
+        ASSERT_GE(names.size(), c.events.size());
+        EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + c.events.size()),
+                  c.events);
+        EXPECT_EQ(std::count(names.begin(), names.end(), "Activation"), c.gameId == 61 ? 1 : 0);
+        const json &fields = events[0]["fields"];
+        EXPECT_EQ(fields["app_id"], c.gameId);
+        EXPECT_EQ(fields["app_version"], "2.1.0");
+        EXPECT_EQ(fields["game_channel"], "store-" + std::to_string(c.gameId));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "GameStateResources.h"
 #include "KivGameStateWidget.h"
 #include "KivGameStateWidgetViewModel.h"
+#include "KivQrCodeDialog.h"
 #include "MyGameDialogResources.h"
 #include "StateButtonTimings.h"
 #include "StateClock.h"
@@ -11,6 +12,7 @@
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "RepositoryModel.h"
+#include "UserSessionModel.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -92,6 +94,18 @@ GameStateViewTest::~GameStateViewTest()
     fsm::StateButtonTimings::current() = {};
 }
 
+void GameStateViewTest::SetUp()
+{
+    // The models are made on first use: each case's models open their files in its own home.
+    m_home = std::make_unique<SandboxHome>(m_sandbox.path());
+}
+
+void GameStateViewTest::TearDown()
+{
+    closeClient();
+    m_home.reset();
+}
+
 std::shared_ptr<MyGamesModel> GameStateViewTest::games()
 {
     return ModelProvider::getModel<MyGamesModel>();
@@ -122,6 +136,30 @@ void GameStateViewTest::storeEntry(int gameId, const QString &fieldsJson)
                     .arg(fieldsJson.isEmpty() ? QString() : QStringLiteral(", "), fieldsJson));
 }
 
+void GameStateViewTest::placeStandIn(int gameId, const QByteArray &script)
+{
+    const QString folder = QDir::home().filePath(QStringLiteral("standin/%1").arg(gameId));
+    QDir().mkpath(folder);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZG_POSTHOOK), folder + QStringLiteral("/game")));
+    QFile steps(folder + QStringLiteral("/game.script"));
+    ASSERT_TRUE(steps.open(QIODevice::WriteOnly));
+    steps.write(script);
+    repository()->setInstallPath(gameId, folder);
+    repository()->setStartupPath(gameId, QStringLiteral("game"));
+    repository()->setVersionCode(gameId, QStringLiteral("1.0.0"));
+}
+
+void GameStateViewTest::signIn()
+{
+    UserInfo user;
+    user.token = "token";
+    user.userId = "1001";
+    repository()->setTokenInfo(user);
+    const auto session = ModelProvider::getModel<UserSessionModel>();
+    session->loadSession();
+    ASSERT_TRUE(session->isLogin());
+}
+
 void GameStateViewTest::feed(fsm::FSM &machine, std::initializer_list<StateInput> inputs)
 {
     for (const StateInput &input : inputs)
@@ -141,6 +179,11 @@ fsm::FSM &GameStateViewTest::machineOf(KivGameStateWidget &widget)
 KivGameStateWidgetViewModel &GameStateViewTest::viewModelOf(KivGameStateWidget &widget)
 {
     return *widget.viewModel;
+}
+
+QPointer<KivQrCodeDialog> &GameStateViewTest::qrCodeDialogOf(KivGameStateWidget &widget)
+{
+    return widget.viewModel->m_qrCodeDlg;
 }
 
 bool GameStateViewTest::needsInstall(int index)

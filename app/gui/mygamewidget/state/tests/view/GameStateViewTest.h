@@ -1,6 +1,6 @@
 // The fixture of the state button's widget and view-model tests: the client's real models over a
-// fresh settings store, the test main window, the button's art, English texts, a fake clock and
-// shortened timer durations.
+// fresh home and settings store per case (also when the binary runs in one process), the test
+// main window, the button's art, English texts, a fake clock and shortened timer durations.
 #pragma once
 
 #include "DialogTest.h"
@@ -8,7 +8,11 @@
 #include "DownloadStatus.h"
 #include "GameState.h"
 
+#include "SandboxHome.h"
+
+#include <QPointer>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <initializer_list>
 #include <memory>
@@ -16,6 +20,7 @@
 
 class KivGameStateWidget;
 class KivGameStateWidgetViewModel;
+class KivQrCodeDialog;
 class MyGamesModel;
 class RepositoryModel;
 
@@ -34,6 +39,8 @@ public:
 protected:
     GameStateViewTest();
     ~GameStateViewTest() override;
+    void SetUp() override;
+    void TearDown() override;
 
     static std::shared_ptr<MyGamesModel> games();
     static std::shared_ptr<RepositoryModel> repository();
@@ -42,6 +49,11 @@ protected:
     static void install(int gameId);
     // Stores the game's catalogue entry as the library keeps it ("game/<id>/GameInfo").
     static void storeEntry(int gameId, const QString &fieldsJson);
+    // Places a copy of the stand-in game as the game's program, with the steps of its script
+    // (by default it ends at once), and marks the game installed.
+    static void placeStandIn(int gameId, const QByteArray &script = "exit 0\n");
+    // A stored session, loaded: the player is signed in.
+    static void signIn();
 
     // Feeds the inputs in order.
     static void feed(fsm::FSM &machine, std::initializer_list<StateInput> inputs);
@@ -51,6 +63,8 @@ protected:
     std::unique_ptr<KivGameStateWidget> makeWidget(int gameId);
     static fsm::FSM &machineOf(KivGameStateWidget &widget);
     static KivGameStateWidgetViewModel &viewModelOf(KivGameStateWidget &widget);
+    // The view model's QR-code sign-in dialog.
+    static QPointer<KivQrCodeDialog> &qrCodeDialogOf(KivGameStateWidget &widget);
     // Takes the machine from its reset state to the state of that index by the usual inputs; the
     // game must be installed for the states after Start (index 9 on, see the table).
     static void reach(fsm::FSM &machine, int index);
@@ -60,4 +74,8 @@ protected:
 
     // Seconds since the epoch of the fake clock.
     qint64 now = 1'700'000'000;
+
+private:
+    QTemporaryDir m_sandbox;
+    std::unique_ptr<SandboxHome> m_home;
 };

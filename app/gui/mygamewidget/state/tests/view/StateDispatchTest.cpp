@@ -9,10 +9,14 @@
 #include "BrindlePartyModel.h"
 #include "ControlStyle.h"
 #include "GameStateModel.h"
+#include "IpcModel.h"
+#include "KivGameStateButton.h"
 #include "KivMainViewManager.h"
 #include "LogCapture.h"
 #include "MainWindow.h"
+#include "MiscModel.h"
 #include "MyGamesModel.h"
+#include "ProcessLayer.h"
 #include "RepairModel.h"
 #include "RepositoryModel.h"
 #include "UserSessionModel.h"
@@ -21,9 +25,14 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -86,9 +95,15 @@ TEST_F(StateDispatchTest, AFailedRepairIsRequestedOnceByItsTransition)
     ASSERT_EQ(machineOf(*widget).uiStateId(), 25);
     QSignalSpy requests(ModelProvider::getModel<RepairModel>().get(),
                         &RepairModel::sigReuqestRepair);
+    // A repair by the downloader program starts by asking for the messaging channel.
+    QSignalSpy channelRequests(ModelProvider::getModel<MiscModel>().get(),
+                               &MiscModel::sigInitZmqFromRepair);
+    LogCapture log;
     viewModelOf(*widget).start(0);
     ASSERT_EQ(requests.count(), 1);
     EXPECT_EQ(requests.at(0).at(0).toInt(), 7);
+    EXPECT_EQ(channelRequests.count(), 0) << "the click starts no repair of its own";
+    EXPECT_FALSE(log.contains("[RepairModel][7]")) << log.text();
     EXPECT_EQ(machineOf(*widget).current(), machineOf(*widget).state(fsm::kRepairing));
 }
 
@@ -106,6 +121,35 @@ TEST_F(StateDispatchTest, TheOtherProvidersSignInIsOfferedInStartOnly)
     EXPECT_FALSE(viewModelOf(*untracked).thirdPartyLoginAllowed());
 }
 
+TEST_F(StateDispatchTest, AStartWhileAnotherGameOfTheCodeRunsOnlyNamesThatGame)
+{
+    showMainWindow();
+    storeEntry(8, QStringLiteral("\"app_name\": \"Harbour Lights\""));
+    auto widget = widgetIn(fsm::kStart);
+    auto *button = widget->findChild<KivGameStateButton *>();
+    {
+        LogCapture log;
+        button->click();
+        EXPECT_EQ(log.count("KivGameStateButton::clicked"), 1) << "no other game runs yet";
+        EXPECT_EQ(log.count("KivGameStateWidgetViewModel::start state=0"), 1);
+    }
+
+    // Games outside the installed list share the empty project code.
+    ModelProvider::getModel<IpcModel>()->allocateClientIndex("", 8);
+    LogCapture log;
+    button->click();
+    QPushButton *confirm = openDialogButton("confirm");
+    ASSERT_NE(confirm, nullptr);
+    const QString tip = kivTr("game-is-running-tip").arg(QStringLiteral("Harbour Lights"));
+    const QList<QLabel *> labels = confirm->window()->findChildren<QLabel *>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                            [&tip](const QLabel *label) { return label->text() == tip; }));
+    EXPECT_FALSE(log.contains("KivGameStateButton::clicked"));
+    EXPECT_FALSE(log.contains("KivGameStateWidgetViewModel::start"));
+    ASSERT_TRUE(pressDialogButton("confirm"));
+    EXPECT_EQ(machineOf(*widget).current(), machineOf(*widget).state(fsm::kStart));
+}
+
 TEST_F(StateDispatchTest, AnOfflineGameAsksASignedOutPlayerToSignIn)
 {
     auto widget = widgetIn(fsm::kOffline);
@@ -114,6 +158,39 @@ TEST_F(StateDispatchTest, AnOfflineGameAsksASignedOutPlayerToSignIn)
     viewModelOf(*widget).start(0);
     EXPECT_EQ(signIn.count(), 1);
     EXPECT_EQ(machineOf(*widget).uiStateId(), 31);
+}
+
+TEST_F(StateDispatchTest, AnOfflineGameOfASignedInPlayerIsRemoved)
+{
+    signIn();
+    const struct
+    {
+        const char *name;
+        int gameId;
+        bool installFolder; // false: the game is only in the player's account
+    } rows[] = {{"installed", 7, true}, {"account-only", 8, false}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        auto widget = widgetIn(fsm::kOffline, row.gameId);
+        if (!row.installFolder)
+            repository()->setInstallPath(row.gameId, QString());
+        QSignalSpy shutdowns(games().get(), &MyGamesModel::sigGameShutdown);
+        QSignalSpy uninstalls(games().get(), &MyGamesModel::sigFetchGameResource);
+        QSignalSpy removals(games().get(), &MyGamesModel::sigRemoveGameFromServer);
+        viewModelOf(*widget).start(0);
+        EXPECT_EQ(machineOf(*widget).current(), machineOf(*widget).state(fsm::kRemoving));
+        ASSERT_EQ(shutdowns.count(), 1);
+        EXPECT_EQ(shutdowns.at(0), (QList<QVariant>{row.gameId, false, true}));
+        if (row.installFolder) {
+            ASSERT_EQ(uninstalls.count(), 1) << "the uninstall began";
+            EXPECT_EQ(uninstalls.at(0).at(0).toInt(), row.gameId);
+            EXPECT_EQ(removals.count(), 0);
+        } else {
+            EXPECT_EQ(uninstalls.count(), 0);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return removals.count() == 1; }, 30000));
+            EXPECT_EQ(removals.at(0).at(0).toInt(), row.gameId);
+        }
+    }
 }
 
 TEST_F(StateDispatchTest, AStartWithoutVersionCodeForgetsTheInstallation)
@@ -145,10 +222,42 @@ TEST_F(StateDispatchTest, ALimitedButtonOnlyLogs)
     EXPECT_FALSE(log.contains("will pause download"));
 }
 
+// The process id that the stand-in's "record" step wrote beside its copy.
+int recordedPid(int gameId)
+{
+    QFile record(QDir::home().filePath(QStringLiteral("standin/%1/game.record").arg(gameId)));
+    int pid = 0;
+    const bool written = QTest::qWaitFor(
+        [&] {
+            if (!record.open(QIODevice::ReadOnly))
+                return false;
+            pid = QJsonDocument::fromJson(record.readLine()).object().value("pid").toInt();
+            record.close();
+            return pid > 0;
+        },
+        10000);
+    EXPECT_TRUE(written);
+    return pid;
+}
+
+bool isRunning(int pid)
+{
+    return platform::ProcessLayer::instance()->process(quint32(pid)).has_value();
+}
+
 TEST_F(StateDispatchTest, TheRunningGameStopsOnlyFromTheStopLookAfterConfirmation)
 {
     showMainWindow();
-    auto widget = widgetIn(fsm::kStarted);
+    placeStandIn(7, "record\nwait-usr1\n");
+    auto widget = makeWidget(7);
+    viewModelOf(*widget).startGame(7);
+    const int pid = recordedPid(7);
+    ASSERT_TRUE(isRunning(pid));
+    // What the process scan records for a running game.
+    repository()->setRunningPids(7, QString::number(pid));
+    feed(machineOf(*widget), {ui::Started});
+    ASSERT_EQ(machineOf(*widget).uiStateId(), 15);
+
     LogCapture log;
     viewModelOf(*widget).start(0);
     EXPECT_TRUE(log.contains("not AllowStopGame:7"));
@@ -161,28 +270,14 @@ TEST_F(StateDispatchTest, TheRunningGameStopsOnlyFromTheStopLookAfterConfirmatio
     EXPECT_EQ(openDialogButton("force_stop"), nullptr);
     EXPECT_EQ(machineOf(*widget).uiStateId(), 15) << "the game goes on";
     EXPECT_FALSE(log.contains("killRunningProcess"));
+    EXPECT_TRUE(isRunning(pid));
 
     // The same dialog opens again; its confirmation ends the game's process.
     viewModelOf(*widget).start(0);
     ASSERT_TRUE(pressDialogButton("force_stop"));
     EXPECT_EQ(log.count("killRunningProcess gameId=7"), 1);
+    EXPECT_TRUE(QTest::qWaitFor([pid] { return !isRunning(pid); }, 10000));
     EXPECT_EQ(getMainWindow()->findChildren<QDialog *>().size(), 1);
-}
-
-// Places a copy of the stand-in game as the game's program, which ends at once, and marks the
-// game installed.
-void placeStandIn(int gameId)
-{
-    const QString folder = QDir::home().filePath(QStringLiteral("standin/%1").arg(gameId));
-    QDir().mkpath(folder);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZG_POSTHOOK), folder + QStringLiteral("/game")));
-    QFile script(folder + QStringLiteral("/game.script"));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("exit 0\n");
-    const auto repository = ModelProvider::getModel<RepositoryModel>();
-    repository->setInstallPath(gameId, folder);
-    repository->setStartupPath(gameId, QStringLiteral("game"));
-    repository->setVersionCode(gameId, QStringLiteral("1.0.0"));
 }
 
 TEST_F(StateDispatchTest, AStartedProcessIsMonitoredUnderItsStartId)
@@ -226,15 +321,23 @@ TEST_F(StateDispatchTest, AStartedProcessIsMonitoredUnderItsStartId)
 
 TEST_F(StateDispatchTest, TheK204EditionsAreMonitoredWithTheirVariant)
 {
-    for (const int edition : {46, 62, 64}) {
-        SCOPED_TRACE(edition);
-        placeStandIn(edition);
-        auto widget = makeWidget(edition);
+    // Variant 0 (edition 28) asks for the game's own project code; 1 to 3 for the title's.
+    const struct
+    {
+        int edition;
+        const char *code;
+    } rows[] = {{28, ""}, {46, "k204"}, {62, "k204"}, {64, "k204"}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.edition);
+        placeStandIn(row.edition);
+        auto widget = makeWidget(row.edition);
         LogCapture log;
-        viewModelOf(*widget).startGame(edition);
-        EXPECT_TRUE(log.contains("will start to monitor game state with game id: "
-                                 + std::to_string(edition) + " , jfGame id: k204"))
+        viewModelOf(*widget).startGame(row.edition);
+        EXPECT_EQ(log.count("will start to monitor game state with game id: "
+                            + std::to_string(row.edition) + " , jfGame id: " + row.code),
+                  1)
             << log.text();
+        EXPECT_EQ(ModelProvider::getModel<IpcModel>()->runningK204GameId(), row.edition);
     }
 }
 
@@ -320,6 +423,33 @@ TEST_F(StateDispatchTest, SimulatedClicks)
     EXPECT_FALSE(log.contains("KivGameStateButton::clicked")) << "the click comes later";
     settle();
     EXPECT_EQ(log.count("KivGameStateButton::clicked"), 1);
+}
+
+TEST_F(StateDispatchTest, OnlyTheU26TitlesBringTheMainWindowForward)
+{
+    showMainWindow();
+    const struct
+    {
+        int gameId;
+        bool forward;
+    } rows[] = {{52, true}, {79, true}, {82, true}, {7, false}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.gameId);
+        auto widget = makeWidget(row.gameId); // Download: the window only comes forward
+        for (const bool minimised : {true, false}) {
+            SCOPED_TRACE(minimised);
+            MainWindow *main = getMainWindow();
+            if (minimised)
+                main->showMinimized();
+            viewModelOf(*widget).bringMainWindowForward();
+            EXPECT_EQ(!(main->windowState() & Qt::WindowMinimized), row.forward || !minimised);
+            // Raised above the other windows for a moment.
+            EXPECT_EQ(bool(main->windowFlags() & Qt::WindowStaysOnTopHint), row.forward);
+            settle();
+            EXPECT_FALSE(bool(main->windowFlags() & Qt::WindowStaysOnTopHint));
+            main->showNormal();
+        }
+    }
 }
 
 TEST_F(StateDispatchTest, ARetriedUpdateTakesTheClickRoadWithHintSix)

@@ -6,21 +6,32 @@
 #include "KivGameStateWidget.h"
 #include "KivGameStateWidgetViewModel.h"
 #include "State.h"
+#include "StateButtonTimings.h"
 
 #include "ControlStyle.h"
+#include "FileNames.h"
 #include "Installed.h"
 #include "KivGameStateButton.h"
 #include "KivMainViewManager.h"
 #include "KivProgressBar.h"
+#include "KivQrCodeDialog.h"
 #include "LogCapture.h"
 #include "MainWindow.h"
 #include "MiscModel.h"
 #include "MyGamesModel.h"
+#include "NuboManager.h"
 #include "RepositoryModel.h"
+#include "RuvoApi.h"
 #include "SaveShot.h"
 #include "StartRequests.h"
+#include "UserSessionModel.h"
 
+#include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -30,6 +41,8 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -59,6 +72,7 @@ using StateWidgetTest = GameStateViewTest;
 
 TEST_F(StateWidgetTest, EachInterfaceStateLaysOutTheArea)
 {
+    enum Shown { Unchecked = -1, Hidden, Visible };
     const struct
     {
         int index;
@@ -67,30 +81,78 @@ TEST_F(StateWidgetTest, EachInterfaceStateLaysOutTheArea)
         const char *status;  // translation key; nullptr: not checked
         const char *percent; // nullptr: not checked
         int bar;             // -1: not checked
+        Shown speed;
+        const char *size; // nullptr: not checked
     } rows[] = {
-        {fsm::kDownload, 1, false, nullptr, nullptr, -1},
-        {fsm::kDownloading, 1, true, "download-begin", "", -1},
-        {fsm::kDownloadPause, 1, true, "download-pause", nullptr, -1},
-        {fsm::kUpdate, 0, false, nullptr, nullptr, -1},
-        {fsm::kDownloadInstalling, 1, true, nullptr, nullptr, -1},
-        {fsm::kStart, 0, false, nullptr, "0%", 0},
-        {fsm::kStarted, 0, false, nullptr, nullptr, -1},
-        {fsm::kVerifing, 1, true, "verifying-patch-file", nullptr, -1},
-        {fsm::kRepairPause, 1, true, "download-pause", nullptr, -1},
-        {fsm::kDownloadVerifying, 1, true, "download-verifying", "", 100},
-        {fsm::kUninstalling, 0, false, nullptr, nullptr, -1},
+        {fsm::kDownload, 1, false, nullptr, nullptr, -1, Hidden, nullptr},
+        {fsm::kDownloading, 1, true, "download-begin", "", -1, Visible, nullptr},
+        {fsm::kDownloadPause, 1, true, "download-pause", nullptr, -1, Hidden, nullptr},
+        {fsm::kUpdate, 0, false, nullptr, nullptr, -1, Hidden, nullptr},
+        {fsm::kUpdating, 1, true, "download-begin", "", -1, Visible, nullptr},
+        {fsm::kUpdatePause, 1, true, "download-pause", nullptr, -1, Hidden, nullptr},
+        // The interrupted looks of an update and a repair: the last progress on record, none
+        // here, and its description.
+        {fsm::kUpdateError, 1, true, "download-pause", "0%", 0, Hidden, "1 GB / 2 GB"},
+        {fsm::kRepairError, 1, true, "download-pause", "0%", 0, Hidden, "1 GB / 2 GB"},
+        {fsm::kDownloadInstalling, 1, true, nullptr, nullptr, -1, Unchecked, nullptr},
+        {fsm::kStart, 0, false, nullptr, "0%", 0, Hidden, nullptr},
+        {fsm::kStarted, 0, false, nullptr, nullptr, -1, Hidden, nullptr},
+        {fsm::kVerifing, 1, true, "verifying-patch-file", nullptr, -1, Hidden, nullptr},
+        {fsm::kRepairPause, 1, true, "download-pause", nullptr, -1, Hidden, nullptr},
+        {fsm::kDownloadVerifying, 1, true, "download-verifying", "", 100, Hidden, nullptr},
+        {fsm::kUninstalling, 0, false, nullptr, nullptr, -1, Hidden, nullptr},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.index);
         auto widget = widgetIn(row.index);
         EXPECT_EQ(pageOf(*widget), row.page);
         EXPECT_EQ(shownIn(*widget, "progressPage"), row.progressShown);
-        if (row.status)
+        if (row.status) {
             EXPECT_EQ(label(*widget, "statusLabel")->text(), kivTr(row.status));
-        if (row.percent)
+        }
+        if (row.percent) {
             EXPECT_EQ(label(*widget, "percentLabel")->text(), QLatin1String(row.percent));
-        if (row.bar >= 0)
+        }
+        if (row.bar >= 0) {
             EXPECT_EQ(barValue(*widget), row.bar);
+        }
+        if (row.speed != Unchecked) {
+            EXPECT_EQ(shownIn(*widget, "speedLabel"), row.speed == Visible);
+        }
+        if (row.size) {
+            EXPECT_EQ(label(*widget, "sizeLabel")->text(), QLatin1String(row.size));
+        }
+    }
+}
+
+TEST_F(StateWidgetTest, StatesWithoutALookOfTheirOwnLeaveTheAreaAsItWas)
+{
+    const struct
+    {
+        int from;
+        StateInput input;
+        int uiStateId;
+    } rows[] = {
+        {fsm::kDownload, DownloadLoading, 16},     {fsm::kDownloading, Pausing, 18},
+        {fsm::kDownloadPause, Resuming, 19},       {fsm::kRepairing, DownloadCancel, 21},
+        {fsm::kRepairing, DownloadVerify, 29},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.uiStateId);
+        auto widget = widgetIn(row.from);
+        const auto area = [&widget] {
+            QStringList texts{QString::number(pageOf(*widget)),
+                              QString::number(barValue(*widget))};
+            for (const char *name : {"statusLabel", "percentLabel", "speedLabel", "sizeLabel"})
+                texts << label(*widget, name)->text()
+                      << QString::number(shownIn(*widget, name));
+            texts << QString::number(shownIn(*widget, "progressPage"));
+            return texts;
+        };
+        const QStringList before = area();
+        std::visit([&widget](auto value) { machineOf(*widget).Advance(value); }, row.input);
+        ASSERT_EQ(machineOf(*widget).uiStateId(), row.uiStateId);
+        EXPECT_EQ(area(), before);
     }
 }
 
@@ -333,6 +395,57 @@ TEST_F(StateWidgetTest, WhenShowActsOnlyInAGameScene)
     Installed<StartRequests>::set(nullptr);
 }
 
+TEST_F(StateWidgetTest, WhenShowUsesThePendingStartOnlyOnceTheSignInIsDone)
+{
+    fsm::StateButtonTimings::current().clickDelayMs = 0;
+    const auto requests = std::make_shared<PendingStart>();
+    Installed<StartRequests>::set(requests);
+    showMainWindow();
+    emit games()->sigSwitchScene(ui::SceneTypeGame);
+    signIn();
+    auto widget = makeWidget(52);
+    const auto session = ModelProvider::getModel<UserSessionModel>();
+    LogCapture log;
+
+    session->pureLoginPending = true;
+    widget->whenShow();
+    EXPECT_EQ(requests->pending, 52) << "a sign-in is still under way";
+    EXPECT_FALSE(log.contains("animateClick"));
+
+    session->pureLoginPending = false;
+    widget->whenShow();
+    EXPECT_EQ(requests->pending, 0) << "used up";
+    EXPECT_TRUE(log.contains("animateClick"));
+    EXPECT_FALSE(log.contains("KivGameStateButton::clicked")) << "the click comes a moment later";
+    settle();
+    EXPECT_EQ(log.count("KivGameStateButton::clicked"), 1);
+
+    widget->whenShow();
+    settle();
+    EXPECT_EQ(log.count("KivGameStateButton::clicked"), 1) << "only once";
+    Installed<StartRequests>::set(nullptr);
+}
+
+TEST_F(StateWidgetTest, EnteringStartClosesAnOpenQrCodeDialog)
+{
+    install(7);
+    auto widget = makeWidget(7);
+    feed(machineOf(*widget), {ui::Loading});
+    auto dialog = std::make_unique<KivQrCodeDialog>(7, QString(), QString(), 12, nullptr);
+    qrCodeDialogOf(*widget) = dialog.get();
+    dialog->show();
+    QSignalSpy finished(dialog.get(), &QDialog::finished);
+    emit games()->sigUpdateFSMState(7);
+    EXPECT_EQ(finished.count(), 0) << "a redraw outside Start leaves it open";
+    EXPECT_TRUE(dialog->isVisible());
+
+    feed(machineOf(*widget), {ui::Closed});
+    ASSERT_EQ(machineOf(*widget).current(), machineOf(*widget).state(fsm::kStart));
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_EQ(finished.at(0).at(0).toInt(), int(QDialog::Accepted));
+    EXPECT_FALSE(dialog->isVisible());
+}
+
 TEST_F(StateWidgetTest, TheInstructionsWindowIsMadeOnceAndTheMarkStored)
 {
     showMainWindow();
@@ -387,9 +500,13 @@ TEST_F(StateWidgetTest, BuildInformationRedrawsAGroupOnlyGame)
     EXPECT_EQ(groupRedraws.count(), 0);
     emit games()->sigBuildInfoUpdated({5, 132});
     EXPECT_EQ(groupRedraws.count(), 1);
+    // A member of the group: its entry names 132 as the group's main game.
+    storeEntry(140, QStringLiteral("\"group_main_app_id\": 132"));
+    emit games()->sigBuildInfoUpdated({140});
+    EXPECT_EQ(groupRedraws.count(), 2);
     emit games()->sigGameBranchSwitched(132, 132, false);
     emit games()->sigSelectGameBranch(132, 132);
-    EXPECT_EQ(groupRedraws.count(), 3);
+    EXPECT_EQ(groupRedraws.count(), 4);
     emit games()->sigBuildInfoUpdated({7});
     emit games()->sigSelectGameBranch(7, 7);
     EXPECT_EQ(otherRedraws.count(), 0) << "not a group-only game";
@@ -411,12 +528,71 @@ TEST_F(StateWidgetTest, EveryPageCancelsItsDownloadBeforeTheClientGoes)
     EXPECT_EQ(ids, (QList<int>{7, 7, 8, 8}));
 }
 
+// The stand-in emulator library as game 101's emulator, loaded by the bridge. Its controls act on
+// the copy the binding loaded; when it goes, it reports the emulator gone, so that the bridge
+// unloads it and clears its flags.
+class StandInEmulator
+{
+public:
+    StandInEmulator()
+    {
+        const QString client = QDir::home().filePath(QStringLiteral("client"));
+        const QString emulator = QDir::home().filePath(QStringLiteral("emu"));
+        QDir().mkpath(client);
+        QDir().mkpath(emulator + QStringLiteral("/nx_main"));
+        RuvoApi::instance().setClientFolder(client);
+        EXPECT_TRUE(QFile::copy(QStringLiteral(RUVO_STUB),
+                                emulator + QStringLiteral("/nx_main/")
+                                    + platform::libraryFileName(QStringLiteral("ruvo-api.dll"))));
+        ModelProvider::getModel<RepositoryModel>()->setInstallPath(101, emulator);
+        EXPECT_TRUE(NuboManager::getInstance().init());
+        m_handle = dlopen(QFile::encodeName(client + QLatin1Char('/')
+                                            + platform::libraryFileName(
+                                                QStringLiteral("oem-api.dll")))
+                              .constData(),
+                          RTLD_NOW | RTLD_NOLOAD);
+        EXPECT_NE(m_handle, nullptr);
+    }
+    ~StandInEmulator()
+    {
+        if (!m_handle)
+            return;
+        script(R"({"installed": false})");
+        NuboManager::getInstance().isNuboInstalled();
+        dlclose(m_handle);
+    }
+    // Replaces the script and clears the call log.
+    void script(const char *json)
+    {
+        reinterpret_cast<int (*)(const char *)>(dlsym(m_handle, "ruvoStubScript"))(json);
+    }
+    // The arguments of each call of `function` since the last script.
+    QList<QVariant> callsOf(const QString &function) const
+    {
+        const auto calls = reinterpret_cast<const char *(*)()>(dlsym(m_handle, "ruvoStubCalls"));
+        QList<QVariant> found;
+        for (const QJsonValue &call : QJsonDocument::fromJson(calls()).array()) {
+            if (call[QLatin1String("fn")].toString() == function)
+                found << call[QLatin1String("args")].toVariant();
+        }
+        return found;
+    }
+
+private:
+    void *m_handle = nullptr;
+};
+
 TEST_F(StateWidgetTest, TheSilentUpgradeClosesTheEmulatorPlayer)
 {
+    StandInEmulator emulator;
+    emulator.script("{}");
     auto widget = makeWidget(7);
     LogCapture log;
     emit ModelProvider::getModel<MiscModel>()->sigUpgradeAck();
     EXPECT_EQ(log.count("slient Updgrade, close player"), 1);
+    EXPECT_EQ(emulator.callsOf(QStringLiteral("shutdownPlayer")),
+              (QList<QVariant>{QVariantList{0}}))
+        << "the player of index 0";
 }
 
 // ---- pictures ----
@@ -501,6 +677,7 @@ TEST_F(StateWidgetTest, ScreenshotsShowWhatThePlayerSees)
                                         kivTr("download-begin"));
     EXPECT_TRUE(holdsColour(bar->grab().toImage(), QColor(0x2E, 0xB9, 0xBB)));
     EXPECT_TRUE(saveShot(downloading.get(), QStringLiteral("downloading-45")));
+    EXPECT_FALSE(isFlat(buttonArea(*downloading)));
 
     // The interrupted look of a download error.
     repository()->setLastDownloadProgress(9, 40);
@@ -510,6 +687,7 @@ TEST_F(StateWidgetTest, ScreenshotsShowWhatThePlayerSees)
     error->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(error.get()));
     EXPECT_TRUE(saveShot(error.get(), QStringLiteral("download-error")));
+    EXPECT_FALSE(isFlat(buttonArea(*error)));
 
     // Started with the pointer over it shows the stop look.
     auto started = widgetIn(fsm::kStarted);
@@ -519,6 +697,7 @@ TEST_F(StateWidgetTest, ScreenshotsShowWhatThePlayerSees)
     settle();
     const QImage stop = buttonArea(*started);
     EXPECT_TRUE(saveShot(started.get(), QStringLiteral("started-hover")));
+    EXPECT_FALSE(isFlat(stop));
     EXPECT_NE(stop, buttons["download"]);
     EXPECT_NE(stop, buttons["start"]);
     EXPECT_NE(buttons["download"], buttons["start"]);
