@@ -156,9 +156,10 @@ void LoginForm::AdjustOffset(int &x, int &y)
     y += offset.top;
 }
 
-void LoginForm::SetResultCallback(ResultCallback callback)
+void LoginForm::OnLoginFinished(const Tolv::Login::Mobile::Model &model, int kind,
+                                const QString &text1, const QString &text2, ResultCallback callback)
 {
-    m_resultCallback = std::move(callback);
+    m_pendingCoreTask = PendingCoreTask{model, kind, text1, text2, std::move(callback)};
 }
 
 void LoginForm::SetPendingTokenUser(const User &user)
@@ -897,8 +898,8 @@ void LoginForm::OnFinalMessage(WindowHandle hwnd)
     result.platform_selected = m_platform;
     result.login_mode = m_loginMode;
     result.second_value = m_secondValue;
-    if (m_resultCallback) {
-        m_resultCallback(result);
+    if (m_pendingCoreTask && m_pendingCoreTask->callback) {
+        m_pendingCoreTask->callback(result);
     } else if (m_hasPendingPlatformRequest && m_platformCallback) {
         m_platformCallback(result, m_resultCode != 0 ? "select platform cancel" : "");
     } else {
