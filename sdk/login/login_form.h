@@ -49,6 +49,7 @@ class QrCodeImageResponse;
 class QrCodeLoginExchangeTokenResponse;
 class QrCodeQueryResponse;
 class QrCodeScanner;
+class PelvSwitchtipForm;
 class PolicyTipForm;
 class QrcodeScannerEmphasizer;
 
@@ -420,7 +421,7 @@ private:
 
     std::unique_ptr<AgeTipsForm> m_ageTipsForm;
     std::unique_ptr<BaseForm> m_loadingForm;
-    std::unique_ptr<BaseForm> m_pelvSwitchTipForm;
+    std::unique_ptr<PelvSwitchtipForm> m_pelvSwitchTipForm;
     int m_agreementTextHeight = 0;
 
     LoginMethodsResponse m_loginMethods;
