@@ -9,6 +9,7 @@
 #include "tolv_data_storage.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QWidget>
 
 #include <optional>
@@ -589,6 +590,46 @@ TEST_F(LoginPendingTest, TheCoreTaskGoesFirstThenTheTokenUserThenThePlatformRequ
     EXPECT_EQ(platformAnswers[0], "0/" + user.id + "/");
     EXPECT_EQ(userInfoCalls(), 1);
     EXPECT_TRUE(game.callsOf(1).empty());
+}
+
+// The chosen platform's number replaces a numeric "src_client_type" of the user's extra
+// information, and nothing else in it.
+TEST_F(LoginPendingTest, ThePlatformRequestWaitsForTheChoiceAndRewritesTheClientType)
+{
+    struct Case
+    {
+        const char *name;
+        const char *extInfo;
+        const char *after;
+    } cases[] = {
+        {"numeric client type", R"({"other":"x","src_client_type":1})", R"({"other":"x","src_client_type":2})"},
+        {"textual client type", R"({"src_client_type":"1"})", R"({"src_client_type":"1"})"},
+        {"not an object", "[1]", "[1]"},
+    };
+    QJsonObject methods = LoginMethods({1, 7, 17}, {{QStringLiteral("1"), QJsonObject{{QStringLiteral("select_platforms"), QJsonArray{1, 2}}}}});
+    methods[QStringLiteral("select_platform")] = true;
+    offer(methods);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        User handed = Remembered(user.id, 1, user.token);
+        handed.pc_ext_info = c.extInfo;
+        std::vector<LoginCallbackParams> answers;
+        LoginForm *form = open();
+        ASSERT_TRUE(form);
+        form->SetPendingPlatformRequest(handed, [&](const LoginCallbackParams &result, const std::string &) {
+            answers.push_back(result);
+        });
+        ASSERT_TRUE(pump([&] { return form->GetWidget()->isVisible(); }));
+        ASSERT_EQ(form->CurrentPage(), LoginForm::kPageSelectPlatform);
+        find<CButtonUI>(form, "platform_selection_btn_ios")->Activate();
+        ASSERT_TRUE(pump([&] { return !answers.empty(); }));
+        EXPECT_EQ(answers[0].code, 0);
+        EXPECT_EQ(answers[0].platform_selected, "ios");
+        EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(answers[0].user.pc_ext_info)),
+                  QJsonDocument::fromJson(QByteArray(c.after)))
+            << answers[0].user.pc_ext_info;
+        ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+    }
 }
 
 TEST_F(LoginStartTest, AChildWindowShowsNoLoadingWindowAndNoPolicyTip)
