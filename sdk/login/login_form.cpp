@@ -156,9 +156,10 @@ void LoginForm::AdjustOffset(int &x, int &y)
     y += offset.top;
 }
 
-void LoginForm::SetResultCallback(ResultCallback callback)
+void LoginForm::OnLoginFinished(const Tolv::Login::Mobile::Model &model, int kind,
+                                const QString &text1, const QString &text2, ResultCallback callback)
 {
-    m_resultCallback = std::move(callback);
+    m_pendingCoreTask = PendingCoreTask{model, kind, text1, text2, std::move(callback)};
 }
 
 void LoginForm::SetPendingTokenUser(const User &user)
@@ -410,7 +411,7 @@ void LoginForm::ShowTab(int page, bool resize)
         m_switchTipPelv->SetVisible(false);
         m_switchTipQrCode->SetVisible(false);
         if (m_pelvSwitchTipForm && m_pelvSwitchTipForm->GetHWND())
-            m_pelvSwitchTipForm->ShowWindow(false, false);
+            m_pelvSwitchTipForm->HideTip();
     } else if (page == kPageQrCode) {
         UpdateSwitchTip(1);
     } else if (page == kPageAccount) {
@@ -620,8 +621,10 @@ void LoginForm::UpdateSwitchTip(int state)
     if (!m_qrGuideText->GetText().isEmpty() || !m_qrGuideLink->GetText().isEmpty()) {
         if (!IsChildWindow()) {
             ShowPelvSwitchTipForm();
-            if (m_pelvSwitchTipForm && m_pelvSwitchTipForm->GetHWND())
-                m_pelvSwitchTipForm->ShowWindow(true, false);
+            if (m_pelvSwitchTipForm) {
+                m_pelvSwitchTipForm->SetTipText(m_switchTipPelv->GetText());
+                m_pelvSwitchTipForm->ShowTip();
+            }
         }
         m_switchTipPelv->SetVisible(false);
         return;
@@ -629,10 +632,18 @@ void LoginForm::UpdateSwitchTip(int state)
     m_switchTipPelv->SetVisible(true);
 }
 
+// Made once, hidden until UpdateSwitchTip shows it.
 void LoginForm::ShowPelvSwitchTipForm()
 {
-    // The switch-tip window is built with the tips of the policy (a later step of this window);
-    // until it exists the tip stays in the window.
+    if (m_pelvSwitchTipForm)
+        return;
+    auto tip = std::make_unique<PelvSwitchtipForm>(*this);
+    if (!tip->CreateTip(QStringLiteral("TOLV_PELV_SWiTCHTIP"))) {
+        qbase::LogPrintHooked(6, kSource, __LINE__, "create pelv switch tip form fail");
+        return;
+    }
+    tip->HideTip();
+    m_pelvSwitchTipForm = std::move(tip);
 }
 
 void LoginForm::SetSwitchTipText(CLabelUI *label, const QString &text)
@@ -897,8 +908,8 @@ void LoginForm::OnFinalMessage(WindowHandle hwnd)
     result.platform_selected = m_platform;
     result.login_mode = m_loginMode;
     result.second_value = m_secondValue;
-    if (m_resultCallback) {
-        m_resultCallback(result);
+    if (m_pendingCoreTask && m_pendingCoreTask->callback) {
+        m_pendingCoreTask->callback(result);
     } else if (m_hasPendingPlatformRequest && m_platformCallback) {
         m_platformCallback(result, m_resultCode != 0 ? "select platform cancel" : "");
     } else {
@@ -962,7 +973,7 @@ void LoginForm::Notify(TNotifyUI &msg)
                       != 1) {
         UpdateSwitchTip(0);
         if (m_pelvSwitchTipForm && m_pelvSwitchTipForm->GetHWND())
-            m_pelvSwitchTipForm->ShowWindow(false, false);
+            m_pelvSwitchTipForm->HideTip();
     } else if (type == QLatin1String("setfocus") && sender == m_pwdEdit) {
         m_pelvList->SetVisible(false);
     } else if (type == QLatin1String("select_item") && sender == m_pelvList) {

@@ -14,12 +14,14 @@
 #include "pelv_login_model.h"
 #include "session_types.h"
 #include "tolv_model.h"
+#include "token_login.h"
 
 #include "notify_pump.h"
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,7 @@ class QrCodeImageResponse;
 class QrCodeLoginExchangeTokenResponse;
 class QrCodeQueryResponse;
 class QrCodeScanner;
+class PelvSwitchtipForm;
 class PolicyTipForm;
 class QrcodeScannerEmphasizer;
 
@@ -101,7 +104,13 @@ public:
 
     // Set by the core before ShowForm.
     void SetAutoLogin(bool allowed) { m_autoLoginAllowed = allowed; }
-    void SetResultCallback(ResultCallback callback);
+    // A step of the core's window-less mobile sign-in that needs the screen: kind 1 the SMS
+    // page with `text1` as its message, 2 the SMS page with its skip button, 3 the password page,
+    // 4 the SMS verification of the model's user and 5 its completion, both with `text1`. The
+    // result goes to `callback` instead of the core.
+    void OnLoginFinished(const Tolv::Login::Mobile::Model &model, int kind, const QString &text1,
+                         const QString &text2, ResultCallback callback);
+    // Verifies this user's token at start-up.
     void SetPendingTokenUser(const User &user);
     void SetPendingPlatformRequest(const User &user, PlatformCallback callback);
     void SetCorvanetAccountName(const std::string &name) { m_corvanetAccountName = name; }
@@ -260,6 +269,9 @@ private:
     void ShowFirstPage();
     void ShowNormalFirstPage();
     bool RunPendingAction();
+    bool RunPendingCoreTask();
+    void VerifyPendingTokenUser();
+    void OnPendingTokenUserVerified(const Tolv::Login::Token::Model::TTokenLoginRes &result);
     void ApplyRememberDefaults();
     void UpdateAccountSwitch(bool pelv, bool mobile7, bool mobile14);
     void BuildThirdPartyEntries();
@@ -327,6 +339,9 @@ private:
     void UpdateHistoryDropdowns();
     void OpenHistoryList(bool mobile);
     void PickHistoryEntry(bool mobile, const QString &id);
+    // What follows a token sign-in once its user is stored: the verification the service asks
+    // for, then the completion.
+    void ContinueTokenLogin(const User &user, const VerifyStatus &status);
     std::unique_ptr<CPageRecentUsers> m_recentUsersPage;
     bool m_pelvHistoryOpen = false;
     bool m_mobileHistoryOpen = false;
@@ -406,7 +421,7 @@ private:
 
     std::unique_ptr<AgeTipsForm> m_ageTipsForm;
     std::unique_ptr<BaseForm> m_loadingForm;
-    std::unique_ptr<BaseForm> m_pelvSwitchTipForm;
+    std::unique_ptr<PelvSwitchtipForm> m_pelvSwitchTipForm;
     int m_agreementTextHeight = 0;
 
     LoginMethodsResponse m_loginMethods;
@@ -429,7 +444,15 @@ private:
     bool m_relatedVerifyMode = false;
     std::string m_relatedVerifyTicket;
     std::string m_corvanetAccountName;
-    ResultCallback m_resultCallback;
+    struct PendingCoreTask
+    {
+        Tolv::Login::Mobile::Model model;
+        int kind = 0;
+        QString text1;
+        QString text2;
+        ResultCallback callback;
+    };
+    std::optional<PendingCoreTask> m_pendingCoreTask;
     Tolv::Login::Pelv::Model m_pelvModel;
     User m_pendingTokenUser;
     bool m_hasPendingTokenUser = false;

@@ -339,7 +339,6 @@ void LoginForm::PickHistoryEntry(bool mobile, const QString &id)
 
 void LoginForm::OnTokenLoginSucceeded(const User &user, const VerifyStatus &status)
 {
-    CloseLoadingForm();
     if (!m_recentPageShown) {
         User stored = user;
         SaveRecentUser(stored, true);
@@ -347,6 +346,12 @@ void LoginForm::OnTokenLoginSucceeded(const User &user, const VerifyStatus &stat
             m_savedAsRemembered = true;
         SaveNeedAutoTokenLogin(true);
     }
+    ContinueTokenLogin(user, status);
+}
+
+void LoginForm::ContinueTokenLogin(const User &user, const VerifyStatus &status)
+{
+    CloseLoadingForm();
     if (status.need_sms == 1) {
         m_mask->SetVisible(false);
         m_holdShow = false;

@@ -243,15 +243,84 @@ void LoginForm::ShowNormalFirstPage()
     ShowDefaultPage();
 }
 
-// The continuations the core placed before the window was shown; false when there is none.
+// The continuations the core placed before the window was shown, the first that is there;
+// false when there is none.
 bool LoginForm::RunPendingAction()
 {
+    if (m_pendingCoreTask)
+        return RunPendingCoreTask();
+    if (m_hasPendingTokenUser) {
+        VerifyPendingTokenUser();
+        return true;
+    }
     if (m_hasPendingPlatformRequest) {
         FinishLogin(m_pendingPlatformUser.user_login_method, 0, m_pendingPlatformUser,
                     m_loginMode);
         return true;
     }
     return false;
+}
+
+bool LoginForm::RunPendingCoreTask()
+{
+    const PendingCoreTask &task = *m_pendingCoreTask;
+    if (task.kind < 1 || task.kind > 5) {
+        qbase::LogPrintHooked(8, login_log::kLoginForm, __LINE__, "unknown login finished kind: %d",
+                              task.kind);
+        return false;
+    }
+    if (task.kind <= 3)
+        m_mobilePanel->AdoptModel(task.model);
+    SelectMobileTab();
+    switch (task.kind) {
+    case 1: m_mobilePanel->ShowVerifyPageWithMessage(task.text1); break;
+    case 2: m_mobilePanel->ShowSmsVerifyPage(false); break;
+    case 3: m_mobilePanel->ShowSetPasswordPage(); break;
+    case 4: m_mobilePanel->VerifyAccountBySms(task.model.GetUser(), task.text1); break;
+    case 5: m_mobilePanel->CompleteAccount(task.model.GetUser(), task.text1); break;
+    }
+    return true;
+}
+
+// The token check of the user the core handed over, on the loading page.
+void LoginForm::VerifyPendingTokenUser()
+{
+    if (m_pendingTokenUser.id.empty()) {
+        ShowErrorPage(QStringLiteral("登录失败"), QStringLiteral("无登录用户"));
+        return;
+    }
+    ShowTab(kPageLoading, true);
+    PostToNetThread([this, user = m_pendingTokenUser] {
+        Device device;
+        std::string error;
+        if (!CTolvImp::GetInstance().GetDeviceInfo(device, error, true)) {
+            PostToUiThread([this, error] {
+                ShowErrorPage(QStringLiteral("登录失败"), QString::fromStdString(error));
+            });
+            return;
+        }
+        Tolv::Login::Token::Model model;
+        model.SetUser(user);
+        PostToUiThread([this, result = model.LoginSync("")] { OnPendingTokenUserVerified(result); });
+    });
+}
+
+void LoginForm::OnPendingTokenUserVerified(const Tolv::Login::Token::Model::TTokenLoginRes &result)
+{
+    if (result.code != 0) {
+        OnTokenLoginFailed(m_pendingTokenUser.id, result.code,
+                           QString::fromStdString(result.message), result.gm_url,
+                           result.account_help_url, result.confirm_scene);
+        return;
+    }
+    // Only a user kept with its token is refreshed in the store.
+    if (!LoadStoredUser(result.user.id).token.empty()) {
+        User stored = result.user;
+        SaveRecentUser(stored, true);
+        m_savedAsRemembered = true;
+        SaveNeedAutoTokenLogin(true);
+    }
+    ContinueTokenLogin(result.user, result.status);
 }
 
 void LoginForm::ApplyRememberDefaults()

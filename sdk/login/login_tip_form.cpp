@@ -88,3 +88,22 @@ QPoint PolicyTipForm::Placement(const QRect &loginWindow) const
     const int top = m_textHeight > Scaled(17) ? Scaled(471) : Scaled(461);
     return loginWindow.topLeft() + QPoint(Scaled(19), top);
 }
+
+QString PelvSwitchtipForm::GetLayoutFile() const
+{
+    return FormClass::LayoutFile(FormClass::kPelvSwitchtipForm);
+}
+
+void PelvSwitchtipForm::Notify(TNotifyUI &msg)
+{
+    if (msg.sType == QLatin1String("click") && msg.pSender
+        && msg.pSender->GetName() == QLatin1String("close_btn"))
+        HideTip();
+}
+
+QPoint PelvSwitchtipForm::Placement(const QRect &loginWindow) const
+{
+    // The login window's right edge, outside it.
+    return QPoint(loginWindow.left() + loginWindow.width() + Scaled(5),
+                  loginWindow.top() + Scaled(425));
+}

@@ -55,3 +55,19 @@ protected:
 private:
     int m_textHeight = 0;
 };
+
+// The pointer beside the login window at its switch to the account page, with the text of the
+// window's own switch tip ("layout/pelv_switchtip.xml").
+class PelvSwitchtipForm : public LoginTipForm
+{
+public:
+    using LoginTipForm::LoginTipForm;
+
+    QString GetLayoutFile() const override;
+    // A "close_btn", should a layout have one, hides the tip.
+    void Notify(Tolv_DuiLib::TNotifyUI &msg) override;
+
+protected:
+    QPoint Placement(const QRect &loginWindow) const override;
+    QString TextControlName() const override { return QStringLiteral("switchtip"); }
+};

@@ -93,10 +93,19 @@ const QString kServiceLink = QStringLiteral("<a service><c 5><u>《服务条款�
 
 CMobileLoginUI::CMobileLoginUI()
 {
-    m_model.SetPoster([this](Model::Task task) {
-        if (m_form)
-            m_form->PostToNetThread(std::move(task));
-    });
+    m_model.SetPoster([this](Model::Task task) { PostThroughForm(std::move(task)); });
+}
+
+void CMobileLoginUI::PostThroughForm(Model::Task task)
+{
+    if (m_form)
+        m_form->PostToNetThread(std::move(task));
+}
+
+void CMobileLoginUI::AdoptModel(const Model &model)
+{
+    m_model = model;
+    m_model.SetPoster([this](Model::Task task) { PostThroughForm(std::move(task)); });
 }
 
 CMobileLoginUI::~CMobileLoginUI()

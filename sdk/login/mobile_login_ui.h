@@ -129,6 +129,9 @@ public:
     static QString FillSmsUpTips(const QString &tips, const QString &content, const QString &number);
 
     Model &GetModel() { return m_model; }
+    // Takes over the inputs of another sign-in's model; requests still run on this panel's
+    // window.
+    void AdoptModel(const Model &model);
     BaseForm *GetAlertWindow() const { return m_alertWindow.get(); }
 
     // The number sent, the number logged and the number shown.
@@ -137,6 +140,7 @@ public:
     QString GetDisplayAccount() const;
 
 private:
+    void PostThroughForm(Model::Task task);
     template<typename Record>
     using Handler = void (CMobileLoginUI::*)(const Record &);
     // The completion that carries a record to `handler` on the UI thread.

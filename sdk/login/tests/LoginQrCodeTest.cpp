@@ -7,6 +7,7 @@
 #include "SaveShot.h"
 #include "framework_thread.h"
 #include "icon_controls.h"
+#include "login_tip_form.h"
 #include "qrcode_login_model.h"
 #include "task.h"
 #include "tolv_data_storage.h"
@@ -333,6 +334,19 @@ protected:
         msg.pSender = sender;
         form->Notify(msg);
     }
+    // The switch tip's window, made by hovering the switch button on the QR-code page once the
+    // download guide is there.
+    // Handles are given in order, so the tip's follows the login window's.
+    PelvSwitchtipForm *hoverSwitchButton(LoginForm *form)
+    {
+        notify(form, find(form, "switchbtn"), "mouseenter");
+        constexpr WindowHandle kSpan = 1000;
+        for (WindowHandle handle = form->GetHWND() + 1; handle < form->GetHWND() + kSpan; ++handle) {
+            if (auto *tip = dynamic_cast<PelvSwitchtipForm *>(CWindowWnd::FromHandle(handle)))
+                return tip;
+        }
+        return nullptr;
+    }
 };
 
 TEST_F(LoginQrScannerTest, TheEmphasisedScannersTipShowsOnceForFiveSeconds)
@@ -395,6 +409,65 @@ TEST_F(LoginQrScannerTest, ATipAtTheRightFlipsAndALinklessScannerOpensNothing)
     EXPECT_EQ(opener.Addresses(), QStringList{QStringLiteral("https://scan.example/Velkyn")});
     EXPECT_FALSE(find(form, "qrcode_download_guide_placeholder")->IsVisible());
     EXPECT_TRUE(find(form, "qrcode_download_guide_link")->IsVisible());
+}
+
+// The switch tip sits beside the window's right edge, scaled, with the window's own tip text;
+// it follows the window's moves, and once hidden it stays hidden when the window reappears.
+TEST_F(LoginQrScannerTest, TheSwitchTipSitsRightOfTheWindowAndFollowsIt)
+{
+    for (int zoom : {100, 150}) {
+        SCOPED_TRACE(zoom);
+        formtest::ScopedIntOption option("__tolv_option_force_zoom", zoom);
+        const auto s = [zoom](int n) { return n * zoom / 100; };
+        LoginForm *form = openQrPage();
+        ASSERT_TRUE(form);
+        PelvSwitchtipForm *tipForm = hoverSwitchButton(form);
+        ASSERT_TRUE(tipForm);
+        QWidget *tip = tipForm->GetWidget();
+        EXPECT_EQ(tip->windowTitle(), QStringLiteral("TOLV_PELV_SWiTCHTIP"));
+        ASSERT_TRUE(pump([&] { return tip->isVisible(); }));
+        EXPECT_FALSE(find(form, "switchtippelv")->IsVisible());
+        EXPECT_EQ(tipForm->GetPaintManager().FindControl(QStringLiteral("switchtip"))->GetText(),
+                  find(form, "switchtippelv")->GetText());
+        EXPECT_FALSE(find(form, "switchtippelv")->GetText().isEmpty());
+        EXPECT_EQ(tip->size(), QSize(s(106), s(42)));
+        const QRect login = form->GetWidget()->geometry();
+        const QPoint beside(login.x() + login.width() + s(5), login.y() + s(425));
+        EXPECT_TRUE(pump([&] { return tip->pos() == beside; })) << tip->pos().x() << "," << tip->pos().y();
+
+        form->GetWidget()->move(login.topLeft() + QPoint(40, 30));
+        EXPECT_TRUE(pump([&] { return tip->pos() == beside + QPoint(40, 30); }));
+        form->OnWinEvent(BaseForm::kEventHide);
+        ASSERT_TRUE(pump([&] { return !tip->isVisible(); }));
+        form->OnWinEvent(BaseForm::kEventShow);
+        ASSERT_TRUE(pump([&] { return tip->isVisible(); }));
+
+        // Leaving the button hides the tip, and it stays hidden through the window's hide and show.
+        notify(form, find(form, "switchbtn"), "mouseleave");
+        EXPECT_FALSE(tip->isVisible());
+        form->OnWinEvent(BaseForm::kEventHide);
+        form->OnWinEvent(BaseForm::kEventShow);
+        ASSERT_TRUE(pump([&] { return form->GetWidget()->isVisible(); }));
+        drainUiThread();
+        EXPECT_FALSE(tip->isVisible());
+        form->CloseForm(1);
+        ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+    }
+}
+
+TEST_F(LoginQrScannerTest, GalleryOfTheSwitchTip)
+{
+    for (int zoom : {100, 150}) {
+        formtest::ScopedIntOption option("__tolv_option_force_zoom", zoom);
+        LoginForm *form = openQrPage();
+        ASSERT_TRUE(form);
+        PelvSwitchtipForm *tip = hoverSwitchButton(form);
+        ASSERT_TRUE(tip);
+        ASSERT_TRUE(pump([&] { return tip->GetWidget()->isVisible(); }));
+        EXPECT_TRUE(saveShot(tip->GetWidget(), QStringLiteral("PelvSwitchtipForm_%1").arg(zoom)));
+        form->CloseForm(1);
+        ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+    }
 }
 
 TEST_F(LoginQrCodeTest, Gallery)

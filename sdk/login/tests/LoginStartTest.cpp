@@ -5,10 +5,14 @@
 #include "LoginWindowFixture.h"
 
 #include "SaveShot.h"
+#include "mobile_login_ui.h"
 #include "tolv_data_storage.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QWidget>
+
+#include <optional>
 
 namespace {
 
@@ -376,6 +380,256 @@ TEST_F(LoginStartTest, APendingPlatformRequestCompletesForItsUser)
     });
     ASSERT_TRUE(pump([&] { return !answers.empty(); }));
     EXPECT_EQ(answers[0], std::make_pair(0, std::string("801")));
+}
+
+// The core's pending requests against the role: each needs the player signed in on the core's
+// device.
+class LoginPendingTest : public LoginStartTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(LoginStartTest::SetUp());
+        // Remembered tokens are kept.
+        save.emplace("tolv_option_save_account_in_login", 2);
+        onNetThread([&] {
+            std::string error;
+            ASSERT_TRUE(core.GetDeviceInfo(device, error, true)) << error;
+        });
+        ASSERT_NO_FATAL_FAILURE(signInBySms());
+    }
+    void TearDown() override
+    {
+        LoginStartTest::TearDown();
+        save.reset();
+    }
+    // The window opened with a pending step of the core's mobile sign-in, whose result lands in
+    // `taskResults`.
+    LoginForm *openWithCoreTask(int kind, const QString &text)
+    {
+        Tolv::Login::Mobile::Model model;
+        model.SetMobile(std::string("86-") + kPlayerMobile);
+        model.SetUser(user);
+        LoginForm *form = open();
+        if (form) {
+            form->OnLoginFinished(model, kind, text, QString(), [this](const LoginCallbackParams &result) {
+                taskResults.push_back(result);
+            });
+        }
+        return form;
+    }
+    int userInfoCalls() { return callsTo(QStringLiteral("games/{game}/devices/{device}/users/{user}")); }
+
+    std::optional<formtest::ScopedIntOption> save;
+    std::vector<LoginCallbackParams> taskResults;
+};
+
+TEST_F(LoginPendingTest, TheCoreTaskOpensItsMobileStepAndTakesTheResultInsteadOfTheCore)
+{
+    struct Case
+    {
+        const char *name;
+        int kind;
+        int page;
+        bool skip;
+        const char *messageLine; // holding "请先验证", or null
+        bool modelAdopted;       // the panel took the model's number
+    } cases[] = {
+        {"1: SMS page with the message", 1, CMobileLoginUI::kPageSmsVerify, false, "mobileloginmsg2", true},
+        {"2: SMS page with skip", 2, CMobileLoginUI::kPageSmsVerify, true, nullptr, true},
+        {"3: password page", 3, CMobileLoginUI::kPageSetPassword, false, nullptr, true},
+        {"4: SMS check of the user", 4, CMobileLoginUI::kPageSmsVerify, false, "mobileloginmsg2", false},
+        {"5: completing the user", 5, CMobileLoginUI::kPageSetPassword, false, "mobileloginmsg3", false},
+    };
+    offer(LoginMethods({1, 7, 17}));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        taskResults.clear();
+        LoginForm *form = openWithCoreTask(c.kind, QStringLiteral("请先验证"));
+        ASSERT_TRUE(form);
+        ASSERT_TRUE(pump([&] { return form->GetWidget()->isVisible(); }));
+        CMobileLoginUI *panel = form->MobilePanel();
+        EXPECT_EQ(form->CurrentPage(), LoginForm::kPageAccount);
+        EXPECT_EQ(find<CTabLayoutUI>(form, "pelv_and_mobile_container")->GetCurSel(), 1);
+        EXPECT_EQ(panel->GetCurrentPage(), c.page);
+        EXPECT_EQ(find(form, "mobileskip")->IsVisible(), c.skip);
+        for (const char *line : {"mobileloginmsg2", "mobileloginmsg3"}) {
+            const bool expected = c.messageLine && std::string(line) == c.messageLine;
+            EXPECT_EQ(find(form, line)->GetText() == QStringLiteral("请先验证"), expected) << line;
+        }
+        EXPECT_EQ(panel->GetModel().Mobile() == std::string("86-") + kPlayerMobile, c.modelAdopted);
+        EXPECT_EQ(panel->GetModel().GetUser().id, user.id);
+        EXPECT_EQ(userInfoCalls(), 0);
+
+        form->CloseForm(1);
+        ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+        ASSERT_EQ(taskResults.size(), 1u);
+        EXPECT_EQ(taskResults[0].code, 1);
+        EXPECT_EQ(taskResults[0].login_mode, LoginForm::kModeClosed);
+    }
+    EXPECT_TRUE(game.callsOf(1).empty());
+}
+
+TEST_F(LoginPendingTest, TheCompletedAccountSignsInThroughTheCoreTaskWithItsOwnRequests)
+{
+    offer(LoginMethods({1, 7, 17}));
+    LoginForm *form = openWithCoreTask(5, QString());
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(pump([&] { return form->GetWidget()->isVisible(); }));
+    find<COptionUI>(form, "agreeuserpolicy")->Selected(true, false);
+    find<CEditUI>(form, "mobilepwd2")->SetText(QStringLiteral("new-pass-2"));
+    ASSERT_TRUE(find<CButtonUI>(form, "mobileloginbtn3")->Activate());
+    ASSERT_TRUE(pump([&] { return !taskResults.empty(); }));
+    EXPECT_EQ(taskResults[0].code, 0);
+    EXPECT_EQ(taskResults[0].user.id, user.id);
+    EXPECT_EQ(callsTo(QStringLiteral("api/users/login/mobile/set_pwd")), 1);
+    ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+    EXPECT_TRUE(game.callsOf(1).empty());
+}
+
+TEST_F(LoginPendingTest, ThePendingTokenUserIsVerifiedAndRefreshedOnlyWhenKeptWithItsToken)
+{
+    struct Case
+    {
+        const char *name;
+        const char *stored; // the stored copy's token: "live", "" (kept without), or null (none)
+        const char *token;  // the handed-over user's token: "live" or another
+        int code;           // slot 1's
+        bool refreshed;     // the stored copy took the role's user name, with the auto flag
+    } cases[] = {
+        {"stored with its token", "live", "live", 0, true},
+        {"stored without a token", "", "live", 0, false},
+        {"not stored", nullptr, "live", 0, false},
+        {"refused token", "live", "tk-unknown", 1, false},
+    };
+    offer(LoginMethods({1, 7, 17}));
+    std::size_t seen = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto tokenOf = [&](const char *token) { return std::string(token) == "live" ? user.token : token; };
+        DeleteStoredUser(user.id);
+        ASSERT_TRUE(SaveNeedAutoTokenLogin(false));
+        User stale = Remembered(user.id, 1, "");
+        stale.client_username = "stale@example.org";
+        if (c.stored) {
+            stale.token = tokenOf(c.stored);
+            ASSERT_TRUE(SaveRecentUser(stale, false));
+        }
+        User handed = stale;
+        handed.token = tokenOf(c.token);
+        const int before = userInfoCalls();
+        LoginForm *form = open();
+        ASSERT_TRUE(form);
+        form->SetPendingTokenUser(handed);
+        if (c.code == 0) {
+            const std::vector<std::string> finished = waitLoginFinished(seen++);
+            ASSERT_GE(finished.size(), 4u);
+            EXPECT_EQ(finished[0], "0");
+            EXPECT_EQ(finished[1], user.id);
+            EXPECT_EQ(finished[3], "3");
+            ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+        } else {
+            // The refusal shows the account page of the stored user with the service's reason.
+            ASSERT_TRUE(pump([&] { return form->GetWidget()->isVisible() && form->CurrentPage() == LoginForm::kPageAccount; }));
+            EXPECT_EQ(find(form, "pelvedit")->GetText(), QStringLiteral("stale@example.org"));
+            EXPECT_FALSE(find(form, "loginmsg")->GetText().isEmpty());
+            form->CloseForm(1);
+            ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+            seen++;
+        }
+        EXPECT_EQ(userInfoCalls(), before + 1);
+        const User kept = LoadStoredUser(user.id);
+        EXPECT_EQ(!kept.id.empty(), c.stored != nullptr);
+        EXPECT_EQ(kept.client_username == user.client_username, c.refreshed);
+        bool autoLogin = false;
+        ASSERT_TRUE(LoadNeedAutoTokenLogin(autoLogin));
+        EXPECT_EQ(autoLogin, c.refreshed);
+    }
+}
+
+TEST_F(LoginPendingTest, APendingTokenUserWithoutAnIdShowsTheResultPageWithoutARequest)
+{
+    offer(LoginMethods({1, 7, 17}));
+    LoginForm *form = open();
+    ASSERT_TRUE(form);
+    form->SetPendingTokenUser(User());
+    ASSERT_TRUE(pump([&] { return form->GetWidget()->isVisible(); }));
+    EXPECT_EQ(form->CurrentPage(), LoginForm::kPageResult);
+    EXPECT_EQ(find(form, "errormsg")->GetText(), QStringLiteral("无登录用户"));
+    EXPECT_EQ(userInfoCalls(), 0);
+}
+
+// The core task goes before the token user, which goes before the platform request; the result
+// goes to the core task, else to the platform request.
+TEST_F(LoginPendingTest, TheCoreTaskGoesFirstThenTheTokenUserThenThePlatformRequest)
+{
+    offer(LoginMethods({1, 7, 17}));
+    std::vector<std::string> platformAnswers;
+    const auto platformCallback = [&](const LoginCallbackParams &result, const std::string &reason) {
+        platformAnswers.push_back(std::to_string(result.code) + "/" + result.user.id + "/" + reason);
+    };
+    User handed = Remembered(user.id, 1, user.token);
+
+    LoginForm *form = openWithCoreTask(3, QString());
+    ASSERT_TRUE(form);
+    form->SetPendingTokenUser(handed);
+    form->SetPendingPlatformRequest(handed, platformCallback);
+    ASSERT_TRUE(pump([&] { return form->GetWidget()->isVisible(); }));
+    EXPECT_EQ(form->MobilePanel()->GetCurrentPage(), CMobileLoginUI::kPageSetPassword);
+    form->CloseForm(1);
+    ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+    EXPECT_EQ(taskResults.size(), 1u);
+    EXPECT_TRUE(platformAnswers.empty());
+    EXPECT_EQ(userInfoCalls(), 0);
+
+    form = open();
+    ASSERT_TRUE(form);
+    form->SetPendingTokenUser(handed);
+    form->SetPendingPlatformRequest(Remembered("other", 1, "t-other"), platformCallback);
+    ASSERT_TRUE(pump([&] { return !platformAnswers.empty(); }));
+    EXPECT_EQ(platformAnswers[0], "0/" + user.id + "/");
+    EXPECT_EQ(userInfoCalls(), 1);
+    EXPECT_TRUE(game.callsOf(1).empty());
+}
+
+// The chosen platform's number replaces a numeric "src_client_type" of the user's extra
+// information, and nothing else in it.
+TEST_F(LoginPendingTest, ThePlatformRequestWaitsForTheChoiceAndRewritesTheClientType)
+{
+    struct Case
+    {
+        const char *name;
+        const char *extInfo;
+        const char *after;
+    } cases[] = {
+        {"numeric client type", R"({"other":"x","src_client_type":1})", R"({"other":"x","src_client_type":2})"},
+        {"textual client type", R"({"src_client_type":"1"})", R"({"src_client_type":"1"})"},
+        {"not an object", "[1]", "[1]"},
+    };
+    QJsonObject methods = LoginMethods({1, 7, 17}, {{QStringLiteral("1"), QJsonObject{{QStringLiteral("select_platforms"), QJsonArray{1, 2}}}}});
+    methods[QStringLiteral("select_platform")] = true;
+    offer(methods);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        User handed = Remembered(user.id, 1, user.token);
+        handed.pc_ext_info = c.extInfo;
+        std::vector<LoginCallbackParams> answers;
+        LoginForm *form = open();
+        ASSERT_TRUE(form);
+        form->SetPendingPlatformRequest(handed, [&](const LoginCallbackParams &result, const std::string &) {
+            answers.push_back(result);
+        });
+        ASSERT_TRUE(pump([&] { return form->GetWidget()->isVisible(); }));
+        ASSERT_EQ(form->CurrentPage(), LoginForm::kPageSelectPlatform);
+        find<CButtonUI>(form, "platform_selection_btn_ios")->Activate();
+        ASSERT_TRUE(pump([&] { return !answers.empty(); }));
+        EXPECT_EQ(answers[0].code, 0);
+        EXPECT_EQ(answers[0].platform_selected, "ios");
+        EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(answers[0].user.pc_ext_info)),
+                  QJsonDocument::fromJson(QByteArray(c.after)))
+            << answers[0].user.pc_ext_info;
+        ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+    }
 }
 
 TEST_F(LoginStartTest, AChildWindowShowsNoLoadingWindowAndNoPolicyTip)
