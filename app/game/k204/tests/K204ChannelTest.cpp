@@ -329,6 +329,17 @@ TEST_F(ParserTest, AfterTheExtendHandOverThePatchChannelIsTheExtendDownloads)
 TEST_F(ParserTest, TheLimitIsPushedToTheTitleUntilItsSpeedIsKnown)
 {
     const ScopedPipelinePeriodScale fast(0.001);
+    // A title client that serves until the test ends keeps the patch state in place for every
+    // re-check; without one the patch worker ends the state with 17 after its first steps.
+    const QString client
+        = writeFile(QStringLiteral("title/Client/Binaries/Win64/tarnfell.exe.script"), "wait-game -\n")
+              .chopped(7);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZG_POSTHOOK_PATH), client));
+    host->installPaths[46] = path(QStringLiteral("title"));
+    struct StopClient
+    {
+        ~StopClient() { LauncherConfig::instanceOf(1)->stopGameProcess(); }
+    } stopClient;
     TitleWindow title;
     host->limited = true;
     host->limitValue = 300;
