@@ -15,6 +15,7 @@
 #include "SandboxHome.h"
 #include "ServiceSettings.h"
 #include "WindowBus.h"
+#include "state/StateBase.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -24,9 +25,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <type_traits>
 #include <memory>
+#include <vector>
 
 // Records the pipeline's calls to the models above it.
 class RecordingLauncherHost : public LauncherHost
@@ -104,6 +107,9 @@ protected:
 
     void TearDown() override
     {
+        // No state's worker of a test runs on while the process ends.
+        for (LauncherMgr *mgr : m_used)
+            onWorker(mgr, [mgr] { mgr->enter(StateId::Idle); });
         Installed<LauncherAppHost>::set(nullptr);
         Installed<LauncherHost>::set(nullptr);
         platform::WindowBus::destroyWindow(appHost->main);
@@ -114,6 +120,8 @@ protected:
     LauncherMgr *manager(int edition)
     {
         LauncherMgr *mgr = LauncherMgr::instanceOf(edition);
+        if (std::find(m_used.begin(), m_used.end(), mgr) == m_used.end())
+            m_used.push_back(mgr);
         mgr->gameWindow = 0; // a title of an earlier test in the same process is gone
         mgr->attachModel(K204Model::modelForEdition(edition).get());
         EXPECT_EQ(mgr->thread(), worker());
@@ -216,6 +224,9 @@ protected:
     ModelProvider provider{&ManagerFixtureOn::create};
     QObject m_context;
     QStringList events;
+
+private:
+    std::vector<LauncherMgr *> m_used;
 };
 
 using ManagerFixture = ManagerFixtureOn<SandboxHomeTest>;
