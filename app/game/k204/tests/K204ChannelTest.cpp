@@ -335,7 +335,7 @@ TEST_F(ParserTest, TheLimitIsPushedToTheTitleUntilItsSpeedIsKnown)
         = writeFile(QStringLiteral("title/Client/Binaries/Win64/tarnfell.exe.script"), "wait-game -\n")
               .chopped(7);
     ASSERT_TRUE(QFile::copy(QStringLiteral(ZG_POSTHOOK_PATH), client));
-    host->installPaths[46] = path(QStringLiteral("title"));
+    LauncherConfig::instanceOf(1)->setInstallPath(path(QStringLiteral("title")));
     struct StopClient
     {
         ~StopClient() { LauncherConfig::instanceOf(1)->stopGameProcess(); }
