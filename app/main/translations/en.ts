@@ -751,5 +751,37 @@
         <source>nubo_clean_space_tip</source>
         <translation>Please free up some disk space.</translation>
     </message>
+    <message>
+        <source>yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>game-configure-requirement</source>
+        <translation>View requirements</translation>
+    </message>
+    <message>
+        <source>apk_install_queue</source>
+        <translation>Another emulator game is downloading. This one will start when it has finished.</translation>
+    </message>
+    <message>
+        <source>nubo_update_block</source>
+        <translation>The emulator needs an update. Close the running emulator game first.</translation>
+    </message>
+    <message>
+        <source>the_brindle_editor_is_running</source>
+        <translation>The editor is running. Close it before updating the game.</translation>
+    </message>
+    <message>
+        <source>uninstall-tips</source>
+        <translation>Uninstall</translation>
+    </message>
+    <message>
+        <source>uninstall-tips-content</source>
+        <translation>The game is busy. It will be uninstalled once it has finished.</translation>
+    </message>
 </context>
 </TS>

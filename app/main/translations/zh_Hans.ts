@@ -751,5 +751,37 @@
         <source>nubo_clean_space_tip</source>
         <translation>磁盘空间不足，请清理磁盘空间</translation>
     </message>
+    <message>
+        <source>yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>game-configure-requirement</source>
+        <translation>查看配置要求</translation>
+    </message>
+    <message>
+        <source>apk_install_queue</source>
+        <translation>另一款模拟器游戏正在下载，完成后将开始本游戏。</translation>
+    </message>
+    <message>
+        <source>nubo_update_block</source>
+        <translation>模拟器需要更新，请先关闭正在运行的模拟器游戏。</translation>
+    </message>
+    <message>
+        <source>the_brindle_editor_is_running</source>
+        <translation>编辑器正在运行，请先关闭后再更新游戏。</translation>
+    </message>
+    <message>
+        <source>uninstall-tips</source>
+        <translation>卸载</translation>
+    </message>
+    <message>
+        <source>uninstall-tips-content</source>
+        <translation>游戏正忙，完成后将被卸载。</translation>
+    </message>
 </context>
 </TS>

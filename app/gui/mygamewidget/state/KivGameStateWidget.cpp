@@ -306,15 +306,39 @@ void KivGameStateWidget::whenShow()
         return;
     shown = true;
     SPDLOG_INFO("whenShow,gameId={}", gameId);
+    const auto session = ModelProvider::getModel<UserSessionModel>();
+    const bool loggedIn = session && session->isLogin();
     const auto requests = Installed<StartRequests>::current();
     if (requests && requests->startupGameId() == gameId && isSchemeGameId(gameId)) {
-        const auto session = ModelProvider::getModel<UserSessionModel>();
-        if (session && session->isLogin() && !session->pureLoginPending) {
+        if (loggedIn && !session->pureLoginPending) {
             requests->resetStartupGameId();
             SPDLOG_INFO("animateClick");
             animateClick();
         }
+        return;
     }
+    if ((main->windowState() & Qt::WindowMinimized) || !loggedIn)
+        return;
+    if (isLastGameOrCurrentVolume()) {
+        SPDLOG_INFO("whenShow: about to update build info");
+        viewModel->updateBuildInfo(false, false);
+    }
+    const auto model = libraryModel();
+    if (model && model->isGroup132Only(gameId))
+        viewModel->requestLastBuilds();
+}
+
+bool KivGameStateWidget::isLastGameOrCurrentVolume() const
+{
+    const auto repository = ModelProvider::getModel<RepositoryModel>();
+    if (!repository)
+        return false;
+    const int lastGameId = repository->lastGameId();
+    if (lastGameId == gameId)
+        return true;
+    // The two volumes of one title share the last game id.
+    const auto isVolume = [](int id) { return id == 1 || id == 81; };
+    return isVolume(gameId) && isVolume(lastGameId) && repository->v63CurrentVolume() == gameId;
 }
 
 void KivGameStateWidget::clearPendingFlag()

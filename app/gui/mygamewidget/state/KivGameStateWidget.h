@@ -81,6 +81,9 @@ private:
     QWidget *buildProgressPage();
     QWidget *buildSpeedRow();
     void onStateButtonClicked();
+    // The settings store's last game is this one, or both are volumes of one title and this is
+    // the current volume.
+    bool isLastGameOrCurrentVolume() const;
 
     // The looks of the table of states.
     void showDetails(bool shown);

@@ -97,6 +97,9 @@ void KivGameStateWidgetViewModel::setupConnection()
         SPDLOG_INFO("slient Updgrade, close player");
         NuboManager::getInstance().closePlayer();
     });
+    connectDownloadActions();
+    connectUpdateActions();
+    connectDownloadErrors();
 }
 
 void KivGameStateWidgetViewModel::onUpdateFSMState(int gameId)

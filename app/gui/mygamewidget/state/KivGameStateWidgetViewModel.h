@@ -7,9 +7,11 @@
 // reference and does nothing once the view model is gone. GUI thread only.
 #pragma once
 
+#include "LibraryData.h"
 #include "StartupData.h"
 #include "ViewParams.h"
 
+#include <QHostInfo>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -17,14 +19,15 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <vector>
 
 class CommonConfirmDialog;
 class CommonLeftConfirmTextDialog;
 class CommonRepairConfirmDialog;
+class FloatMessageBase;
 class GameLifecycleExitDialog;
 class GameSettings;
 class HideGameTip;
-class KivDialogDownloadError;
 class KivDialogGameCrashed;
 class KivDlcDialog;
 class KivMenu;
@@ -123,12 +126,62 @@ public slots:
     void startGame(int gameId, bool isMultiStartGame = false);
     void onConfirmRepair();
 
+    // Download and install actions.
+public:
+    // The download click: records the start for the usage reports, then looks up the web API's
+    // host; the download goes on only when it resolves.
+    void downloadAction();
+    // After every download check passed: the game's download information, or the emulator first.
+    void prepareGameDownload();
+    // Asks for the build with the given DLCs (installed ones first) and then updates.
+    void downloadDlcAction(std::vector<int> app_content_ids);
+    // Game 1 installed by the platform's installer whose whitelist file matches none of the
+    // listed values (or no installer flag, or no list) must be reinstalled.
+    bool needReInstall(int gameId);
+public slots:
+    void onLookupDownloadHost(const QHostInfo &info);
+    void onAppDownloadCheckAck(int gameId, CommonDataType::AppDownloadCheckItem item);
+    void onFetchAndDownloadGameAck(int gameId, bool hasData);
+    void onInstall(int gameId, const QString &progress);
+    void onInstallError(int errorCode, int gameId);
+    void onDownloadVerify(int gameId, float progress);
+
+    // Update actions and build information.
+public:
+    // Moves the button to Update (or starts an automatic update) when an update is to be shown,
+    // else restores it.
+    void onUpdateBuildInfo();
+    // The build-information check, at most once a minute unless forced; also runs an uninstall
+    // that was requested from outside the client.
+    void updateBuildInfo(bool force, bool anyState);
+    // The answer of the last-build request: an update to show, or the pending start request.
+    void processGameUpdate();
+    void updateGameStateToUpdate(bool mode);
+    void updateGame(int gameId);
+    // The emulator's update download, from its installed to its update version code.
+    void downloadNuboUpdate();
+    // Asks for the latest builds of the game (through the build-id map and its group).
+    void requestLastBuilds();
+    // The queue notice: another emulator game's package is being downloaded.
+    void showMulDownloadTips();
+public slots:
+    void onUpdateStatus(int gameId, int status);
+    void onUpdateGameInfo(int gameId);
+
+    // Download errors.
+public slots:
+    void onError(int errorCode, int gameId);
+
 private:
+    // The emulator's own catalogue entry.
+    static constexpr int kNuboGameId = 101;
+
     void setupConnection();
     std::weak_ptr<KivGameStateWidgetViewModel> weakSelf();
 
     // Click dispatch.
     void pauseAction();
+    void resumeAction();
     void stopAction();
     void stopRunningGame();
     void offlineAction();
@@ -138,6 +191,27 @@ private:
     bool emulatorFilesPresent() const;
     // Forgets the game's last build and its stored keys.
     void forgetInstallation(int gameId);
+
+    // Download and install actions.
+    void connectDownloadActions();
+    void downloadGame();
+    void showForceDownloadInSSDDialog(const QString &tips);
+    void showOptionDownloadInSSDDialog(const QString &tips);
+    void showDeviceRequireDialog(const QString &tips, const QString &url);
+    // Forgets the chosen folder, hides the page's path selector and restores the button.
+    void dismissDownload();
+
+    // Update actions and build information.
+    void connectUpdateActions();
+    // Deletes the paths that the new build no longer wants, each strictly inside the install
+    // folder.
+    void checkUpdateActions();
+
+    // Download errors.
+    void connectDownloadErrors();
+    void retryDownload(int errorCode);
+    // Removes what a failed first download left in the install folder, and nothing else.
+    void removeFirstDownloadFiles(const QString &installPath);
 
     // Emulator launch.
     void launchEmulatorGame();
@@ -166,7 +240,7 @@ private:
     HideGameTip *m_hideGameTip = nullptr;
     KivNetWorkCheckDialog *m_networkDialog = nullptr;
     double m_lastBuildInfoCheck;
-    KivDialogDownloadError *m_downloadErrorDialog = nullptr;
+    QPointer<FloatMessageBase> m_downloadErrorDialog;
     KivQrCodeAccountExpiredDialog *m_qrExpiredDialog = nullptr;
     bool m_qrFailShown = false;
     QPointer<KivQrCodeDialog> m_qrCodeDlg;
@@ -189,13 +263,13 @@ private:
     QStringList m_gpuAllowList;
     bool updateMode = true;
     QWidget *m_forceUninstallDialog = nullptr;
-    QWidget *m_forceDownloadInSSDDlg = nullptr;
+    CommonConfirmDialog *m_forceDownloadInSSDDlg = nullptr;
     CommonRepairConfirmDialog *m_repairConfirmDialog = nullptr;
     KivDialogGameCrashed *m_gameCrashedDialog = nullptr;
     KivPushDialog *m_crashPushDialog = nullptr;
     std::shared_ptr<fsm::FSM> m_fsm;
-    QWidget *m_optionDownloadInSSDDlg = nullptr;
-    QWidget *m_deviceRequireDlg = nullptr;
+    CommonLeftConfirmTextDialog *m_optionDownloadInSSDDlg = nullptr;
+    CommonLeftConfirmTextDialog *m_deviceRequireDlg = nullptr;
     GameSettings *m_gameSettingsPanel = nullptr;
     QWidget *m_nuboGameCrashDialog = nullptr;
     CommonConfirmDialog *m_nuboGameMulDownloadingDialog = nullptr;
@@ -213,4 +287,7 @@ private:
     qint64 m_launchStartMs = 0;
     bool m_launchSeenStarted = false;
     GameLifecycleExitDialog *m_lifecycleExitDialog = nullptr;
+
+    // Update actions and build information.
+    CommonConfirmDialog *m_nuboUpdateBlockDialog = nullptr;
 };

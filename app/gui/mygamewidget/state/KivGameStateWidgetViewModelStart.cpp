@@ -33,8 +33,6 @@
 
 namespace {
 
-constexpr int kNuboGameId = 101;
-
 // The monitor variant of the K204 editions; 0 for every other game.
 int monitorVariantOf(int startId)
 {
@@ -154,13 +152,27 @@ void KivGameStateWidgetViewModel::start(int hint)
     }
     const auto repair = ModelProvider::getModel<RepairModel>();
     switch (m_fsm->uiStateId()) {
+    case 1:
+    case 4:
+    case 5:
+        SPDLOG_INFO("game {} will trigger download action", m_gameId);
+        downloadAction();
+        break;
     case 2:
         SPDLOG_INFO("game {} will pause download", m_gameId);
         pauseAction();
         break;
+    case 3:
+        SPDLOG_INFO("game {} will resume from download pause", m_gameId);
+        resumeAction();
+        break;
     case 7:
         SPDLOG_INFO("game {} will pause update", m_gameId);
         pauseAction();
+        break;
+    case 8:
+        SPDLOG_INFO("game {} will resume from update pause", m_gameId);
+        resumeAction();
         break;
     case 15:
         stopAction();
@@ -201,6 +213,28 @@ void KivGameStateWidgetViewModel::pauseAction()
     }
     if (const auto gameState = ModelProvider::getModel<GameStateModel>())
         gameState->pauseGame(m_gameId, true);
+}
+
+void KivGameStateWidgetViewModel::resumeAction()
+{
+    const auto games = ModelProvider::getModel<MyGamesModel>();
+    const bool nuboApp = games && games->isNuboApp(m_gameId);
+    NuboManager &nubo = NuboManager::getInstance();
+    if (nuboApp && nubo.isGameDownloading()
+        && (nubo.getDownloadingGameId() == 0 || nubo.getDownloadingGameId() != m_gameId)) {
+        SPDLOG_INFO("other nubo game is downloading");
+        showMulDownloadTips();
+        return;
+    }
+    const auto gameState = ModelProvider::getModel<GameStateModel>();
+    if (!gameState)
+        return;
+    // An emulator game's package needs the emulator's own package first.
+    if (nuboApp)
+        gameState->pauseGame(kNuboGameId, false);
+    gameState->pauseGame(m_gameId, false);
+    if (nuboApp)
+        nubo.setGameDownloading(m_gameId, true);
 }
 
 void KivGameStateWidgetViewModel::stopAction()
