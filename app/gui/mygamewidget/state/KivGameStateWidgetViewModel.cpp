@@ -97,6 +97,8 @@ void KivGameStateWidgetViewModel::setupConnection()
         SPDLOG_INFO("slient Updgrade, close player");
         NuboManager::getInstance().closePlayer();
     });
+    connectRepairActions();
+    connectReports();
 }
 
 void KivGameStateWidgetViewModel::onUpdateFSMState(int gameId)
