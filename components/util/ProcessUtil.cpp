@@ -346,6 +346,29 @@ void taskkill(const QString &name)
     });
 }
 
+void taskkillInFolder(const QString &name, const QString &folder)
+{
+    if (name.isEmpty() || folder.isEmpty())
+        return;
+    Runner::runInThreadPool([name, folder] {
+        const QString inside = QFileInfo(folder).canonicalFilePath();
+        if (inside.isEmpty())
+            return;
+        const qint64 user = ::getuid();
+        const QList<ProcessEntry> named = entriesWhere([&](const ProcessEntry &entry) {
+            if (!entry.canBeOpened() || entry.uid != user
+                || fileNameOf(entry.imagePath).compare(name, Qt::CaseInsensitive) != 0)
+                return false;
+            const QString image = QFileInfo(entry.imagePath).canonicalFilePath();
+            return image.startsWith(inside + QLatin1Char('/'));
+        });
+        for (const OpenedProcess &process : openAll(named)) {
+            if (process.handle)
+                process.handle->terminate();
+        }
+    });
+}
+
 void enumProcessesAsync(ProcessListCallback callback)
 {
     if (!callback)

@@ -783,5 +783,105 @@
         <source>uninstall-tips-content</source>
         <translation>The game is busy. It will be uninstalled once it has finished.</translation>
     </message>
+    <message>
+        <source>sure-to-uninstall-{}</source>
+        <translation>Are you sure you want to uninstall?</translation>
+    </message>
+    <message>
+        <source>will-delete-this-game-from-you-system</source>
+        <translation>This action might result in the deletion of the game from your system</translation>
+    </message>
+    <message>
+        <source>hide-game-title</source>
+        <translation>Are you sure to hide this game?</translation>
+    </message>
+    <message>
+        <source>hide-game-content</source>
+        <translation>Hidden games can be found again under Settings.</translation>
+    </message>
+    <message>
+        <source>hide</source>
+        <translation>Hide</translation>
+    </message>
+    <message>
+        <source>my_game_network_tools_title</source>
+        <translation>Network detection</translation>
+    </message>
+    <message>
+        <source>game_settings</source>
+        <translation>Game settings</translation>
+    </message>
+    <message>
+        <source>not-allowed-to-repair-becuse-of-updating</source>
+        <translation>The game has an update; update it before repairing.</translation>
+    </message>
+    <message>
+        <source>game_crash_repair_check_tip</source>
+        <translation>The crash may have been caused by damaged game files. The files will be checked.</translation>
+    </message>
+    <message>
+        <source>mc_root_uninstall_tip</source>
+        <translation>The game is installed at the root of a drive; uninstalling it could damage other files. Please contact customer service.</translation>
+    </message>
+    <message>
+        <source>game_crash_tip</source>
+        <translation>The game crashed</translation>
+    </message>
+    <message>
+        <source>graphics-card-driver-version-low-tips2</source>
+        <translation>Your graphics driver may be out of date. Please update it.</translation>
+    </message>
+    <message>
+        <source>check-file</source>
+        <translation>Open game folder</translation>
+    </message>
+    <message>
+        <source>browse-local-file</source>
+        <translation>View screenshots</translation>
+    </message>
+    <message>
+        <source>multi-game</source>
+        <translation>Open another instance</translation>
+    </message>
+    <message>
+        <source>hide-this-game</source>
+        <translation>Hide this game</translation>
+    </message>
+    <message>
+        <source>repair-game</source>
+        <translation>Repair game</translation>
+    </message>
+    <message>
+        <source>game_file_miss_tip</source>
+        <translation>The game folder could not be found.</translation>
+    </message>
+    <message>
+        <source>uninstall_pop_up_button</source>
+        <translation>Uninstall</translation>
+    </message>
+    <message>
+        <source>game-version</source>
+        <translation>Version: </translation>
+    </message>
+    <message>
+        <source>new_version</source>
+        <translation>Latest version: </translation>
+    </message>
+    <message>
+        <source>my_version</source>
+        <translation>My version: </translation>
+    </message>
+    <message>
+        <source>is_still_probe_when_downloading</source>
+        <translation>A download is running. Run the network detection anyway?</translation>
+    </message>
+    <message>
+        <source>download_nubo_tip</source>
+        <translation>Downloading the emulator</translation>
+    </message>
+    <message>
+        <source>download_apk_tip</source>
+        <translation>Downloading the game package</translation>
+    </message>
 </context>
 </TS>

@@ -14,6 +14,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -539,6 +540,44 @@ TEST_F(ProcessUtilTest, TaskkillEndsOnlyProcessesOfThatName)
     EXPECT_TRUE(a.ended());
     EXPECT_TRUE(b.ended());
     EXPECT_TRUE(Util::isProcessAlive(other.pid()));
+}
+
+// The confined form ends this user's copies inside the folder and nothing else: not the same
+// name outside, not a link inside that leads out, not another user's copy inside (made when
+// running as root), and nothing at all for an empty name or folder.
+TEST_F(ProcessUtilTest, TaskkillInFolderEndsOnlyThisUsersProcessesInsideTheFolder)
+{
+    QTemporaryDir folder(QStringLiteral("/tmp/zgkill-XXXXXX"));
+    ASSERT_TRUE(folder.isValid());
+    QFile::setPermissions(folder.path(), QFile::permissions(folder.path()) | QFile::ExeOther
+                                             | QFile::ReadOther | QFile::ExeGroup);
+    const QString name = uniqueName();
+    const QString game = folder.filePath(QStringLiteral("game"));
+    const QString inside = copyProbe(game + QStringLiteral("/bin/") + name);
+    const QString outside = copyProbe(folder.filePath(QStringLiteral("other/") + name));
+    QDir().mkpath(game + QStringLiteral("/link"));
+    const QString linkOut = game + QStringLiteral("/link/") + name;
+    ASSERT_TRUE(QFile::link(outside, linkOut));
+    QFile::setPermissions(game, QFile::permissions(folder.path()));
+    QFile::setPermissions(game + QStringLiteral("/bin"), QFile::permissions(folder.path()));
+    constexpr uid_t kNobody = 65534;
+    const bool root = ::getuid() == 0;
+
+    Probe ours(inside), sameNameOutside(outside), throughLink(linkOut);
+    std::unique_ptr<Probe> anotherUser;
+    if (root)
+        anotherUser = std::make_unique<Probe>(inside, QStringList(), kNobody);
+
+    Util::taskkillInFolder(name, QString());
+    Util::taskkillInFolder(QString(), game);
+    Util::taskkillInFolder(name.toUpper(), game + QStringLiteral("/"));
+
+    EXPECT_TRUE(ours.ended());
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_TRUE(Util::isProcessAlive(sameNameOutside.pid()));
+    EXPECT_TRUE(Util::isProcessAlive(throughLink.pid()));
+    if (anotherUser)
+        EXPECT_TRUE(Util::isProcessAlive(anotherUser->pid()));
 }
 
 TEST_F(ProcessUtilTest, MutexExistsWhileItsHolderRuns)

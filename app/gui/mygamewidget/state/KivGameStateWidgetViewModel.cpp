@@ -100,6 +100,8 @@ void KivGameStateWidgetViewModel::setupConnection()
     connectDownloadActions();
     connectUpdateActions();
     connectDownloadErrors();
+    connectRepairActions();
+    connectReports();
 }
 
 void KivGameStateWidgetViewModel::onUpdateFSMState(int gameId)

@@ -13,6 +13,7 @@
 
 #include <QHostInfo>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QStringList>
 
@@ -38,6 +39,7 @@ class KivQrCodeAccountExpiredDialog;
 class KivQrCodeDialog;
 class QTimer;
 class QWidget;
+class QWidgetAction;
 class RepairNotOKDialog;
 class RepairOKDialog;
 class RequestVerifyDialog;
@@ -48,6 +50,9 @@ class VerifyNotOKDialog;
 namespace fsm {
 class FSM;
 }
+
+struct DlcEntry;
+struct GameMenuItem;
 
 class KivGameStateWidgetViewModel : public QObject,
                                     public std::enable_shared_from_this<KivGameStateWidgetViewModel>
@@ -109,6 +114,21 @@ public:
     // For the U26 titles (52, 79, 82): restores the main window when minimised, activates it and
     // raises it above the others.
     void bringMainWindowForward();
+
+    // Context menu and DLC actions.
+    // Builds the game's menu afresh for the current state and pops it up at the global anchor
+    // (the menu part's top-right corner); returns at once.
+    void showContextMenu(const QPoint &anchor);
+    // Shows the dot on the menu part in Start while a DLC option not yet seen is offered.
+    void updateDlcOptionDot();
+    // The prompt to uninstall a game whose install folder is gone; made once, opened again.
+    void showForceUninstallDialog();
+
+    // Version label, feedback log and reports.
+    bool appVersionLabelVisible() const;
+    QString appVersionLabelText() const;
+    // The diagnostic lines written just before the feedback page opens.
+    void writeLogBeforeFeedBack() const;
 
 public slots:
     void onUpdateFSMState(int gameId);
@@ -172,10 +192,41 @@ public slots:
 public slots:
     void onError(int errorCode, int gameId);
 
-private:
-    // The emulator's own catalogue entry.
-    static constexpr int kNuboGameId = 101;
+    // Verification, repair, crash and uninstall.
+    void onVerifyStart(int gameId, int gameContentId);
+    void onVerifyDone(int gameid, int gameContentId, bool isNeed);
+    void onConfirmVerify();
+    void onCheckValidatyStart(int gameId);
+    void onCheckValidatyDone(int gameId, bool isValid);
+    void onRepairStart(int gameId);
+    void onRepairSuccess(int gameId);
+    void onRepairError(int gameId, qlonglong size, int errorCode = 0);
+    void onCrashRepairCheckValidatyStart(int gameId);
+    void onCrashRepairCheckValidatyDone(int gameId, bool isValid);
+    void onCrashRepairDialog(int gameId);
+    void onGameCrashed(int gameId, int exitCode);
+    void onUninstallAction();
+    void onConfirmUninst();
+    void onUninstallGame(int gameId, int gameContentId);
+    void onRemoveGameFromServer(int gameId, bool ok);
+    void onResetGameStatus(int gameId);
+    void onRepositionFinish(int gameId, int code);
 
+    // Context menu and DLC actions.
+    void onGameSetting();
+
+    // Version label, feedback log, network check and reports.
+    void onNetworkCheck();
+    void showNetworkCheckDlg();
+    void onReport(int gameId, QString progress, QString currentSize, QString totalSize,
+                  QString speed, QString downloadStatus);
+    void onReport(int gameId, QString progress, QString currentSize, QString totalSize,
+                  QString speed);
+    void onReportVersion2(int gameId, QString progress, QString tips, int stage,
+                          QString downloadStatus);
+    void onReportEx(int gameId, int progress);
+
+private:
     void setupConnection();
     std::weak_ptr<KivGameStateWidgetViewModel> weakSelf();
 
@@ -219,23 +270,52 @@ private:
     void showNuboOtherTaskRunningTips();
     void showMulStartedTips();
 
+    // Verification, repair, crash and uninstall.
+    void connectRepairActions();
+    void requestBuildInfoForRepair();
+    void processGameCrash();
+    void startCrashRepair(int gameId);
+    void showCrashNotification(int gameId);
+
+    // Context menu and DLC actions.
+    void buildContextMenu();
+    QWidgetAction *newMenuAction(const QString &text);
+    void createCheckFileAction();
+    void createDataMoveAction();
+    void createViewScreenshotsAction();
+    void createDlcAction();
+    void addStateEntries(int uiStateId);
+    QWidgetAction *getMenuAction(const GameMenuItem &item);
+    // A "dlc_options" item offers a DLC: it has ids and one of them is not installed.
+    bool offersDlc(const GameMenuItem &item) const;
+    void runConfiguredProgram(const GameMenuItem &item);
+    void updateDlcActionState(int count);
+    // Asks the DLC model for the game's DLC list again; the model keeps the answer.
+    void fetchDlcs(int gameId);
+    bool isGroupMainApp() const;
+    void markDlcOptionsSeen();
+    void openGameFolder(const QString &folder);
+
+    // Version label, feedback log, network check and reports.
+    void connectReports();
+
     Delegate *m_delegate;
     int m_gameId = 0;
     std::map<int, int> m_gameStatusById;
     KivDlcDialog *m_dlcDialog = nullptr;
-    QWidget *m_dlcRowWidget = nullptr;
+    KivMenuItem *m_dlcRowWidget = nullptr;
     KivMenu *m_menu = nullptr;
-    KivMenuItem *m_screenshotAction = nullptr;
-    KivMenuItem *m_moveFolderAction = nullptr;
-    KivMenuItem *m_dlcAction = nullptr;
-    KivMenuItem *m_checkFilesAction = nullptr;
-    KivMenuItem *m_multiOpenAction = nullptr;
-    KivMenuItem *m_hideAction = nullptr;
-    KivMenuItem *m_networkAction = nullptr;
-    KivMenuItem *m_feedbackAction = nullptr;
-    KivMenuItem *m_repairAction = nullptr;
-    KivMenuItem *m_uninstallAction = nullptr;
-    KivMenuItem *m_gameSettingsAction = nullptr;
+    QWidgetAction *m_screenshotAction = nullptr;
+    QWidgetAction *m_moveFolderAction = nullptr;
+    QWidgetAction *m_dlcAction = nullptr;
+    QWidgetAction *m_checkFilesAction = nullptr;
+    QWidgetAction *m_multiOpenAction = nullptr;
+    QWidgetAction *m_hideAction = nullptr;
+    QWidgetAction *m_networkAction = nullptr;
+    QWidgetAction *m_feedbackAction = nullptr;
+    QWidgetAction *m_repairAction = nullptr;
+    QWidgetAction *m_uninstallAction = nullptr;
+    QWidgetAction *m_gameSettingsAction = nullptr;
     int m_downloadErrorCount = 0;
     HideGameTip *m_hideGameTip = nullptr;
     KivNetWorkCheckDialog *m_networkDialog = nullptr;
@@ -256,13 +336,13 @@ private:
     qint64 m_lastStartActionSecs = 0;
     qint64 m_lastDownloadClickTime = 0;
     std::array<QWidget *, 5> m_hardwareDialogs{};
-    QWidget *m_crashRepairDialog = nullptr;
-    QWidget *m_networkConfirmDialog = nullptr;
+    CommonConfirmDialog *m_crashRepairDialog = nullptr;
+    CommonConfirmDialog *m_networkConfirmDialog = nullptr;
     CommonLeftConfirmTextDialog *m_forceStopDialog = nullptr;
     QStringList m_cpuBlockList;
     QStringList m_gpuAllowList;
     bool updateMode = true;
-    QWidget *m_forceUninstallDialog = nullptr;
+    CommonConfirmDialog *m_forceUninstallDialog = nullptr;
     CommonConfirmDialog *m_forceDownloadInSSDDlg = nullptr;
     CommonRepairConfirmDialog *m_repairConfirmDialog = nullptr;
     KivDialogGameCrashed *m_gameCrashedDialog = nullptr;

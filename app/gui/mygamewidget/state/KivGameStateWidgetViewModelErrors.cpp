@@ -1,6 +1,7 @@
 // A failed download, update or emulator step: which page answers, the dialogs with their retry,
 // and the clean-up after the third failure of a first download.
 #include "KivGameStateWidgetViewModel.h"
+#include "SpecialGames.h"
 
 #include "FSM.h"
 
@@ -26,6 +27,8 @@
 #include <QFileInfo>
 
 #include <spdlog/spdlog.h>
+
+using fsm::kNuboGameId;
 
 namespace {
 

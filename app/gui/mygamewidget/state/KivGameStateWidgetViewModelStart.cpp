@@ -3,6 +3,7 @@
 #include "KivGameStateWidgetViewModel.h"
 
 #include "FSM.h"
+#include "SpecialGames.h"
 #include "StateButtonTimings.h"
 #include "StateClock.h"
 #include "UntrackedStart.h"
@@ -33,6 +34,9 @@
 
 namespace {
 
+using fsm::isU26Title;
+using fsm::kNuboGameId;
+
 // The monitor variant of the K204 editions; 0 for every other game.
 int monitorVariantOf(int startId)
 {
@@ -46,11 +50,6 @@ int monitorVariantOf(int startId)
     default:
         return 0;
     }
-}
-
-bool isU26Title(int gameId)
-{
-    return gameId == 52 || gameId == 79 || gameId == 82;
 }
 
 // Runs on the global thread pool: the bridge may wait for the emulator. The ticket is never
@@ -145,6 +144,12 @@ void KivGameStateWidgetViewModel::start(int hint)
         return;
     }
     SPDLOG_INFO("KivGameStateWidgetViewModel::start state={}", hint);
+    if (m_fsm->isStartOrUpdate() && games->checkForceUninstall(m_gameId)) {
+        SPDLOG_INFO("game {} will force uninstall", m_gameId);
+        showForceUninstallDialog();
+        SPDLOG_INFO("start end");
+        return;
+    }
     if (games->isMainButtonLimited(m_gameId)) {
         SPDLOG_INFO("game {} is limited", m_gameId);
         SPDLOG_INFO("start end");

@@ -1,6 +1,7 @@
 // The status relay from the engines to the game's machine, the game's data and build
 // information, and the start of an update with the paths the new build no longer wants.
 #include "KivGameStateWidgetViewModel.h"
+#include "SpecialGames.h"
 
 #include "FSM.h"
 #include "StateButtonTimings.h"
@@ -30,6 +31,8 @@
 #include <QTimer>
 
 #include <spdlog/spdlog.h>
+
+using fsm::kNuboGameId;
 
 namespace {
 

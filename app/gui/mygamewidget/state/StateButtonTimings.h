@@ -10,6 +10,8 @@ struct StateButtonTimings
     int clickDelayMs = 300;
     // A started game whose process is not followed leaves the in-between state after this long.
     int untrackedStartMs = 5000;
+    // The menu part takes presses again this long after the context menu closed.
+    int menuCloseDelayMs = 150;
 
     static StateButtonTimings &current();
 };
