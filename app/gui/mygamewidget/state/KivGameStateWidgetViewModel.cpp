@@ -97,6 +97,9 @@ void KivGameStateWidgetViewModel::setupConnection()
         SPDLOG_INFO("slient Updgrade, close player");
         NuboManager::getInstance().closePlayer();
     });
+    connectChecks();
+    connectStartupChecks();
+    connectAccountChecks();
 }
 
 void KivGameStateWidgetViewModel::onUpdateFSMState(int gameId)

@@ -14,6 +14,9 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <string>
+#include <vector>
+
 #include <array>
 #include <map>
 #include <memory>
@@ -105,6 +108,11 @@ public:
     // For the U26 titles (52, 79, 82): restores the main window when minimised, activates it and
     // raises it above the others.
     void bringMainWindowForward();
+    // The update road's clean-up: deletes the paths under the install folder that the installed
+    // build's (else the install script's) update actions of type 1 and scene 1 name. A path that
+    // would leave the folder, name the folder itself or pass a link out of it is logged and
+    // skipped.
+    void checkUpdateActions();
 
 public slots:
     void onUpdateFSMState(int gameId);
@@ -121,6 +129,30 @@ public slots:
     void start();
     void startGame(int gameId, bool isMultiStartGame = false);
     void onConfirmRepair();
+
+    // Build, platform and hardware checks.
+    void onRemindUpdatePlatform(int gameId, bool required);
+    void onRemindUpdatePlatformForAutoUpdate(int gameId, bool required);
+
+    // Startup checks and tips.
+    void onStartupTipsAck(int gameId, std::string tips);
+    void onStartupCheckAck(int gameId, bool canStartup,
+                           std::vector<CommonDataType::StartupLimitInfo> errors,
+                           CommonDataType::GameLifecycleMonitorConf monitorConf);
+
+    // Account checks, QR-code sign-in and game status.
+    void onCheckCrossDeviceLoginAck(int gameId);
+    void onVskLoginAck(int gameId, bool success);
+    void onThirdPartyAccountVerify(int gameId, bool expired);
+    void onLoginUseQrCode(int gameId);
+    void onQrCodeQuery(int resCode, std::string gameId, std::string uuid, int status,
+                       std::string code, int localGameId);
+    void onLogout();
+    void onMultiGame();
+    void onMultiSwitched(int newMultiId, int oldMultiId);
+    void onSwitchGame(int gameId);
+    void onGameStatus(int gameId, int status);
+    void onSudoVerifyStatus(int gameId, bool enter);
 
 private:
     void setupConnection();
@@ -143,6 +175,40 @@ private:
     void showNuboGameLaunchedTips();
     void showNuboOtherTaskRunningTips();
     void showMulStartedTips();
+
+    // Build, platform and hardware checks.
+    void connectChecks();
+    void checkPlatformUpdate();
+    void checkSystemVersion();
+    bool checkSystemVersionForU26() const;
+    void requestGameDownload();
+    void CheckLumenfallPermission();
+    bool checkHardwareRequirements();
+    void showHardwareDialog(int index, const char *textKey);
+    void checkRegLimit();
+    void showTestAccountLimitDialog(bool loggedIn);
+    void checkCommonBuild();
+    void checkBuildInfoResp();
+
+    // Startup checks and tips.
+    void connectStartupChecks();
+    void startAction(bool clearQrCode);
+    void checkStartupTips();
+    void checkStartupCheck(bool onSsd);
+    void walkStartupLimits(const std::vector<CommonDataType::StartupLimitInfo> &errors);
+    void checkOtherInfo(bool validated);
+    bool needCrashRepair() const;
+    void checkTitleVersion();
+    void applyTitleVerdict(int verdict);
+
+    // Account checks, QR-code sign-in and game status.
+    void connectAccountChecks();
+    void checkCrossDeviceLogin();
+    void openQrCodeDlg();
+    void cancelDownload();
+    void refreshGameEntryState();
+    void checkGameLifecycleShortExit(int status);
+    void showLifecycleExitDialog();
 
     Delegate *m_delegate;
     int m_gameId = 0;

@@ -158,9 +158,20 @@ void KivGameStateWidgetViewModel::start(int hint)
         SPDLOG_INFO("game {} will pause download", m_gameId);
         pauseAction();
         break;
+    case 6:
+    case 9:
+    case 10:
+        SPDLOG_INFO("game {} will update", m_gameId);
+        m_fsm->Advance(CGDownloadCode::UpdateLoading);
+        checkPlatformUpdate();
+        break;
     case 7:
         SPDLOG_INFO("game {} will pause update", m_gameId);
         pauseAction();
+        break;
+    case 13:
+        SPDLOG_INFO("game {} will start", m_gameId);
+        startAction(true);
         break;
     case 15:
         stopAction();

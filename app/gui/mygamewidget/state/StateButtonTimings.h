@@ -10,6 +10,8 @@ struct StateButtonTimings
     int clickDelayMs = 300;
     // A started game whose process is not followed leaves the in-between state after this long.
     int untrackedStartMs = 5000;
+    // The QR-code sign-in window closes this long after its success page shows.
+    int qrSuccessCloseMs = 1000;
 
     static StateButtonTimings &current();
 };
