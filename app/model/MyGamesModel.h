@@ -384,6 +384,8 @@ public:
     void requestGameNetworkProbConfig(int gameId, Callback<MyGames::NetworkProbConfig::Res> callback);
     void getRegLimitStatus(int gameId, Callback<RegLimitStatusData> callback);
     void getStartupTips(int gameId, Callback<std::string> callback);
+    // Tells the server that the game's startup tips were shown; the answer is not used.
+    void reportStartupTipsShown(int gameId);
     // Fails open: any failure or an empty list gives an entry that may start.
     void startupCheck(int gameId, bool onSsd, Callback<MyGames::StartupCheck::Res> callback);
     // Keeps the reply's record per game and calls back when given.

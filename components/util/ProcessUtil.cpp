@@ -2,6 +2,7 @@
 
 #include "Locations.h"
 #include "ProcessLayer.h"
+#include "SystemInfoLayer.h"
 #include "Runner.h"
 #include "WindowBus.h"
 
@@ -466,6 +467,16 @@ bool isAvxSupported()
 #else
     return false;
 #endif
+}
+
+bool isAvx2Supported()
+{
+    const auto layer = platform::SystemInfoLayer::instance();
+    const auto highest = layer->cpuid(0, 0);
+    if (!highest || highest->eax < 7)
+        return false;
+    const auto features = layer->cpuid(7, 0);
+    return features && (features->ebx & (1u << 5));
 }
 
 } // namespace Util

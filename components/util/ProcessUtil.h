@@ -117,5 +117,8 @@ void getWindowsVersionNumbers(quint32 &major, quint32 &minor, quint32 &build);
 bool isRunningUnderWine();
 // True when the processor reports AVX and the system has enabled the SSE and AVX register state.
 bool isAvxSupported();
+// True when the processor's highest standard CPUID leaf is at least 7 and leaf 7, subleaf 0
+// reports AVX2 (bit 5 of EBX); the leaves come through platform::SystemInfoLayer.
+bool isAvx2Supported();
 
 } // namespace Util

@@ -100,6 +100,78 @@
         <translation>Cancel</translation>
     </message>
     <message>
+        <source>another_device_game_exit</source>
+        <translation>The game on this device was closed because your account started it on another device. If this was not you, change your password.</translation>
+    </message>
+    <message>
+        <source>another_device_game_text</source>
+        <translation>Your account is playing this game on another device. Entering the game here signs the other device out of it. If this was not you, change your password.</translation>
+    </message>
+    <message>
+        <source>enter_game</source>
+        <translation>Enter game</translation>
+    </message>
+    <message>
+        <source>change_password</source>
+        <translation>Change password</translation>
+    </message>
+    <message>
+        <source>qrcode-account</source>
+        <translation>Sign in by scanning</translation>
+    </message>
+    <message>
+        <source>authorization-successful</source>
+        <translation>Authorised</translation>
+    </message>
+    <message>
+        <source>login-failed</source>
+        <translation>Sign-in failed</translation>
+    </message>
+    <message>
+        <source>log-in-again</source>
+        <translation>Sign in again</translation>
+    </message>
+    <message>
+        <source>login-verification-failed, please-try-again-later</source>
+        <translation>The QR-code sign-in failed, perhaps because the phone's authorisation timed out. Sign in again on the phone, then scan again.</translation>
+    </message>
+    <message>
+        <source>lf_cpu</source>
+        <translation>Your processor does not support AVX2, which this game needs.</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk</source>
+        <translation>This game must be installed on a solid-state disk. Please choose a folder on one.</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-cpu-memory</source>
+        <translation>This game needs at least 12 GB of memory.</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-system-version</source>
+        <translation>This game needs a newer operating system.</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-cpu</source>
+        <translation>This game does not support your processor.</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-gpu</source>
+        <translation>This game does not support your graphics card.</translation>
+    </message>
+    <message>
+        <source>game-configure-requirement</source>
+        <translation>View requirements</translation>
+    </message>
+    <message>
+        <source>start _game_directly</source>
+        <translation>Start game directly</translation>
+    </message>
+    <message>
+        <source>game-is-not-available-in-current-region-tip</source>
+        <translation>This game is not available in your region.</translation>
+    </message>
+    <message>
         <source>got-it</source>
         <translation>Got it</translation>
     </message>

@@ -100,6 +100,78 @@
         <translation>取消</translation>
     </message>
     <message>
+        <source>another_device_game_exit</source>
+        <translation>你的账号在其他设备上启动了游戏，本设备上的游戏已关闭。如非本人操作，请修改密码。</translation>
+    </message>
+    <message>
+        <source>another_device_game_text</source>
+        <translation>你的账号正在其他设备上游玩此游戏。在此进入游戏会使另一台设备退出游戏。如非本人操作，请修改密码。</translation>
+    </message>
+    <message>
+        <source>enter_game</source>
+        <translation>进入游戏</translation>
+    </message>
+    <message>
+        <source>change_password</source>
+        <translation>修改密码</translation>
+    </message>
+    <message>
+        <source>qrcode-account</source>
+        <translation>扫码登录账号</translation>
+    </message>
+    <message>
+        <source>authorization-successful</source>
+        <translation>授权成功</translation>
+    </message>
+    <message>
+        <source>login-failed</source>
+        <translation>登录失败</translation>
+    </message>
+    <message>
+        <source>log-in-again</source>
+        <translation>重新登录</translation>
+    </message>
+    <message>
+        <source>login-verification-failed, please-try-again-later</source>
+        <translation>扫码登录游戏失败，可能是移动端登录授权超时，建议在移动端重新登录后再扫码重试</translation>
+    </message>
+    <message>
+        <source>lf_cpu</source>
+        <translation>你的处理器不支持此游戏所需的 AVX2 指令集。</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk</source>
+        <translation>此游戏必须安装在固态硬盘上，请选择固态硬盘上的文件夹。</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-cpu-memory</source>
+        <translation>此游戏需要至少 12 GB 内存。</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-system-version</source>
+        <translation>此游戏需要更新的操作系统。</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-cpu</source>
+        <translation>此游戏不支持你的处理器。</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-gpu</source>
+        <translation>此游戏不支持你的显卡。</translation>
+    </message>
+    <message>
+        <source>game-configure-requirement</source>
+        <translation>查看配置要求</translation>
+    </message>
+    <message>
+        <source>start _game_directly</source>
+        <translation>直接启动游戏</translation>
+    </message>
+    <message>
+        <source>game-is-not-available-in-current-region-tip</source>
+        <translation>此游戏在你所在的地区不可用。</translation>
+    </message>
+    <message>
         <source>got-it</source>
         <translation>知道了</translation>
     </message>

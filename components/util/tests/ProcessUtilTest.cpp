@@ -2,6 +2,7 @@
 
 #include "Locations.h"
 #include "ProbeCopy.h"
+#include "FakeSystemInfoLayer.h"
 #include "ProcessLayer.h"
 #include "QtPrinters.h"
 #include "Sandbox.h"
@@ -634,18 +635,55 @@ TEST(PlatformChecks, AnswerForThisPlatform)
     EXPECT_EQ(log.count("[Wine] isRunningUnderWine=false"), 1);
 }
 
-TEST(PlatformChecks, AvxAgreesWithTheKernel)
+// The processor flags the kernel lists for the first processor.
+QList<QByteArray> kernelCpuFlags()
 {
     QFile cpuinfo(QStringLiteral("/proc/cpuinfo"));
-    ASSERT_TRUE(cpuinfo.open(QIODevice::ReadOnly));
-    bool kernelSaysAvx = false;
+    EXPECT_TRUE(cpuinfo.open(QIODevice::ReadOnly));
     for (const QByteArray &line : cpuinfo.readAll().split('\n')) {
-        if (line.startsWith("flags")) {
-            kernelSaysAvx = line.split(':').value(1).split(' ').contains("avx");
-            break;
-        }
+        if (line.startsWith("flags"))
+            return line.split(':').value(1).split(' ');
     }
-    EXPECT_EQ(Util::isAvxSupported(), kernelSaysAvx);
+    return {};
+}
+
+TEST(PlatformChecks, AvxAgreesWithTheKernel)
+{
+    EXPECT_EQ(Util::isAvxSupported(), kernelCpuFlags().contains("avx"));
+}
+
+TEST(PlatformChecks, Avx2NeedsLeafSevenAndItsBit)
+{
+    const struct
+    {
+        std::optional<quint32> highestLeaf; // leaf 0's EAX; nothing: no standard leaves
+        std::optional<quint32> leaf7Ebx;
+        bool avx2;
+    } rows[] = {
+        {std::nullopt, std::nullopt, false},
+        {6, 1u << 5, false},
+        {7, std::nullopt, false},
+        {7, 0, false},
+        {7, ~(1u << 5), false},
+        {7, 1u << 5, true},
+        {0x20, (1u << 5) | (1u << 3), true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.highestLeaf.value_or(0));
+        auto layer = std::make_shared<platform::FakeSystemInfoLayer>();
+        if (row.highestLeaf)
+            layer->setCpuid(0, 0, {*row.highestLeaf, 0, 0, 0});
+        if (row.leaf7Ebx)
+            layer->setCpuid(7, 0, {0, *row.leaf7Ebx, 0, 0});
+        platform::SystemInfoLayer::setInstance(layer);
+        EXPECT_EQ(Util::isAvx2Supported(), row.avx2);
+    }
+    platform::SystemInfoLayer::setInstance(nullptr);
+}
+
+TEST(PlatformChecks, Avx2AgreesWithTheKernel)
+{
+    EXPECT_EQ(Util::isAvx2Supported(), kernelCpuFlags().contains("avx2"));
 }
 
 } // namespace

@@ -102,6 +102,9 @@ void KivGameStateWidgetViewModel::setupConnection()
     connectDownloadErrors();
     connectRepairActions();
     connectReports();
+    connectChecks();
+    connectStartupChecks();
+    connectAccountChecks();
 }
 
 void KivGameStateWidgetViewModel::onUpdateFSMState(int gameId)

@@ -17,6 +17,9 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <string>
+#include <vector>
+
 #include <array>
 #include <map>
 #include <memory>
@@ -114,7 +117,10 @@ public:
     // For the U26 titles (52, 79, 82): restores the main window when minimised, activates it and
     // raises it above the others.
     void bringMainWindowForward();
-
+    // The update road's clean-up: deletes the paths that the new build no longer wants, each
+    // strictly inside the install folder; a path that would leave it, name the folder itself or
+    // pass a link out of it is logged and skipped.
+    void checkUpdateActions();
     // Context menu and DLC actions.
     // Builds the game's menu afresh for the current state and pops it up at the global anchor
     // (the menu part's top-right corner); returns at once.
@@ -226,6 +232,30 @@ public slots:
                           QString downloadStatus);
     void onReportEx(int gameId, int progress);
 
+    // Build, platform and hardware checks.
+    void onRemindUpdatePlatform(int gameId, bool required);
+    void onRemindUpdatePlatformForAutoUpdate(int gameId, bool required);
+
+    // Startup checks and tips.
+    void onStartupTipsAck(int gameId, std::string tips);
+    void onStartupCheckAck(int gameId, bool canStartup,
+                           std::vector<CommonDataType::StartupLimitInfo> errors,
+                           CommonDataType::GameLifecycleMonitorConf monitorConf);
+
+    // Account checks, QR-code sign-in and game status.
+    void onCheckCrossDeviceLoginAck(int gameId);
+    void onVskLoginAck(int gameId, bool success);
+    void onThirdPartyAccountVerify(int gameId, bool expired);
+    void onLoginUseQrCode(int gameId);
+    void onQrCodeQuery(int resCode, std::string gameId, std::string uuid, int status,
+                       std::string code, int localGameId);
+    void onLogout();
+    void onMultiGame();
+    void onMultiSwitched(int newMultiId, int oldMultiId);
+    void onSwitchGame(int gameId);
+    void onGameStatus(int gameId, int status);
+    void onSudoVerifyStatus(int gameId, bool enter);
+
 private:
     void setupConnection();
     std::weak_ptr<KivGameStateWidgetViewModel> weakSelf();
@@ -254,9 +284,6 @@ private:
 
     // Update actions and build information.
     void connectUpdateActions();
-    // Deletes the paths that the new build no longer wants, each strictly inside the install
-    // folder.
-    void checkUpdateActions();
 
     // Download errors.
     void connectDownloadErrors();
@@ -298,6 +325,40 @@ private:
 
     // Version label, feedback log, network check and reports.
     void connectReports();
+
+    // Build, platform and hardware checks.
+    void connectChecks();
+    void checkPlatformUpdate();
+    void checkSystemVersion();
+    bool checkSystemVersionForU26() const;
+    void requestGameDownload();
+    void CheckLumenfallPermission();
+    bool checkHardwareRequirements();
+    void showHardwareDialog(int index, const char *textKey);
+    void checkRegLimit();
+    void showTestAccountLimitDialog(bool loggedIn);
+    void checkCommonBuild();
+    void checkBuildInfoResp();
+
+    // Startup checks and tips.
+    void connectStartupChecks();
+    void startAction(bool clearQrCode);
+    void checkStartupTips();
+    void checkStartupCheck(bool onSsd);
+    void walkStartupLimits(const std::vector<CommonDataType::StartupLimitInfo> &errors);
+    void checkOtherInfo(bool validated);
+    bool needCrashRepair() const;
+    void checkTitleVersion();
+    void applyTitleVerdict(int verdict);
+
+    // Account checks, QR-code sign-in and game status.
+    void connectAccountChecks();
+    void checkCrossDeviceLogin();
+    void openQrCodeDlg();
+    void cancelDownload();
+    void refreshGameEntryState();
+    void checkGameLifecycleShortExit(int status);
+    void showLifecycleExitDialog();
 
     Delegate *m_delegate;
     int m_gameId = 0;

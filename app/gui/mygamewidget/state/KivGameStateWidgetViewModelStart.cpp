@@ -171,6 +171,13 @@ void KivGameStateWidgetViewModel::start(int hint)
         SPDLOG_INFO("game {} will resume from download pause", m_gameId);
         resumeAction();
         break;
+    case 6:
+    case 9:
+    case 10:
+        SPDLOG_INFO("game {} will update", m_gameId);
+        m_fsm->Advance(CGDownloadCode::UpdateLoading);
+        checkPlatformUpdate();
+        break;
     case 7:
         SPDLOG_INFO("game {} will pause update", m_gameId);
         pauseAction();
@@ -178,6 +185,10 @@ void KivGameStateWidgetViewModel::start(int hint)
     case 8:
         SPDLOG_INFO("game {} will resume from update pause", m_gameId);
         resumeAction();
+        break;
+    case 13:
+        SPDLOG_INFO("game {} will start", m_gameId);
+        startAction(true);
         break;
     case 15:
         stopAction();

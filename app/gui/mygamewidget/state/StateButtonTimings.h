@@ -12,6 +12,8 @@ struct StateButtonTimings
     int untrackedStartMs = 5000;
     // The menu part takes presses again this long after the context menu closed.
     int menuCloseDelayMs = 150;
+    // The QR-code sign-in window closes this long after its success page shows.
+    int qrSuccessCloseMs = 1000;
 
     static StateButtonTimings &current();
 };
