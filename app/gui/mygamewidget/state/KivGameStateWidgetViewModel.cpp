@@ -97,6 +97,7 @@ void KivGameStateWidgetViewModel::setupConnection()
         SPDLOG_INFO("slient Updgrade, close player");
         NuboManager::getInstance().closePlayer();
     });
+    connectEmulatorActions();
 }
 
 void KivGameStateWidgetViewModel::onUpdateFSMState(int gameId)

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <array>
+#include <atomic>
 #include <map>
 #include <memory>
 
@@ -122,6 +123,37 @@ public slots:
     void startGame(int gameId, bool isMultiStartGame = false);
     void onConfirmRepair();
 
+    // Emulator runtime events.
+    void onNuboAppLaunchFinished(int gameId);
+    void onNuboAppLaunchError(int gameId, int errorCode);
+    void onNuboAppClose(int gameId);
+    void onNuboAppCrash(int gameId);
+    void onNuboAppUninstallFinished(int gameId);
+    void onNuboPlayerShutdown(int gameId);
+    void onNuboPlayerRuntimeError(int gameId);
+    void onNuboLaunchPlayerError(int gameId, int errorCode);
+    void onNuboNetworkError(int gameId, int errorCode);
+
+    // Emulator game package installation.
+    void onNuboAppInstallFinished(int gameId);
+    void onNuboAppInstallError(int gameId, int errorCode);
+
+public:
+    // Emulator game package installation: hands the downloaded package to the emulator.
+    void installNuboGame();
+
+    // Emulator version check and build information.
+    // The emulator is installed: the stored flag, then the bridge; clears the flag when the
+    // bridge finds none.
+    bool isNuboInstall();
+    // Asks the latest builds of the emulator (for an emulator game) and of the game.
+    void requestLastBuilds();
+    // Moves a Start or Starting button to Update when the emulator's latest build differs from
+    // the installed one; otherwise restores the button.
+    void onNuboUpdateBuildInfo();
+    // The queue notice: another emulator game's package download holds the emulator.
+    void showMulDownloadTips();
+
 private:
     void setupConnection();
     std::weak_ptr<KivGameStateWidgetViewModel> weakSelf();
@@ -143,6 +175,40 @@ private:
     void showNuboGameLaunchedTips();
     void showNuboOtherTaskRunningTips();
     void showMulStartedTips();
+    // The resume of a paused download or update.
+    void resumeAction();
+
+    // Emulator runtime events.
+    // The emulator's signals and the download-complete handler.
+    void connectEmulatorActions();
+    // The player shut down or failed; `what` names the event in the log lines.
+    void onNuboPlayerGone(int gameId, const char *what);
+    void showCloseOtherNuboTips();
+
+    // Emulator installation and update.
+    void onGameDownloadComplete(int gameId);
+    void decompressNuboPackage();
+    void installNubo();
+    void updateNubo();
+    // Runs the emulator's installer (update false) or updater on the thread pool, with the
+    // simulated progress meanwhile.
+    void runNuboSetup(bool update);
+    void onNuboInstallTick();
+    void stopNuboInstallProgress();
+    // The failed unpacking: the destination's content, the archive and the download state go.
+    void cleanUpNuboPackage(const QString &destination);
+    void clearNuboDownloading();
+    // After a successful emulator install or update: the game's update, its download, or done.
+    void continueAfterNubo(bool installed, bool hasUpdate);
+
+    // Emulator game package installation.
+    void onApkInstallTick();
+    void stopApkInstallProgress();
+
+    // Emulator version check and build information.
+    void processNuboUpdate(bool reached, int code);
+    // An emulator game while the emulator's package download is held for no game or another.
+    bool otherNuboGameDownloading() const;
 
     Delegate *m_delegate;
     int m_gameId = 0;
@@ -196,18 +262,19 @@ private:
     QWidget *m_optionDownloadInSSDDlg = nullptr;
     QWidget *m_deviceRequireDlg = nullptr;
     GameSettings *m_gameSettingsPanel = nullptr;
-    QWidget *m_nuboGameCrashDialog = nullptr;
+    CommonLeftConfirmTextDialog *m_nuboGameCrashDialog = nullptr;
     CommonConfirmDialog *m_nuboGameMulDownloadingDialog = nullptr;
     CommonConfirmDialog *m_nuboDownloadBlockDialog = nullptr;
     CommonConfirmDialog *m_nuboGameLaunchedDialog = nullptr;
     CommonConfirmDialog *m_nuboGameMulStartedDialog = nullptr;
-    QWidget *m_closeOtherNuboDialog = nullptr;
+    CommonConfirmDialog *m_closeOtherNuboDialog = nullptr;
     CommonConfirmDialog *m_OtherTaskRunningDialog = nullptr;
     QTimer *m_nuboInstallProgressTimer = nullptr;
     int m_nuboInstallProgressCount = 0;
     QTimer *m_apkInstallProgressTimer = nullptr;
     int m_apkInstallProgressCount = 0;
-    bool m_nuboWorkDone = true;
+    // Written by the emulator's pool jobs, read on the GUI thread.
+    std::atomic<bool> m_nuboWorkDone{true};
     CommonDataType::GameLifecycleMonitorConf m_lifecycleMonitorConf;
     qint64 m_launchStartMs = 0;
     bool m_launchSeenStarted = false;

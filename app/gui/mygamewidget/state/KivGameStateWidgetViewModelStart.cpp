@@ -158,9 +158,17 @@ void KivGameStateWidgetViewModel::start(int hint)
         SPDLOG_INFO("game {} will pause download", m_gameId);
         pauseAction();
         break;
+    case 3:
+        SPDLOG_INFO("game {} will resume from download pause", m_gameId);
+        resumeAction();
+        break;
     case 7:
         SPDLOG_INFO("game {} will pause update", m_gameId);
         pauseAction();
+        break;
+    case 8:
+        SPDLOG_INFO("game {} will resume from update pause", m_gameId);
+        resumeAction();
         break;
     case 15:
         stopAction();
@@ -201,6 +209,25 @@ void KivGameStateWidgetViewModel::pauseAction()
     }
     if (const auto gameState = ModelProvider::getModel<GameStateModel>())
         gameState->pauseGame(m_gameId, true);
+}
+
+void KivGameStateWidgetViewModel::resumeAction()
+{
+    if (otherNuboGameDownloading()) {
+        SPDLOG_INFO("other nubo game is downloading");
+        showMulDownloadTips();
+        return;
+    }
+    const auto games = ModelProvider::getModel<MyGamesModel>();
+    const bool emulatorGame = games && games->isNuboApp(m_gameId);
+    const auto gameState = ModelProvider::getModel<GameStateModel>();
+    if (!gameState)
+        return;
+    if (emulatorGame)
+        gameState->pauseGame(kNuboGameId, false);
+    gameState->pauseGame(m_gameId, false);
+    if (emulatorGame)
+        NuboManager::getInstance().setGameDownloading(m_gameId, true);
 }
 
 void KivGameStateWidgetViewModel::stopAction()

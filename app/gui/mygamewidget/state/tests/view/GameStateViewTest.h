@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <variant>
 
@@ -32,7 +33,7 @@ public:
     static void SetUpTestSuite();
 
 protected:
-    GameStateViewTest();
+    explicit GameStateViewTest(std::map<int, std::shared_ptr<Model>> doubles = {});
     ~GameStateViewTest() override;
 
     static std::shared_ptr<MyGamesModel> games();

@@ -1,0 +1,446 @@
+// The emulator's roads on the state button: its runtime events, the checked unpacking and the
+// install of the emulator, a game package's install, the version checks and the queue notice,
+// over the stand-in emulator interface library and real 7z archives.
+#include "GameStateViewTest.h"
+
+#include "FSM.h"
+#include "KivGameStateWidget.h"
+#include "KivGameStateWidgetViewModel.h"
+#include "StateButtonTimings.h"
+
+#include "DistributionData.h"
+#include "FileNames.h"
+#include "GameStateModel.h"
+#include "IpcModel.h"
+#include "LogCapture.h"
+#include "MainWindow.h"
+#include "MiscModel.h"
+#include "MyGamesModel.h"
+#include "NuboManager.h"
+#include "RepairModel.h"
+#include "RepositoryModel.h"
+#include "RuvoApi.h"
+#include "RuvoStubControl.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+using namespace CGDownloadCode;
+using json = nlohmann::json;
+
+constexpr int kGame = 7;
+constexpr int kNubo = 101;
+
+// The library model with the emulator's download information listing the files a test gives.
+class ListedFiles : public MyGamesModel
+{
+public:
+    std::vector<DownloadFileEntry> getDownloadFiles(int gameId, bool forUpdate) const override
+    {
+        return gameId == kNubo && !forUpdate ? nuboFiles : MyGamesModel::getDownloadFiles(gameId, forUpdate);
+    }
+    std::vector<DownloadFileEntry> nuboFiles;
+};
+
+class StateEmulatorTest : public GameStateViewTest
+{
+protected:
+    StateEmulatorTest()
+        : GameStateViewTest({{MyGamesModel::kModelId, std::make_shared<ListedFiles>()}})
+        , listed(std::static_pointer_cast<ListedFiles>(m_doubles.at(MyGamesModel::kModelId)))
+    {
+        fsm::StateButtonTimings::current().nuboSetupDelayMs = 1;
+        fsm::StateButtonTimings::current().nuboArchiveRemovalMs = 1;
+        fsm::StateButtonTimings::current().nuboProgressTickMs = 1;
+        QDir().mkpath(home("client"));
+        RuvoApi::instance().setClientFolder(home("client"));
+        storeEntry(kGame, QStringLiteral("\"app_type\": 3, \"extend_data\": "
+                                         "{\"nubo_game_pkg_name\": \"pkg.seven\"}"));
+    }
+    // No callback of the stand-in may reach the models once the registry is gone.
+    ~StateEmulatorTest() override
+    {
+        RuvoApi::instance().unload();
+        NuboManager::getInstance().setGameDownloading(0, false);
+    }
+
+    static QString home(const QString &relative) { return QDir::home().filePath(relative); }
+    static QString emulatorFolder() { return home(QStringLiteral("emu")); }
+
+    // The stand-in placed as the installed emulator and loaded; its controls.
+    std::unique_ptr<RuvoStubControl> loadEmulator(const json &script = json::object())
+    {
+        const QString folder = emulatorFolder() + QStringLiteral("/nx_main");
+        QDir().mkpath(folder);
+        QFile::copy(RUVO_STUB, folder + "/" + platform::libraryFileName("ruvo-api.dll"));
+        repository()->setInstallPath(kNubo, emulatorFolder());
+        repository()->setNuboInstalled(true);
+        EXPECT_TRUE(NuboManager::getInstance().init());
+        auto stub = std::make_unique<RuvoStubControl>(
+            home("client/") + platform::libraryFileName("oem-api.dll"));
+        EXPECT_TRUE(stub->valid());
+        stub->script(script);
+        return stub;
+    }
+
+    std::shared_ptr<ListedFiles> listed;
+    LogCapture log;
+};
+
+// ---- runtime events ----
+
+TEST_F(StateEmulatorTest, ALaunchedAppMovesStartToStartingAndHidesTheClient)
+{
+    showMainWindow();
+    install(kGame);
+    auto widget = makeWidget(kGame);
+    ASSERT_EQ(machineOf(*widget).uiStateId(), 13);
+    QSignalSpy started(ModelProvider::getModel<IpcModel>().get(), &IpcModel::sigGameStarted);
+
+    emit games()->sigNuboAppLaunchFinished(8);
+    EXPECT_EQ(machineOf(*widget).uiStateId(), 13) << "another game's launch";
+    EXPECT_EQ(started.count(), 0);
+
+    emit games()->sigNuboAppLaunchFinished(kGame);
+    EXPECT_EQ(machineOf(*widget).current(), machineOf(*widget).state(fsm::kStarting));
+    ASSERT_EQ(started.count(), 1);
+    EXPECT_EQ(started.at(0).at(0).toInt(), kGame);
+    EXPECT_TRUE(getMainWindow()->windowState() & Qt::WindowMinimized);
+}
+
+TEST_F(StateEmulatorTest, ALaunchErrorForgetsAMissingAppAndOtherwiseOnlyClosesTheGame)
+{
+    const struct
+    {
+        int code;
+        bool forgotten;
+    } rows[] = {{404, true}, {1, false}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.code);
+        install(kGame);
+        auto widget = makeWidget(kGame);
+        QSignalSpy closed(ModelProvider::getModel<IpcModel>().get(), &IpcModel::sigGameClosed);
+        QSignalSpy resets(ModelProvider::getModel<GameStateModel>().get(),
+                          &GameStateModel::sigResetGameState);
+        emit games()->sigNuboAppLaunchError(kGame, row.code);
+        EXPECT_EQ(repository()->versionCode(kGame).isEmpty(), row.forgotten);
+        EXPECT_EQ(resets.count(), row.forgotten ? 1 : 0);
+        EXPECT_EQ(closed.count(), row.forgotten ? 0 : 1);
+        EXPECT_EQ(machineOf(*widget).uiStateId(), row.forgotten ? 1 : 13);
+        EXPECT_TRUE(log.contains("onNuboAppLaunchError gameId=7,errorCode="
+                                 + std::to_string(row.code)));
+    }
+}
+
+TEST_F(StateEmulatorTest, AClosedAppShutsThePlayerUnlessAPackageDownloads)
+{
+    auto stub = loadEmulator();
+    auto widget = makeWidget(kGame);
+    for (const bool downloading : {true, false}) {
+        SCOPED_TRACE(downloading);
+        NuboManager::getInstance().setGameDownloading(downloading ? 8 : 0, downloading);
+        stub->script(json::object());
+        QSignalSpy closed(ModelProvider::getModel<IpcModel>().get(), &IpcModel::sigGameClosed);
+        emit games()->sigNuboAppClose(kGame);
+        EXPECT_EQ(closed.count(), 1);
+        EXPECT_EQ(stub->callsOf("hidePlayerWindow").size(), 1u);
+        EXPECT_EQ(stub->callsOf("shutdownPlayer").size(), downloading ? 0u : 1u);
+    }
+}
+
+TEST_F(StateEmulatorTest, TheCrashDialogRestartsOrShutsThePlayer)
+{
+    fsm::StateButtonTimings::current().clickDelayMs = 0;
+    auto stub = loadEmulator();
+    install(kGame);
+    auto widget = makeWidget(kGame);
+    feed(machineOf(*widget), {ui::Loading, ui::Started});
+
+    emit games()->sigNuboAppCrash(kGame);
+    ASSERT_TRUE(openDialogButton("restart_tip"));
+    stub->script(json::object());
+    ASSERT_TRUE(pressDialogButton("nubo_exit"));
+    EXPECT_TRUE(log.contains("m_nuboGameCrashDialog rejected click"));
+    EXPECT_EQ(stub->callsOf("shutdownPlayer").size(), 1u);
+
+    emit games()->sigNuboAppCrash(kGame);
+    ASSERT_TRUE(pressDialogButton("restart_tip"));
+    EXPECT_TRUE(log.contains("m_nuboGameCrashDialog accepted click"));
+    settle();
+    EXPECT_EQ(log.count("KivGameStateButton::clicked"), 1) << "the button clicks itself";
+}
+
+TEST_F(StateEmulatorTest, APlayerShutdownClosesAStartedGameAndOnlyLogsForOthers)
+{
+    install(kGame);
+    auto widget = makeWidget(kGame);
+    feed(machineOf(*widget), {ui::Loading, ui::Started});
+    QSignalSpy closed(ModelProvider::getModel<IpcModel>().get(), &IpcModel::sigGameClosed);
+    emit games()->sigNuboPlayerRuntimeError(kGame);
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_TRUE(log.contains("onNuboPlayerRuntimeError state=15,LaunchedGameId="));
+
+    install(12);
+    auto ordinary = makeWidget(12);
+    emit games()->sigNuboPlayerShutdown(12);
+    EXPECT_TRUE(log.contains("onNuboPlayerShutdown gameId=12"));
+    EXPECT_FALSE(log.contains("onNuboPlayerShutdown state=")) << "not an emulator game";
+    EXPECT_EQ(closed.count(), 1);
+}
+
+TEST_F(StateEmulatorTest, APlayerLaunchErrorResetsTheButtonAndClearsTheMark)
+{
+    const struct
+    {
+        int code;
+        bool conflictTip;
+    } rows[] = {{-30109, true}, {-30110, true}, {-30111, false}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.code);
+        auto widget = makeWidget(kGame);
+        machineOf(*widget).Advance(Start);
+        NuboManager::getInstance().setGameDownloading(kGame, true);
+        QSignalSpy uploads(ModelProvider::getModel<MiscModel>().get(), &MiscModel::sigUploadNuboLog);
+        emit games()->sigNuboLaunchPlayerError(kGame, row.code);
+        EXPECT_FALSE(NuboManager::getInstance().isGameDownloading());
+        EXPECT_EQ(NuboManager::getInstance().getDownloadingGameId(), 0);
+        EXPECT_EQ(machineOf(*widget).uiStateId(), 1) << "reset from the store";
+        EXPECT_EQ(openDialogButton("got-it") != nullptr, row.conflictTip);
+        EXPECT_EQ(uploads.count(), row.conflictTip ? 0 : 1);
+        if (!row.conflictTip)
+            EXPECT_EQ(uploads.at(0).at(0).toInt(), 4);
+        if (row.conflictTip) {
+            ASSERT_TRUE(pressDialogButton("got-it"));
+            EXPECT_TRUE(log.contains("m_closeOtherNuboDialog accepted click"));
+        }
+    }
+}
+
+TEST_F(StateEmulatorTest, ANetworkErrorRestoresAndClearsTheMark)
+{
+    auto widget = makeWidget(kGame);
+    machineOf(*widget).Advance(DownloadLoading);
+    NuboManager::getInstance().setGameDownloading(kGame, true);
+    emit games()->sigNuboNetworkError(kGame, 7);
+    EXPECT_EQ(machineOf(*widget).uiStateId(), 1) << "back to Download";
+    EXPECT_FALSE(NuboManager::getInstance().isGameDownloading());
+    EXPECT_FALSE(openDialogButton("got-it"));
+}
+
+// ---- the emulator's package ----
+
+// An emulator package in the emulator's folder as the download left it: the stand-in library
+// and the uninstaller, packed with 7zz.
+QString packEmulator(const QString &folder)
+{
+    const QString tree = QDir::home().filePath(QStringLiteral("pack"));
+    QDir().mkpath(tree + "/nx_main");
+    QFile::copy(RUVO_STUB, tree + "/nx_main/" + platform::libraryFileName("ruvo-api.dll"));
+    QFile uninstaller(tree + "/" + platform::programFileName("uninstall.exe"));
+    uninstaller.open(QIODevice::WriteOnly);
+    uninstaller.write("#!/bin/sh\n");
+    uninstaller.close();
+    QDir().mkpath(folder + "/.dlstorage/downloading");
+    QFile state(folder + "/.dlstorage/downloading/101_app.state");
+    state.open(QIODevice::WriteOnly);
+    state.write("state");
+    const QString archive = folder + "/nb.7z";
+    QProcess packer;
+    packer.setWorkingDirectory(tree);
+    packer.start(QStringLiteral("7zz"), {"a", "-t7z", "-bd", "-bso0", archive, "."});
+    EXPECT_TRUE(packer.waitForFinished(60000));
+    EXPECT_EQ(packer.exitCode(), 0) << packer.readAllStandardError().toStdString();
+    return archive;
+}
+
+TEST_F(StateEmulatorTest, OnlyTheListedEmulatorPackageIsUnpackedAndInstalled)
+{
+    const struct
+    {
+        const char *name;
+        int listing; // 0 not listed, 1 right XXH64, 2 wrong XXH64, 3 right MD5 only, 4 wrong MD5
+        bool unpacked;
+    } rows[] = {
+        {"listed by XXH64", 1, true},   {"tampered", 2, false},     {"not listed", 0, false},
+        {"listed by MD5", 3, true},     {"tampered MD5", 4, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        LogCapture log;
+        const QString folder = emulatorFolder();
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        const QString archive = packEmulator(folder);
+        repository()->setInstallPath(kNubo, folder);
+        repository()->setNuboInstalled(false);
+        DownloadFileEntry entry;
+        entry.path = "nb.7z";
+        if (row.listing == 1 || row.listing == 2)
+            entry.xxh = row.listing == 1 ? RepairModel::xxh64sum(archive).toStdString()
+                                         : std::string("0123456789abcdef");
+        if (row.listing == 3 || row.listing == 4) {
+            QFile file(archive);
+            file.open(QIODevice::ReadOnly);
+            entry.md5 = row.listing == 3
+                            ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5)
+                                  .toHex()
+                                  .toStdString()
+                            : std::string("00000000000000000000000000000000");
+        }
+        listed->nuboFiles = row.listing == 0 ? std::vector<DownloadFileEntry>{}
+                                             : std::vector<DownloadFileEntry>{entry};
+        install(kGame);
+        auto widget = makeWidget(kGame);
+        machineOf(*widget).Advance(CGDownloadCode::Update);
+        const int before = machineOf(*widget).uiStateId();
+        NuboManager::getInstance().setGameDownloading(kGame, true);
+
+        emit games()->sigGameDownloadComplete(kNubo);
+        const QString library = folder + "/nx_main/" + platform::libraryFileName("ruvo-api.dll");
+        if (row.unpacked) {
+            ASSERT_TRUE(QTest::qWaitFor([] { return !NuboManager::getInstance().isGameDownloading(); },
+                                        20000));
+            EXPECT_TRUE(QFile::exists(library));
+            EXPECT_TRUE(repository()->isNuboInstalled());
+            EXPECT_TRUE(log.contains("run install nubo success"));
+            EXPECT_TRUE(log.contains("nubo install finished gameId=7"));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(archive); }, 5000));
+            EXPECT_FALSE(QFile::exists(folder + "/.dlstorage/downloading/101_app.state"));
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([] { return !NuboManager::getInstance().isGameDownloading(); },
+                                        20000));
+            EXPECT_FALSE(QFile::exists(library)) << "never unpacked";
+            EXPECT_FALSE(QFile::exists(archive));
+            EXPECT_FALSE(repository()->isNuboInstalled());
+            EXPECT_FALSE(log.contains("begin installNubo"));
+            EXPECT_TRUE(log.contains("nubo package check"));
+            EXPECT_EQ(machineOf(*widget).uiStateId(), before) << "restored";
+        }
+    }
+}
+
+TEST_F(StateEmulatorTest, ACompletedEmulatorDownloadIsUnpackedOnlyByTheMarkedPage)
+{
+    auto widget = makeWidget(kGame);
+    NuboManager::getInstance().setGameDownloading(8, true);
+    emit games()->sigGameDownloadComplete(kNubo);
+    EXPECT_FALSE(log.contains("begin decompressNuboPackage"));
+    NuboManager::getInstance().setGameDownloading(kGame, true);
+    emit games()->sigGameDownloadComplete(kNubo);
+    EXPECT_TRUE(log.contains("begin decompressNuboPackage"));
+}
+
+// ---- a game's package ----
+
+TEST_F(StateEmulatorTest, AnInstalledPackageRecordsTheBuildAndRemovesTheApkFiles)
+{
+    auto stub = loadEmulator();
+    const QString folder = home("games/7");
+    QDir().mkpath(folder + "/sub");
+    for (const char *name : {"game.apk", "OTHER.APK", "keep.txt", "sub/inner.apk"}) {
+        QFile file(folder + "/" + name);
+        file.open(QIODevice::WriteOnly);
+        file.write("x");
+    }
+    repository()->setInstallPath(kGame, folder);
+    auto widget = makeWidget(kGame);
+    machineOf(*widget).Advance(Start);
+    NuboManager::getInstance().setGameDownloading(kGame, true);
+
+    emit games()->sigNuboAppInstallFinished(8);
+    EXPECT_TRUE(QFile::exists(folder + "/game.apk")) << "another game's result";
+
+    emit games()->sigNuboAppInstallFinished(kGame);
+    EXPECT_FALSE(QFile::exists(folder + "/game.apk"));
+    EXPECT_FALSE(QFile::exists(folder + "/OTHER.APK"));
+    EXPECT_TRUE(QFile::exists(folder + "/keep.txt"));
+    EXPECT_TRUE(QFile::exists(folder + "/sub/inner.apk"));
+    EXPECT_TRUE(repository()->isNuboGame(kGame));
+    EXPECT_FALSE(NuboManager::getInstance().isGameDownloading());
+    EXPECT_TRUE(log.contains("onNuboAppInstallFinished gameId=7"));
+}
+
+TEST_F(StateEmulatorTest, AFailedPackageInstallResetsAndClearsTheMark)
+{
+    install(kGame);
+    auto widget = makeWidget(kGame);
+    machineOf(*widget).Advance(ui::Loading);
+    NuboManager::getInstance().setGameDownloading(kGame, true);
+    emit games()->sigNuboAppInstallError(8, 5);
+    EXPECT_TRUE(NuboManager::getInstance().isGameDownloading()) << "another game's result";
+    emit games()->sigNuboAppInstallError(kGame, 5);
+    EXPECT_FALSE(NuboManager::getInstance().isGameDownloading());
+    EXPECT_EQ(machineOf(*widget).uiStateId(), 13) << "reset from the store";
+    EXPECT_TRUE(log.contains("onNuboAppInstallError gameId=7,errorCode=5"));
+}
+
+// ---- version checks and the queue ----
+
+TEST_F(StateEmulatorTest, TheEmulatorCountsAsInstalledOnlyWhenTheFlagAndTheBridgeAgree)
+{
+    auto widget = makeWidget(kGame);
+    repository()->setNuboInstalled(false);
+    EXPECT_FALSE(viewModelOf(*widget).isNuboInstall());
+    EXPECT_FALSE(log.contains("Nubo isInstalled")) << "the bridge is not asked";
+
+    auto stub = loadEmulator({{"installed", false}});
+    EXPECT_FALSE(viewModelOf(*widget).isNuboInstall());
+    EXPECT_TRUE(log.contains("Nubo isInstalled false"));
+    EXPECT_FALSE(repository()->isNuboInstalled());
+}
+
+TEST_F(StateEmulatorTest, AnEmulatorBuildOtherThanTheInstalledOneMovesStartToUpdate)
+{
+    install(kGame);
+    const QString folder = emulatorFolder();
+    QDir().mkpath(folder);
+    QFile file(folder + "/" + platform::programFileName("uninstall.exe"));
+    file.open(QIODevice::WriteOnly);
+    file.write("x");
+    file.close();
+    repository()->setInstallPath(kNubo, folder);
+    auto widget = makeWidget(kGame);
+    QSignalSpy hides(games().get(), &MyGamesModel::sigNuboSupportHide);
+
+    viewModelOf(*widget).onNuboUpdateBuildInfo();
+    EXPECT_EQ(machineOf(*widget).uiStateId(), 13) << "no emulator version: restored";
+    EXPECT_EQ(hides.count(), 0);
+
+    repository()->setVersionCode(kNubo, QStringLiteral("1.2.0"));
+    viewModelOf(*widget).onNuboUpdateBuildInfo();
+    EXPECT_EQ(machineOf(*widget).uiStateId(), 6);
+    EXPECT_EQ(hides.count(), 1);
+}
+
+TEST_F(StateEmulatorTest, AResumeWhileAnotherEmulatorGameDownloadsShowsTheQueue)
+{
+    auto widget = makeWidget(kGame);
+    feed(machineOf(*widget), {Start, Pause});
+    ASSERT_EQ(machineOf(*widget).uiStateId(), 3);
+    for (const int holder : {0, 8}) {
+        SCOPED_TRACE(holder);
+        LogCapture log;
+        NuboManager::getInstance().setGameDownloading(holder, true);
+        viewModelOf(*widget).start(0);
+        EXPECT_TRUE(log.contains("other nubo game is downloading"));
+        ASSERT_TRUE(pressDialogButton("got-it"));
+        EXPECT_EQ(machineOf(*widget).uiStateId(), 3);
+    }
+    NuboManager::getInstance().setGameDownloading(kGame, true);
+    LogCapture resumed;
+    viewModelOf(*widget).start(0);
+    EXPECT_TRUE(resumed.contains("game 7 will resume from download pause"));
+    EXPECT_FALSE(resumed.contains("other nubo game is downloading"));
+    EXPECT_FALSE(openDialogButton("got-it"));
+    EXPECT_EQ(NuboManager::getInstance().getDownloadingGameId(), kGame);
+}
+
+} // namespace
