@@ -751,5 +751,33 @@
         <source>nubo_clean_space_tip</source>
         <translation>Please free up some disk space.</translation>
     </message>
+    <message>
+        <source>apk_error_restart</source>
+        <translation>The game stopped unexpectedly in the emulator. Restart it?</translation>
+    </message>
+    <message>
+        <source>restart_tip</source>
+        <translation>Restart</translation>
+    </message>
+    <message>
+        <source>nubo_exit</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>nubo_divuzu_exit_tip</source>
+        <translation>Another program is using the emulator engine. Close it and try again.</translation>
+    </message>
+    <message>
+        <source>apk_install_queue</source>
+        <translation>Another emulator game is being downloaded. This game will continue when it has finished.</translation>
+    </message>
+    <message>
+        <source>install_nubo_tip</source>
+        <translation>Installing the emulator…</translation>
+    </message>
+    <message>
+        <source>install_apk_tip</source>
+        <translation>Installing the game into the emulator…</translation>
+    </message>
 </context>
 </TS>
