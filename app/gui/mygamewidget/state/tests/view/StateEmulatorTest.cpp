@@ -29,6 +29,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <QTimer>
+
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -45,9 +48,13 @@ class ListedFiles : public MyGamesModel
 public:
     std::vector<DownloadFileEntry> getDownloadFiles(int gameId, bool forUpdate) const override
     {
-        return gameId == kNubo && !forUpdate ? nuboFiles : MyGamesModel::getDownloadFiles(gameId, forUpdate);
+        if (gameId != kNubo)
+            return MyGamesModel::getDownloadFiles(gameId, forUpdate);
+        return forUpdate ? nuboUpdateFiles : nuboFiles;
     }
+    // The full and the update download information of the emulator.
     std::vector<DownloadFileEntry> nuboFiles;
+    std::vector<DownloadFileEntry> nuboUpdateFiles;
 };
 
 class StateEmulatorTest : public GameStateViewTest
@@ -88,6 +95,19 @@ protected:
             home("client/") + platform::libraryFileName("oem-api.dll"));
         EXPECT_TRUE(stub->valid());
         stub->script(script);
+        return stub;
+    }
+
+    // A game package install that waits for a player which never becomes ready: the bridge
+    // holds the game as installing.
+    std::unique_ptr<RuvoStubControl> startWaitingPackageInstall(KivGameStateWidget &widget)
+    {
+        auto stub = loadEmulator(
+            {{"launch_finished", {{"code", 0}, {"message", ""}, {"status3", "never"}}}});
+        NuboManager::getInstance().setGameDownloading(kGame, true);
+        viewModelOf(widget).installNuboGame();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [] { return NuboManager::getInstance().getInstallGameId() == kGame; }, 20000));
         return stub;
     }
 
@@ -215,8 +235,9 @@ TEST_F(StateEmulatorTest, APlayerLaunchErrorResetsTheButtonAndClearsTheMark)
         EXPECT_EQ(machineOf(*widget).uiStateId(), 1) << "reset from the store";
         EXPECT_EQ(openDialogButton("got-it") != nullptr, row.conflictTip);
         EXPECT_EQ(uploads.count(), row.conflictTip ? 0 : 1);
-        if (!row.conflictTip)
+        if (!row.conflictTip) {
             EXPECT_EQ(uploads.at(0).at(0).toInt(), 4);
+        }
         if (row.conflictTip) {
             ASSERT_TRUE(pressDialogButton("got-it"));
             EXPECT_TRUE(log.contains("m_closeOtherNuboDialog accepted click"));
@@ -238,12 +259,14 @@ TEST_F(StateEmulatorTest, ANetworkErrorRestoresAndClearsTheMark)
 // ---- the emulator's package ----
 
 // An emulator package in the emulator's folder as the download left it: the stand-in library
-// and the uninstaller, packed with 7zz.
-QString packEmulator(const QString &folder)
+// (unless left out) and the uninstaller, packed with 7zz.
+QString packEmulator(const QString &folder, bool withLibrary = true)
 {
     const QString tree = QDir::home().filePath(QStringLiteral("pack"));
+    QDir(tree).removeRecursively();
     QDir().mkpath(tree + "/nx_main");
-    QFile::copy(RUVO_STUB, tree + "/nx_main/" + platform::libraryFileName("ruvo-api.dll"));
+    if (withLibrary)
+        QFile::copy(RUVO_STUB, tree + "/nx_main/" + platform::libraryFileName("ruvo-api.dll"));
     QFile uninstaller(tree + "/" + platform::programFileName("uninstall.exe"));
     uninstaller.open(QIODevice::WriteOnly);
     uninstaller.write("#!/bin/sh\n");
@@ -338,7 +361,131 @@ TEST_F(StateEmulatorTest, ACompletedEmulatorDownloadIsUnpackedOnlyByTheMarkedPag
     EXPECT_TRUE(log.contains("begin decompressNuboPackage"));
 }
 
+// The archive's entry as the emulator's download information lists it.
+DownloadFileEntry listedEntry(const QString &archive)
+{
+    DownloadFileEntry entry;
+    entry.path = "nb.7z";
+    entry.xxh = RepairModel::xxh64sum(archive).toStdString();
+    return entry;
+}
+
+bool emulatorMarkCleared()
+{
+    return QTest::qWaitFor([] { return !NuboManager::getInstance().isGameDownloading(); }, 20000);
+}
+
+TEST_F(StateEmulatorTest, AnInstalledEmulatorIsUpdatedFromTheStagingFolderWhichGoesAfterwards)
+{
+    auto stub = loadEmulator();
+    const QString folder = emulatorFolder();
+    const QString archive = packEmulator(folder);
+    listed->nuboUpdateFiles = {listedEntry(archive)};
+    install(kGame);
+    auto widget = makeWidget(kGame);
+    NuboManager::getInstance().setGameDownloading(kGame, true);
+
+    emit games()->sigGameDownloadComplete(kNubo);
+    ASSERT_TRUE(emulatorMarkCleared());
+    const QString staging = folder + "/decompress";
+    EXPECT_EQ(stub->callsOf("runUpdate"), json::array({json::array({staging.toStdString()})}));
+    EXPECT_TRUE(stub->callsOf("runInstall").empty());
+    EXPECT_TRUE(log.contains("run update nubo success"));
+    EXPECT_FALSE(QFileInfo::exists(staging)) << "the staging folder goes after the update";
+    EXPECT_FALSE(QFile::exists(folder + "/" + platform::programFileName("uninstall.exe")))
+        << "nothing was unpacked over the installed emulator";
+    EXPECT_TRUE(repository()->isNuboInstalled());
+    EXPECT_TRUE(log.contains("nubo install finished gameId=7"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(archive); }, 5000));
+}
+
+TEST_F(StateEmulatorTest, AFailingInstallerOrUpdaterClearsTheMarkAndUploadsTheEmulatorLogs)
+{
+    auto stub = loadEmulator();
+    const QString folder = emulatorFolder();
+    for (const bool update : {false, true}) {
+        SCOPED_TRACE(update ? "update" : "install");
+        LogCapture log;
+        stub->script({{"results", {{"runInstall", {5}}, {"runUpdate", {5}}}}});
+        repository()->setNuboInstalled(update);
+        const QString archive = packEmulator(folder);
+        (update ? listed->nuboUpdateFiles : listed->nuboFiles) = {listedEntry(archive)};
+        auto widget = makeWidget(kGame);
+        NuboManager::getInstance().setGameDownloading(kGame, true);
+        QSignalSpy uploads(ModelProvider::getModel<MiscModel>().get(), &MiscModel::sigUploadNuboLog);
+
+        emit games()->sigGameDownloadComplete(kNubo);
+        ASSERT_TRUE(emulatorMarkCleared());
+        EXPECT_TRUE(log.contains(update ? "run update nubo fail 5" : "run install nubo fail 5"));
+        ASSERT_EQ(uploads.count(), 1);
+        EXPECT_EQ(uploads.at(0).at(0).toInt(), 3);
+        EXPECT_EQ(repository()->isNuboInstalled(), update)
+            << "only a successful install sets the flag";
+        EXPECT_EQ(QFileInfo::exists(folder + "/decompress"), update)
+            << "a failed update keeps its staging folder";
+        EXPECT_TRUE(repository()->versionCode(kNubo).isEmpty());
+    }
+}
+
+TEST_F(StateEmulatorTest, AnEmulatorThatCannotBeLoadedInstallsNothing)
+{
+    // The package unpacks, but holds no interface library.
+    const QString folder = emulatorFolder();
+    QDir().mkpath(folder);
+    const QString archive = packEmulator(folder, false);
+    listed->nuboFiles = {listedEntry(archive)};
+    repository()->setInstallPath(kNubo, folder);
+    auto widget = makeWidget(kGame);
+    NuboManager::getInstance().setGameDownloading(kGame, true);
+    QSignalSpy uploads(ModelProvider::getModel<MiscModel>().get(), &MiscModel::sigUploadNuboLog);
+
+    emit games()->sigGameDownloadComplete(kNubo);
+    ASSERT_TRUE(emulatorMarkCleared());
+    EXPECT_TRUE(log.contains("begin installNubo"));
+    EXPECT_TRUE(log.contains("init nubo fail"));
+    EXPECT_FALSE(log.contains("begin run install nubo")) << "no install job";
+    EXPECT_FALSE(log.contains("m_nuboInstallProgressTimer"));
+    ASSERT_EQ(uploads.count(), 1);
+    EXPECT_EQ(uploads.at(0).at(0).toInt(), 3);
+    EXPECT_FALSE(repository()->isNuboInstalled());
+
+    // A game's package has no emulator to go to either.
+    LogCapture packageLog;
+    NuboManager::getInstance().setGameDownloading(kGame, true);
+    viewModelOf(*widget).installNuboGame();
+    EXPECT_TRUE(packageLog.contains("init nubo fail"));
+    EXPECT_FALSE(NuboManager::getInstance().isGameDownloading());
+    EXPECT_FALSE(packageLog.contains("m_apkInstallProgressTimer"));
+}
+
+TEST_F(StateEmulatorTest, AfterTheEmulatorAGameNotYetInstalledStartsItsDownloadUnderTheMark)
+{
+    const QString folder = emulatorFolder();
+    QDir().mkpath(folder);
+    const QString archive = packEmulator(folder);
+    listed->nuboFiles = {listedEntry(archive)};
+    repository()->setInstallPath(kNubo, folder);
+    auto widget = makeWidget(kGame);
+    ASSERT_EQ(machineOf(*widget).uiStateId(), 1);
+    NuboManager::getInstance().setGameDownloading(kGame, true);
+    std::optional<int> downloadingWhenAsked;
+    QObject::connect(games().get(), &MyGamesModel::sigPrepareDownloadPackageInfo, widget.get(),
+                     [&](int gameId) {
+                         if (gameId == kGame)
+                             downloadingWhenAsked = NuboManager::getInstance().getDownloadingGameId();
+                     });
+
+    emit games()->sigGameDownloadComplete(kNubo);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return downloadingWhenAsked.has_value(); }, 20000));
+    EXPECT_EQ(*downloadingWhenAsked, kGame) << "the game's download runs under the same mark";
+    EXPECT_TRUE(log.contains("run install nubo success"));
+    EXPECT_TRUE(log.contains("updateNubo complete updateBtnState gameId=7"));
+    EXPECT_FALSE(log.contains("nubo install finished"));
+    EXPECT_TRUE(repository()->isNuboInstalled());
+}
+
 // ---- a game's package ----
+
 
 TEST_F(StateEmulatorTest, AnInstalledPackageRecordsTheBuildAndRemovesTheApkFiles)
 {
@@ -366,6 +513,65 @@ TEST_F(StateEmulatorTest, AnInstalledPackageRecordsTheBuildAndRemovesTheApkFiles
     EXPECT_TRUE(repository()->isNuboGame(kGame));
     EXPECT_FALSE(NuboManager::getInstance().isGameDownloading());
     EXPECT_TRUE(log.contains("onNuboAppInstallFinished gameId=7"));
+}
+
+TEST_F(StateEmulatorTest, ThePackageTicksStopOnTheTwentySeventhWhileTheResultIsAwaited)
+{
+    auto widget = makeWidget(kGame);
+    auto stub = startWaitingPackageInstall(*widget);
+    const char tick[] = "m_apkInstallProgressTimer running";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.count(tick) >= 27; }, 20000));
+    const auto timers = viewModelOf(*widget).findChildren<QTimer *>();
+    EXPECT_TRUE(std::none_of(timers.begin(), timers.end(),
+                             [](const QTimer *timer) { return timer->isActive(); }))
+        << "the 27th tick stops the timer";
+    EXPECT_EQ(log.count(tick), 27);
+    EXPECT_TRUE(NuboManager::getInstance().isGameDownloading()) << "the result is still awaited";
+}
+
+TEST_F(StateEmulatorTest, APlayerShutdownDuringThePackageInstallFailsIt)
+{
+    auto widget = makeWidget(kGame);
+    machineOf(*widget).Advance(DownloadLoading);
+    auto stub = startWaitingPackageInstall(*widget);
+    emit games()->sigNuboPlayerShutdown(kGame);
+    EXPECT_TRUE(log.contains("onNuboPlayerShutdown stop install gameId=7"));
+    EXPECT_TRUE(log.contains("onNuboAppInstallError gameId=7,errorCode=-1"));
+    EXPECT_FALSE(NuboManager::getInstance().isGameDownloading());
+    EXPECT_EQ(machineOf(*widget).uiStateId(), 1) << "reset from the store";
+    const auto timers = viewModelOf(*widget).findChildren<QTimer *>();
+    EXPECT_TRUE(std::none_of(timers.begin(), timers.end(),
+                             [](const QTimer *timer) { return timer->isActive(); }));
+}
+
+TEST_F(StateEmulatorTest, APlayerGoneDuringAnUninstallCancelsIt)
+{
+    auto stub = loadEmulator(
+        {{"launch_finished", {{"code", 0}, {"message", ""}, {"status3", "never"}}}});
+    install(kGame);
+    auto widget = makeWidget(kGame);
+    NuboManager::getInstance().uninstallAppAsync(kGame, "pkg.seven");
+    ASSERT_EQ(NuboManager::getInstance().getUninstallGameId(), kGame);
+    const struct
+    {
+        void (MyGamesModel::*signal)(int);
+        const char *cause;
+    } rows[] = {{&MyGamesModel::sigNuboPlayerShutdown, "player shutdown"},
+                {&MyGamesModel::sigNuboPlayerRuntimeError, "runtime error"}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.cause);
+        LogCapture log;
+        QSignalSpy cancels(games().get(), &MyGamesModel::sigCancelUninstall);
+        QSignalSpy statuses(ModelProvider::getModel<GameStateModel>().get(),
+                            &GameStateModel::sigUpdateStatus);
+        emit(games().get()->*row.signal)(kGame);
+        EXPECT_TRUE(log.contains(std::string("[nubo-uninstall] abort due to ") + row.cause
+                                 + ". gameId=7"));
+        ASSERT_EQ(cancels.count(), 1);
+        EXPECT_EQ(cancels.at(0), (QVariantList{kGame, 2147483647}));
+        ASSERT_EQ(statuses.count(), 1);
+        EXPECT_EQ(statuses.at(0), (QVariantList{kGame, int(DownloadComplete)}));
+    }
 }
 
 TEST_F(StateEmulatorTest, AFailedPackageInstallResetsAndClearsTheMark)
