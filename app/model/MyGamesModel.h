@@ -254,6 +254,9 @@ public:
     bool isShortcutRebuildForced(int gameId) const;
     std::vector<UpdateAction> getVersionUpdateActions(int gameId) const;
     std::vector<UpdateAction> getInstalledBuildUpdateActions(int gameId) const;
+    // The files of the game's full (or update) download information; empty when none was fetched.
+    // Virtual: tests of the emulator's package check list their own files.
+    virtual std::vector<DownloadFileEntry> getDownloadFiles(int gameId, bool forUpdate = false) const;
     std::string getFirstDownloadFileName(int gameId, bool forUpdate = false) const;
     std::string getRunningProcessName(int gameId);
     std::string getRunningProcessPaths(int gameId) const;

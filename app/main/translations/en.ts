@@ -832,10 +832,6 @@
         <translation>No</translation>
     </message>
     <message>
-        <source>game-configure-requirement</source>
-        <translation>View requirements</translation>
-    </message>
-    <message>
         <source>apk_install_queue</source>
         <translation>Another emulator game is downloading. This one will start when it has finished.</translation>
     </message>
@@ -954,6 +950,30 @@
     <message>
         <source>download_apk_tip</source>
         <translation>Downloading the game package</translation>
+    </message>
+    <message>
+        <source>apk_error_restart</source>
+        <translation>The game stopped unexpectedly in the emulator. Restart it?</translation>
+    </message>
+    <message>
+        <source>restart_tip</source>
+        <translation>Restart</translation>
+    </message>
+    <message>
+        <source>nubo_exit</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>nubo_divuzu_exit_tip</source>
+        <translation>Another program is using the emulator engine. Close it and try again.</translation>
+    </message>
+    <message>
+        <source>install_nubo_tip</source>
+        <translation>Installing the emulator…</translation>
+    </message>
+    <message>
+        <source>install_apk_tip</source>
+        <translation>Installing the game into the emulator…</translation>
     </message>
 </context>
 </TS>

@@ -832,10 +832,6 @@
         <translation>否</translation>
     </message>
     <message>
-        <source>game-configure-requirement</source>
-        <translation>查看配置要求</translation>
-    </message>
-    <message>
         <source>apk_install_queue</source>
         <translation>另一款模拟器游戏正在下载，完成后将开始本游戏。</translation>
     </message>
@@ -954,6 +950,30 @@
     <message>
         <source>download_apk_tip</source>
         <translation>正在下载游戏包</translation>
+    </message>
+    <message>
+        <source>apk_error_restart</source>
+        <translation>游戏在模拟器中意外退出，是否重新启动？</translation>
+    </message>
+    <message>
+        <source>restart_tip</source>
+        <translation>重新启动</translation>
+    </message>
+    <message>
+        <source>nubo_exit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>nubo_divuzu_exit_tip</source>
+        <translation>另一个程序正在使用模拟器引擎，请关闭后重试。</translation>
+    </message>
+    <message>
+        <source>install_nubo_tip</source>
+        <translation>正在安装模拟器…</translation>
+    </message>
+    <message>
+        <source>install_apk_tip</source>
+        <translation>正在将游戏安装到模拟器…</translation>
     </message>
 </context>
 </TS>

@@ -105,6 +105,7 @@ void KivGameStateWidgetViewModel::setupConnection()
     connectChecks();
     connectStartupChecks();
     connectAccountChecks();
+    connectEmulatorActions();
 }
 
 void KivGameStateWidgetViewModel::onUpdateFSMState(int gameId)

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include <array>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <vector>
@@ -186,10 +187,6 @@ public:
     void updateGame(int gameId);
     // The emulator's update download, from its installed to its update version code.
     void downloadNuboUpdate();
-    // Asks for the latest builds of the game (through the build-id map and its group).
-    void requestLastBuilds();
-    // The queue notice: another emulator game's package is being downloaded.
-    void showMulDownloadTips();
 public slots:
     void onUpdateStatus(int gameId, int status);
     void onUpdateGameInfo(int gameId);
@@ -256,6 +253,37 @@ public slots:
     void onGameStatus(int gameId, int status);
     void onSudoVerifyStatus(int gameId, bool enter);
 
+    // Emulator runtime events.
+    void onNuboAppLaunchFinished(int gameId);
+    void onNuboAppLaunchError(int gameId, int errorCode);
+    void onNuboAppClose(int gameId);
+    void onNuboAppCrash(int gameId);
+    void onNuboAppUninstallFinished(int gameId);
+    void onNuboPlayerShutdown(int gameId);
+    void onNuboPlayerRuntimeError(int gameId);
+    void onNuboLaunchPlayerError(int gameId, int errorCode);
+    void onNuboNetworkError(int gameId, int errorCode);
+
+    // Emulator game package installation.
+    void onNuboAppInstallFinished(int gameId);
+    void onNuboAppInstallError(int gameId, int errorCode);
+
+public:
+    // Emulator game package installation: hands the downloaded package to the emulator.
+    void installNuboGame();
+
+    // Emulator version check and build information.
+    // The emulator is installed: the stored flag, then the bridge; clears the flag when the
+    // bridge finds none.
+    bool isNuboInstall();
+    // Asks the latest builds of the emulator (for an emulator game) and of the game.
+    void requestLastBuilds();
+    // Moves a Start or Starting button to Update when the emulator's latest build differs from
+    // the installed one; otherwise restores the button.
+    void onNuboUpdateBuildInfo();
+    // The queue notice: another emulator game's package download holds the emulator.
+    void showMulDownloadTips();
+
 private:
     void setupConnection();
     std::weak_ptr<KivGameStateWidgetViewModel> weakSelf();
@@ -296,6 +324,38 @@ private:
     void showNuboGameLaunchedTips();
     void showNuboOtherTaskRunningTips();
     void showMulStartedTips();
+
+    // Emulator runtime events.
+    // The emulator's signals and the download-complete handler.
+    void connectEmulatorActions();
+    // The player shut down or failed; `what` names the event in the log lines.
+    void onNuboPlayerGone(int gameId, const char *what);
+    void showCloseOtherNuboTips();
+
+    // Emulator installation and update.
+    void onGameDownloadComplete(int gameId);
+    void decompressNuboPackage();
+    void installNubo();
+    void updateNubo();
+    // Runs the emulator's installer (update false) or updater on the thread pool, with the
+    // simulated progress meanwhile.
+    void runNuboSetup(bool update);
+    void onNuboInstallTick();
+    void stopNuboInstallProgress();
+    // The failed unpacking: the destination's content, the archive and the download state go.
+    void cleanUpNuboPackage(const QString &destination);
+    void clearNuboDownloading();
+    // After a successful emulator install or update: the game's update, its download, or done.
+    void continueAfterNubo(bool installed, bool hasUpdate);
+
+    // Emulator game package installation.
+    void onApkInstallTick();
+    void stopApkInstallProgress();
+
+    // Emulator version check and build information.
+    void processNuboUpdate(bool reached, int code);
+    // An emulator game while the emulator's package download is held for no game or another.
+    bool otherNuboGameDownloading() const;
 
     // Verification, repair, crash and uninstall.
     void connectRepairActions();
@@ -412,18 +472,19 @@ private:
     CommonLeftConfirmTextDialog *m_optionDownloadInSSDDlg = nullptr;
     CommonLeftConfirmTextDialog *m_deviceRequireDlg = nullptr;
     GameSettings *m_gameSettingsPanel = nullptr;
-    QWidget *m_nuboGameCrashDialog = nullptr;
+    CommonLeftConfirmTextDialog *m_nuboGameCrashDialog = nullptr;
     CommonConfirmDialog *m_nuboGameMulDownloadingDialog = nullptr;
     CommonConfirmDialog *m_nuboDownloadBlockDialog = nullptr;
     CommonConfirmDialog *m_nuboGameLaunchedDialog = nullptr;
     CommonConfirmDialog *m_nuboGameMulStartedDialog = nullptr;
-    QWidget *m_closeOtherNuboDialog = nullptr;
+    CommonConfirmDialog *m_closeOtherNuboDialog = nullptr;
     CommonConfirmDialog *m_OtherTaskRunningDialog = nullptr;
     QTimer *m_nuboInstallProgressTimer = nullptr;
     int m_nuboInstallProgressCount = 0;
     QTimer *m_apkInstallProgressTimer = nullptr;
     int m_apkInstallProgressCount = 0;
-    bool m_nuboWorkDone = true;
+    // Written by the emulator's pool jobs, read on the GUI thread.
+    std::atomic<bool> m_nuboWorkDone{true};
     CommonDataType::GameLifecycleMonitorConf m_lifecycleMonitorConf;
     qint64 m_launchStartMs = 0;
     bool m_launchSeenStarted = false;

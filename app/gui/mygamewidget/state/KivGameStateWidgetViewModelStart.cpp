@@ -233,24 +233,21 @@ void KivGameStateWidgetViewModel::pauseAction()
 
 void KivGameStateWidgetViewModel::resumeAction()
 {
-    const auto games = ModelProvider::getModel<MyGamesModel>();
-    const bool nuboApp = games && games->isNuboApp(m_gameId);
-    NuboManager &nubo = NuboManager::getInstance();
-    if (nuboApp && nubo.isGameDownloading()
-        && (nubo.getDownloadingGameId() == 0 || nubo.getDownloadingGameId() != m_gameId)) {
+    if (otherNuboGameDownloading()) {
         SPDLOG_INFO("other nubo game is downloading");
         showMulDownloadTips();
         return;
     }
+    const auto games = ModelProvider::getModel<MyGamesModel>();
+    const bool emulatorGame = games && games->isNuboApp(m_gameId);
     const auto gameState = ModelProvider::getModel<GameStateModel>();
     if (!gameState)
         return;
-    // An emulator game's package needs the emulator's own package first.
-    if (nuboApp)
+    if (emulatorGame)
         gameState->pauseGame(kNuboGameId, false);
     gameState->pauseGame(m_gameId, false);
-    if (nuboApp)
-        nubo.setGameDownloading(m_gameId, true);
+    if (emulatorGame)
+        NuboManager::getInstance().setGameDownloading(m_gameId, true);
 }
 
 void KivGameStateWidgetViewModel::stopAction()

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <variant>
 
@@ -37,7 +38,7 @@ public:
     static void SetUpTestSuite();
 
 protected:
-    GameStateViewTest();
+    explicit GameStateViewTest(std::map<int, std::shared_ptr<Model>> doubles = {});
     ~GameStateViewTest() override;
     void SetUp() override;
     void TearDown() override;
