@@ -8,6 +8,7 @@
 
 #include "ControlStyle.h"
 #include "GameConfirmDialogs.h"
+#include "KivMainViewManager.h"
 #include "MainWindow.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"

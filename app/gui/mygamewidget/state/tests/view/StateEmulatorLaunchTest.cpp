@@ -34,6 +34,7 @@ class StateEmulatorLaunchTest : public StateEmulatorTest
 protected:
     void SetUp() override
     {
+        ASSERT_NO_FATAL_FAILURE(StateEmulatorTest::SetUp());
         ASSERT_TRUE(server.start()) << server.errorString().toStdString();
         server.writeServiceSettings();
         ASSERT_TRUE(HTTP::globalInit());

@@ -22,8 +22,10 @@ TEST_F(StateEmulatorTest, ALaunchedAppMovesStartToStartingAndHidesTheClient)
     EXPECT_EQ(machineOf(*widget).uiStateId(), 13) << "another game's launch";
     EXPECT_EQ(started.count(), 0);
 
+    LogCapture log;
     emit games()->sigNuboAppLaunchFinished(kGame);
-    EXPECT_EQ(machineOf(*widget).current(), machineOf(*widget).state(fsm::kStarting));
+    // The started report then takes the button on to Started through the game's status.
+    EXPECT_TRUE(log.contains("advance state from StartState to StartingState")) << log.text();
     ASSERT_EQ(started.count(), 1);
     EXPECT_EQ(started.at(0).at(0).toInt(), kGame);
     EXPECT_TRUE(getMainWindow()->windowState() & Qt::WindowMinimized);

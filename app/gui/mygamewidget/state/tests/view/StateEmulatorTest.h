@@ -62,6 +62,11 @@ protected:
         : GameStateViewTest({{MyGamesModel::kModelId, std::make_shared<ListedFiles>()}})
         , listed(std::static_pointer_cast<ListedFiles>(m_doubles.at(MyGamesModel::kModelId)))
     {
+    }
+    // After the fixture's fresh home and settings store are in place.
+    void SetUp() override
+    {
+        GameStateViewTest::SetUp();
         fsm::StateButtonTimings::current().nuboSetupDelayMs = 1;
         fsm::StateButtonTimings::current().nuboArchiveRemovalMs = 1;
         fsm::StateButtonTimings::current().nuboProgressTickMs = 1;
@@ -71,10 +76,11 @@ protected:
                                          "{\"nubo_game_pkg_name\": \"pkg.seven\"}"));
     }
     // No callback of the stand-in may reach the models once the registry is gone.
-    ~StateEmulatorTest() override
+    void TearDown() override
     {
         RuvoApi::instance().unload();
         NuboManager::getInstance().setGameDownloading(0, false);
+        GameStateViewTest::TearDown();
     }
 
     static QString home(const QString &relative) { return QDir::home().filePath(relative); }
