@@ -309,6 +309,9 @@ private:
     void showDeviceRequireDialog(const QString &tips, const QString &url);
     // Forgets the chosen folder, hides the page's path selector and restores the button.
     void dismissDownload();
+    // An emulator game without the emulator: the emulator's own package is downloaded first,
+    // into the default game folder, held for this game.
+    void downloadNuboFirst();
 
     // Update actions and build information.
     void connectUpdateActions();

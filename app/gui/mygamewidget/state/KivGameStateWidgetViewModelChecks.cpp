@@ -108,13 +108,8 @@ void KivGameStateWidgetViewModel::onRemindUpdatePlatform(int gameId, bool requir
         checkSystemVersion();
         return;
     }
-    if (games->isNuboApp(m_gameId) && !NuboManager::getInstance().isNuboInstalled()) {
-        repository->setInstallPath(kEmulatorGameId,
-                                   repository->defaultGamePath() + QStringLiteral("/NuboZorva"));
-        if (const auto gameState = ModelProvider::getModel<GameStateModel>())
-            gameState->prepareDownloadNuboPackageInfo();
-        NuboManager::getInstance().setGameDownloading(m_gameId, true);
-    }
+    if (games->isNuboApp(m_gameId) && !NuboManager::getInstance().isNuboInstalled())
+        downloadNuboFirst();
 }
 
 void KivGameStateWidgetViewModel::onRemindUpdatePlatformForAutoUpdate(int gameId, bool required)

@@ -4,6 +4,7 @@
 
 #include "FSM.h"
 #include "LastBuildRequest.h"
+#include "SpecialGames.h"
 #include "StateClock.h"
 
 #include "AppEnvironment.h"
@@ -123,6 +124,7 @@ void KivGameStateWidgetViewModel::downloadGame()
         behavior->reportDownloadGameClick(m_gameId);
     }
     m_fsm->Advance(CGDownloadCode::DownloadLoading);
+    checkPlatformUpdate();
 }
 
 void KivGameStateWidgetViewModel::onAppDownloadCheckAck(int gameId,
@@ -130,8 +132,10 @@ void KivGameStateWidgetViewModel::onAppDownloadCheckAck(int gameId,
 {
     if (gameId != m_gameId)
         return;
-    if (item.can_download || item.error_code == 0)
+    if (item.can_download || item.error_code == 0) {
+        checkRegLimit();
         return;
+    }
     const QString tips = QString::fromStdString(item.download_limit_tips);
     if (item.error_code == 1)
         showForceDownloadInSSDDialog(tips);
@@ -179,8 +183,10 @@ void KivGameStateWidgetViewModel::showOptionDownloadInSSDDialog(const QString &t
             m_delegate->animateClick();
         });
         // "No" keeps the chosen folder; the download goes on through the registration limit.
-        connect(m_optionDownloadInSSDDlg, &QDialog::rejected, this,
-                [] { SPDLOG_INFO("optionDownloadInSSDDlg rejected click"); });
+        connect(m_optionDownloadInSSDDlg, &QDialog::rejected, this, [this] {
+            SPDLOG_INFO("optionDownloadInSSDDlg rejected click");
+            checkRegLimit();
+        });
     }
     m_optionDownloadInSSDDlg->open();
 }
@@ -211,15 +217,30 @@ void KivGameStateWidgetViewModel::prepareGameDownload()
     if (games->isNuboApp(m_gameId)) {
         if (NuboManager::getInstance().isGameDownloading())
             showMulDownloadTips();
+        else if (!isNuboInstall())
+            downloadNuboFirst();
         return;
     }
     gameState->prepareDownloadPackageInfo(m_gameId);
 }
 
+void KivGameStateWidgetViewModel::downloadNuboFirst()
+{
+    const auto repository = ModelProvider::getModel<RepositoryModel>();
+    repository->setInstallPath(fsm::kNuboGameId,
+                               repository->defaultGamePath() + QStringLiteral("/NuboZorva"));
+    ModelProvider::getModel<GameStateModel>()->prepareDownloadNuboPackageInfo();
+    NuboManager::getInstance().setGameDownloading(m_gameId, true);
+}
+
 void KivGameStateWidgetViewModel::onFetchAndDownloadGameAck(int gameId, bool hasData)
 {
-    if (gameId != m_gameId || hasData)
+    if (gameId != m_gameId)
         return;
+    if (hasData) {
+        requestGameDownload();
+        return;
+    }
     SPDLOG_INFO("[mb] game id: {} no data was fetched, maybe it is empty, so will to restore ui",
                 gameId);
     m_fsm->Restore();

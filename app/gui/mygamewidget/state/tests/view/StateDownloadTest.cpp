@@ -7,6 +7,7 @@
 #include "KivGameStateWidgetViewModel.h"
 
 #include "ControlStyle.h"
+#include "GameConfirmDialogs.h"
 #include "GameStateModel.h"
 #include "LinkRecorder.h"
 #include "LogCapture.h"
@@ -78,12 +79,16 @@ TEST_F(StateDownloadTest, TheClickLooksUpTheServersHostWithItsPortAndGoesOn)
     auto widget = makeWidget(kDownloadGame);
     ASSERT_TRUE(isIn(machineOf(*widget), fsm::kDownload));
     QSignalSpy networkErrors(ModelProvider::getModel<MiscModel>().get(), &MiscModel::sigNetworkError);
+    QSignalSpy platformChecks(games().get(), &MyGamesModel::sigCheckPlatformUpdate);
     LogCapture log;
     viewModelOf(*widget).start(0);
     EXPECT_EQ(log.count("game 12 will trigger download action"), 1);
     ASSERT_TRUE(waitUntil([&] { return isIn(machineOf(*widget), fsm::kDownloadLoading); }))
         << log.text();
     EXPECT_TRUE(networkErrors.isEmpty());
+    // The road goes on with the client-update check.
+    ASSERT_EQ(platformChecks.size(), 1);
+    EXPECT_EQ(platformChecks.front().at(0).toInt(), kDownloadGame);
 }
 
 TEST_F(StateDownloadTest, AnUnknownHostGivesTheNetworkNoticeAndLeavesTheButton)
@@ -182,6 +187,43 @@ TEST_F(StateDownloadTest, TheDownloadCheckDialogsDismissOrContinue)
     }
 }
 
+// An allowed download, and a recommended disk the player declines, go on to the registration
+// limit; here the limit asks a player who is not signed in, who declines it.
+TEST_F(StateDownloadTest, AnAllowedDownloadGoesOnToTheRegistrationLimit)
+{
+    const struct
+    {
+        const char *name;
+        bool canDownload;
+        int errorCode;
+        const char *ssdAnswer; // the recommended-disk dialog's answer first, when it shows
+    } rows[] = {
+        {"allowed whatever the code", true, 5, nullptr},
+        {"code 0", false, 0, nullptr},
+        {"recommended disk declined", false, 2, "no"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        storeEntry(kDownloadGame, QStringLiteral("\"reg_limit_open\": true, \"reg_limit\": "
+                                                 "{\"download_confirm_tips\": \"Testers only\"}"));
+        auto widget = loadingWidget();
+        DialogDecliner<TestAccountLimitDialog> decliner;
+        LogCapture log;
+        CommonDataType::AppDownloadCheckItem item;
+        item.app_id = kDownloadGame;
+        item.can_download = row.canDownload;
+        item.error_code = row.errorCode;
+        item.download_limit_tips = "the tips";
+        emit games()->sigAppDownloadCheckAck(kDownloadGame, item);
+        if (row.ssdAnswer)
+            ASSERT_TRUE(pressDialogButton(row.ssdAnswer));
+        EXPECT_EQ(decliner.declined, 1);
+        EXPECT_TRUE(log.contains("showTestAccountLimitDialog,gameId=12"));
+        EXPECT_TRUE(isIn(machineOf(*widget), fsm::kDownload)) << "declined limit restores";
+        EXPECT_FALSE(repository()->installPath(kDownloadGame).isEmpty()) << "folder kept";
+    }
+}
+
 TEST_F(StateDownloadTest, ADownloadCheckDialogKeepsItsFirstText)
 {
     auto widget = loadingWidget();
@@ -202,6 +244,50 @@ TEST_F(StateDownloadTest, AFetchWithoutDataRestoresTheButton)
     EXPECT_TRUE(isIn(machineOf(*widget), fsm::kDownloadLoading));
     emit games()->sigFetchAndDownloadGameAck(kDownloadGame, false);
     EXPECT_TRUE(isIn(machineOf(*widget), fsm::kDownload));
+}
+
+TEST_F(StateDownloadTest, AFetchWithDataAsksForTheDownload)
+{
+    auto widget = loadingWidget();
+    QSignalSpy checks(games().get(), &MyGamesModel::sigAppDownloadCheck);
+    emit games()->sigFetchAndDownloadGameAck(13, true);
+    emit games()->sigFetchAndDownloadGameAck(kDownloadGame, true);
+    ASSERT_TRUE(waitUntil([&] { return !checks.isEmpty(); }));
+    EXPECT_EQ(checks.size(), 1);
+    EXPECT_EQ(checks.front().at(0).toInt(), kDownloadGame);
+    EXPECT_TRUE(isIn(machineOf(*widget), fsm::kDownloadLoading));
+}
+
+// An emulator game without the emulator downloads the emulator first, into the default game
+// folder and under the game's mark; any other game asks for its own download information.
+TEST_F(StateDownloadTest, TheDownloadsNextStepFetchesTheEmulatorFirstWhenItIsMissing)
+{
+    const struct
+    {
+        bool emulatorGame;
+        int fetched;
+    } rows[] = {{true, 101}, {false, kDownloadGame}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.emulatorGame);
+        storeEntry(kDownloadGame, row.emulatorGame ? QStringLiteral("\"app_type\": 3") : QString());
+        repository()->setInstallPath(101, QString());
+        auto widget = loadingWidget();
+        QSignalSpy fetches(games().get(), &MyGamesModel::sigPrepareDownloadPackageInfo);
+        viewModelOf(*widget).prepareGameDownload();
+        ASSERT_EQ(fetches.size(), 1);
+        EXPECT_EQ(fetches.front().at(0).toInt(), row.fetched);
+        NuboManager &nubo = NuboManager::getInstance();
+        if (row.emulatorGame) {
+            EXPECT_EQ(repository()->installPath(101),
+                      repository()->defaultGamePath() + QStringLiteral("/NuboZorva"));
+            EXPECT_TRUE(nubo.isGameDownloading());
+            EXPECT_EQ(nubo.getDownloadingGameId(), kDownloadGame);
+        } else {
+            EXPECT_TRUE(repository()->installPath(101).isEmpty());
+            EXPECT_FALSE(nubo.isGameDownloading());
+        }
+        nubo.setGameDownloading(kDownloadGame, false);
+    }
 }
 
 TEST_F(StateDownloadTest, ADlcDownloadAsksTheBuildWithInstalledDlcsFirst)
