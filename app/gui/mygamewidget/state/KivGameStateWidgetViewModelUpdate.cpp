@@ -67,10 +67,14 @@ void KivGameStateWidgetViewModel::onUpdateStatus(int gameId, int status)
     }
     const auto games = ModelProvider::getModel<MyGamesModel>();
     const bool nuboApp = games->isNuboApp(m_gameId);
-    // An emulator game's package is installed into the emulator next, which reports its own
-    // statuses.
-    if (gameId == m_gameId && nuboApp && status == CGDownloadCode::DownloadComplete)
+    // An emulator game's downloaded package is installed into the emulator next, which reports
+    // its own statuses. Only a package download that the bridge holds for this game goes there:
+    // the same status also ends an uninstall that the emulator aborted, for the machine to see.
+    if (gameId == m_gameId && nuboApp && status == CGDownloadCode::DownloadComplete
+        && nubo.getDownloadingGameId() == m_gameId) {
+        installNuboGame();
         return;
+    }
     if (status == CGDownloadCode::Start && (nuboApp || gameId == kNuboGameId)) {
         SPDLOG_INFO("set nubo game downloading true");
         nubo.setGameDownloading(m_gameId, true);
@@ -119,9 +123,12 @@ void KivGameStateWidgetViewModel::updateBuildInfo(bool force, bool anyState)
     SPDLOG_INFO("updateBuildInfo: about to check game build info.");
     const auto repository = ModelProvider::getModel<RepositoryModel>();
     if (repository->uninstallFlag(m_gameId)) {
-        if (m_fsm->isStartOrUpdate())
-            return;
         repository->removeUninstallFlag(m_gameId);
+        if (m_fsm->isStartOrUpdate()) {
+            QTimer::singleShot(fsm::StateButtonTimings::current().clickDelayMs, this,
+                               &KivGameStateWidgetViewModel::onUninstallAction);
+            return;
+        }
         // The game is busy: the service gets the uninstall marker and the player is told.
         if (const auto regular = ModelProvider::getModel<GameRegularModel>())
             regular->createUninstallFileForServer(m_gameId);

@@ -11,6 +11,7 @@
 #include "GlobalSignalModel.h"
 #include "Installed.h"
 #include "LogCapture.h"
+#include "MessageTipDialogs.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "NuboManager.h"
@@ -75,9 +76,13 @@ TEST_F(StateUpdateTest, TheEmulatorsStatusesReachOnlyTheMarkedPage)
     EXPECT_TRUE(isIn(machineOf(*other), fsm::kDownload));
     relay(101, CGDownloadCode::DownloadComplete);
     EXPECT_TRUE(isIn(machineOf(*marked), fsm::kDownloading));
-    // The package goes into the emulator next; the machine waits for that install.
+    // The package goes into the emulator next; the machine waits for that install. No emulator
+    // can be loaded here, so the install ends at once and gives the mark up.
+    LogCapture log;
     relay(kUpdateGame, CGDownloadCode::DownloadComplete);
     EXPECT_TRUE(isIn(machineOf(*marked), fsm::kDownloading));
+    EXPECT_TRUE(log.contains("init nubo fail"));
+    EXPECT_FALSE(NuboManager::getInstance().isGameDownloading());
     NuboManager::getInstance().setGameDownloading(kUpdateGame, false);
 }
 
@@ -152,6 +157,21 @@ TEST_F(StateUpdateTest, ABusyGameKeepsRunningWhenItsUninstallWasRequested)
         });
     }));
     EXPECT_TRUE(server.requestsTo(kLastBuildPath).isEmpty());
+}
+
+TEST_F(StateUpdateTest, AnIdleGameAsksToConfirmTheUninstallThatWasRequested)
+{
+    for (const int index : {fsm::kStart, fsm::kUpdate}) {
+        SCOPED_TRACE(index);
+        auto widget = widgetIn(index, kUpdateGame);
+        repository()->setUninstallFlag(kUpdateGame);
+        DialogDecliner<KivUninstallDialog> decliner;
+        viewModelOf(*widget).updateBuildInfo(false, true);
+        EXPECT_FALSE(repository()->uninstallFlag(kUpdateGame));
+        ASSERT_TRUE(waitUntil([&] { return decliner.declined == 1; }));
+        EXPECT_TRUE(isIn(machineOf(*widget), index)) << "declined: nothing is removed";
+        EXPECT_TRUE(server.requestsTo(kLastBuildPath).isEmpty());
+    }
 }
 
 TEST_F(StateUpdateTest, NoUpdateClicksTheGameTheStartRequestNamed)
