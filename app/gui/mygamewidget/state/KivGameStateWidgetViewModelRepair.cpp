@@ -4,6 +4,7 @@
 #include "KivGameStateWidgetViewModel.h"
 
 #include "FSM.h"
+#include "LastBuildRequest.h"
 
 #include "BehaviorModel.h"
 #include "ControlStyle.h"
@@ -38,19 +39,6 @@ constexpr int kCrashNoticeGameId = 38;
 constexpr int kDownloadToolsMissing = -9999;
 // The push pop-up's relate type and id of the client's own local tips.
 constexpr int kLocalTip = 101;
-
-// The app id under which a game's last build is asked for.
-int buildIdOf(int gameId)
-{
-    switch (gameId) {
-    case 37:
-        return 69;
-    case 49:
-        return 51;
-    default:
-        return gameId;
-    }
-}
 
 } // namespace
 
@@ -99,7 +87,7 @@ void KivGameStateWidgetViewModel::requestBuildInfoForRepair()
     const auto repository = ModelProvider::getModel<RepositoryModel>();
     if (!games || !repository)
         return;
-    const int appId = buildIdOf(m_gameId);
+    const int appId = fsm::lastBuildAppId(m_gameId);
     MyGames::GameBuildInfo::Req request;
     request.appIds = {std::to_string(appId)};
     request.grayScaleTags = repository->grayScaleTags(appId);
@@ -123,6 +111,7 @@ void KivGameStateWidgetViewModel::processGameCrash()
     if (games && games->isBuildUpdateAvailable(m_gameId)) {
         KivToast::instance()->showToast(1, kivTr("not-allowed-to-repair-becuse-of-updating"));
         SPDLOG_INFO("processGameCrash: about to call onUpdateBuildInfo");
+        onUpdateBuildInfo();
         return;
     }
     if (!m_requestVerifyDialog) {
@@ -178,6 +167,7 @@ void KivGameStateWidgetViewModel::onCheckValidatyDone(int gameId, bool isValid)
         return;
     if (isValid) {
         m_fsm->Advance(CGDownloadCode::ValidateComplete);
+        checkOtherInfo(true);
         return;
     }
     bringMainWindowForward();
@@ -191,7 +181,10 @@ void KivGameStateWidgetViewModel::onCheckValidatyDone(int gameId, bool isValid)
             m_validityNotOKSkipDialog = new VerifyNotOKAndSkipDialog(getMainWindow());
             connect(m_validityNotOKSkipDialog, &QDialog::accepted, this, requestRepair);
             connect(m_validityNotOKSkipDialog, &QDialog::rejected, this,
-                    [this] { m_fsm->Advance(CGDownloadCode::ValidateComplete); });
+                    [this] {
+                        m_fsm->Advance(CGDownloadCode::ValidateComplete);
+                        checkOtherInfo(true);
+                    });
         }
         m_validityNotOKSkipDialog->open();
         return;
@@ -419,6 +412,8 @@ void KivGameStateWidgetViewModel::onUninstallGame(int gameId, int gameContentId)
         return;
     }
     m_fsm->Reset();
+    if (games && games->isGroup132Only(gameId))
+        updateBuildInfo(true, true);
 }
 
 void KivGameStateWidgetViewModel::onRemoveGameFromServer(int gameId, bool ok)

@@ -93,6 +93,25 @@ TEST_F(StateRepairTest, AVerificationOffersTheRepairOnlyForDamagedFiles)
     EXPECT_EQ(repairs.count(), 1);
 }
 
+// A passed check, and "ignore" after a failed one, go on with the start.
+TEST_F(StateRepairTest, APassedOrIgnoredValidityCheckGoesOnWithTheStart)
+{
+    for (const bool valid : {true, false}) {
+        SCOPED_TRACE(valid);
+        install(9);
+        storeEntry(9, QStringLiteral("\"extend_data\": {\"can_ignore_protection_files_fail\": true}"));
+        auto widget = makeWidget(9);
+        const auto repair = ModelProvider::getModel<RepairModel>();
+        LogCapture log;
+        emit repair->sigCheckValidatyStart(9);
+        emit repair->sigCheckValidatyDone(9, valid);
+        if (!valid)
+            ASSERT_TRUE(pressDialogButton("ignore"));
+        EXPECT_TRUE(log.contains("afterCommonBuild gameId=9"));
+        EXPECT_FALSE(log.contains("emit sigCheckValidatyReq 9")) << "not checked again";
+    }
+}
+
 TEST_F(StateRepairTest, AFailedValidityCheckLetsOnlyAnIgnorableGameStart)
 {
     const struct
@@ -100,10 +119,11 @@ TEST_F(StateRepairTest, AFailedValidityCheckLetsOnlyAnIgnorableGameStart)
         const char *name;
         bool ignorable;
         const char *answer;
-        int uiStateId; // after the answer
+        int uiStateId; // after the answer; -1: not looked at
         int repairRequests;
     } rows[] = {
-        {"ignorable, ignore", true, "ignore", 16, 0},
+        // The start goes on from here (APassedOrIgnoredValidityCheckGoesOnWithTheStart).
+        {"ignorable, ignore", true, "ignore", -1, 0},
         {"ignorable, repair", true, "confirm", -1, 1},
         {"strict, declined", false, "cancel", 13, 0},
         {"strict, repair", false, "confirm", -1, 1},
@@ -278,6 +298,24 @@ TEST_F(StateRepairTest, RemovalNoticesActOnlyForTheWholeGame)
     QDir(repository()->installPath(7)).removeRecursively();
     emit games()->sigUninstalled(7, 2147483647);
     EXPECT_EQ(machineOf(*widget).uiStateId(), 1) << "reset from the store: Download";
+}
+
+// After a whole game's removal a game of group 132 checks its build information again, in any
+// state and at once.
+TEST_F(StateRepairTest, AGroup132GameChecksItsBuildAfterTheRemoval)
+{
+    for (const int gameId : {7, 132}) {
+        SCOPED_TRACE(gameId);
+        install(gameId);
+        auto widget = makeWidget(gameId);
+        reach(machineOf(*widget), fsm::kUninstalling);
+        repository()->setVersionCode(gameId, QString());
+        QDir(repository()->installPath(gameId)).removeRecursively();
+        LogCapture log;
+        emit games()->sigUninstalled(gameId, 2147483647);
+        EXPECT_EQ(machineOf(*widget).uiStateId(), 1);
+        EXPECT_EQ(log.contains("updateBuildInfo: about to check game build info."), gameId == 132);
+    }
 }
 
 TEST_F(StateRepairTest, AFailedRemovalFromTheLibraryRestoresAndReportsAgain)
