@@ -73,6 +73,8 @@ void KivGameStateWidgetViewModel::onError(int errorCode, int gameId)
     if (errorCode == kMissingFilesCode) {
         m_fsm->Advance(CGDownloadCode::DownloadError);
         m_repairConfirmDialog = new CommonRepairConfirmDialog(getMainWindow());
+        connect(m_repairConfirmDialog, &QDialog::accepted, this,
+                &KivGameStateWidgetViewModel::requestBuildInfoForRepair);
         m_repairConfirmDialog->open();
         return;
     }
@@ -134,6 +136,7 @@ void KivGameStateWidgetViewModel::retryDownload(int errorCode)
         return;
     if (NuboManager::getInstance().getUninstallGameId() == m_gameId) {
         SPDLOG_INFO("retry uninstall nubo game, gameId={}", m_gameId);
+        onUninstallAction();
         return;
     }
     m_delegate->animateClick();

@@ -3,6 +3,11 @@
 // over the stand-in emulator interface library and real 7z archives.
 #include "StateEmulatorTest.h"
 
+#include "KivDialogDownloadError.h"
+#include "MessageTipDialogs.h"
+
+#include <QApplication>
+
 namespace {
 
 using namespace CGDownloadCode;
@@ -441,12 +446,8 @@ TEST_F(StateEmulatorTest, APlayerShutdownDuringThePackageInstallFailsIt)
 
 TEST_F(StateEmulatorTest, APlayerGoneDuringAnUninstallCancelsIt)
 {
-    auto stub = loadEmulator(
-        {{"launch_finished", {{"code", 0}, {"message", ""}, {"status3", "never"}}}});
-    install(kGame);
+    auto stub = startWaitingUninstall();
     auto widget = makeWidget(kGame);
-    NuboManager::getInstance().uninstallAppAsync(kGame, "pkg.seven");
-    ASSERT_EQ(NuboManager::getInstance().getUninstallGameId(), kGame);
     const struct
     {
         void (MyGamesModel::*signal)(int);
@@ -466,6 +467,7 @@ TEST_F(StateEmulatorTest, APlayerGoneDuringAnUninstallCancelsIt)
         EXPECT_EQ(cancels.at(0), (QVariantList{kGame, 2147483647}));
         ASSERT_EQ(statuses.count(), 1);
         EXPECT_EQ(statuses.at(0), (QVariantList{kGame, int(DownloadComplete)}));
+        EXPECT_FALSE(log.contains("m_apkInstallProgressTimer")) << "no package install follows";
     }
 }
 
@@ -542,6 +544,27 @@ TEST_F(StateEmulatorTest, AResumeWhileAnotherEmulatorGameDownloadsShowsTheQueue)
     EXPECT_FALSE(resumed.contains("other nubo game is downloading"));
     EXPECT_FALSE(openDialogButton("got-it"));
     EXPECT_EQ(NuboManager::getInstance().getDownloadingGameId(), kGame);
+}
+
+// Retrying after an error while the emulator still holds the game's uninstall asks to confirm
+// the uninstall again.
+TEST_F(StateEmulatorTest, ARetryDuringAPendingEmulatorUninstallAsksForTheUninstallAgain)
+{
+    auto stub = startWaitingUninstall();
+    auto widget = makeWidget(kGame);
+    emit ModelProvider::getModel<GameStateModel>()->sigError(1, kGame, 0);
+    KivDialogDownloadError *dialog = nullptr;
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if (auto *shown = qobject_cast<KivDialogDownloadError *>(widget); shown && shown->isVisible())
+            dialog = shown;
+    }
+    ASSERT_NE(dialog, nullptr);
+    DialogDecliner<KivUninstallDialog> decliner;
+    LogCapture retryLog;
+    dialog->accept();
+    EXPECT_TRUE(retryLog.contains("retry uninstall nubo game, gameId=7"));
+    EXPECT_EQ(decliner.declined, 1);
+    EXPECT_FALSE(retryLog.contains("animateClick"));
 }
 
 } // namespace

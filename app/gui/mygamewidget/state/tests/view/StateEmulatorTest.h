@@ -115,6 +115,18 @@ protected:
         return stub;
     }
 
+    // The installed game's uninstall that waits for a player which never becomes ready: the
+    // bridge holds the game as uninstalling.
+    std::unique_ptr<RuvoStubControl> startWaitingUninstall()
+    {
+        auto stub = loadEmulator(
+            {{"launch_finished", {{"code", 0}, {"message", ""}, {"status3", "never"}}}});
+        install(kGame);
+        NuboManager::getInstance().uninstallAppAsync(kGame, "pkg.seven");
+        EXPECT_EQ(NuboManager::getInstance().getUninstallGameId(), kGame);
+        return stub;
+    }
+
     std::shared_ptr<ListedFiles> listed;
     LogCapture log;
 };

@@ -14,6 +14,7 @@
 #include "MainWindow.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
+#include "RepairDialogs.h"
 #include "NuboManager.h"
 #include "RepositoryModel.h"
 
@@ -22,6 +23,8 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QThreadPool>
+#include <QUrl>
+#include <QUrlQuery>
 
 namespace {
 
@@ -90,6 +93,52 @@ TEST_F(StateErrorTest, MissingFilesAndMissingToolsHaveTheirOwnDialogs)
     fail(-9999);
     EXPECT_NE(openDialogButton("confirm"), nullptr);
     EXPECT_TRUE(visible<KivDialogDownloadError>().isEmpty());
+}
+
+// Accepting the repair offer asks for the game's latest build under its mapped id; then the
+// verification is offered, unless an update is pending: that refuses the repair and leaves the
+// decision to the update check (which restores the button outside Start).
+TEST_F(StateErrorTest, AcceptingTheRepairOfferAsksTheBuildThenVerifiesOrDefersToTheUpdate)
+{
+    const struct
+    {
+        int gameId;
+        const char *apps;
+        const char *askedIds;
+        bool verifies;
+    } rows[] = {
+        {37, "[]", "[69]", true},
+        {kErrorGame, R"([{"app_id":12,"version_code":"2.0"}])", "[12]", false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.gameId);
+        install(row.gameId);
+        auto widget = makeWidget(row.gameId);
+        ASSERT_TRUE(isIn(machineOf(*widget), fsm::kStart));
+        server.script("GET", kLastBuildPath,
+                      apiReply(QByteArray(R"({"apps":)") + row.apps + "}"));
+        LogCapture log;
+        fail(2006, row.gameId);
+        ASSERT_EQ(visible<CommonRepairConfirmDialog>().size(), 1);
+        EXPECT_TRUE(server.requestsTo(kLastBuildPath).isEmpty()) << "nothing before the answer";
+        visible<CommonRepairConfirmDialog>().front()->accept();
+        if (row.verifies) {
+            ASSERT_TRUE(waitUntil([&] { return visible<RequestVerifyDialog>().size() == 1; }));
+        } else {
+            ASSERT_TRUE(waitUntil(
+                [&] { return log.contains("processGameCrash: about to call onUpdateBuildInfo"); }));
+            EXPECT_TRUE(isIn(machineOf(*widget), fsm::kUpdate)) << machineOf(*widget).uiStateId();
+            EXPECT_TRUE(visible<RequestVerifyDialog>().isEmpty());
+        }
+        const auto requests = server.requestsTo(kLastBuildPath);
+        ASSERT_EQ(requests.size(), 1);
+        EXPECT_EQ(QUrlQuery(QString::fromUtf8(requests.front().query))
+                      .queryItemValue(QStringLiteral("app_ids"), QUrl::FullyDecoded),
+                  QString::fromLatin1(row.askedIds));
+        for (RequestVerifyDialog *dialog : visible<RequestVerifyDialog>())
+            dialog->hide();
+        server.clear();
+    }
 }
 
 TEST_F(StateErrorTest, AFailedUpdateShowsTheDialogEveryTime)
