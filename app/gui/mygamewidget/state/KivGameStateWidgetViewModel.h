@@ -217,6 +217,8 @@ public slots:
 
     // Context menu and DLC actions.
     void onGameSetting();
+    // The hide action: the confirmation float, whose acceptance asks the library to hide the game.
+    void onHideGame();
 
     // Version label, feedback log, network check and reports.
     void onNetworkCheck();

@@ -11,6 +11,7 @@
 #include "ControlStyle.h"
 #include "DlcModel.h"
 #include "FileGui.h"
+#include "FloatConfirmTips.h"
 #include "GameConfirmDialogs.h"
 #include "GamePagePanels.h"
 #include "GameRegularModel.h"
@@ -222,7 +223,9 @@ void KivGameStateWidgetViewModel::buildContextMenu()
     createViewScreenshotsAction();
 
     m_multiOpenAction = newMenuAction(kivTr("multi-game"));
+    connect(m_multiOpenAction, &QAction::triggered, this, &KivGameStateWidgetViewModel::onMultiGame);
     m_hideAction = newMenuAction(kivTr("hide-this-game"));
+    connect(m_hideAction, &QAction::triggered, this, &KivGameStateWidgetViewModel::onHideGame);
     m_networkAction = newMenuAction(kivTr("my_game_network_tools_title"));
     connect(m_networkAction, &QAction::triggered, this,
             &KivGameStateWidgetViewModel::onNetworkCheck);
@@ -249,6 +252,20 @@ void KivGameStateWidgetViewModel::buildContextMenu()
         QTimer::singleShot(fsm::StateButtonTimings::current().menuCloseDelayMs, this,
                            [this] { m_delegate->setMenuOpen(false); });
     });
+}
+
+void KivGameStateWidgetViewModel::onHideGame()
+{
+    if (!m_hideGameTip) {
+        m_hideGameTip = new HideGameTip(getMainWindow());
+        connect(m_hideGameTip, &KivFloatWidget::accepted, this, [self = weakSelf()] {
+            const auto vm = self.lock();
+            const auto games = ModelProvider::getModel<MyGamesModel>();
+            if (vm && games)
+                emit games->sigRequestHideGame(isV63Game(vm->m_gameId) ? 1 : vm->m_gameId, true);
+        });
+    }
+    m_hideGameTip->open();
 }
 
 QWidgetAction *KivGameStateWidgetViewModel::newMenuAction(const QString &text)
@@ -393,6 +410,9 @@ QWidgetAction *KivGameStateWidgetViewModel::getMenuAction(const GameMenuItem &it
             if (const auto regular = ModelProvider::getModel<GameRegularModel>())
                 regular->createDesktopShortcut(m_gameId, false);
         });
+    } else if (action == "dlc_options") {
+        connect(entry, &QAction::triggered, this,
+                [this, ids = item.app_content_ids] { downloadDlcAction(ids); });
     }
     return entry;
 }

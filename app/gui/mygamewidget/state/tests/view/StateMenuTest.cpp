@@ -9,6 +9,7 @@
 #include "StateButtonTimings.h"
 
 #include "ControlStyle.h"
+#include "FloatConfirmTips.h"
 #include "GamePagePanels.h"
 #include "KivGameStateButton.h"
 #include "KivMainViewManager.h"
@@ -29,6 +30,7 @@
 #include <QWidgetAction>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -214,6 +216,60 @@ TEST_F(StateMenuTest, TheDlcEntryCountsOfferedDlcsAndClearsTheBadge)
         const QList<KivDlcDialog *> dialogs = getMainWindow()->findChildren<KivDlcDialog *>();
         EXPECT_TRUE(dialogs.last()->isVisible());
         EXPECT_EQ(dialogs.last()->cardCount(), 3);
+    }
+}
+
+// The menu's action of that row text, also one the state left out of the menu.
+QAction *menuActionNamed(const QString &text)
+{
+    for (QWidgetAction *action : openMenu()->findChildren<QWidgetAction *>()) {
+        auto *row = qobject_cast<KivMenuItem *>(action->defaultWidget());
+        if (row && row->textLabel()->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+TEST_F(StateMenuTest, TheMultiOpenAndDlcOptionEntriesRunTheirActions)
+{
+    storeEntry(7, QStringLiteral("\"extend_data\": {\"support_multi_open\": true}, \"menu_items\": ["
+                                 "{\"action\": \"dlc_options\", \"label\": \"Pack\", "
+                                 "\"app_content_ids\": [5]}]"));
+    auto started = widgetIn(fsm::kStarted);
+    ASSERT_EQ(menuIn(viewModelOf(*started)).value(0), kivTr("multi-game"));
+    QSignalSpy starts(games().get(), &MyGamesModel::sigStartGame);
+    openMenu()->actions().first()->trigger();
+    ASSERT_EQ(starts.count(), 1);
+    EXPECT_EQ(starts.first(), (QVariantList{7, true}));
+
+    auto idle = widgetIn(fsm::kStart);
+    ASSERT_EQ(menuIn(viewModelOf(*idle)), QStringList{QStringLiteral("Pack")});
+    openMenu()->actions().first()->trigger();
+    EXPECT_EQ(repository()->targetDlcs(7), R"([{"app_content_id":5,"version_code":""}])");
+}
+
+// The hide entry asks first; accepting hides the game, the V63 title under id 1.
+TEST_F(StateMenuTest, TheHideEntryHidesTheGameOnceConfirmed)
+{
+    for (const auto &[gameId, hiddenId] : {std::pair{7, 7}, std::pair{81, 1}}) {
+        SCOPED_TRACE(gameId);
+        install(gameId);
+        auto widget = makeWidget(gameId);
+        menuIn(viewModelOf(*widget));
+        QAction *hide = menuActionNamed(kivTr("hide-this-game"));
+        ASSERT_NE(hide, nullptr);
+        QSignalSpy requests(games().get(), &MyGamesModel::sigRequestHideGame);
+        hide->trigger();
+        HideGameTip *tip = nullptr;
+        for (HideGameTip *candidate : getMainWindow()->findChildren<HideGameTip *>()) {
+            if (candidate->isVisible())
+                tip = candidate;
+        }
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(requests.count(), 0) << "nothing before the answer";
+        tip->accept();
+        ASSERT_EQ(requests.count(), 1);
+        EXPECT_EQ(requests.first(), (QVariantList{hiddenId, true}));
     }
 }
 
