@@ -311,9 +311,6 @@ private:
     void showDeviceRequireDialog(const QString &tips, const QString &url);
     // Forgets the chosen folder, hides the page's path selector and restores the button.
     void dismissDownload();
-    // An emulator game without the emulator: the emulator's own package is downloaded first,
-    // into the default game folder, held for this game.
-    void downloadNuboFirst();
 
     // Update actions and build information.
     void connectUpdateActions();
@@ -394,6 +391,8 @@ private:
     // Build, platform and hardware checks.
     void connectChecks();
     void checkPlatformUpdate();
+    // The emulator is missing: its package download under its default folder, marked for this game.
+    void downloadNuboFirst();
     void checkSystemVersion();
     bool checkSystemVersionForU26() const;
     void requestGameDownload();

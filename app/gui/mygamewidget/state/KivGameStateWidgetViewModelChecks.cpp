@@ -5,6 +5,7 @@
 #include "KivGameStateWidgetViewModel.h"
 
 #include "FSM.h"
+#include "NuboPaths.h"
 #include "SystemVersionGate.h"
 
 #include "AppEnvironment.h"
@@ -110,6 +111,16 @@ void KivGameStateWidgetViewModel::onRemindUpdatePlatform(int gameId, bool requir
     }
     if (games->isNuboApp(m_gameId) && !NuboManager::getInstance().isNuboInstalled())
         downloadNuboFirst();
+}
+
+void KivGameStateWidgetViewModel::downloadNuboFirst()
+{
+    const auto repository = ModelProvider::getModel<RepositoryModel>();
+    repository->setInstallPath(nubo::kGameId,
+                               repository->defaultGamePath() + QStringLiteral("/NuboZorva"));
+    if (const auto gameState = ModelProvider::getModel<GameStateModel>())
+        gameState->prepareDownloadNuboPackageInfo();
+    NuboManager::getInstance().setGameDownloading(m_gameId, true);
 }
 
 void KivGameStateWidgetViewModel::onRemindUpdatePlatformForAutoUpdate(int gameId, bool required)

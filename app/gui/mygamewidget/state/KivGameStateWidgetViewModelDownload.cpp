@@ -4,7 +4,6 @@
 
 #include "FSM.h"
 #include "LastBuildRequest.h"
-#include "SpecialGames.h"
 #include "StateClock.h"
 
 #include "AppEnvironment.h"
@@ -222,15 +221,6 @@ void KivGameStateWidgetViewModel::prepareGameDownload()
         return;
     }
     gameState->prepareDownloadPackageInfo(m_gameId);
-}
-
-void KivGameStateWidgetViewModel::downloadNuboFirst()
-{
-    const auto repository = ModelProvider::getModel<RepositoryModel>();
-    repository->setInstallPath(fsm::kNuboGameId,
-                               repository->defaultGamePath() + QStringLiteral("/NuboZorva"));
-    ModelProvider::getModel<GameStateModel>()->prepareDownloadNuboPackageInfo();
-    NuboManager::getInstance().setGameDownloading(m_gameId, true);
 }
 
 void KivGameStateWidgetViewModel::onFetchAndDownloadGameAck(int gameId, bool hasData)
