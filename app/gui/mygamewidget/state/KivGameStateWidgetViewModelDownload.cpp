@@ -211,6 +211,10 @@ void KivGameStateWidgetViewModel::prepareGameDownload()
     if (games->isNuboApp(m_gameId)) {
         if (NuboManager::getInstance().isGameDownloading())
             showMulDownloadTips();
+        else if (isNuboInstall())
+            checkNuboVersion();
+        else
+            downloadNuboFirst();
         return;
     }
     gameState->prepareDownloadPackageInfo(m_gameId);
