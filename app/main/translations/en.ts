@@ -840,6 +840,10 @@
         <translation>The emulator needs an update. Close the running emulator game first.</translation>
     </message>
     <message>
+        <source>nubo_download_block</source>
+        <translation>The emulator needs an update, which cannot be downloaded while an emulator game is running. Close the game first.</translation>
+    </message>
+    <message>
         <source>the_brindle_editor_is_running</source>
         <translation>The editor is running. Close it before updating the game.</translation>
     </message>

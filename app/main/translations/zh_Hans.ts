@@ -840,6 +840,10 @@
         <translation>模拟器需要更新，请先关闭正在运行的模拟器游戏。</translation>
     </message>
     <message>
+        <source>nubo_download_block</source>
+        <translation>模拟器需要更新，模拟器游戏运行时无法下载更新，请先关闭游戏。</translation>
+    </message>
+    <message>
         <source>the_brindle_editor_is_running</source>
         <translation>编辑器正在运行，请先关闭后再更新游戏。</translation>
     </message>

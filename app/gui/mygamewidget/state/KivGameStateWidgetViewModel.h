@@ -254,6 +254,9 @@ public slots:
     void onSwitchGame(int gameId);
     void onGameStatus(int gameId, int status);
     void onSudoVerifyStatus(int gameId, bool enter);
+    // A minimised main window does nothing; any other state refreshes the last game's build
+    // information.
+    void onWindowState(int status);
 
     // Emulator runtime events.
     void onNuboAppLaunchFinished(int gameId);
@@ -278,6 +281,11 @@ public:
     // The emulator is installed: the stored flag, then the bridge; clears the flag when the
     // bridge finds none.
     bool isNuboInstall();
+    // Asks the emulator's latest build; the reply starts the emulator's or the game's update, the
+    // game's download, or resets the button.
+    void checkNuboVersion();
+    // Asks the emulator's latest build, then runs the common-build check.
+    void checkNuboCommonBuild();
     // Asks the latest builds of the emulator (for an emulator game) and of the game.
     void requestLastBuilds();
     // Moves a Start or Starting button to Update when the emulator's latest build differs from
@@ -343,6 +351,8 @@ private:
     // simulated progress meanwhile.
     void runNuboSetup(bool update);
     void onNuboInstallTick();
+    // A progress report of the emulator's phases: "<percent>%" with the translated tip.
+    void reportNuboProgress(int gameId, int percent, const char *tipKey);
     void stopNuboInstallProgress();
     // The failed unpacking: the destination's content, the archive and the download state go.
     void cleanUpNuboPackage(const QString &destination);
@@ -356,8 +366,12 @@ private:
 
     // Emulator version check and build information.
     void processNuboUpdate(bool reached, int code);
+    // The emulator's build is recorded: its update, the game's update or download, or a reset.
+    void processNuboVersion();
     // An emulator game while the emulator's package download is held for no game or another.
     bool otherNuboGameDownloading() const;
+    // Shows the queue notice when another emulator game's download holds the emulator; true then.
+    bool queuedBehindOtherNuboGame();
 
     // Verification, repair, crash and uninstall.
     void connectRepairActions();

@@ -13,6 +13,7 @@
 #include "FriendListModel.h"
 #include "GameConfirmDialogs.h"
 #include "GameRunTables.h"
+#include "GlobalSignalModel.h"
 #include "IpcModel.h"
 #include "KivMainViewManager.h"
 #include "KivMultiLoginWarningDialog.h"
@@ -90,6 +91,9 @@ void KivGameStateWidgetViewModel::connectAccountChecks()
             &KivGameStateWidgetViewModel::onCheckCrossDeviceLoginAck);
     connect(g, &MyGamesModel::sigSudoVerifyStatus, this,
             &KivGameStateWidgetViewModel::onSudoVerifyStatus);
+    if (const auto globalSignals = ModelProvider::getModel<GlobalSignalModel>())
+        connect(globalSignals.get(), &GlobalSignalModel::sigWindowState, this,
+                &KivGameStateWidgetViewModel::onWindowState);
 }
 
 // ---- the start road: sign-in and the cross-device check ----
@@ -118,7 +122,9 @@ void KivGameStateWidgetViewModel::onCheckCrossDeviceLoginAck(int gameId)
             }
         }
     }
-    if (!ModelProvider::getModel<MyGamesModel>()->isNuboApp(gameId))
+    if (ModelProvider::getModel<MyGamesModel>()->isNuboApp(gameId))
+        checkNuboCommonBuild();
+    else
         checkCommonBuild();
 }
 
@@ -348,7 +354,9 @@ void KivGameStateWidgetViewModel::showLifecycleExitDialog()
             guarded->setText(QString::fromStdString(vm->m_lifecycleMonitorConf.tips)
                                  .arg(QString::fromStdString(name), 0, QLatin1Char(' ')));
             guarded->setFeedbackUrl(QString::fromStdString(vm->m_lifecycleMonitorConf.link));
-            connect(guarded.data(), &QDialog::accepted, vm.get(), [gameId] {
+            connect(guarded.data(), &QDialog::accepted, vm.get(), [self, gameId] {
+                if (const auto accepted = self.lock())
+                    accepted->requestBuildInfoForRepair();
                 if (const auto behavior = ModelProvider::getModel<BehaviorModel>())
                     behavior->gameCrashClickRepair(gameId);
             });
@@ -360,6 +368,16 @@ void KivGameStateWidgetViewModel::showLifecycleExitDialog()
             if (const auto behavior = ModelProvider::getModel<BehaviorModel>())
                 behavior->gameCrashView(gameId);
         });
+}
+
+// ---- the main window's state ----
+
+void KivGameStateWidgetViewModel::onWindowState(int status)
+{
+    if (status == 1 || status == 3)
+        return;
+    if (ModelProvider::getModel<RepositoryModel>()->lastGameId() == m_gameId)
+        updateBuildInfo(false, false);
 }
 
 // ---- the verifying look ----

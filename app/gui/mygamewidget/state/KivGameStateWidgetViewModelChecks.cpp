@@ -5,6 +5,7 @@
 #include "KivGameStateWidgetViewModel.h"
 
 #include "FSM.h"
+#include "LastBuildRequest.h"
 #include "NuboPaths.h"
 #include "SystemVersionGate.h"
 
@@ -38,23 +39,11 @@
 
 namespace {
 
-constexpr int kEmulatorGameId = 101;
-
 enum HardwareDialog { kSsdDialog, kMemoryDialog, kSystemDialog, kCpuDialog, kGpuDialog };
 
 bool isU26TitleId(int gameId)
 {
     return gameId == 52 || gameId == 79 || gameId == 82;
-}
-
-// The app id whose build a game asks for.
-int buildAppIdOf(int gameId)
-{
-    if (gameId == 37)
-        return 69;
-    if (gameId == 49)
-        return 51;
-    return gameId;
 }
 
 // The lines of a list file of the client's resources; empty when it does not open.
@@ -109,7 +98,11 @@ void KivGameStateWidgetViewModel::onRemindUpdatePlatform(int gameId, bool requir
         checkSystemVersion();
         return;
     }
-    if (games->isNuboApp(m_gameId) && !NuboManager::getInstance().isNuboInstalled())
+    if (!games->isNuboApp(m_gameId))
+        updateGame(m_gameId);
+    else if (isNuboInstall())
+        checkNuboVersion();
+    else
         downloadNuboFirst();
 }
 
@@ -131,6 +124,7 @@ void KivGameStateWidgetViewModel::onRemindUpdatePlatformForAutoUpdate(int gameId
         SPDLOG_INFO("onRemindUpdatePlatformForAutoUpdate: no platform update required, proceed "
                     "auto update -- {}",
                     gameId);
+        updateGame(gameId);
         return;
     }
     SPDLOG_INFO("onRemindUpdatePlatformForAutoUpdate: platform update required, advance button to "
@@ -260,8 +254,11 @@ void KivGameStateWidgetViewModel::showHardwareDialog(int index, const char *text
 void KivGameStateWidgetViewModel::checkRegLimit()
 {
     const auto games = ModelProvider::getModel<MyGamesModel>();
-    if (!games->getRegLimitOpen(m_gameId) || games->getGameRegLimit(m_gameId).download_confirm_tips.empty())
+    if (!games->getRegLimitOpen(m_gameId)
+        || games->getGameRegLimit(m_gameId).download_confirm_tips.empty()) {
+        prepareGameDownload();
         return;
+    }
     const auto session = ModelProvider::getModel<UserSessionModel>();
     if (!session || !session->isLogin()) {
         showTestAccountLimitDialog(false);
@@ -272,7 +269,9 @@ void KivGameStateWidgetViewModel::checkRegLimit()
         const auto vm = self.lock();
         if (!vm)
             return;
-        if (!(result.ok && result.code == 200 && !status.download_confirm))
+        if (result.ok && result.code == 200 && !status.download_confirm)
+            vm->prepareGameDownload();
+        else
             vm->showTestAccountLimitDialog(true);
     });
 }
@@ -285,8 +284,13 @@ void KivGameStateWidgetViewModel::showTestAccountLimitDialog(bool loggedIn)
     const auto games = ModelProvider::getModel<MyGamesModel>();
     TestAccountLimitDialog dialog(games->getGameRegLimit(m_gameId).download_confirm_tips,
                                   getMainWindow());
+    const auto self = weakSelf();
     const int result = dialog.exec();
-    if (result != 1)
+    if (self.expired())
+        return;
+    if (result == 1)
+        prepareGameDownload();
+    else
         m_fsm->Restore();
 }
 
@@ -296,23 +300,7 @@ void KivGameStateWidgetViewModel::checkCommonBuild()
 {
     SPDLOG_INFO("check build info");
     const auto games = ModelProvider::getModel<MyGamesModel>();
-    const auto repository = ModelProvider::getModel<RepositoryModel>();
-    const int appId = buildAppIdOf(m_gameId);
-    MyGames::GameBuildInfo::Req request;
-    const int mainId = games->getAppGroupMainAppId(appId);
-    const std::vector<int> members = mainId != 0 ? games->getAppGroupMembers(mainId)
-                                                 : std::vector<int>();
-    if (members.empty()) {
-        request.appIds = {std::to_string(appId)};
-        request.grayScaleTags = repository->grayScaleTags(appId);
-    } else {
-        for (const int member : members)
-            request.appIds.push_back(std::to_string(member));
-        request.grayScaleTags = repository->grayScaleTags(mainId);
-    }
-    request.dlcs = !repository->targetDlcs(appId).empty() ? games->getTargetDlcIds(appId)
-                                                          : games->getDownloadDlcIds(appId);
-    games->getGameLastBuild(std::move(request),
+    games->getGameLastBuild(fsm::lastBuildRequest(m_gameId),
                             [self = weakSelf()](ModelResult, MyGames::GameBuildInfo::Res) {
                                 if (const auto vm = self.lock())
                                     vm->checkBuildInfoResp();
@@ -326,11 +314,13 @@ void KivGameStateWidgetViewModel::checkBuildInfoResp()
     if (games->isBuildUpdateAvailable(m_gameId)) {
         SPDLOG_INFO("check build info need update");
         bringMainWindowForward();
+        onUpdateBuildInfo();
         return;
     }
-    if (games->isNuboApp(m_gameId) && games->isBuildUpdateAvailable(kEmulatorGameId)) {
+    if (games->isNuboApp(m_gameId) && games->isBuildUpdateAvailable(nubo::kGameId)) {
         SPDLOG_INFO("check nubo build info need update");
         bringMainWindowForward();
+        onNuboUpdateBuildInfo();
         return;
     }
     checkOtherInfo(false);

@@ -216,7 +216,9 @@ void KivGameStateWidgetViewModel::prepareGameDownload()
     if (games->isNuboApp(m_gameId)) {
         if (NuboManager::getInstance().isGameDownloading())
             showMulDownloadTips();
-        else if (!isNuboInstall())
+        else if (isNuboInstall())
+            checkNuboVersion();
+        else
             downloadNuboFirst();
         return;
     }

@@ -15,6 +15,7 @@
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "NuboManager.h"
+#include "Runner.h"
 
 #include <QTimer>
 
@@ -208,6 +209,10 @@ void KivGameStateWidgetViewModel::onNuboLaunchPlayerError(int gameId, int errorC
         if (const auto behavior = ModelProvider::getModel<BehaviorModel>())
             behavior->nuboTapBlockTip();
     } else {
+        Runner::runInMainThread([self = weakSelf(), gameId] {
+            if (const auto vm = self.lock())
+                vm->onError(2003, gameId);
+        });
         if (const auto behavior = ModelProvider::getModel<BehaviorModel>())
             behavior->nuboLaunchFail(gameId, errorCode);
         if (const auto misc = ModelProvider::getModel<MiscModel>())
@@ -219,13 +224,19 @@ void KivGameStateWidgetViewModel::onNuboLaunchPlayerError(int gameId, int errorC
     m_nuboWorkDone = true;
 }
 
-void KivGameStateWidgetViewModel::onNuboNetworkError(int gameId, int)
+void KivGameStateWidgetViewModel::onNuboNetworkError(int gameId, int errorCode)
 {
     if (gameId != m_gameId)
         return;
     clearNuboDownloading();
     m_fsm->Restore();
     m_nuboWorkDone = true;
+    if (errorCode != 6 && errorCode != 28)
+        return;
+    Runner::runInMainThread([self = weakSelf(), gameId, reported = errorCode == 6 ? 2106 : 2128] {
+        if (const auto vm = self.lock())
+            vm->onError(reported, gameId);
+    });
 }
 
 void KivGameStateWidgetViewModel::showCloseOtherNuboTips()

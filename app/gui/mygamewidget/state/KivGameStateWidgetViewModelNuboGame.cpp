@@ -45,6 +45,7 @@ void KivGameStateWidgetViewModel::installNuboGame()
     NuboManager &nubo = NuboManager::getInstance();
     if (!nubo.init()) {
         SPDLOG_INFO("init nubo fail");
+        onError(2002, nubo::kGameId);
         clearNuboDownloading();
         return;
     }
@@ -72,6 +73,7 @@ void KivGameStateWidgetViewModel::installNuboGame()
     m_apkInstallProgressTimer->setInterval(fsm::StateButtonTimings::current().nuboProgressTickMs);
     m_apkInstallProgressCount = 0;
     m_apkInstallProgressTimer->start();
+    reportNuboProgress(m_gameId, 0, "install_apk_tip");
     if (m_delegate) {
         m_delegate->setStateIcon(QString::fromLatin1(nubo::kLoadingIcon),
                                  QString::fromLatin1(nubo::kInstallingText));
@@ -90,6 +92,7 @@ void KivGameStateWidgetViewModel::onApkInstallTick()
         m_apkInstallProgressTimer->stop();
         return;
     }
+    reportNuboProgress(nubo::kGameId, m_apkInstallProgressCount * 4, "install_apk_tip");
     ++m_apkInstallProgressCount;
 }
 
@@ -145,6 +148,7 @@ void KivGameStateWidgetViewModel::onNuboAppInstallError(int gameId, int errorCod
         return;
     SPDLOG_INFO("onNuboAppInstallError gameId={0},errorCode={1}", gameId, errorCode);
     stopApkInstallProgress();
+    onError(2002, nubo::kGameId);
     clearNuboDownloading();
     m_fsm->Reset();
     m_nuboWorkDone = true;

@@ -9,6 +9,7 @@
 
 #include "Bit7zHelper.h"
 #include "BehaviorModel.h"
+#include "ControlStyle.h"
 #include "GameStateModel.h"
 #include "MiscModel.h"
 #include "ModelProvider.h"
@@ -169,8 +170,16 @@ void KivGameStateWidgetViewModel::decompressNuboPackage()
             SPDLOG_INFO("zip nubo package totalsize {0}", size);
         });
         helper->setProgressCallback([&](uint64_t done) {
-            if (done < total || finishReported)
+            if (done < total || finishReported) {
+                if (total != 0) {
+                    const int percent = static_cast<int>(done * 50 / total);
+                    Runner::runInMainThread([self, percent] {
+                        if (const auto vm = self.lock())
+                            vm->reportNuboProgress(nubo::kGameId, percent, "install_nubo_tip");
+                    });
+                }
                 return;
+            }
             SPDLOG_INFO("zip nubo package decompress finish");
             finishReported = true;
             Runner::runInMainThread([self, folder, update, timings] {
@@ -206,6 +215,7 @@ void KivGameStateWidgetViewModel::cleanUpNuboPackage(const QString &destination)
         QDir(destination).removeRecursively();
     if (QDir::isAbsolutePath(folder))
         removeArchiveAndState(folder);
+    onError(2001, nubo::kGameId);
     clearNuboDownloading();
     m_fsm->Restore();
 }
@@ -232,6 +242,7 @@ void KivGameStateWidgetViewModel::runNuboSetup(bool update)
 {
     if (!NuboManager::getInstance().init()) {
         SPDLOG_INFO("init nubo fail");
+        onError(2001, nubo::kGameId);
         if (const auto misc = ModelProvider::getModel<MiscModel>())
             emit misc->sigUploadNuboLog(3);
         clearNuboDownloading();
@@ -262,6 +273,7 @@ void KivGameStateWidgetViewModel::runNuboSetup(bool update)
                     return;
                 vm->m_nuboWorkDone = true;
                 vm->stopNuboInstallProgress();
+                vm->onError(2001, nubo::kGameId);
                 vm->clearNuboDownloading();
                 if (const auto misc = ModelProvider::getModel<MiscModel>())
                     emit misc->sigUploadNuboLog(3);
@@ -321,8 +333,16 @@ void KivGameStateWidgetViewModel::runNuboSetup(bool update)
 void KivGameStateWidgetViewModel::onNuboInstallTick()
 {
     SPDLOG_INFO("m_nuboInstallProgressTimer running");
-    if (m_nuboInstallProgressCount <= kNuboSetupTicks)
+    if (m_nuboInstallProgressCount <= kNuboSetupTicks) {
+        reportNuboProgress(nubo::kGameId, m_nuboInstallProgressCount * 2 + 50, "install_nubo_tip");
         ++m_nuboInstallProgressCount;
+    }
+}
+
+void KivGameStateWidgetViewModel::reportNuboProgress(int gameId, int percent, const char *tipKey)
+{
+    onReport(gameId, QStringLiteral("%1%").arg(percent), QString(), QString(), QString(),
+             kivTr(tipKey));
 }
 
 void KivGameStateWidgetViewModel::stopNuboInstallProgress()
@@ -345,8 +365,8 @@ void KivGameStateWidgetViewModel::continueAfterNubo(bool installed, bool hasUpda
         SPDLOG_INFO("aaaaaa updateNubo complete updateBtnState gameId={0}", m_gameId);
     if (m_delegate)
         m_delegate->setStateIcon(QString::fromLatin1(kPauseIcon), QString::fromLatin1(kPauseText));
-    if (!installed) {
-        if (const auto gameState = ModelProvider::getModel<GameStateModel>())
-            gameState->prepareDownloadPackageInfo(m_gameId);
-    }
+    if (installed)
+        updateGame(m_gameId);
+    else if (const auto gameState = ModelProvider::getModel<GameStateModel>())
+        gameState->prepareDownloadPackageInfo(m_gameId);
 }

@@ -8,6 +8,7 @@
 
 #include "ControlStyle.h"
 #include "GameConfirmDialogs.h"
+#include "GameStateModel.h"
 #include "KivMainViewManager.h"
 #include "MainWindow.h"
 #include "ModelProvider.h"
@@ -28,6 +29,67 @@ bool KivGameStateWidgetViewModel::isNuboInstall()
     if (!installed)
         repository->setNuboInstalled(false);
     return installed;
+}
+
+void KivGameStateWidgetViewModel::checkNuboVersion()
+{
+    const auto games = ModelProvider::getModel<MyGamesModel>();
+    if (!games)
+        return;
+    SPDLOG_INFO("check nubo build info");
+    // The decision reads the builds the model holds when the reply comes, whatever its code.
+    games->getGameLastBuild(fsm::lastBuildRequest(nubo::kGameId),
+                            [self = weakSelf()](ModelResult, MyGames::GameBuildInfo::Res) {
+                                if (const auto vm = self.lock())
+                                    vm->processNuboVersion();
+                            });
+}
+
+void KivGameStateWidgetViewModel::processNuboVersion()
+{
+    const auto games = ModelProvider::getModel<MyGamesModel>();
+    const auto repository = ModelProvider::getModel<RepositoryModel>();
+    NuboManager &nubo = NuboManager::getInstance();
+    if (games->isBuildUpdateAvailable(nubo::kGameId)) {
+        if (nubo.isGameRunning()) {
+            if (!m_nuboDownloadBlockDialog)
+                m_nuboDownloadBlockDialog = new CommonConfirmDialog(
+                    kivTr("nubo_download_block"), getMainWindow(), kivTr("got-it"));
+            m_nuboDownloadBlockDialog->open();
+            m_fsm->Restore();
+            return;
+        }
+        downloadNuboUpdate();
+        nubo.setGameDownloading(m_gameId, true);
+        return;
+    }
+    if (games->isBuildUpdateAvailable(m_gameId)) {
+        if (queuedBehindOtherNuboGame())
+            return;
+        updateGame(m_gameId);
+        nubo.setGameDownloading(m_gameId, true);
+        return;
+    }
+    if (repository && !repository->versionCode(m_gameId).isEmpty()) {
+        SPDLOG_INFO("game {0} exists and no need update", m_gameId);
+        m_fsm->Reset();
+        return;
+    }
+    if (const auto gameState = ModelProvider::getModel<GameStateModel>())
+        gameState->prepareDownloadPackageInfo(m_gameId);
+}
+
+void KivGameStateWidgetViewModel::checkNuboCommonBuild()
+{
+    const auto games = ModelProvider::getModel<MyGamesModel>();
+    if (!games)
+        return;
+    SPDLOG_INFO("check nubo build info");
+    games->getGameLastBuild(fsm::lastBuildRequest(nubo::kGameId),
+                            [self = weakSelf()](ModelResult, MyGames::GameBuildInfo::Res) {
+                                if (const auto vm = self.lock())
+                                    vm->checkCommonBuild();
+                            });
 }
 
 void KivGameStateWidgetViewModel::requestLastBuilds()
@@ -81,6 +143,15 @@ bool KivGameStateWidgetViewModel::otherNuboGameDownloading() const
     const int downloadingId = nubo.getDownloadingGameId();
     return games && games->isNuboApp(m_gameId) && nubo.isGameDownloading()
            && (downloadingId == 0 || downloadingId != m_gameId);
+}
+
+bool KivGameStateWidgetViewModel::queuedBehindOtherNuboGame()
+{
+    if (!otherNuboGameDownloading())
+        return false;
+    SPDLOG_INFO("other nubo game is downloading");
+    showMulDownloadTips();
+    return true;
 }
 
 void KivGameStateWidgetViewModel::showMulDownloadTips()

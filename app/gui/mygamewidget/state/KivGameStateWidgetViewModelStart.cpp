@@ -175,6 +175,8 @@ void KivGameStateWidgetViewModel::start(int hint)
     case 9:
     case 10:
         SPDLOG_INFO("game {} will update", m_gameId);
+        if (queuedBehindOtherNuboGame())
+            break;
         m_fsm->Advance(CGDownloadCode::UpdateLoading);
         checkPlatformUpdate();
         break;
@@ -233,11 +235,8 @@ void KivGameStateWidgetViewModel::pauseAction()
 
 void KivGameStateWidgetViewModel::resumeAction()
 {
-    if (otherNuboGameDownloading()) {
-        SPDLOG_INFO("other nubo game is downloading");
-        showMulDownloadTips();
+    if (queuedBehindOtherNuboGame())
         return;
-    }
     const auto games = ModelProvider::getModel<MyGamesModel>();
     const bool emulatorGame = games && games->isNuboApp(m_gameId);
     const auto gameState = ModelProvider::getModel<GameStateModel>();

@@ -98,6 +98,14 @@ void KivGameStateWidgetViewModel::startAction(bool clearQrCode)
         SPDLOG_INFO("will clear qr code");
         games->clearQrCodeUuid(m_gameId);
     }
+    if (needReInstall(m_gameId)) {
+        SPDLOG_WARN("[v63]reinstall: about to reinstall.");
+        ModelProvider::getModel<GameStateModel>()->resetGameKeepInstallPath(m_gameId);
+        m_fsm->Reset();
+        SPDLOG_INFO("current game reback to download state {}, end start", m_gameId);
+        bringMainWindowForward();
+        return;
+    }
     if (!games->isAvailableInRegion(m_gameId)) {
         SPDLOG_INFO("current game not available {}, end start", m_gameId);
         KivToast::instance()->showToast(kToastWarning,
@@ -353,6 +361,7 @@ void KivGameStateWidgetViewModel::applyTitleVerdict(int verdict)
         break;
     }
     case fsm::TitleVerdict::Update:
+        updateGameStateToUpdate(false);
         break;
     }
 }

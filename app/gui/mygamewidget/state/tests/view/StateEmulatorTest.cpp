@@ -3,10 +3,12 @@
 // over the stand-in emulator interface library and real 7z archives.
 #include "StateEmulatorTest.h"
 
+#include "ControlStyle.h"
 #include "KivDialogDownloadError.h"
 #include "MessageTipDialogs.h"
 
 #include <QApplication>
+#include <QLabel>
 
 namespace {
 
@@ -427,6 +429,11 @@ TEST_F(StateEmulatorTest, ThePackageTicksStopOnTheTwentySeventhWhileTheResultIsA
         << "the 27th tick stops the timer";
     EXPECT_EQ(log.count(tick), 27);
     EXPECT_TRUE(NuboManager::getInstance().isGameDownloading()) << "the result is still awaited";
+    // The emulator's reports reach the marked game's button: 25 ticks of 4 % end at 100 %.
+    EXPECT_EQ(widget->findChild<QLabel *>(QStringLiteral("percentLabel"))->text(),
+              QStringLiteral("100%"));
+    EXPECT_EQ(widget->findChild<QLabel *>(QStringLiteral("statusLabel"))->text(),
+              kivTr("install_apk_tip"));
 }
 
 TEST_F(StateEmulatorTest, APlayerShutdownDuringThePackageInstallFailsIt)

@@ -80,7 +80,7 @@ TEST_F(StateUpdateTest, TheEmulatorsStatusesReachOnlyTheMarkedPage)
     // can be loaded here, so the install ends at once and gives the mark up.
     LogCapture log;
     relay(kUpdateGame, CGDownloadCode::DownloadComplete);
-    EXPECT_TRUE(isIn(machineOf(*marked), fsm::kDownloading));
+    EXPECT_TRUE(isIn(machineOf(*marked), fsm::kDownload)) << log.text();
     EXPECT_TRUE(log.contains("init nubo fail"));
     EXPECT_FALSE(NuboManager::getInstance().isGameDownloading());
     NuboManager::getInstance().setGameDownloading(kUpdateGame, false);
