@@ -63,6 +63,8 @@ public:
     virtual std::string t559LauncherInfoUrl() = 0;
     virtual std::string t559LauncherConfigUrl() = 0;
     virtual std::string k204GpuConfigUrl() = 0;
+    // Title 37's hardware requirement page, on the web host.
+    virtual std::string hardwareRequirementPageUrl() = 0;
     // "1" when the web host differs from the web-page host of the current environment.
     virtual std::string clientWebHost() = 0;
 };

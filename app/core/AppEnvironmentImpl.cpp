@@ -361,6 +361,11 @@ std::string AppEnvironmentImpl::k204GpuConfigUrl()
     return https(entry(m_table.k204Update)) + (qa ? "/patch/win_gpu_cfg" : "/win_gpu_cfg");
 }
 
+std::string AppEnvironmentImpl::hardwareRequirementPageUrl()
+{
+    return webBaseUrl() + "/app/37/requirement";
+}
+
 std::string AppEnvironmentImpl::clientWebHost()
 {
     return webHost() == entry(m_table.webPages) ? "0" : "1";

@@ -133,6 +133,7 @@ public:
     explicit ApplicationStartRequests(KivApplication &app) : m_app(app) {}
     int autoRunGameId() const override { return m_app.autoRunGameId; }
     void setAutoRunGameId(int gameId) override { m_app.autoRunGameId = gameId; }
+    int targetAppId() const override { return m_app.targetAppId; }
     void setTargetAppId(int gameId) override { m_app.targetAppId = gameId; }
     void setStartParams(const QByteArray &params) override { m_app.startParams = params; }
     int startupGameId() const override { return ::startupGameId; }

@@ -18,6 +18,11 @@ public:
     void init() override;
     void uninit() override {}
 
+    // Asks the web API for a feedback token (the signed-in or the guest one) and answers with
+    // sigGetFeedbackToken, whose token is empty when the request failed; a server name that did
+    // not resolve also gives MiscModel::sigNetworkError first.
+    void getFeedbackUpdateToken();
+
 signals:
     void sigGetFeedbackToken(QByteArray token);
     void sigGotoFeedbackList(QByteArray token);

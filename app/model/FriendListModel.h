@@ -5,6 +5,7 @@
 #include "Model.h"
 
 #include <QObject>
+#include <QStringList>
 #include <QVariant>
 
 #include <atomic>
@@ -22,6 +23,16 @@ public:
     // The number of pending friend requests, as the friends list last counted them; 0 before.
     int friendRequestCount() const { return m_friendRequestCount; }
     void setFriendRequestCount(int count) { m_friendRequestCount = count; }
+
+    // Asks the web API for the online status of `uids`. A reply that names the signed-in user
+    // replaces the game library's own playing apps; without `update` every reply ends with
+    // MyGamesModel::sigCheckCrossDeviceLoginAck(gameId), and a failed one with
+    // GameStateModel::sigResetGameStatus(gameId) instead. A reply for another signed-in user than
+    // the one who asked is dropped. Any thread; the completion runs on the GUI thread.
+    void requestOnlineStatus(QStringList uids, bool update, int gameId);
+    // True when the signed-in user's playing apps list the game only with other devices' ids
+    // (a non-empty device list without this device's id). GUI thread.
+    bool needCrossDeviceLoginCheck(int appId) const;
 
 signals:
     // The online players' apps: a list whose first element is a map with "uid",

@@ -296,17 +296,23 @@ std::vector<UpdateAction> MyGamesModel::getInstalledBuildUpdateActions(int gameI
     return it == m_lastBuilds.end() ? std::vector<UpdateAction>() : it->second.update_actions;
 }
 
-std::string MyGamesModel::getFirstDownloadFileName(int gameId, bool forUpdate) const
+std::vector<DownloadFileEntry> MyGamesModel::getDownloadFiles(int gameId, bool forUpdate) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const std::vector<DownloadFileEntry> *files = nullptr;
     if (forUpdate) {
-        if (const auto it = m_updateInfo.find(gameId); it != m_updateInfo.end())
-            files = &it->second.main_content.files;
-    } else if (const auto it = m_downloadInfo.find(gameId); it != m_downloadInfo.end()) {
-        files = &it->second.main_content.files;
+        const auto it = m_updateInfo.find(gameId);
+        return it == m_updateInfo.end() ? std::vector<DownloadFileEntry>()
+                                         : it->second.main_content.files;
     }
-    return files && !files->empty() ? files->front().path : std::string();
+    const auto it = m_downloadInfo.find(gameId);
+    return it == m_downloadInfo.end() ? std::vector<DownloadFileEntry>()
+                                       : it->second.main_content.files;
+}
+
+std::string MyGamesModel::getFirstDownloadFileName(int gameId, bool forUpdate) const
+{
+    const std::vector<DownloadFileEntry> files = getDownloadFiles(gameId, forUpdate);
+    return files.empty() ? std::string() : files.front().path;
 }
 
 std::string MyGamesModel::getRunningProcessName(int gameId)

@@ -254,6 +254,9 @@ public:
     bool isShortcutRebuildForced(int gameId) const;
     std::vector<UpdateAction> getVersionUpdateActions(int gameId) const;
     std::vector<UpdateAction> getInstalledBuildUpdateActions(int gameId) const;
+    // The files of the game's full (or update) download information; empty when none was fetched.
+    // Virtual: tests of the emulator's package check list their own files.
+    virtual std::vector<DownloadFileEntry> getDownloadFiles(int gameId, bool forUpdate = false) const;
     std::string getFirstDownloadFileName(int gameId, bool forUpdate = false) const;
     std::string getRunningProcessName(int gameId);
     std::string getRunningProcessPaths(int gameId) const;
@@ -384,6 +387,8 @@ public:
     void requestGameNetworkProbConfig(int gameId, Callback<MyGames::NetworkProbConfig::Res> callback);
     void getRegLimitStatus(int gameId, Callback<RegLimitStatusData> callback);
     void getStartupTips(int gameId, Callback<std::string> callback);
+    // Tells the server that the game's startup tips were shown; the answer is not used.
+    void reportStartupTipsShown(int gameId);
     // Fails open: any failure or an empty list gives an entry that may start.
     void startupCheck(int gameId, bool onSsd, Callback<MyGames::StartupCheck::Res> callback);
     // Keeps the reply's record per game and calls back when given.

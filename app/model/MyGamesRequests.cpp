@@ -236,6 +236,14 @@ void MyGamesModel::getRegLimitStatus(int gameId, Callback<RegLimitStatusData> ca
         }));
 }
 
+void MyGamesModel::reportStartupTipsShown(int gameId)
+{
+    LogicRequest().postGameLibraryAppStartupTipsAction(
+        gameId, onReply<ResponseBase>(this, [](MyGamesModel &, const ResponseBase &response) {
+            respHasError(response, kModelId);
+        }));
+}
+
 void MyGamesModel::searchTopN(const std::string &keyword, Callback<MyGames::Search::Res> callback)
 {
     LogicRequest().postAppSearchTopN(keyword, onReply<SearchTopNResp>(

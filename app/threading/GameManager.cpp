@@ -1,5 +1,7 @@
 #include "GameManager.h"
 
+#include "FriendListModel.h"
+
 #include "AppRegularModel.h"
 #include "DiskUtil.h"
 #include "GameRegularModel.h"
@@ -110,6 +112,8 @@ void GameManager::connectSignals()
             &GameManager::onCheckPlatformUpdateForAutoUpdate, queued);
     connect(m, &MyGamesModel::sigCheckPlatformUpdateOnSwitchGame, this,
             &GameManager::onCheckPlatformUpdateOnSwitchGame, queued);
+    connect(m, &MyGamesModel::sigCheckCrossDeviceLogin, this, &GameManager::onCheckCrossDeviceLogin,
+            queued);
     connect(m, &MyGamesModel::sigGameBuildReq, this, &GameManager::onGameBuildReq, queued);
     connect(m, &MyGamesModel::sigGameRelateCheck, this, &GameManager::onGameRelateCheck, queued);
     connect(m, &MyGamesModel::sigFetchGamesBrief, this, &GameManager::onFetchGamesBrief, queued);
@@ -228,6 +232,15 @@ void GameManager::onCheckPlatformUpdateOnSwitchGame(int gameId)
                 emit model->sigRemindUpdatePlatformOnSwitchGame(gameId, required);
         });
     }
+}
+
+void GameManager::onCheckCrossDeviceLogin(int gameId)
+{
+    const auto friends = ModelProvider::getModel<FriendListModel>();
+    const auto session = ModelProvider::getModel<UserSessionModel>();
+    if (!friends || !session)
+        return;
+    friends->requestOnlineStatus({QString::fromStdString(session->getUserId())}, false, gameId);
 }
 
 // ---- builds and pre-checks ----

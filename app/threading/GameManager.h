@@ -35,6 +35,9 @@ public slots:
     void onCheckPlatformUpdate(int gameId);
     void onCheckPlatformUpdateForAutoUpdate(int gameId);
     void onCheckPlatformUpdateOnSwitchGame(int gameId);
+    // The cross-device check of a game start: the signed-in user's online status in the game
+    // (FriendListModel::requestOnlineStatus), answered by the friends model.
+    void onCheckCrossDeviceLogin(int gameId);
     void onGameBuildReq(int gameId);
     void onGameRelateCheck(int gameId);
     void onFetchGamesBrief();

@@ -4,7 +4,9 @@
 
 #include "SystemInfoLayer.h"
 
+#include <map>
 #include <mutex>
+#include <utility>
 
 namespace platform {
 
@@ -14,10 +16,24 @@ public:
     void setCards(std::optional<QList<GraphicsCard>> cards) { set(m_cards, std::move(cards)); }
     void setMemory(std::optional<MemoryInfo> memory) { set(m_memory, std::move(memory)); }
     void setPowerSupplies(QList<PowerSupply> supplies) { set(m_supplies, std::move(supplies)); }
+    void setCpuidBrand(QString brand) { set(m_brand, std::move(brand)); }
+    // The leaf's answer; leaves never set read as above the processor's highest leaf.
+    void setCpuid(quint32 leaf, quint32 subleaf, CpuidLeaf registers)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_leaves[{leaf, subleaf}] = registers;
+    }
 
     std::optional<QList<GraphicsCard>> graphicsCards() const override { return get(m_cards); }
     std::optional<MemoryInfo> memory() const override { return get(m_memory); }
     QList<PowerSupply> powerSupplies() const override { return get(m_supplies); }
+    QString cpuidBrand() const override { return get(m_brand); }
+    std::optional<CpuidLeaf> cpuid(quint32 leaf, quint32 subleaf) const override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto found = m_leaves.find({leaf, subleaf});
+        return found != m_leaves.end() ? std::optional<CpuidLeaf>(found->second) : std::nullopt;
+    }
 
     QString cpuModelName() const override { return {}; }
     QString machine() const override { return {}; }
@@ -47,6 +63,8 @@ private:
     std::optional<QList<GraphicsCard>> m_cards;
     std::optional<MemoryInfo> m_memory;
     QList<PowerSupply> m_supplies;
+    QString m_brand;
+    std::map<std::pair<quint32, quint32>, CpuidLeaf> m_leaves;
 };
 
 } // namespace platform

@@ -11,6 +11,10 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
+
 extern "C" {
 #include <pci/pci.h>
 }
@@ -128,6 +132,38 @@ QString LinuxSystemInfoLayer::cpuModelName() const
             return QString::fromUtf8(line.mid(line.indexOf(':') + 1).trimmed());
     }
     return {};
+}
+
+QString LinuxSystemInfoLayer::cpuidBrand() const
+{
+#if defined(__x86_64__) || defined(__i386__)
+    if (__get_cpuid_max(0x80000000, nullptr) < 0x80000004)
+        return {};
+    QByteArray brand;
+    for (unsigned leaf = 0x80000002; leaf <= 0x80000004; ++leaf) {
+        unsigned registers[4] = {};
+        __get_cpuid(leaf, &registers[0], &registers[1], &registers[2], &registers[3]);
+        const QByteArray piece(reinterpret_cast<const char *>(registers), sizeof registers);
+        brand += piece.left(piece.indexOf('\0') < 0 ? piece.size() : piece.indexOf('\0'));
+    }
+    return QString::fromLatin1(brand);
+#else
+    return {};
+#endif
+}
+
+std::optional<CpuidLeaf> LinuxSystemInfoLayer::cpuid(quint32 leaf, quint32 subleaf) const
+{
+#if defined(__x86_64__) || defined(__i386__)
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (!__get_cpuid_count(leaf, subleaf, &eax, &ebx, &ecx, &edx))
+        return std::nullopt;
+    return CpuidLeaf{eax, ebx, ecx, edx};
+#else
+    Q_UNUSED(leaf)
+    Q_UNUSED(subleaf)
+    return std::nullopt;
+#endif
 }
 
 QString LinuxSystemInfoLayer::machine() const

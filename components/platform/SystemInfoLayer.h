@@ -76,6 +76,15 @@ struct PowerSupply
     QString scope; // "Device" for a peripheral's battery; empty when not reported
 };
 
+// The four registers one CPUID leaf answers.
+struct CpuidLeaf
+{
+    quint32 eax = 0;
+    quint32 ebx = 0;
+    quint32 ecx = 0;
+    quint32 edx = 0;
+};
+
 class LinuxSystemInfoLayer;
 
 class SystemInfoLayer : public ProcessWideLayer<SystemInfoLayer, LinuxSystemInfoLayer>
@@ -85,6 +94,12 @@ public:
 
     // "model name" of /proc/cpuinfo (for processors without a CPUID brand string).
     virtual QString cpuModelName() const = 0;
+    // The 48-byte brand string of CPUID leaves 0x80000002 to 0x80000004, each 16-byte piece up to
+    // its first zero; empty when the processor has none (or is not an x86 processor).
+    virtual QString cpuidBrand() const = 0;
+    // CPUID `leaf` with `subleaf`; nothing when the leaf lies above the highest one of its range
+    // (or the processor is not an x86 processor).
+    virtual std::optional<CpuidLeaf> cpuid(quint32 leaf, quint32 subleaf) const = 0;
     // uname's machine ("x86_64", "aarch64", ...).
     virtual QString machine() const = 0;
     virtual int onlineProcessorCount() const = 0;
@@ -116,6 +131,8 @@ public:
     explicit LinuxSystemInfoLayer(QString root = QStringLiteral("/"));
 
     QString cpuModelName() const override;
+    QString cpuidBrand() const override;
+    std::optional<CpuidLeaf> cpuid(quint32 leaf, quint32 subleaf) const override;
     QString machine() const override;
     int onlineProcessorCount() const override;
     std::optional<CpuTopology> cpuTopology() const override;

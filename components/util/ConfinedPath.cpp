@@ -1,5 +1,8 @@
 #include "ConfinedPath.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace Util {
 namespace {
 
@@ -55,6 +58,39 @@ std::optional<std::string> SafeJoin(std::string_view folder, std::string_view na
     for (char c : name)
         path += isNameSeparator(c) ? '/' : c;
     return path;
+}
+
+std::optional<std::string> SafeJoinInside(std::string_view folder, std::string_view name,
+                                          std::string *reason)
+{
+    const std::optional<std::string> joined = SafeJoin(folder, name, reason);
+    if (!joined)
+        return std::nullopt;
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path root = fs::canonical(fs::path(std::string(folder)), error);
+    if (error || !fs::is_directory(root, error)) {
+        refuse(reason, "folder does not exist");
+        return std::nullopt;
+    }
+    const fs::path resolved = fs::weakly_canonical(fs::path(*joined), error);
+    if (error) {
+        refuse(reason, "leaves the folder");
+        return std::nullopt;
+    }
+    // Component by component: "/games/a" does not contain "/games/ab".
+    auto inner = resolved.begin();
+    for (auto outer = root.begin(); outer != root.end(); ++outer, ++inner) {
+        if (inner == resolved.end() || *inner != *outer) {
+            refuse(reason, "leaves the folder");
+            return std::nullopt;
+        }
+    }
+    if (inner == resolved.end() || inner->empty()) {
+        refuse(reason, "leaves the folder");
+        return std::nullopt;
+    }
+    return joined;
 }
 
 } // namespace Util

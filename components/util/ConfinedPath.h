@@ -20,4 +20,10 @@ bool ValidateName(std::string_view name, std::string *reason = nullptr);
 std::optional<std::string> SafeJoin(std::string_view folder, std::string_view name,
                                     std::string *reason = nullptr);
 
+// SafeJoin, and also confined on disk: the folder exists, and the joined path with the symbolic
+// links of its existing part resolved lies strictly inside the folder's own resolved path (never
+// the folder itself). Reasons beyond SafeJoin's: "folder does not exist", "leaves the folder".
+std::optional<std::string> SafeJoinInside(std::string_view folder, std::string_view name,
+                                          std::string *reason = nullptr);
+
 } // namespace Util

@@ -2,6 +2,7 @@
 
 #include "Locations.h"
 #include "ProcessLayer.h"
+#include "SystemInfoLayer.h"
 #include "Runner.h"
 #include "WindowBus.h"
 
@@ -346,6 +347,29 @@ void taskkill(const QString &name)
     });
 }
 
+void taskkillInFolder(const QString &name, const QString &folder)
+{
+    if (name.isEmpty() || folder.isEmpty())
+        return;
+    Runner::runInThreadPool([name, folder] {
+        const QString inside = QFileInfo(folder).canonicalFilePath();
+        if (inside.isEmpty())
+            return;
+        const qint64 user = ::getuid();
+        const QList<ProcessEntry> named = entriesWhere([&](const ProcessEntry &entry) {
+            if (!entry.canBeOpened() || entry.uid != user
+                || fileNameOf(entry.imagePath).compare(name, Qt::CaseInsensitive) != 0)
+                return false;
+            const QString image = QFileInfo(entry.imagePath).canonicalFilePath();
+            return image.startsWith(inside + QLatin1Char('/'));
+        });
+        for (const OpenedProcess &process : openAll(named)) {
+            if (process.handle)
+                process.handle->terminate();
+        }
+    });
+}
+
 void enumProcessesAsync(ProcessListCallback callback)
 {
     if (!callback)
@@ -443,6 +467,16 @@ bool isAvxSupported()
 #else
     return false;
 #endif
+}
+
+bool isAvx2Supported()
+{
+    const auto layer = platform::SystemInfoLayer::instance();
+    const auto highest = layer->cpuid(0, 0);
+    if (!highest || highest->eax < 7)
+        return false;
+    const auto features = layer->cpuid(7, 0);
+    return features && (features->ebx & (1u << 5));
 }
 
 } // namespace Util

@@ -85,6 +85,10 @@ void closeAllProcessesOfExecutable(const QString &executable, int waitMs, unsign
 // without regard to case, as the system's task-kill tool would. Returns at once; reports nothing.
 // The processes are opened when the list is read and signalled through those handles.
 void taskkill(const QString &name);
+// taskkill confined to one program's processes: only the current user's processes whose
+// executable file name equals `name` without regard to case and whose executable lies inside
+// `folder` (symbolic links resolved on both sides). Nothing for an empty name or folder.
+void taskkillInFolder(const QString &name, const QString &folder);
 
 // Executable file names, image paths (empty for a process that cannot be opened), ids and
 // parent ids in snapshot order, and 0 or the errno of an unreadable process table.
@@ -113,5 +117,8 @@ void getWindowsVersionNumbers(quint32 &major, quint32 &minor, quint32 &build);
 bool isRunningUnderWine();
 // True when the processor reports AVX and the system has enabled the SSE and AVX register state.
 bool isAvxSupported();
+// True when the processor's highest standard CPUID leaf is at least 7 and leaf 7, subleaf 0
+// reports AVX2 (bit 5 of EBX); the leaves come through platform::SystemInfoLayer.
+bool isAvx2Supported();
 
 } // namespace Util

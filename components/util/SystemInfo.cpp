@@ -12,31 +12,9 @@
 #include <map>
 #include <unistd.h>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <cpuid.h>
-#endif
 
 namespace Util {
 namespace {
-
-// The 48-byte brand string of the extended CPUID leaves, each 16-byte piece up to its first zero.
-QString cpuidBrand()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    if (__get_cpuid_max(0x80000000, nullptr) < 0x80000004)
-        return {};
-    QByteArray brand;
-    for (unsigned leaf = 0x80000002; leaf <= 0x80000004; ++leaf) {
-        unsigned registers[4] = {};
-        __get_cpuid(leaf, &registers[0], &registers[1], &registers[2], &registers[3]);
-        const QByteArray piece(reinterpret_cast<const char *>(registers), sizeof registers);
-        brand += piece.left(piece.indexOf('\0') < 0 ? piece.size() : piece.indexOf('\0'));
-    }
-    return QString::fromLatin1(brand);
-#else
-    return {};
-#endif
-}
 
 // "6.1.0-18-amd64" -> "6.1.0"; missing parts read as 0.
 QByteArray kernelVersionNumbers(const QString &release)
@@ -106,7 +84,7 @@ QByteArray SystemFacts::getOsVersion()
 
 QString SystemFacts::cpuBrand() const
 {
-    const QString brand = cpuidBrand();
+    const QString brand = m_layer->cpuidBrand();
     return brand.isEmpty() ? m_layer->cpuModelName() : brand;
 }
 

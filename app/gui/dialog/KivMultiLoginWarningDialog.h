@@ -1,4 +1,7 @@
-// The warning that a game was closed because the account started a game on another device.
+// The warning that the account plays a game on another device. Kind 0: the game on this device
+// was closed because the account started it elsewhere (shown without waiting). Kind 1: asked
+// before a start while the account plays the game elsewhere; `exec` gives 1 when the player
+// enters the game, 0 otherwise. Application-modal, without parent; deletes itself when closed.
 #pragma once
 
 #include <QDialog>
@@ -8,8 +11,13 @@ class KivMultiLoginWarningDialog : public QDialog
     Q_OBJECT
 
 public:
-    KivMultiLoginWarningDialog();
+    explicit KivMultiLoginWarningDialog(int kind = 0);
 
-    // Shows the warning without blocking; the dialog deletes itself when closed.
+    int kind() const { return m_kind; }
+
+    // Shows the warning without blocking.
     void showDialog();
+
+private:
+    const int m_kind;
 };

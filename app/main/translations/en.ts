@@ -100,6 +100,78 @@
         <translation>Cancel</translation>
     </message>
     <message>
+        <source>another_device_game_exit</source>
+        <translation>The game on this device was closed because your account started it on another device. If this was not you, change your password.</translation>
+    </message>
+    <message>
+        <source>another_device_game_text</source>
+        <translation>Your account is playing this game on another device. Entering the game here signs the other device out of it. If this was not you, change your password.</translation>
+    </message>
+    <message>
+        <source>enter_game</source>
+        <translation>Enter game</translation>
+    </message>
+    <message>
+        <source>change_password</source>
+        <translation>Change password</translation>
+    </message>
+    <message>
+        <source>qrcode-account</source>
+        <translation>Sign in by scanning</translation>
+    </message>
+    <message>
+        <source>authorization-successful</source>
+        <translation>Authorised</translation>
+    </message>
+    <message>
+        <source>login-failed</source>
+        <translation>Sign-in failed</translation>
+    </message>
+    <message>
+        <source>log-in-again</source>
+        <translation>Sign in again</translation>
+    </message>
+    <message>
+        <source>login-verification-failed, please-try-again-later</source>
+        <translation>The QR-code sign-in failed, perhaps because the phone's authorisation timed out. Sign in again on the phone, then scan again.</translation>
+    </message>
+    <message>
+        <source>lf_cpu</source>
+        <translation>Your processor does not support AVX2, which this game needs.</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk</source>
+        <translation>This game must be installed on a solid-state disk. Please choose a folder on one.</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-cpu-memory</source>
+        <translation>This game needs at least 12 GB of memory.</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-system-version</source>
+        <translation>This game needs a newer operating system.</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-cpu</source>
+        <translation>This game does not support your processor.</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-gpu</source>
+        <translation>This game does not support your graphics card.</translation>
+    </message>
+    <message>
+        <source>game-configure-requirement</source>
+        <translation>View requirements</translation>
+    </message>
+    <message>
+        <source>start _game_directly</source>
+        <translation>Start game directly</translation>
+    </message>
+    <message>
+        <source>game-is-not-available-in-current-region-tip</source>
+        <translation>This game is not available in your region.</translation>
+    </message>
+    <message>
         <source>got-it</source>
         <translation>Got it</translation>
     </message>
@@ -750,6 +822,162 @@
     <message>
         <source>nubo_clean_space_tip</source>
         <translation>Please free up some disk space.</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>apk_install_queue</source>
+        <translation>Another emulator game is downloading. This one will start when it has finished.</translation>
+    </message>
+    <message>
+        <source>nubo_update_block</source>
+        <translation>The emulator needs an update. Close the running emulator game first.</translation>
+    </message>
+    <message>
+        <source>nubo_download_block</source>
+        <translation>The emulator needs an update, which cannot be downloaded while an emulator game is running. Close the game first.</translation>
+    </message>
+    <message>
+        <source>the_brindle_editor_is_running</source>
+        <translation>The editor is running. Close it before updating the game.</translation>
+    </message>
+    <message>
+        <source>uninstall-tips</source>
+        <translation>Uninstall</translation>
+    </message>
+    <message>
+        <source>uninstall-tips-content</source>
+        <translation>The game is busy. It will be uninstalled once it has finished.</translation>
+    </message>
+    <message>
+        <source>sure-to-uninstall-{}</source>
+        <translation>Are you sure you want to uninstall?</translation>
+    </message>
+    <message>
+        <source>will-delete-this-game-from-you-system</source>
+        <translation>This action might result in the deletion of the game from your system</translation>
+    </message>
+    <message>
+        <source>hide-game-title</source>
+        <translation>Are you sure to hide this game?</translation>
+    </message>
+    <message>
+        <source>hide-game-content</source>
+        <translation>Hidden games can be found again under Settings.</translation>
+    </message>
+    <message>
+        <source>hide</source>
+        <translation>Hide</translation>
+    </message>
+    <message>
+        <source>my_game_network_tools_title</source>
+        <translation>Network detection</translation>
+    </message>
+    <message>
+        <source>game_settings</source>
+        <translation>Game settings</translation>
+    </message>
+    <message>
+        <source>not-allowed-to-repair-becuse-of-updating</source>
+        <translation>The game has an update; update it before repairing.</translation>
+    </message>
+    <message>
+        <source>game_crash_repair_check_tip</source>
+        <translation>The crash may have been caused by damaged game files. The files will be checked.</translation>
+    </message>
+    <message>
+        <source>mc_root_uninstall_tip</source>
+        <translation>The game is installed at the root of a drive; uninstalling it could damage other files. Please contact customer service.</translation>
+    </message>
+    <message>
+        <source>game_crash_tip</source>
+        <translation>The game crashed</translation>
+    </message>
+    <message>
+        <source>graphics-card-driver-version-low-tips2</source>
+        <translation>Your graphics driver may be out of date. Please update it.</translation>
+    </message>
+    <message>
+        <source>check-file</source>
+        <translation>Open game folder</translation>
+    </message>
+    <message>
+        <source>browse-local-file</source>
+        <translation>View screenshots</translation>
+    </message>
+    <message>
+        <source>multi-game</source>
+        <translation>Open another instance</translation>
+    </message>
+    <message>
+        <source>hide-this-game</source>
+        <translation>Hide this game</translation>
+    </message>
+    <message>
+        <source>repair-game</source>
+        <translation>Repair game</translation>
+    </message>
+    <message>
+        <source>game_file_miss_tip</source>
+        <translation>The game folder could not be found.</translation>
+    </message>
+    <message>
+        <source>uninstall_pop_up_button</source>
+        <translation>Uninstall</translation>
+    </message>
+    <message>
+        <source>game-version</source>
+        <translation>Version: </translation>
+    </message>
+    <message>
+        <source>new_version</source>
+        <translation>Latest version: </translation>
+    </message>
+    <message>
+        <source>my_version</source>
+        <translation>My version: </translation>
+    </message>
+    <message>
+        <source>is_still_probe_when_downloading</source>
+        <translation>A download is running. Run the network detection anyway?</translation>
+    </message>
+    <message>
+        <source>download_nubo_tip</source>
+        <translation>Downloading the emulator</translation>
+    </message>
+    <message>
+        <source>download_apk_tip</source>
+        <translation>Downloading the game package</translation>
+    </message>
+    <message>
+        <source>apk_error_restart</source>
+        <translation>The game stopped unexpectedly in the emulator. Restart it?</translation>
+    </message>
+    <message>
+        <source>restart_tip</source>
+        <translation>Restart</translation>
+    </message>
+    <message>
+        <source>nubo_exit</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>nubo_divuzu_exit_tip</source>
+        <translation>Another program is using the emulator engine. Close it and try again.</translation>
+    </message>
+    <message>
+        <source>install_nubo_tip</source>
+        <translation>Installing the emulator…</translation>
+    </message>
+    <message>
+        <source>install_apk_tip</source>
+        <translation>Installing the game into the emulator…</translation>
     </message>
 </context>
 </TS>

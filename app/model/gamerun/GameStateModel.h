@@ -190,6 +190,8 @@ signals:
     // A request about the game ended without starting anything: its button returns to rest.
     void sigResetGameStatus(int gameId);
     void sigRetryUpdate(int gameId);
+    // A download was dismissed: the game's page hides its install-path selector.
+    void sigHidePathSelectUI(int gameId);
     // A game's information, its sizes among it, changed.
     void sigUpdateGameInfo(int gameId);
     void sigNuboAppUninstallFinished(int gameId);

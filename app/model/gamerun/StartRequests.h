@@ -12,6 +12,7 @@ public:
     virtual ~StartRequests() = default;
     virtual int autoRunGameId() const { return 0; }
     virtual void setAutoRunGameId(int) {}
+    virtual int targetAppId() const { return 0; }
     virtual void setTargetAppId(int) {}
     virtual void setStartParams(const QByteArray &) {}
     virtual int startupGameId() const { return 0; }

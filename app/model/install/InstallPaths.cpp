@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <string>
 
@@ -25,6 +26,26 @@ QString confinedJoin(const QString &folder, const QString &name, QString *reason
         return {};
     }
     return QFile::decodeName(QByteArray::fromStdString(*joined));
+}
+
+QString confinedJoinWithin(const QString &folder, const QString &name, QString *reason)
+{
+    const QString joined = confinedJoin(folder, name, reason);
+    if (joined.isEmpty())
+        return {};
+    // The nearest folder on the way that exists, with its links resolved.
+    QString probe = QFileInfo(joined).absolutePath();
+    while (!QFileInfo::exists(probe) && probe != QFileInfo(probe).absolutePath())
+        probe = QFileInfo(probe).absolutePath();
+    const QString realFolder = QFileInfo(folder).canonicalFilePath();
+    const QString realParent = QFileInfo(probe).canonicalFilePath();
+    if (realFolder.isEmpty() || realParent.isEmpty()
+        || (realParent != realFolder && !realParent.startsWith(realFolder + QLatin1Char('/')))) {
+        if (reason)
+            *reason = QStringLiteral("outside the folder");
+        return {};
+    }
+    return joined;
 }
 
 QString withoutLeadingSeparators(const QString &name)

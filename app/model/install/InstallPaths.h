@@ -9,6 +9,10 @@ namespace InstallPaths {
 // folder is empty or the join refuses the name, with the reason in `reason` when given.
 QString confinedJoin(const QString &folder, const QString &name, QString *reason = nullptr);
 
+// confinedJoin, and "" also when the joined path's nearest existing folder, with its links
+// resolved, does not lie inside the folder: a name never reaches past a link that leads out.
+QString confinedJoinWithin(const QString &folder, const QString &name, QString *reason = nullptr);
+
 // `name` without its leading separators ("/" and "\"), for the lists whose paths begin with one.
 QString withoutLeadingSeparators(const QString &name);
 

@@ -5,6 +5,7 @@
 #include "MiscModel.h"
 #include "ModelTestSupport.h"
 #include "RuvoApi.h"
+#include "RuvoStubControl.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,47 +16,13 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <functional>
 
 namespace {
 
 using json = nlohmann::json;
 
-// The stand-in's controls, on the copy the binding mapped.
-class Stub
-{
-public:
-    explicit Stub(const QString &file)
-        : m_handle(dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_NOLOAD))
-    {
-    }
-    ~Stub()
-    {
-        if (m_handle)
-            dlclose(m_handle);
-    }
-    bool valid() const { return m_handle; }
-    void script(const json &script)
-    {
-        ASSERT_EQ(symbol<int (*)(const char *)>("ruvoStubScript")(script.dump().c_str()), 0);
-    }
-    void drain() { symbol<void (*)()>("ruvoStubDrain")(); }
-    json calls() { return json::parse(symbol<const char *(*)()>("ruvoStubCalls")()); }
-    json callsOf(const std::string &fn)
-    {
-        json found = json::array();
-        for (const json &call : calls())
-            if (call.at("fn") == fn)
-                found.push_back(call.at("args"));
-        return found;
-    }
-
-private:
-    template <typename F> F symbol(const char *name) { return reinterpret_cast<F>(dlsym(m_handle, name)); }
-    void *m_handle;
-};
+using Stub = RuvoStubControl;
 
 const char kApps[] = R"([{"packageName":"pkg.seven"},{"packageName":"pkg.other"}])";
 

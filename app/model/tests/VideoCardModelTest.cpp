@@ -49,6 +49,11 @@ public:
     QString kernelRelease() const override { return "6.1.0-18-amd64"; }
 
     QString cpuModelName() const override { return {}; }
+    QString cpuidBrand() const override { return {}; }
+    std::optional<platform::CpuidLeaf> cpuid(quint32, quint32) const override
+    {
+        return std::nullopt;
+    }
     QString machine() const override { return {}; }
     int onlineProcessorCount() const override { return 1; }
     std::optional<platform::CpuTopology> cpuTopology() const override { return std::nullopt; }

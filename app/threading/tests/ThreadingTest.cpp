@@ -1,6 +1,7 @@
 // The worker thread and its game manager against the local platform server: where the managers
 // live, which answer each start-up and platform check gives, the pre-check results, the upgrade
 // model's jobs and the registered types.
+#include "FriendListModel.h"
 #include "GameManager.h"
 #include "GameStateModel.h"
 #include "IPCManager.h"
@@ -8,6 +9,7 @@
 #include "MiscModel.h"
 #include "ModelSessionReactions.h"
 #include "MyGamesModel.h"
+#include "RepositoryModel.h"
 #include "SqlModel.h"
 #include "ThreadEntry.h"
 #include "UpgradeModel.h"
@@ -32,6 +34,7 @@ const QByteArray kTips = "/app/v1/game_library/app/startup_tips";
 const QByteArray kCheck = "/app/v1/game_library/app/startup_check";
 const QByteArray kPlatform = "/app/v1/game_library/app/platform_check";
 const QByteArray kPrecheck = "/app/v1/game_library/app/precheck";
+const QByteArray kOnlineStatus = "/app/v1/user/online_status";
 
 DevServer::Reply transportFailure()
 {
@@ -212,6 +215,48 @@ TEST_F(WorkerTest, StartupAndPlatformChecksAnswerByOutcome)
     const QByteArray query = server.requestsTo(kCheck).value(0).query;
     EXPECT_TRUE(query.contains("app_ids=%5B205%5D")) << query.toStdString();
     EXPECT_TRUE(query.contains("installed_on_ssd=%5B0%5D")) << query.toStdString();
+}
+
+// The cross-device check of a start: the game manager asks, on the worker thread, for the own
+// user's online status; the friends model answers on the GUI thread with the acknowledgement (the
+// own playing apps replaced), or resets the game when the request failed.
+TEST_F(WorkerTest, CrossDeviceCheckAsksTheOwnOnlineStatusAndAnswersOnTheGuiThread)
+{
+    UserInfo user;
+    user.token = "sid-1001";
+    user.userId = "1001";
+    ModelProvider::getModel<RepositoryModel>()->setTokenInfo(user);
+    ModelProvider::getModel<UserSessionModel>()->loadSession();
+    const auto friends = ModelProvider::getModel<FriendListModel>();
+
+    const QByteArray playing = R"([{"user_id":"1001","is_online":true,"client_device_count":2,"playing_apps":[{"app_id":205,"display_name":"x","device_ids":["elsewhere"]}]}])";
+    server.script("GET", kOnlineStatus, apiReply(200, playing));
+    QThread *answeredOn = nullptr;
+    QList<int> acks;
+    QObject::connect(games.get(), &MyGamesModel::sigCheckCrossDeviceLoginAck, [&](int id) {
+        answeredOn = QThread::currentThread();
+        acks << id;
+    });
+    QList<int> resets;
+    QObject::connect(state.get(), &GameStateModel::sigResetGameStatus, [&](int id) { resets << id; });
+    emit games->sigCheckCrossDeviceLogin(kGame);
+    settle(kOnlineStatus);
+    EXPECT_EQ(acks, QList<int>{kGame});
+    EXPECT_EQ(answeredOn, QCoreApplication::instance()->thread());
+    EXPECT_TRUE(resets.isEmpty());
+    const QByteArray query = server.requestsTo(kOnlineStatus).value(0).query;
+    EXPECT_TRUE(query.contains("ids=%5B%221001%22%5D")) << query.toStdString();
+    ASSERT_EQ(games->ownPlayingApps().size(), 1u);
+    EXPECT_TRUE(friends->needCrossDeviceLoginCheck(kGame));
+    EXPECT_FALSE(friends->needCrossDeviceLoginCheck(12));
+
+    acks.clear();
+    server.clear();
+    server.script("GET", kOnlineStatus, apiReply(500));
+    emit games->sigCheckCrossDeviceLogin(kGame);
+    settle(kOnlineStatus);
+    EXPECT_TRUE(acks.isEmpty());
+    EXPECT_EQ(resets, QList<int>{kGame});
 }
 
 TEST_F(WorkerTest, GameRelateCheckPassesWithoutStoredResultOrResultZero)

@@ -1,5 +1,9 @@
 #include "ConfinedPath.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,6 +53,56 @@ TEST(ConfinedPath, JoinsOnlyRelativeNamesOfPlainElements)
         EXPECT_EQ(validateReason, c.reason);
         EXPECT_EQ(Util::ValidateName(c.name), c.joined != nullptr);
     }
+}
+
+// On disk the name must also stay inside: a symbolic link met on the way may not lead out of
+// the folder or back onto it; a missing tail below a confined part is fine.
+TEST(ConfinedPath, JoinsInsideTheFolderOnDiskOnly)
+{
+    QTemporaryDir sandbox;
+    ASSERT_TRUE(sandbox.isValid());
+    const QString game = sandbox.filePath(QStringLiteral("game"));
+    const QString outside = sandbox.filePath(QStringLiteral("outside"));
+    ASSERT_TRUE(QDir().mkpath(game + QStringLiteral("/bin")));
+    ASSERT_TRUE(QDir().mkpath(outside));
+    ASSERT_TRUE(QFile::link(outside, game + QStringLiteral("/out")));
+    ASSERT_TRUE(QFile::link(game, game + QStringLiteral("/self")));
+    ASSERT_TRUE(QFile::link(game + QStringLiteral("/bin"), game + QStringLiteral("/tools")));
+    ASSERT_TRUE(QDir().mkpath(sandbox.filePath(QStringLiteral("gamex"))));
+    ASSERT_TRUE(QFile::link(sandbox.filePath(QStringLiteral("gamex")),
+                            game + QStringLiteral("/sibling")));
+    const std::string folder = game.toStdString();
+
+    struct Case
+    {
+        const char *name;
+        bool inside;
+        const char *reason;
+    } cases[] = {
+        {"bin/run.sh", true, ""},
+        {"new/deeper/shots", true, ""},
+        {"tools/run.sh", true, ""},
+        {"out/run.sh", false, "leaves the folder"},
+        {"out", false, "leaves the folder"},
+        {"self", false, "leaves the folder"},
+        {"sibling/x", false, "leaves the folder"},
+        {"../outside", false, "\".\" or \"..\" element"},
+        {"", false, "empty name"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string reason;
+        const auto joined = Util::SafeJoinInside(folder, c.name, &reason);
+        EXPECT_EQ(joined.has_value(), c.inside);
+        if (joined) {
+            EXPECT_EQ(*joined, folder + "/" + c.name);
+        }
+        EXPECT_EQ(reason, c.reason);
+    }
+    std::string reason;
+    EXPECT_FALSE(Util::SafeJoinInside(sandbox.filePath(QStringLiteral("none")).toStdString(),
+                                      "x", &reason));
+    EXPECT_EQ(reason, "folder does not exist");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Locations.h"
 #include "ProbeCopy.h"
+#include "FakeSystemInfoLayer.h"
 #include "ProcessLayer.h"
 #include "QtPrinters.h"
 #include "Sandbox.h"
@@ -14,6 +15,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -541,6 +543,44 @@ TEST_F(ProcessUtilTest, TaskkillEndsOnlyProcessesOfThatName)
     EXPECT_TRUE(Util::isProcessAlive(other.pid()));
 }
 
+// The confined form ends this user's copies inside the folder and nothing else: not the same
+// name outside, not a link inside that leads out, not another user's copy inside (made when
+// running as root), and nothing at all for an empty name or folder.
+TEST_F(ProcessUtilTest, TaskkillInFolderEndsOnlyThisUsersProcessesInsideTheFolder)
+{
+    QTemporaryDir folder(QStringLiteral("/tmp/zgkill-XXXXXX"));
+    ASSERT_TRUE(folder.isValid());
+    QFile::setPermissions(folder.path(), QFile::permissions(folder.path()) | QFile::ExeOther
+                                             | QFile::ReadOther | QFile::ExeGroup);
+    const QString name = uniqueName();
+    const QString game = folder.filePath(QStringLiteral("game"));
+    const QString inside = copyProbe(game + QStringLiteral("/bin/") + name);
+    const QString outside = copyProbe(folder.filePath(QStringLiteral("other/") + name));
+    QDir().mkpath(game + QStringLiteral("/link"));
+    const QString linkOut = game + QStringLiteral("/link/") + name;
+    ASSERT_TRUE(QFile::link(outside, linkOut));
+    QFile::setPermissions(game, QFile::permissions(folder.path()));
+    QFile::setPermissions(game + QStringLiteral("/bin"), QFile::permissions(folder.path()));
+    constexpr uid_t kNobody = 65534;
+    const bool root = ::getuid() == 0;
+
+    Probe ours(inside), sameNameOutside(outside), throughLink(linkOut);
+    std::unique_ptr<Probe> anotherUser;
+    if (root)
+        anotherUser = std::make_unique<Probe>(inside, QStringList(), kNobody);
+
+    Util::taskkillInFolder(name, QString());
+    Util::taskkillInFolder(QString(), game);
+    Util::taskkillInFolder(name.toUpper(), game + QStringLiteral("/"));
+
+    EXPECT_TRUE(ours.ended());
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_TRUE(Util::isProcessAlive(sameNameOutside.pid()));
+    EXPECT_TRUE(Util::isProcessAlive(throughLink.pid()));
+    if (anotherUser)
+        EXPECT_TRUE(Util::isProcessAlive(anotherUser->pid()));
+}
+
 TEST_F(ProcessUtilTest, MutexExistsWhileItsHolderRuns)
 {
     const QString folder = platform::runtimeDir() + QStringLiteral("/mutex");
@@ -595,18 +635,55 @@ TEST(PlatformChecks, AnswerForThisPlatform)
     EXPECT_EQ(log.count("[Wine] isRunningUnderWine=false"), 1);
 }
 
-TEST(PlatformChecks, AvxAgreesWithTheKernel)
+// The processor flags the kernel lists for the first processor.
+QList<QByteArray> kernelCpuFlags()
 {
     QFile cpuinfo(QStringLiteral("/proc/cpuinfo"));
-    ASSERT_TRUE(cpuinfo.open(QIODevice::ReadOnly));
-    bool kernelSaysAvx = false;
+    EXPECT_TRUE(cpuinfo.open(QIODevice::ReadOnly));
     for (const QByteArray &line : cpuinfo.readAll().split('\n')) {
-        if (line.startsWith("flags")) {
-            kernelSaysAvx = line.split(':').value(1).split(' ').contains("avx");
-            break;
-        }
+        if (line.startsWith("flags"))
+            return line.split(':').value(1).split(' ');
     }
-    EXPECT_EQ(Util::isAvxSupported(), kernelSaysAvx);
+    return {};
+}
+
+TEST(PlatformChecks, AvxAgreesWithTheKernel)
+{
+    EXPECT_EQ(Util::isAvxSupported(), kernelCpuFlags().contains("avx"));
+}
+
+TEST(PlatformChecks, Avx2NeedsLeafSevenAndItsBit)
+{
+    const struct
+    {
+        std::optional<quint32> highestLeaf; // leaf 0's EAX; nothing: no standard leaves
+        std::optional<quint32> leaf7Ebx;
+        bool avx2;
+    } rows[] = {
+        {std::nullopt, std::nullopt, false},
+        {6, 1u << 5, false},
+        {7, std::nullopt, false},
+        {7, 0, false},
+        {7, ~(1u << 5), false},
+        {7, 1u << 5, true},
+        {0x20, (1u << 5) | (1u << 3), true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.highestLeaf.value_or(0));
+        auto layer = std::make_shared<platform::FakeSystemInfoLayer>();
+        if (row.highestLeaf)
+            layer->setCpuid(0, 0, {*row.highestLeaf, 0, 0, 0});
+        if (row.leaf7Ebx)
+            layer->setCpuid(7, 0, {0, *row.leaf7Ebx, 0, 0});
+        platform::SystemInfoLayer::setInstance(layer);
+        EXPECT_EQ(Util::isAvx2Supported(), row.avx2);
+    }
+    platform::SystemInfoLayer::setInstance(nullptr);
+}
+
+TEST(PlatformChecks, Avx2AgreesWithTheKernel)
+{
+    EXPECT_EQ(Util::isAvx2Supported(), kernelCpuFlags().contains("avx2"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "SystemInfo.h"
 
+#include "FakeSystemInfoLayer.h"
 #include "QtPrinters.h"
 #include "Sandbox.h"
 
@@ -221,6 +222,18 @@ TEST(SystemInfo, WebLanguageTable)
         SCOPED_TRACE(c.first);
         EXPECT_EQ(Util::webLanguage(c.first), c.second);
     }
+}
+
+TEST(SystemInfo, TheProcessorBrandComesFromTheLayer)
+{
+    auto layer = std::make_shared<platform::FakeSystemInfoLayer>();
+    layer->setCpuidBrand(QStringLiteral("Test Processor 9000"));
+    const SystemFacts withBrand(layer);
+    EXPECT_EQ(withBrand.cpuBrand(), QStringLiteral("Test Processor 9000"));
+
+    // Without a CPUID brand the layer's model name stands in; the fake has none.
+    layer->setCpuidBrand({});
+    EXPECT_EQ(withBrand.cpuBrand(), QString());
 }
 
 TEST(SystemInfo, HeaderTextsOfThisMachineHaveTheirShapes)

@@ -59,6 +59,19 @@ ConfirmB4DeleteFriendDialog::ConfirmB4DeleteFriendDialog(QWidget *parent)
 
 ConfirmB4DeleteFriendDialog::~ConfirmB4DeleteFriendDialog() = default;
 
+HideGameTip::HideGameTip(QWidget *parent)
+    : FloatTextBase(parent)
+{
+    setConfirmRowMargins(titleLayout());
+    addTitleLabel(titleLayout(), card(), kivTr("hide-game-title"));
+    addCloseButton(titleLayout(), this, card());
+    setText(kivTr("hide-game-content"));
+    addConfirmButton(1, kivTr("hide"));
+    addCancelButton(0, kivTr("cancel"));
+}
+
+HideGameTip::~HideGameTip() = default;
+
 void KivSignOutTipViewModel::logout()
 {
     if (const auto varsk = ModelProvider::getModel<VarskModel>())

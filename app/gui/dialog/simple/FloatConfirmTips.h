@@ -20,6 +20,15 @@ signals:
     void sigDelAck();
 };
 
+// Before a game is hidden: "hide" accepts, "cancel" and the close button reject.
+class HideGameTip : public FloatTextBase
+{
+    Q_OBJECT
+public:
+    explicit HideGameTip(QWidget *parent);
+    ~HideGameTip() override;
+};
+
 class KivSignOutTipViewModel : public QObject,
                                public std::enable_shared_from_this<KivSignOutTipViewModel>
 {

@@ -110,3 +110,15 @@ KivUpgradeNoSpaceTip::KivUpgradeNoSpaceTip(QString requiredText, QWidget *parent
 }
 
 KivUpgradeNoSpaceTip::~KivUpgradeNoSpaceTip() = default;
+
+KivUninstallDialog::KivUninstallDialog(QWidget *parent)
+    : TextDialogBase(parent)
+{
+    setIconTitle(QStringLiteral(":/svg/svg/ic/ic_erro_warning_fill.svg"),
+                 kivTr("sure-to-uninstall-{}"));
+    setText(kivTr("will-delete-this-game-from-you-system"));
+    addConfirmButton(2, kivTr("uninstall"));
+    addCancelButton(0, kivTr("cancel"));
+}
+
+KivUninstallDialog::~KivUninstallDialog() = default;

@@ -85,3 +85,12 @@ public:
 private:
     QString m_requiredText;
 };
+
+// Before a game is uninstalled: exec gives 1 for "uninstall", 0 for "cancel" and the close button.
+class KivUninstallDialog : public TextDialogBase
+{
+    Q_OBJECT
+public:
+    explicit KivUninstallDialog(QWidget *parent);
+    ~KivUninstallDialog() override;
+};

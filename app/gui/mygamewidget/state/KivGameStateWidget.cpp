@@ -22,6 +22,7 @@
 #include "UserSessionModel.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,6 +72,14 @@ QString groupPanelStyle()
 {
     return QStringLiteral("#bgWidget{background-image: "
                           "url(:/png/icon/mygame/mygame_y38_statebtn_bg.png);border-radius: 5px;}");
+}
+
+QString versionLabelStyle(int pixelSize)
+{
+    return QStringLiteral("font-size: %1px; font-weight: bold; color: white; "
+                          "background: transparent; font-family: %2;")
+        .arg(pixelSize)
+        .arg(fontList());
 }
 
 // The first run of decimal digits in the text, 0 when there is none.
@@ -171,6 +180,8 @@ void KivGameStateWidget::setupGameStateWidget()
     containerLayout->addWidget(stateButton, 0, Qt::AlignRight | Qt::AlignBottom);
 
     connect(stateButton, &QPushButton::clicked, this, &KivGameStateWidget::onStateButtonClicked);
+    connect(stateButton, &KivGameStateButton::clickedMenu, this,
+            &KivGameStateWidget::onMenuClicked);
     connect(stateButton, &KivGameStateButton::delayHoverIn, this,
             [this] { viewModel->setHoverState(true); });
     connect(stateButton, &KivGameStateButton::hoverOut, this,
@@ -203,9 +214,7 @@ QWidget *KivGameStateWidget::buildVersionPage()
     layout->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     versionLabel = new QLabel(page);
     versionLabel->setObjectName(QStringLiteral("AppOriginVersion"));
-    versionLabel->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: bold; color: white; "
-                                               "background: transparent; font-family: %1;")
-                                    .arg(fontList()));
+    versionLabel->setStyleSheet(versionLabelStyle(15));
     versionLabel->setWordWrap(false);
     versionLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     versionLabel->hide();
@@ -306,15 +315,47 @@ void KivGameStateWidget::whenShow()
         return;
     shown = true;
     SPDLOG_INFO("whenShow,gameId={}", gameId);
+    QTimer::singleShot(fsm::StateButtonTimings::current().clickDelayMs, this,
+                       &KivGameStateWidget::checkForceUninstall);
+    const auto session = ModelProvider::getModel<UserSessionModel>();
+    const bool loggedIn = session && session->isLogin();
     const auto requests = Installed<StartRequests>::current();
     if (requests && requests->startupGameId() == gameId && isSchemeGameId(gameId)) {
-        const auto session = ModelProvider::getModel<UserSessionModel>();
-        if (session && session->isLogin() && !session->pureLoginPending) {
+        if (loggedIn && !session->pureLoginPending) {
             requests->resetStartupGameId();
             SPDLOG_INFO("animateClick");
             animateClick();
         }
+        return;
     }
+    if ((main->windowState() & Qt::WindowMinimized) || !loggedIn)
+        return;
+    if (isLastOrCurrentVolume()) {
+        SPDLOG_INFO("whenShow: about to update build info");
+        viewModel->updateBuildInfo(false, false);
+    }
+    const auto model = libraryModel();
+    if (model && model->isGroup132Only(gameId))
+        viewModel->requestLastBuilds();
+}
+
+bool KivGameStateWidget::isLastOrCurrentVolume() const
+{
+    const auto repo = settingsStore();
+    if (!repo)
+        return false;
+    const int last = repo->lastGameId();
+    const auto isVolume = [](int id) { return id == 1 || id == 81; };
+    return last == gameId
+           || (isVolume(gameId) && isVolume(last) && repo->v63CurrentVolume() == gameId);
+}
+
+void KivGameStateWidget::checkForceUninstall()
+{
+    const auto model = libraryModel();
+    if (model && isLastOrCurrentVolume() && viewModel->machine()->isStartOrUpdate()
+        && model->checkForceUninstall(gameId))
+        viewModel->showForceUninstallDialog();
 }
 
 void KivGameStateWidget::clearPendingFlag()
@@ -370,6 +411,13 @@ void KivGameStateWidget::onStateButtonClicked()
     viewModel->start(0);
 }
 
+void KivGameStateWidget::onMenuClicked()
+{
+    const QPoint corner = stateButton->rect().topRight() - QPoint(0, 4);
+    viewModel->showContextMenu(stateButton->mapToGlobal(corner));
+    setMenuOpen(true);
+}
+
 void KivGameStateWidget::onHoverIn()
 {
     fsm::State *state = viewModel->machine()->current();
@@ -423,6 +471,29 @@ void KivGameStateWidget::showVerifyLook()
 void KivGameStateWidget::showVersionPage()
 {
     pageStack->setCurrentIndex(0);
+    applyVersionLabelRule();
+}
+
+void KivGameStateWidget::applyVersionLabelRule()
+{
+    const QString text = viewModel->appVersionLabelText();
+    if (!viewModel->appVersionLabelVisible() || text.isEmpty()) {
+        versionLabel->hide();
+        return;
+    }
+    versionLabel->setStyleSheet(versionLabelStyle(15));
+    versionLabel->setText(text);
+    versionLabel->show();
+    QFont font = versionLabel->font();
+    font.setPixelSize(15);
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const QWidget *room = versionLabel->parentWidget() ? versionLabel->parentWidget()
+                                                       : versionLabel;
+    if (widest > 0 && widest > room->width())
+        versionLabel->setStyleSheet(versionLabelStyle(13));
 }
 
 void KivGameStateWidget::showBeginText()
@@ -482,6 +553,7 @@ void KivGameStateWidget::updateGameState()
         emit model->sigSetQrCodeTipsVisible(gameId, false);
     refreshGameColors();
     setButtonDisabled(model && model->isMainButtonLimited(gameId));
+    viewModel->updateDlcOptionDot();
     fsm::State *state = viewModel->machine()->current();
     stateButton->setIcon(state->textImage(), state->iconImage(),
                          viewModel->thirdPartyLoginAllowed());

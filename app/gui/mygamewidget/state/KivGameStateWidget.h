@@ -81,11 +81,18 @@ private:
     QWidget *buildProgressPage();
     QWidget *buildSpeedRow();
     void onStateButtonClicked();
+    void onMenuClicked();
+    // This game is the last one shown, or the current volume of the two-volume title.
+    bool isLastOrCurrentVolume() const;
+    // The deferred check after the page was shown: a game whose install folder is gone is
+    // offered its uninstall.
+    void checkForceUninstall();
 
     // The looks of the table of states.
     void showDetails(bool shown);
     void showVerifyLook();
     void showVersionPage();
+    void applyVersionLabelRule();
     void showBeginText();
     void showInterruptedProgress();
     void applyQrCodeTipsRule();

@@ -97,6 +97,15 @@ void KivGameStateWidgetViewModel::setupConnection()
         SPDLOG_INFO("slient Updgrade, close player");
         NuboManager::getInstance().closePlayer();
     });
+    connectDownloadActions();
+    connectUpdateActions();
+    connectDownloadErrors();
+    connectRepairActions();
+    connectReports();
+    connectChecks();
+    connectStartupChecks();
+    connectAccountChecks();
+    connectEmulatorActions();
 }
 
 void KivGameStateWidgetViewModel::onUpdateFSMState(int gameId)

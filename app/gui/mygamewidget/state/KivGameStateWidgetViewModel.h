@@ -7,24 +7,32 @@
 // reference and does nothing once the view model is gone. GUI thread only.
 #pragma once
 
+#include "LibraryData.h"
 #include "StartupData.h"
 #include "ViewParams.h"
 
+#include <QHostInfo>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QStringList>
 
+#include <string>
+#include <vector>
+
 #include <array>
+#include <atomic>
 #include <map>
 #include <memory>
+#include <vector>
 
 class CommonConfirmDialog;
 class CommonLeftConfirmTextDialog;
 class CommonRepairConfirmDialog;
+class FloatMessageBase;
 class GameLifecycleExitDialog;
 class GameSettings;
 class HideGameTip;
-class KivDialogDownloadError;
 class KivDialogGameCrashed;
 class KivDlcDialog;
 class KivMenu;
@@ -35,6 +43,7 @@ class KivQrCodeAccountExpiredDialog;
 class KivQrCodeDialog;
 class QTimer;
 class QWidget;
+class QWidgetAction;
 class RepairNotOKDialog;
 class RepairOKDialog;
 class RequestVerifyDialog;
@@ -45,6 +54,9 @@ class VerifyNotOKDialog;
 namespace fsm {
 class FSM;
 }
+
+struct DlcEntry;
+struct GameMenuItem;
 
 class KivGameStateWidgetViewModel : public QObject,
                                     public std::enable_shared_from_this<KivGameStateWidgetViewModel>
@@ -106,6 +118,24 @@ public:
     // For the U26 titles (52, 79, 82): restores the main window when minimised, activates it and
     // raises it above the others.
     void bringMainWindowForward();
+    // The update road's clean-up: deletes the paths that the new build no longer wants, each
+    // strictly inside the install folder; a path that would leave it, name the folder itself or
+    // pass a link out of it is logged and skipped.
+    void checkUpdateActions();
+    // Context menu and DLC actions.
+    // Builds the game's menu afresh for the current state and pops it up at the global anchor
+    // (the menu part's top-right corner); returns at once.
+    void showContextMenu(const QPoint &anchor);
+    // Shows the dot on the menu part in Start while a DLC option not yet seen is offered.
+    void updateDlcOptionDot();
+    // The prompt to uninstall a game whose install folder is gone; made once, opened again.
+    void showForceUninstallDialog();
+
+    // Version label, feedback log and reports.
+    bool appVersionLabelVisible() const;
+    QString appVersionLabelText() const;
+    // The diagnostic lines written just before the feedback page opens.
+    void writeLogBeforeFeedBack() const;
 
 public slots:
     void onUpdateFSMState(int gameId);
@@ -123,12 +153,154 @@ public slots:
     void startGame(int gameId, bool isMultiStartGame = false);
     void onConfirmRepair();
 
+    // Download and install actions.
+public:
+    // The download click: records the start for the usage reports, then looks up the web API's
+    // host; the download goes on only when it resolves.
+    void downloadAction();
+    // After every download check passed: the game's download information, or the emulator first.
+    void prepareGameDownload();
+    // Asks for the build with the given DLCs (installed ones first) and then updates.
+    void downloadDlcAction(std::vector<int> app_content_ids);
+    // Game 1 installed by the platform's installer whose whitelist file matches none of the
+    // listed values (or no installer flag, or no list) must be reinstalled.
+    bool needReInstall(int gameId);
+public slots:
+    void onLookupDownloadHost(const QHostInfo &info);
+    void onAppDownloadCheckAck(int gameId, CommonDataType::AppDownloadCheckItem item);
+    void onFetchAndDownloadGameAck(int gameId, bool hasData);
+    void onInstall(int gameId, const QString &progress);
+    void onInstallError(int errorCode, int gameId);
+    void onDownloadVerify(int gameId, float progress);
+
+    // Update actions and build information.
+public:
+    // Moves the button to Update (or starts an automatic update) when an update is to be shown,
+    // else restores it.
+    void onUpdateBuildInfo();
+    // The build-information check, at most once a minute unless forced; also runs an uninstall
+    // that was requested from outside the client.
+    void updateBuildInfo(bool force, bool anyState);
+    // The answer of the last-build request: an update to show, or the pending start request.
+    void processGameUpdate();
+    void updateGameStateToUpdate(bool mode);
+    void updateGame(int gameId);
+    // The emulator's update download, from its installed to its update version code.
+    void downloadNuboUpdate();
+public slots:
+    void onUpdateStatus(int gameId, int status);
+    void onUpdateGameInfo(int gameId);
+
+    // Download errors.
+public slots:
+    void onError(int errorCode, int gameId);
+
+    // Verification, repair, crash and uninstall.
+    void onVerifyStart(int gameId, int gameContentId);
+    void onVerifyDone(int gameid, int gameContentId, bool isNeed);
+    void onConfirmVerify();
+    void onCheckValidatyStart(int gameId);
+    void onCheckValidatyDone(int gameId, bool isValid);
+    void onRepairStart(int gameId);
+    void onRepairSuccess(int gameId);
+    void onRepairError(int gameId, qlonglong size, int errorCode = 0);
+    void onCrashRepairCheckValidatyStart(int gameId);
+    void onCrashRepairCheckValidatyDone(int gameId, bool isValid);
+    void onCrashRepairDialog(int gameId);
+    void onGameCrashed(int gameId, int exitCode);
+    void onUninstallAction();
+    void onConfirmUninst();
+    void onUninstallGame(int gameId, int gameContentId);
+    void onRemoveGameFromServer(int gameId, bool ok);
+    void onResetGameStatus(int gameId);
+    void onRepositionFinish(int gameId, int code);
+
+    // Context menu and DLC actions.
+    void onGameSetting();
+    // The hide action: the confirmation float, whose acceptance asks the library to hide the game.
+    void onHideGame();
+
+    // Version label, feedback log, network check and reports.
+    void onNetworkCheck();
+    void showNetworkCheckDlg();
+    void onReport(int gameId, QString progress, QString currentSize, QString totalSize,
+                  QString speed, QString downloadStatus);
+    void onReport(int gameId, QString progress, QString currentSize, QString totalSize,
+                  QString speed);
+    void onReportVersion2(int gameId, QString progress, QString tips, int stage,
+                          QString downloadStatus);
+    void onReportEx(int gameId, int progress);
+
+    // Build, platform and hardware checks.
+    void onRemindUpdatePlatform(int gameId, bool required);
+    void onRemindUpdatePlatformForAutoUpdate(int gameId, bool required);
+
+    // Startup checks and tips.
+    void onStartupTipsAck(int gameId, std::string tips);
+    void onStartupCheckAck(int gameId, bool canStartup,
+                           std::vector<CommonDataType::StartupLimitInfo> errors,
+                           CommonDataType::GameLifecycleMonitorConf monitorConf);
+
+    // Account checks, QR-code sign-in and game status.
+    void onCheckCrossDeviceLoginAck(int gameId);
+    void onVskLoginAck(int gameId, bool success);
+    void onThirdPartyAccountVerify(int gameId, bool expired);
+    void onLoginUseQrCode(int gameId);
+    void onQrCodeQuery(int resCode, std::string gameId, std::string uuid, int status,
+                       std::string code, int localGameId);
+    void onLogout();
+    void onMultiGame();
+    void onMultiSwitched(int newMultiId, int oldMultiId);
+    void onSwitchGame(int gameId);
+    void onGameStatus(int gameId, int status);
+    void onSudoVerifyStatus(int gameId, bool enter);
+    // A minimised main window does nothing; any other state refreshes the last game's build
+    // information.
+    void onWindowState(int status);
+
+    // Emulator runtime events.
+    void onNuboAppLaunchFinished(int gameId);
+    void onNuboAppLaunchError(int gameId, int errorCode);
+    void onNuboAppClose(int gameId);
+    void onNuboAppCrash(int gameId);
+    void onNuboAppUninstallFinished(int gameId);
+    void onNuboPlayerShutdown(int gameId);
+    void onNuboPlayerRuntimeError(int gameId);
+    void onNuboLaunchPlayerError(int gameId, int errorCode);
+    void onNuboNetworkError(int gameId, int errorCode);
+
+    // Emulator game package installation.
+    void onNuboAppInstallFinished(int gameId);
+    void onNuboAppInstallError(int gameId, int errorCode);
+
+public:
+    // Emulator game package installation: hands the downloaded package to the emulator.
+    void installNuboGame();
+
+    // Emulator version check and build information.
+    // The emulator is installed: the stored flag, then the bridge; clears the flag when the
+    // bridge finds none.
+    bool isNuboInstall();
+    // Asks the emulator's latest build; the reply starts the emulator's or the game's update, the
+    // game's download, or resets the button.
+    void checkNuboVersion();
+    // Asks the emulator's latest build, then runs the common-build check.
+    void checkNuboCommonBuild();
+    // Asks the latest builds of the emulator (for an emulator game) and of the game.
+    void requestLastBuilds();
+    // Moves a Start or Starting button to Update when the emulator's latest build differs from
+    // the installed one; otherwise restores the button.
+    void onNuboUpdateBuildInfo();
+    // The queue notice: another emulator game's package download holds the emulator.
+    void showMulDownloadTips();
+
 private:
     void setupConnection();
     std::weak_ptr<KivGameStateWidgetViewModel> weakSelf();
 
     // Click dispatch.
     void pauseAction();
+    void resumeAction();
     void stopAction();
     void stopRunningGame();
     void offlineAction();
@@ -139,34 +311,155 @@ private:
     // Forgets the game's last build and its stored keys.
     void forgetInstallation(int gameId);
 
+    // Download and install actions.
+    void connectDownloadActions();
+    void downloadGame();
+    void showForceDownloadInSSDDialog(const QString &tips);
+    void showOptionDownloadInSSDDialog(const QString &tips);
+    void showDeviceRequireDialog(const QString &tips, const QString &url);
+    // Forgets the chosen folder, hides the page's path selector and restores the button.
+    void dismissDownload();
+
+    // Update actions and build information.
+    void connectUpdateActions();
+
+    // Download errors.
+    void connectDownloadErrors();
+    void retryDownload(int errorCode);
+    // Removes what a failed first download left in the install folder, and nothing else.
+    void removeFirstDownloadFiles(const QString &installPath);
+
     // Emulator launch.
     void launchEmulatorGame();
     void showNuboGameLaunchedTips();
     void showNuboOtherTaskRunningTips();
     void showMulStartedTips();
 
+    // Emulator runtime events.
+    // The emulator's signals and the download-complete handler.
+    void connectEmulatorActions();
+    // The player shut down or failed; `what` names the event in the log lines.
+    void onNuboPlayerGone(int gameId, const char *what);
+    void showCloseOtherNuboTips();
+
+    // Emulator installation and update.
+    void onGameDownloadComplete(int gameId);
+    void decompressNuboPackage();
+    void installNubo();
+    void updateNubo();
+    // Runs the emulator's installer (update false) or updater on the thread pool, with the
+    // simulated progress meanwhile.
+    void runNuboSetup(bool update);
+    void onNuboInstallTick();
+    // A progress report of the emulator's phases: "<percent>%" with the translated tip.
+    void reportNuboProgress(int gameId, int percent, const char *tipKey);
+    void stopNuboInstallProgress();
+    // The failed unpacking: the destination's content, the archive and the download state go.
+    void cleanUpNuboPackage(const QString &destination);
+    void clearNuboDownloading();
+    // After a successful emulator install or update: the game's update, its download, or done.
+    void continueAfterNubo(bool installed, bool hasUpdate);
+
+    // Emulator game package installation.
+    void onApkInstallTick();
+    void stopApkInstallProgress();
+
+    // Emulator version check and build information.
+    void processNuboUpdate(bool reached, int code);
+    // The emulator's build is recorded: its update, the game's update or download, or a reset.
+    void processNuboVersion();
+    // An emulator game while the emulator's package download is held for no game or another.
+    bool otherNuboGameDownloading() const;
+    // Shows the queue notice when another emulator game's download holds the emulator; true then.
+    bool queuedBehindOtherNuboGame();
+
+    // Verification, repair, crash and uninstall.
+    void connectRepairActions();
+    void requestBuildInfoForRepair();
+    void processGameCrash();
+    void startCrashRepair(int gameId);
+    void showCrashNotification(int gameId);
+
+    // Context menu and DLC actions.
+    void buildContextMenu();
+    QWidgetAction *newMenuAction(const QString &text);
+    void createCheckFileAction();
+    void createDataMoveAction();
+    void createViewScreenshotsAction();
+    void createDlcAction();
+    void addStateEntries(int uiStateId);
+    QWidgetAction *getMenuAction(const GameMenuItem &item);
+    // A "dlc_options" item offers a DLC: it has ids and one of them is not installed.
+    bool offersDlc(const GameMenuItem &item) const;
+    void runConfiguredProgram(const GameMenuItem &item);
+    void updateDlcActionState(int count);
+    // Asks the DLC model for the game's DLC list again; the model keeps the answer.
+    void fetchDlcs(int gameId);
+    bool isGroupMainApp() const;
+    void markDlcOptionsSeen();
+    void openGameFolder(const QString &folder);
+
+    // Version label, feedback log, network check and reports.
+    void connectReports();
+
+    // Build, platform and hardware checks.
+    void connectChecks();
+    void checkPlatformUpdate();
+    // The emulator is missing: its package download under its default folder, marked for this game.
+    void downloadNuboFirst();
+    void checkSystemVersion();
+    bool checkSystemVersionForU26() const;
+    void requestGameDownload();
+    void CheckLumenfallPermission();
+    bool checkHardwareRequirements();
+    void showHardwareDialog(int index, const char *textKey);
+    void checkRegLimit();
+    void showTestAccountLimitDialog(bool loggedIn);
+    void checkCommonBuild();
+    void checkBuildInfoResp();
+
+    // Startup checks and tips.
+    void connectStartupChecks();
+    void startAction(bool clearQrCode);
+    void checkStartupTips();
+    void checkStartupCheck(bool onSsd);
+    void walkStartupLimits(const std::vector<CommonDataType::StartupLimitInfo> &errors);
+    void checkOtherInfo(bool validated);
+    bool needCrashRepair() const;
+    void checkTitleVersion();
+    void applyTitleVerdict(int verdict);
+
+    // Account checks, QR-code sign-in and game status.
+    void connectAccountChecks();
+    void checkCrossDeviceLogin();
+    void openQrCodeDlg();
+    void cancelDownload();
+    void refreshGameEntryState();
+    void checkGameLifecycleShortExit(int status);
+    void showLifecycleExitDialog();
+
     Delegate *m_delegate;
     int m_gameId = 0;
     std::map<int, int> m_gameStatusById;
     KivDlcDialog *m_dlcDialog = nullptr;
-    QWidget *m_dlcRowWidget = nullptr;
+    KivMenuItem *m_dlcRowWidget = nullptr;
     KivMenu *m_menu = nullptr;
-    KivMenuItem *m_screenshotAction = nullptr;
-    KivMenuItem *m_moveFolderAction = nullptr;
-    KivMenuItem *m_dlcAction = nullptr;
-    KivMenuItem *m_checkFilesAction = nullptr;
-    KivMenuItem *m_multiOpenAction = nullptr;
-    KivMenuItem *m_hideAction = nullptr;
-    KivMenuItem *m_networkAction = nullptr;
-    KivMenuItem *m_feedbackAction = nullptr;
-    KivMenuItem *m_repairAction = nullptr;
-    KivMenuItem *m_uninstallAction = nullptr;
-    KivMenuItem *m_gameSettingsAction = nullptr;
+    QWidgetAction *m_screenshotAction = nullptr;
+    QWidgetAction *m_moveFolderAction = nullptr;
+    QWidgetAction *m_dlcAction = nullptr;
+    QWidgetAction *m_checkFilesAction = nullptr;
+    QWidgetAction *m_multiOpenAction = nullptr;
+    QWidgetAction *m_hideAction = nullptr;
+    QWidgetAction *m_networkAction = nullptr;
+    QWidgetAction *m_feedbackAction = nullptr;
+    QWidgetAction *m_repairAction = nullptr;
+    QWidgetAction *m_uninstallAction = nullptr;
+    QWidgetAction *m_gameSettingsAction = nullptr;
     int m_downloadErrorCount = 0;
     HideGameTip *m_hideGameTip = nullptr;
     KivNetWorkCheckDialog *m_networkDialog = nullptr;
     double m_lastBuildInfoCheck;
-    KivDialogDownloadError *m_downloadErrorDialog = nullptr;
+    QPointer<FloatMessageBase> m_downloadErrorDialog;
     KivQrCodeAccountExpiredDialog *m_qrExpiredDialog = nullptr;
     bool m_qrFailShown = false;
     QPointer<KivQrCodeDialog> m_qrCodeDlg;
@@ -182,35 +475,39 @@ private:
     qint64 m_lastStartActionSecs = 0;
     qint64 m_lastDownloadClickTime = 0;
     std::array<QWidget *, 5> m_hardwareDialogs{};
-    QWidget *m_crashRepairDialog = nullptr;
-    QWidget *m_networkConfirmDialog = nullptr;
+    CommonConfirmDialog *m_crashRepairDialog = nullptr;
+    CommonConfirmDialog *m_networkConfirmDialog = nullptr;
     CommonLeftConfirmTextDialog *m_forceStopDialog = nullptr;
     QStringList m_cpuBlockList;
     QStringList m_gpuAllowList;
     bool updateMode = true;
-    QWidget *m_forceUninstallDialog = nullptr;
-    QWidget *m_forceDownloadInSSDDlg = nullptr;
+    CommonConfirmDialog *m_forceUninstallDialog = nullptr;
+    CommonConfirmDialog *m_forceDownloadInSSDDlg = nullptr;
     CommonRepairConfirmDialog *m_repairConfirmDialog = nullptr;
     KivDialogGameCrashed *m_gameCrashedDialog = nullptr;
     KivPushDialog *m_crashPushDialog = nullptr;
     std::shared_ptr<fsm::FSM> m_fsm;
-    QWidget *m_optionDownloadInSSDDlg = nullptr;
-    QWidget *m_deviceRequireDlg = nullptr;
+    CommonLeftConfirmTextDialog *m_optionDownloadInSSDDlg = nullptr;
+    CommonLeftConfirmTextDialog *m_deviceRequireDlg = nullptr;
     GameSettings *m_gameSettingsPanel = nullptr;
-    QWidget *m_nuboGameCrashDialog = nullptr;
+    CommonLeftConfirmTextDialog *m_nuboGameCrashDialog = nullptr;
     CommonConfirmDialog *m_nuboGameMulDownloadingDialog = nullptr;
     CommonConfirmDialog *m_nuboDownloadBlockDialog = nullptr;
     CommonConfirmDialog *m_nuboGameLaunchedDialog = nullptr;
     CommonConfirmDialog *m_nuboGameMulStartedDialog = nullptr;
-    QWidget *m_closeOtherNuboDialog = nullptr;
+    CommonConfirmDialog *m_closeOtherNuboDialog = nullptr;
     CommonConfirmDialog *m_OtherTaskRunningDialog = nullptr;
     QTimer *m_nuboInstallProgressTimer = nullptr;
     int m_nuboInstallProgressCount = 0;
     QTimer *m_apkInstallProgressTimer = nullptr;
     int m_apkInstallProgressCount = 0;
-    bool m_nuboWorkDone = true;
+    // Written by the emulator's pool jobs, read on the GUI thread.
+    std::atomic<bool> m_nuboWorkDone{true};
     CommonDataType::GameLifecycleMonitorConf m_lifecycleMonitorConf;
     qint64 m_launchStartMs = 0;
     bool m_launchSeenStarted = false;
     GameLifecycleExitDialog *m_lifecycleExitDialog = nullptr;
+
+    // Update actions and build information.
+    CommonConfirmDialog *m_nuboUpdateBlockDialog = nullptr;
 };

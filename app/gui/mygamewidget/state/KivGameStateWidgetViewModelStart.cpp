@@ -3,6 +3,7 @@
 #include "KivGameStateWidgetViewModel.h"
 
 #include "FSM.h"
+#include "SpecialGames.h"
 #include "StateButtonTimings.h"
 #include "StateClock.h"
 #include "UntrackedStart.h"
@@ -33,7 +34,8 @@
 
 namespace {
 
-constexpr int kNuboGameId = 101;
+using fsm::isU26Title;
+using fsm::kNuboGameId;
 
 // The monitor variant of the K204 editions; 0 for every other game.
 int monitorVariantOf(int startId)
@@ -48,11 +50,6 @@ int monitorVariantOf(int startId)
     default:
         return 0;
     }
-}
-
-bool isU26Title(int gameId)
-{
-    return gameId == 52 || gameId == 79 || gameId == 82;
 }
 
 // Runs on the global thread pool: the bridge may wait for the emulator. The ticket is never
@@ -147,6 +144,12 @@ void KivGameStateWidgetViewModel::start(int hint)
         return;
     }
     SPDLOG_INFO("KivGameStateWidgetViewModel::start state={}", hint);
+    if (m_fsm->isStartOrUpdate() && games->checkForceUninstall(m_gameId)) {
+        SPDLOG_INFO("game {} will force uninstall", m_gameId);
+        showForceUninstallDialog();
+        SPDLOG_INFO("start end");
+        return;
+    }
     if (games->isMainButtonLimited(m_gameId)) {
         SPDLOG_INFO("game {} is limited", m_gameId);
         SPDLOG_INFO("start end");
@@ -154,13 +157,40 @@ void KivGameStateWidgetViewModel::start(int hint)
     }
     const auto repair = ModelProvider::getModel<RepairModel>();
     switch (m_fsm->uiStateId()) {
+    case 1:
+    case 4:
+    case 5:
+        SPDLOG_INFO("game {} will trigger download action", m_gameId);
+        downloadAction();
+        break;
     case 2:
         SPDLOG_INFO("game {} will pause download", m_gameId);
         pauseAction();
         break;
+    case 3:
+        SPDLOG_INFO("game {} will resume from download pause", m_gameId);
+        resumeAction();
+        break;
+    case 6:
+    case 9:
+    case 10:
+        SPDLOG_INFO("game {} will update", m_gameId);
+        if (queuedBehindOtherNuboGame())
+            break;
+        m_fsm->Advance(CGDownloadCode::UpdateLoading);
+        checkPlatformUpdate();
+        break;
     case 7:
         SPDLOG_INFO("game {} will pause update", m_gameId);
         pauseAction();
+        break;
+    case 8:
+        SPDLOG_INFO("game {} will resume from update pause", m_gameId);
+        resumeAction();
+        break;
+    case 13:
+        SPDLOG_INFO("game {} will start", m_gameId);
+        startAction(true);
         break;
     case 15:
         stopAction();
@@ -201,6 +231,22 @@ void KivGameStateWidgetViewModel::pauseAction()
     }
     if (const auto gameState = ModelProvider::getModel<GameStateModel>())
         gameState->pauseGame(m_gameId, true);
+}
+
+void KivGameStateWidgetViewModel::resumeAction()
+{
+    if (queuedBehindOtherNuboGame())
+        return;
+    const auto games = ModelProvider::getModel<MyGamesModel>();
+    const bool emulatorGame = games && games->isNuboApp(m_gameId);
+    const auto gameState = ModelProvider::getModel<GameStateModel>();
+    if (!gameState)
+        return;
+    if (emulatorGame)
+        gameState->pauseGame(kNuboGameId, false);
+    gameState->pauseGame(m_gameId, false);
+    if (emulatorGame)
+        NuboManager::getInstance().setGameDownloading(m_gameId, true);
 }
 
 void KivGameStateWidgetViewModel::stopAction()

@@ -10,6 +10,16 @@ struct StateButtonTimings
     int clickDelayMs = 300;
     // A started game whose process is not followed leaves the in-between state after this long.
     int untrackedStartMs = 5000;
+    // The menu part takes presses again this long after the context menu closed.
+    int menuCloseDelayMs = 150;
+    // The QR-code sign-in window closes this long after its success page shows.
+    int qrSuccessCloseMs = 1000;
+    // The emulator's install or update starts this long after its package is unpacked, and the
+    // package and its download record go after the second delay.
+    int nuboSetupDelayMs = 500;
+    int nuboArchiveRemovalMs = 5000;
+    // One step of the simulated progress of the emulator's and of a game package's install.
+    int nuboProgressTickMs = 1000;
 
     static StateButtonTimings &current();
 };

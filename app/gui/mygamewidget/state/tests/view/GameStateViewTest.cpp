@@ -80,7 +80,8 @@ void GameStateViewTest::SetUpTestSuite()
     initGameStateResources();
 }
 
-GameStateViewTest::GameStateViewTest()
+GameStateViewTest::GameStateViewTest(std::map<int, std::shared_ptr<Model>> doubles)
+    : DialogTest(std::move(doubles))
 {
     fsm::StateClock::setSource([this] { return now * 1000; });
     fsm::StateButtonTimings::current() = {};

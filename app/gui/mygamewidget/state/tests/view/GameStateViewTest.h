@@ -10,11 +10,14 @@
 
 #include "SandboxHome.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <variant>
 
@@ -31,13 +34,36 @@ class FSM;
 // One input on the way to a state: a download status or a game state.
 using StateInput = std::variant<CGDownloadCode::DownloadStatus, ui::GameState>;
 
+// Declines (rejects) each dialog of that class as it shows, from the event loop it runs, and
+// counts them.
+template <class Dialog>
+class DialogDecliner : public QObject
+{
+public:
+    DialogDecliner() { qApp->installEventFilter(this); }
+    ~DialogDecliner() override { qApp->removeEventFilter(this); }
+    int declined = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto *dialog = qobject_cast<Dialog *>(watched)) {
+                ++declined;
+                QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+            }
+        }
+        return false;
+    }
+};
+
 class GameStateViewTest : public DialogTest
 {
 public:
     static void SetUpTestSuite();
 
 protected:
-    GameStateViewTest();
+    explicit GameStateViewTest(std::map<int, std::shared_ptr<Model>> doubles = {});
     ~GameStateViewTest() override;
     void SetUp() override;
     void TearDown() override;

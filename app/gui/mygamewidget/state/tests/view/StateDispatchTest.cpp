@@ -309,7 +309,8 @@ TEST_F(StateDispatchTest, AStartedProcessIsMonitoredUnderItsStartId)
         auto widget = makeWidget(row.gameId);
         LogCapture log;
         viewModelOf(*widget).startGame(row.gameId, row.multi);
-        EXPECT_EQ(machineOf(*widget).current(), machineOf(*widget).state(fsm::kStarting));
+        // The button may already follow the stand-in's own reports.
+        EXPECT_EQ(log.count("StateChange from StartState to StartingState"), 1) << log.text();
         EXPECT_EQ(log.count("will start to monitor game state"), row.monitored ? 1 : 0)
             << log.text();
         if (row.monitored) {
@@ -378,7 +379,8 @@ TEST_F(StateDispatchTest, AnotherGamesStartIsIgnored)
     viewModelOf(*widget).startGame(8);
     EXPECT_EQ(machineOf(*widget).uiStateId(), 13) << "another game's start";
     viewModelOf(*widget).startGame(7);
-    EXPECT_EQ(machineOf(*widget).current(), machineOf(*widget).state(fsm::kStarting));
+    // The button may already follow the start's process report.
+    EXPECT_EQ(log.count("StateChange from StartState to StartingState"), 1) << log.text();
 }
 
 TEST_F(StateDispatchTest, AnEmulatorGameWithoutTheEmulatorStartsAfresh)

@@ -1,0 +1,82 @@
+#include "ServerStateTest.h"
+
+#include "FSM.h"
+
+#include "ModelProvider.h"
+#include "MyGamesModel.h"
+#include "http.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThreadPool>
+
+void ServerStateTest::SetUp()
+{
+    ASSERT_TRUE(server.start()) << server.errorString().toStdString();
+    server.writeServiceSettings();
+    ASSERT_TRUE(HTTP::globalInit());
+    showMainWindow();
+}
+
+void ServerStateTest::TearDown()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
+}
+
+bool ServerStateTest::waitUntil(const std::function<bool()> &done)
+{
+    const QDeadlineTimer guard(30000); // only against a hang
+    while (!done()) {
+        if (guard.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+DevServer::Reply ServerStateTest::apiReply(const QByteArray &data)
+{
+    DevServer::Reply reply;
+    reply.headers = {{"Content-Type", "application/json"}};
+    reply.body = R"({"code":200,"msg":"ok","data":)" + data + "}";
+    return reply;
+}
+
+bool ServerStateTest::isIn(const fsm::FSM &machine, int index)
+{
+    return machine.current() == machine.state(index);
+}
+
+void ServerStateTest::writeFile(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+}
+
+void ServerStateTest::recordLastBuilds(const QByteArray &apps)
+{
+    server.script("GET", kLastBuildPath, apiReply(R"({"apps":)" + apps + "}"));
+    bool answered = false;
+    games()->getGameLastBuild({{"0"}, "", "[]"},
+                              [&](ModelResult, MyGames::GameBuildInfo::Res) { answered = true; });
+    ASSERT_TRUE(waitUntil([&] { return answered; }));
+    server.clear();
+}
+
+void ServerStateTest::recordDownloadInfo(int gameId, const QByteArray &info)
+{
+    server.script("GET", "/app/v1/file_distribution/download_app", apiReply(info));
+    bool answered = false;
+    MyGames::DownloadGame::Req request;
+    request.gameId = gameId;
+    games()->getGameDownloadInfo(
+        request, [&](ModelResult, MyGames::DownloadGame::Res) { answered = true; });
+    ASSERT_TRUE(waitUntil([&] { return answered; }));
+    server.clear();
+}

@@ -1,0 +1,568 @@
+// The start road's checks of the state button: the client-update answer, the U26 rule, the
+// start click, the startup tips and limits, the two titles' versions, the cross-device check,
+// the QR-code sign-in, the short exit and the clean-up of update actions.
+#include "GameStateViewTest.h"
+
+#include "FSM.h"
+#include "KivGameStateWidget.h"
+#include "KivGameStateWidgetViewModel.h"
+#include "StateButtonTimings.h"
+#include "SystemVersionGate.h"
+#include "TitleVersionChecks.h"
+
+#include "AppEnvironment.h"
+#include "ControlStyle.h"
+#include "FriendListModel.h"
+#include "GameConfirmDialogs.h"
+#include "IpcModel.h"
+#include "KivQrCodeDialog.h"
+#include "LogCapture.h"
+#include "MyGamesModel.h"
+#include "RepositoryModel.h"
+#include "UserSessionModel.h"
+#include "VarskModel.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+
+namespace {
+
+using namespace CGDownloadCode;
+
+// Answers modal dialogs in order: each time a dialog shows, the next answer runs from the event
+// loop the dialog runs.
+class ModalAnswers : public QObject
+{
+public:
+    using Answer = std::function<void(QDialog *)>;
+
+    explicit ModalAnswers(std::deque<Answer> answers)
+        : m_answers(std::move(answers))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ModalAnswers() override { qApp->removeEventFilter(this); }
+
+    static Answer press(const char *key)
+    {
+        return [key](QDialog *) { EXPECT_TRUE(DialogTest::pressDialogButton(key)) << key; };
+    }
+    static Answer closeButton()
+    {
+        return [](QDialog *dialog) {
+            auto *close = dialog->findChild<QPushButton *>(QStringLiteral("closeButton"));
+            ASSERT_NE(close, nullptr);
+            QTest::mouseClick(close, Qt::LeftButton);
+        };
+    }
+    std::size_t left() const { return m_answers.size(); }
+    QStringList shownTexts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *dialog = qobject_cast<QDialog *>(watched);
+        if (event->type() == QEvent::Show && dialog && !m_answers.empty()) {
+            if (auto *text = qobject_cast<TextDialogBase *>(dialog))
+                shownTexts << text->text();
+            Answer answer = std::move(m_answers.front());
+            m_answers.pop_front();
+            QPointer<QDialog> guarded = dialog;
+            QTimer::singleShot(0, dialog, [answer, guarded] {
+                if (guarded)
+                    answer(guarded);
+            });
+        }
+        return false;
+    }
+
+private:
+    std::deque<Answer> m_answers;
+};
+
+CommonDataType::StartupLimitInfo limit(int code, const char *tips)
+{
+    CommonDataType::StartupLimitInfo info;
+    info.error_code = code;
+    info.startup_limit_tips = tips;
+    return info;
+}
+
+class StateChecksTest : public GameStateViewTest
+{
+protected:
+    StateChecksTest() { showMainWindow(); }
+
+    // A widget in Starting, as the start click leaves it.
+    std::unique_ptr<KivGameStateWidget> starting(int gameId = 7)
+    {
+        auto widget = widgetIn(fsm::kStart, gameId);
+        feed(machineOf(*widget), {ui::Loading});
+        return widget;
+    }
+    static int state(KivGameStateWidget &widget) { return machineOf(widget).uiStateId(); }
+    static void signIn()
+    {
+        UserInfo user;
+        user.token = "sid-1001";
+        user.userId = "1001";
+        user.account_name = "Player One";
+        repository()->setTokenInfo(user);
+        ModelProvider::getModel<UserSessionModel>()->loadSession();
+    }
+};
+
+// ---- the U26 rule and the two titles' versions ----
+
+TEST(SystemVersionGate, U26BuildsAndRevisions)
+{
+    const struct
+    {
+        quint32 major, build, revision;
+        bool passes;
+    } rows[] = {
+        {10, 18362, 9999, false}, {10, 18363, 1349, false}, {10, 18363, 1350, true},
+        {10, 19041, 788, false},  {10, 19041, 789, true},   {10, 19042, 788, false},
+        {10, 19042, 789, true},   {10, 19043, 0, true},     {11, 0, 0, true},
+        {0, 0, 0, false},         {10, 0x10000 | 19043, 0, true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(testing::Message() << row.major << "." << row.build << " r" << row.revision);
+        EXPECT_EQ(fsm::isU26SystemVersionSupported(row.major, row.build, row.revision), row.passes);
+    }
+}
+
+class TitleVersionTest : public ::testing::Test
+{
+protected:
+    void write(const QString &relative, const QByteArray &bytes)
+    {
+        const QString path = folder.path() + QLatin1Char('/') + relative;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QTemporaryDir folder;
+};
+
+TEST_F(TitleVersionTest, R418AndP731PatchDigests)
+{
+    using fsm::TitleVerdict;
+    const QString r418 = QStringLiteral("LocalData/Patch/w61904_patchmd5_windows_normal.txt");
+    const QString p731 = QStringLiteral("LocalData/Patch/patchmd5_win_high.txt");
+    const QString dir = folder.path();
+    EXPECT_EQ(fsm::r418PatchVerdict(dir, {}, true, QStringLiteral("list")), TitleVerdict::Update)
+        << "file missing";
+    EXPECT_EQ(fsm::p731PatchVerdict(dir, true, QStringLiteral("list")), TitleVerdict::UpdateDirect)
+        << "file missing";
+    write(r418, "list");
+    write(p731, "list");
+    write(QStringLiteral("custom/patch.txt"), "other");
+    EXPECT_EQ(fsm::r418PatchVerdict(dir, {}, true, QStringLiteral("list")), TitleVerdict::Start);
+    EXPECT_EQ(fsm::r418PatchVerdict(dir, {}, true, QStringLiteral("changed")), TitleVerdict::Update);
+    EXPECT_EQ(fsm::r418PatchVerdict(dir, {}, false, QStringLiteral("list")), TitleVerdict::Update);
+    EXPECT_EQ(fsm::r418PatchVerdict(dir, {}, true, QString()), TitleVerdict::Update)
+        << "a failed fetch";
+    EXPECT_EQ(fsm::r418PatchVerdict(dir, QStringLiteral("custom/patch.txt"), true,
+                                    QStringLiteral("other")),
+              TitleVerdict::Start);
+    EXPECT_EQ(fsm::p731PatchVerdict(dir, true, QStringLiteral("list")), TitleVerdict::CheckEngine);
+    EXPECT_EQ(fsm::p731PatchVerdict(dir, true, QStringLiteral("changed")), TitleVerdict::Update);
+    EXPECT_EQ(fsm::p731PatchVerdict(dir, false, QStringLiteral("list")), TitleVerdict::UpdateDirect);
+}
+
+TEST_F(TitleVersionTest, P731EngineVersion)
+{
+    using fsm::TitleVerdict;
+    const QString dir = folder.path();
+    const QString engine = QStringLiteral("{\"engine_version\": 7}");
+    EXPECT_EQ(fsm::p731EngineVerdict(dir, true, engine), TitleVerdict::Update) << "files missing";
+    write(QStringLiteral("p731_pc_public_pathrun_pc_game_md5_engine_formal.txt"), "e");
+    write(QStringLiteral("p731_pc_public_pathrun_pc_game_md5_resources_formal.txt"), "r");
+    const struct
+    {
+        const char *name;
+        QByteArray dumpConfig;
+        QString published;
+        bool updateOnce;
+        TitleVerdict verdict;
+    } rows[] = {
+        {"same engine", "a\r\nb\r\nx.7.y", engine, true, TitleVerdict::Start},
+        {"newer engine", "a\r\nb\r\nx.7.y", QStringLiteral("{\"engine_version\": 8}"), true,
+         TitleVerdict::Update},
+        {"older published", "a\r\nb\r\nx.8.y", engine, true, TitleVerdict::Start},
+        {"two parts", "a\r\nb\r\nx.7", engine, true, TitleVerdict::Update},
+        {"no third line", "a\r\nb", engine, true, TitleVerdict::Update},
+        {"not JSON", "a\r\nb\r\nx.7.y", QStringLiteral("engine 7"), true, TitleVerdict::Update},
+        {"no engine key", "a\r\nb\r\nx.7.y", QStringLiteral("{}"), true, TitleVerdict::Update},
+        {"not updated once", "a\r\nb\r\nx.7.y", engine, false, TitleVerdict::Update},
+        {"line feeds only", "a\nb\nx.7.y", engine, true, TitleVerdict::Update},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        write(QStringLiteral("Engine/Binaries/Win64/dump.config"), row.dumpConfig);
+        EXPECT_EQ(fsm::p731EngineVerdict(dir, row.updateOnce, row.published), row.verdict);
+    }
+}
+
+// ---- the start click ----
+
+TEST_F(StateChecksTest, TheStartClickRunsItsLocalChecksOncePerSecond)
+{
+    signIn();
+    auto widget = widgetIn(fsm::kStart);
+    QSignalSpy tips(games().get(), &MyGamesModel::sigCheckStartupTips);
+    QSignalSpy firstStart(games().get(), &MyGamesModel::sigGameStart);
+    LogCapture log;
+    viewModelOf(*widget).start(0);
+    EXPECT_EQ(state(*widget), 16) << "Starting";
+    ASSERT_EQ(tips.count(), 1);
+    EXPECT_EQ(tips.at(0).at(0).toInt(), 7);
+    EXPECT_EQ(firstStart.count(), 1);
+    EXPECT_TRUE(repository()->hasChannelStartGame());
+
+    feed(machineOf(*widget), {ui::Closed});
+    ASSERT_EQ(state(*widget), 13);
+    viewModelOf(*widget).start(0);
+    EXPECT_EQ(log.count("startAction duplicate click, end start"), 1);
+    EXPECT_EQ(tips.count(), 1);
+    EXPECT_EQ(state(*widget), 13);
+
+    ++now;
+    viewModelOf(*widget).start(0);
+    EXPECT_EQ(tips.count(), 2);
+    EXPECT_EQ(firstStart.count(), 1) << "the first-start key is written once";
+}
+
+TEST_F(StateChecksTest, TheRegionAndTheSignInStopTheStartInStart)
+{
+    storeEntry(7, QStringLiteral("\"is_in_unavailable_region\": true"));
+    signIn();
+    auto unavailable = widgetIn(fsm::kStart, 7);
+    QSignalSpy tips(games().get(), &MyGamesModel::sigCheckStartupTips);
+    LogCapture log;
+    viewModelOf(*unavailable).start(0);
+    EXPECT_EQ(log.count("current game not available 7, end start"), 1);
+    EXPECT_EQ(state(*unavailable), 13);
+
+    ModelProvider::getModel<UserSessionModel>()->resetUserInfo();
+    auto signedOut = widgetIn(fsm::kStart, 81);
+    QSignalSpy signIn(ModelProvider::getModel<UserSessionModel>().get(),
+                      &UserSessionModel::sigRequestUserLoginEx);
+    viewModelOf(*signedOut).start(0);
+    EXPECT_EQ(signIn.count(), 1);
+    EXPECT_FALSE(games()->isNotPendingLoginGame(1)) << "game 81 waits as game 1";
+    EXPECT_EQ(state(*signedOut), 13);
+    EXPECT_EQ(tips.count(), 0);
+}
+
+// ---- the startup tips and the startup check ----
+
+TEST_F(StateChecksTest, StartupTipsAreConfirmedBeforeTheCheck)
+{
+    auto widget = starting();
+    QSignalSpy checks(games().get(), &MyGamesModel::sigCheckStartupCheck);
+    emit games()->sigCheckStartupTipsAck(7, "");
+    ASSERT_EQ(checks.count(), 1) << "empty tips: the check at once";
+
+    emit games()->sigCheckStartupTipsAck(7, "read this");
+    EXPECT_EQ(checks.count(), 1);
+    ASSERT_TRUE(pressDialogButton("confirm"));
+    EXPECT_EQ(checks.count(), 2);
+
+    emit games()->sigCheckStartupTipsAck(7, "read this");
+    auto *dialog = qobject_cast<QDialog *>(openDialogButton("confirm")->window());
+    ASSERT_NE(dialog, nullptr);
+    dialog->reject();
+    EXPECT_EQ(checks.count(), 2);
+    EXPECT_EQ(state(*widget), 13) << "the close restores Start";
+    emit games()->sigCheckStartupTipsAck(8, "");
+    EXPECT_EQ(checks.count(), 2) << "another game";
+}
+
+TEST_F(StateChecksTest, StartupLimitsAreWalkedInOrder)
+{
+    using A = ModalAnswers;
+    const struct
+    {
+        const char *name;
+        std::vector<CommonDataType::StartupLimitInfo> limits;
+        std::deque<A::Answer> answers;
+        int shown;
+        bool platformCheck;
+        int finalState; // 16 Starting, 13 Start
+        const char *line;
+    } rows[] = {
+        {"code 2 starts directly", {limit(2, "slow disk")}, {A::press("start _game_directly")}, 1,
+         true, 16, "[sc] ssd tip, continue start game. code: 2, game id: 7"},
+        {"code 2 closed", {limit(2, "slow disk")}, {A::closeButton()}, 1, false, 13,
+         "[sc] ssd tip, close btn. code: 2, game id: 7"},
+        {"[2, 8]: closing the first shows the second",
+         {limit(2, "slow disk"), limit(8, "old driver")},
+         {A::closeButton(), A::press("start _game_directly")}, 2, true, 13,
+         "[sc] gpu driver tip, continue start game. code: 8, game id: 7"},
+        {"[1, 2]: cancelling the first hides the second",
+         {limit(1, "hard disk"), limit(2, "slow disk")}, {A::press("cancel")}, 1, false, 13,
+         "[sc] ssd limit, restore btn. code: 1, game id: 7"},
+        {"code 8 ok restores and goes on", {limit(8, "old driver"), limit(2, "slow disk")},
+         {A::press("ok"), A::press("start _game_directly")}, 2, true, 13,
+         "[sc] gpu driver tip, restore btn. code: 8, game id: 7"},
+        {"another code restores and stops", {limit(5, "no"), limit(2, "slow disk")},
+         {A::press("ok")}, 1, false, 13, "[sc] other limit, restore btn. code: 5, game id: 7"},
+        {"an empty list restores", {}, {}, 0, false, 13, "[sc] onStartupCheckAck"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        auto widget = starting();
+        QSignalSpy platform(games().get(), &MyGamesModel::sigCheckPlatformUpdate);
+        LogCapture log;
+        ModalAnswers answers(row.answers);
+        CommonDataType::GameLifecycleMonitorConf conf;
+        emit games()->sigCheckStartupCheckAck(7, false, row.limits, conf);
+        EXPECT_EQ(answers.left(), 0u);
+        EXPECT_EQ(answers.shownTexts.size(), row.shown) << answers.shownTexts.join('|').toStdString();
+        EXPECT_EQ(platform.count(), row.platformCheck ? 1 : 0);
+        EXPECT_EQ(state(*widget), row.finalState);
+        EXPECT_EQ(log.count(row.line), 1) << log.text();
+    }
+}
+
+TEST_F(StateChecksTest, AnAllowedStartGoesToThePlatformCheckWhateverItsLimits)
+{
+    auto widget = starting();
+    QSignalSpy platform(games().get(), &MyGamesModel::sigCheckPlatformUpdate);
+    CommonDataType::GameLifecycleMonitorConf conf;
+    emit games()->sigCheckStartupCheckAck(7, true, {limit(1, "hard disk")}, conf);
+    EXPECT_EQ(platform.count(), 1);
+    EXPECT_EQ(openDialogButton("data-move-dir"), nullptr);
+
+    emit games()->sigRemindUpdatePlatform(7, true);
+    EXPECT_EQ(state(*widget), 13) << "a required client update restores";
+}
+
+TEST_F(StateChecksTest, AViewModelGoneDuringALimitDialogEndsTheWalk)
+{
+    auto widget = starting();
+    LogCapture log;
+    ModalAnswers answers({[&widget](QDialog *) {
+        widget.reset();
+        DialogTest::pressDialogButton("start _game_directly");
+    }});
+    CommonDataType::GameLifecycleMonitorConf conf;
+    emit games()->sigCheckStartupCheckAck(7, false, {limit(2, "a"), limit(2, "b")}, conf);
+    EXPECT_EQ(widget, nullptr);
+    EXPECT_EQ(log.count("[sc] ssd tip"), 0) << "the gone view model answers nothing";
+    EXPECT_EQ(openDialogButton("start _game_directly"), nullptr) << "no second dialog";
+}
+
+// ---- sign-in and the cross-device check ----
+
+TEST_F(StateChecksTest, TheCrossDeviceWarningGuardsTheBuildCheck)
+{
+    signIn();
+    const std::string here = AppEnvironment::instance().deviceId();
+    const struct
+    {
+        const char *name;
+        int gameId;
+        std::vector<std::string> devices;
+        std::deque<ModalAnswers::Answer> answers;
+        bool buildCheck;
+    } rows[] = {
+        {"played elsewhere, entered", 7, {"elsewhere"}, {ModalAnswers::press("enter_game")}, true},
+        {"played elsewhere, declined", 7, {"elsewhere"}, {ModalAnswers::press("change_password")},
+         false},
+        {"played here", 7, {"elsewhere", here}, {}, true},
+        {"no device ids", 7, {}, {}, true},
+        {"exempt game", 34, {"elsewhere"}, {}, true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        PlayingApp app;
+        app.app_id = row.gameId;
+        app.device_ids = row.devices;
+        games()->setOwnPlayingApps({app});
+        auto widget = starting(row.gameId);
+        LogCapture log;
+        ModalAnswers answers(row.answers);
+        emit games()->sigCheckCrossDeviceLoginAck(row.gameId);
+        EXPECT_EQ(answers.left(), 0u);
+        EXPECT_EQ(log.count("check build info"), row.buildCheck ? 1 : 0) << log.text();
+        EXPECT_EQ(state(*widget), row.buildCheck ? 16 : 13);
+    }
+}
+
+TEST_F(StateChecksTest, TheSdkSignInLeadsToTheCrossDeviceCheck)
+{
+    auto widget = starting();
+    QSignalSpy crossDevice(games().get(), &MyGamesModel::sigCheckCrossDeviceLogin);
+    const auto varsk = ModelProvider::getModel<VarskModel>();
+    emit varsk->sigVskLoginAck(7, true);
+    EXPECT_EQ(crossDevice.count(), 1);
+    emit varsk->sigVskLoginAck(7, false);
+    EXPECT_EQ(state(*widget), 13);
+}
+
+// ---- the QR-code sign-in ----
+
+TEST_F(StateChecksTest, QrCodeAnswersReachTheOpenDialogOnce)
+{
+    fsm::StateButtonTimings::current().qrSuccessCloseMs = 1;
+    auto widget = widgetIn(fsm::kStart);
+    const auto varsk = ModelProvider::getModel<VarskModel>();
+    LogCapture log;
+    QPointer<KivQrCodeDialog> dialog;
+    int failedPages = 0;
+    ModalAnswers answers({[&](QDialog *shown) {
+        dialog = qobject_cast<KivQrCodeDialog *>(shown);
+        ASSERT_NE(dialog, nullptr);
+        emit varsk->sigLoginUseQrCode(7);
+        EXPECT_EQ(log.count("m_qrCodeDlg is visible, return"), 1);
+        emit games()->sigQrCodeQuery(1345, "g", "u", 0, "", 7);
+        emit games()->sigQrCodeQuery(1345, "g", "u", 0, "", 7);
+        failedPages = log.count("qrcode failed,show failed page");
+        EXPECT_EQ(dialog->currentPage(), 2);
+        emit dialog->onReAttached();
+        emit games()->sigQrCodeQuery(1345, "g", "u", 0, "", 7);
+        failedPages = log.count("qrcode failed,show failed page");
+        emit games()->sigQrCodeQuery(0, "g", "u", 2, "c", 8);
+        emit games()->sigQrCodeQuery(0, "g", "u", 2, "c", 7);
+        emit games()->sigQrCodeQuery(0, "g", "u", 2, "c", 7);
+        EXPECT_EQ(dialog->currentPage(), 1);
+    }});
+    emit varsk->sigLoginUseQrCode(7);
+    QTRY_VERIFY(answers.left() == 0 && dialog.isNull());
+    EXPECT_EQ(failedPages, 2) << "once, and again after the dialog was attached again";
+    EXPECT_EQ(log.count("getTickFromServer,m_gameId:7"), 1) << log.text();
+    emit games()->sigQrCodeQuery(0, "g", "u", 2, "c", 7);
+    EXPECT_EQ(log.count("[onQrCodeQuery] m_qrCodeDlg is null, gameId:7, resCode:0, status:2"), 1);
+}
+
+TEST_F(StateChecksTest, TheSignOutConfirmationClosesTheQrCodeDialog)
+{
+    auto widget = widgetIn(fsm::kStart);
+    QPointer<KivQrCodeDialog> dialog;
+    ModalAnswers answers({[&](QDialog *shown) {
+        dialog = qobject_cast<KivQrCodeDialog *>(shown);
+        emit ModelProvider::getModel<UserSessionModel>()->sigLogoutConfirm();
+    }});
+    emit ModelProvider::getModel<VarskModel>()->sigLoginUseQrCode(7);
+    QTRY_VERIFY(answers.left() == 0 && dialog.isNull());
+}
+
+// ---- process states and the short exit ----
+
+TEST_F(StateChecksTest, AShortExitUnderAnAlternateIdShowsTheDialog)
+{
+    auto widget = widgetIn(fsm::kStart, 45);
+    CommonDataType::GameLifecycleMonitorConf conf;
+    conf.threshold = 30;
+    conf.tips = "%1 left early";
+    conf.link = "https://127.0.0.1:18443/feedback";
+    emit games()->sigCheckStartupCheckAck(45, true, {}, conf);
+    viewModelOf(*widget).startGame(45);
+    const int afterStart = state(*widget);
+    const auto ipc = ModelProvider::getModel<IpcModel>();
+    LogCapture log;
+    emit ipc->sigGameStatus(58, ui::Started);
+    now += 10;
+    emit ipc->sigGameStatus(58, ui::Closed);
+    EXPECT_EQ(log.count("[lifecycle] game 45 short exit detected, show tips dialog"), 1)
+        << log.text();
+    EXPECT_EQ(state(*widget), afterStart) << "58 is not the start id of 45";
+    QTRY_VERIFY(openDialogButton("repair") || openDialogButton("feedback"));
+
+    emit ipc->sigGameStatus(58, ui::Closed);
+    EXPECT_EQ(log.count("short exit detected"), 1) << "a Closed without a Started";
+    emit ipc->sigGameStatus(136, ui::Started);
+    EXPECT_EQ(log.count("[lifecycle]"), 2);
+}
+
+// ---- account and page events ----
+
+TEST_F(StateChecksTest, AShutDownGameGoesOfflineAndBack)
+{
+    auto widget = widgetIn(fsm::kStart);
+    QSignalSpy shutdown(games().get(), &MyGamesModel::sigGameShutdown);
+    storeEntry(7, QStringLiteral("\"shutdown\": 1"));
+    emit games()->sigSwitchGame(7);
+    EXPECT_EQ(state(*widget), 31);
+    ASSERT_EQ(shutdown.count(), 1);
+    EXPECT_EQ(shutdown.at(0).at(1).toBool(), true);
+    EXPECT_EQ(shutdown.at(0).at(2).toBool(), false);
+
+    storeEntry(7, {});
+    emit games()->sigSwitchGame(7);
+    EXPECT_EQ(state(*widget), 13);
+    EXPECT_EQ(shutdown.count(), 2);
+}
+
+// ---- the update road's clean-up ----
+
+class UpdateActionsTest : public StateChecksTest
+{
+protected:
+    QString folder() const { return repository()->installPath(7); }
+    void touch(const QString &path)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+    void actions(const QString &json)
+    {
+        storeEntry(7, QStringLiteral("\"install_script\": {\"update_actions\": %1}").arg(json));
+    }
+};
+
+TEST_F(UpdateActionsTest, OnlyPathsInsideTheInstallFolderAreDeleted)
+{
+    auto widget = widgetIn(fsm::kStart);
+    QTemporaryDir outside;
+    touch(outside.path() + QStringLiteral("/x"));
+    touch(folder() + QStringLiteral("/sub/x"));
+    touch(folder() + QStringLiteral("/old/a.bin"));
+    touch(folder() + QStringLiteral("/keep.bin"));
+    touch(folder() + QStringLiteral("/skip.bin"));
+    QFile::link(outside.path(), folder() + QStringLiteral("/out"));
+    const QString outsideName = QFileInfo(outside.path()).fileName();
+    actions(QStringLiteral(R"([
+        {"path": "/sub/x", "type": 1, "scene": 1},
+        {"path": "old", "type": 1, "scene": 1},
+        {"path": "gone.bin", "type": 1, "scene": 1},
+        {"path": "skip.bin", "type": 1, "scene": 2},
+        {"path": "skip.bin", "type": 2, "scene": 1},
+        {"path": "..\\%1\\x", "type": 1, "scene": 1},
+        {"path": "a/../../%1/x", "type": 1, "scene": 1},
+        {"path": "", "type": 1, "scene": 1},
+        {"path": "/", "type": 1, "scene": 1},
+        {"path": "out/x", "type": 1, "scene": 1}
+    ])").arg(outsideName));
+    LogCapture log;
+    viewModelOf(*widget).checkUpdateActions();
+    EXPECT_FALSE(QFile::exists(folder() + QStringLiteral("/sub/x")));
+    EXPECT_FALSE(QFile::exists(folder() + QStringLiteral("/old")));
+    EXPECT_TRUE(QFile::exists(folder() + QStringLiteral("/skip.bin")));
+    EXPECT_TRUE(QFile::exists(folder() + QStringLiteral("/keep.bin")));
+    EXPECT_TRUE(QFile::exists(outside.path() + QStringLiteral("/x")));
+    EXPECT_EQ(log.count("Deleted file:" + (folder() + "/sub/x").toStdString()), 1) << log.text();
+    EXPECT_EQ(log.count("Deleted directory:" + (folder() + "/old").toStdString()), 1);
+    EXPECT_EQ(log.count("Path does not exist:" + (folder() + "/gone.bin").toStdString()), 1);
+    EXPECT_EQ(log.count(" refused: "), 5) << log.text();
+    EXPECT_EQ(log.count("checkUpdateActions: buildInfo actions:0, installScript actions:10"), 1);
+}
+
+} // namespace

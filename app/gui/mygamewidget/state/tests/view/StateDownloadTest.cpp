@@ -1,0 +1,407 @@
+// The download click up to the server's download check, the check's dialogs, the DLC download
+// and the install phase, over the local server.
+#include "ServerStateTest.h"
+
+#include "FSM.h"
+#include "KivGameStateWidget.h"
+#include "KivGameStateWidgetViewModel.h"
+
+#include "ControlStyle.h"
+#include "GameConfirmDialogs.h"
+#include "GameStateModel.h"
+#include "LinkRecorder.h"
+#include "LogCapture.h"
+#include "Locations.h"
+#include "MiscModel.h"
+#include "ModelProvider.h"
+#include "MyGamesModel.h"
+#include "NuboManager.h"
+#include "RepositoryModel.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace {
+
+constexpr int kDownloadGame = 12;
+
+class StateDownloadTest : public ServerStateTest
+{
+protected:
+    // A widget of a game that is not installed, its download accepted by the click.
+    std::unique_ptr<KivGameStateWidget> loadingWidget()
+    {
+        repository()->setInstallPath(kDownloadGame, QDir::home().filePath(QStringLiteral("games/12")));
+        auto widget = makeWidget(kDownloadGame);
+        machineOf(*widget).Advance(CGDownloadCode::DownloadLoading);
+        return widget;
+    }
+
+    static void answerCheck(int errorCode, const char *tips)
+    {
+        CommonDataType::AppDownloadCheckItem item;
+        item.app_id = kDownloadGame;
+        item.error_code = errorCode;
+        item.download_limit_tips = tips;
+        item.system_requirement_intro_url = "https://example.test/requirements";
+        emit games()->sigAppDownloadCheckAck(kDownloadGame, item);
+    }
+
+    static QDialog *openDialog()
+    {
+        for (QWidget *widget : QApplication::allWidgets()) {
+            if (auto *dialog = qobject_cast<QDialog *>(widget); dialog && dialog->isVisible())
+                return dialog;
+        }
+        return nullptr;
+    }
+
+    static bool dialogShows(const QDialog *dialog, const QString &text)
+    {
+        for (const QWidget *child : dialog->findChildren<QWidget *>()) {
+            const QVariant value = child->property("text");
+            if (value.isValid() && value.toString() == text)
+                return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(StateDownloadTest, TheClickLooksUpTheServersHostWithItsPortAndGoesOn)
+{
+    auto widget = makeWidget(kDownloadGame);
+    ASSERT_TRUE(isIn(machineOf(*widget), fsm::kDownload));
+    QSignalSpy networkErrors(ModelProvider::getModel<MiscModel>().get(), &MiscModel::sigNetworkError);
+    QSignalSpy platformChecks(games().get(), &MyGamesModel::sigCheckPlatformUpdate);
+    LogCapture log;
+    viewModelOf(*widget).start(0);
+    EXPECT_EQ(log.count("game 12 will trigger download action"), 1);
+    ASSERT_TRUE(waitUntil([&] { return isIn(machineOf(*widget), fsm::kDownloadLoading); }))
+        << log.text();
+    EXPECT_TRUE(networkErrors.isEmpty());
+    // The road goes on with the client-update check.
+    ASSERT_EQ(platformChecks.size(), 1);
+    EXPECT_EQ(platformChecks.front().at(0).toInt(), kDownloadGame);
+}
+
+TEST_F(StateDownloadTest, AnUnknownHostGivesTheNetworkNoticeAndLeavesTheButton)
+{
+    // The environment table names a host that does not resolve; it is read at the first address.
+    const QString table = platform::userConfigRoot() + QStringLiteral("/environments.json");
+    QFile file(table);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray data = file.readAll();
+    file.close();
+    data.replace(QStringLiteral("127.0.0.1:%1").arg(server.httpsPort()).toUtf8(),
+                 "unknown-host.invalid");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(data);
+    file.close();
+
+    auto widget = makeWidget(kDownloadGame);
+    QSignalSpy networkErrors(ModelProvider::getModel<MiscModel>().get(), &MiscModel::sigNetworkError);
+    LogCapture log;
+    viewModelOf(*widget).downloadAction();
+    ASSERT_TRUE(waitUntil([&] { return networkErrors.size() == 1; }));
+    EXPECT_TRUE(log.contains("Download: check network failed."));
+    EXPECT_TRUE(isIn(machineOf(*widget), fsm::kDownload));
+}
+
+TEST_F(StateDownloadTest, ASecondDownloadInTheSameSecondIsDropped)
+{
+    auto widget = makeWidget(kDownloadGame);
+    auto &machine = machineOf(*widget);
+    LogCapture log;
+    viewModelOf(*widget).downloadAction();
+    ASSERT_TRUE(waitUntil([&] { return isIn(machine, fsm::kDownloadLoading); }));
+    machine.Restore();
+    viewModelOf(*widget).downloadAction();
+    ASSERT_TRUE(waitUntil([&] { return log.contains("downloadAction duplicate click"); }));
+    EXPECT_TRUE(isIn(machine, fsm::kDownload));
+
+    ++now;
+    viewModelOf(*widget).downloadAction();
+    ASSERT_TRUE(waitUntil([&] { return isIn(machine, fsm::kDownloadLoading); }));
+    EXPECT_EQ(log.count("downloadAction duplicate click"), 1);
+}
+
+TEST_F(StateDownloadTest, AnEmulatorGameWaitsForTheOtherEmulatorDownload)
+{
+    storeEntry(kDownloadGame, QStringLiteral("\"app_type\": 3"));
+    ASSERT_TRUE(games()->isNuboApp(kDownloadGame));
+    NuboManager::getInstance().setGameDownloading(13, true);
+    auto widget = makeWidget(kDownloadGame);
+    viewModelOf(*widget).downloadAction();
+    ASSERT_TRUE(waitUntil([] { return openDialogButton("got-it") != nullptr; }));
+    EXPECT_TRUE(dialogShows(openDialog(), kivTr("apk_install_queue")));
+    EXPECT_TRUE(isIn(machineOf(*widget), fsm::kDownload));
+    EXPECT_TRUE(pressDialogButton("got-it"));
+    NuboManager::getInstance().setGameDownloading(13, false);
+}
+
+TEST_F(StateDownloadTest, TheDownloadCheckDialogsDismissOrContinue)
+{
+    const struct
+    {
+        int errorCode;
+        const char *button; // nullptr: the dialog is closed
+        bool dismissed;     // folder forgotten, selector hidden, button restored
+        bool clicksAgain;
+        bool opensPage;
+    } rows[] = {
+        {1, "confirm", true, true, false},
+        {1, nullptr, true, true, false},
+        {2, "yes", true, true, false},
+        {2, "no", false, false, false},
+        {3, "game-configure-requirement", true, false, true},
+        {4, "confirm", true, false, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(testing::Message() << row.errorCode << " " << (row.button ? row.button : "close"));
+        LinkRecorder pages;
+        auto widget = loadingWidget();
+        QSignalSpy hidden(ModelProvider::getModel<GameStateModel>().get(),
+                          &GameStateModel::sigHidePathSelectUI);
+        LogCapture log;
+        answerCheck(row.errorCode, "the tips");
+        QDialog *dialog = openDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialogShows(dialog, QStringLiteral("the tips")));
+        if (row.button)
+            ASSERT_TRUE(pressDialogButton(row.button));
+        else
+            dialog->reject();
+        EXPECT_EQ(repository()->installPath(kDownloadGame).isEmpty(), row.dismissed);
+        EXPECT_EQ(hidden.size(), row.dismissed ? 1 : 0);
+        EXPECT_EQ(isIn(machineOf(*widget), fsm::kDownload), row.dismissed);
+        EXPECT_EQ(log.contains("animateClick"), row.clicksAgain);
+        EXPECT_EQ(pages.urls(), row.opensPage ? QList<QUrl>{QUrl("https://example.test/requirements")}
+                                            : QList<QUrl>{});
+    }
+}
+
+// An allowed download, and a recommended disk the player declines, go on to the registration
+// limit; here the limit asks a player who is not signed in, who declines it.
+TEST_F(StateDownloadTest, AnAllowedDownloadGoesOnToTheRegistrationLimit)
+{
+    const struct
+    {
+        const char *name;
+        bool canDownload;
+        int errorCode;
+        const char *ssdAnswer; // the recommended-disk dialog's answer first, when it shows
+    } rows[] = {
+        {"allowed whatever the code", true, 5, nullptr},
+        {"code 0", false, 0, nullptr},
+        {"recommended disk declined", false, 2, "no"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        storeEntry(kDownloadGame, QStringLiteral("\"reg_limit_open\": true, \"reg_limit\": "
+                                                 "{\"download_confirm_tips\": \"Testers only\"}"));
+        auto widget = loadingWidget();
+        DialogDecliner<TestAccountLimitDialog> decliner;
+        LogCapture log;
+        CommonDataType::AppDownloadCheckItem item;
+        item.app_id = kDownloadGame;
+        item.can_download = row.canDownload;
+        item.error_code = row.errorCode;
+        item.download_limit_tips = "the tips";
+        emit games()->sigAppDownloadCheckAck(kDownloadGame, item);
+        if (row.ssdAnswer)
+            ASSERT_TRUE(pressDialogButton(row.ssdAnswer));
+        EXPECT_EQ(decliner.declined, 1);
+        EXPECT_TRUE(log.contains("showTestAccountLimitDialog,gameId=12"));
+        EXPECT_TRUE(isIn(machineOf(*widget), fsm::kDownload)) << "declined limit restores";
+        EXPECT_FALSE(repository()->installPath(kDownloadGame).isEmpty()) << "folder kept";
+    }
+}
+
+TEST_F(StateDownloadTest, ADownloadCheckDialogKeepsItsFirstText)
+{
+    auto widget = loadingWidget();
+    answerCheck(1, "first tips");
+    ASSERT_TRUE(pressDialogButton("confirm"));
+    machineOf(*widget).Advance(CGDownloadCode::DownloadLoading);
+    answerCheck(1, "second tips");
+    QDialog *dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialogShows(dialog, QStringLiteral("first tips")));
+    EXPECT_FALSE(dialogShows(dialog, QStringLiteral("second tips")));
+}
+
+TEST_F(StateDownloadTest, AFetchWithoutDataRestoresTheButton)
+{
+    auto widget = loadingWidget();
+    emit games()->sigFetchAndDownloadGameAck(13, false);
+    EXPECT_TRUE(isIn(machineOf(*widget), fsm::kDownloadLoading));
+    emit games()->sigFetchAndDownloadGameAck(kDownloadGame, false);
+    EXPECT_TRUE(isIn(machineOf(*widget), fsm::kDownload));
+}
+
+TEST_F(StateDownloadTest, AFetchWithDataAsksForTheDownload)
+{
+    auto widget = loadingWidget();
+    QSignalSpy checks(games().get(), &MyGamesModel::sigAppDownloadCheck);
+    emit games()->sigFetchAndDownloadGameAck(13, true);
+    emit games()->sigFetchAndDownloadGameAck(kDownloadGame, true);
+    ASSERT_TRUE(waitUntil([&] { return !checks.isEmpty(); }));
+    EXPECT_EQ(checks.size(), 1);
+    EXPECT_EQ(checks.front().at(0).toInt(), kDownloadGame);
+    EXPECT_TRUE(isIn(machineOf(*widget), fsm::kDownloadLoading));
+}
+
+// An emulator game without the emulator downloads the emulator first, into the default game
+// folder and under the game's mark; any other game asks for its own download information.
+TEST_F(StateDownloadTest, TheDownloadsNextStepFetchesTheEmulatorFirstWhenItIsMissing)
+{
+    const struct
+    {
+        bool emulatorGame;
+        int fetched;
+    } rows[] = {{true, 101}, {false, kDownloadGame}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.emulatorGame);
+        storeEntry(kDownloadGame, row.emulatorGame ? QStringLiteral("\"app_type\": 3") : QString());
+        repository()->setInstallPath(101, QString());
+        auto widget = loadingWidget();
+        QSignalSpy fetches(games().get(), &MyGamesModel::sigPrepareDownloadPackageInfo);
+        viewModelOf(*widget).prepareGameDownload();
+        ASSERT_EQ(fetches.size(), 1);
+        EXPECT_EQ(fetches.front().at(0).toInt(), row.fetched);
+        NuboManager &nubo = NuboManager::getInstance();
+        if (row.emulatorGame) {
+            EXPECT_EQ(repository()->installPath(101),
+                      repository()->defaultGamePath() + QStringLiteral("/NuboZorva"));
+            EXPECT_TRUE(nubo.isGameDownloading());
+            EXPECT_EQ(nubo.getDownloadingGameId(), kDownloadGame);
+        } else {
+            EXPECT_TRUE(repository()->installPath(101).isEmpty());
+            EXPECT_FALSE(nubo.isGameDownloading());
+        }
+        nubo.setGameDownloading(kDownloadGame, false);
+    }
+}
+
+TEST_F(StateDownloadTest, ADlcDownloadAsksTheBuildWithInstalledDlcsFirst)
+{
+    const struct
+    {
+        const char *stored;
+        const char *targets;
+    } rows[] = {
+        {R"([{"app_content_id":5,"version_code":"1.0"}])",
+         R"([{"app_content_id":5,"version_code":""},{"app_content_id":5,"version_code":""},)"
+         R"({"app_content_id":7,"version_code":""}])"},
+        {"not json", R"([{"app_content_id":5,"version_code":""},{"app_content_id":7,"version_code":""}])"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.stored);
+        install(37);
+        repository()->setDlcs(37, row.stored);
+        auto widget = makeWidget(37);
+        server.script("GET", kLastBuildPath, apiReply(R"({"apps":[]})"));
+        LogCapture log;
+        viewModelOf(*widget).downloadDlcAction({5, 7});
+        EXPECT_EQ(nlohmann::json::parse(repository()->targetDlcs(37)),
+                  nlohmann::json::parse(row.targets));
+        ASSERT_TRUE(waitUntil([&] { return log.contains("updateGame: mode is true"); }));
+        const auto requests = server.requestsTo(kLastBuildPath);
+        ASSERT_EQ(requests.size(), 1);
+        const QUrlQuery query(QString::fromUtf8(requests.front().query));
+        EXPECT_EQ(query.queryItemValue(QStringLiteral("app_ids"), QUrl::FullyDecoded),
+                  QStringLiteral("[69]"));
+        server.clear();
+    }
+    LogCapture log;
+    auto widget = makeWidget(37);
+    viewModelOf(*widget).downloadDlcAction({});
+    EXPECT_TRUE(log.contains("app_content_ids size is zero"));
+}
+
+TEST_F(StateDownloadTest, TheInstallPhaseFollowsTheProgressText)
+{
+    const struct
+    {
+        const char *progress;
+        int index;
+    } rows[] = {
+        {"100%", fsm::kDownloadVerifying},
+        {"99.5%", fsm::kDownloadInstalling},
+        {"100", fsm::kDownloadInstalling},
+        {"100.0%", fsm::kDownloadInstalling},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.progress);
+        auto widget = makeWidget(kDownloadGame);
+        machineOf(*widget).Advance(CGDownloadCode::Start);
+        emit ModelProvider::getModel<GameStateModel>()->sigInstallProgress(13, row.progress);
+        EXPECT_TRUE(isIn(machineOf(*widget), fsm::kDownloading));
+        emit ModelProvider::getModel<GameStateModel>()->sigInstallProgress(kDownloadGame, row.progress);
+        EXPECT_TRUE(isIn(machineOf(*widget), row.index));
+    }
+}
+
+TEST_F(StateDownloadTest, AnInstallErrorTakesTheInstallationBack)
+{
+    install(kDownloadGame);
+    repository()->setUpdateVersionCode(kDownloadGame, QStringLiteral("2.0"));
+    repository()->setDownloadVersionCode(kDownloadGame, QStringLiteral("2.0"));
+    repository()->setTargetDlcs(kDownloadGame, R"([{"app_content_id":5,"version_code":""}])");
+    auto widget = makeWidget(kDownloadGame);
+    ASSERT_TRUE(isIn(machineOf(*widget), fsm::kStart));
+    emit ModelProvider::getModel<GameStateModel>()->sigInstallError(3, kDownloadGame);
+    EXPECT_TRUE(repository()->versionCode(kDownloadGame).isEmpty());
+    EXPECT_TRUE(repository()->updateVersionCode(kDownloadGame).isEmpty());
+    EXPECT_TRUE(repository()->downloadVersionCode(kDownloadGame).isEmpty());
+    EXPECT_TRUE(repository()->targetDlcs(kDownloadGame).empty());
+    EXPECT_TRUE(isIn(machineOf(*widget), fsm::kDownload));
+}
+
+TEST_F(StateDownloadTest, GameOneIsReinstalledUnlessItsWhitelistMatches)
+{
+    const QString folder = QDir::home().filePath(QStringLiteral("installer1"));
+    QDir().mkpath(folder);
+    QFile whitelist(folder + QStringLiteral("/varsk_dll_load_whitelist"));
+    ASSERT_TRUE(whitelist.open(QIODevice::WriteOnly));
+    whitelist.write("b");
+    whitelist.close();
+    const struct
+    {
+        int gameId;
+        bool installerFlag;
+        const char *values;
+        bool reinstall;
+    } rows[] = {
+        {1, false, R"(["a","b"])", true},
+        {1, true, R"([])", true},
+        {1, true, R"(["a","c"])", true},
+        {1, true, R"(["a","b"])", false},
+        {7, false, R"([])", false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(testing::Message() << row.gameId << row.installerFlag << row.values);
+        repository()->removeGame(row.gameId);
+        storeEntry(row.gameId,
+                   QStringLiteral("\"extend_data\": {\"spec_file_values\": %1}").arg(row.values));
+        if (row.installerFlag) {
+            repository()->setInstallerFlag(row.gameId);
+            repository()->setInstallPathEx(row.gameId, folder);
+        }
+        auto widget = makeWidget(row.gameId);
+        LogCapture log;
+        EXPECT_EQ(viewModelOf(*widget).needReInstall(row.gameId), row.reinstall);
+        if (row.gameId == 1)
+            EXPECT_TRUE(log.contains(std::string("[v63]check game status: need to reinstall with ")
+                                     + (row.reinstall ? "true" : "false")));
+    }
+}
+
+} // namespace
