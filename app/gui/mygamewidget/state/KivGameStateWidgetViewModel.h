@@ -367,6 +367,7 @@ private:
     // Emulator version check and build information.
     void processNuboUpdate(bool reached, int code);
     // The emulator's build is recorded: its update, the game's update or download, or a reset.
+    void askNuboBuild(void (KivGameStateWidgetViewModel::*next)());
     void processNuboVersion();
     // An emulator game while the emulator's package download is held for no game or another.
     bool otherNuboGameDownloading() const;

@@ -31,18 +31,24 @@ bool KivGameStateWidgetViewModel::isNuboInstall()
     return installed;
 }
 
-void KivGameStateWidgetViewModel::checkNuboVersion()
+// Asks the emulator's latest build; `next` decides once the model holds the reply, whatever its
+// code.
+void KivGameStateWidgetViewModel::askNuboBuild(void (KivGameStateWidgetViewModel::*next)())
 {
     const auto games = ModelProvider::getModel<MyGamesModel>();
     if (!games)
         return;
     SPDLOG_INFO("check nubo build info");
-    // The decision reads the builds the model holds when the reply comes, whatever its code.
     games->getGameLastBuild(fsm::lastBuildRequest(nubo::kGameId),
-                            [self = weakSelf()](ModelResult, MyGames::GameBuildInfo::Res) {
+                            [self = weakSelf(), next](ModelResult, MyGames::GameBuildInfo::Res) {
                                 if (const auto vm = self.lock())
-                                    vm->processNuboVersion();
+                                    (vm.get()->*next)();
                             });
+}
+
+void KivGameStateWidgetViewModel::checkNuboVersion()
+{
+    askNuboBuild(&KivGameStateWidgetViewModel::processNuboVersion);
 }
 
 void KivGameStateWidgetViewModel::processNuboVersion()
@@ -81,15 +87,7 @@ void KivGameStateWidgetViewModel::processNuboVersion()
 
 void KivGameStateWidgetViewModel::checkNuboCommonBuild()
 {
-    const auto games = ModelProvider::getModel<MyGamesModel>();
-    if (!games)
-        return;
-    SPDLOG_INFO("check nubo build info");
-    games->getGameLastBuild(fsm::lastBuildRequest(nubo::kGameId),
-                            [self = weakSelf()](ModelResult, MyGames::GameBuildInfo::Res) {
-                                if (const auto vm = self.lock())
-                                    vm->checkCommonBuild();
-                            });
+    askNuboBuild(&KivGameStateWidgetViewModel::checkCommonBuild);
 }
 
 void KivGameStateWidgetViewModel::requestLastBuilds()
