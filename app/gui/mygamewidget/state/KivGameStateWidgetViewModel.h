@@ -118,10 +118,6 @@ public:
     // For the U26 titles (52, 79, 82): restores the main window when minimised, activates it and
     // raises it above the others.
     void bringMainWindowForward();
-    // The update road's clean-up: deletes the paths that the new build no longer wants, each
-    // strictly inside the install folder; a path that would leave it, name the folder itself or
-    // pass a link out of it is logged and skipped.
-    void checkUpdateActions();
     // Context menu and DLC actions.
     // Builds the game's menu afresh for the current state and pops it up at the global anchor
     // (the menu part's top-right corner); returns at once.
@@ -322,6 +318,10 @@ private:
 
     // Update actions and build information.
     void connectUpdateActions();
+    // The update road's clean-up: deletes the paths that the new build no longer wants, each
+    // strictly inside the install folder; a path that would leave it, name the folder itself or
+    // pass a link out of it is logged and skipped.
+    void checkUpdateActions();
 
     // Download errors.
     void connectDownloadErrors();

@@ -245,7 +245,7 @@ TEST_F(StateUpdateTest, UpdateActionsDeleteOnlyStrictlyInsideTheInstallFolder)
     auto widget = makeWidget(kUpdateGame);
     LogCapture log;
     viewModelOf(*widget).updateGame(kUpdateGame);
-    EXPECT_TRUE(log.contains("checkUpdateActions: buildInfo actions:0, installScript actions:10"));
+    EXPECT_EQ(log.count("checkUpdateActions: buildInfo actions:0, installScript actions:10"), 1);
     EXPECT_TRUE(QFile::exists(outside + QStringLiteral("/x")));
     EXPECT_TRUE(QFile::exists(QDir::home().filePath(QStringLiteral("games/x"))));
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/game.bin")));
@@ -254,9 +254,9 @@ TEST_F(StateUpdateTest, UpdateActionsDeleteOnlyStrictlyInsideTheInstallFolder)
     EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/sub")).isDir());
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/old")));
     EXPECT_EQ(log.count("refused"), 5) << log.text();
-    EXPECT_TRUE(log.contains("Deleted file:" + (folder + "/sub/x").toStdString()));
-    EXPECT_TRUE(log.contains("Deleted directory:" + (folder + "/old").toStdString()));
-    EXPECT_TRUE(log.contains("Path does not exist:" + (folder + "/missing").toStdString()));
+    EXPECT_EQ(log.count("Deleted file:" + (folder + "/sub/x").toStdString()), 1);
+    EXPECT_EQ(log.count("Deleted directory:" + (folder + "/old").toStdString()), 1);
+    EXPECT_EQ(log.count("Path does not exist:" + (folder + "/missing").toStdString()), 1);
 }
 
 TEST_F(StateUpdateTest, TheFirstListOfUpdateActionsWins)
