@@ -64,6 +64,22 @@ protected:
         EXPECT_TRUE(panel && panel->IsInitialized());
         return panel;
     }
+    // A remembered mobile account (id, shown as "138****<id>") stored before the window opens on
+    // its mobile tab with that account in the number edit.
+    CMobileLoginUI *openMobileShowingRemembered(const std::string &id)
+    {
+        User remembered;
+        remembered.id = id;
+        remembered.client_username = "138****" + id;
+        remembered.user_typed_username = kPlayerMobile;
+        remembered.user_login_method = 7;
+        EXPECT_TRUE(SaveRecentUser(remembered, false));
+        if (!openMobile())
+            return nullptr;
+        panel->SetUserName(QString::fromStdString(remembered.client_username));
+        panel->SetUserData(QString::fromStdString(id));
+        return panel;
+    }
     template<class T = CControlUI>
     T *find(const char *name)
     {
@@ -564,15 +580,7 @@ TEST_F(MobileLoginTest, TheNumberCarriesItsCallingCodeAndTheHintShowsItUnlessMai
 TEST_F(MobileLoginTest, ThePanelsRememberBoxesForgetTheShownNumberOnlyAfterConfirmation)
 {
     formtest::ScopedIntOption save("tolv_option_save_account_in_login", 2);
-    User remembered;
-    remembered.id = "1002";
-    remembered.client_username = "138****1002";
-    remembered.user_typed_username = kPlayerMobile;
-    remembered.user_login_method = 7;
-    ASSERT_TRUE(SaveRecentUser(remembered, false));
-    ASSERT_TRUE(openMobile());
-    panel->SetUserName(QStringLiteral("138****1002"));
-    panel->SetUserData(QStringLiteral("1002"));
+    ASSERT_TRUE(openMobileShowingRemembered("1002"));
     auto *rememberUser = find<COptionUI>("remember_mobile_user");
     auto *rememberPwd = find<COptionUI>("remember_mobile_pwd");
     rememberUser->Selected(false, false);
@@ -599,15 +607,7 @@ TEST_F(MobileLoginTest, ThePanelsRememberBoxesForgetTheShownNumberOnlyAfterConfi
 
 TEST_F(MobileLoginTest, ARemberedUserInTheNumberEditIsClearedOnFocusAndRestoredWithoutTyping)
 {
-    User remembered;
-    remembered.id = "1001";
-    remembered.client_username = "138****1001";
-    remembered.user_typed_username = kPlayerMobile;
-    remembered.user_login_method = 7;
-    ASSERT_TRUE(SaveRecentUser(remembered, false));
-    ASSERT_TRUE(openMobile());
-    panel->SetUserName(QStringLiteral("138****1001"));
-    panel->SetUserData(QStringLiteral("1001"));
+    ASSERT_TRUE(openMobileShowingRemembered("1001"));
     EXPECT_EQ(panel->GetLoginMobile(), kPlayerMobile);
     CEditUI *edit = find<CEditUI>("mobileedit");
     form->GetPaintManager().SendNotify(edit, QStringLiteral("editwndinit"));
