@@ -7,10 +7,10 @@
 #include "http.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <QThreadPool>
 
 void ServerStateTest::SetUp()
@@ -29,13 +29,7 @@ void ServerStateTest::TearDown()
 
 bool ServerStateTest::waitUntil(const std::function<bool()> &done)
 {
-    const QDeadlineTimer guard(30000); // only against a hang
-    while (!done()) {
-        if (guard.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return QTest::qWaitFor(done, 30000); // the bound is only against a hang
 }
 
 DevServer::Reply ServerStateTest::apiReply(const QByteArray &data)
