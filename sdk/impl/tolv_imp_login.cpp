@@ -124,6 +124,80 @@ void CTolvImp::CallbackLoginFailed(int code, const std::string &message)
     DeliverLoginResult(std::move(result));
 }
 
+void CTolvImp::SetTicketSignIn(TicketSignIn sign_in)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_ticketSignIn = std::move(sign_in);
+}
+
+void CTolvImp::TicketLogin(const std::string &ticket, bool report_as_login, bool remember)
+{
+    MCountImpl::GetInstance().RecordSimpleEvent("login_start", false);
+    const auto fail = [this, report_as_login](const std::string &text) {
+        if (report_as_login)
+            CallbackLoginFailed(1, text);
+        else
+            ReportTicketLoginResult(1, text);
+    };
+    if (ticket.empty()) {
+        fail("empty ticket");
+        return;
+    }
+    TicketSignIn sign_in;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        sign_in = m_ticketSignIn;
+    }
+    if (!sign_in) {
+        qbase::LogPrintHooked(6, kTolvImpLoginSource, __LINE__, "ticket login is not installed");
+        fail("ticket login is not available");
+        return;
+    }
+    sign_in(ticket, remember, [this, report_as_login, remember, fail](TicketSignInResult result) {
+        if (result.code != 0) {
+            fail(result.message);
+            return;
+        }
+        if (remember) {
+            result.user.user_typed_username = result.user.client_username;
+            SaveRecentUser(result.user, true);
+        }
+        LoginCallbackParams login;
+        login.user = std::move(result.user);
+        login.login_mode = 6;
+        DeliverLoginResult(std::move(login));
+        if (!report_as_login)
+            ReportTicketLoginResult(0, "");
+    });
+}
+
+void CTolvImp::ReportTicketLoginResult(int code, const std::string &text)
+{
+    PostToUiThread([this, code, text] {
+        if (Tolv::ApiCallBack *callback = m_callback)
+            callback->onTicketLoginResult(code, text.c_str());
+    });
+}
+
+void CTolvImp::SetSilentSignIn(SilentSignIn sign_in)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_silentSignIn = std::move(sign_in);
+}
+
+void CTolvImp::QuaylightLogin()
+{
+    SilentSignIn sign_in;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        sign_in = m_silentSignIn;
+    }
+    if (sign_in)
+        sign_in();
+    else
+        qbase::LogPrintHooked(6, kTolvImpLoginSource, __LINE__, "silent login is not installed");
+}
+
 void CTolvImp::SetLoginFormOffset(int left, int top)
 {
     qbase::LogPrintHooked(14, kTolvImpLoginSource, __LINE__,

@@ -163,7 +163,10 @@ void CTolv_Interface::GetUserTicket() { NotAvailable(__func__); }
 void CTolv_Interface::GetPelvLoginTicket() { NotAvailable(__func__); }
 void CTolv_Interface::SetUserInfoLoginByPelv(const structUserResponseInfo *) { NotAvailable(__func__); }
 void CTolv_Interface::TicketLogin(const char *, bool) { NotAvailable(__func__); }
-void CTolv_Interface::QuaylightLogin() { NotAvailable(__func__); }
+void CTolv_Interface::QuaylightLogin()
+{
+    Core().QuaylightLogin();
+}
 void CTolv_Interface::MobileLoginGuide() { NotAvailable(__func__); }
 void CTolv_Interface::BindMobile(int, const char *, const char *, const char *, const char *,
                                  const char *)
