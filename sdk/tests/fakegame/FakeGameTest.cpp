@@ -3,6 +3,7 @@
 #include "fake_game.h"
 #include "tolv_library.h"
 
+#include "DevServer.h"
 #include "LogRecords.h"
 #include "Sandbox.h"
 #include "SystemSqlite.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -88,14 +90,16 @@ protected:
         clearLoggedLines();
     }
 
-    // Loads the library (with the repair stand-in of `repair_version`, if any) and initialises
-    // it as game "123" with the data folder, level 16 and the fake game's log hook.
-    void start(const std::string &repair_version = {})
+    // Loads the library (with the repair stand-in of `repair_version`, if any, and the
+    // configuration file `config`) and initialises it as `game_id` with the data folder, level
+    // 16 and the fake game's log hook.
+    void start(const std::string &repair_version = {}, const std::string &config = builtConfigFile(),
+               const char *game_id = "123")
     {
         if (!repair_version.empty()) {
             ASSERT_TRUE(copyRepairStandIn(repair_version, gameFolder()));
         }
-        library = std::make_unique<TolvLibrary>(gameFolder(), builtConfigFile());
+        library = std::make_unique<TolvLibrary>(gameFolder(), config);
         ASSERT_TRUE(library->loaded()) << library->error();
         const std::string data = dataFolder();
         library->SetOption("tolv_option_data_path", data.c_str());
@@ -104,7 +108,7 @@ protected:
         facade = library->Create_Interface();
         library->SetLogHook(facade, &recordLogLine);
         library->SetMCountConfig(facade, "abc");
-        ASSERT_EQ(library->init(facade, "123", "udid-1", &game, 0), 1);
+        ASSERT_EQ(library->init(facade, game_id, "udid-1", &game, 0), 1);
     }
 
     bool pumpUntil(const std::function<bool()> &done)
@@ -283,6 +287,52 @@ TEST_F(FakeGameTest, UserCenterOverTheGameWindowWithoutASignedInPlayer)
         EXPECT_EQ(loginOpened, !fromStore);
         EXPECT_TRUE(game.callsOf(15).empty());
     }
+}
+
+// The silent sign-in as a game calls it against the account role: without the pay library
+// beside the account library the game hears 7; once it is there, the next call binds it and the
+// platform's ticket signs the role's player in, reported on the game's thread.
+TEST_F(FakeGameTest, QuaylightLoginSignsThePlatformsPlayerIn)
+{
+    DevServer server;
+    ASSERT_TRUE(server.start({QStringLiteral("--roles"), QStringLiteral("httpdns,tolv")}))
+        << server.errorString().toStdString();
+    server.writeTolvConfig(path("tolv.json"));
+    start({}, path("tolv.json").toStdString(), "12");
+
+    library->QuaylightLogin(facade);
+    ASSERT_TRUE(pumpUntil([&] { return game.callsOf(1).size() == 1; }));
+    EXPECT_EQ(game.callsOf(1)[0].arguments[0], "7");
+    EXPECT_TRUE(Contains(loggedLines(), "QuayLight sdk load fail"));
+
+    ASSERT_TRUE(copyPayStandIn(gameFolder()));
+    void *pay = ::dlopen((gameFolder() + "/libOrlimar.Kiv.Pay.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(pay, nullptr) << ::dlerror();
+    const auto script = reinterpret_cast<int (*)(const char *)>(::dlsym(pay, "kivPayStubScript"));
+    const QString ticket = server.command({{QStringLiteral("cmd"), QStringLiteral("tolv.ticket")}})
+                               .value(QStringLiteral("ticket"))
+                               .toString();
+    const QByteArray answer = QJsonDocument(QJsonObject{{QStringLiteral("ticket"), ticket},
+                                                        {QStringLiteral("own_thread"), true}})
+                                  .toJson(QJsonDocument::Compact);
+    ASSERT_EQ(script(answer.constData()), 0);
+
+    library->QuaylightLogin(facade);
+    ASSERT_TRUE(pumpUntil([&] { return game.callsOf(1).size() == 2; }));
+    const SlotCall signedIn = game.callsOf(1)[1];
+    EXPECT_EQ(signedIn.thread, std::this_thread::get_id());
+    const QJsonArray tokens = server.command({{QStringLiteral("cmd"), QStringLiteral("tolv.tokens")},
+                                              {QStringLiteral("user_id"), QStringLiteral("1001")}})
+                                  .value(QStringLiteral("tokens"))
+                                  .toArray();
+    ASSERT_EQ(tokens.size(), 1);
+    // code, uid, token, login mode, platform, nickname, channel
+    EXPECT_EQ(signedIn.arguments,
+              (std::vector<std::string>{"0", "1001",
+                                        tokens[0].toObject().value("token").toString().toStdString(),
+                                        "6", "<null>", "Player One", "tolv"}));
+    reinterpret_cast<void (*)()>(::dlsym(pay, "kivPayStubReset"))();
+    ::dlclose(pay);
 }
 
 TEST_F(FakeGameTest, AGameThatExitsWhileInitialisedExitsCleanly)

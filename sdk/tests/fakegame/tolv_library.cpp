@@ -30,16 +30,32 @@ std::string repairStandInFolder(const std::string &version)
     return version == "0.9.0.0" ? REPAIR_OLDER_FOLDER : REPAIR_CURRENT_FOLDER;
 }
 
-bool copyRepairStandIn(const std::string &version, const std::string &folder)
+namespace {
+
+// Copies `name`.`version` from `source` into `folder` with the plain link to it.
+bool CopyVersioned(const std::string &source, const std::string &name, const std::string &version,
+                   const std::string &folder)
 {
-    const std::string name = "libZorvaGamesRepairGameSDK.so";
     std::error_code error;
-    fs::copy_file(fs::path(repairStandInFolder(version)) / (name + "." + version),
-                  fs::path(folder) / (name + "." + version), error);
+    fs::copy_file(fs::path(source) / (name + "." + version), fs::path(folder) / (name + "." + version),
+                  error);
     if (error)
         return false;
     fs::create_symlink(name + "." + version, fs::path(folder) / name, error);
     return !error;
+}
+
+} // namespace
+
+bool copyRepairStandIn(const std::string &version, const std::string &folder)
+{
+    return CopyVersioned(repairStandInFolder(version), "libZorvaGamesRepairGameSDK.so", version,
+                         folder);
+}
+
+bool copyPayStandIn(const std::string &folder)
+{
+    return CopyVersioned(PAY_CURRENT_FOLDER, "libOrlimar.Kiv.Pay.so", "0.0.0.10", folder);
 }
 
 TolvLibrary::TolvLibrary(const std::string &folder, const std::string &config_file)
@@ -137,4 +153,9 @@ bool TolvLibrary::MarkContentCorrupt(Facade *facade, int type, const char *path)
 void TolvLibrary::UserCenter(Facade *facade, int enable_parent, int style) const
 {
     member<void (*)(Facade *, int, int)>("UserCenter")(facade, enable_parent, style);
+}
+
+void TolvLibrary::QuaylightLogin(Facade *facade) const
+{
+    member<void (*)(Facade *)>("QuaylightLogin")(facade);
 }

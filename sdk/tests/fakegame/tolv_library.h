@@ -25,6 +25,8 @@ std::string repairStandInFolder(const std::string &version); // "1.0.0.0" or "0.
 
 // Copies the repair stand-in of `version` (versioned file and plain link) into `folder`.
 bool copyRepairStandIn(const std::string &version, const std::string &folder);
+// Copies the pay library's stand-in (0.0.0.10, versioned file and plain link) into `folder`.
+bool copyPayStandIn(const std::string &folder);
 
 class TolvLibrary
 {
@@ -54,6 +56,7 @@ public:
     bool CheckRepairStatus(Tolv::CTolv_Interface *facade, int value) const;
     bool MarkContentCorrupt(Tolv::CTolv_Interface *facade, int type, const char *path) const;
     void UserCenter(Tolv::CTolv_Interface *facade, int enable_parent, int style) const;
+    void QuaylightLogin(Tolv::CTolv_Interface *facade) const;
 
 private:
     template<typename Function>
