@@ -5,6 +5,7 @@
 
 #include "PayStub.h"
 #include "qrcode_model.h"
+#include "web_verify_handoff.h"
 
 #include <dlfcn.h>
 
@@ -300,6 +301,30 @@ TEST_F(QuaylightTest, TheUiThreadRunsWhileTheExchangeIsHeld)
     ASSERT_TRUE(pump([&] { return !game.callsOf(1).empty(); }));
     EXPECT_EQ(codeOf(game.callsOf(1)[0]), "1");
     EXPECT_EQ(game.callsOf(1)[0].thread, std::this_thread::get_id());
+}
+
+// Off the UI thread the exchange can wait for a web verification: its page opens on the UI
+// thread, and the verified reply signs the player in.
+TEST_F(QuaylightTest, AnExchangeThatNeedsVerificationShowsItsPage)
+{
+    control(QStringLiteral("tolv.verify"),
+            {{QStringLiteral("route"), QStringLiteral("api/users/login/qrcode/exchange_token")}});
+    std::thread::id shownOn;
+    std::u16string shownUrl;
+    core.SetWebVerifyShower([&](const std::u16string &url, const std::string &) {
+        shownOn = std::this_thread::get_id();
+        shownUrl = url;
+        const QJsonObject verified = control(QStringLiteral("tolv.complete_verification"));
+        WebVerifyHandoff::Instance().SetResult(verified[QStringLiteral("reply")].toString().toStdString());
+        WebVerifyHandoff::Instance().Notify();
+        return true;
+    });
+    const SlotCall result = signInSilently(answering(channelTicket("wegame", ticket({{QStringLiteral("channel"), QStringLiteral("wegame")}}))));
+    EXPECT_EQ(shownOn, std::this_thread::get_id());
+    EXPECT_NE(QString::fromStdU16String(shownUrl).indexOf(QStringLiteral("page/verify/")), -1);
+    ASSERT_EQ(result.arguments.size(), 7u);
+    EXPECT_EQ(result.arguments[0], "0");
+    EXPECT_EQ(result.arguments[3], "4");
 }
 
 // The core's ticket login outside the silent sign-in: reported only at slot 22 unless it is
