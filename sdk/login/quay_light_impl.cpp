@@ -54,8 +54,9 @@ void QuaylightImpl::ReportFailure(int code)
 
 void QuaylightImpl::Login()
 {
-    qbase::LogPrintHooked(14, kSource, __LINE__,
-                          "QuayLightLogin, silent login with native sdk, usercenter auto ban logout");
+    qbase::LogPrintHooked(
+        14, kSource, __LINE__,
+        "QuayLightLogin, silent login with native sdk, usercenter auto ban logout");
     const int ban = 1;
     Core().SetOption("tolv_option_usercenter_logout_ban", &ban);
     DaskPayWorker &worker = DaskPayWorker::GetInstance();
@@ -68,14 +69,17 @@ void QuaylightImpl::Login()
         if (!m_ready) {
             qbase::LogPrintHooked(6, kSource, __LINE__,
                                   "silent QuayLight login failed, native sdk error");
-            qbase::LogPrintHooked(6, kSource, __LINE__,
-                                  "Login from QuayLight failed, please check the login status of QuayLight");
+            qbase::LogPrintHooked(
+                6, kSource, __LINE__,
+                "Login from QuayLight failed, please check the login status of QuayLight");
             ReportFailure(7);
             return;
         }
     }
-    worker.GetTicket([this](bool success, int code, const std::string &ticket,
-                            const std::string &message) { OnGetTicket(success, code, ticket, message); });
+    worker.GetTicket(
+        [this](bool success, int code, const std::string &ticket, const std::string &message) {
+            OnGetTicket(success, code, ticket, message);
+        });
 }
 
 void QuaylightImpl::OnGetTicket(bool success, int code, const std::string &ticket,
@@ -102,9 +106,10 @@ void QuaylightImpl::HandleTicketResult(bool success, int code, const std::string
     std::string text = ticket;
     const std::string replacement = Core().GetTextOption("__tolv_option_b27_thirdparty_ticket");
     if (!replacement.empty()) {
-        qbase::LogPrintHooked(8, kSource, __LINE__,
-                              "Only for qa test befor B27 release their SDK and Store!Use the ticket "
-                              "json from __tolv_option_b27_thirdparty_ticket_json!");
+        qbase::LogPrintHooked(
+            8, kSource, __LINE__,
+            "Only for qa test befor B27 release their SDK and Store!Use the ticket "
+            "json from __tolv_option_b27_thirdparty_ticket_json!");
         text = replacement;
     }
 
@@ -115,8 +120,9 @@ void QuaylightImpl::HandleTicketResult(bool success, int code, const std::string
     std::string error;
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     if (!reader->parse(text.data(), text.data() + text.size(), &root, &error) || !root.isObject()) {
-        qbase::LogPrintHooked(8, kSource, __LINE__,
-                              "QuayLight silent login, user ticket is not a json, treate as a orlimar ticket");
+        qbase::LogPrintHooked(
+            8, kSource, __LINE__,
+            "QuayLight silent login, user ticket is not a json, treate as a orlimar ticket");
         Core().TicketLogin(text, true, false);
         return;
     }
@@ -135,8 +141,9 @@ void QuaylightImpl::HandleTicketResult(bool success, int code, const std::string
 
 void QuaylightImpl::ExchangeTokenLogin(const std::string &ticket)
 {
-    qbase::LogPrintHooked(14, kSource, __LINE__,
-                          "QuayLight silent login, ticket for thridparty channel, do exchange token");
+    qbase::LogPrintHooked(
+        14, kSource, __LINE__,
+        "QuayLight silent login, ticket for thridparty channel, do exchange token");
     // The device may be fetched and the exchange waits for the service: both stay off the
     // game's UI thread.
     const bool posted = Core().PostToNetThread([this, ticket] {
@@ -154,7 +161,8 @@ void QuaylightImpl::ExchangeTokenLogin(const std::string &ticket)
             }
         }
         const int code = reply.code;
-        Core().PostToUiThread([this, haveDevice, code, user] { FinishExchange(haveDevice, code, user); });
+        Core().PostToUiThread(
+            [this, haveDevice, code, user] { FinishExchange(haveDevice, code, user); });
     });
     if (!posted)
         ReportFailure(1);
@@ -163,18 +171,22 @@ void QuaylightImpl::ExchangeTokenLogin(const std::string &ticket)
 void QuaylightImpl::FinishExchange(bool haveDevice, int code, const User &user)
 {
     if (!haveDevice) {
-        qbase::LogPrintHooked(6, kSource, __LINE__,
-                              "QuayiLight silent login for thirdparty channel failed, init device failed");
-        qbase::LogPrintHooked(6, kSource, __LINE__,
-                              "QuayLight login failed, thirdparty channel login cannot init device");
+        qbase::LogPrintHooked(
+            6, kSource, __LINE__,
+            "QuayiLight silent login for thirdparty channel failed, init device failed");
+        qbase::LogPrintHooked(
+            6, kSource, __LINE__,
+            "QuayLight login failed, thirdparty channel login cannot init device");
         ReportFailure(1);
         return;
     }
     if (code != 0) {
-        qbase::LogPrintHooked(6, kSource, __LINE__,
-                              "QuayiLight silent login for thirdparty channel failed, exchange token failed");
-        qbase::LogPrintHooked(6, kSource, __LINE__,
-                              "QuayLight login failed, thirdparty channel login exchange token failed");
+        qbase::LogPrintHooked(
+            6, kSource, __LINE__,
+            "QuayiLight silent login for thirdparty channel failed, exchange token failed");
+        qbase::LogPrintHooked(
+            6, kSource, __LINE__,
+            "QuayLight login failed, thirdparty channel login exchange token failed");
         ReportFailure(1);
         return;
     }

@@ -65,14 +65,16 @@ protected:
     }
     static std::string channelTicket(const std::string &channel, const std::string &ticket)
     {
-        return QJsonDocument(QJsonObject{{QStringLiteral("login_channel"), QString::fromStdString(channel)},
-                                         {QStringLiteral("ticket"), QString::fromStdString(ticket)}})
+        return QJsonDocument(
+                   QJsonObject{{QStringLiteral("login_channel"), QString::fromStdString(channel)},
+                               {QStringLiteral("ticket"), QString::fromStdString(ticket)}})
             .toJson(QJsonDocument::Compact)
             .toStdString();
     }
     static std::string answering(const std::string &ticket)
     {
-        return QJsonDocument(QJsonObject{{QStringLiteral("ticket"), QString::fromStdString(ticket)}})
+        return QJsonDocument(
+                   QJsonObject{{QStringLiteral("ticket"), QString::fromStdString(ticket)}})
             .toJson(QJsonDocument::Compact)
             .toStdString();
     }
@@ -97,15 +99,18 @@ protected:
         GetCurrentUser(user);
         return user;
     }
-    bool logoutBanned() const { return core.GetIntOption("tolv_option_usercenter_logout_ban") == 1; }
+    bool logoutBanned() const
+    {
+        return core.GetIntOption("tolv_option_usercenter_logout_ban") == 1;
+    }
 
     PayStub stub;
 };
 
 TEST_F(QuaylightTest, PlatformFailuresGiveTheirCodesWithTheNetworkText)
 {
-    const std::pair<int, int> cases[] = {{0, 0},   {1, 3},   {12, 3},  {13, 8},
-                                         {100, 4}, {101, 5}, {102, 6}, {-1, 8}};
+    const std::pair<int, int> cases[]
+        = {{0, 0}, {1, 3}, {12, 3}, {13, 8}, {100, 4}, {101, 5}, {102, 6}, {-1, 8}};
     for (const auto &[platform, reported] : cases) {
         SCOPED_TRACE(platform);
         clearLoggedLines();
@@ -151,7 +156,8 @@ TEST_F(QuaylightTest, TicketsOfTheAccountSystemGoToTheTicketLoginWithModeSix)
         std::function<std::string(const std::string &issued)> sent;
         const char *code;
     } cases[] = {
-        {"opaque", [](const std::string &t) { return t; }, [](const std::string &t) { return t; }, "0"},
+        {"opaque", [](const std::string &t) { return t; }, [](const std::string &t) { return t; },
+         "0"},
         {"object of the channel", [](const std::string &t) { return channelTicket("orlimar", t); },
          [](const std::string &t) { return t; }, "0"},
         {"number", [](const std::string &) { return std::string("123456"); },
@@ -168,7 +174,8 @@ TEST_F(QuaylightTest, TicketsOfTheAccountSystemGoToTheTicketLoginWithModeSix)
         const SlotCall result = signInSilently(answering(c.text(issued)));
         ASSERT_FALSE(result.arguments.empty());
         EXPECT_EQ(result.arguments[0], c.code);
-        EXPECT_EQ(lastCall()[QStringLiteral("route")].toString(), QStringLiteral("api/users/login/ticket"));
+        EXPECT_EQ(lastCall()[QStringLiteral("route")].toString(),
+                  QStringLiteral("api/users/login/ticket"));
         EXPECT_EQ(lastParams()["ticket"], c.sent(issued));
         EXPECT_EQ(lastParams()["is_remember_account"], "0");
         if (std::string(c.code) == "0") {
@@ -201,8 +208,8 @@ TEST_F(QuaylightTest, TicketsOfOtherChannelsAreExchangedForAUserWithModeFour)
     struct Case
     {
         const char *name;
-        const char *channel;          // of the issued ticket
-        const char *named;            // "login_channel" of the platform's text; null: none
+        const char *channel; // of the issued ticket
+        const char *named;   // "login_channel" of the platform's text; null: none
         std::optional<std::string> clientData;
         const char *displayName;
     } cases[] = {
@@ -222,7 +229,8 @@ TEST_F(QuaylightTest, TicketsOfOtherChannelsAreExchangedForAUserWithModeFour)
             message.insert(QStringLiteral("client_data"), QString::fromStdString(*c.clientData));
         const std::string issued = ticket(message);
         // Without a channel the platform's text is an object with the ticket alone.
-        const std::string platformText = c.named ? channelTicket(c.named, issued) : answering(issued);
+        const std::string platformText
+            = c.named ? channelTicket(c.named, issued) : answering(issued);
         const SlotCall result = signInSilently(answering(platformText));
         ASSERT_EQ(result.arguments.size(), 7u);
         EXPECT_EQ(result.arguments[0], "0");
@@ -233,8 +241,10 @@ TEST_F(QuaylightTest, TicketsOfOtherChannelsAreExchangedForAUserWithModeFour)
         EXPECT_EQ(user.user_login_method, 17);
         EXPECT_EQ(user.display_username, c.displayName);
         EXPECT_EQ(user.user_typed_username, user.client_username);
-        EXPECT_TRUE(logged(std::string("QuayLight silent login, ticket for channel:") + (c.named ? c.named : "")));
-        EXPECT_TRUE(logged("QuayLight silent login, ticket for thridparty channel, do exchange token"));
+        EXPECT_TRUE(logged(std::string("QuayLight silent login, ticket for channel:")
+                           + (c.named ? c.named : "")));
+        EXPECT_TRUE(
+            logged("QuayLight silent login, ticket for thridparty channel, do exchange token"));
     }
 }
 
@@ -245,8 +255,10 @@ TEST_F(QuaylightTest, ARefusedOrMissingChannelTicketEndsWithOne)
         SCOPED_TRACE(text);
         clearLoggedLines();
         EXPECT_EQ(codeOf(signInSilently(answering(text))), "1");
-        EXPECT_TRUE(logged("QuayiLight silent login for thirdparty channel failed, exchange token failed"));
-        EXPECT_TRUE(logged("QuayLight login failed, thirdparty channel login exchange token failed"));
+        EXPECT_TRUE(
+            logged("QuayiLight silent login for thirdparty channel failed, exchange token failed"));
+        EXPECT_TRUE(
+            logged("QuayLight login failed, thirdparty channel login exchange token failed"));
         EXPECT_TRUE(logged(std::string("CallbackLoginFailed, code: 1, message: ") + kNetworkText));
     }
 }
@@ -256,7 +268,8 @@ TEST_F(QuaylightTest, NoDeviceForTheExchangeEndsWithOne)
     server.script("POST", "/tolv/games/12/devices",
                   reply(400, R"({"code":1200,"reason":"no devices today"})"), 10);
     EXPECT_EQ(codeOf(signInSilently(answering(channelTicket("wegame", "any")))), "1");
-    EXPECT_TRUE(logged("QuayiLight silent login for thirdparty channel failed, init device failed"));
+    EXPECT_TRUE(
+        logged("QuayiLight silent login for thirdparty channel failed, init device failed"));
     EXPECT_TRUE(logged("QuayLight login failed, thirdparty channel login cannot init device"));
     EXPECT_TRUE(server.requestsTo(kExchangePath).isEmpty());
 }
@@ -265,7 +278,8 @@ TEST_F(QuaylightTest, TheTestOptionReplacesTheTicketOnlyWhenOneCame)
 {
     const std::string replacement = channelTicket("orlimar", ticket());
     core.SetOption("__tolv_option_b27_thirdparty_ticket", replacement.c_str());
-    EXPECT_TRUE(logged("--- internal interface called: setOption params: __tolv_option_b27_thirdparty_ticket"));
+    EXPECT_TRUE(logged(
+        "--- internal interface called: setOption params: __tolv_option_b27_thirdparty_ticket"));
     EXPECT_FALSE(logged(replacement)) << "the ticket is not logged";
 
     const SlotCall failed = signInSilently(R"({"fail":{"code":12,"message":"未登录"}})");
@@ -283,8 +297,9 @@ TEST_F(QuaylightTest, TheTestOptionReplacesTheTicketOnlyWhenOneCame)
 // exchange, the game's UI thread goes on running its tasks.
 TEST_F(QuaylightTest, TheUiThreadRunsWhileTheExchangeIsHeld)
 {
-    server.script("POST", kExchangePath,
-                  reply(400, R"({"code":1200,"reason":"held refusal"})", {}, QStringLiteral("exchange")));
+    server.script(
+        "POST", kExchangePath,
+        reply(400, R"({"code":1200,"reason":"held refusal"})", {}, QStringLiteral("exchange")));
     EXPECT_EQ(stub.script(answering(channelTicket("wegame", "any")).c_str()), 0);
     core.QuaylightLogin();
     ASSERT_TRUE(pump([&] {
@@ -315,11 +330,13 @@ TEST_F(QuaylightTest, AnExchangeThatNeedsVerificationShowsItsPage)
         shownOn = std::this_thread::get_id();
         shownUrl = url;
         const QJsonObject verified = control(QStringLiteral("tolv.complete_verification"));
-        WebVerifyHandoff::Instance().SetResult(verified[QStringLiteral("reply")].toString().toStdString());
+        WebVerifyHandoff::Instance().SetResult(
+            verified[QStringLiteral("reply")].toString().toStdString());
         WebVerifyHandoff::Instance().Notify();
         return true;
     });
-    const SlotCall result = signInSilently(answering(channelTicket("wegame", ticket({{QStringLiteral("channel"), QStringLiteral("wegame")}}))));
+    const SlotCall result = signInSilently(answering(
+        channelTicket("wegame", ticket({{QStringLiteral("channel"), QStringLiteral("wegame")}}))));
     EXPECT_EQ(shownOn, std::this_thread::get_id());
     EXPECT_NE(QString::fromStdU16String(shownUrl).indexOf(QStringLiteral("page/verify/")), -1);
     ASSERT_EQ(result.arguments.size(), 7u);
