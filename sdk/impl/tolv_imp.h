@@ -198,8 +198,9 @@ public:
     // without it the game hears (1, text) at slot 22 instead. A success is delivered as a login
     // with mode 6 (and, without `report_as_login`, (0, "") at slot 22 after it); with
     // `remember` the request asks the service to remember the account and the user is stored
-    // among the remembered accounts under its typed name first. Nothing runs until the login
-    // library has installed the sign-in.
+    // among the remembered accounts under its typed name first. When init left the database to
+    // the login ("tolv_option_delay_init_device"), the database is opened first on its thread.
+    // Nothing runs until the login library has installed the sign-in.
     void TicketLogin(const std::string &ticket, bool report_as_login, bool remember);
     // Behind the export QuaylightLogin: the silent sign-in through the platform client, which
     // the login library installs.

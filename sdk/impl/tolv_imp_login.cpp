@@ -2,8 +2,10 @@
 // delivery of every login result to the game, and the settings the login windows read.
 #include "tolv_imp.h"
 
+#include "global_service.h"
 #include "mcount_impl.h"
 #include "qlog.h"
+#include "task.h"
 #include "text_convert.h"
 #include "tolv_data_storage.h"
 #include "tolv_interface.h"
@@ -153,7 +155,7 @@ void CTolvImp::TicketLogin(const std::string &ticket, bool report_as_login, bool
         fail("ticket login is not available");
         return;
     }
-    sign_in(ticket, remember, [this, report_as_login, remember, fail](TicketSignInResult result) {
+    const auto done = [this, report_as_login, remember, fail](TicketSignInResult result) {
         if (result.code != 0) {
             fail(result.message);
             return;
@@ -168,7 +170,21 @@ void CTolvImp::TicketLogin(const std::string &ticket, bool report_as_login, bool
         DeliverLoginResult(std::move(login));
         if (!report_as_login)
             ReportTicketLoginResult(0, "");
-    });
+    };
+    if (!GetIntOption("tolv_option_delay_init_device")) {
+        sign_in(ticket, remember, done);
+        return;
+    }
+    // Init left the database to the login: it is opened first, on its own thread.
+    qbase::LogPrintHooked(14, kTolvImpLoginSource, __LINE__, "Init db and device befor ticket login");
+    const bool posted = GlobalService::GetInstance().PostWorkToThread(
+        GlobalService::kDb, qbase::NewRunnableFunction([this, sign_in, ticket, remember, done] {
+            if (!InitDatabase())
+                qbase::LogPrintHooked(6, kTolvImpLoginSource, __LINE__, "InitDb failed");
+            sign_in(ticket, remember, done);
+        }));
+    if (!posted)
+        fail("database thread is not running");
 }
 
 void CTolvImp::ReportTicketLoginResult(int code, const std::string &text)

@@ -149,23 +149,22 @@ TEST_F(QuaylightTest, AFailedInitialisationReportsSevenAndTheNextCallTriesAgain)
 // account system's channel sends its "ticket" alone.
 TEST_F(QuaylightTest, TicketsOfTheAccountSystemGoToTheTicketLoginWithModeSix)
 {
+    const auto same = [](const std::string &t) {
+        return t;
+    };
     struct Case
     {
         const char *name;
         std::function<std::string(const std::string &issued)> text;
-        std::function<std::string(const std::string &issued)> sent;
+        bool whole; // the whole text is sent, else the issued ticket alone
         const char *code;
     } cases[] = {
-        {"opaque", [](const std::string &t) { return t; }, [](const std::string &t) { return t; },
-         "0"},
+        {"opaque", same, true, "0"},
         {"object of the channel", [](const std::string &t) { return channelTicket("orlimar", t); },
-         [](const std::string &t) { return t; }, "0"},
-        {"number", [](const std::string &) { return std::string("123456"); },
-         [](const std::string &) { return std::string("123456"); }, "1"},
-        {"string", [](const std::string &t) { return "\"" + t + "\""; },
-         [](const std::string &t) { return "\"" + t + "\""; }, "1"},
-        {"array", [](const std::string &t) { return "[\"" + t + "\"]"; },
-         [](const std::string &t) { return "[\"" + t + "\"]"; }, "1"},
+         false, "0"},
+        {"number", [](const std::string &) { return std::string("123456"); }, true, "1"},
+        {"string", [](const std::string &t) { return "\"" + t + "\""; }, true, "1"},
+        {"array", [](const std::string &t) { return "[\"" + t + "\"]"; }, true, "1"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,7 +175,7 @@ TEST_F(QuaylightTest, TicketsOfTheAccountSystemGoToTheTicketLoginWithModeSix)
         EXPECT_EQ(result.arguments[0], c.code);
         EXPECT_EQ(lastCall()[QStringLiteral("route")].toString(),
                   QStringLiteral("api/users/login/ticket"));
-        EXPECT_EQ(lastParams()["ticket"], c.sent(issued));
+        EXPECT_EQ(lastParams()["ticket"], c.whole ? c.text(issued) : issued);
         EXPECT_EQ(lastParams()["is_remember_account"], "0");
         if (std::string(c.code) == "0") {
             ASSERT_EQ(result.arguments.size(), 7u);
@@ -342,6 +341,26 @@ TEST_F(QuaylightTest, AnExchangeThatNeedsVerificationShowsItsPage)
     ASSERT_EQ(result.arguments.size(), 7u);
     EXPECT_EQ(result.arguments[0], "0");
     EXPECT_EQ(result.arguments[3], "4");
+}
+
+// Init left the database to the login: the ticket login opens it first.
+TEST_F(QuaylightTest, ATicketLoginOpensADatabaseThatInitLeftToTheLogin)
+{
+    core.Release();
+    const bool on = true;
+    core.SetOption("tolv_option_delay_init_device", &on);
+    ASSERT_TRUE(QDir().mkpath(path("later")));
+    core.SetOption("tolv_option_data_path", path("later").toUtf8().constData());
+    ASSERT_TRUE(init(0));
+    ASSERT_TRUE(logged("Delay db and device init to login"));
+    ASSERT_FALSE(QFile::exists(path("later/12-64-tolv.db")));
+
+    const SlotCall result = signInSilently(answering(ticket()));
+    ASSERT_EQ(result.arguments.size(), 7u);
+    EXPECT_EQ(result.arguments[0], "0");
+    EXPECT_TRUE(logged("Init db and device befor ticket login"));
+    EXPECT_FALSE(logged("InitDb failed"));
+    EXPECT_TRUE(QFile::exists(path("later/12-64-tolv.db")));
 }
 
 // The core's ticket login outside the silent sign-in: reported only at slot 22 unless it is
