@@ -24,15 +24,9 @@ constexpr char kDevicesPath[] = "/tolv/games/12/devices";
 constexpr char kQueryPath[] = "/tolv/api/reverify/mibao/result";
 const QString kNotPassed = QStringLiteral("您还未通过二步验证，请在浏览器里完成二步验证。");
 
-// The shown two-step window among the kit windows made so far.
 TwoStepVerifyForm *ShownTwoStepWindow()
 {
-    for (WindowHandle h = WindowHandle(1) << 32, end = h + 100000; h < end; ++h) {
-        auto *form = dynamic_cast<TwoStepVerifyForm *>(CWindowWnd::FromHandle(h));
-        if (form && form->GetWidget() && form->GetWidget()->isVisible())
-            return form;
-    }
-    return nullptr;
+    return formtest::ShownWindow<TwoStepVerifyForm>();
 }
 
 CControlUI *Find(BaseForm &form, const char *name)
