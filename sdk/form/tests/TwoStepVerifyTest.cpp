@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <cstring>
 
 namespace {
 
@@ -296,6 +297,36 @@ TEST_F(TwoStepVerifyTest, WithoutADeviceTheQueryRunsWithAnEmptyDeviceId)
     pollOnce(form);
     EXPECT_EQ(queries(), 2);
     EXPECT_EQ(ShownTwoStepWindow(), form);
+}
+
+TEST_F(TwoStepVerifyTest, AMissingControlClosesTheWindowAndEndsTheWait)
+{
+    registerCoreDevice();
+    const char *const controls[] = {"loadingmask", "toastwrapper", "mouseblocker"};
+    for (const char *missing : controls) {
+        SCOPED_TRACE(missing);
+        QByteArray layout = "<Window size=\"340,210\"><VerticalLayout>";
+        for (const char *name : controls) {
+            if (std::strcmp(name, missing) != 0)
+                layout += QByteArray("<Container name=\"") + name + "\"/>";
+        }
+        layout += "</VerticalLayout></Window>";
+        formtest::ScopedFixtureSkin skin({{QStringLiteral("layout/two_step_verify_form.xml"), layout}});
+        requestDone = false;
+        control(QStringLiteral("tolv.verify"), {{QStringLiteral("route"), QLatin1String(kVerifiedRoute)},
+                                                {QStringLiteral("two_step"), true}});
+        requested = true;
+        ASSERT_TRUE(core.PostToNetThread([this] {
+            registered = RequestGamesDevicesInitPelvDevice();
+            requestDone = true;
+        }));
+        ASSERT_TRUE(pump([&] { return requestDone.load(); }));
+        EXPECT_EQ(registered.code, 1351);
+        EXPECT_TRUE(logged("ctrl missed [" + std::string(missing) + "]"));
+        EXPECT_TRUE(gameWindow.isEnabled());
+    }
+    EXPECT_TRUE(browser.Addresses().isEmpty());
+    EXPECT_EQ(queries(), 0);
 }
 
 TEST_F(TwoStepVerifyTest, GalleryOfTheWindowWithTheToast)
