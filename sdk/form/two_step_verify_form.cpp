@@ -28,8 +28,8 @@ TwoStepVerifyForm *TwoStepVerifyForm::CreateOver(WindowHandle parent, bool child
                                                  std::u16string url, std::string ticket)
 {
     auto *form = new TwoStepVerifyForm(std::move(url), std::move(ticket));
-    const std::uint32_t style = child ? WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN
-                                      : WS_OVERLAPPEDWINDOW;
+    const std::uint32_t style
+        = child ? WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN : WS_OVERLAPPEDWINDOW;
     // A window that ends inside its creation has deleted the form already.
     if (!form->Create(parent, QString(), style, 0))
         return nullptr;
@@ -67,7 +67,9 @@ void TwoStepVerifyForm::InitWindow()
         }
     }
     AddWaitingFrames(m_pm.FindControl(QStringLiteral("maskwaitinganimation")));
-    m_toastWrapper->OnEvent += [this](void *param) { return OnToastEvent(param); };
+    m_toastWrapper->OnEvent += [this](void *param) {
+        return OnToastEvent(param);
+    };
     SafeOpenUrl(m_url, kShowNormal);
     PostDelayedQuery();
 }
@@ -80,7 +82,7 @@ void TwoStepVerifyForm::Notify(TNotifyUI &msg)
     if (name == QLatin1String("confirm_btn")) {
         m_confirmPending = true;
         m_loadingMask->SetVisible(true);
-        PostToNetThread([this] { Query(false); });
+        PostToNetThread([this, ticket = m_ticket] { Query(ticket, false); });
     } else if (name == QLatin1String("closebtn")) {
         CloseForm(1);
     }
@@ -95,16 +97,16 @@ void TwoStepVerifyForm::OnFinalMessage(WindowHandle)
 void TwoStepVerifyForm::PostDelayedQuery()
 {
     m_delayedQueryPending = true;
-    PostDelayedToPollThread([this] { Query(true); }, kQueryDelayMs);
+    PostDelayedToPollThread([this, ticket = m_ticket] { Query(ticket, true); }, kQueryDelayMs);
 }
 
-void TwoStepVerifyForm::Query(bool delayed)
+void TwoStepVerifyForm::Query(const std::string &ticket, bool delayed)
 {
     // Without a device record the query still runs, with an empty device id.
     Device device;
     std::string error;
     CTolvImp::GetInstance().GetDeviceInfo(device, error, true);
-    TwoStepVerifyResponse reply = RequestReverifyMibaoResult(device.id, m_ticket);
+    TwoStepVerifyResponse reply = RequestReverifyMibaoResult(device.id, ticket);
     PostToUiThread([this, delayed, reply = std::move(reply)] { OnQueryReply(delayed, reply); });
 }
 

@@ -37,8 +37,9 @@ public:
     void OnFinalMessage(WindowHandle hwnd) override;
 
 private:
-    // Any worker thread: one status query, its reply handed to the UI thread.
-    void Query(bool delayed);
+    // Any worker thread: one status query, its reply handed to the UI thread. A query of the
+    // poll thread may outlive the form (closing gives that thread up), so it reads nothing of it.
+    void Query(const std::string &ticket, bool delayed);
     void OnQueryReply(bool delayed, const TwoStepVerifyResponse &reply);
     void PostDelayedQuery();
     void ShowToast(const QString &text);

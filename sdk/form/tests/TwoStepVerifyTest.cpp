@@ -82,11 +82,13 @@ protected:
         core.SetCurrentForm(current.get());
     }
     // A request answered with 1351 and a two-step ticket, on the current form's net thread (else
-    // the core's); returns the shown window.
-    TwoStepVerifyForm *demandTwoStep()
+    // the core's).
+    void requestWithTwoStep()
     {
-        control(QStringLiteral("tolv.verify"), {{QStringLiteral("route"), QLatin1String(kVerifiedRoute)},
-                                                {QStringLiteral("two_step"), true}});
+        requestDone = false;
+        control(QStringLiteral("tolv.verify"),
+                {{QStringLiteral("route"), QLatin1String(kVerifiedRoute)},
+                 {QStringLiteral("two_step"), true}});
         requested = true;
         const auto request = [this] {
             registered = RequestGamesDevicesInitPelvDevice();
@@ -96,6 +98,11 @@ protected:
             current->PostToNetThread(request);
         else
             EXPECT_TRUE(core.PostToNetThread(request));
+    }
+    // The same, and the window it shows.
+    TwoStepVerifyForm *demandTwoStep()
+    {
+        requestWithTwoStep();
         TwoStepVerifyForm *form = nullptr;
         EXPECT_TRUE(pump([&] { return (form = ShownTwoStepWindow()) != nullptr; }));
         return form;
@@ -103,9 +110,11 @@ protected:
     std::string ticket()
     {
         const QJsonArray all
-            = control(QStringLiteral("tolv.verifications"))[QStringLiteral("verifications")].toArray();
-        return all.isEmpty() ? std::string()
-                             : all.last().toObject()[QStringLiteral("ticket")].toString().toStdString();
+            = control(QStringLiteral("tolv.verifications"))[QStringLiteral("verifications")]
+                  .toArray();
+        return all.isEmpty()
+                   ? std::string()
+                   : all.last().toObject()[QStringLiteral("ticket")].toString().toStdString();
     }
     QString pageUrl() const
     {
@@ -178,10 +187,15 @@ TEST_F(TwoStepVerifyTest, PassingInTheBrowserResumesTheRequestOfAFormWithTheRole
     EXPECT_FALSE(Find(*form, "toastwrapper")->IsVisible()) << "no toast without a press";
     EXPECT_FALSE(requestDone);
 
-    control(QStringLiteral("tolv.complete_verification"), {{QStringLiteral("id"), 1}});
+    const QJsonObject passed
+        = control(QStringLiteral("tolv.complete_verification"), {{QStringLiteral("id"), 1}});
+    const QJsonObject body
+        = QJsonDocument::fromJson(passed[QStringLiteral("reply")].toString().toUtf8()).object();
     advanceQueryDelay(form);
     ASSERT_TRUE(pump([&] { return requestDone.load(); }));
     EXPECT_EQ(registered.code, 0) << registered.reason;
+    EXPECT_EQ(registered.device.id,
+              body[QStringLiteral("device")][QStringLiteral("id")].toString().toStdString());
     EXPECT_FALSE(registered.device.id.empty());
     EXPECT_EQ(queries(), 2);
     EXPECT_EQ(ShownTwoStepWindow(), nullptr);
@@ -211,7 +225,6 @@ TEST_F(TwoStepVerifyTest, TheCoreOpensItOverTheGameWindowAndTheCloseButtonEndsTh
         SCOPED_TRACE(c.name);
         formtest::ScopedIntOption style("tolv_option_uistyle_formstyle", c.formStyle);
         formtest::ScopedIntOption enable("tolv_option_uistyle_enableparent", c.enableParent);
-        requestDone = false;
         TwoStepVerifyForm *form = demandTwoStep();
         ASSERT_TRUE(form);
         EXPECT_EQ(form->GetParentHandle(), gameWindow.Handle());
@@ -243,9 +256,11 @@ TEST_F(TwoStepVerifyTest, ConfirmBeforePassingShowsTheToastAndAfterPassingResume
         EXPECT_EQ(queries(), press);
         EXPECT_TRUE(toast->IsVisible());
         EXPECT_TRUE(blocker->IsVisible());
-        EXPECT_EQ(form->GetPaintManager().FindSubControlByName(toast, QStringLiteral("toast"))->GetText(),
-                  kNotPassed);
-        EXPECT_EQ(timers.ElapseOf({toast, TwoStepVerifyForm::kToastTimer}), TwoStepVerifyForm::kToastMs);
+        EXPECT_EQ(
+            form->GetPaintManager().FindSubControlByName(toast, QStringLiteral("toast"))->GetText(),
+            kNotPassed);
+        EXPECT_EQ(timers.ElapseOf({toast, TwoStepVerifyForm::kToastTimer}),
+                  TwoStepVerifyForm::kToastMs);
         timers.Advance(TwoStepVerifyForm::kToastMs);
         EXPECT_FALSE(toast->IsVisible());
         EXPECT_FALSE(blocker->IsVisible());
@@ -311,15 +326,9 @@ TEST_F(TwoStepVerifyTest, AMissingControlClosesTheWindowAndEndsTheWait)
                 layout += QByteArray("<Container name=\"") + name + "\"/>";
         }
         layout += "</VerticalLayout></Window>";
-        formtest::ScopedFixtureSkin skin({{QStringLiteral("layout/two_step_verify_form.xml"), layout}});
-        requestDone = false;
-        control(QStringLiteral("tolv.verify"), {{QStringLiteral("route"), QLatin1String(kVerifiedRoute)},
-                                                {QStringLiteral("two_step"), true}});
-        requested = true;
-        ASSERT_TRUE(core.PostToNetThread([this] {
-            registered = RequestGamesDevicesInitPelvDevice();
-            requestDone = true;
-        }));
+        formtest::ScopedFixtureSkin skin(
+            {{QStringLiteral("layout/two_step_verify_form.xml"), layout}});
+        requestWithTwoStep();
         ASSERT_TRUE(pump([&] { return requestDone.load(); }));
         EXPECT_EQ(registered.code, 1351);
         EXPECT_TRUE(logged("ctrl missed [" + std::string(missing) + "]"));
@@ -335,7 +344,6 @@ TEST_F(TwoStepVerifyTest, GalleryOfTheWindowWithTheToast)
     for (const int zoom : {100, 150}) {
         SCOPED_TRACE(zoom);
         formtest::ScopedIntOption option("__tolv_option_force_zoom", zoom);
-        requestDone = false;
         TwoStepVerifyForm *form = demandTwoStep();
         ASSERT_TRUE(form);
         EXPECT_EQ(form->GetWidget()->size(), QSize(340, 210) * zoom / 100);

@@ -25,9 +25,10 @@ bool ShowWebVerify(CTolvImp &core, const std::u16string &url, const std::string 
     // Over the game window: the two-step window deletes itself when it is gone.
     if (!ticket.empty()) {
         const bool child
-            = (core.GetIntOption("tolv_option_uistyle_formstyle") & BaseForm::kFlagChildWindow) != 0;
-        TwoStepVerifyForm *twoStep = TwoStepVerifyForm::CreateOver(
-            GetInitParameters().parent_window, child, url, ticket);
+            = (core.GetIntOption("tolv_option_uistyle_formstyle") & BaseForm::kFlagChildWindow)
+              != 0;
+        TwoStepVerifyForm *twoStep
+            = TwoStepVerifyForm::CreateOver(GetInitParameters().parent_window, child, url, ticket);
         if (!twoStep)
             return false;
         twoStep->ShowForm(core.GetIntOption("tolv_option_uistyle_enableparent") != 0);

@@ -314,9 +314,8 @@ TEST_F(WebViewTest, VerificationOpensOverTheCurrentFormOrTheGameWindow)
             done = true;
         }));
         TwoStepVerifyForm *twoStep = nullptr;
-        EXPECT_TRUE(pump([&] {
-            return (twoStep = formtest::ShownWindow<TwoStepVerifyForm>()) != nullptr;
-        }));
+        EXPECT_TRUE(pump(
+            [&] { return (twoStep = formtest::ShownWindow<TwoStepVerifyForm>()) != nullptr; }));
         if (twoStep) {
             EXPECT_EQ(twoStep->GetParentHandle(), parent);
             EXPECT_FALSE(done) << "the request waits while the window is open";
