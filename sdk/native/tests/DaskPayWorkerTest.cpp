@@ -44,13 +44,20 @@ struct StubControl
         std::istringstream(recordText()) >> value;
         return value;
     }
-    // Whether the thread `id` gave one of the stand-in's answers.
-    bool answeredFrom(std::thread::id id) const
+    // The threads of the stand-in's answers so far (std::hash of their ids).
+    using Threads = std::vector<Json::UInt64>;
+    Threads answerThreads() const
     {
-        const Json::Value threads = record()["answer_threads"];
-        const Json::UInt64 hash = std::hash<std::thread::id>()(id);
-        return std::any_of(threads.begin(), threads.end(),
-                           [hash](const Json::Value &thread) { return thread.asUInt64() == hash; });
+        Threads threads;
+        const Json::Value all = record();
+        for (const Json::Value &thread : all["answer_threads"])
+            threads.push_back(thread.asUInt64());
+        return threads;
+    }
+    static bool Contains(const Threads &threads, std::thread::id id)
+    {
+        return std::find(threads.begin(), threads.end(), std::hash<std::thread::id>()(id))
+               != threads.end();
     }
     void *library = nullptr;
     int (*script)(const char *) = nullptr;
@@ -190,6 +197,7 @@ TEST_F(DaskPayWorkerTest, PurchaseAnswersReachTheGameOnTheLibrarysThread)
         ASSERT_EQ(control->script(c.script), 0);
         core.DaskPayPurchase("p");
         ASSERT_TRUE(pump([&] { return CountLogged(c.logLine) == 1; }));
+        const StubControl::Threads answered = control->answerThreads();
         control->reset(); // the answer has been given once its thread is joined
         const std::vector<SlotCall> calls = StoreCalls(game);
         if (c.slot == 0) {
@@ -200,15 +208,9 @@ TEST_F(DaskPayWorkerTest, PurchaseAnswersReachTheGameOnTheLibrarysThread)
         EXPECT_EQ(calls.back().slot, c.slot);
         EXPECT_EQ(calls.back().arguments, c.arguments);
         EXPECT_NE(calls.back().thread, std::this_thread::get_id());
+        EXPECT_TRUE(StubControl::Contains(answered, calls.back().thread))
+            << "on the stand-in's own thread";
     }
-}
-
-TEST_F(DaskPayWorkerTest, PurchaseAnswersComeOnTheStandInsOwnThread)
-{
-    ASSERT_EQ(control->script(R"({"purchase":"success"})"), 0);
-    core.DaskPayPurchase("p");
-    ASSERT_TRUE(pump([&] { return game.callsOf(16).size() == 1; }));
-    EXPECT_TRUE(control->answeredFrom(game.callsOf(16)[0].thread));
 }
 
 TEST_F(DaskPayWorkerTest, ACreateOrInitFailureIsLoggedAndTheNextCallTriesAgain)
@@ -294,7 +296,7 @@ TEST_F(DaskPayWorkerTest, TicketsAskWithTheJfGameIdOnTheStandInsThread)
     ASSERT_TRUE(worker.GetTicket(answers.callback()));
     ASSERT_TRUE(answers.waitFor(1));
     EXPECT_EQ(answers.answers[0].ticket, "stub-ticket");
-    EXPECT_TRUE(control->answeredFrom(answers.answers[0].thread));
+    EXPECT_TRUE(StubControl::Contains(control->answerThreads(), answers.answers[0].thread));
     const Json::Value ids = control->record()["game_ids"];
     ASSERT_EQ(ids.size(), 1u);
     EXPECT_EQ(ids[0].asString(), "jf");
