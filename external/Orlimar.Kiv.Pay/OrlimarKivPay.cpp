@@ -20,8 +20,16 @@ namespace {
 
 struct Answer
 {
-    enum Kind { None, PaySuccess, PayFailure, PayBrowserClosed, Paying, Ticket, NullTicket,
-                TicketFailure };
+    enum Kind {
+        None,
+        PaySuccess,
+        PayFailure,
+        PayBrowserClosed,
+        Paying,
+        Ticket,
+        NullTicket,
+        TicketFailure
+    };
     Kind kind = None;
     int code = 0;
     std::string text;
@@ -184,8 +192,8 @@ private:
 bool ParseAnswer(const Json::Value &value, bool ticket, Answer &answer)
 {
     if (value.isObject()) {
-        answer = {ticket ? Answer::TicketFailure : Answer::PayFailure,
-                  value.get("code", 0).asInt(), value.get("message", "").asString()};
+        answer = {ticket ? Answer::TicketFailure : Answer::PayFailure, value.get("code", 0).asInt(),
+                  value.get("message", "").asString()};
         return true;
     }
     if (ticket) {
@@ -197,9 +205,9 @@ bool ParseAnswer(const Json::Value &value, bool ticket, Answer &answer)
             return false;
         return true;
     }
-    const std::map<std::string, Answer::Kind> kinds{
-        {"success", Answer::PaySuccess}, {"closed", Answer::PayBrowserClosed},
-        {"paying", Answer::Paying}};
+    const std::map<std::string, Answer::Kind> kinds{{"success", Answer::PaySuccess},
+                                                    {"closed", Answer::PayBrowserClosed},
+                                                    {"paying", Answer::Paying}};
     const auto kind = value.isString() ? kinds.find(value.asString()) : kinds.end();
     if (kind == kinds.end())
         return false;

@@ -73,12 +73,11 @@ DaskPayWorker::~DaskPayWorker()
 bool DaskPayWorker::LoadLibraryAndCheckVersion()
 {
     std::vector<void *> exports;
-    if (!DelayLoadedDll::LoadAllImports(kDaskPayLibrary,
-                                        {DaskPayExports::kCreateInterface,
-                                         DaskPayExports::kReleaseInterface,
-                                         DaskPayExports::kCallBackConstructor,
-                                         DaskPayExports::kCallBackDestructor},
-                                        exports))
+    if (!DelayLoadedDll::LoadAllImports(
+            kDaskPayLibrary,
+            {DaskPayExports::kCreateInterface, DaskPayExports::kReleaseInterface,
+             DaskPayExports::kCallBackConstructor, DaskPayExports::kCallBackDestructor},
+            exports))
         return false;
     const std::string version
         = GetFileVersionText(Utf8ToWString(DelayLoadedDll::PathBeside(kDaskPayLibrary)));
@@ -89,8 +88,9 @@ bool DaskPayWorker::LoadLibraryAndCheckVersion()
         m_version = version;
     }
     if (!IsVersionAtLeast(version, kDaskPayBuildVersion))
-        qbase::LogPrintHooked(8, kDaskPaySource, __LINE__, "Current DaskPay SDK version %s < build version %s",
-                              version.c_str(), kDaskPayBuildVersion);
+        qbase::LogPrintHooked(8, kDaskPaySource, __LINE__,
+                              "Current DaskPay SDK version %s < build version %s", version.c_str(),
+                              kDaskPayBuildVersion);
     return true;
 }
 
@@ -101,7 +101,8 @@ bool DaskPayWorker::Init()
         qbase::LogPrintHooked(14, kDaskPaySource, __LINE__, "DaskPay has already inited");
         return true;
     }
-    qbase::LogPrintHooked(14, kDaskPaySource, __LINE__, "DaskPay current version %s", m_version.c_str());
+    qbase::LogPrintHooked(14, kDaskPaySource, __LINE__, "DaskPay current version %s",
+                          m_version.c_str());
     const bool test = CTolvImp::GetInstance().GetIntOption("tolv_option_is_jf_test_env") != 0;
     m_interface = m_create ? m_create(test ? DaskPayModeTest : DaskPayModeNormal) : nullptr;
     if (!m_interface) {
@@ -127,7 +128,8 @@ void DaskPayWorker::Purchase(const std::string &text)
             instance = m_interface;
     }
     if (!instance) {
-        qbase::LogPrintHooked(6, kDaskPaySource, __LINE__, "DaskPayPurchase, DaskPay is not inited");
+        qbase::LogPrintHooked(6, kDaskPaySource, __LINE__,
+                              "DaskPayPurchase, DaskPay is not inited");
         return;
     }
     instance->Purchase(text.c_str());
@@ -175,8 +177,8 @@ void DaskPayWorker::onPaySuccess()
 void DaskPayWorker::onPayFailure(int code, const char *message)
 {
     const char *text = message ? message : "";
-    qbase::LogPrintHooked(6, kDaskPaySource, __LINE__, "DaskPay onPayFailure, code: %d, message: %s", code,
-                          text);
+    qbase::LogPrintHooked(6, kDaskPaySource, __LINE__,
+                          "DaskPay onPayFailure, code: %d, message: %s", code, text);
     if (Tolv::ApiCallBack *callback = CTolvImp::GetInstance().GetCallback())
         callback->onStorePurchaseResult(false, text);
 }
@@ -202,8 +204,9 @@ void DaskPayWorker::onGetTicketSuccess(const char *ticket)
 
 void DaskPayWorker::onGetTicketFailure(int code, const char *message)
 {
-    qbase::LogPrintHooked(6, kDaskPaySource, __LINE__, "DaskPay onGetTicketFailure, code:%d, message:%s",
-                          code, message ? message : "");
+    qbase::LogPrintHooked(6, kDaskPaySource, __LINE__,
+                          "DaskPay onGetTicketFailure, code:%d, message:%s", code,
+                          message ? message : "");
     if (const TicketCallback callback = CurrentCallback())
         callback(false, code, "", message ? message : "");
 }

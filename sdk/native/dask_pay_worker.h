@@ -17,8 +17,8 @@
 class DaskPayWorker : public DaskPayCallBack, public StorePurchaseBinding
 {
 public:
-    using TicketCallback =
-        std::function<void(bool ok, int code, const std::string &ticket, const std::string &message)>;
+    using TicketCallback = std::function<void(bool ok, int code, const std::string &ticket,
+                                              const std::string &message)>;
 
     static DaskPayWorker &GetInstance();
 
@@ -56,11 +56,11 @@ private:
     using ReleaseFn = void (*)(DaskPayInterface *);
 
     mutable std::mutex m_lock;
-    CreateFn m_create = nullptr;       // guarded by m_lock, as the members below
+    CreateFn m_create = nullptr; // guarded by m_lock, as the members below
     ReleaseFn m_release = nullptr;
     std::string m_version;
     DaskPayInterface *m_interface = nullptr;
     bool m_initialised = false;
-    TicketCallback m_ticketCallback;   // copied under the lock, called outside it
+    TicketCallback m_ticketCallback; // copied under the lock, called outside it
     std::thread m_ticketThread;
 };

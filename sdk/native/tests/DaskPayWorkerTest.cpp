@@ -108,9 +108,8 @@ struct TicketAnswers
 std::vector<SlotCall> StoreCalls(const FakeGame &game)
 {
     std::vector<SlotCall> calls = game.calls();
-    calls.erase(std::remove_if(calls.begin(), calls.end(),
-                               [](const SlotCall &call) { return call.slot != 16 && call.slot != 17; }),
-                calls.end());
+    const auto other = [](const SlotCall &call) { return call.slot != 16 && call.slot != 17; };
+    calls.erase(std::remove_if(calls.begin(), calls.end(), other), calls.end());
     return calls;
 }
 
@@ -345,20 +344,26 @@ void WriteToStderr(const char *line)
     std::fputs(line, stderr);
 }
 
-TEST_F(DaskPayWorkerTest, AtProcessExitTheTicketThreadEndsBeforeTheInterfaceIsReleased)
+TEST_F(DaskPayWorkerTest, AtProcessExitTheTicketThreadAndTheAnswersEndBeforeTheRelease)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            qbase::LogSetHook(&WriteToStderr);
-            worker.Init();
-            control->script(R"({"ticket":"t","inline":true,"delay_ms":50})");
-            worker.GetTicket([](bool, int, const std::string &, const std::string &) {
-                std::fputs("ticket answered\n", stderr);
-            });
-            std::exit(0);
-        },
-        ::testing::ExitedWithCode(0), "ticket answered.*\\[DaskPay\\] ReleaseInterface");
+    // The answer comes while the worker's ticket thread is still inside the library, or from the
+    // library's own thread while the library releases.
+    for (const char *script : {R"({"ticket":"t","inline":true,"delay_ms":50})",
+                               R"({"ticket":"t","delay_ms":50})"}) {
+        SCOPED_TRACE(script);
+        EXPECT_EXIT(
+            {
+                qbase::LogSetHook(&WriteToStderr);
+                worker.Init();
+                control->script(script);
+                worker.GetTicket([](bool, int, const std::string &, const std::string &) {
+                    std::fputs("ticket answered\n", stderr);
+                });
+                std::exit(0);
+            },
+            ::testing::ExitedWithCode(0), "ticket answered.*\\[DaskPay\\] ReleaseInterface");
+    }
 }
 
 } // namespace
