@@ -22,6 +22,7 @@
 namespace Tolv {
 class ApiCallBack;
 }
+class StorePurchaseBinding;
 class WinEventHookRegistry;
 namespace Tolv_DuiLib {
 class CWindowWnd;
@@ -258,6 +259,12 @@ public:
     // The fourth text of the game's last CheckEnterWithSn call (empty before one).
     void SetCheckEnterText(const std::string &text);
     std::string GetCheckEnterText() const;
+
+    // Behind the export DaskPayPurchase: binds and initialises the platform pay library through
+    // the installed binding and hands it the text; otherwise (also before a binding is
+    // installed) logs "Cannot pay by Dask", and the game hears nothing.
+    void DaskPayPurchase(const std::string &text);
+    void SetStorePurchaseBinding(StorePurchaseBinding *binding);
 
     // The option values that later flows read (0 / empty while unset).
     int GetIntOption(const std::string &key) const;

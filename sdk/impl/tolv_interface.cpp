@@ -246,7 +246,10 @@ bool CTolv_Interface::IsSwitchOnH5Payment()
     return false;
 }
 
-void CTolv_Interface::DaskPayPurchase(const char *) { NotAvailable(__func__); }
+void CTolv_Interface::DaskPayPurchase(const char *text)
+{
+    Core().DaskPayPurchase(text ? text : "");
+}
 void CTolv_Interface::InitAAS(const char *, const char *, const char *, const char *,
                               const char *, const char *)
 {

@@ -114,7 +114,7 @@ TEST_F(QuaylightTest, PlatformFailuresGiveTheirCodesWithTheNetworkText)
     for (const auto &[platform, reported] : cases) {
         SCOPED_TRACE(platform);
         clearLoggedLines();
-        const std::string script = QStringLiteral(R"({"fail":{"code":%1,"message":"未登录"}})")
+        const std::string script = QStringLiteral(R"({"ticket":{"code":%1,"message":"未登录"}})")
                                        .arg(platform)
                                        .toStdString();
         const SlotCall result = signInSilently(script);
@@ -132,7 +132,7 @@ TEST_F(QuaylightTest, PlatformFailuresGiveTheirCodesWithTheNetworkText)
 
 TEST_F(QuaylightTest, AFailedInitialisationReportsSevenAndTheNextCallTriesAgain)
 {
-    const SlotCall failed = signInSilently(R"({"init_fails":true})");
+    const SlotCall failed = signInSilently(R"({"init":false})");
     EXPECT_EQ(codeOf(failed), "7");
     EXPECT_TRUE(logged("silent QuayLight login failed, native sdk error"));
     EXPECT_TRUE(logged("Login from QuayLight failed, please check the login status of QuayLight"));
@@ -281,7 +281,7 @@ TEST_F(QuaylightTest, TheTestOptionReplacesTheTicketOnlyWhenOneCame)
         "--- internal interface called: setOption params: __tolv_option_b27_thirdparty_ticket"));
     EXPECT_FALSE(logged(replacement)) << "the ticket is not logged";
 
-    const SlotCall failed = signInSilently(R"({"fail":{"code":12,"message":"未登录"}})");
+    const SlotCall failed = signInSilently(R"({"ticket":{"code":12,"message":"未登录"}})");
     EXPECT_EQ(codeOf(failed), "3");
 
     const SlotCall result = signInSilently(answering("a valid platform ticket"));

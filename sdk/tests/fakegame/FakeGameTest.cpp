@@ -25,6 +25,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -119,11 +121,11 @@ protected:
     std::string gameFolder() const { return path("game").toStdString(); }
     std::string dataFolder() const { return path("data").toStdString(); }
 
-    // The stand-in's scripting functions, from the copy the library loaded.
+    // A stand-in's scripting functions, from the copy the library loaded.
     template<typename Function>
-    Function stub(const char *name) const
+    Function stub(const char *name, const char *file = "libZorvaGamesRepairGameSDK.so") const
     {
-        void *handle = ::dlopen((gameFolder() + "/libZorvaGamesRepairGameSDK.so").c_str(),
+        void *handle = ::dlopen((gameFolder() + "/" + file).c_str(),
                                 RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
         return handle ? reinterpret_cast<Function>(::dlsym(handle, name)) : nullptr;
     }
@@ -225,6 +227,44 @@ TEST_F(FakeGameTest, AnOlderRepairLibraryWarnsAndAnswersFromItsOwnThread)
     stub<void (*)()>("repairStubReset")();
 }
 
+TEST_F(FakeGameTest, AStorePurchaseWithoutThePayLibraryBesideLogsAndTheGameHearsNothing)
+{
+    const std::string decoy = std::string(PAY_DECOY_FOLDER) + "/libOrlimar.Kiv.Pay.so";
+    ASSERT_TRUE(std::filesystem::exists(decoy));
+    ASSERT_NE(std::string(std::getenv("LD_LIBRARY_PATH") ? std::getenv("LD_LIBRARY_PATH") : "")
+                  .find(PAY_DECOY_FOLDER),
+              std::string::npos);
+    start();
+    library->DaskPayPurchase(facade, "p");
+    EXPECT_TRUE(Contains(loggedLines(), "Cannot pay by Dask"));
+    EXPECT_TRUE(game.callsOf(16).empty());
+    EXPECT_EQ(::dlopen(decoy.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr)
+        << "the library on LD_LIBRARY_PATH is never loaded";
+}
+
+TEST_F(FakeGameTest, AnOlderPayLibraryWarnsOnEveryPurchaseAndIsUsed)
+{
+    start();
+    ASSERT_TRUE(copyPayStandIn("0.0.0.9", gameFolder()));
+    library->DaskPayPurchase(facade, nullptr);
+    const auto script = stub<int (*)(const char *)>("kivPayStubScript", "libOrlimar.Kiv.Pay.so");
+    ASSERT_NE(script, nullptr);
+    ASSERT_EQ(script(R"({"purchase":"success"})"), 0);
+    library->DaskPayPurchase(facade, "p-2");
+    ASSERT_TRUE(pumpUntil([&] { return game.callsOf(16).size() == 1; }));
+    EXPECT_EQ(game.callsOf(16)[0].arguments, (std::vector<std::string>{"true", ""}));
+    const std::vector<std::string> hooked = loggedLines();
+    EXPECT_EQ(std::count(hooked.begin(), hooked.end(),
+                         std::string("Current DaskPay SDK version 0.0.0.9 < build version "
+                                     "0.0.0.10\r\n")),
+              2);
+    EXPECT_FALSE(Contains(hooked, "Cannot pay by Dask"));
+    const std::string record =
+        stub<const char *(*)()>("kivPayStubRecord", "libOrlimar.Kiv.Pay.so")();
+    EXPECT_NE(record.find(R"("purchases":["","p-2"])"), std::string::npos) << record;
+    stub<void (*)()>("kivPayStubReset", "libOrlimar.Kiv.Pay.so")();
+}
+
 TEST_F(FakeGameTest, InitAgainAfterReleaseReopensTheSameDatabase)
 {
     start();
@@ -305,7 +345,7 @@ TEST_F(FakeGameTest, QuaylightLoginSignsThePlatformsPlayerIn)
     EXPECT_EQ(game.callsOf(1)[0].arguments[0], "7");
     EXPECT_TRUE(Contains(loggedLines(), "QuayLight sdk load fail"));
 
-    ASSERT_TRUE(copyPayStandIn(gameFolder()));
+    ASSERT_TRUE(copyPayStandIn("0.0.0.10", gameFolder()));
     void *pay = ::dlopen((gameFolder() + "/libOrlimar.Kiv.Pay.so").c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(pay, nullptr) << ::dlerror();
     const auto script = reinterpret_cast<int (*)(const char *)>(::dlsym(pay, "kivPayStubScript"));

@@ -32,9 +32,9 @@ std::string repairStandInFolder(const std::string &version)
 
 namespace {
 
-// Copies `name`.`version` from `source` into `folder` with the plain link to it.
-bool CopyVersioned(const std::string &source, const std::string &name, const std::string &version,
-                   const std::string &folder)
+// Copies `name` + "." + `version` from `source` into `folder`, behind the plain link `name`.
+bool copyVersionedLibrary(const std::string &source, const std::string &name,
+                          const std::string &version, const std::string &folder)
 {
     std::error_code error;
     fs::copy_file(fs::path(source) / (name + "." + version), fs::path(folder) / (name + "." + version),
@@ -49,13 +49,19 @@ bool CopyVersioned(const std::string &source, const std::string &name, const std
 
 bool copyRepairStandIn(const std::string &version, const std::string &folder)
 {
-    return CopyVersioned(repairStandInFolder(version), "libZorvaGamesRepairGameSDK.so", version,
-                         folder);
+    return copyVersionedLibrary(repairStandInFolder(version), "libZorvaGamesRepairGameSDK.so",
+                                version, folder);
 }
 
-bool copyPayStandIn(const std::string &folder)
+std::string payStandInFolder(const std::string &version)
 {
-    return CopyVersioned(PAY_CURRENT_FOLDER, "libOrlimar.Kiv.Pay.so", "0.0.0.10", folder);
+    return version == "0.0.0.9" ? PAY_OLDER_FOLDER : PAY_CURRENT_FOLDER;
+}
+
+bool copyPayStandIn(const std::string &version, const std::string &folder)
+{
+    return copyVersionedLibrary(payStandInFolder(version), "libOrlimar.Kiv.Pay.so", version,
+                                folder);
 }
 
 TolvLibrary::TolvLibrary(const std::string &folder, const std::string &config_file)
@@ -148,6 +154,11 @@ bool TolvLibrary::CheckRepairStatus(Facade *facade, int value) const
 bool TolvLibrary::MarkContentCorrupt(Facade *facade, int type, const char *path) const
 {
     return member<bool (*)(Facade *, int, const char *)>("MarkContentCorrupt")(facade, type, path);
+}
+
+void TolvLibrary::DaskPayPurchase(Facade *facade, const char *text) const
+{
+    member<void (*)(Facade *, const char *)>("DaskPayPurchase")(facade, text);
 }
 
 void TolvLibrary::UserCenter(Facade *facade, int enable_parent, int style) const
