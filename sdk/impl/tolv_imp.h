@@ -238,8 +238,37 @@ public:
     void ReloginCurrentUser(bool enable_parent, int style);
     // The user centre's end: logged and reported to the game (slot 15).
     void OnUserCenterClosed(int code);
-    // Forgets the visible form, so that the game may open the next window.
+    // Forgets the visible form and the three payment-window flags, so that the game may open the
+    // next window. Every payment window calls it from its final message.
     void ClearPendingLoginFlags();
+
+    // The payment-window flags (UI thread): a pay or cashier window, the QR-code pay window, the
+    // period pay window is open.
+    enum PayFlag { kPayWindowFlag, kQrPayFlag, kPeriodPayFlag };
+    void SetPayFlag(PayFlag flag, bool on) { m_session.pay_form_open[flag] = on; }
+    bool GetPayFlag(PayFlag flag) const { return m_session.pay_form_open[flag]; }
+    // The core's text translator, handed to the windows' layout builder (UI thread; made on
+    // first use).
+    Tolv_DuiLib::ITextTranslator *GetTranslator();
+    // The pay library's mode: the option "tolv_option_is_jf_test_env".
+    bool IsPayTestEnvironment() const { return GetIntOption("tolv_option_is_jf_test_env") != 0; }
+    // Posts to the net thread the cancel of a pay-confirm event: the device (registered when
+    // needed), then the cancel request; its reply is not looked at.
+    void CancelPayConfirmEvent(const std::string &event_id);
+    // The arguments of one pay call; missing texts are empty.
+    struct PayAuthRequest
+    {
+        std::string order_id;
+        std::string pay_channel;
+        bool enable_parent = false;
+        int style = 0;
+        bool period_pay = false;
+    };
+    // The pay entry that a confirmed pay authentication resumes (UI thread). Until one is
+    // installed the resume only logs; an empty operation restores that.
+    using PayResumer = std::function<void(const PayAuthRequest &request)>;
+    void SetPayResumer(PayResumer resumer);
+    void ResumePayAfterAuthentication(const PayAuthRequest &request);
     // Posts the refresh of the signed-in user's real-name status to the net thread.
     void PostAasRuleDetailsClosed();
     // The top-level form the core shows at the moment (UI thread): a waiting request's
@@ -306,6 +335,7 @@ private:
     WelcomeTipShower m_showWelcomeTip;   // UI thread
     TicketSignIn m_ticketSignIn;         // guarded by m_lock
     SilentSignIn m_silentSignIn;         // guarded by m_lock
+    PayResumer m_resumePay;              // UI thread
     Tolv_DuiLib::CWindowWnd *m_currentForm = nullptr; // UI thread
     std::unique_ptr<Tolv_DuiLib::ITextTranslator> m_translator; // UI thread; made on first use
     std::string m_checkEnterText;      // guarded by m_lock

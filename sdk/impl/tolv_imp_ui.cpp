@@ -167,6 +167,7 @@ void CTolvImp::OnUserCenterClosed(int code)
 void CTolvImp::ClearPendingLoginFlags()
 {
     SetFormVisible(false);
+    m_session.pay_form_open.fill(false);
 }
 
 void CTolvImp::PostAasRuleDetailsClosed()
@@ -211,7 +212,7 @@ std::uintptr_t CTolvImp::FindGameMainWindow() const
     return largest ? std::uintptr_t(largest->winId()) : 0;
 }
 
-std::u16string CTolvImp::TranslateText(const std::u16string &id)
+Tolv_DuiLib::ITextTranslator *CTolvImp::GetTranslator()
 {
     if (!m_translator) {
         auto translator = std::make_unique<TolvTextTranslator>();
@@ -222,7 +223,12 @@ std::u16string CTolvImp::TranslateText(const std::u16string &id)
         translator->SetLanguage(u"ZH-CN");
         m_translator = std::move(translator);
     }
-    return m_translator->Translate(id, false);
+    return m_translator.get();
+}
+
+std::u16string CTolvImp::TranslateText(const std::u16string &id)
+{
+    return GetTranslator()->Translate(id, false);
 }
 
 std::string CTolvImp::TranslateTextUtf8(const std::string &key)

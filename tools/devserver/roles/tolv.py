@@ -53,6 +53,22 @@ Control commands (answers in brackets):
                                               default, until tolv.reset ({})
   tolv.order {user_id?, game_id?, amount?, methods?, status?}   a new order ({order_id})
   tolv.order_status {order_id, status}        sets an order's status
+  tolv.order_shape {order_id, init?, method_members?, query_statuses?, apply_status?,
+                    payment_status?, payment_reason?, one_step_status?, one_step_reason?,
+                    apply?}                   how the order's cashier answers: "init" members
+                                              of the init reply (currency and goods_name go
+                                              into its order); "method_members" {key:
+                                              {members}} replace a pay method's members;
+                                              "query_statuses" the statuses that successive
+                                              .json queries set (then the order's own);
+                                              the status of each apply, payment with factors
+                                              (with its order reason) and one-step reply;
+                                              "apply" the point apply's pwd_check,
+                                              need_to_verify, can_verify and
+                                              passprotect_info (a missing member keeps the
+                                              default; need_to_verify false asks no factor,
+                                              pwd_check false no password)
+  tolv.balance {user_id?, ecard?, mcpoint?}   sets a user's point balances ({balances})
   tolv.event {event_id, status}               sets a pay-confirm event's status
   tolv.contract {user_id?, sign_type, signed?}   adds (or, signed false, ends) a contract
   tolv.sms {target}                           the latest SMS code sent to a number or user ({code})
@@ -1118,8 +1134,30 @@ class Control:
                 "methods": list(message.get("methods", PAY_METHODS)), "create_time": now,
                 "expire_time": now + 1800, "buyer_id": uid, "currency": "CNY", "tag": "",
                 "channelid": "orlimar", "goods_name": message.get("goods_name", "60 钻石"),
-                "sn": fresh("sn-"), "paid_by": ""}
+                "sn": fresh("sn-"), "paid_by": "", "shape": {}, "query_statuses": []}
         return {"order_id": order_id}
+
+    SHAPE_MEMBERS = ("init", "method_members", "apply_status", "payment_status",
+                     "payment_reason", "one_step_status", "one_step_reason", "apply")
+
+    def set_order_shape(self, message):
+        with self.state.cond:
+            order = self.state.orders[message["order_id"]]
+            order["shape"].update({k: copy.deepcopy(message[k]) for k in self.SHAPE_MEMBERS
+                                   if k in message})
+            if "query_statuses" in message:
+                order["query_statuses"] = [int(v) for v in message["query_statuses"]]
+            for member in ("currency", "goods_name"):
+                if member in order["shape"].get("init", {}):
+                    order[member] = order["shape"]["init"][member]
+        return {}
+
+    def set_balance(self, message):
+        uid = message.get("user_id", self.state.player)
+        with self.state.cond:
+            balances = self.state.balances.setdefault(uid, dict(BALANCES))
+            balances.update({k: int(message[k]) for k in BALANCES if k in message})
+            return {"balances": dict(balances)}
 
     def set_order_status(self, message):
         with self.state.cond:
@@ -1501,6 +1539,10 @@ class Payments:
                  "icon_url": "", "quick_pay_id": "", "description": ""},
                 {"enabled": True, "key": "quickPay", "name": "快捷支付", "discount_desc_list": [],
                  "icon_url": "", "quick_pay_id": "qp-1", "description": ""}]}
+        members = copy.deepcopy(order["shape"].get("method_members", {}).get(key, {}))
+        if "sub_pay_method_list" in members:
+            value["extra_info"] = {"sub_pay_method_list": members.pop("sub_pay_method_list")}
+        value.update(members)
         return value
 
     def init(self, call):
@@ -1511,10 +1553,13 @@ class Payments:
             call.number("pay_cashier_type")
             methods = order["methods"]
         game = call.ids["game"]
+        members = {"last_pay_method": "", "last_pay_method_icon_enable": 1,
+                   "is_allow_one_step_payment": 1,
+                   "default_pay_method": methods[0] if methods else ""}
+        members.update({k: v for k, v in order["shape"].get("init", {}).items()
+                        if k not in ("currency", "goods_name")})
         return reply(game={"id": game, "name": "game " + game}, order=self.order_info(order),
-                     pay_methods=[self.method(call, order, m) for m in methods],
-                     last_pay_method="", last_pay_method_icon_enable=1,
-                     is_allow_one_step_payment=1, default_pay_method=methods[0] if methods else "")
+                     pay_methods=[self.method(call, order, m) for m in methods], **members)
 
     @staticmethod
     def offered(order, method):
@@ -1535,15 +1580,17 @@ class Payments:
         if method not in ("ecard", "mcpoint"):
             raise Refusal(NOT_PAYABLE, "use_web applies to ecard and mcpoint only")
         balance = self.balance(order)
+        status = int(order["shape"].get("apply_status", 5))
         with self.state.cond:
-            order["status"] = 5
-        return reply(order={"status": 5, "id": order["id"],
+            order["status"] = status
+        shape = dict({"pwd_check": True, "need_to_verify": True, "can_verify": True,
+                      "passprotect_info": self.passprotect(order)},
+                     **order["shape"].get("apply", {}))
+        return reply(order={"status": status, "id": order["id"],
                             "ecard_insufficient": balance["ecard"] < order["amount"],
                             "ecard_balance": balance["ecard"],
                             "mcpoint_insufficient": balance["mcpoint"] < order["amount"],
-                            "mcpoint_balance": balance["mcpoint"]},
-                     pwd_check=True, need_to_verify=True, can_verify=True,
-                     passprotect_info=self.passprotect(order))
+                            "mcpoint_balance": balance["mcpoint"]}, **shape)
 
     def passprotect(self, order):
         with self.state.cond:
@@ -1551,10 +1598,12 @@ class Payments:
         return {"0": {"enable": True}, "1": {"enable": True, "cos": sorted(PROTECTION_CARD)},
                 "2": {"enable": True, "number": mobile[:3] + "****" + mobile[-4:]}}
 
-    def check_factor(self, call, uid):
+    def check_factor(self, call, uid, apply):
         passwd, pptype, otp, ppc, sms = call.need("passwd", "pptype", "otppwd", "ppcpwd", "smspwd")
-        if passwd != PAY_PASSWORD:
+        if apply.get("pwd_check", True) and passwd != PAY_PASSWORD:
             raise Refusal(WRONG_FACTOR, "支付密码错误")
+        if not apply.get("need_to_verify", True):
+            return
         card = sorted(PROTECTION_CARD)
         if pptype == "otp" and otp == PAY_OTP:
             return
@@ -1573,13 +1622,17 @@ class Payments:
         self.offered(order, method)
         if method not in ("ecard", "mcpoint"):
             raise Refusal(NOT_PAYABLE, "only ecard and mcpoint are paid with a password")
-        self.check_factor(call, order["user_id"])
+        self.check_factor(call, order["user_id"], order["shape"].get("apply", {}))
         balance = self.balance(order)
+        status = int(order["shape"].get("payment_status", 4))
         with self.state.cond:
-            if balance[method] < order["amount"]:
-                raise Refusal(NOT_PAYABLE, "余额不足")
-            balance[method] -= order["amount"]
-        self.pay(order, method)
+            if status == 4:
+                if balance[method] < order["amount"]:
+                    raise Refusal(NOT_PAYABLE, "余额不足")
+                balance[method] -= order["amount"]
+        self.pay(order, method, status)
+        with self.state.cond:
+            order["reason"] = order["shape"].get("payment_reason", "")
         return reply(order=dict(self.result(order), ecard_insufficient=False,
                                 ecard_balance=balance["ecard"], mcpoint_insufficient=False,
                                 mcpoint_balance=balance["mcpoint"]))
@@ -1615,11 +1668,18 @@ class Payments:
         order = self.path_order(call, "device_id")
         method = call.need("pay_method")[0]
         self.offered(order, method)
-        self.pay(order, method, status=1)
+        self.pay(order, method, status=int(order["shape"].get("one_step_status", 1)))
+        with self.state.cond:
+            order["reason"] = order["shape"].get("one_step_reason", "")
         return reply(order=self.result(order))
 
     def query(self, call):
-        return reply(order=self.result(self.path_order(call)))
+        order = self.path_order(call)
+        with self.state.cond:
+            if order["query_statuses"]:
+                order["status"] = order["query_statuses"].pop(0)
+                self.state.changed()
+        return reply(order=self.result(order))
 
     # QR-code pay -------------------------------------------------------------------------------
 
@@ -2033,6 +2093,8 @@ def register(devserver):
     commands["tolv.qrcode_login"] = control.set_qrcode_login
     commands["tolv.order"] = control.make_order
     commands["tolv.order_status"] = control.set_order_status
+    commands["tolv.order_shape"] = control.set_order_shape
+    commands["tolv.balance"] = control.set_balance
     commands["tolv.event"] = control.set_event_status
     commands["tolv.contract"] = control.set_contract
     commands["tolv.sms"] = control.read_sms

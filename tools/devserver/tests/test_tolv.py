@@ -525,6 +525,88 @@ class TolvRoleTest(unittest.TestCase):
         self.assertEqual(lib.send("GET", order + "/payments/ecard", dict(auth, **factors))[1]["code"],
                          9013, "a paid order is not paid again")
 
+    def test_order_shape_gives_the_cashier_members_and_status_sequences(self):
+        lib, s = self.library, self.server
+        device, user = self.signed_in()
+        order_id = s.command(cmd="tolv.order", methods=["alipayqr", "ecard", "epay"])["order_id"]
+        order = "games/{}/orders/{}".format(GAME, order_id)
+        auth = {"id": device["id"], "token": user["token"]}
+        s.command(cmd="tolv.order_shape", order_id=order_id,
+                  init={"default_pay_method": "ecard", "last_pay_method": "epay",
+                        "is_allow_one_step_payment": 0, "currency": "USD", "goods_name": "金币"},
+                  method_members={"ecard": {"enabled": False, "tag_list": []},
+                                  "epay": {"sub_pay_method_list": []}},
+                  query_statuses=[5, 5, 4])
+        s.command(cmd="tolv.balance", ecard=10)
+        init = lib.send("GET", order + "/init", dict(auth, pay_cashier_type="2"))[1]
+        methods = {m["key"]: m for m in init["pay_methods"]}
+        self.assertEqual((init["default_pay_method"], init["last_pay_method"],
+                          init["is_allow_one_step_payment"]), ("ecard", "epay", 0))
+        self.assertEqual((init["order"]["currency"], init["order"]["goods_name"]), ("USD", "金币"))
+        self.assertEqual((methods["ecard"]["enabled"], methods["ecard"]["balance"],
+                          methods["ecard"]["ecard_insufficient"]), (False, 10, True))
+        self.assertEqual(methods["epay"]["extra_info"]["sub_pay_method_list"], [])
+        statuses = [lib.send("GET", order + ".json", auth)[1]["order"]["status"] for _ in range(4)]
+        self.assertEqual(statuses, [5, 5, 4, 4], "the sequence, then the order's own status")
+
+    def test_point_payment_follows_the_apply_shape_and_reply_statuses(self):
+        lib, s = self.library, self.server
+        device, user = self.signed_in()
+        auth = {"id": device["id"], "token": user["token"]}
+        bare = {"passwd": "", "pptype": "", "otppwd": "", "ppcpwd": "", "smspwd": ""}
+        cases = [("password only", {"apply": {"need_to_verify": False}},
+                  dict(bare, passwd="pay-1234"), (200, 4, "")),
+                 ("no password, no factor", {"apply": {"pwd_check": False, "need_to_verify": False},
+                                             "payment_status": 6, "payment_reason": "风控"},
+                  bare, (200, 6, "风控")),
+                 ("factor without password", {"apply": {"pwd_check": False}},
+                  dict(bare, pptype="otp", otppwd="135790"), (200, 4, "")),
+                 ("wrong otp", {"apply": {"pwd_check": False}},
+                  dict(bare, pptype="otp", otppwd="000000"), (9012, None, None))]
+        for name, shape, params, expected in cases:
+            with self.subTest(name):
+                order_id = s.command(cmd="tolv.order", amount=100)["order_id"]
+                order = "games/{}/orders/{}".format(GAME, order_id)
+                s.command(cmd="tolv.order_shape", order_id=order_id, apply_status=1, **shape)
+                applied = lib.send("GET", order + "/payments",
+                                   dict(auth, pay_method="ecard", use_web="1"))[1]
+                self.assertEqual(applied["order"]["status"], 1)
+                self.assertEqual(applied["pwd_check"], shape["apply"].get("pwd_check", True))
+                paid = lib.send("GET", order + "/payments/ecard", dict(auth, **params))[1]
+                got = (paid["code"], paid.get("order", {}).get("status"),
+                       paid.get("order", {}).get("reason"))
+                self.assertEqual(got, expected, paid)
+
+    def test_one_step_reply_status_and_held_or_reset_cashier_routes(self):
+        lib, s = self.library, self.server
+        device, user = self.signed_in()
+        order_id = s.command(cmd="tolv.order")["order_id"]
+        s.command(cmd="tolv.order_shape", order_id=order_id, one_step_status=6,
+                  one_step_reason="额度不足")
+        one_step = "api/payments/one_step_payment/games/{}/orders/{}/pay".format(GAME, order_id)
+        paid = lib.send("GET", one_step, {"device_id": device["id"], "token": user["token"],
+                                          "pay_method": "alipay"})[1]
+        self.assertEqual((paid["order"]["status"], paid["order"]["reason"]), (6, "额度不足"))
+
+        init = "/tolv/games/{}/orders/{}/init".format(GAME, order_id)
+        s.command(cmd="script", method="GET", path=init,
+                  reply={"status": 500, "json": {"code": 500, "reason": "busy"}})
+        auth = {"id": device["id"], "token": user["token"], "pay_cashier_type": "2"}
+        order = "games/{}/orders/{}".format(GAME, order_id)
+        self.assertEqual(lib.send("GET", order + "/init", auth)[1]["code"], 500)
+        self.assertEqual(lib.send("GET", order + "/init", auth)[1]["code"], 200, "next N only")
+
+        s.command(cmd="script", method="GET", path=init,
+                  reply={"json": {"code": 200, "held": True}, "hold": "init"})
+        answers = []
+        worker = threading.Thread(target=lambda: answers.append(lib.send("GET", order + "/init", auth)))
+        worker.start()
+        s.command(cmd="wait_held", gate="init")
+        self.assertEqual(answers, [])
+        s.command(cmd="release", gate="init")
+        worker.join(10)
+        self.assertEqual(answers[0][1].get("held"), True)
+
     def test_pay_confirmation_poll_is_held_until_the_event_changes(self):
         lib, s = self.library, self.server
         device, user = self.signed_in()
