@@ -152,6 +152,8 @@ protected:
     static KivGameStateWidgetViewModel &viewModelOf(KivGameStateWidget &widget);
     // The view model's QR-code sign-in dialog.
     static QPointer<KivQrCodeDialog> &qrCodeDialogOf(KivGameStateWidget &widget);
+    // The last of the start road's checks: crash repair, protected files, the title's version.
+    static void checkOtherInfo(KivGameStateWidget &widget, bool validated);
     // Takes the machine from its reset state to the state of that index by the usual inputs; the
     // game must be installed for the states after Start (index 9 on, see the table).
     static void reach(fsm::FSM &machine, int index);
