@@ -2,6 +2,7 @@
 // start click, the startup tips and limits, the two titles' versions, the cross-device check,
 // the QR-code sign-in, the short exit and the clean-up of update actions.
 #include "GameStateViewTest.h"
+#include "ServerStateTest.h"
 
 #include "FSM.h"
 #include "KivGameStateWidget.h"
@@ -21,6 +22,7 @@
 #include "MyGamesModel.h"
 #include "RepairModel.h"
 #include "RepositoryModel.h"
+#include "ServiceSettings.h"
 #include "UserSessionModel.h"
 #include "VarskModel.h"
 
@@ -34,6 +36,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+#include <VarskBase/VarskStub.h>
 
 #include <deque>
 #include <functional>
@@ -274,6 +278,40 @@ TEST_F(StateChecksTest, ThePlatformAnswerTakesTheRoadOfTheState)
         if (row.line)
             EXPECT_EQ(log.count(row.line), 1) << log.text();
     }
+}
+
+// The start road's checks over the local server, whose account service the SDK signs in at.
+using StateChecksServerTest = ServerStateTest;
+
+// With an account signed in at the account SDK, the start road goes on to the cross-device
+// check without a sign-in.
+TEST_F(StateChecksServerTest, TheStartRoadOfASignedInAccountChecksTheOtherDevices)
+{
+    ServiceSettings::setValue(QStringLiteral("service/varsk/accountHost"),
+                              QStringLiteral("127.0.0.1:%1").arg(server.httpsPort()));
+    LogCapture log;
+    const auto varsk = ModelProvider::getModel<VarskModel>();
+    ASSERT_TRUE(waitUntil([&] { return log.contains("Varsk: init finished with code 0"); }));
+    ASSERT_EQ(
+        varskStubScript(
+            R"({"credentials": {"account": "player@example.org", "password": "player-pass-1"}})"),
+        0);
+    QSignalSpy finished(varsk.get(), &VarskModel::sigLoginFinish);
+    varsk->clientLogin();
+    ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; })) << log.text();
+    ASSERT_TRUE(varsk->hasLogin());
+
+    install(7);
+    auto widget = makeWidget(7);
+    feed(machineOf(*widget), {ui::Loading});
+    QSignalSpy crossDevice(games().get(), &MyGamesModel::sigCheckCrossDeviceLogin);
+    QSignalSpy signIns(varsk.get(), &VarskModel::sigAboutToVaLogin);
+    emit games()->sigRemindUpdatePlatform(7, false);
+    ASSERT_EQ(crossDevice.count(), 1);
+    EXPECT_EQ(crossDevice.front().at(0).toInt(), 7);
+    EXPECT_EQ(signIns.count(), 0);
+    EXPECT_TRUE(isIn(machineOf(*widget), fsm::kStarting));
+    varskStubReset();
 }
 
 // ---- the last check before the start ----
