@@ -1,6 +1,6 @@
 #include "BytesPool.h"
 
-#include <algorithm>
+#include <limits>
 
 namespace fetchrelay::utils {
 namespace {
@@ -9,6 +9,8 @@ constexpr std::size_t kLargestClass = 65536;
 constexpr std::size_t kIncCap = 131072;
 // Idle buffers kept per capacity; more are freed.
 constexpr std::size_t kIdleLimit = 256;
+// Idle bytes kept in the classes above kLargestClass, all together.
+constexpr std::size_t kIdleLargeLimit = 8u << 20;
 
 } // namespace
 
@@ -38,6 +40,9 @@ Bytes BytePool::Get(int size)
             if (!idle.buffers.empty()) {
                 Bytes b = std::move(idle.buffers.back());
                 idle.buffers.pop_back();
+                m_idleBytes -= capacity;
+                if (capacity > kLargestClass)
+                    m_idleLargeBytes -= capacity;
                 b.clear();
                 return b;
             }
@@ -51,17 +56,29 @@ Bytes BytePool::Get(int size)
 void BytePool::Put(Bytes b)
 {
     const std::size_t capacity = b.capacity();
+    if (capacity == 0 || capacity > std::size_t(std::numeric_limits<int>::max())
+        || capacityClass(int(capacity)) != capacity)
+        return;
     std::unique_lock<std::shared_mutex> lock(m_lock);
     auto it = m_pool.find(capacity);
-    if (it == m_pool.end()) {
+    if (it == m_pool.end())
         it = m_pool.emplace(capacity, std::make_unique<Idle>()).first;
-        m_size.push_back(capacity);
-        std::sort(m_size.begin(), m_size.end());
-    }
     Idle &idle = *it->second;
     std::lock_guard<std::mutex> idleLock(idle.mutex);
-    if (idle.buffers.size() < kIdleLimit)
-        idle.buffers.push_back(std::move(b));
+    if (idle.buffers.size() >= kIdleLimit)
+        return;
+    if (capacity > kLargestClass) {
+        if (m_idleLargeBytes + capacity > kIdleLargeLimit)
+            return;
+        m_idleLargeBytes += capacity;
+    }
+    m_idleBytes += capacity;
+    idle.buffers.push_back(std::move(b));
+}
+
+std::size_t BytePool::idleBytes() const
+{
+    return m_idleBytes;
 }
 
 BytePool &BytesPool()

@@ -2,6 +2,7 @@
 // instead of allocated afresh. One process-wide pool, BytesPool(), serves every task.
 #pragma once
 
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -15,24 +16,24 @@ namespace fetchrelay::utils {
 
 // Makes new elements without a value: a buffer grown to a block's size costs memory only for the
 // bytes later written into it.
-template <class T>
+template<class T>
 struct DefaultInitAllocator : std::allocator<T>
 {
-    template <class U>
+    template<class U>
     struct rebind
     {
         using other = DefaultInitAllocator<U>;
     };
     DefaultInitAllocator() = default;
-    template <class U>
+    template<class U>
     DefaultInitAllocator(const DefaultInitAllocator<U> &) noexcept
     {}
-    template <class U>
+    template<class U>
     void construct(U *at) noexcept(std::is_nothrow_default_constructible_v<U>)
     {
         ::new (static_cast<void *>(at)) U;
     }
-    template <class U, class... Args>
+    template<class U, class... Args>
     void construct(U *at, Args &&...args)
     {
         ::new (static_cast<void *>(at)) U(std::forward<Args>(args)...);
@@ -57,8 +58,14 @@ public:
     // An empty buffer whose capacity is the class of `size`: the first of 4, 8, ... 65,536 that
     // holds it, above that `size` rounded up to a multiple of 131,072.
     Bytes Get(int size);
-    // Takes a buffer back; the caller no longer uses it.
+    // Takes a buffer back; the caller no longer uses it. A buffer whose capacity is no class, or
+    // one that would raise the idle bytes of the classes above 65,536 past 8 MiB, is freed: write
+    // buffers follow their files' sizes, and idle ones of sizes seldom asked again would only
+    // hold memory.
     void Put(Bytes b);
+
+    // Bytes held by idle buffers.
+    std::size_t idleBytes() const;
 
     static std::size_t capacityClass(int size);
 
@@ -71,8 +78,9 @@ private:
     };
 
     std::map<std::size_t, std::unique_ptr<Idle>> m_pool;
-    std::vector<std::size_t> m_size; // capacities with a pool, ascending
     mutable std::shared_mutex m_lock;
+    std::atomic<std::size_t> m_idleBytes{0};
+    std::atomic<std::size_t> m_idleLargeBytes{0};
 };
 
 BytePool &BytesPool();

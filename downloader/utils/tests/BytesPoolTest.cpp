@@ -41,6 +41,30 @@ TEST(BytePool, ReturnedBufferIsReusedAndAnOddCapacityIsNeverHandedOut)
         SCOPED_TRACE(size);
         EXPECT_NE(pool.Get(size).capacity(), 100u);
     }
+    EXPECT_EQ(pool.idleBytes(), 0u);
+}
+
+// Write buffers follow their files' sizes: idle large buffers are kept up to 8 MiB in all, so
+// classes that are seldom asked again do not hold memory.
+TEST(BytePool, IdleLargeBuffersAreKeptUpToTheirBudget)
+{
+    constexpr int kMiB = 1 << 20;
+    BytePool pool;
+    std::vector<Bytes> taken;
+    for (int i = 0; i < 3; ++i)
+        taken.push_back(pool.Get(3 * kMiB));
+    taken.push_back(pool.Get(1 * kMiB));
+    taken.push_back(pool.Get(4096));
+    for (Bytes &b : taken)
+        pool.Put(std::move(b));
+    // Two 3 MiB buffers and the 1 MiB one fit; the third 3 MiB one is freed; small ones don't count.
+    EXPECT_EQ(pool.idleBytes(), std::size_t(7 * kMiB + 4096));
+
+    EXPECT_EQ(pool.Get(3 * kMiB).capacity(), std::size_t(3 * kMiB));
+    EXPECT_EQ(pool.idleBytes(), std::size_t(4 * kMiB + 4096));
+    Bytes more = pool.Get(4 * kMiB);
+    pool.Put(std::move(more));
+    EXPECT_EQ(pool.idleBytes(), std::size_t(8 * kMiB + 4096));
 }
 
 } // namespace
