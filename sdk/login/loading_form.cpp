@@ -6,10 +6,6 @@
 #include "tolv_imp.h"
 #include "ui_defs.h"
 
-namespace {
-constexpr int kLoadingFrames = 15;
-}
-
 LoadingForm::LoadingForm()
 {
     SetFormFlags(18);
@@ -32,10 +28,7 @@ void LoadingForm::InitWindow()
     auto *animation = dynamic_cast<CMpngAnimUI *>(m_pm.FindControl(QStringLiteral("loadinganim")));
     if (!animation)
         return;
-    for (int frame = 0; frame < kLoadingFrames; ++frame)
-        animation->SetAttribute(
-            QStringLiteral("mpng"),
-            QStringLiteral("img/bind_mobile/loading/loading%1.png").arg(frame, 2, 10, QLatin1Char('0')));
+    AddWaitingFrames(animation);
     animation->Play();
 }
 

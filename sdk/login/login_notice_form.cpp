@@ -1,14 +1,11 @@
 #include "login_notice_form.h"
 
 #include "form_tables.h"
+#include "mpng_anim_ui.h"
 #include "posted_message.h"
 #include "ui_defs.h"
 
 using namespace Tolv_DuiLib;
-
-namespace {
-constexpr int kMaskFrames = 15;
-}
 
 QString LoginNoticeForm::GetWindowClassName() const
 {
@@ -35,12 +32,7 @@ void LoginNoticeForm::InitWindow()
         msg->SetText(m_message);
     if (CControlUI *ok = m_pm.FindControl(QStringLiteral("ok")))
         ok->SetText(m_buttonText);
-    if (CControlUI *animation = m_pm.FindControl(QStringLiteral("maskwaitinganimation"))) {
-        for (int frame = 0; frame < kMaskFrames; ++frame)
-            animation->SetAttribute(QStringLiteral("mpng"),
-                                    QStringLiteral("img/bind_mobile/loading/loading%1.png")
-                                        .arg(frame, 2, 10, QLatin1Char('0')));
-    }
+    AddWaitingFrames(m_pm.FindControl(QStringLiteral("maskwaitinganimation")));
 }
 
 void LoginNoticeForm::ShowLoadingMask(bool show)

@@ -3,6 +3,7 @@
 #include "form_tables.h"
 #include "mcount_impl.h"
 #include "mobile_login_model.h"
+#include "mpng_anim_ui.h"
 #include "paint_manager.h"
 #include "qlog.h"
 #include "request_builders.h"
@@ -46,12 +47,7 @@ void MobileRelatedLoginGuideForm::InitWindow()
     m_toastContainer = m_pm.FindControl(QStringLiteral("toastcontainer"));
     m_toastText = m_pm.FindControl(QStringLiteral("toasttext"));
     m_mouseBlocker = m_pm.FindControl(QStringLiteral("mouseblocker"));
-    if (m_throbber) {
-        for (int frame = 0; frame < 15; ++frame)
-            m_throbber->SetAttribute(QStringLiteral("mpng"),
-                                     QStringLiteral("img/bind_mobile/loading/loading%1.png")
-                                         .arg(frame, 2, 10, QLatin1Char('0')));
-    }
+    AddWaitingFrames(m_throbber);
 }
 
 void MobileRelatedLoginGuideForm::SetTexts(const std::string &mobile, const std::string &guideText)
