@@ -20,13 +20,18 @@ class CheckoutTest : public SignedInTest
 protected:
     void TearDown() override
     {
+        dispose();
+        RoleTest::TearDown();
+    }
+    // Closes the window (when open) and frees it, for the next window of a test.
+    void dispose()
+    {
         if (form && form->GetHWND())
             form->CloseForm(4);
-        pump([this] { return !form || !form->GetHWND(); });
+        ASSERT_TRUE(pump([this] { return !form || !form->GetHWND(); }));
         formtest::Drain();
         delete form;
         form = nullptr;
-        RoleTest::TearDown();
     }
 
     // A new order of the player with the role's default methods (or `methods`), shaped by
@@ -87,6 +92,14 @@ protected:
         Tolv_DuiLib::CControlUI *control = find(name);
         return control ? control->GetText() : QStringLiteral("<missing %1>").arg(name);
     }
+    // A text of the result page (its names repeat those of the select page).
+    QString resultText(const QString &name) const
+    {
+        Tolv_DuiLib::CControlUI *control = form->GetPaintManager().FindSubControlByName(
+            resultPage(), name);
+        return control ? control->GetText() : QStringLiteral("<missing %1>").arg(name);
+    }
+    Tolv_DuiLib::CControlUI *resultPage() const { return find(QStringLiteral("checkout_result_page")); }
     bool visible(const QString &name) const
     {
         Tolv_DuiLib::CControlUI *control = find(name);
@@ -98,6 +111,20 @@ protected:
         return tab ? tab->GetCurSel() : -1;
     }
     int mainTab() const { return tabOf(QStringLiteral("maintab")); }
+    // The shown control of the name (several pages repeat names such as "confirm").
+    Tolv_DuiLib::CControlUI *shown(const QString &name) const
+    {
+        Tolv_DuiLib::CControlUI *root = form->GetPaintManager().GetRoot();
+        return root ? root->FindControl([&name](Tolv_DuiLib::CControlUI *c) { return c->GetName() == name; },
+                                        Tolv_DuiLib::UIFIND_VISIBLE)
+                    : nullptr;
+    }
+    void clickShown(const QString &name)
+    {
+        Tolv_DuiLib::CControlUI *control = shown(name);
+        ASSERT_NE(control, nullptr) << name.toStdString();
+        control->Activate();
+    }
     void click(const QString &name)
     {
         Tolv_DuiLib::CControlUI *control = find(name);
@@ -145,6 +172,27 @@ protected:
     {
         timers.Advance(ms);
         drainUiThread();
+    }
+    // The order queries that reached the server.
+    int orderQueries()
+    {
+        int count = 0;
+        for (const DevServer::Request &request : server.requests())
+            count += request.path.endsWith(".json");
+        return count;
+    }
+    // Runs timer 2 until one more order query went out (a tick is skipped while the previous
+    // query's reply is on its way), then lets its reply arrive.
+    void tickUntilQueried()
+    {
+        const int before = orderQueries();
+        for (int tick = 0; tick < 3 && orderQueries() == before; ++tick) {
+            advance(CCheckoutForm::kPollIntervalMs);
+            pump([&] { return orderQueries() > before; });
+        }
+        ASSERT_GT(orderQueries(), before);
+        drainUiThread();
+        formtest::Drain();
     }
     bool pollArmed() const
     {
