@@ -133,11 +133,9 @@ TEST_F(CheckoutTest, OneStepPendingThenPaidShowsTheOneStepSuccess)
                                  CCheckoutOneStepPaymentForm::kPollTimer});
     })) << "status 1 keeps the offer open and polls";
     EXPECT_EQ(oneStep(), offer);
-    advance(3000);
-    ASSERT_TRUE(waitCalls(QLatin1String(kQueryRoute), 1));
-    EXPECT_EQ(oneStep(), offer);
-    advance(3000);
-    ASSERT_TRUE(waitCalls(QLatin1String(kQueryRoute), 2));
+    ASSERT_NO_FATAL_FAILURE(tickUntilQueried());
+    EXPECT_EQ(oneStep(), offer) << "status 5 polls on";
+    ASSERT_NO_FATAL_FAILURE(tickUntilQueried());
     ASSERT_TRUE(pump([&] { return oneStep() == nullptr; }));
     EXPECT_EQ(mainTab(), 2);
     EXPECT_EQ(resultText(QStringLiteral("goods_success_title")), QStringLiteral("支付宝免密支付成功"));
@@ -750,6 +748,197 @@ TEST_F(CheckoutPointsTest, ProcessingReplyPollsUntilTheOrderEnds)
         EXPECT_FALSE(pollArmed()) << "armed once in the window's life";
         ASSERT_NO_FATAL_FAILURE(dispose());
     }
+}
+
+// ---- Results, polling and analytics ---------------------------------------------------------
+
+TEST_F(CheckoutTest, PollingResultOfStatusSixOrSevenIsItsOwnCode)
+{
+    for (const int status : {6, 7}) {
+        SCOPED_TRACE(status);
+        const std::string order = makeOrder(QJsonObject{{QStringLiteral("query_statuses"), QJsonArray{status}}},
+                                            {QStringLiteral("alipayqr")});
+        open(order);
+        ASSERT_TRUE(pump([&] { return pollArmed(); }));
+        ASSERT_NO_FATAL_FAILURE(tickUntilQueried());
+        ASSERT_TRUE(pump([&] { return mainTab() == 2; }));
+        EXPECT_EQ(form->GetModel().resultCode, status);
+        EXPECT_FALSE(pollArmed());
+        ASSERT_NO_FATAL_FAILURE(dispose());
+    }
+}
+
+TEST_F(CheckoutTest, APollReplyAfterAResultStillShowsItsResult)
+{
+    const std::string order = makeOrder({}, {QStringLiteral("alipayqr")});
+    open(order);
+    ASSERT_TRUE(pump([&] { return pollArmed(); }));
+    server.script("GET", orderPath(order, ".json"),
+                  reply(200, R"({"code":200,"order":{"id":"x","status":4,"amount_to_display":"6.00"}})", {},
+                        QStringLiteral("poll")));
+    advance(CCheckoutForm::kPollIntervalMs);
+    ASSERT_TRUE(server.waitHeld(QStringLiteral("poll")));
+    form->ShowResultFailure({1, "shown"}, "shown");
+    EXPECT_EQ(form->GetModel().resultCode, 1);
+    advance(CCheckoutForm::kPollIntervalMs);
+    EXPECT_EQ(orderQueries(), 1) << "the timer stopped with the result";
+    server.release(QStringLiteral("poll"));
+    ASSERT_TRUE(pump([&] { return form->GetModel().resultCode == 0; }));
+    EXPECT_EQ(tabOf(QStringLiteral("result_tab")), 1);
+    EXPECT_TRUE(saveShot(form->GetWidget(), QStringLiteral("CheckoutForm_result_success")));
+}
+
+TEST_F(CheckoutTest, ResultStatesGrowThePageNameAcrossWindows)
+{
+    const std::string order = makeOrder(QJsonObject{{QStringLiteral("query_statuses"), QJsonArray{4}}},
+                                        {QStringLiteral("alipayqr")});
+    open(order);
+    form->ShowResultLoading();
+    EXPECT_TRUE(saveShot(form->GetWidget(), QStringLiteral("CheckoutForm_result_loading")));
+    ASSERT_TRUE(pump([&] { return pollArmed(); }));
+    ASSERT_NO_FATAL_FAILURE(tickUntilQueried());
+    ASSERT_TRUE(pump([&] { return tabOf(QStringLiteral("result_tab")) == 1; }));
+    const QStringList views = pageViews();
+    EXPECT_EQ(views.value(0), QStringLiteral("order_checkstand_2"));
+    EXPECT_TRUE(views.contains(QStringLiteral("order_checkstand_2_pay_loading")));
+    EXPECT_TRUE(views.contains(QStringLiteral("order_checkstand_2_pay_loading_pay_success")));
+    click(QStringLiteral("btn_backto_game"));
+    ASSERT_TRUE(waitResult());
+    EXPECT_EQ(payResults(), std::vector<std::string>{"0"});
+    const std::vector<QJsonObject> finishes = events("order_finish");
+    ASSERT_EQ(finishes.size(), 1u);
+    EXPECT_EQ(finishes[0][QStringLiteral("result")].toString(), QStringLiteral("success"));
+    EXPECT_EQ(finishes[0][QStringLiteral("pay_method")].toString(), QStringLiteral("alipayqr"));
+    bool returnClicked = false;
+    for (const QJsonObject &click : events("click"))
+        returnClicked |= click[QStringLiteral("button_name")].toString() == QStringLiteral("return")
+                         && click[QStringLiteral("page_name")].toString()
+                                == QStringLiteral("order_checkstand_2_pay_loading_pay_success");
+    EXPECT_TRUE(returnClicked);
+    ASSERT_NO_FATAL_FAILURE(dispose());
+
+    open(makeOrder());
+    EXPECT_EQ(pageViews().last(), QStringLiteral("order_checkstand_2_pay_loading_pay_success"))
+        << "a later window starts from the name the previous one left";
+}
+
+TEST_F(CheckoutTest, GameClosePayReportsTheWindowsOwnCode)
+{
+    open(makeOrder());
+    ASSERT_EQ(mainTab(), 1);
+    form->CloseWithCode(2);
+    ASSERT_TRUE(waitResult());
+    EXPECT_EQ(payResults(), std::vector<std::string>{"4"});
+    EXPECT_EQ(events("order_finish").back()[QStringLiteral("result")].toString(), QStringLiteral("fail"));
+    EXPECT_FALSE(core.IsFormVisible());
+}
+
+TEST_F(CheckoutTest, EveryCheckoutLayoutOpensWithoutAMissingControl)
+{
+    open(makeOrder(Init({{QStringLiteral("is_allow_one_step_payment"), 1}})));
+    ASSERT_NE(oneStep(), nullptr);
+    EXPECT_FALSE(logged("ctrl missed"));
+    EXPECT_FALSE(logged("layout missed"));
+}
+
+// ---- The model ------------------------------------------------------------------------------
+
+TEST(CheckoutModel, FormatPriceGivesTheYuanSignOnlyForCny)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"CNY", "￥ 6.00"}, {"cny", "cny 6.00"}, {"USD", "USD 6.00"}, {"", " 6.00"}};
+    for (const auto &[currency, expected] : cases)
+        EXPECT_EQ(CheckoutModel::FormatPrice(currency, "6.00"), expected) << currency;
+}
+
+TEST(CheckoutModel, PayKeyIsTheSelectedSubMethodOnlyInCashierV3WithAValidIndex)
+{
+    struct Case
+    {
+        const char *name;
+        bool v3;
+        int index;
+        const char *key;
+    };
+    const Case cases[] = {{"V3, valid", true, 1, "quickPay"},
+                          {"V3 off", false, 1, "epay"},
+                          {"past the end", true, 2, "epay"},
+                          {"none selected", true, -1, "epay"}};
+    for (const Case &c : cases) {
+        CheckoutModel model;
+        model.cashierV3 = c.v3;
+        model.selectedSubIndex = c.index;
+        SubPayMethod balance;
+        balance.key = "balance";
+        SubPayMethod quick;
+        quick.key = "quickPay";
+        model.selectedMethod.sub_pay_method_list = {balance, quick};
+        EXPECT_EQ(model.GetPayKey(), c.key) << c.name;
+    }
+}
+
+TEST(CheckoutModel, BalanceReplyUpdatesOnlyTheFirstEcardAndOnlyOnSuccess)
+{
+    const auto method = [](const char *key) {
+        PayMethod m;
+        m.key = key;
+        m.balance = 1;
+        m.deposite_url = "https://old";
+        m.description = "old";
+        m.ecard_insufficient = true;
+        return m;
+    };
+    struct Case
+    {
+        const char *name;
+        int code;
+        const char *url;
+        const char *description;
+        int balance;
+        const char *expectedUrl;
+        const char *expectedDescription;
+    };
+    const Case cases[] = {{"new address", 0, "https://new", "余额", 50, "https://new", "余额"},
+                          {"empty address keeps the old", 0, "", "余额", 50, "https://old", "余额"},
+                          {"empty description clears", 0, "https://new", "", 50, "https://new", ""},
+                          {"refused reply changes nothing", 1306, "https://new", "余额", 50, "https://old", "old"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CheckoutModel model;
+        model.orderInit.pay_methods = {method("alipay"), method("ecard"), method("ecard")};
+        model.selectedKey = "ecard";
+        UserEcardBalanceResponse reply;
+        reply.code = c.code;
+        reply.deposite_url = c.url;
+        reply.description = c.description;
+        reply.balance = c.balance;
+        reply.ecard_insufficient = false;
+        model.MergeEcardBalance(reply);
+        const PayMethod &first = model.orderInit.pay_methods[1];
+        EXPECT_EQ(first.deposite_url, c.expectedUrl);
+        EXPECT_EQ(first.description, c.expectedDescription);
+        EXPECT_EQ(first.balance, c.code == 0 ? c.balance : 1);
+        EXPECT_EQ(first.ecard_insufficient, c.code != 0);
+        EXPECT_EQ(model.orderInit.pay_methods[2].balance, 1) << "only the first ecard";
+        EXPECT_EQ(model.orderInit.pay_methods[0].description, "old");
+        EXPECT_EQ(model.GetSelectedBalance(), first.balance) << "the accessors read the first match";
+        EXPECT_EQ(model.GetSelectedDepositUrl().toStdString(), first.deposite_url);
+    }
+}
+
+TEST(CheckoutModel, AccessorsFallBackWithoutTheSelectedMethod)
+{
+    CheckoutModel model;
+    model.orderInit.order.currency = "CNY";
+    model.orderInit.order.discount_price = "6.00";
+    model.selectedKey = "unionpay";
+    EXPECT_EQ(model.GetSelectedName(), QStringLiteral("unknown"));
+    EXPECT_EQ(model.GetSelectedPriceText(), QStringLiteral("￥ 6.00"));
+    EXPECT_EQ(model.GetSelectedBalance(), 0);
+    EXPECT_TRUE(model.GetSelectedDepositUrl().isEmpty());
+    EXPECT_TRUE(model.GetSelectedDescription().isEmpty());
+    EXPECT_FALSE(model.IsSelectedEcardInsufficient());
+    EXPECT_TRUE(model.GetSelectedIcon().isEmpty());
 }
 
 } // namespace

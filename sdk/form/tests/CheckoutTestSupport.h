@@ -181,8 +181,8 @@ protected:
             count += request.path.endsWith(".json");
         return count;
     }
-    // Runs timer 2 until one more order query went out (a tick is skipped while the previous
-    // query's reply is on its way), then lets its reply arrive.
+    // Runs the 3-second polling timers until one more order query went out (a tick is skipped
+    // while the previous query's reply is on its way), then lets its reply arrive.
     void tickUntilQueried()
     {
         const int before = orderQueries();
