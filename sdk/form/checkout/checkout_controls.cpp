@@ -75,7 +75,7 @@ CCheckoutMethodGridItemUI *CCheckoutMethodGridItemUI::Create(CPaintManagerUI *ma
         item->m_option->Selected(tile.selected, false);
         item->m_option->SetUserData(key);
     }
-    ApplyMethodTag(item->m_tag, tile.tagText, tile.tagKey, kTagCorner);
+    ApplyMethodTag(manager, item->m_tag, tile.tagText, tile.tagKey, kTagCorner);
     if (item->m_comment) {
         item->m_comment->SetVisible(!tile.comment.isEmpty());
         item->m_comment->SetText(tile.comment);

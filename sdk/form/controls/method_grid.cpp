@@ -83,8 +83,8 @@ void CPayMethodGridUI::AddMethod(PayMethodItem item, bool selected)
                          QStringLiteral("payicon_") + QString::fromStdString(item.key));
     }
 
-    ApplyMethodTag(FindChild<CLabelUI>(tile, QStringLiteral("paymethodtag")), item.tagText,
-                   item.tagKind, 6);
+    ApplyMethodTag(m_pManager, FindChild<CLabelUI>(tile, QStringLiteral("paymethodtag")),
+                   item.tagText, item.tagKind, 6);
     Add(tile);
     m_items.push_back(std::move(item));
 }
@@ -129,7 +129,8 @@ int FitTileRows(CTileLayoutUI &grid, int count)
     return height;
 }
 
-void ApplyMethodTag(CLabelUI *tag, const QString &text, const QString &kind, int corner)
+void ApplyMethodTag(CPaintManagerUI *manager, CLabelUI *tag, const QString &text,
+                    const QString &kind, int corner)
 {
     if (!tag)
         return;
@@ -145,7 +146,6 @@ void ApplyMethodTag(CLabelUI *tag, const QString &text, const QString &kind, int
                               : QStringLiteral("img/pay/pay_label_recommend.png");
     tag->SetBkColor(0);
     tag->SetBkImage(QStringLiteral("file='%1' corner='%2,%2,%2,%2'").arg(image).arg(corner));
-    CPaintManagerUI *manager = tag->GetManager();
     const int width = MeasureTextWidth(manager, tag->GetFont(), text, false);
     tag->SetFixedWidth(ToSkinUnits(manager, width) + kTagTextMargin);
 }

@@ -274,6 +274,7 @@ TEST_F(CheckoutTest, TagsGiveTheirBackgrounds)
                                 {QStringLiteral("ecard"), QJsonObject{{QStringLiteral("discount_reason"), QStringLiteral("九折")}}}})));
     const QString layoutTag = QStringLiteral("paymethod_tag");
     EXPECT_TRUE(tilePart(QStringLiteral("alipayqr"), layoutTag)->GetBkImage().contains(QLatin1String("pay_label_discount")));
+    EXPECT_GT(tilePart(QStringLiteral("alipayqr"), layoutTag)->GetFixedWidth(), 16) << "text width + 16";
     EXPECT_TRUE(tilePart(QStringLiteral("weixinpayqr"), layoutTag)->GetBkImage().contains(QLatin1String("pay_label_recommend")));
     CControlUI *plain = tilePart(QStringLiteral("ecard"), layoutTag);
     EXPECT_EQ(plain->GetText(), QStringLiteral("九折"));

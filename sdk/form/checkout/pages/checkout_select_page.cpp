@@ -157,7 +157,8 @@ void CCheckoutSelectPage::FillEpayCard(const PayMethod &epay)
     const QString comment = QString::fromStdString(discount ? discount->desc : epay.description);
     if (auto *tag = Find<CLabelUI>("epay_paymethod_tag"); tag && !tagText.isEmpty()) {
         tag->SetVisible(true);
-        ApplyMethodTag(tag, tagText, recommend ? QStringLiteral("recommend") : QString(), 8);
+        ApplyMethodTag(m_pManager, tag, tagText, recommend ? QStringLiteral("recommend") : QString(),
+                       8);
     }
     if (auto *label = Find<CLabelUI>("epay_paymethod_comment"); label && !comment.isEmpty()) {
         label->SetVisible(true);
