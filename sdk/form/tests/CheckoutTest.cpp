@@ -842,6 +842,54 @@ TEST_F(CheckoutTest, EveryCheckoutLayoutOpensWithoutAMissingControl)
     EXPECT_FALSE(logged("layout missed"));
 }
 
+// ---- Start-up without the session's records -------------------------------------------------
+
+class CheckoutWithoutSessionTest : public RoleTest
+{
+protected:
+    // Opens the cashier for an order of the player and waits for the game's result.
+    void openAndWait()
+    {
+        const std::uintptr_t window = gameWindow.Handle();
+        core.SetOption("tolv_option_parent_hwnd", &window);
+        form = std::make_unique<CCheckoutForm>("ord-1");
+        ASSERT_TRUE(formtest::OpenPayWindow(*form, {gameWindow.Handle()}));
+        ASSERT_TRUE(pump([&] { return !game.callsOf(3).empty(); }));
+        EXPECT_EQ(game.callsOf(3)[0].arguments[0], "1");
+        EXPECT_EQ(form->GetModel().resultCode, 1);
+        for (const QJsonValue &call : control(QStringLiteral("tolv.calls"))[QStringLiteral("calls")].toArray())
+            EXPECT_NE(call.toObject()[QStringLiteral("route")].toString(), QLatin1String(kInitRoute));
+    }
+    void TearDown() override
+    {
+        formtest::Drain();
+        form.reset();
+        RoleTest::TearDown();
+    }
+
+    formtest::ScopedEmbeddedSkin skin;
+    formtest::GameWindow gameWindow;
+    std::unique_ptr<CCheckoutForm> form;
+};
+
+TEST_F(CheckoutWithoutSessionTest, WithoutADeviceTheWindowClosesWithOne)
+{
+    ASSERT_NO_FATAL_FAILURE(signIn()); // a device of its own, not the core's
+    SetCurrentUser(user);
+    ASSERT_NO_FATAL_FAILURE(openAndWait());
+}
+
+TEST_F(CheckoutWithoutSessionTest, WithAnUncachedConfigurationTheWindowClosesWithOne)
+{
+    onNetThread([&] {
+        std::string error;
+        ASSERT_TRUE(core.GetDeviceInfo(device, error, true)) << error;
+    });
+    ASSERT_NO_FATAL_FAILURE(signInBySms());
+    SetCurrentUser(user);
+    ASSERT_NO_FATAL_FAILURE(openAndWait());
+}
+
 // ---- The model ------------------------------------------------------------------------------
 
 TEST(CheckoutModel, FormatPriceGivesTheYuanSignOnlyForCny)

@@ -15,6 +15,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+// The role's routes of the order initialisation and the order query.
+inline constexpr const char kInitRoute[] = "games/{game}/orders/{order}/init";
+inline constexpr const char kQueryRoute[] = "games/{game}/orders/{order}.json";
+
 class CheckoutTest : public SignedInTest
 {
 protected:
@@ -233,8 +237,6 @@ protected:
         return names;
     }
 
-    static constexpr const char kInitRoute[] = "games/{game}/orders/{order}/init";
-    static constexpr const char kQueryRoute[] = "games/{game}/orders/{order}.json";
 
     formtest::ScopedEmbeddedSkin skin;
     formtest::ScopedManualTimers timers;
