@@ -273,9 +273,11 @@ TEST_F(CheckoutTest, TagsGiveTheirBackgrounds)
                                 {QStringLiteral("weixinpayqr"), QJsonObject{{QStringLiteral("tag_list"), hot}}},
                                 {QStringLiteral("ecard"), QJsonObject{{QStringLiteral("discount_reason"), QStringLiteral("九折")}}}})));
     const QString layoutTag = QStringLiteral("paymethod_tag");
-    EXPECT_TRUE(tilePart(QStringLiteral("alipayqr"), layoutTag)->GetBkImage().contains(QLatin1String("pay_label_discount")));
+    EXPECT_EQ(tilePart(QStringLiteral("alipayqr"), layoutTag)->GetBkImage(),
+              QStringLiteral("file='img/pay/pay_label_discount.png' corner='8,8,8,8'"));
     EXPECT_GT(tilePart(QStringLiteral("alipayqr"), layoutTag)->GetFixedWidth(), 16) << "text width + 16";
-    EXPECT_TRUE(tilePart(QStringLiteral("weixinpayqr"), layoutTag)->GetBkImage().contains(QLatin1String("pay_label_recommend")));
+    EXPECT_EQ(tilePart(QStringLiteral("weixinpayqr"), layoutTag)->GetBkImage(),
+              QStringLiteral("file='img/pay/pay_label_recommend.png' corner='8,8,8,8'"));
     CControlUI *plain = tilePart(QStringLiteral("ecard"), layoutTag);
     EXPECT_EQ(plain->GetText(), QStringLiteral("九折"));
     EXPECT_TRUE(plain->GetBkImage().isEmpty()) << "a text without a key keeps the layout's look";
