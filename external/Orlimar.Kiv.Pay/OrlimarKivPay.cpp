@@ -1,39 +1,62 @@
-// Stand-in for the platform client's pay library: an interface that answers ticket requests as
-// a test scripts it (PayStub.h), and the exported members of the callback base.
+// Stand-in for the platform client's pay library: an interface that answers purchases and ticket
+// requests as a test scripts it (PayStub.h), and the exported members of the callback base.
 #include "PayStub.h"
 #include "dask_pay.h"
 
 #include <json/json.h>
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #define KIVPAY_EXPORT __attribute__((visibility("default")))
 
 namespace {
 
+struct Answer
+{
+    enum Kind {
+        None,
+        PaySuccess,
+        PayFailure,
+        PayBrowserClosed,
+        Paying,
+        Ticket,
+        NullTicket,
+        TicketFailure
+    };
+    Kind kind = None;
+    int code = 0;
+    std::string text;
+};
+
 struct Script
 {
-    std::string ticket = "stub-ticket";
-    bool fail = false;
-    int code = 0;
-    std::string message;
-    bool ownThread = false;
-    bool initFails = false;
-    bool createFails = false;
+    bool createNull = false;
+    bool initResult = true;
+    Answer purchase;
+    Answer ticket{Answer::Ticket, 0, "stub-ticket"};
+    int delayMs = 0;
+    bool inlineAnswers = false;
 };
 
 struct Stub
 {
     std::mutex lock;
     Script script; // guarded by lock, as the members below
-    std::map<std::string, int> counts;
-    int lastMode = -1;
-    std::string lastGameId;
-    std::thread answer; // joined outside the lock
+    int mode = -1;
+    std::map<std::string, int> calls;
+    std::vector<std::string> loggerLines;
+    std::vector<std::string> purchases;
+    std::vector<std::string> gameIds;
+    std::vector<std::size_t> answerThreads;
+    std::vector<std::thread> answers; // joined outside the lock
+    std::string recordText;
 };
 
 Stub &stub()
@@ -42,21 +65,73 @@ Stub &stub()
     return *instance;
 }
 
-void Count(const char *what)
+Script Count(const char *what)
 {
     std::lock_guard<std::mutex> lock(stub().lock);
-    ++stub().counts[what];
+    ++stub().calls[what];
+    return stub().script;
 }
 
-void JoinAnswer()
+void JoinAnswers()
 {
-    std::thread answer;
+    std::vector<std::thread> answers;
     {
         std::lock_guard<std::mutex> lock(stub().lock);
-        answer = std::move(stub().answer);
+        answers.swap(stub().answers);
     }
-    if (answer.joinable())
+    for (std::thread &answer : answers)
         answer.join();
+}
+
+void Deliver(DaskPayCallBack *callback, const Answer &answer)
+{
+    {
+        std::lock_guard<std::mutex> lock(stub().lock);
+        stub().answerThreads.push_back(std::hash<std::thread::id>()(std::this_thread::get_id()));
+    }
+    switch (answer.kind) {
+    case Answer::None:
+        break;
+    case Answer::PaySuccess:
+        callback->onPaySuccess();
+        break;
+    case Answer::PayFailure:
+        callback->onPayFailure(answer.code, answer.text.c_str());
+        break;
+    case Answer::PayBrowserClosed:
+        callback->onPayBrowserWndClose();
+        break;
+    case Answer::Paying:
+        callback->onPaying();
+        break;
+    case Answer::Ticket:
+        callback->onGetTicketSuccess(answer.text.c_str());
+        break;
+    case Answer::NullTicket:
+        callback->onGetTicketSuccess(nullptr);
+        break;
+    case Answer::TicketFailure:
+        callback->onGetTicketFailure(answer.code, answer.text.c_str());
+        break;
+    }
+}
+
+// Answers after the script's delay, inside the call or from a thread of the stand-in's own.
+void Respond(DaskPayCallBack *callback, const Answer &answer, const Script &script)
+{
+    if (!callback || answer.kind == Answer::None)
+        return;
+    auto run = [callback, answer, delay = script.delayMs] {
+        if (delay > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        Deliver(callback, answer);
+    };
+    if (script.inlineAnswers) {
+        run();
+        return;
+    }
+    std::lock_guard<std::mutex> lock(stub().lock);
+    stub().answers.emplace_back(run);
 }
 
 class StubInterface : public DaskPayInterface
@@ -64,52 +139,89 @@ class StubInterface : public DaskPayInterface
 public:
     bool Init() override
     {
-        Count("Init");
-        std::lock_guard<std::mutex> lock(stub().lock);
-        return !stub().script.initFails;
+        const Script script = Count("Init");
+        Log("Init");
+        return script.initResult;
     }
     void SetCallback(DaskPayCallBack *callback) override
     {
         Count("SetCallback");
         m_callback = callback;
     }
-    void Purchase(const char *) override { Count("Purchase"); }
-    void GetTicket(const char *gameId) override
+    void Purchase(const char *text) override
     {
-        Count("GetTicket");
-        JoinAnswer();
-        Script script;
+        const Script script = Count("Purchase");
         {
             std::lock_guard<std::mutex> lock(stub().lock);
-            stub().lastGameId = gameId ? gameId : "";
-            script = stub().script;
+            stub().purchases.push_back(text ? text : "");
         }
-        DaskPayCallBack *callback = m_callback;
-        auto answer = [script, callback] {
-            if (!callback)
-                return;
-            if (script.fail)
-                callback->onGetTicketFailure(script.code, script.message.c_str());
-            else
-                callback->onGetTicketSuccess(script.ticket.c_str());
-        };
-        if (!script.ownThread) {
-            answer();
-            return;
+        Log("Purchase");
+        Respond(m_callback, script.purchase, script);
+    }
+    void GetTicket(const char *gameId) override
+    {
+        const Script script = Count("GetTicket");
+        {
+            std::lock_guard<std::mutex> lock(stub().lock);
+            stub().gameIds.push_back(gameId ? gameId : "");
         }
-        std::lock_guard<std::mutex> lock(stub().lock);
-        stub().answer = std::thread(answer);
+        Log("GetTicket");
+        Respond(m_callback, script.ticket, script);
     }
     void SetLogger(Logger logger) override
     {
         Count("SetLogger");
-        if (logger)
-            logger("stand-in ready");
+        m_logger = logger;
+    }
+    void Log(const char *line)
+    {
+        if (!m_logger)
+            return;
+        {
+            std::lock_guard<std::mutex> lock(stub().lock);
+            stub().loggerLines.push_back(line);
+        }
+        m_logger(line);
     }
 
 private:
     DaskPayCallBack *m_callback = nullptr;
+    Logger m_logger = nullptr;
 };
+
+bool ParseAnswer(const Json::Value &value, bool ticket, Answer &answer)
+{
+    if (value.isObject()) {
+        answer = {ticket ? Answer::TicketFailure : Answer::PayFailure, value.get("code", 0).asInt(),
+                  value.get("message", "").asString()};
+        return true;
+    }
+    if (ticket) {
+        if (value.isNull())
+            answer = {Answer::NullTicket, 0, {}};
+        else if (value.isString())
+            answer = {Answer::Ticket, 0, value.asString()};
+        else
+            return false;
+        return true;
+    }
+    const std::map<std::string, Answer::Kind> kinds{{"success", Answer::PaySuccess},
+                                                    {"closed", Answer::PayBrowserClosed},
+                                                    {"paying", Answer::Paying}};
+    const auto kind = value.isString() ? kinds.find(value.asString()) : kinds.end();
+    if (kind == kinds.end())
+        return false;
+    answer = {kind->second, 0, {}};
+    return true;
+}
+
+Json::Value TextArray(const std::vector<std::string> &texts)
+{
+    Json::Value array(Json::arrayValue);
+    for (const std::string &text : texts)
+        array.append(text);
+    return array;
+}
 
 } // namespace
 
@@ -118,42 +230,44 @@ KIVPAY_EXPORT DaskPayCallBack::~DaskPayCallBack() = default;
 
 KIVPAY_EXPORT DaskPayInterface *DaskPayInterface::CreateInterface(DaskPayMode mode)
 {
-    Count("CreateInterface");
+    const Script script = Count("CreateInterface");
     std::lock_guard<std::mutex> lock(stub().lock);
-    stub().lastMode = mode;
-    return stub().script.createFails ? nullptr : new StubInterface;
+    stub().mode = mode;
+    return script.createNull ? nullptr : new StubInterface;
 }
 
 KIVPAY_EXPORT void DaskPayInterface::ReleaseInterface(DaskPayInterface *instance)
 {
     Count("ReleaseInterface");
-    JoinAnswer();
-    delete instance;
+    JoinAnswers();
+    if (auto *own = static_cast<StubInterface *>(instance)) {
+        own->Log("ReleaseInterface");
+        delete own;
+    }
 }
 
 extern "C" {
 
 int kivPayStubScript(const char *json)
 {
-    Json::Value root;
-    Json::CharReaderBuilder builder;
-    std::string errors;
     const std::string text = json ? json : "";
     Script script;
     if (!text.empty()) {
+        Json::Value root;
+        Json::CharReaderBuilder builder;
+        std::string errors;
         std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
         if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors)
             || !root.isObject())
             return -1;
-        script.ticket = root.get("ticket", script.ticket).asString();
-        if (root["fail"].isObject()) {
-            script.fail = true;
-            script.code = root["fail"].get("code", 0).asInt();
-            script.message = root["fail"].get("message", "").asString();
-        }
-        script.ownThread = root.get("own_thread", false).asBool();
-        script.initFails = root.get("init_fails", false).asBool();
-        script.createFails = root.get("create_fails", false).asBool();
+        script.createNull = root.get("create_null", false).asBool();
+        script.initResult = root.get("init", true).asBool();
+        if (root.isMember("purchase") && !ParseAnswer(root["purchase"], false, script.purchase))
+            return -1;
+        if (root.isMember("ticket") && !ParseAnswer(root["ticket"], true, script.ticket))
+            return -1;
+        script.delayMs = root.get("delay_ms", 0).asInt();
+        script.inlineAnswers = root.get("inline", false).asBool();
     }
     std::lock_guard<std::mutex> lock(stub().lock);
     stub().script = script;
@@ -163,30 +277,44 @@ int kivPayStubScript(const char *json)
 int kivPayStubCount(const char *what)
 {
     std::lock_guard<std::mutex> lock(stub().lock);
-    const auto found = stub().counts.find(what ? what : "");
-    return found == stub().counts.end() ? 0 : found->second;
+    const auto found = stub().calls.find(what ? what : "");
+    return found == stub().calls.end() ? 0 : found->second;
 }
 
-int kivPayStubLastMode(void)
+const char *kivPayStubRecord(void)
 {
     std::lock_guard<std::mutex> lock(stub().lock);
-    return stub().lastMode;
-}
-
-const char *kivPayStubLastGameId(void)
-{
-    std::lock_guard<std::mutex> lock(stub().lock);
-    return stub().lastGameId.c_str();
+    Json::Value record(Json::objectValue);
+    record["mode"] = stub().mode;
+    record["logger"] = TextArray(stub().loggerLines);
+    record["purchases"] = TextArray(stub().purchases);
+    record["game_ids"] = TextArray(stub().gameIds);
+    Json::Value calls(Json::objectValue);
+    for (const auto &[name, count] : stub().calls)
+        calls[name] = count;
+    record["calls"] = calls;
+    Json::Value threads(Json::arrayValue);
+    for (const std::size_t thread : stub().answerThreads)
+        threads.append(Json::UInt64(thread));
+    record["answer_threads"] = threads;
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    stub().recordText = Json::writeString(writer, record);
+    return stub().recordText.c_str();
 }
 
 void kivPayStubReset(void)
 {
-    JoinAnswer();
+    JoinAnswers();
     std::lock_guard<std::mutex> lock(stub().lock);
-    stub().script = Script();
-    stub().counts.clear();
-    stub().lastMode = -1;
-    stub().lastGameId.clear();
+    Stub &s = stub();
+    s.script = Script();
+    s.mode = -1;
+    s.calls.clear();
+    s.loggerLines.clear();
+    s.purchases.clear();
+    s.gameIds.clear();
+    s.answerThreads.clear();
 }
 
 } // extern "C"

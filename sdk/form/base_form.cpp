@@ -11,6 +11,7 @@
 #include "tolv_data_storage.h"
 #include "tolv_imp.h"
 #include "tolv_request.h"
+#include "two_step_verify_form.h"
 #include "webview_verify_form.h"
 #include "window_impl_base.h"
 #include "win_event_hook_handler.h"
@@ -560,6 +561,11 @@ void BaseForm::PostDelayedToNetThread(std::function<void()> work, std::int64_t d
     m_threads.PostDelayedToNet(qbase::NewRunnableFunction(std::move(work)), delay_ms);
 }
 
+void BaseForm::PostDelayedToPollThread(std::function<void()> work, std::int64_t delay_ms)
+{
+    m_threads.PostToPoll(qbase::NewRunnableFunction(std::move(work)), delay_ms);
+}
+
 void BaseForm::RestartPollThread()
 {
     m_threads.RestartPollThread();
@@ -579,17 +585,23 @@ void BaseForm::CloseForm(int code)
 
 bool BaseForm::ShowWebVerification(const std::u16string &url, const std::string &ticket)
 {
-    if (!ticket.empty())
-        return false;
     if (!CTolvImp::IsOnUiThread()) {
-        PostToUiThread([this, url] { OpenVerificationForm(url); });
+        PostToUiThread([this, url, ticket] { OpenVerificationForm(url, ticket); });
         return true;
     }
-    return OpenVerificationForm(url);
+    return OpenVerificationForm(url, ticket);
 }
 
-bool BaseForm::OpenVerificationForm(const std::u16string &url)
+bool BaseForm::OpenVerificationForm(const std::u16string &url, const std::string &ticket)
 {
+    if (!ticket.empty()) {
+        const bool child = (m_flags & kFlagChildWindow) != 0;
+        TwoStepVerifyForm *form = TwoStepVerifyForm::CreateOver(GetHWND(), child, url, ticket);
+        if (!form)
+            return false;
+        form->ShowDisablingOwner(false, true);
+        return true;
+    }
     if (m_webVerifyForm && m_webVerifyForm->GetHWND())
         return true;
     m_webVerifyForm = std::make_unique<WebviewVerifyForm>(url);

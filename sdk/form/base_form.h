@@ -106,16 +106,17 @@ public:
     void PostToNetThread(std::function<void()> work);
     void PostToPollThread(std::function<void()> work);
     void PostDelayedToNetThread(std::function<void()> work, std::int64_t delay_ms);
+    void PostDelayedToPollThread(std::function<void()> work, std::int64_t delay_ms);
     void RestartPollThread();
     void StopNetThreadsOnly();
     // Posts WM_CLOSE with `code` (when the window exists) and stops the threads.
     void CloseForm(int code);
 
-    // The verification page of a waiting request (service code 1351), over this form; any
-    // thread, the window work runs on the UI thread. One page at a time: while this form's page
-    // is open nothing more happens. A two-step verification (a ticket) comes with the sign-in
-    // windows; until then it is not shown. False when nothing will be shown, which ends the
-    // request's wait at once with an empty result.
+    // The verification of a waiting request (service code 1351), over this form; any thread,
+    // the window work runs on the UI thread. With a two-step ticket a TwoStepVerifyForm opens;
+    // without one the verification page, one page at a time: while this form's page is open
+    // nothing more happens. False when nothing will be shown, which ends the request's wait at
+    // once with an empty result.
     bool ShowWebVerification(const std::u16string &url, const std::string &ticket);
     bool IsNetThreadRunning() const { return m_threads.IsNetRunning(); }
     bool HasPollThread() const { return m_threads.HasPollThread(); }
@@ -158,7 +159,7 @@ protected:
     void DownloadNetImage(CControlUI *control, const std::string &url, const std::string &prefix,
                           bool store);
     void ApplyNetImage(CControlUI *control, const QString &name, bool success);
-    bool OpenVerificationForm(const std::u16string &url);
+    bool OpenVerificationForm(const std::u16string &url, const std::string &ticket);
 
     Tolv_DuiLib::CPaintManagerUI m_pm;
     Tolv_DuiLib::CWndShadow m_shadow;

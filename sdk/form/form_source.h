@@ -6,4 +6,5 @@ constexpr const char kBaseForm[] = "form\\base_form";
 constexpr const char kAgeTipsForm[] = "form\\age_tips_form";
 constexpr const char kToastForm[] = "form\\toast_form";
 constexpr const char kNoticeWnd[] = "form\\notice_wnd";
+constexpr const char kTwoStepVerifyForm[] = "form\\two_step_verify_form";
 } // namespace form_log

@@ -116,10 +116,11 @@ bool FormThreads::PostDelayedToNet(qbase::Task *task, std::int64_t delay_ms)
     return false;
 }
 
-bool FormThreads::PostToPoll(qbase::Task *task)
+bool FormThreads::PostToPoll(qbase::Task *task, std::int64_t delay_ms)
 {
     if (m_poll && m_poll->IsRunning()
-        && m_poll->PostTask(new PollTask(task, PollMark{m_pollState, m_pollState->current}))) {
+        && m_poll->PostDelayedTask(new PollTask(task, PollMark{m_pollState, m_pollState->current}),
+                                   delay_ms)) {
         return true;
     }
     if (!m_poll || !m_poll->IsRunning())

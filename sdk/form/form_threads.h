@@ -30,7 +30,8 @@ public:
     // the error logged, when the thread does not run.
     bool PostToNet(qbase::Task *task);
     bool PostDelayedToNet(qbase::Task *task, std::int64_t delay_ms);
-    bool PostToPoll(qbase::Task *task);
+    // A delay of 0 or less posts at once.
+    bool PostToPoll(qbase::Task *task, std::int64_t delay_ms = 0);
 
     // Called by the UI-thread poster: whether a result posted from the calling thread may still
     // reach the form. False on a poll thread that was discarded.

@@ -100,3 +100,14 @@ void CMpngAnimUI::Advance()
     }
     SetTimer(kFrameTimer, m_elapse);
 }
+
+void AddWaitingFrames(CControlUI *animation)
+{
+    constexpr int kFrames = 15;
+    if (!animation)
+        return;
+    for (int frame = 0; frame < kFrames; ++frame)
+        animation->SetAttribute(QStringLiteral("mpng"),
+                                QStringLiteral("img/bind_mobile/loading/loading%1.png")
+                                    .arg(frame, 2, 10, QLatin1Char('0')));
+}

@@ -41,3 +41,7 @@ private:
     bool m_playing = false;
     int m_elapse = 0;
 };
+
+// Gives an "MPng" control the frames of the library's waiting animation,
+// "img/bind_mobile/loading/loading00.png" to "loading14.png"; nothing for a null control.
+void AddWaitingFrames(Tolv_DuiLib::CControlUI *animation);

@@ -446,6 +446,11 @@ void CTolvImp::SetOption(const char *key, const void *value)
         }
         return;
     }
+    if (name == "__tolv_option_b27_thirdparty_ticket") {
+        qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "--- internal interface called: setOption params: %s", key);
+        store(0, asText());
+        return;
+    }
     if (name == "tolv_option_query_realname_guide_env") {
         HostConfig::GetInstance().SetRealnameGuideEnvironment(asInt());
         qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "--- setOption params : key[%s] value[%d]", key, asInt());

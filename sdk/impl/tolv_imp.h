@@ -22,6 +22,7 @@
 namespace Tolv {
 class ApiCallBack;
 }
+class StorePurchaseBinding;
 class WinEventHookRegistry;
 namespace Tolv_DuiLib {
 class CWindowWnd;
@@ -181,6 +182,32 @@ public:
     // A failed login without a window: logged, shown in a notice for the store's games, then
     // delivered with an empty user.
     void CallbackLoginFailed(int code, const std::string &message);
+    // The account system's ticket sign-in, which the login library installs (its account-system
+    // model with the net thread as executor): the reply's code, message and user reach `done` on
+    // the net thread.
+    struct TicketSignInResult
+    {
+        int code = -1;
+        std::string message;
+        User user;
+    };
+    using TicketSignIn = std::function<void(const std::string &ticket, bool remember,
+                                            std::function<void(TicketSignInResult)> done)>;
+    void SetTicketSignIn(TicketSignIn sign_in);
+    // Signs in with a ticket of the account system ("login_start" first). With
+    // `report_as_login` an empty or refused ticket ends in CallbackLoginFailed(1, text);
+    // without it the game hears (1, text) at slot 22 instead. A success is delivered as a login
+    // with mode 6 (and, without `report_as_login`, (0, "") at slot 22 after it); with
+    // `remember` the request asks the service to remember the account and the user is stored
+    // among the remembered accounts under its typed name first. When init left the database to
+    // the login ("tolv_option_delay_init_device"), the database is opened first on its thread.
+    // Nothing runs until the login library has installed the sign-in.
+    void TicketLogin(const std::string &ticket, bool report_as_login, bool remember);
+    // Behind the export QuaylightLogin: the silent sign-in through the platform client, which
+    // the login library installs.
+    using SilentSignIn = std::function<void()>;
+    void SetSilentSignIn(SilentSignIn sign_in);
+    void QuaylightLogin();
     // The offsets the login-family windows add to their centred position.
     struct LoginFormOffset
     {
@@ -256,9 +283,17 @@ public:
     std::uintptr_t GetGameWindowHandle() const { return FindGameMainWindow(); }
     // The UI text of `id` in the current language, from the built-in translation document.
     std::u16string TranslateText(const std::u16string &id);
+    // The same as UTF-8, for a UTF-8 key.
+    std::string TranslateTextUtf8(const std::string &key);
     // The fourth text of the game's last CheckEnterWithSn call (empty before one).
     void SetCheckEnterText(const std::string &text);
     std::string GetCheckEnterText() const;
+
+    // Behind the export DaskPayPurchase: binds and initialises the platform pay library through
+    // the installed binding and hands it the text; otherwise (also before a binding is
+    // installed) logs "Cannot pay by Dask", and the game hears nothing.
+    void DaskPayPurchase(const std::string &text);
+    void SetStorePurchaseBinding(StorePurchaseBinding *binding);
 
     // The option values that later flows read (0 / empty while unset).
     int GetIntOption(const std::string &key) const;
@@ -276,6 +311,8 @@ private:
     std::string DataPath() override;
     // The ticket requests of slots 5 and 6.
     void RequestTicket(int slot);
+    // The result of a ticket login that is not reported as a login: slot 22 on the UI thread.
+    void ReportTicketLoginResult(int code, const std::string &text);
 
     std::atomic<Tolv::ApiCallBack *> m_callback{nullptr};
     std::atomic<bool> m_initDone{false};
@@ -296,6 +333,8 @@ private:
     LoginWindowShower m_showLoginWindow; // UI thread
     LoginNoticeShower m_showLoginNotice; // UI thread
     WelcomeTipShower m_showWelcomeTip;   // UI thread
+    TicketSignIn m_ticketSignIn;         // guarded by m_lock
+    SilentSignIn m_silentSignIn;         // guarded by m_lock
     PayResumer m_resumePay;              // UI thread
     Tolv_DuiLib::CWindowWnd *m_currentForm = nullptr; // UI thread
     std::unique_ptr<Tolv_DuiLib::ITextTranslator> m_translator; // UI thread; made on first use

@@ -2,8 +2,10 @@
 // delivery of every login result to the game, and the settings the login windows read.
 #include "tolv_imp.h"
 
+#include "global_service.h"
 #include "mcount_impl.h"
 #include "qlog.h"
+#include "task.h"
 #include "text_convert.h"
 #include "tolv_data_storage.h"
 #include "tolv_interface.h"
@@ -122,6 +124,94 @@ void CTolvImp::CallbackLoginFailed(int code, const std::string &message)
     LoginCallbackParams result;
     result.code = code;
     DeliverLoginResult(std::move(result));
+}
+
+void CTolvImp::SetTicketSignIn(TicketSignIn sign_in)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_ticketSignIn = std::move(sign_in);
+}
+
+void CTolvImp::TicketLogin(const std::string &ticket, bool report_as_login, bool remember)
+{
+    MCountImpl::GetInstance().RecordSimpleEvent("login_start", false);
+    const auto fail = [this, report_as_login](const std::string &text) {
+        if (report_as_login)
+            CallbackLoginFailed(1, text);
+        else
+            ReportTicketLoginResult(1, text);
+    };
+    if (ticket.empty()) {
+        fail("empty ticket");
+        return;
+    }
+    TicketSignIn sign_in;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        sign_in = m_ticketSignIn;
+    }
+    if (!sign_in) {
+        qbase::LogPrintHooked(6, kTolvImpLoginSource, __LINE__, "ticket login is not installed");
+        fail("ticket login is not available");
+        return;
+    }
+    const auto done = [this, report_as_login, remember, fail](TicketSignInResult result) {
+        if (result.code != 0) {
+            fail(result.message);
+            return;
+        }
+        if (remember) {
+            result.user.user_typed_username = result.user.client_username;
+            SaveRecentUser(result.user, true);
+        }
+        LoginCallbackParams login;
+        login.user = std::move(result.user);
+        login.login_mode = 6;
+        DeliverLoginResult(std::move(login));
+        if (!report_as_login)
+            ReportTicketLoginResult(0, "");
+    };
+    if (!GetIntOption("tolv_option_delay_init_device")) {
+        sign_in(ticket, remember, done);
+        return;
+    }
+    // Init left the database to the login: it is opened first, on its own thread.
+    qbase::LogPrintHooked(14, kTolvImpLoginSource, __LINE__, "Init db and device befor ticket login");
+    const bool posted = GlobalService::GetInstance().PostWorkToThread(
+        GlobalService::kDb, qbase::NewRunnableFunction([this, sign_in, ticket, remember, done] {
+            if (!InitDatabase())
+                qbase::LogPrintHooked(6, kTolvImpLoginSource, __LINE__, "InitDb failed");
+            sign_in(ticket, remember, done);
+        }));
+    if (!posted)
+        fail("database thread is not running");
+}
+
+void CTolvImp::ReportTicketLoginResult(int code, const std::string &text)
+{
+    PostToUiThread([this, code, text] {
+        if (Tolv::ApiCallBack *callback = m_callback)
+            callback->onTicketLoginResult(code, text.c_str());
+    });
+}
+
+void CTolvImp::SetSilentSignIn(SilentSignIn sign_in)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_silentSignIn = std::move(sign_in);
+}
+
+void CTolvImp::QuaylightLogin()
+{
+    SilentSignIn sign_in;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        sign_in = m_silentSignIn;
+    }
+    if (sign_in)
+        sign_in();
+    else
+        qbase::LogPrintHooked(6, kTolvImpLoginSource, __LINE__, "silent login is not installed");
 }
 
 void CTolvImp::SetLoginFormOffset(int left, int top)

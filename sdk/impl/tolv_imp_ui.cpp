@@ -6,6 +6,7 @@
 #include "posted_message.h"
 #include "qlog.h"
 #include "request_builders.h"
+#include "text_convert.h"
 #include "tolv_data_storage.h"
 #include "tolv_interface.h"
 #include "tolv_text_translator.h"
@@ -228,6 +229,11 @@ Tolv_DuiLib::ITextTranslator *CTolvImp::GetTranslator()
 std::u16string CTolvImp::TranslateText(const std::u16string &id)
 {
     return GetTranslator()->Translate(id, false);
+}
+
+std::string CTolvImp::TranslateTextUtf8(const std::string &key)
+{
+    return WStringToUtf8(TranslateText(Utf8ToWString(key)));
 }
 
 void CTolvImp::SetCheckEnterText(const std::string &text)

@@ -163,7 +163,10 @@ void CTolv_Interface::GetUserTicket() { NotAvailable(__func__); }
 void CTolv_Interface::GetPelvLoginTicket() { NotAvailable(__func__); }
 void CTolv_Interface::SetUserInfoLoginByPelv(const structUserResponseInfo *) { NotAvailable(__func__); }
 void CTolv_Interface::TicketLogin(const char *, bool) { NotAvailable(__func__); }
-void CTolv_Interface::QuaylightLogin() { NotAvailable(__func__); }
+void CTolv_Interface::QuaylightLogin()
+{
+    Core().QuaylightLogin();
+}
 void CTolv_Interface::MobileLoginGuide() { NotAvailable(__func__); }
 void CTolv_Interface::BindMobile(int, const char *, const char *, const char *, const char *,
                                  const char *)
@@ -243,7 +246,10 @@ bool CTolv_Interface::IsSwitchOnH5Payment()
     return false;
 }
 
-void CTolv_Interface::DaskPayPurchase(const char *) { NotAvailable(__func__); }
+void CTolv_Interface::DaskPayPurchase(const char *text)
+{
+    Core().DaskPayPurchase(text ? text : "");
+}
 void CTolv_Interface::InitAAS(const char *, const char *, const char *, const char *,
                               const char *, const char *)
 {

@@ -1,11 +1,16 @@
 // Installs the login window into the core: the core shows it on the game's login call, after a
-// switch of account and when the user centre is asked for without a signed-in user.
+// switch of account and when the user centre is asked for without a signed-in user. Also the
+// core's ticket sign-in and the silent sign-in through the platform client.
 #include "account_verify_success_form.h"
 #include "login_form.h"
 #include "login_notice_form.h"
 #include "login_pages.h"
+#include "pelv_login_model.h"
+#include "quay_light_impl.h"
 #include "text_convert.h"
 #include "tolv_imp.h"
+
+#include <memory>
 
 namespace {
 
@@ -54,8 +59,30 @@ void ShowWelcomeTip(const std::string &name, bool child)
                                        AccountVerifySuccessForm::WelcomeText(name));
 }
 
+// One account-system model per ticket, on the core's net thread; the model lives until its
+// result is handed on.
+void SignInWithTicket(const std::string &ticket, bool remember,
+                      std::function<void(CTolvImp::TicketSignInResult)> done)
+{
+    using Tolv::Login::Pelv::Model;
+    const auto finish = std::make_shared<std::function<void(CTolvImp::TicketSignInResult)>>(
+        std::move(done));
+    const auto model = std::make_shared<Model>();
+    model->SetExecutor([finish](Model::Task task) {
+        if (!CTolvImp::GetInstance().PostToNetThread(std::move(task)))
+            (*finish)({-1, "net thread is not running", {}});
+    });
+    model->SetTicket(ticket);
+    model->SetRememberAccount(remember ? 1 : 0);
+    model->TicketLogin([model, finish](Model::TTicketLoginRes result) {
+        (*finish)({result.code, std::move(result.message), std::move(result.user)});
+    });
+}
+
 void WireLogin(CTolvImp &core)
 {
+    core.SetTicketSignIn(&SignInWithTicket);
+    core.SetSilentSignIn([] { QuaylightImpl::GetInstance().Login(); });
     RegisterLoginPageTags();
     core.SetLoginWindowShower(&ShowLoginWindow);
     core.SetLoginNoticeShower(&ShowLoginNotice);

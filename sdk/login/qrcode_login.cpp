@@ -18,11 +18,10 @@ void Query(QrCodeQueryResponse &reply, const std::string &uuid, int lastStatus)
         RequestQrcodeQueryStatus(reply, uuid, lastStatus);
 }
 
-UserError MakeUser(const QrCodeLoginExchangeTokenResponse &reply, User &user)
+UserError DisplayNameOf(const std::string &clientData, std::string &name)
 {
-    const QrCodeLoginExchangeTokenUser &from = reply.user;
     std::string decoded;
-    if (!qbase::Base64Decode(from.client_data, decoded))
+    if (!qbase::Base64Decode(clientData, decoded))
         return UserError::Base64;
     Json::Value data;
     Json::CharReaderBuilder builder;
@@ -32,14 +31,20 @@ UserError MakeUser(const QrCodeLoginExchangeTokenResponse &reply, User &user)
         || !data.isObject())
         return UserError::Json;
     const Json::Value &display = data["display_username"];
+    name = display.isString() ? display.asString() : std::string();
+    return UserError::None;
+}
 
+User ExchangedUser(const QrCodeLoginExchangeTokenResponse &reply, const std::string &displayName)
+{
+    const QrCodeLoginExchangeTokenUser &from = reply.user;
     User made;
     made.id = from.id;
     made.token = from.token;
     made.login_type = from.login_type;
     made.client_username = from.client_username;
     made.user_typed_username = from.client_username;
-    made.display_username = display.isString() ? display.asString() : std::string();
+    made.display_username = displayName;
     made.nickname = from.nickname;
     made.avatar = from.avatar;
     made.need_mask = from.need_mask;
@@ -52,8 +57,16 @@ UserError MakeUser(const QrCodeLoginExchangeTokenResponse &reply, User &user)
     made.related_login_status = from.related_login_status;
     made.mask_related_mobile = from.mask_related_mobile;
     made.user_login_method = 17;
-    user = std::move(made);
-    return UserError::None;
+    return made;
+}
+
+UserError MakeUser(const QrCodeLoginExchangeTokenResponse &reply, User &user)
+{
+    std::string name;
+    const UserError error = DisplayNameOf(reply.user.client_data, name);
+    if (error == UserError::None)
+        user = ExchangedUser(reply, name);
+    return error;
 }
 
 } // namespace QrCodeLogin

@@ -26,5 +26,10 @@ enum class UserError { None, Base64, Json };
 // Fills `user` (kind 17) from the exchange's "user", with the "display_username" of its
 // Base64 "client_data"; the error says which step failed, and `user` is then unchanged.
 UserError MakeUser(const QrCodeLoginExchangeTokenResponse &reply, User &user);
+// The string "display_username" of a Base64 JSON object (empty when it has none); the error says
+// which step failed, and `name` is then unchanged.
+UserError DisplayNameOf(const std::string &clientData, std::string &name);
+// The user (kind 17, typed name = client name) of the exchange's "user" with `displayName`.
+User ExchangedUser(const QrCodeLoginExchangeTokenResponse &reply, const std::string &displayName);
 
 } // namespace QrCodeLogin

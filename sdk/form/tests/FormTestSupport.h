@@ -121,6 +121,19 @@ private:
     QByteArray m_path;
 };
 
+// The first shown kit window of type `Form` among the windows made so far; null when none.
+template<class Form>
+Form *ShownWindow()
+{
+    constexpr Tolv_DuiLib::WindowHandle kFirst = Tolv_DuiLib::WindowHandle(1) << 32;
+    for (Tolv_DuiLib::WindowHandle h = kFirst; h < kFirst + 100000; ++h) {
+        auto *form = dynamic_cast<Form *>(Tolv_DuiLib::CWindowWnd::FromHandle(h));
+        if (form && form->GetWidget() && form->GetWidget()->isVisible())
+            return form;
+    }
+    return nullptr;
+}
+
 // Handles events until `done` holds or `timeout_ms` passed; whether it holds.
 bool WaitFor(const std::function<bool()> &done, int timeout_ms = 10000);
 // Handles every pending event, deferred deletions included.

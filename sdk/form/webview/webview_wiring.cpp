@@ -1,9 +1,10 @@
 // Installs the web views into the core's replaceable operations: the start-up probe of the
-// helper and the web verification page of a waiting request, over the form the core shows or
-// else over the game window.
+// helper and the verification of a waiting request (its page, or the two-step window), over the
+// form the core shows or else over the game window.
 #include "base_form.h"
 #include "init_parameters.h"
 #include "tolv_imp.h"
+#include "two_step_verify_form.h"
 #include "webview_controller.h"
 #include "webview_verify_form.h"
 
@@ -21,10 +22,18 @@ bool ShowWebVerify(CTolvImp &core, const std::u16string &url, const std::string 
     auto *form = dynamic_cast<BaseForm *>(core.GetCurrentForm());
     if (form && form->GetHWND())
         return form->ShowWebVerification(url, ticket);
-    // The two-step verification window comes with the login windows; until then such a
-    // verification ends at once with an empty result.
-    if (!ticket.empty())
-        return false;
+    // Over the game window: the two-step window deletes itself when it is gone.
+    if (!ticket.empty()) {
+        const bool child
+            = (core.GetIntOption("tolv_option_uistyle_formstyle") & BaseForm::kFlagChildWindow)
+              != 0;
+        TwoStepVerifyForm *twoStep
+            = TwoStepVerifyForm::CreateOver(GetInitParameters().parent_window, child, url, ticket);
+        if (!twoStep)
+            return false;
+        twoStep->ShowForm(core.GetIntOption("tolv_option_uistyle_enableparent") != 0);
+        return true;
+    }
     // The core's verification form, kept until the next one replaces it (UI thread).
     static WebviewVerifyForm *current = nullptr;
     delete current;

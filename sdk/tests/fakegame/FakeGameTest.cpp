@@ -3,6 +3,7 @@
 #include "fake_game.h"
 #include "tolv_library.h"
 
+#include "DevServer.h"
 #include "LogRecords.h"
 #include "Sandbox.h"
 #include "SystemSqlite.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -23,6 +25,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -88,14 +92,16 @@ protected:
         clearLoggedLines();
     }
 
-    // Loads the library (with the repair stand-in of `repair_version`, if any) and initialises
-    // it as game "123" with the data folder, level 16 and the fake game's log hook.
-    void start(const std::string &repair_version = {})
+    // Loads the library (with the repair stand-in of `repair_version`, if any, and the
+    // configuration file `config`) and initialises it as `game_id` with the data folder, level
+    // 16 and the fake game's log hook.
+    void start(const std::string &repair_version = {}, const std::string &config = builtConfigFile(),
+               const char *game_id = "123")
     {
         if (!repair_version.empty()) {
             ASSERT_TRUE(copyRepairStandIn(repair_version, gameFolder()));
         }
-        library = std::make_unique<TolvLibrary>(gameFolder(), builtConfigFile());
+        library = std::make_unique<TolvLibrary>(gameFolder(), config);
         ASSERT_TRUE(library->loaded()) << library->error();
         const std::string data = dataFolder();
         library->SetOption("tolv_option_data_path", data.c_str());
@@ -104,7 +110,7 @@ protected:
         facade = library->Create_Interface();
         library->SetLogHook(facade, &recordLogLine);
         library->SetMCountConfig(facade, "abc");
-        ASSERT_EQ(library->init(facade, "123", "udid-1", &game, 0), 1);
+        ASSERT_EQ(library->init(facade, game_id, "udid-1", &game, 0), 1);
     }
 
     bool pumpUntil(const std::function<bool()> &done)
@@ -115,11 +121,11 @@ protected:
     std::string gameFolder() const { return path("game").toStdString(); }
     std::string dataFolder() const { return path("data").toStdString(); }
 
-    // The stand-in's scripting functions, from the copy the library loaded.
+    // A stand-in's scripting functions, from the copy the library loaded.
     template<typename Function>
-    Function stub(const char *name) const
+    Function stub(const char *name, const char *file = "libZorvaGamesRepairGameSDK.so") const
     {
-        void *handle = ::dlopen((gameFolder() + "/libZorvaGamesRepairGameSDK.so").c_str(),
+        void *handle = ::dlopen((gameFolder() + "/" + file).c_str(),
                                 RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
         return handle ? reinterpret_cast<Function>(::dlsym(handle, name)) : nullptr;
     }
@@ -221,6 +227,44 @@ TEST_F(FakeGameTest, AnOlderRepairLibraryWarnsAndAnswersFromItsOwnThread)
     stub<void (*)()>("repairStubReset")();
 }
 
+TEST_F(FakeGameTest, AStorePurchaseWithoutThePayLibraryBesideLogsAndTheGameHearsNothing)
+{
+    const std::string decoy = std::string(PAY_DECOY_FOLDER) + "/libOrlimar.Kiv.Pay.so";
+    ASSERT_TRUE(std::filesystem::exists(decoy));
+    ASSERT_NE(std::string(std::getenv("LD_LIBRARY_PATH") ? std::getenv("LD_LIBRARY_PATH") : "")
+                  .find(PAY_DECOY_FOLDER),
+              std::string::npos);
+    start();
+    library->DaskPayPurchase(facade, "p");
+    EXPECT_TRUE(Contains(loggedLines(), "Cannot pay by Dask"));
+    EXPECT_TRUE(game.callsOf(16).empty());
+    EXPECT_EQ(::dlopen(decoy.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr)
+        << "the library on LD_LIBRARY_PATH is never loaded";
+}
+
+TEST_F(FakeGameTest, AnOlderPayLibraryWarnsOnEveryPurchaseAndIsUsed)
+{
+    start();
+    ASSERT_TRUE(copyPayStandIn("0.0.0.9", gameFolder()));
+    library->DaskPayPurchase(facade, nullptr);
+    const auto script = stub<int (*)(const char *)>("kivPayStubScript", "libOrlimar.Kiv.Pay.so");
+    ASSERT_NE(script, nullptr);
+    ASSERT_EQ(script(R"({"purchase":"success"})"), 0);
+    library->DaskPayPurchase(facade, "p-2");
+    ASSERT_TRUE(pumpUntil([&] { return game.callsOf(16).size() == 1; }));
+    EXPECT_EQ(game.callsOf(16)[0].arguments, (std::vector<std::string>{"true", ""}));
+    const std::vector<std::string> hooked = loggedLines();
+    EXPECT_EQ(std::count(hooked.begin(), hooked.end(),
+                         std::string("Current DaskPay SDK version 0.0.0.9 < build version "
+                                     "0.0.0.10\r\n")),
+              2);
+    EXPECT_FALSE(Contains(hooked, "Cannot pay by Dask"));
+    const std::string record =
+        stub<const char *(*)()>("kivPayStubRecord", "libOrlimar.Kiv.Pay.so")();
+    EXPECT_NE(record.find(R"("purchases":["","p-2"])"), std::string::npos) << record;
+    stub<void (*)()>("kivPayStubReset", "libOrlimar.Kiv.Pay.so")();
+}
+
 TEST_F(FakeGameTest, InitAgainAfterReleaseReopensTheSameDatabase)
 {
     start();
@@ -283,6 +327,52 @@ TEST_F(FakeGameTest, UserCenterOverTheGameWindowWithoutASignedInPlayer)
         EXPECT_EQ(loginOpened, !fromStore);
         EXPECT_TRUE(game.callsOf(15).empty());
     }
+}
+
+// The silent sign-in as a game calls it against the account role: without the pay library
+// beside the account library the game hears 7; once it is there, the next call binds it and the
+// platform's ticket signs the role's player in, reported on the game's thread.
+TEST_F(FakeGameTest, QuaylightLoginSignsThePlatformsPlayerIn)
+{
+    DevServer server;
+    ASSERT_TRUE(server.start({QStringLiteral("--roles"), QStringLiteral("httpdns,tolv")}))
+        << server.errorString().toStdString();
+    server.writeTolvConfig(path("tolv.json"));
+    start({}, path("tolv.json").toStdString(), "12");
+
+    library->QuaylightLogin(facade);
+    ASSERT_TRUE(pumpUntil([&] { return game.callsOf(1).size() == 1; }));
+    EXPECT_EQ(game.callsOf(1)[0].arguments[0], "7");
+    EXPECT_TRUE(Contains(loggedLines(), "QuayLight sdk load fail"));
+
+    ASSERT_TRUE(copyPayStandIn("0.0.0.10", gameFolder()));
+    void *pay = ::dlopen((gameFolder() + "/libOrlimar.Kiv.Pay.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(pay, nullptr) << ::dlerror();
+    const auto script = reinterpret_cast<int (*)(const char *)>(::dlsym(pay, "kivPayStubScript"));
+    const QString ticket = server.command({{QStringLiteral("cmd"), QStringLiteral("tolv.ticket")}})
+                               .value(QStringLiteral("ticket"))
+                               .toString();
+    const QByteArray answer = QJsonDocument(QJsonObject{{QStringLiteral("ticket"), ticket},
+                                                        {QStringLiteral("own_thread"), true}})
+                                  .toJson(QJsonDocument::Compact);
+    ASSERT_EQ(script(answer.constData()), 0);
+
+    library->QuaylightLogin(facade);
+    ASSERT_TRUE(pumpUntil([&] { return game.callsOf(1).size() == 2; }));
+    const SlotCall signedIn = game.callsOf(1)[1];
+    EXPECT_EQ(signedIn.thread, std::this_thread::get_id());
+    const QJsonArray tokens = server.command({{QStringLiteral("cmd"), QStringLiteral("tolv.tokens")},
+                                              {QStringLiteral("user_id"), QStringLiteral("1001")}})
+                                  .value(QStringLiteral("tokens"))
+                                  .toArray();
+    ASSERT_EQ(tokens.size(), 1);
+    // code, uid, token, login mode, platform, nickname, channel
+    EXPECT_EQ(signedIn.arguments,
+              (std::vector<std::string>{"0", "1001",
+                                        tokens[0].toObject().value("token").toString().toStdString(),
+                                        "6", "<null>", "Player One", "tolv"}));
+    reinterpret_cast<void (*)()>(::dlsym(pay, "kivPayStubReset"))();
+    ::dlclose(pay);
 }
 
 TEST_F(FakeGameTest, AGameThatExitsWhileInitialisedExitsCleanly)

@@ -30,16 +30,38 @@ std::string repairStandInFolder(const std::string &version)
     return version == "0.9.0.0" ? REPAIR_OLDER_FOLDER : REPAIR_CURRENT_FOLDER;
 }
 
-bool copyRepairStandIn(const std::string &version, const std::string &folder)
+namespace {
+
+// Copies `name` + "." + `version` from `source` into `folder`, behind the plain link `name`.
+bool copyVersionedLibrary(const std::string &source, const std::string &name,
+                          const std::string &version, const std::string &folder)
 {
-    const std::string name = "libZorvaGamesRepairGameSDK.so";
     std::error_code error;
-    fs::copy_file(fs::path(repairStandInFolder(version)) / (name + "." + version),
-                  fs::path(folder) / (name + "." + version), error);
+    fs::copy_file(fs::path(source) / (name + "." + version), fs::path(folder) / (name + "." + version),
+                  error);
     if (error)
         return false;
     fs::create_symlink(name + "." + version, fs::path(folder) / name, error);
     return !error;
+}
+
+} // namespace
+
+bool copyRepairStandIn(const std::string &version, const std::string &folder)
+{
+    return copyVersionedLibrary(repairStandInFolder(version), "libZorvaGamesRepairGameSDK.so",
+                                version, folder);
+}
+
+std::string payStandInFolder(const std::string &version)
+{
+    return version == "0.0.0.9" ? PAY_OLDER_FOLDER : PAY_CURRENT_FOLDER;
+}
+
+bool copyPayStandIn(const std::string &version, const std::string &folder)
+{
+    return copyVersionedLibrary(payStandInFolder(version), "libOrlimar.Kiv.Pay.so", version,
+                                folder);
 }
 
 TolvLibrary::TolvLibrary(const std::string &folder, const std::string &config_file)
@@ -134,7 +156,17 @@ bool TolvLibrary::MarkContentCorrupt(Facade *facade, int type, const char *path)
     return member<bool (*)(Facade *, int, const char *)>("MarkContentCorrupt")(facade, type, path);
 }
 
+void TolvLibrary::DaskPayPurchase(Facade *facade, const char *text) const
+{
+    member<void (*)(Facade *, const char *)>("DaskPayPurchase")(facade, text);
+}
+
 void TolvLibrary::UserCenter(Facade *facade, int enable_parent, int style) const
 {
     member<void (*)(Facade *, int, int)>("UserCenter")(facade, enable_parent, style);
+}
+
+void TolvLibrary::QuaylightLogin(Facade *facade) const
+{
+    member<void (*)(Facade *)>("QuaylightLogin")(facade);
 }

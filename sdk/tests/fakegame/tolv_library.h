@@ -25,6 +25,9 @@ std::string repairStandInFolder(const std::string &version); // "1.0.0.0" or "0.
 
 // Copies the repair stand-in of `version` (versioned file and plain link) into `folder`.
 bool copyRepairStandIn(const std::string &version, const std::string &folder);
+// The folders of the pay-library stand-in's two builds, and its copy as above.
+std::string payStandInFolder(const std::string &version); // "0.0.0.10" or "0.0.0.9"
+bool copyPayStandIn(const std::string &version, const std::string &folder);
 
 class TolvLibrary
 {
@@ -54,6 +57,8 @@ public:
     bool CheckRepairStatus(Tolv::CTolv_Interface *facade, int value) const;
     bool MarkContentCorrupt(Tolv::CTolv_Interface *facade, int type, const char *path) const;
     void UserCenter(Tolv::CTolv_Interface *facade, int enable_parent, int style) const;
+    void QuaylightLogin(Tolv::CTolv_Interface *facade) const;
+    void DaskPayPurchase(Tolv::CTolv_Interface *facade, const char *text) const;
 
 private:
     template<typename Function>

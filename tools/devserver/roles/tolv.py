@@ -74,6 +74,13 @@ Control commands (answers in brackets):
   tolv.sms {target}                           the latest SMS code sent to a number or user ({code})
   tolv.tokens {user_id?}                      issued tokens ({tokens: [{token, user_id, ...}]})
   tolv.tickets                                login tickets and confirmed codes ({tickets})
+  tolv.ticket {user_id?, channel?, client_data?}   a new ticket of a user (the catalogue's
+                                              player by default; {ticket}): without a channel a
+                                              login ticket of the account system, with one a
+                                              ticket of that login channel that only the token
+                                              exchange takes; the exchanged user is of that
+                                              channel and carries "client_data" when it is given
+                                              (any text) in place of its Base64 display name
   tolv.end_token {token}                      the token answers 1314 from now on
   tolv.verify {route, two_step?}              the next request to route (its pattern, as
                                               "games/{game}/devices") answers 1351
@@ -340,6 +347,7 @@ class State:
             self.qrcodes = {}        # uuid -> {"kind", "status", "expired", "cancelled", ...}
             self.qrcode_login = dict(QRCODE_LOGIN)  # create reply members, "is_remember"
             self.login_codes = {}    # confirmed, unused login code -> user id
+            self.channel_tickets = {}  # unused ticket of another channel -> tolv.ticket's entry
             self.code_users = {}     # every confirmed login code -> user id
             self.orders = {}
             self.events = {}
@@ -943,13 +951,16 @@ class Accounts:
         except ValueError as e:
             raise Refusal(BAD_LOGIN_CODE, "encrypt_code cannot be read: {}".format(e))
         with self.state.cond:
-            uid = self.state.login_codes.pop(login_code, None) or self.state.tickets.pop(
-                login_code, None)
+            channel = self.state.channel_tickets.pop(login_code, {})
+            uid = channel.get("user_id") or self.state.login_codes.pop(
+                login_code, None) or self.state.tickets.pop(login_code, None)
         if uid is None:
             raise Refusal(BAD_LOGIN_CODE, "encrypt_code is not a confirmed login code")
         user = self.service.user_with_new_token(uid, device_id)
-        client_data = base64.b64encode(compact(
-            {"display_username": user["display_username"]}).encode()).decode()
+        if "channel" in channel:
+            user["login_channel"] = channel["channel"]
+        client_data = channel.get("client_data", base64.b64encode(compact(
+            {"display_username": user["display_username"]}).encode()).decode())
         user = {k: user[k] for k in ("login_channel", "client_username", "token", "need_mask",
                                      "login_type", "id", "pc_ext_info", "nickname", "avatar",
                                      "realname_status", "need_aas", "realname_verify_status",
@@ -1033,6 +1044,25 @@ class Control:
             if uid is not None:
                 self.state.tickets[ticket] = uid
                 self.state.changed()
+
+    def make_ticket(self, message):
+        """{user_id?, channel?, client_data?}: a login ticket, or a ticket of another channel for
+        the token exchange ({ticket})."""
+        uid = message.get("user_id", self.state.player)
+        with self.state.cond:
+            if uid not in self.state.users:
+                raise ValueError("unknown user " + uid)
+            if "channel" not in message:
+                ticket = fresh("ticket-")
+                self.state.tickets[ticket] = uid
+            else:
+                ticket = fresh("channel-")
+                entry = {"user_id": uid, "channel": message["channel"]}
+                if "client_data" in message:
+                    entry["client_data"] = message["client_data"]
+                self.state.channel_tickets[ticket] = entry
+            self.state.changed()
+        return {"ticket": ticket}
 
     def end_token(self, message):
         with self.state.cond:
@@ -2070,6 +2100,7 @@ def register(devserver):
     commands["tolv.sms"] = control.read_sms
     commands["tolv.tokens"] = control.read_tokens
     commands["tolv.tickets"] = control.read_tickets
+    commands["tolv.ticket"] = control.make_ticket
     commands["tolv.end_token"] = control.end_token
     commands["tolv.verify"] = control.demand_verification
     commands["tolv.verifications"] = control.read_verifications

@@ -308,6 +308,39 @@ class TolvRoleTest(unittest.TestCase):
             "device_id": lib.register_device()["id"], "qrcode_channel_type": "2", "is_remember": "2"})
         self.assertEqual(created["query_interval"], 2)
 
+    def test_ticket_control_makes_login_tickets_and_tickets_of_another_channel(self):
+        lib = self.library
+        device = lib.register_device()
+
+        def exchange(ticket):
+            return lib.send("POST", "api/users/login/qrcode/exchange_token",
+                            {"device_id": device["id"], "opt_fields": "x",
+                             "encrypt_code": openssl_encrypt(device["key"], ticket.encode())},
+                            {"X-Tolv-Timestamp": str(int(time.time()))})[1]
+
+        def ticket_login(ticket):
+            return lib.send("POST", "api/users/login/ticket",
+                            {"device_id": device["id"], "ticket": ticket, "opt_fields": "x",
+                             "is_remember_account": "0"})[1]
+
+        login = self.server.command(cmd="tolv.ticket")["ticket"]
+        self.assertEqual(ticket_login(login)["user"]["id"], "1001")
+        self.assertEqual(ticket_login(login)["code"], 9011, "a ticket signs in once")
+
+        channel = self.server.command(cmd="tolv.ticket", channel="wegame")["ticket"]
+        self.assertEqual(ticket_login(channel)["code"], 9011, "only the exchange takes it")
+        reply = exchange(channel)
+        self.assertEqual((reply["user"]["id"], reply["user"]["login_channel"]), ("1001", "wegame"))
+        display = json.loads(base64.b64decode(reply["user"]["client_data"]))["display_username"]
+        self.assertEqual(display, "Player One")
+        self.assertEqual(exchange(channel)["code"], 9008, "a ticket is exchanged once")
+
+        broken = self.server.command(cmd="tolv.ticket", channel="wegame",
+                                     client_data="not base64!")["ticket"]
+        self.assertEqual(exchange(broken)["user"]["client_data"], "not base64!")
+        with self.assertRaises(Exception):
+            self.server.command(cmd="tolv.ticket", user_id="no-such-user")
+
     def test_platform_sign_in_keeps_its_shape_and_its_ticket_signs_the_game_in(self):
         s = self.server
         created = s.api("GET", "/tolv/api/qrcode/create_login",

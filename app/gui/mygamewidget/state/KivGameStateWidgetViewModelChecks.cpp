@@ -5,6 +5,7 @@
 #include "KivGameStateWidgetViewModel.h"
 
 #include "FSM.h"
+#include "HardwareLists.h"
 #include "LastBuildRequest.h"
 #include "NuboPaths.h"
 #include "SystemVersionGate.h"
@@ -31,7 +32,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <spdlog/spdlog.h>
 
@@ -44,16 +44,6 @@ enum HardwareDialog { kSsdDialog, kMemoryDialog, kSystemDialog, kCpuDialog, kGpu
 bool isU26TitleId(int gameId)
 {
     return gameId == 52 || gameId == 79 || gameId == 82;
-}
-
-// The lines of a list file of the client's resources; empty when it does not open.
-QStringList readListFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    static const QRegularExpression lineBreak(QStringLiteral("[\\r\\n]"));
-    return QString::fromUtf8(file.readAll()).split(lineBreak, Qt::SkipEmptyParts);
 }
 
 } // namespace
@@ -215,7 +205,7 @@ bool KivGameStateWidgetViewModel::checkHardwareRequirements()
         return false;
     }
     if (m_cpuBlockList.isEmpty())
-        m_cpuBlockList = readListFile(QStringLiteral(":/config/config/37/cpu.txt"));
+        m_cpuBlockList = fsm::HardwareLists::read(QStringLiteral("cpu.txt"));
     const QString brand = Util::cpuBrand();
     for (const QString &entry : qAsConst(m_cpuBlockList)) {
         if (brand.contains(entry)) {
@@ -224,7 +214,7 @@ bool KivGameStateWidgetViewModel::checkHardwareRequirements()
         }
     }
     if (m_gpuAllowList.isEmpty())
-        m_gpuAllowList = readListFile(QStringLiteral(":/config/config/37/gpu.txt"));
+        m_gpuAllowList = fsm::HardwareLists::read(QStringLiteral("gpu.txt"));
     const QString adapters = Util::gpuNamesText();
     for (const QString &entry : qAsConst(m_gpuAllowList)) {
         if (adapters.contains(entry))

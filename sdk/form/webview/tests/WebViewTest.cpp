@@ -4,7 +4,10 @@
 // and the fallback browser control with its window.external.
 #include "RequestHarness.h"
 
+#include "FormTestSupport.h"
 #include "SaveShot.h"
+#include "init_parameters.h"
+#include "two_step_verify_form.h"
 #include "web_verify_handoff.h"
 #include "webview_control.h"
 #include "webview_controller.h"
@@ -297,11 +300,12 @@ TEST_F(WebViewTest, VerificationPageHandsTheVerifiedReplyToTheWaitingRequest)
 }
 
 // A request's verification opens over the form the core shows while its window exists, else
-// over the game window; a two-step verification (a ticket) ends its wait at once with an empty
-// result on either road, as its window comes with the sign-in windows.
-TEST_F(WebViewTest, VerificationOpensOverTheCurrentFormAndATicketEndsTheWaitAtOnce)
+// over the game window; with a two-step ticket it is the two-step window on either road, which
+// opens the page in the browser, and closing it ends the wait without a result.
+TEST_F(WebViewTest, VerificationOpensOverTheCurrentFormOrTheGameWindow)
 {
-    const auto verifyWithTicket = [&] {
+    formtest::FakeXdgOpen browser;
+    const auto verifyWithTicket = [&](Tolv_DuiLib::WindowHandle parent) {
         std::atomic<bool> done{false};
         std::string result = "unset";
         EXPECT_TRUE(core.PostToNetThread([&] {
@@ -309,15 +313,31 @@ TEST_F(WebViewTest, VerificationOpensOverTheCurrentFormAndATicketEndsTheWaitAtOn
                                                               "two-step-ticket");
             done = true;
         }));
+        TwoStepVerifyForm *twoStep = nullptr;
+        EXPECT_TRUE(pump(
+            [&] { return (twoStep = formtest::ShownWindow<TwoStepVerifyForm>()) != nullptr; }));
+        if (twoStep) {
+            EXPECT_EQ(twoStep->GetParentHandle(), parent);
+            EXPECT_FALSE(done) << "the request waits while the window is open";
+            twoStep->CloseForm(1);
+        }
         EXPECT_TRUE(pump([&] { return done.load(); }));
         return result;
     };
-    EXPECT_EQ(verifyWithTicket(), "") << "over the game window";
+    EXPECT_EQ(verifyWithTicket(GetInitParameters().parent_window), "") << "over the game window";
+
+    {
+        RecordingWebviewForm shown(u"about:blank");
+        ASSERT_NE(shown.Create(0, QString(), Tolv_DuiLib::WS_OVERLAPPEDWINDOW, 0), 0u);
+        shown.ShowWindow(true);
+        core.SetCurrentForm(&shown);
+        EXPECT_EQ(verifyWithTicket(shown.GetHWND()), "") << "over the current form";
+    }
+    EXPECT_TRUE(pump([&] { return browser.Addresses() == QStringList({pageUrl(1), pageUrl(1)}); }));
 
     auto current = std::make_unique<RecordingWebviewForm>(u"about:blank");
     ASSERT_NE(current->Create(0, QString(), Tolv_DuiLib::WS_OVERLAPPEDWINDOW, 0), 0u);
     core.SetCurrentForm(current.get());
-    EXPECT_EQ(verifyWithTicket(), "") << "over the current form";
 
     const auto ownedByCurrent = [&] {
         QWindow *owner = current->GetWidget()->windowHandle();

@@ -187,6 +187,11 @@ QPointer<KivQrCodeDialog> &GameStateViewTest::qrCodeDialogOf(KivGameStateWidget 
     return widget.viewModel->m_qrCodeDlg;
 }
 
+void GameStateViewTest::checkOtherInfo(KivGameStateWidget &widget, bool validated)
+{
+    widget.viewModel->checkOtherInfo(validated);
+}
+
 bool GameStateViewTest::needsInstall(int index)
 {
     return kPaths[index].installed;

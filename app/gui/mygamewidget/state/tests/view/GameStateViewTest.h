@@ -3,6 +3,7 @@
 // main window, the button's art, English texts, a fake clock and shortened timer durations.
 #pragma once
 
+#include "DialogBase.h"
 #include "DialogTest.h"
 
 #include "DownloadStatus.h"
@@ -11,11 +12,18 @@
 #include "SandboxHome.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
+#include <deque>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -57,6 +65,59 @@ protected:
     }
 };
 
+// Answers modal dialogs in order: each time a dialog shows, the next answer runs from the event
+// loop the dialog runs.
+class ModalAnswers : public QObject
+{
+public:
+    using Answer = std::function<void(QDialog *)>;
+
+    explicit ModalAnswers(std::deque<Answer> answers)
+        : m_answers(std::move(answers))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ModalAnswers() override { qApp->removeEventFilter(this); }
+
+    static Answer press(const char *key)
+    {
+        return [key](QDialog *) {
+            EXPECT_TRUE(DialogTest::pressDialogButton(key)) << key;
+        };
+    }
+    static Answer closeButton()
+    {
+        return [](QDialog *dialog) {
+            auto *close = dialog->findChild<QPushButton *>(QStringLiteral("closeButton"));
+            ASSERT_NE(close, nullptr);
+            QTest::mouseClick(close, Qt::LeftButton);
+        };
+    }
+    std::size_t left() const { return m_answers.size(); }
+    QStringList shownTexts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *dialog = qobject_cast<QDialog *>(watched);
+        if (event->type() == QEvent::Show && dialog && !m_answers.empty()) {
+            if (auto *text = qobject_cast<TextDialogBase *>(dialog))
+                shownTexts << text->text();
+            Answer answer = std::move(m_answers.front());
+            m_answers.pop_front();
+            QPointer<QDialog> guarded = dialog;
+            QTimer::singleShot(0, dialog, [answer, guarded] {
+                if (guarded)
+                    answer(guarded);
+            });
+        }
+        return false;
+    }
+
+private:
+    std::deque<Answer> m_answers;
+};
+
 class GameStateViewTest : public DialogTest
 {
 public:
@@ -91,6 +152,8 @@ protected:
     static KivGameStateWidgetViewModel &viewModelOf(KivGameStateWidget &widget);
     // The view model's QR-code sign-in dialog.
     static QPointer<KivQrCodeDialog> &qrCodeDialogOf(KivGameStateWidget &widget);
+    // The last of the start road's checks: crash repair, protected files, the title's version.
+    static void checkOtherInfo(KivGameStateWidget &widget, bool validated);
     // Takes the machine from its reset state to the state of that index by the usual inputs; the
     // game must be installed for the states after Start (index 9 on, see the table).
     static void reach(fsm::FSM &machine, int index);

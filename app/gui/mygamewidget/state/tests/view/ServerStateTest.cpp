@@ -15,6 +15,8 @@
 
 void ServerStateTest::SetUp()
 {
+    // The fresh home first: the service settings and every file below go into it.
+    GameStateViewTest::SetUp();
     ASSERT_TRUE(server.start()) << server.errorString().toStdString();
     server.writeServiceSettings();
     ASSERT_TRUE(HTTP::globalInit());
@@ -25,6 +27,7 @@ void ServerStateTest::TearDown()
 {
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::sendPostedEvents();
+    GameStateViewTest::TearDown();
 }
 
 bool ServerStateTest::waitUntil(const std::function<bool()> &done)

@@ -2,6 +2,7 @@
 // start click, the startup tips and limits, the two titles' versions, the cross-device check,
 // the QR-code sign-in, the short exit and the clean-up of update actions.
 #include "GameStateViewTest.h"
+#include "ServerStateTest.h"
 
 #include "FSM.h"
 #include "KivGameStateWidget.h"
@@ -11,6 +12,7 @@
 #include "TitleVersionChecks.h"
 
 #include "AppEnvironment.h"
+#include "BrindlePartyModel.h"
 #include "ControlStyle.h"
 #include "FriendListModel.h"
 #include "GameConfirmDialogs.h"
@@ -18,7 +20,9 @@
 #include "KivQrCodeDialog.h"
 #include "LogCapture.h"
 #include "MyGamesModel.h"
+#include "RepairModel.h"
 #include "RepositoryModel.h"
+#include "ServiceSettings.h"
 #include "UserSessionModel.h"
 #include "VarskModel.h"
 
@@ -33,63 +37,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include <VarskBase/VarskStub.h>
+
 #include <deque>
 #include <functional>
 
 namespace {
 
 using namespace CGDownloadCode;
-
-// Answers modal dialogs in order: each time a dialog shows, the next answer runs from the event
-// loop the dialog runs.
-class ModalAnswers : public QObject
-{
-public:
-    using Answer = std::function<void(QDialog *)>;
-
-    explicit ModalAnswers(std::deque<Answer> answers)
-        : m_answers(std::move(answers))
-    {
-        qApp->installEventFilter(this);
-    }
-    ~ModalAnswers() override { qApp->removeEventFilter(this); }
-
-    static Answer press(const char *key)
-    {
-        return [key](QDialog *) { EXPECT_TRUE(DialogTest::pressDialogButton(key)) << key; };
-    }
-    static Answer closeButton()
-    {
-        return [](QDialog *dialog) {
-            auto *close = dialog->findChild<QPushButton *>(QStringLiteral("closeButton"));
-            ASSERT_NE(close, nullptr);
-            QTest::mouseClick(close, Qt::LeftButton);
-        };
-    }
-    std::size_t left() const { return m_answers.size(); }
-    QStringList shownTexts;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *dialog = qobject_cast<QDialog *>(watched);
-        if (event->type() == QEvent::Show && dialog && !m_answers.empty()) {
-            if (auto *text = qobject_cast<TextDialogBase *>(dialog))
-                shownTexts << text->text();
-            Answer answer = std::move(m_answers.front());
-            m_answers.pop_front();
-            QPointer<QDialog> guarded = dialog;
-            QTimer::singleShot(0, dialog, [answer, guarded] {
-                if (guarded)
-                    answer(guarded);
-            });
-        }
-        return false;
-    }
-
-private:
-    std::deque<Answer> m_answers;
-};
 
 CommonDataType::StartupLimitInfo limit(int code, const char *tips)
 {
@@ -215,6 +170,245 @@ TEST_F(TitleVersionTest, P731EngineVersion)
         write(QStringLiteral("Engine/Binaries/Win64/dump.config"), row.dumpConfig);
         EXPECT_EQ(fsm::p731EngineVerdict(dir, row.updateOnce, row.published), row.verdict);
     }
+}
+
+// On Linux the system's version numbers read 0.0.0, below the U26 rule: its titles ask first.
+TEST_F(StateChecksTest, TheU26TitlesDownloadOnlyAfterTheSystemTipIsAccepted)
+{
+    const struct
+    {
+        const char *answer;
+        bool goesOn;
+    } rows[] = {{"continue-download", true}, {"cancel", false}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.answer);
+        auto widget = makeWidget(52);
+        feed(machineOf(*widget), {DownloadLoading});
+        QSignalSpy fetches(games().get(), &MyGamesModel::sigFetchAndDownloadGame);
+        LogCapture log;
+        ModalAnswers answers({ModalAnswers::press(row.answer)});
+        emit games()->sigRemindUpdatePlatform(52, false);
+        EXPECT_EQ(answers.left(), 0u);
+        EXPECT_EQ(answers.shownTexts, QStringList{kivTr("check_system_limit_tip")});
+        EXPECT_EQ(log.count("check system version, 0.0.0 "), 1) << log.text();
+        EXPECT_EQ(log.count("system version not pass"), 1);
+        EXPECT_EQ(fetches.count(), row.goesOn ? 1 : 0);
+        EXPECT_EQ(machineOf(*widget).current(),
+                  machineOf(*widget).state(row.goesOn ? fsm::kDownloadLoading : fsm::kDownload));
+    }
+}
+
+// The client-update answer sends each road on by the button's state.
+TEST_F(StateChecksTest, ThePlatformAnswerTakesTheRoadOfTheState)
+{
+    const struct
+    {
+        const char *name;
+        bool installed;
+        std::vector<StateInput> inputs;
+        bool required;
+        int finalIndex;
+        bool signIn; // the start road asks the account SDK to sign in
+        bool fetch;  // the download road's fetch of the game's data
+        const char *line;
+    } rows[] = {
+        {"required while starting", true, {ui::Loading}, true, fsm::kStart, false, false, nullptr},
+        {"required while the download waits",
+         false,
+         {DownloadLoading},
+         true,
+         fsm::kDownload,
+         false,
+         false,
+         nullptr},
+        {"required while the update waits",
+         true,
+         {CGDownloadCode::Update, UpdateLoading},
+         true,
+         fsm::kUpdate,
+         false,
+         false,
+         nullptr},
+        {"the start road signs in",
+         true,
+         {ui::Loading},
+         false,
+         fsm::kStarting,
+         true,
+         false,
+         nullptr},
+        {"the download road checks the system",
+         false,
+         {DownloadLoading},
+         false,
+         fsm::kDownloadLoading,
+         false,
+         true,
+         nullptr},
+        {"the update road updates",
+         true,
+         {CGDownloadCode::Update, UpdateLoading},
+         false,
+         fsm::kUpdateLoading,
+         false,
+         false,
+         "updateGame: mode is"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        repository()->removeGame(7);
+        if (row.installed)
+            install(7);
+        auto widget = makeWidget(7);
+        auto &machine = machineOf(*widget);
+        for (const StateInput &input : row.inputs)
+            std::visit([&machine](auto value) { machine.Advance(value); }, input);
+        QSignalSpy crossDevice(games().get(), &MyGamesModel::sigCheckCrossDeviceLogin);
+        QSignalSpy fetches(games().get(), &MyGamesModel::sigFetchAndDownloadGame);
+        QSignalSpy signIns(ModelProvider::getModel<VarskModel>().get(),
+                           &VarskModel::sigAboutToVaLogin);
+        LogCapture log;
+        emit games()->sigRemindUpdatePlatform(8, false);
+        EXPECT_EQ(fetches.count() + signIns.count(), 0) << "another game's answer";
+        emit games()->sigRemindUpdatePlatform(7, row.required);
+        EXPECT_EQ(machine.current(), machine.state(row.finalIndex)) << machine.current()->name();
+        EXPECT_EQ(crossDevice.count(), 0) << "the SDK has no account yet";
+        EXPECT_EQ(signIns.count(), row.signIn ? 1 : 0);
+        EXPECT_EQ(fetches.count(), row.fetch ? 1 : 0);
+        if (row.line)
+            EXPECT_EQ(log.count(row.line), 1) << log.text();
+    }
+}
+
+// The start road's checks over the local server, whose account service the SDK signs in at.
+using StateChecksServerTest = ServerStateTest;
+
+// With an account signed in at the account SDK, the start road goes on to the cross-device
+// check without a sign-in.
+TEST_F(StateChecksServerTest, TheStartRoadOfASignedInAccountChecksTheOtherDevices)
+{
+    ServiceSettings::setValue(QStringLiteral("service/varsk/accountHost"),
+                              QStringLiteral("127.0.0.1:%1").arg(server.httpsPort()));
+    LogCapture log;
+    const auto varsk = ModelProvider::getModel<VarskModel>();
+    ASSERT_TRUE(waitUntil([&] { return log.contains("Varsk: init finished with code 0"); }));
+    ASSERT_EQ(
+        varskStubScript(
+            R"({"credentials": {"account": "player@example.org", "password": "player-pass-1"}})"),
+        0);
+    QSignalSpy finished(varsk.get(), &VarskModel::sigLoginFinish);
+    varsk->clientLogin();
+    ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; })) << log.text();
+    ASSERT_TRUE(varsk->hasLogin());
+
+    install(7);
+    auto widget = makeWidget(7);
+    feed(machineOf(*widget), {ui::Loading});
+    QSignalSpy crossDevice(games().get(), &MyGamesModel::sigCheckCrossDeviceLogin);
+    QSignalSpy signIns(varsk.get(), &VarskModel::sigAboutToVaLogin);
+    emit games()->sigRemindUpdatePlatform(7, false);
+    ASSERT_EQ(crossDevice.count(), 1);
+    EXPECT_EQ(crossDevice.front().at(0).toInt(), 7);
+    EXPECT_EQ(signIns.count(), 0);
+    EXPECT_TRUE(isIn(machineOf(*widget), fsm::kStarting));
+    varskStubReset();
+}
+
+// ---- the last check before the start ----
+
+void writeRepairFile(int gameId, const char *name, const QByteArray &content)
+{
+    const QString folder = RepairModel::repairFolder(gameId);
+    QDir().mkpath(folder);
+    QFile file(folder + QLatin1Char('/') + QLatin1String(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+TEST_F(StateChecksTest, TheLastCheckChoosesCrashRepairValidityOrTheStart)
+{
+    const QByteArray oneFile = R"({"files": [{"path": "data/a.pak"}]})";
+    const struct
+    {
+        const char *name;
+        bool downgraded;
+        int crashState; // 0: none stored
+        int crashType;  // 0: no crash_repair.json
+        bool crashFiles;
+        bool protectedFiles;
+        bool crashRepair;
+        bool validity;
+    } rows[] = {
+        {"nothing stored", false, 0, 0, false, false, false, false},
+        {"downgraded sign-in", true, 3, 2, true, true, false, false},
+        {"state 1, type 1, no files", false, 1, 1, false, false, false, false},
+        {"state 1, type 1, files", false, 1, 1, true, false, true, false},
+        {"state 1, type 2, no files", false, 1, 2, false, false, true, false},
+        {"state 1, type 2, files", false, 1, 2, true, false, true, false},
+        {"state 3, type 1, no files", false, 3, 1, false, false, false, false},
+        {"state 3, type 1, files", false, 3, 1, true, false, true, false},
+        {"state 3, type 2, no files", false, 3, 2, false, false, true, false},
+        {"state 3, type 2, files", false, 3, 2, true, false, true, false},
+        {"state 2: repaired", false, 2, 2, true, false, false, false},
+        {"protected files", false, 0, 0, false, true, false, true},
+    };
+    const auto session = ModelProvider::getModel<UserSessionModel>();
+    const auto repair = ModelProvider::getModel<RepairModel>();
+    placeStandIn(7);
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        repository()->removeGameCrashRepairState(7);
+        QDir(RepairModel::repairFolder(7)).removeRecursively();
+        session->setDowngradedLogin(row.downgraded);
+        if (row.crashState != 0)
+            repository()->setGameCrashRepairState(7, row.crashState);
+        if (row.crashType != 0)
+            writeRepairFile(7, "crash_repair.json",
+                            QByteArray(R"({"type": )") + QByteArray::number(row.crashType)
+                                + (row.crashFiles ? R"(, "files": [{"path": "a"}]})" : "}"));
+        if (row.protectedFiles)
+            writeRepairFile(7, "protected.json", oneFile);
+        auto widget = makeWidget(7);
+        QSignalSpy starts(games().get(), &MyGamesModel::sigStartGame);
+        QSignalSpy crashRepairs(repair.get(), &RepairModel::sigShowCrashRepairDialog);
+        QSignalSpy validity(repair.get(), &RepairModel::sigCheckValidatyReq);
+        LogCapture log;
+        checkOtherInfo(*widget, false);
+        const bool starts_ = !row.crashRepair && !row.validity;
+        EXPECT_EQ(crashRepairs.count(), row.crashRepair ? 1 : 0);
+        EXPECT_EQ(validity.count(), row.validity ? 1 : 0);
+        ASSERT_EQ(starts.count(), starts_ ? 1 : 0);
+        EXPECT_EQ(log.count("afterCommonBuild gameId=7"), starts_ && !row.downgraded ? 1 : 0);
+        EXPECT_EQ(log.count("start game gameId=7"), starts_ && !row.downgraded ? 1 : 0)
+            << "a downgraded sign-in starts without the preparation";
+        if (row.validity) {
+            // The valid answer comes back as the check with the list skipped.
+            emit repair->sigCheckValidatyDone(7, true);
+            EXPECT_EQ(validity.count(), 1);
+            EXPECT_EQ(log.count("afterCommonBuild gameId=7"), 1);
+        }
+    }
+    session->setDowngradedLogin(false);
+}
+
+TEST_F(StateChecksTest, TheUpdateKeysGoOnlyAfterTheTitleCheck)
+{
+    placeStandIn(7);
+    repository()->setUpdateVersionCode(7, QStringLiteral("2.0"));
+    repository()->setDownloadVersionCode(7, QStringLiteral("2.0"));
+    repository()->setTargetDlcs(7, R"([{"app_content_id":5,"version_code":""}])");
+    auto widget = makeWidget(7);
+    bool keptDuringTheStart = false;
+    QObject::connect(games().get(), &MyGamesModel::sigStartGame, widget.get(), [&] {
+        keptDuringTheStart = !repository()->updateVersionCode(7).isEmpty()
+                             && !repository()->downloadVersionCode(7).isEmpty()
+                             && !repository()->targetDlcs(7).empty();
+    });
+    checkOtherInfo(*widget, true);
+    EXPECT_TRUE(keptDuringTheStart);
+    EXPECT_TRUE(repository()->updateVersionCode(7).isEmpty());
+    EXPECT_TRUE(repository()->downloadVersionCode(7).isEmpty());
+    EXPECT_TRUE(repository()->targetDlcs(7).empty());
 }
 
 // ---- the start click ----
@@ -491,6 +685,27 @@ TEST_F(StateChecksTest, AShortExitUnderAnAlternateIdShowsTheDialog)
 }
 
 // ---- account and page events ----
+
+TEST_F(StateChecksTest, TheBrindleSwitchReplaysTheRecordedStateOfAnIdleButton)
+{
+    install(131);
+    auto widget = makeWidget(131);
+    auto &machine = machineOf(*widget);
+    const auto brindle = ModelProvider::getModel<BrindlePartyModel>();
+    emit ModelProvider::getModel<IpcModel>()->sigGameStatus(131, ui::Started);
+
+    emit brindle->sigGameIdSwitched(136, 131);
+    EXPECT_EQ(machine.current(), machine.state(fsm::kStart)) << "nothing recorded for 136";
+
+    emit brindle->sigGameIdSwitched(131, 136);
+    EXPECT_EQ(machine.current(), machine.state(fsm::kStarted));
+
+    feed(machine, {ui::Closed, CGDownloadCode::Verify});
+    const fsm::State *busy = machine.current();
+    ASSERT_NE(busy, machine.state(fsm::kStart));
+    emit brindle->sigGameIdSwitched(131, 136);
+    EXPECT_EQ(machine.current(), busy) << "a busy button is left alone";
+}
 
 TEST_F(StateChecksTest, AShutDownGameGoesOfflineAndBack)
 {

@@ -3,20 +3,25 @@
 #include "ServerStateTest.h"
 
 #include "FSM.h"
+#include "HardwareLists.h"
 #include "KivGameStateWidget.h"
 #include "KivGameStateWidgetViewModel.h"
 
+#include "BehaviorModel.h"
 #include "ControlStyle.h"
+#include "FakeDiskLayer.h"
+#include "FakeSystemInfoLayer.h"
 #include "GameConfirmDialogs.h"
 #include "GameStateModel.h"
 #include "LinkRecorder.h"
-#include "LogCapture.h"
 #include "Locations.h"
+#include "LogCapture.h"
 #include "MiscModel.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "NuboManager.h"
 #include "RepositoryModel.h"
+#include "UserSessionModel.h"
 
 #include <nlohmann/json.hpp>
 
@@ -25,8 +30,11 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QUrlQuery>
+
+#include <atomic>
 
 namespace {
 
@@ -221,6 +229,265 @@ TEST_F(StateDownloadTest, AnAllowedDownloadGoesOnToTheRegistrationLimit)
         EXPECT_TRUE(log.contains("showTestAccountLimitDialog,gameId=12"));
         EXPECT_TRUE(isIn(machineOf(*widget), fsm::kDownload)) << "declined limit restores";
         EXPECT_FALSE(repository()->installPath(kDownloadGame).isEmpty()) << "folder kept";
+    }
+}
+
+// ---- the download permission of titles 37 and 63 ----
+
+// The hardware facts the titles are checked against, with a count of the memory queries.
+class CountedFacts : public platform::FakeSystemInfoLayer
+{
+public:
+    std::optional<platform::MemoryInfo> memory() const override
+    {
+        ++memoryQueries;
+        return FakeSystemInfoLayer::memory();
+    }
+    mutable std::atomic<int> memoryQueries{0};
+};
+
+constexpr qint64 kGiB = qint64(1) << 30;
+
+class TitlePermissionTest : public StateDownloadTest
+{
+protected:
+    // The system facts are read through the first layer they meet: the fake goes in before any
+    // query.
+    TitlePermissionTest() { platform::SystemInfoLayer::setInstance(facts); }
+    ~TitlePermissionTest() override
+    {
+        platform::SystemInfoLayer::setInstance(nullptr);
+        platform::DiskLayer::setInstance(nullptr);
+        fsm::HardwareLists::folder() = QStringLiteral(":/config/config/37");
+    }
+
+    static void onDisk(bool ssd)
+    {
+        platform::FakeDrive drive;
+        drive.entry = QStringLiteral("/");
+        drive.ssd = ssd;
+        platform::DiskLayer::setInstance(
+            std::make_shared<platform::FakeDiskLayer>(QList<platform::FakeDrive>{drive}, "/"));
+    }
+    void machineWith(qint64 memoryBytes, const char *brand, const char *gpu)
+    {
+        facts->setMemory(platform::MemoryInfo{memoryBytes, memoryBytes / 2});
+        facts->setCpuidBrand(QString::fromLatin1(brand));
+        platform::GraphicsCard card;
+        card.name = QString::fromLatin1(gpu);
+        card.isPci = true;
+        facts->setCards(QList<platform::GraphicsCard>{card});
+    }
+    void writeList(const QString &name, const QByteArray &content)
+    {
+        QFile file(lists.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    }
+
+    // The download of the game after its data arrived, up to its permission: true when the
+    // permission let the download go on, false when it restored the button.
+    bool permitted(KivGameStateWidget &widget, int gameId)
+    {
+        repository()->setInstallPath(gameId,
+                                     QDir::home().filePath(QStringLiteral("games/%1").arg(gameId)));
+        machineOf(widget).Advance(CGDownloadCode::DownloadLoading);
+        QSignalSpy fetches(games().get(), &MyGamesModel::sigPrepareDownloadPackageInfo);
+        emit games()->sigFetchAndDownloadGameAck(gameId, true);
+        EXPECT_TRUE(waitUntil(
+            [&] { return !fetches.isEmpty() || isIn(machineOf(widget), fsm::kDownload); }));
+        return !fetches.isEmpty();
+    }
+
+    // The open dialog's text; it is closed, so that the next one is the only one open.
+    static QString takeOpenDialogText()
+    {
+        auto *dialog = qobject_cast<TextDialogBase *>(openDialog());
+        if (!dialog)
+            return QStringLiteral("(none)");
+        const QString text = dialog->text();
+        dialog->reject();
+        return text;
+    }
+
+    std::shared_ptr<CountedFacts> facts = std::make_shared<CountedFacts>();
+    QTemporaryDir lists;
+};
+
+TEST_F(TitlePermissionTest, Title37ChecksTheDiskMemoryProcessorAndGraphicsInOrder)
+{
+    fsm::HardwareLists::folder() = lists.path();
+    writeList(QStringLiteral("cpu.txt"), "Slow Core\r\n\nOld Chip\n");
+    writeList(QStringLiteral("gpu.txt"), "NVIDIA\nAMD\n");
+    auto widget = makeWidget(37);
+    const struct
+    {
+        const char *name;
+        bool ssd;
+        qint64 memory;
+        const char *brand;
+        const char *gpu;
+        const char *dialogKey; // nullptr: the download goes on
+        bool memoryAsked;
+    } rows[] = {
+        {"no SSD", false, 16 * kGiB, "Fast Core", "NVIDIA GeForce",
+         "game-install-restriction-on-ssd-disk", false},
+        {"11.0 GiB", true, 11 * kGiB, "Fast Core", "NVIDIA GeForce",
+         "game-install-restriction-on-cpu-memory", true},
+        {"11.5 GiB rounds up to 12", true, 11 * kGiB + kGiB / 2, "Fast Core", "AMD Radeon", nullptr,
+         true},
+        {"a listed processor with a matching card", true, 16 * kGiB, "Intel Old Chip 2",
+         "NVIDIA GeForce", "game-install-restriction-on-cpu", true},
+        {"no listed card", true, 16 * kGiB, "Fast Core", "Intel UHD",
+         "game-install-restriction-on-gpu", true},
+        {"a listed card in lower case", true, 16 * kGiB, "Fast Core", "nvidia geforce",
+         "game-install-restriction-on-gpu", true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        onDisk(row.ssd);
+        machineWith(row.memory, row.brand, row.gpu);
+        facts->memoryQueries = 0;
+        EXPECT_EQ(permitted(*widget, 37), row.dialogKey == nullptr);
+        EXPECT_EQ(takeOpenDialogText(),
+                  row.dialogKey ? kivTr(row.dialogKey) : QStringLiteral("(none)"));
+        EXPECT_EQ(repository()->installPath(37).isEmpty(), !row.ssd)
+            << "no SSD: the folder is asked again";
+        EXPECT_EQ(facts->memoryQueries > 0, row.memoryAsked);
+    }
+}
+
+TEST_F(TitlePermissionTest, Title37RefusesEveryMachineWithoutGraphicsList)
+{
+    fsm::HardwareLists::folder() = lists.path();
+    writeList(QStringLiteral("cpu.txt"), "");
+    onDisk(true);
+    machineWith(16 * kGiB, "Fast Core", "NVIDIA GeForce");
+    auto widget = makeWidget(37);
+    for (const bool present : {true, false}) {
+        SCOPED_TRACE(present ? "empty list" : "missing list");
+        if (present)
+            writeList(QStringLiteral("gpu.txt"), "\r\n");
+        else
+            QFile::remove(lists.filePath(QStringLiteral("gpu.txt")));
+        EXPECT_FALSE(permitted(*widget, 37));
+        EXPECT_EQ(takeOpenDialogText(), kivTr("game-install-restriction-on-gpu"));
+    }
+    // A list that appears later is read then: an empty list is tried again.
+    writeList(QStringLiteral("gpu.txt"), "NVIDIA\n");
+    EXPECT_TRUE(permitted(*widget, 37));
+}
+
+TEST_F(TitlePermissionTest, Title37sDialogsAreMadeOnceAndKeepTheirFirstText)
+{
+    onDisk(true);
+    machineWith(8 * kGiB, "Fast Core", "NVIDIA GeForce");
+    auto widget = makeWidget(37);
+    EXPECT_FALSE(permitted(*widget, 37));
+    const QString first = takeOpenDialogText();
+    EXPECT_EQ(first, kivTr("game-install-restriction-on-cpu-memory"));
+    useLanguage(QStringLiteral("zh_Hans"));
+    ASSERT_NE(kivTr("game-install-restriction-on-cpu-memory"), first);
+    EXPECT_FALSE(permitted(*widget, 37));
+    EXPECT_EQ(takeOpenDialogText(), first);
+    useLanguage(QStringLiteral("en"));
+    EXPECT_EQ(getMainWindow()->findChildren<CommonConfirmDialogWithLink *>().size(), 1);
+
+    // The shipped lists: the processor list blocks nothing, the card list holds NVIDIA and AMD.
+    fsm::HardwareLists::folder() = QStringLiteral(":/config/config/37");
+    machineWith(16 * kGiB, "Any Core", "AMD Radeon");
+    EXPECT_TRUE(permitted(*widget, 37));
+}
+
+TEST_F(TitlePermissionTest, Title63WithoutAvx2RefusesTheDownload)
+{
+    bool configured = false;
+    ModelProvider::getModel<BehaviorModel>()->requestConfig(
+        [&](ModelResult, auto) { configured = true; });
+    ASSERT_TRUE(waitUntil([&] { return configured; }));
+    auto widget = makeWidget(63);
+    LogCapture log;
+    facts->setCpuid(0, 0, platform::CpuidLeaf{7, 0, 0, 0});
+    facts->setCpuid(7, 0, platform::CpuidLeaf{0, ~(1u << 5), 0, 0});
+    EXPECT_FALSE(permitted(*widget, 63));
+    EXPECT_EQ(takeOpenDialogText(), kivTr("lf_cpu"));
+    EXPECT_TRUE(log.contains("AVX2 check failed"));
+    ASSERT_TRUE(waitUntil([&] {
+        for (const DevServer::Request &request : server.requestsTo("/sdk/events")) {
+            if (request.body.contains("\"sky_download_limit\""))
+                return true;
+        }
+        return false;
+    }));
+
+    facts->setCpuid(7, 0, platform::CpuidLeaf{0, 1u << 5, 0, 0});
+    EXPECT_TRUE(permitted(*widget, 63)) << "with AVX2 the registration limit comes next";
+}
+
+// ---- the registration limit ----
+
+TEST_F(StateDownloadTest, TheRegistrationLimitAsksTheServerOrThePlayer)
+{
+    const QByteArray statusPath = "/app/v1/game_library/app/reg_limit/status";
+    const auto statusReply = [](int code, bool confirm) {
+        DevServer::Reply reply;
+        reply.headers = {{"Content-Type", "application/json"}};
+        reply.body = QByteArray(R"({"code":)") + QByteArray::number(code) + R"(,"msg":"","data":)"
+                     + R"({"is_limited":true,"download_confirm":)" + (confirm ? "true" : "false")
+                     + R"(,"download_confirm_tips":"Testers only"}})";
+        return reply;
+    };
+    const struct
+    {
+        const char *name;
+        bool open;
+        const char *tips;
+        bool signedIn;
+        int code; // the status answer; 0: no request is expected
+        bool confirm;
+        const char *answer; // the limit dialog's answer; nullptr: no dialog
+        bool goesOn;
+    } rows[] = {
+        {"open, no tips", true, "", true, 0, false, nullptr, true},
+        {"closed", false, "Testers only", true, 0, false, nullptr, true},
+        {"200, no confirmation", true, "Testers only", true, 200, false, nullptr, true},
+        {"confirmation wanted, accepted", true, "Testers only", true, 200, true, "download-confirm",
+         true},
+        {"confirmation wanted, declined", true, "Testers only", true, 200, true, "cancel", false},
+        {"500, accepted", true, "Testers only", true, 500, false, "download-confirm", true},
+        {"500, declined", true, "Testers only", true, 500, false, "cancel", false},
+        {"signed out, accepted", true, "Testers only", false, 0, false, "download-confirm", true},
+        {"signed out, declined", true, "Testers only", false, 0, false, "cancel", false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.signedIn)
+            signIn();
+        else
+            ModelProvider::getModel<UserSessionModel>()->resetUserInfo();
+        storeEntry(kDownloadGame,
+                   QStringLiteral(
+                       "\"reg_limit_open\": %1, \"reg_limit\": {\"download_confirm_tips\": \"%2\"}")
+                       .arg(row.open ? "true" : "false", row.tips));
+        if (row.code != 0)
+            server.script("GET", statusPath, statusReply(row.code, row.confirm));
+        auto widget = loadingWidget();
+        QSignalSpy fetches(games().get(), &MyGamesModel::sigPrepareDownloadPackageInfo);
+        ModalAnswers answers(row.answer
+                                 ? std::deque<ModalAnswers::Answer>{ModalAnswers::press(row.answer)}
+                                 : std::deque<ModalAnswers::Answer>{});
+        CommonDataType::AppDownloadCheckItem item;
+        item.app_id = kDownloadGame;
+        item.can_download = true;
+        emit games()->sigAppDownloadCheckAck(kDownloadGame, item);
+        ASSERT_TRUE(waitUntil(
+            [&] { return !fetches.isEmpty() || isIn(machineOf(*widget), fsm::kDownload); }));
+        EXPECT_EQ(fetches.size(), row.goesOn ? 1 : 0);
+        EXPECT_EQ(answers.left(), 0u);
+        EXPECT_EQ(answers.shownTexts,
+                  row.answer ? QStringList{QStringLiteral("Testers only")} : QStringList{});
+        EXPECT_EQ(server.requestsTo(statusPath).size(), row.code != 0 ? 1 : 0);
+        server.clear();
     }
 }
 

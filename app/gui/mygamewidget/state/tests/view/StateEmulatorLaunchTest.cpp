@@ -1,10 +1,7 @@
 // An emulator game's start from the state button: the hand-over to the bridge on a pool thread
 // and the three notices that hold a start back, over the stand-in emulator interface library and
 // the local server's library list (names and tickets).
-#include "StateEmulatorTest.h"
-
-#include "DevServer.h"
-#include "http.h"
+#include "EmulatorServerTest.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -17,9 +14,6 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr int kOther = 8;
-const char kTicket[] = "tk-7-secret";
-
 // Every label text of the dialog that holds the button.
 QString dialogText(const QWidget *button)
 {
@@ -29,66 +23,7 @@ QString dialogText(const QWidget *button)
     return texts.join(QLatin1Char('\n'));
 }
 
-class StateEmulatorLaunchTest : public StateEmulatorTest
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(StateEmulatorTest::SetUp());
-        ASSERT_TRUE(server.start()) << server.errorString().toStdString();
-        server.writeServiceSettings();
-        ASSERT_TRUE(HTTP::globalInit());
-        storeEntry(kOther, QStringLiteral("\"app_type\": 3, \"extend_data\": "
-                                          "{\"nubo_game_pkg_name\": \"pkg.eight\"}"));
-        // The library's list names both games and holds the account ticket of each.
-        DevServer::Reply reply;
-        reply.headers = {{"Content-Type", "application/json"}};
-        reply.body = QByteArray(R"({"code":200,"msg":"ok","data":[)")
-                     + R"({"app_id":7,"app_type":3,"display_name":"Seven Seas","game_id":")"
-                     + kTicket + R"("},)"
-                     + R"({"app_id":8,"app_type":3,"display_name":"Eighth Tide","game_id":"tk-8"}]})";
-        server.script("GET", "/app/v1/game_library/app/brief_list", reply);
-        bool listed = false;
-        games()->getInstalledGameListBrief(0, 0, [&](ModelResult, auto) { listed = true; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return listed; }, 20000));
-        ASSERT_EQ(games()->getSavedAccountTicket(kGame), kTicket);
-        games()->setNuboLaunchIdentity(kGame, "g7");
-    }
-
-    // The emulator as a start finds it: its uninstaller, and the stand-in, whose player is up with
-    // both games' apps installed.
-    std::unique_ptr<RuvoStubControl> presentEmulator()
-    {
-        const char apps[] = R"([{"packageName":"pkg.seven"},{"packageName":"pkg.eight"}])";
-        auto stub = loadEmulator({{"launch_finished", {{"code", 0}, {"status3", "before"}}},
-                                  {"installed_apps", apps},
-                                  {"active_package", "pkg.other"}});
-        QFile uninstaller(emulatorFolder() + "/" + platform::programFileName("uninstall.exe"));
-        uninstaller.open(QIODevice::WriteOnly);
-        uninstaller.write("x");
-        uninstaller.close();
-        EXPECT_EQ(NuboManager::getInstance().launchPlayerAsync(), 0);
-        stub->drain();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !stub->callsOf("getInstalledApps").empty(); },
-                                    20000));
-        stub->drain();
-        EXPECT_TRUE(NuboManager::getInstance().isPlayerLaunched());
-        return stub;
-    }
-
-    // Game 7 launched through the bridge and reported running by the emulator.
-    void runSeven(RuvoStubControl &stub)
-    {
-        NuboManager::getInstance().launchAppAsync(kGame, "pkg.seven", "", "", false);
-        stub.drain();
-        stub.script({{"events", {{{"kind", "app_launch"}, {"package", "pkg.seven"}}}}});
-        stub.drain();
-        ASSERT_TRUE(QTest::qWaitFor([] { return NuboManager::getInstance().isGameRunning(); },
-                                    20000));
-    }
-
-    DevServer server;
-};
+using StateEmulatorLaunchTest = EmulatorServerTest;
 
 TEST_F(StateEmulatorLaunchTest, TheLaunchReachesTheBridgeFromAPoolThreadAfterItsStartingSignal)
 {

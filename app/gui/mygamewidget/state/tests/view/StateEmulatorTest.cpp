@@ -1,14 +1,17 @@
 // The emulator's roads on the state button: its runtime events, the checked unpacking and the
 // install of the emulator, a game package's install, the version checks and the queue notice,
 // over the stand-in emulator interface library and real 7z archives.
-#include "StateEmulatorTest.h"
+#include "EmulatorServerTest.h"
 
 #include "ControlStyle.h"
 #include "KivDialogDownloadError.h"
 #include "MessageTipDialogs.h"
+#include "SettingsStore.h"
+#include "UserSessionModel.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QUrlQuery>
 
 namespace {
 
@@ -186,6 +189,18 @@ QString packEmulator(const QString &folder, bool withLibrary = true)
     return archive;
 }
 
+// The download error dialogs on show.
+QList<KivDialogDownloadError *> visibleDownloadErrors()
+{
+    QList<KivDialogDownloadError *> shown;
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if (auto *dialog = qobject_cast<KivDialogDownloadError *>(widget);
+            dialog && dialog->isVisible())
+            shown << dialog;
+    }
+    return shown;
+}
+
 TEST_F(StateEmulatorTest, OnlyTheListedEmulatorPackageIsUnpackedAndInstalled)
 {
     const struct
@@ -248,6 +263,12 @@ TEST_F(StateEmulatorTest, OnlyTheListedEmulatorPackageIsUnpackedAndInstalled)
             EXPECT_FALSE(log.contains("begin installNubo"));
             EXPECT_TRUE(log.contains("nubo package check"));
             EXPECT_EQ(machineOf(*widget).uiStateId(), before) << "restored";
+            // The failure is reported as the unpacking error of the emulator.
+            const auto shown = visibleDownloadErrors();
+            ASSERT_EQ(shown.size(), 1);
+            EXPECT_EQ(shown.front()->errorCode(), 2001);
+            EXPECT_EQ(shown.front()->gameId(), kNubo);
+            delete shown.front();
         }
     }
 }
@@ -384,6 +405,63 @@ TEST_F(StateEmulatorTest, AfterTheEmulatorAGameNotYetInstalledStartsItsDownloadU
     EXPECT_TRUE(log.contains("updateNubo complete updateBtnState gameId=7"));
     EXPECT_FALSE(log.contains("nubo install finished"));
     EXPECT_TRUE(repository()->isNuboInstalled());
+}
+
+// The update road of an emulator game after the client-update check: the emulator's version
+// check when it is there, else the emulator's own download first, under the game's mark.
+TEST_F(StateEmulatorTest, TheUpdateRoadChecksTheEmulatorOrFetchesItFirst)
+{
+    for (const bool present : {false, true}) {
+        SCOPED_TRACE(present ? "emulator present" : "emulator missing");
+        std::unique_ptr<RuvoStubControl> stub;
+        if (present)
+            stub = loadEmulator();
+        install(kGame);
+        auto widget = makeWidget(kGame);
+        feed(machineOf(*widget), {Update, UpdateLoading});
+        QSignalSpy fetches(games().get(), &MyGamesModel::sigPrepareDownloadPackageInfo);
+        LogCapture rowLog;
+        emit games()->sigRemindUpdatePlatform(kGame, false);
+        EXPECT_EQ(rowLog.count("check nubo build info"), present ? 1 : 0);
+        NuboManager &nubo = NuboManager::getInstance();
+        if (present) {
+            EXPECT_TRUE(fetches.isEmpty());
+            EXPECT_FALSE(nubo.isGameDownloading()) << "the mark waits for the version's answer";
+        } else {
+            EXPECT_EQ(repository()->installPath(kNubo),
+                      repository()->defaultGamePath() + QStringLiteral("/NuboZorva"));
+            ASSERT_EQ(fetches.size(), 1);
+            EXPECT_EQ(fetches.front().at(0).toInt(), kNubo);
+            EXPECT_TRUE(nubo.isGameDownloading());
+            EXPECT_EQ(nubo.getDownloadingGameId(), kGame);
+            nubo.setGameDownloading(0, false);
+        }
+    }
+}
+
+TEST_F(StateEmulatorTest, ASignOutStopsTheGamesDownloadUnlessTheClientIsAChannelPackage)
+{
+    auto stub = loadEmulator();
+    for (const bool channelPackage : {true, false}) {
+        SCOPED_TRACE(channelPackage ? "channel package" : "platform");
+        settings::SettingsStore().setValue(QStringLiteral("setting/homeEnum"),
+                                           channelPackage ? 2 : 1);
+        repository()->setDownloadVersionCode(kGame, QStringLiteral("2.0"));
+        auto widget = makeWidget(kGame);
+        QSignalSpy cancels(games().get(), &MyGamesModel::sigCancelDownload);
+        stub->drain();
+        const std::size_t shutdowns = stub->callsOf("shutdownPlayer").size();
+        LogCapture rowLog;
+        emit ModelProvider::getModel<UserSessionModel>()->sigUserDidLogout();
+        stub->drain();
+        EXPECT_EQ(rowLog.count("onLogout gameId=7"), 1);
+        EXPECT_EQ(cancels.size(), channelPackage ? 0 : 1);
+        if (!cancels.isEmpty())
+            EXPECT_EQ(cancels.front().at(0).toInt(), kGame);
+        EXPECT_EQ(repository()->downloadVersionCode(kGame).isEmpty(), !channelPackage);
+        EXPECT_EQ(stub->callsOf("shutdownPlayer").size(), shutdowns + (channelPackage ? 0 : 1))
+            << "the player is closed";
+    }
 }
 
 // ---- a game's package ----
@@ -572,6 +650,123 @@ TEST_F(StateEmulatorTest, ARetryDuringAPendingEmulatorUninstallAsksForTheUninsta
     EXPECT_TRUE(retryLog.contains("retry uninstall nubo game, gameId=7"));
     EXPECT_EQ(decliner.declined, 1);
     EXPECT_FALSE(retryLog.contains("animateClick"));
+}
+
+// ---- the version check over the server ----
+
+using StateEmulatorVersionTest = EmulatorServerTest;
+
+constexpr char kLastBuilds[] = "/app/v1/file_distribution/latest_build";
+constexpr char kUpdateInfo[] = "/app/v1/file_distribution/main_content_difference";
+
+// The last-build answer with the emulator's and game 7's latest versions.
+void answerLastBuilds(DevServer &server, const char *emulator, const char *game)
+{
+    DevServer::Reply reply;
+    reply.headers = {{"Content-Type", "application/json"}};
+    reply.body
+        = QByteArray(R"({"code":200,"msg":"ok","data":{"apps":[{"app_id":101,"version_code":")")
+          + emulator + R"("},{"app_id":7,"version_code":")" + game + R"("}]}})";
+    server.script("GET", kLastBuilds, reply);
+}
+
+TEST_F(StateEmulatorVersionTest, TheVersionCheckUpdatesTheEmulatorOrTheGameOrResets)
+{
+    showMainWindow();
+    auto stub = presentEmulator();
+    repository()->setVersionCode(kNubo, QStringLiteral("1.1.9"));
+    install(kGame);
+    const struct
+    {
+        const char *name;
+        const char *emulator;
+        const char *game;
+        int markHolder; // 0: no emulator download marked
+        bool running;   // game 7 runs in the emulator
+        bool emulatorUpdate;
+        const char *line;
+        const char *dialogKey;
+        int markAfter;
+    } rows[] = {
+        {"1.2.0 against 1.1.9", "1.2.0", "1.0.0", 0, false, true, nullptr, nullptr, kGame},
+        {"the game's update under its own mark", "1.1.9", "2.0", kGame, false, false,
+         "updateGame: mode is", nullptr, kGame},
+        {"the game's update behind another game", "1.1.9", "2.0", kOther, false, false,
+         "other nubo game is downloading", "apk_install_queue", kOther},
+        {"both current", "1.1.9", "1.0.0", 0, false, false, "game 7 exists and no need update",
+         nullptr, 0},
+        {"a newer emulator while a game runs", "1.2.0", "1.0.0", 0, true, false, nullptr,
+         "nubo_download_block", 0},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.running)
+            runSeven(*stub);
+        NuboManager::getInstance().setGameDownloading(row.markHolder, row.markHolder != 0);
+        auto widget = makeWidget(kGame);
+        feed(machineOf(*widget), {Update, UpdateLoading});
+        answerLastBuilds(server, row.emulator, row.game);
+        LogCapture rowLog;
+        viewModelOf(*widget).checkNuboVersion();
+        const auto answered = [&] {
+            if (row.emulatorUpdate)
+                return !server.requestsTo(kUpdateInfo).isEmpty();
+            if (row.dialogKey)
+                return openDialogButton("got-it") != nullptr;
+            return rowLog.contains(row.line);
+        };
+        ASSERT_TRUE(QTest::qWaitFor(answered, 20000)) << rowLog.text();
+        if (row.emulatorUpdate) {
+            const QUrlQuery query(QString::fromUtf8(server.requestsTo(kUpdateInfo).front().query));
+            EXPECT_EQ(query.queryItemValue(QStringLiteral("app_id")), QStringLiteral("101"))
+                << query.toString().toStdString();
+        }
+        if (row.dialogKey) {
+            const auto *dialog
+                = qobject_cast<TextDialogBase *>(openDialogButton("got-it")->window());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->text(), kivTr(row.dialogKey));
+            ASSERT_TRUE(pressDialogButton("got-it"));
+            EXPECT_EQ(machineOf(*widget).current(), machineOf(*widget).state(fsm::kUpdate))
+                << "restored";
+        }
+        if (row.line && std::string(row.line) == "game 7 exists and no need update")
+            EXPECT_EQ(machineOf(*widget).current(), machineOf(*widget).state(fsm::kStart))
+                << "reset from the store";
+        EXPECT_EQ(NuboManager::getInstance().getDownloadingGameId(), row.markAfter);
+        EXPECT_EQ(NuboManager::getInstance().isGameDownloading(), row.markAfter != 0);
+        NuboManager::getInstance().setGameDownloading(0, false);
+        server.clear();
+    }
+}
+
+// A newer emulator build moves a Start or Starting button to Update; other states are restored.
+TEST_F(StateEmulatorVersionTest, ANewerEmulatorBuildMovesStartingToUpdate)
+{
+    auto stub = loadEmulator();
+    repository()->setVersionCode(kNubo, QStringLiteral("1.1.9"));
+    install(kGame);
+    answerLastBuilds(server, "1.2.0", "1.0.0");
+    bool recorded = false;
+    games()->getGameLastBuild({{"101"}, "", "[]"},
+                              [&](ModelResult, MyGames::GameBuildInfo::Res) { recorded = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorded; }, 20000));
+    ASSERT_TRUE(games()->isBuildUpdateAvailable(kNubo));
+    const struct
+    {
+        int from;
+        int to;
+    } rows[] = {{fsm::kStart, fsm::kUpdate},
+                {fsm::kStarting, fsm::kUpdate},
+                {fsm::kStarted, fsm::kStarted}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.from);
+        auto widget = widgetIn(row.from, kGame);
+        QSignalSpy hides(games().get(), &MyGamesModel::sigNuboSupportHide);
+        viewModelOf(*widget).onNuboUpdateBuildInfo();
+        EXPECT_EQ(machineOf(*widget).current(), machineOf(*widget).state(row.to));
+        EXPECT_EQ(hides.size(), row.to == fsm::kUpdate ? 1 : 0);
+    }
 }
 
 } // namespace

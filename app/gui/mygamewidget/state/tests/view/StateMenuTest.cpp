@@ -301,7 +301,10 @@ TEST_F(StateMenuTest, TheDotShowsForAnUnseenOptionUntilTheStartMenuOpened)
 TEST_F(StateMenuTest, TheMenuPartOpensTheMenuAtItsCornerAndIsBlockedWhileOpen)
 {
     install(7);
+    storeEntry(7, QStringLiteral("\"menu_items\": [{\"action\": \"feedback\"}, {\"action\": "
+                                 "\"open_dir\"}]"));
     auto widget = makeWidget(7);
+    widget->move(400, 300);
     widget->show();
     auto *button = widget->findChild<KivGameStateButton *>();
     ASSERT_NE(button, nullptr);
@@ -311,6 +314,12 @@ TEST_F(StateMenuTest, TheMenuPartOpensTheMenuAtItsCornerAndIsBlockedWhileOpen)
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(button->menuButton()->signalsBlocked());
     EXPECT_TRUE(menu->isVisible());
+    // Once its surface is prepared for the screen, the menu's bottom-right corner lies on the
+    // anchor: the menu part's top-right corner, 4 px up.
+    const QPoint anchor = button->mapToGlobal(button->rect().topRight() - QPoint(0, 4));
+    EXPECT_EQ(menu->geometry(),
+              QRect(anchor - QPoint(menu->width(), menu->height()), menu->size()));
+    EXPECT_EQ(rowsOf(menu), (QStringList{kivTr("feedback"), kivTr("check-file")}));
     saveShot(menu, QStringLiteral("menu-start"));
 
     menu->hide();

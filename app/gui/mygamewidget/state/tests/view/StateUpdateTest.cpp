@@ -11,6 +11,7 @@
 #include "GlobalSignalModel.h"
 #include "Installed.h"
 #include "LogCapture.h"
+#include "MainWindow.h"
 #include "MessageTipDialogs.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
@@ -140,6 +141,33 @@ TEST_F(StateUpdateTest, TheBuildCheckRunsOnceAMinuteUnlessForced)
     ModelProvider::getModel<GlobalSignalModel>()->rollState = 1;
     vm.updateBuildInfo(true, false);
     ASSERT_TRUE(waitUntil([&] { return requested() == 4; }));
+}
+
+// Minimising the main window asks nothing; bringing it back asks the last game's builds.
+TEST_F(StateUpdateTest, ARestoredWindowAsksTheLastGamesBuilds)
+{
+    const struct
+    {
+        int lastGame;
+        bool asked;
+    } rows[] = {{kUpdateGame, true}, {13, false}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.lastGame);
+        install(kUpdateGame);
+        repository()->setLastGameId(row.lastGame);
+        auto widget = makeWidget(kUpdateGame);
+        server.script("GET", kLastBuildPath, apiReply(R"({"apps":[]})"));
+        LogCapture log;
+        getMainWindow()->showMinimized();
+        ASSERT_TRUE(getMainWindow()->windowState() & Qt::WindowMinimized);
+        EXPECT_FALSE(log.contains("updateBuildInfo")) << "minimised: nothing";
+        getMainWindow()->showNormal();
+        EXPECT_EQ(log.count("updateBuildInfo: about to check game build info."), row.asked ? 1 : 0);
+        if (row.asked)
+            ASSERT_TRUE(waitUntil([&] { return server.requestsTo(kLastBuildPath).size() == 1; }));
+        EXPECT_EQ(server.requestsTo(kLastBuildPath).size(), row.asked ? 1 : 0);
+        server.clear();
+    }
 }
 
 TEST_F(StateUpdateTest, ABusyGameKeepsRunningWhenItsUninstallWasRequested)
