@@ -19,7 +19,7 @@
 #include <mutex>
 
 using namespace Tolv_DuiLib;
-using checkout_log::kCheckoutFormSource;
+using checkout_support::kCheckoutFormSource;
 
 namespace {
 
@@ -35,13 +35,13 @@ std::string OrderMessage(const std::string &order_reason, const std::string &rep
 
 } // namespace
 
-void checkout_log::OpenInBrowser(const std::string &url)
+void checkout_support::OpenInBrowser(const std::string &url)
 {
     constexpr int kShowNormal = 1;
     SafeOpenUrl(QString::fromStdString(url).toStdU16String(), kShowNormal);
 }
 
-void checkout_log::RecordPayEvent(const char *name, const QJsonObject &data)
+void checkout_support::RecordPayEvent(const char *name, const QJsonObject &data)
 {
     MCountImpl::GetInstance().Record(
         name, QJsonDocument(data).toJson(QJsonDocument::Compact).toStdString(), false, true);
@@ -171,7 +171,7 @@ void CCheckoutForm::RecordOrderEvent(const char *event, bool finished)
         data.insert(QStringLiteral("result"),
                     m_model.resultCode != 0 ? QStringLiteral("fail") : QStringLiteral("success"));
     }
-    checkout_log::RecordPayEvent(event, data);
+    checkout_support::RecordPayEvent(event, data);
 }
 
 void CCheckoutForm::OpenOneStepPayment()

@@ -11,7 +11,7 @@
 #include "tolv_imp.h"
 
 using namespace Tolv_DuiLib;
-using checkout_log::kOneStepFormSource;
+using checkout_support::kOneStepFormSource;
 
 namespace {
 constexpr char kOneStepPage[] = "alipay_one_step_pay_guide";

@@ -14,7 +14,7 @@
 #include <QUrl>
 
 using namespace Tolv_DuiLib;
-using checkout_log::kSelectPageSource;
+using checkout_support::kSelectPageSource;
 
 namespace {
 
@@ -246,7 +246,7 @@ void CCheckoutSelectPage::ShowSelectedMethod()
         qbase::LogPrintHooked(6, kSelectPageSource, __LINE__, "checkout select dont support method: %s",
                               key.c_str());
     const std::string shown = key == "epay" && m_model->cashierV3 ? m_model->GetPayKey() : key;
-    checkout_log::RecordPayEvent("order_change_paymethod",
+    checkout_support::RecordPayEvent("order_change_paymethod",
                                  {{QStringLiteral("paymethod"), QString::fromStdString(shown)}});
 }
 
@@ -356,7 +356,7 @@ void CCheckoutSelectPage::OnAlipayReply(const std::string &key,
         ShowRetry(reply.reason);
         return;
     }
-    checkout_log::OpenInBrowser(reply.url);
+    checkout_support::OpenInBrowser(reply.url);
     if (CControlUI *link = Find("browser_openurl"))
         link->SetUserData(QString::fromStdString(reply.url));
     SelectPayInfo(kBrowser);
@@ -375,7 +375,7 @@ void CCheckoutSelectPage::OnEpayReply(const std::string &key, const ApplyEpayOrd
         link->SetUserData(QString::fromStdString(reply.epay_params.pay_url));
     SelectPayInfo(kBrowser);
     m_form->StartOrderPolling();
-    checkout_log::OpenInBrowser(reply.epay_params.pay_url);
+    checkout_support::OpenInBrowser(reply.epay_params.pay_url);
 }
 
 void CCheckoutSelectPage::OnPointPayReply(const std::string &key,
@@ -466,7 +466,7 @@ void CCheckoutSelectPage::OpenRechargePage()
     const std::string address = base.toStdString() + (base.contains(QLatin1Char('?')) ? "&" : "?")
                                 + "token=" + qbase::UrlEncode(m_model->user.token)
                                 + "&cv=" + qbase::UrlEncode(HostConfig::GetInstance().GetClientVersion());
-    checkout_log::OpenInBrowser(address);
+    checkout_support::OpenInBrowser(address);
 }
 
 void CCheckoutSelectPage::SelectMethod(const std::string &key)
@@ -532,7 +532,7 @@ void CCheckoutSelectPage::OnLink(TNotifyUI &msg)
     RecordClick("pay_in_browser");
     const QString url = msg.pSender->GetUserData();
     if (!url.isEmpty())
-        checkout_log::OpenInBrowser(url.toStdString());
+        checkout_support::OpenInBrowser(url.toStdString());
 }
 
 void CCheckoutSelectPage::OnSelectChanged(TNotifyUI &msg)

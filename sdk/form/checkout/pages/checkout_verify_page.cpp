@@ -291,5 +291,5 @@ void CCheckoutVerifyPage::OnLink(TNotifyUI &msg)
     std::string action;
     std::vector<std::string> args;
     if (BaseForm::OnLinkClicked(msg, link, action, args) && !link.empty())
-        checkout_log::OpenInBrowser(link);
+        checkout_support::OpenInBrowser(link);
 }
