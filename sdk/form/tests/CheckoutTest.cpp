@@ -199,6 +199,19 @@ TEST_F(CheckoutTest, OneStepReplyOfAFinalStatusEndsAtOnceWithoutPolling)
     EXPECT_TRUE(callsTo(QLatin1String(kQueryRoute)).empty());
 }
 
+TEST_F(CheckoutTest, ClosePayWhileTheOneStepOfferIsOpenReportsOnce)
+{
+    open(makeOrder(Init({{QStringLiteral("is_allow_one_step_payment"), 1}})));
+    ASSERT_NE(oneStep(), nullptr);
+    form->CloseWithCode(2);
+    ASSERT_TRUE(waitResult());
+    if (BaseForm *offer = oneStep())
+        offer->GetPaintManager().FindControl(QStringLiteral("not_one_pay"))->Activate();
+    ASSERT_TRUE(pump([&] { return oneStep() == nullptr; }));
+    formtest::Drain();
+    EXPECT_EQ(payResults(), std::vector<std::string>{"4"});
+}
+
 // ---- The method grid ------------------------------------------------------------------------
 
 TEST_F(CheckoutTest, FirstEnabledMethodIsSelectedAndDisabledOnesGetNoTile)
