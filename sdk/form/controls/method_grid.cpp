@@ -83,23 +83,8 @@ void CPayMethodGridUI::AddMethod(PayMethodItem item, bool selected)
                          QStringLiteral("payicon_") + QString::fromStdString(item.key));
     }
 
-    if (auto *tag = FindChild<CLabelUI>(tile, QStringLiteral("paymethodtag"))) {
-        if (item.tagText.isEmpty()) {
-            tag->SetVisible(false);
-        } else {
-            tag->SetText(item.tagText);
-            if (!item.tagKind.isEmpty()) {
-                tag->SetBkColor(0);
-                tag->SetBkImage(item.tagKind == QLatin1String("discount")
-                                    ? QStringLiteral("file='img/pay/pay_label_discount.png' "
-                                                     "corner='6,6,6,6'")
-                                    : QStringLiteral("file='img/pay/pay_label_recommend.png' "
-                                                     "corner='6,6,6,6'"));
-                const int width = MeasureTextWidth(m_pManager, tag->GetFont(), item.tagText, false);
-                tag->SetFixedWidth(ToSkinUnits(m_pManager, width) + kTagTextMargin);
-            }
-        }
-    }
+    ApplyMethodTag(m_pManager, FindChild<CLabelUI>(tile, QStringLiteral("paymethodtag")),
+                   item.tagText, item.tagKind, 6);
     Add(tile);
     m_items.push_back(std::move(item));
 }
@@ -129,14 +114,40 @@ void CPayMethodGridUI::Clear()
 
 int CPayMethodGridUI::FitHeight()
 {
-    if (m_items.empty())
-        return GetFixedHeight();
-    const int columns = std::max(GetColumns(), 1);
-    const int rows = int(m_items.size() - 1) / columns;
-    const int itemHeight = GetItemSize().height();
-    const int height = itemHeight + rows * (itemHeight + GetChildPadding());
-    SetFixedHeightPixels(*this, height);
+    return FitTileRows(*this, int(m_items.size()));
+}
+
+int FitTileRows(CTileLayoutUI &grid, int count)
+{
+    if (count <= 0)
+        return grid.GetFixedHeight();
+    const int columns = std::max(grid.GetColumns(), 1);
+    const int rows = (count - 1) / columns;
+    const int itemHeight = grid.GetItemSize().height();
+    const int height = itemHeight + rows * (itemHeight + grid.GetChildPadding());
+    SetFixedHeightPixels(grid, height);
     return height;
+}
+
+void ApplyMethodTag(CPaintManagerUI *manager, CLabelUI *tag, const QString &text,
+                    const QString &kind, int corner)
+{
+    if (!tag)
+        return;
+    if (text.isEmpty()) {
+        tag->SetVisible(false);
+        return;
+    }
+    tag->SetText(text);
+    if (kind.isEmpty())
+        return;
+    const QString image = kind == QLatin1String("discount")
+                              ? QStringLiteral("img/pay/pay_label_discount.png")
+                              : QStringLiteral("img/pay/pay_label_recommend.png");
+    tag->SetBkColor(0);
+    tag->SetBkImage(QStringLiteral("file='%1' corner='%2,%2,%2,%2'").arg(image).arg(corner));
+    const int width = MeasureTextWidth(manager, tag->GetFont(), text, false);
+    tag->SetFixedWidth(ToSkinUnits(manager, width) + kTagTextMargin);
 }
 
 // --- CVerifyMethodGridUI
@@ -169,4 +180,11 @@ VerifyMethodItem CVerifyMethodGridUI::GetSelection() const
             return m_items[i];
     }
     return {};
+}
+
+void CVerifyMethodGridUI::RemoveAll()
+{
+    CTileLayoutUI::RemoveAll();
+    m_items.clear();
+    m_options.clear();
 }

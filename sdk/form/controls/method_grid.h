@@ -25,6 +25,15 @@ struct PayMethodItem
 // The skin image of a payment-method key's logo; nothing for a key without one.
 std::optional<QString> GetPayMethodIconByName(const std::string &key);
 
+// Sets the grid's height to the rows that `count` tiles need (one item height, and an item height
+// and the child padding for each further row) and returns it; no tile: the height as it is.
+int FitTileRows(Tolv_DuiLib::CTileLayoutUI &grid, int count);
+// A method tile's corner tag: hidden without a text; else it takes the text and, when `kind` is
+// not empty, the discount background ("discount") or the recommend one (any other kind) with
+// corners of `corner` and the width of the text (measured with `manager`) plus 16.
+void ApplyMethodTag(Tolv_DuiLib::CPaintManagerUI *manager, Tolv_DuiLib::CLabelUI *tag,
+                    const QString &text, const QString &kind, int corner);
+
 class CPayMethodGridUI : public Tolv_DuiLib::CTileLayoutUI
 {
 public:
@@ -67,6 +76,8 @@ public:
     void AddMethod(const VerifyMethodItem &item, bool selected);
     // The record of the first selected tile; kind 0 with empty texts when none is selected.
     VerifyMethodItem GetSelection() const;
+    // Removes the tiles and their records together.
+    void RemoveAll() override;
 
 private:
     std::vector<VerifyMethodItem> m_items;
