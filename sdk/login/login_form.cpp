@@ -692,6 +692,9 @@ void LoginForm::InsertHookedChar(CEditUI *edit, QChar character)
     edit->SetText(changed);
     line->setText(changed);
     line->setCursorPosition(start + 1);
+    // A typed character changes the text as any edit does: the window hears of it.
+    if (CPaintManagerUI *manager = edit->GetManager())
+        manager->SendNotify(edit, QStringLiteral("textchanged"));
 }
 
 void LoginForm::OnVersionClick()

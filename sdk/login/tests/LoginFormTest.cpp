@@ -7,6 +7,8 @@
 #include "FakeClock.h"
 #include "SaveShot.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -177,6 +179,159 @@ TEST_F(LoginFormTest, AOneTimeCodeIsAskedOnPageSixAndSentWithTheAccount)
     ASSERT_FALSE(finished.empty());
     EXPECT_EQ(finished[0], "0");
     EXPECT_EQ(callsTo(QString::fromLatin1(kAccountLoginRoute)), 2);
+}
+
+// Refusals of the account sign-in: the service's reason in the message line, the button back to
+// "登录" and nothing for the game. A device the service no longer knows (1311) is forgotten, so
+// the next attempt registers a new one and signs in.
+TEST_F(LoginFormTest, ARefusedAccountSignInShowsTheReasonAndKeepsTheWindowOpen)
+{
+    struct Case
+    {
+        const char *name;
+        const char *account;
+        const char *password;
+        bool deviceUnknown;
+        QString reason;
+    } cases[] = {
+        {"locked account", "bob@example.org", "bob-pass", false, QStringLiteral("账号已被锁定")},
+        {"device unknown to the service", kPlayerName, kPlayerPassword, true, QStringLiteral("设备无效")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t seen = game.callsOf(1).size();
+        LoginForm *form = openShown();
+        ASSERT_TRUE(form);
+        Device device;
+        onNetThread([&] {
+            std::string error;
+            ASSERT_TRUE(core.GetDeviceInfo(device, error, true)) << error;
+        });
+        if (c.deviceUnknown)
+            control(QStringLiteral("tolv.reset"));
+        typeAccount(form, QString::fromLatin1(c.account), QString::fromLatin1(c.password));
+        auto *login = find<CButtonUI>(form, "loginbtn");
+        login->Activate();
+        ASSERT_TRUE(pump([&] { return find<CLabelUI>(form, "loginmsg")->GetText() == c.reason; }));
+        EXPECT_EQ(login->GetText(), QStringLiteral("登录"));
+        EXPECT_FALSE(find(form, "mouseblocker")->IsVisible());
+        EXPECT_FALSE(find(form, "loginformmask")->IsVisible());
+        EXPECT_EQ(form->CurrentPage(), LoginForm::kPageAccount);
+        EXPECT_EQ(LoadDeviceFromStorage(device), !c.deviceUnknown);
+        drainUiThread();
+        EXPECT_EQ(game.callsOf(1).size(), seen);
+
+        if (c.deviceUnknown) {
+            login->Activate();
+            const std::vector<std::string> finished = waitLoginFinished(seen);
+            ASSERT_FALSE(finished.empty());
+            EXPECT_EQ(finished[0], "0");
+            EXPECT_TRUE(LoadDeviceFromStorage(device));
+        } else {
+            form->CloseForm(1);
+            EXPECT_EQ(waitLoginFinished(seen).at(0), "1");
+        }
+        ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+    }
+}
+
+// The "channel_login_flow" steps an account sign-in hands to the game's recorder: the start,
+// then the outcome with the service's code.
+TEST_F(LoginFormTest, AnAccountSignInRecordsItsStartAndOutcome)
+{
+    const QString start = QStringLiteral(
+        R"({"event_data":{"is_webview":0,"login_type":"orlimar"},"event_name":"login_spec_type_start","status":0})");
+    struct Case
+    {
+        const char *name;
+        const char *account;
+        const char *password;
+        QString done;
+    } cases[] = {
+        {"signed in", kPlayerName, kPlayerPassword,
+         QStringLiteral(R"({"event_data":{"code":0,"is_webview":0,"login_type":"orlimar","result":0},"event_name":"login_spec_type_done","status":0})")},
+        {"one-time code needed", "alice@example.org", "alice-pass",
+         QStringLiteral(R"({"event_data":{"code":1412,"is_webview":0,"login_type":"orlimar","result":1},"event_name":"login_spec_type_done","status":10})")},
+        {"refused", "bob@example.org", "bob-pass",
+         QStringLiteral(R"({"event_data":{"code":1304,"is_webview":0,"login_type":"orlimar","result":1},"event_name":"login_spec_type_done","status":10})")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LoginForm *form = openShown();
+        ASSERT_TRUE(form);
+        drainUiThread();
+        const std::size_t before = flowSteps().size();
+        typeAccount(form, QString::fromLatin1(c.account), QString::fromLatin1(c.password));
+        find<CButtonUI>(form, "loginbtn")->Activate();
+        ASSERT_TRUE(pump([&] { return flowSteps().size() >= before + 2; }));
+        drainUiThread();
+        const QStringList steps = flowSteps().mid(int(before));
+        EXPECT_EQ(steps, (QStringList{start, c.done}));
+        if (LoginForm::Current())
+            LoginForm::Current()->CloseForm(1);
+        ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+    }
+}
+
+// Return in the account edit while the completion list is open takes the entry and does not
+// sign in; with the list closed it signs in with what the edit holds.
+TEST_F(LoginFormTest, ReturnWithTheCompletionListOpenTakesTheEntryWithoutSigningIn)
+{
+    LoginForm *form = openShown();
+    ASSERT_TRUE(form);
+    find<COptionUI>(form, "agreeuserpolicy")->Selected(true, false);
+    auto *account = find<CEditUI>(form, "pelvedit");
+    account->SetFocus();
+    QLineEdit *line = account->GetEditWindow();
+    ASSERT_TRUE(line);
+    QTest::keyClicks(line, QStringLiteral("player"));
+    EXPECT_EQ(account->GetText(), QStringLiteral("player"));
+    auto *list = find(form, "pelvlist");
+    ASSERT_TRUE(list->IsVisible());
+    find<CEditUI>(form, "pwdedit")->SetText(QString::fromLatin1(kPlayerPassword));
+    QTest::keyClick(line, Qt::Key_Down);
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_EQ(account->GetText(), QStringLiteral("player@orlimar.test"));
+    EXPECT_FALSE(list->IsVisible());
+    EXPECT_EQ(find<CButtonUI>(form, "loginbtn")->GetText(), QStringLiteral("登录"));
+    drainUiThread();
+    EXPECT_EQ(callsTo(QString::fromLatin1(kAccountLoginRoute)), 0);
+
+    QTest::keyClick(account->GetEditWindow(), Qt::Key_Return);
+    ASSERT_TRUE(pump([&] { return callsTo(QString::fromLatin1(kAccountLoginRoute)) == 1; }));
+    EXPECT_TRUE(pump([&] { return !find<CLabelUI>(form, "loginmsg")->GetText().isEmpty(); }));
+}
+
+// Every paste into a credential edit is counted by the core, where the game allows pasting; where
+// it does not, nothing is pasted and nothing counted.
+TEST_F(LoginFormTest, PastesIntoTheCredentialEditsAreCounted)
+{
+    struct Case
+    {
+        const char *name;
+        int allowed;
+        int counted;
+    } cases[] = {{"pasting allowed", 1, 2}, {"pasting not allowed", 0, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        formtest::ScopedIntOption option("tolv_option_enable_edit_copy_paste_cut", c.allowed);
+        LoginForm *form = openShown();
+        ASSERT_TRUE(form);
+        const int before = core.PasteCount();
+        QApplication::clipboard()->setText(QStringLiteral("pasted"));
+        for (const char *name : {"pelvedit", "pwdedit"}) {
+            auto *edit = find<CEditUI>(form, name);
+            edit->SetFocus();
+            ASSERT_TRUE(edit->GetEditWindow()) << name;
+            // Ctrl+V as the window system delivers it, with its control character as text.
+            QTest::sendKeyEvent(QTest::Click, edit->GetEditWindow(), Qt::Key_V, QString(QChar(0x16)),
+                                Qt::ControlModifier);
+            EXPECT_EQ(edit->GetText(), c.allowed ? QStringLiteral("pasted") : QString()) << name;
+        }
+        EXPECT_EQ(core.PasteCount() - before, c.counted);
+        form->CloseForm(1);
+        ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+    }
 }
 
 TEST_F(LoginFormTest, TheCloseButtonReportsCancelByTheLastTransportError)
