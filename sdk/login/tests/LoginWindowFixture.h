@@ -79,6 +79,16 @@ protected:
         return count;
     }
 
+    // The parameters of the latest call to a route.
+    QJsonObject lastParamsOf(const QString &route)
+    {
+        QJsonObject params;
+        for (const QJsonValue &call : control(QStringLiteral("tolv.calls"))[QStringLiteral("calls")].toArray()) {
+            if (call.toObject()[QStringLiteral("route")].toString() == route)
+                params = call.toObject()[QStringLiteral("params")].toObject();
+        }
+        return params;
+    }
     // The "channel_login_flow" steps the game's recorder received at slot 25, each as compact
     // JSON without the members that every record carries.
     QStringList flowSteps()

@@ -125,32 +125,10 @@ protected:
         type("mobilepwd", password);
         click("mobileloginbtn");
     }
-    std::vector<std::string> waitLoginFinished(std::size_t seen = 0)
-    {
-        EXPECT_TRUE(pump([&] { return game.callsOf(1).size() > seen; }));
-        const auto calls = game.callsOf(1);
-        return calls.size() > seen ? calls[seen].arguments : std::vector<std::string>();
-    }
     void setMobile(const std::string &mobile, QJsonObject settings)
     {
         settings.insert(QStringLiteral("mobile"), QString::fromStdString(mobile));
         control(QStringLiteral("tolv.mobile"), settings);
-    }
-    int callsTo(const QString &route)
-    {
-        int count = 0;
-        for (const QJsonValue &call : control(QStringLiteral("tolv.calls"))[QStringLiteral("calls")].toArray())
-            count += call.toObject()[QStringLiteral("route")].toString() == route;
-        return count;
-    }
-    QJsonObject lastParamsOf(const QString &route)
-    {
-        QJsonObject params;
-        for (const QJsonValue &call : control(QStringLiteral("tolv.calls"))[QStringLiteral("calls")].toArray()) {
-            if (call.toObject()[QStringLiteral("route")].toString() == route)
-                params = call.toObject()[QStringLiteral("params")].toObject();
-        }
-        return params;
     }
     // Restarts the core after a change of the game configuration, which it reads at start.
     void restartWithConfig(const QJsonObject &members)

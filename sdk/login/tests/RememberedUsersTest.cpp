@@ -11,6 +11,7 @@
 #include "tolv_data_storage.h"
 
 #include <QJsonArray>
+#include <QTest>
 
 #include <optional>
 
@@ -375,6 +376,78 @@ TEST_F(RememberedUsersTest, ClearingRememberAccountForgetsTheShownAccountOnlyAft
     drainUiThread();
     EXPECT_TRUE(unexpected.messages.isEmpty());
     EXPECT_FALSE(rememberPwd->IsSelected());
+}
+
+// The account edit showing a remembered account picked from the history: focusing it empties it
+// and keeps the id, leaving it untouched puts the shown name back (also from the backup of an
+// entry forgotten meanwhile), and the sign-in sends the name once typed; typing replaces the
+// remembered account with the typed one.
+TEST_F(RememberedUsersTest, TheAccountEditOfARememberedAccountEmptiesOnFocusAndSendsTheTypedName)
+{
+    const QString shown = QStringLiteral("pl****@example.org");
+    const QString id = QStringLiteral("1001");
+    struct Case
+    {
+        const char *name;
+        bool forgotten; // forgotten through "记住账号" after the pick
+        QString typed;  // typed after focusing
+        QString shownAfter;
+        QString idAfter;
+        QString sent;
+    } cases[] = {
+        {"left untouched", false, QString(), shown, id, QString::fromLatin1(kPlayerName)},
+        {"forgotten meanwhile", true, QString(), shown, id, QString::fromLatin1(kPlayerName)},
+        {"typed over", false, QStringLiteral("1001"), QStringLiteral("1001"), QString(), QStringLiteral("1001")},
+    };
+    formtest::ScopedIntOption save("tolv_option_save_account_in_login", 1);
+    formtest::ScopedIntOption skip("tolv_option_skip_account_list_form", 1);
+    offer();
+    std::size_t seen = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        User player = Remembered("1001", 1, "");
+        player.client_username = shown.toStdString();
+        player.user_typed_username = kPlayerName;
+        remember({player});
+        LoginForm *form = openShown();
+        ASSERT_TRUE(form);
+        form->SelectPelvTab();
+        find<CButtonUI>(form, "pelvdropdown")->Activate();
+        auto *list = find<CPelvHistoryListUI>(form, "pelv_history_list");
+        ASSERT_EQ(list->GetCount(), 1);
+        dynamic_cast<COptionUI *>(form->GetPaintManager().FindSubControlByName(list->GetItemAt(0), list->GetOptionName()))
+            ->Activate();
+        auto *account = find<CEditUI>(form, "pelvedit");
+        ASSERT_EQ(account->GetText(), shown);
+        if (c.forgotten) {
+            formtest::NoticeAnswerer confirm(form->GetHWND(), QStringLiteral("ok"));
+            find<COptionUI>(form, "remember_user")->Activate();
+            ASSERT_EQ(confirm.messages.size(), 1);
+            ASSERT_TRUE(LoadStoredUser("1001").id.empty());
+        }
+
+        account->SetFocus();
+        ASSERT_TRUE(account->GetEditWindow());
+        EXPECT_TRUE(account->GetText().isEmpty());
+        EXPECT_TRUE(account->GetTipValue().isEmpty());
+        EXPECT_EQ(account->GetUserData(), id);
+        if (!c.typed.isEmpty())
+            QTest::keyClicks(account->GetEditWindow(), c.typed);
+        auto *password = find<CEditUI>(form, "pwdedit");
+        password->SetFocus();
+        EXPECT_EQ(account->GetText(), c.shownAfter);
+        EXPECT_EQ(account->GetUserData(), c.idAfter);
+
+        password->SetText(QString::fromLatin1(kPlayerPassword));
+        find<COptionUI>(form, "agreeuserpolicy")->Selected(true, false);
+        find<CButtonUI>(form, "loginbtn")->Activate();
+        const std::vector<std::string> finished = waitLoginFinished(seen++);
+        ASSERT_FALSE(finished.empty());
+        EXPECT_EQ(finished[0], "0");
+        EXPECT_EQ(lastParamsOf(QString::fromLatin1(kAccountLoginRoute))[QStringLiteral("un")].toString(),
+                  QString::fromLatin1(c.sent.toUtf8().toBase64()));
+        ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+    }
 }
 
 TEST_F(RememberedUsersTest, TheDropDownListsEachAccountOncePerPlatform)
