@@ -1480,10 +1480,7 @@ void LoginForm::FinishLogin(int method, int code, const User &user, int mode)
     ClearStoredPlatforms(method, user);
     if (method == 18 && !m_platform.empty())
         return; // the remembered platform has completed the sign-in
-    if (m_relatedVerifyMode && code == 0)
-        ReleaseRiskThenComplete(code, user);
-    else
-        CompleteLogin(code, user);
+    ReleaseRiskThenComplete(code, user);
 }
 
 // True when the platform page is shown or a remembered platform has continued the sign-in.
@@ -1555,7 +1552,7 @@ void LoginForm::SelectPlatform(const std::string &platform)
             SaveStoredUser(stored);
         }
     }
-    CompleteLogin(m_pendingPlatformCode, m_resultUser);
+    ReleaseRiskThenComplete(m_pendingPlatformCode, m_resultUser);
 }
 
 void LoginForm::CompleteLogin(int code, const User &user)
@@ -1760,10 +1757,14 @@ void LoginForm::LeaveRelatedVerify(const QString &message)
     m_mobilePanel->ShowMessage(message);
 }
 
-// The verifying sign-in has succeeded: the risk-locked number is released with its token before
-// the sign-in completes.
+// A successful sign-in that verifies a risk-locked number releases the number with its token
+// before it completes; any other sign-in completes at once.
 void LoginForm::ReleaseRiskThenComplete(int code, const User &user)
 {
+    if (!m_relatedVerifyMode || code != 0) {
+        CompleteLogin(code, user);
+        return;
+    }
     ShowMask(true, true);
     m_pelvModel.ReleaseRisk(user.token, m_relatedVerifyTicket,
                             [this, code, user](Model::TMobileReleaseRiskRes result) {
