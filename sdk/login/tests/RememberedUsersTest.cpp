@@ -52,12 +52,12 @@ protected:
     // Offers the account, mobile and QR sign-ins with platforms for the account system, and the
     // older recent-users page unless `listScheme` is 1; `selectPlatform` keeps the platforms of a
     // sign-in.
-    void offer(int listScheme = 0, bool selectPlatform = false)
+    void offer(int listScheme = 0, bool selectPlatform = false, const QJsonArray &offered = {1, 2, 8})
     {
         QJsonArray group;
         for (int type : {1, 7, 9, 17})
             group.append(QJsonObject{{QStringLiteral("type"), type}, {QStringLiteral("name"), QString::number(type)}});
-        const QJsonObject platforms{{QStringLiteral("select_platforms"), QJsonArray{1, 2, 8}}};
+        const QJsonObject platforms{{QStringLiteral("select_platforms"), offered}};
         control(QStringLiteral("tolv.login_methods"),
                 {{QStringLiteral("value"),
                   QJsonObject{{QStringLiteral("expire_time"), 3600},
@@ -548,6 +548,117 @@ TEST_F(RememberedUsersTest, EnterSignsTheShownAccountInWithItsTokenAndModeThree)
     bool autoLogin = false;
     EXPECT_TRUE(LoadNeedAutoTokenLogin(autoLogin));
     EXPECT_TRUE(autoLogin);
+}
+
+// A token sign-in whose remembered platform is still offered completes with it at once; one no
+// longer offered asks again on page 5.
+TEST_F(RememberedUsersTest, ARememberedPlatformNoLongerOfferedIsAskedForAgain)
+{
+    struct Case
+    {
+        const char *name;
+        const char *remembered;
+        bool asked;
+    } cases[] = {{"still offered", "ios", false}, {"no longer offered", "hm", true}};
+    offer(0, true, QJsonArray{1, 2});
+    std::size_t seen = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const User player = rememberPlayer({c.remembered});
+        LoginForm *form = openOnRecentUsers();
+        ASSERT_TRUE(form);
+        ASSERT_EQ(shownId(form), QString::fromStdString(player.id));
+        EXPECT_TRUE(form->RecentUsersPage().OnReturnKey());
+        if (c.asked) {
+            ASSERT_TRUE(pump([&] { return form->CurrentPage() == LoginForm::kPageSelectPlatform; }));
+            EXPECT_FALSE(find(form, "platform_selection_btn_harmony")->IsVisible());
+            EXPECT_EQ(game.callsOf(1).size(), seen);
+            find<CButtonUI>(form, "platform_selection_btn_android")->Activate();
+        }
+        const std::vector<std::string> finished = waitLoginFinished(seen++);
+        ASSERT_EQ(finished.size(), 7u);
+        EXPECT_EQ(finished[0], "0");
+        EXPECT_EQ(finished[3], "3");
+        EXPECT_EQ(finished[4], c.asked ? "ad" : c.remembered);
+        ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+        ClearCurrentUser();
+    }
+}
+
+// The Corvanet entry with the game's SSO token: the confirmation names the account the core
+// handed over, or "当前"; the sign-in does not stop on page 5 although platforms are offered;
+// a token gone by the time the player confirms sends nothing.
+TEST_F(RememberedUsersTest, TheCorvanetEntryConfirmsTheAccountAndSignsInWithoutAPlatformStop)
+{
+    const QString unnamed = QStringLiteral(
+        "即将登录您的当前Corvanet 通行证，如需切换其他Corvanet 通行证，请返回Corvanet 平台切换账号登录。");
+    struct Case
+    {
+        const char *name;
+        std::string accountName;
+        bool tokenKept;
+        QString asked;
+    } cases[] = {
+        {"named account", "玩家甲", true,
+         QStringLiteral("即将登录您的玩家甲Corvanet 通行证，如需切换其他Corvanet 通行证，请返回Corvanet 平台切换账号登录。")},
+        {"no name", "", true, unnamed},
+        {"token gone", "", false, unnamed},
+    };
+    const QJsonObject account{{QStringLiteral("type"), 1}, {QStringLiteral("name"), QStringLiteral("1")}};
+    const QJsonObject corvanet{{QStringLiteral("type"), 18}, {QStringLiteral("name"), QStringLiteral("18")}};
+    control(QStringLiteral("tolv.login_methods"),
+            {{QStringLiteral("value"),
+              QJsonObject{{QStringLiteral("expire_time"), 3600},
+                          {QStringLiteral("entrance"), QJsonArray{QJsonArray{account, corvanet}}},
+                          {QStringLiteral("config"),
+                           QJsonObject{{QStringLiteral("18"), QJsonObject{{QStringLiteral("select_platforms"), QJsonArray{1, 2}}}}}},
+                          {QStringLiteral("select_platform"), true},
+                          {QStringLiteral("list_scheme"), 1}}}});
+    ClearLoginMethodsCache();
+    formtest::ScopedIntOption skip("tolv_option_skip_account_list_form", 1);
+    std::size_t seen = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        signInBySms();
+        std::string ticket;
+        onNetThread([&] {
+            const UserTicketResponse made = RequestUsersCreateTicket(device.id, user.id, user.token);
+            ASSERT_EQ(made.code, 0) << made.reason;
+            ticket = made.ticket;
+        });
+        core.SetOption("tolv_option_corvanet_sso_token", ticket.c_str());
+        const int signIns = callsTo(QStringLiteral("api/users/login/corvanet/auth"));
+        LoginForm *form = openShown();
+        ASSERT_TRUE(form);
+        form->SetCorvanetAccountName(c.accountName);
+        find<COptionUI>(form, "agreeuserpolicy")->Selected(true, false);
+        ASSERT_TRUE(find<CButtonUI>(form, "third_party_corvanet_login"));
+        find<CButtonUI>(form, "third_party_corvanet_login")->Activate();
+        if (!c.tokenKept)
+            core.SetOption("tolv_option_corvanet_sso_token", "");
+        formtest::NoticeAnswerer answerer(form->GetHWND(), QStringLiteral("ok"));
+        ASSERT_TRUE(pump([&] { return !answerer.messages.isEmpty(); }));
+        EXPECT_EQ(answerer.messages, QStringList{c.asked});
+        if (c.tokenKept) {
+            const std::vector<std::string> finished = waitLoginFinished(seen++);
+            ASSERT_EQ(finished.size(), 7u);
+            EXPECT_EQ(finished[0], "0");
+            EXPECT_EQ(finished[1], user.id);
+            EXPECT_EQ(finished[3], "5");
+            EXPECT_EQ(finished[4], "<null>"); // no platform
+        } else {
+            ASSERT_TRUE(pump([&] { return find(form, "loginmsg")->GetText() == QStringLiteral("无法获取Corvanet 登录信息！"); }));
+            EXPECT_FALSE(find(form, "loginformmask")->IsVisible());
+            drainUiThread();
+            EXPECT_EQ(game.callsOf(1).size(), seen);
+            EXPECT_EQ(callsTo(QStringLiteral("api/users/login/corvanet/auth")), signIns);
+            form->CloseForm(1);
+            EXPECT_EQ(waitLoginFinished(seen++).at(0), "1");
+        }
+        ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+        ClearCurrentUser();
+        DeleteStoredUser(user.id);
+    }
 }
 
 // A Corvanet sign-in is remembered with its token whatever the boxes say, and not at all in
