@@ -1032,11 +1032,21 @@ void LoginForm::OnReturn()
         && m_pelvAndMobile->GetCurSel() == 0) {
         StartAccountLogin();
     } else if (m_otpLoginBtn->IsVisible() && CurrentPage() == kPageOtpCode) {
-        StartAccountLogin();
+        SubmitOtpCode();
     } else if (CurrentPage() == kPageAccount && m_pelvAndMobile->GetCurSel() == 1
                && m_mobilePanel->IsInitialized() && !m_mobileHistoryList->IsVisible()) {
         m_mobilePanel->DoLogin();
     }
+}
+
+// "otploginbtn": the code belongs to the waiting remembered user in token-login mode, else to the
+// account sign-in.
+void LoginForm::SubmitOtpCode()
+{
+    if (m_tokenLoginMode)
+        StartOtpTokenLogin();
+    else
+        StartAccountLogin();
 }
 
 void LoginForm::OnClick(CControlUI *sender)
@@ -1047,7 +1057,7 @@ void LoginForm::OnClick(CControlUI *sender)
         RecordClick("login");
         StartAccountLogin();
     } else if (is("otploginbtn")) {
-        StartAccountLogin();
+        SubmitOtpCode();
     } else if (is("switchbtn")) {
         m_pelvList->SetVisible(false);
         const int page = CurrentPage();

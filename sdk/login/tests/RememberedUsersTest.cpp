@@ -550,6 +550,39 @@ TEST_F(RememberedUsersTest, EnterSignsTheShownAccountInWithItsTokenAndModeThree)
     EXPECT_TRUE(autoLogin);
 }
 
+// A remembered account whose token sign-in asks for the one-time code: page 6 takes the code,
+// and "otploginbtn" repeats the token sign-in with it instead of starting an account sign-in.
+TEST_F(RememberedUsersTest, AOneTimeCodeAskedByATokenSignInRepeatsTheTokenSignInWithIt)
+{
+    const User player = rememberPlayer();
+    offer();
+    LoginForm *form = openOnRecentUsers();
+    ASSERT_TRUE(form);
+    ASSERT_EQ(shownId(form), QString::fromStdString(player.id));
+    const QByteArray path = QStringLiteral("/tolv/games/%1/devices/%2/users/%3")
+                                .arg(QLatin1String(kGameId), QString::fromStdString(device.id),
+                                     QString::fromStdString(player.id))
+                                .toUtf8();
+    DevServer::Reply asked;
+    asked.status = 400;
+    asked.body = QStringLiteral(R"({"code": 1412, "reason": "请输入动态口令"})").toUtf8();
+    server.script("GET", path, asked);
+    EXPECT_TRUE(form->RecentUsersPage().OnReturnKey());
+    ASSERT_TRUE(pump([&] { return form->CurrentPage() == LoginForm::kPageOtpCode; }));
+    EXPECT_EQ(find(form, "otploginmsg")->GetText(), QStringLiteral("请输入动态口令"));
+
+    find<CEditUI>(form, "otpcodeedit")->SetText(QStringLiteral("246810"));
+    find<CButtonUI>(form, "otploginbtn")->Activate();
+    const std::vector<std::string> finished = waitLoginFinished();
+    ASSERT_EQ(finished.size(), 7u);
+    EXPECT_EQ(finished[0], "0");
+    EXPECT_EQ(finished[1], player.id);
+    EXPECT_EQ(finished[3], "3");
+    EXPECT_EQ(lastParamsOf(QString::fromLatin1(kUserInfoRoute))[QStringLiteral("otp_code")].toString(),
+              QStringLiteral("246810"));
+    EXPECT_EQ(callsTo(QString::fromLatin1(kAccountLoginRoute)), 0);
+}
+
 // A token sign-in whose remembered platform is still offered completes with it at once; one no
 // longer offered asks again on page 5.
 TEST_F(RememberedUsersTest, ARememberedPlatformNoLongerOfferedIsAskedForAgain)
