@@ -334,22 +334,42 @@ TEST_F(LoginFormTest, PastesIntoTheCredentialEditsAreCounted)
     }
 }
 
+// The close button cancels with code 1, or with 26 or 24 when the library's last request ended
+// in a time-out or another transport error.
 TEST_F(LoginFormTest, TheCloseButtonReportsCancelByTheLastTransportError)
 {
+    // One request of the library on the net thread, with a time-out of one second.
+    const auto request = [&](const std::string &base) {
+        onNetThread([&] {
+            UserTicketResponse record;
+            RequestHeaders headers;
+            AddFormContentType(headers);
+            SendServiceRequest(&record, headers, {"api/held"}, {}, false, 1000, false, base);
+        });
+    };
     struct Case
     {
         const char *name;
-        int transport;
+        std::function<void()> lastRequest;
         const char *code;
-    } cases[] = {{"no transport error", 0, "1"},
-                 {"connection refused", 7, "24"},
-                 {"time-out", 28, "26"},
-                 {"resolve time-out", 12, "26"}};
+    } cases[] = {{"no transport error", [] {}, "1"},
+                 {"refused port", [&] { request("https://127.0.0.1:1/tolv/"); }, "24"},
+                 {"held past its time-out",
+                  [&] {
+                      // Held twice, for the resend through the HTTP-DNS address as well.
+                      server.script("POST", "/tolv/api/held", reply(200, "{}", {}, QStringLiteral("held")), 2);
+                      request({});
+                      server.release(QStringLiteral("held"));
+                  },
+                  "26"},
+                 {"resolve time-out", [] { LastTransportCode = 12; }, "26"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const std::size_t seen = game.callsOf(1).size();
         LoginForm *form = openShown();
-        LastTransportCode = c.transport;
+        ASSERT_TRUE(form);
+        drainUiThread();
+        c.lastRequest();
         find<CButtonUI>(form, "closebtn")->Activate();
         const std::vector<std::string> finished = waitLoginFinished(seen);
         ASSERT_EQ(finished.size(), 7u);
@@ -379,12 +399,17 @@ TEST_F(LoginFormTest, PrintableKeysReachTheProtectedEditOnlyThroughTheFilter)
     EXPECT_FALSE(line->hasSelectedText());
     EXPECT_EQ(counter.keys, 0); // press and release both swallowed
 
-    for (Qt::Key key : {Qt::Key_Backspace, Qt::Key_Left, Qt::Key_Right}) {
+    for (Qt::Key key : {Qt::Key_Backspace, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down,
+                        Qt::Key_Return}) {
         counter.keys = 0;
         QTest::keyClick(line, key, Qt::NoModifier);
         EXPECT_EQ(counter.keys, 2) << key;
     }
     EXPECT_EQ(line->text(), QStringLiteral("ad"));
+    // Tab passes too; it takes the focus away, so its release goes elsewhere.
+    counter.keys = 0;
+    QTest::keyPress(line, Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_EQ(counter.keys, 1);
 }
 
 TEST_F(LoginFormTest, ToastThenRunsItsCallableOnceAfterHidingTheToast)
