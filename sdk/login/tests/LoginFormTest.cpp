@@ -532,6 +532,7 @@ TEST_F(LoginFormTest, ASignInWithPlatformsOfferedWaitsOnPageFiveForTheChoice)
         EXPECT_EQ(find<CHorizontalLayoutUI>(form, "platform_selection_hbox")->GetChildPadding(),
                   c.shown.size() >= 3 ? 20 : 70);
         EXPECT_TRUE(game.callsOf(1).size() == seen) << "no result before the choice";
+        EXPECT_TRUE(saveShot(form->GetWidget(), QStringLiteral("LoginForm_page5_%1").arg(QLatin1String(c.name))));
 
         find<CButtonUI>(form, c.pressed)->Activate();
         const std::vector<std::string> finished = waitLoginFinished(seen);
@@ -549,6 +550,9 @@ TEST_F(LoginFormTest, Gallery)
         LoginForm *form = openShown();
         EXPECT_EQ(form->GetWidget()->size(), QSize(360, 480) * zoom / 100);
         EXPECT_TRUE(saveShot(form->GetWidget(), QStringLiteral("LoginForm_page0_%1").arg(zoom)));
+        form->ShowTab(LoginForm::kPageLoading, true);
+        EXPECT_TRUE(saveShot(form->GetWidget(), QStringLiteral("LoginForm_page3_%1").arg(zoom)));
+        form->ShowTab(LoginForm::kPageAccount, true);
         form->ShowToast(QStringLiteral("登录中，请稍候"));
         EXPECT_TRUE(saveShot(form->GetWidget(), QStringLiteral("LoginForm_toast_%1").arg(zoom)));
         form->ShowErrorPage(QStringLiteral("二维码已失效"), QStringLiteral("请点击刷新"));
