@@ -504,13 +504,17 @@ TEST_F(LoginFormTest, ASignInWithPlatformsOfferedWaitsOnPageFiveForTheChoice)
         QJsonArray platforms;
         std::vector<const char *> shown;
         const char *pressed;
-        const char *platform;
+        const char *platform; // "<null>": none
+        const char *code = "0";
+        const char *mode = "0";
     } cases[] = {
         {"two", QJsonArray{1, 2}, {"platform_selection_btn_android", "platform_selection_btn_ios"},
          "platform_selection_btn_ios", "ios"},
         {"three", QJsonArray{1, 2, 8},
          {"platform_selection_btn_android", "platform_selection_btn_ios", "platform_selection_btn_harmony"},
          "platform_selection_btn_harmony", "hm"},
+        {"closed", QJsonArray{1, 2}, {"platform_selection_btn_android", "platform_selection_btn_ios"},
+         "closebtn", "<null>", "1", "6"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -537,9 +541,98 @@ TEST_F(LoginFormTest, ASignInWithPlatformsOfferedWaitsOnPageFiveForTheChoice)
         find<CButtonUI>(form, c.pressed)->Activate();
         const std::vector<std::string> finished = waitLoginFinished(seen);
         ASSERT_EQ(finished.size(), 7u);
-        EXPECT_EQ(finished[0], "0");
+        EXPECT_EQ(finished[0], c.code);
+        EXPECT_EQ(finished[3], c.mode);
         EXPECT_EQ(finished[4], c.platform);
         ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+    }
+}
+
+// Without platform selection a signed-in account keeps no remembered platform.
+TEST_F(LoginFormTest, WithoutPlatformSelectionTheStoredAccountLosesItsPlatforms)
+{
+    User stored;
+    stored.id = "1001";
+    stored.client_username = kPlayerName;
+    stored.user_typed_username = kPlayerName;
+    stored.user_login_method = 1;
+    stored.platform_selected = "ios";
+    stored.platform_selected_second = "ad";
+    ASSERT_TRUE(SaveRecentUser(stored, false));
+    formtest::ScopedIntOption skip("tolv_option_skip_account_list_form", 1);
+    LoginForm *form = openShown();
+    ASSERT_TRUE(form);
+    form->SelectPelvTab();
+    typeAccount(form, QString::fromLatin1(kPlayerName), QString::fromLatin1(kPlayerPassword));
+    find<COptionUI>(form, "remember_user")->Selected(true, false);
+    find<CButtonUI>(form, "loginbtn")->Activate();
+    const std::vector<std::string> finished = waitLoginFinished();
+    ASSERT_EQ(finished.size(), 7u);
+    ASSERT_EQ(finished[0], "0");
+    ASSERT_EQ(finished[1], "1001");
+    ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+    const User after = LoadStoredUser("1001");
+    ASSERT_FALSE(after.id.empty());
+    EXPECT_EQ(after.platform_selected, "");
+    EXPECT_EQ(after.platform_selected_second, "");
+    EXPECT_EQ(after.platform_selected_third, "");
+}
+
+// Page events: a page with a name records it each time it is shown, the account page through the
+// agreement row only when another page name was current.
+TEST_F(LoginFormTest, PagesWithANameRecordAnEventEachTimeTheyAreShown)
+{
+    const auto pageEvents = [&] {
+        QStringList names;
+        for (const SlotCall &call : game.callsOf(25)) {
+            if (call.arguments.size() >= 2 && call.arguments[0] == "page")
+                names << QJsonDocument::fromJson(QByteArray::fromStdString(call.arguments[1]))
+                             .object()[QStringLiteral("page_name")]
+                             .toString();
+        }
+        return names;
+    };
+    LoginForm *form = openShown();
+    ASSERT_TRUE(form);
+    drainUiThread();
+    const int before = pageEvents().size();
+    form->ShowTab(LoginForm::kPageAccount, false);
+    form->UpdateAgreementRow(0);
+    form->ShowTab(LoginForm::kPageQrCode, false);
+    form->ShowTab(LoginForm::kPageQrCode, false);
+    form->ShowTab(LoginForm::kPageAccount, false);
+    form->UpdateAgreementRow(0);
+    drainUiThread();
+    EXPECT_EQ(pageEvents().mid(before),
+              (QStringList{QStringLiteral("qrcode_login"), QStringLiteral("qrcode_login"), QStringLiteral("pelv_login")}));
+}
+
+// A switch-tip text keeps the label's right edge; one too wide for the room left of that edge
+// is set, but the label keeps its place and width.
+TEST_F(LoginFormTest, ASwitchTipTextKeepsTheRightEdgeOrTheWholePlace)
+{
+    struct Case
+    {
+        const char *name;
+        QString text;
+        bool fits;
+    } cases[] = {{"fits", QStringLiteral("在此登录"), true}, {"too wide", QString(200, QChar(0x767B)), false}};
+    LoginForm *form = openShown();
+    ASSERT_TRUE(form);
+    auto *tip = find<CLabelUI>(form, "switchtippelv");
+    tip->SetVisible(true);
+    ASSERT_TRUE(pump([&] {
+        form->GetPaintManager().GetRoot()->NeedUpdate();
+        form->GetWidget()->repaint();
+        return tip->GetPos().width() > 0;
+    }));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect before = tip->GetPos();
+        form->SetSwitchTipText(tip, c.text);
+        EXPECT_EQ(tip->GetText(), c.text);
+        EXPECT_EQ(tip->GetPos().right(), before.right());
+        EXPECT_EQ(tip->GetPos().width() != before.width(), c.fits);
     }
 }
 

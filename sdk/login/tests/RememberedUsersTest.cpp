@@ -450,6 +450,73 @@ TEST_F(RememberedUsersTest, TheAccountEditOfARememberedAccountEmptiesOnFocusAndS
     }
 }
 
+// The account page's history drop-down exists only where "免密登录" is hidden and "记住账号" shown,
+// and only with a remembered account of the account system.
+TEST_F(RememberedUsersTest, TheAccountHistoryDropDownShowsOnlyInAccountOnlyModeWithAnAccount)
+{
+    struct Case
+    {
+        const char *name;
+        int saveOption;
+        int kind;
+        bool shown;
+    } cases[] = {
+        {"account-only mode", 1, 1, true},
+        {"both boxes offered", 2, 1, false},
+        {"only a mobile account", 1, 7, false},
+    };
+    formtest::ScopedIntOption skip("tolv_option_skip_account_list_form", 1);
+    offer();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        formtest::ScopedIntOption save("tolv_option_save_account_in_login", c.saveOption);
+        remember({Remembered("691", c.kind, "")});
+        LoginForm *form = openShown();
+        ASSERT_TRUE(form);
+        form->SelectPelvTab();
+        EXPECT_EQ(find(form, "pelvdropdown")->IsVisible(), c.shown);
+        EXPECT_FALSE(find(form, "pelvdropdownback")->IsVisible());
+        form->CloseForm(1);
+        ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+        DeleteStoredUser("691");
+    }
+}
+
+// Clearing "免密登录" clears "记住账号" too only where the start-up options hide "记住账号" and
+// did not tick it.
+TEST_F(RememberedUsersTest, ClearingThePasswordBoxClearsTheHiddenUntickedAccountBox)
+{
+    struct Case
+    {
+        const char *name;
+        int saveOption;
+        int rememberOption;
+        bool accountBoxKept;
+    } cases[] = {
+        {"account box hidden, not ticked", 3, 0, false},
+        {"account box hidden, ticked", 3, 1, true},
+        {"account box shown", 2, 0, true},
+    };
+    formtest::ScopedIntOption skip("tolv_option_skip_account_list_form", 1);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        formtest::ScopedIntOption save("tolv_option_save_account_in_login", c.saveOption);
+        formtest::ScopedIntOption remember("tolv_option_remember_account_in_login", c.rememberOption);
+        LoginForm *form = openShown();
+        ASSERT_TRUE(form);
+        form->SelectPelvTab();
+        auto *rememberUser = find<COptionUI>(form, "remember_user");
+        auto *rememberPwd = find<COptionUI>(form, "remember_pwd");
+        rememberUser->Selected(true, false);
+        rememberPwd->Selected(true, false);
+        rememberPwd->Activate();
+        EXPECT_FALSE(rememberPwd->IsSelected());
+        EXPECT_EQ(rememberUser->IsSelected(), c.accountBoxKept);
+        form->CloseForm(1);
+        ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+    }
+}
+
 TEST_F(RememberedUsersTest, TheDropDownListsEachAccountOncePerPlatform)
 {
     remember({Remembered("651", 1, "t-651"), Remembered("652", 1, "t-652", {"ios", "ad"})});
