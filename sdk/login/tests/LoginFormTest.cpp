@@ -260,12 +260,12 @@ TEST_F(LoginFormTest, AnAccountSignInRecordsItsStartAndOutcome)
         LoginForm *form = openShown();
         ASSERT_TRUE(form);
         drainUiThread();
-        const std::size_t before = flowSteps().size();
+        const int before = flowSteps().size();
         typeAccount(form, QString::fromLatin1(c.account), QString::fromLatin1(c.password));
         find<CButtonUI>(form, "loginbtn")->Activate();
         ASSERT_TRUE(pump([&] { return flowSteps().size() >= before + 2; }));
         drainUiThread();
-        const QStringList steps = flowSteps().mid(int(before));
+        const QStringList steps = flowSteps().mid(before);
         EXPECT_EQ(steps, (QStringList{start, c.done}));
         if (LoginForm::Current())
             LoginForm::Current()->CloseForm(1);
