@@ -482,6 +482,40 @@ TEST_F(RememberedUsersTest, TheAccountHistoryDropDownShowsOnlyInAccountOnlyModeW
     }
 }
 
+// Enter on the account page does not sign in while the account history list is open; closed, it
+// signs the picked account in.
+TEST_F(RememberedUsersTest, EnterWithTheAccountHistoryOpenDoesNotSignIn)
+{
+    formtest::ScopedIntOption save("tolv_option_save_account_in_login", 1);
+    formtest::ScopedIntOption skip("tolv_option_skip_account_list_form", 1);
+    User player = Remembered("1001", 1, "");
+    player.user_typed_username = kPlayerName;
+    remember({player});
+    offer();
+    LoginForm *form = openShown();
+    ASSERT_TRUE(form);
+    form->SelectPelvTab();
+    find<COptionUI>(form, "agreeuserpolicy")->Selected(true, false);
+    find<CEditUI>(form, "pwdedit")->SetText(QString::fromLatin1(kPlayerPassword));
+    find<CButtonUI>(form, "pelvdropdown")->Activate();
+    auto *list = find<CPelvHistoryListUI>(form, "pelv_history_list");
+    ASSERT_TRUE(list->IsVisible());
+    QTest::keyClick(form->GetWidget(), Qt::Key_Return);
+    drainUiThread();
+    EXPECT_EQ(find<CButtonUI>(form, "loginbtn")->GetText(), QStringLiteral("登录"));
+    EXPECT_EQ(callsTo(QString::fromLatin1(kAccountLoginRoute)), 0);
+
+    dynamic_cast<COptionUI *>(form->GetPaintManager().FindSubControlByName(list->GetItemAt(0), list->GetOptionName()))
+        ->Activate();
+    ASSERT_FALSE(list->IsVisible());
+    find<CEditUI>(form, "pwdedit")->SetText(QString::fromLatin1(kPlayerPassword));
+    QTest::keyClick(form->GetWidget(), Qt::Key_Return);
+    const std::vector<std::string> finished = waitLoginFinished();
+    ASSERT_FALSE(finished.empty());
+    EXPECT_EQ(finished[0], "0");
+    EXPECT_EQ(finished[1], "1001");
+}
+
 // Clearing "免密登录" clears "记住账号" too only where the start-up options hide "记住账号" and
 // did not tick it.
 TEST_F(RememberedUsersTest, ClearingThePasswordBoxClearsTheHiddenUntickedAccountBox)
