@@ -692,6 +692,9 @@ void LoginForm::InsertHookedChar(CEditUI *edit, QChar character)
     edit->SetText(changed);
     line->setText(changed);
     line->setCursorPosition(start + 1);
+    // A typed character changes the text as any edit does: the window hears of it.
+    if (CPaintManagerUI *manager = edit->GetManager())
+        manager->SendNotify(edit, QStringLiteral("textchanged"));
 }
 
 void LoginForm::OnVersionClick()
@@ -1029,11 +1032,21 @@ void LoginForm::OnReturn()
         && m_pelvAndMobile->GetCurSel() == 0) {
         StartAccountLogin();
     } else if (m_otpLoginBtn->IsVisible() && CurrentPage() == kPageOtpCode) {
-        StartAccountLogin();
+        SubmitOtpCode();
     } else if (CurrentPage() == kPageAccount && m_pelvAndMobile->GetCurSel() == 1
                && m_mobilePanel->IsInitialized() && !m_mobileHistoryList->IsVisible()) {
         m_mobilePanel->DoLogin();
     }
+}
+
+// "otploginbtn": the code belongs to the waiting remembered user in token-login mode, else to the
+// account sign-in.
+void LoginForm::SubmitOtpCode()
+{
+    if (m_tokenLoginMode)
+        StartOtpTokenLogin();
+    else
+        StartAccountLogin();
 }
 
 void LoginForm::OnClick(CControlUI *sender)
@@ -1044,7 +1057,7 @@ void LoginForm::OnClick(CControlUI *sender)
         RecordClick("login");
         StartAccountLogin();
     } else if (is("otploginbtn")) {
-        StartAccountLogin();
+        SubmitOtpCode();
     } else if (is("switchbtn")) {
         m_pelvList->SetVisible(false);
         const int page = CurrentPage();
@@ -1477,10 +1490,7 @@ void LoginForm::FinishLogin(int method, int code, const User &user, int mode)
     ClearStoredPlatforms(method, user);
     if (method == 18 && !m_platform.empty())
         return; // the remembered platform has completed the sign-in
-    if (m_relatedVerifyMode && code == 0)
-        ReleaseRiskThenComplete(code, user);
-    else
-        CompleteLogin(code, user);
+    ReleaseRiskThenComplete(code, user);
 }
 
 // True when the platform page is shown or a remembered platform has continued the sign-in.
@@ -1552,7 +1562,7 @@ void LoginForm::SelectPlatform(const std::string &platform)
             SaveStoredUser(stored);
         }
     }
-    CompleteLogin(m_pendingPlatformCode, m_resultUser);
+    ReleaseRiskThenComplete(m_pendingPlatformCode, m_resultUser);
 }
 
 void LoginForm::CompleteLogin(int code, const User &user)
@@ -1757,10 +1767,14 @@ void LoginForm::LeaveRelatedVerify(const QString &message)
     m_mobilePanel->ShowMessage(message);
 }
 
-// The verifying sign-in has succeeded: the risk-locked number is released with its token before
-// the sign-in completes.
+// A successful sign-in that verifies a risk-locked number releases the number with its token
+// before it completes; any other sign-in completes at once.
 void LoginForm::ReleaseRiskThenComplete(int code, const User &user)
 {
+    if (!m_relatedVerifyMode || code != 0) {
+        CompleteLogin(code, user);
+        return;
+    }
     ShowMask(true, true);
     m_pelvModel.ReleaseRisk(user.token, m_relatedVerifyTicket,
                             [this, code, user](Model::TMobileReleaseRiskRes result) {

@@ -229,6 +229,10 @@ public:
     bool ConfirmDeleteRemembered();
     UserDisplay UserDisplayRecord(const User &user) const;
     static QString KindIcon(int method, bool ownChannel);
+    // The token sign-in of that user on the network thread, with a one-time code when the
+    // service asked for one; the outcome comes back to the two handlers below.
+    void StartTokenLogin(const std::string &id, const User &user, const std::string &otpCode);
+    void StartOtpTokenLogin();
     void OnTokenLoginSucceeded(const User &user, const VerifyStatus &status);
     void OnTokenLoginFailed(const std::string &id, int code, const QString &message,
                             const std::string &text1, const std::string &text2,
@@ -330,6 +334,7 @@ private:
     void ForgetShownAccount(const RememberBoxes &boxes);
     void RememberWebSignedInUser(User &user);
     void ShowWindowBack();
+    void SubmitOtpCode();
     void LeaveRelatedVerify(const QString &message);
     void ReleaseRiskThenComplete(int code, const User &user);
     void ShowChannelLoginWindow(int channel, const std::u16string &url);

@@ -13,6 +13,7 @@
 #include "popup_list.h"
 #include "qlog.h"
 #include "text_convert.h"
+#include "token_login.h"
 #include "tolv_data_storage.h"
 #include "tolv_imp.h"
 
@@ -335,7 +336,33 @@ void LoginForm::PickHistoryEntry(bool mobile, const QString &id)
     m_pickedFromHistory = true;
 }
 
-// ---- Token sign-in results ------------------------------------------------------------------
+// ---- Token sign-in and its results ----------------------------------------------------------
+
+void LoginForm::StartTokenLogin(const std::string &id, const User &user, const std::string &otpCode)
+{
+    PostToNetThread([this, id, user, otpCode] {
+        Tolv::Login::Token::Model model;
+        model.SetUser(user);
+        Tolv::Login::Token::Model::TTokenLoginRes result = model.LoginSync(otpCode);
+        PostToUiThread([this, id, result = std::move(result)] {
+            if (result.code != 0)
+                OnTokenLoginFailed(id, result.code, QString::fromStdString(result.message), {}, {}, {});
+            else
+                OnTokenLoginSucceeded(result.user, result.status);
+        });
+    });
+}
+
+// Page 6 after a token sign-in asked for the one-time code: the same user signs in again with the
+// typed code. The user is picked here, since the remembered list belongs to the UI thread; a
+// missing one is logged and the token sign-in refuses the empty user.
+void LoginForm::StartOtpTokenLogin()
+{
+    SetLoginButtonState(1);
+    User user;
+    GetTokenLoginUser(m_tokenLoginUserId, user);
+    StartTokenLogin(m_tokenLoginUserId, user, ToUtf8(m_otpCodeEdit->GetText()));
+}
 
 void LoginForm::OnTokenLoginSucceeded(const User &user, const VerifyStatus &status)
 {

@@ -6,7 +6,6 @@
 #include "login_list_item.h"
 #include "mcount_impl.h"
 #include "tolv_data_storage.h"
-#include "token_login.h"
 
 #include <algorithm>
 
@@ -261,19 +260,7 @@ void CRecentUserPage::Login()
         // UI thread.
         User user;
         m_form->GetTokenLoginUser(id, user);
-        LoginForm *form = m_form;
-        form->PostToNetThread([form, id, user] {
-            Tolv::Login::Token::Model model;
-            model.SetUser(user);
-            Tolv::Login::Token::Model::TTokenLoginRes result = model.LoginSync("");
-            form->PostToUiThread([form, id, result = std::move(result)] {
-                if (result.code != 0)
-                    form->OnTokenLoginFailed(id, result.code, QString::fromStdString(result.message),
-                                             {}, {}, {});
-                else
-                    form->OnTokenLoginSucceeded(result.user, result.status);
-            });
-        });
+        m_form->StartTokenLogin(id, user, std::string());
         return;
     }
     m_form->OnTokenLoginFailed(found ? account.id : std::string(), 0, QString(), {}, {}, {});

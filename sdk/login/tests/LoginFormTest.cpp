@@ -7,6 +7,8 @@
 #include "FakeClock.h"
 #include "SaveShot.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -179,22 +181,195 @@ TEST_F(LoginFormTest, AOneTimeCodeIsAskedOnPageSixAndSentWithTheAccount)
     EXPECT_EQ(callsTo(QString::fromLatin1(kAccountLoginRoute)), 2);
 }
 
-TEST_F(LoginFormTest, TheCloseButtonReportsCancelByTheLastTransportError)
+// Refusals of the account sign-in: the service's reason in the message line, the button back to
+// "登录" and nothing for the game. A device the service no longer knows (1311) is forgotten, so
+// the next attempt registers a new one and signs in.
+TEST_F(LoginFormTest, ARefusedAccountSignInShowsTheReasonAndKeepsTheWindowOpen)
 {
     struct Case
     {
         const char *name;
-        int transport;
-        const char *code;
-    } cases[] = {{"no transport error", 0, "1"},
-                 {"connection refused", 7, "24"},
-                 {"time-out", 28, "26"},
-                 {"resolve time-out", 12, "26"}};
+        const char *account;
+        const char *password;
+        bool deviceUnknown;
+        QString reason;
+    } cases[] = {
+        {"locked account", "bob@example.org", "bob-pass", false, QStringLiteral("账号已被锁定")},
+        {"device unknown to the service", kPlayerName, kPlayerPassword, true, QStringLiteral("设备无效")},
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const std::size_t seen = game.callsOf(1).size();
         LoginForm *form = openShown();
-        LastTransportCode = c.transport;
+        ASSERT_TRUE(form);
+        Device device;
+        onNetThread([&] {
+            std::string error;
+            ASSERT_TRUE(core.GetDeviceInfo(device, error, true)) << error;
+        });
+        if (c.deviceUnknown)
+            control(QStringLiteral("tolv.reset"));
+        typeAccount(form, QString::fromLatin1(c.account), QString::fromLatin1(c.password));
+        auto *login = find<CButtonUI>(form, "loginbtn");
+        login->Activate();
+        ASSERT_TRUE(pump([&] { return find<CLabelUI>(form, "loginmsg")->GetText() == c.reason; }));
+        EXPECT_EQ(login->GetText(), QStringLiteral("登录"));
+        EXPECT_FALSE(find(form, "mouseblocker")->IsVisible());
+        EXPECT_FALSE(find(form, "loginformmask")->IsVisible());
+        EXPECT_EQ(form->CurrentPage(), LoginForm::kPageAccount);
+        EXPECT_EQ(LoadDeviceFromStorage(device), !c.deviceUnknown);
+        drainUiThread();
+        EXPECT_EQ(game.callsOf(1).size(), seen);
+
+        if (c.deviceUnknown) {
+            login->Activate();
+            const std::vector<std::string> finished = waitLoginFinished(seen);
+            ASSERT_FALSE(finished.empty());
+            EXPECT_EQ(finished[0], "0");
+            EXPECT_TRUE(LoadDeviceFromStorage(device));
+        } else {
+            form->CloseForm(1);
+            EXPECT_EQ(waitLoginFinished(seen).at(0), "1");
+        }
+        ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+    }
+}
+
+// The "channel_login_flow" steps an account sign-in hands to the game's recorder: the start,
+// then the outcome with the service's code.
+TEST_F(LoginFormTest, AnAccountSignInRecordsItsStartAndOutcome)
+{
+    const QString start = QStringLiteral(
+        R"({"event_data":{"is_webview":0,"login_type":"orlimar"},"event_name":"login_spec_type_start","status":0})");
+    struct Case
+    {
+        const char *name;
+        const char *account;
+        const char *password;
+        QString done;
+    } cases[] = {
+        {"signed in", kPlayerName, kPlayerPassword,
+         QStringLiteral(R"({"event_data":{"code":0,"is_webview":0,"login_type":"orlimar","result":0},"event_name":"login_spec_type_done","status":0})")},
+        {"one-time code needed", "alice@example.org", "alice-pass",
+         QStringLiteral(R"({"event_data":{"code":1412,"is_webview":0,"login_type":"orlimar","result":1},"event_name":"login_spec_type_done","status":10})")},
+        {"refused", "bob@example.org", "bob-pass",
+         QStringLiteral(R"({"event_data":{"code":1304,"is_webview":0,"login_type":"orlimar","result":1},"event_name":"login_spec_type_done","status":10})")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LoginForm *form = openShown();
+        ASSERT_TRUE(form);
+        drainUiThread();
+        const int before = flowSteps().size();
+        typeAccount(form, QString::fromLatin1(c.account), QString::fromLatin1(c.password));
+        find<CButtonUI>(form, "loginbtn")->Activate();
+        ASSERT_TRUE(pump([&] { return flowSteps().size() >= before + 2; }));
+        drainUiThread();
+        const QStringList steps = flowSteps().mid(before);
+        EXPECT_EQ(steps, (QStringList{start, c.done}));
+        if (LoginForm::Current())
+            LoginForm::Current()->CloseForm(1);
+        ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+    }
+}
+
+// Return in the account edit while the completion list is open takes the entry and does not
+// sign in; with the list closed it signs in with what the edit holds.
+TEST_F(LoginFormTest, ReturnWithTheCompletionListOpenTakesTheEntryWithoutSigningIn)
+{
+    LoginForm *form = openShown();
+    ASSERT_TRUE(form);
+    find<COptionUI>(form, "agreeuserpolicy")->Selected(true, false);
+    auto *account = find<CEditUI>(form, "pelvedit");
+    account->SetFocus();
+    QLineEdit *line = account->GetEditWindow();
+    ASSERT_TRUE(line);
+    QTest::keyClicks(line, QStringLiteral("player"));
+    EXPECT_EQ(account->GetText(), QStringLiteral("player"));
+    auto *list = find(form, "pelvlist");
+    ASSERT_TRUE(list->IsVisible());
+    find<CEditUI>(form, "pwdedit")->SetText(QString::fromLatin1(kPlayerPassword));
+    QTest::keyClick(line, Qt::Key_Down);
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_EQ(account->GetText(), QStringLiteral("player@orlimar.test"));
+    EXPECT_FALSE(list->IsVisible());
+    EXPECT_EQ(find<CButtonUI>(form, "loginbtn")->GetText(), QStringLiteral("登录"));
+    drainUiThread();
+    EXPECT_EQ(callsTo(QString::fromLatin1(kAccountLoginRoute)), 0);
+
+    QTest::keyClick(account->GetEditWindow(), Qt::Key_Return);
+    ASSERT_TRUE(pump([&] { return callsTo(QString::fromLatin1(kAccountLoginRoute)) == 1; }));
+    EXPECT_TRUE(pump([&] { return !find<CLabelUI>(form, "loginmsg")->GetText().isEmpty(); }));
+}
+
+// Every paste into a credential edit is counted by the core, where the game allows pasting; where
+// it does not, nothing is pasted and nothing counted.
+TEST_F(LoginFormTest, PastesIntoTheCredentialEditsAreCounted)
+{
+    struct Case
+    {
+        const char *name;
+        int allowed;
+        int counted;
+    } cases[] = {{"pasting allowed", 1, 2}, {"pasting not allowed", 0, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        formtest::ScopedIntOption option("tolv_option_enable_edit_copy_paste_cut", c.allowed);
+        LoginForm *form = openShown();
+        ASSERT_TRUE(form);
+        const int before = core.PasteCount();
+        QApplication::clipboard()->setText(QStringLiteral("pasted"));
+        for (const char *name : {"pelvedit", "pwdedit"}) {
+            auto *edit = find<CEditUI>(form, name);
+            edit->SetFocus();
+            ASSERT_TRUE(edit->GetEditWindow()) << name;
+            // Ctrl+V as the window system delivers it, with its control character as text.
+            QTest::sendKeyEvent(QTest::Click, edit->GetEditWindow(), Qt::Key_V, QString(QChar(0x16)),
+                                Qt::ControlModifier);
+            EXPECT_EQ(edit->GetText(), c.allowed ? QStringLiteral("pasted") : QString()) << name;
+        }
+        EXPECT_EQ(core.PasteCount() - before, c.counted);
+        form->CloseForm(1);
+        ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+    }
+}
+
+// The close button cancels with code 1, or with 26 or 24 when the library's last request ended
+// in a time-out or another transport error.
+TEST_F(LoginFormTest, TheCloseButtonReportsCancelByTheLastTransportError)
+{
+    // One request of the library on the net thread, with a time-out of one second.
+    const auto request = [&](const std::string &base) {
+        onNetThread([&] {
+            UserTicketResponse record;
+            RequestHeaders headers;
+            AddFormContentType(headers);
+            SendServiceRequest(&record, headers, {"api/held"}, {}, false, 1000, false, base);
+        });
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> lastRequest;
+        const char *code;
+    } cases[] = {{"no transport error", [] {}, "1"},
+                 {"refused port", [&] { request("https://127.0.0.1:1/tolv/"); }, "24"},
+                 {"held past its time-out",
+                  [&] {
+                      // Held twice, for the resend through the HTTP-DNS address as well.
+                      server.script("POST", "/tolv/api/held", reply(200, "{}", {}, QStringLiteral("held")), 2);
+                      request({});
+                      server.release(QStringLiteral("held"));
+                  },
+                  "26"},
+                 {"resolve time-out", [] { LastTransportCode = 12; }, "26"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t seen = game.callsOf(1).size();
+        LoginForm *form = openShown();
+        ASSERT_TRUE(form);
+        drainUiThread();
+        c.lastRequest();
         find<CButtonUI>(form, "closebtn")->Activate();
         const std::vector<std::string> finished = waitLoginFinished(seen);
         ASSERT_EQ(finished.size(), 7u);
@@ -224,12 +399,17 @@ TEST_F(LoginFormTest, PrintableKeysReachTheProtectedEditOnlyThroughTheFilter)
     EXPECT_FALSE(line->hasSelectedText());
     EXPECT_EQ(counter.keys, 0); // press and release both swallowed
 
-    for (Qt::Key key : {Qt::Key_Backspace, Qt::Key_Left, Qt::Key_Right}) {
+    for (Qt::Key key : {Qt::Key_Backspace, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down,
+                        Qt::Key_Return}) {
         counter.keys = 0;
         QTest::keyClick(line, key, Qt::NoModifier);
         EXPECT_EQ(counter.keys, 2) << key;
     }
     EXPECT_EQ(line->text(), QStringLiteral("ad"));
+    // Tab passes too; it takes the focus away, so its release goes elsewhere.
+    counter.keys = 0;
+    QTest::keyPress(line, Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_EQ(counter.keys, 1);
 }
 
 TEST_F(LoginFormTest, ToastThenRunsItsCallableOnceAfterHidingTheToast)
@@ -324,13 +504,17 @@ TEST_F(LoginFormTest, ASignInWithPlatformsOfferedWaitsOnPageFiveForTheChoice)
         QJsonArray platforms;
         std::vector<const char *> shown;
         const char *pressed;
-        const char *platform;
+        const char *platform; // "<null>": none
+        const char *code = "0";
+        const char *mode = "0";
     } cases[] = {
         {"two", QJsonArray{1, 2}, {"platform_selection_btn_android", "platform_selection_btn_ios"},
          "platform_selection_btn_ios", "ios"},
         {"three", QJsonArray{1, 2, 8},
          {"platform_selection_btn_android", "platform_selection_btn_ios", "platform_selection_btn_harmony"},
          "platform_selection_btn_harmony", "hm"},
+        {"closed", QJsonArray{1, 2}, {"platform_selection_btn_android", "platform_selection_btn_ios"},
+         "closebtn", "<null>", "1", "6"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -352,13 +536,103 @@ TEST_F(LoginFormTest, ASignInWithPlatformsOfferedWaitsOnPageFiveForTheChoice)
         EXPECT_EQ(find<CHorizontalLayoutUI>(form, "platform_selection_hbox")->GetChildPadding(),
                   c.shown.size() >= 3 ? 20 : 70);
         EXPECT_TRUE(game.callsOf(1).size() == seen) << "no result before the choice";
+        EXPECT_TRUE(saveShot(form->GetWidget(), QStringLiteral("LoginForm_page5_%1").arg(QLatin1String(c.name))));
 
         find<CButtonUI>(form, c.pressed)->Activate();
         const std::vector<std::string> finished = waitLoginFinished(seen);
         ASSERT_EQ(finished.size(), 7u);
-        EXPECT_EQ(finished[0], "0");
+        EXPECT_EQ(finished[0], c.code);
+        EXPECT_EQ(finished[3], c.mode);
         EXPECT_EQ(finished[4], c.platform);
         ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+    }
+}
+
+// Without platform selection a signed-in account keeps no remembered platform.
+TEST_F(LoginFormTest, WithoutPlatformSelectionTheStoredAccountLosesItsPlatforms)
+{
+    User stored;
+    stored.id = "1001";
+    stored.client_username = kPlayerName;
+    stored.user_typed_username = kPlayerName;
+    stored.user_login_method = 1;
+    stored.platform_selected = "ios";
+    stored.platform_selected_second = "ad";
+    ASSERT_TRUE(SaveRecentUser(stored, false));
+    formtest::ScopedIntOption skip("tolv_option_skip_account_list_form", 1);
+    LoginForm *form = openShown();
+    ASSERT_TRUE(form);
+    form->SelectPelvTab();
+    typeAccount(form, QString::fromLatin1(kPlayerName), QString::fromLatin1(kPlayerPassword));
+    find<COptionUI>(form, "remember_user")->Selected(true, false);
+    find<CButtonUI>(form, "loginbtn")->Activate();
+    const std::vector<std::string> finished = waitLoginFinished();
+    ASSERT_EQ(finished.size(), 7u);
+    ASSERT_EQ(finished[0], "0");
+    ASSERT_EQ(finished[1], "1001");
+    ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+    const User after = LoadStoredUser("1001");
+    ASSERT_FALSE(after.id.empty());
+    EXPECT_EQ(after.platform_selected, "");
+    EXPECT_EQ(after.platform_selected_second, "");
+    EXPECT_EQ(after.platform_selected_third, "");
+}
+
+// Page events: a page with a name records it each time it is shown, the account page through the
+// agreement row only when another page name was current.
+TEST_F(LoginFormTest, PagesWithANameRecordAnEventEachTimeTheyAreShown)
+{
+    const auto pageEvents = [&] {
+        QStringList names;
+        for (const SlotCall &call : game.callsOf(25)) {
+            if (call.arguments.size() >= 2 && call.arguments[0] == "page")
+                names << QJsonDocument::fromJson(QByteArray::fromStdString(call.arguments[1]))
+                             .object()[QStringLiteral("page_name")]
+                             .toString();
+        }
+        return names;
+    };
+    LoginForm *form = openShown();
+    ASSERT_TRUE(form);
+    drainUiThread();
+    const int before = pageEvents().size();
+    form->ShowTab(LoginForm::kPageAccount, false);
+    form->UpdateAgreementRow(0);
+    form->ShowTab(LoginForm::kPageQrCode, false);
+    form->ShowTab(LoginForm::kPageQrCode, false);
+    form->ShowTab(LoginForm::kPageAccount, false);
+    form->UpdateAgreementRow(0);
+    drainUiThread();
+    EXPECT_EQ(pageEvents().mid(before),
+              (QStringList{QStringLiteral("qrcode_login"), QStringLiteral("qrcode_login"), QStringLiteral("pelv_login")}));
+}
+
+// A switch-tip text keeps the label's right edge; one too wide for the room left of that edge
+// is set, but the label keeps its place and width.
+TEST_F(LoginFormTest, ASwitchTipTextKeepsTheRightEdgeOrTheWholePlace)
+{
+    struct Case
+    {
+        const char *name;
+        QString text;
+        bool fits;
+    } cases[] = {{"fits", QStringLiteral("在此登录"), true}, {"too wide", QString(200, QChar(0x767B)), false}};
+    LoginForm *form = openShown();
+    ASSERT_TRUE(form);
+    auto *tip = find<CLabelUI>(form, "switchtippelv");
+    tip->SetVisible(true);
+    ASSERT_TRUE(pump([&] {
+        form->GetPaintManager().GetRoot()->NeedUpdate();
+        form->GetWidget()->repaint();
+        return tip->GetPos().width() > 0;
+    }));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect before = tip->GetPos();
+        form->SetSwitchTipText(tip, c.text);
+        EXPECT_EQ(tip->GetText(), c.text);
+        EXPECT_EQ(tip->GetPos().right(), before.right());
+        EXPECT_EQ(tip->GetPos().width() != before.width(), c.fits);
     }
 }
 
@@ -369,6 +643,9 @@ TEST_F(LoginFormTest, Gallery)
         LoginForm *form = openShown();
         EXPECT_EQ(form->GetWidget()->size(), QSize(360, 480) * zoom / 100);
         EXPECT_TRUE(saveShot(form->GetWidget(), QStringLiteral("LoginForm_page0_%1").arg(zoom)));
+        form->ShowTab(LoginForm::kPageLoading, true);
+        EXPECT_TRUE(saveShot(form->GetWidget(), QStringLiteral("LoginForm_page3_%1").arg(zoom)));
+        form->ShowTab(LoginForm::kPageAccount, true);
         form->ShowToast(QStringLiteral("登录中，请稍候"));
         EXPECT_TRUE(saveShot(form->GetWidget(), QStringLiteral("LoginForm_toast_%1").arg(zoom)));
         form->ShowErrorPage(QStringLiteral("二维码已失效"), QStringLiteral("请点击刷新"));

@@ -23,6 +23,7 @@ namespace {
 constexpr char kCreatePath[] = "/tolv/api/qrcode/create_login";
 constexpr char kImagePath[] = "/tolv/api/qrcode/image";
 constexpr char kQueryPath[] = "/tolv/api/qrcode/query";
+constexpr char kExchangePath[] = "/tolv/api/users/login/qrcode/exchange_token";
 
 // The kit's manual timers that also count starts and stops made off the GUI thread, which the
 // kit's own assertion catches only in debug builds.
@@ -117,6 +118,17 @@ protected:
     {
         return {static_cast<const CWindowWnd *>(form), LoginForm::kQrPollTimer};
     }
+    // Forgets what a finished sign-in left for the next window: the current user, remembered
+    // users and the previous method, which would open the next window on another page.
+    static void forgetSignIns()
+    {
+        ClearCurrentUser();
+        std::vector<User> users;
+        LoadRecentUsers(users);
+        for (const User &user : users)
+            DeleteStoredUser(user.id);
+        SavePreviousLoginMethod(1);
+    }
     void qrOptions(const QJsonObject &members)
     {
         QJsonObject message = members;
@@ -203,6 +215,122 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoginQrRememberTest,
                                          RememberCase{"NotRemembered", false, true, false},
                                          RememberCase{"NotPersisted", true, false, false}),
                          [](const testing::TestParamInfo<RememberCase> &info) { return std::string(info.param.name); });
+
+// The "channel_login_flow" steps of a QR-code sign-in as the game's recorder receives them.
+TEST_F(LoginQrCodeTest, EachStepOfTheSignInIsRecordedAsAFlowStep)
+{
+    const QString start = QStringLiteral(
+        R"({"event_data":{"is_webview":0,"login_type":"qrcode"},"event_name":"login_spec_type_start","status":0})");
+    const QString confirmed = QStringLiteral(
+        R"({"event_data":{"code":0,"is_webview":1,"login_type":"qrcode","result":0},"event_name":"login_spec_type_done","status":0})");
+    const QString exchangeStart = QStringLiteral(
+        R"({"event_data":{"is_webview":0,"login_type":"qrcode"},"event_name":"login_get_token_start","status":0})");
+    struct Case
+    {
+        const char *name;
+        const char *action;
+        bool exchangeRefused;
+        QStringList steps;
+    } cases[] = {
+        {"signed in", "confirm", false,
+         {start, confirmed, exchangeStart,
+          QStringLiteral(R"({"event_data":{"code":0,"is_webview":0,"login_type":"qrcode","result":0},"event_name":"login_get_token_done","status":0})")}},
+        {"code expired", "expire", false,
+         {start, QStringLiteral(R"({"event_data":{"code":1345,"is_webview":0,"login_type":"qrcode","result":1},"event_name":"login_spec_type_done","status":10})")}},
+        {"exchange refused", "confirm", true,
+         {start, confirmed, exchangeStart,
+          QStringLiteral(R"({"event_data":{"code":1500,"is_webview":0,"login_type":"qrcode","result":1},"event_name":"login_get_token_done","status":10})")}},
+    };
+    std::size_t seen = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        drainUiThread();
+        const int before = flowSteps().size();
+        LoginForm *form = openQrPage();
+        ASSERT_TRUE(form);
+        if (c.exchangeRefused)
+            server.script("POST", kExchangePath, Failure(1500, "系统繁忙"));
+        const bool signedIn = std::string(c.action) == "confirm" && !c.exchangeRefused;
+        steer(c.action);
+        ASSERT_TRUE(tickUntil([&] { return flowSteps().size() >= before + c.steps.size(); }));
+        drainUiThread();
+        EXPECT_EQ(flowSteps().mid(before), c.steps);
+        if (!signedIn)
+            form->CloseForm(1);
+        ASSERT_FALSE(waitLoginFinished(seen++).empty());
+        ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+        forgetSignIns();
+    }
+}
+
+// A QR-code sign-in of the account system that waits on page 5 for the platform: the chosen
+// platform goes to the game and to the remembered user, never to the placeholder that stands for
+// the QR-code sign-in when the user is not remembered.
+TEST_F(LoginQrCodeTest, TheChosenPlatformNeverGoesToThePlaceholder)
+{
+    struct Case
+    {
+        const char *name;
+        bool remembered;
+    } cases[] = {{"user remembered", true}, {"placeholder only", false}};
+    const QJsonObject qr{{QStringLiteral("type"), 17}, {QStringLiteral("name"), QStringLiteral("扫码登录")}};
+    const QJsonObject account{{QStringLiteral("type"), 1}, {QStringLiteral("name"), QStringLiteral("账号登录")}};
+    control(QStringLiteral("tolv.login_methods"),
+            {{QStringLiteral("value"),
+              QJsonObject{{QStringLiteral("expire_time"), 3600},
+                          {QStringLiteral("entrance"), QJsonArray{QJsonArray{account}, QJsonArray{qr}}},
+                          {QStringLiteral("config"),
+                           QJsonObject{{QStringLiteral("17"),
+                                        QJsonObject{{QStringLiteral("select_platforms"), QJsonArray{1, 2}}}}}},
+                          {QStringLiteral("select_platform"), false},
+                          {QStringLiteral("qrcode_select_platform"), true},
+                          {QStringLiteral("list_scheme"), 1}}}});
+    ClearLoginMethodsCache();
+    control(QStringLiteral("tolv.config"), {{QStringLiteral("name"), QStringLiteral("pc_config")},
+                                            {QStringLiteral("value"), QJsonObject{{QStringLiteral("web_token_persist"), true}}},
+                                            {QStringLiteral("merge"), true}});
+    onNetThread([&] {
+        GameConfig config;
+        std::string error;
+        ASSERT_TRUE(core.GetGameConfig(config, error, true)) << error;
+    });
+    std::size_t seen = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The service's user of the account system, as the exchange hands it over.
+        const QByteArray clientData = QByteArray(R"({"display_username":"玩家一号"})").toBase64();
+        DevServer::Reply exchanged;
+        exchanged.body = QStringLiteral(
+            R"({"code": 200, "msg": "ok", "device": {"id": "d"}, "ext_info": {"is_remember": %1},
+                "user": {"id": "1001", "token": "tk-qr", "login_type": 1, "login_channel": "orlimar",
+                         "client_username": "player@example.org", "username": "player@example.org",
+                         "nickname": "玩家", "avatar": "", "need_mask": false,
+                         "pc_ext_info": {"src_client_type": 1}, "client_data": "%2"}})")
+                             .arg(c.remembered ? QStringLiteral("true") : QStringLiteral("false"),
+                                  QString::fromLatin1(clientData))
+                             .toUtf8();
+        server.script("POST", kExchangePath, exchanged);
+        LoginForm *form = openQrPage();
+        ASSERT_TRUE(form);
+        steer("confirm");
+        ASSERT_TRUE(tickUntil([&] { return form->CurrentPage() == LoginForm::kPageSelectPlatform; }));
+        EXPECT_TRUE(find(form, "platform_selection_btn_ios")->IsVisible());
+        EXPECT_TRUE(game.callsOf(1).size() == seen) << "no result before the choice";
+        find<CButtonUI>(form, "platform_selection_btn_ios")->Activate();
+        const std::vector<std::string> finished = waitLoginFinished(seen++);
+        ASSERT_EQ(finished.size(), 7u);
+        EXPECT_EQ(finished[0], "0");
+        EXPECT_EQ(finished[3], "4");
+        EXPECT_EQ(finished[4], "ios");
+        ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+
+        const User placeholder = LoadStoredUser(LoginForm::kQrPlaceholderId);
+        EXPECT_EQ(placeholder.id.empty(), c.remembered);
+        EXPECT_EQ(placeholder.platform_selected, "");
+        EXPECT_EQ(LoadStoredUser("1001").platform_selected, c.remembered ? "ios" : "");
+        forgetSignIns();
+    }
+}
 
 TEST_F(LoginQrCodeTest, TenFailedQueriesKeepPollingAndTheEleventhShowsTheErrorPage)
 {

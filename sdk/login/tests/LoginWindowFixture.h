@@ -10,6 +10,9 @@
 #include "edit.h"
 #include "login_form.h"
 
+#include <QJsonDocument>
+#include <QStringList>
+
 namespace {
 
 using namespace Tolv_DuiLib;
@@ -74,6 +77,32 @@ protected:
         for (const QJsonValue &call : control(QStringLiteral("tolv.calls"))[QStringLiteral("calls")].toArray())
             count += call.toObject()[QStringLiteral("route")].toString() == route;
         return count;
+    }
+
+    // The parameters of the latest call to a route.
+    QJsonObject lastParamsOf(const QString &route)
+    {
+        QJsonObject params;
+        for (const QJsonValue &call : control(QStringLiteral("tolv.calls"))[QStringLiteral("calls")].toArray()) {
+            if (call.toObject()[QStringLiteral("route")].toString() == route)
+                params = call.toObject()[QStringLiteral("params")].toObject();
+        }
+        return params;
+    }
+    // The "channel_login_flow" steps the game's recorder received at slot 25, each as compact
+    // JSON without the members that every record carries.
+    QStringList flowSteps()
+    {
+        QStringList steps;
+        for (const SlotCall &call : game.callsOf(25)) {
+            if (call.arguments.size() < 2 || call.arguments[0] != "channel_login_flow")
+                continue;
+            QJsonObject data = QJsonDocument::fromJson(QByteArray::fromStdString(call.arguments[1])).object();
+            for (const char *common : {"app_ver", "game_id", "udid", "user_id", "transaction_id"})
+                data.remove(QLatin1String(common));
+            steps << QString::fromUtf8(QJsonDocument(data).toJson(QJsonDocument::Compact));
+        }
+        return steps;
     }
 
     formtest::GameWindow gameWindow;

@@ -18,7 +18,9 @@
 #include "paint_manager.h"
 #include "tolv_data_storage.h"
 
+#include <QApplication>
 #include <QDateTime>
+#include <QJsonArray>
 #include <QFile>
 
 namespace {
@@ -125,32 +127,10 @@ protected:
         type("mobilepwd", password);
         click("mobileloginbtn");
     }
-    std::vector<std::string> waitLoginFinished(std::size_t seen = 0)
-    {
-        EXPECT_TRUE(pump([&] { return game.callsOf(1).size() > seen; }));
-        const auto calls = game.callsOf(1);
-        return calls.size() > seen ? calls[seen].arguments : std::vector<std::string>();
-    }
     void setMobile(const std::string &mobile, QJsonObject settings)
     {
         settings.insert(QStringLiteral("mobile"), QString::fromStdString(mobile));
         control(QStringLiteral("tolv.mobile"), settings);
-    }
-    int callsTo(const QString &route)
-    {
-        int count = 0;
-        for (const QJsonValue &call : control(QStringLiteral("tolv.calls"))[QStringLiteral("calls")].toArray())
-            count += call.toObject()[QStringLiteral("route")].toString() == route;
-        return count;
-    }
-    QJsonObject lastParamsOf(const QString &route)
-    {
-        QJsonObject params;
-        for (const QJsonValue &call : control(QStringLiteral("tolv.calls"))[QStringLiteral("calls")].toArray()) {
-            if (call.toObject()[QStringLiteral("route")].toString() == route)
-                params = call.toObject()[QStringLiteral("params")].toObject();
-        }
-        return params;
     }
     // Restarts the core after a change of the game configuration, which it reads at start.
     void restartWithConfig(const QJsonObject &members)
@@ -483,6 +463,60 @@ TEST_F(MobileLoginTest, ALongInactiveRelationIsVerifiedThenReleasedBeforeTheSign
     ASSERT_EQ(finished.size(), 7u);
     EXPECT_EQ(finished[0], "0");
     EXPECT_EQ(callsTo(QStringLiteral("api/users/login/mobile/release_risk")), 1);
+}
+
+// The verifying e-mail sign-in of page 9 that waits on page 5 for the platform: the player's
+// choice releases the locked number first, then the verification tip shows and the sign-in
+// reaches the game with the chosen platform.
+TEST_F(MobileLoginTest, APlatformChosenWhileVerifyingARelationReleasesTheNumberBeforeCompleting)
+{
+    formtest::ScopedManualTimers timers;
+    const QJsonObject account{{QStringLiteral("type"), 1}, {QStringLiteral("name"), QStringLiteral("账号登录")}};
+    const QJsonObject mobile{{QStringLiteral("type"), 7}, {QStringLiteral("name"), QStringLiteral("手机登录")}};
+    control(QStringLiteral("tolv.login_methods"),
+            {{QStringLiteral("value"),
+              QJsonObject{{QStringLiteral("expire_time"), 3600},
+                          {QStringLiteral("entrance"), QJsonArray{QJsonArray{account}, QJsonArray{mobile}}},
+                          {QStringLiteral("config"),
+                           QJsonObject{{QStringLiteral("1"), QJsonObject{{QStringLiteral("select_platforms"), QJsonArray{1, 2}}}},
+                                       {QStringLiteral("7"), QJsonObject{{QStringLiteral("register"), true},
+                                                                         {QStringLiteral("mobile_related_login"), true}}}}},
+                          {QStringLiteral("select_platform"), true},
+                          {QStringLiteral("list_scheme"), 1}}}});
+    ClearLoginMethodsCache();
+    setMobile(kPlayerMobile, {{QStringLiteral("inactive_relation"), true}});
+    ASSERT_TRUE(openMobile());
+    smsSignIn(kPlayerMobile);
+    ASSERT_TRUE(pump([&] { return form->CurrentPage() == LoginForm::kPageRelatedAccount; }));
+    const MobileLoginVerifySmsResponse data
+        = dynamic_cast<CRelatedAccountPage *>(find("related_account_page"))->Data();
+    panel->FinishWithTicket(data.ticket, "r-1001", true, 1, false);
+    answerNotice(true);
+    ASSERT_TRUE(pump([&] { return form->CurrentPage() == LoginForm::kPageRelatedVerifyEmail; }));
+
+    type("verify_email_pelv_edit", QString::fromLatin1(kPlayerName));
+    type("verify_email_pwd_edit", QString::fromLatin1(kPlayerPassword));
+    click("verify_email_login_btn");
+    ASSERT_TRUE(pump([&] { return form->CurrentPage() == LoginForm::kPageSelectPlatform; }));
+    EXPECT_EQ(callsTo(QStringLiteral("api/users/login/mobile/release_risk")), 0);
+
+    click("platform_selection_btn_ios");
+    const std::vector<std::string> finished = waitLoginFinished();
+    ASSERT_EQ(finished.size(), 7u);
+    EXPECT_EQ(finished[0], "0");
+    EXPECT_EQ(finished[4], "ios");
+    EXPECT_EQ(callsTo(QStringLiteral("api/users/login/mobile/release_risk")), 1);
+    const QString tip = QStringLiteral("TOLV_ACCOUNT_VERIFY_SUCCESS");
+    const auto shown = [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->windowTitle() == tip)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(shown());
+    timers.Advance(3000);
+    EXPECT_TRUE(pump([&] { return !shown(); }));
 }
 
 TEST_F(MobileLoginTest, AFailedReleaseLeavesTheVerificationWithItsMessageOnTheMobilePage)

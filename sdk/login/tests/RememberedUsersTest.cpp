@@ -11,6 +11,7 @@
 #include "tolv_data_storage.h"
 
 #include <QJsonArray>
+#include <QTest>
 
 #include <optional>
 
@@ -51,12 +52,12 @@ protected:
     // Offers the account, mobile and QR sign-ins with platforms for the account system, and the
     // older recent-users page unless `listScheme` is 1; `selectPlatform` keeps the platforms of a
     // sign-in.
-    void offer(int listScheme = 0, bool selectPlatform = false)
+    void offer(int listScheme = 0, bool selectPlatform = false, const QJsonArray &offered = {1, 2, 8})
     {
         QJsonArray group;
         for (int type : {1, 7, 9, 17})
             group.append(QJsonObject{{QStringLiteral("type"), type}, {QStringLiteral("name"), QString::number(type)}});
-        const QJsonObject platforms{{QStringLiteral("select_platforms"), QJsonArray{1, 2, 8}}};
+        const QJsonObject platforms{{QStringLiteral("select_platforms"), offered}};
         control(QStringLiteral("tolv.login_methods"),
                 {{QStringLiteral("value"),
                   QJsonObject{{QStringLiteral("expire_time"), 3600},
@@ -377,6 +378,179 @@ TEST_F(RememberedUsersTest, ClearingRememberAccountForgetsTheShownAccountOnlyAft
     EXPECT_FALSE(rememberPwd->IsSelected());
 }
 
+// The account edit showing a remembered account picked from the history: focusing it empties it
+// and keeps the id, leaving it untouched puts the shown name back (also from the backup of an
+// entry forgotten meanwhile), and the sign-in sends the name once typed; typing replaces the
+// remembered account with the typed one.
+TEST_F(RememberedUsersTest, TheAccountEditOfARememberedAccountEmptiesOnFocusAndSendsTheTypedName)
+{
+    const QString shown = QStringLiteral("pl****@example.org");
+    const QString id = QStringLiteral("1001");
+    struct Case
+    {
+        const char *name;
+        bool forgotten; // forgotten through "记住账号" after the pick
+        QString typed;  // typed after focusing
+        QString shownAfter;
+        QString idAfter;
+        QString sent;
+    } cases[] = {
+        {"left untouched", false, QString(), shown, id, QString::fromLatin1(kPlayerName)},
+        {"forgotten meanwhile", true, QString(), shown, id, QString::fromLatin1(kPlayerName)},
+        {"typed over", false, QStringLiteral("1001"), QStringLiteral("1001"), QString(), QStringLiteral("1001")},
+    };
+    formtest::ScopedIntOption save("tolv_option_save_account_in_login", 1);
+    formtest::ScopedIntOption skip("tolv_option_skip_account_list_form", 1);
+    offer();
+    std::size_t seen = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        User player = Remembered("1001", 1, "");
+        player.client_username = shown.toStdString();
+        player.user_typed_username = kPlayerName;
+        remember({player});
+        LoginForm *form = openShown();
+        ASSERT_TRUE(form);
+        form->SelectPelvTab();
+        find<CButtonUI>(form, "pelvdropdown")->Activate();
+        auto *list = find<CPelvHistoryListUI>(form, "pelv_history_list");
+        ASSERT_EQ(list->GetCount(), 1);
+        dynamic_cast<COptionUI *>(form->GetPaintManager().FindSubControlByName(list->GetItemAt(0), list->GetOptionName()))
+            ->Activate();
+        auto *account = find<CEditUI>(form, "pelvedit");
+        ASSERT_EQ(account->GetText(), shown);
+        if (c.forgotten) {
+            formtest::NoticeAnswerer confirm(form->GetHWND(), QStringLiteral("ok"));
+            find<COptionUI>(form, "remember_user")->Activate();
+            ASSERT_EQ(confirm.messages.size(), 1);
+            ASSERT_TRUE(LoadStoredUser("1001").id.empty());
+        }
+
+        account->SetFocus();
+        ASSERT_TRUE(account->GetEditWindow());
+        EXPECT_TRUE(account->GetText().isEmpty());
+        EXPECT_TRUE(account->GetTipValue().isEmpty());
+        EXPECT_EQ(account->GetUserData(), id);
+        if (!c.typed.isEmpty())
+            QTest::keyClicks(account->GetEditWindow(), c.typed);
+        auto *password = find<CEditUI>(form, "pwdedit");
+        password->SetFocus();
+        EXPECT_EQ(account->GetText(), c.shownAfter);
+        EXPECT_EQ(account->GetUserData(), c.idAfter);
+
+        password->SetText(QString::fromLatin1(kPlayerPassword));
+        find<COptionUI>(form, "agreeuserpolicy")->Selected(true, false);
+        find<CButtonUI>(form, "loginbtn")->Activate();
+        const std::vector<std::string> finished = waitLoginFinished(seen++);
+        ASSERT_FALSE(finished.empty());
+        EXPECT_EQ(finished[0], "0");
+        EXPECT_EQ(lastParamsOf(QString::fromLatin1(kAccountLoginRoute))[QStringLiteral("un")].toString(),
+                  QString::fromLatin1(c.sent.toUtf8().toBase64()));
+        ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+    }
+}
+
+// The account page's history drop-down exists only where "免密登录" is hidden and "记住账号" shown,
+// and only with a remembered account of the account system.
+TEST_F(RememberedUsersTest, TheAccountHistoryDropDownShowsOnlyInAccountOnlyModeWithAnAccount)
+{
+    struct Case
+    {
+        const char *name;
+        int saveOption;
+        int kind;
+        bool shown;
+    } cases[] = {
+        {"account-only mode", 1, 1, true},
+        {"both boxes offered", 2, 1, false},
+        {"only a mobile account", 1, 7, false},
+    };
+    formtest::ScopedIntOption skip("tolv_option_skip_account_list_form", 1);
+    offer();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        formtest::ScopedIntOption save("tolv_option_save_account_in_login", c.saveOption);
+        remember({Remembered("691", c.kind, "")});
+        LoginForm *form = openShown();
+        ASSERT_TRUE(form);
+        form->SelectPelvTab();
+        EXPECT_EQ(find(form, "pelvdropdown")->IsVisible(), c.shown);
+        EXPECT_FALSE(find(form, "pelvdropdownback")->IsVisible());
+        form->CloseForm(1);
+        ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+        DeleteStoredUser("691");
+    }
+}
+
+// Enter on the account page does not sign in while the account history list is open; closed, it
+// signs the picked account in.
+TEST_F(RememberedUsersTest, EnterWithTheAccountHistoryOpenDoesNotSignIn)
+{
+    formtest::ScopedIntOption save("tolv_option_save_account_in_login", 1);
+    formtest::ScopedIntOption skip("tolv_option_skip_account_list_form", 1);
+    User player = Remembered("1001", 1, "");
+    player.user_typed_username = kPlayerName;
+    remember({player});
+    offer();
+    LoginForm *form = openShown();
+    ASSERT_TRUE(form);
+    form->SelectPelvTab();
+    find<COptionUI>(form, "agreeuserpolicy")->Selected(true, false);
+    find<CEditUI>(form, "pwdedit")->SetText(QString::fromLatin1(kPlayerPassword));
+    find<CButtonUI>(form, "pelvdropdown")->Activate();
+    auto *list = find<CPelvHistoryListUI>(form, "pelv_history_list");
+    ASSERT_TRUE(list->IsVisible());
+    QTest::keyClick(form->GetWidget(), Qt::Key_Return);
+    drainUiThread();
+    EXPECT_EQ(find<CButtonUI>(form, "loginbtn")->GetText(), QStringLiteral("登录"));
+    EXPECT_EQ(callsTo(QString::fromLatin1(kAccountLoginRoute)), 0);
+
+    dynamic_cast<COptionUI *>(form->GetPaintManager().FindSubControlByName(list->GetItemAt(0), list->GetOptionName()))
+        ->Activate();
+    ASSERT_FALSE(list->IsVisible());
+    find<CEditUI>(form, "pwdedit")->SetText(QString::fromLatin1(kPlayerPassword));
+    QTest::keyClick(form->GetWidget(), Qt::Key_Return);
+    const std::vector<std::string> finished = waitLoginFinished();
+    ASSERT_FALSE(finished.empty());
+    EXPECT_EQ(finished[0], "0");
+    EXPECT_EQ(finished[1], "1001");
+}
+
+// Clearing "免密登录" clears "记住账号" too only where the start-up options hide "记住账号" and
+// did not tick it.
+TEST_F(RememberedUsersTest, ClearingThePasswordBoxClearsTheHiddenUntickedAccountBox)
+{
+    struct Case
+    {
+        const char *name;
+        int saveOption;
+        int rememberOption;
+        bool accountBoxKept;
+    } cases[] = {
+        {"account box hidden, not ticked", 3, 0, false},
+        {"account box hidden, ticked", 3, 1, true},
+        {"account box shown", 2, 0, true},
+    };
+    formtest::ScopedIntOption skip("tolv_option_skip_account_list_form", 1);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        formtest::ScopedIntOption save("tolv_option_save_account_in_login", c.saveOption);
+        formtest::ScopedIntOption remember("tolv_option_remember_account_in_login", c.rememberOption);
+        LoginForm *form = openShown();
+        ASSERT_TRUE(form);
+        form->SelectPelvTab();
+        auto *rememberUser = find<COptionUI>(form, "remember_user");
+        auto *rememberPwd = find<COptionUI>(form, "remember_pwd");
+        rememberUser->Selected(true, false);
+        rememberPwd->Selected(true, false);
+        rememberPwd->Activate();
+        EXPECT_FALSE(rememberPwd->IsSelected());
+        EXPECT_EQ(rememberUser->IsSelected(), c.accountBoxKept);
+        form->CloseForm(1);
+        ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+    }
+}
+
 TEST_F(RememberedUsersTest, TheDropDownListsEachAccountOncePerPlatform)
 {
     remember({Remembered("651", 1, "t-651"), Remembered("652", 1, "t-652", {"ios", "ad"})});
@@ -475,6 +649,150 @@ TEST_F(RememberedUsersTest, EnterSignsTheShownAccountInWithItsTokenAndModeThree)
     bool autoLogin = false;
     EXPECT_TRUE(LoadNeedAutoTokenLogin(autoLogin));
     EXPECT_TRUE(autoLogin);
+}
+
+// A remembered account whose token sign-in asks for the one-time code: page 6 takes the code,
+// and "otploginbtn" repeats the token sign-in with it instead of starting an account sign-in.
+TEST_F(RememberedUsersTest, AOneTimeCodeAskedByATokenSignInRepeatsTheTokenSignInWithIt)
+{
+    const User player = rememberPlayer();
+    offer();
+    LoginForm *form = openOnRecentUsers();
+    ASSERT_TRUE(form);
+    ASSERT_EQ(shownId(form), QString::fromStdString(player.id));
+    const QByteArray path = QStringLiteral("/tolv/games/%1/devices/%2/users/%3")
+                                .arg(QLatin1String(kGameId), QString::fromStdString(device.id),
+                                     QString::fromStdString(player.id))
+                                .toUtf8();
+    DevServer::Reply asked;
+    asked.status = 400;
+    asked.body = QStringLiteral(R"({"code": 1412, "reason": "请输入动态口令"})").toUtf8();
+    server.script("GET", path, asked);
+    EXPECT_TRUE(form->RecentUsersPage().OnReturnKey());
+    ASSERT_TRUE(pump([&] { return form->CurrentPage() == LoginForm::kPageOtpCode; }));
+    EXPECT_EQ(find(form, "otploginmsg")->GetText(), QStringLiteral("请输入动态口令"));
+
+    find<CEditUI>(form, "otpcodeedit")->SetText(QStringLiteral("246810"));
+    find<CButtonUI>(form, "otploginbtn")->Activate();
+    const std::vector<std::string> finished = waitLoginFinished();
+    ASSERT_EQ(finished.size(), 7u);
+    EXPECT_EQ(finished[0], "0");
+    EXPECT_EQ(finished[1], player.id);
+    EXPECT_EQ(finished[3], "3");
+    EXPECT_EQ(lastParamsOf(QString::fromLatin1(kUserInfoRoute))[QStringLiteral("otp_code")].toString(),
+              QStringLiteral("246810"));
+    EXPECT_EQ(callsTo(QString::fromLatin1(kAccountLoginRoute)), 0);
+}
+
+// A token sign-in whose remembered platform is still offered completes with it at once; one no
+// longer offered asks again on page 5.
+TEST_F(RememberedUsersTest, ARememberedPlatformNoLongerOfferedIsAskedForAgain)
+{
+    struct Case
+    {
+        const char *name;
+        const char *remembered;
+        bool asked;
+    } cases[] = {{"still offered", "ios", false}, {"no longer offered", "hm", true}};
+    offer(0, true, QJsonArray{1, 2});
+    std::size_t seen = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const User player = rememberPlayer({c.remembered});
+        LoginForm *form = openOnRecentUsers();
+        ASSERT_TRUE(form);
+        ASSERT_EQ(shownId(form), QString::fromStdString(player.id));
+        EXPECT_TRUE(form->RecentUsersPage().OnReturnKey());
+        if (c.asked) {
+            ASSERT_TRUE(pump([&] { return form->CurrentPage() == LoginForm::kPageSelectPlatform; }));
+            EXPECT_FALSE(find(form, "platform_selection_btn_harmony")->IsVisible());
+            EXPECT_EQ(game.callsOf(1).size(), seen);
+            find<CButtonUI>(form, "platform_selection_btn_android")->Activate();
+        }
+        const std::vector<std::string> finished = waitLoginFinished(seen++);
+        ASSERT_EQ(finished.size(), 7u);
+        EXPECT_EQ(finished[0], "0");
+        EXPECT_EQ(finished[3], "3");
+        EXPECT_EQ(finished[4], c.asked ? "ad" : c.remembered);
+        ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+        ClearCurrentUser();
+    }
+}
+
+// The Corvanet entry with the game's SSO token: the confirmation names the account the core
+// handed over, or "当前"; the sign-in does not stop on page 5 although platforms are offered;
+// a token gone by the time the player confirms sends nothing.
+TEST_F(RememberedUsersTest, TheCorvanetEntryConfirmsTheAccountAndSignsInWithoutAPlatformStop)
+{
+    const QString unnamed = QStringLiteral(
+        "即将登录您的当前Corvanet 通行证，如需切换其他Corvanet 通行证，请返回Corvanet 平台切换账号登录。");
+    struct Case
+    {
+        const char *name;
+        std::string accountName;
+        bool tokenKept;
+        QString asked;
+    } cases[] = {
+        {"named account", "玩家甲", true,
+         QStringLiteral("即将登录您的玩家甲Corvanet 通行证，如需切换其他Corvanet 通行证，请返回Corvanet 平台切换账号登录。")},
+        {"no name", "", true, unnamed},
+        {"token gone", "", false, unnamed},
+    };
+    const QJsonObject account{{QStringLiteral("type"), 1}, {QStringLiteral("name"), QStringLiteral("1")}};
+    const QJsonObject corvanet{{QStringLiteral("type"), 18}, {QStringLiteral("name"), QStringLiteral("18")}};
+    control(QStringLiteral("tolv.login_methods"),
+            {{QStringLiteral("value"),
+              QJsonObject{{QStringLiteral("expire_time"), 3600},
+                          {QStringLiteral("entrance"), QJsonArray{QJsonArray{account, corvanet}}},
+                          {QStringLiteral("config"),
+                           QJsonObject{{QStringLiteral("18"), QJsonObject{{QStringLiteral("select_platforms"), QJsonArray{1, 2}}}}}},
+                          {QStringLiteral("select_platform"), true},
+                          {QStringLiteral("list_scheme"), 1}}}});
+    ClearLoginMethodsCache();
+    formtest::ScopedIntOption skip("tolv_option_skip_account_list_form", 1);
+    std::size_t seen = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        signInBySms();
+        std::string ticket;
+        onNetThread([&] {
+            const UserTicketResponse made = RequestUsersCreateTicket(device.id, user.id, user.token);
+            ASSERT_EQ(made.code, 0) << made.reason;
+            ticket = made.ticket;
+        });
+        core.SetOption("tolv_option_corvanet_sso_token", ticket.c_str());
+        const int signIns = callsTo(QStringLiteral("api/users/login/corvanet/auth"));
+        LoginForm *form = openShown();
+        ASSERT_TRUE(form);
+        form->SetCorvanetAccountName(c.accountName);
+        find<COptionUI>(form, "agreeuserpolicy")->Selected(true, false);
+        ASSERT_TRUE(find<CButtonUI>(form, "third_party_corvanet_login"));
+        find<CButtonUI>(form, "third_party_corvanet_login")->Activate();
+        if (!c.tokenKept)
+            core.SetOption("tolv_option_corvanet_sso_token", "");
+        formtest::NoticeAnswerer answerer(form->GetHWND(), QStringLiteral("ok"));
+        ASSERT_TRUE(pump([&] { return !answerer.messages.isEmpty(); }));
+        EXPECT_EQ(answerer.messages, QStringList{c.asked});
+        if (c.tokenKept) {
+            const std::vector<std::string> finished = waitLoginFinished(seen++);
+            ASSERT_EQ(finished.size(), 7u);
+            EXPECT_EQ(finished[0], "0");
+            EXPECT_EQ(finished[1], user.id);
+            EXPECT_EQ(finished[3], "5");
+            EXPECT_EQ(finished[4], "<null>"); // no platform
+        } else {
+            ASSERT_TRUE(pump([&] { return find(form, "loginmsg")->GetText() == QStringLiteral("无法获取Corvanet 登录信息！"); }));
+            EXPECT_FALSE(find(form, "loginformmask")->IsVisible());
+            drainUiThread();
+            EXPECT_EQ(game.callsOf(1).size(), seen);
+            EXPECT_EQ(callsTo(QStringLiteral("api/users/login/corvanet/auth")), signIns);
+            form->CloseForm(1);
+            EXPECT_EQ(waitLoginFinished(seen++).at(0), "1");
+        }
+        ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+        ClearCurrentUser();
+        DeleteStoredUser(user.id);
+    }
 }
 
 // A Corvanet sign-in is remembered with its token whatever the boxes say, and not at all in
