@@ -2,7 +2,6 @@
 
 #include "qlog.h"
 #include "text_convert.h"
-#include "trusted_pages.h"
 #include "web_verify_handoff.h"
 #include "webview_source.h"
 #include "webview_support.h"
@@ -51,8 +50,7 @@ void WebviewVerifyForm::ShowVerifyForm(bool keepOwnerEnabled)
 
 bool WebviewVerifyForm::AcceptsCallsFrom(const QUrl &page) const
 {
-    return TrustedPages::OriginOf(page)
-           == TrustedPages::OriginOf(QUrl(QString::fromStdU16String(m_url)));
+    return HasOpenedOrigin(page);
 }
 
 void WebviewVerifyForm::OnWebviewNotifyNative(const std::string &json)
