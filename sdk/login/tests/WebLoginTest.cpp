@@ -222,16 +222,22 @@ TEST_F(WebLoginTest, EndingWithoutAUserShowsNothingMore)
     {
         const char *name;
         const char *action;
+        const char *userId;
         bool playerCloses;
         const char *done; // the return page's report
     } cases[] = {
-        {"the player closes the window", "none", true, "page=return&done=none"},
-        {"the page closes its window", "closeWindow", false, "page=return&done=closeWindow"},
-        {"the page hands over a refusal text", "refuse", false, "page=return&done=refuse"},
+        {"the player closes the window", "none", "1001", true, "page=return&done=none"},
+        {"the page closes its window", "closeWindow", "1001", false,
+         "page=return&done=closeWindow"},
+        {"the page hands over a refusal text", "refuse", "1001", false, "page=return&done=refuse"},
+        // The service refuses the locked account: its reply has no user.
+        {"the page hands over a reply without a user", "onUserLogin", "1003", false,
+         "page=return&done=onUserLogin"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        choose(9, {{QStringLiteral("action"), QLatin1String(c.action)}});
+        choose(9, {{QStringLiteral("action"), QLatin1String(c.action)},
+                   {QStringLiteral("user_id"), QLatin1String(c.userId)}});
         const std::size_t seen = game.callsOf(1).size();
         ThirdPartyWebLoginForm *web = openChannel("wechat");
         ASSERT_NE(web, nullptr);
