@@ -59,12 +59,6 @@ void WebviewForm::NavigateComplete2(const QString &url)
         m_browser->RunScript(QString::fromStdU16String(TolvConstants::BrowserBridgeScript()));
 }
 
-bool WebviewForm::HasOpenedOrigin(const QUrl &page) const
-{
-    return TrustedPages::OriginOf(page)
-           == TrustedPages::OriginOf(QUrl(QString::fromStdU16String(m_url)));
-}
-
 int WebviewForm::GetIDsOfNames(const QString &name)
 {
     for (const ExternalName &entry : kExternalNames) {

@@ -45,8 +45,6 @@ public:
 protected:
     // Whether the page may make native calls; every trusted page by default.
     virtual bool AcceptsCallsFrom(const QUrl &) const { return true; }
-    // Whether the page has the origin of the address this form opened.
-    bool HasOpenedOrigin(const QUrl &page) const;
 
     std::u16string m_url;
     CWebBrowserUI *m_browser = nullptr;

@@ -243,8 +243,9 @@ TEST_F(WebLoginTest, EndingWithoutAUserShowsNothingMore)
         ASSERT_NE(web, nullptr);
         LoginForm *login = LoginForm::Current();
         ASSERT_TRUE(reported(c.done));
-        if (c.playerCloses)
+        if (c.playerCloses) {
             ASSERT_NO_FATAL_FAILURE(closeByPlayer(web));
+        }
         ASSERT_TRUE(pump([&] { return login->GetChannelLoginForm() == nullptr; }));
         drainUiThread();
         EXPECT_EQ(game.callsOf(1).size(), seen);
@@ -257,6 +258,51 @@ TEST_F(WebLoginTest, EndingWithoutAUserShowsNothingMore)
         ASSERT_FALSE(closed.empty());
         EXPECT_EQ(closed[0], "1");
         ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+    }
+}
+
+// A long-inactive number verified through the channel of its related account: a failed web
+// sign-in leaves the verification with "登录失败"; a successful one releases the number with the
+// signed-in user's token before the sign-in completes (here refused for an unknown ticket).
+TEST_F(WebLoginTest, VerificationOfALongInactiveNumberThroughItsChannel)
+{
+    struct Case
+    {
+        const char *name;
+        const char *action;
+        const char *message; // in the mobile panel afterwards
+        int releases;        // requests of the release
+    } cases[] = {
+        {"the web sign-in fails", "refuse", "登录失败", 0},
+        {"the web sign-in succeeds", "onUserLogin", "风险票据无效", 1},
+    };
+    const QString releaseRoute = QStringLiteral("api/users/login/mobile/release_risk");
+    LoginForm *form = openShown();
+    ASSERT_NE(form, nullptr);
+    formtest::NoticeAnswerer verify(form->GetHWND(), QStringLiteral("ok"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        choose(9, {{QStringLiteral("action"), QLatin1String(c.action)},
+                   {QStringLiteral("user_id"), QStringLiteral("1002")}});
+        const int releasesBefore = callsTo(releaseRoute);
+        Tolv::Login::Mobile::Model::TSmsLoginRes required;
+        required.code = 1431;
+        required.relatedType = 9;
+        required.response.rl_verify_ticket = "rl-unknown";
+        form->OnRelatedLoginRequired(required);
+        ASSERT_TRUE(pump([&] { return form->GetChannelLoginForm() != nullptr; }))
+            << "the agreement is not asked in the verification";
+        ASSERT_TRUE(pump([&] {
+            return find(form, "mobileloginmsg")->GetText() == QString::fromUtf8(c.message);
+        }));
+        EXPECT_EQ(find<CTabLayoutUI>(form, "pelv_and_mobile_container")->GetCurSel(), 1);
+        EXPECT_EQ(callsTo(releaseRoute) - releasesBefore, c.releases);
+        if (c.releases) {
+            EXPECT_EQ(lastParams()["token"], latestToken("1002"));
+        }
+        EXPECT_EQ(LoginForm::Current(), form);
+        EXPECT_TRUE(game.callsOf(1).empty());
+        find(form, "mobileloginmsg")->SetText(QString());
     }
 }
 
@@ -329,8 +375,9 @@ TEST_F(WebLoginTest, NotificationsHandOverTheUserMemberOnly)
         ThirdPartyWebLoginForm form(u"https://127.0.0.1/oauth");
         form.OnWebviewNotifyNative(c.notification);
         EXPECT_EQ(form.GetUserText(), c.userText);
-        if (c.logged)
+        if (c.logged) {
             EXPECT_TRUE(logged(c.logged));
+        }
         EXPECT_FALSE(logged("tk-secret"));
     }
 }
