@@ -97,16 +97,24 @@ protected:
         ASSERT_NE(close, nullptr);
         ASSERT_TRUE(close->Activate());
     }
-    // The pages' reports (the queries of page/oauth/report).
-    bool reported(const QByteArray &query)
+    // The pages' reports (the queries of page/oauth/report); a failure lists the requests seen.
+    ::testing::AssertionResult reported(const QByteArray &query)
     {
-        return pump([&] {
+        const bool seen = pump([&] {
             for (const DevServer::Request &request : server.requestsTo("/tolv/page/oauth/report")) {
                 if (request.query == query)
                     return true;
             }
             return false;
         });
+        if (seen)
+            return ::testing::AssertionSuccess();
+        QStringList requests;
+        for (const DevServer::Request &request : server.requests())
+            requests << QString::fromUtf8(request.path + '?' + request.query);
+        return ::testing::AssertionFailure()
+               << "no report " << query.constData() << "; requests: "
+               << requests.join(QStringLiteral(", ")).toStdString();
     }
     // Whether a page's call from `origin` was refused where the bridge ends.
     bool refusedFrom(const QString &origin)
@@ -190,13 +198,15 @@ TEST_F(WebLoginTest, OauthPageHandsItsUserOverThroughTheOtherPartysPage)
         EXPECT_EQ(finished[1], "1002") << "the service's page's user, never a forged one";
         EXPECT_EQ(finished[2], latestToken("1002"));
         EXPECT_EQ(finished[3], "5");
+        ASSERT_EQ(finished.size(), 7u);
+        EXPECT_EQ(finished[6], c.channel);
         EXPECT_TRUE(reported("page=party&mws=undefined&external=false"))
             << "the other party's page has no bridge";
         if (c.hostileParty) {
             EXPECT_TRUE(reported("page=party&tried=1"));
             EXPECT_TRUE(refusedFrom(origin(QStringLiteral("localhost"))));
         }
-        EXPECT_TRUE(reported("page=return&done=" + QByteArray(c.action)));
+        EXPECT_TRUE(reported("page=return&hands=" + QByteArray(c.action)));
 
         // The channel rule: remembered with its token whatever the check boxes say, and then
         // signed in again without a password; nothing in account-only mode.
@@ -226,13 +236,13 @@ TEST_F(WebLoginTest, EndingWithoutAUserShowsNothingMore)
         bool playerCloses;
         const char *done; // the return page's report
     } cases[] = {
-        {"the player closes the window", "none", "1001", true, "page=return&done=none"},
+        {"the player closes the window", "none", "1001", true, "page=return&hands=none"},
         {"the page closes its window", "closeWindow", "1001", false,
-         "page=return&done=closeWindow"},
-        {"the page hands over a refusal text", "refuse", "1001", false, "page=return&done=refuse"},
+         "page=return&hands=closeWindow"},
+        {"the page hands over a refusal text", "refuse", "1001", false, "page=return&hands=refuse"},
         // The service refuses the locked account: its reply has no user.
         {"the page hands over a reply without a user", "onUserLogin", "1003", false,
-         "page=return&done=onUserLogin"},
+         "page=return&hands=onUserLogin"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -393,7 +403,7 @@ TEST_F(WebLoginTest, GalleryOfTheWebSignInWindow)
         core.SetOption("__tolv_option_force_zoom", &zoom);
         server.clear();
         ThirdPartyWebLoginForm *form = openForm(startUrl(QStringLiteral("127.0.0.1"), 9));
-        ASSERT_TRUE(reported("page=return&done=none"));
+        ASSERT_TRUE(reported("page=return&hands=none"));
         QWidget *shown = shownWindow(form)->GetWidget();
         EXPECT_EQ(shown->size(), (WithHelper() ? QSize(720, 680) : QSize(640, 680)) * zoom / 100);
         EXPECT_TRUE(saveShot(shown, QStringLiteral("ThirdPartyWebLoginForm_%1_%2").arg(kind).arg(zoom)));

@@ -72,7 +72,8 @@ Control commands (answers in brackets):
                                               page of the web sign-in hands over for that login
                                               type (see OauthPages): "onUserLogin" (the default)
                                               or "onVerify" with {"user": ...} of the catalogue
-                                              user (the player by default) and a new token, or
+                                              user (the player by default), a new token and the
+                                              login type's channel name as login_channel, or
                                               "refuse" (onUserLogin with the text reason),
                                               "closeWindow" or "none" (nothing: the player
                                               closes the window); hostile true: the other
@@ -752,8 +753,8 @@ class OauthPages:
     other party's page (page/oauth/party/<flow>) under the listener's other host name, another
     origin; that page returns to the service's page (page/oauth/return/<flow>) under the start
     page's host. Once the library's bridge announces itself there ("OrlimarTolvJSBridgeReady"),
-    the return page hands over what tolv.oauth chose for the login type, and reports it
-    (page/oauth/report?page=return&done=<action>). Every page reports on load what it was given
+    the return page reports what it hands over (page/oauth/report?page=return&hands=<action>)
+    and then hands over what tolv.oauth chose for the login type. Every page reports on load what it was given
     (page=<page>&mws=...&external=...).
 
     page/oauth/hostile (and the party page with tolv.oauth's "hostile" true) tries every way a
@@ -801,11 +802,14 @@ document.addEventListener("OrlimarTolvJSBridgeReady", function () {
     var common = window.OrlimarTolvJSBridge && window.OrlimarTolvJSBridge.Common;
     if (!common)
         return;
-    if (handOver.method)
-        common[handOver.method](handOver.value);
-    report("page=return&done=" + handOver.action);
+    report("page=return&hands=" + handOver.action).then(function () {
+        if (handOver.method)
+            common[handOver.method](handOver.value);
+    });
 });
 """
+
+    CHANNELS = {"3": "weibo", "9": "wechat", "10": "qq", "18": "corvanet"}
 
     def __init__(self, service):
         self.service = service
@@ -881,8 +885,9 @@ document.addEventListener("OrlimarTolvJSBridgeReady", function () {
                     "value": None}
         uid = chosen.get("user_id", "1001")
         try:
-            value = {"user": self.service.user_with_new_token(uid, flow["device_id"],
-                                                              login_type=int(flow["login_type"]))}
+            value = {"user": self.service.user_with_new_token(
+                uid, flow["device_id"], login_type=int(flow["login_type"]),
+                login_channel=self.CHANNELS.get(flow["login_type"], "oauth"))}
         except Refusal as refusal:
             value = {"code": refusal.code, "reason": refusal.reason}
         return {"action": action, "method": action, "value": value}
