@@ -192,6 +192,7 @@ TEST_F(WebLoginTest, OauthPageHandsItsUserOverThroughTheOtherPartysPage)
         EXPECT_EQ(web->GetController() != nullptr, WithHelper());
         EXPECT_FALSE(LoginForm::Current()->GetWidget()->isVisible()) << "held for its channel";
 
+        ASSERT_TRUE(reported("page=return&hands=" + QByteArray(c.action)));
         const std::vector<std::string> finished = waitLoginFinished(seen);
         ASSERT_GE(finished.size(), 4u);
         EXPECT_EQ(finished[0], "0");
@@ -206,7 +207,6 @@ TEST_F(WebLoginTest, OauthPageHandsItsUserOverThroughTheOtherPartysPage)
             EXPECT_TRUE(reported("page=party&tried=1"));
             EXPECT_TRUE(refusedFrom(origin(QStringLiteral("localhost"))));
         }
-        EXPECT_TRUE(reported("page=return&hands=" + QByteArray(c.action)));
 
         // The channel rule: remembered with its token whatever the check boxes say, and then
         // signed in again without a password; nothing in account-only mode.
@@ -302,6 +302,7 @@ TEST_F(WebLoginTest, VerificationOfALongInactiveNumberThroughItsChannel)
         form->OnRelatedLoginRequired(required);
         ASSERT_TRUE(pump([&] { return form->GetChannelLoginForm() != nullptr; }))
             << "the agreement is not asked in the verification";
+        ASSERT_TRUE(reported("page=return&hands=" + QByteArray(c.action)));
         ASSERT_TRUE(pump([&] {
             return find(form, "mobileloginmsg")->GetText() == QString::fromUtf8(c.message);
         }));
