@@ -317,6 +317,28 @@ TEST_F(WebLoginTest, VerificationOfALongInactiveNumberThroughItsChannel)
     }
 }
 
+// The other party's page keeps a session cookie. With the helper the window clears the browser
+// data before it shows the page, so a later sign-in starts without the earlier party session;
+// the fallback control keeps it.
+TEST_F(WebLoginTest, ASignInStartsWithoutTheEarlierPartySessionInTheHelper)
+{
+    choose(9, {{QStringLiteral("action"), QStringLiteral("none")}});
+    const QByteArray later = WithHelper() ? "page=party&session=false" : "page=party&session=true";
+    for (const QByteArray &session : {QByteArray("page=party&session=false"), later}) {
+        SCOPED_TRACE(session.constData());
+        server.clear();
+        ThirdPartyWebLoginForm *web = openChannel("wechat");
+        ASSERT_NE(web, nullptr);
+        ASSERT_TRUE(reported("page=return&hands=none"));
+        EXPECT_TRUE(reported(session));
+        LoginForm *login = LoginForm::Current();
+        ASSERT_NO_FATAL_FAILURE(closeByPlayer(web));
+        ASSERT_TRUE(pump([&] { return login->GetChannelLoginForm() == nullptr; }));
+        login->CloseForm(1);
+        ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+    }
+}
+
 // ---- Pages that may not hand a user over -----------------------------------------------------
 
 TEST_F(WebLoginTest, PagesOfAnotherOriginCannotHandAUserOver)

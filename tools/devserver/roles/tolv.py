@@ -755,7 +755,8 @@ class OauthPages:
     page's host. Once the library's bridge announces itself there ("OrlimarTolvJSBridgeReady"),
     the return page reports what it hands over (page/oauth/report?page=return&hands=<action>)
     and then hands over what tolv.oauth chose for the login type. Every page reports on load what it was given
-    (page=<page>&mws=...&external=...).
+    (page=<page>&mws=...&external=...); the other party's page keeps a session cookie and reports
+    whether it had one before (page=party&session=true|false).
 
     page/oauth/hostile (and the party page with tolv.oauth's "hostile" true) tries every way a
     page might reach the library to hand over a forged user, then reports page=...&tried=1."""
@@ -794,6 +795,11 @@ var loaded = new Promise(function (resolve) {
             .then(resolve, resolve);
     });
 });
+"""
+
+    SESSION = """
+var hadSession = document.cookie.indexOf("party_session=") >= 0;
+document.cookie = "party_session=1; path=/; max-age=3600; secure";
 """
 
     RETURN = """
@@ -860,7 +866,10 @@ document.addEventListener("OrlimarTolvJSBridgeReady", function () {
         onward = "location.replace({});".format(script_json(flow["return"]))
         if hostile:
             onward = self.attack("party", onward)
-        return self.page_of("其他平台登录", "party", call.base, self.after_load(onward))
+        onward = ('report("page=party&session=" + hadSession).then(function () { '
+                  + onward + ' });')
+        return self.page_of("其他平台登录", "party", call.base,
+                            self.SESSION + self.after_load(onward))
 
     @staticmethod
     def after_load(script):
