@@ -13,7 +13,7 @@
 
 #include <QMutex>
 #include <QMutexLocker>
-#include <QUrlQuery>
+#include <QUrl>
 
 #include <optional>
 
