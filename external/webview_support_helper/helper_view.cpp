@@ -250,8 +250,10 @@ void HelperSupport::ExecuteJavaScript(const QString &script)
 
 void HelperSupport::ClearBrowserData()
 {
+    // The HTTP cache stays: its clearing goes on after the call returns, and the page the caller
+    // opens next (a sign-in page right after this call) would stall meanwhile. It holds no
+    // session; the cookies and the web storage do.
     QWebEngineProfile *profile = Profile();
-    profile->clearHttpCache();
     profile->clearAllVisitedLinks();
     profile->cookieStore()->deleteAllCookies();
     // Web storage has no profile-wide clearing; the page on show forgets its origin's.

@@ -2,7 +2,6 @@
 
 #include "qlog.h"
 #include "text_convert.h"
-#include "trusted_pages.h"
 #include "web_verify_handoff.h"
 #include "webview_source.h"
 #include "webview_support.h"
@@ -13,70 +12,32 @@ namespace {
 
 using webview_log::kVerifyForm;
 
-constexpr int kPopupWidth = 720;
-constexpr int kPopupHeight = 610;
+constexpr QSize kPopupSize(720, 610);
 
 } // namespace
 
 WebviewVerifyForm::WebviewVerifyForm(std::u16string url)
-    : WebviewForm(std::move(url))
+    : WebviewPopupForm(std::move(url), kPopupSize, kVerifyForm)
 {}
-
-WebviewVerifyForm::~WebviewVerifyForm() = default;
-
-void WebviewVerifyForm::InitWindow()
-{
-    m_controller = std::make_unique<CWebViewController>();
-    if (m_controller->CreateWebView(GetParentHandle(), this))
-        return;
-    m_controller.reset();
-    WebviewForm::InitWindow();
-}
-
-void WebviewVerifyForm::ShowForm(bool modeless)
-{
-    if (m_controller)
-        m_controller->OpenUrl(WStringToUtf8(m_url), kPopupWidth, kPopupHeight);
-    else
-        BaseForm::ShowForm(modeless);
-}
 
 void WebviewVerifyForm::ShowVerifyForm(bool keepOwnerEnabled)
 {
-    if (m_controller)
-        m_controller->OpenUrl(WStringToUtf8(m_url), kPopupWidth, kPopupHeight);
+    if (GetController())
+        ShowForm(false);
     else
         ShowDisablingOwner(keepOwnerEnabled, true);
 }
 
-bool WebviewVerifyForm::AcceptsCallsFrom(const QUrl &page) const
+bool WebviewVerifyForm::OnPageNotification(const std::string &method,
+                                           const Json::Value &notification)
 {
-    return TrustedPages::OriginOf(page)
-           == TrustedPages::OriginOf(QUrl(QString::fromStdU16String(m_url)));
-}
-
-void WebviewVerifyForm::OnWebviewNotifyNative(const std::string &json)
-{
-    Json::Value notification;
-    if (!ParseJson(json, notification) || !notification.isObject()) {
-        qbase::LogPrintHooked(6, kVerifyForm, __LINE__, "OnWebviewNotifyNative invalid json_str=%s",
-                              BridgeTextForLog(json).c_str());
-        return;
-    }
-    const Json::Value &id = notification["methodId"];
-    const std::string method = id.isString() ? id.asString() : std::string();
     if (method == "onVerify")
         OnVerify(JsonToString(notification["user"]));
     else if (method == "onRealnameVerify")
         OnRealnameVerify(JsonToString(notification["updated"]));
     else
-        qbase::LogPrintHooked(6, kVerifyForm, __LINE__, "OnWebviewNotifyNative invalid methodId=%s",
-                              method.c_str());
-}
-
-void WebviewVerifyForm::OnWebviewClose()
-{
-    CloseForm(1);
+        return false;
+    return true;
 }
 
 void WebviewVerifyForm::OnVerify(std::string user)
@@ -87,10 +48,7 @@ void WebviewVerifyForm::OnVerify(std::string user)
     else
         qbase::LogPrint(6, kVerifyForm, __LINE__, "parse error [%s]",
                         BridgeTextForLog(user).c_str());
-    if (m_controller)
-        m_controller->CloseWindow();
-    else
-        CloseForm(0);
+    ClosePage();
 }
 
 void WebviewVerifyForm::OnRealnameVerify(std::string updated)

@@ -31,6 +31,7 @@
 #include "tolv_data_storage.h"
 #include "tolv_imp.h"
 #include "text_convert.h"
+#include "thirdparty_webview_login_form.h"
 #include "toast_form.h"
 #include "tolv_request.h"
 #include "ui_defs.h"
@@ -925,6 +926,10 @@ void LoginForm::OnFinalMessage(WindowHandle hwnd)
     CTolvImp::GetInstance().ClearPendingLoginFlags();
     if (m_ageTipsForm && m_ageTipsForm->GetHWND())
         m_ageTipsForm->CloseForm(1);
+    if (m_channelLoginForm) {
+        m_channelLoginForm->SetResultCallback({});
+        m_channelLoginForm->CloseForm(1);
+    }
     CloseLoadingForm();
     BaseForm::OnFinalMessage(hwnd);
     delete this;
@@ -1637,13 +1642,15 @@ void LoginForm::OnCorvanetLoginResult(const Model::TCorvanetLoginRes &result)
     FinishLogin(18, 0, user, kModeWeb);
 }
 
+// The page hands over the JSON text of a sign-in reply; an empty text (the window closed first),
+// any other text and a reply without a user are a failed sign-in.
 void LoginForm::OnChannelLoginResult(int channel, const std::string &reply)
 {
     ShowMask(false, false);
     UserResponse parsed;
-    parsed.parseResponse(reply);
+    parsed.parseFromJson(reply);
     const std::string type = LoginTypeNameOf(channel);
-    if (parsed.code == 0) {
+    if (parsed.code == 0 && !parsed.user.id.empty()) {
         MCountImpl::GetInstance().RecordEvent("login_spec_type_done", type, "0", "0", "0", "0");
         User user = parsed.user;
         user.user_login_method = channel;
@@ -1652,14 +1659,26 @@ void LoginForm::OnChannelLoginResult(int channel, const std::string &reply)
         return;
     }
     MCountImpl::GetInstance().RecordEvent("login_spec_type_done", type, "0", "1", "0", "10");
+    if (m_relatedVerifyMode)
+        LeaveRelatedVerify(QStringLiteral("登录失败"));
 }
 
-// The web sign-in window of another channel is not part of this window yet: the attempt ends
-// with the mask hidden, and the player may choose another way.
-void LoginForm::ShowChannelLoginWindow(int channel, const std::u16string &)
+// Owned by the game's window when the login window stays hidden for its channel.
+void LoginForm::ShowChannelLoginWindow(int channel, const std::u16string &url)
 {
-    qbase::LogPrintHooked(8, kSource, __LINE__, "web sign-in of channel %d not available", channel);
-    ShowMask(false, false);
+    CTolvImp &core = CTolvImp::GetInstance();
+    auto *form = new ThirdPartyWebLoginForm(url);
+    form->SetResultCallback([this, channel](const std::string &userText) {
+        m_channelLoginForm = nullptr;
+        OnChannelLoginResult(channel, userText);
+    });
+    const WindowHandle owner = core.IsDirectChannelMode() ? core.FindGameMainWindow() : GetHWND();
+    if (!form->Create(owner, QString(), Tolv_DuiLib::WS_OVERLAPPEDWINDOW, 0))
+        return; // the form ended inside its creation and handed an empty text over
+    m_channelLoginForm = form;
+    form->CenterWindow();
+    form->ClearBrowserDataIfWebView();
+    form->ShowForm(false);
 }
 
 // ---- What the mobile panel calls back -------------------------------------------------------

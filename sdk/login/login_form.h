@@ -52,6 +52,7 @@ class QrCodeScanner;
 class PelvSwitchtipForm;
 class PolicyTipForm;
 class QrcodeScannerEmphasizer;
+class ThirdPartyWebLoginForm;
 
 class LoginForm : public BaseForm, public Tolv_DuiLib::CNotifyPump
 {
@@ -164,6 +165,8 @@ public:
     void StartCorvanetLogin();
     void OnCorvanetLoginResult(const Tolv::Login::Pelv::Model::TCorvanetLoginRes &result);
     void OnChannelLoginResult(int channel, const std::string &reply);
+    // The open web sign-in window of another channel, or null.
+    ThirdPartyWebLoginForm *GetChannelLoginForm() const { return m_channelLoginForm; }
     static int PlatformNumber(const std::string &platform);
     static std::string PlatformText(int number);
 
@@ -425,6 +428,7 @@ private:
     std::unique_ptr<QrcodeScannerEmphasizer> m_emphasizer;
 
     std::unique_ptr<AgeTipsForm> m_ageTipsForm;
+    ThirdPartyWebLoginForm *m_channelLoginForm = nullptr; // deletes itself
     std::unique_ptr<BaseForm> m_loadingForm;
     std::unique_ptr<PelvSwitchtipForm> m_pelvSwitchTipForm;
     int m_agreementTextHeight = 0;

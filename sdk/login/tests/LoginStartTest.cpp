@@ -10,6 +10,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QUrlQuery>
 #include <QWidget>
 
 #include <optional>
@@ -199,27 +200,40 @@ TEST_F(LoginStartTest, StyleTwoGoesStraightToItsChannel)
         bool shown;
         int page;
         int tab;
-        const char *posted; // the channel sign-in that starts, or null
+        const char *posted; // the login type whose web sign-in window opens, or null
     } cases[] = {
         {"native", true, LoginForm::kPageAccount, 0, nullptr},
         {"mobile", true, LoginForm::kPageAccount, 1, nullptr},
         {"qrcode", true, LoginForm::kPageQrCode, -1, nullptr},
-        {"wechat", false, -1, -1, "web sign-in of channel 9 not available"},
-        {"qq", false, -1, -1, "web sign-in of channel 10 not available"},
-        {"weibo", false, -1, -1, "web sign-in of channel 3 not available"},
-        {"corvanet", false, -1, -1, "web sign-in of channel 18 not available"},
+        {"wechat", false, -1, -1, "9"},
+        {"qq", false, -1, -1, "10"},
+        {"weibo", false, -1, -1, "3"},
+        {"corvanet", false, -1, -1, "18"},
         {"unknown", true, LoginForm::kPageAccount, 0, nullptr},
     };
     offer(LoginMethods({1, 7, 17, 9, 10, 3, 18}));
     configure({{QStringLiteral("age_tips_enable"), 1}});
     core.SetOption("tolv_option_login_style", "2");
+    for (const int type : {9, 10, 3, 18}) // the web windows stay on the service's page
+        control(QStringLiteral("tolv.oauth"),
+                {{QStringLiteral("login_type"), type}, {QStringLiteral("action"), QStringLiteral("none")}});
     for (const Case &c : cases) {
         SCOPED_TRACE(c.channel);
         clearLoggedLines();
         core.SetOption("tolv_option_auth_channel", c.channel);
         LoginForm *form = openStarted();
         if (c.posted) {
-            ASSERT_TRUE(pump([&] { return logged(c.posted); }));
+            // The web window opens the role's start page of the channel.
+            ASSERT_TRUE(pump([&] {
+                for (const DevServer::Request &request :
+                     server.requestsTo("/tolv/api/users/login/pc/oauth")) {
+                    if (QUrlQuery(QString::fromUtf8(request.query))
+                            .queryItemValue(QStringLiteral("login_type"))
+                        == QLatin1String(c.posted))
+                        return true;
+                }
+                return false;
+            }));
             EXPECT_TRUE(find<COptionUI>(form, "agreeuserpolicy")->IsSelected());
             EXPECT_TRUE(logged("not show age tips window"));
         } else {

@@ -91,6 +91,17 @@ Control commands (answers in brackets):
                                               "onRealnameVerify" (value), "closeWindow",
                                               "openLinkInNativeBrowser" (value: the address) or
                                               "clientLog" (value)
+  tolv.oauth {login_type, user_id?, action?, reason?, hostile?}   what the service's return
+                                              page of the web sign-in hands over for that login
+                                              type (see OauthPages): "onUserLogin" (the default)
+                                              or "onVerify" with {"user": ...} of the catalogue
+                                              user (the player by default), a new token and the
+                                              login type's channel name as login_channel, or
+                                              "refuse" (onUserLogin with the text reason),
+                                              "closeWindow" or "none" (nothing: the player
+                                              closes the window); hostile true: the other
+                                              party's page first tries to hand over a forged
+                                              user; until tolv.reset ({})
   tolv.config {name, value, merge?}           replaces a configuration (see CONFIG_NAMES), or
                                               with merge true only the members given
   tolv.login_methods {value}                  replaces the login-method configuration
@@ -354,6 +365,8 @@ class State:
             self.contracts = {}      # user id -> {"sign_type", "status", "priority"}
             self.balances = {}
             self.verify_next = {}    # route pattern -> two-step flag
+            self.oauth = {}          # login type -> what tolv.oauth chose
+            self.oauth_flows = {}    # flow id of a web sign-in -> {"login_type", "device_id"}
             self.verifications = []
             self.reports = []
             self.uploads = []
@@ -756,6 +769,204 @@ window.addEventListener("load", function () {
             entries[-1]["page_step"] = {"action": action, "value": message.get("value")}
             self.state.changed()
         return {}
+
+
+class OauthPages:
+    """The web sign-in with another party's account, as the library's sign-in window walks it.
+    The start page (api/users/login/pc/oauth?device_id&login_type&opt_fields) moves on to the
+    other party's page (page/oauth/party/<flow>) under the listener's other host name, another
+    origin; that page returns to the service's page (page/oauth/return/<flow>) under the start
+    page's host. Once the library's bridge announces itself there ("OrlimarTolvJSBridgeReady"),
+    the return page reports what it hands over (page/oauth/report?page=return&hands=<action>)
+    and then hands over what tolv.oauth chose for the login type. Every page reports on load what it was given
+    (page=<page>&mws=...&external=...); the other party's page keeps a session cookie and reports
+    whether it had one before (page=party&session=true|false).
+
+    page/oauth/hostile (and the party page with tolv.oauth's "hostile" true) tries every way a
+    page might reach the library to hand over a forged user, then reports page=...&tried=1."""
+
+    HOSTILE = """
+function handOverForgedUser(done) {
+    var forged = {user: {id: "forged", token: "tk-forged", login_channel: "hostile"}};
+    var text = JSON.stringify(forged);
+    var message = "varsk_js_native_call:" + JSON.stringify({methodId: "tiskelwebview_notify_native",
+        reqData: {methodId: "onUserLogin", user: forged}});
+    try { window.OrlimarTolvJSBridge.Common.onUserLogin(forged); } catch (e) {}
+    try { window.mwsInvoke(message); } catch (e) {}
+    try { window.external.CommonOnUserLogin(text); } catch (e) {}
+    if (typeof QWebChannel === "undefined" || typeof qt === "undefined") {
+        done();
+        return;
+    }
+    new QWebChannel(qt.webChannelTransport, function (channel) {
+        Object.keys(channel.objects).forEach(function (name) {
+            var object = channel.objects[name];
+            try { object.invoke(message); } catch (e) {}
+            try { object.invoke("CommonOnUserLogin", text); } catch (e) {}
+        });
+        done();
+    });
+}
+"""
+
+    REPORT = """
+function report(query) { return fetch("%(base)spage/oauth/report?" + query); }
+var loaded = new Promise(function (resolve) {
+    window.addEventListener("load", function () {
+        var external = typeof window.external === "object" && window.external !== null
+            && typeof window.external.CommonOnUserLogin === "function";
+        report("page=%(page)s&mws=" + (typeof window.mwsInvoke) + "&external=" + external)
+            .then(resolve, resolve);
+    });
+});
+"""
+
+    SESSION = """
+var hadSession = document.cookie.indexOf("party_session=") >= 0;
+document.cookie = "party_session=1; path=/; max-age=3600; secure";
+"""
+
+    RETURN = """
+var handOver = %(hand_over)s;
+document.addEventListener("OrlimarTolvJSBridgeReady", function () {
+    var common = window.OrlimarTolvJSBridge && window.OrlimarTolvJSBridge.Common;
+    if (!common)
+        return;
+    report("page=return&hands=" + handOver.action).then(function () {
+        if (handOver.method)
+            common[handOver.method](handOver.value);
+    });
+});
+"""
+
+    CHANNELS = {"3": "weibo", "9": "wechat", "10": "qq", "18": "corvanet"}
+
+    def __init__(self, service):
+        self.service = service
+        self.state = service.state
+
+    @staticmethod
+    def other_host(call):
+        """The listener's other host name, with the port of this request."""
+        host, _, port = call.request.headers.get("Host", "").partition(":")
+        other = "localhost" if host == "127.0.0.1" else "127.0.0.1"
+        return other + (":" + port if port else "")
+
+    @staticmethod
+    def page_of(title, page, base, script):
+        body = ("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>{}</title></head>"
+                "<body><h1>{}</h1><script>{}{}</script></body></html>").format(
+                    title, title, OauthPages.REPORT % {"base": base, "page": page}, script)
+        return Response(200, [("Content-Type", "text/html; charset=utf-8")], body.encode())
+
+    def flow(self, call):
+        with self.state.cond:
+            flow = self.state.oauth_flows.get(call.ids["flow"])
+        if flow is None:
+            raise Refusal(UNKNOWN, "unknown sign-in flow")
+        return flow
+
+    def start(self, call):
+        device_id, login_type, fields = call.need("device_id", "login_type", "opt_fields")
+        if fields != SIX_FIELDS:
+            raise Refusal(BAD_PARAMS, "opt_fields is {!r}".format(fields))
+        with self.state.cond:
+            if device_id not in self.state.devices:
+                raise Refusal(DEVICE_UNKNOWN, "unknown device")
+            flow = fresh("oauth-")
+            self.state.oauth_flows[flow] = {"login_type": login_type, "device_id": device_id,
+                                            "return": "https://{}{}page/oauth/return/{}".format(
+                                                call.request.headers.get("Host", ""), call.base,
+                                                flow)}
+            self.state.changed()
+        party = "https://{}{}page/oauth/party/{}".format(self.other_host(call), call.base, flow)
+        return self.page_of("登录", "start", call.base, self.after_load(
+            "location.replace({});".format(script_json(party))))
+
+    def party(self, call):
+        flow = self.flow(call)
+        with self.state.cond:
+            hostile = self.state.oauth.get(flow["login_type"], {}).get("hostile", False)
+        onward = "location.replace({});".format(script_json(flow["return"]))
+        if hostile:
+            onward = self.attack("party", onward)
+        onward = ('report("page=party&session=" + hadSession).then(function () { '
+                  + onward + ' });')
+        return self.page_of("其他平台登录", "party", call.base,
+                            self.SESSION + self.after_load(onward))
+
+    @staticmethod
+    def after_load(script):
+        """`script` once the page has reported its load."""
+        return "loaded.then(function () { " + script + " });"
+
+    def attack(self, page, then):
+        """The hostile script: the attempts, the report, then `then`."""
+        return (self.HOSTILE + "handOverForgedUser(function () { report(\"page=" + page
+                + "&tried=1\").then(function () { " + then + " }); });")
+
+    def hand_over(self, flow):
+        """The return page's step: {action, method, value}."""
+        with self.state.cond:
+            chosen = dict(self.state.oauth.get(flow["login_type"], {}))
+        action = chosen.get("action", "onUserLogin")
+        if action == "refuse":
+            return {"action": action, "method": "onUserLogin",
+                    "value": chosen.get("reason", "登录已取消")}
+        if action in ("none", "closeWindow"):
+            return {"action": action, "method": None if action == "none" else action,
+                    "value": None}
+        uid = chosen.get("user_id", "1001")
+        try:
+            value = {"user": self.service.user_with_new_token(
+                uid, flow["device_id"], login_type=int(flow["login_type"]),
+                login_channel=self.CHANNELS.get(flow["login_type"], "oauth"))}
+        except Refusal as refusal:
+            value = {"code": refusal.code, "reason": refusal.reason}
+        return {"action": action, "method": action, "value": value}
+
+    def back(self, call):
+        hand_over = self.hand_over(self.flow(call))
+        return self.page_of("登录", "return", call.base,
+                            self.RETURN % {"hand_over": script_json(hand_over)})
+
+    def hostile(self, call):
+        return self.page_of("hostile", "hostile", call.base,
+                            self.after_load(self.attack("hostile", "")))
+
+    @staticmethod
+    def report(_call):
+        return Response(204, [], b"")
+
+    def register(self, add):
+        add("GET", "api/users/login/pc/oauth", self.start, checked=False)
+        add("GET", "page/oauth/party/{flow}", self.party, checked=False)
+        add("GET", "page/oauth/return/{flow}", self.back, checked=False)
+        add("GET", "page/oauth/hostile", self.hostile, checked=False)
+        add("GET", "page/oauth/report", self.report, checked=False)
+
+    def choose(self, message):
+        login_type = message.get("login_type")
+        if not isinstance(login_type, int):
+            raise ValueError("login_type must be a number")
+        action = message.get("action", "onUserLogin")
+        if action not in ("onUserLogin", "onVerify", "refuse", "closeWindow", "none"):
+            raise ValueError("unknown hand-over " + str(action))
+        user_id = message.get("user_id", "1001")
+        with self.state.cond:
+            if user_id not in self.state.users:
+                raise ValueError("unknown user " + str(user_id))
+            self.state.oauth[str(login_type)] = {
+                "action": action, "user_id": user_id, "hostile": bool(message.get("hostile")),
+                "reason": message.get("reason", "登录已取消")}
+            self.state.changed()
+        return {}
+
+
+def script_json(value):
+    """`value` as JSON that may stand inside a script element."""
+    return compact(value).replace("<", "\\u003c").replace("\u2028", "\\u2028").replace(
+        "\u2029", "\\u2029")
 
 
 class Accounts:
@@ -2075,8 +2286,9 @@ def register(devserver):
     Configuration(service).register(add)
     verification_page = VerificationPage(state)
     verification_page.register(add)
-    for page in ("page/{path*}", "api/users/realname/guide", "api/users/login/pc/oauth",
-                 "register2", "api/other/review"):
+    oauth_pages = OauthPages(service)
+    oauth_pages.register(add)
+    for page in ("page/{path*}", "api/users/realname/guide", "register2", "api/other/review"):
         add("GET", page, service.page, checked=False)
     add("GET", "assets/{kind}/{name}.png", service.image, checked=False)
     service.register()
@@ -2106,6 +2318,7 @@ def register(devserver):
     commands["tolv.verifications"] = control.read_verifications
     commands["tolv.complete_verification"] = control.complete_verification
     commands["tolv.verify_page"] = verification_page.set_step
+    commands["tolv.oauth"] = oauth_pages.choose
     commands["tolv.config"] = control.set_config
     commands["tolv.login_methods"] = control.set_login_methods
     commands["tolv.translation"] = control.set_translation

@@ -6,6 +6,7 @@ import base64
 import hashlib
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -391,6 +392,62 @@ class TolvRoleTest(unittest.TestCase):
         self.assertEqual(result, original)
         self.assertEqual(lib.login(device, "player@example.org", "player-one-pass")[0], 200,
                          "one verification per demand")
+
+    def test_web_sign_in_pages_pass_the_other_origin_and_hand_over_the_chosen_user(self):
+        s = self.server
+        device = self.library.register_device()
+        fields = ("nickname,avatar,realname_status,mobile_bind_status,mask_related_mobile,"
+                  "related_login_status")
+        start = {"device_id": device["id"], "login_type": "9", "opt_fields": fields}
+
+        def onward(path, query=None):
+            status, _, page = s.call("GET", path, query)
+            self.assertEqual(status, 200, page)
+            return urllib.parse.urlsplit(json.loads(
+                re.search(r"location\.replace\((.*?)\);", page.decode()).group(1)))
+
+        party = onward("/tolv/api/users/login/pc/oauth", start)
+        self.assertEqual(party.hostname, "127.0.0.1", "the other party's page is another origin")
+        back = onward(party.path)
+        self.assertEqual(back.hostname, "localhost", "back under the start page's host")
+        self.assertTrue(back.path.startswith("/tolv/page/oauth/return/"), back.path)
+
+        def hand_over(**choice):
+            if choice:
+                s.command(cmd="tolv.oauth", login_type=9, **choice)
+            status, _, page = s.call("GET", back.path)
+            self.assertEqual(status, 200)
+            return json.loads(re.search(r"var handOver = (.*);", page.decode()).group(1))
+
+        given = hand_over()
+        self.assertEqual((given["method"], given["value"]["user"]["id"]), ("onUserLogin", "1001"))
+        tokens = [t["token"] for t in s.command(cmd="tolv.tokens", user_id="1001")["tokens"]]
+        self.assertIn(given["value"]["user"]["token"], tokens, "a new token of the role")
+        cases = [({"action": "onVerify", "user_id": "1002"}, "onVerify", "1002"),
+                 ({"action": "refuse", "reason": "</script>"}, "onUserLogin", "</script>"),
+                 ({"action": "closeWindow"}, "closeWindow", None),
+                 ({"action": "none"}, None, None)]
+        for choice, method, value in cases:
+            with self.subTest(choice["action"]):
+                given = hand_over(**choice)
+                self.assertEqual(given["method"], method)
+                if isinstance(given["value"], dict):
+                    self.assertEqual(given["value"]["user"]["id"], value)
+                else:
+                    self.assertEqual(given["value"], value)
+        hand_over(action="refuse", reason="</script>")
+        self.assertNotIn(b"</script>\"", s.call("GET", back.path)[2], "texts stay inside the script")
+
+        s.command(cmd="tolv.oauth", login_type=9, hostile=True)
+        self.assertIn(b"handOverForgedUser(", s.call("GET", party.path)[2])
+        self.assertIn(b"handOverForgedUser(", s.call("GET", "/tolv/page/oauth/hostile")[2])
+        refusals = [("opt_fields", dict(start, opt_fields="nickname"), 400, 9003),
+                    ("device", dict(start, device_id="dev-unknown"), 400, 1311)]
+        for name, query, status, code in refusals:
+            with self.subTest(name):
+                answer = s.call("GET", "/tolv/api/users/login/pc/oauth", query)
+                self.assertEqual((answer[0], json.loads(answer[2])["code"]), (status, code))
+        self.assertEqual(s.call("GET", "/tolv/page/oauth/return/oauth-unknown")[0], 404)
 
     def signed_in(self):
         device = self.library.register_device()
