@@ -44,6 +44,8 @@ public:
 
     std::string GetMessage() const { return m_message; }
     int GetResult() const { return m_result; }
+    // Whether a poll is queued or running (any thread).
+    bool IsPollBusy() const { return m_pollBusy.load(); }
 
 private:
     struct Outcome

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -22,6 +23,7 @@ using namespace Tolv_DuiLib;
 
 constexpr char kOrdersPath[] = "/tolv/games/12/orders/";
 constexpr char kCommonPath[] = "/tolv/config/common.json";
+constexpr char kCodeQueryPath[] = "/tolv/api/qrcode/contract/query";
 
 class SubscriptionPayTest : public SignedInTest
 {
@@ -155,6 +157,48 @@ protected:
         timer->start();
     }
 
+    // The id of the contract code whose image was fetched last.
+    QString lastCodeUid()
+    {
+        const QList<DevServer::Request> all = server.requests();
+        for (auto it = all.rbegin(); it != all.rend(); ++it) {
+            if (it->path.startsWith("/tolv/assets/qrcode/"))
+                return QString::fromLatin1(it->path.mid(20)).chopped(4);
+        }
+        return {};
+    }
+    void steerCode(const QString &uid, const char *action)
+    {
+        control(QStringLiteral("tolv.qrcode"), {{QStringLiteral("uuid"), uid},
+                                                {QStringLiteral("action"), QLatin1String(action)}});
+    }
+    // One poll of the QR-code window and its outcome handled.
+    void pollQrcode(GeneralQrcodeForm &qr)
+    {
+        const int before = server.requestsTo(kCodeQueryPath).size();
+        timers.Advance(GeneralQrcodeForm::kPollMs);
+        EXPECT_TRUE(pump([&] { return server.requestsTo(kCodeQueryPath).size() > before; }));
+        EXPECT_TRUE(pump([&] { return !qrBusy(qr); }));
+        drainQrcode(qr);
+    }
+    // Every task posted to the QR window's UI queue so far has run, or the window has gone.
+    static void drainQrcode(GeneralQrcodeForm &qr)
+    {
+        const auto reached = std::make_shared<bool>(false);
+        qr.PostToUiThread([reached] { *reached = true; });
+        EXPECT_TRUE(pump([&] { return *reached || !qr.GetHWND(); }));
+    }
+    // Whether the window's poll is queued or running: a tick would be skipped.
+    static bool qrBusy(GeneralQrcodeForm &qr) { return qr.IsPollBusy(); }
+    static CControlUI *qrControl(GeneralQrcodeForm &qr, const char *name)
+    {
+        return qr.GetPaintManager().FindControl(QLatin1String(name));
+    }
+    static void qrClick(GeneralQrcodeForm &qr, const char *name)
+    {
+        qr.GetPaintManager().SendNotify(qrControl(qr, name), QStringLiteral("click"));
+    }
+
     formtest::ScopedManualTimers timers;
     SubscriptionPayForm *form = nullptr;
     std::string orderId;
@@ -183,6 +227,38 @@ TEST_F(SubscriptionPayTest, PaymentPageOffersTheSignedContractOrTheScanToSignMet
               QStringLiteral("您已签约代扣服务，即将使用微信进行支付。"));
     EXPECT_EQ(static_cast<CTabLayoutUI *>(onPage(2, "buttonstab"))->GetCurSel(), 0);
     EXPECT_TRUE(saveShot(form->GetWidget(), QStringLiteral("SubscriptionPayForm_signed")));
+}
+
+// The opener refuses while a library window shows, in payment mode without an order id, and for a
+// user of another login channel; nothing is created then.
+TEST_F(SubscriptionPayTest, TheOpenerRefusesWithoutOrderOtherChannelOrAWindowShowing)
+{
+    makeOrder();
+    formtest::PayWindowOpening opening;
+    opening.parent = gameWindow.Handle();
+    struct Case
+    {
+        const char *name;
+        bool windowShowing;
+        const char *channel;
+        bool withOrder;
+    };
+    const Case cases[] = {{"window showing", true, TolvConstants::kMakerChannel, true},
+                          {"no order id", false, TolvConstants::kMakerChannel, false},
+                          {"other channel", false, "tolv", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        core.SetFormVisible(c.windowShowing);
+        User other = user;
+        other.login_channel = c.channel;
+        SetCurrentUser(other);
+        SubscriptionPayForm refused(SubscriptionPayForm::kPayment);
+        EXPECT_FALSE(formtest::OpenSubscriptionWindow(refused, c.withOrder ? orderId : "", opening));
+        EXPECT_EQ(refused.GetHWND(), WindowHandle(0));
+    }
+    core.SetFormVisible(false);
+    EXPECT_FALSE(core.GetPayFlag(CTolvImp::kPayWindowFlag));
+    EXPECT_TRUE(server.requestsTo(orderPath("/init")).isEmpty());
 }
 
 // A realtime contract charges through signpay, then the order is polled: 5 goes on, 4 ends on
@@ -215,13 +291,55 @@ TEST_F(SubscriptionPayTest, OrderStatusesSixAndSevenEndOnTheErrorPageWithTheOrde
         makeOrder();
         ASSERT_NO_FATAL_FAILURE(
             open(SubscriptionPayForm::kPayment, SubscriptionPayForm::kTabPayment));
-        control(QStringLiteral("tolv.order_shape"),
-                {{QStringLiteral("order_id"), QString::fromStdString(orderId)},
-                 {QStringLiteral("query_statuses"), QJsonArray{status}}});
+        queryStatuses({5});
         click(2, "pay_btn");
+        ASSERT_NO_FATAL_FAILURE(waitForPolling());
+        control(QStringLiteral("tolv.order_status"),
+                {{QStringLiteral("order_id"), QString::fromStdString(orderId)},
+                 {QStringLiteral("status"), status},
+                 {QStringLiteral("reason"), QStringLiteral("风控拦截")}});
+        tick(2);
         ASSERT_TRUE(pump([&] { return mainTab()->GetCurSel() == SubscriptionPayForm::kTabError; }));
+        EXPECT_EQ(onPage(3, "errmsg")->GetText(), QStringLiteral("风控拦截"));
         closeAndExpectCode(1);
     }
+}
+
+// The first read of the common configuration runs on the form net thread: while the role holds
+// it, the game's UI thread goes on, the waiting page shows and no query has gone out; once it
+// is answered the first query runs and the polling starts at its pace.
+TEST_F(SubscriptionPayTest, TheCommonConfigurationIsReadOffTheUiThreadBeforeTheFirstQuery)
+{
+    contract(1);
+    makeOrder();
+    ASSERT_NO_FATAL_FAILURE(open(SubscriptionPayForm::kPayment, SubscriptionPayForm::kTabPayment));
+    queryStatuses({5});
+    common(3, 9);
+    server.script("GET", kCommonPath, reply(200, R"({"code": 200, "msg": "ok",
+        "polling_interval": 3, "polling_timeout": 9})", {}, QStringLiteral("common")));
+    click(2, "pay_btn");
+    // The waiting page comes after the signpay reply; the configuration is read after it.
+    ASSERT_TRUE(pump([&] {
+        return onPage(0, "waitmsg")->GetText() == QStringLiteral("正在执行支付操作");
+    }));
+    ASSERT_TRUE(server.waitHeld(QStringLiteral("common")));
+    drainUiThread();
+    EXPECT_EQ(mainTab()->GetCurSel(), SubscriptionPayForm::kTabWaiting);
+    EXPECT_EQ(orderQueries(), 0);
+    server.release(QStringLiteral("common"));
+    ASSERT_NO_FATAL_FAILURE(waitForPolling());
+    const CWindowWnd *window = form;
+    EXPECT_EQ(timers.ElapseOf({window, SubscriptionPayForm::kResultTimer}), 3000);
+}
+
+TEST_F(SubscriptionPayTest, APriceInAnotherCurrencyShowsItsCode)
+{
+    makeOrder();
+    control(QStringLiteral("tolv.order_shape"),
+            {{QStringLiteral("order_id"), QString::fromStdString(orderId)},
+             {QStringLiteral("init"), QJsonObject{{QStringLiteral("currency"), QStringLiteral("USD")}}}});
+    ASSERT_NO_FATAL_FAILURE(open(SubscriptionPayForm::kPayment, SubscriptionPayForm::kTabPayment));
+    EXPECT_EQ(onPage(2, "pricetag")->GetText(), QStringLiteral("USD 6.00"));
 }
 
 // The common configuration's pace, read on the form net thread at the first start.
@@ -360,6 +478,146 @@ TEST_F(SubscriptionPayTest, ManagementListsTwoContractsFirstAsPriority)
     ASSERT_TRUE(pump([&] { return entryNames(entries) == QStringList({"支付宝", "微信"}); }));
     EXPECT_EQ(static_cast<CTabLayoutUI *>(onPage(1, "buttonstab"))->GetCurSel(), 0);
     EXPECT_EQ(form->Management().Entries().Count(), 2);
+}
+
+// Sign and pay: a contract poll with sign_status 1 ends the QR window with success, and the
+// order is polled on the waiting page.
+TEST_F(SubscriptionPayTest, SignAndPayPollsTheOrderAfterTheContractIsSigned)
+{
+    makeOrder();
+    ASSERT_NO_FATAL_FAILURE(open(SubscriptionPayForm::kPayment, SubscriptionPayForm::kTabPayment));
+    queryStatuses({5});
+    whenQrcodeShows([&](GeneralQrcodeForm &qr) {
+        EXPECT_EQ(qrControl(qr, "qrcodedesc")->GetText(), QStringLiteral("支付宝免密支付"));
+        steerCode(lastCodeUid(), "confirm");
+        pollQrcode(qr);
+    });
+    click(2, "sign_and_pay_btn");
+    EXPECT_EQ(server.requestsTo("/tolv/api/contract/apply_and_pay").size(), 1);
+    EXPECT_EQ(onPage(0, "waitmsg")->GetText(), QStringLiteral("签约成功，正在执行支付操作"));
+    EXPECT_EQ(mainTab()->GetCurSel(), SubscriptionPayForm::kTabWaiting);
+    ASSERT_TRUE(pump([&] { return orderQueries() == 1; }));
+}
+
+// An order without a pay method: the QR window closes at once with 2, the error page is empty.
+TEST_F(SubscriptionPayTest, AnOrderWithoutPayMethodsClosesTheQrcodeWindowAtOnce)
+{
+    contract(1, false);
+    orderId = control(QStringLiteral("tolv.order"), {{QStringLiteral("methods"), QJsonArray{}}})
+                  [QStringLiteral("order_id")]
+                      .toString()
+                      .toStdString();
+    ASSERT_NO_FATAL_FAILURE(open(SubscriptionPayForm::kPayment, SubscriptionPayForm::kTabPayment));
+    click(2, "pay_btn");
+    EXPECT_TRUE(logged("no pay method to use"));
+    EXPECT_EQ(mainTab()->GetCurSel(), SubscriptionPayForm::kTabError);
+    EXPECT_EQ(onPage(3, "errmsg")->GetText(), QString());
+    closeAndExpectCode(1);
+}
+
+// The general QR-code window over the contract functions: scanned, expired and refreshed, an
+// outcome for an older code dropped, and the close button's result with the last message.
+TEST_F(SubscriptionPayTest, QrcodeWindowShowsScanAndExpiryAndDropsOutcomesOfAnOlderCode)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        open(SubscriptionPayForm::kManagement, SubscriptionPayForm::kTabManagement));
+    bool done = false;
+    whenQrcodeShows([&](GeneralQrcodeForm &qr) {
+        const QString first = lastCodeUid();
+        steerCode(first, "scan");
+        pollQrcode(qr);
+        EXPECT_TRUE(qrControl(qr, "refreshcontainer")->IsVisible());
+        EXPECT_EQ(qrControl(qr, "qrcodedesc")->GetText(), QStringLiteral("扫码成功，请到APP操作"));
+        EXPECT_TRUE(saveShot(qr.GetWidget(), QStringLiteral("GeneralQrcodeForm_scanned")));
+        pollQrcode(qr);
+        EXPECT_EQ(server.requestsTo(kCodeQueryPath).size(), 2) << "scanned polls go on";
+
+        steerCode(first, "expire");
+        pollQrcode(qr);
+        EXPECT_EQ(qrControl(qr, "qrcodedesc")->GetText(), QStringLiteral("二维码已过期，请点击刷新"));
+        timers.Advance(GeneralQrcodeForm::kPollMs * 3);
+        EXPECT_EQ(server.requestsTo(kCodeQueryPath).size(), 3) << "expiry stops the timer";
+
+        qrClick(qr, "refreshbtn");
+        EXPECT_FALSE(qrControl(qr, "refreshcontainer")->IsVisible());
+        EXPECT_TRUE(pump([&] { return lastCodeUid() != first
+                                      && qrControl(qr, "qrcodeimg")->IsVisible(); }));
+
+        // A poll of the new code is held; a refresh comes in between; its scan is dropped.
+        server.script("GET", kCodeQueryPath,
+                      reply(200, R"({"code": 200, "msg": "ok", "qrcode_status": 1, "sign_status": 0})",
+                            {}, QStringLiteral("old")));
+        timers.Advance(GeneralQrcodeForm::kPollMs);
+        EXPECT_TRUE(server.waitHeld(QStringLiteral("old")));
+        qrClick(qr, "refreshbtn");
+        server.release(QStringLiteral("old"));
+        EXPECT_TRUE(pump([&] { return !qrBusy(qr); }));
+        drainQrcode(qr);
+        EXPECT_TRUE(pump([&] { return qrControl(qr, "qrcodeimg")->IsVisible(); }));
+        EXPECT_FALSE(qrControl(qr, "refreshcontainer")->IsVisible());
+        qrClick(qr, "closebtn");
+        done = true;
+    });
+    const SubscriptionPayForm::QrcodeResult result = form->SignByQrcode(4, {});
+    EXPECT_TRUE(done);
+    EXPECT_EQ(result.code, GeneralQrcodeForm::kResultClosed);
+    EXPECT_EQ(result.message, "请求成功") << "the last poll's message";
+    EXPECT_EQ(server.requestsTo("/tolv/api/contract/apply").size(), 3);
+    EXPECT_FALSE(logged("ctrl missed"));
+}
+
+TEST_F(SubscriptionPayTest, AFailedApplyClosesTheQrcodeWindowWithTwoAndItsReason)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        open(SubscriptionPayForm::kManagement, SubscriptionPayForm::kTabManagement));
+    server.script("GET", "/tolv/api/contract/apply",
+                  reply(400, R"({"code": 9011, "reason": "签约通道维护中"})"));
+    const SubscriptionPayForm::QrcodeResult result = form->SignByQrcode(2, {});
+    EXPECT_EQ(result.code, GeneralQrcodeForm::kResultFailed);
+    EXPECT_EQ(result.message, "签约通道维护中");
+    EXPECT_TRUE(logged("apply subscribe qrcode fail"));
+}
+
+// Cancelling a contract asks first: "取消" sends nothing, "确定" cancels and rebuilds the list
+// with nothing selected. Signing by the QR code reloads the list with a toast.
+TEST_F(SubscriptionPayTest, ManagementCancelsAfterConfirmationAndSignsByQrcode)
+{
+    contract(1);
+    ASSERT_NO_FATAL_FAILURE(
+        open(SubscriptionPayForm::kManagement, SubscriptionPayForm::kTabManagement));
+    EntranceList &entries = form->Management().Entries();
+    ASSERT_EQ(entryNames(entries), (QStringList{"支付宝", "微信免密支付"}));
+    entries.OptionAt(0)->Selected(true);
+    {
+        formtest::NoticeAnswerer answerer(form->GetHWND(), QStringLiteral("cancel"));
+        click(1, "repeal_sign_btn");
+        EXPECT_EQ(answerer.messages, QStringList{"您是否确认解除支付宝代扣服务？"});
+    }
+    EXPECT_TRUE(server.requestsTo("/tolv/api/contract/unsign").isEmpty());
+    {
+        formtest::NoticeAnswerer answerer(form->GetHWND(), QStringLiteral("ok"));
+        click(1, "repeal_sign_btn");
+    }
+    ASSERT_TRUE(pump([&] {
+        return entryNames(form->Management().Entries())
+               == QStringList({"支付宝免密支付", "微信免密支付"});
+    }));
+    EXPECT_EQ(server.requestsTo("/tolv/api/contract/unsign").size(), 1);
+    EXPECT_FALSE(entries.OptionAt(0)->IsSelected());
+    EXPECT_FALSE(find("toast")->IsVisible());
+
+    entries.OptionAt(1)->Selected(true);
+    EXPECT_EQ(static_cast<CTabLayoutUI *>(onPage(1, "buttonstab"))->GetCurSel(), 1);
+    whenQrcodeShows([&](GeneralQrcodeForm &qr) {
+        steerCode(lastCodeUid(), "confirm");
+        pollQrcode(qr);
+    });
+    click(1, "do_sign_btn");
+    EXPECT_TRUE(find("toast")->IsVisible());
+    EXPECT_EQ(find("toast")->GetText(), QStringLiteral("签约代扣成功"));
+    ASSERT_TRUE(pump([&] { return entryNames(entries) == QStringList({"微信", "支付宝免密支付"}); }));
+    timers.Advance(SubscriptionPayForm::kToastMs);
+    EXPECT_FALSE(find("toast")->IsVisible());
 }
 
 } // namespace
