@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 
 namespace {
 
@@ -352,6 +353,11 @@ struct PaceCase
     int seconds;
     int queries;
 };
+
+void PrintTo(const PaceCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class SubscriptionPaceTest : public SubscriptionPayTest,
                              public ::testing::WithParamInterface<PaceCase>
