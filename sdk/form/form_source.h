@@ -7,4 +7,6 @@ constexpr const char kAgeTipsForm[] = "form\\age_tips_form";
 constexpr const char kToastForm[] = "form\\toast_form";
 constexpr const char kNoticeWnd[] = "form\\notice_wnd";
 constexpr const char kTwoStepVerifyForm[] = "form\\two_step_verify_form";
+constexpr const char kGeneralQrcodeForm[] = "form\\general_qrcode_form";
+constexpr const char kSubscriptionPayForm[] = "form\\subscription_pay_form";
 } // namespace form_log

@@ -3,10 +3,12 @@
 #pragma once
 
 #include "base_form.h"
+#include "subscription_pay_form.h"
 #include "tolv_imp.h"
 
 #include <QString>
 
+#include <string>
 #include <vector>
 
 namespace formtest {
@@ -27,5 +29,14 @@ struct PayWindowOpening
 // that closes inside its creation posts its close, so its final message runs after the flags
 // were set and clears them. False when the window cannot be made (no flag is set then).
 bool OpenPayWindow(BaseForm &form, const PayWindowOpening &opening);
+
+// The subscription window's opening: refused while a library window shows, without a signed-in
+// user, for a user of another login channel, and in payment mode without an order id. Otherwise
+// the form (in the mode given) takes the order id and the style as its flags and is created under
+// the parent as "TOLV_SUBSCRIPTION_PAY" (child or overlapped by the style), centred, the shown
+// form is marked (and the payment flag in payment mode), and it is shown with the enable-parent
+// setting. False when refused or the window cannot be made.
+bool OpenSubscriptionWindow(SubscriptionPayForm &form, const std::string &order_id,
+                            const PayWindowOpening &opening);
 
 } // namespace formtest

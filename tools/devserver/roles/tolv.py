@@ -70,7 +70,10 @@ Control commands (answers in brackets):
                                               pwd_check false no password)
   tolv.balance {user_id?, ecard?, mcpoint?}   sets a user's point balances ({balances})
   tolv.event {event_id, status}               sets a pay-confirm event's status
-  tolv.contract {user_id?, sign_type, signed?}   adds (or, signed false, ends) a contract
+  tolv.contract {user_id?, sign_type, signed?, support_realtime?}   adds (or, signed false,
+                                              ends) a contract, last in priority; whether an
+                                              order is charged through it at once (true by
+                                              default)
   tolv.sms {target}                           the latest SMS code sent to a number or user ({code})
   tolv.tokens {user_id?}                      issued tokens ({tokens: [{token, user_id, ...}]})
   tolv.tickets                                login tickets and confirmed codes ({tickets})
@@ -189,11 +192,15 @@ BALANCES = {"ecard": 10000, "mcpoint": 5000}
 PAY_METHODS = ["alipay", "alipayqr", "weixinpayqr", "epay", "epayqr", "ecard", "mcpoint",
                "bankcard", "weixinpay"]
 COUNTRY_CODES = [[86, "中国大陆"], [852, "中国香港"], [853, "中国澳门"], [886, "中国台湾"]]
+# Sign methods 2 and 4 are the scan-to-sign apps (contract types 1 and 2); 3 is signed elsewhere.
 SIGN_METHODS = [
-    {"sign_method": 1, "sign_method_name": "支付宝免密支付", "hot": True, "sign_type": 1,
-     "sign_type_name": "支付宝", "description": "", "response_type": "qrcode",
+    {"sign_method": 2, "sign_method_name": "支付宝免密支付", "hot": True, "sign_type": 1,
+     "sign_type_name": "支付宝", "description": "先享后付，自动扣款", "response_type": "qrcode",
      "required_package": ""},
-    {"sign_method": 2, "sign_method_name": "微信免密支付", "hot": False, "sign_type": 2,
+    {"sign_method": 3, "sign_method_name": "银行卡免密支付", "hot": False, "sign_type": 3,
+     "sign_type_name": "银行卡", "description": "", "response_type": "web",
+     "required_package": ""},
+    {"sign_method": 4, "sign_method_name": "微信免密支付", "hot": False, "sign_type": 2,
      "sign_type_name": "微信", "description": "", "response_type": "qrcode",
      "required_package": ""}]
 SIGN_PAY_METHODS = ("alipayqr", "weixinpayqr")
@@ -362,7 +369,8 @@ class State:
             self.code_users = {}     # every confirmed login code -> user id
             self.orders = {}
             self.events = {}
-            self.contracts = {}      # user id -> {"sign_type", "status", "priority"}
+            self.contracts = {}      # user id -> signed types, the priority one first
+            self.not_realtime = set()  # (user id, sign type) charged by scanning only
             self.balances = {}
             self.verify_next = {}    # route pattern -> two-step flag
             self.oauth = {}          # login type -> what tolv.oauth chose
@@ -1384,7 +1392,7 @@ class Control:
         return {}
 
     def set_contract(self, message):
-        """{user_id?, sign_type, signed}: adds or ends a contract."""
+        """{user_id?, sign_type, signed, support_realtime?}: adds or ends a contract."""
         uid = message.get("user_id", self.state.player)
         sign_type = int(message["sign_type"])
         with self.state.cond:
@@ -1393,6 +1401,10 @@ class Control:
                 contracts.append(sign_type)
             elif not message.get("signed", True) and sign_type in contracts:
                 contracts.remove(sign_type)
+            if message.get("support_realtime", True):
+                self.state.not_realtime.discard((uid, sign_type))
+            else:
+                self.state.not_realtime.add((uid, sign_type))
             self.state.changed()
             return {"contracts": list(contracts)}
 
@@ -2038,9 +2050,11 @@ class Subscriptions:
         uid = self.user(call)
         with self.state.cond:
             signed = list(self.contracts(uid))
+            off = {t for u, t in self.state.not_realtime if u == uid}
         names = {m["sign_type"]: m["sign_type_name"] for m in SIGN_METHODS}
         return reply(user_sign_types=[{"sign_type": t, "sign_type_name": names.get(t, ""),
-                                       "icon_url": "", "support_realtime": True} for t in signed])
+                                       "icon_url": "", "support_realtime": t not in off}
+                                      for t in signed])
 
     def apply(self, call):
         uid = self.user(call)

@@ -699,8 +699,53 @@ class TolvRoleTest(unittest.TestCase):
         self.assertEqual(lib.send("GET", "api/qrcode/contract/query", query)[1]["sign_status"], 1)
         self.assertEqual(lib.send("GET", "api/contract/query", who)[1]["is_sign"], 1)
         self.assertEqual(lib.send("POST", signpay, auth)[1]["order"]["status"], 4)
-        lib.send("POST", "api/contract/unsign", dict(who, sign_type="2"))
+        lib.send("POST", "api/contract/unsign", dict(who, sign_type="1"))
         self.assertEqual(lib.send("GET", "api/contract/query", who)[1]["is_sign"], 0)
+
+    def test_sign_methods_signed_types_in_priority_order_and_contract_code_states(self):
+        lib, s = self.library, self.server
+        device, user = self.signed_in()
+        who = {"device_id": device["id"], "user_id": "1001", "token": user["token"]}
+        methods = lib.send("GET", "api/contract/sign_methods",
+                           {"device_id": device["id"], "token": user["token"]})[1]["sign_methods"]
+        self.assertEqual([(m["sign_method"], m["sign_type"]) for m in methods],
+                         [(2, 1), (3, 3), (4, 2)])
+        s.command(cmd="tolv.contract", sign_type=2, support_realtime=False)
+        s.command(cmd="tolv.contract", sign_type=1)
+
+        def signed():
+            return [(t["sign_type"], t["support_realtime"])
+                    for t in lib.send("GET", "api/contract/info", who)[1]["user_sign_types"]]
+        self.assertEqual(signed(), [(2, False), (1, True)])
+        lib.send("POST", "api/contract/priority", dict(who, sign_type="1"))
+        self.assertEqual(signed(), [(1, True), (2, False)])
+
+        applied = lib.send("GET", "api/contract/apply", dict(who, sign_method="4"))[1]
+        query = dict(who, qrcode_uid=applied["qrcode_uid"])
+
+        def state():
+            answer = lib.send("GET", "api/qrcode/contract/query", query)[1]
+            return answer["qrcode_status"], answer["sign_status"]
+        self.assertEqual(state(), (0, 0))
+        s.command(cmd="tolv.qrcode", uuid=applied["qrcode_uid"], action="scan")
+        self.assertEqual(state(), (1, 0))
+        s.command(cmd="tolv.qrcode", uuid=applied["qrcode_uid"], action="expire")
+        self.assertEqual(state(), (2, 0))
+
+    def test_common_configuration_polling_members_and_a_failure(self):
+        lib, s = self.library, self.server
+        for interval, timeout in ((3, 10), (0, 10), (-1, 0)):
+            with self.subTest(interval=interval):
+                s.command(cmd="tolv.config", name="common", merge=True,
+                          value={"polling_interval": interval, "polling_timeout": timeout})
+                got = lib.send("GET", "config/common.json")[1]
+                self.assertEqual((got["polling_interval"], got["polling_timeout"]),
+                                 (interval, timeout))
+                self.assertTrue(got["aas"]["rules_detail"], "merge keeps the other members")
+        s.command(cmd="script", method="GET", path="/tolv/config/common.json",
+                  reply={"status": 500, "json": {"code": 500, "reason": "busy"}})
+        self.assertEqual(lib.send("GET", "config/common.json")[1]["code"], 500)
+        self.assertEqual(lib.send("GET", "config/common.json")[1]["polling_interval"], -1)
 
     def test_configuration_hash_translation_and_uploads(self):
         lib, s = self.library, self.server
