@@ -3,6 +3,7 @@
 #include "control.h"
 #include "mcount_impl.h"
 #include "mpng_anim_ui.h"
+#include "system_util.h"
 #include "tolv_imp.h"
 #include "tolv_request.h"
 
@@ -48,4 +49,10 @@ void pay_window::PlayWaitingAnimation(Tolv_DuiLib::CControlUI *animation)
         return;
     AddWaitingFrames(animation);
     animation->SetVisible(true);
+}
+
+void pay_window::OpenInBrowser(const std::string &url)
+{
+    constexpr int kShowNormal = 1;
+    SafeOpenUrl(QString::fromStdString(url).toStdU16String(), kShowNormal);
 }

@@ -7,7 +7,6 @@
 #include "pay_window_support.h"
 #include "qlog.h"
 #include "request_builders.h"
-#include "system_util.h"
 #include "tolv_data_storage.h"
 #include "tolv_imp.h"
 #include "tolv_interface.h"
@@ -16,8 +15,7 @@ using namespace Tolv_DuiLib;
 
 namespace {
 
-constexpr const char *kSource = form_log::kPeriodPayForm;
-constexpr int kShowNormal = 1;
+constexpr const char *kPeriodSource = form_log::kPeriodPayForm;
 constexpr int kPaidStatus = 4;
 
 bool IsFinalStatus(int status)
@@ -52,7 +50,7 @@ void PeriodPayForm::InitWindow()
     for (const auto &row : controls) {
         row.control = m_pm.FindControl(QLatin1String(row.name));
         if (!row.control)
-            qbase::LogPrintHooked(6, kSource, __LINE__, "ctrl missed [%s]", row.name);
+            qbase::LogPrintHooked(6, kPeriodSource, __LINE__, "ctrl missed [%s]", row.name);
     }
     m_tab = dynamic_cast<CTabLayoutUI *>(m_pm.FindControl(QStringLiteral("tab")));
     m_resultIconTab = dynamic_cast<CTabLayoutUI *>(m_pm.FindControl(QStringLiteral("resulticontab")));
@@ -98,7 +96,7 @@ void PeriodPayForm::OnApplyReply(const ApplyAlipayOrderResponse &reply)
         m_resultMsg->SetText(QStringLiteral("正在确认订单，请耐心等待1-3分钟。\n"
                                             "为保证支付顺利完成，请不要关闭或离开此页面，以免看不到支付结果。"));
     SetTimer(kOrderPollTimer, kOrderPollMs);
-    SafeOpenUrl(QString::fromStdString(reply.url).toStdU16String(), kShowNormal);
+    pay_window::OpenInBrowser(reply.url);
 }
 
 bool PeriodPayForm::OnTimer(UINT id)
@@ -165,11 +163,11 @@ void PeriodPayForm::Notify(TNotifyUI &msg)
 
 void PeriodPayForm::OnFinalMessage(WindowHandle)
 {
-    qbase::LogPrintHooked(14, kSource, __LINE__, "period pay finish, code=%d", m_resultCode);
+    qbase::LogPrintHooked(14, kPeriodSource, __LINE__, "period pay finish, code=%d", m_resultCode);
     if (Tolv::ApiCallBack *callback = pay_window::GameCallback()) {
         callback->onPayFinish(m_resultCode, nullptr);
         if (pay_window::TokenInvalidated()) {
-            qbase::LogPrintHooked(14, kSource, __LINE__, "TOKEN_INVALID auto logout, uid=%s",
+            qbase::LogPrintHooked(14, kPeriodSource, __LINE__, "TOKEN_INVALID auto logout, uid=%s",
                                   m_user.id.c_str());
             callback->onLogout(m_user.id.c_str());
         }
