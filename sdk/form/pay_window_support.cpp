@@ -56,3 +56,8 @@ void pay_window::OpenInBrowser(const std::string &url)
     constexpr int kShowNormal = 1;
     SafeOpenUrl(QString::fromStdString(url).toStdU16String(), kShowNormal);
 }
+
+bool pay_window::IsFinalOrderStatus(int status)
+{
+    return status == 4 || status == 6 || status == 7;
+}

@@ -25,6 +25,8 @@ void RecordOrderFinish(const std::string &order_id, int code);
 Tolv::ApiCallBack *GameCallback();
 // Whether the library's most recent service reply said the token is no longer valid (1306).
 bool TokenInvalidated();
+// Whether an order status ends the polling of an order: 4 paid, 6 and 7 final without payment.
+bool IsFinalOrderStatus(int status);
 // Opens a UTF-8 address in the default browser (http and https only).
 void OpenInBrowser(const std::string &url);
 // Gives an "MPng" control the library's waiting frames and plays it; nothing for null.

@@ -18,11 +18,6 @@ namespace {
 constexpr const char *kPeriodSource = form_log::kPeriodPayForm;
 constexpr int kPaidStatus = 4;
 
-bool IsFinalStatus(int status)
-{
-    return status == 4 || status == 6 || status == 7;
-}
-
 } // namespace
 
 QString PeriodPayForm::GetWindowClassName() const
@@ -114,7 +109,7 @@ bool PeriodPayForm::OnTimer(UINT id)
 void PeriodPayForm::OnOrderResult(const QueryOrderResultResponse &reply)
 {
     m_pollBusy = false;
-    if (reply.code == 0 && !IsFinalStatus(reply.order.status))
+    if (reply.code == 0 && !pay_window::IsFinalOrderStatus(reply.order.status))
         return;
     KillTimer(kOrderPollTimer);
     if (reply.code != 0) {

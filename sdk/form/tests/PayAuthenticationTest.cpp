@@ -15,7 +15,7 @@ const QString kCreatePath = QStringLiteral("/tolv/api/payments/pay_confirm/qrcod
 const QString kCancelPath = QStringLiteral("/tolv/api/payments/pay_confirm/cancel_event");
 constexpr int kPollMs = 1000;
 
-enum Page { kWaitingPage, kQrcodePage, kScannedPage, kSuccessPage, kErrorPage };
+enum AuthPage { kWaitingPage, kQrcodePage, kScannedPage, kSuccessPage, kErrorPage };
 
 QByteArray PollReply(int status)
 {
