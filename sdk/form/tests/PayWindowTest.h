@@ -9,6 +9,7 @@
 #include "container.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QUrlQuery>
 
 #include <memory>
@@ -104,6 +105,31 @@ protected:
     void expectNoMissedControl()
     {
         EXPECT_FALSE(formtest::HasLine(loggedLines(), "ctrl missed"));
+    }
+    // The analytics of one order, through slot 25: "order_start" and the page view, then
+    // "order_finish" with the result.
+    void expectOrderRecords(const QString &order, const QString &page, const QString &result)
+    {
+        const auto has = [&](const char *key, const QJsonObject &members) {
+            for (const SlotCall &call : game.callsOf(25)) {
+                if (call.arguments[0] != key)
+                    continue;
+                const QJsonObject data
+                    = QJsonDocument::fromJson(QByteArray::fromStdString(call.arguments[1])).object();
+                bool all = true;
+                for (auto it = members.begin(); it != members.end(); ++it)
+                    all = all && data.value(it.key()) == it.value();
+                if (all)
+                    return true;
+            }
+            return false;
+        };
+        EXPECT_TRUE(pump([&] {
+            return has("order_finish", {{QStringLiteral("order_id"), order},
+                                        {QStringLiteral("result"), result}});
+        }));
+        EXPECT_TRUE(has("order_start", {{QStringLiteral("order_id"), order}}));
+        EXPECT_TRUE(has("page", {{QStringLiteral("page_name"), page}}));
     }
     // Moves the manual timers on by `ms` until `done` holds.
     bool advanceUntil(int ms, const std::function<bool()> &done)

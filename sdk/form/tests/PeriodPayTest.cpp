@@ -74,6 +74,7 @@ TEST_F(PeriodPayTest, ASuccessfulApplyShowsThePayingPageAndOpensTheAddressOnce)
 
     ASSERT_NO_FATAL_FAILURE(closeBy("closebtn"));
     EXPECT_EQ(reported(), std::vector<std::string>{"4"});
+    expectOrderRecords(orderId, QStringLiteral("period_pay"), QStringLiteral("fail"));
     EXPECT_EQ(browsed(), 1);
     EXPECT_TRUE(logouts().empty());
     expectFlagsCleared();

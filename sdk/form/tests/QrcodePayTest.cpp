@@ -121,6 +121,7 @@ TEST_F(QrcodePayTest, ExternalModeScannedThenPaidReportsTheSerialNumber)
 
     ASSERT_NO_FATAL_FAILURE(closeBy("backtogamebtn"));
     EXPECT_EQ(reported(), (std::vector<std::string>{"0", "sn-paid"}));
+    expectOrderRecords(orderId, QStringLiteral("qrcode_pay"), QStringLiteral("success"));
     EXPECT_TRUE(logouts().empty());
     expectFlagsCleared();
 }
