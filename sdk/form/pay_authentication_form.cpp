@@ -121,8 +121,8 @@ void PayAuthenticationForm::OnNetImageLoaded(CControlUI *control, bool ok)
         ShowError(kBuyAgain);
         return;
     }
-    control->SetBkImage(QStringLiteral("file='%1' interpolation='NearestNeighbor'")
-                            .arg(control->GetBkImage()));
+    control->SetBkImage(
+        QStringLiteral("file='%1' interpolation='NearestNeighbor'").arg(control->GetBkImage()));
     if (m_mainTab)
         m_mainTab->SelectItem(kQrcodePage);
     SetTimer(kPollTimer, m_pollInterval * 1000);
@@ -136,8 +136,7 @@ bool PayAuthenticationForm::OnTimer(UINT id)
         return true;
     qbase::LogPrintHooked(16, kAuthSource, __LINE__, "[%s]polling once",
                           "PayAuthenticationForm::OnTimer");
-    PostToPollThread([this, device_id = m_device.id, event_id = m_eventId,
-                      status = m_currStatus] {
+    PostToPollThread([this, device_id = m_device.id, event_id = m_eventId, status = m_currStatus] {
         PayConfirmPollEventResponse reply
             = RequestPaymentsPayConfirmPollEvent(device_id, event_id, status);
         PostToUiThread([this, reply = std::move(reply)] { OnPollReply(reply); });

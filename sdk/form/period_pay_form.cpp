@@ -48,7 +48,8 @@ void PeriodPayForm::InitWindow()
             qbase::LogPrintHooked(6, kPeriodSource, __LINE__, "ctrl missed [%s]", row.name);
     }
     m_tab = dynamic_cast<CTabLayoutUI *>(m_pm.FindControl(QStringLiteral("tab")));
-    m_resultIconTab = dynamic_cast<CTabLayoutUI *>(m_pm.FindControl(QStringLiteral("resulticontab")));
+    m_resultIconTab
+        = dynamic_cast<CTabLayoutUI *>(m_pm.FindControl(QStringLiteral("resulticontab")));
     pay_window::PlayWaitingAnimation(m_pm.FindControl(QStringLiteral("waitinganim")));
     pay_window::PlayWaitingAnimation(m_pm.FindControl(QStringLiteral("resultwaitinganim")));
     StartPayment();
@@ -88,8 +89,9 @@ void PeriodPayForm::OnApplyReply(const ApplyAlipayOrderResponse &reply)
     if (m_resultTitle)
         m_resultTitle->SetText(QStringLiteral("支付中..."));
     if (m_resultMsg)
-        m_resultMsg->SetText(QStringLiteral("正在确认订单，请耐心等待1-3分钟。\n"
-                                            "为保证支付顺利完成，请不要关闭或离开此页面，以免看不到支付结果。"));
+        m_resultMsg->SetText(
+            QStringLiteral("正在确认订单，请耐心等待1-3分钟。\n"
+                           "为保证支付顺利完成，请不要关闭或离开此页面，以免看不到支付结果。"));
     SetTimer(kOrderPollTimer, kOrderPollMs);
     pay_window::OpenInBrowser(reply.url);
 }

@@ -139,9 +139,9 @@ void QrcodePayForm::OnCreateReply(const Device &device, const User &user, const 
 
 void QrcodePayForm::FetchQrImage(const std::string &uid, const std::string &uuid)
 {
-    const DownloadResponse reply = m_orderMode
-                                       ? DownloadResponse(RequestQrcodeImage(uuid))
-                                       : DownloadResponse(RequestQrcodeExternalImage(uid, m_orderId));
+    const DownloadResponse reply
+        = m_orderMode ? DownloadResponse(RequestQrcodeImage(uuid))
+                      : DownloadResponse(RequestQrcodeExternalImage(uid, m_orderId));
     const QString name
         = QString::fromStdString((m_orderMode ? "payqrcode_" : "externalpayqrcode_") + uuid);
     PostToUiThread([this, reply, name] { OnQrImage(reply, name); });
@@ -189,12 +189,12 @@ bool QrcodePayForm::OnTimer(UINT id)
             PostToUiThread([this, reply = std::move(reply)] { OnExternalPollReply(reply); });
         });
     } else {
-        PostToPollThread([this, device_id = m_device.id, token = m_user.token,
-                          order_id = m_orderId] {
-            QueryOrderResultResponse reply;
-            RequestOrderJson(reply, device_id, token, order_id);
-            PostToUiThread([this, reply = std::move(reply)] { OnOrderPollReply(reply); });
-        });
+        PostToPollThread(
+            [this, device_id = m_device.id, token = m_user.token, order_id = m_orderId] {
+                QueryOrderResultResponse reply;
+                RequestOrderJson(reply, device_id, token, order_id);
+                PostToUiThread([this, reply = std::move(reply)] { OnOrderPollReply(reply); });
+            });
     }
     return true;
 }
@@ -217,7 +217,8 @@ void QrcodePayForm::OnExternalPollReply(const QrCodeQueryExternalResponse &reply
     if (reply.code != 0)
         ShowFailure(reply.reason);
     else if (reply.order.status == kPaidOrderStatus)
-        ShowResult(Kind::kSuccess, QStringLiteral("支付成功"), QStringLiteral("请返回游戏，将自动发货"));
+        ShowResult(Kind::kSuccess, QStringLiteral("支付成功"),
+                   QStringLiteral("请返回游戏，将自动发货"));
     else
         ShowResult(Kind::kFailed, kPayFailed, QString());
 }
@@ -247,7 +248,8 @@ void QrcodePayForm::OnOrderPollReply(const QueryOrderResultResponse &reply)
     if (reply.code != 0)
         ShowFailure(reply.reason);
     else if (reply.order.status == kPaidOrderStatus)
-        ShowResult(Kind::kSuccess, QStringLiteral("支付成功"), QStringLiteral("请返回游戏，将自动发货"));
+        ShowResult(Kind::kSuccess, QStringLiteral("支付成功"),
+                   QStringLiteral("请返回游戏，将自动发货"));
     else // 6 and 7: the failure page with empty texts
         ShowResult(Kind::kFailed, QString(), QString());
 }

@@ -46,8 +46,8 @@ protected:
         auto form = std::make_unique<PayAuthenticationForm>();
         form->SetTextTranslator(core.GetTranslator());
         form->SetPayArguments(arguments);
-        ASSERT_NO_FATAL_FAILURE(openWindow(std::move(form), QStringLiteral("TOLV_PAY"),
-                                           {CTolvImp::kPayWindowFlag}));
+        ASSERT_NO_FATAL_FAILURE(
+            openWindow(std::move(form), QStringLiteral("TOLV_PAY"), {CTolvImp::kPayWindowFlag}));
     }
     // Open, with the QR code shown and the polling armed.
     void openShown()
@@ -188,7 +188,8 @@ TEST_F(PayAuthenticationTest, AFailedCreationOrPollShowsTheReasonAndCancelsAtClo
 
     // A poll fails: the polling stops on the error page.
     ASSERT_NO_FATAL_FAILURE(openShown());
-    server.script("GET", kPollPath.toUtf8(), reply(400, R"({"code":1817,"reason":"事件查询失败"})"));
+    server.script("GET", kPollPath.toUtf8(),
+                  reply(400, R"({"code":1817,"reason":"事件查询失败"})"));
     ASSERT_NO_FATAL_FAILURE(pollUntil(1, [&] { return page("maintab") == kErrorPage; }));
     EXPECT_EQ(text("errormsg"), QStringLiteral("事件查询失败"));
     timers.Advance(kPollMs * 3);
@@ -214,9 +215,9 @@ class PayAuthenticationWithoutGamePageTest : public PayAuthenticationTest
 protected:
     QJsonObject gameConfigMembers() const override
     {
-        return {{QStringLiteral("pay_confirm"),
-                 QJsonObject{{QStringLiteral("qrcode_enabled"), 1},
-                             {QStringLiteral("game_url"), QString()}}}};
+        return {
+            {QStringLiteral("pay_confirm"), QJsonObject{{QStringLiteral("qrcode_enabled"), 1},
+                                                        {QStringLiteral("game_url"), QString()}}}};
     }
 };
 

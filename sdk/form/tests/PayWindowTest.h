@@ -102,10 +102,7 @@ protected:
         EXPECT_FALSE(core.GetPayFlag(CTolvImp::kQrPayFlag));
         EXPECT_FALSE(core.GetPayFlag(CTolvImp::kPeriodPayFlag));
     }
-    void expectNoMissedControl()
-    {
-        EXPECT_FALSE(formtest::HasLine(loggedLines(), "ctrl missed"));
-    }
+    void expectNoMissedControl() { EXPECT_FALSE(formtest::HasLine(loggedLines(), "ctrl missed")); }
     // The analytics of one order, through slot 25: "order_start" and the page view, then
     // "order_finish" with the result.
     void expectOrderRecords(const QString &order, const QString &page, const QString &result)
@@ -115,7 +112,8 @@ protected:
                 if (call.arguments[0] != key)
                     continue;
                 const QJsonObject data
-                    = QJsonDocument::fromJson(QByteArray::fromStdString(call.arguments[1])).object();
+                    = QJsonDocument::fromJson(QByteArray::fromStdString(call.arguments[1]))
+                          .object();
                 bool all = true;
                 for (auto it = members.begin(); it != members.end(); ++it)
                     all = all && data.value(it.key()) == it.value();
@@ -125,8 +123,8 @@ protected:
             return false;
         };
         EXPECT_TRUE(pump([&] {
-            return has("order_finish", {{QStringLiteral("order_id"), order},
-                                        {QStringLiteral("result"), result}});
+            return has("order_finish",
+                       {{QStringLiteral("order_id"), order}, {QStringLiteral("result"), result}});
         }));
         EXPECT_TRUE(has("order_start", {{QStringLiteral("order_id"), order}}));
         EXPECT_TRUE(has("page", {{QStringLiteral("page_name"), page}}));

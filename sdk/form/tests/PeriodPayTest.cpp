@@ -28,10 +28,13 @@ protected:
     }
     void queryStatuses(const QJsonArray &statuses)
     {
-        control(QStringLiteral("tolv.order_shape"),
-                {{QStringLiteral("order_id"), orderId}, {QStringLiteral("query_statuses"), statuses}});
+        control(QStringLiteral("tolv.order_shape"), {{QStringLiteral("order_id"), orderId},
+                                                     {QStringLiteral("query_statuses"), statuses}});
     }
-    QString queryPath() const { return QStringLiteral("/tolv/games/12/orders/%1.json").arg(orderId); }
+    QString queryPath() const
+    {
+        return QStringLiteral("/tolv/games/12/orders/%1.json").arg(orderId);
+    }
     int queries() { return requestsTo(queryPath()).size(); }
     // One poll period; waits until the final page's title replaced "支付中...".
     void pollToFinalPage()
@@ -128,10 +131,10 @@ TEST_F(PeriodPayTest, AFailedPollShowsTheReasonAndOnlyAnInvalidTokenSignsOut)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(openPaying());
-        server.script("GET", queryPath().toUtf8(),
-                      reply(400, QStringLiteral(R"({"code":%1,"reason":"订单查询失败"})")
-                                     .arg(c.code)
-                                     .toUtf8()));
+        server.script(
+            "GET", queryPath().toUtf8(),
+            reply(400,
+                  QStringLiteral(R"({"code":%1,"reason":"订单查询失败"})").arg(c.code).toUtf8()));
         ASSERT_NO_FATAL_FAILURE(pollToFinalPage());
         EXPECT_EQ(text("resulttitle"), QStringLiteral("支付失败"));
         EXPECT_EQ(text("resultmsg"), QStringLiteral("订单查询失败"));
@@ -171,8 +174,9 @@ TEST_F(PeriodPayTest, WithoutAUserTheWindowReportsTwoAtOnceAndTheFlagsEndCleared
     ASSERT_TRUE(pump([&] { return reportArrived(); }));
     EXPECT_EQ(reported(), std::vector<std::string>{"2"});
     expectFlagsCleared();
-    EXPECT_TRUE(requestsTo(QStringLiteral("/tolv/games/12/orders/%1/payments/alipaypc").arg(orderId))
-                    .isEmpty());
+    EXPECT_TRUE(
+        requestsTo(QStringLiteral("/tolv/games/12/orders/%1/payments/alipaypc").arg(orderId))
+            .isEmpty());
 }
 
 } // namespace

@@ -43,9 +43,9 @@ protected:
     QString uuid()
     {
         const QList<DevServer::Request> images = requestsTo(kQrImage);
-        return images.isEmpty() ? QStringLiteral("external:%1:%2")
-                                      .arg(QString::fromStdString(user.id), orderId)
-                                : queryOf(images.last()).queryItemValue(QStringLiteral("uuid"));
+        return images.isEmpty()
+                   ? QStringLiteral("external:%1:%2").arg(QString::fromStdString(user.id), orderId)
+                   : queryOf(images.last()).queryItemValue(QStringLiteral("uuid"));
     }
     void script(QJsonObject members)
     {
@@ -56,12 +56,12 @@ protected:
     {
         return requestsTo(kQueryExternal).size() + requestsTo(kQrQuery).size() - pollsBefore;
     }
-    QString orderPath() const { return QStringLiteral("/tolv/games/12/orders/%1.json").arg(orderId); }
-    // Polls on the window's period until `done` holds.
-    void pollUntil(const std::function<bool()> &done)
+    QString orderPath() const
     {
-        ASSERT_TRUE(advanceUntil(kSecond, done));
+        return QStringLiteral("/tolv/games/12/orders/%1.json").arg(orderId);
     }
+    // Polls on the window's period until `done` holds.
+    void pollUntil(const std::function<bool()> &done) { ASSERT_TRUE(advanceUntil(kSecond, done)); }
     bool onResult(const QString &title)
     {
         return page("tab") == kResultPage && text("resulttitle") == title;
@@ -98,7 +98,8 @@ TEST_F(QrcodePayTest, ExternalModeScannedThenPaidReportsTheSerialNumber)
             {QStringLiteral("sn"), QStringLiteral("sn-paid")}});
     ASSERT_NO_FATAL_FAILURE(pollUntil([&] { return page("tab") == kResultPage; }));
     EXPECT_EQ(text("resulttitle"), QStringLiteral("扫码成功"));
-    EXPECT_EQ(message(), QStringLiteral("请在移动端完成支付后关闭此页面，支付结果请以实际付款情况为准。"));
+    EXPECT_EQ(message(),
+              QStringLiteral("请在移动端完成支付后关闭此页面，支付结果请以实际付款情况为准。"));
     EXPECT_EQ(icon(), QStringLiteral("img/pic_payment_waiting.png"));
     EXPECT_FALSE(visible("backtogamebtn"));
     EXPECT_TRUE(saveShot(window->GetWidget(), QStringLiteral("QrcodePayForm_scanned")));
@@ -114,7 +115,8 @@ TEST_F(QrcodePayTest, ExternalModeScannedThenPaidReportsTheSerialNumber)
     EXPECT_EQ(queryOf(polls[1]).queryItemValue(QStringLiteral("curr_status")), QStringLiteral("1"));
     for (const QString &path : {kCreateExternal, kExternalImage, kQueryExternal})
         for (const DevServer::Request &request : requestsTo(path))
-            EXPECT_FALSE(queryOf(request).hasQueryItem(QStringLiteral("token"))) << path.toStdString();
+            EXPECT_FALSE(queryOf(request).hasQueryItem(QStringLiteral("token")))
+                << path.toStdString();
     timers.Advance(kSecond * 3);
     drainUiThread();
     EXPECT_EQ(statusPolls(), 3) << "polling stopped";
@@ -138,12 +140,27 @@ TEST_F(QrcodePayTest, ExternalModeOutcomes)
         QString message;
         std::vector<std::string> report;
     } cases[] = {
-        {"paid-unscanned", {0}, {4}, QStringLiteral("sn-1"), QStringLiteral("支付成功"),
-         QStringLiteral("请返回游戏，将自动发货"), {"0", "sn-1"}},
-        {"order-2-keeps-the-sn", {1}, {2}, QStringLiteral("sn-2"), QStringLiteral("支付失败"),
-         QString(), {"1", "sn-2"}},
-        {"expired-1345", {QStringLiteral("expired")}, {}, QString(), QStringLiteral("支付失败"),
-         QStringLiteral("二维码已过期"), {"1"}},
+        {"paid-unscanned",
+         {0},
+         {4},
+         QStringLiteral("sn-1"),
+         QStringLiteral("支付成功"),
+         QStringLiteral("请返回游戏，将自动发货"),
+         {"0", "sn-1"}},
+        {"order-2-keeps-the-sn",
+         {1},
+         {2},
+         QStringLiteral("sn-2"),
+         QStringLiteral("支付失败"),
+         QString(),
+         {"1", "sn-2"}},
+        {"expired-1345",
+         {QStringLiteral("expired")},
+         {},
+         QString(),
+         QStringLiteral("支付失败"),
+         QStringLiteral("二维码已过期"),
+         {"1"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,10 +192,12 @@ TEST_F(QrcodePayTest, ExternalModeAskIntervalOfZeroNegativeOrMissingPollsEverySe
                  {"three", 3, 3 * kSecond}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        control(QStringLiteral("tolv.qrcode_pay"), {{QStringLiteral("query_interval"), c.interval}});
+        control(QStringLiteral("tolv.qrcode_pay"),
+                {{QStringLiteral("query_interval"), c.interval}});
         ASSERT_NO_FATAL_FAILURE(openShown(false));
-        EXPECT_EQ(timers.ElapseOf({static_cast<CWindowWnd *>(window), QrcodePayForm::kExternalTimer}),
-                  c.elapse);
+        EXPECT_EQ(
+            timers.ElapseOf({static_cast<CWindowWnd *>(window), QrcodePayForm::kExternalTimer}),
+            c.elapse);
         ASSERT_NO_FATAL_FAILURE(closeBy("closebtn"));
         EXPECT_EQ(reported(), std::vector<std::string>{"2"});
     }
@@ -190,7 +209,8 @@ TEST_F(QrcodePayTest, ExternalModeWithAnInvalidClientRecordSendsClientTypeZero)
     broken.pc_ext_info = "{not json";
     SetCurrentUser(broken);
     ASSERT_NO_FATAL_FAILURE(openShown(false));
-    EXPECT_EQ(queryOf(requestsTo(kCreateExternal).last()).queryItemValue(QStringLiteral("src_client_type")),
+    EXPECT_EQ(queryOf(requestsTo(kCreateExternal).last())
+                  .queryItemValue(QStringLiteral("src_client_type")),
               QStringLiteral("0"));
 }
 
@@ -206,7 +226,8 @@ protected:
 TEST_F(QrcodePayAllowAllTest, ExternalModeSendsClientTypeFiveWhenTheConfigurationAllowsAll)
 {
     ASSERT_NO_FATAL_FAILURE(openShown(false));
-    EXPECT_EQ(queryOf(requestsTo(kCreateExternal).last()).queryItemValue(QStringLiteral("src_client_type")),
+    EXPECT_EQ(queryOf(requestsTo(kCreateExternal).last())
+                  .queryItemValue(QStringLiteral("src_client_type")),
               QStringLiteral("5"));
 }
 
@@ -228,8 +249,9 @@ TEST_F(QrcodePayTest, OrderModeScanThenTheOrderPollDecides)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(openShown(true));
-        EXPECT_EQ(timers.ElapseOf({static_cast<CWindowWnd *>(window), QrcodePayForm::kQrStatusTimer}),
-                  kSecond);
+        EXPECT_EQ(
+            timers.ElapseOf({static_cast<CWindowWnd *>(window), QrcodePayForm::kQrStatusTimer}),
+            kSecond);
         script({{QStringLiteral("statuses"), QJsonArray{0, 1}}});
         ASSERT_NO_FATAL_FAILURE(pollUntil([&] { return page("tab") == kResultPage; }));
         EXPECT_EQ(text("resulttitle"), QStringLiteral("扫码成功"));
@@ -238,8 +260,9 @@ TEST_F(QrcodePayTest, OrderModeScanThenTheOrderPollDecides)
         EXPECT_FALSE(queryOf(polls[polls.size() - 2]).hasQueryItem(QStringLiteral("curr_status")));
         EXPECT_EQ(queryOf(polls.last()).queryItemValue(QStringLiteral("curr_status")),
                   QStringLiteral("0"));
-        EXPECT_EQ(timers.ElapseOf({static_cast<CWindowWnd *>(window), QrcodePayForm::kOrderResultTimer}),
-                  QrcodePayForm::kOrderResultMs);
+        EXPECT_EQ(
+            timers.ElapseOf({static_cast<CWindowWnd *>(window), QrcodePayForm::kOrderResultTimer}),
+            QrcodePayForm::kOrderResultMs);
         if (c.status)
             control(QStringLiteral("tolv.order_shape"),
                     {{QStringLiteral("order_id"), orderId},
@@ -247,9 +270,8 @@ TEST_F(QrcodePayTest, OrderModeScanThenTheOrderPollDecides)
         else
             server.script("GET", orderPath().toUtf8(),
                           reply(400, R"({"code":1817,"reason":"订单查询失败"})"));
-        ASSERT_NO_FATAL_FAILURE(pollUntil([&] {
-            return text("resulttitle") != QStringLiteral("扫码成功");
-        }));
+        ASSERT_NO_FATAL_FAILURE(
+            pollUntil([&] { return text("resulttitle") != QStringLiteral("扫码成功"); }));
         EXPECT_EQ(text("resulttitle"), c.title);
         EXPECT_EQ(message(), c.message);
         EXPECT_EQ(statusPolls(), 2) << "the code is not polled after the scan";
@@ -274,7 +296,8 @@ TEST_F(QrcodePayTest, AnInvalidTokenAtTheOrderPollSignsTheUserOut)
     ASSERT_NO_FATAL_FAILURE(openShown(true));
     script({{QStringLiteral("statuses"), QJsonArray{1}}});
     ASSERT_NO_FATAL_FAILURE(pollUntil([&] { return page("tab") == kResultPage; }));
-    server.script("GET", orderPath().toUtf8(), reply(400, R"({"code":1306,"reason":"登录已失效"})"));
+    server.script("GET", orderPath().toUtf8(),
+                  reply(400, R"({"code":1306,"reason":"登录已失效"})"));
     ASSERT_NO_FATAL_FAILURE(pollUntil([&] { return onResult(QStringLiteral("支付失败")); }));
     EXPECT_TRUE(saveShot(window->GetWidget(), QStringLiteral("QrcodePayForm_failure")));
     ASSERT_NO_FATAL_FAILURE(closeBy("backtogamebtn"));
