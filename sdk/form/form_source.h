@@ -9,4 +9,7 @@ constexpr const char kNoticeWnd[] = "form\\notice_wnd";
 constexpr const char kTwoStepVerifyForm[] = "form\\two_step_verify_form";
 constexpr const char kGeneralQrcodeForm[] = "form\\general_qrcode_form";
 constexpr const char kSubscriptionPayForm[] = "form\\subscription_pay_form";
+constexpr const char kQrcodePayForm[] = "form\\qrcode_pay_form";
+constexpr const char kPayAuthenticationForm[] = "form\\pay_authentication_form";
+constexpr const char kPeriodPayForm[] = "form\\period_pay_form";
 } // namespace form_log

@@ -4,6 +4,7 @@
 #include "container.h"
 #include "form_source.h"
 #include "form_tables.h"
+#include "pay_window_support.h"
 #include "qlog.h"
 #include "qrcode_model.h"
 #include "request_builders.h"
@@ -20,9 +21,6 @@ using namespace Tolv_DuiLib;
 namespace {
 
 constexpr const char *kFormSource = form_log::kSubscriptionPayForm;
-constexpr int kPaidStatus = 4;
-constexpr int kFailedStatus = 6;
-constexpr int kClosedStatus = 7;
 
 } // namespace
 
@@ -425,14 +423,14 @@ GeneralQrcodeForm::Config SubscriptionPayForm::PaymentQrcodeConfig()
             return false;
         }
         switch (reply.order.status) {
-        case kPaidStatus:
+        case pay_window::kOrderPaid:
             status = GeneralQrcodeForm::kSucceeded;
             return false;
-        case kFailedStatus:
+        case pay_window::kOrderFailed:
             status = GeneralQrcodeForm::kFailed;
             message = reply.order.reason;
             return false;
-        case kClosedStatus:
+        case pay_window::kOrderClosed:
             status = GeneralQrcodeForm::kError;
             message = reply.order.reason;
             return false;
@@ -492,11 +490,10 @@ bool SubscriptionPayForm::QueryPayResultOnce()
     QueryOrderResultResponse reply;
     RequestOrderJson(reply, m_device.id, m_user.token, m_orderId);
     const int status = reply.order.status;
-    const bool concluded = reply.code != 0 || status == kPaidStatus || status == kFailedStatus
-                           || status == kClosedStatus;
+    const bool concluded = reply.code != 0 || pay_window::IsFinalOrderStatus(status);
     if (!concluded)
         return false;
-    if (reply.code == 0 && status == kPaidStatus) {
+    if (reply.code == 0 && status == pay_window::kOrderPaid) {
         PostToUiThread([this] { ShowSuccessPage(); });
     } else {
         const std::string reason = reply.code != 0 ? reply.reason : reply.order.reason;

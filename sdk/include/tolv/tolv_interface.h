@@ -10,7 +10,12 @@
 
 namespace Tolv {
 
-struct PayFinishInfo;
+// What the game receives beside a payment's result code (slot 3), from the QR-code pay window
+// only: the serial number of the external order. UTF-8, valid only during the call.
+struct PayFinishInfo
+{
+    const char *externalOrderSn = nullptr;
+};
 
 // What the game receives with a finished login (slot 1). Every text is UTF-8 and valid only
 // during the call; selected_platform is null when no platform was chosen.

@@ -54,7 +54,14 @@ void FakeGame::onLoginFinish(int code, const Tolv::LoginFinishInfo *info)
                Text(info->selected_platform), Text(info->nickname), Text(info->loginChannel)});
 }
 void FakeGame::onLogout(const char *user_id) { record(2, {Text(user_id)}); }
-void FakeGame::onPayFinish(int code, const Tolv::PayFinishInfo *) { record(3, {to_string(code)}); }
+void FakeGame::onPayFinish(int code, const Tolv::PayFinishInfo *info)
+{
+    if (!info) {
+        record(3, {to_string(code)});
+        return;
+    }
+    record(3, {to_string(code), Text(info->externalOrderSn)});
+}
 void FakeGame::onSubscriptionInfo(int status) { record(4, {to_string(status)}); }
 void FakeGame::onUserTicket(int code, const char *ticket, const char *message)
 {

@@ -1,7 +1,8 @@
 // A game for tests: FakeGame implements the thirty callback slots and records each call (slot,
 // copied arguments, thread; slot 1 gives the code and, with a record, uid, token, login mode,
-// platform, nickname and channel); the log hook records lines; pumpUntil pumps the library's
-// messages on the calling thread until a condition holds.
+// platform, nickname and channel; slot 3 the code and, with a record, its serial number); the
+// log hook records lines; pumpUntil pumps the library's messages on the calling thread until a
+// condition holds.
 #pragma once
 
 #include "tolv_interface.h"

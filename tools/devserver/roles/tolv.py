@@ -70,6 +70,17 @@ Control commands (answers in brackets):
                                               pwd_check false no password)
   tolv.balance {user_id?, ecard?, mcpoint?}   sets a user's point balances ({balances})
   tolv.event {event_id, status}               sets a pay-confirm event's status
+  tolv.qrcode_pay {uuid?, query_interval?, image?, statuses?, order_statuses?, sn?}
+                                              QR-code pay: without uuid, what the next
+                                              creations answer ("query_interval" a number, or
+                                              null to leave the key out) and whether the image
+                                              routes serve "text" bytes instead of a PNG, until
+                                              tolv.reset; with the uuid of a pay or external
+                                              code, the QR statuses ("expired" answers 1345,
+                                              "cancelled" 1349) and, for an external code, the
+                                              order statuses that successive status queries
+                                              return without waiting, and the order's "sn" sent
+                                              with every reply of an external query
   tolv.contract {user_id?, sign_type, signed?, support_realtime?}   adds (or, signed false,
                                               ends) a contract, last in priority; whether an
                                               order is charged through it at once (true by
@@ -364,6 +375,7 @@ class State:
             self.mobile_settings = {}  # national number -> settings of tolv.mobile
             self.qrcodes = {}        # uuid -> {"kind", "status", "expired", "cancelled", ...}
             self.qrcode_login = dict(QRCODE_LOGIN)  # create reply members, "is_remember"
+            self.qrcode_pay = {"query_interval": 1, "image": "png"}  # tolv.qrcode_pay
             self.login_codes = {}    # confirmed, unused login code -> user id
             self.channel_tickets = {}  # unused ticket of another channel -> tolv.ticket's entry
             self.code_users = {}     # every confirmed login code -> user id
@@ -441,6 +453,23 @@ def new_code(kind, **extra):
     """A QR code: "login", "pay" (an order of the service's channel), "external" (keyed by user and
     order) or "contract"."""
     return dict(extra, kind=kind, status=0, expired=False, cancelled=False, code="")
+
+
+def next_scripted_status(code):
+    """Applies the next scripted QR status (and external order status) of tolv.qrcode_pay to the
+    code; whether there was one."""
+    if not code.get("statuses"):
+        return False
+    status = code["statuses"].pop(0)
+    if status == "expired":
+        code["expired"] = True
+    elif status == "cancelled":
+        code["cancelled"] = True
+    else:
+        code["status"] = int(status)
+    if code.get("order_statuses"):
+        code["order_status"] = int(code["order_statuses"].pop(0))
+    return True
 
 
 def code_state(code):
@@ -1139,7 +1168,7 @@ class Accounts:
             code = self.state.qrcodes.get(uuid)
             if code is None or (call.platform_shape and code["game_id"] != call.arg("game_id")):
                 raise Refusal(CODE_CANCELLED, "qrcode not found")
-            if "curr_status" in call.params:
+            if not next_scripted_status(code) and "curr_status" in call.params:
                 self.state.hold(lambda: code_state(code), call.arg("curr_status"))
             code = copy.deepcopy(code)
         status = {"uuid": uuid, "status": code["status"]}
@@ -1158,7 +1187,7 @@ class Accounts:
         with self.state.cond:
             if uuid not in self.state.qrcodes:
                 raise Refusal(UNKNOWN, "二维码不存在")
-        return Response(200, [("Content-Type", "image/png")], png(160, 160, uuid))
+        return qrcode_pay_image(self.state, uuid)
 
     def exchange_token(self, call):
         self.service.check_timestamp(call)
@@ -1189,6 +1218,15 @@ class Accounts:
         with self.state.cond:
             remember = bool(self.state.qrcode_login["is_remember"])
         return reply(device={"id": device_id}, user=user, ext_info={"is_remember": remember})
+
+
+def qrcode_pay_image(state, seed):
+    """A QR-code image, or the text bytes that tolv.qrcode_pay asked for."""
+    with state.cond:
+        kind = state.qrcode_pay["image"]
+    if kind == "text":
+        return Response(200, [("Content-Type", "text/plain")], b"not an image")
+    return Response(200, [("Content-Type", "image/png")], png(160, 160, seed))
 
 
 class Control:
@@ -1384,6 +1422,22 @@ class Control:
             order.update(status=int(message["status"]), reason=message.get("reason", ""))
             self.state.changed()
             return {"paid_by": order["paid_by"]}
+
+    def set_qrcode_pay(self, message):
+        with self.state.cond:
+            if "uuid" not in message:
+                for name in ("query_interval", "image"):
+                    if name in message:
+                        self.state.qrcode_pay[name] = message[name]
+                return {}
+            code = self.state.qrcodes[message["uuid"]]
+            for name in ("statuses", "order_statuses"):
+                if name in message:
+                    code[name] = list(message[name])
+            if "sn" in message:
+                code["sn"] = str(message["sn"])
+            self.state.changed()
+        return {}
 
     def set_event_status(self, message):
         with self.state.cond:
@@ -1914,7 +1968,8 @@ class Payments:
         with self.state.cond:
             self.state.qrcodes[uuid] = new_code("pay", order_id=order["id"])
         return reply(uuid=uuid, scanner_name="ZorvaGames",
-                     qrcode_icon_url=call.api_base() + "assets/icon/qrcode.png", query_interval=1)
+                     qrcode_icon_url=call.api_base() + "assets/icon/qrcode.png",
+                     **self.qrcode_pay_interval())
 
     @staticmethod
     def external_uuid(uid, order_id):
@@ -1935,7 +1990,13 @@ class Payments:
             self.state.qrcodes[self.external_uuid(uid, order_id)] = new_code("external",
                                                                               order_id=order_id)
         return reply(scanner_name="ZorvaGames",
-                     qrcode_icon_url=call.api_base() + "assets/icon/qrcode.png", query_interval=1)
+                     qrcode_icon_url=call.api_base() + "assets/icon/qrcode.png",
+                     **self.qrcode_pay_interval())
+
+    def qrcode_pay_interval(self):
+        with self.state.cond:
+            interval = self.state.qrcode_pay["query_interval"]
+        return {} if interval is None else {"query_interval": interval}
 
     def external_code(self, uid, order_id):
         with self.state.cond:
@@ -1947,7 +2008,7 @@ class Payments:
     def external_image(self, call):
         uid, order_id = call.need("uid", "data_id")
         self.external_code(uid, order_id)
-        return Response(200, [("Content-Type", "image/png")], png(160, 160, uid + order_id))
+        return qrcode_pay_image(self.state, uid + order_id)
 
     def query_external(self, call):
         uid, order_id = call.need("uid", "order_id")
@@ -1955,11 +2016,15 @@ class Payments:
         code = self.external_code(uid, order_id)
         if "curr_status" in call.params:
             call.number("curr_status")
+        with self.state.cond:
+            scripted = next_scripted_status(code)
+        if not scripted and "curr_status" in call.params:
             self.state.hold(lambda: code_state(code), call.arg("curr_status"))
         with self.state.cond:
             status = code_state(code)
             order_status = order["status"] if order["status"] in (4, 6, 7) else 1
-            sn = order["sn"] if order_status == 4 else ""
+            order_status = code.get("order_status", order_status)
+            sn = code["sn"] if "sn" in code else order["sn"] if order_status == 4 else ""
         if status == "expired":
             raise Refusal(CODE_EXPIRED, "二维码已过期")
         if status == "cancelled":
@@ -2322,6 +2387,7 @@ def register(devserver):
     commands["tolv.order_shape"] = control.set_order_shape
     commands["tolv.balance"] = control.set_balance
     commands["tolv.event"] = control.set_event_status
+    commands["tolv.qrcode_pay"] = control.set_qrcode_pay
     commands["tolv.contract"] = control.set_contract
     commands["tolv.sms"] = control.read_sms
     commands["tolv.tokens"] = control.read_tokens

@@ -684,6 +684,44 @@ class TolvRoleTest(unittest.TestCase):
         self.assertEqual(lib.send("GET", "api/payments/pay_confirm/poll_event",
                                   dict(poll, curr_status="4"))[1]["status"], 3)
 
+    def test_qrcode_pay_control_scripts_statuses_sn_interval_and_image_bytes(self):
+        lib, s = self.library, self.server
+        device, user = self.signed_in()
+        order_id = s.command(cmd="tolv.order")["order_id"]
+        uid = user["id"]
+        s.command(cmd="tolv.qrcode_pay", query_interval=None)
+        created = lib.send("GET", "api/qrcode/create_external_pay",
+                           {"order_id": order_id, "user_id": uid, "src_client_type": "1",
+                            "qrcode_channel_type": "2"})[1]
+        self.assertNotIn("query_interval", created)
+        s.command(cmd="tolv.qrcode_pay", uuid="external:{}:{}".format(uid, order_id),
+                  statuses=[1, 1, "expired"], order_statuses=[1, 2], sn="sn-seen")
+        query = {"uid": uid, "order_id": order_id}
+        answers = [lib.send("GET", "api/qrcode/query_external", query)[1]]
+        # Scripted statuses answer at once, even when the status did not change.
+        answers.append(lib.send("GET", "api/qrcode/query_external",
+                                dict(query, curr_status="1"))[1])
+        self.assertEqual([(a["qrcode"]["status"], a["order"]["status"], a["order"]["sn"])
+                          for a in answers], [(1, 1, "sn-seen"), (1, 2, "sn-seen")])
+        self.assertEqual(lib.send("GET", "api/qrcode/query_external",
+                                  dict(query, curr_status="1"))[1]["code"], 1345)
+
+        s.command(cmd="tolv.qrcode_pay", query_interval=0, image="text")
+        pay = lib.send("GET", "api/qrcode/create_pay",
+                       {"device_id": device["id"], "token": user["token"],
+                        "order_id": s.command(cmd="tolv.order")["order_id"],
+                        "qrcode_channel_type": "2"})[1]
+        self.assertEqual(pay["query_interval"], 0)
+        s.command(cmd="tolv.qrcode_pay", uuid=pay["uuid"], statuses=[0, "cancelled"])
+        code = {"uuid": pay["uuid"]}
+        self.assertEqual(lib.send("GET", "api/qrcode/query", code)[1]["qrcode"]["status"], 0)
+        self.assertEqual(lib.send("GET", "api/qrcode/query", dict(code, curr_status="0"))[1]["code"],
+                         1349)
+        status, _, data = self.server.call(
+            "GET", lib.base + "api/qrcode/image?" + urllib.parse.urlencode(dict(lib.common(), **code)),
+            headers={"Content-Type": "application/x-www-form-urlencoded"})
+        self.assertEqual((status, data), (200, b"not an image"))
+
     def test_contract_signed_by_its_code_pays_orders(self):
         lib, s = self.library, self.server
         device, user = self.signed_in()
