@@ -7,4 +7,7 @@ constexpr const char kAgeTipsForm[] = "form\\age_tips_form";
 constexpr const char kToastForm[] = "form\\toast_form";
 constexpr const char kNoticeWnd[] = "form\\notice_wnd";
 constexpr const char kTwoStepVerifyForm[] = "form\\two_step_verify_form";
+constexpr const char kPayForm[] = "form\\pay_form";
+constexpr const char kQrcodeForm[] = "form\\qrcode_form";
+constexpr const char kPayVerifyForm[] = "form\\pay_verify_form";
 } // namespace form_log

@@ -69,6 +69,8 @@ Control commands (answers in brackets):
                                               default; need_to_verify false asks no factor,
                                               pwd_check false no password)
   tolv.balance {user_id?, ecard?, mcpoint?}   sets a user's point balances ({balances})
+  tolv.otp {user_id?, code}                   the one-time code the user's token shows from
+                                              now on (PAY_OTP until set)
   tolv.event {event_id, status}               sets a pay-confirm event's status
   tolv.contract {user_id?, sign_type, signed?}   adds (or, signed false, ends) a contract
   tolv.sms {target}                           the latest SMS code sent to a number or user ({code})
@@ -353,6 +355,7 @@ class State:
             self.events = {}
             self.contracts = {}      # user id -> {"sign_type", "status", "priority"}
             self.balances = {}
+            self.otps = {}           # user id -> the one-time code its token shows now
             self.verify_next = {}    # route pattern -> two-step flag
             self.verifications = []
             self.reports = []
@@ -1159,6 +1162,15 @@ class Control:
             balances.update({k: int(message[k]) for k in BALANCES if k in message})
             return {"balances": dict(balances)}
 
+    def set_otp(self, message):
+        """{user_id?, code}: the one-time code the user's token shows from now on."""
+        uid = message.get("user_id", self.state.player)
+        with self.state.cond:
+            if uid not in self.state.users:
+                raise ValueError("unknown user " + uid)
+            self.state.otps[uid] = str(message["code"])
+        return {}
+
     def set_order_status(self, message):
         with self.state.cond:
             order = self.state.orders[message["order_id"]]
@@ -1605,7 +1617,9 @@ class Payments:
         if not apply.get("need_to_verify", True):
             return
         card = sorted(PROTECTION_CARD)
-        if pptype == "otp" and otp == PAY_OTP:
+        with self.state.cond:
+            token_code = self.state.otps.get(uid, PAY_OTP)
+        if pptype == "otp" and otp == token_code:
             return
         if pptype == "ppc" and call.arg("cos", None) == ";".join(card) and ppc == "".join(
                 PROTECTION_CARD[c] for c in card):
@@ -2095,6 +2109,7 @@ def register(devserver):
     commands["tolv.order_status"] = control.set_order_status
     commands["tolv.order_shape"] = control.set_order_shape
     commands["tolv.balance"] = control.set_balance
+    commands["tolv.otp"] = control.set_otp
     commands["tolv.event"] = control.set_event_status
     commands["tolv.contract"] = control.set_contract
     commands["tolv.sms"] = control.read_sms
