@@ -337,6 +337,7 @@ TEST_F(PayFormTest, RechargeOpensTheEncodedAddressAndTheConfirmWindowReloadsTheC
     timers.Advance(PayForm::kArmMs);
     ClickOn(*form, "confirmpay");
     ASSERT_TRUE(pump([&] { return (confirm = formtest::ShownWindow<RechargeConfirmForm>()); }));
+    ASSERT_TRUE(pump([&] { return browser.Addresses().size() == 2; })) << "the deposit again";
     ClickOn(*confirm, "hasproblem");
     ASSERT_TRUE(pump([&] { return browser.Addresses().size() == 3; }));
     EXPECT_EQ(QUrl(browser.Addresses().last()).path(), QStringLiteral("/tolv/page/faq/ecard"));
@@ -698,6 +699,80 @@ TEST_F(PayFormTest, QrcodePollingBudgetAndInvalidLogin)
     }));
     EXPECT_EQ(FindIn(*form, "failtitle")->GetText(), QStringLiteral("请重新登录游戏"));
     EXPECT_EQ(closeAndReport(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// The success page reveals its lines one per tick and the return button at the fifth; the step
+// counter is one for the library and starts again at 0 for the next window.
+TEST_F(PayFormTest, SuccessPageRevealsInFiveTicksInEveryWindow)
+{
+    const QJsonObject noFactor{{QStringLiteral("pwd_check"), false},
+                               {QStringLiteral("need_to_verify"), false}};
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_NO_FATAL_FAILURE(
+            open(makeOrder({"ecard"}, {}, {}, {{QStringLiteral("apply"), noFactor}})));
+        ClickOn(*form, "confirmpay");
+        ASSERT_NO_FATAL_FAILURE(waitForResultPage());
+        ASSERT_EQ(TabOf(*form, "tab"), 3);
+        const char *lines[] = {"resultline1", "resultline2", "resultline3", "resultline4"};
+        for (int tick = 0; tick < 4; ++tick) {
+            EXPECT_FALSE(FindIn(*form, lines[tick])->IsVisible()) << tick;
+            timers.Advance(PayForm::kRevealMs);
+            EXPECT_TRUE(FindIn(*form, lines[tick])->IsVisible()) << tick;
+            EXPECT_FALSE(FindIn(*form, "resultbacktogame")->IsVisible()) << tick;
+        }
+        timers.Advance(PayForm::kRevealMs);
+        EXPECT_TRUE(FindIn(*form, "resultbacktogame")->IsVisible());
+        EXPECT_EQ(closeAndReport(), 0);
+        form.reset();
+    }
+}
+
+// The epay address is UTF-8; "finish" of the pay-confirm window acts once; a problem with the
+// recharge of a method without a FAQ address opens the payment help page.
+TEST_F(PayFormTest, EpayAddressIsUtf8AndFinishActsOnce)
+{
+    const std::string id = makeOrder({"epay"});
+    ASSERT_NO_FATAL_FAILURE(open(id));
+    const QString page = server.httpsUrl(QStringLiteral("/tolv/page/epay/收银台"),
+                                         QStringLiteral("127.0.0.1"));
+    const QJsonObject epay{{QStringLiteral("code"), 200},
+                           {QStringLiteral("msg"), QStringLiteral("ok")},
+                           {QStringLiteral("order"), QJsonObject{{QStringLiteral("id"), QString::fromStdString(id)},
+                                                                 {QStringLiteral("status"), 1}}},
+                           {QStringLiteral("epay_params"), QJsonObject{{QStringLiteral("pay_url"), page}}}};
+    server.script("GET", orderPath + "/payments/epay",
+                  reply(200, QJsonDocument(epay).toJson(QJsonDocument::Compact)));
+    ClickOn(*form, "confirmpay");
+    PayConfirmForm *confirm = nullptr;
+    ASSERT_TRUE(pump([&] { return (confirm = formtest::ShownWindow<PayConfirmForm>()); }));
+    ASSERT_TRUE(pump([&] { return browser.Addresses().size() == 1; }));
+    EXPECT_EQ(QUrl(browser.Addresses().front()).path(QUrl::FullyDecoded),
+              QStringLiteral("/tolv/page/epay/收银台"));
+    ClickOn(*confirm, "finish");
+    EXPECT_FALSE(FindIn(*form, "formmask")->IsVisible());
+    FindIn(*form, "formmask")->SetVisible(true);
+    ClickOn(*confirm, "finish");
+    EXPECT_TRUE(FindIn(*form, "formmask")->IsVisible()) << "a second finish does nothing";
+    EXPECT_TRUE(pump([&] { return formtest::ShownWindow<PayConfirmForm>() == nullptr; }));
+    form.reset();
+
+    control(QStringLiteral("tolv.balance"), {{QStringLiteral("ecard"), 10}});
+    ASSERT_NO_FATAL_FAILURE(open(makeOrder(
+        {"ecard"}, {}, {{QStringLiteral("ecard"), QJsonObject{{QStringLiteral("faq_url"), QString()}}}})));
+    const int opened = browser.Addresses().size();
+    ClickOn(*form, "confirmpay");
+    RechargeConfirmForm *recharge = nullptr;
+    ASSERT_TRUE(pump([&] { return (recharge = formtest::ShownWindow<RechargeConfirmForm>()); }));
+    ASSERT_TRUE(pump([&] { return browser.Addresses().size() == opened + 1; })) << "the deposit";
+    ClickOn(*recharge, "hasproblem");
+    ASSERT_TRUE(pump([&] { return browser.Addresses().size() == opened + 2; }));
+    EXPECT_EQ(QUrl(browser.Addresses().last()).path(),
+              QStringLiteral("/web/pay/pay_include/help.html"));
 }
 
 } // namespace
