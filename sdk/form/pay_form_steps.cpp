@@ -239,16 +239,19 @@ void PayForm::ShowVerification(const ApplyEcardOrMcPointPayResponse &reply)
         return;
     }
     const EcardPassprotectInfo &info = reply.passprotect_info;
+    // The grid's records of its tiles would outlive a RemoveAll, so the tiles are added once; a
+    // later verification of the same window shows them again.
+    const bool addTiles = m_verifyGrid->GetCount() == 0;
     int first = -1;
     const auto add = [&](int kind, const char *name) {
         VerifyMethodItem item;
         item.kind = kind;
         item.name = QString::fromUtf8(name);
-        m_verifyGrid->AddMethod(item, first < 0);
+        if (addTiles)
+            m_verifyGrid->AddMethod(item, first < 0);
         if (first < 0)
             first = kind;
     };
-    m_verifyGrid->RemoveAll();
     if (info.phone_enabled) {
         add(VerifyMethodItem::SecurityMobile, "安全手机验证");
         SetText("payverifymobile", QStringLiteral("安全手机") + Utf8ToUiString(info.phone_number));
