@@ -12,4 +12,7 @@ constexpr const char kSubscriptionPayForm[] = "form\\subscription_pay_form";
 constexpr const char kQrcodePayForm[] = "form\\qrcode_pay_form";
 constexpr const char kPayAuthenticationForm[] = "form\\pay_authentication_form";
 constexpr const char kPeriodPayForm[] = "form\\period_pay_form";
+constexpr const char kPayForm[] = "form\\pay_form";
+constexpr const char kQrcodeForm[] = "form\\qrcode_form";
+constexpr const char kPayVerifyForm[] = "form\\pay_verify_form";
 } // namespace form_log

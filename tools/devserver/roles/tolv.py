@@ -69,6 +69,8 @@ Control commands (answers in brackets):
                                               default; need_to_verify false asks no factor,
                                               pwd_check false no password)
   tolv.balance {user_id?, ecard?, mcpoint?}   sets a user's point balances ({balances})
+  tolv.otp {user_id?, code}                   the one-time code the user's token shows from
+                                              now on (PAY_OTP until set)
   tolv.event {event_id, status}               sets a pay-confirm event's status
   tolv.qrcode_pay {uuid?, query_interval?, image?, statuses?, order_statuses?, sn?}
                                               QR-code pay: without uuid, what the next
@@ -384,6 +386,7 @@ class State:
             self.contracts = {}      # user id -> signed types, the priority one first
             self.not_realtime = set()  # (user id, sign type) charged by scanning only
             self.balances = {}
+            self.otps = {}           # user id -> the one-time code its token shows now
             self.verify_next = {}    # route pattern -> two-step flag
             self.oauth = {}          # login type -> what tolv.oauth chose
             self.oauth_flows = {}    # flow id of a web sign-in -> {"login_type", "device_id"}
@@ -1416,6 +1419,15 @@ class Control:
             balances.update({k: int(message[k]) for k in BALANCES if k in message})
             return {"balances": dict(balances)}
 
+    def set_otp(self, message):
+        """{user_id?, code}: the one-time code the user's token shows from now on."""
+        uid = message.get("user_id", self.state.player)
+        with self.state.cond:
+            if uid not in self.state.users:
+                raise ValueError("unknown user " + uid)
+            self.state.otps[uid] = str(message["code"])
+        return {}
+
     def set_order_status(self, message):
         with self.state.cond:
             order = self.state.orders[message["order_id"]]
@@ -1882,7 +1894,9 @@ class Payments:
         if not apply.get("need_to_verify", True):
             return
         card = sorted(PROTECTION_CARD)
-        if pptype == "otp" and otp == PAY_OTP:
+        with self.state.cond:
+            token_code = self.state.otps.get(uid, PAY_OTP)
+        if pptype == "otp" and otp == token_code:
             return
         if pptype == "ppc" and call.arg("cos", None) == ";".join(card) and ppc == "".join(
                 PROTECTION_CARD[c] for c in card):
@@ -2386,6 +2400,7 @@ def register(devserver):
     commands["tolv.order_status"] = control.set_order_status
     commands["tolv.order_shape"] = control.set_order_shape
     commands["tolv.balance"] = control.set_balance
+    commands["tolv.otp"] = control.set_otp
     commands["tolv.event"] = control.set_event_status
     commands["tolv.qrcode_pay"] = control.set_qrcode_pay
     commands["tolv.contract"] = control.set_contract

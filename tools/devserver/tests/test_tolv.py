@@ -582,6 +582,22 @@ class TolvRoleTest(unittest.TestCase):
         self.assertEqual(lib.send("GET", order + "/payments/ecard", dict(auth, **factors))[1]["code"],
                          9013, "a paid order is not paid again")
 
+    def test_token_payment_takes_the_code_that_control_set(self):
+        lib, s = self.library, self.server
+        device, user = self.signed_in()
+        order_id = s.command(cmd="tolv.order", amount=600)["order_id"]
+        order = "games/{}/orders/{}".format(GAME, order_id)
+        auth = {"id": device["id"], "token": user["token"]}
+        lib.send("GET", order + "/payments", dict(auth, pay_method="ecard", use_web="1"))
+        factors = {"passwd": "pay-1234", "pptype": "otp", "ppcpwd": "", "smspwd": "",
+                   "cos": "A1;B2;C3"}
+        s.command(cmd="tolv.otp", code="246802")
+        cases = [("the default code", "135790", 9012), ("the code set", "246802", 200)]
+        for name, code, expected in cases:
+            with self.subTest(name):
+                paid = lib.send("GET", order + "/payments/ecard", dict(auth, otppwd=code, **factors))[1]
+                self.assertEqual(paid["code"], expected, paid)
+
     def test_order_shape_gives_the_cashier_members_and_status_sequences(self):
         lib, s = self.library, self.server
         device, user = self.signed_in()

@@ -1,0 +1,91 @@
+#include "pay_support.h"
+
+#include "mcount_impl.h"
+#include "order_model.h"
+#include "qlog.h"
+#include "system_util.h"
+#include "text_convert.h"
+#include "tolv_config.h"
+
+#include <QJsonDocument>
+#include <QString>
+#include <QUrl>
+
+namespace {
+constexpr char kPaySupportSource[] = "form\\pay_support";
+constexpr int kPayBrowserShowNormal = 1;
+} // namespace
+
+namespace pay_support {
+
+std::string PriceText(const std::string &currency, const std::string &amount)
+{
+    if (currency == "CNY")
+        return "￥ " + amount;
+    return currency + " " + amount;
+}
+
+std::optional<PayMethod> CurrentMethod(const std::vector<PayMethod> &methods,
+                                       const std::string &defaultKey)
+{
+    const PayMethod *first = nullptr;
+    for (const PayMethod &method : methods) {
+        if (!method.enabled)
+            continue;
+        if (method.key == defaultKey)
+            return method;
+        if (!first)
+            first = &method;
+    }
+    if (!first)
+        return std::nullopt;
+    return *first;
+}
+
+std::optional<std::string> RechargeAddress(const std::string &depositUrl, const std::string &token,
+                                           const std::string &clientVersion)
+{
+    const QUrl url(QString::fromStdString(depositUrl));
+    if (url.scheme() != QLatin1String("https") || url.host().isEmpty()) {
+        qbase::LogPrintHooked(
+            6, kPaySupportSource, __LINE__, "recharge address refused [%s]",
+            url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo).toString().toUtf8().constData());
+        return std::nullopt;
+    }
+    const char *joint = depositUrl.find('?') == std::string::npos ? "?" : "&";
+    return depositUrl + joint + "token=" + qbase::UrlEncode(token)
+           + "&cv=" + qbase::UrlEncode(clientVersion);
+}
+
+std::string PayHelpUrl()
+{
+    return TolvConfig::Value("tolv/link/payHelp");
+}
+
+std::string AlipayHelpUrl()
+{
+    return TolvConfig::Value("tolv/link/alipayHelp");
+}
+
+std::string EpayHelpUrl()
+{
+    return TolvConfig::Value("tolv/link/epayHelp");
+}
+
+std::string AccountSiteUrl()
+{
+    return TolvConfig::Value("tolv/link/accountService");
+}
+
+void OpenInBrowser(const std::string &url)
+{
+    SafeOpenUrl(QString::fromStdString(url).toStdU16String(), kPayBrowserShowNormal);
+}
+
+void RecordPayEvent(const char *name, const QJsonObject &data)
+{
+    MCountImpl::GetInstance().Record(
+        name, QJsonDocument(data).toJson(QJsonDocument::Compact).toStdString(), false, true);
+}
+
+} // namespace pay_support
