@@ -1,0 +1,172 @@
+// The state button end to end: the real widget offscreen over the client's models, the worker
+// thread's managers, the local platform server over loopback TLS, aria2c fetching the catalogue's
+// files and the stand-in programs run for real.
+#include "ServerStateTest.h"
+
+#include "FSM.h"
+#include "KivGameStateButton.h"
+#include "KivGameStateWidget.h"
+#include "KivGameStateWidgetViewModel.h"
+
+#include "BehaviorModel.h"
+#include "ClientDownloaderFactory.h"
+#include "DownloadStatus.h"
+#include "JobLayer.h"
+#include "JobModel.h"
+#include "LogCapture.h"
+#include "MetaTypes.h"
+#include "ModalAnswers.h"
+#include "ModelProvider.h"
+#include "MyGamesModel.h"
+#include "ProcessUtil.h"
+#include "ProgramFolder.h"
+#include "RepositoryModel.h"
+#include "WorkerModelTest.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+
+// The catalogue's game whose program is the stand-in game, downloaded by aria2c.
+constexpr int kGame = 210;
+const QByteArray kEvents = "/sdk/events";
+
+class StateEndToEndTest : public ServerStateTest
+{
+protected:
+    void SetUp() override
+    {
+        ServerStateTest::SetUp();
+        registerMetaTypes();
+        // The program folder: aria2c, as the client ships it.
+        const QString programs = QDir::home().filePath(QStringLiteral("programs"));
+        ASSERT_TRUE(QDir().mkpath(programs));
+        const QString aria2c = QStandardPaths::findExecutable(QStringLiteral("aria2c"));
+        ASSERT_FALSE(aria2c.isEmpty());
+        ASSERT_TRUE(QFile::link(aria2c, programs + QStringLiteral("/aria2c")));
+        ProgramFolder::setForTests(programs);
+        DownloaderFactory::install(std::make_unique<ClientDownloaderFactory>());
+        // The job makes the client a child subreaper, as the client does before the worker.
+        ModelProvider::getModel<JobModel>();
+        ASSERT_TRUE(platform::Job::instance().isOpen());
+        worker = std::make_unique<WorkerThread>();
+        worker->onWorker([] {}); // the managers exist and listen
+        // Usage events wait for their configuration.
+        bool configured = false;
+        ModelProvider::getModel<BehaviorModel>()->requestConfig(
+            [&](ModelResult, Behavior::BehaviorConfig::Res) { configured = true; });
+        ASSERT_TRUE(waitUntil([&] { return configured; }));
+    }
+
+    void TearDown() override
+    {
+        if (worker)
+            worker->stop();
+        worker.reset();
+        ServerStateTest::TearDown();
+        DownloaderFactory::install(nullptr);
+        ProgramFolder::setForTests(QString());
+    }
+
+    // The game's library entry as the client holds it once its page was shown.
+    void fetchEntry(int gameId)
+    {
+        bool answered = false;
+        games()->getGameLibraryAppForce(gameId, 0, [&](ModelResult, AppInfo) { answered = true; });
+        ASSERT_TRUE(waitUntil([&] { return answered; }));
+    }
+
+    // Every state the button passes through from now on, by index.
+    void recordStates(KivGameStateWidget &widget)
+    {
+        fsm::FSM *machine = &machineOf(widget);
+        QObject::connect(games().get(), &MyGamesModel::sigUpdateFSMState, machine,
+                         [this, machine](int gameId) {
+                             if (gameId != machine->gameId())
+                                 return;
+                             for (int index = 0; index < fsm::kStateCount; ++index) {
+                                 if (machine->current() == machine->state(index)
+                                     && (visited.empty() || visited.back() != index))
+                                     visited.push_back(index);
+                             }
+                         });
+    }
+
+    static void click(KivGameStateWidget &widget)
+    {
+        auto *button = widget.findChild<KivGameStateButton *>();
+        ASSERT_NE(button, nullptr);
+        button->click();
+    }
+
+    static QString installFolder() { return QDir::home().filePath(QStringLiteral("Games/Lantern Reach")); }
+
+    // The usage events that reached the sink, once a marker raised after them has arrived.
+    std::vector<json> settledEvents()
+    {
+        ModelProvider::getModel<BehaviorModel>()->reportEvent("marker");
+        EXPECT_TRUE(waitUntil([&] {
+            const auto requests = server.requestsTo(kEvents);
+            return !requests.isEmpty() && requests.last().body.contains("\"marker\"");
+        }));
+        std::vector<json> events;
+        for (const DevServer::Request &request : server.requestsTo(kEvents))
+            events.push_back(json::parse(request.body.toStdString(), nullptr, false));
+        return events;
+    }
+
+    std::unique_ptr<WorkerThread> worker;
+    std::vector<int> visited;
+    LogCapture log;
+};
+
+TEST_F(StateEndToEndTest, ACatalogueGameDownloadsFromTheClickToStart)
+{
+    signIn();
+    fetchEntry(kGame);
+    repository()->setInstallPath(kGame, installFolder());
+    auto widget = makeWidget(kGame);
+    ASSERT_TRUE(isIn(machineOf(*widget), fsm::kDownload));
+    recordStates(*widget);
+
+    click(*widget);
+    ASSERT_TRUE(waitUntil([&] { return isIn(machineOf(*widget), fsm::kStart); })) << log.text();
+
+    // The road: the host lookup, the client-update check, the fetch of the build, the server's
+    // download check and the registration limit, then the download itself.
+    EXPECT_EQ(log.count("game 210 will trigger download action"), 1);
+    for (const QByteArray path :
+         {"/app/v1/game_library/app/platform_check", "/app/v1/file_distribution/latest_build",
+          "/app/v1/game_library/app/download_check", "/app/v1/game_library/app/reg_limit/status",
+          "/app/v1/file_distribution/download_app"})
+        EXPECT_FALSE(server.requestsTo(path).isEmpty()) << path.toStdString();
+    // The looks: loading, the transfer, the install with its verification, then Start.
+    EXPECT_EQ(visited, (std::vector<int>{fsm::kDownloadLoading, fsm::kDownloading,
+                                         fsm::kDownloadVerifying, fsm::kStart}));
+
+    // The catalogue's files, fetched by aria2c, and the installed build.
+    EXPECT_EQ(QFileInfo(installFolder() + QStringLiteral("/data/world.pak")).size(), 40000);
+    EXPECT_EQ(QFileInfo(installFolder() + QStringLiteral("/bin/lantern")).size(),
+              QFileInfo(QStringLiteral(ZG_POSTHOOK)).size());
+    EXPECT_EQ(repository()->versionCode(kGame), "1.0.0");
+
+    int successes = 0;
+    for (const json &event : settledEvents()) {
+        if (event.value("event", "") == "install_game_success") {
+            ++successes;
+            EXPECT_EQ(event["fields"]["related_id"], kGame) << event.dump();
+        }
+    }
+    EXPECT_EQ(successes, 1);
+}
+
+} // namespace
