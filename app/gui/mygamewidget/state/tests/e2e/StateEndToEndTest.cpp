@@ -11,25 +11,36 @@
 #include "BehaviorModel.h"
 #include "ClientDownloaderFactory.h"
 #include "DownloadStatus.h"
+#include "IpcModel.h"
 #include "JobLayer.h"
 #include "JobModel.h"
 #include "LogCapture.h"
 #include "MetaTypes.h"
 #include "ModalAnswers.h"
 #include "ModelProvider.h"
+#include "ModelSources.h"
 #include "MyGamesModel.h"
 #include "ProcessUtil.h"
 #include "ProgramFolder.h"
 #include "RepositoryModel.h"
+#include "ServiceSettings.h"
+#include "UserSessionModel.h"
+#include "VarskModel.h"
 #include "WorkerModelTest.h"
+
+#include <VarskBase/VarskStub.h>
 
 #include <nlohmann/json.hpp>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
 #include <QStandardPaths>
 
+#include <csignal>
 #include <vector>
 
 namespace {
@@ -45,8 +56,12 @@ class StateEndToEndTest : public ServerStateTest
 protected:
     void SetUp() override
     {
+        varskStubReset();
         ServerStateTest::SetUp();
         registerMetaTypes();
+        // The account service is the role of this test's server.
+        ServiceSettings::setValue(QStringLiteral("service/varsk/accountHost"),
+                                  QStringLiteral("127.0.0.1:%1").arg(server.httpsPort()));
         // The program folder: aria2c, as the client ships it.
         const QString programs = QDir::home().filePath(QStringLiteral("programs"));
         ASSERT_TRUE(QDir().mkpath(programs));
@@ -69,17 +84,47 @@ protected:
 
     void TearDown() override
     {
+        // A stand-in that still runs (a failed test) is ended.
+        if (running > 0
+            && QFileInfo(QStringLiteral("/proc/%1/exe").arg(running)).symLinkTarget().startsWith(
+                QDir::homePath()))
+            ::kill(running, SIGKILL);
         if (worker)
             worker->stop();
         worker.reset();
         ServerStateTest::TearDown();
         DownloaderFactory::install(nullptr);
         ProgramFolder::setForTests(QString());
+        varskStubReset();
     }
 
-    // The game's library entry as the client holds it once its page was shown.
+    // The player signs in through the account SDK, which remembers the account, and the
+    // platform takes the SDK's sign-in.
+    void signInThroughTheSdk()
+    {
+        const auto bridge = ModelProvider::getModel<VarskModel>();
+        ASSERT_TRUE(waitUntil([&] { return log.contains("Varsk: init finished with code"); }));
+        ASSERT_EQ(varskStubScript(R"({"credentials": {"account": "player@example.org",
+            "password": "player-pass-1", "rememberAccount": true, "rememberPassword": true}})"),
+                  0);
+        QSignalSpy finished(bridge.get(), &VarskModel::sigLoginFinish);
+        bridge->clientLogin();
+        ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; })) << log.text();
+        const auto session = ModelProvider::getModel<UserSessionModel>();
+        QSignalSpy signedIn(session.get(),
+                            QOverload<bool, bool>::of(&UserSessionModel::sigUserDidLogin));
+        session->loginByVsk({finished.first().at(0).toByteArray().toStdString(), "state"});
+        ASSERT_TRUE(waitUntil([&] { return signedIn.count() == 1; }));
+        ASSERT_TRUE(session->isLogin());
+    }
+
+    // The game's library entry as the client holds it once its page was shown, after the
+    // player's library list.
     void fetchEntry(int gameId)
     {
+        bool listed = false;
+        games()->getInstalledGameListBrief(0, 0, [&](ModelResult, auto) { listed = true; });
+        ASSERT_TRUE(waitUntil([&] { return listed; }));
         bool answered = false;
         games()->getGameLibraryAppForce(gameId, 0, [&](ModelResult, AppInfo) { answered = true; });
         ASSERT_TRUE(waitUntil([&] { return answered; }));
@@ -124,8 +169,11 @@ protected:
         return events;
     }
 
+    // The session's token and the client's details reach the web API's requests.
+    ModelSources sources;
     std::unique_ptr<WorkerThread> worker;
     std::vector<int> visited;
+    pid_t running = 0;
     LogCapture log;
 };
 
@@ -167,6 +215,58 @@ TEST_F(StateEndToEndTest, ACatalogueGameDownloadsFromTheClickToStart)
         }
     }
     EXPECT_EQ(successes, 1);
+}
+
+TEST_F(StateEndToEndTest, AStartRunsTheGameAndItsShortExitShowsTheDialog)
+{
+    signInThroughTheSdk();
+    fetchEntry(kGame);
+    // The game joins the client's channel, then ends when the test says, well within the threshold of the
+    // server's lifecycle monitor (the fake clock stands still).
+    placeStandIn(kGame, "record\nchannel jf_sample_210\nwait-usr1\nexit 0\n");
+    // The channel pings the game often, so that its first answer comes soon.
+    IpcModel::Timing timing;
+    timing.pingIntervalMs = 100;
+    timing.checkIntervalMs = 100;
+    ModelProvider::getModel<IpcModel>()->setTiming(timing);
+    auto widget = makeWidget(kGame);
+    ASSERT_TRUE(isIn(machineOf(*widget), fsm::kStart));
+    recordStates(*widget);
+
+    // The server's start-up tips are confirmed; the short exit's dialog is closed.
+    ModalAnswers answers({ModalAnswers::press("confirm"), ModalAnswers::closeButton()});
+    server.clear();
+    click(*widget);
+    ASSERT_TRUE(waitUntil([&] { return isIn(machineOf(*widget), fsm::kStarted); })) << log.text();
+    EXPECT_EQ(answers.left(), 1u);
+    EXPECT_EQ(answers.shownTexts.value(0), "Lantern Reach saves when you leave a lantern.");
+
+    // The road to the start, in order at the server: tips and their action, the start-up check,
+    // the client-update check, the cross-device check, the last build, the game's ticket.
+    QList<QByteArray> road;
+    for (const DevServer::Request &request : server.requests()) {
+        if (request.path.startsWith("/app/v1/game_library/") || request.path.startsWith("/app/v1/user/")
+            || request.path == kLastBuildPath || request.path == "/b27/sdk/ticket")
+            road << request.path;
+    }
+    EXPECT_EQ(road, (QList<QByteArray>{
+                        "/app/v1/game_library/app/startup_tips",
+                        "/app/v1/game_library/app/startup_tips/action",
+                        "/app/v1/game_library/app/startup_check",
+                        "/app/v1/game_library/app/platform_check", "/app/v1/user/online_status",
+                        kLastBuildPath, "/app/v1/game_library/app/ownership", "/b27/sdk/ticket"}));
+
+    // The game's own process, ended by the test; the short exit shows the dialog.
+    QFile record(QDir::home().filePath(QStringLiteral("standin/%1/game.record").arg(kGame)));
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    const int pid = QJsonDocument::fromJson(record.readLine()).object().value("pid").toInt();
+    ASSERT_GT(pid, 0);
+    running = pid;
+    ASSERT_EQ(::kill(pid, SIGUSR1), 0);
+    ASSERT_TRUE(waitUntil([&] { return answers.left() == 0; })) << log.text();
+    EXPECT_EQ(log.count("short exit detected, show tips dialog"), 1);
+    ASSERT_TRUE(waitUntil([&] { return isIn(machineOf(*widget), fsm::kStart); })) << log.text();
+    EXPECT_EQ(visited, (std::vector<int>{fsm::kStarting, fsm::kStarted, fsm::kStart}));
 }
 
 } // namespace
