@@ -9,7 +9,7 @@
 #include "KivGameStateWidgetViewModel.h"
 
 #include "BehaviorModel.h"
-#include "ClientDownloaderFactory.h"
+#include "ClientEnginesFixture.h"
 #include "DownloadStatus.h"
 #include "IpcModel.h"
 #include "JobLayer.h"
@@ -21,7 +21,6 @@
 #include "ModelSources.h"
 #include "MyGamesModel.h"
 #include "ProcessUtil.h"
-#include "ProgramFolder.h"
 #include "RepositoryModel.h"
 #include "ServiceSettings.h"
 #include "UserSessionModel.h"
@@ -38,7 +37,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
-#include <QStandardPaths>
 
 #include <csignal>
 #include <vector>
@@ -62,14 +60,8 @@ protected:
         // The account service is the role of this test's server.
         ServiceSettings::setValue(QStringLiteral("service/varsk/accountHost"),
                                   QStringLiteral("127.0.0.1:%1").arg(server.httpsPort()));
-        // The program folder: aria2c, as the client ships it.
-        const QString programs = QDir::home().filePath(QStringLiteral("programs"));
-        ASSERT_TRUE(QDir().mkpath(programs));
-        const QString aria2c = QStandardPaths::findExecutable(QStringLiteral("aria2c"));
-        ASSERT_FALSE(aria2c.isEmpty());
-        ASSERT_TRUE(QFile::link(aria2c, programs + QStringLiteral("/aria2c")));
-        ProgramFolder::setForTests(programs);
-        DownloaderFactory::install(std::make_unique<ClientDownloaderFactory>());
+        engines = std::make_unique<ClientEnginesFixture>();
+        ASSERT_TRUE(engines->install(QDir::home().filePath(QStringLiteral("programs"))));
         // The job makes the client a child subreaper, as the client does before the worker.
         ModelProvider::getModel<JobModel>();
         ASSERT_TRUE(platform::Job::instance().isOpen());
@@ -93,8 +85,7 @@ protected:
             worker->stop();
         worker.reset();
         ServerStateTest::TearDown();
-        DownloaderFactory::install(nullptr);
-        ProgramFolder::setForTests(QString());
+        engines.reset();
         varskStubReset();
     }
 
@@ -171,6 +162,7 @@ protected:
 
     // The session's token and the client's details reach the web API's requests.
     ModelSources sources;
+    std::unique_ptr<ClientEnginesFixture> engines;
     std::unique_ptr<WorkerThread> worker;
     std::vector<int> visited;
     pid_t running = 0;
