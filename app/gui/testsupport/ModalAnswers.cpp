@@ -25,7 +25,9 @@ ModalAnswers::~ModalAnswers()
 
 ModalAnswers::Answer ModalAnswers::press(const char *key)
 {
-    return [key](QDialog *) { EXPECT_TRUE(DialogTest::pressDialogButton(key)) << key; };
+    return [key](QDialog *) {
+        EXPECT_TRUE(DialogTest::pressDialogButton(key)) << key;
+    };
 }
 
 ModalAnswers::Answer ModalAnswers::closeButton()

@@ -10,7 +10,6 @@
 
 #include "BehaviorModel.h"
 #include "ClientEnginesFixture.h"
-#include "DownloadStatus.h"
 #include "IpcModel.h"
 #include "JobLayer.h"
 #include "JobModel.h"
@@ -20,7 +19,6 @@
 #include "ModelProvider.h"
 #include "ModelSources.h"
 #include "MyGamesModel.h"
-#include "ProcessUtil.h"
 #include "RepositoryModel.h"
 #include "ServiceSettings.h"
 #include "UserSessionModel.h"
@@ -76,11 +74,13 @@ protected:
 
     void TearDown() override
     {
-        // A stand-in that still runs (a failed test) is ended.
-        if (running > 0
-            && QFileInfo(QStringLiteral("/proc/%1/exe").arg(running)).symLinkTarget().startsWith(
-                QDir::homePath()))
-            ::kill(running, SIGKILL);
+        // A stand-in game that still runs (a failed test) is ended.
+        const pid_t game = standInPid();
+        if (game > 0
+            && QFileInfo(QStringLiteral("/proc/%1/exe").arg(game))
+                   .symLinkTarget()
+                   .startsWith(QDir::homePath()))
+            ::kill(game, SIGKILL);
         if (worker)
             worker->stop();
         worker.reset();
@@ -107,6 +107,15 @@ protected:
         session->loginByVsk({finished.first().at(0).toByteArray().toStdString(), "state"});
         ASSERT_TRUE(waitUntil([&] { return signedIn.count() == 1; }));
         ASSERT_TRUE(session->isLogin());
+    }
+
+    // The process id the stand-in game recorded when it started; 0 before.
+    static pid_t standInPid()
+    {
+        QFile record(QDir::home().filePath(QStringLiteral("standin/%1/game.record").arg(kGame)));
+        if (!record.open(QIODevice::ReadOnly))
+            return 0;
+        return pid_t(QJsonDocument::fromJson(record.readLine()).object().value("pid").toInt());
     }
 
     // The game's library entry as the client holds it once its page was shown, after the
@@ -144,7 +153,10 @@ protected:
         button->click();
     }
 
-    static QString installFolder() { return QDir::home().filePath(QStringLiteral("Games/Lantern Reach")); }
+    static QString installFolder()
+    {
+        return QDir::home().filePath(QStringLiteral("Games/Lantern Reach"));
+    }
 
     // The usage events that reached the sink, once a marker raised after them has arrived.
     std::vector<json> settledEvents()
@@ -165,7 +177,6 @@ protected:
     std::unique_ptr<ClientEnginesFixture> engines;
     std::unique_ptr<WorkerThread> worker;
     std::vector<int> visited;
-    pid_t running = 0;
     LogCapture log;
 };
 
@@ -213,8 +224,8 @@ TEST_F(StateEndToEndTest, AStartRunsTheGameAndItsShortExitShowsTheDialog)
 {
     signInThroughTheSdk();
     fetchEntry(kGame);
-    // The game joins the client's channel, then ends when the test says, well within the threshold of the
-    // server's lifecycle monitor (the fake clock stands still).
+    // The game joins the client's channel, then ends when the test says, well within the
+    // threshold of the server's lifecycle monitor (the fake clock stands still).
     placeStandIn(kGame, "record\nchannel jf_sample_210\nwait-usr1\nexit 0\n");
     // The channel pings the game often, so that its first answer comes soon.
     IpcModel::Timing timing;
@@ -233,27 +244,28 @@ TEST_F(StateEndToEndTest, AStartRunsTheGameAndItsShortExitShowsTheDialog)
     EXPECT_EQ(answers.left(), 1u);
     EXPECT_EQ(answers.shownTexts.value(0), "Lantern Reach saves when you leave a lantern.");
 
-    // The road to the start, in order at the server: tips and their action, the start-up check,
-    // the client-update check, the cross-device check, the last build, the game's ticket.
+    // The road to the start, in order at the server: the tips, the start-up check (the tips'
+    // action report goes beside it), the client-update check, the cross-device check, the last
+    // build, the game's ticket.
     QList<QByteArray> road;
     for (const DevServer::Request &request : server.requests()) {
-        if (request.path.startsWith("/app/v1/game_library/") || request.path.startsWith("/app/v1/user/")
-            || request.path == kLastBuildPath || request.path == "/b27/sdk/ticket")
+        if (request.path == "/app/v1/game_library/app/startup_tips/action")
+            continue;
+        if (request.path.startsWith("/app/v1/game_library/")
+            || request.path.startsWith("/app/v1/user/") || request.path == kLastBuildPath
+            || request.path == "/b27/sdk/ticket")
             road << request.path;
     }
-    EXPECT_EQ(road, (QList<QByteArray>{
-                        "/app/v1/game_library/app/startup_tips",
-                        "/app/v1/game_library/app/startup_tips/action",
-                        "/app/v1/game_library/app/startup_check",
-                        "/app/v1/game_library/app/platform_check", "/app/v1/user/online_status",
-                        kLastBuildPath, "/app/v1/game_library/app/ownership", "/b27/sdk/ticket"}));
+    EXPECT_EQ(road, (QList<QByteArray>{"/app/v1/game_library/app/startup_tips",
+                                       "/app/v1/game_library/app/startup_check",
+                                       "/app/v1/game_library/app/platform_check",
+                                       "/app/v1/user/online_status", kLastBuildPath,
+                                       "/app/v1/game_library/app/ownership", "/b27/sdk/ticket"}));
+    EXPECT_EQ(server.requestsTo("/app/v1/game_library/app/startup_tips/action").size(), 1);
 
     // The game's own process, ended by the test; the short exit shows the dialog.
-    QFile record(QDir::home().filePath(QStringLiteral("standin/%1/game.record").arg(kGame)));
-    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
-    const int pid = QJsonDocument::fromJson(record.readLine()).object().value("pid").toInt();
+    const pid_t pid = standInPid();
     ASSERT_GT(pid, 0);
-    running = pid;
     ASSERT_EQ(::kill(pid, SIGUSR1), 0);
     ASSERT_TRUE(waitUntil([&] { return answers.left() == 0; })) << log.text();
     EXPECT_EQ(log.count("short exit detected, show tips dialog"), 1);
