@@ -10,6 +10,7 @@
 
 #include "BehaviorModel.h"
 #include "ClientEnginesFixture.h"
+#include "GlobalSignalModel.h"
 #include "IpcModel.h"
 #include "JobLayer.h"
 #include "JobModel.h"
@@ -153,6 +154,20 @@ protected:
         button->click();
     }
 
+    // The game's widget after a click in Download has taken it to Start: the catalogue's build
+    // downloaded into its chosen folder.
+    std::unique_ptr<KivGameStateWidget> downloadThroughTheButton()
+    {
+        fetchEntry(kGame);
+        repository()->setInstallPath(kGame, installFolder());
+        auto widget = makeWidget(kGame);
+        EXPECT_TRUE(isIn(machineOf(*widget), fsm::kDownload));
+        recordStates(*widget);
+        click(*widget);
+        EXPECT_TRUE(waitUntil([&] { return isIn(machineOf(*widget), fsm::kStart); })) << log.text();
+        return widget;
+    }
+
     static QString installFolder()
     {
         return QDir::home().filePath(QStringLiteral("Games/Lantern Reach"));
@@ -183,14 +198,8 @@ protected:
 TEST_F(StateEndToEndTest, ACatalogueGameDownloadsFromTheClickToStart)
 {
     signIn();
-    fetchEntry(kGame);
-    repository()->setInstallPath(kGame, installFolder());
-    auto widget = makeWidget(kGame);
-    ASSERT_TRUE(isIn(machineOf(*widget), fsm::kDownload));
-    recordStates(*widget);
-
-    click(*widget);
-    ASSERT_TRUE(waitUntil([&] { return isIn(machineOf(*widget), fsm::kStart); })) << log.text();
+    auto widget = downloadThroughTheButton();
+    ASSERT_FALSE(HasFatalFailure());
 
     // The road: the host lookup, the client-update check, the fetch of the build, the server's
     // download check and the registration limit, then the download itself.
@@ -271,6 +280,47 @@ TEST_F(StateEndToEndTest, AStartRunsTheGameAndItsShortExitShowsTheDialog)
     EXPECT_EQ(log.count("short exit detected, show tips dialog"), 1);
     ASSERT_TRUE(waitUntil([&] { return isIn(machineOf(*widget), fsm::kStart); })) << log.text();
     EXPECT_EQ(visited, (std::vector<int>{fsm::kStarting, fsm::kStarted, fsm::kStart}));
+}
+
+TEST_F(StateEndToEndTest, ANewBuildIsUpdatedAndAHostileUpdateActionIsSkipped)
+{
+    signIn();
+    // The player does not start the game once it is downloaded.
+    repository()->setAutoRunAfterDownload(kGame, false);
+    auto widget = downloadThroughTheButton();
+    ASSERT_FALSE(HasFatalFailure());
+    // What the catalogue's update actions name: a file beside the install folder, which the
+    // hostile action aims at, and a stale file inside, which the update removes.
+    const QString outside = QFileInfo(installFolder()).path() + QStringLiteral("/outside.txt");
+    writeFile(outside);
+    ASSERT_TRUE(QFileInfo::exists(installFolder() + QStringLiteral("/data/stale.pak")));
+
+    // The server publishes a new build; the button's build check finds it.
+    server.command({{"cmd", "webapi.publish"}, {"app_id", kGame}, {"version", "1.1.0"}});
+    ModelProvider::getModel<GlobalSignalModel>()->rollState = 1;
+    viewModelOf(*widget).updateBuildInfo(true, false);
+    ASSERT_TRUE(waitUntil([&] { return isIn(machineOf(*widget), fsm::kUpdate); })) << log.text();
+
+    visited.clear();
+    click(*widget);
+    ASSERT_TRUE(waitUntil([&] { return isIn(machineOf(*widget), fsm::kStart); })) << log.text();
+    EXPECT_EQ(log.count("update action path ../outside.txt refused"), 1);
+    EXPECT_TRUE(QFileInfo::exists(outside));
+    EXPECT_EQ(log.count("Deleted file:" + (installFolder() + "/data/stale.pak").toStdString()), 1);
+    EXPECT_EQ(visited.front(), fsm::kUpdateLoading) << testing::PrintToString(visited);
+    EXPECT_NE(std::find(visited.begin(), visited.end(), fsm::kUpdating), visited.end())
+        << testing::PrintToString(visited);
+    EXPECT_EQ(visited.back(), fsm::kStart);
+
+    // The new build, from the server's difference of the installed one and the new one.
+    const QList<DevServer::Request> differences
+        = server.requestsTo("/app/v1/file_distribution/main_content_difference");
+    ASSERT_EQ(differences.size(), 1);
+    EXPECT_TRUE(differences.front().query.contains("origin_version_code=1.0.0"))
+        << differences.front().query.toStdString();
+    EXPECT_EQ(QFileInfo(installFolder() + QStringLiteral("/data/world.pak")).size(), 42000);
+    EXPECT_FALSE(QFileInfo::exists(installFolder() + QStringLiteral("/data/stale.pak")));
+    EXPECT_EQ(repository()->versionCode(kGame), "1.1.0") << log.text();
 }
 
 } // namespace
