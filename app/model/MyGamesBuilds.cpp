@@ -408,6 +408,9 @@ bool MyGamesModel::checkForceUninstall(int gameId)
     const auto repo = repository();
     if (!repo || repo->gameVersionCode(gameId).isEmpty())
         return false;
+    // An emulator game lives inside the emulator: its package file goes once installed.
+    if (isEmulatorApp(gameId))
+        return false;
     const QString installFolder = repo->installPath(gameId);
     if (installFolder.isEmpty() || !folderHasEntries(installFolder))
         return true;

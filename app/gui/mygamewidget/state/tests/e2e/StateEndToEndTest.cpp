@@ -10,6 +10,7 @@
 
 #include "BehaviorModel.h"
 #include "ClientEnginesFixture.h"
+#include "FileNames.h"
 #include "GlobalSignalModel.h"
 #include "IpcModel.h"
 #include "JobLayer.h"
@@ -20,8 +21,12 @@
 #include "ModelProvider.h"
 #include "ModelSources.h"
 #include "MyGamesModel.h"
+#include "NuboManager.h"
 #include "RepositoryModel.h"
+#include "RuvoApi.h"
+#include "RuvoStubControl.h"
 #include "ServiceSettings.h"
+#include "StateButtonTimings.h"
 #include "UserSessionModel.h"
 #include "VarskModel.h"
 #include "WorkerModelTest.h"
@@ -36,6 +41,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <csignal>
 #include <vector>
@@ -82,6 +88,11 @@ protected:
                    .symLinkTarget()
                    .startsWith(QDir::homePath()))
             ::kill(game, SIGKILL);
+        // No callback of the emulator stand-in may reach the models once they are gone.
+        RuvoApi::instance().unload();
+        NuboManager::getInstance().setGameDownloading(0, false);
+        NuboManager::getInstance().setTimer(
+            [](int ms, std::function<void()> then) { QTimer::singleShot(ms, std::move(then)); });
         if (worker)
             worker->stop();
         worker.reset();
@@ -321,6 +332,76 @@ TEST_F(StateEndToEndTest, ANewBuildIsUpdatedAndAHostileUpdateActionIsSkipped)
     EXPECT_EQ(QFileInfo(installFolder() + QStringLiteral("/data/world.pak")).size(), 42000);
     EXPECT_FALSE(QFileInfo::exists(installFolder() + QStringLiteral("/data/stale.pak")));
     EXPECT_EQ(repository()->versionCode(kGame), "1.1.0") << log.text();
+}
+
+TEST_F(StateEndToEndTest, AnEmulatorGameBringsTheEmulatorAndItsPackageThenLaunches)
+{
+    constexpr int kEmulatorGame = 211;
+    fsm::StateButtonTimings::current().nuboSetupDelayMs = 1;
+    fsm::StateButtonTimings::current().nuboArchiveRemovalMs = 1;
+    fsm::StateButtonTimings::current().nuboProgressTickMs = 1;
+    // The emulator bridge's waits for its player end at once.
+    NuboManager::getInstance().setTimer(
+        [](int, std::function<void()> then) { QTimer::singleShot(0, std::move(then)); });
+    // The client's own folder, where the emulator's binding keeps its copy of the library.
+    const QString client = QDir::home().filePath(QStringLiteral("client"));
+    QDir().mkpath(client);
+    RuvoApi::instance().setClientFolder(client);
+    signInThroughTheSdk();
+    fetchEntry(kEmulatorGame);
+    ASSERT_TRUE(games()->isNuboApp(kEmulatorGame));
+    const QString folder = QDir::home().filePath(QStringLiteral("Games/Harbor Tiles"));
+    repository()->setInstallPath(kEmulatorGame, folder);
+    auto widget = makeWidget(kEmulatorGame);
+    ASSERT_TRUE(isIn(machineOf(*widget), fsm::kDownload));
+    recordStates(*widget);
+
+    // The emulator's package first, then the game's: the stand-in installs the game's package
+    // once it is asked to.
+    click(*widget);
+    std::unique_ptr<RuvoStubControl> stub;
+    ASSERT_TRUE(waitUntil([&] {
+        if (!stub) {
+            auto opened = std::make_unique<RuvoStubControl>(
+                client + "/" + platform::libraryFileName(QStringLiteral("oem-api.dll")));
+            if (opened->valid())
+                stub = std::move(opened);
+        }
+        return stub && !stub->callsOf("installApp").empty();
+    })) << log.text();
+    const json installed = stub->callsOf("installApp");
+    ASSERT_EQ(installed.size(), 1u) << installed.dump();
+    EXPECT_EQ(installed[0][1], (folder + QStringLiteral("/harbor.apk")).toStdString());
+    stub->script({{"events", {{{"kind", "install_finished"}, {"package", "pkg.harbor"}}}}});
+    ASSERT_TRUE(waitUntil([&] { return isIn(machineOf(*widget), fsm::kStart); })) << log.text();
+
+    // The served emulator package was checked against its listing, unpacked into the emulator's
+    // folder and run; the game's package went into the emulator and its file is gone.
+    EXPECT_EQ(server.requestsTo("/content/101/1.0.0/nb.7z").size(), 1);
+    EXPECT_EQ(log.count("zip nubo package, code is 0"), 1);
+    EXPECT_EQ(log.count("run install nubo success"), 1);
+    const QString emulator = repository()->installPath(101);
+    EXPECT_TRUE(emulator.endsWith(QStringLiteral("/NuboZorva"))) << emulator.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(emulator + QStringLiteral("/nx_main/")
+                                  + platform::libraryFileName(QStringLiteral("ruvo-api.dll"))));
+    EXPECT_TRUE(QFileInfo::exists(emulator + QStringLiteral("/uninstall")));
+    EXPECT_TRUE(repository()->isNuboInstalled());
+    EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(emulator + QStringLiteral("/nb.7z")); }));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/harbor.apk")));
+    EXPECT_EQ(visited.front(), fsm::kDownloadLoading) << testing::PrintToString(visited);
+    EXPECT_EQ(visited.back(), fsm::kStart);
+
+    // A click launches the game's package in the emulator; its launch brings Started, its close
+    // Start again.
+    visited.clear();
+    click(*widget);
+    ASSERT_TRUE(waitUntil([&] { return !stub->callsOf("launchApp").empty(); })) << log.text();
+    EXPECT_EQ(stub->callsOf("launchApp")[0][1], "pkg.harbor");
+    stub->script({{"events", {{{"kind", "app_launch"}, {"package", "pkg.harbor"}}}}});
+    ASSERT_TRUE(waitUntil([&] { return isIn(machineOf(*widget), fsm::kStarted); })) << log.text();
+    stub->script({{"events", {{{"kind", "app_close"}, {"package", "pkg.harbor"}}}}});
+    ASSERT_TRUE(waitUntil([&] { return isIn(machineOf(*widget), fsm::kStart); })) << log.text();
+    EXPECT_EQ(visited, (std::vector<int>{fsm::kStarting, fsm::kStarted, fsm::kStart}));
 }
 
 } // namespace
