@@ -347,6 +347,8 @@ TEST_F(StateEndToEndTest, AnEmulatorGameBringsTheEmulatorAndItsPackageThenLaunch
     const QString client = QDir::home().filePath(QStringLiteral("client"));
     QDir().mkpath(client);
     RuvoApi::instance().setClientFolder(client);
+    // The player's folder for games, where the emulator goes too.
+    repository()->setDefaultGamePath(QDir::home().filePath(QStringLiteral("Games")));
     signInThroughTheSdk();
     fetchEntry(kEmulatorGame);
     ASSERT_TRUE(games()->isNuboApp(kEmulatorGame));
@@ -381,7 +383,7 @@ TEST_F(StateEndToEndTest, AnEmulatorGameBringsTheEmulatorAndItsPackageThenLaunch
     EXPECT_EQ(log.count("zip nubo package, code is 0"), 1);
     EXPECT_EQ(log.count("run install nubo success"), 1);
     const QString emulator = repository()->installPath(101);
-    EXPECT_TRUE(emulator.endsWith(QStringLiteral("/NuboZorva"))) << emulator.toStdString();
+    EXPECT_EQ(emulator, QDir::home().filePath(QStringLiteral("Games/NuboZorva")));
     EXPECT_TRUE(QFileInfo::exists(emulator + QStringLiteral("/nx_main/")
                                   + platform::libraryFileName(QStringLiteral("ruvo-api.dll"))));
     EXPECT_TRUE(QFileInfo::exists(emulator + QStringLiteral("/uninstall")));
