@@ -250,11 +250,18 @@ std::string MyGamesModel::getOriginVersion(int gameId) const
 
 DownloadData MyGamesModel::getDownloadData(int gameId)
 {
-    const bool update = matchesInstalledBuild(gameId);
+    // An update download (the flag the download request stores) takes the update record fetched
+    // for it: the full record still describes the installed build.
+    const auto repo = repository();
+    const bool matches = matchesInstalledBuild(gameId);
+    const bool updating = repo && repo->updateFlag(gameId);
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (update) {
+    if (matches || updating) {
         const auto it = m_updateInfo.find(gameId);
-        return it == m_updateInfo.end() ? DownloadData() : it->second.main_content;
+        if (it != m_updateInfo.end())
+            return it->second.main_content;
+        if (matches)
+            return DownloadData();
     }
     const auto it = m_downloadInfo.find(gameId);
     return it == m_downloadInfo.end() ? DownloadData() : it->second.main_content;
@@ -400,6 +407,9 @@ bool MyGamesModel::checkForceUninstall(int gameId)
 {
     const auto repo = repository();
     if (!repo || repo->gameVersionCode(gameId).isEmpty())
+        return false;
+    // An emulator game lives inside the emulator: its package file goes once installed.
+    if (isEmulatorApp(gameId))
         return false;
     const QString installFolder = repo->installPath(gameId);
     if (installFolder.isEmpty() || !folderHasEntries(installFolder))

@@ -663,7 +663,7 @@ void GameManager::onLogoutConfirm()
     });
 }
 
-// ---- the game process model's fetch-and-download request and the T559 title ----
+// ---- the game process model's fetch-and-download and download requests and the T559 title ----
 
 void GameManager::connectGameRuntimeSignals()
 {
@@ -671,6 +671,13 @@ void GameManager::connectGameRuntimeSignals()
     if (const auto model = games()) {
         connect(model.get(), &MyGamesModel::sigFetchAndDownloadGame, this,
                 &GameManager::onFetchAndDownloadGameReq, queued);
+        // The game process model's download request after the download information arrived:
+        // a patcher's run completes a first installation (type 1) unless it is an update.
+        connect(model.get(), &MyGamesModel::sigRequestDownload, this,
+                [this](int gameId, int isUpdate, int) {
+                    onDownloadGame(gameId, isUpdate != 0, isUpdate ? 0 : 1, false);
+                },
+                queued);
         connect(model.get(), &MyGamesModel::sigCheckGamePatchReq, this,
                 &GameManager::onCheckGamePatchReq, queued);
     }

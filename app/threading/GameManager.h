@@ -117,7 +117,8 @@ public slots:
 
 private:
     void connectK204Signals();
-    // The game process model's fetch-and-download request and the T559 title's signals.
+    // The game process model's fetch-and-download and download requests and the T559 title's
+    // signals.
     void connectGameRuntimeSignals();
     void fetchBrief();
     // The shared guard of the three package-bound patcher requests: true when the run may go on

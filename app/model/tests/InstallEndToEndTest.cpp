@@ -4,7 +4,7 @@
 // IpcRelay up for the real fetchrelay, aria2c fetches the other games, and the models install
 // with the catalogue's program stand-ins, run for real.
 #include "BehaviorModel.h"
-#include "ClientDownloaderFactory.h"
+#include "ClientEnginesFixture.h"
 #include "DownloadStatus.h"
 #include "File.h"
 #include "GameManager.h"
@@ -17,7 +17,6 @@
 #include "MetaTypes.h"
 #include "MiscModel.h"
 #include "ProcessUtil.h"
-#include "ProgramFolder.h"
 #include "Registry.h"
 #include "RepairModel.h"
 #include "RuntimeCheck.h"
@@ -38,7 +37,6 @@
 #include <QSignalSpy>
 #include <QSslCertificate>
 #include <QSslConfiguration>
-#include <QStandardPaths>
 #include <QThreadPool>
 
 #include <csignal>
@@ -120,15 +118,8 @@ protected:
                                   QStringLiteral("https://127.0.0.1:%1").arg(server.httpsPort()));
 
         // The program folder: the downloader program and aria2c, as the client ships them.
-        const QString programs = path(QStringLiteral("programs"));
-        ASSERT_TRUE(QDir().mkpath(programs));
         ASSERT_TRUE(
-            QFile::copy(QStringLiteral(ZG_FETCHRELAY), programs + QStringLiteral("/fetchrelay")));
-        const QString aria2c = QStandardPaths::findExecutable(QStringLiteral("aria2c"));
-        ASSERT_FALSE(aria2c.isEmpty());
-        ASSERT_TRUE(QFile::link(aria2c, programs + QStringLiteral("/aria2c")));
-        ProgramFolder::setForTests(programs);
-        DownloaderFactory::install(std::make_unique<ClientDownloaderFactory>());
+            engines.install(path(QStringLiteral("programs")), QStringLiteral(ZG_FETCHRELAY)));
 
         // The models the client makes on its GUI thread before the worker starts; the job makes
         // the client a child subreaper, so the install scripts' children come back to it.
@@ -166,8 +157,6 @@ protected:
         model.reset();
         misc.reset();
         LibraryTest::TearDown();
-        DownloaderFactory::install(nullptr);
-        ProgramFolder::setForTests(QString());
         qputenv("XDG_CONFIG_HOME", m_configHome);
     }
 
@@ -291,6 +280,7 @@ protected:
         return folder;
     }
 
+    ClientEnginesFixture engines;
     std::shared_ptr<GameRegularModel> model;
     std::shared_ptr<MiscModel> misc;
     std::unique_ptr<WorkerThread> worker;

@@ -362,6 +362,11 @@ TEST_F(WorkerTest, GameManagerForwardsTheSizeAndResourceRequestsToTheGameProcess
     ASSERT_TRUE(waitUntil([&] { return downloadAcks.count() == 1; }));
     EXPECT_EQ(downloadAcks.first(), (QVariantList{311, true}));
 
+    // The download request reaches the download slot, which stores the update flag.
+    emit games->sigRequestDownload(313, 1, 1);
+    const auto repository = ModelProvider::getModel<RepositoryModel>();
+    ASSERT_TRUE(waitUntil([&] { return repository->updateFlag(313); }));
+
     GameManager *manager = nullptr;
     worker->onWorker([&] { manager = worker->entry->gameManager(); });
     QMetaObject::invokeMethod(manager, "onFetchGameResourceReq", Q_ARG(int, 312));

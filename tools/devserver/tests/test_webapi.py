@@ -502,6 +502,21 @@ class InstallCatalogueTest(ServerTestCase):
                                  {"app_ids": "[209]"})[1]["data"]["apps"]
         self.assertEqual((builds[0]["version_code"], builds[0]["update_actions"]), ("1.1.0", actions))
 
+    def test_a_published_version_is_the_latest_build_until_the_reset(self):
+        def latest():
+            builds = self.server.api("GET", "/app/v1/file_distribution/latest_build",
+                                     {"app_ids": "[210]"})[1]["data"]["apps"]
+            diff = self.server.api("GET", "/app/v1/file_distribution/main_content_difference",
+                                   {"app_id": "210", "origin_version_code": "1.0.0"})[1]["data"]
+            return builds[0]["version_code"], diff["main_content"]["version_code"]
+
+        self.assertEqual(latest(), ("1.0.0", "1.0.0"))
+        self.server.command(cmd="webapi.publish", app_id=210, version="1.1.0")
+        self.assertEqual(latest(), ("1.1.0", "1.1.0"))
+        self.assertEqual(self.info("download_app", 210)["main_content"]["version_code"], "1.1.0")
+        self.server.command(cmd="webapi.reset")
+        self.assertEqual(latest(), ("1.0.0", "1.0.0"))
+
     def test_entries_of_209_and_84(self):
         entry = self.server.api("GET", "/app/v1/game_library/app", {"app_id": "209"})[1]["data"]
         self.assertEqual((entry["display_name"][0], entry["developer"][0]), ("Ü", "Ü"))

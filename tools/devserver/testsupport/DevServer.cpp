@@ -123,7 +123,9 @@ bool DevServer::launch(const QStringList &extraArguments, int httpsPort, int pin
                           QStringLiteral("--http-port"),
                           QString::number(httpPort),
                           QStringLiteral("--source"),
-                          QStringLiteral("posthook=" ZG_POSTHOOK)};
+                          QStringLiteral("posthook=" ZG_POSTHOOK),
+                          QStringLiteral("--source"),
+                          QStringLiteral("ruvo-api=" ZG_RUVO_API)};
     m_process.start(QStringLiteral("/usr/bin/python3"), arguments + extraArguments);
     if (!m_process.waitForStarted()) {
         m_error = QStringLiteral("cannot start the devserver: ") + m_process.errorString();

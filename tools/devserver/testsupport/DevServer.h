@@ -127,7 +127,8 @@ public:
     DevServer &operator=(const DevServer &) = delete;
 
     // Starts the server and reads its ready line; catalogue and generated files whose source is
-    // "posthook" take the program stand-in's bytes. False, with an error text, when it does not
+    // "posthook" take the program stand-in's bytes, those of "ruvo-api" the emulator interface
+    // library stand-in's. False, with an error text, when it does not
     // come up in time. The programs under test read the service hosts once per process, so every
     // server of one test process listens on the ports of the first one while no other holds them.
     bool start(const QStringList &extraArguments = {});

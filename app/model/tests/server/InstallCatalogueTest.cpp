@@ -138,6 +138,30 @@ TEST_F(InstallCatalogueTest, Game209UpdateBringsItsActionsAndADroppedFile)
     EXPECT_EQ(games->getUninstallProcessName(209), "unins000");
 }
 
+TEST_F(InstallCatalogueTest, AnUpdateDownloadTakesTheUpdateRecordOfTheInstalledBuild)
+{
+    // 1.0.0 is installed from its full record; the last build is 1.1.0, and its update record
+    // has been fetched.
+    downloadInfo(209, "1.0.0");
+    repository->setVersionCode(209, QStringLiteral("1.0.0"));
+    MyGames::GameBuildInfo::Req builds;
+    builds.appIds = {"209"};
+    ASSERT_TRUE(awaitCallback([&](auto done) { games->getGameLastBuild(builds, done); }));
+    MyGames::GameUpdateInfo::Req request;
+    request.gameId = "209";
+    request.versionCode = "1.0.0";
+    request.updateVersionCode = "1.1.0";
+    ASSERT_TRUE(awaitCallback([&](auto done) { games->getGameUpdateInfo(request, done); }));
+
+    // The full record of the installed build, until the download is an update.
+    repository->setUpdateFlag(209, false);
+    EXPECT_EQ(games->getDownloadData(209).version_code, "1.0.0");
+    repository->setUpdateFlag(209, true);
+    const DownloadData update = games->getDownloadData(209);
+    EXPECT_EQ(update.version_code, "1.1.0");
+    EXPECT_EQ(fileAt(update.files, "data/legacy.pak").op, 3);
+}
+
 TEST_F(InstallCatalogueTest, Game84CarriesTheRuntimeInstallersForAria2)
 {
     const DownloadData data = downloadInfo(84);

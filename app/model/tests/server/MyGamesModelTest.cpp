@@ -378,6 +378,31 @@ TEST_F(MyGamesModelTest, UpdateTestAgainstTheLastBuild)
     EXPECT_FALSE(games->matchesInstalledBuild(id));
 }
 
+TEST_F(MyGamesModelTest, AnEmptyInstallFolderAsksForTheForcedUninstallExceptForEmulatorGames)
+{
+    const struct
+    {
+        const char *name;
+        int gameId;
+        const char *members;
+        bool emptied;
+        bool force;
+    } rows[] = {
+        {"files in place", 602, R"("display_name":"Kept")", false, false},
+        {"folder emptied", 603, R"("display_name":"Emptied")", true, true},
+        {"emulator game, its package installed", 604, R"("display_name":"Droid","app_type":3)",
+         true, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        storeRecord(row.gameId, row.members);
+        install(row.gameId, QStringLiteral("1.0"));
+        if (row.emptied)
+            QFile::remove(repository->installPath(row.gameId) + QStringLiteral("/game.bin"));
+        EXPECT_EQ(games->checkForceUninstall(row.gameId), row.force);
+    }
+}
+
 TEST_F(MyGamesModelTest, PackageAndGreyGetters)
 {
     storeRecord(701, R"("multi_pkg_info":[

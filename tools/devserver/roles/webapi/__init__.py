@@ -7,6 +7,7 @@ Control commands:
   webapi.qrcode {uuid, action}              played by the account-and-payment role (tolv.py)
   webapi.login_code {user_id?}              a sign-in code for GET /app/v1/login (answers {code})
   webapi.ticks                              the tick records of play sessions
+  webapi.publish {app_id, version}          a version of the catalogue becomes the latest build
   webapi.package, webapi.hollin             see packages.py
 """
 
@@ -22,7 +23,7 @@ def register(devserver):
     state = State(catalogue)
     routes = Routes(devserver, state)
     lib = library.register(routes, catalogue, state)
-    distribution.register(routes, catalogue, state, lib)
+    distribution.register(routes, devserver, catalogue, state, lib)
     social.register(routes, catalogue, state)
     account.register(routes, devserver, catalogue, state)
     messages.register(routes, catalogue, state)

@@ -1,12 +1,14 @@
 """The sample catalogue (tools/devserver/catalogue): games, users, messages, configuration and
 download information, read once at start. Game content is generated here, deterministically, or
-taken from a file's "text" or "source", so that the sizes and checksums that download replies name
-describe the bytes served at their url."""
+taken from a file's "text" or "source", or packed (7z) from an "archive" of such files, so that
+the sizes and checksums that download replies name describe the bytes served at their url."""
 
 import copy
 import hashlib
 import json
 import os
+import subprocess
+import tempfile
 
 import xxhash
 
@@ -88,17 +90,36 @@ class Catalogue:
 
     # Content -----------------------------------------------------------------------------------
 
+    def _archive_bytes(self, owner, entry):
+        """A 7z archive of the entry's "archive" members (each a file entry of its own, by
+        "path"), packed with 7zz when the server starts."""
+        with tempfile.TemporaryDirectory() as folder:
+            tree = os.path.join(folder, "tree")
+            for member in entry["archive"]:
+                path = os.path.join(tree, member["path"])
+                os.makedirs(os.path.dirname(path), exist_ok=True)
+                with open(path, "wb") as f:
+                    f.write(self._entry_bytes(owner, member))
+            archive = os.path.join(folder, "packed.7z")
+            subprocess.run(["7zz", "a", "-t7z", "-bd", "-bso0", archive, "."], cwd=tree,
+                           check=True, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
+            with open(archive, "rb") as f:
+                return f.read()
+
     def _entry_bytes(self, owner, entry):
         """The bytes of a catalogue file: its "text" (UTF-8), the file of its "source" (a name the
         server was started with, `--source NAME=PATH`), else bytes that depend only on the owner,
-        path and size, so that a file that two versions list alike is the same file. The files
-        of a source the server was not given are served empty."""
+        path and size, so that a file that two versions list alike is the same file; an
+        "archive" entry is a 7z archive of its members. The files of a source the server was not
+        given are served empty."""
         if "source" in entry and entry["source"] not in self.sources:
             if entry["source"] not in self._unresolved:
                 self._unresolved.add(entry["source"])
                 log("catalogue: the files of source {!r} are served empty; name its file with "
                     "--source {}=PATH".format(entry["source"], entry["source"]))
             return b""
+        if "archive" in entry:
+            return self._archive_bytes(owner, entry)
         given = content.given_bytes(entry, self.sources)
         if given is not None:
             return given

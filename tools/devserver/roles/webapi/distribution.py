@@ -25,6 +25,20 @@ class Distribution:
     def _app(self, app_id):
         return self.catalogue.downloads["apps"].get(str(app_id))
 
+    def _latest(self, app_id, app):
+        with self.state.lock:
+            return self.state.latest.get(int(app_id), app["latest"])
+
+    def publish(self, message):
+        """Control command: a version the catalogue lists becomes the app's latest build."""
+        app_id, version = int(message["app_id"]), message["version"]
+        app = self._app(app_id)
+        if app is None or version not in app["versions"]:
+            raise ValueError("no version {!r} of app {}".format(version, app_id))
+        with self.state.lock:
+            self.state.latest[app_id] = version
+        return {}
+
     def _main_content(self, call, app_id, version, files):
         """The app's main content for `version`, with what the catalogue's "version_content"
         gives that version laid over it (e.g. its own update actions)."""
@@ -42,7 +56,7 @@ class Distribution:
             return refuse(UNKNOWN_APP, "app not found")
         if call.arg("version") != "1":
             raise BadRequest("version must be 1")
-        version = call.arg("target_version_code") or app["latest"]
+        version = call.arg("target_version_code") or self._latest(app_id, app)
         files = self.catalogue.version_files(app_id, version)
         if files is None:
             return refuse(UNKNOWN_APP, "version not found")
@@ -81,8 +95,9 @@ class Distribution:
             app = self._app(app_id)
             if app is None:
                 continue
-            files = self.catalogue.version_files(app_id, app["latest"])
-            build = {"app_id": app_id, "version_code": app["latest"],
+            latest = self._latest(app_id, app)
+            files = self.catalogue.version_files(app_id, latest)
+            build = {"app_id": app_id, "version_code": latest,
                      "running_process_name": "", "running_process_paths": "",
                      "uninstall_process_name": "", "app_origin_version": "", "update_actions": []}
             build.update(app.get("build", {}))
@@ -103,7 +118,7 @@ class Distribution:
         if app is None:
             return refuse(UNKNOWN_APP, "app not found")
         origin = call.arg("origin_version_code") or app.get("info", {}).get("app_origin_version", "")
-        target = call.arg("target_version_code") or app["latest"]
+        target = call.arg("target_version_code") or self._latest(app_id, app)
         old = self.catalogue.version_files(app_id, origin)
         new = self.catalogue.version_files(app_id, target)
         if old is None or new is None:
@@ -181,8 +196,9 @@ class Store:
         return ok({"order_status": 2 if order_id > 0 else 0})
 
 
-def register(routes, catalogue, state, library):
+def register(routes, devserver, catalogue, state, library):
     dist = Distribution(catalogue, state, library)
+    devserver.commands["webapi.publish"] = dist.publish
     base = "/app/v1/file_distribution/"
     routes.add("GET", base + "download_dlcs", dist.download_dlcs)
     routes.add("GET", base + "download_app", dist.download_app)

@@ -44,6 +44,7 @@ class State:
             self.fp_tokens = set()
             self.feedback_tokens = set()
             self.upload_count = 0         # uploads are numbered; their bytes are not kept
+            self.latest = {}              # app id -> the version published as its latest build
 
     def sign_in(self, user_id):
         sid = fresh_token("sid-")

@@ -19,6 +19,7 @@
 #include "IpcModel.h"
 #include "KivQrCodeDialog.h"
 #include "LogCapture.h"
+#include "ModalAnswers.h"
 #include "MyGamesModel.h"
 #include "RepairModel.h"
 #include "RepositoryModel.h"
@@ -35,7 +36,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 #include <VarskBase/VarskStub.h>
 
