@@ -5,6 +5,7 @@
 
 #include "DialogBase.h"
 #include "DialogTest.h"
+#include "ModalAnswers.h"
 
 #include "DownloadStatus.h"
 #include "GameState.h"
@@ -63,59 +64,6 @@ protected:
         }
         return false;
     }
-};
-
-// Answers modal dialogs in order: each time a dialog shows, the next answer runs from the event
-// loop the dialog runs.
-class ModalAnswers : public QObject
-{
-public:
-    using Answer = std::function<void(QDialog *)>;
-
-    explicit ModalAnswers(std::deque<Answer> answers)
-        : m_answers(std::move(answers))
-    {
-        qApp->installEventFilter(this);
-    }
-    ~ModalAnswers() override { qApp->removeEventFilter(this); }
-
-    static Answer press(const char *key)
-    {
-        return [key](QDialog *) {
-            EXPECT_TRUE(DialogTest::pressDialogButton(key)) << key;
-        };
-    }
-    static Answer closeButton()
-    {
-        return [](QDialog *dialog) {
-            auto *close = dialog->findChild<QPushButton *>(QStringLiteral("closeButton"));
-            ASSERT_NE(close, nullptr);
-            QTest::mouseClick(close, Qt::LeftButton);
-        };
-    }
-    std::size_t left() const { return m_answers.size(); }
-    QStringList shownTexts;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *dialog = qobject_cast<QDialog *>(watched);
-        if (event->type() == QEvent::Show && dialog && !m_answers.empty()) {
-            if (auto *text = qobject_cast<TextDialogBase *>(dialog))
-                shownTexts << text->text();
-            Answer answer = std::move(m_answers.front());
-            m_answers.pop_front();
-            QPointer<QDialog> guarded = dialog;
-            QTimer::singleShot(0, dialog, [answer, guarded] {
-                if (guarded)
-                    answer(guarded);
-            });
-        }
-        return false;
-    }
-
-private:
-    std::deque<Answer> m_answers;
 };
 
 class GameStateViewTest : public DialogTest
