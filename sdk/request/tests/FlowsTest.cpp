@@ -317,8 +317,9 @@ TEST_F(FlowsTest, SubscriptionSigningAndSignedPayment)
     const std::string id = order({QStringLiteral("alipay"), QStringLiteral("weixinpayqr")});
     ApplySignPayQrcodeResponse apply, applyAndPay;
     onNetThread([&] {
-        apply = RequestContractApply(device.id, user.id, user.token, 1);
-        applyAndPay = RequestContractApplyAndPay(device.id, user.id, user.token, 2, id);
+        // Sign method 2 signs contract type 1, method 4 type 2.
+        apply = RequestContractApply(device.id, user.id, user.token, 2);
+        applyAndPay = RequestContractApplyAndPay(device.id, user.id, user.token, 4, id);
     });
     ASSERT_EQ(apply.code, 0) << apply.reason;
     ASSERT_EQ(applyAndPay.code, 0) << applyAndPay.reason;
