@@ -210,8 +210,8 @@ private:
 
 TEST_F(PatchStateTest, TryLockSaveDuringASaveIsSkipped)
 {
+    HeldRename fs; // outlives the manager, whose close saves once more
     std::shared_ptr<PatchStateManager> psm = load();
-    HeldRename fs;
     common::UseFileSystem(&fs);
     auto running = std::async(std::launch::async, [&] { return psm->flush(false); });
     fs.waitEntered();
