@@ -67,9 +67,8 @@ void TwoStepVerifyForm::InitWindow()
         }
     }
     AddWaitingFrames(m_pm.FindControl(QStringLiteral("maskwaitinganimation")));
-    m_toastWrapper->OnEvent += [this](void *param) {
-        return OnToastEvent(param);
-    };
+    m_toast.Bind(m_toastWrapper, m_pm.FindSubControlByName(m_toastWrapper, QStringLiteral("toast")),
+                 m_mouseBlocker, kToastTimer);
     SafeOpenUrl(m_url, kShowNormal);
     PostDelayedQuery();
 }
@@ -130,21 +129,6 @@ void TwoStepVerifyForm::OnQueryReply(bool delayed, const TwoStepVerifyResponse &
 
 void TwoStepVerifyForm::ShowToast(const QString &text)
 {
-    if (CControlUI *toast = m_pm.FindSubControlByName(m_toastWrapper, QStringLiteral("toast")))
-        toast->SetText(text);
-    m_toastWrapper->SetVisible(true);
-    m_toastWrapper->NeedUpdate();
-    m_mouseBlocker->SetVisible(true);
-    m_pm.SetTimer(m_toastWrapper, kToastTimer, kToastMs);
+    m_toast.ShowFor(text, kToastMs);
 }
 
-bool TwoStepVerifyForm::OnToastEvent(void *param)
-{
-    const auto *event = static_cast<TEventUI *>(param);
-    if (event->Type != UIEVENT_TIMER || event->wParam != kToastTimer)
-        return true;
-    m_pm.KillTimer(m_toastWrapper, kToastTimer);
-    m_toastWrapper->SetVisible(false);
-    m_mouseBlocker->SetVisible(false);
-    return false;
-}

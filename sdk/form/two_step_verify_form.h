@@ -10,6 +10,7 @@
 #pragma once
 
 #include "base_form.h"
+#include "timed_toast.h"
 
 #include <string>
 
@@ -43,11 +44,11 @@ private:
     void OnQueryReply(bool delayed, const TwoStepVerifyResponse &reply);
     void PostDelayedQuery();
     void ShowToast(const QString &text);
-    bool OnToastEvent(void *param);
 
     CControlUI *m_loadingMask = nullptr;
     CControlUI *m_toastWrapper = nullptr;
     CControlUI *m_mouseBlocker = nullptr;
+    TimedToast m_toast;
     const std::u16string m_url;
     const std::string m_ticket;
     bool m_confirmPending = false;      // UI thread

@@ -275,7 +275,8 @@ void LoginForm::InitWindow()
         CloseForm(1);
         return;
     }
-    m_toastWrapper->OnEvent += [this](void *param) { return OnToastEvent(param); };
+    m_toast.Bind(m_toastWrapper, m_pm.FindSubControlByName(m_toastWrapper, QStringLiteral("toast")),
+                 m_mouseBlocker, kToastTimer);
 
     CTolvImp &core = CTolvImp::GetInstance();
     GameConfig config;
@@ -572,39 +573,17 @@ void LoginForm::ShowMask(bool show, bool animate)
 
 void LoginForm::ShowToast(const QString &text)
 {
-    if (CControlUI *toast = m_pm.FindSubControlByName(m_toastWrapper, QStringLiteral("toast")))
-        toast->SetText(text);
-    m_toastWrapper->SetVisible(true);
-    m_toastWrapper->NeedUpdate();
-    m_mouseBlocker->SetVisible(true);
+    m_toast.Show(text);
 }
 
 void LoginForm::ShowToastFor(const QString &text, int ms)
 {
-    ShowToast(text);
-    m_pm.SetTimer(m_toastWrapper, kToastTimer, ms);
+    m_toast.ShowFor(text, ms);
 }
 
 void LoginForm::ShowToastThen(const QString &text, int ms, std::function<void()> done)
 {
-    m_toastDone = std::move(done);
-    ShowToastFor(text, ms);
-}
-
-bool LoginForm::OnToastEvent(void *param)
-{
-    const auto *event = static_cast<TEventUI *>(param);
-    if (event->Type != UIEVENT_TIMER || event->wParam != kToastTimer)
-        return true;
-    m_pm.KillTimer(m_toastWrapper, kToastTimer);
-    m_toastWrapper->SetVisible(false);
-    m_mouseBlocker->SetVisible(false);
-    if (m_toastDone) {
-        std::function<void()> done = std::move(m_toastDone);
-        m_toastDone = nullptr;
-        done();
-    }
-    return false;
+    m_toast.ShowThen(text, ms, std::move(done));
 }
 
 void LoginForm::UpdateSwitchTip(int state)

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "base_form.h"
+#include "timed_toast.h"
 #include "login_keyboard_hook.h"
 #include "mobile_model.h"
 #include "pelv_login_model.h"
@@ -261,7 +262,6 @@ private:
     void FitDialogSize(int page);
     void ApplyPageBackground(int page);
     void ShowPelvSwitchTipForm();
-    bool OnToastEvent(void *param);
     void CloseListsOutside(QPoint point);
     // Start-up (login_start.cpp).
     struct AgreementUrls
@@ -435,7 +435,7 @@ private:
 
     LoginMethodsResponse m_loginMethods;
     std::vector<User> m_rememberedUsers; // newest first
-    std::function<void()> m_toastDone;
+    TimedToast m_toast;
 
     // Result.
     int m_resultCode = 1;

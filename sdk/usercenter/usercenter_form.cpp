@@ -91,7 +91,8 @@ void UserCenterForm::InitWindow()
         return;
     }
     m_bindMobile.Init(this);
-    m_toastWrapper->OnEvent += [this](void *param) { return OnToastEvent(param); };
+    m_toast.Bind(m_toastWrapper, m_pm.FindSubControlByName(m_toastWrapper, QStringLiteral("toast")),
+                 m_mouseBlocker, kToastTimer);
     if (m_user.login_channel == kMakerChannel) {
         StartLoadingAnimation();
         m_mainTab->SelectItem(0);
@@ -217,23 +218,7 @@ void UserCenterForm::ShowMessage(const QString &text)
 
 void UserCenterForm::ShowToast(const QString &text, int duration_ms)
 {
-    if (CControlUI *toast = m_pm.FindSubControlByName(m_toastWrapper, QStringLiteral("toast")))
-        toast->SetText(text);
-    m_toastWrapper->SetVisible(true);
-    m_toastWrapper->NeedUpdate();
-    m_mouseBlocker->SetVisible(true);
-    m_pm.SetTimer(m_toastWrapper, kToastTimer, duration_ms);
-}
-
-bool UserCenterForm::OnToastEvent(void *param)
-{
-    const auto *event = static_cast<TEventUI *>(param);
-    if (event->Type != UIEVENT_TIMER || event->wParam != kToastTimer)
-        return true; // not handled here: the control goes on with it
-    m_pm.KillTimer(m_toastWrapper, kToastTimer);
-    m_toastWrapper->SetVisible(false);
-    m_mouseBlocker->SetVisible(false);
-    return false;
+    m_toast.ShowFor(text, duration_ms);
 }
 
 void UserCenterForm::CloseWith(int code, std::function<void()> action)

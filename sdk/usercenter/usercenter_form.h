@@ -6,6 +6,7 @@
 #pragma once
 
 #include "base_form.h"
+#include "timed_toast.h"
 #include "bind_mobile_helper.h"
 #include "container.h"
 #include "page_usercenter.h"
@@ -69,7 +70,6 @@ private:
     void OnUserCenterConfig(const UserCenterConfigResponse &reply);
     void OnOutgoingFailed(const OutgoingResponse &reply);
     void SetAvatarImage(const QString &name, const QByteArray &bytes);
-    bool OnToastEvent(void *param);
     bool FindControls();
     void StartLoadingAnimation();
 
@@ -79,6 +79,7 @@ private:
     CControlUI *m_formMask = nullptr;
     CControlUI *m_toastWrapper = nullptr;
     CControlUI *m_mouseBlocker = nullptr;
+    TimedToast m_toast;
     CControlUI *m_configVersionLabel = nullptr;
     bool m_enableParent = false;
     int m_versionClicks = 0;

@@ -123,7 +123,7 @@ void CCheckoutForm::InitWindow()
     m_selectPage->Init(this, &m_model);
     m_resultPage->Init(this, &m_model);
     m_verifyPage->Init(this, &m_model);
-    m_toastWrapper->OnEvent += [this](void *param) { return OnToastEvent(param); };
+    m_toast.Bind(m_toastWrapper, m_toastText, m_mouseBlocker, kToastTimer);
     m_mainTab->SelectItem(kWaitingTab);
     StartOrderInit();
 }
@@ -199,22 +199,7 @@ void CCheckoutForm::OnOneStepPaymentResult(bool declined, const std::string &amo
 
 void CCheckoutForm::ShowToast(const std::string &text, int duration_ms)
 {
-    m_toastText->SetText(QString::fromStdString(text));
-    m_toastWrapper->SetVisible(true);
-    m_toastWrapper->NeedUpdate();
-    m_mouseBlocker->SetVisible(true);
-    m_pm.SetTimer(m_toastWrapper, kToastTimer, duration_ms);
-}
-
-bool CCheckoutForm::OnToastEvent(void *param)
-{
-    const auto *event = static_cast<TEventUI *>(param);
-    if (event->Type != UIEVENT_TIMER || event->wParam != kToastTimer)
-        return true;
-    m_pm.KillTimer(m_toastWrapper, kToastTimer);
-    m_toastWrapper->SetVisible(false);
-    m_mouseBlocker->SetVisible(false);
-    return false;
+    m_toast.ShowFor(QString::fromStdString(text), duration_ms);
 }
 
 void CCheckoutForm::ShowBusy(bool show)

@@ -10,6 +10,7 @@
 #include "checkout_one_step_payment_form.h"
 #include "container.h"
 #include "notify_pump.h"
+#include "timed_toast.h"
 
 #include <string>
 
@@ -89,7 +90,6 @@ private:
     void OnConfirmReply(const QueryOrderResultResponse &reply);
     void PollOrder();
     void OnPollReply(const QueryOrderResultResponse &reply);
-    bool OnToastEvent(void *param);
     void SetMaskAndLoading(bool show);
     void StopPolling();
     void RecordOrderEvent(const char *event, bool finished);
@@ -100,6 +100,7 @@ private:
     Tolv_DuiLib::CContainerUI *m_toastWrapper = nullptr;
     CControlUI *m_toastText = nullptr;
     CControlUI *m_mouseBlocker = nullptr;
+    TimedToast m_toast;
     CControlUI *m_formMask = nullptr;
     CMpngAnimUI *m_mainLoading = nullptr;
     CCheckoutSelectPage *m_selectPage = nullptr;
