@@ -5,7 +5,7 @@
 #include "controls.h"
 #include "form_source.h"
 #include "form_tables.h"
-#include "pay_window_support.h"
+#include "pay_support.h"
 #include "qlog.h"
 #include "qrcode_model.h"
 #include "request_builders.h"
@@ -70,7 +70,7 @@ void PayAuthenticationForm::InitWindow()
                                                QStringLiteral("errormsg"));
     if (m_hintTab)
         m_hintTab->SelectItem(GameUrl().empty() ? 1 : 0);
-    pay_window::PlayWaitingAnimation(m_pm.FindControl(QStringLiteral("waitinganim")));
+    pay_support::PlayWaitingAnimation(m_pm.FindControl(QStringLiteral("waitinganim")));
     if (m_mainTab)
         m_mainTab->SelectItem(kWaitingPage);
     PostToNetThread([this] { CreateConfirmEvent(); });
@@ -194,7 +194,7 @@ void PayAuthenticationForm::OpenGamePage()
 {
     const std::string url = GameUrl();
     if (!url.empty())
-        pay_window::OpenInBrowser(url);
+        pay_support::OpenInBrowser(url);
 }
 
 void PayAuthenticationForm::Notify(TNotifyUI &msg)
@@ -233,7 +233,7 @@ void PayAuthenticationForm::OnFinalMessage(WindowHandle)
         });
         return;
     }
-    Tolv::ApiCallBack *callback = pay_window::GameCallback();
+    Tolv::ApiCallBack *callback = pay_support::GameCallback();
     const int code = m_resultStatus == 2 ? 0 : m_resultStatus == 3 ? 4 : 2;
     if (callback)
         callback->onPayFinish(code, nullptr);

@@ -214,6 +214,38 @@ void PayForm::OnOrderInitReply(const OrderInitResponse &reply)
         return;
     }
     m_orderInit = reply;
+    if (m_orderInit.is_allow_one_step_payment == 1)
+        OpenOneStepPayment();
+    else
+        ShowCashier();
+}
+
+void PayForm::OpenOneStepPayment()
+{
+    ShowMask(true);
+    const WindowHandle owner = (GetFormFlags() & kFlagChildWindow)
+                                   ? WindowHandle(CTolvImp::GetInstance().GetGameWindowHandle())
+                                   : GetHWND();
+    if (CCheckoutOneStepPaymentForm *offer
+        = CCheckoutOneStepPaymentForm::Open(m_orderInit, this, GetFormFlags(), owner))
+        m_oneStepWindow = offer->GetHWND();
+    else
+        OnOneStepPaymentResult(true, {}, {});
+}
+
+void PayForm::OnOneStepPaymentResult(bool declined, const std::string &, const std::string &message)
+{
+    m_oneStepWindow = 0;
+    if (!GetHWND())
+        return; // closed while the one-step window was open
+    ShowMask(false);
+    if (!declined) {
+        m_resultTitle = QStringLiteral("支付宝免密支付成功");
+        PostToUiThread([this] { OnPollResult({4, {}}); });
+        return;
+    }
+    if (!message.empty())
+        ShowToast(Utf8ToUiString(message));
     ShowCashier();
 }
 
@@ -616,6 +648,8 @@ void PayForm::ShowToast(const QString &text)
 
 void PayForm::OnFinalMessage(WindowHandle)
 {
+    if (CWindowWnd *offer = CWindowWnd::FromHandle(m_oneStepWindow))
+        offer->Close(1);
     CTolvImp &core = CTolvImp::GetInstance();
     if (Tolv::ApiCallBack *callback = core.GetCallback()) {
         qbase::LogPrintHooked(14, kPayFormSource, __LINE__, "--- SDK call onPayFinish. code[%d]",

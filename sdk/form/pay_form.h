@@ -4,11 +4,15 @@
 // result code to the game when the window ends: 0 paid, 1 failed, 2 not finished, 4 closed by
 // the player or order status 6.
 //
+// An order that allows the one-step payment first goes to the one-step window; the window answers
+// as its delegate and the cashier shows when the player pays another way.
+//
 // The window owns its child windows and deletes them with itself. Requests and order queries run
 // on the window's net thread; every reply is handled on the UI thread.
 #pragma once
 
 #include "base_form.h"
+#include "checkout_one_step_payment_form.h"
 #include "order_model.h"
 #include "pay_support.h"
 #include "user_model.h"
@@ -27,7 +31,7 @@ class RechargeConfirmForm;
 class CPayMethodGridUI;
 class CVerifyMethodGridUI;
 
-class PayForm : public BaseForm
+class PayForm : public BaseForm, public CCheckoutOneStepPaymentForm::Delegate
 {
 public:
     enum Timer : UINT {
@@ -66,6 +70,8 @@ public:
     void CloseVerifyNotice();
     void OnRechargeConfirmed(int choice);
     void MarkReloginNeeded() { m_reloginNeeded = true; }
+    void OnOneStepPaymentResult(bool declined, const std::string &amount,
+                                const std::string &message) override;
 
     int GetResultCode() const { return m_resultCode; }
 
@@ -73,6 +79,7 @@ private:
     // Order set-up, cashier and dispatch.
     void StartOrderInit();
     void OnOrderInitReply(const OrderInitResponse &reply);
+    void OpenOneStepPayment();
     void ShowCashier();
     void OnMethodSelected();
     void ConfirmPay();
@@ -157,4 +164,6 @@ private:
     bool m_confirmFinished = false;
     bool m_reloginNeeded = false;
     bool m_payArmed = true;
+    // The open one-step window; it can outlive this window when the game window owns it.
+    WindowHandle m_oneStepWindow = 0;
 };

@@ -1,22 +1,31 @@
 #include "pay_support.h"
 
+#include "control.h"
 #include "mcount_impl.h"
+#include "mpng_anim_ui.h"
 #include "order_model.h"
 #include "qlog.h"
 #include "system_util.h"
 #include "text_convert.h"
 #include "tolv_config.h"
+#include "tolv_imp.h"
+#include "tolv_request.h"
 
 #include <QJsonDocument>
 #include <QString>
 #include <QUrl>
 
 namespace {
-constexpr char kPaySupportSource[] = "form\\pay_support";
 constexpr int kPayBrowserShowNormal = 1;
+constexpr int kTokenInvalid = 1306;
 } // namespace
 
 namespace pay_support {
+
+bool IsFinalOrderStatus(int status)
+{
+    return status == kOrderPaid || status == kOrderFailed || status == kOrderClosed;
+}
 
 std::string PriceText(const std::string &currency, const std::string &amount)
 {
@@ -43,12 +52,12 @@ std::optional<PayMethod> CurrentMethod(const std::vector<PayMethod> &methods,
 }
 
 std::optional<std::string> RechargeAddress(const std::string &depositUrl, const std::string &token,
-                                           const std::string &clientVersion)
+                                           const std::string &clientVersion, const char *logSource)
 {
     const QUrl url(QString::fromStdString(depositUrl));
     if (url.scheme() != QLatin1String("https") || url.host().isEmpty()) {
         qbase::LogPrintHooked(
-            6, kPaySupportSource, __LINE__, "recharge address refused [%s]",
+            6, logSource, __LINE__, "recharge address refused [%s]",
             url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo).toString().toUtf8().constData());
         return std::nullopt;
     }
@@ -86,6 +95,38 @@ void RecordPayEvent(const char *name, const QJsonObject &data)
 {
     MCountImpl::GetInstance().Record(
         name, QJsonDocument(data).toJson(QJsonDocument::Compact).toStdString(), false, true);
+}
+
+void RecordOrderStart(const std::string &orderId, const char *page)
+{
+    RecordPayEvent("order_start", {{QStringLiteral("order_id"), QString::fromStdString(orderId)}});
+    MCountImpl::GetInstance().RecordPage(page, false);
+}
+
+void RecordOrderFinish(const std::string &orderId, int code)
+{
+    RecordPayEvent("order_finish",
+                   {{QStringLiteral("order_id"), QString::fromStdString(orderId)},
+                    {QStringLiteral("result"),
+                     code == 0 ? QStringLiteral("success") : QStringLiteral("fail")}});
+}
+
+Tolv::ApiCallBack *GameCallback()
+{
+    return CTolvImp::GetInstance().GetCallback();
+}
+
+bool TokenInvalidated()
+{
+    return LastServiceCode.load() == kTokenInvalid;
+}
+
+void PlayWaitingAnimation(Tolv_DuiLib::CControlUI *animation)
+{
+    if (!animation)
+        return;
+    AddWaitingFrames(animation);
+    animation->SetVisible(true);
 }
 
 } // namespace pay_support

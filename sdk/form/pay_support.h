@@ -1,6 +1,7 @@
-// What the pay window and its child windows share: the result record they hand each other, the
-// verification data of a point payment, and the rules of the price text, the current method of
-// an order, the recharge address and the browser and analytics hand-offs.
+// What every payment window shares: the result record the pay window and its child windows hand
+// each other, the verification data of a point payment, the order statuses, and the rules of the
+// price text, the current method of an order, the recharge address, the browser and analytics
+// hand-offs, the game's callback object and the waiting animation.
 #pragma once
 
 #include <QJsonObject>
@@ -11,6 +12,12 @@
 #include <vector>
 
 class PayMethod;
+namespace Tolv {
+class ApiCallBack;
+}
+namespace Tolv_DuiLib {
+class CControlUI;
+}
 
 // An order status (4 to 7) or a result code, with its message, handed to the pay window.
 struct PayStatus
@@ -19,7 +26,8 @@ struct PayStatus
     std::string message; // UTF-8
 };
 
-// The verification data of one payment request. All texts UTF-8.
+// The proof of a point payment: the password and one verification (pptype "sms", "ppc" or "otp"
+// with its code) with the security-card coordinates asked for. All texts UTF-8.
 struct PayVerifyInfo
 {
     std::string passwd;
@@ -32,6 +40,14 @@ struct PayVerifyInfo
 
 namespace pay_support {
 
+// Order statuses of the service: paid, and the two final ones without payment.
+constexpr int kOrderPaid = 4;
+constexpr int kOrderFailed = 6;
+constexpr int kOrderClosed = 7;
+
+// Whether an order status ends the polling of an order: 4 paid, 6 and 7 final without payment.
+bool IsFinalOrderStatus(int status);
+
 // "￥ " and the amount for the currency exactly "CNY"; else the currency, a blank and the amount.
 std::string PriceText(const std::string &currency, const std::string &amount);
 
@@ -42,9 +58,10 @@ std::optional<PayMethod> CurrentMethod(const std::vector<PayMethod> &methods,
 
 // The recharge address of a deposit URL with the login token and the client version, both
 // encoded, joined with "&" when the URL holds a query. None (with a log line that leaves the
-// query out) unless the deposit URL is https with a host.
+// query out, under `logSource`) unless the deposit URL is https with a host.
 std::optional<std::string> RechargeAddress(const std::string &depositUrl, const std::string &token,
-                                           const std::string &clientVersion);
+                                           const std::string &clientVersion,
+                                           const char *logSource = "form\\pay_support");
 
 // The payment help pages and the account site ("tolv/link/..." settings).
 std::string PayHelpUrl();
@@ -57,5 +74,17 @@ void OpenInBrowser(const std::string &url);
 
 // Hands a payment event with its JSON data to the analytics recorder.
 void RecordPayEvent(const char *name, const QJsonObject &data);
+// "order_start" with the order id, then the page view `page`.
+void RecordOrderStart(const std::string &orderId, const char *page);
+// "order_finish" with the order id and "success" for code 0, else "fail".
+void RecordOrderFinish(const std::string &orderId, int code);
+
+// The game's callback object; null when the game registered none.
+Tolv::ApiCallBack *GameCallback();
+// Whether the library's most recent service reply said the token is no longer valid (1306).
+bool TokenInvalidated();
+
+// Gives an "MPng" control the library's waiting frames and shows it; nothing for null.
+void PlayWaitingAnimation(Tolv_DuiLib::CControlUI *animation);
 
 } // namespace pay_support

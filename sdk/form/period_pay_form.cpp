@@ -4,7 +4,7 @@
 #include "form_source.h"
 #include "form_tables.h"
 #include "order_model.h"
-#include "pay_window_support.h"
+#include "pay_support.h"
 #include "qlog.h"
 #include "request_builders.h"
 #include "tolv_data_storage.h"
@@ -49,10 +49,10 @@ void PeriodPayForm::InitWindow()
     m_tab = dynamic_cast<CTabLayoutUI *>(m_pm.FindControl(QStringLiteral("tab")));
     m_resultIconTab
         = dynamic_cast<CTabLayoutUI *>(m_pm.FindControl(QStringLiteral("resulticontab")));
-    pay_window::PlayWaitingAnimation(m_pm.FindControl(QStringLiteral("waitinganim")));
-    pay_window::PlayWaitingAnimation(m_pm.FindControl(QStringLiteral("resultwaitinganim")));
+    pay_support::PlayWaitingAnimation(m_pm.FindControl(QStringLiteral("waitinganim")));
+    pay_support::PlayWaitingAnimation(m_pm.FindControl(QStringLiteral("resultwaitinganim")));
     StartPayment();
-    pay_window::RecordOrderStart(m_orderId, "period_pay");
+    pay_support::RecordOrderStart(m_orderId, "period_pay");
 }
 
 void PeriodPayForm::StartPayment()
@@ -92,7 +92,7 @@ void PeriodPayForm::OnApplyReply(const ApplyAlipayOrderResponse &reply)
             QStringLiteral("正在确认订单，请耐心等待1-3分钟。\n"
                            "为保证支付顺利完成，请不要关闭或离开此页面，以免看不到支付结果。"));
     SetTimer(kOrderPollTimer, kOrderPollMs);
-    pay_window::OpenInBrowser(reply.url);
+    pay_support::OpenInBrowser(reply.url);
 }
 
 bool PeriodPayForm::OnTimer(UINT id)
@@ -110,12 +110,12 @@ bool PeriodPayForm::OnTimer(UINT id)
 void PeriodPayForm::OnOrderResult(const QueryOrderResultResponse &reply)
 {
     m_pollBusy = false;
-    if (reply.code == 0 && !pay_window::IsFinalOrderStatus(reply.order.status))
+    if (reply.code == 0 && !pay_support::IsFinalOrderStatus(reply.order.status))
         return;
     KillTimer(kOrderPollTimer);
     if (reply.code != 0) {
         ShowFailure(QStringLiteral("支付失败"), Utf8ToUiString(reply.reason));
-    } else if (reply.order.status == pay_window::kOrderPaid) {
+    } else if (reply.order.status == pay_support::kOrderPaid) {
         ShowFinalPage("img/pic_payment_success.png", QStringLiteral("支付成功"),
                       QStringLiteral("请返回游戏，将自动发货"));
         m_resultCode = 0;
@@ -160,15 +160,15 @@ void PeriodPayForm::Notify(TNotifyUI &msg)
 void PeriodPayForm::OnFinalMessage(WindowHandle)
 {
     qbase::LogPrintHooked(14, kPeriodSource, __LINE__, "period pay finish, code=%d", m_resultCode);
-    if (Tolv::ApiCallBack *callback = pay_window::GameCallback()) {
+    if (Tolv::ApiCallBack *callback = pay_support::GameCallback()) {
         callback->onPayFinish(m_resultCode, nullptr);
-        if (pay_window::TokenInvalidated()) {
+        if (pay_support::TokenInvalidated()) {
             qbase::LogPrintHooked(14, kPeriodSource, __LINE__, "TOKEN_INVALID auto logout, uid=%s",
                                   m_user.id.c_str());
             callback->onLogout(m_user.id.c_str());
         }
     }
-    pay_window::RecordOrderFinish(m_orderId, m_resultCode);
+    pay_support::RecordOrderFinish(m_orderId, m_resultCode);
     CTolvImp::GetInstance().ClearPendingLoginFlags();
     StopNetThreadsOnly();
 }

@@ -6,7 +6,7 @@
 #include "form_source.h"
 #include "form_tables.h"
 #include "order_model.h"
-#include "pay_window_support.h"
+#include "pay_support.h"
 #include "qlog.h"
 #include "qrcode_model.h"
 #include "request_builders.h"
@@ -87,8 +87,8 @@ void QrcodePayForm::InitWindow()
             qbase::LogPrintHooked(6, kQrPaySource, __LINE__, "ctrl missed [%s]", row.name);
     }
     m_tab = dynamic_cast<CTabLayoutUI *>(m_pm.FindControl(QStringLiteral("tab")));
-    pay_window::PlayWaitingAnimation(m_loadingAnim);
-    pay_window::RecordOrderStart(m_orderId, "qrcode_pay");
+    pay_support::PlayWaitingAnimation(m_loadingAnim);
+    pay_support::RecordOrderStart(m_orderId, "qrcode_pay");
     qbase::LogPrintHooked(14, kQrPaySource, __LINE__, "QrcodePayForm, order mode [%s]",
                           m_orderMode ? "true" : "false");
     PostToNetThread([this] { CreateQrcode(); });
@@ -242,7 +242,7 @@ void QrcodePayForm::OnQrPollReply(const QrCodeQueryResponse &reply)
 void QrcodePayForm::OnOrderPollReply(const QueryOrderResultResponse &reply)
 {
     m_pollBusy = false;
-    if (reply.code == 0 && !pay_window::IsFinalOrderStatus(reply.order.status))
+    if (reply.code == 0 && !pay_support::IsFinalOrderStatus(reply.order.status))
         return;
     KillTimer(kOrderResultTimer);
     if (reply.code != 0)
@@ -313,20 +313,20 @@ void QrcodePayForm::Notify(TNotifyUI &msg)
 
 void QrcodePayForm::OnFinalMessage(WindowHandle)
 {
-    if (Tolv::ApiCallBack *callback = pay_window::GameCallback()) {
+    if (Tolv::ApiCallBack *callback = pay_support::GameCallback()) {
         qbase::LogPrintHooked(14, kQrPaySource, __LINE__,
                               "--- SDK call onPayFinish. code=%d, qrcodeExternalResponseSn=%s",
                               m_resultCode, m_externalSn.c_str());
         Tolv::PayFinishInfo info;
         info.externalOrderSn = m_externalSn.c_str();
         callback->onPayFinish(m_resultCode, m_externalSn.empty() ? nullptr : &info);
-        if (pay_window::TokenInvalidated()) {
+        if (pay_support::TokenInvalidated()) {
             qbase::LogPrintHooked(14, kQrPaySource, __LINE__, "--- SDK call onLogout. uid=%s",
                                   m_user.id.c_str());
             callback->onLogout(m_user.id.c_str());
         }
     }
-    pay_window::RecordOrderFinish(m_orderId, m_resultCode);
+    pay_support::RecordOrderFinish(m_orderId, m_resultCode);
     CTolvImp::GetInstance().ClearPendingLoginFlags();
     StopNetThreadsOnly();
 }

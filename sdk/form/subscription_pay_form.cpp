@@ -4,14 +4,14 @@
 #include "container.h"
 #include "form_source.h"
 #include "form_tables.h"
-#include "pay_window_support.h"
+#include "pay_support.h"
 #include "qlog.h"
 #include "qrcode_model.h"
 #include "request_builders.h"
 #include "text_convert.h"
-#include "tolv_interface.h"
 #include "tolv_data_storage.h"
 #include "tolv_imp.h"
+#include "tolv_interface.h"
 
 #include <algorithm>
 #include <memory>
@@ -423,14 +423,14 @@ GeneralQrcodeForm::Config SubscriptionPayForm::PaymentQrcodeConfig()
             return false;
         }
         switch (reply.order.status) {
-        case pay_window::kOrderPaid:
+        case pay_support::kOrderPaid:
             status = GeneralQrcodeForm::kSucceeded;
             return false;
-        case pay_window::kOrderFailed:
+        case pay_support::kOrderFailed:
             status = GeneralQrcodeForm::kFailed;
             message = reply.order.reason;
             return false;
-        case pay_window::kOrderClosed:
+        case pay_support::kOrderClosed:
             status = GeneralQrcodeForm::kError;
             message = reply.order.reason;
             return false;
@@ -490,10 +490,10 @@ bool SubscriptionPayForm::QueryPayResultOnce()
     QueryOrderResultResponse reply;
     RequestOrderJson(reply, m_device.id, m_user.token, m_orderId);
     const int status = reply.order.status;
-    const bool concluded = reply.code != 0 || pay_window::IsFinalOrderStatus(status);
+    const bool concluded = reply.code != 0 || pay_support::IsFinalOrderStatus(status);
     if (!concluded)
         return false;
-    if (reply.code == 0 && status == pay_window::kOrderPaid) {
+    if (reply.code == 0 && status == pay_support::kOrderPaid) {
         PostToUiThread([this] { ShowSuccessPage(); });
     } else {
         const std::string reason = reply.code != 0 ? reply.reason : reply.order.reason;

@@ -8,13 +8,13 @@
 #include "pages/checkout_result_page.h"
 #include "pages/checkout_select_page.h"
 #include "pages/checkout_verify_page.h"
+#include "pay_support.h"
 #include "qlog.h"
-#include "system_util.h"
 #include "tolv_imp.h"
 #include "tolv_interface.h"
 #include "tolv_request.h"
 
-#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <mutex>
 
@@ -34,18 +34,6 @@ std::string OrderMessage(const std::string &order_reason, const std::string &rep
 }
 
 } // namespace
-
-void checkout_support::OpenInBrowser(const std::string &url)
-{
-    constexpr int kShowNormal = 1;
-    SafeOpenUrl(QString::fromStdString(url).toStdU16String(), kShowNormal);
-}
-
-void checkout_support::RecordPayEvent(const char *name, const QJsonObject &data)
-{
-    MCountImpl::GetInstance().Record(
-        name, QJsonDocument(data).toJson(QJsonDocument::Compact).toStdString(), false, true);
-}
 
 const NotifyRow kCheckoutRows[]
     = {NotifyRowOf<CCheckoutForm>("click", "", &CCheckoutForm::OnClick), kNotifyEndRow};
@@ -171,7 +159,7 @@ void CCheckoutForm::RecordOrderEvent(const char *event, bool finished)
         data.insert(QStringLiteral("result"),
                     m_model.resultCode != 0 ? QStringLiteral("fail") : QStringLiteral("success"));
     }
-    checkout_support::RecordPayEvent(event, data);
+    pay_support::RecordPayEvent(event, data);
 }
 
 void CCheckoutForm::OpenOneStepPayment()

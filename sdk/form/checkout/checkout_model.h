@@ -5,6 +5,7 @@
 #pragma once
 
 #include "order_model.h"
+#include "pay_support.h"
 #include "tolv_model.h"
 
 #include <QString>
@@ -15,18 +16,6 @@
 #include <vector>
 
 class CCheckoutForm;
-
-// The proof of a point payment: the password and one verification (pptype "sms", "ppc" or
-// "otp" with its code) with the security-card coordinates asked for.
-struct PayVerifyInfo
-{
-    std::string passwd;
-    std::string pptype;
-    std::string otppwd;
-    std::string ppcpwd;
-    std::string smspwd;
-    std::vector<std::string> cos;
-};
 
 class CheckoutModel
 {

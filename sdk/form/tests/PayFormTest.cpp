@@ -7,6 +7,7 @@
 #include "FakeClock.h"
 #include "PayWindowOpener.h"
 #include "SaveShot.h"
+#include "checkout_one_step_payment_form.h"
 #include "container.h"
 #include "method_grid.h"
 #include "pay_confirm_form.h"
@@ -61,15 +62,16 @@ protected:
         SignedInTest::TearDown();
     }
 
-    // A new order of the player with the given methods, answered without the one-step payment
-    // and with the extra init members.
+    // A new order of the player with the given methods, answered with the extra init members and
+    // without the one-step payment unless they allow it.
     std::string makeOrder(const QStringList &methods, QJsonObject init = {},
                           QJsonObject methodMembers = {}, QJsonObject more = {})
     {
         const QJsonObject made = control(QStringLiteral("tolv.order"),
                                          {{QStringLiteral("methods"), QJsonArray::fromStringList(methods)}});
         const std::string id = made[QStringLiteral("order_id")].toString().toStdString();
-        init.insert(QStringLiteral("is_allow_one_step_payment"), 0);
+        if (!init.contains(QStringLiteral("is_allow_one_step_payment")))
+            init.insert(QStringLiteral("is_allow_one_step_payment"), 0);
         QJsonObject shape = more;
         shape.insert(QStringLiteral("order_id"), QString::fromStdString(id));
         shape.insert(QStringLiteral("init"), init);
@@ -77,9 +79,10 @@ protected:
         control(QStringLiteral("tolv.order_shape"), shape);
         return id;
     }
-    // Opens the pay window for the order as the core's pay entry does and waits for the cashier
-    // (or, when `cashier` is false, for any page after loading or the window's end).
-    void open(const std::string &orderId, bool cashier = true)
+    // Opens the pay window for the order as the core's pay entry does (with the game's style)
+    // and waits for the cashier (or, when `cashier` is false, for any page after loading, a
+    // child window over the loading page or the window's end).
+    void open(const std::string &orderId, bool cashier = true, int style = 0)
     {
         orderPath = "/tolv/games/12/orders/" + QByteArray::fromStdString(orderId);
         reportsBefore = game.callsOf(3).size();
@@ -87,8 +90,12 @@ protected:
         form->SetOrderId(orderId);
         formtest::PayWindowOpening opening;
         opening.parent = gameWindow.Handle();
+        opening.style = style;
         ASSERT_TRUE(formtest::OpenPayWindow(*form, opening));
-        ASSERT_TRUE(pump([&] { return !form->GetHWND() || TabOf(*form, "tab") != 0; }));
+        ASSERT_TRUE(pump([&] {
+            return !form->GetHWND() || TabOf(*form, "tab") != 0
+                   || FindIn(*form, "formmask")->IsVisible();
+        }));
         if (cashier)
             ASSERT_EQ(TabOf(*form, "tab"), 1);
     }
@@ -117,6 +124,11 @@ protected:
         return dynamic_cast<CPayMethodGridUI *>(FindIn(*form, "paymethodgrid"))->GetSelection().key;
     }
     int requests(const char *tail) { return server.requestsTo(orderPath + tail).size(); }
+    static QByteArray oneStepPath(const std::string &orderId)
+    {
+        return "/tolv/api/payments/one_step_payment/games/12/orders/"
+               + QByteArray::fromStdString(orderId) + "/pay";
+    }
     // Poll periods until the next order query was sent (a tick while one is in flight sends
     // none), then its reply is handled.
     void pollOnce(int period = PayForm::kPollMs)
@@ -182,6 +194,112 @@ TEST_F(PayFormTest, CurrentMethodIsTheEnabledDefaultElseTheFirstEnabledMethod)
         EXPECT_EQ(selectedKey(), c.expected);
         EXPECT_TRUE(FindIn(*form, "confirmpay")->IsEnabled());
         EXPECT_EQ(closeAndReport("close"), 4);
+        form.reset();
+    }
+}
+
+// An order that allows the one-step payment opens the one-step window over the loading page,
+// owned by the game window when the pay window is a child window; a payment there ends on the
+// success page with the one-step title and reports 0.
+TEST_F(PayFormTest, OneStepPaymentPaidWithoutPasswordShowsItsSuccess)
+{
+    const struct
+    {
+        const char *name;
+        int style;
+        bool ownedByGame;
+    } cases[] = {
+        {"overlapped pay window", 0, false},
+        {"child pay window", 4, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string id
+            = makeOrder({"alipay", "epay"}, {{QStringLiteral("is_allow_one_step_payment"), 1}}, {},
+                        {{QStringLiteral("one_step_status"), 4}});
+        ASSERT_NO_FATAL_FAILURE(open(id, false, c.style));
+        auto *offer = formtest::ShownWindow<CCheckoutOneStepPaymentForm>();
+        ASSERT_NE(offer, nullptr);
+        EXPECT_EQ(offer->GetParentHandle(),
+                  c.ownedByGame ? WindowHandle(gameWindow.Handle()) : form->GetHWND());
+        EXPECT_EQ(TabOf(*form, "tab"), 0);
+        EXPECT_TRUE(FindIn(*form, "formmask")->IsVisible());
+        EXPECT_TRUE(gridKeys().empty()) << "no cashier behind the offer";
+
+        ClickOn(*offer, "one_pay");
+        waitForResultPage();
+        EXPECT_EQ(TabOf(*form, "tab"), 3);
+        EXPECT_EQ(FindIn(*form, "resulttitle")->GetText(), QStringLiteral("支付宝免密支付成功"));
+        EXPECT_FALSE(FindIn(*form, "formmask")->IsVisible());
+        EXPECT_EQ(server.requestsTo(oneStepPath(id)).size(), 1u);
+        ASSERT_TRUE(pump([&] { return !formtest::ShownWindow<CCheckoutOneStepPaymentForm>(); }));
+        EXPECT_EQ(closeAndReport(), 0);
+        form.reset();
+    }
+}
+
+// Declining, closing or a failed one-step payment hides the mask and shows the cashier; the
+// service's reason of a failed payment becomes a toast, and a final status is not polled.
+TEST_F(PayFormTest, OneStepRefusalsShowTheCashier)
+{
+    const struct
+    {
+        const char *name;
+        const char *button;
+        int status;          // of the one-step reply
+        const char *refusal; // a service error with this reason; none when null
+        const char *toast;   // none when null
+    } cases[] = {
+        {"declined", "not_one_pay", 1, nullptr, nullptr},
+        {"closed", "closebtn", 1, nullptr, nullptr},
+        {"refused with a reason", "one_pay", 1, "额度不足", "额度不足"},
+        {"final status", "one_pay", 6, nullptr, "请求成功"}, // the reason of the reply itself
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string id
+            = makeOrder({"alipay", "epay"}, {{QStringLiteral("is_allow_one_step_payment"), 1}}, {},
+                        {{QStringLiteral("one_step_status"), c.status}});
+        if (c.refusal) {
+            server.script(
+                "GET", oneStepPath(id),
+                reply(400, QByteArray(R"({"code":9013,"reason":")") + c.refusal + R"("})"));
+        }
+        ASSERT_NO_FATAL_FAILURE(open(id, false));
+        auto *offer = formtest::ShownWindow<CCheckoutOneStepPaymentForm>();
+        ASSERT_NE(offer, nullptr);
+        ClickOn(*offer, c.button);
+        ASSERT_TRUE(pump([&] { return TabOf(*form, "tab") == 1; }));
+        EXPECT_FALSE(FindIn(*form, "formmask")->IsVisible());
+        EXPECT_EQ(gridKeys(), (std::vector<std::string>{"alipay", "epay"}));
+        EXPECT_EQ(FindIn(*form, "toast")->IsVisible(), c.toast != nullptr);
+        if (c.toast)
+            EXPECT_EQ(FindIn(*form, "toasttext")->GetText(), QString::fromUtf8(c.toast));
+        ASSERT_TRUE(pump([&] { return !formtest::ShownWindow<CCheckoutOneStepPaymentForm>(); }));
+        timers.Advance(3 * CCheckoutOneStepPaymentForm::kPollIntervalMs);
+        formtest::Drain();
+        EXPECT_EQ(requests(".json"), 0) << "no order polling";
+        EXPECT_EQ(closeAndReport("close"), 4);
+        form.reset();
+    }
+}
+
+// The game's closePay while the one-step window is open: the pay window reports once and takes
+// the one-step window with it, also when the game window owns that one.
+TEST_F(PayFormTest, ClosePayWhileTheOneStepWindowIsOpenReportsOnce)
+{
+    for (const int style : {0, 4}) {
+        SCOPED_TRACE(style);
+        ASSERT_NO_FATAL_FAILURE(
+            open(makeOrder({"alipay"}, {{QStringLiteral("is_allow_one_step_payment"), 1}}), false,
+                 style));
+        ASSERT_NE(formtest::ShownWindow<CCheckoutOneStepPaymentForm>(), nullptr);
+        form->CloseForm(2);
+        ASSERT_TRUE(pump([&] { return reported() != -1; }));
+        EXPECT_EQ(reported(), 2);
+        ASSERT_TRUE(pump([&] { return !formtest::ShownWindow<CCheckoutOneStepPaymentForm>(); }));
+        formtest::Drain();
+        EXPECT_EQ(game.callsOf(3).size(), reportsBefore + 1);
         form.reset();
     }
 }

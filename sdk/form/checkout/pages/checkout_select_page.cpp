@@ -7,11 +7,9 @@
 #include "host_config.h"
 #include "mcount_impl.h"
 #include "method_grid.h"
+#include "pay_support.h"
 #include "qlog.h"
 #include "rich_text.h"
-#include "text_convert.h"
-
-#include <QUrl>
 
 using namespace Tolv_DuiLib;
 using checkout_support::kSelectPageSource;
@@ -107,16 +105,15 @@ void CCheckoutSelectPage::FillMethods()
         m_grid->SetColumns(1);
     }
     const OrderInitResponse &reply = m_model->orderInit;
-    for (const PayMethod &method : reply.pay_methods) {
-        if (method.enabled && method.key == reply.default_pay_method)
-            m_model->selectedKey = method.key;
-    }
+    // An enabled default always becomes current; otherwise a choice already made stays.
+    const std::optional<PayMethod> current
+        = pay_support::CurrentMethod(reply.pay_methods, reply.default_pay_method);
+    if (current && (current->key == reply.default_pay_method || m_model->selectedKey.empty()))
+        m_model->selectedKey = current->key;
     const PayMethod *epay = nullptr;
     for (const PayMethod &method : reply.pay_methods) {
         if (!method.enabled)
             continue;
-        if (m_model->selectedKey.empty())
-            m_model->selectedKey = method.key;
         if (method.key == reply.last_pay_method)
             m_model->lastPayKey = method.key;
         if (epayCard && method.key == "epay") {
@@ -246,8 +243,8 @@ void CCheckoutSelectPage::ShowSelectedMethod()
         qbase::LogPrintHooked(6, kSelectPageSource, __LINE__, "checkout select dont support method: %s",
                               key.c_str());
     const std::string shown = key == "epay" && m_model->cashierV3 ? m_model->GetPayKey() : key;
-    checkout_support::RecordPayEvent("order_change_paymethod",
-                                 {{QStringLiteral("paymethod"), QString::fromStdString(shown)}});
+    pay_support::RecordPayEvent("order_change_paymethod",
+                                {{QStringLiteral("paymethod"), QString::fromStdString(shown)}});
 }
 
 template<class Reply, class Call>
@@ -356,7 +353,7 @@ void CCheckoutSelectPage::OnAlipayReply(const std::string &key,
         ShowRetry(reply.reason);
         return;
     }
-    checkout_support::OpenInBrowser(reply.url);
+    pay_support::OpenInBrowser(reply.url);
     if (CControlUI *link = Find("browser_openurl"))
         link->SetUserData(QString::fromStdString(reply.url));
     SelectPayInfo(kBrowser);
@@ -375,7 +372,7 @@ void CCheckoutSelectPage::OnEpayReply(const std::string &key, const ApplyEpayOrd
         link->SetUserData(QString::fromStdString(reply.epay_params.pay_url));
     SelectPayInfo(kBrowser);
     m_form->StartOrderPolling();
-    checkout_support::OpenInBrowser(reply.epay_params.pay_url);
+    pay_support::OpenInBrowser(reply.epay_params.pay_url);
 }
 
 void CCheckoutSelectPage::OnPointPayReply(const std::string &key,
@@ -451,22 +448,11 @@ void CCheckoutSelectPage::RefreshBalance()
 
 void CCheckoutSelectPage::OpenRechargePage()
 {
-    // The address carries the login token: both values are encoded, an address with a query
-    // gets "&", and only https deposit addresses are opened.
-    const QString base = m_model->GetSelectedDepositUrl();
-    const QUrl url(base);
-    if (url.scheme() != QLatin1String("https") || url.host().isEmpty()) {
-        qbase::LogPrintHooked(6, kSelectPageSource, __LINE__, "recharge address refused [%s]",
-                              url.adjusted(QUrl::RemoveQuery | QUrl::RemoveUserInfo)
-                                  .toString()
-                                  .toUtf8()
-                                  .constData());
-        return;
-    }
-    const std::string address = base.toStdString() + (base.contains(QLatin1Char('?')) ? "&" : "?")
-                                + "token=" + qbase::UrlEncode(m_model->user.token)
-                                + "&cv=" + qbase::UrlEncode(HostConfig::GetInstance().GetClientVersion());
-    checkout_support::OpenInBrowser(address);
+    const std::optional<std::string> address = pay_support::RechargeAddress(
+        m_model->GetSelectedDepositUrl().toStdString(), m_model->user.token,
+        HostConfig::GetInstance().GetClientVersion(), kSelectPageSource);
+    if (address)
+        pay_support::OpenInBrowser(*address);
 }
 
 void CCheckoutSelectPage::SelectMethod(const std::string &key)
@@ -532,7 +518,7 @@ void CCheckoutSelectPage::OnLink(TNotifyUI &msg)
     RecordClick("pay_in_browser");
     const QString url = msg.pSender->GetUserData();
     if (!url.isEmpty())
-        checkout_support::OpenInBrowser(url.toStdString());
+        pay_support::OpenInBrowser(url.toStdString());
 }
 
 void CCheckoutSelectPage::OnSelectChanged(TNotifyUI &msg)

@@ -1,11 +1,12 @@
 #include "checkout_verify_page.h"
 
 #include "checkout_form.h"
+#include "checkout_source.h"
 #include "control_utils.h"
 #include "input_check.h"
 #include "method_grid.h"
+#include "pay_support.h"
 #include "rich_text.h"
-#include "checkout_source.h"
 
 using namespace Tolv_DuiLib;
 
@@ -291,5 +292,5 @@ void CCheckoutVerifyPage::OnLink(TNotifyUI &msg)
     std::string action;
     std::vector<std::string> args;
     if (BaseForm::OnLinkClicked(msg, link, action, args) && !link.empty())
-        checkout_support::OpenInBrowser(link);
+        pay_support::OpenInBrowser(link);
 }
