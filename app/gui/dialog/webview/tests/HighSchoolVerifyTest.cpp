@@ -205,11 +205,14 @@ TEST_F(HighSchoolVerifyTest, OtherMethodsAreLoggedAndTheWindowsOwnCloseReportsTo
     ASSERT_TRUE(waitUntil([&] { return log.contains("[gx] other: received"); }));
     EXPECT_EQ(model->window(), window);
 
+    // The closed window may be deleted by now and its address taken again by the new one.
+    const QPointer<WebViewWindowHandle> closed = window;
     window->close();
     ASSERT_TRUE(waitUntil([&] { return model->window() == nullptr && finalChecks().size() == 2; }));
     verify(0, page("/verify/plain", kPlainPage));
-    ASSERT_TRUE(openWindow());
-    EXPECT_NE(openWindow(), window) << "a new window";
+    WebViewWindowHandle *again = openWindow();
+    ASSERT_TRUE(again);
+    EXPECT_NE(again, closed.data()) << "a new window";
 }
 
 TEST_F(HighSchoolVerifyTest, AfterLeavingTheVerificationOriginScriptsAndBridgeCallsStop)
