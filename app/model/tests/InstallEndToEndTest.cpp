@@ -131,7 +131,7 @@ protected:
         ModelProvider::getModel<RepairModel>();
         ModelProvider::getModel<UpgradeModel>();
         ASSERT_TRUE(model && misc);
-        worker = std::make_unique<WorkerThread>();
+        worker = std::make_unique<ClientWorkerThread>();
         worker->onWorker([] {}); // the managers exist and listen
 
         bool configured = false;
@@ -283,7 +283,7 @@ protected:
     ClientEnginesFixture engines;
     std::shared_ptr<GameRegularModel> model;
     std::shared_ptr<MiscModel> misc;
-    std::unique_ptr<WorkerThread> worker;
+    std::unique_ptr<ClientWorkerThread> worker;
     std::unique_ptr<QSignalSpy> statuses;
 
 private:

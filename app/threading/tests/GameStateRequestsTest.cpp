@@ -45,7 +45,7 @@ protected:
                     ++cancelsOffThread;
             },
             Qt::DirectConnection);
-        worker = std::make_unique<WorkerThread>();
+        worker = std::make_unique<ClientWorkerThread>();
         worker->onWorker([] {}); // the managers exist and listen
     }
     void TearDown() override
@@ -59,7 +59,7 @@ protected:
         InstallTest::TearDown();
     }
 
-    std::unique_ptr<WorkerThread> worker;
+    std::unique_ptr<ClientWorkerThread> worker;
     std::shared_ptr<GameStateModel> gameState;
     std::shared_ptr<UserSessionModel> session;
     std::shared_ptr<T559Model> t559;

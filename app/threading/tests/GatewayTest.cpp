@@ -76,7 +76,7 @@ protected:
     // Starts the worker thread and waits for the gateway's first open connection.
     void startWorker()
     {
-        worker = std::make_unique<WorkerThread>();
+        worker = std::make_unique<ClientWorkerThread>();
         ASSERT_TRUE(waitForConnections(1));
         gateway = ModelProvider::getModel<GatewayWsModel>();
         ASSERT_TRUE(gateway);
@@ -121,7 +121,7 @@ protected:
 
     int tokenRequests() { return server.requestsTo("/app/v1/login/ws_token").size(); }
 
-    std::unique_ptr<WorkerThread> worker;
+    std::unique_ptr<ClientWorkerThread> worker;
     std::shared_ptr<WsBizModel> biz;
     std::shared_ptr<UserSessionModel> session;
     std::shared_ptr<GatewayWsModel> gateway;
@@ -295,7 +295,7 @@ TEST_F(GatewayTest, PushedEventsReachTheHubQueuedOnTheGuiThread)
 TEST_F(GatewayTest, ReadPushPopUpsAreMarkedAtTheServer)
 {
     const auto notifications = ModelProvider::getModel<NotificationsModel>(); // on the GUI thread
-    worker = std::make_unique<WorkerThread>();
+    worker = std::make_unique<ClientWorkerThread>();
     worker->onWorker([] {}); // the managers are connected
     server.script("POST", "/app/v1/message_box/message/mark_pop_up", apiReply(200));
     emit notifications->sigPushRead({31, 32});

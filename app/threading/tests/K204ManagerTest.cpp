@@ -48,7 +48,7 @@ protected:
         for (int edition = 0; edition <= 3; ++edition)
             K204Model::modelForEdition(edition);
         repository = ModelProvider::getModel<RepositoryModel>();
-        worker = std::make_unique<WorkerThread>();
+        worker = std::make_unique<ClientWorkerThread>();
         Installed<LauncherAppHost>::set(std::make_shared<WorkerThreadHost>(&worker->thread));
         worker->onWorker([] {}); // the managers exist and listen
     }
@@ -89,7 +89,7 @@ protected:
     const QStringList kFailedStart{"enter(1)", "failCode(2)", "enter(0)"};
 
     std::shared_ptr<RepositoryModel> repository;
-    std::unique_ptr<WorkerThread> worker;
+    std::unique_ptr<ClientWorkerThread> worker;
     QObject context;
     QStringList events;
 };

@@ -61,13 +61,13 @@ protected:
         return users;
     }
 
-    std::unique_ptr<WorkerThread> worker;
+    std::unique_ptr<ClientWorkerThread> worker;
 };
 
 TEST_F(PushEndToEndTest, SignInConnectsThePushAndSignOutFetchesANewToken)
 {
     const auto biz = ModelProvider::getModel<WsBizModel>();
-    worker = std::make_unique<WorkerThread>();
+    worker = std::make_unique<ClientWorkerThread>();
     const auto bridge = startBridge();
     platformSignIn(sdkSignIn(*bridge));
     ASSERT_TRUE(waitUntil([&] { return signedInUsers().size() == 1; }));

@@ -37,7 +37,7 @@ protected:
         state = ModelProvider::getModel<GameStateModel>();
         repair = ModelProvider::getModel<RepairModel>();
         ModelProvider::getModel<MiscModel>();
-        worker = std::make_unique<WorkerThread>();
+        worker = std::make_unique<ClientWorkerThread>();
         worker->onWorker([] {}); // the managers exist and listen
         QDir().mkpath(path(QStringLiteral("game")));
         repository->setInstallPath(kRepairGame, path(QStringLiteral("game")));
@@ -61,7 +61,7 @@ protected:
     }
 
     RecordingFactory *recorder = nullptr;
-    std::unique_ptr<WorkerThread> worker;
+    std::unique_ptr<ClientWorkerThread> worker;
     std::shared_ptr<MyGamesModel> games;
     std::shared_ptr<RepositoryModel> repository;
     std::shared_ptr<GameStateModel> state;

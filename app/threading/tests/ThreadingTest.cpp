@@ -56,7 +56,7 @@ protected:
         state = ModelProvider::getModel<GameStateModel>();
         ModelProvider::getModel<UpgradeModel>();
         ModelProvider::getModel<MiscModel>();
-        worker = std::make_unique<WorkerThread>();
+        worker = std::make_unique<ClientWorkerThread>();
         worker->onWorker([] {}); // the managers exist and listen
     }
     void TearDown() override
@@ -75,7 +75,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    std::unique_ptr<WorkerThread> worker;
+    std::unique_ptr<ClientWorkerThread> worker;
     std::shared_ptr<MyGamesModel> games;
     std::shared_ptr<GameStateModel> state;
 };
@@ -334,7 +334,7 @@ TEST_F(WorkerTest, BriefFetchNamesTheStartGameAndForcesWhileDowngraded)
 {
     const QByteArray briefList = "/app/v1/game_library/app/brief_list";
     worker->stop();
-    worker = std::make_unique<WorkerThread>(79);
+    worker = std::make_unique<ClientWorkerThread>(79);
     worker->onWorker([] {});
     ModelProvider::getModel<UserSessionModel>()->setDowngradedLogin(true);
     server.script("GET", briefList, apiReply(200, "[]"));

@@ -38,11 +38,13 @@ protected:
     }
 };
 
-// The worker thread of the client with its entry, as the application starts and ends it.
-class WorkerThread
+// The worker thread of the client with its entry, as the application starts and ends it. (Not
+// "WorkerThread": the K204 pipeline has a class of that name, and two would break the one
+// definition rule.)
+class ClientWorkerThread
 {
 public:
-    explicit WorkerThread(int focusAppId = 0)
+    explicit ClientWorkerThread(int focusAppId = 0)
     {
         entry = new ThreadEntry(focusAppId);
         entry->moveToThread(&thread);
@@ -51,7 +53,7 @@ public:
         QObject::connect(&thread, &QThread::started, entry, &ThreadEntry::onStart);
         thread.start();
     }
-    ~WorkerThread() { stop(); }
+    ~ClientWorkerThread() { stop(); }
 
     void stop()
     {

@@ -70,7 +70,7 @@ protected:
         // The job makes the client a child subreaper, as the client does before the worker.
         ModelProvider::getModel<JobModel>();
         ASSERT_TRUE(platform::Job::instance().isOpen());
-        worker = std::make_unique<WorkerThread>();
+        worker = std::make_unique<ClientWorkerThread>();
         worker->onWorker([] {}); // the managers exist and listen
         // Usage events wait for their configuration.
         bool configured = false;
@@ -201,7 +201,7 @@ protected:
     // The session's token and the client's details reach the web API's requests.
     ModelSources sources;
     std::unique_ptr<ClientEnginesFixture> engines;
-    std::unique_ptr<WorkerThread> worker;
+    std::unique_ptr<ClientWorkerThread> worker;
     std::vector<int> visited;
     LogCapture log;
 };
