@@ -179,12 +179,19 @@ function(zg_precompile_all)
             string(REGEX REPLACE "^.*::" "_" short ${library})
             string(APPEND holder ${short})
         endforeach()
+        get_target_property(unoptimised ${target} ZG_UNOPTIMISED)
+        if(unoptimised)
+            string(APPEND holder _O0)
+        endif()
         if(NOT TARGET ${holder})
             set(source "${PROJECT_BINARY_DIR}/pch/${holder}.cpp")
             file(CONFIGURE OUTPUT "${source}" CONTENT "// Holds the precompiled header ${holder}.\n")
             add_library(${holder} OBJECT "${source}")
             target_link_libraries(${holder} PRIVATE zg_options ${libraries})
             set_target_properties(${holder} PROPERTIES AUTOMOC OFF POSITION_INDEPENDENT_CODE ${pic})
+            if(unoptimised)
+                target_compile_options(${holder} PRIVATE $<$<CONFIG:Release>:-O0>)
+            endif()
             target_precompile_headers(${holder} PRIVATE ${headers})
         endif()
         target_precompile_headers(${target} REUSE_FROM ${holder})
@@ -290,10 +297,12 @@ function(zg_add_gtest name)
         target_link_libraries(${name} PRIVATE Qt5::Test)
     endif()
     zg_compile_fast(${name})
-    # The test code itself is compiled at -O1 in Release: its large tables of cases cost a third
-    # more to compile at -O2 and gain nothing from it. The code under test, in the libraries, keeps
-    # -O2; GCC accepts the shared precompiled headers at either level.
-    target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O1>)
+    # The test code itself is compiled without optimisation: its large tables of cases cost a
+    # third more to compile at -O1 and gain nothing from it. The code under test, in the
+    # libraries, keeps -O2. GCC refuses a header precompiled at another level of optimisation,
+    # so test code has precompiled headers of its own (zg_precompile_all).
+    target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O0>)
+    set_target_properties(${name} PROPERTIES ZG_UNOPTIMISED ON)
     # A unity source includes test files whose fixtures sit in anonymous namespaces; GCC
     # then warns that the generated test classes have internal-linkage bases, wrongly here.
     target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
