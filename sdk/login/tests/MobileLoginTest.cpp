@@ -120,6 +120,23 @@ protected:
         type("vcodeedit", QString::fromStdString(code));
         click("mobileloginbtn");
     }
+    // Signs the player's number in, picks the long-inactive related account and confirms the
+    // notice; returns its text once the e-mail verification page of the relation shows.
+    QString reachTheInactiveRelationsVerification()
+    {
+        setMobile(kPlayerMobile, {{QStringLiteral("inactive_relation"), true}});
+        EXPECT_TRUE(openMobile());
+        smsSignIn(kPlayerMobile);
+        EXPECT_TRUE(pump([&] { return form->CurrentPage() == LoginForm::kPageRelatedAccount; }));
+        auto *page = dynamic_cast<CRelatedAccountPage *>(find("related_account_page"));
+        if (!page)
+            return {};
+        panel->FinishWithTicket(page->Data().ticket, "r-1001", true, 1, false);
+        const QString notice = answerNotice(true);
+        EXPECT_TRUE(
+            pump([&] { return form->CurrentPage() == LoginForm::kPageRelatedVerifyEmail; }));
+        return notice;
+    }
     void passwordSignIn(const std::string &mobile, const QString &password)
     {
         type("mobileedit", QString::fromStdString(mobile));
@@ -442,15 +459,9 @@ TEST_F(MobileLoginTest, RelatedAccountsGoToPageEightAndFinishWithTheChosenRelati
 
 TEST_F(MobileLoginTest, ALongInactiveRelationIsVerifiedThenReleasedBeforeTheSignInCompletes)
 {
-    setMobile(kPlayerMobile, {{QStringLiteral("inactive_relation"), true}});
-    ASSERT_TRUE(openMobile());
-    smsSignIn(kPlayerMobile);
-    ASSERT_TRUE(pump([&] { return form->CurrentPage() == LoginForm::kPageRelatedAccount; }));
-    const MobileLoginVerifySmsResponse data
-        = dynamic_cast<CRelatedAccountPage *>(find("related_account_page"))->Data();
-    panel->FinishWithTicket(data.ticket, "r-1001", true, 1, false);
-    EXPECT_TRUE(answerNotice(true).contains(QStringLiteral("由于该手机号长久未在游戏内活跃")));
-    ASSERT_TRUE(pump([&] { return form->CurrentPage() == LoginForm::kPageRelatedVerifyEmail; }));
+    EXPECT_TRUE(reachTheInactiveRelationsVerification().contains(
+        QStringLiteral("由于该手机号长久未在游戏内活跃")));
+    ASSERT_EQ(form->CurrentPage(), LoginForm::kPageRelatedVerifyEmail);
 
     // The verifying sign-in of the related account, on the core's device.
     onNetThread([&] {
@@ -484,15 +495,8 @@ TEST_F(MobileLoginTest, APlatformChosenWhileVerifyingARelationReleasesTheNumberB
                           {QStringLiteral("select_platform"), true},
                           {QStringLiteral("list_scheme"), 1}}}});
     ClearLoginMethodsCache();
-    setMobile(kPlayerMobile, {{QStringLiteral("inactive_relation"), true}});
-    ASSERT_TRUE(openMobile());
-    smsSignIn(kPlayerMobile);
-    ASSERT_TRUE(pump([&] { return form->CurrentPage() == LoginForm::kPageRelatedAccount; }));
-    const MobileLoginVerifySmsResponse data
-        = dynamic_cast<CRelatedAccountPage *>(find("related_account_page"))->Data();
-    panel->FinishWithTicket(data.ticket, "r-1001", true, 1, false);
-    answerNotice(true);
-    ASSERT_TRUE(pump([&] { return form->CurrentPage() == LoginForm::kPageRelatedVerifyEmail; }));
+    reachTheInactiveRelationsVerification();
+    ASSERT_EQ(form->CurrentPage(), LoginForm::kPageRelatedVerifyEmail);
 
     type("verify_email_pelv_edit", QString::fromLatin1(kPlayerName));
     type("verify_email_pwd_edit", QString::fromLatin1(kPlayerPassword));
@@ -521,15 +525,8 @@ TEST_F(MobileLoginTest, APlatformChosenWhileVerifyingARelationReleasesTheNumberB
 
 TEST_F(MobileLoginTest, AFailedReleaseLeavesTheVerificationWithItsMessageOnTheMobilePage)
 {
-    setMobile(kPlayerMobile, {{QStringLiteral("inactive_relation"), true}});
-    ASSERT_TRUE(openMobile());
-    smsSignIn(kPlayerMobile);
-    ASSERT_TRUE(pump([&] { return form->CurrentPage() == LoginForm::kPageRelatedAccount; }));
-    const MobileLoginVerifySmsResponse data
-        = dynamic_cast<CRelatedAccountPage *>(find("related_account_page"))->Data();
-    panel->FinishWithTicket(data.ticket, "r-1001", true, 1, false);
-    answerNotice(true);
-    ASSERT_TRUE(pump([&] { return form->CurrentPage() == LoginForm::kPageRelatedVerifyEmail; }));
+    reachTheInactiveRelationsVerification();
+    ASSERT_EQ(form->CurrentPage(), LoginForm::kPageRelatedVerifyEmail);
     User stale;
     stale.id = "1001";
     stale.token = "tk-unknown";
