@@ -2,8 +2,10 @@
 
 #include "audio_mgr.h"
 #include "b27_game_repair.h"
+#include "com_apartment.h"
 #include "file_util.h"
 #include "global_service.h"
+#include "framework_thread.h"
 #include "host_config.h"
 #include "http.h"
 #include "httpdns.h"
@@ -22,11 +24,10 @@
 #include "tolv_interface.h"
 #include "tolv_text_translator.h"
 #include "web_verify_handoff.h"
+#include "win_event_hook_handler.h"
 
 #include <QFile>
 
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <memory>
 #include <optional>
@@ -112,11 +113,6 @@ const OptionRow *FindOption(const OptionRow *begin, const OptionRow *end, const 
             return row;
     }
     return nullptr;
-}
-
-std::uint64_t CurrentThreadId()
-{
-    return std::uint64_t(::syscall(SYS_gettid));
 }
 
 void ReportRepair(int kind, int code, const char *message)
@@ -236,7 +232,7 @@ bool CTolvImp::Init(const char *game_id, const char *device_unique_id, const cha
         p.channel = text(channel);
         p.reserved = text(reserved);
         p.debug = debug != 0;
-        p.ui_thread_id = CurrentThreadId();
+        p.ui_thread_id = qbase::CurrentThreadId();
     });
     {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -247,6 +243,8 @@ bool CTolvImp::Init(const char *game_id, const char *device_unique_id, const cha
     SetBrowserEmulation();
     qbase::LogPrintHooked(14, kTolvImpSource, __LINE__, "--- current client version : [%s]",
                     hosts.GetClientVersion().c_str());
+    if (!EnterComApartment())
+        return false;
 
     // The built-in skin, unless one is set already.
     Tolv_DuiLib::SkinSource &skin = Tolv_DuiLib::SkinSource::Current();
@@ -276,6 +274,27 @@ bool CTolvImp::Init(const char *game_id, const char *device_unique_id, const cha
     }
     if (!InitDatabase())
         qbase::LogPrintHooked(6, kTolvImpSource, __LINE__, "InitDb failed");
+    return true;
+}
+
+// The UI thread enters a single-threaded apartment, else a multithreaded one.
+bool CTolvImp::EnterComApartment()
+{
+    const std::shared_ptr<ComApartment> com = ComApartment::instance();
+    long result = com->Initialize(ComApartment::Model::ApartmentThreaded);
+    if (result < 0) {
+        qbase::LogPrintHooked(8, kTolvImpSource, __LINE__,
+                              "COM initialization failed for apartment-threaded, result:%ld, will "
+                              "retry init  for multithreaded object concurrency",
+                              result);
+        result = com->Initialize(ComApartment::Model::Multithreaded);
+        if (result < 0) {
+            qbase::LogPrintHooked(6, kTolvImpSource, __LINE__,
+                                  "COM initialization failed for multi-thread, result:%ld", result);
+            return false;
+        }
+    }
+    m_comInitialised = true;
     return true;
 }
 
@@ -319,6 +338,10 @@ void CTolvImp::Release()
     CloseLocalDb();
     ResetInitParameters();
     SetDataPathOption({});
+    if (m_comInitialised) {
+        ComApartment::instance()->Uninitialize();
+        m_comInitialised = false;
+    }
     m_worker.DestroyWorkerWindow();
     m_initDone = false;
     m_dbOpen = false;
@@ -326,7 +349,7 @@ void CTolvImp::Release()
 
 bool CTolvImp::IsOnUiThread()
 {
-    return CurrentThreadId() == GetInitParameters().ui_thread_id;
+    return qbase::CurrentThreadId() == GetInitParameters().ui_thread_id;
 }
 
 bool CTolvImp::PostToUiThread(std::function<void()> task)

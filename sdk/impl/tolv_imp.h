@@ -277,8 +277,10 @@ public:
     Tolv_DuiLib::CWindowWnd *GetCurrentForm() const { return m_currentForm; }
     bool IsFormVisible() const { return m_session.form_visible; }
     void SetFormVisible(bool visible) { m_session.form_visible = visible; }
-    // The game's window: the option "tolv_option_parent_hwnd" while it names a window, else the
-    // largest visible top-level window of the UI thread above 143241 px²; 0 when there is none.
+    // The game main window: the known one (the option "tolv_option_parent_hwnd" or the last
+    // search's) while it is a window and shown, or hidden with form-style bit 8; else the
+    // largest qualifying top-level window of the game (LargestGameWindow), which becomes the
+    // known one and the window kit's game window. 0 when there is none.
     std::uintptr_t FindGameMainWindow() const;
     std::uintptr_t GetGameWindowHandle() const { return FindGameMainWindow(); }
     // The UI text of `id` in the current language, from the built-in translation document.
@@ -300,6 +302,7 @@ public:
     std::string GetTextOption(const std::string &key) const;
 
 private:
+    bool EnterComApartment();
     CTolvImp();
     ~CTolvImp() override;
 
@@ -317,6 +320,7 @@ private:
     std::atomic<Tolv::ApiCallBack *> m_callback{nullptr};
     std::atomic<bool> m_initDone{false};
     std::atomic<bool> m_dbOpen{false};
+    bool m_comInitialised = false; // Init entered a COM apartment on the UI thread
     std::atomic<LogHook> m_logHook{nullptr};
     std::atomic<bool> m_repairLoaded{false};
     CUIWorkerForm m_worker;
