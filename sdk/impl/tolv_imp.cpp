@@ -262,6 +262,7 @@ bool CTolvImp::Init(const char *game_id, const char *device_unique_id, const cha
         if (const UiWiring wiring = slot)
             wiring(*this);
     }
+    SetUpLanguage(u"ZH-CN");
     ProbeWebView();
 
     MCountImpl &mcount = MCountImpl::GetInstance();

@@ -23,6 +23,7 @@ namespace Tolv {
 class ApiCallBack;
 }
 class StorePurchaseBinding;
+class TolvTextTranslator;
 class WinEventHookRegistry;
 namespace Tolv_DuiLib {
 class CWindowWnd;
@@ -250,6 +251,9 @@ public:
     // The core's text translator, handed to the windows' layout builder (UI thread; made on
     // first use).
     Tolv_DuiLib::ITextTranslator *GetTranslator();
+    // The language set-up of init: the translator refilled from the local text file or the
+    // built-in table, then the translation service asked for a newer table on the net thread.
+    void SetUpLanguage(const std::u16string &code);
     // The pay library's mode: the option "tolv_option_is_jf_test_env".
     bool IsPayTestEnvironment() const { return GetIntOption("tolv_option_is_jf_test_env") != 0; }
     // Posts to the net thread the cancel of a pay-confirm event: the device (registered when
@@ -303,6 +307,10 @@ public:
 
 private:
     bool EnterComApartment();
+    TolvTextTranslator &Translator();
+    // Net thread: downloads a table newer than `localTable`, stores it and hands it to the UI
+    // thread's translator.
+    void UpdateTextsFromServer(const std::string &path, const std::string &localTable);
     CTolvImp();
     ~CTolvImp() override;
 
@@ -341,7 +349,7 @@ private:
     SilentSignIn m_silentSignIn;         // guarded by m_lock
     PayResumer m_resumePay;              // UI thread
     Tolv_DuiLib::CWindowWnd *m_currentForm = nullptr; // UI thread
-    std::unique_ptr<Tolv_DuiLib::ITextTranslator> m_translator; // UI thread; made on first use
+    std::unique_ptr<TolvTextTranslator> m_translator; // UI thread; made on first use, never replaced
     std::string m_checkEnterText;      // guarded by m_lock
     LoginFormOffset m_loginOffset;     // guarded by m_lock
     std::atomic<int> m_pasteCount{0};

@@ -226,30 +226,6 @@ std::uintptr_t CTolvImp::FindGameMainWindow() const
     return main;
 }
 
-Tolv_DuiLib::ITextTranslator *CTolvImp::GetTranslator()
-{
-    if (!m_translator) {
-        auto translator = std::make_unique<TolvTextTranslator>();
-        const std::unique_ptr<Tolv::ITextFeeder> feeder = CreateTextFeeder();
-        const std::string_view document = BuiltInTranslationDocument();
-        if (feeder->Load(document.data(), document.size()))
-            feeder->FeedTo(translator.get());
-        translator->SetLanguage(u"ZH-CN");
-        m_translator = std::move(translator);
-    }
-    return m_translator.get();
-}
-
-std::u16string CTolvImp::TranslateText(const std::u16string &id)
-{
-    return GetTranslator()->Translate(id, false);
-}
-
-std::string CTolvImp::TranslateTextUtf8(const std::string &key)
-{
-    return WStringToUtf8(TranslateText(Utf8ToWString(key)));
-}
-
 void CTolvImp::SetCheckEnterText(const std::string &text)
 {
     std::lock_guard<std::mutex> lock(m_lock);
