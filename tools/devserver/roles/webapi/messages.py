@@ -1,11 +1,13 @@
 """The message box and push rules: notifications with their read and pop-up marks, unread
-counts per page view, and processed push rules."""
+counts per page view, and processed push rules. Lists run newest first; the catalogue's addresses
+of this server name the listener that a request reached."""
 
 import copy
 import json
 
 from .routing import BadRequest, ok, refuse
 
+CATALOGUE_BASE = "https://127.0.0.1:18443/"
 UNKNOWN_MESSAGE = 4004
 UNREAD = 1
 READ = 2
@@ -38,7 +40,13 @@ class Messages:
         index, size = call.int_arg("page_index"), call.int_arg("page_size")
         if index < 1 or size < 1:
             raise BadRequest("page_index and page_size start at 1")
-        notes = self._notifications()
+        notes = sorted(self._notifications(), key=lambda n: n["id"], reverse=True)
+        here = call.base_url() + "/"
+        for note in notes:
+            data = note["msg_data"]
+            for key in ("msg_side_img", "msg_link"):
+                if data[key].startswith(CATALOGUE_BASE):
+                    data[key] = here + data[key][len(CATALOGUE_BASE):]
         if call.has("page_view"):
             view, status = call.int_arg("page_view"), call.int_arg("status")
             notes = [n for n in notes if n["page_view"] == view and n["status"] == status]
