@@ -4,6 +4,7 @@
 // or failed list. The widget also switches to the games that pushes ask for.
 #pragma once
 
+#include "KivSpecialWidget.h"
 #include "MessageData.h"
 
 #include <QObject>
@@ -13,7 +14,6 @@
 #include <memory>
 
 class KivLottieLabel;
-class KivSpecialWidget;
 class QScrollArea;
 class QScrollBar;
 class QStackedWidget;
