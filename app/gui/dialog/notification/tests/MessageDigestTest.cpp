@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <optional>
 
@@ -52,6 +53,25 @@ const char kTitleRead[] = "color: rgba(255,255,255,0.7);";
 KivTextEdit *titleOf(const KivMessageDigest &card)
 {
     return card.findChild<KivTextEdit *>("messageTitle");
+}
+
+// Shoots the card on the list's background, once its texts have been laid out by a first paint.
+::testing::AssertionResult shootCard(KivMessageDigest &card, const QString &name)
+{
+    QWidget page;
+    page.setObjectName("scrollAreaContentWidget");
+    page.setStyleSheet("#scrollAreaContentWidget{background-color:#242529;}");
+    page.setAttribute(Qt::WA_StyledBackground);
+    auto *layout = new QVBoxLayout(&page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(&card);
+    page.show();
+    page.grab();
+    QCoreApplication::processEvents();
+    const auto shot = saveShot(&page, name);
+    layout->removeWidget(&card);
+    card.setParent(nullptr);
+    return shot;
 }
 
 KivSvgWidget *badgeOf(const KivMessageDigest &card)
@@ -343,7 +363,7 @@ TEST_F(MessageDigestTest, AServedPictureShowsAndAMissingOneLeavesThePlaceholder)
             EXPECT_EQ(label->pixmap(Qt::ReturnByValue).size(), QSize(320, 180));
         } else {
             EXPECT_EQ(label->pixmap(Qt::ReturnByValue).cacheKey(), placeholder);
-            EXPECT_TRUE(saveShot(&card, "KivMessageDigest_failed_picture"));
+            EXPECT_TRUE(shootCard(card, "KivMessageDigest_failed_picture"));
         }
     }
 }
@@ -360,14 +380,14 @@ TEST_F(MessageDigestTest, Gallery)
     unread.show();
     const KivMaskLabel *label = unread.findChild<KivLogoWidget *>()->maskLabel();
     ASSERT_TRUE(waitUntil([&] { return label->pixmap(Qt::ReturnByValue).size() == QSize(320, 180); }));
-    EXPECT_TRUE(saveShot(&unread, "KivMessageDigest_unread_everything"));
+    EXPECT_TRUE(shootCard(unread, "KivMessageDigest_unread_everything"));
 
     CommonDataType::Notification titleOnly = notification(106);
     titleOnly.status = 2;
     titleOnly.msg_data.msg_title = "Server maintenance on Tuesday";
     KivMessageDigest read(titleOnly);
     read.show();
-    EXPECT_TRUE(saveShot(&read, "KivMessageDigest_read_title_only"));
+    EXPECT_TRUE(shootCard(read, "KivMessageDigest_read_title_only"));
 }
 
 // ---- the request adapters ----
