@@ -443,6 +443,17 @@ class WebApiTest(ServerTestCase):
                     if "/static/" in address:
                         self.assertTrue(address.startswith(here), address)
 
+    def test_the_remembered_account_icon_is_served_by_the_listener_asked(self):
+        s = self.server
+        s.sign_in()
+        account = s.api("GET", "/app/v1/third_party_account", {"app_id": 12})[1]["data"]
+        icon = account["login_type_icon"]
+        here = "https://localhost:{}".format(s.ready["ports"]["https"])
+        self.assertTrue(icon.startswith(here + "/static/"), icon)
+        status, headers, body = s.call("GET", icon[len(here):])
+        self.assertEqual((status, headers["Content-Type"]), (200, "image/png"))
+        self.assertEqual(s.api("GET", "/app/v1/third_party_account", {"app_id": 13})[1]["data"], {})
+
     def test_the_catalogue_covers_the_notification_views(self):
         notes = [n for n in self.server_catalogue()["notifications"] if n["page_view"] == 1]
         self.assertGreaterEqual(len(notes), 25)

@@ -7,7 +7,6 @@ import json
 
 from .routing import BadRequest, ok, refuse
 
-CATALOGUE_BASE = "https://127.0.0.1:18443/"
 UNKNOWN_MESSAGE = 4004
 UNREAD = 1
 READ = 2
@@ -41,12 +40,10 @@ class Messages:
         if index < 1 or size < 1:
             raise BadRequest("page_index and page_size start at 1")
         notes = sorted(self._notifications(), key=lambda n: n["id"], reverse=True)
-        here = call.base_url() + "/"
         for note in notes:
             data = note["msg_data"]
             for key in ("msg_side_img", "msg_link"):
-                if data[key].startswith(CATALOGUE_BASE):
-                    data[key] = here + data[key][len(CATALOGUE_BASE):]
+                data[key] = call.local_address(data[key])
         if call.has("page_view"):
             view, status = call.int_arg("page_view"), call.int_arg("status")
             notes = [n for n in notes if n["page_view"] == view and n["status"] == status]
