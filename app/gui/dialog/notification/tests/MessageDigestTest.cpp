@@ -104,6 +104,15 @@ protected:
         }
         return std::nullopt;
     }
+    int eventCount(const QString &name, int originId)
+    {
+        int count = 0;
+        for (const QJsonObject &event : events()) {
+            count += event.value("event").toString() == name
+                     && event.value("fields").toObject().value("msg_id").toInt() == originId;
+        }
+        return count;
+    }
 };
 
 } // namespace
@@ -161,6 +170,15 @@ TEST_F(MessageDigestTest, LayoutFollowsTheContentAndTheStatus)
         EXPECT_EQ(badge != nullptr && badge->isVisible(), row.status == 1);
         if (badge)
             EXPECT_EQ(badge->geometry(), QRect(8, 20, 6, 6));
+        if (row.picture) {
+            // No download outlives the case.
+            ASSERT_TRUE(waitUntil([&] {
+                const auto requests = server->requestsTo("/static/msg/105.png");
+                return !requests.isEmpty() && requests.last().replyStatus != 0;
+            }));
+            settle();
+            server->clear();
+        }
     }
 }
 
@@ -198,6 +216,7 @@ TEST_F(MessageDigestTest, AClickOpensTheDetailOrTheFeedbackAndMarksRead)
         int relateType;
     };
     int expectedUnread = unread;
+    // The last row raises the last events; the case waits for them at its end.
     for (const Row &row : {Row{105, 6}, Row{108, 5}, Row{106, 3}}) {
         SCOPED_TRACE(row.id);
         server->clear();
@@ -243,13 +262,15 @@ TEST_F(MessageDigestTest, AClickOpensTheDetailOrTheFeedbackAndMarksRead)
         }
 
         // A read card marks again.
-        server->clear();
         QTest::mouseClick(&card, Qt::LeftButton, {}, QPoint(300, 50));
         expectedUnread = std::max(0, expectedUnread - 1);
         EXPECT_EQ(model()->getUnreadCount(1), expectedUnread);
         ASSERT_TRUE(waitUntil([&] { return updated.count() == 2; }));
-        EXPECT_EQ(markedRead(), QList<int>{row.id});
+        EXPECT_EQ(markedRead(), (QList<int>{row.id, row.id}));
     }
+    // Events go out one after the other: the last one arriving leaves none behind.
+    ASSERT_TRUE(waitUntil([&] { return eventCount("my_msg_click", 70106) == 2; }));
+    settle();
 }
 
 TEST_F(MessageDigestTest, TheUnreadCountStopsAtZero)
@@ -388,6 +409,37 @@ TEST_F(MessageDigestTest, Gallery)
     KivMessageDigest read(titleOnly);
     read.show();
     EXPECT_TRUE(shootCard(read, "KivMessageDigest_read_title_only"));
+}
+
+TEST_F(MessageDigestTest, ThePictureOverlayFollowsTheMaskState)
+{
+    // The label paints atop what lies under it: an opaque page under the widget.
+    QWidget page;
+    page.setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(&page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *logo = new KivLogoWidget(nullptr, {});
+    layout->addWidget(logo);
+    logo->setMaskRadius(Qt::IgnoreAspectRatio, 1.0f);
+    logo->setLogoLabel(QSize(20, 10), Qt::AlignCenter, 0);
+    KivMaskLabel *label = logo->maskLabel();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->size(), QSize(20, 10));
+    QPixmap black(20, 10);
+    black.fill(Qt::black);
+    label->setPixmap(black);
+    page.show();
+    const auto centre = [&] {
+        return page.grab().toImage().pixelColor(label->mapTo(&page, QPoint(10, 5)));
+    };
+    EXPECT_EQ(centre(), QColor(Qt::black));
+    logo->setMaskState(1);
+    const QColor covered = centre();
+    EXPECT_NEAR(covered.red(), 31, 1);
+    EXPECT_NEAR(covered.green(), 31, 1);
+    EXPECT_NEAR(covered.blue(), 31, 1);
+    logo->setMaskState(0);
+    EXPECT_EQ(centre(), QColor(Qt::black));
 }
 
 // ---- the request adapters ----

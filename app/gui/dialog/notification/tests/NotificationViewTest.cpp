@@ -48,6 +48,12 @@ void NotificationViewTest::SetUp()
     server->clear();
 }
 
+void NotificationViewTest::TearDown()
+{
+    settle();
+    settle();
+}
+
 bool NotificationViewTest::waitUntil(const std::function<bool()> &done)
 {
     return QTest::qWaitFor(done, 30000);

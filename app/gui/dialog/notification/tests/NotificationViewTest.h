@@ -27,6 +27,8 @@ public:
 
 protected:
     void SetUp() override;
+    // No request of the case outlives it.
+    void TearDown() override;
 
     // Waits for `done` while the event loop runs; false after 30 s.
     static bool waitUntil(const std::function<bool()> &done);
