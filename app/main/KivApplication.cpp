@@ -39,6 +39,7 @@
 #include "MyGameDialogResources.h"
 #include "MyGamesModel.h"
 #include "NativeEventFilter.h"
+#include "NotificationMenu.h"
 #include "OnlineState.h"
 #include "OptionManager.h"
 #include "ProcessUtil.h"
@@ -625,6 +626,8 @@ void KivApplication::afterCheckVersion()
     viewManager()->createWindow(0, {}, nullptr, false);
     closeLoadingPage();
     MainWindow *main = getMainWindow();
+    if (main)
+        new NotificationMenu(main);
     if (main && OptionManager().isSetAutoOption()) {
         SPDLOG_INFO("auto Start");
         MainWindowGeometry::applyInitialGeometry();

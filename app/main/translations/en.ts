@@ -979,5 +979,13 @@
         <source>install_apk_tip</source>
         <translation>Installing the game into the emulator…</translation>
     </message>
+    <message>
+        <source>empty-digest-info</source>
+        <translation>No message</translation>
+    </message>
+    <message>
+        <source>fail-digest-info</source>
+        <translation>Failed to load</translation>
+    </message>
 </context>
 </TS>

@@ -35,7 +35,7 @@ class WebTest(ServerTestCase):
         self.assertIn({"appid": 12, "name": "Sample Quest"}, listed)
         self.assertIn("'/detail?appid='", body)
         for method in ("jsReady", "jumpToMyGame", "syncGameOrder", "openPictureByWindow",
-                       "openVideoByWindow", "callDialog", "syncGlobalFunction", "syncToken",
+                       "openVideoByWindow", "callDialog", "jumpToMessageCenter", "syncGlobalFunction", "syncToken",
                        "syncLang", "notifyWebVisible"):
             self.assertIn("'" + method + "'", body, method)
 

@@ -91,8 +91,10 @@ class Account:
 
     def third_party_account(self, call):
         with self.state.lock:
-            account = self.state.third_party.get(str(call.int_arg("app_id")))
-        return ok(copy.deepcopy(account) if account else {})
+            account = copy.deepcopy(self.state.third_party.get(str(call.int_arg("app_id"))) or {})
+        if "login_type_icon" in account:
+            account["login_type_icon"] = call.local_address(account["login_type_icon"])
+        return ok(account)
 
     def ticket(self, call):
         app_id = str(call.int_arg("app_id"))

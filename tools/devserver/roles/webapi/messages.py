@@ -1,5 +1,6 @@
 """The message box and push rules: notifications with their read and pop-up marks, unread
-counts per page view, and processed push rules."""
+counts per page view, and processed push rules. Lists run newest first; the catalogue's addresses
+of this server name the listener that a request reached."""
 
 import copy
 import json
@@ -38,7 +39,11 @@ class Messages:
         index, size = call.int_arg("page_index"), call.int_arg("page_size")
         if index < 1 or size < 1:
             raise BadRequest("page_index and page_size start at 1")
-        notes = self._notifications()
+        notes = sorted(self._notifications(), key=lambda n: n["id"], reverse=True)
+        for note in notes:
+            data = note["msg_data"]
+            for key in ("msg_side_img", "msg_link"):
+                data[key] = call.local_address(data[key])
         if call.has("page_view"):
             view, status = call.int_arg("page_view"), call.int_arg("status")
             notes = [n for n in notes if n["page_view"] == view and n["status"] == status]
