@@ -979,5 +979,17 @@
         <source>install_apk_tip</source>
         <translation>Installing the game into the emulator…</translation>
     </message>
+    <message>
+        <source>update-complete</source>
+        <translation>Update completed</translation>
+    </message>
+    <message>
+        <source>install_complete</source>
+        <translation>Installation completed</translation>
+    </message>
+    <message>
+        <source>download-complete</source>
+        <translation>Download completed</translation>
+    </message>
 </context>
 </TS>
