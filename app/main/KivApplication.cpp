@@ -25,6 +25,7 @@
 #include "KivIPCMessage.h"
 #include "KivMainViewManager.h"
 #include "KivMultiLoginWarningDialog.h"
+#include "KivPushDialog.h"
 #include "KivUpgradeError.h"
 #include "LauncherAppHost.h"
 #include "LinkOpener.h"
@@ -38,6 +39,8 @@
 #include "ModelSessionReactions.h"
 #include "MyGameDialogResources.h"
 #include "MyGamesModel.h"
+#include "MyNotifications.h"
+#include "NotificationResources.h"
 #include "NativeEventFilter.h"
 #include "OnlineState.h"
 #include "OptionManager.h"
@@ -198,6 +201,7 @@ KivApplication::KivApplication(int &argc, char **argv)
 {
     initControlResources();
     initDialogResources();
+    initNotificationResources();
     initMyGameDialogResources();
     Q_INIT_RESOURCE(translations);
     Q_INIT_RESOURCE(font);
@@ -329,6 +333,7 @@ KivApplication::~KivApplication()
     }
     // A data move writes the models' records when it completes; none may outlive them.
     RunningDataMoves::stopAllAndWait();
+    m_pushDialog.reset();
     m_registry.clear();
     Installed<StartRequests>::set(nullptr);
     Installed<MainWindowQueries>::set(nullptr);
@@ -623,6 +628,7 @@ void KivApplication::afterCheckVersion()
     }
 
     viewManager()->createWindow(0, {}, nullptr, false);
+    createPushDialog();
     closeLoadingPage();
     MainWindow *main = getMainWindow();
     if (main && OptionManager().isSetAutoOption()) {
@@ -638,6 +644,18 @@ void KivApplication::afterCheckVersion()
         main->flashTopmost();
     }
     QTimer::singleShot(0, this, &KivApplication::afterCheckVersionDeferred);
+}
+
+void KivApplication::createPushDialog()
+{
+    m_pushDialog = std::make_unique<KivPushDialog>();
+    const auto session = model<UserSessionModel>();
+    if (!session)
+        return;
+    connect(session.get(), qOverload<bool, bool>(&UserSessionModel::sigUserDidLogin),
+            m_pushDialog.get(), [] { MyNotifications::requestNotificationStatus({}); });
+    if (session->isLogin())
+        MyNotifications::requestNotificationStatus({});
 }
 
 void KivApplication::fetchChannelTouristGames()

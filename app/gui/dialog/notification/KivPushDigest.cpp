@@ -1,11 +1,12 @@
 #include "KivPushDigest.h"
 
 #include "ControlStyle.h"
+#include "KivLabels.h"
 #include "KivLogoWidget.h"
 #include "KivTextEdit.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
-#include "MyNotifications.h"
+#include "MarkNotificationRead.h"
 #include "NotificationsModel.h"
 #include "RepositoryModel.h"
 
@@ -25,8 +26,8 @@ namespace {
 constexpr int kPlatformMessages = 1;
 constexpr int kPopUpOnlyScene = 2;
 constexpr int kCheckIndent = 24;
-// Horizontal centre, top and vertical centre, as the picture's placement has always been given.
-constexpr int kPictureAlignment = 164;
+// Horizontal centre, top and vertical centre.
+constexpr Qt::Alignment kPictureAlignment = Qt::AlignHCenter | Qt::AlignTop | Qt::AlignVCenter;
 constexpr int kPictureCornerRadius = 4;
 const QSize kPictureSize(150, 84);
 
@@ -158,6 +159,10 @@ void KivPushDigest::buildFrame()
     m_closeButton = new QPushButton(this);
     m_closeButton->setObjectName(QStringLiteral("pushCloseButton"));
     m_closeButton->setGeometry(width() - 32, 8, 20, 20);
+    m_closeButton->setStyleSheet(QStringLiteral(
+        "#pushCloseButton{border: none; background: transparent;"
+        "image: url(:/svg/common/svg/common/ic_close_normal.svg);}"
+        "#pushCloseButton:hover{image: url(:/svg/common/svg/common/ic_close_hover.svg);}"));
     connect(m_closeButton, &QPushButton::clicked, this, &KivPushDigest::onClose);
 }
 
@@ -198,15 +203,14 @@ void KivPushDigest::buildPicture()
     m_picture = new KivLogoWidget(m_imageArea);
     m_picture->setObjectName(QStringLiteral("pushPictureWidget"));
     m_picture->installEventFilter(this);
-    m_picture->setMaskRadius(2, 2.0F);
+    m_picture->setMaskRadius(Qt::KeepAspectRatioByExpanding, 2.0F);
     m_picture->setLogoLabel(kPictureSize, kPictureAlignment, kPictureCornerRadius);
     m_picture->setMaskState(4);
     m_imageArea->layout()->addWidget(m_picture);
-    if (auto *label = qobject_cast<QLabel *>(m_picture->layout()->itemAt(0)->widget())) {
-        label->setAlignment(Qt::AlignCenter);
-        label->setScaledContents(true);
-        label->setPixmap(QPixmap(QString::fromLatin1(kPlaceholder)).scaled(label->size()));
-    }
+    KivMaskLabel *label = m_picture->maskLabel();
+    label->setAlignment(Qt::AlignCenter);
+    label->setPixmap(QPixmap(QString::fromLatin1(kPlaceholder))
+                         .scaled(label->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     if (!content().msg_side_img.empty())
         m_picture->updateLogo(content().msg_side_img);
     m_picture->show();

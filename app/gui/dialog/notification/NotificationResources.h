@@ -1,5 +1,5 @@
-// The art of the notification cards and the push pop-up, in a resource file of its own.
+// The art of the notification cards and list.
 #pragma once
 
-// Registers the art; call once before the first card is built.
+// Registers the resources; safe to call more than once.
 void initNotificationResources();

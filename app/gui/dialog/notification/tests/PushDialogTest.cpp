@@ -6,6 +6,7 @@
 #include "ControlStyle.h"
 #include "DevServer.h"
 #include "DialogTest.h"
+#include "KivLabels.h"
 #include "KivLogoWidget.h"
 #include "KivPushDialog.h"
 #include "KivPushDigest.h"
@@ -371,13 +372,13 @@ TEST_F(PushDialogTest, HoverShadesThePictureAndUnderlinesTheText)
 {
     KivPushDigest card(notification({12, {2}}));
     auto *picture = card.findChild<KivLogoWidget *>();
-    EXPECT_EQ(picture->maskState(), 4);
+    EXPECT_EQ(picture->maskLabel()->m_state, 4);
     QEvent enter(QEvent::Enter);
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(picture, &enter);
-    EXPECT_EQ(picture->maskState(), 1);
+    EXPECT_EQ(picture->maskLabel()->m_state, 1);
     QCoreApplication::sendEvent(picture, &leave);
-    EXPECT_EQ(picture->maskState(), 0);
+    EXPECT_EQ(picture->maskLabel()->m_state, 0);
     for (KivTextEdit *edit : {titleOf(&card), abstractOf(&card)}) {
         SCOPED_TRACE(edit->objectName().toStdString());
         QCoreApplication::sendEvent(edit->viewport(), &enter);

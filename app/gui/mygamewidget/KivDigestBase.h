@@ -1,5 +1,5 @@
-// The base of the notification cards: the click with the card's id, and the one style template
-// of the cards' text widgets.
+// The common base of the clickable cards that stand for one notification, push or DLC, and the one
+// style sheet their text widgets share.
 #pragma once
 
 #include <QString>
@@ -12,11 +12,12 @@ public:
     explicit KivDigestBase(QWidget *parent = nullptr);
     ~KivDigestBase() override;
 
-    // The cards' text style: transparent, 4-pixel corners, with the border, the font size in
-    // pixels, the font weight and the colour given.
+    // The cards' text style: a transparent background with rounded corners of 4 px, the border,
+    // the font size in px, the font weight and the colour.
     static QString textStyle(const QString &border, int fontPx, int fontWeight,
                              const QString &colour);
 
 signals:
+    // The card's identifier.
     void clicked(int id);
 };

@@ -1,0 +1,7 @@
+// Marks one notification read, shared by the message and push cards.
+#pragma once
+
+// Decrements the unread count of message type `type` (1: the platform messages) and asks the
+// server to mark the notification read; a reply with code 200 emits
+// NotificationsModel::sigUpdateNotification; a failed or refused one changes nothing.
+void markNotificationRead(int id, int type);
