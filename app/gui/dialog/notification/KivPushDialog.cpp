@@ -14,6 +14,7 @@
 #include "SqlModel.h"
 #include "UserSessionModel.h"
 
+#include <QDebug>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -73,7 +74,10 @@ KivPushDialog::KivPushDialog(QWidget *parent)
     }
 }
 
-KivPushDialog::~KivPushDialog() = default;
+KivPushDialog::~KivPushDialog()
+{
+    qDebug() << "~KivPushDialog";
+}
 
 QList<KivPushDigest *> KivPushDialog::cards() const
 {
