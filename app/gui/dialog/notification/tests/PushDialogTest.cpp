@@ -6,6 +6,7 @@
 #include "ControlStyle.h"
 #include "DevServer.h"
 #include "DialogTest.h"
+#include "GameManager.h"
 #include "KivLabels.h"
 #include "KivLogoWidget.h"
 #include "KivPushDialog.h"
@@ -454,6 +455,8 @@ TEST_F(PushDialogTest, UnreadMessagesScheduleOnlyPopUpsOfScene2FromTheLast)
 TEST_F(PushDialogTest, WithPushesOffNoCardAndNoViewButTheIdsAreReported)
 {
     repository()->setShowPush(false);
+    GameManager manager; // marks the reported ids as shown at the server
+    manager.connectSignals();
     KivPushDialog dialog;
     dialog.setScheduleStepMs(1);
     QSignalSpy read(notifications().get(), &NotificationsModel::sigPushRead);
@@ -465,6 +468,13 @@ TEST_F(PushDialogTest, WithPushesOffNoCardAndNoViewButTheIdsAreReported)
     dialog.viewModel()->onReservationCheck(1);
     ASSERT_TRUE(read.wait(20000));
     EXPECT_EQ(read.last().first().value<QList<int>>(), QList<int>{83});
+    const QByteArray popUps = "/app/v1/message_box/message/mark_pop_up";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->requestsTo(popUps).size() == 2; }, 20000));
+    QStringList marked;
+    for (const DevServer::Request &request : server->requestsTo(popUps))
+        marked << QJsonDocument::fromJson(request.body).object().value("msg_ids").toString();
+    marked.sort();
+    EXPECT_EQ(marked, (QStringList{"[82,81]", "[83]"}));
     QCoreApplication::processEvents();
     EXPECT_TRUE(dialog.cards().isEmpty());
     EXPECT_FALSE(dialog.isVisible());
