@@ -25,6 +25,7 @@
 #include "KivIPCMessage.h"
 #include "KivMainViewManager.h"
 #include "KivMultiLoginWarningDialog.h"
+#include "KivPushDialog.h"
 #include "KivUpgradeError.h"
 #include "LauncherAppHost.h"
 #include "LinkOpener.h"
@@ -38,6 +39,7 @@
 #include "ModelSessionReactions.h"
 #include "MyGameDialogResources.h"
 #include "MyGamesModel.h"
+#include "NotificationResources.h"
 #include "NativeEventFilter.h"
 #include "NotificationMenu.h"
 #include "OnlineState.h"
@@ -199,6 +201,7 @@ KivApplication::KivApplication(int &argc, char **argv)
 {
     initControlResources();
     initDialogResources();
+    initNotificationResources();
     initMyGameDialogResources();
     Q_INIT_RESOURCE(translations);
     Q_INIT_RESOURCE(font);
@@ -330,6 +333,7 @@ KivApplication::~KivApplication()
     }
     // A data move writes the models' records when it completes; none may outlive them.
     RunningDataMoves::stopAllAndWait();
+    m_pushDialog.reset();
     m_registry.clear();
     Installed<StartRequests>::set(nullptr);
     Installed<MainWindowQueries>::set(nullptr);
@@ -624,6 +628,7 @@ void KivApplication::afterCheckVersion()
     }
 
     viewManager()->createWindow(0, {}, nullptr, false);
+    createPushDialog();
     closeLoadingPage();
     MainWindow *main = getMainWindow();
     if (main)
@@ -641,6 +646,13 @@ void KivApplication::afterCheckVersion()
         main->flashTopmost();
     }
     QTimer::singleShot(0, this, &KivApplication::afterCheckVersionDeferred);
+}
+
+// The pop-up listens to the notifications model; the unread status that the notification menu
+// asks for at each sign-in brings it the pushes.
+void KivApplication::createPushDialog()
+{
+    m_pushDialog = std::make_unique<KivPushDialog>();
 }
 
 void KivApplication::fetchChannelTouristGames()

@@ -987,5 +987,17 @@
         <source>fail-digest-info</source>
         <translation>Failed to load</translation>
     </message>
+    <message>
+        <source>update-complete</source>
+        <translation>Update completed</translation>
+    </message>
+    <message>
+        <source>install_complete</source>
+        <translation>Installation completed</translation>
+    </message>
+    <message>
+        <source>download-complete</source>
+        <translation>Download completed</translation>
+    </message>
 </context>
 </TS>

@@ -979,5 +979,17 @@
         <source>install_apk_tip</source>
         <translation>正在将游戏安装到模拟器…</translation>
     </message>
+    <message>
+        <source>update-complete</source>
+        <translation>更新完成</translation>
+    </message>
+    <message>
+        <source>install_complete</source>
+        <translation>安装完成</translation>
+    </message>
+    <message>
+        <source>download-complete</source>
+        <translation>下载完成</translation>
+    </message>
 </context>
 </TS>

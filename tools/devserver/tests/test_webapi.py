@@ -423,7 +423,29 @@ class WebApiTest(ServerTestCase):
         self.assertEqual(after["data"]["unread_data"]["count"], before["count"] - 1)
         reservations = s.api("GET", "/app/v1/message_box/messages",
                              {"page_index": 1, "page_size": 10, "page_view": 4, "status": 1})
-        self.assertEqual([n["id"] for n in reservations[1]["data"]["msg_list"]], [104])
+        self.assertEqual([n["id"] for n in reservations[1]["data"]["msg_list"]], [104, 401, 402, 403])
+
+    def test_reservation_messages_are_listed_by_page_view_only(self):
+        s = self.server
+        s.sign_in()
+        counts = s.api("GET", "/app/v1/message_box/unread")[1]["data"]["unread_cnt"]
+        self.assertEqual({c["page_view"]: c["count"] for c in counts}[4], 4)
+        listed = s.api("GET", "/app/v1/message_box/messages", {"page_index": 1, "page_size": 50})
+        ids = [n["id"] for n in listed[1]["data"]["msg_list"]]
+        self.assertTrue(ids)
+        self.assertFalse({401, 402, 403} & set(ids))
+        marked = s.api("POST", "/app/v1/message_box/message/mark_read", body={"msg_id": 402})[1]
+        self.assertEqual(marked["code"], 200)
+        games = {}
+        for n in s.api("GET", "/app/v1/message_box/messages",
+                       {"page_index": 1, "page_size": 10, "page_view": 4, "status": 1})[1]["data"]["msg_list"]:
+            games.setdefault(n["extra_data"]["view_game_app_id"], []).append(n["id"])
+        self.assertEqual(games, {205: [104, 401], 206: [403]})
+
+    def test_push_rules_cover_every_rule_type(self):
+        s = self.server
+        rules = s.api("GET", "/app/v1/client_push/rules")[1]["data"]["rules"]
+        self.assertEqual(sorted({r["rule_type"] for r in rules}), [1, 2, 3, 4, 5])
 
 
     def test_message_box_pages_run_newest_first_with_addresses_of_this_listener(self):
