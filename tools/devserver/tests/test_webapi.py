@@ -423,7 +423,7 @@ class WebApiTest(ServerTestCase):
         self.assertEqual(after["data"]["unread_data"]["count"], before["count"] - 1)
         reservations = s.api("GET", "/app/v1/message_box/messages",
                              {"page_index": 1, "page_size": 10, "page_view": 4, "status": 1})
-        self.assertEqual([n["id"] for n in reservations[1]["data"]["msg_list"]], [104, 401, 402, 403])
+        self.assertEqual([n["id"] for n in reservations[1]["data"]["msg_list"]], [403, 402, 401, 104], "newest first")
 
     def test_reservation_messages_are_listed_by_page_view_only(self):
         s = self.server
@@ -440,7 +440,7 @@ class WebApiTest(ServerTestCase):
         for n in s.api("GET", "/app/v1/message_box/messages",
                        {"page_index": 1, "page_size": 10, "page_view": 4, "status": 1})[1]["data"]["msg_list"]:
             games.setdefault(n["extra_data"]["view_game_app_id"], []).append(n["id"])
-        self.assertEqual(games, {205: [104, 401], 206: [403]})
+        self.assertEqual(games, {205: [401, 104], 206: [403]})
 
     def test_push_rules_cover_every_rule_type(self):
         s = self.server

@@ -30,7 +30,6 @@ namespace {
 constexpr int kFeedbackReply = 5;
 constexpr int kUnread = 1;
 constexpr int kRead = 2;
-constexpr int kPlatformMessages = 1;
 constexpr int kFeedbackPage = 2;
 
 const char kNone[] = "none";

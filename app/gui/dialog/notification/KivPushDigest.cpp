@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kPlatformMessages = 1;
 constexpr int kPopUpOnlyScene = 2;
 constexpr int kCheckIndent = 24;
 // Horizontal centre, top and vertical centre.
