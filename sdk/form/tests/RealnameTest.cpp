@@ -463,4 +463,18 @@ TEST_F(RealnameTest, TargetsOpenTheServicesPagesOrTheAddressItself)
     }
 }
 
+TEST_F(RealnameTest, AMissingControlClosesTheWindowWhichStillReportsItsEnd)
+{
+    formtest::ScopedFixtureSkin skin(formtest::SkinFiles{
+        {QStringLiteral("layout/realname_register.xml"),
+         QByteArray(R"(<Window size="620,380"><Container><Edit name="name_edit"/></Container></Window>)")}});
+    core.SetRealnameQueryPending(true);
+    core.ShowRealnameRegister(true, "text");
+    ASSERT_TRUE(pump([&] { return !game.callsOf(7).empty(); }));
+    EXPECT_TRUE(formtest::HasLine(loggedLines(), "ctrl missed [card_edit]"));
+    EXPECT_FALSE(formtest::HasLine(loggedLines(), "ctrl missed [name_edit]"));
+    EXPECT_EQ(slotsCalled({2, 7, 9, 11}), (std::vector<int>{2, 9, 7})) << "forced: logged out";
+    EXPECT_EQ(verifyRequests(), 0);
+}
+
 } // namespace
