@@ -31,7 +31,8 @@ void AgeTipsForm::InitWindow()
 {
     m_button = m_pm.FindControl(QStringLiteral("agetipsbtn"));
     if (!m_button) {
-        qbase::LogPrintHooked(6, form_log::kAgeTipsForm, __LINE__, "ctrl missed [%s]", "agetipsbtn");
+        qbase::LogPrintHooked(6, form_log::kAgeTipsForm, __LINE__, "ctrl missed [%s]",
+                              "agetipsbtn");
         CloseForm(1);
         return;
     }
@@ -55,7 +56,8 @@ void AgeTipsForm::PlaceOnOwner()
     }
     if (owner.isNull())
         return;
-    const AgeTipsHelper::Position position = CTolvImp::GetInstance().GetAgeTipsHelper().GetPosition();
+    const AgeTipsHelper::Position position
+        = CTolvImp::GetInstance().GetAgeTipsHelper().GetPosition();
     const Rect anchor{owner.left(), owner.top(), owner.left() + owner.width(),
                       owner.top() + owner.height()};
     const Rect own{0, 0, widget->width(), widget->height()};

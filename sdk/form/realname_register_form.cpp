@@ -59,19 +59,27 @@ QString RealnameRegisterForm::GetLayoutFile() const
 
 bool RealnameRegisterForm::LookUpControls()
 {
-    return BindRealnameControl(m_pm, m_nameEdit, "name_edit") && BindRealnameControl(m_pm, m_cardEdit, "card_edit")
-           && BindRealnameControl(m_pm, m_nameLabel, "name_label") && BindRealnameControl(m_pm, m_typeLabel, "type_label")
-           && BindRealnameControl(m_pm, m_cardLabel, "card_label") && BindRealnameControl(m_pm, m_subTitle, "sub_title")
-           && BindRealnameControl(m_pm, m_rules, "aas_rule") && BindRealnameControl(m_pm, m_illegalToast, "illegal_toast")
-           && BindRealnameControl(m_pm, m_registerToast, "register_toast") && BindRealnameControl(m_pm, m_switch, "switch")
-           && BindRealnameControl(m_pm, m_skipButton, "skipbtn") && BindRealnameControl(m_pm, m_exitButton, "exitbtn")
+    return BindRealnameControl(m_pm, m_nameEdit, "name_edit")
+           && BindRealnameControl(m_pm, m_cardEdit, "card_edit")
+           && BindRealnameControl(m_pm, m_nameLabel, "name_label")
+           && BindRealnameControl(m_pm, m_typeLabel, "type_label")
+           && BindRealnameControl(m_pm, m_cardLabel, "card_label")
+           && BindRealnameControl(m_pm, m_subTitle, "sub_title")
+           && BindRealnameControl(m_pm, m_rules, "aas_rule")
+           && BindRealnameControl(m_pm, m_illegalToast, "illegal_toast")
+           && BindRealnameControl(m_pm, m_registerToast, "register_toast")
+           && BindRealnameControl(m_pm, m_switch, "switch")
+           && BindRealnameControl(m_pm, m_skipButton, "skipbtn")
+           && BindRealnameControl(m_pm, m_exitButton, "exitbtn")
            && BindRealnameControl(m_pm, m_dropdownButton, "dropdown_btn")
-           && BindRealnameControl(m_pm, m_dropbackButton, "dropback_btn") && BindRealnameControl(m_pm, m_codeList, "code_list")
+           && BindRealnameControl(m_pm, m_dropbackButton, "dropback_btn")
+           && BindRealnameControl(m_pm, m_codeList, "code_list")
            && BindRealnameControl(m_pm, m_countryName, "country_name")
            && BindRealnameControl(m_pm, m_rulesLink, "aas_rules_link")
            && BindRealnameControl(m_pm, m_cardTypeLabel, "card_type_label")
            && BindRealnameControl(m_pm, m_infoContainer, "realname_info_container")
-           && BindRealnameControl(m_pm, m_noteLabel, "note_label") && BindRealnameControl(m_pm, m_registerButton, "registerbtn")
+           && BindRealnameControl(m_pm, m_noteLabel, "note_label")
+           && BindRealnameControl(m_pm, m_registerButton, "registerbtn")
            && BindRealnameControl(m_pm, m_toastWrapper, "toastwrapper")
            && BindRealnameControl(m_pm, m_mouseBlocker, "mouseblocker");
 }
@@ -99,7 +107,8 @@ void RealnameRegisterForm::InitWindow()
 
     std::string error;
     if (!core.GetDeviceInfo(m_device, error, false) || !GetCurrentUser(m_user))
-        ShowMessage(error.empty() ? QStringLiteral("获取登录信息失败") : QString::fromStdString(error));
+        ShowMessage(error.empty() ? QStringLiteral("获取登录信息失败")
+                                  : QString::fromStdString(error));
     GameConfig config;
     if (core.GetGameConfig(config, error, false))
         m_overseasReview = config.aas.oversea_review_enabled;
@@ -270,9 +279,11 @@ void RealnameRegisterForm::OnVerifyReply(const RealnameVerifyResponse &reply)
     const bool mainland = m_regionCode == kMainland;
     m_rulesLink->SetVisible(reply.need_aas || !mainland);
     m_nameLabel->SetText(QStringLiteral("姓名：") + QString::fromStdU16String(m_name));
-    m_cardLabel->SetText((IsIdCardRegion() ? QStringLiteral("身份证号：") : QStringLiteral("证件号："))
-                         + QString::fromStdU16String(m_idNumber));
-    m_typeLabel->SetText(QStringLiteral("认证身份：") + QString::fromStdString(reply.realname_type));
+    m_cardLabel->SetText(
+        (IsIdCardRegion() ? QStringLiteral("身份证号：") : QStringLiteral("证件号："))
+        + QString::fromStdU16String(m_idNumber));
+    m_typeLabel->SetText(QStringLiteral("认证身份：")
+                         + QString::fromStdString(reply.realname_type));
     m_noteLabel->SetVisible(!mainland && m_overseasReview);
     ShowPage(kConfirmPage);
     FitInfoContainer();

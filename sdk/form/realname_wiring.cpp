@@ -22,9 +22,9 @@ bool CreateOverGame(BaseForm &form, const QString &title)
     const std::uint32_t style = std::uint32_t(core.GetFormStyle());
     form.SetFormFlags(style);
     const bool child = (style & BaseForm::kFlagChildWindow) != 0;
-    const std::uint32_t windowStyle
-        = child ? Tolv_DuiLib::WS_CHILD | Tolv_DuiLib::WS_CLIPSIBLINGS | Tolv_DuiLib::WS_CLIPCHILDREN
-                : Tolv_DuiLib::WS_OVERLAPPEDWINDOW;
+    const std::uint32_t windowStyle = child ? Tolv_DuiLib::WS_CHILD | Tolv_DuiLib::WS_CLIPSIBLINGS
+                                                  | Tolv_DuiLib::WS_CLIPCHILDREN
+                                            : Tolv_DuiLib::WS_OVERLAPPEDWINDOW;
     return form.Create(core.FindGameMainWindow(), title, windowStyle, 0) != 0;
 }
 

@@ -109,7 +109,8 @@ void CTolvImp::OpenTargetUrl(const std::string &target)
 {
     qbase::LogPrintHooked(14, kRealnameSource, __LINE__, "open target [%s]", target.c_str());
     if (target == "aidetectappeal" || target == "pelv_realname" || target == "gm_realname") {
-        PostToNetThread([this, target] { OpenInBrowser(*this, RequestTargetAddress(*this, target)); });
+        PostToNetThread(
+            [this, target] { OpenInBrowser(*this, RequestTargetAddress(*this, target)); });
         return;
     }
     OpenInBrowser(*this, target);

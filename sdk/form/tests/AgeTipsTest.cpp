@@ -44,10 +44,11 @@ protected:
     }
     QJsonObject gameConfigMembers() const override
     {
-        return {{QStringLiteral("age_tips_enable"), 1},
-                {QStringLiteral("age_tips_icon_url"), iconUrl()},
-                {QStringLiteral("age_tips_intro_url"), QStringLiteral("https://rating.example/intro")},
-                {QStringLiteral("game_level"), QString::fromLatin1(level())}};
+        return {
+            {QStringLiteral("age_tips_enable"), 1},
+            {QStringLiteral("age_tips_icon_url"), iconUrl()},
+            {QStringLiteral("age_tips_intro_url"), QStringLiteral("https://rating.example/intro")},
+            {QStringLiteral("game_level"), QString::fromLatin1(level())}};
     }
     virtual QString iconUrl() const { return apiUrl(QStringLiteral("assets/icon/agetips.png")); }
     virtual const char *level() const { return "12"; }
@@ -98,13 +99,18 @@ TEST_F(AgeTipsTest, PlacementFollowsTheAlignmentOnTheOwner)
         QPoint (*expected)(const QRect &owner);
     } cases[] = {
         {"defaults: 44 px in from the bottom-right", 3, 3, -44, -44,
-         [](const QRect &o) { return QPoint(o.right() + 1 - 44 - 44, o.bottom() + 1 - 56 - 44); }},
+         [](const QRect &o) {
+             return QPoint(o.right() + 1 - 44 - 44, o.bottom() + 1 - 56 - 44);
+         }},
         {"centred", 2, 2, 0, 0,
          [](const QRect &o) {
-             return QPoint((2 * o.left() + o.width()) / 2 - 22, (2 * o.top() + o.height()) / 2 - 28);
+             return QPoint((2 * o.left() + o.width()) / 2 - 22,
+                           (2 * o.top() + o.height()) / 2 - 28);
          }},
         {"top-left with offsets", 1, 1, 10, 20,
-         [](const QRect &o) { return o.topLeft() + QPoint(10, 20); }},
+         [](const QRect &o) {
+             return o.topLeft() + QPoint(10, 20);
+         }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,17 +177,19 @@ TEST_P(AgeTipsLocalIconTest, AFailedNetworkIconFallsBackToTheLevelsIcon)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, AgeTipsLocalIconTest,
-                         ::testing::Values(LocalIconCase{"level8", "8", "img/icon_agetips_8.png"},
-                                           LocalIconCase{"level12", "12", "img/icon_agetips_12.png"},
-                                           LocalIconCase{"level16", "16", "img/icon_agetips_16.png"},
-                                           LocalIconCase{"level18", "18", ""}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Levels, AgeTipsLocalIconTest,
+    ::testing::Values(LocalIconCase{"level8", "8", "img/icon_agetips_8.png"},
+                      LocalIconCase{"level12", "12", "img/icon_agetips_12.png"},
+                      LocalIconCase{"level16", "16", "img/icon_agetips_16.png"},
+                      LocalIconCase{"level18", "18", ""}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(AgeTipsTest, ALayoutWithoutTheButtonLogsTheMissingControlAndCloses)
 {
-    formtest::ScopedFixtureSkin skin(formtest::SkinFiles{
-        {QStringLiteral("layout/age_tips.xml"), QByteArray(R"(<Window size="44,56"><Container/></Window>)")}});
+    formtest::ScopedFixtureSkin skin(
+        formtest::SkinFiles{{QStringLiteral("layout/age_tips.xml"),
+                             QByteArray(R"(<Window size="44,56"><Container/></Window>)")}});
     CloseRecording<AgeTipsForm> form;
     form.Create(gameWindow.Handle(), QString(), WS_OVERLAPPEDWINDOW, 0);
     ASSERT_TRUE(pump([&] { return gone(form); }));
@@ -249,7 +257,8 @@ TEST_F(AasRuleDetailsTest, LinksOpenTheirTargetsAndTheRealnameLinkRefreshesTheUs
     offerOutgoings({QStringLiteral("pelv_realname")});
     const std::u16string text
         = u"每日游戏时间受限，请<vasdk action=\"pelv_realname\" href=\"x\">完成实名</vasdk>。"
-          u"详见<vasdk action=\"outlink\" href=\"规则\" href_2=\"https://rules.example/防沉迷?a=1\">"
+          u"详见<vasdk action=\"outlink\" href=\"规则\" "
+          u"href_2=\"https://rules.example/防沉迷?a=1\">"
           u"规则说明</vasdk>，<vasdk action=\"other\">其他</vasdk>";
     ASSERT_NO_FATAL_FAILURE(open(text, 5400));
     EXPECT_TRUE(saveShot(rules->GetWidget(), QStringLiteral("AASRuleDetailsForm")));
@@ -274,12 +283,14 @@ TEST_F(AasRuleDetailsTest, LinksOpenTheirTargetsAndTheRealnameLinkRefreshesTheUs
     rules->CloseForm(0);
     ASSERT_TRUE(pump([&] { return gone(*rules); }));
     EXPECT_EQ(slotsCalled({24}), std::vector<int>{24});
-    ASSERT_TRUE(pump([&] { return formtest::HasLine(loggedLines(), "try refresh realname_status"); }));
+    ASSERT_TRUE(
+        pump([&] { return formtest::HasLine(loggedLines(), "try refresh realname_status"); }));
     ASSERT_TRUE(pump([&] {
         const QList<DevServer::Request> requests = server.requests();
         for (int i = int(before); i < requests.size(); ++i) {
             const QByteArray &path = requests[i].path;
-            if (path.contains(QByteArray("/users/") + user.id.c_str()) && !path.contains("outgoings"))
+            if (path.contains(QByteArray("/users/") + user.id.c_str())
+                && !path.contains("outgoings"))
                 return true;
         }
         return false;

@@ -44,10 +44,12 @@ protected:
     {
         QJsonArray entries;
         for (const QString &key : keys)
-            entries.append(QJsonObject{{QStringLiteral("key"), key}, {QStringLiteral("name"), key},
+            entries.append(QJsonObject{{QStringLiteral("key"), key},
+                                       {QStringLiteral("name"), key},
                                        {QStringLiteral("status"), 1}});
         control(QStringLiteral("tolv.config"),
-                {{QStringLiteral("name"), QStringLiteral("user_center")}, {QStringLiteral("value"), entries}});
+                {{QStringLiteral("name"), QStringLiteral("user_center")},
+                 {QStringLiteral("value"), entries}});
     }
     QString apiUrl(const QString &tail) const
     {

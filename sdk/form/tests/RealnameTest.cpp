@@ -27,19 +27,23 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(ComplianceWindowTest::SetUp());
         QJsonArray codes;
-        for (const auto &[code, name] : {std::pair<int, const char *>{86, "中国大陆"},
-                                         {852, "中国香港"},
-                                         {1, "美国"}})
+        for (const auto &[code, name] :
+             {std::pair<int, const char *>{86, "中国大陆"}, {852, "中国香港"}, {1, "美国"}})
             codes.append(QJsonArray{code, QString::fromUtf8(name)});
-        control(QStringLiteral("tolv.config"),
-                {{QStringLiteral("name"), QStringLiteral("common")},
-                 {QStringLiteral("merge"), true},
-                 {QStringLiteral("value"),
-                  QJsonObject{{QStringLiteral("aas"),
-                               QJsonObject{{QStringLiteral("rules_summary"), QStringLiteral("未成年人游戏时间受限")},
-                                           {QStringLiteral("rules_detail"),
-                                            QStringLiteral("未成年人仅可在规定时段游戏，详见<vasdk action=\"outlink\" href=\"a\" href_2=\"https://rules.example/说明\">说明</vasdk>")},
-                                           {QStringLiteral("country_codes"), codes}}}}}});
+        control(
+            QStringLiteral("tolv.config"),
+            {{QStringLiteral("name"), QStringLiteral("common")},
+             {QStringLiteral("merge"), true},
+             {QStringLiteral("value"),
+              QJsonObject{
+                  {QStringLiteral("aas"),
+                   QJsonObject{
+                       {QStringLiteral("rules_summary"), QStringLiteral("未成年人游戏时间受限")},
+                       {QStringLiteral("rules_detail"),
+                        QStringLiteral(
+                            "未成年人仅可在规定时段游戏，详见<vasdk action=\"outlink\" href=\"a\" "
+                            "href_2=\"https://rules.example/说明\">说明</vasdk>")},
+                       {QStringLiteral("country_codes"), codes}}}}}});
     }
     QJsonObject gameConfigMembers() const override
     {
@@ -63,7 +67,7 @@ protected:
         ASSERT_TRUE(list && list->IsVisible());
         for (int i = 0; i < list->GetCount(); ++i) {
             auto *option = FindChild<Tolv_DuiLib::CControlUI>(list->GetItemAt(i),
-                                                             QStringLiteral("countrycodeoption"));
+                                                              QStringLiteral("countrycodeoption"));
             if (option && option->GetUserData().endsWith(QLatin1Char(' ') + code)) {
                 Tolv_DuiLib::TNotifyUI msg;
                 msg.sType = QStringLiteral("click");
@@ -86,7 +90,8 @@ protected:
     {
         type(form, QStringLiteral("张三"), QLatin1String(id));
         click(form, "registerbtn");
-        ASSERT_TRUE(pump([&] { return page(form, "switch") == RealnameRegisterForm::kConfirmPage; }));
+        ASSERT_TRUE(
+            pump([&] { return page(form, "switch") == RealnameRegisterForm::kConfirmPage; }));
     }
     int verifyRequests() { return requestsTo("/tolv/api/users/realname/verify"); }
     int requestsTo(const char *path)
@@ -119,7 +124,8 @@ protected:
     }
     int infoBoxHeight(RealnameRegisterForm &form)
     {
-        auto *box = dynamic_cast<Tolv_DuiLib::CContainerUI *>(find(form, "realname_info_container"));
+        auto *box
+            = dynamic_cast<Tolv_DuiLib::CContainerUI *>(find(form, "realname_info_container"));
         return box->GetFixedHeight();
     }
 };
@@ -165,8 +171,8 @@ TEST_F(RealnameTest, TheRegionDecidesTheIdLabelAndItsPrompt)
     } cases[] = {
         {QStringLiteral("+852"), "852", QStringLiteral("身份证号:"),
          QStringLiteral("请填写真实有效的身份证号"), QStringLiteral("中国香港")},
-        {QStringLiteral("+1"), "1", QStringLiteral("证件号:"), QStringLiteral("请填写真实有效的证件号"),
-         QStringLiteral("美国")},
+        {QStringLiteral("+1"), "1", QStringLiteral("证件号:"),
+         QStringLiteral("请填写真实有效的证件号"), QStringLiteral("美国")},
         {QStringLiteral("+86"), "86", QStringLiteral("身份证号:"),
          QStringLiteral("请填写真实有效的身份证号"), QStringLiteral("中国大陆")},
     };
@@ -178,17 +184,20 @@ TEST_F(RealnameTest, TheRegionDecidesTheIdLabelAndItsPrompt)
         ASSERT_NO_FATAL_FAILURE(selectRegion(form, c.code));
         EXPECT_EQ(form.GetRegionCode(), c.region);
         EXPECT_EQ(text(form, "card_type_label"), c.label);
-        EXPECT_EQ(dynamic_cast<Tolv_DuiLib::CEditUI *>(find(form, "card_edit"))->GetTipValue(), c.prompt);
+        EXPECT_EQ(dynamic_cast<Tolv_DuiLib::CEditUI *>(find(form, "card_edit"))->GetTipValue(),
+                  c.prompt);
         EXPECT_EQ(text(form, "country_name"), c.country);
         EXPECT_TRUE(visible(form, "dropdown_btn"));
         EXPECT_FALSE(visible(form, "dropback_btn"));
         if (c.region == "1") {
-            EXPECT_TRUE(saveShot(form.GetWidget(), QStringLiteral("RealnameRegisterForm_region_1")));
+            EXPECT_TRUE(
+                saveShot(form.GetWidget(), QStringLiteral("RealnameRegisterForm_region_1")));
         }
     }
     const std::vector<std::string> clicks = analytics("click");
     EXPECT_EQ(std::count(clicks.begin(), clicks.end(), "realname_ondoing_time_left/country"), 3);
-    EXPECT_EQ(std::count(clicks.begin(), clicks.end(), "realname_ondoing_time_left/change_country"), 3);
+    EXPECT_EQ(std::count(clicks.begin(), clicks.end(), "realname_ondoing_time_left/change_country"),
+              3);
 }
 
 TEST_F(RealnameTest, InputsAreCheckedForEmptinessOnlyAndSentAsTyped)
@@ -262,8 +271,9 @@ TEST_F(RealnameTest, TheConfirmationPageShowsTheInputsAndTheRulesPage)
 
 TEST_F(RealnameTest, ASubTitleLinkOpensItsLastPieceAsTheTarget)
 {
-    RealnameRegisterForm &form = openRegister(
-        false, "请<vasdk action=\"outlink\" href=\"x\" href_2=\"https://help.example/实名?q=é\">了解</vasdk>");
+    RealnameRegisterForm &form
+        = openRegister(false, "请<vasdk action=\"outlink\" href=\"x\" "
+                              "href_2=\"https://help.example/实名?q=é\">了解</vasdk>");
     link(form, "sub_title");
     ASSERT_TRUE(pump([&] { return browser.Addresses().size() == 1; }));
     EXPECT_EQ(browser.Addresses().last(), QStringLiteral("https://help.example/实名?q=é"));
@@ -274,8 +284,9 @@ class RealnameOverseasTest : public RealnameTest
 protected:
     QJsonObject aasChanges() const override
     {
-        return {{QStringLiteral("oversea_review_enabled"), true},
-                {QStringLiteral("oversea_review_url"), QStringLiteral("https://review.example/提交")}};
+        return {
+            {QStringLiteral("oversea_review_enabled"), true},
+            {QStringLiteral("oversea_review_url"), QStringLiteral("https://review.example/提交")}};
     }
 };
 
@@ -287,7 +298,8 @@ TEST_F(RealnameOverseasTest, AConfirmedOverseasRegistrationUpdatesTheUserAndOpen
     EXPECT_TRUE(visible(form, "note_label")) << "outside mainland China with the review on";
     EXPECT_EQ(text(form, "card_label"), QStringLiteral("身份证号：") + QLatin1String(kMinorId));
     EXPECT_EQ(infoBoxHeight(form), 12 + 12 + 3 * 32 + 6 + 44 + 24);
-    EXPECT_TRUE(saveShot(form.GetWidget(), QStringLiteral("RealnameRegisterForm_confirm_overseas")));
+    EXPECT_TRUE(
+        saveShot(form.GetWidget(), QStringLiteral("RealnameRegisterForm_confirm_overseas")));
 
     server.script("POST", "/tolv/api/users/realname/update_by_token",
                   reply(400, R"({"code":1001,"reason":"登记失败，请稍后重试","need_aas":false})"));
@@ -308,7 +320,8 @@ TEST_F(RealnameOverseasTest, AConfirmedOverseasRegistrationUpdatesTheUserAndOpen
     EXPECT_TRUE(current.need_aas) << "from the confirm reply";
 
     RealnameReviewForm *review = nullptr;
-    ASSERT_TRUE(pump([&] { return (review = formtest::ShownWindow<RealnameReviewForm>()) != nullptr; }));
+    ASSERT_TRUE(
+        pump([&] { return (review = formtest::ShownWindow<RealnameReviewForm>()) != nullptr; }));
     EXPECT_EQ(review->GetAddress(), u"https://review.example/提交");
     EXPECT_TRUE(gameWindow.isEnabled());
     EXPECT_TRUE(saveShot(review->GetWidget(), QStringLiteral("RealnameReviewForm")));
@@ -346,7 +359,8 @@ TEST_F(RealnameServiceGuideTest, OverseasRegionsGoToCustomerServiceUntilMainland
     EXPECT_TRUE(form.NeedsServiceRegistration());
     EXPECT_TRUE(visible(form, "toastwrapper"));
     EXPECT_TRUE(visible(form, "mouseblocker"));
-    EXPECT_EQ(text(form, "toast"), QStringLiteral("暂只支持登记中国大陆身份证，其他证件请联系客服。"));
+    EXPECT_EQ(text(form, "toast"),
+              QStringLiteral("暂只支持登记中国大陆身份证，其他证件请联系客服。"));
     EXPECT_FALSE(find(form, "name_edit")->IsEnabled());
     EXPECT_FALSE(find(form, "card_edit")->IsEnabled());
     EXPECT_EQ(text(form, "registerbtn"), QStringLiteral("联系客服"));
@@ -387,11 +401,13 @@ TEST_F(RealnameTest, TheGuideReportsASkipAndOpensAnUnforcedRegistrationWithItsTe
     ASSERT_NE(guide, nullptr);
     click(*guide, "register");
     RealnameRegisterForm *form = nullptr;
-    ASSERT_TRUE(pump([&] { return (form = formtest::ShownWindow<RealnameRegisterForm>()) != nullptr; }));
+    ASSERT_TRUE(
+        pump([&] { return (form = formtest::ShownWindow<RealnameRegisterForm>()) != nullptr; }));
     EXPECT_TRUE(gone(*guide));
     EXPECT_TRUE(visible(*form, "skipbtn")) << "unforced";
     EXPECT_TRUE(text(*form, "sub_title").contains(QStringLiteral("<b>实名</b>")));
-    EXPECT_EQ(slotsCalled({2, 7, 9, 11}), std::vector<int>{7}) << "the guide reports nothing itself";
+    EXPECT_EQ(slotsCalled({2, 7, 9, 11}), std::vector<int>{7})
+        << "the guide reports nothing itself";
     EXPECT_EQ(analytics("page").front(), "realname_alert_time_left");
     const std::vector<std::string> clicks = analytics("click");
     EXPECT_EQ((std::vector<std::string>(clicks.begin(), clicks.begin() + 2)),
@@ -408,9 +424,11 @@ TEST_F(RealnameTest, TheReviewOpensItsAddressOrTheHelpSettingAndKeepsTheGameEnab
         std::string address;
         QString opened;
     } cases[] = {
-        {"configured", "https://review.example/a?b=1", QStringLiteral("https://review.example/a?b=1")},
+        {"configured", "https://review.example/a?b=1",
+         QStringLiteral("https://review.example/a?b=1")},
         {"empty: the help setting", "",
-         QString::fromStdString(TolvConfig::Value("tolv/link/gmHelp")) + "user_help.html?paper_id=4517"},
+         QString::fromStdString(TolvConfig::Value("tolv/link/gmHelp"))
+             + "user_help.html?paper_id=4517"},
     };
     ASSERT_FALSE(TolvConfig::Value("tolv/link/gmHelp").empty());
     for (const auto &c : cases) {
@@ -453,7 +471,9 @@ TEST_F(RealnameTest, TargetsOpenTheServicesPagesOrTheAddressItself)
         const int before = browser.Addresses().size();
         core.OpenTargetUrl(c.target);
         if (c.opened.isEmpty()) {
-            ASSERT_TRUE(pump([&] { return formtest::HasLine(loggedLines(), "get url of target [gm_realname] failed"); }));
+            ASSERT_TRUE(pump([&] {
+                return formtest::HasLine(loggedLines(), "get url of target [gm_realname] failed");
+            }));
             drainUiThread();
             EXPECT_EQ(browser.Addresses().size(), before);
         } else {
@@ -467,7 +487,8 @@ TEST_F(RealnameTest, AMissingControlClosesTheWindowWhichStillReportsItsEnd)
 {
     formtest::ScopedFixtureSkin skin(formtest::SkinFiles{
         {QStringLiteral("layout/realname_register.xml"),
-         QByteArray(R"(<Window size="620,380"><Container><Edit name="name_edit"/></Container></Window>)")}});
+         QByteArray(
+             R"(<Window size="620,380"><Container><Edit name="name_edit"/></Container></Window>)")}});
     core.SetRealnameQueryPending(true);
     core.ShowRealnameRegister(true, "text");
     ASSERT_TRUE(pump([&] { return !game.callsOf(7).empty(); }));

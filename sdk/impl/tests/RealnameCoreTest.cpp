@@ -12,13 +12,14 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(RoleTest::SetUp());
-        core.SetRealnameWindowShowers({[this](bool forced, const std::string &text) {
-                                           opened.push_back(std::string(forced ? "forced:" : "register:") + text);
-                                       },
-                                       [this](const std::string &text) { opened.push_back("guide:" + text); },
-                                       [this](const std::string &address) {
-                                           opened.push_back("review:" + address);
-                                       }});
+        core.SetRealnameWindowShowers(
+            {[this](bool forced, const std::string &text) {
+                 opened.push_back(std::string(forced ? "forced:" : "register:") + text);
+             },
+             [this](const std::string &text) { opened.push_back("guide:" + text); },
+             [this](const std::string &address) {
+                 opened.push_back("review:" + address);
+             }});
     }
     void TearDown() override
     {
