@@ -218,7 +218,7 @@ void RealnameRegisterForm::OnClick(CControlUI *sender)
         ShowPage(kInputPage);
     } else if (name == QLatin1String("confirmbtn")) {
         MCountImpl::GetInstance().RecordClick(kConfirmPageName, "confirm", false);
-        RequestConfirm();
+        SendIdentity(&RequestUsersRealnameUpdateByToken, &RealnameRegisterForm::OnConfirmReply);
     } else if (name == QLatin1String("knowbtn")) {
         ShowPage(kConfirmPage);
     }
@@ -256,26 +256,25 @@ void RealnameRegisterForm::Submit()
         ShowMessage(QString::fromStdU16String(check.message));
         return;
     }
-    RequestVerify();
+    SendIdentity(&RequestUsersRealnameVerify, &RealnameRegisterForm::OnVerifyReply);
 }
 
-void RealnameRegisterForm::RequestVerify()
+void RealnameRegisterForm::SendIdentity(IdentityRequest request, ReplyHandler handler)
 {
-    PostToNetThread([this, device = m_device.id, token = m_user.token, name = WStringToUtf8(m_name),
-                     region = m_regionCode, id = WStringToUtf8(m_idNumber)] {
-        const RealnameVerifyResponse reply
-            = RequestUsersRealnameVerify(device, token, name, region, id);
-        PostToUiThread([this, reply] {
-            if (reply.code != 0)
-                ShowMessage(QString::fromStdString(reply.reason));
-            else
-                OnVerifyReply(reply);
-        });
+    PostToNetThread([this, request, handler, device = m_device.id, token = m_user.token,
+                     name = WStringToUtf8(m_name), region = m_regionCode,
+                     id = WStringToUtf8(m_idNumber)] {
+        const RealnameVerifyResponse reply = request(device, token, name, region, id);
+        PostToUiThread([this, handler, reply] { (this->*handler)(reply); });
     });
 }
 
 void RealnameRegisterForm::OnVerifyReply(const RealnameVerifyResponse &reply)
 {
+    if (reply.code != 0) {
+        ShowMessage(QString::fromStdString(reply.reason));
+        return;
+    }
     const bool mainland = m_regionCode == kMainland;
     m_rulesLink->SetVisible(reply.need_aas || !mainland);
     m_nameLabel->SetText(QStringLiteral("姓名：") + QString::fromStdU16String(m_name));
@@ -289,22 +288,15 @@ void RealnameRegisterForm::OnVerifyReply(const RealnameVerifyResponse &reply)
     FitInfoContainer();
 }
 
-void RealnameRegisterForm::RequestConfirm()
+void RealnameRegisterForm::OnConfirmReply(const RealnameVerifyResponse &reply)
 {
-    PostToNetThread([this, device = m_device.id, token = m_user.token, name = WStringToUtf8(m_name),
-                     region = m_regionCode, id = WStringToUtf8(m_idNumber)] {
-        const RealnameVerifyResponse reply
-            = RequestUsersRealnameUpdateByToken(device, token, name, region, id);
-        PostToUiThread([this, reply] {
-            m_needAas = reply.need_aas;
-            if (reply.code != 0) {
-                ShowMessage(QString::fromStdString(reply.reason));
-                return;
-            }
-            m_registered = true;
-            CloseForm(0);
-        });
-    });
+    m_needAas = reply.need_aas;
+    if (reply.code != 0) {
+        ShowMessage(QString::fromStdString(reply.reason));
+        return;
+    }
+    m_registered = true;
+    CloseForm(0);
 }
 
 void RealnameRegisterForm::ShowMessage(const QString &text)

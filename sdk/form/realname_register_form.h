@@ -57,9 +57,18 @@ private:
     void ShowCountryList(bool open, bool record);
     void UpdateIdLabels();
     void Submit();
-    void RequestVerify();
-    void RequestConfirm();
+    // Sends the region, name and ID number with the device and the user's token on the net
+    // thread; the reply comes back to `handler` on the UI thread.
+    using IdentityRequest = RealnameVerifyResponse (*)(const std::string &, const std::string &,
+                                                       const std::string &, const std::string &,
+                                                       const std::string &);
+    using ReplyHandler = void (RealnameRegisterForm::*)(const RealnameVerifyResponse &);
+    void SendIdentity(IdentityRequest request, ReplyHandler handler);
+    // A refusal shows its reason; else the confirmation page.
     void OnVerifyReply(const RealnameVerifyResponse &reply);
+    // The reply's need_aas is kept whatever its code; a refusal shows its reason, else the
+    // window closes registered.
+    void OnConfirmReply(const RealnameVerifyResponse &reply);
     void ShowMessage(const QString &text);
     void ShowPage(int page);
     void FitInfoContainer();
