@@ -275,6 +275,37 @@ public:
     void ResumePayAfterAuthentication(const PayAuthRequest &request);
     // Posts the refresh of the signed-in user's real-name status to the net thread.
     void PostAasRuleDetailsClosed();
+
+    // The real-name windows, which the compliance windows install (UI thread; UTF-8 texts): the
+    // registration window in its mode with the caller's text, the guide with its text, the
+    // review reminder with the review page's address. Each deletes the earlier window of its
+    // kind, opens the new one over the game's window with the kept form style, centres and shows
+    // it. Nothing until they are installed.
+    struct RealnameWindowShowers
+    {
+        std::function<void(bool forced, const std::string &text)> showRegister;
+        std::function<void(const std::string &text)> showGuide;
+        std::function<void(const std::string &address)> showReview;
+    };
+    void SetRealnameWindowShowers(RealnameWindowShowers showers);
+    void ShowRealnameRegister(bool forced, const std::string &text);
+    void ShowRealnameGuide(const std::string &text);
+    void ShowRealnameReview(const std::string &address);
+    // UI thread: a real-name window is gone. A registration updates the signed-in user
+    // (registered, need_aas, stored) and tells the game (slot 11); a registration outside
+    // mainland China opens the review reminder unless the cached game configuration turns the
+    // review off; a registration window that the game asked for through
+    // QueryUserRealnameStatus reports 1 (registered) or 2 to slot 7.
+    void OnRealnameFormClosed(bool registered, bool need_aas, bool outside_mainland);
+    // Marks that the next registration window answers the game's QueryUserRealnameStatus.
+    void SetRealnameQueryPending(bool pending) { m_realnameQueryPending = pending; }
+    // Opens a target of a window's link (UTF-8): "aidetectappeal", "pelv_realname" and
+    // "gm_realname" are pages whose address the service gives for the signed-in user (asked on
+    // the net thread; a refusal or a missing device or user is logged and opens nothing); any
+    // other text is an address opened in the browser. The browser opens on the UI thread.
+    void OpenTargetUrl(const std::string &target);
+    // The form style of the game's last window request, which the windows that follow take.
+    int GetFormStyle() const { return m_formStyle; }
     // The top-level form the core shows at the moment (UI thread): a waiting request's
     // verification opens over it while its window exists. A form clears it when destroyed.
     void SetCurrentForm(Tolv_DuiLib::CWindowWnd *form) { m_currentForm = form; }
@@ -294,6 +325,9 @@ public:
     // The fourth text of the game's last CheckEnterWithSn call (empty before one).
     void SetCheckEnterText(const std::string &text);
     std::string GetCheckEnterText() const;
+    // The username of the game's last CheckEnterWithSn call (empty before one).
+    void SetCheckEnterUsername(const std::string &username);
+    std::string GetCheckEnterUsername() const;
 
     // Behind the export DaskPayPurchase: binds and initialises the platform pay library through
     // the installed binding and hands it the text; otherwise (also before a binding is
@@ -351,6 +385,9 @@ private:
     Tolv_DuiLib::CWindowWnd *m_currentForm = nullptr; // UI thread
     std::unique_ptr<TolvTextTranslator> m_translator; // UI thread; made on first use, never replaced
     std::string m_checkEnterText;      // guarded by m_lock
+    std::string m_checkEnterUsername;  // guarded by m_lock
+    RealnameWindowShowers m_realnameWindows; // UI thread
+    bool m_realnameQueryPending = false;     // UI thread
     LoginFormOffset m_loginOffset;     // guarded by m_lock
     std::atomic<int> m_pasteCount{0};
     AgeTipsHelper m_ageTips;
