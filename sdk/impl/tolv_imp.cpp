@@ -126,7 +126,7 @@ void ReportRepair(int kind, int code, const char *message)
 namespace {
 // The window libraries' wirings, in the order they were set: one per window library (forms, web
 // views, user centre, payment, and the sign-in and compliance windows to come).
-std::array<std::atomic<CTolvImp::UiWiring>, 8> g_uiWirings{};
+std::array<std::atomic<CTolvImp::UiWiring>, 16> g_uiWirings{};
 constexpr char kOuterBrowserOption[] = "tolv_option_web_verify_is_outer_browser_open";
 } // namespace
 
@@ -137,7 +137,8 @@ void CTolvImp::SetUiWiring(UiWiring wiring)
         if (slot.compare_exchange_strong(expected, wiring) || expected == wiring)
             return;
     }
-    Q_ASSERT_X(false, "CTolvImp::SetUiWiring", "more window libraries than wiring slots");
+    // A programming error that would leave a window library unwired: stop at once.
+    qFatal("CTolvImp::SetUiWiring: more window libraries than wiring slots");
 }
 
 CTolvImp &CTolvImp::GetInstance()
