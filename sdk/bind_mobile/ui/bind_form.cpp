@@ -93,7 +93,7 @@ QString BindForm::GetLayoutFile() const
 
 CControlUI *BindForm::CreateLayout()
 {
-    m_pm.LoadValues(QStringLiteral("values/bind_values.xml"));
+    m_pm.LoadValues(QLatin1String(kBindValuesFile));
     BindMobileUI::CDialogBuilderCallbackEx callback;
     CDialogBuilder builder;
     return builder.Create(GetLayoutFile(), &callback, &m_pm);

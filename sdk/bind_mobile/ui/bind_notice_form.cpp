@@ -14,6 +14,12 @@ QString BindNoticeForm::GetLayoutFile() const
     return FormClass::LayoutFile(FormClass::kBindNoticeForm);
 }
 
+CControlUI *BindNoticeForm::CreateLayout()
+{
+    m_pm.LoadValues(QLatin1String(kBindValuesFile));
+    return BaseForm::CreateLayout();
+}
+
 void BindNoticeForm::InitWindow()
 {
     if (CControlUI *msg = m_pm.FindControl(QStringLiteral("msg")))

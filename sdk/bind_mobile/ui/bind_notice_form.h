@@ -4,6 +4,9 @@
 
 #include "base_form.h"
 
+// The fonts and colours of the bind-mobile windows.
+inline constexpr char kBindValuesFile[] = "values/bind_values.xml";
+
 class BindNoticeForm : public BaseForm
 {
 public:
@@ -12,6 +15,7 @@ public:
     QString GetWindowClassName() const override;
     QString GetLayoutFile() const override;
     void InitWindow() override;
+    CControlUI *CreateLayout() override;
     void Notify(Tolv_DuiLib::TNotifyUI &msg) override;
     // The caller owns the object.
     void OnFinalMessage(Tolv_DuiLib::WindowHandle) override {}
