@@ -53,8 +53,8 @@ bool TolvBindMobileImpl::Init(const Tolv::BindMobileInitParams &params)
     m_callback = params.callback;
     if (params.service_url)
         SetBindServiceUrl(params.service_url);
-    SetBindCommonParams(params.game_id, params.jf_game_id ? params.jf_game_id : "",
-                        params.app_mode, params.test_environment);
+    SetBindCommonParams(params.game_id, params.jf_game_id ? params.jf_game_id : "", params.app_mode,
+                        params.test_environment);
     return true;
 }
 

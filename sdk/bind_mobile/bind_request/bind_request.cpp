@@ -172,41 +172,37 @@ using namespace Tolv::Model;
 ClientConfigResponse ClientConfig(const std::string &country_codes_hash)
 {
     return Call<ClientConfigResponse>(
-        "config", BuildParams(GetBindCommonParams(), {}, {{"country_codes_hash", country_codes_hash}}),
-        true);
+        "config",
+        BuildParams(GetBindCommonParams(), {}, {{"country_codes_hash", country_codes_hash}}), true);
 }
 
 QueryBindStatusResponse QueryBindStatus(const std::string &user_id,
-                                        const std::string &chl_verify_str,
-                                        const std::string &scene, const std::string &role_id,
-                                        const std::string &host_id,
+                                        const std::string &chl_verify_str, const std::string &scene,
+                                        const std::string &role_id, const std::string &host_id,
                                         const std::string &forceupdate_ticket,
                                         const std::string &ticket)
 {
-    return Call<QueryBindStatusResponse>(
-        "query_v2",
-        BuildParams(GetBindCommonParams(), {{"user_id", user_id}, {"scene", scene}},
-                    {{"chl_verify_str", chl_verify_str},
-                     {"role_id", role_id},
-                     {"host_id", host_id},
-                     {"forceupdate_ticket", forceupdate_ticket},
-                     {"ticket", ticket}}),
-        true);
+    return Call<QueryBindStatusResponse>("query_v2",
+                                         BuildParams(GetBindCommonParams(),
+                                                     {{"user_id", user_id}, {"scene", scene}},
+                                                     {{"chl_verify_str", chl_verify_str},
+                                                      {"role_id", role_id},
+                                                      {"host_id", host_id},
+                                                      {"forceupdate_ticket", forceupdate_ticket},
+                                                      {"ticket", ticket}}),
+                                         true);
 }
 
 CheckBoundMobileResponse CheckBoundMobile(const std::string &user_id, const std::string &scene,
-                                          const std::string &token,
-                                          const std::string &mobile_num,
+                                          const std::string &token, const std::string &mobile_num,
                                           const std::string &role_id, const std::string &host_id)
 {
     return Call<CheckBoundMobileResponse>(
         "check_bound_mobile",
-        BuildParams(GetBindCommonParams(),
-                    {{"user_id", user_id},
-                     {"scene", scene},
-                     {"token", token},
-                     {"mobile_num", mobile_num}},
-                    {{"role_id", role_id}, {"host_id", host_id}}),
+        BuildParams(
+            GetBindCommonParams(),
+            {{"user_id", user_id}, {"scene", scene}, {"token", token}, {"mobile_num", mobile_num}},
+            {{"role_id", role_id}, {"host_id", host_id}}),
         false);
 }
 
@@ -217,63 +213,59 @@ SendSmsResponse SendSms(const std::string &user_id, const std::string &scene,
 {
     return Call<SendSmsResponse>(
         "send_sms",
-        BuildParams(GetBindCommonParams(),
-                    {{"user_id", user_id},
-                     {"scene", scene},
-                     {"token", token},
-                     {"send_type", send_type}},
-                    {{"mobile_num", mobile_num},
-                     {"role_id", role_id},
-                     {"host_id", host_id},
-                     {"use_type", use_type}}),
+        BuildParams(
+            GetBindCommonParams(),
+            {{"user_id", user_id}, {"scene", scene}, {"token", token}, {"send_type", send_type}},
+            {{"mobile_num", mobile_num},
+             {"role_id", role_id},
+             {"host_id", host_id},
+             {"use_type", use_type}}),
         false);
 }
 
-UpdateBoundMobileResponse UpdateBoundMobile(
-    const std::string &user_id, const std::string &scene, const std::string &token,
-    const std::string &bind_type, const std::string &sub_flow, const std::string &mobile_num,
-    const std::string &prev_mobile_num, const std::string &sms_code, const std::string &role_id,
-    const std::string &host_id, const std::string &forceupdate_ticket,
-    const std::string &face_ticket)
+UpdateBoundMobileResponse
+UpdateBoundMobile(const std::string &user_id, const std::string &scene, const std::string &token,
+                  const std::string &bind_type, const std::string &sub_flow,
+                  const std::string &mobile_num, const std::string &prev_mobile_num,
+                  const std::string &sms_code, const std::string &role_id,
+                  const std::string &host_id, const std::string &forceupdate_ticket,
+                  const std::string &face_ticket)
 {
-    return Call<UpdateBoundMobileResponse>(
-        "update",
-        BuildParams(GetBindCommonParams(),
-                    {{"user_id", user_id},
-                     {"scene", scene},
-                     {"token", token},
-                     {"bind_type", bind_type},
-                     {"sub_flow", sub_flow}},
-                    {{"mobile_num", mobile_num},
-                     {"prev_mobile_num", prev_mobile_num},
-                     {"sms_code", sms_code},
-                     {"role_id", role_id},
-                     {"host_id", host_id},
-                     {"forceupdate_ticket", forceupdate_ticket},
-                     {"face_ticket", face_ticket}}),
-        false);
+    return Call<UpdateBoundMobileResponse>("update",
+                                           BuildParams(GetBindCommonParams(),
+                                                       {{"user_id", user_id},
+                                                        {"scene", scene},
+                                                        {"token", token},
+                                                        {"bind_type", bind_type},
+                                                        {"sub_flow", sub_flow}},
+                                                       {{"mobile_num", mobile_num},
+                                                        {"prev_mobile_num", prev_mobile_num},
+                                                        {"sms_code", sms_code},
+                                                        {"role_id", role_id},
+                                                        {"host_id", host_id},
+                                                        {"forceupdate_ticket", forceupdate_ticket},
+                                                        {"face_ticket", face_ticket}}),
+                                           false);
 }
 
 UpdateBoundGamesResponse UpdateBoundGames(const std::string &user_id, const std::string &scene,
                                           const std::string &token,
                                           const std::string &history_mobile_num,
                                           const std::string &update_ticket,
-                                          const std::string &role_id,
-                                          const std::string &host_id,
+                                          const std::string &role_id, const std::string &host_id,
                                           const std::string &sms_code)
 {
-    return Call<UpdateBoundGamesResponse>(
-        "update_bound_games",
-        BuildParams(GetBindCommonParams(),
-                    {{"user_id", user_id},
-                     {"scene", scene},
-                     {"token", token},
-                     {"update_ticket", update_ticket}},
-                    {{"history_mobile_num", history_mobile_num},
-                     {"role_id", role_id},
-                     {"host_id", host_id},
-                     {"sms_code", sms_code}}),
-        false);
+    return Call<UpdateBoundGamesResponse>("update_bound_games",
+                                          BuildParams(GetBindCommonParams(),
+                                                      {{"user_id", user_id},
+                                                       {"scene", scene},
+                                                       {"token", token},
+                                                       {"update_ticket", update_ticket}},
+                                                      {{"history_mobile_num", history_mobile_num},
+                                                       {"role_id", role_id},
+                                                       {"host_id", host_id},
+                                                       {"sms_code", sms_code}}),
+                                          false);
 }
 
 } // namespace BindRequest

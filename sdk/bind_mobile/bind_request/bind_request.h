@@ -37,32 +37,29 @@ BindCommonParams GetBindCommonParams();
 namespace BindRequest {
 
 Tolv::Model::ClientConfigResponse ClientConfig(const std::string &country_codes_hash);
-Tolv::Model::QueryBindStatusResponse QueryBindStatus(const std::string &user_id,
-                                                     const std::string &chl_verify_str,
-                                                     const std::string &scene,
-                                                     const std::string &role_id,
-                                                     const std::string &host_id,
-                                                     const std::string &forceupdate_ticket,
-                                                     const std::string &ticket);
-Tolv::Model::CheckBoundMobileResponse CheckBoundMobile(const std::string &user_id,
-                                                       const std::string &scene,
-                                                       const std::string &token,
-                                                       const std::string &mobile_num,
-                                                       const std::string &role_id,
-                                                       const std::string &host_id);
+Tolv::Model::QueryBindStatusResponse
+QueryBindStatus(const std::string &user_id, const std::string &chl_verify_str,
+                const std::string &scene, const std::string &role_id, const std::string &host_id,
+                const std::string &forceupdate_ticket, const std::string &ticket);
+Tolv::Model::CheckBoundMobileResponse
+CheckBoundMobile(const std::string &user_id, const std::string &scene, const std::string &token,
+                 const std::string &mobile_num, const std::string &role_id,
+                 const std::string &host_id);
 Tolv::Model::SendSmsResponse SendSms(const std::string &user_id, const std::string &scene,
                                      const std::string &token, const std::string &send_type,
                                      const std::string &mobile_num, const std::string &role_id,
                                      const std::string &host_id, const std::string &use_type);
-Tolv::Model::UpdateBoundMobileResponse UpdateBoundMobile(
-    const std::string &user_id, const std::string &scene, const std::string &token,
-    const std::string &bind_type, const std::string &sub_flow, const std::string &mobile_num,
-    const std::string &prev_mobile_num, const std::string &sms_code, const std::string &role_id,
-    const std::string &host_id, const std::string &forceupdate_ticket,
-    const std::string &face_ticket);
-Tolv::Model::UpdateBoundGamesResponse UpdateBoundGames(
-    const std::string &user_id, const std::string &scene, const std::string &token,
-    const std::string &history_mobile_num, const std::string &update_ticket,
-    const std::string &role_id, const std::string &host_id, const std::string &sms_code);
+Tolv::Model::UpdateBoundMobileResponse
+UpdateBoundMobile(const std::string &user_id, const std::string &scene, const std::string &token,
+                  const std::string &bind_type, const std::string &sub_flow,
+                  const std::string &mobile_num, const std::string &prev_mobile_num,
+                  const std::string &sms_code, const std::string &role_id,
+                  const std::string &host_id, const std::string &forceupdate_ticket,
+                  const std::string &face_ticket);
+Tolv::Model::UpdateBoundGamesResponse
+UpdateBoundGames(const std::string &user_id, const std::string &scene, const std::string &token,
+                 const std::string &history_mobile_num, const std::string &update_ticket,
+                 const std::string &role_id, const std::string &host_id,
+                 const std::string &sms_code);
 
 } // namespace BindRequest

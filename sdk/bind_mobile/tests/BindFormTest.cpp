@@ -48,7 +48,8 @@ protected:
     }
     void waitForToast(const QString &text)
     {
-        ASSERT_TRUE(pump([&] { return toastShows(text); })) << find("toasttext")->GetText().toStdString();
+        ASSERT_TRUE(pump([&] { return toastShows(text); }))
+            << find("toasttext")->GetText().toStdString();
     }
     std::string lastScene(const char *call) { return param(calls(call).last(), "scene"); }
 };
@@ -68,30 +69,113 @@ TEST_F(BindFormTest, TheBindingStateChoosesTheFirstPage)
         const char *label;          // a control of the page
         QString text;
     } cases[] = {
-        {"login_type 7", 1, {{"bound", kBound}, {"login_type", 7}}, {}, false,
-         BindForm::kTabStatusFixed, {0, 1}, "statusnoupdatemobilelabel", "138****1111"},
-        {"role upgrade", 1, {{"bound", kBound}, {"user_bind_status", 3}}, upgrade, false,
-         BindForm::kTabUpgrade, {1, 0}, "currentbindmobile", "当前关联手机号：138****1111"},
-        {"previous number", 1, {{"history", "852-55551234"}}, {}, false,
-         BindForm::kTabTwoButtons, {1, 0}, "mobiletext", "曾用手机号：+852 5555****"},
-        {"nothing bound", 1, {}, {}, false, BindForm::kTabBindToSms, {1, 0}, "countrycodebtn",
+        {"login_type 7",
+         1,
+         {{"bound", kBound}, {"login_type", 7}},
+         {},
+         false,
+         BindForm::kTabStatusFixed,
+         {0, 1},
+         "statusnoupdatemobilelabel",
+         "138****1111"},
+        {"role upgrade",
+         1,
+         {{"bound", kBound}, {"user_bind_status", 3}},
+         upgrade,
+         false,
+         BindForm::kTabUpgrade,
+         {1, 0},
+         "currentbindmobile",
+         "当前关联手机号：138****1111"},
+        {"previous number",
+         1,
+         {{"history", "852-55551234"}},
+         {},
+         false,
+         BindForm::kTabTwoButtons,
+         {1, 0},
+         "mobiletext",
+         "曾用手机号：+852 5555****"},
+        {"nothing bound",
+         1,
+         {},
+         {},
+         false,
+         BindForm::kTabBindToSms,
+         {1, 0},
+         "countrycodebtn",
          "+86"},
-        {"current number", 1, {{"bound", kBound}}, {}, false, BindForm::kTabTwoButtons, {1, 0},
-         "mobiletext", "当前关联手机号：138****1111"},
-        {"force update", 4, {{"bound", "852-55551234"}}, {}, false, BindForm::kTabVerifyBound,
-         {1, 0}, "ctcodelabel", "+852"},
-        {"update by full number", 2, {{"bound", kBound}}, {{"verify_type", 1}}, false,
-         BindForm::kTabVerifyBound, {1, 0}, "mobiletext", "当前关联的手机号是138****1111"},
-        {"update by SMS", 2, {{"bound", kBound}}, {}, false, BindForm::kTabSmsNext, {1, 0},
-         "fixedmobilelabel", "当前手机号：138****1111"},
-        {"status", 3, {{"bound", "852-55551234"}}, {}, false, BindForm::kTabStatus, {0, 1},
-         "boundmobilelabel", "+852 5555****"},
-        {"status from the user centre", 3,
-         {{"bound", kBound}, {"need_reverify_bound_mobile", 1}}, {}, true, BindForm::kTabStatus,
-         {0, 1}, "boundmobilelabel", "138****1111"},
-        {"status to verify again", 3, {{"bound", kBound}, {"need_reverify_bound_mobile", 1}}, {},
-         false, BindForm::kTabTwoButtons, {1, 0}, "mobiletext", "当前关联手机号：138****1111"},
-        {"login update", 5, {}, {}, false, BindForm::kTabLoginUpdate, {1, 0}, "countrycodebtn",
+        {"current number",
+         1,
+         {{"bound", kBound}},
+         {},
+         false,
+         BindForm::kTabTwoButtons,
+         {1, 0},
+         "mobiletext",
+         "当前关联手机号：138****1111"},
+        {"force update",
+         4,
+         {{"bound", "852-55551234"}},
+         {},
+         false,
+         BindForm::kTabVerifyBound,
+         {1, 0},
+         "ctcodelabel",
+         "+852"},
+        {"update by full number",
+         2,
+         {{"bound", kBound}},
+         {{"verify_type", 1}},
+         false,
+         BindForm::kTabVerifyBound,
+         {1, 0},
+         "mobiletext",
+         "当前关联的手机号是138****1111"},
+        {"update by SMS",
+         2,
+         {{"bound", kBound}},
+         {},
+         false,
+         BindForm::kTabSmsNext,
+         {1, 0},
+         "fixedmobilelabel",
+         "当前手机号：138****1111"},
+        {"status",
+         3,
+         {{"bound", "852-55551234"}},
+         {},
+         false,
+         BindForm::kTabStatus,
+         {0, 1},
+         "boundmobilelabel",
+         "+852 5555****"},
+        {"status from the user centre",
+         3,
+         {{"bound", kBound}, {"need_reverify_bound_mobile", 1}},
+         {},
+         true,
+         BindForm::kTabStatus,
+         {0, 1},
+         "boundmobilelabel",
+         "138****1111"},
+        {"status to verify again",
+         3,
+         {{"bound", kBound}, {"need_reverify_bound_mobile", 1}},
+         {},
+         false,
+         BindForm::kTabTwoButtons,
+         {1, 0},
+         "mobiletext",
+         "当前关联手机号：138****1111"},
+        {"login update",
+         5,
+         {},
+         {},
+         false,
+         BindForm::kTabLoginUpdate,
+         {1, 0},
+         "countrycodebtn",
          "+86"},
     };
     for (const auto &c : cases) {
@@ -114,7 +198,8 @@ TEST_F(BindFormTest, TheBindingStateChoosesTheFirstPage)
         ASSERT_NO_FATAL_FAILURE(open(c.scene, c.tab, params));
         EXPECT_EQ(textOn(c.tab, c.label), c.text);
         EXPECT_TRUE(onPage(c.tab, c.label)->IsVisible());
-        shot(QStringLiteral("BindForm_first_page_%1").arg(QString::fromLatin1(c.name).replace(' ', '_')));
+        shot(QStringLiteral("BindForm_first_page_%1")
+                 .arg(QString::fromLatin1(c.name).replace(' ', '_')));
         closeWindow();
         EXPECT_EQ(callback.finishes, (std::vector<std::pair<int, int>>{c.result}));
     }
@@ -298,9 +383,10 @@ TEST_F(BindFormTest, UpdatingTheOtherGamesSendsWhatThePageProves)
         int tab;
         std::string history;
         bool sms;
-    } cases[] = {{"only the ticket", 3, BindForm::kTabUpdateGames, "<absent>", false},
-                 {"a mainland old number", 1, BindForm::kTabUpdateGamesVerify, kBound, false},
-                 {"the old number's code", 2, BindForm::kTabUpdateGamesVerifySms, "<absent>", true}};
+    } cases[]
+        = {{"only the ticket", 3, BindForm::kTabUpdateGames, "<absent>", false},
+           {"a mainland old number", 1, BindForm::kTabUpdateGamesVerify, kBound, false},
+           {"the old number's code", 2, BindForm::kTabUpdateGamesVerifySms, "<absent>", true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         bindState({{"bound", kBound},
@@ -350,10 +436,22 @@ TEST_F(BindFormTest, ConfirmingANumberMayNeedItsCodeFirst)
         std::string number;
         std::string bindType;
     } cases[] = {
-        {"current number, 3009", {{"bound", kBound}, {"sms_first", true}}, "6", 3009,
-         "当前手机号：138****1111", 2, kBound, "5"},
-        {"previous number, 3004", {{"history", "86-13700003333"}, {"sms_first", true}}, "3", 3004,
-         "曾用手机号：137****3333", 3, "86-13700003333", "4"},
+        {"current number, 3009",
+         {{"bound", kBound}, {"sms_first", true}},
+         "6",
+         3009,
+         "当前手机号：138****1111",
+         2,
+         kBound,
+         "5"},
+        {"previous number, 3004",
+         {{"history", "86-13700003333"}, {"sms_first", true}},
+         "3",
+         3004,
+         "曾用手机号：137****3333",
+         3,
+         "86-13700003333",
+         "4"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -22,11 +22,18 @@ TEST(BindCountryCodes, ListElementsOfAnotherShapeAreSkipped)
         CountryCodeList list;
         std::string hash;
     } cases[] = {
-        {"pairs", R"({"hash":"h","list":[["86","中国大陆"],["852","中国香港"]]})",
-         {{"86", "中国大陆"}, {"852", "中国香港"}}, "h"},
-        {"three elements", R"({"hash":"h","list":[["86","中国大陆","x"],["1","美国","y"]]})", {}, "h"},
-        {"mixed", R"({"list":[["86","中国大陆"],"852",{"a":1},[1,"美国"]]})",
-         {{"86", "中国大陆"}, {"1", "美国"}}, ""},
+        {"pairs",
+         R"({"hash":"h","list":[["86","中国大陆"],["852","中国香港"]]})",
+         {{"86", "中国大陆"}, {"852", "中国香港"}},
+         "h"},
+        {"three elements",
+         R"({"hash":"h","list":[["86","中国大陆","x"],["1","美国","y"]]})",
+         {},
+         "h"},
+        {"mixed",
+         R"({"list":[["86","中国大陆"],"852",{"a":1},[1,"美国"]]})",
+         {{"86", "中国大陆"}, {"1", "美国"}},
+         ""},
         {"list not an array", R"({"hash":"h","list":{"86":"中国大陆"}})", {}, "h"},
     };
     for (const auto &c : cases) {
@@ -92,12 +99,16 @@ protected:
     void openWithCountries(int count, const char *hashSeed)
     {
         QJsonArray countries;
-        const char *const names[][2] = {{"86", "中国大陆"}, {"852", "中国香港"}, {"853", "中国澳门"},
-                                        {"1", "美国"},      {"44", "英国"}};
+        const char *const names[][2] = {{"86", "中国大陆"},
+                                        {"852", "中国香港"},
+                                        {"853", "中国澳门"},
+                                        {"1", "美国"},
+                                        {"44", "英国"}};
         for (int i = 0; i < count; ++i)
             countries.append(QJsonArray{names[i][0], names[i][1]});
         countries.append(QJsonArray{"999", hashSeed}); // a list of its own, with a new hash
-        bindConfig({{QStringLiteral("allow_oversea"), 1}, {QStringLiteral("country_codes"), countries}});
+        bindConfig(
+            {{QStringLiteral("allow_oversea"), 1}, {QStringLiteral("country_codes"), countries}});
         ASSERT_NO_FATAL_FAILURE(open(Tolv::kSceneVerify, BindForm::kTabBindToSms));
         list = static_cast<BindMobileUI::CPopupListUI *>(onPage(7, "country_code_list"));
     }
@@ -110,8 +121,8 @@ protected:
     }
     CControlUI *rowButton(int row)
     {
-        return form->GetPaintManager().FindSubControlByName(list->GetItemAt(row),
-                                                            QStringLiteral("bind_mobile_list_item_btn"));
+        return form->GetPaintManager().FindSubControlByName(
+            list->GetItemAt(row), QStringLiteral("bind_mobile_list_item_btn"));
     }
 
     BindMobileUI::CPopupListUI *list = nullptr;
@@ -219,7 +230,8 @@ TEST_F(BindListTest, ASecondWindowKeepsTheCachedListWhenTheHashMatches)
     ASSERT_NO_FATAL_FAILURE(open(Tolv::kSceneVerify, BindForm::kTabBindToSms));
     EXPECT_EQ(param(calls("config").last(), "country_codes_hash"), hash);
     EXPECT_EQ(BindCountryCodeCache::Instance().Hash(), hash);
-    EXPECT_EQ(static_cast<BindMobileUI::CPopupListUI *>(onPage(7, "country_code_list"))->GetCount(), 4);
+    EXPECT_EQ(static_cast<BindMobileUI::CPopupListUI *>(onPage(7, "country_code_list"))->GetCount(),
+              4);
 }
 
 class BindNoticeTest : public BindTest
@@ -243,14 +255,18 @@ TEST_F(BindNoticeTest, OnlyTheRightButtonConfirms)
         std::function<void(BindNoticeForm &)> act;
         int result;
     } cases[] = {
-        {"right", [](BindNoticeForm &n) {
-             n.GetPaintManager().SendNotify(n.GetPaintManager().FindControl(QStringLiteral("right")),
-                                        QStringLiteral("click"));
-         }, BindNoticeForm::kConfirmed},
-        {"left", [](BindNoticeForm &n) {
+        {"right",
+         [](BindNoticeForm &n) {
+             n.GetPaintManager().SendNotify(
+                 n.GetPaintManager().FindControl(QStringLiteral("right")), QStringLiteral("click"));
+         },
+         BindNoticeForm::kConfirmed},
+        {"left",
+         [](BindNoticeForm &n) {
              n.GetPaintManager().SendNotify(n.GetPaintManager().FindControl(QStringLiteral("left")),
-                                        QStringLiteral("click"));
-         }, BindNoticeForm::kCancelled},
+                                            QStringLiteral("click"));
+         },
+         BindNoticeForm::kCancelled},
         {"closed", [](BindNoticeForm &n) { n.Close(); }, 1},
     };
     for (const auto &c : cases) {

@@ -61,10 +61,12 @@ TEST_F(BindRequestTest, ABareQuerySendsTheCommonParametersInKeyOrder)
         int testEnvironment;
         Keys keys;
     } cases[] = {
-        {"production", 0,
+        {"production",
+         0,
          {"app_channel", "app_mode", "cv", "game_id", "jf_game_id", "login_channel", "scene",
           "user_id"}},
-        {"test environment", 1,
+        {"test environment",
+         1,
          {"app_channel", "app_mode", "cv", "game_id", "gas_env", "jf_game_id", "login_channel",
           "scene", "user_id"}},
     };
@@ -161,7 +163,8 @@ TEST_F(BindRequestTest, RecordsReadTheirMembersFromTheTopLevel)
     EXPECT_EQ(status.need_reverify_bound_mobile, 1);
     EXPECT_EQ(status.user_bind_status, 3);
 
-    bindConfig({{QStringLiteral("allow_oversea"), 1}, {QStringLiteral("verify_type"), 1},
+    bindConfig({{QStringLiteral("allow_oversea"), 1},
+                {QStringLiteral("verify_type"), 1},
                 {QStringLiteral("role_upgrade"), 1},
                 {QStringLiteral("country_codes"),
                  QJsonArray{QJsonArray{"86", "中国大陆"}, QJsonArray{"852", "中国香港"}}}});
@@ -190,9 +193,10 @@ TEST_F(BindRequestTest, MissingAndMistypedMembersAreLoggedOnceEach)
         int lostLines;
     } cases[] = {
         {"code only", R"({"code":0})", 0, 7},
-        {"code as text", R"({"code":"0","msg":"m","mask_bound_mobile_num":"86-1","token":"t",)"
-                         R"("login_type":1.0,"need_reverify_bound_mobile":0,)"
-                         R"("user_bind_status":2147483648})",
+        {"code as text",
+         R"({"code":"0","msg":"m","mask_bound_mobile_num":"86-1","token":"t",)"
+         R"("login_type":1.0,"need_reverify_bound_mobile":0,)"
+         R"("user_bind_status":2147483648})",
          0, 3},
         {"service error", R"({"code":1306,"msg":"登录失效"})", 1306, 6},
     };
@@ -217,7 +221,8 @@ TEST_F(BindRequestTest, AReplyThatIsNotJsonIsResentOnceWhenHttpDnsKnowsTheHost)
         const char *name;
         bool httpDns;
         int attempts;
-    } cases[] = {{"unknown host", false, 1}, {"known host", true, 2}}; // the cache keeps a known one
+    } cases[]
+        = {{"unknown host", false, 1}, {"known host", true, 2}}; // the cache keeps a known one
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         answerHttpDns(c.httpDns);
@@ -249,16 +254,15 @@ TEST_F(BindRequestTest, NoLogLineHoldsATokenACodeOrATicket)
     const std::string token = query().token;
     ASSERT_EQ(BindRequest::SendSms(kBindUser, "VERIFY", token, "2", "", "", "", "").code, 0);
     const std::string code = sentCode("86-13800001111", 2);
-    ASSERT_EQ(BindRequest::UpdateBoundMobile(kBindUser, "VERIFY", token, "5", "2", "", "", code,
-                                             "", "", "force-ticket-55", "")
+    ASSERT_EQ(BindRequest::UpdateBoundMobile(kBindUser, "VERIFY", token, "5", "2", "", "", code, "",
+                                             "", "force-ticket-55", "")
                   .code,
               0);
-    EXPECT_NE(BindRequest::UpdateBoundMobile(kBindUser, "VERIFY", token, "7", "2", "", "", "",
-                                             "", "", "", "face-ticket-78")
+    EXPECT_NE(BindRequest::UpdateBoundMobile(kBindUser, "VERIFY", token, "7", "2", "", "", "", "",
+                                             "", "", "face-ticket-78")
                   .code,
               0);
-    BindRequest::UpdateBoundGames(kBindUser, "VERIFY", token, "", "update-ticket-66", "", "",
-                                  "");
+    BindRequest::UpdateBoundGames(kBindUser, "VERIFY", token, "", "update-ticket-66", "", "", "");
     std::vector<std::string> lines = log.lines();
     const std::vector<std::string> hooked = loggedLines();
     lines.insert(lines.end(), hooked.begin(), hooked.end());

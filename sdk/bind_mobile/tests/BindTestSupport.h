@@ -89,14 +89,17 @@ protected:
         state.insert(QStringLiteral("user_id"), QString::fromLatin1(kBindUser));
         control(QStringLiteral("tolv.bind_mobile"), state);
     }
-    void bindConfig(const QJsonObject &config) { control(QStringLiteral("tolv.bind_config"), config); }
+    void bindConfig(const QJsonObject &config)
+    {
+        control(QStringLiteral("tolv.bind_config"), config);
+    }
     std::string sentCode(const std::string &number, int sendType)
     {
         return control(QStringLiteral("tolv.bind_sms"),
                        {{QStringLiteral("user_id"), QString::fromLatin1(kBindUser)},
                         {QStringLiteral("number"), QString::fromStdString(number)},
-                        {QStringLiteral("send_type"), QString::number(sendType)}})
-            [QStringLiteral("code")]
+                        {QStringLiteral("send_type"),
+                         QString::number(sendType)}})[QStringLiteral("code")]
             .toString()
             .toStdString();
     }
@@ -105,17 +108,16 @@ protected:
         return server.requestsTo(QByteArray(kBindPath) + name);
     }
     // The parameters of one recorded call, in wire order.
-    static std::vector<std::pair<std::string, std::string>> wireParams(
-        const DevServer::Request &request)
+    static std::vector<std::pair<std::string, std::string>>
+    wireParams(const DevServer::Request &request)
     {
         const QByteArray text = request.method == "GET" ? request.query : request.body;
         std::vector<std::pair<std::string, std::string>> params;
         for (const QByteArray &pair : text.split('&')) {
             const int eq = pair.indexOf('=');
-            params.emplace_back(pair.left(eq).toStdString(),
-                                QByteArray::fromPercentEncoding(
-                                    pair.mid(eq + 1).replace('+', ' '))
-                                    .toStdString());
+            params.emplace_back(
+                pair.left(eq).toStdString(),
+                QByteArray::fromPercentEncoding(pair.mid(eq + 1).replace('+', ' ')).toStdString());
         }
         return params;
     }
@@ -155,10 +157,7 @@ protected:
                                                             QLatin1String(name));
     }
     QString textOn(int tab, const char *name) { return onPage(tab, name)->GetText(); }
-    void type(int tab, const char *name, const QString &text)
-    {
-        onPage(tab, name)->SetText(text);
-    }
+    void type(int tab, const char *name, const QString &text) { onPage(tab, name)->SetText(text); }
     void click(int tab, const char *name)
     {
         form->GetPaintManager().SendNotify(onPage(tab, name), QStringLiteral("click"));

@@ -123,10 +123,10 @@ bool BindForm::FindSharedControls()
     {
         const char *name;
         const CControlUI *control;
-    } controls[] = {{"maintab", m_mainTab},         {"throbber", m_throbber},
+    } controls[] = {{"maintab", m_mainTab},           {"throbber", m_throbber},
                     {"mouseblocker", m_mouseBlocker}, {"backbtn", m_backButton},
-                    {"toastcontainer", m_toast},    {"toasttext", m_toastText},
-                    {"closebtn", m_closeButton},     {"formmask", m_formMask}};
+                    {"toastcontainer", m_toast},      {"toasttext", m_toastText},
+                    {"closebtn", m_closeButton},      {"formmask", m_formMask}};
     bool complete = true;
     for (const auto &row : controls) {
         if (!row.control) {
@@ -144,11 +144,21 @@ void BindForm::InitWindow()
         return;
     }
     AddWaitingFrames(m_throbber);
-    BindPage *const pages[] = {nullptr,        &m_retry,        &m_status,
-                               &m_statusFixed, &m_twoButtons,   &m_sms,
-                               &m_smsNext,     &m_bindToSms,    &m_verifyBound,
-                               &m_updateGames, &m_updateGamesVerify, &m_updateGamesVerifySms,
-                               &m_done,        &m_loginUpdate,  &m_upgrade};
+    BindPage *const pages[] = {nullptr,
+                               &m_retry,
+                               &m_status,
+                               &m_statusFixed,
+                               &m_twoButtons,
+                               &m_sms,
+                               &m_smsNext,
+                               &m_bindToSms,
+                               &m_verifyBound,
+                               &m_updateGames,
+                               &m_updateGamesVerify,
+                               &m_updateGamesVerifySms,
+                               &m_done,
+                               &m_loginUpdate,
+                               &m_upgrade};
     bool complete = true;
     for (int tab = 1; tab < int(std::size(pages)); ++tab) {
         complete = pages[tab]->Init(this, m_mainTab->GetItemAt(tab)) && complete;
@@ -331,9 +341,9 @@ void BindForm::OnStatus(const QueryBindStatusResponse &reply)
     if (RoleUpgradeApplies()) {
         m_scene = Tolv::kSceneUpgradeUpdate;
         if (IsBound())
-            m_upgrade.ShowCurrentNumber(WithNumber("当前关联手机号：{mobile_number}",
-                                                   BindNumbers::DisplayForm(
-                                                       m_query.mask_bound_mobile_num)));
+            m_upgrade.ShowCurrentNumber(
+                WithNumber("当前关联手机号：{mobile_number}",
+                           BindNumbers::DisplayForm(m_query.mask_bound_mobile_num)));
         GoToPage(kTabUpgrade);
         return;
     }
@@ -395,23 +405,25 @@ void BindForm::ShowLoginUpdatePage()
 
 void BindForm::ShowCurrentNumberChoice()
 {
-    m_twoButtons.Set(WithNumber("当前关联手机号：{mobile_number}",
-                                BindNumbers::DisplayForm(m_query.mask_bound_mobile_num)),
-                     QStringLiteral("当前已关联以上手机号，是否继续使用该号码为关联手机？"),
-                     [this] { ChangeNumber(true); }, [this] { ConfirmCurrentNumber(); });
+    m_twoButtons.Set(
+        WithNumber("当前关联手机号：{mobile_number}",
+                   BindNumbers::DisplayForm(m_query.mask_bound_mobile_num)),
+        QStringLiteral("当前已关联以上手机号，是否继续使用该号码为关联手机？"),
+        [this] { ChangeNumber(true); }, [this] { ConfirmCurrentNumber(); });
     GoToPage(kTabTwoButtons);
 }
 
 void BindForm::ShowPreviousNumberChoice()
 {
-    m_twoButtons.Set(WithNumber("曾用手机号：{mobile_number}",
-                                BindNumbers::DisplayForm(m_query.mask_history_mobile_num)),
-                     QStringLiteral("您曾关联以上号码，是否继续使用该号码为关联手机号？"),
-                     [this] {
-                         PushHistory();
-                         GoToPage(kTabBindToSms);
-                     },
-                     [this] { ConfirmPreviousNumber(); });
+    m_twoButtons.Set(
+        WithNumber("曾用手机号：{mobile_number}",
+                   BindNumbers::DisplayForm(m_query.mask_history_mobile_num)),
+        QStringLiteral("您曾关联以上号码，是否继续使用该号码为关联手机号？"),
+        [this] {
+            PushHistory();
+            GoToPage(kTabBindToSms);
+        },
+        [this] { ConfirmPreviousNumber(); });
     GoToPage(kTabTwoButtons);
 }
 
@@ -435,10 +447,9 @@ void BindForm::ChangeNumber(bool withHistory)
         [this](const std::string &code) {
             m_faceTicket.clear();
             ShowBusy(true);
-            RequestUpdate(5, 2, std::string(), code, std::string(),
-                          [this](const UpdateBoundMobileResponse &reply) {
-                              OnVerifyUpdateReply(reply);
-                          });
+            RequestUpdate(
+                5, 2, std::string(), code, std::string(),
+                [this](const UpdateBoundMobileResponse &reply) { OnVerifyUpdateReply(reply); });
         });
     m_smsNext.ShowInvalidButton(m_fromUserCenter && m_faceVerifyAvailable);
     GoToPage(kTabSmsNext);
@@ -481,18 +492,17 @@ void BindForm::ShowSmsPage(bool current)
     const int sendType = current ? 2 : 3;
     const int bindType = current ? 5 : 4;
     const int subFlow = current ? 2 : 1;
-    m_sms.Set(WithNumber(current ? "当前手机号：{mobile_number}" : "曾用手机号：{mobile_number}",
-                         BindNumbers::DisplayForm(number)),
-              [this, sendType](std::function<void()> onSent) {
-                  SendSms(sendType, 2, std::string(), std::move(onSent));
-              },
-              [this, bindType, subFlow](const std::string &code) {
-                  ShowBusy(true);
-                  RequestUpdate(bindType, subFlow, {}, code, {},
-                                [this](const UpdateBoundMobileResponse &reply) {
-                                    OnUpdateReply(reply);
-                                });
-              });
+    m_sms.Set(
+        WithNumber(current ? "当前手机号：{mobile_number}" : "曾用手机号：{mobile_number}",
+                   BindNumbers::DisplayForm(number)),
+        [this, sendType](std::function<void()> onSent) {
+            SendSms(sendType, 2, std::string(), std::move(onSent));
+        },
+        [this, bindType, subFlow](const std::string &code) {
+            ShowBusy(true);
+            RequestUpdate(bindType, subFlow, {}, code, {},
+                          [this](const UpdateBoundMobileResponse &reply) { OnUpdateReply(reply); });
+        });
     GoToPage(kTabSms);
 }
 
@@ -590,9 +600,10 @@ bool BindForm::ConfirmRoleChange(const std::string &wire)
     if (!RoleUpgradeApplies())
         return true;
     MCountImpl::GetInstance().RecordPage(kRoleConfirmPage, false);
-    const QString text = QStringLiteral("<f 14>是否确定将所有角色关联的手机号都变成\n")
-        + WithNumber("{mobile_number}？一经确认，<c 13>不同角色无法再关联不同手机号</c>。</f>",
-                     QString::fromStdString(BindNumbers::NationalPart(wire)));
+    const QString text
+        = QStringLiteral("<f 14>是否确定将所有角色关联的手机号都变成\n")
+          + WithNumber("{mobile_number}？一经确认，<c 13>不同角色无法再关联不同手机号</c>。</f>",
+                       QString::fromStdString(BindNumbers::NationalPart(wire)));
     ShowShade(true);
     BindNoticeForm notice;
     notice.SetMessage(text);

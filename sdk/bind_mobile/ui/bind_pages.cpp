@@ -90,8 +90,8 @@ bool SmsCountdown::OnTimer(const TNotifyUI &msg)
 
 // --- CPageRetry
 
-const NotifyRow CPageRetry::kRows[] = {NotifyRowOf<CPageRetry>("click", "", &CPageRetry::OnClick),
-                                kNotifyEndRow};
+const NotifyRow CPageRetry::kRows[]
+    = {NotifyRowOf<CPageRetry>("click", "", &CPageRetry::OnClick), kNotifyEndRow};
 const NotifyTable CPageRetry::kNotifyTable{&CNotifyPump::kNotifyTable, CPageRetry::kRows};
 
 bool CPageRetry::FindControls()
@@ -115,8 +115,8 @@ void CPageRetry::OnClick(TNotifyUI &msg)
 
 // --- CPageStatus
 
-const NotifyRow CPageStatus::kRows[] = {NotifyRowOf<CPageStatus>("click", "", &CPageStatus::OnClick),
-                                 kNotifyEndRow};
+const NotifyRow CPageStatus::kRows[]
+    = {NotifyRowOf<CPageStatus>("click", "", &CPageStatus::OnClick), kNotifyEndRow};
 const NotifyTable CPageStatus::kNotifyTable{&CNotifyPump::kNotifyTable, CPageStatus::kRows};
 
 bool CPageStatus::FindControls()
@@ -128,8 +128,7 @@ bool CPageStatus::FindControls()
     return m_number && m_changeTab && m_switchBox && m_switch && Find("changeboundmobilebtn");
 }
 
-void CPageStatus::Show(const QString &number, bool showSwitch, bool fromUserCenter,
-                       bool switchOn)
+void CPageStatus::Show(const QString &number, bool showSwitch, bool fromUserCenter, bool switchOn)
 {
     m_number->SetText(number);
     m_switchBox->SetVisible(showSwitch);
@@ -170,9 +169,9 @@ void CPageStatusNoUpdate::SetNumber(const QString &number)
 
 // --- CPageTwoBtnWithFixedNum
 
-const NotifyRow CPageTwoBtnWithFixedNum::kRows[] = {
-    NotifyRowOf<CPageTwoBtnWithFixedNum>("click", "", &CPageTwoBtnWithFixedNum::OnClick),
-    kNotifyEndRow};
+const NotifyRow CPageTwoBtnWithFixedNum::kRows[]
+    = {NotifyRowOf<CPageTwoBtnWithFixedNum>("click", "", &CPageTwoBtnWithFixedNum::OnClick),
+       kNotifyEndRow};
 const NotifyTable CPageTwoBtnWithFixedNum::kNotifyTable{&CNotifyPump::kNotifyTable,
                                                         CPageTwoBtnWithFixedNum::kRows};
 
@@ -210,9 +209,9 @@ void CPageTwoBtnWithFixedNum::OnClick(TNotifyUI &msg)
 const NotifyRow CPageSmsWithFixedNum::kRows[] = {
     NotifyRowOf<CPageSmsWithFixedNum>("click", "", &CPageSmsWithFixedNum::OnClick),
     NotifyRowOf<CPageSmsWithFixedNum>("editwndinit", "", &CPageSmsWithFixedNum::OnEditInit),
-    NotifyRowOf<CPageSmsWithFixedNum>("timer", "", &CPageSmsWithFixedNum::OnTimer),
-    kNotifyEndRow};
-const NotifyTable CPageSmsWithFixedNum::kNotifyTable{&CNotifyPump::kNotifyTable, CPageSmsWithFixedNum::kRows};
+    NotifyRowOf<CPageSmsWithFixedNum>("timer", "", &CPageSmsWithFixedNum::OnTimer), kNotifyEndRow};
+const NotifyTable CPageSmsWithFixedNum::kNotifyTable{&CNotifyPump::kNotifyTable,
+                                                     CPageSmsWithFixedNum::kRows};
 
 bool CPageSmsWithFixedNum::FindControls()
 {
@@ -259,10 +258,10 @@ void CPageSmsWithFixedNum::OnTimer(TNotifyUI &msg)
     m_countdown.OnTimer(msg);
 }
 
-const NotifyRow CPageSmsWithFixedNumNext::kRows[] = {
-    NotifyRowOf<CPageSmsWithFixedNumNext>("click", "mobileinvalidbtn",
-                                          &CPageSmsWithFixedNumNext::OnInvalid),
-    kNotifyEndRow};
+const NotifyRow CPageSmsWithFixedNumNext::kRows[]
+    = {NotifyRowOf<CPageSmsWithFixedNumNext>("click", "mobileinvalidbtn",
+                                             &CPageSmsWithFixedNumNext::OnInvalid),
+       kNotifyEndRow};
 const NotifyTable CPageSmsWithFixedNumNext::kNotifyTable{&CPageSmsWithFixedNum::kNotifyTable,
                                                          CPageSmsWithFixedNumNext::kRows};
 
@@ -285,12 +284,11 @@ void CPageSmsWithFixedNumNext::OnInvalid(TNotifyUI &)
 
 // --- CPageBindToSms and CPageLoginUpdate
 
-const NotifyRow CPageBindToSms::kRows[] = {
-    NotifyRowOf<CPageBindToSms>("click", "", &CPageBindToSms::OnClick),
-    NotifyRowOf<CPageBindToSms>("textchanged", "", &CPageBindToSms::OnTextChanged),
-    NotifyRowOf<CPageBindToSms>("editwndinit", "", &CPageBindToSms::OnEditInit),
-    NotifyRowOf<CPageBindToSms>("timer", "", &CPageBindToSms::OnTimer),
-    kNotifyEndRow};
+const NotifyRow CPageBindToSms::kRows[]
+    = {NotifyRowOf<CPageBindToSms>("click", "", &CPageBindToSms::OnClick),
+       NotifyRowOf<CPageBindToSms>("textchanged", "", &CPageBindToSms::OnTextChanged),
+       NotifyRowOf<CPageBindToSms>("editwndinit", "", &CPageBindToSms::OnEditInit),
+       NotifyRowOf<CPageBindToSms>("timer", "", &CPageBindToSms::OnTimer), kNotifyEndRow};
 const NotifyTable CPageBindToSms::kNotifyTable{&CNotifyPump::kNotifyTable, CPageBindToSms::kRows};
 
 bool CPageBindToSms::FindControls()
@@ -420,8 +418,8 @@ void CPageBindToSms::CheckOutsideClick(const QPoint &point)
         m_list->Hide();
 }
 
-const NotifyRow CPageLoginUpdate::kRows[] = {
-    NotifyRowOf<CPageLoginUpdate>("click", "skipbtn", &CPageLoginUpdate::OnSkip), kNotifyEndRow};
+const NotifyRow CPageLoginUpdate::kRows[]
+    = {NotifyRowOf<CPageLoginUpdate>("click", "skipbtn", &CPageLoginUpdate::OnSkip), kNotifyEndRow};
 const NotifyTable CPageLoginUpdate::kNotifyTable{&CPageBindToSms::kNotifyTable,
                                                  CPageLoginUpdate::kRows};
 
@@ -463,10 +461,10 @@ void CPageLoginUpdate::OnSkip(TNotifyUI &)
 
 // --- CPageVerifyBoundMobile
 
-const NotifyRow CPageVerifyBoundMobile::kRows[] = {
-    NotifyRowOf<CPageVerifyBoundMobile>("click", "", &CPageVerifyBoundMobile::OnClick),
-    NotifyRowOf<CPageVerifyBoundMobile>("editwndinit", "", &CPageVerifyBoundMobile::OnEditInit),
-    kNotifyEndRow};
+const NotifyRow CPageVerifyBoundMobile::kRows[]
+    = {NotifyRowOf<CPageVerifyBoundMobile>("click", "", &CPageVerifyBoundMobile::OnClick),
+       NotifyRowOf<CPageVerifyBoundMobile>("editwndinit", "", &CPageVerifyBoundMobile::OnEditInit),
+       kNotifyEndRow};
 const NotifyTable CPageVerifyBoundMobile::kNotifyTable{&CNotifyPump::kNotifyTable,
                                                        CPageVerifyBoundMobile::kRows};
 
@@ -507,9 +505,9 @@ void CPageVerifyBoundMobile::OnEditInit(TNotifyUI &msg)
 
 // --- CPageUpdateBoundGames and its two variants
 
-const NotifyRow CPageUpdateBoundGames::kRows[] = {
-    NotifyRowOf<CPageUpdateBoundGames>("click", "", &CPageUpdateBoundGames::OnClick),
-    kNotifyEndRow};
+const NotifyRow CPageUpdateBoundGames::kRows[]
+    = {NotifyRowOf<CPageUpdateBoundGames>("click", "", &CPageUpdateBoundGames::OnClick),
+       kNotifyEndRow};
 const NotifyTable CPageUpdateBoundGames::kNotifyTable{&CNotifyPump::kNotifyTable,
                                                       CPageUpdateBoundGames::kRows};
 
@@ -540,10 +538,10 @@ void CPageUpdateBoundGames::Update()
     m_form->UpdateBoundGames(std::string(), std::string());
 }
 
-const NotifyRow CPageUpdateBoundGamesVerify::kRows[] = {
-    NotifyRowOf<CPageUpdateBoundGamesVerify>("editwndinit", "mobileedit",
-                                             &CPageUpdateBoundGamesVerify::OnEditInit),
-    kNotifyEndRow};
+const NotifyRow CPageUpdateBoundGamesVerify::kRows[]
+    = {NotifyRowOf<CPageUpdateBoundGamesVerify>("editwndinit", "mobileedit",
+                                                &CPageUpdateBoundGamesVerify::OnEditInit),
+       kNotifyEndRow};
 const NotifyTable CPageUpdateBoundGamesVerify::kNotifyTable{&CPageUpdateBoundGames::kNotifyTable,
                                                             CPageUpdateBoundGamesVerify::kRows};
 
@@ -572,14 +570,14 @@ void CPageUpdateBoundGamesVerify::OnEditInit(TNotifyUI &)
     Record("input_old_number");
 }
 
-const NotifyRow CPageUpdateBoundGamesVerifySms::kRows[] = {
-    NotifyRowOf<CPageUpdateBoundGamesVerifySms>("click", "getsmsbtn",
-                                                &CPageUpdateBoundGamesVerifySms::OnSend),
-    NotifyRowOf<CPageUpdateBoundGamesVerifySms>("editwndinit", "getsmsedit",
-                                                &CPageUpdateBoundGamesVerifySms::OnEditInit),
-    NotifyRowOf<CPageUpdateBoundGamesVerifySms>("timer", "",
-                                                &CPageUpdateBoundGamesVerifySms::OnTimer),
-    kNotifyEndRow};
+const NotifyRow CPageUpdateBoundGamesVerifySms::kRows[]
+    = {NotifyRowOf<CPageUpdateBoundGamesVerifySms>("click", "getsmsbtn",
+                                                   &CPageUpdateBoundGamesVerifySms::OnSend),
+       NotifyRowOf<CPageUpdateBoundGamesVerifySms>("editwndinit", "getsmsedit",
+                                                   &CPageUpdateBoundGamesVerifySms::OnEditInit),
+       NotifyRowOf<CPageUpdateBoundGamesVerifySms>("timer", "",
+                                                   &CPageUpdateBoundGamesVerifySms::OnTimer),
+       kNotifyEndRow};
 const NotifyTable CPageUpdateBoundGamesVerifySms::kNotifyTable{
     &CPageUpdateBoundGames::kNotifyTable, CPageUpdateBoundGamesVerifySms::kRows};
 
@@ -633,9 +631,10 @@ void CPageUpdateDone::Set(const QString &number, bool enterGame)
 
 // --- CPageUpgradeUpdate
 
-const NotifyRow CPageUpgradeUpdate::kRows[] = {
-    NotifyRowOf<CPageUpgradeUpdate>("click", "", &CPageUpgradeUpdate::OnClick), kNotifyEndRow};
-const NotifyTable CPageUpgradeUpdate::kNotifyTable{&CNotifyPump::kNotifyTable, CPageUpgradeUpdate::kRows};
+const NotifyRow CPageUpgradeUpdate::kRows[]
+    = {NotifyRowOf<CPageUpgradeUpdate>("click", "", &CPageUpgradeUpdate::OnClick), kNotifyEndRow};
+const NotifyTable CPageUpgradeUpdate::kNotifyTable{&CNotifyPump::kNotifyTable,
+                                                   CPageUpgradeUpdate::kRows};
 
 bool CPageUpgradeUpdate::FindControls()
 {

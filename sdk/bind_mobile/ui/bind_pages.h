@@ -76,6 +76,7 @@ protected:
 
 private:
     void OnClick(Tolv_DuiLib::TNotifyUI &msg);
+
 protected:
     static const Tolv_DuiLib::NotifyRow kRows[];
     static const Tolv_DuiLib::NotifyTable kNotifyTable;
@@ -96,6 +97,7 @@ protected:
 
 private:
     void OnClick(Tolv_DuiLib::TNotifyUI &msg);
+
 protected:
     static const Tolv_DuiLib::NotifyRow kRows[];
     static const Tolv_DuiLib::NotifyTable kNotifyTable;
@@ -132,6 +134,7 @@ protected:
 
 private:
     void OnClick(Tolv_DuiLib::TNotifyUI &msg);
+
 protected:
     static const Tolv_DuiLib::NotifyRow kRows[];
     static const Tolv_DuiLib::NotifyTable kNotifyTable;
@@ -186,6 +189,7 @@ protected:
 
 private:
     void OnInvalid(Tolv_DuiLib::TNotifyUI &msg);
+
 protected:
     static const Tolv_DuiLib::NotifyRow kRows[];
     static const Tolv_DuiLib::NotifyTable kNotifyTable;
@@ -254,6 +258,7 @@ protected:
 
 private:
     void OnSkip(Tolv_DuiLib::TNotifyUI &msg);
+
 protected:
     static const Tolv_DuiLib::NotifyRow kRows[];
     static const Tolv_DuiLib::NotifyTable kNotifyTable;
@@ -276,6 +281,7 @@ protected:
 private:
     void OnClick(Tolv_DuiLib::TNotifyUI &msg);
     void OnEditInit(Tolv_DuiLib::TNotifyUI &msg);
+
 protected:
     static const Tolv_DuiLib::NotifyRow kRows[];
     static const Tolv_DuiLib::NotifyTable kNotifyTable;
@@ -321,6 +327,7 @@ protected:
 
 private:
     void OnEditInit(Tolv_DuiLib::TNotifyUI &msg);
+
 protected:
     static const Tolv_DuiLib::NotifyRow kRows[];
     static const Tolv_DuiLib::NotifyTable kNotifyTable;
@@ -345,6 +352,7 @@ private:
     void OnSend(Tolv_DuiLib::TNotifyUI &msg);
     void OnEditInit(Tolv_DuiLib::TNotifyUI &msg);
     void OnTimer(Tolv_DuiLib::TNotifyUI &msg);
+
 protected:
     static const Tolv_DuiLib::NotifyRow kRows[];
     static const Tolv_DuiLib::NotifyTable kNotifyTable;
@@ -380,6 +388,7 @@ protected:
 
 private:
     void OnClick(Tolv_DuiLib::TNotifyUI &msg);
+
 protected:
     static const Tolv_DuiLib::NotifyRow kRows[];
     static const Tolv_DuiLib::NotifyTable kNotifyTable;
