@@ -160,6 +160,7 @@ from cryptography.hazmat.primitives import padding
 from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
 
 from server import Response
+from roles import bindmobile
 from roles.webapi.catalogue import CATALOGUE_DIR
 from roles.webapi.samples import png
 
@@ -2406,8 +2407,11 @@ def register(devserver):
     add("GET", "assets/{kind}/{name}.png", service.image, checked=False)
     service.register()
 
+    bind_mobile = bindmobile.register(devserver, state.games)
+
     def reset(_message):
         state.reset()
+        bind_mobile.reset()
         return {}
 
     devserver.handoffs["tolv.sign_in_ticket"] = control.accept_ticket
