@@ -14,7 +14,6 @@
 #include "mcount_impl.h"
 #include "posted_message.h"
 #include "skin_source.h"
-#include "tolv_skin.h"
 #include "qlog.h"
 #include "request_binding.h"
 #include "system_util.h"
@@ -250,7 +249,7 @@ bool CTolvImp::Init(const char *game_id, const char *device_unique_id, const cha
     // The built-in skin, unless one is set already.
     Tolv_DuiLib::SkinSource &skin = Tolv_DuiLib::SkinSource::Current();
     if (!skin.Exists(QStringLiteral("version.txt")))
-        skin.SetZip(EmbeddedSkinZip());
+        LoadBuiltInSkin();
 
     if (GetIntOption("tolv_option_disable_audio_player") == 1)
         qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "disable audio player");
@@ -268,7 +267,8 @@ bool CTolvImp::Init(const char *game_id, const char *device_unique_id, const cha
 
     MCountImpl &mcount = MCountImpl::GetInstance();
     PostToNetThread([&mcount] { mcount.StartOnlineReportTimer(); });
-    mcount.RecordLoadSkin(true, std::string(), 0, 0);
+    const SkinSelection chosen = GetSkinSelection();
+    mcount.RecordLoadSkin(chosen.loaded, chosen.version, chosen.type, chosen.code);
 
     if (GetIntOption("tolv_option_delay_init_device")) {
         qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "Delay db and device init to login");

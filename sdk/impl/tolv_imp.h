@@ -82,6 +82,21 @@ public:
     void SetWebViewProbe(WebViewProbe probe);
 
     void SetSoundVolume(float volume);
+    // The skin: type 0 the built-in one, 1 a folder, 2 a ZIP file; a folder or file that fails the
+    // skin check leaves the built-in skin. The choice and its log text are kept for init's
+    // "load_skin" record and the login's log line.
+    void SetResPath(int type, const char *path);
+    struct SkinSelection
+    {
+        int type = 0;        // 0 until SetResPath is called
+        std::string version; // "45" once SetResPath was called
+        std::string log;     // the SetResPath log text
+        bool loaded = true;  // false once a chosen skin was refused
+        int code = 0;
+    };
+    SkinSelection GetSkinSelection() const;
+    bool LoadBuiltInSkin();
+    void LoadSkinZipFile(const std::string &path);
 
     bool CheckRepairStatus(int value);
     bool MarkContentCorrupt(int type, const char *path);
@@ -362,6 +377,7 @@ private:
     std::atomic<Tolv::ApiCallBack *> m_callback{nullptr};
     std::atomic<bool> m_initDone{false};
     std::atomic<bool> m_dbOpen{false};
+    SkinSelection m_skin; // under m_lock
     bool m_comInitialised = false; // Init entered a COM apartment on the UI thread
     std::atomic<LogHook> m_logHook{nullptr};
     std::atomic<bool> m_repairLoaded{false};
