@@ -70,10 +70,22 @@ class WebTest(ServerTestCase):
                 self.assertIn(s.call("POST", "/pay/answer", body=body)[0], (400, 409))
         self.assertEqual(self.order_status(1001), 3)
 
+    def test_the_pay_page_learns_when_the_client_has_seen_the_paid_order(self):
+        s = self.server
+        s.sign_in()
+        seen = lambda: json.loads(s.call("GET", "/pay/seen", {"order": 1001})[2])["seen"]
+        s.call("POST", "/pay/answer", body={"order": 1001, "status": 3})
+        self.assertFalse(seen())
+        self.order_status(1001)
+        self.assertTrue(seen())
+        s.call("POST", "/pay/answer", body={"order": 1001, "status": 3})
+        self.assertFalse(seen(), "a new answer waits for a new query")
+
     def test_pay_and_parent_pages_carry_their_buttons(self):
         status, kind, body = self.page("/pay?order=1001")
         self.assertEqual((status, kind), (200, "text/html; charset=utf-8"))
-        for text in ("answer(3, true)", "answer(1, false)", "/#/closeMe/succ?user_id=1&status=done"):
+        for text in ("answer(3, true)", "answer(1, false)", "/pay/seen?order=",
+                     "/#/closeMe/succ?user_id=1&status=done"):
             self.assertIn(text, body)
         for path in ("/api/parent/pin/redirect?lang=en", "/api/account/parent/verify/redirect"):
             with self.subTest(path=path):

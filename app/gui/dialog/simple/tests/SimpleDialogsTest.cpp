@@ -9,6 +9,7 @@
 #include "LinkRecorder.h"
 #include "MainWindow.h"
 #include "MessageTipDialogs.h"
+#include "ModalAnswers.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "QtPrinters.h"
@@ -36,6 +37,7 @@
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -416,4 +418,94 @@ TEST_F(SimpleDialogsTest, GalleryInChinese)
         EXPECT_TRUE(saveShot(&tip, QStringLiteral("KivSignOutTip_zh_Hans")));
     }
     useLanguage(QStringLiteral("en"));
+}
+
+TEST_F(SimpleDialogsTest, TheGameConfirmationsWithTheirButtonsAndResults)
+{
+    MainWindow *main = showMainWindow();
+    struct Action
+    {
+        const char *name;
+        ModalAnswers::Answer answer; // for the dialogs; the floats take `button`
+        int button;                  // -1: the close button
+        int result;                  // dialogs: exec's result; floats: 1 accepted, 0 rejected
+    };
+    struct Row
+    {
+        const char *name;
+        std::function<QWidget *()> make;
+        QString title;
+        QString body;
+        std::vector<Button> buttons;
+        std::vector<Action> actions;
+    };
+    const ModalAnswers::Answer escape = [](QDialog *dialog) {
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    };
+    const QString ssdText = kivTr("game-install-restriction-on-ssd-disk-kr");
+    const Row rows[] = {
+        {"KivUninstallDialog", [main] { return new KivUninstallDialog(main); },
+         kivTr("sure-to-uninstall-{}"), kivTr("will-delete-this-game-from-you-system"),
+         {{kivTr("uninstall"), 2, 1}, {kivTr("cancel"), 0, 0}},
+         {{"uninstall", ModalAnswers::press("uninstall"), 0, 1},
+          {"cancel", ModalAnswers::press("cancel"), 1, 0}}},
+        {"SSDMessageDialog", [main, ssdText] { return new SSDMessageDialog(ssdText, main); },
+         kivTr("dialog_title_tips"), ssdText, {{kivTr("yes"), 2, 0}, {kivTr("no"), 0, 1}},
+         {{"yes", ModalAnswers::press("yes"), 0, 0},
+          {"no", ModalAnswers::press("no"), 1, 1},
+          {"close", ModalAnswers::closeButton(), -1, 0},
+          {"Escape", escape, -1, 0}}},
+        {"HideGameTip", [main] { return new HideGameTip(main); }, kivTr("hide-game-title"),
+         kivTr("hide-game-content"), {{kivTr("hide"), 1, 1}, {kivTr("cancel"), 0, 0}},
+         {{"hide", {}, 0, 1}, {"cancel", {}, 1, 0}, {"close", {}, -1, 0}}},
+        {"TrialEndTip", [main] { return new TrialEndTip(main); },
+         kivTr("free-trial-has-been-ended"), kivTr("trail-end-content"),
+         {{kivTr("buy-game"), 1, 1}, {kivTr("cancel"), 0, 0}},
+         {{"buy-game", {}, 0, 1}, {"cancel", {}, 1, 0}, {"close", {}, -1, 0}}},
+    };
+    for (const Row &row : rows) {
+        for (const Action &action : row.actions) {
+            SCOPED_TRACE(QString("%1, %2").arg(row.name, action.name).toStdString());
+            QPointer<QWidget> widget = row.make();
+            const auto labels = widget->findChildren<QLabel *>();
+            EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                                    [&](const QLabel *l) { return l->text() == row.title; }));
+            auto *dialog = qobject_cast<QDialog *>(widget);
+            if (dialog) {
+                EXPECT_EQ(static_cast<TextDialogBase *>(dialog)->text(), row.body);
+                ModalAnswers answers({action.answer});
+                EXPECT_EQ(dialog->exec(), action.result);
+            } else {
+                auto *floatWidget = static_cast<KivFloatWidget *>(widget.data());
+                floatWidget->open();
+                EXPECT_EQ(bodyOf(widget), row.body);
+                if (action.button == 0)
+                    EXPECT_TRUE(saveShot(widget, QString::fromLatin1(row.name)));
+                QSignalSpy accepted(floatWidget, &KivFloatWidget::accepted);
+                QSignalSpy rejected(floatWidget, &KivFloatWidget::rejected);
+                QPushButton *button = action.button < 0
+                    ? widget->findChild<QPushButton *>(QStringLiteral("closeButton"))
+                    : rowButtons(widget).value(action.button);
+                ASSERT_NE(button, nullptr);
+                QTest::mouseClick(button, Qt::LeftButton);
+                EXPECT_EQ(accepted.count(), action.result);
+                EXPECT_EQ(rejected.count(), 1 - action.result);
+                EXPECT_FALSE(widget->isVisible());
+            }
+            if (!widget.isNull()) {
+                if (dialog) {
+                    dialog->open();
+                    if (action.button == 0)
+                        EXPECT_TRUE(saveShot(widget, QString::fromLatin1(row.name)));
+                }
+                const QList<QPushButton *> buttons = rowButtons(widget);
+                ASSERT_EQ(buttons.size(), int(row.buttons.size()));
+                for (size_t i = 0; i < row.buttons.size(); ++i) {
+                    EXPECT_EQ(buttons[i]->text(), row.buttons[i].label) << i;
+                    EXPECT_EQ(styleOf(buttons[i], dialog != nullptr), row.buttons[i].style) << i;
+                }
+            }
+            delete widget.data();
+        }
+    }
 }
