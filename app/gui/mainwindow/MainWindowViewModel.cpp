@@ -17,6 +17,21 @@ MainWindowViewModel::MainWindowViewModel() = default;
 
 MainWindowViewModel::~MainWindowViewModel() = default;
 
+KivPayDialog *MainWindowViewModel::payDialog() const
+{
+    return m_payDialog;
+}
+
+ChildControlDialog *MainWindowViewModel::childControlDialog() const
+{
+    return m_childControlDialog;
+}
+
+OuterAccountTip *MainWindowViewModel::outerAccountTip() const
+{
+    return m_outerAccountTip;
+}
+
 void MainWindowViewModel::setupConnection()
 {
     if (const auto games = ModelProvider::getModel<MyGamesModel>())

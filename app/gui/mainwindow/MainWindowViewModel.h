@@ -23,9 +23,9 @@ public:
     // Connects the library's and the session's requests.
     void setupConnection();
 
-    KivPayDialog *payDialog() const { return m_payDialog; }
-    ChildControlDialog *childControlDialog() const { return m_childControlDialog; }
-    OuterAccountTip *outerAccountTip() const { return m_outerAccountTip; }
+    KivPayDialog *payDialog() const;
+    ChildControlDialog *childControlDialog() const;
+    OuterAccountTip *outerAccountTip() const;
 
 public slots:
     // Ignored while the payment dialog is visible and for an address other than http or https.
