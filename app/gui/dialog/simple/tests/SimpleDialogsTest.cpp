@@ -10,6 +10,9 @@
 #include "MainWindow.h"
 #include "MessageTipDialogs.h"
 #include "ModalAnswers.h"
+#include "OuterAccountTip.h"
+#include "KivLottieLabel.h"
+#include "LogCapture.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "QtPrinters.h"
@@ -29,7 +32,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QStackedLayout>
 #include <QTextEdit>
+#include <QUrlQuery>
 
 #include <VarskBase/VarskStub.h>
 
@@ -507,5 +512,159 @@ TEST_F(SimpleDialogsTest, TheGameConfirmationsWithTheirButtonsAndResults)
             }
             delete widget.data();
         }
+    }
+}
+
+namespace {
+
+class OuterAccountTipTest : public SimpleDialogsTest
+{
+protected:
+    static constexpr char kLogin[] = "/app/v1/login";
+
+    void SetUp() override
+    {
+        server->clear();
+        main = showMainWindow();
+        session = ModelProvider::getModel<UserSessionModel>();
+        bool fetched = false;
+        session->getLoginState("/", [&](ModelResult, UserSession::UserState::Res) { fetched = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fetched; }, 30000));
+        state = QString::fromStdString(session->loginState());
+        ASSERT_FALSE(state.isEmpty());
+        tip = std::make_unique<OuterAccountTip>(main);
+    }
+
+    void TearDown() override { tip.reset(); }
+
+    QString issueCode()
+    {
+        return server->command({{"cmd", "webapi.login_code"}}).value("code").toString();
+    }
+
+    static int loginRequests() { return server->requestsTo(kLogin).size(); }
+
+    bool waitClosed()
+    {
+        return QTest::qWaitFor([&] { return tip->isHidden(); }, 30000);
+    }
+
+    static DevServer::Reply apiBody(const QByteArray &body)
+    {
+        return {200, {{"Content-Type", "application/json"}}, body};
+    }
+
+    MainWindow *main = nullptr;
+    std::shared_ptr<UserSessionModel> session;
+    QString state;
+    std::unique_ptr<OuterAccountTip> tip;
+};
+
+} // namespace
+
+TEST_F(OuterAccountTipTest, AnAnswerWhileHiddenStartsNoSignIn)
+{
+    emit session->sigOuterLoginAck(state, issueCode());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(loginRequests(), 0);
+    EXPECT_EQ(tip->pageStack()->currentIndex(), 0);
+}
+
+TEST_F(OuterAccountTipTest, TheMatchingAnswerWaitsThenSignsInAndCloses)
+{
+    tip->open();
+    EXPECT_TRUE(saveShot(tip.get(), QStringLiteral("OuterAccountTip-prompt")));
+    const QString code = issueCode();
+    emit session->sigOuterLoginAck(state, code);
+    EXPECT_EQ(tip->pageStack()->currentIndex(), 1);
+    EXPECT_FALSE(tip->waitingAnimation()->isStopped());
+    EXPECT_TRUE(saveShot(tip.get(), QStringLiteral("OuterAccountTip-waiting")));
+    ASSERT_TRUE(waitClosed());
+    ASSERT_EQ(loginRequests(), 1);
+    const DevServer::Request request = server->requestsTo(kLogin).value(0);
+    const QUrlQuery query(QString::fromUtf8(request.query));
+    EXPECT_EQ(query.queryItemValue("code"), code);
+    EXPECT_EQ(query.queryItemValue("state"), state);
+    EXPECT_EQ(query.queryItemValue("login_type"), "0");
+    EXPECT_EQ(query.queryItemValue("create_guest_confirm_code"), "0");
+    EXPECT_TRUE(session->isLogin());
+    EXPECT_EQ(tip->pageStack()->currentIndex(), 0);
+    EXPECT_TRUE(tip->waitingAnimation()->isStopped());
+}
+
+TEST_F(OuterAccountTipTest, ARefusalIsReportedOnceAndAnyOtherFailureJustCloses)
+{
+    struct Row
+    {
+        const char *name;
+        DevServer::Reply reply;
+        int failures;
+    };
+    const Row rows[] = {
+        {"refused", apiBody(R"({"code": 1000, "msg": "account frozen", "data": null})"), 1},
+        {"unreachable", {200, {}, {}, true}, 0},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QSignalSpy failed(session.get(), &UserSessionModel::sigLoginFailed);
+        server->script("GET", kLogin, row.reply);
+        tip->open();
+        emit session->sigOuterLoginAck(state, QStringLiteral("code-1"));
+        ASSERT_TRUE(waitClosed());
+        ASSERT_EQ(failed.count(), row.failures);
+        if (row.failures)
+            EXPECT_EQ(failed[0][0].toString(), "account frozen");
+        EXPECT_EQ(tip->pageStack()->currentIndex(), 0);
+    }
+}
+
+TEST_F(OuterAccountTipTest, AnAnswerWithoutThisSignInsStateIsIgnored)
+{
+    tip->open();
+    for (const QString &other : {QString(), QStringLiteral("state-of-another-page")}) {
+        SCOPED_TRACE(other.toStdString());
+        LogCapture log;
+        emit session->sigOuterLoginAck(other, QStringLiteral("secret-code"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(loginRequests(), 0);
+        EXPECT_TRUE(tip->isVisible());
+        EXPECT_EQ(tip->pageStack()->currentIndex(), 0);
+        EXPECT_EQ(log.lines(spdlog::level::warn).size(), 1u) << log.text();
+        EXPECT_FALSE(log.contains("secret-code")) << "the code is never logged";
+    }
+}
+
+TEST_F(OuterAccountTipTest, ALateAnswerAfterClosingOnlyClosesAgain)
+{
+    tip->open();
+    server->script("GET", kLogin, {200, {}, {}, false, QStringLiteral("late-login")});
+    emit session->sigOuterLoginAck(state, issueCode());
+    ASSERT_TRUE(server->waitHeld(QStringLiteral("late-login")));
+    QSignalSpy rejected(tip.get(), &KivFloatWidget::rejected);
+    QTest::mouseClick(tip->findChildren<QPushButton *>(QStringLiteral("closeButton")).at(1),
+                      Qt::LeftButton);
+    EXPECT_TRUE(tip->isHidden());
+    EXPECT_EQ(tip->pageStack()->currentIndex(), 0);
+    EXPECT_TRUE(tip->waitingAnimation()->isStopped());
+    server->release(QStringLiteral("late-login"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rejected.count() == 2; }, 30000));
+    EXPECT_TRUE(tip->isHidden());
+}
+
+TEST_F(OuterAccountTipTest, CancelAndPassiveLogoutRejectWithoutResettingThePage)
+{
+    const std::function<void()> ways[] = {
+        [this] { rowButtons(tip.get()).at(0)->click(); },
+        [this] { emit session->sigPassiveLogout(); },
+    };
+    for (const auto &way : ways) {
+        tip->open();
+        tip->showWaiting();
+        QSignalSpy rejected(tip.get(), &KivFloatWidget::rejected);
+        way();
+        EXPECT_EQ(rejected.count(), 1);
+        EXPECT_TRUE(tip->isHidden());
+        EXPECT_EQ(tip->pageStack()->currentIndex(), 1);
+        tip->finish();
     }
 }
