@@ -171,7 +171,6 @@ TEST_F(HiddenGamesDialogTest, RowsFollowTheHiddenTableHidesSignOutAndSignIn)
     EXPECT_EQ(item.value("key").toString(), "12");
     EXPECT_EQ(item.value("tittle").toString(), QString::fromStdString(games->getGameDisplayName(12)));
     EXPECT_EQ(item.value("icon").toString(), QString::fromStdString(games->getGameIcon(12)));
-    EXPECT_TRUE(saveShot(dialog.get(), QStringLiteral("HiddenGamesDialog-3rows")));
 
     quick->hideGame(12);
     EXPECT_EQ(rows(dialog.get()), 3) << "a listed game adds no row";
@@ -249,6 +248,7 @@ TEST_F(HiddenGamesDialogTest, RemovingAGameWaitsForTheServersAcknowledgement)
                                         R"({"code": 500, "msg": "refused", "data": null})"});
     const QStringList before = keys(dialog.get());
     EXPECT_EQ(before, (QStringList{"12", "201"}));
+    EXPECT_TRUE(saveShot(dialog.get(), QStringLiteral("HiddenGamesDialog-2rows")));
     clickRemove(0);
     ASSERT_TRUE(QTest::qWaitFor([] { return server->requestsTo(kHideRoute).size() == 1; }, kWait));
     ASSERT_TRUE(QTest::qWaitFor([] { return server->requestsTo(kHideRoute).at(0).replyStatus; },

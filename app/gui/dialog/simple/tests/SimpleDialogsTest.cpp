@@ -11,6 +11,7 @@
 #include "MessageTipDialogs.h"
 #include "ModalAnswers.h"
 #include "OuterAccountTip.h"
+#include "IpcModel.h"
 #include "KivLottieLabel.h"
 #include "LogCapture.h"
 #include "ModelProvider.h"
@@ -667,4 +668,16 @@ TEST_F(OuterAccountTipTest, CancelAndPassiveLogoutRejectWithoutResettingThePage)
         EXPECT_EQ(tip->pageStack()->currentIndex(), 1);
         tip->finish();
     }
+}
+
+TEST_F(OuterAccountTipTest, ASchemeCommandWithStateAndCodeReachesTheTip)
+{
+    tip->open();
+    const QString code = issueCode();
+    const QString command = QStringLiteral("zorvagames://login?state=%1&code=%2").arg(state, code);
+    ModelProvider::getModel<IpcModel>()->parseWebScheme("", command.toStdString());
+    EXPECT_EQ(tip->pageStack()->currentIndex(), 1);
+    ASSERT_TRUE(waitClosed());
+    EXPECT_EQ(loginRequests(), 1);
+    EXPECT_TRUE(session->isLogin());
 }
