@@ -21,7 +21,7 @@ HiddenGamesDialog::HiddenGamesDialog(QWidget *parent)
     , m_quickUtil(new QuickUtil)
 {
     setFixedSize(580, 422);
-    setTitleText(kivTr("title-hidden-games"));
+    setTitle(kivTr("title-hidden-games"));
     contentLayout()->setAlignment(Qt::AlignTop);
     contentLayout()->setContentsMargins(1, 0, 1, 0);
 
