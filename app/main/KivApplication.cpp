@@ -33,6 +33,7 @@
 #include "MainWindow.h"
 #include "MainWindowGeometry.h"
 #include "MainWindowQueries.h"
+#include "MainWindowViewModel.h"
 #include "MessageHandler.h"
 #include "MetaTypes.h"
 #include "MiscModel.h"
@@ -631,8 +632,13 @@ void KivApplication::afterCheckVersion()
     createPushDialog();
     closeLoadingPage();
     MainWindow *main = getMainWindow();
-    if (main)
+    if (main) {
         new NotificationMenu(main);
+        // The openers of the in-window dialogs live as long as the window they open them over.
+        auto *openers = new MainWindowViewModel;
+        openers->setParent(main);
+        openers->setupConnection();
+    }
     if (main && OptionManager().isSetAutoOption()) {
         SPDLOG_INFO("auto Start");
         MainWindowGeometry::applyInitialGeometry();

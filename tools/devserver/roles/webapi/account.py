@@ -55,8 +55,9 @@ class Account:
         return self._login_reply(user_id)
 
     def login_state(self, call):
+        """A new state for every request, as the platform issues one per sign-in attempt."""
         call.arg("url")
-        return ok(self.catalogue.users["login_state"])
+        return ok(dict(self.catalogue.users["login_state"], state=fresh_token("state-")))
 
     def ws_token(self, call):
         token = fresh_token("ws-")
