@@ -157,6 +157,7 @@ from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
 from server import Response
 from roles.webapi.catalogue import CATALOGUE_DIR
 from roles.webapi.samples import png
+from roles import tolv_aas
 
 CLIENT_VERSION = "c4.17.2"
 PLATFORM_CLIENT_VERSION = "c0.0.0"
@@ -2377,6 +2378,7 @@ def register(devserver):
     payments.register(add)
     Subscriptions(service, payments).register(add)
     Configuration(service).register(add)
+    tolv_aas.register(devserver)
     verification_page = VerificationPage(state)
     verification_page.register(add)
     oauth_pages = OauthPages(service)
