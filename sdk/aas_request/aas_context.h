@@ -29,6 +29,11 @@ struct AASContextValues
     std::string platform = "ad";
     std::string ruleText;
     std::string invalidRealnameText;
+    // The service's last "msg" and "msg_tip" of an enter or timing reply.
+    std::u16string alertMessage;
+    std::u16string tipTemplate;
+    // The countdown tip's horizontal and vertical alignment and offsets.
+    int tipPlacement[4] = {1, 1, 0, 0};
 };
 
 class AASContext

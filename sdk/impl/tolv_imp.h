@@ -229,9 +229,12 @@ public:
     // signed-in user the login instead (unless the game comes from the store); else the user
     // centre over the game's window.
     void UserCenter(int enable_parent, int style);
-    // Closes the core's forms, clears the user and, when `need_callback`, tells the game
-    // (slot 2).
+    // Closes the core's forms, clears the user, tells the anti-addiction manager (its role
+    // quit) and, when `need_callback`, tells the game (slot 2).
     void Logout(bool need_callback);
+    // The anti-addiction manager's role quit, which the compliance library installs.
+    using AasRoleQuit = std::function<void()>;
+    void SetAasRoleQuit(AasRoleQuit role_quit);
     // The logout, then the login window with the kept enable-parent and style.
     void SwitchAccount();
     // For a user with id and token: the logout, then the login window to choose a platform.
@@ -335,6 +338,7 @@ private:
     WelcomeTipShower m_showWelcomeTip;   // UI thread
     TicketSignIn m_ticketSignIn;         // guarded by m_lock
     SilentSignIn m_silentSignIn;         // guarded by m_lock
+    AasRoleQuit m_aasRoleQuit;           // guarded by m_lock
     PayResumer m_resumePay;              // UI thread
     Tolv_DuiLib::CWindowWnd *m_currentForm = nullptr; // UI thread
     std::unique_ptr<Tolv_DuiLib::ITextTranslator> m_translator; // UI thread; made on first use

@@ -124,6 +124,13 @@ void CTolvImp::Logout(bool need_callback)
     User user;
     GetCurrentUser(user);
     ClearCurrentUser();
+    AasRoleQuit role_quit;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        role_quit = m_aasRoleQuit;
+    }
+    if (role_quit)
+        role_quit();
     qbase::LogPrintHooked(14, kTolvImpUiSource, __LINE__,
                           "--- SDK call onLogout, uid=%s, need_callback_logout=%d",
                           user.id.c_str(), need_callback ? 1 : 0);
@@ -131,6 +138,12 @@ void CTolvImp::Logout(bool need_callback)
         if (Tolv::ApiCallBack *callback = m_callback)
             callback->onLogout(user.id.c_str());
     }
+}
+
+void CTolvImp::SetAasRoleQuit(AasRoleQuit role_quit)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_aasRoleQuit = std::move(role_quit);
 }
 
 void CTolvImp::SwitchAccount()
