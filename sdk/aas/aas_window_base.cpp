@@ -2,6 +2,7 @@
 
 #include "control_utils.h"
 #include "label_measurer.h"
+#include "qlog.h"
 #include "rich_text.h"
 #include "sdk_markup.h"
 
@@ -57,6 +58,11 @@ int AASWindowBase::FitHeightToText(CTextUI *control)
     const int pixels = control->MeasureTextHeight(control->GetFixedWidth());
     SetFixedHeightPixels(*control, pixels);
     return pixels;
+}
+
+void AASWindowBase::LogMissingControl(const char *name)
+{
+    qbase::LogPrint(6, "aas\\aas_window_base", __LINE__, "ctrl missed [%s]", name);
 }
 
 int AASWindowBase::ClientWidth() const

@@ -30,11 +30,16 @@ public:
     static int FitHeightToText(Tolv_DuiLib::CTextUI *control);
 
 protected:
+    // The control of that name and kind; null with the line "ctrl missed [name]".
     template<class T>
     T *Find(const char *name)
     {
-        return dynamic_cast<T *>(m_pm.FindControl(QString::fromLatin1(name)));
+        T *control = dynamic_cast<T *>(m_pm.FindControl(QString::fromLatin1(name)));
+        if (!control)
+            LogMissingControl(name);
+        return control;
     }
+    static void LogMissingControl(const char *name);
     int ClientWidth() const;
 };
 

@@ -281,3 +281,20 @@ TEST_F(ManagerTest, QueryLeftTime)
     ASSERT_NE(text, nullptr);
     EXPECT_STREQ(text, "{\"isRealname\":false,\"leftTime\":5400}\n");
 }
+
+TEST_F(ManagerTest, TheCoresLogoutQuitsTheRoleOfTheProcesssManager)
+{
+    AASMgr *process = AASMgr::GetInstance();
+    ASSERT_TRUE(process->Init(&callback, "first", kAasKey, "orlimar", kUdid, mainHost().c_str(),
+                              rulesHost().c_str()));
+    process->SetUserText(kUid);
+    ASSERT_TRUE(process->Launch(1, 1, 1));
+    process->Start();
+    process->RoleEnter("cls-1", kUid, "player", 3, true, true, "r1", 7, 0, "");
+    ASSERT_TRUE(pump([this] { return callback.has("OnLeftTime(true,5400)"); }));
+    core.Logout(true);
+    ASSERT_TRUE(pump([this] { return !bodiesOf("client_quit").empty(); }));
+    EXPECT_EQ(bodiesOf("client_quit")[0]["quit_reason"].toInt(), 6);
+    EXPECT_EQ(game.callsOf(2).size(), 1u);
+    process->Release();
+}
