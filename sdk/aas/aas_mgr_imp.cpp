@@ -21,8 +21,10 @@ constexpr int kNotLimited = 2147483647;
 
 AASMgr *AASMgr::GetInstance()
 {
-    static AASMgrImp manager;
-    return &manager;
+    // Never destroyed: its windows and threads must not be torn down after the application
+    // object at exit.
+    static AASMgrImp *const manager = new AASMgrImp;
+    return manager;
 }
 
 AASMgrImp::AASMgrImp()

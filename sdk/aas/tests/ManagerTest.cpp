@@ -297,4 +297,9 @@ TEST_F(ManagerTest, TheCoresLogoutQuitsTheRoleOfTheProcesssManager)
     EXPECT_EQ(bodiesOf("client_quit")[0]["quit_reason"].toInt(), 6);
     EXPECT_EQ(game.callsOf(2).size(), 1u);
     process->Release();
+    // The process's manager outlives the test: let its worker finish with this test's clock
+    // and callback before they go.
+    std::atomic<bool> idle{false};
+    ASSERT_TRUE(static_cast<AASMgrImp *>(process)->PostToWorker([&idle] { idle = true; }));
+    ASSERT_TRUE(pump([&idle] { return idle.load(); }));
 }

@@ -358,3 +358,34 @@ TEST_F(PromptsTest, PositionByOwner)
     ownerless.PositionByOwner(1, 1, 50, 50);
     EXPECT_EQ(ownerless.GetWidget()->pos(), before) << "without an owner it stays";
 }
+
+TEST_F(PromptsTest, ReleaseClosesTheWindowsAndDropsLaterUiSteps)
+{
+    ASSERT_NO_FATAL_FAILURE(enter(false));
+    EXPECT_TRUE(logged("[aas] LaunchUiLoop start"));
+    manager->TestAlert("测试");
+    settle();
+    ASSERT_NE(manager->OpenAlert(), nullptr);
+    ASSERT_NE(manager->OpenTimeTip(), nullptr);
+    manager->Release();
+    EXPECT_TRUE(logged("[aas] LaunchUiLoop end"));
+    EXPECT_EQ(manager->OpenAlert(), nullptr);
+    EXPECT_EQ(manager->OpenTimeTip(), nullptr);
+    EXPECT_TRUE(gameWindow.isEnabled());
+    EXPECT_FALSE(manager->PostToUi([] {}));
+    manager->TestAlert("再次");
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(manager->OpenAlert(), nullptr);
+}
+
+TEST_F(PromptsTest, TheTipFollowsANewPlacement)
+{
+    ASSERT_NO_FATAL_FAILURE(enter(false));
+    TimeTipForm *tip = manager->OpenTimeTip();
+    ASSERT_NE(tip, nullptr);
+    const QRect owner = CWindowWnd::QWindowFromHandle(gameWindow.Handle())->frameGeometry();
+    EXPECT_EQ(tip->GetWidget()->pos(), owner.topLeft()) << "placed left and top at first";
+    manager->UpdateTimeTipPosition(1, 1, 20, 30);
+    settle();
+    EXPECT_EQ(tip->GetWidget()->pos(), owner.topLeft() + QPoint(20, 30));
+}
