@@ -1,5 +1,6 @@
-// Installs the anti-addiction manager's role quit into the core's logout; the core sits below
-// this library and reaches the manager only through it.
+// Installs the anti-addiction manager's operations into the core (its logout's role quit and the
+// user update after the real-name windows); the core sits below this library and reaches the
+// manager only through them.
 #include "aas_mgr.h"
 #include "tolv_imp.h"
 
@@ -7,7 +8,13 @@ namespace {
 
 void WireAntiAddiction(CTolvImp &core)
 {
-    core.SetAasRoleQuit([] { Tolv::AAS::AASMgr::GetInstance()->RoleQuit(); });
+    CTolvImp::AasOperations operations;
+    operations.role_quit = [] { Tolv::AAS::AASMgr::GetInstance()->RoleQuit(); };
+    operations.user_info_updated = [](const std::string &uid, bool registered, bool need_aas) {
+        Tolv::AAS::AASMgr::GetInstance()->OnUserInfoUpdated(uid.c_str(), registered ? 1 : 0,
+                                                             need_aas ? 1 : 0);
+    };
+    core.SetAasOperations(std::move(operations));
 }
 
 const bool kAasWired = [] {

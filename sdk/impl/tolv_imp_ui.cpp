@@ -124,10 +124,10 @@ void CTolvImp::Logout(bool need_callback)
     User user;
     GetCurrentUser(user);
     ClearCurrentUser();
-    AasRoleQuit role_quit;
+    std::function<void()> role_quit;
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        role_quit = m_aasRoleQuit;
+        role_quit = m_aas.role_quit;
     }
     if (role_quit)
         role_quit();
@@ -140,10 +140,21 @@ void CTolvImp::Logout(bool need_callback)
     }
 }
 
-void CTolvImp::SetAasRoleQuit(AasRoleQuit role_quit)
+void CTolvImp::SetAasOperations(AasOperations operations)
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    m_aasRoleQuit = std::move(role_quit);
+    m_aas = std::move(operations);
+}
+
+void CTolvImp::NotifyAasUserInfoUpdated(const std::string &uid, bool registered, bool need_aas)
+{
+    std::function<void(const std::string &, bool, bool)> update;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        update = m_aas.user_info_updated;
+    }
+    if (update)
+        update(uid, registered, need_aas);
 }
 
 void CTolvImp::SwitchAccount()

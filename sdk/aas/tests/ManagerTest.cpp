@@ -282,7 +282,7 @@ TEST_F(ManagerTest, QueryLeftTime)
     EXPECT_STREQ(text, "{\"isRealname\":false,\"leftTime\":5400}\n");
 }
 
-TEST_F(ManagerTest, TheCoresLogoutQuitsTheRoleOfTheProcesssManager)
+TEST_F(ManagerTest, TheCoreReachesTheProcesssManagerOnLogoutAndUserUpdates)
 {
     AASMgr *process = AASMgr::GetInstance();
     ASSERT_TRUE(process->Init(&callback, "first", kAasKey, "orlimar", kUdid, mainHost().c_str(),
@@ -290,8 +290,13 @@ TEST_F(ManagerTest, TheCoresLogoutQuitsTheRoleOfTheProcesssManager)
     process->SetUserText(kUid);
     ASSERT_TRUE(process->Launch(1, 1, 1));
     process->Start();
-    process->RoleEnter("cls-1", kUid, "player", 3, true, true, "r1", 7, 0, "");
+    process->RoleEnter("cls-1", kUid, "player", 3, false, true, "r1", 7, 0, "");
     ASSERT_TRUE(pump([this] { return callback.has("OnLeftTime(true,5400)"); }));
+    answerFor(QString::fromLatin1(kUid),
+              {{QStringLiteral("query"), QJsonObject{{QStringLiteral("aas_guide"), 4}}}});
+    core.NotifyAasUserInfoUpdated(kUid, true, true);
+    ASSERT_TRUE(pump([this] { return aasState(QString::fromLatin1(kUid))[QStringLiteral("queries")].toInt() == 1; }))
+        << "the role branch queries the service";
     core.Logout(true);
     ASSERT_TRUE(pump([this] { return !bodiesOf("client_quit").empty(); }));
     EXPECT_EQ(bodiesOf("client_quit")[0]["quit_reason"].toInt(), 6);
