@@ -308,3 +308,19 @@ TEST_F(ManagerTest, TheCoreReachesTheProcesssManagerOnLogoutAndUserUpdates)
     ASSERT_TRUE(static_cast<AASMgrImp *>(process)->PostToWorker([&idle] { idle = true; }));
     ASSERT_TRUE(pump([&idle] { return idle.load(); }));
 }
+
+TEST_F(ManagerTest, ATiming411EndsTheEntryWithTheTimeoutAlert)
+{
+    ASSERT_NO_FATAL_FAILURE(enter());
+    scriptAas(QStringLiteral("client_timing"),
+              QJsonArray{QJsonObject{{QStringLiteral("code"), 411}, {QStringLiteral("subcode"), 1},
+                                     {QStringLiteral("msg"), QStringLiteral("宵禁时间")}}});
+    callback.clear();
+    tick(6);
+    EXPECT_TRUE(logged("[aas] UploadTiming 411"));
+    EXPECT_EQ(alertText(), QStringLiteral("宵禁时间"));
+    EXPECT_TRUE(callback.has("OnLeftTime(true,0)"));
+    EXPECT_TRUE(storedQueue(kUid).empty()) << "with no enter queued the queue ends empty";
+    tick();
+    EXPECT_EQ(server.requestsTo("/aas/client_timing").size(), 1) << "the timer stopped";
+}
