@@ -245,9 +245,20 @@ public:
     // signed-in user the login instead (unless the game comes from the store); else the user
     // centre over the game's window.
     void UserCenter(int enable_parent, int style);
-    // Closes the core's forms, clears the user and, when `need_callback`, tells the game
-    // (slot 2).
+    // Closes the core's forms, clears the user, tells the anti-addiction manager (its role
+    // quit) and, when `need_callback`, tells the game (slot 2).
     void Logout(bool need_callback);
+    // The anti-addiction manager's operations that the core calls, which the compliance library
+    // installs (nothing runs until then): the role quit, and the user update after the real-name
+    // windows (user id, registered, need_aas).
+    struct AasOperations
+    {
+        std::function<void()> role_quit;
+        std::function<void(const std::string &uid, bool registered, bool need_aas)> user_info_updated;
+    };
+    void SetAasOperations(AasOperations operations);
+    // The manager's OnUserInfoUpdated.
+    void NotifyAasUserInfoUpdated(const std::string &uid, bool registered, bool need_aas);
     // The logout, then the login window with the kept enable-parent and style.
     void SwitchAccount();
     // For a user with id and token: the logout, then the login window to choose a platform.
@@ -397,6 +408,7 @@ private:
     WelcomeTipShower m_showWelcomeTip;   // UI thread
     TicketSignIn m_ticketSignIn;         // guarded by m_lock
     SilentSignIn m_silentSignIn;         // guarded by m_lock
+    AasOperations m_aas;                 // guarded by m_lock
     PayResumer m_resumePay;              // UI thread
     Tolv_DuiLib::CWindowWnd *m_currentForm = nullptr; // UI thread
     std::unique_ptr<TolvTextTranslator> m_translator; // UI thread; made on first use, never replaced

@@ -124,6 +124,13 @@ void CTolvImp::Logout(bool need_callback)
     User user;
     GetCurrentUser(user);
     ClearCurrentUser();
+    std::function<void()> role_quit;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        role_quit = m_aas.role_quit;
+    }
+    if (role_quit)
+        role_quit();
     qbase::LogPrintHooked(14, kTolvImpUiSource, __LINE__,
                           "--- SDK call onLogout, uid=%s, need_callback_logout=%d",
                           user.id.c_str(), need_callback ? 1 : 0);
@@ -131,6 +138,23 @@ void CTolvImp::Logout(bool need_callback)
         if (Tolv::ApiCallBack *callback = m_callback)
             callback->onLogout(user.id.c_str());
     }
+}
+
+void CTolvImp::SetAasOperations(AasOperations operations)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_aas = std::move(operations);
+}
+
+void CTolvImp::NotifyAasUserInfoUpdated(const std::string &uid, bool registered, bool need_aas)
+{
+    std::function<void(const std::string &, bool, bool)> update;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        update = m_aas.user_info_updated;
+    }
+    if (update)
+        update(uid, registered, need_aas);
 }
 
 void CTolvImp::SwitchAccount()

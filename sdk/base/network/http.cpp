@@ -85,7 +85,9 @@ void Http::ReleaseHandle()
 
 int Http::AddHeader(const std::string &name, const std::string &value)
 {
-    if (curl_slist *longer = curl_slist_append(m_headers, (name + ": " + value).c_str()))
+    // libcurl drops "name:" with nothing after it; "name;" sends the header with an empty value.
+    const std::string line = value.empty() ? name + ';' : name + ": " + value;
+    if (curl_slist *longer = curl_slist_append(m_headers, line.c_str()))
         m_headers = longer;
     return 0;
 }

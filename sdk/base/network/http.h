@@ -30,7 +30,7 @@ public:
     // from now on; empty for none. A file that cannot be read adds nothing.
     static void SetTrustedRootsFile(const std::string &path);
 
-    // Appends "name: value" to the request headers; 0.
+    // Appends "name: value" to the request headers (an empty value is sent as such); 0.
     int AddHeader(const std::string &name, const std::string &value);
     // The total time limit of the next exchanges in microseconds, in whole seconds (truncated);
     // 0 or less, or below one second, is no limit. Returns the previous value.

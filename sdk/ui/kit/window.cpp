@@ -16,6 +16,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <utility>
+
 namespace Tolv_DuiLib {
 namespace {
 
@@ -329,6 +331,8 @@ CWindowWnd::~CWindowWnd()
         m_life->destroyed = true;
         if (m_life->loop)
             m_life->loop->exit();
+        if (const std::function<void(int)> observer = std::exchange(m_life->observer, nullptr))
+            observer(-1);
     }
 }
 
@@ -504,7 +508,15 @@ void CWindowWnd::DestroyWindow(int code)
     life->code = code;
     if (life->loop)
         life->loop->exit();
+    if (const std::function<void(int)> observer = std::exchange(life->observer, nullptr))
+        observer(code);
     OnFinalMessage(hwnd); // may delete this object: nothing of it is touched afterwards
+}
+
+void CWindowWnd::SetDestroyObserver(std::function<void(int code)> observer)
+{
+    if (m_life)
+        m_life->observer = std::move(observer);
 }
 
 void CWindowWnd::ShowWindow(bool show, bool takeFocus)

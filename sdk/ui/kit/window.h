@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QRect>
 
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -96,6 +97,9 @@ protected:
     // Destroys the window: WM_DESTROY, the handle goes, then OnFinalMessage, after which the
     // kit never touches the object.
     void DestroyWindow(int code);
+    // Called once with the closing code when the window is destroyed (after the handle goes,
+    // before OnFinalMessage), or with -1 when the object is deleted while its window exists.
+    void SetDestroyObserver(std::function<void(int code)> observer);
 
 private:
     friend class HostWidget;
@@ -105,6 +109,7 @@ private:
         bool destroyed = false;
         int code = 0;
         class QEventLoop *loop = nullptr;
+        std::function<void(int code)> observer;
     };
 
     QRect AvailableArea() const;

@@ -163,6 +163,7 @@ from server import Response
 from roles import bindmobile
 from roles.webapi.catalogue import CATALOGUE_DIR
 from roles.webapi.samples import png
+from roles import tolv_aas
 
 CLIENT_VERSION = "c4.17.2"
 PLATFORM_CLIENT_VERSION = "c0.0.0"
@@ -2398,6 +2399,7 @@ def register(devserver):
     payments.register(add)
     Subscriptions(service, payments).register(add)
     Configuration(service).register(add)
+    tolv_aas.register(devserver)
     verification_page = VerificationPage(state)
     verification_page.register(add)
     oauth_pages = OauthPages(service)

@@ -132,6 +132,19 @@ TEST_F(HttpTest, SecondExchangeOnTheObjectSendsNoHeaders)
     EXPECT_EQ(requests[1].header("X-Probe"), "");
 }
 
+TEST_F(HttpTest, AHeaderWithAnEmptyValueIsSent)
+{
+    server.script("GET", "/empty", reply(200, "x"));
+    qbase::Http http;
+    http.AddHeader("X-Empty", "");
+    std::string body;
+    ASSERT_EQ(http.RequestBody(url("/empty"), body, true), 0);
+    const QList<DevServer::Request> requests = server.requestsTo("/empty");
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_TRUE(requests[0].headerNames().contains("X-Empty"));
+    EXPECT_EQ(requests[0].header("X-Empty"), "");
+}
+
 TEST_F(HttpTest, TrustIsTheSystemStorePlusTheCaFile)
 {
     server.script("GET", "/trust", reply(200, "trusted"));

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using namespace Tolv_DuiLib;
 using kittest::SkinWindow;
@@ -136,6 +137,65 @@ TEST_F(KitWindow, ModalLoopWithADisabledOwnerClosesAtOnce)
     EXPECT_EQ(window.closeCodes.size(), 1u);
     EXPECT_EQ(window.finalMessages, 1);
     EXPECT_FALSE(game.isEnabled());
+}
+
+TEST_F(KitWindow, AsynchronousModalShowReturnsAtOnceAndReportsTheCloseCode)
+{
+    QWidget game;
+    game.show();
+    SkinWindow window("layout/main.xml");
+    ASSERT_TRUE(window.CreateOver(WindowHandle(game.winId())));
+    std::vector<int> codes;
+    window.ShowModalAsync([&](int code) {
+        codes.push_back(code);
+        EXPECT_TRUE(game.isEnabled()) << "the owner is enabled again before the completion";
+    });
+    EXPECT_TRUE(window.GetWidget()->isVisible());
+    EXPECT_FALSE(game.isEnabled());
+    EXPECT_TRUE(codes.empty());
+    window.Close(4);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(codes, std::vector<int>{4});
+    EXPECT_TRUE(game.isEnabled());
+    EXPECT_EQ(window.finalMessages, 1);
+}
+
+TEST_F(KitWindow, AsynchronousModalShowFollowsTheOwnerRules)
+{
+    QWidget game;
+    game.show();
+    {
+        SCOPED_TRACE("owner disabled already");
+        game.setEnabled(false);
+        SkinWindow window("layout/main.xml");
+        ASSERT_TRUE(window.CreateOver(WindowHandle(game.winId())));
+        std::vector<int> codes;
+        window.ShowModalAsync([&](int code) { codes.push_back(code); });
+        EXPECT_EQ(codes, std::vector<int>{-1});
+        EXPECT_EQ(window.finalMessages, 1);
+        EXPECT_FALSE(game.isEnabled());
+        game.setEnabled(true);
+    }
+    {
+        SCOPED_TRACE("owner kept enabled");
+        SkinWindow window("layout/main.xml");
+        ASSERT_TRUE(window.CreateOver(WindowHandle(game.winId())));
+        window.ShowModalAsync(nullptr, true);
+        EXPECT_TRUE(game.isEnabled());
+        window.Close(0);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(window.finalMessages, 1);
+    }
+    {
+        SCOPED_TRACE("object deleted while open");
+        std::vector<int> codes;
+        auto window = std::make_unique<SkinWindow>("layout/main.xml");
+        ASSERT_TRUE(window->CreateOver(WindowHandle(game.winId())));
+        window->ShowModalAsync([&](int code) { codes.push_back(code); });
+        window.reset();
+        EXPECT_EQ(codes, std::vector<int>{-1});
+        EXPECT_TRUE(game.isEnabled());
+    }
 }
 
 TEST_F(KitWindow, AnApplicationQuitEndsTheModalLoopAndIsPostedAgain)
