@@ -91,6 +91,7 @@ void CTolvImp::OnRealnameFormClosed(bool registered, bool need_aas, bool outside
         if (Tolv::ApiCallBack *callback = m_callback)
             callback->onUserInfoUpdated();
     }
+    NotifyAasUserInfoUpdated(signedIn ? user.id : std::string(), registered, need_aas);
     if (registered && outside_mainland) {
         GameConfig config;
         std::string error;

@@ -31,6 +31,9 @@ protected:
     {
         ASSERT_NE(manager->OpenAlert(), nullptr);
         manager->OpenAlert()->Close(0);
+        // The close runs the alert's end, which posts its report to the worker; then the worker
+        // has run it.
+        ASSERT_TRUE(pump([this] { return manager->OpenAlert() == nullptr; }));
         settle();
     }
 };

@@ -20,9 +20,13 @@ protected:
              [this](const std::string &address) {
                  opened.push_back("review:" + address);
              }});
+        core.SetAasOperations({{}, [this](const std::string &uid, bool registered, bool need_aas) {
+                                   told.push_back(uid + (registered ? ":1" : ":0") + (need_aas ? ":1" : ":0"));
+                               }});
     }
     void TearDown() override
     {
+        core.SetAasOperations({});
         core.SetRealnameWindowShowers({});
         core.SetRealnameQueryPending(false);
         RoleTest::TearDown();
@@ -60,6 +64,7 @@ protected:
     }
 
     std::vector<std::string> opened;
+    std::vector<std::string> told; // what the anti-addiction manager was told
 };
 
 TEST_F(RealnameCoreTest, TheOpenersReachTheInstalledWindows)
@@ -99,6 +104,10 @@ TEST_F(RealnameCoreTest, ARegistrationUpdatesTheUserAndOverseasOnesOpenTheReview
         EXPECT_EQ(std::vector<int>(reported.begin() + long(before), reported.end()), c.reported);
         EXPECT_EQ(opened, c.opened);
     }
+    User signedIn;
+    ASSERT_TRUE(GetCurrentUser(signedIn));
+    EXPECT_EQ(told, (std::vector<std::string>{signedIn.id + ":0:1", signedIn.id + ":1:0", signedIn.id + ":1:1"}))
+        << "the manager hears of every close";
     EXPECT_EQ(game.callsOf(7).front().arguments, std::vector<std::string>{"2"});
     EXPECT_EQ(game.callsOf(7).back().arguments, std::vector<std::string>{"1"});
     User current;
@@ -124,6 +133,7 @@ TEST_F(RealnameCoreTest, WithoutASignedInUserOnlyTheAskedResultIsReported)
     core.OnRealnameFormClosed(true, true, false);
     core.OnRealnameFormClosed(true, true, false);
     EXPECT_EQ(slotsCalled(), std::vector<int>{7}) << "the mark is cleared by the first report";
+    EXPECT_EQ(told, (std::vector<std::string>{":1:1", ":1:1"}));
     EXPECT_EQ(game.callsOf(7).back().arguments, std::vector<std::string>{"1"});
 }
 
