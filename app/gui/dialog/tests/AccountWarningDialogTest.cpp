@@ -6,6 +6,7 @@
 #include "AppEnvironment.h"
 #include "ControlStyle.h"
 #include "DialogTest.h"
+#include "ServedDialogTest.h"
 #include "LinkRecorder.h"
 #include "LogCapture.h"
 #include "MainWindow.h"
@@ -14,9 +15,6 @@
 #include "UserSessionModel.h"
 #include "VarskModel.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -27,16 +25,6 @@
 namespace {
 
 constexpr char kLogoutLine[] = "logoutWhenLoginKicked logout";
-
-// The operations the account SDK's stand-in was asked for, in order.
-QStringList sdkCalls()
-{
-    QStringList calls;
-    const QJsonObject record = QJsonDocument::fromJson(varskStubRecord()).object();
-    for (const QJsonValue &call : record.value(QStringLiteral("calls")).toArray())
-        calls << call.toString();
-    return calls;
-}
 
 QString titleOf(const QWidget *dialog)
 {
@@ -51,7 +39,7 @@ protected:
     {
         showMainWindow();
         ModelProvider::getModel<VarskModel>();
-        ASSERT_TRUE(QTest::qWaitFor([] { return sdkCalls().contains(QStringLiteral("init")); }));
+        ASSERT_TRUE(QTest::qWaitFor([] { return varskStubCalls().contains(QStringLiteral("init")); }));
         varskStubScript(R"({"results": {"logout": [0]}})");
     }
 };
@@ -96,10 +84,10 @@ TEST_F(AccountWarningDialogTest, PasswordChangedAndSignedInElsewhereSignOutAtCon
     for (const int type : {2, 4}) {
         SCOPED_TRACE(type);
         LogCapture log;
-        const int logoutsBefore = sdkCalls().count(QStringLiteral("logout"));
+        const int logoutsBefore = varskStubCalls().count(QStringLiteral("logout"));
         KivAccountWarningDialog dialog(type);
         EXPECT_EQ(log.count(kLogoutLine), 1) << log.text();
-        EXPECT_EQ(sdkCalls().count(QStringLiteral("logout")), logoutsBefore + 1);
+        EXPECT_EQ(varskStubCalls().count(QStringLiteral("logout")), logoutsBefore + 1);
 
         QSignalSpy finished(&dialog, &QDialog::finished);
         dialog.showDialog();
@@ -107,7 +95,7 @@ TEST_F(AccountWarningDialogTest, PasswordChangedAndSignedInElsewhereSignOutAtCon
         EXPECT_EQ(finished.count(), 1);
         EXPECT_EQ(finished.at(0).at(0).toInt(), 1);
         EXPECT_FALSE(dialog.isVisible());
-        EXPECT_EQ(sdkCalls().count(QStringLiteral("logout")), logoutsBefore + 1)
+        EXPECT_EQ(varskStubCalls().count(QStringLiteral("logout")), logoutsBefore + 1)
             << "Login only closes";
     }
     EXPECT_EQ(loginRequests.count(), 0);
@@ -117,7 +105,7 @@ TEST_F(AccountWarningDialogTest, OtherTypesRequestTheSignInOnLoginOnly)
 {
     const auto session = ModelProvider::getModel<UserSessionModel>();
     QSignalSpy loginRequests(session.get(), &UserSessionModel::sigRequestUserLogin);
-    const int logouts = sdkCalls().count(QStringLiteral("logout"));
+    const int logouts = varskStubCalls().count(QStringLiteral("logout"));
     for (const int type : {0, 1, 3}) {
         SCOPED_TRACE(type);
         LogCapture log;
@@ -135,7 +123,7 @@ TEST_F(AccountWarningDialogTest, OtherTypesRequestTheSignInOnLoginOnly)
         loginRequests.clear();
         EXPECT_FALSE(log.contains(kLogoutLine)) << log.text();
     }
-    EXPECT_EQ(sdkCalls().count(QStringLiteral("logout")), logouts) << "no sign-out";
+    EXPECT_EQ(varskStubCalls().count(QStringLiteral("logout")), logouts) << "no sign-out";
 }
 
 TEST_F(AccountWarningDialogTest, TheSignedInElsewhereLinkLeadsToTheRecoveryPage)

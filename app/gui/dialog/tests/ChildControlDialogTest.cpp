@@ -7,7 +7,7 @@
 #include "AppEnvironment.h"
 #include "CefViewLighter.h"
 #include "DevServer.h"
-#include "DialogTest.h"
+#include "ServedDialogTest.h"
 #include "KivLottieLabel.h"
 #include "MainWindow.h"
 #include "MainWindowViewModel.h"
@@ -19,7 +19,6 @@
 #include "QtPrinters.h"
 #include "SaveShot.h"
 #include "UserSessionModel.h"
-#include "http.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,18 +35,10 @@ namespace {
 constexpr int kWait = 30000;
 constexpr char kPinPath[] = "/api/parent/pin/redirect";
 
-class ChildControlDialogTest : public DialogTest
+class ChildControlDialogTest : public ServedDialogTest
 {
 public:
-    static void SetUpTestSuite()
-    {
-        DialogTest::SetUpTestSuite();
-        server = std::make_unique<DevServer>();
-        ASSERT_TRUE(server->startWithSettings({QStringLiteral("webapi"), QStringLiteral("web")}))
-            << server->errorString().toStdString();
-        ASSERT_TRUE(HTTP::globalInit());
-    }
-    static void TearDownTestSuite() { server.reset(); }
+    static void SetUpTestSuite() { startServer({QStringLiteral("webapi"), QStringLiteral("web")}); }
 
 protected:
     void SetUp() override
@@ -80,14 +71,12 @@ protected:
         view->executeJavascriptWithResult(0, script, QString(), QStringLiteral("c"));
     }
 
-    static std::unique_ptr<DevServer> server;
     ModelSources sources;
     QCefConfig config;
     std::unique_ptr<QCefContext> context;
     MainWindow *main = nullptr;
 };
 
-std::unique_ptr<DevServer> ChildControlDialogTest::server;
 
 } // namespace
 

@@ -5,7 +5,7 @@
 #include "HiddenGamesDialog.h"
 
 #include "DevServer.h"
-#include "DialogTest.h"
+#include "ServedDialogTest.h"
 #include "MainWindow.h"
 #include "ModelProvider.h"
 #include "ModelSessionReactions.h"
@@ -15,7 +15,6 @@
 #include "SaveShot.h"
 #include "SqlModel.h"
 #include "UserSessionModel.h"
-#include "http.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -46,18 +45,10 @@ QList<QQuickItem *> visibleItems(QQuickItem *item)
     return found;
 }
 
-class HiddenGamesDialogTest : public DialogTest
+class HiddenGamesDialogTest : public ServedDialogTest
 {
 public:
-    static void SetUpTestSuite()
-    {
-        DialogTest::SetUpTestSuite();
-        server = std::make_unique<DevServer>();
-        ASSERT_TRUE(server->startWithSettings({QStringLiteral("webapi")}))
-            << server->errorString().toStdString();
-        ASSERT_TRUE(HTTP::globalInit());
-    }
-    static void TearDownTestSuite() { server.reset(); }
+    static void SetUpTestSuite() { startServer({QStringLiteral("webapi")}); }
 
 protected:
     void SetUp() override
@@ -136,7 +127,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return session->isLogin(); }, kWait));
     }
 
-    static std::unique_ptr<DevServer> server;
     ModelSources sources;
     MainWindow *main = nullptr;
     std::shared_ptr<SqlModel> sql;
@@ -144,7 +134,6 @@ protected:
     QStringList qmlWarnings;
 };
 
-std::unique_ptr<DevServer> HiddenGamesDialogTest::server;
 
 } // namespace
 

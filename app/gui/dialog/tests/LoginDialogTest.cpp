@@ -5,18 +5,15 @@
 
 #include "BehaviorModel.h"
 #include "DevServer.h"
-#include "DialogTest.h"
+#include "ServedDialogTest.h"
 #include "MainWindow.h"
 #include "ModelProvider.h"
 #include "RepositoryModel.h"
 #include "SettingsStore.h"
 #include "UserSessionModel.h"
 #include "VarskModel.h"
-#include "http.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QTest>
 
 #include <VarskBase/VarskStub.h>
@@ -26,29 +23,10 @@
 
 namespace {
 
-QStringList loginTestSdkCalls()
-{
-    QStringList calls;
-    const QJsonObject record = QJsonDocument::fromJson(varskStubRecord()).object();
-    for (const QJsonValue &call : record.value(QStringLiteral("calls")).toArray())
-        calls << call.toString();
-    return calls;
-}
-
-class LoginDialogTest : public DialogTest
+class LoginDialogTest : public ServedDialogTest
 {
 public:
-    // The local server's analytics service receives the usage events; a process reads the
-    // service hosts once.
-    static void SetUpTestSuite()
-    {
-        DialogTest::SetUpTestSuite();
-        server = std::make_unique<DevServer>();
-        ASSERT_TRUE(server->startWithSettings({QStringLiteral("webapi")}))
-            << server->errorString().toStdString();
-        ASSERT_TRUE(HTTP::globalInit());
-    }
-    static void TearDownTestSuite() { server.reset(); }
+    static void SetUpTestSuite() { startServer({QStringLiteral("webapi")}); }
 
 protected:
     static QStringList eventNames()
@@ -59,10 +37,8 @@ protected:
         return names;
     }
 
-    static std::unique_ptr<DevServer> server;
 };
 
-std::unique_ptr<DevServer> LoginDialogTest::server;
 
 } // namespace
 
@@ -70,7 +46,7 @@ TEST_F(LoginDialogTest, StartsTheSdkSignInAndRecordsHowItStarted)
 {
     MainWindow *main = showMainWindow();
     ModelProvider::getModel<VarskModel>();
-    ASSERT_TRUE(QTest::qWaitFor([] { return loginTestSdkCalls().contains(QStringLiteral("init")); }));
+    ASSERT_TRUE(QTest::qWaitFor([] { return varskStubCalls().contains(QStringLiteral("init")); }));
     const auto behavior = ModelProvider::getModel<BehaviorModel>();
     std::optional<bool> configured;
     behavior->requestConfig([&](ModelResult result, auto) { configured = result.ok; });
@@ -90,11 +66,11 @@ TEST_F(LoginDialogTest, StartsTheSdkSignInAndRecordsHowItStarted)
         ASSERT_EQ(repository->isChannelReleased(), row.released);
         session->loginMark = false;
         server->clear();
-        const int logins = loginTestSdkCalls().count(QStringLiteral("login"));
+        const int logins = varskStubCalls().count(QStringLiteral("login"));
         LoginDialog dialog(main);
         dialog.login(row.flag);
         EXPECT_FALSE(dialog.isVisible());
-        EXPECT_EQ(loginTestSdkCalls().count(QStringLiteral("login")), logins + 1);
+        EXPECT_EQ(varskStubCalls().count(QStringLiteral("login")), logins + 1);
         EXPECT_EQ(session->loginMark.load(), row.flag);
         // Events reach the sink in the order they are raised: the marker comes after the row's.
         behavior->reportEvent("row-end");

@@ -9,7 +9,7 @@
 #include "CefViewWidget.h"
 #include "ControlStyle.h"
 #include "DevServer.h"
-#include "DialogTest.h"
+#include "ServedDialogTest.h"
 #include "LogCapture.h"
 #include "MainWindow.h"
 #include "MainWindowViewModel.h"
@@ -23,7 +23,6 @@
 #include "SaveShot.h"
 #include "SettingsStore.h"
 #include "UserSessionModel.h"
-#include "http.h"
 
 #include <QApplication>
 #include <QDir>
@@ -45,19 +44,10 @@ constexpr int kGameId = 12;
 constexpr int kGoodsId = 1;
 constexpr int kOrderId = 1001;
 
-class PaymentDialogsTest : public DialogTest
+class PaymentDialogsTest : public ServedDialogTest
 {
 public:
-    // One server for the binary: a process reads the service hosts once.
-    static void SetUpTestSuite()
-    {
-        DialogTest::SetUpTestSuite();
-        server = std::make_unique<DevServer>();
-        ASSERT_TRUE(server->startWithSettings({QStringLiteral("webapi"), QStringLiteral("web")}))
-            << server->errorString().toStdString();
-        ASSERT_TRUE(HTTP::globalInit());
-    }
-    static void TearDownTestSuite() { server.reset(); }
+    static void SetUpTestSuite() { startServer({QStringLiteral("webapi"), QStringLiteral("web")}); }
 
 protected:
     void SetUp() override
@@ -120,7 +110,6 @@ protected:
         return dialog;
     }
 
-    static std::unique_ptr<DevServer> server;
     // The web API exchange carries the session's cookie.
     ModelSources sources;
     QString webBase;
@@ -129,7 +118,6 @@ protected:
     MainWindow *main = nullptr;
 };
 
-std::unique_ptr<DevServer> PaymentDialogsTest::server;
 
 } // namespace
 

@@ -4,7 +4,7 @@
 #include "BehaviorModel.h"
 #include "ControlStyle.h"
 #include "DevServer.h"
-#include "DialogTest.h"
+#include "ServedDialogTest.h"
 #include "FloatConfirmTips.h"
 #include "LinkRecorder.h"
 #include "MainWindow.h"
@@ -20,14 +20,11 @@
 #include "SaveShot.h"
 #include "UserSessionModel.h"
 #include "VarskModel.h"
-#include "http.h"
 #include "svgbutton/KivBasePushButton.h"
 #include "svgbutton/StyledPushButton.h"
 
 #include <QCheckBox>
-#include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -125,36 +122,14 @@ private:
     std::shared_ptr<spdlog::logger> m_previous;
 };
 
-// The operations the account SDK's stand-in was asked for, in order.
-QStringList sdkCalls()
-{
-    QStringList calls;
-    const QJsonObject record = QJsonDocument::fromJson(varskStubRecord()).object();
-    for (const QJsonValue &call : record.value(QStringLiteral("calls")).toArray())
-        calls << call.toString();
-    return calls;
-}
-
-class SimpleDialogsTest : public DialogTest
+class SimpleDialogsTest : public ServedDialogTest
 {
 public:
-    // The local server's analytics service receives the usage events. It starts before any case
-    // runs: a process reads the service hosts once.
-    static void SetUpTestSuite()
-    {
-        DialogTest::SetUpTestSuite();
-        server = std::make_unique<DevServer>();
-        ASSERT_TRUE(server->startWithSettings({QStringLiteral("webapi")}))
-            << server->errorString().toStdString();
-        ASSERT_TRUE(HTTP::globalInit());
-    }
-    static void TearDownTestSuite() { server.reset(); }
+    static void SetUpTestSuite() { startServer({QStringLiteral("webapi")}); }
 
 protected:
-    static std::unique_ptr<DevServer> server;
 };
 
-std::unique_ptr<DevServer> SimpleDialogsTest::server;
 
 } // namespace
 
@@ -353,7 +328,7 @@ TEST_F(SimpleDialogsTest, TheSignOutTipSignsOutOnlyOnConfirm)
     server->clear();
     MainWindow *main = showMainWindow();
     ModelProvider::getModel<VarskModel>();
-    ASSERT_TRUE(QTest::qWaitFor([] { return sdkCalls().contains(QStringLiteral("init")); }));
+    ASSERT_TRUE(QTest::qWaitFor([] { return varskStubCalls().contains(QStringLiteral("init")); }));
     varskStubScript(R"({"results": {"logout": [0]}})");
     const auto behavior = ModelProvider::getModel<BehaviorModel>();
     std::optional<bool> configured;
@@ -378,23 +353,23 @@ TEST_F(SimpleDialogsTest, TheSignOutTipSignsOutOnlyOnConfirm)
     EXPECT_EQ(rejected.count(), 1);
     tip.open();
     rowButtons(&tip).at(1)->click();
-    EXPECT_FALSE(sdkCalls().contains(QStringLiteral("logout"))) << "neither close nor cancel";
+    EXPECT_FALSE(varskStubCalls().contains(QStringLiteral("logout"))) << "neither close nor cancel";
     behavior->reportEvent("cancelled");
 
     tip.open();
     rowButtons(&tip).at(0)->click();
     EXPECT_FALSE(tip.isVisible());
     EXPECT_EQ(accepted.count(), 1);
-    EXPECT_EQ(sdkCalls().count(QStringLiteral("logout")), 1);
+    EXPECT_EQ(varskStubCalls().count(QStringLiteral("logout")), 1);
     // The sign-out clears the user's data at the SDK once it has finished.
     EXPECT_TRUE(QTest::qWaitFor(
         [] {
-            const QStringList calls = sdkCalls();
+            const QStringList calls = varskStubCalls();
             return calls.indexOf(QStringLiteral("extendFunc"), calls.indexOf(QStringLiteral("logout")))
                    > 0;
         },
         30000))
-        << sdkCalls().join(',').toStdString();
+        << varskStubCalls().join(',').toStdString();
 
     const auto eventNames = [&] {
         QStringList names;
