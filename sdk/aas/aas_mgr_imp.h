@@ -21,6 +21,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,11 @@ private:
     // 15 s after each unacceptable reply.
     template<class Reply, class Send, class Acceptable>
     Reply SendWithRetries(Send send, Acceptable acceptable, bool logTiming);
+    // One enter or timing report with its retries. Answered with 200 or `refusal`: the reply,
+    // its role-enter sn kept. Otherwise nothing, with a refusal's text in `failure`.
+    template<class Send>
+    std::optional<AASEnterTimingResponse> SendReport(const char *kind, Send send, int refusal,
+                                                     bool logTiming, std::string &failure);
 
     // Check-enter and real-name steps (worker).
     void DoCheckEnterWithSn(std::string clientLoginSn, std::string uid, std::string username,

@@ -9,6 +9,7 @@
 #include "tolv_data_storage.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace Tolv {
 namespace AAS {
@@ -201,6 +202,28 @@ Reply AASMgrImp::SendWithRetries(Send send, Acceptable acceptable, bool logTimin
     }
 }
 
+template<class Send>
+std::optional<AASEnterTimingResponse> AASMgrImp::SendReport(const char *kind, Send send, int refusal,
+                                                            bool logTiming, std::string &failure)
+{
+    const AASEnterTimingResponse reply = SendWithRetries<AASEnterTimingResponse>(
+        send,
+        [refusal](const AASEnterTimingResponse &r) { return r.code == 200 || r.code == refusal; },
+        logTiming);
+    if (reply.result != 0)
+        return std::nullopt;
+    if (reply.code != 200) {
+        AasLog("[aas] %s [%d][%d]", kind, reply.code, reply.subcode);
+        if (reply.code != refusal) {
+            failure = reply.msg;
+            return std::nullopt;
+        }
+    }
+    AASContext::GetInstance().Update(
+        [&reply](AASContextValues &values) { values.roleEnterSn = reply.role_enter_sn; });
+    return reply;
+}
+
 bool AASMgrImp::EnterQueuedBehindHead() const
 {
     return std::any_of(m_events.begin() + (m_events.empty() ? 0 : 1), m_events.end(),
@@ -209,20 +232,12 @@ bool AASMgrImp::EnterQueuedBehindHead() const
 
 bool AASMgrImp::UploadEnter(AASEvent &event, std::string &failure)
 {
-    const AASEnterTimingResponse reply = SendWithRetries<AASEnterTimingResponse>(
-        [&event](AASEnterTimingResponse &r) { RequestClientEnter(event, r); },
-        [](const AASEnterTimingResponse &r) { return r.code == 200 || r.code == 405; }, false);
-    if (reply.result != 0)
+    const std::optional<AASEnterTimingResponse> answered = SendReport(
+        "enter", [&event](AASEnterTimingResponse &r) { RequestClientEnter(event, r); }, 405, false,
+        failure);
+    if (!answered)
         return false;
-    if (reply.code != 200) {
-        AasLog("[aas] enter [%d][%d]", reply.code, reply.subcode);
-        if (reply.code != 405) {
-            failure = reply.msg;
-            return false;
-        }
-    }
-    AASContext::GetInstance().Update(
-        [&reply](AASContextValues &values) { values.roleEnterSn = reply.role_enter_sn; });
+    const AASEnterTimingResponse &reply = *answered;
     if (!m_entered || EnterQueuedBehindHead())
         return true;
     const std::u16string message = Utf8ToWString(reply.msg);
@@ -279,20 +294,12 @@ bool AASMgrImp::UploadTiming(AASEvent &event, std::string &failure)
     const std::string roleEnterSn = AASContext::GetInstance().Get().roleEnterSn;
     if (!roleEnterSn.empty())
         event.role_enter_sn = roleEnterSn;
-    const AASEnterTimingResponse reply = SendWithRetries<AASEnterTimingResponse>(
-        [&event](AASEnterTimingResponse &r) { RequestClientTiming(event, r); },
-        [](const AASEnterTimingResponse &r) { return r.code == 200 || r.code == 411; }, true);
-    if (reply.result != 0)
+    const std::optional<AASEnterTimingResponse> answered = SendReport(
+        "timing", [&event](AASEnterTimingResponse &r) { RequestClientTiming(event, r); }, 411, true,
+        failure);
+    if (!answered)
         return false;
-    if (reply.code != 200) {
-        AasLog("[aas] timing [%d][%d]", reply.code, reply.subcode);
-        if (reply.code != 411) {
-            failure = reply.msg;
-            return false;
-        }
-    }
-    AASContext::GetInstance().Update(
-        [&reply](AASContextValues &values) { values.roleEnterSn = reply.role_enter_sn; });
+    const AASEnterTimingResponse &reply = *answered;
     if (!m_entered || EnterQueuedBehindHead())
         return true;
     const std::u16string message = Utf8ToWString(reply.msg);
