@@ -412,6 +412,13 @@ int CTolvImp::GetIntOption(const std::string &key) const
     return found == m_intOptions.end() ? 0 : found->second;
 }
 
+int CTolvImp::GetBindMobileParentWindowOption() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    const auto found = m_intOptions.find(kBindMobileParentWindowOption);
+    return found == m_intOptions.end() ? 1 : found->second;
+}
+
 std::string CTolvImp::GetTextOption(const std::string &key) const
 {
     std::lock_guard<std::mutex> lock(m_lock);
@@ -510,6 +517,12 @@ void CTolvImp::SetOption(const char *key, const void *value)
             ModifyInitParameters([&](InitParameters &p) { p.login_title = asText(); });
         if (name == "tolv_option_hide_close_in_login")
             ModifyInitParameters([&](InitParameters &p) { p.hide_close = *static_cast<const bool *>(value); });
+        return;
+    }
+    if (name == kBindMobileParentWindowOption) {
+        store(asInt(), std::to_string(asInt()));
+        qbase::LogPrintHooked(8, kTolvImpSource, __LINE__,
+                              "--- setOption enable_bind_mobile_parent_wnd: value[%d]", asInt());
         return;
     }
     if (name == "tolv_option_hide_register_pelv_in_login") {
