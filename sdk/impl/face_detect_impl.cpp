@@ -13,6 +13,7 @@
 
 #include <json/value.h>
 
+#include <QCoreApplication>
 #include <QUrl>
 
 namespace {
@@ -45,6 +46,13 @@ FaceDetectImpl &FaceDetectImpl::GetInstance()
 {
     static FaceDetectImpl instance;
     return instance;
+}
+
+FaceDetectImpl::~FaceDetectImpl()
+{
+    // At the process's exit after the application: the windows are gone with it.
+    if (!QCoreApplication::instance())
+        static_cast<void>(m_webView.release());
 }
 
 void FaceDetectImpl::Enable()

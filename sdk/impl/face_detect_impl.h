@@ -56,6 +56,7 @@ public:
 
 private:
     FaceDetectImpl() = default;
+    ~FaceDetectImpl() override;
 
     void HandleFinish(int code, const std::string &message, const std::string &ticket);
     // Builds the page's address for the kept scene and opens it in the web view.

@@ -519,12 +519,6 @@ void CTolvImp::SetOption(const char *key, const void *value)
             ModifyInitParameters([&](InitParameters &p) { p.hide_close = *static_cast<const bool *>(value); });
         return;
     }
-    if (name == kBindMobileParentWindowOption) {
-        store(asInt(), std::to_string(asInt()));
-        qbase::LogPrintHooked(8, kTolvImpSource, __LINE__,
-                              "--- setOption enable_bind_mobile_parent_wnd: value[%d]", asInt());
-        return;
-    }
     if (name == "tolv_option_hide_register_pelv_in_login") {
         qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "[%s] deprecated", key);
         return;

@@ -44,8 +44,7 @@ TEST_F(CoreTest, OptionsAndTheirLogLines)
     const int zero = 0;
     core.SetOption(CTolvImp::kBindMobileParentWindowOption, &zero);
     EXPECT_EQ(core.GetBindMobileParentWindowOption(), 0);
-    for (const char *line : {"--- setOption enable_bind_mobile_parent_wnd: value[0]",
-                             "--- setOption key or value is NULL",
+    for (const char *line : {"--- setOption key or value is NULL",
                              "--- setOption params unsupported: key[tolv_option_unknown]",
                              "[tolv_option_hide_register_pelv_in_login] deprecated"})
         EXPECT_TRUE(logged(line)) << line;
