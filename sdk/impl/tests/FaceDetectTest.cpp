@@ -86,6 +86,7 @@ TEST_F(FaceDetectTest, NoStartBeforeTheGameEnablesItAndNoSecondStartWhileOneRuns
     EXPECT_TRUE(logged("exist face detect"));
     EXPECT_EQ(host->navigations().size(), 1u) << "the first verification is left alone";
     EXPECT_NE(webWindow(), nullptr);
+    EXPECT_FALSE(logged("ctrl missed"));
 }
 
 TEST_F(FaceDetectTest, VerifySelfAddressCarriesDeviceTokenAndSceneFromTheProductionHost)

@@ -61,8 +61,9 @@ TEST_F(MobileLoginUpdateTest, StartsOnlyForAUserWithSomethingToGuide)
         SetCurrentUser(changed);
         const int before = completions;
         EXPECT_EQ(flow().Start([this] { ++completions; }), c.starts);
-        if (c.starts)
+        if (c.starts) {
             ASSERT_TRUE(pump([&] { return completions == before + 1; }));
+        }
     }
     ClearCurrentUser();
     EXPECT_FALSE(flow().Start([this] { ++completions; }));
@@ -98,6 +99,7 @@ TEST_F(MobileLoginUpdateTest, SwitchGuideOpensTheRelatedLoginWindowAndKeepsItsTi
     EXPECT_EQ(pm.FindControl(QStringLiteral("mobile_number"))->GetText(),
               QStringLiteral("138****1001"));
     EXPECT_TRUE(saveShot(guide->GetWidget(), QStringLiteral("MobileLoginUpdate_related_login_guide")));
+    EXPECT_FALSE(logged("ctrl missed"));
     EXPECT_EQ(currentUser().login_update_last_guide_switch_timestamp, 1700000000);
     EXPECT_EQ(completions, 0);
     EXPECT_TRUE(module->opens.empty());
