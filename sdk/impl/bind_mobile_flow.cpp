@@ -10,7 +10,7 @@
 #include "tolv_interface.h"
 
 namespace {
-constexpr char kBindMobileSource[] = "impl\\bind_mobile_impl";
+constexpr char kCoreBindMobileSource[] = "impl\\bind_mobile_impl";
 }
 
 BindMobileImpl &BindMobileImpl::GetInstance()
@@ -20,7 +20,7 @@ BindMobileImpl &BindMobileImpl::GetInstance()
 }
 
 BindMobileImpl::BindMobileImpl()
-    : m_module(CreateBindMobileModule(this, kBindMobileSource))
+    : m_module(CreateBindMobileModule(this, kCoreBindMobileSource))
 {}
 
 BindMobileImpl::~BindMobileImpl()
@@ -39,18 +39,18 @@ void BindMobileImpl::StartBind(int type, const char *user_id, const char *chl_ve
                                const char *forceupdate_ticket)
 {
     if (!m_module) {
-        qbase::LogPrintHooked(6, kBindMobileSource, __LINE__, "bindmobile instance null");
+        qbase::LogPrintHooked(6, kCoreBindMobileSource, __LINE__, "bindmobile instance null");
         Report(999, 0);
         return;
     }
     if (m_showing) {
-        qbase::LogPrintHooked(6, kBindMobileSource, __LINE__, "bindform is showing");
+        qbase::LogPrintHooked(6, kCoreBindMobileSource, __LINE__, "bindform is showing");
         Report(999, 0);
         return;
     }
     User user;
     if (!GetCurrentUser(user)) {
-        qbase::LogPrintHooked(6, kBindMobileSource, __LINE__, "not logged");
+        qbase::LogPrintHooked(6, kCoreBindMobileSource, __LINE__, "not logged");
         Report(2, 0);
         return;
     }
@@ -76,7 +76,7 @@ void BindMobileImpl::StartBind(int type, const char *user_id, const char *chl_ve
 
 void BindMobileImpl::OnFinish(std::int32_t code, std::int32_t bind_status)
 {
-    qbase::LogPrintHooked(8, kBindMobileSource, __LINE__,
+    qbase::LogPrintHooked(8, kCoreBindMobileSource, __LINE__,
                           "bind mobile finish, code=%d, bind_status=%d", code, bind_status);
     m_showing = false;
     Report(code, bind_status);
@@ -94,7 +94,7 @@ void BindMobileImpl::StartFaceVerify(void *context, const char *scene, FaceVerif
     request.delegate = this;
     if (FaceDetectImpl::GetInstance().StartDetect(request))
         return;
-    qbase::LogPrintHooked(6, kBindMobileSource, __LINE__, "face detect start failed");
+    qbase::LogPrintHooked(6, kCoreBindMobileSource, __LINE__, "face detect start failed");
     if (done)
         done(context, 1, "face detect start failed", "");
 }

@@ -16,6 +16,8 @@
 #include <QCoreApplication>
 #include <QUrl>
 
+#include <functional>
+
 namespace {
 
 constexpr char kFaceDetectSource[] = "impl\\face_detect_impl";
@@ -34,7 +36,14 @@ std::string ToProductionHost(std::string url)
     return url;
 }
 
-std::string MemberText(const Json::Value &object, const char *name)
+// Runs `task` on the UI thread; a refusal (the core has no UI thread) is logged.
+void PostFaceTask(const char *what, std::function<void()> task)
+{
+    if (!CTolvImp::GetInstance().PostToUiThread(std::move(task)))
+        qbase::LogPrintHooked(6, kFaceDetectSource, __LINE__, "%s dropped: no UI thread", what);
+}
+
+std::string FaceMessageText(const Json::Value &object, const char *name)
 {
     const Json::Value &member = object.isObject() ? object[name] : Json::Value::nullSingleton();
     return member.isString() ? member.asString() : std::string();
@@ -115,7 +124,7 @@ void FaceDetectImpl::OnWebviewNotifyNative(const std::string &json, const std::s
                               BridgeTextForLog(json).c_str());
         return;
     }
-    const std::string method = MemberText(message, "methodId");
+    const std::string method = FaceMessageText(message, "methodId");
     if (method != "face_detect") {
         qbase::LogPrintHooked(6, kFaceDetectSource, __LINE__,
                               "OnWebviewNotifyNative invalid methodId=%s", method.c_str());
@@ -126,8 +135,8 @@ void FaceDetectImpl::OnWebviewNotifyNative(const std::string &json, const std::s
         return;
     }
     const Json::Value &body = message["body"];
-    const std::string realname = MemberText(body, "realname");
-    const std::string idNum = MemberText(body, "id_num");
+    const std::string realname = FaceMessageText(body, "realname");
+    const std::string idNum = FaceMessageText(body, "id_num");
     if (realname.empty() || idNum.empty()) {
         qbase::LogPrintHooked(6, kFaceDetectSource, __LINE__,
                               "OnWebviewNotifyNative invalid params, json_str=%s",
@@ -140,11 +149,10 @@ void FaceDetectImpl::OnWebviewNotifyNative(const std::string &json, const std::s
 void FaceDetectImpl::AskGame(const std::string &realname, const std::string &id_num)
 {
     SwitchState(kGameDetecting);
-    CTolvImp &core = CTolvImp::GetInstance();
-    core.PostToUiThread([this, &core, realname, id_num] {
+    PostFaceTask("face detect request", [this, realname, id_num] {
         if (m_webView)
             m_webView->CloseWindow();
-        if (Tolv::ApiCallBack *callback = core.GetCallback())
+        if (Tolv::ApiCallBack *callback = CTolvImp::GetInstance().GetCallback())
             callback->onFaceDetectResult(realname.c_str(), id_num.c_str());
     });
 }
@@ -156,8 +164,8 @@ void FaceDetectImpl::DetectFinish(int code, const std::string &message, const st
                           std::string(ticket.size(), 'x').c_str());
     // Never inside the game's call, and after the verify-self window's close, which was posted
     // before the game was asked.
-    CTolvImp::GetInstance().PostToUiThread(
-        [this, code, message, ticket] { HandleFinish(code, message, ticket); });
+    PostFaceTask("FaceDetectFinish",
+             [this, code, message, ticket] { HandleFinish(code, message, ticket); });
 }
 
 void FaceDetectImpl::HandleFinish(int code, const std::string &message, const std::string &ticket)
@@ -188,7 +196,7 @@ void FaceDetectImpl::Finish()
     if (m_finishing)
         return;
     m_finishing = true;
-    CTolvImp::GetInstance().PostToUiThread([this] {
+    PostFaceTask("face detect result", [this] {
         // The flow is idle before the delegate hears the result, which may start the next one.
         const int code = m_resultCode;
         const std::string message = std::move(m_message);

@@ -18,7 +18,7 @@ constexpr char kMobileLoginUpdateSource[] = "impl\\mobile_login_update_impl";
 
 // Applies `change` to the current user and stores it, and to its stored record when there is
 // one.
-void UpdateUser(const std::function<void(User &)> &change)
+void UpdateCurrentAndStoredUser(const std::function<void(User &)> &change)
 {
     User user;
     if (!GetCurrentUser(user))
@@ -32,7 +32,7 @@ void UpdateUser(const std::function<void(User &)> &change)
     SaveStoredUser(stored);
 }
 
-void ReplaceAll(std::string &text, const std::string &from, const std::string &to)
+void ReplaceEvery(std::string &text, const std::string &from, const std::string &to)
 {
     for (std::size_t at = text.find(from); at != std::string::npos;
          at = text.find(from, at + to.size()))
@@ -58,8 +58,8 @@ MobileLoginUpdateImpl::~MobileLoginUpdateImpl()
 
 std::string MobileLoginUpdateImpl::HighlightBold(std::string text)
 {
-    ReplaceAll(text, "<b>", "<b><c 6>");
-    ReplaceAll(text, "</b>", "</c></b>");
+    ReplaceEvery(text, "<b>", "<b><c 6>");
+    ReplaceEvery(text, "</b>", "</c></b>");
     return text;
 }
 
@@ -125,7 +125,7 @@ void MobileLoginUpdateImpl::OnGuideReply(const MobileGuideResponse &reply)
                                   "no related login guide window");
             Complete();
         }
-        UpdateUser([stamp = reply.guide_timestamp](User &record) {
+        UpdateCurrentAndStoredUser([stamp = reply.guide_timestamp](User &record) {
             record.login_update_last_guide_switch_timestamp = stamp;
         });
         return;
@@ -134,7 +134,7 @@ void MobileLoginUpdateImpl::OnGuideReply(const MobileGuideResponse &reply)
     case 2:
         ShowModule(reply);
         if (reply.guide_type == 2) {
-            UpdateUser([stamp = reply.guide_timestamp](User &record) {
+            UpdateCurrentAndStoredUser([stamp = reply.guide_timestamp](User &record) {
                 record.login_update_last_guide_timestamp = stamp;
             });
         }
@@ -189,7 +189,7 @@ void MobileLoginUpdateImpl::OnFinish(std::int32_t code, std::int32_t bind_status
 void MobileLoginUpdateImpl::OnBoundMobile(const char *masked_mobile)
 {
     m_maskedMobile = masked_mobile ? masked_mobile : "";
-    UpdateUser([mobile = m_maskedMobile](User &record) { record.mask_related_mobile = mobile; });
+    UpdateCurrentAndStoredUser([mobile = m_maskedMobile](User &record) { record.mask_related_mobile = mobile; });
 }
 
 void MobileLoginUpdateImpl::QueryCurrentUserInfo(ResultFunction result)
@@ -214,7 +214,7 @@ void MobileLoginUpdateImpl::QueryCurrentUserInfo(ResultFunction result)
                                       "query current user info request failed, code=%d, msg=%s",
                                       reply.code, reply.reason.c_str());
             } else {
-                UpdateUser([&reply](User &record) {
+                UpdateCurrentAndStoredUser([&reply](User &record) {
                     record.related_login_status = reply.user.related_login_status;
                     record.mask_related_mobile = reply.user.mask_related_mobile;
                     record.mobile_bind_status = reply.user.mobile_bind_status;
