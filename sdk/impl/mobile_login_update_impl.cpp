@@ -150,11 +150,13 @@ void MobileLoginUpdateImpl::ShowModule(const MobileGuideResponse &reply)
     CTolvImp &core = CTolvImp::GetInstance();
     User user;
     GetCurrentUser(user);
-    const std::string userId = core.GetCheckEnterText();
+    const std::string userId = core.GetCheckEnterUsername();
+    const std::string verifyText = core.GetCheckEnterText();
     const std::string channel = GetInitParameters().channel;
     const std::string guideText = HighlightBold(reply.guide_text);
     Tolv::BindMobileOpenParams params;
     params.user_id = userId.c_str();
+    params.chl_verify_str = verifyText.c_str();
     params.login_channel = user.login_channel.c_str();
     params.app_channel = channel.c_str();
     params.guide_type = reply.guide_type;

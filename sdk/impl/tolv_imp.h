@@ -288,6 +288,9 @@ public:
     // The fourth text of the game's last CheckEnterWithSn call (empty before one).
     void SetCheckEnterText(const std::string &text);
     std::string GetCheckEnterText() const;
+    // The username of the game's last CheckEnterWithSn call (empty before one).
+    void SetCheckEnterUsername(const std::string &username);
+    std::string GetCheckEnterUsername() const;
 
     // Behind the export DaskPayPurchase: binds and initialises the platform pay library through
     // the installed binding and hands it the text; otherwise (also before a binding is
@@ -344,6 +347,7 @@ private:
     Tolv_DuiLib::CWindowWnd *m_currentForm = nullptr; // UI thread
     std::unique_ptr<Tolv_DuiLib::ITextTranslator> m_translator; // UI thread; made on first use
     std::string m_checkEnterText;      // guarded by m_lock
+    std::string m_checkEnterUsername;  // guarded by m_lock
     LoginFormOffset m_loginOffset;     // guarded by m_lock
     std::atomic<int> m_pasteCount{0};
     AgeTipsHelper m_ageTips;

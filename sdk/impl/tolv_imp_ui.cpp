@@ -247,3 +247,15 @@ std::string CTolvImp::GetCheckEnterText() const
     std::lock_guard<std::mutex> lock(m_lock);
     return m_checkEnterText;
 }
+
+void CTolvImp::SetCheckEnterUsername(const std::string &username)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_checkEnterUsername = username;
+}
+
+std::string CTolvImp::GetCheckEnterUsername() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_checkEnterUsername;
+}

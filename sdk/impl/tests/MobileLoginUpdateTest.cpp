@@ -110,7 +110,8 @@ TEST_F(MobileLoginUpdateTest, SwitchGuideOpensTheRelatedLoginWindowAndKeepsItsTi
 
 TEST_F(MobileLoginUpdateTest, BindGuidesOpenTheModuleInTheLoginUpdateScene)
 {
-    core.SetCheckEnterText("sn-user");
+    core.SetCheckEnterUsername("sn-user");
+    core.SetCheckEnterText("chl-verify");
     const struct
     {
         int guideType;
@@ -129,6 +130,7 @@ TEST_F(MobileLoginUpdateTest, BindGuidesOpenTheModuleInTheLoginUpdateScene)
         EXPECT_EQ(open.owner, gameWindow.Handle());
         EXPECT_EQ(open.scene, Tolv::kSceneLoginUpdate);
         EXPECT_EQ(open.user_id, "sn-user");
+        EXPECT_EQ(open.chl_verify_str, "chl-verify");
         EXPECT_EQ(open.login_channel, user.login_channel);
         EXPECT_EQ(open.app_channel, "channel");
         EXPECT_EQ(open.guide_type, c.guideType);
