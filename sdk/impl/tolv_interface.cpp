@@ -120,9 +120,9 @@ void CTolv_Interface::SetSoundVolume(float volume)
     Core().SetSoundVolume(volume);
 }
 
-int CTolv_Interface::SetResPath(int, const char *)
+int CTolv_Interface::SetResPath(int type, const char *path)
 {
-    NotAvailable(__func__);
+    Core().SetResPath(type, path);
     return 1;
 }
 

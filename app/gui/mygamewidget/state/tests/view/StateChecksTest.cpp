@@ -18,6 +18,7 @@
 #include "GameConfirmDialogs.h"
 #include "IpcModel.h"
 #include "KivQrCodeDialog.h"
+#include "LinkRecorder.h"
 #include "LogCapture.h"
 #include "ModalAnswers.h"
 #include "MyGamesModel.h"
@@ -590,6 +591,8 @@ TEST_F(StateChecksTest, TheCrossDeviceWarningGuardsTheBuildCheck)
         games()->setOwnPlayingApps({app});
         auto widget = starting(row.gameId);
         LogCapture log;
+        // Declining opens the password-retrieval page: recorded, never shown.
+        LinkRecorder pages;
         ModalAnswers answers(row.answers);
         emit games()->sigCheckCrossDeviceLoginAck(row.gameId);
         EXPECT_EQ(answers.left(), 0u);
