@@ -165,7 +165,7 @@ void FaceDetectImpl::DetectFinish(int code, const std::string &message, const st
     // Never inside the game's call, and after the verify-self window's close, which was posted
     // before the game was asked.
     PostFaceTask("FaceDetectFinish",
-             [this, code, message, ticket] { HandleFinish(code, message, ticket); });
+                 [this, code, message, ticket] { HandleFinish(code, message, ticket); });
 }
 
 void FaceDetectImpl::HandleFinish(int code, const std::string &message, const std::string &ticket)

@@ -18,7 +18,8 @@ public:
     public:
         // The flow's result on the UI thread: code (0 success, 1 otherwise), message, ticket.
         virtual void OnFaceDetectResult(int code, const std::string &message,
-                                        const std::string &ticket) = 0;
+                                        const std::string &ticket)
+            = 0;
 
     protected:
         ~Delegate() = default;

@@ -118,8 +118,7 @@ void MobileLoginUpdateImpl::OnGuideReply(const MobileGuideResponse &reply)
         GetCurrentUser(user);
         if (m_showRelatedLoginGuide) {
             m_showRelatedLoginGuide(user.mask_related_mobile,
-                                    HighlightBold(reply.guide_switch_text),
-                                    [this] { Complete(); });
+                                    HighlightBold(reply.guide_switch_text), [this] { Complete(); });
         } else {
             qbase::LogPrintHooked(6, kMobileLoginUpdateSource, __LINE__,
                                   "no related login guide window");
@@ -174,8 +173,7 @@ void MobileLoginUpdateImpl::Complete()
 void MobileLoginUpdateImpl::OnFinish(std::int32_t code, std::int32_t bind_status)
 {
     qbase::LogPrintHooked(8, kMobileLoginUpdateSource, __LINE__,
-                          "mobile login update finish, code=%d, bind_status=%d", code,
-                          bind_status);
+                          "mobile login update finish, code=%d, bind_status=%d", code, bind_status);
     CTolvImp &core = CTolvImp::GetInstance();
     core.PostToUiThread([this, &core, code] {
         if (m_guideType == 1 && code != 0) {
@@ -191,7 +189,8 @@ void MobileLoginUpdateImpl::OnFinish(std::int32_t code, std::int32_t bind_status
 void MobileLoginUpdateImpl::OnBoundMobile(const char *masked_mobile)
 {
     m_maskedMobile = masked_mobile ? masked_mobile : "";
-    UpdateCurrentAndStoredUser([mobile = m_maskedMobile](User &record) { record.mask_related_mobile = mobile; });
+    UpdateCurrentAndStoredUser(
+        [mobile = m_maskedMobile](User &record) { record.mask_related_mobile = mobile; });
 }
 
 void MobileLoginUpdateImpl::QueryCurrentUserInfo(ResultFunction result)

@@ -21,8 +21,8 @@ public:
     using ResultFunction = std::function<void(const QueryUserInfoResponse &reply)>;
     // Opens the related-login guide window over the game's window with the masked mobile and the
     // guide text (UTF-8); `done` runs once when it is finished. The login library installs it.
-    using RelatedLoginGuideShower = std::function<void(
-        const std::string &masked_mobile, const std::string &text, Completion done)>;
+    using RelatedLoginGuideShower = std::function<void(const std::string &masked_mobile,
+                                                       const std::string &text, Completion done)>;
 
     static MobileLoginUpdateImpl &GetInstance();
 

@@ -10,11 +10,23 @@ namespace {
 using webview_helper::Callbacks;
 using webview_helper::HelperRect;
 
-bool Accept(const char *) { return true; }
+bool Accept(const char *)
+{
+    return true;
+}
 void IgnoreText(void *, const char *) {}
-bool Initialize(void *, int, const void *) { return true; }
-bool KeepCallbacks(void *, const Callbacks *) { return true; }
-bool KeepHandlers(void *, webview_helper::BridgeFn, const char *const *, int) { return true; }
+bool Initialize(void *, int, const void *)
+{
+    return true;
+}
+bool KeepCallbacks(void *, const Callbacks *)
+{
+    return true;
+}
+bool KeepHandlers(void *, webview_helper::BridgeFn, const char *const *, int)
+{
+    return true;
+}
 void IgnoreRect(void *, const HelperRect *) {}
 void IgnoreHandle(void *) {}
 
@@ -47,8 +59,8 @@ void *BrowserHostFake::Create()
     return &Install();
 }
 
-void BrowserHostFake::CreateChild(void *handle, std::uint64_t, const HelperRect *,
-                                  const char *url, bool)
+void BrowserHostFake::CreateChild(void *handle, std::uint64_t, const HelperRect *, const char *url,
+                                  bool)
 {
     static_cast<BrowserHostFake *>(handle)->record(url, true);
 }
@@ -88,8 +100,9 @@ void BrowserHostFake::clear()
 void BrowserHostFake::sendNotification(const std::string &origin,
                                        const QJsonObject &notification) const
 {
-    const QJsonObject call{{QStringLiteral("methodId"), QStringLiteral("tiskelwebview_notify_native")},
-                           {QStringLiteral("reqData"), notification}};
+    const QJsonObject call{
+        {QStringLiteral("methodId"), QStringLiteral("tiskelwebview_notify_native")},
+        {QStringLiteral("reqData"), notification}};
     sendBridgeCall(origin, QJsonDocument(call).toJson(QJsonDocument::Compact).toStdString());
 }
 

@@ -169,7 +169,8 @@ bool WebViewSupport::Init()
 {
     if (m_helper)
         return true;
-    std::shared_ptr<const WebViewHelper::Api> api = m_entryPoints ? m_entryPoints : LoadEntryPoints();
+    std::shared_ptr<const WebViewHelper::Api> api
+        = m_entryPoints ? m_entryPoints : LoadEntryPoints();
     if (!api)
         return false;
     if (!api->checkVersion(kRequiredVersion)) {

@@ -50,7 +50,8 @@ class WebViewSupport
 {
 public:
     // A page's notification (JSON text) and the origin of the page that sent it.
-    using NotifyNativeHandler = std::function<void(const std::string &json, const std::string &origin)>;
+    using NotifyNativeHandler
+        = std::function<void(const std::string &json, const std::string &origin)>;
     using CloseHandler = std::function<void()>;
 
     // The helper library's file in the account library's folder.

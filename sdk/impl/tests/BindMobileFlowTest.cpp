@@ -150,9 +150,11 @@ TEST_F(BindMobileFlowTest, FaceVerificationIsOfferedOnceTheGameEnablesItAndItsRe
     module->callback->StartFaceVerify(&context, "role_upgrade", done);
     EXPECT_EQ(answered.context, nullptr) << "the flow runs";
     BrowserHostFake::Install().sendNotification(
-        apiOrigin(), {{QStringLiteral("methodId"), QStringLiteral("face_detect")},
-                      {QStringLiteral("body"), QJsonObject{{QStringLiteral("realname"), QStringLiteral("张三")},
-                                                           {QStringLiteral("id_num"), QStringLiteral("110101199001011234")}}}});
+        apiOrigin(),
+        {{QStringLiteral("methodId"), QStringLiteral("face_detect")},
+         {QStringLiteral("body"),
+          QJsonObject{{QStringLiteral("realname"), QStringLiteral("张三")},
+                      {QStringLiteral("id_num"), QStringLiteral("110101199001011234")}}}});
     ASSERT_TRUE(pump([&] { return game.callsOf(26).size() == 1; }));
     FaceDetectImpl::GetInstance().DetectFinish(0, "ok", "face-ticket-1");
     ASSERT_TRUE(pump([&] { return answered.context != nullptr; }));

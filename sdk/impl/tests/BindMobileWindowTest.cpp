@@ -27,8 +27,10 @@ protected:
     int infoCalls()
     {
         int count = 0;
-        for (const QJsonValue &call : control(QStringLiteral("tolv.calls"))[QStringLiteral("calls")].toArray()) {
-            if (call.toObject()[QStringLiteral("route")].toString().endsWith(QLatin1String("/info")))
+        for (const QJsonValue &call :
+             control(QStringLiteral("tolv.calls"))[QStringLiteral("calls")].toArray()) {
+            if (call.toObject()[QStringLiteral("route")].toString().endsWith(
+                    QLatin1String("/info")))
                 ++count;
         }
         return count;
@@ -61,13 +63,14 @@ TEST_F(BindMobileWindowTest, StatusWindowOverTheGameReportsItsResultAndRefreshes
     EXPECT_EQ(game.callsOf(13)[0].arguments, (std::vector<std::string>{"999", "0"}));
     EXPECT_EQ(window(), form);
 
-    form->GetPaintManager().SendNotify(form->GetPaintManager().FindControl(QStringLiteral("closebtn")),
-                                       QStringLiteral("click"));
+    form->GetPaintManager().SendNotify(
+        form->GetPaintManager().FindControl(QStringLiteral("closebtn")), QStringLiteral("click"));
     ASSERT_TRUE(pump([&] { return game.callsOf(13).size() == 2; }));
     EXPECT_EQ(game.callsOf(13)[1].arguments, (std::vector<std::string>{"0", "1"}));
     User current;
     ASSERT_TRUE(pump([&] { return infoCalls() == asked + 1; }));
-    ASSERT_TRUE(pump([&] { return GetCurrentUser(current) && current.mask_related_mobile == "139****0002"; }));
+    ASSERT_TRUE(pump(
+        [&] { return GetCurrentUser(current) && current.mask_related_mobile == "139****0002"; }));
     EXPECT_FALSE(logged("ctrl missed"));
 }
 

@@ -48,13 +48,14 @@ public:
     void Open(std::uintptr_t owner, std::int32_t scene,
               const Tolv::BindMobileOpenParams &params) override
     {
-        const auto text = [](const char *value) { return std::string(value ? value : ""); };
+        const auto text = [](const char *value) {
+            return std::string(value ? value : "");
+        };
         opens.push_back({owner, scene, text(params.user_id), text(params.chl_verify_str),
-                         text(params.login_channel), text(params.app_channel),
-                         text(params.role_id), text(params.host_id),
-                         text(params.forceupdate_ticket), params.ticket != nullptr,
-                         params.guide_type, params.skip_delay, text(params.guide_text),
-                         params.face_verify_available});
+                         text(params.login_channel), text(params.app_channel), text(params.role_id),
+                         text(params.host_id), text(params.forceupdate_ticket),
+                         params.ticket != nullptr, params.guide_type, params.skip_delay,
+                         text(params.guide_text), params.face_verify_available});
     }
 
     Tolv::TolvBindMobileCallback *callback = nullptr;
@@ -119,7 +120,8 @@ protected:
     int callsTo(const QString &tail)
     {
         int count = 0;
-        for (const QJsonValue &call : control(QStringLiteral("tolv.calls"))[QStringLiteral("calls")].toArray()) {
+        for (const QJsonValue &call :
+             control(QStringLiteral("tolv.calls"))[QStringLiteral("calls")].toArray()) {
             if (call.toObject()[QStringLiteral("route")].toString().endsWith(tail))
                 ++count;
         }

@@ -40,8 +40,8 @@ protected:
     // The page of `origin` sends the name and ID number.
     void sendFaceDetect(const std::string &origin)
     {
-        host->sendNotification(origin, FaceDetectMessage(QString::fromUtf8(kName),
-                                                         QString::fromUtf8(kIdNumber)));
+        host->sendNotification(
+            origin, FaceDetectMessage(QString::fromUtf8(kName), QString::fromUtf8(kIdNumber)));
     }
     // A started verification whose page has asked the game to detect.
     void reachTheGame()
@@ -215,13 +215,17 @@ TEST_F(FaceDetectTest, BadMessagesAndIdleAnswersAreLoggedMaskedAndChangeNothing)
         std::string call; // the bridge call's text
         const char *line;
     } cases[] = {
-        {"not JSON", R"({"methodId":"tiskelwebview_notify_native","reqData":"id_num=110101199001011234"})",
+        {"not JSON",
+         R"({"methodId":"tiskelwebview_notify_native","reqData":"id_num=110101199001011234"})",
          "OnWebviewNotifyNative invalid json_str="},
-        {"other method", R"({"methodId":"tiskelwebview_notify_native","reqData":{"methodId":"face","body":{"realname":"张三","id_num":"110101199001011234"}}})",
+        {"other method",
+         R"({"methodId":"tiskelwebview_notify_native","reqData":{"methodId":"face","body":{"realname":"张三","id_num":"110101199001011234"}}})",
          "OnWebviewNotifyNative invalid methodId=face"},
-        {"no ID number", R"({"methodId":"tiskelwebview_notify_native","reqData":{"methodId":"face_detect","body":{"realname":"张三","id_num":""}}})",
+        {"no ID number",
+         R"({"methodId":"tiskelwebview_notify_native","reqData":{"methodId":"face_detect","body":{"realname":"张三","id_num":""}}})",
          R"(OnWebviewNotifyNative invalid params, json_str={"body":{"id_num":"","realname":"xx"})"},
-        {"no body", R"({"methodId":"tiskelwebview_notify_native","reqData":{"methodId":"face_detect"}})",
+        {"no body",
+         R"({"methodId":"tiskelwebview_notify_native","reqData":{"methodId":"face_detect"}})",
          "OnWebviewNotifyNative invalid params"},
     };
     flow.Enable();
@@ -258,8 +262,8 @@ TEST_F(FaceDetectTest, MessagesOfAnotherOriginAreRefused)
 {
     flow.Enable();
     ASSERT_TRUE(startFaceDetect());
-    for (const std::string &origin : {apiOrigin("localhost"), std::string("https://evil.example:443"),
-                                      std::string()}) {
+    for (const std::string &origin :
+         {apiOrigin("localhost"), std::string("https://evil.example:443"), std::string()}) {
         SCOPED_TRACE(origin);
         clearLoggedLines();
         sendFaceDetect(origin);

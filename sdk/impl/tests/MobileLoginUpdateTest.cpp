@@ -3,9 +3,9 @@
 #include "ComplianceHarness.h"
 
 #include "BrowserHostFake.h"
+#include "SaveShot.h"
 #include "mobile_login_update_impl.h"
 #include "mobile_related_login_guide_form.h"
-#include "SaveShot.h"
 
 namespace {
 
@@ -50,8 +50,8 @@ TEST_F(MobileLoginUpdateTest, StartsOnlyForAUserWithSomethingToGuide)
         int bindStatus;
         int relatedLogin;
         bool starts;
-    } cases[] = {{2, 1, false}, {-1, 1, false}, {2, 0, true}, {-1, -1, true}, {0, 1, true},
-                 {1, 1, true}};
+    } cases[]
+        = {{2, 1, false}, {-1, 1, false}, {2, 0, true}, {-1, -1, true}, {0, 1, true}, {1, 1, true}};
     answerGuide({{QStringLiteral("guide_type"), 0}});
     for (const auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.bindStatus) + "/" + std::to_string(c.relatedLogin));
@@ -74,7 +74,8 @@ TEST_F(MobileLoginUpdateTest, GuideWithoutActionOrAFailedRequestCompletesAtOnce)
     answerGuide({{QStringLiteral("guide_type"), 0}});
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_TRUE(pump([&] { return completions == 1; }));
-    answerGuide({{QStringLiteral("code"), 1306}, {QStringLiteral("reason"), QStringLiteral("登录已过期")}});
+    answerGuide(
+        {{QStringLiteral("code"), 1306}, {QStringLiteral("reason"), QStringLiteral("登录已过期")}});
     ASSERT_NO_FATAL_FAILURE(start());
     ASSERT_TRUE(pump([&] { return completions == 2; }));
     EXPECT_TRUE(logged("mobile login guide request failed, code=1306"));
@@ -85,20 +86,23 @@ TEST_F(MobileLoginUpdateTest, SwitchGuideOpensTheRelatedLoginWindowAndKeepsItsTi
 {
     formtest::ScopedManualTimers timers;
     answerGuide({{QStringLiteral("guide_type"), 3},
-                 {QStringLiteral("guide_switch_text"), QStringLiteral("开启<b>手机号</b>登录，下次<b>更快</b>")},
+                 {QStringLiteral("guide_switch_text"),
+                  QStringLiteral("开启<b>手机号</b>登录，下次<b>更快</b>")},
                  {QStringLiteral("guide_timestamp"), 1700000000}});
     User masked = user;
     masked.mask_related_mobile = "138****1001";
     SetCurrentUser(masked);
     ASSERT_NO_FATAL_FAILURE(start());
     MobileRelatedLoginGuideForm *guide = nullptr;
-    ASSERT_TRUE(pump([&] { return (guide = formtest::ShownWindow<MobileRelatedLoginGuideForm>()); }));
+    ASSERT_TRUE(
+        pump([&] { return (guide = formtest::ShownWindow<MobileRelatedLoginGuideForm>()); }));
     Tolv_DuiLib::CPaintManagerUI &pm = guide->GetPaintManager();
     EXPECT_EQ(pm.FindControl(QStringLiteral("mobile_guide_text"))->GetText(),
               QStringLiteral("开启<b><c 6>手机号</c></b>登录，下次<b><c 6>更快</c></b>"));
     EXPECT_EQ(pm.FindControl(QStringLiteral("mobile_number"))->GetText(),
               QStringLiteral("138****1001"));
-    EXPECT_TRUE(saveShot(guide->GetWidget(), QStringLiteral("MobileLoginUpdate_related_login_guide")));
+    EXPECT_TRUE(
+        saveShot(guide->GetWidget(), QStringLiteral("MobileLoginUpdate_related_login_guide")));
     EXPECT_FALSE(logged("ctrl missed"));
     EXPECT_EQ(currentUser().login_update_last_guide_switch_timestamp, 1700000000);
     EXPECT_EQ(completions, 0);
