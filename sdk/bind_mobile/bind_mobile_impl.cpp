@@ -10,9 +10,6 @@
 
 namespace {
 
-// 1 (its value until the game sets it) keeps the owner usable while the window is open.
-constexpr const char kParentWindowOption[] = "tolv_option_enable_bind_mobile_parent_wnd";
-
 std::mutex g_factoryLock;
 TolvBindMobileImpl::Factory g_factory; // guarded by g_factoryLock
 
@@ -72,7 +69,8 @@ void TolvBindMobileImpl::Open(std::uintptr_t owner, std::int32_t scene,
         return;
     }
     form->CenterWindow();
-    if (CTolvImp::GetInstance().GetIntOption(kParentWindowOption) == 1)
+    // 1 (its value until the game sets it) keeps the owner usable while the window is open.
+    if (CTolvImp::GetInstance().GetBindMobileParentWindowOption() == 1)
         form->ShowWindow(true, true);
     else
         form->ShowDisablingOwner(false, true);

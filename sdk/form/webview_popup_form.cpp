@@ -38,7 +38,7 @@ bool WebviewPopupForm::AcceptsCallsFrom(const QUrl &page) const
            == TrustedPages::OriginOf(QUrl(QString::fromStdU16String(m_url)));
 }
 
-void WebviewPopupForm::OnWebviewNotifyNative(const std::string &json)
+void WebviewPopupForm::OnWebviewNotifyNative(const std::string &json, const std::string &)
 {
     Json::Value notification;
     if (!ParseJson(json, notification) || !notification.isObject()) {

@@ -28,7 +28,9 @@ public:
 
     // CWebViewController::Delegate. A text that is not a JSON object, and a notification the
     // derived form does not take, are logged and change nothing.
-    void OnWebviewNotifyNative(const std::string &json) override;
+    // The helper passes on only the calls of the page it was asked to show, so `origin` is not
+    // looked at again here.
+    void OnWebviewNotifyNative(const std::string &json, const std::string &origin) override;
     // The pop-up window closed: the form closes with code 1.
     void OnWebviewClose() override;
 

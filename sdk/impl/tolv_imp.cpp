@@ -437,6 +437,13 @@ int CTolvImp::GetIntOption(const std::string &key) const
     return found == m_intOptions.end() ? 0 : found->second;
 }
 
+int CTolvImp::GetBindMobileParentWindowOption() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    const auto found = m_intOptions.find(kBindMobileParentWindowOption);
+    return found == m_intOptions.end() ? 1 : found->second;
+}
+
 std::string CTolvImp::GetTextOption(const std::string &key) const
 {
     std::lock_guard<std::mutex> lock(m_lock);

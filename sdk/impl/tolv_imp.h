@@ -363,6 +363,11 @@ public:
 
     // The option values that later flows read (0 / empty while unset).
     int GetIntOption(const std::string &key) const;
+    // "tolv_option_enable_bind_mobile_parent_wnd": 1 (the bind window leaves the game window
+    // usable) until the game sets it.
+    static constexpr const char kBindMobileParentWindowOption[]
+        = "tolv_option_enable_bind_mobile_parent_wnd";
+    int GetBindMobileParentWindowOption() const;
     std::string GetTextOption(const std::string &key) const;
 
 private:

@@ -1,10 +1,13 @@
 // Installs the login window into the core: the core shows it on the game's login call, after a
 // switch of account and when the user centre is asked for without a signed-in user. Also the
-// core's ticket sign-in and the silent sign-in through the platform client.
+// core's ticket sign-in, the silent sign-in through the platform client and the related-login
+// guide of the mobile-login update.
 #include "account_verify_success_form.h"
 #include "login_form.h"
 #include "login_notice_form.h"
 #include "login_pages.h"
+#include "mobile_login_update_impl.h"
+#include "mobile_related_login_guide_form.h"
 #include "pelv_login_model.h"
 #include "quay_light_impl.h"
 #include "text_convert.h"
@@ -59,6 +62,33 @@ void ShowWelcomeTip(const std::string &name, bool child)
                                        AccountVerifySuccessForm::WelcomeText(name));
 }
 
+// The guide over the game's window in the core's form style, disabling the game window unless
+// the enable-parent option is set; the last one stays until the next one replaces it (UI thread).
+void ShowRelatedLoginGuide(const std::string &masked_mobile, const std::string &text,
+                           MobileLoginUpdateImpl::Completion done)
+{
+    static MobileRelatedLoginGuideForm *current = nullptr;
+    delete current;
+    current = nullptr;
+    CTolvImp &core = CTolvImp::GetInstance();
+    const int style = core.GetIntOption("tolv_option_uistyle_formstyle");
+    auto form = std::make_unique<MobileRelatedLoginGuideForm>();
+    form->SetFormFlags(std::uint32_t(style));
+    const std::uint32_t windowStyle
+        = (style & BaseForm::kFlagChildWindow) != 0
+              ? Tolv_DuiLib::WS_CHILD | Tolv_DuiLib::WS_CLIPSIBLINGS | Tolv_DuiLib::WS_CLIPCHILDREN
+              : Tolv_DuiLib::WS_OVERLAPPEDWINDOW;
+    if (!form->Create(core.FindGameMainWindow(), QString(), windowStyle, 0)) {
+        done();
+        return;
+    }
+    form->SetTexts(masked_mobile, text);
+    form->SetClosedCallback(std::move(done));
+    form->CenterWindow();
+    form->ShowDisablingOwner(core.GetIntOption("tolv_option_uistyle_enableparent") != 0, true);
+    current = form.release();
+}
+
 // One account-system model per ticket, on the core's net thread; the model lives until its
 // result is handed on.
 void SignInWithTicket(const std::string &ticket, bool remember,
@@ -87,6 +117,7 @@ void WireLogin(CTolvImp &core)
     core.SetLoginWindowShower(&ShowLoginWindow);
     core.SetLoginNoticeShower(&ShowLoginNotice);
     core.SetWelcomeTipShower(&ShowWelcomeTip);
+    MobileLoginUpdateImpl::GetInstance().SetRelatedLoginGuideShower(&ShowRelatedLoginGuide);
 }
 
 const bool kWired = [] {

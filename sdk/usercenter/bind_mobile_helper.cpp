@@ -1,7 +1,7 @@
 #include "bind_mobile_helper.h"
 
 #include "bind_mobile_impl.h"
-#include "host_config.h"
+#include "bind_mobile_module.h"
 #include "init_parameters.h"
 #include "mobile_login_update_impl.h"
 #include "notice_wnd.h"
@@ -23,20 +23,7 @@ BindMobileHelper::~BindMobileHelper()
 void BindMobileHelper::Init(UserCenterForm *form)
 {
     m_form = form;
-    m_module = TolvBindMobileImpl::Create();
-    CTolvImp &core = CTolvImp::GetInstance();
-    const InitParameters init = GetInitParameters();
-    const std::string host = HostConfig::GetInstance().GetBindMobileHost();
-    const std::string jfGameId = core.GetTextOption(CTolvImp::kJfGameIdKey);
-    Tolv::BindMobileInitParams params;
-    params.callback = this;
-    params.game_id = init.game_id.c_str();
-    params.service_url = host.c_str();
-    params.jf_game_id = jfGameId.c_str();
-    params.app_mode = init.debug ? 1 : 2;
-    params.test_environment = core.GetIntOption("tolv_option_is_jf_test_env");
-    if (!m_module || !m_module->Init(params))
-        qbase::LogPrintHooked(6, kUserCenterSource, __LINE__, "bind mobile init failed");
+    m_module = CreateBindMobileModule(this, kUserCenterSource);
 }
 
 void BindMobileHelper::StartBind()

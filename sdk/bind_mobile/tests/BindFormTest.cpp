@@ -628,6 +628,14 @@ TEST_F(BindFormTest, AFailedFaceVerificationStaysOnThePage)
     EXPECT_TRUE(calls("update").isEmpty());
 }
 
+TEST_F(BindFormTest, UntilTheGameSetsTheParentOptionTheGameWindowStaysUsable)
+{
+    ASSERT_NO_FATAL_FAILURE(open(Tolv::kSceneVerify, BindForm::kTabBindToSms));
+    EXPECT_TRUE(gameWindow.isEnabled());
+    closeWindow();
+    EXPECT_TRUE(gameWindow.isEnabled());
+}
+
 TEST_F(BindFormTest, WithTheParentOptionOffTheGameWindowIsDisabledWhileOpen)
 {
     const int off = 0;

@@ -42,9 +42,9 @@ bool CWebViewController::CreateWebView(Tolv_DuiLib::WindowHandle owner, Delegate
     m_ready = support.Init();
     support.SetHandlers(
         this,
-        [this](const std::string &json) {
+        [this](const std::string &json, const std::string &origin) {
             if (m_delegate)
-                m_delegate->OnWebviewNotifyNative(json);
+                m_delegate->OnWebviewNotifyNative(json, origin);
         },
         [this] {
             if (m_delegate)

@@ -15,8 +15,8 @@ public:
     {
     public:
         virtual ~Delegate() = default;
-        // The page sent a notification (JSON text).
-        virtual void OnWebviewNotifyNative(const std::string &json) = 0;
+        // The page of `origin` ("scheme://host:port") sent a notification (JSON text).
+        virtual void OnWebviewNotifyNative(const std::string &json, const std::string &origin) = 0;
         // The page asked to be closed, or the pop-up window closed.
         virtual void OnWebviewClose() = 0;
     };

@@ -10,6 +10,7 @@
 #include "tolv_interface.h"
 #include "tolv_request.h"
 #include "trusted_pages.h"
+#include "webview_helper_api.h"
 #include "webview_source.h"
 
 #include <json/value.h>
@@ -19,26 +20,9 @@
 
 namespace {
 
+using webview_helper::Callbacks;
+using webview_helper::HelperRect;
 using webview_log::kWebViewSupport;
-
-struct HelperRect
-{
-    std::int32_t left;
-    std::int32_t top;
-    std::int32_t right;
-    std::int32_t bottom;
-};
-
-using PageLoadFn = void (*)(bool);
-using BridgeFn = void (*)(const char *, const char *);
-using NoArgFn = void (*)();
-struct Callbacks
-{
-    PageLoadFn pageLoad;
-    void *empty;
-    NoArgFn first;
-    NoArgFn second;
-};
 
 void DoNothing() {}
 
@@ -55,33 +39,6 @@ void PostToUi(std::function<void()> task)
 
 } // namespace
 
-struct WebViewHelper::Api
-{
-    using CheckVersionFn = bool (*)(const char *);
-    using CreateFn = void *(*)();
-    using SetJsonFn = void (*)(void *, const char *);
-    using InitializeFn = bool (*)(void *, int, const void *);
-    using RegisterCallbacksFn = bool (*)(void *, const Callbacks *);
-    using RegisterHandlersFn = bool (*)(void *, BridgeFn, const char *const *, int);
-    using CreateChildFn = void (*)(void *, std::uint64_t, const HelperRect *, const char *, bool);
-    using TextFn = void (*)(void *, const char *);
-    using RectFn = void (*)(void *, const HelperRect *);
-    using HandleFn = void (*)(void *);
-
-    CheckVersionFn checkVersion;
-    CreateFn create;
-    SetJsonFn setExtensionJson;
-    InitializeFn initialize;
-    RegisterCallbacksFn registerCallbacks;
-    RegisterHandlersFn registerHandlers;
-    CreateChildFn createChild;
-    TextFn loadUrl;
-    RectFn resize;
-    TextFn executeJavaScript;
-    HandleFn clearBrowserData;
-    HandleFn destroy;
-};
-
 WebViewHelper::WebViewHelper(std::shared_ptr<const Api> api, void *handle)
     : m_api(std::move(api))
     , m_handle(handle)
@@ -96,12 +53,27 @@ void WebViewHelper::CreateWebviewAsChild(std::uint64_t parent, const QRect &rect
                                          const std::string &url)
 {
     const HelperRect place = ToHelperRect(rect);
+    SetShownOrigin(url);
     m_api->createChild(m_handle, parent, &place, url.c_str(), false);
 }
 
 void WebViewHelper::LoadUrl(const std::string &url)
 {
+    SetShownOrigin(url);
     m_api->loadUrl(m_handle, url.c_str());
+}
+
+void WebViewHelper::SetShownOrigin(const std::string &url)
+{
+    const QString origin = TrustedPages::OriginOf(QUrl(QString::fromStdString(url)));
+    std::lock_guard<std::mutex> lock(m_originLock);
+    m_shownOrigin = origin.toStdString();
+}
+
+std::string WebViewHelper::ShownOrigin() const
+{
+    std::lock_guard<std::mutex> lock(m_originLock);
+    return m_shownOrigin;
 }
 
 void WebViewHelper::Resize(const QRect &rect)
@@ -155,10 +127,8 @@ std::string WebViewSupport::ExtensionJson()
     return JsonToString(extension);
 }
 
-bool WebViewSupport::Init()
+std::shared_ptr<const WebViewHelper::Api> WebViewSupport::LoadEntryPoints()
 {
-    if (m_helper)
-        return true;
     std::vector<void *> entries;
     if (!DelayLoadedDll::LoadAllImports(
             kLibrary,
@@ -170,7 +140,7 @@ bool WebViewSupport::Init()
              "TolvWebviewSupport_ClearBrowserData", "TolvWebviewSupport_Destroy"},
             entries)) {
         qbase::LogPrintHooked(6, kWebViewSupport, __LINE__, "load webview_support_helper.dll fail");
-        return false;
+        return nullptr;
     }
     auto api = std::make_shared<WebViewHelper::Api>();
     void **targets[] = {reinterpret_cast<void **>(&api->checkVersion),
@@ -187,7 +157,22 @@ bool WebViewSupport::Init()
                         reinterpret_cast<void **>(&api->destroy)};
     for (std::size_t i = 0; i < entries.size(); ++i)
         *targets[i] = entries[i];
+    return api;
+}
 
+void WebViewSupport::SetEntryPoints(std::shared_ptr<const WebViewHelper::Api> api)
+{
+    m_entryPoints = std::move(api);
+}
+
+bool WebViewSupport::Init()
+{
+    if (m_helper)
+        return true;
+    std::shared_ptr<const WebViewHelper::Api> api
+        = m_entryPoints ? m_entryPoints : LoadEntryPoints();
+    if (!api)
+        return false;
     if (!api->checkVersion(kRequiredVersion)) {
         qbase::LogPrintHooked(6, kWebViewSupport, __LINE__,
                               "CheckTolvWebviewHelperSupportVersion() fail");
@@ -252,6 +237,12 @@ void WebViewSupport::OnPageLoad(bool loading)
 
 void WebViewSupport::OnJsBridgeCall(const char *name, const char *param)
 {
+    const WebViewHelper *helper = Instance().Helper();
+    OnPageMessage(helper ? helper->ShownOrigin() : std::string(), name, param);
+}
+
+void WebViewSupport::OnPageMessage(const std::string &origin, const char *name, const char *param)
+{
     const std::string handler = name ? name : "";
     if (handler != TolvConstants::kNativeHandlerNames[0]) {
         qbase::LogPrintHooked(6, kWebViewSupport, __LINE__, "onJsBridgeCall refused, name:%s",
@@ -284,7 +275,7 @@ void WebViewSupport::OnJsBridgeCall(const char *name, const char *param)
                                   "jsCallNotifyNative not exist reqData");
             return;
         }
-        support.OnNotifyNative(JsonToString(message["reqData"]));
+        support.OnNotifyNative(JsonToString(message["reqData"]), origin);
     } else if (method == "closeWebView") {
         support.OnCloseWebView();
     } else {
@@ -302,7 +293,7 @@ void WebViewSupport::OnOpenBrowser(const std::string &url)
     SafeOpenUrl(Utf8ToWString(url), 1);
 }
 
-void WebViewSupport::OnNotifyNative(const std::string &request)
+void WebViewSupport::OnNotifyNative(const std::string &request, const std::string &origin)
 {
     Json::Value data;
     ParseJson(request, data);
@@ -311,9 +302,9 @@ void WebViewSupport::OnNotifyNative(const std::string &request)
         MCountImpl::GetInstance().RecordRawInfo(JsonToString(data["body"]));
         return;
     }
-    PostToUi([request] {
+    PostToUi([request, origin] {
         if (const NotifyNativeHandler notify = Instance().m_notify)
-            notify(request);
+            notify(request, origin);
     });
 }
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 // The helper object and the helper's entry points; windows and controls keep plain pointers.
@@ -31,17 +32,26 @@ public:
     void Resize(const QRect &rect);
     void ExecuteJavaScript(const std::string &script);
     void ClearBrowserData();
+    // The origin ("scheme://host:port") of the page last asked for, the only one whose bridge
+    // calls the helper passes on; any thread.
+    std::string ShownOrigin() const;
 
 private:
     friend class WebViewSupport;
+    void SetShownOrigin(const std::string &url);
+
     std::shared_ptr<const Api> m_api;
     void *m_handle;
+    mutable std::mutex m_originLock;
+    std::string m_shownOrigin; // guarded by m_originLock
 };
 
 class WebViewSupport
 {
 public:
-    using NotifyNativeHandler = std::function<void(const std::string &json)>;
+    // A page's notification (JSON text) and the origin of the page that sent it.
+    using NotifyNativeHandler
+        = std::function<void(const std::string &json, const std::string &origin)>;
     using CloseHandler = std::function<void()>;
 
     // The helper library's file in the account library's folder.
@@ -53,6 +63,9 @@ public:
     // Loads and initialises the helper; true at once when the helper object exists. A failure
     // after the object was made keeps it, so the next call is true.
     bool Init();
+    // Entry points that Init uses instead of the helper library's (a browser host of the tests);
+    // set before the first Init.
+    void SetEntryPoints(std::shared_ptr<const WebViewHelper::Api> api);
     // The helper object; null before Init made one.
     WebViewHelper *Helper() const { return m_helper.get(); }
     // UI thread: the handlers of the controller that created the browser last (`owner`).
@@ -60,20 +73,25 @@ public:
     // UI thread: forgets the handlers when `owner` set them last.
     void ClearHandlers(const void *owner);
 
-    // The bridge handler (any thread): `name` must be the library's handler name.
+    // The bridge handler (any thread): `name` must be the library's handler name. The call comes
+    // from the page of the helper's shown origin, the only one the helper lets through.
     static void OnJsBridgeCall(const char *name, const char *param);
+    // A bridge call of a page of `origin` (any thread).
+    static void OnPageMessage(const std::string &origin, const char *name, const char *param);
 
 private:
     WebViewSupport() = default;
     ~WebViewSupport() = default;
 
     static void OnPageLoad(bool loading);
+    static std::shared_ptr<const WebViewHelper::Api> LoadEntryPoints();
     void OnOpenBrowser(const std::string &url);
-    void OnNotifyNative(const std::string &request);
+    void OnNotifyNative(const std::string &request, const std::string &origin);
     void OnCloseWebView();
     // The extension JSON: the browser profile's channel name, the trusted origins and CA file.
     static std::string ExtensionJson();
 
+    std::shared_ptr<const WebViewHelper::Api> m_entryPoints;
     std::shared_ptr<WebViewHelper> m_helper;
     const void *m_owner = nullptr; // UI thread
     NotifyNativeHandler m_notify;  // UI thread

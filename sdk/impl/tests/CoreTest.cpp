@@ -40,6 +40,10 @@ TEST_F(CoreTest, OptionsAndTheirLogLines)
     core.SetOption("tolv_option_login_title", nullptr);
     core.SetOption("tolv_option_unknown", &two);
     core.SetOption("tolv_option_hide_register_pelv_in_login", &two);
+    EXPECT_EQ(core.GetBindMobileParentWindowOption(), 1) << "until the game sets it";
+    const int zero = 0;
+    core.SetOption(CTolvImp::kBindMobileParentWindowOption, &zero);
+    EXPECT_EQ(core.GetBindMobileParentWindowOption(), 0);
     for (const char *line : {"--- setOption key or value is NULL",
                              "--- setOption params unsupported: key[tolv_option_unknown]",
                              "[tolv_option_hide_register_pelv_in_login] deprecated"})

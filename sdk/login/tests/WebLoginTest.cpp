@@ -406,7 +406,7 @@ TEST_F(WebLoginTest, NotificationsHandOverTheUserMemberOnly)
         SCOPED_TRACE(c.notification);
         clearLoggedLines();
         ThirdPartyWebLoginForm form(u"https://127.0.0.1/oauth");
-        form.OnWebviewNotifyNative(c.notification);
+        form.OnWebviewNotifyNative(c.notification, "");
         EXPECT_EQ(form.GetUserText(), c.userText);
         if (c.logged) {
             EXPECT_TRUE(logged(c.logged));

@@ -7,6 +7,7 @@
 #include "SaveShot.h"
 #include "bind_mobile_impl.h"
 #include "container.h"
+#include "mobile_login_update_impl.h"
 #include "rich_text.h"
 #include "usercenter_form.h"
 
@@ -102,6 +103,9 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(RoleTest::SetUp());
+        // The mobile-login update's own module (made at init when the login library is there)
+        // is not the user centre's.
+        MobileLoginUpdateImpl::GetInstance();
         TolvBindMobileImpl::SetFactory([this] {
             auto *module = new ScriptedBindMobile;
             module_ = module;

@@ -142,6 +142,21 @@ Control commands (answers in brackets):
                                               names no related accounts); "force_pwd"; a
                                               "verify_status" object; "welcome_extra_msg"; "up_sms"
                                               {need_code, tips} (code requests answer 1373)
+  tolv.mobile_guide {guide_type?, skip_time?, guide_text?, guide_switch_text?,
+                     guide_timestamp?, code?, reason?}   what the mobile-login guide answers
+                                              from now on (a code other than 200 refuses with
+                                              it); each member given replaces the default,
+                                              until tolv.reset ({guide})
+  tolv.user_mobile {user_id?, mobile_bind_status?, related_login_status?,
+                    mask_related_mobile?}     the user's mobile fields as every user record
+                                              shows them from now on (the player's without
+                                              user_id; {fields})
+  tolv.face_page {realname, id_num}           the name and ID number that the account pages
+                                              verify_self and failed_face (page/assets/realname/
+                                              ...) post as {"methodId":"face_detect","body":
+                                              {"realname","id_num"}} through the library's
+                                              bridge once it announces itself; without it they
+                                              post nothing ({})
 """
 
 import base64
@@ -171,6 +186,9 @@ PLATFORM_ROUTES = ("api/qrcode/create_login", "api/qrcode/query")
 FORM = "application/x-www-form-urlencoded"
 HOLD_SECONDS = 10.0
 CALLS_KEPT = 1000
+MOBILE_GUIDE = {"code": 200, "reason": "", "guide_type": 1, "skip_time": 15,
+                "guide_switch_text": "切换为手机号登录", "guide_text": "绑定手机号，登录更安全",
+                "guide_timestamp": None}
 CLOCK_SKEW = 300
 ENVIRONMENTS = {"/tolv/": "production", "/tolv_test/": "test", "/tolv_sandbox/": "sandbox"}
 SIX_FIELDS = "nickname,avatar,realname_status,mobile_bind_status,mask_related_mobile,related_login_status"
@@ -375,7 +393,7 @@ class State:
                                    "mobile": extra["mobile"], "flags": list(extra["flags"]),
                                    "otp": extra.get("otp", ""), "realname_status": 0,
                                    "need_aas": False, "password_set": True,
-                                   "rl_status": 0}
+                                   "rl_status": 0, "mobile_fields": {}}
             self.devices = {}        # device id -> {"key", "udid", "description", "pelv"}
             self.tokens = {}         # token -> {"user_id", "device_id", "state"}
             self.tickets = {}        # login ticket -> user id
@@ -384,6 +402,8 @@ class State:
             self.upsms = {}          # upstream-SMS ticket -> {"mobile", "content"}
             self.risk_tickets = {}   # rl_verify_ticket -> user id
             self.mobile_settings = {}  # national number -> settings of tolv.mobile
+            self.mobile_guide = dict(MOBILE_GUIDE)  # tolv.mobile_guide
+            self.face_page = None    # tolv.face_page: {"realname", "id_num"}
             self.qrcodes = {}        # uuid -> {"kind", "status", "expired", "cancelled", ...}
             self.qrcode_login = dict(QRCODE_LOGIN)  # create reply members, "is_remember"
             self.qrcode_pay = {"query_interval": 1, "image": "png"}  # tolv.qrcode_pay
@@ -453,6 +473,7 @@ class State:
                  "related_login_status": user["rl_status"],
                  "mask_related_mobile": mobile[:3] + "****" + mobile[-4:],
                  "welcome_extra_msg": "", "from_qrcode": False}
+        value.update(user["mobile_fields"])
         value.update(extra)
         return value
 
@@ -818,6 +839,44 @@ window.addEventListener("load", function () {
                 raise ValueError("no such verification")
             entries[-1]["page_step"] = {"action": action, "value": message.get("value")}
             self.state.changed()
+        return {}
+
+
+class FacePages:
+    """The account pages of the face verification (page/assets/realname/verify_self/ and
+    page/assets/realname/failed_face/): once the library's bridge announces itself
+    ("OrlimarTolvJSBridgeReady") they post the name and ID number that tolv.face_page set as a
+    "face_detect" notification; without them they post nothing."""
+
+    SCRIPT = """
+var face = %(face)s;
+document.addEventListener("OrlimarTolvJSBridgeReady", function () {
+    if (face && window.VarskJSBridge)
+        window.VarskJSBridge.postMsgToNative({methodId: "tiskelwebview_notify_native",
+            reqData: {methodId: "face_detect", body: face}});
+});
+"""
+
+    def __init__(self, state):
+        self.state = state
+
+    def page(self, call, title):
+        with self.state.cond:
+            face = self.state.face_page
+        body = ("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>{0}</title></head>"
+                "<body><h1>{0}</h1><script>{1}</script></body></html>").format(
+                    title, self.SCRIPT % {"face": script_json(face)})
+        return Response(200, [("Content-Type", "text/html; charset=utf-8")], body.encode())
+
+    def register(self, add):
+        add("GET", "page/assets/realname/verify_self/",
+            lambda call: self.page(call, "实名认证"), checked=False)
+        add("GET", "page/assets/realname/failed_face/",
+            lambda call: self.page(call, "人脸验证失败"), checked=False)
+
+    def set_values(self, message):
+        with self.state.cond:
+            self.state.face_page = {"realname": message["realname"], "id_num": message["id_num"]}
         return {}
 
 
@@ -1506,6 +1565,21 @@ class Control:
                 self.state.users[uid]["password_set"] = not settings["force_pwd"]
         return {"settings": settings}
 
+    def set_mobile_guide(self, message):
+        with self.state.cond:
+            for key in MOBILE_GUIDE:
+                if key in message:
+                    self.state.mobile_guide[key] = message[key]
+            return {"guide": dict(self.state.mobile_guide)}
+
+    def set_user_mobile(self, message):
+        uid = message.get("user_id", self.state.player)
+        known = ("mobile_bind_status", "related_login_status", "mask_related_mobile")
+        with self.state.cond:
+            fields = self.state.users[uid]["mobile_fields"]
+            fields.update({k: v for k, v in message.items() if k in known})
+            return {"fields": dict(fields)}
+
     def set_config(self, message):
         name = message["name"]
         if name not in CONFIG_NAMES:
@@ -1754,9 +1828,14 @@ class Mobile:
         call.number("last_guide_timestamp")
         call.number("last_guide_switch_timestamp")
         self.service.token_user(call, token, device_id)
-        return reply(id="guide-mobile", login_type=7, guide_type=1, skip_time=15,
-                     guide_switch_text="切换为手机号登录", guide_text="绑定手机号，登录更安全",
-                     guide_timestamp=int(time.time()))
+        with self.state.cond:
+            guide = dict(self.state.mobile_guide)
+        code, reason = guide.pop("code"), guide.pop("reason")
+        if code != 200:
+            raise Refusal(code, reason or "guide refused")
+        if guide["guide_timestamp"] is None:
+            guide["guide_timestamp"] = int(time.time())
+        return reply(id="guide-mobile", login_type=7, **guide)
 
     def common_send_sms(self, call):
         device_id, token, _ = call.need("device_id", "token", "op_type")
@@ -2404,6 +2483,8 @@ def register(devserver):
     verification_page.register(add)
     oauth_pages = OauthPages(service)
     oauth_pages.register(add)
+    face_pages = FacePages(state)
+    face_pages.register(add)
     for page in ("page/{path*}", "api/users/realname/guide", "register2", "api/other/review"):
         add("GET", page, service.page, checked=False)
     add("GET", "assets/{kind}/{name}.png", service.image, checked=False)
@@ -2447,3 +2528,6 @@ def register(devserver):
     commands["tolv.calls"] = control.read_calls
     commands["tolv.wait_held"] = control.wait_held
     commands["tolv.mobile"] = control.set_mobile
+    commands["tolv.mobile_guide"] = control.set_mobile_guide
+    commands["tolv.user_mobile"] = control.set_user_mobile
+    commands["tolv.face_page"] = face_pages.set_values

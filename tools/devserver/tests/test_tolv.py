@@ -556,6 +556,45 @@ class TolvRoleTest(unittest.TestCase):
         self.assertEqual((asked["code"], asked["reply_sms"]["need_code"], asked["reply_sms"]["tips"]),
                          (1373, True, "{}到{}%n"))
 
+    def test_mobile_guide_user_mobile_fields_and_face_pages_follow_control(self):
+        lib, s = self.library, self.server
+        device = lib.register_device()
+        user = lib.login(device, "player@example.org", "player-one-pass")[1]["user"]
+        guide_params = {"device_id": device["id"], "token": user["token"],
+                        "last_guide_timestamp": "0", "last_guide_switch_timestamp": "0"}
+        s.command(cmd="tolv.mobile_guide", guide_type=3, guide_switch_text="<b>开启</b>",
+                  guide_timestamp=1700000000)
+        guide = lib.send("POST", "api/users/login/mobile/guide", guide_params)[1]
+        self.assertEqual((guide["guide_type"], guide["guide_switch_text"], guide["skip_time"],
+                          guide["guide_timestamp"]), (3, "<b>开启</b>", 15, 1700000000))
+        s.command(cmd="tolv.mobile_guide", code=1306, reason="登录已过期")
+        self.assertEqual(lib.send("POST", "api/users/login/mobile/guide", guide_params),
+                         (401, {"code": 1306, "reason": "登录已过期"}))
+
+        s.command(cmd="tolv.user_mobile", mobile_bind_status=2, related_login_status=1,
+                  mask_related_mobile="139****0002")
+        info = lib.send("GET", "games/{}/devices/{}/users/{}/info".format(
+            GAME, device["id"], user["id"]), {"token": user["token"], "opt_fields": "x"})[1]
+        self.assertEqual((info["user"]["mobile_bind_status"], info["user"]["related_login_status"],
+                          info["user"]["mask_related_mobile"]), (2, 1, "139****0002"))
+
+        def page(name):
+            status, _, body = s.call("GET", "/tolv/page/assets/realname/{}/?token=t".format(name))
+            self.assertEqual(status, 200)
+            return body.decode()
+
+        for name in ("verify_self", "failed_face"):
+            with self.subTest(name):
+                self.assertIn("var face = null;", page(name))
+        s.command(cmd="tolv.face_page", realname="张三", id_num="110101199001011234")
+        for name in ("verify_self", "failed_face"):
+            with self.subTest(name):
+                text = page(name)
+                self.assertIn('var face = {"id_num":"110101199001011234","realname":"张三"};', text)
+                self.assertIn('methodId: "face_detect"', text)
+        s.command(cmd="tolv.reset")
+        self.assertIn("var face = null;", page("verify_self"))
+
     def test_card_payment_needs_the_password_and_the_asked_factor(self):
         lib, s = self.library, self.server
         device, user = self.signed_in()

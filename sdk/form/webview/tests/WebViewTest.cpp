@@ -34,9 +34,10 @@ constexpr char kHandler[] = "varsk_js_native_call";
 class RecordingDelegate : public CWebViewController::Delegate
 {
 public:
-    void OnWebviewNotifyNative(const std::string &json) override
+    void OnWebviewNotifyNative(const std::string &json, const std::string &origin) override
     {
         notifications.push_back(json);
+        origins.push_back(origin);
         threads.push_back(std::this_thread::get_id());
     }
     void OnWebviewClose() override
@@ -46,6 +47,7 @@ public:
     }
 
     std::vector<std::string> notifications;
+    std::vector<std::string> origins;
     std::vector<std::thread::id> threads;
     int closes = 0;
 };
@@ -437,8 +439,13 @@ TEST_F(WebViewTest, PageSteps)
     ASSERT_TRUE(pump([&] { return requestDone.load(); }));
 }
 
-TEST_F(WebViewTest, OpenUrlTwiceReusesThePopUpWindow)
+TEST_F(WebViewTest, OpenUrlTwiceReusesThePopUpWindowAndNotificationsCarryTheShownOrigin)
 {
+    const std::string notify
+        = R"({"methodId":"tiskelwebview_notify_native","reqData":{"methodId":"x"}})";
+    const auto origin = [this](const char *host) {
+        return QStringLiteral("https://%1:%2").arg(host).arg(server.httpsPort()).toStdString();
+    };
     useWindowStandIn();
     ASSERT_NO_FATAL_FAILURE(demandVerification(1));
     RecordingDelegate delegate;
@@ -449,10 +456,16 @@ TEST_F(WebViewTest, OpenUrlTwiceReusesThePopUpWindow)
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(reported(1, "mws=function&external=false"));
     EXPECT_EQ(window->GetWidget()->size(), QSize(720, 610));
+    callBridge(kHandler, notify);
+    ASSERT_EQ(delegate.origins.size(), 1u);
+    EXPECT_EQ(delegate.origins.back(), origin("127.0.0.1"));
 
     controller.OpenUrl(pageUrl(1, true).toStdString(), 720, 610);
     EXPECT_EQ(controller.GetWindow(), window);
     ASSERT_TRUE(reported(1, "mws=undefined&external=false"));
+    callBridge(kHandler, notify);
+    ASSERT_EQ(delegate.origins.size(), 2u);
+    EXPECT_EQ(delegate.origins.back(), origin("localhost"));
 
     // The close button ends the window and tells the delegate.
     window->CloseForm(1);
@@ -531,8 +544,8 @@ TEST_F(WebViewTest, HelperNotificationsOtherThanTheTwoResultsAreRefused)
 {
     WebVerifyHandoff::Instance().SetResult("");
     WebviewVerifyForm form(u"https://127.0.0.1/verify");
-    form.OnWebviewNotifyNative(R"({"methodId":"onUserLogin","user":{"id":"u1"}})");
-    form.OnWebviewNotifyNative("not json");
+    form.OnWebviewNotifyNative(R"({"methodId":"onUserLogin","user":{"id":"u1"}})", "");
+    form.OnWebviewNotifyNative("not json", "");
     const std::vector<std::string> lines = log->lines();
     EXPECT_TRUE(loggedLine(lines, "OnWebviewNotifyNative invalid methodId=onUserLogin"));
     EXPECT_TRUE(loggedLine(lines, "OnWebviewNotifyNative invalid json_str=<8 bytes>"));
