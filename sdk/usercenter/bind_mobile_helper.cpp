@@ -48,7 +48,8 @@ void BindMobileHelper::OnUserTicket(const UserTicketResponse &reply)
         return;
     }
     const User &user = m_form->GetUser();
-    const std::string checkEnterText = CTolvImp::GetInstance().GetCheckEnterText();
+    // The fourth argument of the game's last CheckEnterWithSn.
+    const std::string checkEnterText = CTolvImp::GetInstance().GetCheckEnterUsername();
     const std::string appChannel = GetInitParameters().channel;
     Tolv::BindMobileOpenParams params;
     params.user_id = checkEnterText.c_str();

@@ -463,7 +463,7 @@ TEST_F(UserCenterTest, OutgoingAddressesOpenInTheSystemBrowser)
 // The hand-off: the module gets the form's host, the open record, and the window's calls.
 TEST_F(UserCenterTest, BindEntryOpensTheModuleWithATicket)
 {
-    core.SetCheckEnterText("sn-user");
+    core.SetCheckEnterUsername("sn-user"); // the fourth argument of CheckEnterWithSn
     control(QStringLiteral("tolv.config"),
             {{QStringLiteral("name"), QStringLiteral("user_center")},
              {QStringLiteral("value"),
