@@ -8,8 +8,6 @@
 #include "BehaviorModel.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
-#include "RepositoryModel.h"
-#include "ServiceSettings.h"
 #include "TextDialog.h"
 #include "UINotificationModel.h"
 #include "UserSessionModel.h"
@@ -24,7 +22,6 @@
 #include <QTimer>
 #include <QUrlQuery>
 
-#include <nlohmann/json.hpp>
 
 QrCodeOwnerStandIn::QrCodeOwnerStandIn(KivQrCodeDialog *dialog)
     : m_dialog(dialog)
@@ -66,7 +63,7 @@ void QrCodeTest::SetUp()
     QrCodeTimings::current().successCloseMs = 20;
     // One second between polls, shortened above.
     server.command({{"cmd", "tolv.qrcode_login"}, {"query_interval", 1}});
-    signIn();
+    signInWithCode(server.command({{"cmd", "webapi.login_code"}}).value("code").toString());
     // The usage events reach the analytics sink once its configuration is known.
     bool configured = false;
     ModelProvider::getModel<BehaviorModel>()->requestConfig(
@@ -84,34 +81,6 @@ void QrCodeTest::TearDown()
     QrCodeTimings::current() = {};
     UINotificationModel::setTextDialogFactory({});
     closeClient();
-}
-
-void QrCodeTest::signIn()
-{
-    const std::string base = server.httpsUrl({}).toStdString();
-    const std::string appId
-        = ServiceSettings::text(QStringLiteral("service/varsk/appId")).toStdString();
-    const auto post = [](const std::string &url, const nlohmann::json &body) {
-        HTTP http;
-        std::string reply;
-        EXPECT_TRUE(http.post(url, {"Content-Type: application/json"}, body.dump(), reply, false));
-        return nlohmann::json::parse(reply, nullptr, false);
-    };
-    const nlohmann::json sauth = post(base + "/b27/sdk/login", {{"app_id", appId},
-                                                                 {"account", "player@example.org"},
-                                                                 {"password", "player-pass-1"}})
-                                     .value("data", nlohmann::json());
-    const nlohmann::json login
-        = post(base + "/app/v1/login", {{"sauth_json", sauth.dump()}, {"state", ""}});
-    ASSERT_EQ(login.value("code", 0), 200) << login.dump();
-    UserInfo user;
-    user.token = login["data"]["sid"].get<std::string>();
-    const nlohmann::json &id = login["data"]["id"];
-    user.userId = id.is_string() ? id.get<std::string>() : id.dump();
-    ModelProvider::getModel<RepositoryModel>()->setTokenInfo(user);
-    const auto session = ModelProvider::getModel<UserSessionModel>();
-    session->loadSession();
-    ASSERT_TRUE(session->isLogin());
 }
 
 bool QrCodeTest::waitUntil(const std::function<bool()> &done)

@@ -75,7 +75,4 @@ protected:
     std::unique_ptr<QrCodeOwnerStandIn> owner;
     int initFinished = 0;
     QList<QByteArray> order; // "onReAttached", "initFinish" as emitted
-
-private:
-    void signIn();
 };
