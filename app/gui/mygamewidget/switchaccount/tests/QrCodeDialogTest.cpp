@@ -14,7 +14,9 @@
 #include "svgbutton/SignInButtons.h"
 #include "VarskModel.h"
 
+#include <QBuffer>
 #include <QCursor>
+#include <QImage>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -115,7 +117,23 @@ TEST_F(QrCodeDialogTest, TheModalRunCentresOnTheCursorsScreenAndLaysTheTopBar)
 
 TEST_F(QrCodeDialogTest, ARememberedAccountReportedFirstOpensTheDialogOnItsPage)
 {
-    QPointer<KivQrCodeDialog> dialog = openDialog(kRememberedGame);
+    // The image waits at the server until the account was reported.
+    QImage picture(160, 160, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    picture.save(&png, "PNG");
+    DevServer::Reply image;
+    image.headers = {{"Content-Type", "image/png"}};
+    image.body = png.data();
+    image.hold = QStringLiteral("image");
+    server.script("GET", kImagePath, image);
+    QPointer<KivQrCodeDialog> dialog = openDialog(kRememberedGame, false);
+    ASSERT_TRUE(waitUntil([&] { return dialog->currentPage() == KivQrCodeDialog::RememberedPage; }));
+    ASSERT_TRUE(waitUntil([&] { return !server.requestsTo(kImagePath).isEmpty(); }));
+    server.release(QStringLiteral("image"));
+    ASSERT_TRUE(waitUntil([&] { return initFinished == 1; }));
+    EXPECT_FALSE(dialog->qrLabel()->isHidden());
     EXPECT_EQ(dialog->currentPage(), KivQrCodeDialog::RememberedPage);
     EXPECT_EQ(dialog->size(), QSize(480, 356));
     EXPECT_EQ(dialog->rememberedButton()->nameLabel()->text(), QStringLiteral("SampleQuestHero"));

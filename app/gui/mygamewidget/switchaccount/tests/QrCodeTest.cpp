@@ -113,6 +113,10 @@ KivQrCodeDialog *QrCodeTest::openDialog(int gameId, bool waitForCode)
     if (waitForCode) {
         EXPECT_TRUE(waitUntil([&] { return initFinished > 0; }));
     }
+    if (gameId == kRememberedGame) { // its account may be reported after the image
+        EXPECT_TRUE(waitUntil(
+            [&] { return dialog->currentPage() == KivQrCodeDialog::RememberedPage; }));
+    }
     return dialog;
 }
 
