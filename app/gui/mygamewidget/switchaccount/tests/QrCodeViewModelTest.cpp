@@ -37,6 +37,8 @@ class QrCodeViewModelTest : public QrCodeTest
 TEST_F(QrCodeViewModelTest, TheStartAsksForTheRememberedAccountAndALoginWithTheDesignedKeys)
 {
     QPointer<KivQrCodeDialog> dialog = openDialog();
+    // Sent first, but answered in any order with the login's requests.
+    ASSERT_TRUE(waitUntil([&] { return !server.requestsTo(kAccountPath).isEmpty(); }));
     const QList<DevServer::Request> accounts = server.requestsTo(kAccountPath);
     ASSERT_EQ(accounts.size(), 1);
     EXPECT_EQ(queryOf(accounts.first())["app_id"], "7");
@@ -125,13 +127,25 @@ TEST_F(QrCodeViewModelTest, AConfirmedCodeShowsSuccessOnceAndClosesWithPollingSt
     dialog->showDialog();
     QSignalSpy finished(dialog.data(), &QDialog::finished);
     LogCapture log;
+    // What the confirmed reply left, seen right after the owner answered it.
+    int page = -1;
+    bool polling = true;
+    int successCalls = 0;
+    QObject::connect(ModelProvider::getModel<MyGamesModel>().get(), &MyGamesModel::sigQrCodeQuery,
+                     dialog, [&](int, std::string, std::string, int status) {
+                         if (status != 2)
+                             return;
+                         page = dialog->currentPage();
+                         polling = pollTimer(dialog)->isActive();
+                         dialog->showAuthorizationSuccess(); // a second call changes nothing
+                         ++successCalls;
+                     });
     steer(lastUuid(), "confirm");
-    ASSERT_TRUE(waitUntil([&] { return owner->ticketRequests == 1; }));
-    EXPECT_EQ(dialog->currentPage(), KivQrCodeDialog::SuccessPage);
-    QTimer *timer = pollTimer(dialog);
-    EXPECT_FALSE(timer->isActive());
-    dialog->showAuthorizationSuccess();
     ASSERT_TRUE(waitUntil([&] { return dialog.isNull(); })) << "closed after the delay";
+    EXPECT_EQ(successCalls, 1);
+    EXPECT_EQ(owner->ticketRequests, 1);
+    EXPECT_EQ(page, KivQrCodeDialog::SuccessPage);
+    EXPECT_FALSE(polling);
     EXPECT_EQ(finished.count(), 1);
     EXPECT_EQ(log.count("m_timer stop,status:2"), 1) << log.text();
     EXPECT_TRUE(waitUntil([&] {
