@@ -104,7 +104,10 @@ KivQrCodeDialog *QrCodeTest::openDialog(int gameId, bool waitForCode)
     owner = std::make_unique<QrCodeOwnerStandIn>(dialog);
     initFinished = 0;
     order.clear();
-    QObject::connect(dialog, &KivQrCodeDialog::onReAttached, [this] { order << "onReAttached"; });
+    QObject::connect(dialog, &KivQrCodeDialog::onReAttached, [this, dialog] {
+        order << (pollTimer(dialog) && pollTimer(dialog)->isActive() ? "polling, onReAttached"
+                                                                      : "onReAttached");
+    });
     QObject::connect(dialog, &KivQrCodeDialog::initFinish, [this] {
         order << "initFinish";
         ++initFinished;

@@ -74,5 +74,6 @@ protected:
     DevServer server;
     std::unique_ptr<QrCodeOwnerStandIn> owner;
     int initFinished = 0;
-    QList<QByteArray> order; // "onReAttached", "initFinish" as emitted
+    // "onReAttached" (with "polling, " when the poll timer runs by then), "initFinish" as emitted.
+    QList<QByteArray> order;
 };

@@ -73,7 +73,7 @@ TEST_F(QrCodeViewModelTest, TheImageComesFromTheAccountServiceAndPollingStartsBe
               server.httpsUrl(QStringLiteral("/tolv/api/qrcode/image?uuid=%1&game_id=%2&cv=c0.0.0")
                                   .arg(uuid, QString::fromStdString(appIdSetting())),
                               QStringLiteral("127.0.0.1")));
-    EXPECT_EQ(order, (QList<QByteArray>{"onReAttached", "initFinish"}));
+    EXPECT_EQ(order, (QList<QByteArray>{"polling, onReAttached", "initFinish"}));
     EXPECT_FALSE(dialog->qrLabel()->isHidden());
     EXPECT_EQ(dialog->qrLabel()->size(), QSize(172, 172));
     ASSERT_NE(dialog->qrLabel()->pixmap(), nullptr);
