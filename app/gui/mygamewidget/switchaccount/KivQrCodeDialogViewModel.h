@@ -47,8 +47,6 @@ public:
     // The close button was released: the game gets the ticket saved for it, if any.
     void finishWithSavedTicket();
 
-    int gameId() const { return m_gameId; }
-
 public slots:
     void onQrCodeUuid(std::string appId, std::string uuid, int queryInterval);
     void onQrCodeQuery(int resCode, std::string appId, std::string uuid, int status,
