@@ -17,6 +17,8 @@ find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Network Concurrent Test Xml)
 find_package(Qt5 5.15 REQUIRED COMPONENTS Widgets WebEngineWidgets WebChannel LinguistTools)
 # The push service's websocket types, registered for queued connections.
 find_package(Qt5 5.15 REQUIRED COMPONENTS WebSockets)
+# The QML views inside the client's dialogs.
+find_package(Qt5 5.15 REQUIRED COMPONENTS Qml Quick QuickWidgets)
 find_package(Threads REQUIRED)
 find_package(spdlog REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)

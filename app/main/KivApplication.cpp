@@ -25,6 +25,7 @@
 #include "KivIPCMessage.h"
 #include "KivMainViewManager.h"
 #include "KivMultiLoginWarningDialog.h"
+#include "KivPushDialog.h"
 #include "KivUpgradeError.h"
 #include "LauncherAppHost.h"
 #include "LinkOpener.h"
@@ -32,13 +33,16 @@
 #include "MainWindow.h"
 #include "MainWindowGeometry.h"
 #include "MainWindowQueries.h"
+#include "MainWindowViewModel.h"
 #include "MessageHandler.h"
 #include "MetaTypes.h"
 #include "MiscModel.h"
 #include "ModelSessionReactions.h"
 #include "MyGameDialogResources.h"
 #include "MyGamesModel.h"
+#include "NotificationResources.h"
 #include "NativeEventFilter.h"
+#include "NotificationMenu.h"
 #include "OnlineState.h"
 #include "OptionManager.h"
 #include "ProcessUtil.h"
@@ -198,6 +202,7 @@ KivApplication::KivApplication(int &argc, char **argv)
 {
     initControlResources();
     initDialogResources();
+    initNotificationResources();
     initMyGameDialogResources();
     Q_INIT_RESOURCE(translations);
     Q_INIT_RESOURCE(font);
@@ -329,6 +334,7 @@ KivApplication::~KivApplication()
     }
     // A data move writes the models' records when it completes; none may outlive them.
     RunningDataMoves::stopAllAndWait();
+    m_pushDialog.reset();
     m_registry.clear();
     Installed<StartRequests>::set(nullptr);
     Installed<MainWindowQueries>::set(nullptr);
@@ -623,8 +629,16 @@ void KivApplication::afterCheckVersion()
     }
 
     viewManager()->createWindow(0, {}, nullptr, false);
+    createPushDialog();
     closeLoadingPage();
     MainWindow *main = getMainWindow();
+    if (main) {
+        new NotificationMenu(main);
+        // The openers of the in-window dialogs live as long as the window they open them over.
+        auto *openers = new MainWindowViewModel;
+        openers->setParent(main);
+        openers->setupConnection();
+    }
     if (main && OptionManager().isSetAutoOption()) {
         SPDLOG_INFO("auto Start");
         MainWindowGeometry::applyInitialGeometry();
@@ -638,6 +652,13 @@ void KivApplication::afterCheckVersion()
         main->flashTopmost();
     }
     QTimer::singleShot(0, this, &KivApplication::afterCheckVersionDeferred);
+}
+
+// The pop-up listens to the notifications model; the unread status that the notification menu
+// asks for at each sign-in brings it the pushes.
+void KivApplication::createPushDialog()
+{
+    m_pushDialog = std::make_unique<KivPushDialog>();
 }
 
 void KivApplication::fetchChannelTouristGames()

@@ -22,7 +22,17 @@ void FeedbackTokenModel::init()
 
 void FeedbackTokenModel::getFeedbackUpdateToken()
 {
-    LogicRequest().getFeedbackToken([weak = weakSelf(this)](FeedbackTokenResp response) {
+    requestToken(&FeedbackTokenModel::sigGetFeedbackToken);
+}
+
+void FeedbackTokenModel::gotoFeedbacklist()
+{
+    requestToken(&FeedbackTokenModel::sigGotoFeedbackList);
+}
+
+void FeedbackTokenModel::requestToken(void (FeedbackTokenModel::*done)(QByteArray token))
+{
+    LogicRequest().getFeedbackToken([weak = weakSelf(this), done](FeedbackTokenResp response) {
         const auto self = weak.lock();
         if (!self)
             return;
@@ -31,6 +41,6 @@ void FeedbackTokenModel::getFeedbackUpdateToken()
             if (const auto misc = ModelProvider::getModel<MiscModel>())
                 emit misc->sigNetworkError();
         }
-        emit self->sigGetFeedbackToken(QByteArray::fromStdString(response.data.token));
+        emit (self.get()->*done)(QByteArray::fromStdString(response.data.token));
     });
 }

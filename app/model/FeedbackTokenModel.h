@@ -22,6 +22,9 @@ public:
     // sigGetFeedbackToken, whose token is empty when the request failed; a server name that did
     // not resolve also gives MiscModel::sigNetworkError first.
     void getFeedbackUpdateToken();
+    // The same request; its token (empty on failure) then opens the feedback list
+    // (sigGotoFeedbackList).
+    void gotoFeedbacklist();
 
 signals:
     void sigGetFeedbackToken(QByteArray token);
@@ -29,4 +32,8 @@ signals:
     void sigGotoFeedDownloadError(QByteArray token, int code);
     // Asks the main window to show the feedback page `url` for the game in a web window.
     void sigShowFeedBackWindow(int gameId, QString url);
+
+private:
+    // Asks for the token and hands it to `done` while the model exists.
+    void requestToken(void (FeedbackTokenModel::*done)(QByteArray token));
 };

@@ -72,12 +72,17 @@ bool FrameworkThread::StartWithLoop(std::uint32_t kind)
     return true;
 }
 
+std::uint32_t CurrentThreadId()
+{
+    return std::uint32_t(::syscall(SYS_gettid));
+}
+
 void FrameworkThread::ThreadMain()
 {
     // The object lives on until the started event is signalled (the starter waits for it) and,
     // after that, for as long as the thread was not given up.
     const std::shared_ptr<Abandonment> abandonment = m_abandonment;
-    m_threadId = std::uint32_t(::syscall(SYS_gettid));
+    m_threadId = CurrentThreadId();
     MessageLoop *loop = m_kind == MessageLoop::kIO   ? new IOMessageLoop
                         : m_kind == MessageLoop::kUI ? new UIMessageLoop
                                                      : new MessageLoop;

@@ -19,6 +19,9 @@
 
 namespace qbase {
 
+// The system's id of the calling thread (the "%x" thread ids of the log lines).
+std::uint32_t CurrentThreadId();
+
 // One operating-system thread running ThreadMain.
 class Thread
 {

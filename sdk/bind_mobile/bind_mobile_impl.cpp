@@ -1,11 +1,17 @@
 #include "bind_mobile_impl.h"
 
+#include "bind_form.h"
+#include "bind_request.h"
+#include "qlog.h"
 #include "tolv_imp.h"
 
 #include <mutex>
 #include <utility>
 
 namespace {
+
+// 1 (its value until the game sets it) keeps the owner usable while the window is open.
+constexpr const char kParentWindowOption[] = "tolv_option_enable_bind_mobile_parent_wnd";
 
 std::mutex g_factoryLock;
 TolvBindMobileImpl::Factory g_factory; // guarded by g_factoryLock
@@ -46,21 +52,28 @@ bool TolvBindMobileImpl::Init(const Tolv::BindMobileInitParams &params)
         return false;
     m_callback = params.callback;
     if (params.service_url)
-        m_serviceUrl = params.service_url;
-    m_gameId = params.game_id;
-    m_jfGameId = params.jf_game_id ? params.jf_game_id : "";
-    m_appMode = params.app_mode;
-    m_testEnvironment = params.test_environment;
+        SetBindServiceUrl(params.service_url);
+    SetBindCommonParams(params.game_id, params.jf_game_id ? params.jf_game_id : "", params.app_mode,
+                        params.test_environment);
     return true;
 }
 
-void TolvBindMobileImpl::Open(std::uintptr_t, std::int32_t, const Tolv::BindMobileOpenParams &)
+void TolvBindMobileImpl::Open(std::uintptr_t owner, std::int32_t scene,
+                              const Tolv::BindMobileOpenParams &params)
 {
-    if (!m_callback)
+    using namespace Tolv_DuiLib;
+    auto *form = new BindForm(scene, params, m_callback);
+    if (!form->Create(owner, QStringLiteral("TOLV_BIND_MOBILE_FORM"),
+                      WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0)) {
+        qbase::LogPrintHooked(6, "bind_mobile_impl", __LINE__, "bind form create failed");
+        delete form;
+        if (m_callback)
+            m_callback->OnFinish(1, 0);
         return;
-    CTolvImp::GetInstance().PostToUiThread(
-        [callback = m_callback, alive = std::weak_ptr<bool>(m_alive)] {
-            if (alive.lock())
-                callback->OnFinish(1, 0);
-        });
+    }
+    form->CenterWindow();
+    if (CTolvImp::GetInstance().GetIntOption(kParentWindowOption) == 1)
+        form->ShowWindow(true, true);
+    else
+        form->ShowDisablingOwner(false, true);
 }

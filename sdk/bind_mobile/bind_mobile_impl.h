@@ -1,12 +1,11 @@
-// The bind-mobile module object. Until the bind window exists, Open reports "closed before any
-// success" (1, 0) on the UI thread. Create goes through a factory that tests replace.
+// The bind-mobile module object: it keeps the host's callback, writes the service's common
+// parameters at Init and opens a new self-deleting bind window on every Open. Create goes
+// through a factory that tests replace.
 #pragma once
 
 #include "tolv_bind_mobile.h"
 
 #include <functional>
-#include <memory>
-#include <string>
 
 class TolvBindMobileImpl : public Tolv::ITolvBindMobile
 {
@@ -26,11 +25,4 @@ public:
 
 private:
     Tolv::TolvBindMobileCallback *m_callback = nullptr;
-    std::string m_serviceUrl;
-    std::string m_gameId;
-    std::string m_jfGameId;
-    std::int32_t m_appMode = 2;
-    std::int32_t m_testEnvironment = 0;
-    // Cleared when the module goes, so a result posted before is not delivered to a gone host.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

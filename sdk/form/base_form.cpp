@@ -727,6 +727,13 @@ bool BaseForm::OnLinkClicked(const TNotifyUI &msg, std::string &link, std::strin
     return true;
 }
 
+void BaseForm::AddLoginFormOffset(int &x, int &y)
+{
+    const CTolvImp::LoginFormOffset offset = CTolvImp::GetInstance().GetLoginFormOffset();
+    x += offset.left;
+    y += offset.top;
+}
+
 QString BaseForm::Utf8ToUiString(const std::string &text)
 {
     return QString::fromStdString(text);

@@ -140,6 +140,9 @@ public:
     static bool OnLinkClicked(const Tolv_DuiLib::TNotifyUI &msg, std::string &link,
                               std::string &action, std::vector<std::string> &args);
     static QString Utf8ToUiString(const std::string &text);
+    // Adds the offset the game set for the login-family windows (SetLoginFormOffset) to a
+    // centred position; those windows call it from AdjustOffset.
+    static void AddLoginFormOffset(int &x, int &y);
 
     Tolv_DuiLib::CPaintManagerUI &GetPaintManager() { return m_pm; }
     Tolv_DuiLib::CWndShadow &GetShadow() { return m_shadow; }

@@ -4,6 +4,7 @@
 namespace form_log {
 constexpr const char kBaseForm[] = "form\\base_form";
 constexpr const char kAgeTipsForm[] = "form\\age_tips_form";
+constexpr const char kRealnameRegisterForm[] = "form\\realname_register_form";
 constexpr const char kToastForm[] = "form\\toast_form";
 constexpr const char kNoticeWnd[] = "form\\notice_wnd";
 constexpr const char kTwoStepVerifyForm[] = "form\\two_step_verify_form";

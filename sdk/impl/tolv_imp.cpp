@@ -2,8 +2,10 @@
 
 #include "audio_mgr.h"
 #include "b27_game_repair.h"
+#include "com_apartment.h"
 #include "file_util.h"
 #include "global_service.h"
+#include "framework_thread.h"
 #include "host_config.h"
 #include "http.h"
 #include "httpdns.h"
@@ -12,7 +14,6 @@
 #include "mcount_impl.h"
 #include "posted_message.h"
 #include "skin_source.h"
-#include "tolv_skin.h"
 #include "qlog.h"
 #include "request_binding.h"
 #include "system_util.h"
@@ -22,11 +23,10 @@
 #include "tolv_interface.h"
 #include "tolv_text_translator.h"
 #include "web_verify_handoff.h"
+#include "win_event_hook_handler.h"
 
 #include <QFile>
 
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <memory>
 #include <optional>
@@ -114,11 +114,6 @@ const OptionRow *FindOption(const OptionRow *begin, const OptionRow *end, const 
     return nullptr;
 }
 
-std::uint64_t CurrentThreadId()
-{
-    return std::uint64_t(::syscall(SYS_gettid));
-}
-
 void ReportRepair(int kind, int code, const char *message)
 {
     if (Tolv::ApiCallBack *callback = CTolvImp::GetInstance().GetCallback())
@@ -130,7 +125,7 @@ void ReportRepair(int kind, int code, const char *message)
 namespace {
 // The window libraries' wirings, in the order they were set: one per window library (forms, web
 // views, user centre, payment, and the sign-in and compliance windows to come).
-std::array<std::atomic<CTolvImp::UiWiring>, 8> g_uiWirings{};
+std::array<std::atomic<CTolvImp::UiWiring>, 16> g_uiWirings{};
 constexpr char kOuterBrowserOption[] = "tolv_option_web_verify_is_outer_browser_open";
 } // namespace
 
@@ -141,7 +136,8 @@ void CTolvImp::SetUiWiring(UiWiring wiring)
         if (slot.compare_exchange_strong(expected, wiring) || expected == wiring)
             return;
     }
-    Q_ASSERT_X(false, "CTolvImp::SetUiWiring", "more window libraries than wiring slots");
+    // A programming error that would leave a window library unwired: stop at once.
+    qFatal("CTolvImp::SetUiWiring: more window libraries than wiring slots");
 }
 
 CTolvImp &CTolvImp::GetInstance()
@@ -236,7 +232,7 @@ bool CTolvImp::Init(const char *game_id, const char *device_unique_id, const cha
         p.channel = text(channel);
         p.reserved = text(reserved);
         p.debug = debug != 0;
-        p.ui_thread_id = CurrentThreadId();
+        p.ui_thread_id = qbase::CurrentThreadId();
     });
     {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -247,11 +243,13 @@ bool CTolvImp::Init(const char *game_id, const char *device_unique_id, const cha
     SetBrowserEmulation();
     qbase::LogPrintHooked(14, kTolvImpSource, __LINE__, "--- current client version : [%s]",
                     hosts.GetClientVersion().c_str());
+    if (!EnterComApartment())
+        return false;
 
     // The built-in skin, unless one is set already.
     Tolv_DuiLib::SkinSource &skin = Tolv_DuiLib::SkinSource::Current();
     if (!skin.Exists(QStringLiteral("version.txt")))
-        skin.SetZip(EmbeddedSkinZip());
+        LoadBuiltInSkin();
 
     if (GetIntOption("tolv_option_disable_audio_player") == 1)
         qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "disable audio player");
@@ -264,11 +262,13 @@ bool CTolvImp::Init(const char *game_id, const char *device_unique_id, const cha
         if (const UiWiring wiring = slot)
             wiring(*this);
     }
+    SetUpLanguage(u"ZH-CN");
     ProbeWebView();
 
     MCountImpl &mcount = MCountImpl::GetInstance();
     PostToNetThread([&mcount] { mcount.StartOnlineReportTimer(); });
-    mcount.RecordLoadSkin(true, std::string(), 0, 0);
+    const SkinSelection chosen = GetSkinSelection();
+    mcount.RecordLoadSkin(chosen.loaded, chosen.version, chosen.type, chosen.code);
 
     if (GetIntOption("tolv_option_delay_init_device")) {
         qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "Delay db and device init to login");
@@ -276,6 +276,27 @@ bool CTolvImp::Init(const char *game_id, const char *device_unique_id, const cha
     }
     if (!InitDatabase())
         qbase::LogPrintHooked(6, kTolvImpSource, __LINE__, "InitDb failed");
+    return true;
+}
+
+// The UI thread enters a single-threaded apartment, else a multithreaded one.
+bool CTolvImp::EnterComApartment()
+{
+    const std::shared_ptr<ComApartment> com = ComApartment::instance();
+    long result = com->Initialize(ComApartment::Model::ApartmentThreaded);
+    if (result < 0) {
+        qbase::LogPrintHooked(8, kTolvImpSource, __LINE__,
+                              "COM initialization failed for apartment-threaded, result:%ld, will "
+                              "retry init  for multithreaded object concurrency",
+                              result);
+        result = com->Initialize(ComApartment::Model::Multithreaded);
+        if (result < 0) {
+            qbase::LogPrintHooked(6, kTolvImpSource, __LINE__,
+                                  "COM initialization failed for multi-thread, result:%ld", result);
+            return false;
+        }
+    }
+    m_comInitialised = true;
     return true;
 }
 
@@ -319,6 +340,10 @@ void CTolvImp::Release()
     CloseLocalDb();
     ResetInitParameters();
     SetDataPathOption({});
+    if (m_comInitialised) {
+        ComApartment::instance()->Uninitialize();
+        m_comInitialised = false;
+    }
     m_worker.DestroyWorkerWindow();
     m_initDone = false;
     m_dbOpen = false;
@@ -326,7 +351,7 @@ void CTolvImp::Release()
 
 bool CTolvImp::IsOnUiThread()
 {
-    return CurrentThreadId() == GetInitParameters().ui_thread_id;
+    return qbase::CurrentThreadId() == GetInitParameters().ui_thread_id;
 }
 
 bool CTolvImp::PostToUiThread(std::function<void()> task)

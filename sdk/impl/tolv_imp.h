@@ -23,6 +23,7 @@ namespace Tolv {
 class ApiCallBack;
 }
 class StorePurchaseBinding;
+class TolvTextTranslator;
 class WinEventHookRegistry;
 namespace Tolv_DuiLib {
 class CWindowWnd;
@@ -81,6 +82,21 @@ public:
     void SetWebViewProbe(WebViewProbe probe);
 
     void SetSoundVolume(float volume);
+    // The skin: type 0 the built-in one, 1 a folder, 2 a ZIP file; a folder or file that fails the
+    // skin check leaves the built-in skin. The choice and its log text are kept for init's
+    // "load_skin" record and the login's log line.
+    void SetResPath(int type, const char *path);
+    struct SkinSelection
+    {
+        int type = 0;        // 0 until SetResPath is called
+        std::string version; // "45" once SetResPath was called
+        std::string log;     // the SetResPath log text
+        bool loaded = true;  // false once a chosen skin was refused
+        int code = 0;
+    };
+    SkinSelection GetSkinSelection() const;
+    bool LoadBuiltInSkin();
+    void LoadSkinZipFile(const std::string &path);
 
     bool CheckRepairStatus(int value);
     bool MarkContentCorrupt(int type, const char *path);
@@ -250,6 +266,9 @@ public:
     // The core's text translator, handed to the windows' layout builder (UI thread; made on
     // first use).
     Tolv_DuiLib::ITextTranslator *GetTranslator();
+    // The language set-up of init: the translator refilled from the local text file or the
+    // built-in table, then the translation service asked for a newer table on the net thread.
+    void SetUpLanguage(const std::u16string &code);
     // The pay library's mode: the option "tolv_option_is_jf_test_env".
     bool IsPayTestEnvironment() const { return GetIntOption("tolv_option_is_jf_test_env") != 0; }
     // Posts to the net thread the cancel of a pay-confirm event: the device (registered when
@@ -271,14 +290,47 @@ public:
     void ResumePayAfterAuthentication(const PayAuthRequest &request);
     // Posts the refresh of the signed-in user's real-name status to the net thread.
     void PostAasRuleDetailsClosed();
+
+    // The real-name windows, which the compliance windows install (UI thread; UTF-8 texts): the
+    // registration window in its mode with the caller's text, the guide with its text, the
+    // review reminder with the review page's address. Each deletes the earlier window of its
+    // kind, opens the new one over the game's window with the kept form style, centres and shows
+    // it. Nothing until they are installed.
+    struct RealnameWindowShowers
+    {
+        std::function<void(bool forced, const std::string &text)> showRegister;
+        std::function<void(const std::string &text)> showGuide;
+        std::function<void(const std::string &address)> showReview;
+    };
+    void SetRealnameWindowShowers(RealnameWindowShowers showers);
+    void ShowRealnameRegister(bool forced, const std::string &text);
+    void ShowRealnameGuide(const std::string &text);
+    void ShowRealnameReview(const std::string &address);
+    // UI thread: a real-name window is gone. A registration updates the signed-in user
+    // (registered, need_aas, stored) and tells the game (slot 11); a registration outside
+    // mainland China opens the review reminder unless the cached game configuration turns the
+    // review off; a registration window that the game asked for through
+    // QueryUserRealnameStatus reports 1 (registered) or 2 to slot 7.
+    void OnRealnameFormClosed(bool registered, bool need_aas, bool outside_mainland);
+    // Marks that the next registration window answers the game's QueryUserRealnameStatus.
+    void SetRealnameQueryPending(bool pending) { m_realnameQueryPending = pending; }
+    // Opens a target of a window's link (UTF-8): "aidetectappeal", "pelv_realname" and
+    // "gm_realname" are pages whose address the service gives for the signed-in user (asked on
+    // the net thread; a refusal or a missing device or user is logged and opens nothing); any
+    // other text is an address opened in the browser. The browser opens on the UI thread.
+    void OpenTargetUrl(const std::string &target);
+    // The form style of the game's last window request, which the windows that follow take.
+    int GetFormStyle() const { return m_formStyle; }
     // The top-level form the core shows at the moment (UI thread): a waiting request's
     // verification opens over it while its window exists. A form clears it when destroyed.
     void SetCurrentForm(Tolv_DuiLib::CWindowWnd *form) { m_currentForm = form; }
     Tolv_DuiLib::CWindowWnd *GetCurrentForm() const { return m_currentForm; }
     bool IsFormVisible() const { return m_session.form_visible; }
     void SetFormVisible(bool visible) { m_session.form_visible = visible; }
-    // The game's window: the option "tolv_option_parent_hwnd" while it names a window, else the
-    // largest visible top-level window of the UI thread above 143241 px²; 0 when there is none.
+    // The game main window: the known one (the option "tolv_option_parent_hwnd" or the last
+    // search's) while it is a window and shown, or hidden with form-style bit 8; else the
+    // largest qualifying top-level window of the game (LargestGameWindow), which becomes the
+    // known one and the window kit's game window. 0 when there is none.
     std::uintptr_t FindGameMainWindow() const;
     std::uintptr_t GetGameWindowHandle() const { return FindGameMainWindow(); }
     // The UI text of `id` in the current language, from the built-in translation document.
@@ -288,6 +340,9 @@ public:
     // The fourth text of the game's last CheckEnterWithSn call (empty before one).
     void SetCheckEnterText(const std::string &text);
     std::string GetCheckEnterText() const;
+    // The username of the game's last CheckEnterWithSn call (empty before one).
+    void SetCheckEnterUsername(const std::string &username);
+    std::string GetCheckEnterUsername() const;
 
     // Behind the export DaskPayPurchase: binds and initialises the platform pay library through
     // the installed binding and hands it the text; otherwise (also before a binding is
@@ -300,6 +355,11 @@ public:
     std::string GetTextOption(const std::string &key) const;
 
 private:
+    bool EnterComApartment();
+    TolvTextTranslator &Translator();
+    // Net thread: downloads a table newer than `localTable`, stores it and hands it to the UI
+    // thread's translator.
+    void UpdateTextsFromServer(const std::string &path, const std::string &localTable);
     CTolvImp();
     ~CTolvImp() override;
 
@@ -317,6 +377,8 @@ private:
     std::atomic<Tolv::ApiCallBack *> m_callback{nullptr};
     std::atomic<bool> m_initDone{false};
     std::atomic<bool> m_dbOpen{false};
+    SkinSelection m_skin; // under m_lock
+    bool m_comInitialised = false; // Init entered a COM apartment on the UI thread
     std::atomic<LogHook> m_logHook{nullptr};
     std::atomic<bool> m_repairLoaded{false};
     CUIWorkerForm m_worker;
@@ -337,8 +399,11 @@ private:
     SilentSignIn m_silentSignIn;         // guarded by m_lock
     PayResumer m_resumePay;              // UI thread
     Tolv_DuiLib::CWindowWnd *m_currentForm = nullptr; // UI thread
-    std::unique_ptr<Tolv_DuiLib::ITextTranslator> m_translator; // UI thread; made on first use
+    std::unique_ptr<TolvTextTranslator> m_translator; // UI thread; made on first use, never replaced
     std::string m_checkEnterText;      // guarded by m_lock
+    std::string m_checkEnterUsername;  // guarded by m_lock
+    RealnameWindowShowers m_realnameWindows; // UI thread
+    bool m_realnameQueryPending = false;     // UI thread
     LoginFormOffset m_loginOffset;     // guarded by m_lock
     std::atomic<int> m_pasteCount{0};
     AgeTipsHelper m_ageTips;

@@ -2,7 +2,12 @@
 // window, the texts, and the window operations around a signed-in player.
 #include "tolv_imp.h"
 
+#include "dpi_source.h"
+#include "framework_thread.h"
+#include "game_windows.h"
+#include "hardware_info.h"
 #include "init_parameters.h"
+#include "main_window_rule.h"
 #include "posted_message.h"
 #include "qlog.h"
 #include "request_builders.h"
@@ -13,9 +18,6 @@
 #include "win_event_hook_handler.h"
 #include "window.h"
 
-#include <QGuiApplication>
-#include <QScreen>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -25,9 +27,7 @@ constexpr char kTolvImpUiSource[] = "impl\\tolv_imp";
 
 int CTolvImp::GetDpi() const
 {
-    int dpi = 96;
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        dpi = int(screen->logicalDotsPerInchX() + 0.5);
+    int dpi = DpiSource::instance()->LogicalDpiX();
     qbase::LogPrintHooked(14, kTolvImpUiSource, __LINE__, "current DPI is [%d]", dpi);
     const int zoom = GetIntOption("__tolv_option_force_zoom");
     if (zoom != 0 && zoom != 100) {
@@ -196,44 +196,34 @@ void CTolvImp::PostAasRuleDetailsClosed()
 
 std::uintptr_t CTolvImp::FindGameMainWindow() const
 {
-    const std::uintptr_t option = GetInitParameters().parent_window;
-    if (option && Tolv_DuiLib::CWindowWnd::IsWindow(option))
-        return option;
-    constexpr qint64 kLeastArea = 143241;
-    QWindow *largest = nullptr;
-    qint64 largestArea = kLeastArea;
-    for (QWindow *window : QGuiApplication::topLevelWindows()) {
-        const qint64 area = qint64(window->width()) * window->height();
-        if (window->isVisible() && area > largestArea) {
-            largest = window;
-            largestArea = area;
-        }
+    const std::shared_ptr<GameWindows> windows = GameWindows::instance();
+    const int style = m_formStyle;
+    const bool hiddenAllowed = style & 8;
+    std::uint64_t main = GetInitParameters().parent_window;
+    const std::optional<GameWindow> known = windows->Describe(main);
+    if (known && (hiddenAllowed || known->visible)) {
+        qbase::LogPrintHooked(8, kTolvImpUiSource, __LINE__, "use db main wnd [%x], form_style=%d",
+                              unsigned(main), style);
+    } else {
+        if (known)
+            qbase::LogPrintHooked(8, kTolvImpUiSource, __LINE__,
+                                  "main wnd invalid [%x], form_style=%d", unsigned(main), style);
+        qbase::LogPrintHooked(8, kTolvImpUiSource, __LINE__, "search main wnd [%x], form_style=%d",
+                              unsigned(main), style);
+        main = LargestGameWindow(windows->List(), hiddenAllowed);
+        const std::uint64_t thread = qbase::CurrentThreadId();
+        ModifyInitParameters([main, thread](InitParameters &p) {
+            p.parent_window = main;
+            p.main_window_thread_id = thread;
+        });
+        qbase::LogPrintHooked(8, kTolvImpUiSource, __LINE__, "main wnd [%x]", unsigned(main));
+        if (const std::optional<GameWindow> found = windows->Describe(main))
+            qbase::LogPrintHooked(8, kTolvImpUiSource, __LINE__, "main wnd name [%s]",
+                                  QString::fromStdString(found->caption).left(259).toUtf8().constData());
     }
-    return largest ? std::uintptr_t(largest->winId()) : 0;
-}
-
-Tolv_DuiLib::ITextTranslator *CTolvImp::GetTranslator()
-{
-    if (!m_translator) {
-        auto translator = std::make_unique<TolvTextTranslator>();
-        const std::unique_ptr<Tolv::ITextFeeder> feeder = CreateTextFeeder();
-        const std::string_view document = BuiltInTranslationDocument();
-        if (feeder->Load(document.data(), document.size()))
-            feeder->FeedTo(translator.get());
-        translator->SetLanguage(u"ZH-CN");
-        m_translator = std::move(translator);
-    }
-    return m_translator.get();
-}
-
-std::u16string CTolvImp::TranslateText(const std::u16string &id)
-{
-    return GetTranslator()->Translate(id, false);
-}
-
-std::string CTolvImp::TranslateTextUtf8(const std::string &key)
-{
-    return WStringToUtf8(TranslateText(Utf8ToWString(key)));
+    EnumMonitors();
+    ::GetGameWindowHandle()->store(main);
+    return main;
 }
 
 void CTolvImp::SetCheckEnterText(const std::string &text)
@@ -246,4 +236,16 @@ std::string CTolvImp::GetCheckEnterText() const
 {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_checkEnterText;
+}
+
+void CTolvImp::SetCheckEnterUsername(const std::string &username)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_checkEnterUsername = username;
+}
+
+std::string CTolvImp::GetCheckEnterUsername() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_checkEnterUsername;
 }

@@ -120,9 +120,9 @@ void CTolv_Interface::SetSoundVolume(float volume)
     Core().SetSoundVolume(volume);
 }
 
-int CTolv_Interface::SetResPath(int, const char *)
+int CTolv_Interface::SetResPath(int type, const char *path)
 {
-    NotAvailable(__func__);
+    Core().SetResPath(type, path);
     return 1;
 }
 
@@ -263,9 +263,10 @@ void CTolv_Interface::SetAgeTipsAttributes(int, int, int, int, int, int, int)
 {
     NotAvailable(__func__);
 }
-void CTolv_Interface::CheckEnterWithSn(const char *, int, const char *, const char *text, int,
-                                       const char *)
+void CTolv_Interface::CheckEnterWithSn(const char *, int, const char *, const char *username,
+                                       int, const char *text)
 {
+    Core().SetCheckEnterUsername(username ? username : "");
     Core().SetCheckEnterText(text ? text : "");
     NotAvailable(__func__);
 }

@@ -4,16 +4,9 @@
 #include "qlog.h"
 #include "waitable_event.h"
 
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace {
 constexpr const char kGlobalServiceSource[] = "service\\global_service";
-
-std::uint32_t CurrentThreadId()
-{
-    return std::uint32_t(::syscall(SYS_gettid));
-}
 } // namespace
 
 GlobalService &GlobalService::GetInstance()
@@ -40,7 +33,7 @@ bool GlobalService::Start()
     std::lock_guard<std::mutex> lock(m_lock);
     if (m_starter != 0)
         return true;
-    m_starter = CurrentThreadId();
+    m_starter = qbase::CurrentThreadId();
     m_net.StartWithLoop(qbase::MessageLoop::kIO);
     if (!m_db.IsRunning())
         m_db.StartWithLoop(qbase::MessageLoop::kIO);
@@ -101,5 +94,5 @@ bool GlobalService::RunAndWait(int kind, const std::function<bool()> &operation)
 bool GlobalService::IsOnThread(int kind) const
 {
     const qbase::FrameworkThread *thread = kind == kNet ? &m_net : kind == kDb ? &m_db : nullptr;
-    return thread && thread->thread_id() == CurrentThreadId();
+    return thread && thread->thread_id() == qbase::CurrentThreadId();
 }

@@ -40,6 +40,8 @@ public:
     // Falls back to "ZH-CN" when the current language has no table (logged); a missing or empty
     // text is logged and gives an empty string; the two characters "\n" become a line feed.
     std::u16string Translate(const std::u16string &id, bool flag) override;
+    // Forgets every text; the language stays.
+    void Clear() { m_texts.clear(); }
 
 private:
     std::u16string m_language;

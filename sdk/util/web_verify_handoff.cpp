@@ -1,16 +1,6 @@
 #include "web_verify_handoff.h"
 
-#include <sys/syscall.h>
-#include <unistd.h>
-
-namespace {
-
-std::uint32_t CurrentThread()
-{
-    return std::uint32_t(::syscall(SYS_gettid));
-}
-
-} // namespace
+#include "framework_thread.h"
 
 WebVerifyHandoff &WebVerifyHandoff::Instance()
 {
@@ -32,7 +22,7 @@ std::string WebVerifyHandoff::ShowAndWait(const std::u16string &address,
     if (!ui.isUiThread || ui.isUiThread())
         return {};
     const std::uint64_t cancels = m_cancels;
-    const std::uint32_t self = CurrentThread();
+    const std::uint32_t self = qbase::CurrentThreadId();
     const auto ended = [&] { return m_cancels != cancels || m_ended.count(self); };
     m_changed.wait(lock, [&] { return !m_busy || ended(); });
     if (ended())

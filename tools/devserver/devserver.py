@@ -50,7 +50,8 @@ class Settings:
         return self._environments.get(name)
 
     def host_names(self):
-        """Every host the settings name (the environment table's and HTTP-DNS's), with ports."""
+        """Every host the settings name (the environment table's, HTTP-DNS's and the translation
+        host), with ports."""
         texts = []
         for role in self._environments.values():
             if isinstance(role, dict):
@@ -59,6 +60,9 @@ class Settings:
             texts.append(self._values.get(key) or "")
         for key in ("service/httpdns/mainland", "service/httpdns/oversea"):
             texts.extend(self._values.get(key) or [])
+        # The account library's translation host, under the maker's domain.
+        if self._values.get("tolv/i18nDomain"):
+            texts.append("i18n." + self._values["tolv/i18nDomain"])
         return [t for t in texts if t]
 
 

@@ -6,6 +6,7 @@
 static void initDialogQrc()
 {
     Q_INIT_RESOURCE(dialog);
+    Q_INIT_RESOURCE(hiddengame);
 }
 
 void initDialogResources()

@@ -5,6 +5,7 @@
 #include "GameStateModel.h"
 #include "KivLabels.h"
 #include "KivLottieLabel.h"
+#include "KivMainViewManager.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 

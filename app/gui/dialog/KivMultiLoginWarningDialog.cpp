@@ -1,11 +1,11 @@
 #include "KivMultiLoginWarningDialog.h"
 
+#include "AppEnvironment.h"
 #include "ControlStyle.h"
+#include "LinkOpener.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QUrl>
 
 namespace {
 
@@ -27,32 +27,51 @@ KindTexts textsOf(int kind)
     }
 }
 
+QString textOf(const char *key)
+{
+    return key ? kivTr(key) : QString();
+}
+
 } // namespace
 
 KivMultiLoginWarningDialog::KivMultiLoginWarningDialog(int kind)
-    : m_kind(kind)
+    : TextDialogBase(nullptr, true)
+    , m_kind(kind)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_TranslucentBackground);
     setWindowModality(Qt::ApplicationModal);
-    setWindowTitle(kivTr("dialog_title_tips"));
+    setTitle(kivTr("dialog_title_tips"));
     const KindTexts texts = textsOf(kind);
-    auto *layout = new QVBoxLayout(this);
-    auto *text = new QLabel(texts.text ? kivTr(texts.text) : QString(), this);
-    text->setWordWrap(true);
-    layout->addWidget(text);
-    auto *buttons = new QHBoxLayout;
-    auto *confirm = new QPushButton(texts.confirm ? kivTr(texts.confirm) : QString(), this);
-    auto *changePassword = new QPushButton(kivTr("change_password"), this);
-    connect(confirm, &QPushButton::clicked, this, &QDialog::accept);
-    connect(changePassword, &QPushButton::clicked, this, &QDialog::reject);
-    buttons->addWidget(confirm);
-    buttons->addWidget(changePassword);
-    layout->addLayout(buttons);
+    setText(textOf(texts.text));
+    addConfirmButton(1, textOf(texts.confirm));
+    addCancelButton(0, kivTr("change_password"));
+    connect(this, &QDialog::rejected, this, &KivMultiLoginWarningDialog::onModifyPsw);
+    if (kind == 1)
+        connect(this, &QDialog::accepted, this, &KivMultiLoginWarningDialog::onEnterGame);
 }
 
-void KivMultiLoginWarningDialog::showDialog()
+KivMultiLoginWarningDialog::~KivMultiLoginWarningDialog() = default;
+
+void KivMultiLoginWarningDialog::accept()
 {
-    show();
-    raise();
-    activateWindow();
+    done(1);
 }
+
+void KivMultiLoginWarningDialog::reject()
+{
+    if (sender() && sender() == closeButton()) {
+        done(2);
+        emit closed();
+        return;
+    }
+    done(0);
+}
+
+void KivMultiLoginWarningDialog::onModifyPsw()
+{
+    Util::openExternalLink(
+        QUrl(QString::fromStdString(AppEnvironment::instance().passwordRecoveryUrl())));
+}
+
+void KivMultiLoginWarningDialog::onEnterGame() {}

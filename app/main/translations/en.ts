@@ -1035,5 +1035,69 @@
         <source>install_apk_tip</source>
         <translation>Installing the game into the emulator…</translation>
     </message>
+    <message>
+        <source>empty-digest-info</source>
+        <translation>No message</translation>
+    </message>
+    <message>
+        <source>fail-digest-info</source>
+        <translation>Failed to load</translation>
+    </message>
+    <message>
+        <source>update-complete</source>
+        <translation>Update completed</translation>
+    </message>
+    <message>
+        <source>install_complete</source>
+        <translation>Installation completed</translation>
+    </message>
+    <message>
+        <source>download-complete</source>
+        <translation>Download completed</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr</source>
+        <translation>The chosen folder is on a hard disk, where the game may run slowly. Install it on the solid-state disk instead?</translation>
+    </message>
+    <message>
+        <source>free-trial-has-been-ended</source>
+        <translation>Your free trial has ended.</translation>
+    </message>
+    <message>
+        <source>trail-end-content</source>
+        <translation>If you wish to continue playing, please go to the store and buy the game.</translation>
+    </message>
+    <message>
+        <source>buy-game</source>
+        <translation>BUY GAME</translation>
+    </message>
+    <message>
+        <source>pay-dialog-title</source>
+        <translation>Pay</translation>
+    </message>
+    <message>
+        <source>login-success</source>
+        <translation>Logged In</translation>
+    </message>
+    <message>
+        <source>login-page-obtain-failed</source>
+        <translation>Login failed, please try again later.</translation>
+    </message>
+    <message>
+        <source>outer-account-login-content</source>
+        <translation>Use your browser to complete the login.</translation>
+    </message>
+    <message>
+        <source>Preparing the Quaylight Launcher</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>title-hidden-games</source>
+        <translation>Hidden Games</translation>
+    </message>
+    <message>
+        <source>hidden-game-remove</source>
+        <translation>Remove from Hidden</translation>
+    </message>
 </context>
 </TS>

@@ -1035,5 +1035,61 @@
         <source>install_apk_tip</source>
         <translation>正在将游戏安装到模拟器…</translation>
     </message>
+    <message>
+        <source>update-complete</source>
+        <translation>更新完成</translation>
+    </message>
+    <message>
+        <source>install_complete</source>
+        <translation>安装完成</translation>
+    </message>
+    <message>
+        <source>download-complete</source>
+        <translation>下载完成</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr</source>
+        <translation>所选文件夹位于机械硬盘，不建议将游戏安装在机械硬盘上。是否改为安装到固态硬盘？</translation>
+    </message>
+    <message>
+        <source>free-trial-has-been-ended</source>
+        <translation>您的免费试玩已结束。</translation>
+    </message>
+    <message>
+        <source>trail-end-content</source>
+        <translation>如需继续游玩，请前往商店购买游戏。</translation>
+    </message>
+    <message>
+        <source>buy-game</source>
+        <translation>购买游戏</translation>
+    </message>
+    <message>
+        <source>pay-dialog-title</source>
+        <translation>支付</translation>
+    </message>
+    <message>
+        <source>login-success</source>
+        <translation>登录成功</translation>
+    </message>
+    <message>
+        <source>login-page-obtain-failed</source>
+        <translation>登录失败，请稍后重试。</translation>
+    </message>
+    <message>
+        <source>outer-account-login-content</source>
+        <translation>请在浏览器中完成登录。</translation>
+    </message>
+    <message>
+        <source>Preparing the Quaylight Launcher</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>title-hidden-games</source>
+        <translation>隐藏的游戏</translation>
+    </message>
+    <message>
+        <source>hidden-game-remove</source>
+        <translation>取消隐藏</translation>
+    </message>
 </context>
 </TS>

@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 using nlohmann::json;
 
@@ -226,8 +227,10 @@ TEST_F(EndToEndTest, MessagesMarksAndRules)
     EXPECT_EQ(marked->data.unread_data.count, before - 1);
     const auto reservations = await<NotificationListResp>(
         [](auto done) { LogicRequest().getMessageBoxMessagesFiltered(1, 10, 4, 1, done); });
-    ASSERT_EQ(reservations->data.msg_list.size(), 1u);
-    EXPECT_EQ(reservations->data.msg_list[0].id, 104);
+    std::vector<int> ids;
+    for (const auto &note : reservations->data.msg_list)
+        ids.push_back(note.id);
+    EXPECT_EQ(ids, (std::vector<int>{403, 402, 401, 104})) << "the reservations, newest first";
 
     EXPECT_EQ(await<ResponseBase>([](auto done) { LogicRequest().postMessageBoxMessageMarkPopUp({103}, done); })
                   ->code,
@@ -242,9 +245,9 @@ TEST_F(EndToEndTest, MessagesMarksAndRules)
     const auto rules = [&] {
         return await<PushRules>([](auto done) { LogicRequest().getClientPushRules(done); })->data.rules.size();
     };
-    EXPECT_EQ(rules(), 2u);
+    EXPECT_EQ(rules(), 5u) << "one rule of each type";
     await<RuleMarkProcessedResp>([](auto done) { LogicRequest().postClientPushRuleMarkProcessed(301, done); });
-    EXPECT_EQ(rules(), 1u);
+    EXPECT_EQ(rules(), 4u);
 }
 
 TEST_F(EndToEndTest, PlaySessionSendsItsTickRecordBack)

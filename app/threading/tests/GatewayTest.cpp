@@ -162,23 +162,27 @@ TEST_F(GatewayTest, TwoTokenUpdatesInARowLeaveOneConnectionWithTheNewestToken)
         return QUrlQuery(record.toObject()["query"].toString())
             .queryItemValue("token", QUrl::FullyDecoded);
     };
+    const auto openCount = [](const QJsonArray &records) {
+        int open = 0;
+        for (const QJsonValue &record : records)
+            open += record.toObject()["open"].toBool() ? 1 : 0;
+        return open;
+    };
     // Whether the server sees the connection of the first new token depends on how soon the
-    // second one replaces it; the last connection carries the newest token either way.
+    // second one replaces it; the last connection carries the newest token either way. The
+    // server may learn of a replaced connection's close only after the newest one opens, so the
+    // wait lasts until a single connection is open: two open ones would never settle.
     ASSERT_TRUE(waitUntil([&] {
         const QJsonArray records = connections();
         return gateway->client()->state() == ws::PushWebSocketClient::Connected
                && records.size() >= 2 && records.last().toObject()["open"].toBool()
-               && tokenOf(records.last()) == newest;
+               && tokenOf(records.last()) == newest && openCount(records) == 1;
     }));
 
     const QJsonArray records = connections();
     EXPECT_LE(records.size(), 3);
     EXPECT_EQ(records.at(0).toObject()["close_code"].toInt(), 1000);
     EXPECT_EQ(log.count("tryReconnect after"), 0) << "no reconnect to an old token";
-    int open = 0;
-    for (const QJsonValue &record : records)
-        open += record.toObject()["open"].toBool() ? 1 : 0;
-    EXPECT_EQ(open, 1);
 }
 
 TEST_F(GatewayTest, ResultCodesDispatchLogOrAskForANewToken)

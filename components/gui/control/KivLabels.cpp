@@ -107,7 +107,8 @@ void KivMaskLabel::paintEvent(QPaintEvent *)
     clip.addRoundedRect(rect(), m_radius, m_radius);
     painter.setClipPath(clip);
     const QPixmap image = pixmap(Qt::ReturnByValue);
-    if (image.isNull())
-        return;
-    painter.drawPixmap(rect(), image, sourceRect(image.size(), size(), m_cropFactor));
+    if (!image.isNull())
+        painter.drawPixmap(rect(), image, sourceRect(image.size(), size(), m_cropFactor));
+    if (m_state != 0)
+        painter.fillRect(rect(), QColor(255, 255, 255, 31));
 }

@@ -60,6 +60,8 @@ public:
     ~KivMaskLabel() override;
 
     int m_radius = 0;
+    // While non-zero, the overlay colour (white, alpha 31) covers the picture.
+    int m_state = 0;
 
     // The part of a pixmap of `pixmapSize` drawn into a label of `labelSize`.
     static QRect sourceRect(const QSize &pixmapSize, const QSize &labelSize, float cropFactor);

@@ -146,8 +146,9 @@ CControlUI *CPopupListUI::CreateItem()
 
 void CPopupListUI::AppendRow(CControlUI *row)
 {
-    for (CControlUI *control :
-         {static_cast<CControlUI *>(RowOption(row)), FindChild(row, GetDeleteButtonName())}) {
+    const QString deleteName = GetDeleteButtonName();
+    CControlUI *deleteButton = deleteName.isEmpty() ? nullptr : FindChild(row, deleteName);
+    for (CControlUI *control : {static_cast<CControlUI *>(RowOption(row)), deleteButton}) {
         if (control)
             control->OnNotify += [this, row](void *msg) {
                 return OnRowNotify(*static_cast<TNotifyUI *>(msg), row);

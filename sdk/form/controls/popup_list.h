@@ -51,6 +51,7 @@ public:
     void DoEvent(Tolv_DuiLib::TEventUI &event) override;
 
 protected:
+    // Empty for rows without a delete button.
     virtual QString GetDeleteButtonName() const = 0;
 
     // The row layout built with the list's paint manager; null when it cannot be built.

@@ -1,7 +1,9 @@
 #include "rich_text.h"
 
 #include "controls.h"
+#include "label_measurer.h"
 #include "paint_manager.h"
+#include "sdk_markup.h"
 
 #include <QFontMetrics>
 #include <QRegularExpression>
@@ -34,6 +36,19 @@ void ApplyRichText(CLabelUI *control)
         return;
     control->SetText(BuildRichText(control->GetText(), control->GetFont(), control->GetTextColor(),
                                    control->GetLinkColor()));
+}
+
+void ShowSdkText(CLabelUI *control, const std::u16string &text, bool fitLines)
+{
+    if (!control)
+        return;
+    std::u16string lines = text;
+    if (fitLines) {
+        KitLabelMeasurer measurer(control);
+        lines = FormatLabelText(measurer, text);
+    }
+    control->SetText(BuildRichText(QString::fromStdU16String(WrapSdkTags(lines)), control->GetFont(),
+                                   control->GetTextColor(), control->GetLinkColor()));
 }
 
 QString StripMarkupTags(const QString &text)

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <string>
 
 namespace Tolv_DuiLib {
 class CLabelUI;
@@ -17,6 +18,10 @@ QString BuildRichText(const QString &text, int font, std::uint32_t textColor,
                       std::uint32_t linkColor);
 // Replaces the control's text by BuildRichText of it in the control's font and colours.
 void ApplyRichText(Tolv_DuiLib::CLabelUI *control);
+// Shows a text with the library's markup in a rich-text control of fixed width: with
+// `fitLines`, line feeds first keep punctuation from starting a wrapped line; then WrapSdkTags
+// and BuildRichText in the control's font and colours.
+void ShowSdkText(Tolv_DuiLib::CLabelUI *control, const std::u16string &text, bool fitLines);
 // Removes every "<" and what follows it up to the next ">".
 QString StripMarkupTags(const QString &text);
 // The one-line width of `text` in font `font` of the window, in pixels; 0 without a manager.

@@ -182,7 +182,7 @@ protected:
     {
         int count = 0;
         for (const DevServer::Request &request : server.requests())
-            count += request.path.endsWith(".json");
+            count += request.path.contains("/orders/") && request.path.endsWith(".json");
         return count;
     }
     // Runs the 3-second polling timers until one more order query went out (a tick is skipped

@@ -1,11 +1,11 @@
 // The hook registry over a scripted source, and the X11 source against a real window on a
 // virtual X server of the test's own.
 #include "LogPipe.h"
+#include "virtual_display.h"
 #include "win_event_hook_handler.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QProcess>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -177,34 +177,6 @@ TEST_F(WinEventHookRegistryTest, DuplicateHandleIsLoggedAndKeepsTheEarlierEntry)
     source->fire(hook, 32770, kGame);
     EXPECT_EQ(target.posted, (std::vector<Posted>{{kForm, 1280, 32770, 0}}));
 }
-
-// A virtual X server of the test's own, on the first free display number.
-class VirtualDisplay
-{
-public:
-    VirtualDisplay()
-    {
-        m_server.setProgram("Xvfb");
-        m_server.setArguments({"-displayfd", "1", "-nolisten", "tcp", "-screen", "0",
-                               "640x480x24"});
-        m_server.start();
-        QByteArray number;
-        while (!number.contains('\n') && m_server.waitForReadyRead(30000))
-            number += m_server.readAllStandardOutput();
-        m_display = ":" + number.trimmed().toStdString();
-    }
-    ~VirtualDisplay()
-    {
-        m_server.terminate();
-        m_server.waitForFinished(30000);
-    }
-    bool ready() const { return m_display.size() > 1; }
-    const std::string &name() const { return m_display; }
-
-private:
-    QProcess m_server;
-    std::string m_display;
-};
 
 // A top-level window on the display, driven by its own connection as the game would.
 class GameWindow

@@ -169,5 +169,6 @@ TEST_F(CommonParamsTest, ARowBecomesTheDispatchersInputs)
         EXPECT_EQ(config.base_url, c.url);
         EXPECT_EQ(config.params, (RequestParams{{"app_id", "jf"}})) << "no common parameters";
     }
-    EXPECT_EQ(HostConfig::GetInstance().GetTranslationBaseUrl(), origin().toStdString() + "/");
+    EXPECT_EQ(HostConfig::GetInstance().GetTranslationBaseUrl(),
+              QStringLiteral("https://127.0.0.1:%1/").arg(server.httpsPort()).toStdString());
 }

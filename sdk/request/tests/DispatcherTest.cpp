@@ -144,6 +144,14 @@ TEST_F(DispatcherTest, AResetConnectionIsResentOnceOnTheHttpDnsAddress)
     server.script("POST", "/tolv/api/reset", reply(400, R"({"code":1304,"reason":"second"})"), 1,
                   QStringLiteral("127.0.0.2"));
 
+    const auto serverApiRecords = [&] {
+        int count = 0;
+        for (const SlotCall &call : game.callsOf(25))
+            count += call.arguments[0] == "server_api";
+        return count;
+    };
+    drainUiThread();
+    const int before = serverApiRecords(); // init's own requests are recorded too
     const UserTicketResponse result = send({"api/reset"}, {{"a", "1"}});
     EXPECT_EQ(result.code, 1304) << "the second outcome stands";
     EXPECT_EQ(result.reason, "second");
@@ -152,15 +160,9 @@ TEST_F(DispatcherTest, AResetConnectionIsResentOnceOnTheHttpDnsAddress)
     EXPECT_EQ(requests[1].local, "127.0.0.2");
     EXPECT_EQ(requests[1].header("Host"), requests[0].header("Host"));
     EXPECT_EQ(requests[1].sni, "localhost");
-    const auto serverApiRecords = [&] {
-        int count = 0;
-        for (const SlotCall &call : game.callsOf(25))
-            count += call.arguments[0] == "server_api";
-        return count;
-    };
-    EXPECT_TRUE(pump([&] { return serverApiRecords() >= 2; }));
+    EXPECT_TRUE(pump([&] { return serverApiRecords() >= before + 2; }));
     drainUiThread();
-    EXPECT_EQ(serverApiRecords(), 2);
+    EXPECT_EQ(serverApiRecords(), before + 2);
 }
 
 TEST_F(DispatcherTest, AHeldReplyTimesOutAsNetworkError)

@@ -142,13 +142,16 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(startServer(QStringLiteral("httpdns"), [this](QJsonObject &config) {
+            // The translation service, which init asks and this server does not play, keeps the
+            // server's address: its failure and HTTP-DNS look-up leave "localhost" alone.
             for (const QString &key : config.keys()) {
-                if (key.startsWith(QLatin1String("tolv/host/")))
+                if (key.startsWith(QLatin1String("tolv/host/")) && key != QLatin1String("tolv/host/translation"))
                     config.insert(key, origin());
             }
             config.insert(QStringLiteral("tolv/verify/extraHosts"), QString::fromLatin1(kExtraVerifyHost));
         }));
         ASSERT_TRUE(core.Init("123", "udid-1", "channel", "reserved", "jf", &game, 0));
+        onNetThread([] {}); // what init sent (the text-table update) is over before the test's
         log = std::make_unique<LogPipe>(16);
     }
     void TearDown() override

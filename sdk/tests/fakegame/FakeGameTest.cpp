@@ -287,8 +287,13 @@ TEST_F(FakeGameTest, InitAgainAfterReleaseReopensTheSameDatabase)
         qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Orlimar/Tolv/123-64-tolv.db");
     EXPECT_FALSE(QFile::exists(defaultFolderDb)) << "no second database in the default folder";
     EXPECT_FALSE(Contains(hooked, "Duplicate init"));
-    ASSERT_TRUE(pumpUntil([&] { return game.callsOf(25).size() == 2; }))
-        << "posting to the UI thread works again";
+    // Each init records "load_skin" (its requests add "server_api" records).
+    const auto skinRecords = [&] {
+        const std::vector<SlotCall> records = game.callsOf(25);
+        return std::count_if(records.begin(), records.end(),
+                             [](const SlotCall &call) { return call.arguments[0] == "load_skin"; });
+    };
+    ASSERT_TRUE(pumpUntil([&] { return skinRecords() == 2; })) << "posting to the UI thread works again";
 }
 
 // The user centre needs a signed-in player, and no member of the facade signs one in yet: the

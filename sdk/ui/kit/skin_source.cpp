@@ -100,4 +100,14 @@ std::optional<QByteArray> SkinSource::Read(const QString &path) const
     return file.readAll();
 }
 
+std::optional<QByteArray> SkinSource::ReadIgnoringCase(const QString &path) const
+{
+    const QString clean = NormalizePath(path);
+    for (auto entry = m_entries.constBegin(); entry != m_entries.constEnd(); ++entry) {
+        if (entry.key().compare(clean, Qt::CaseInsensitive) == 0)
+            return entry.value();
+    }
+    return std::nullopt;
+}
+
 } // namespace Tolv_DuiLib

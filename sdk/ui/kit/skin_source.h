@@ -25,6 +25,8 @@ public:
     // The bytes of the entry; nothing when it is absent.
     std::optional<QByteArray> Read(const QString &path) const;
     bool Exists(const QString &path) const { return Read(path).has_value(); }
+    // A ZIP skin's entry whose path equals `path` without regard to case.
+    std::optional<QByteArray> ReadIgnoringCase(const QString &path) const;
 
     // "a\\b//c" -> "a/b/c", without a leading "/" or "./".
     static QString NormalizePath(const QString &path);

@@ -1,5 +1,6 @@
 #include "window.h"
 
+#include "game_windows.h"
 #include "paint_manager.h"
 #include "timer_source.h"
 
@@ -138,6 +139,7 @@ public:
     {
         setMouseTracking(true);
         setFocusPolicy(Qt::StrongFocus);
+        setProperty(kLibraryWindowProperty, true); // not one of the game's windows
     }
     ~HostWidget() override
     {

@@ -122,7 +122,12 @@ Control commands (answers in brackets):
   tolv.config {name, value, merge?}           replaces a configuration (see CONFIG_NAMES), or
                                               with merge true only the members given
   tolv.login_methods {value}                  replaces the login-method configuration
-  tolv.translation {text}                     replaces the translation file ({md5})
+  tolv.translation {text?, url?}              replaces the translation file ({md5}) and the
+                                              address the translation service names for it
+                                              (by default the file on the host "i18n." + the
+                                              setting tolv/i18nDomain, at the request's port;
+                                              the certificate names that host only when the
+                                              server runs with --host)
   tolv.reports                                device reports and decrypted uploads
   tolv.calls                                  the routes answered, with prefix and parameters
   tolv.wait_held {timeout?}                   returns once a status poll is held
@@ -156,6 +161,7 @@ from cryptography.hazmat.primitives import padding
 from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
 
 from server import Response
+from roles import bindmobile
 from roles.webapi.catalogue import CATALOGUE_DIR
 from roles.webapi.samples import png
 
@@ -220,6 +226,8 @@ SIGN_METHODS = [
 SIGN_PAY_METHODS = ("alipayqr", "weixinpayqr")
 CONFIG_NAMES = ("pc_config", "common", "user_center", "realname_guide")
 TRANSLATION = {"login": "登录", "pay": "支付"}
+# The translation file on the translation host (a host of its own under the maker's domain).
+TRANSLATION_FILE = "/tolv/i18n/translation.json"
 NOTHING_TO_VERIFY = {"need_passwd": 0, "need_email": 0, "need_sms": 0, "need_real_name": 0}
 
 
@@ -397,6 +405,7 @@ class State:
             self.calls = collections.deque(maxlen=CALLS_KEPT)
             self.configs = default_configs(self._pages)
             self.translation = compact(TRANSLATION).encode()
+            self.translation_url = None  # None: the file on the translation host
             self.cond.notify_all()
 
     def changed(self):
@@ -1521,10 +1530,12 @@ class Control:
         return {"hash": codes.get("hash", "") if isinstance(codes, dict) else ""}
 
     def set_translation(self, message):
-        text = message["text"].encode("utf-8")
         with self.state.cond:
-            self.state.translation = text
-        return {"md5": hashlib.md5(text).hexdigest()}
+            if "text" in message:
+                self.state.translation = message["text"].encode("utf-8")
+            if "url" in message:
+                self.state.translation_url = message["url"]
+            return {"md5": hashlib.md5(self.state.translation).hexdigest()}
 
     def read_reports(self, _message):
         with self.state.cond:
@@ -2250,8 +2261,15 @@ class Configuration:
             if app_id not in self.state.games.values():
                 raise Refusal(BAD_PARAMS, "unknown app_id " + repr(app_id))
             digest = hashlib.md5(self.state.translation).hexdigest()
-        return reply(data={"hash": digest, "url": "https://{}{}files/translation.json".format(
-            call.request.headers.get("Host", ""), call.base)})
+            url = self.state.translation_url
+        if url is None:
+            port = urllib.parse.urlsplit("//" + call.request.headers.get("Host", "")).port
+            url = "https://{}{}{}".format(self.translation_host(), ":{}".format(port) if port else "",
+                                          TRANSLATION_FILE)
+        return reply(data={"hash": digest, "url": url})
+
+    def translation_host(self):
+        return "i18n." + (self.service.settings.value("tolv/i18nDomain") or "localhost")
 
     def translation_file(self, call):
         with self.state.cond:
@@ -2335,6 +2353,9 @@ class Configuration:
         add("GET", "api/config", self.translation, kind="translation", checked=False)
         add("GET", "files/translation.json", self.translation_file, kind="translation",
             checked=False)
+        self.service.devserver.router.add("GET", TRANSLATION_FILE,
+                                          lambda request: self.translation_file(None),
+                                          host=self.translation_host())
         add("GET", "games/{game}/devices/{device}/users/{user}/user_center", self.user_center)
         add("GET", "games/{game}/devices/{device}/outgoings/mobile_web", self.outgoing_mobile_web)
         add("GET", "games/{game}/devices/{device}/users/{user}/outgoings/{entry}", self.outgoing)
@@ -2389,8 +2410,11 @@ def register(devserver):
     add("GET", "assets/{kind}/{name}.png", service.image, checked=False)
     service.register()
 
+    bind_mobile = bindmobile.register(devserver, state.games)
+
     def reset(_message):
         state.reset()
+        bind_mobile.reset()
         return {}
 
     devserver.handoffs["tolv.sign_in_ticket"] = control.accept_ticket

@@ -832,8 +832,14 @@ class TolvRoleTest(unittest.TestCase):
         status, _, data = s.call("GET", "/api/config?" + urllib.parse.urlencode(translation))
         reply = json.loads(data)
         self.assertEqual((status, reply["data"]["hash"]), (200, digest))
-        path = urllib.parse.urlsplit(reply["data"]["url"]).path
-        self.assertEqual(hashlib.md5(s.call("GET", path)[2]).hexdigest(), digest)
+        url = urllib.parse.urlsplit(reply["data"]["url"])
+        self.assertEqual((url.scheme, url.hostname), ("https", "i18n.localhost"))
+        self.assertEqual(hashlib.md5(s.call("GET", url.path, headers={"Host": url.netloc})[2])
+                         .hexdigest(), digest)
+        elsewhere = "https://127.0.0.1:1?x.localhost"
+        s.command(cmd="tolv.translation", url=elsewhere)
+        status, _, data = s.call("GET", "/api/config?" + urllib.parse.urlencode(translation))
+        self.assertEqual(json.loads(data)["data"]["url"], elsewhere)
         guide = s.call("GET", "/api/users/query_realname_guide?" + urllib.parse.urlencode(
             Library.common(user_id="1001")), headers={"Content-Type": "application/x-www-form-urlencoded"})
         self.assertEqual(json.loads(guide[2])["need_guide"], 1)

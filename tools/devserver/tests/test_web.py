@@ -19,7 +19,7 @@ CATALOGUE = os.path.join(HERE, "..", "catalogue", "games.json")
 
 
 class WebTest(ServerTestCase):
-    resets = ()
+    resets = ("webapi.reset",)
 
     def page(self, path):
         status, headers, body = self.server.call("GET", path)
@@ -35,7 +35,7 @@ class WebTest(ServerTestCase):
         self.assertIn({"appid": 12, "name": "Sample Quest"}, listed)
         self.assertIn("'/detail?appid='", body)
         for method in ("jsReady", "jumpToMyGame", "syncGameOrder", "openPictureByWindow",
-                       "openVideoByWindow", "callDialog", "syncGlobalFunction", "syncToken",
+                       "openVideoByWindow", "callDialog", "jumpToMessageCenter", "syncGlobalFunction", "syncToken",
                        "syncLang", "notifyWebVisible"):
             self.assertIn("'" + method + "'", body, method)
 
@@ -49,6 +49,56 @@ class WebTest(ServerTestCase):
         for path in ("/test/missing.js", "/test/../index", "/test/Probe"):
             with self.subTest(path=path):
                 self.assertEqual(self.page(path)[0], 404)
+
+    def order_status(self, order_id):
+        _, reply = self.server.api("GET", "/app/v1/trade/order", {"order_id": order_id})
+        self.assertEqual(reply["code"], 200, reply)
+        return reply["data"]["order_status"]
+
+    def test_orders_answer_their_own_status_set_by_control_or_by_the_pay_page(self):
+        s = self.server
+        s.sign_in()
+        self.assertEqual([self.order_status(i) for i in (1001, 1002)], [0, 0], "open until set")
+        s.command(cmd="webapi.order", order_id=1002, status=2)
+        rows = ((1001, 3), (1003, 1))
+        for order, status in rows:
+            answer, _, _ = s.call("POST", "/pay/answer", body={"order": order, "status": status})
+            self.assertEqual(answer, 200)
+        self.assertEqual([self.order_status(i) for i in (1001, 1002, 1003, 1004)], [3, 2, 1, 0])
+        for body in ({"order": 1001, "status": 2}, {"order": 0, "status": 3}, {"order": "x"}, {}):
+            with self.subTest(body=body):
+                self.assertIn(s.call("POST", "/pay/answer", body=body)[0], (400, 409))
+        self.assertEqual(self.order_status(1001), 3)
+
+    def test_the_pay_page_learns_when_the_client_has_seen_the_paid_order(self):
+        s = self.server
+        s.sign_in()
+        seen = lambda: json.loads(s.call("GET", "/pay/seen", {"order": 1001})[2])["seen"]
+        s.call("POST", "/pay/answer", body={"order": 1001, "status": 3})
+        self.assertFalse(seen())
+        self.order_status(1001)
+        self.assertTrue(seen())
+        s.call("POST", "/pay/answer", body={"order": 1001, "status": 3})
+        self.assertFalse(seen(), "a new answer waits for a new query")
+
+    def test_pay_and_parent_pages_carry_their_buttons(self):
+        status, kind, body = self.page("/pay?order=1001")
+        self.assertEqual((status, kind), (200, "text/html; charset=utf-8"))
+        for text in ("answer(3, true)", "answer(1, false)", "/pay/seen?order=",
+                     "/#/closeMe/succ?user_id=1&status=done"):
+            self.assertIn(text, body)
+        for path in ("/api/parent/pin/redirect?lang=en", "/api/account/parent/verify/redirect"):
+            with self.subTest(path=path):
+                status, kind, body = self.page(path)
+                self.assertEqual((status, kind), (200, "text/html; charset=utf-8"))
+                self.assertIn("methodId: 'closeWebView'", body)
+                self.assertIn("methodId: 'parent_pin', body: {success: 1}", body)
+
+    def test_every_login_state_request_gets_a_new_state(self):
+        states = [self.server.api("GET", "/app/v1/login/state", {"url": "/"})[1]["data"]["state"]
+                  for _ in range(2)]
+        self.assertTrue(all(states))
+        self.assertNotEqual(states[0], states[1])
 
     def test_expired_name_answers_with_an_expired_certificate_of_the_same_ca(self):
         port = self.server.ready["ports"]["https"]

@@ -350,7 +350,8 @@ class WebApiTest(ServerTestCase):
                     continue
                 with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as f:
                     addresses.update(re.findall(r"(/static/[^\"\s]*)", f.read()))
-        served = {a for a in addresses if not a.endswith((".tar.xz", "/"))}
+        served = {a for a in addresses
+                  if not a.endswith((".tar.xz", "/")) and not a.startswith("/static/missing/")}
         self.assertGreater(len(served), 50)
         for address in sorted(served):
             with self.subTest(address):
@@ -366,8 +367,10 @@ class WebApiTest(ServerTestCase):
                     self.assertTrue(body.startswith(b"<!DOCTYPE html>"))
                 elif kind == "json":
                     self.assertIsInstance(json.loads(strip_comments(body)), dict)
-        for missing in ("/static/nothing.png", "/static/client/ZorvaGamesInstaller-1.18.40.14.tar.xz",
-                        "/static/../catalogue/games.json"):
+        named_missing = sorted(a for a in addresses if a.startswith("/static/missing/"))
+        self.assertTrue(named_missing)
+        for missing in ["/static/nothing.png", "/static/client/ZorvaGamesInstaller-1.18.40.14.tar.xz",
+                        "/static/../catalogue/games.json"] + named_missing:
             with self.subTest(missing):
                 self.assertEqual(s.call("GET", missing)[0], 404)
 
@@ -420,7 +423,82 @@ class WebApiTest(ServerTestCase):
         self.assertEqual(after["data"]["unread_data"]["count"], before["count"] - 1)
         reservations = s.api("GET", "/app/v1/message_box/messages",
                              {"page_index": 1, "page_size": 10, "page_view": 4, "status": 1})
-        self.assertEqual([n["id"] for n in reservations[1]["data"]["msg_list"]], [104])
+        self.assertEqual([n["id"] for n in reservations[1]["data"]["msg_list"]], [403, 402, 401, 104], "newest first")
+
+    def test_reservation_messages_are_listed_by_page_view_only(self):
+        s = self.server
+        s.sign_in()
+        counts = s.api("GET", "/app/v1/message_box/unread")[1]["data"]["unread_cnt"]
+        self.assertEqual({c["page_view"]: c["count"] for c in counts}[4], 4)
+        listed = s.api("GET", "/app/v1/message_box/messages", {"page_index": 1, "page_size": 50})
+        ids = [n["id"] for n in listed[1]["data"]["msg_list"]]
+        self.assertTrue(ids)
+        self.assertFalse({401, 402, 403} & set(ids))
+        marked = s.api("POST", "/app/v1/message_box/message/mark_read", body={"msg_id": 402})[1]
+        self.assertEqual(marked["code"], 200)
+        games = {}
+        for n in s.api("GET", "/app/v1/message_box/messages",
+                       {"page_index": 1, "page_size": 10, "page_view": 4, "status": 1})[1]["data"]["msg_list"]:
+            games.setdefault(n["extra_data"]["view_game_app_id"], []).append(n["id"])
+        self.assertEqual(games, {205: [401, 104], 206: [403]})
+
+    def test_push_rules_cover_every_rule_type(self):
+        s = self.server
+        rules = s.api("GET", "/app/v1/client_push/rules")[1]["data"]["rules"]
+        self.assertEqual(sorted({r["rule_type"] for r in rules}), [1, 2, 3, 4, 5])
+
+
+    def test_message_box_pages_run_newest_first_with_addresses_of_this_listener(self):
+        s = self.server
+        s.sign_in()
+        first = s.api("GET", "/app/v1/message_box/messages", {"page_index": 1, "page_size": 10})[1]
+        second = s.api("GET", "/app/v1/message_box/messages", {"page_index": 2, "page_size": 10})[1]
+        ids = [n["id"] for n in first["data"]["msg_list"] + second["data"]["msg_list"]]
+        self.assertEqual(ids, sorted(ids, reverse=True))
+        self.assertEqual(len(set(ids)), 20)
+        here = "https://localhost:{}/".format(s.ready["ports"]["https"])
+        for note in first["data"]["msg_list"]:
+            for key in ("msg_side_img", "msg_link"):
+                address = note["msg_data"][key]
+                with self.subTest(id=note["id"], key=key):
+                    self.assertNotIn("18443", address)
+                    if "/static/" in address:
+                        self.assertTrue(address.startswith(here), address)
+
+    def test_the_remembered_account_icon_is_served_by_the_listener_asked(self):
+        s = self.server
+        s.sign_in()
+        account = s.api("GET", "/app/v1/third_party_account", {"app_id": 12})[1]["data"]
+        icon = account["login_type_icon"]
+        here = "https://localhost:{}".format(s.ready["ports"]["https"])
+        self.assertTrue(icon.startswith(here + "/static/"), icon)
+        status, headers, body = s.call("GET", icon[len(here):])
+        self.assertEqual((status, headers["Content-Type"]), (200, "image/png"))
+        self.assertEqual(s.api("GET", "/app/v1/third_party_account", {"app_id": 13})[1]["data"], {})
+
+    def test_the_catalogue_covers_the_notification_views(self):
+        notes = [n for n in self.server_catalogue()["notifications"] if n["page_view"] == 1]
+        self.assertGreaterEqual(len(notes), 25)
+        scenes = {tuple(n["show_scene"]) for n in notes}
+        self.assertTrue({(1,), (2,), (1, 2)} <= scenes)
+        relates = {n["relate_type"] for n in notes}
+        self.assertTrue({5, 6} <= relates and relates - {5, 6})
+        links = [n["msg_data"]["msg_link"] for n in notes]
+        for scheme in ("https:", "file:"):
+            self.assertTrue(any(link.startswith(scheme) for link in links), scheme)
+        self.assertTrue(any(n["msg_data"]["msg_tag"] for n in notes))
+        abstracts = [n["msg_data"]["msg_abstract"] for n in notes]
+        self.assertIn("", abstracts)
+        self.assertTrue(any(len(a) > 200 for a in abstracts))
+        pictures = [n["msg_data"]["msg_side_img"] for n in notes]
+        self.assertTrue(any("/static/missing/" in p for p in pictures))
+        self.assertTrue(any("/static/msg/" in p for p in pictures))
+        self.assertEqual({n["need_pop_up"] for n in notes}, {0, 1})
+
+    @staticmethod
+    def server_catalogue():
+        with open(os.path.join(CATALOGUE, "messages.json"), encoding="utf-8") as f:
+            return json.load(f)
 
 
 class InstallCatalogueTest(ServerTestCase):

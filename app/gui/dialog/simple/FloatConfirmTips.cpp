@@ -2,6 +2,7 @@
 
 #include "BehaviorModel.h"
 #include "ControlStyle.h"
+#include "FloatFrame.h"
 #include "KivSvgWidget.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
@@ -28,11 +29,7 @@ QLabel *addTitleLabel(QHBoxLayout *row, QWidget *parent, const QString &text)
 
 void addCloseButton(QHBoxLayout *row, KivFloatWidget *floatWidget, QWidget *parent)
 {
-    auto *close = new QPushButton(parent);
-    close->setObjectName(QStringLiteral("closeButton"));
-    close->setAutoDefault(false);
-    close->setDefault(false);
-    close->setFocusPolicy(Qt::NoFocus);
+    QPushButton *close = newFloatCloseButton(parent);
     row->addWidget(close, 0, Qt::AlignRight);
     QObject::connect(close, &QPushButton::clicked, floatWidget, &KivFloatWidget::reject);
 }
@@ -71,6 +68,20 @@ HideGameTip::HideGameTip(QWidget *parent)
 }
 
 HideGameTip::~HideGameTip() = default;
+
+TrialEndTip::TrialEndTip(QWidget *parent)
+    : FloatTextBase(parent)
+{
+    titleLayout()->setContentsMargins(20, 12, 16, 12);
+    QLabel *title = addTitleLabel(titleLayout(), card(), kivTr("free-trial-has-been-ended"));
+    title->setStyleSheet(titleStyleTemplate().arg(16));
+    addCloseButton(titleLayout(), this, card());
+    setText(kivTr("trail-end-content"));
+    addConfirmButton(1, kivTr("buy-game"));
+    addCancelButton(0, kivTr("cancel"));
+}
+
+TrialEndTip::~TrialEndTip() = default;
 
 void KivSignOutTipViewModel::logout()
 {

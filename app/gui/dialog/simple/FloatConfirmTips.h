@@ -1,4 +1,5 @@
-// In-window confirmations over the main window's content: removing a friend, signing out, and
+// In-window confirmations over the main window's content: removing a friend, hiding a game, the
+// end of a free trial, signing out, and
 // the client-update notice for one game, which withdraws (rejects) as soon as the player leaves
 // that game's context. Accepting or rejecting hides them; their owners show them again.
 #pragma once
@@ -27,6 +28,15 @@ class HideGameTip : public FloatTextBase
 public:
     explicit HideGameTip(QWidget *parent);
     ~HideGameTip() override;
+};
+
+// When a free trial has ended: "buy-game" accepts, "cancel" and the close button reject.
+class TrialEndTip : public FloatTextBase
+{
+    Q_OBJECT
+public:
+    explicit TrialEndTip(QWidget *parent);
+    ~TrialEndTip() override;
 };
 
 class KivSignOutTipViewModel : public QObject,

@@ -113,6 +113,7 @@ KivUpgradeNoSpaceTip::~KivUpgradeNoSpaceTip() = default;
 
 KivUninstallDialog::KivUninstallDialog(QWidget *parent)
     : TextDialogBase(parent)
+    , m_viewModel(std::make_unique<KivUninstallDialogViewModel>(this))
 {
     setIconTitle(QStringLiteral(":/svg/svg/ic/ic_erro_warning_fill.svg"),
                  kivTr("sure-to-uninstall-{}"));
@@ -122,3 +123,14 @@ KivUninstallDialog::KivUninstallDialog(QWidget *parent)
 }
 
 KivUninstallDialog::~KivUninstallDialog() = default;
+
+SSDMessageDialog::SSDMessageDialog(QString text, QWidget *parent)
+    : TextDialogBase(parent)
+{
+    setTitle(kivTr("dialog_title_tips"));
+    setText(text);
+    addCancelButton(2, kivTr("yes"));
+    addConfirmButton(0, kivTr("no"));
+}
+
+SSDMessageDialog::~SSDMessageDialog() = default;

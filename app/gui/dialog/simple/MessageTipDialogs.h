@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <memory>
+
 // The redirect button opens the address through the link opener (web links only) and then
 // rejects; "go-on" accepts. Toggling "do-not-show-again" emits checked.
 class CPUWarningDialog : public TextDialogBase
@@ -86,11 +88,42 @@ private:
     QString m_requiredText;
 };
 
+class KivUninstallDialogViewModel : public QObject
+{
+    Q_OBJECT
+public:
+    class Delegate
+    {
+    public:
+        virtual ~Delegate() = default;
+    };
+
+    explicit KivUninstallDialogViewModel(Delegate *delegate)
+        : m_delegate(delegate)
+    {}
+
+private:
+    Delegate *m_delegate;
+};
+
 // Before a game is uninstalled: exec gives 1 for "uninstall", 0 for "cancel" and the close button.
-class KivUninstallDialog : public TextDialogBase
+class KivUninstallDialog : public TextDialogBase, public KivUninstallDialogViewModel::Delegate
 {
     Q_OBJECT
 public:
     explicit KivUninstallDialog(QWidget *parent);
     ~KivUninstallDialog() override;
+
+private:
+    std::unique_ptr<KivUninstallDialogViewModel> m_viewModel;
+};
+
+// Advice about the install disk with the caller's text: exec gives 1 for "no" (go on), 0 for
+// "yes", the close button and Escape (choose again). "yes" comes first.
+class SSDMessageDialog : public TextDialogBase
+{
+    Q_OBJECT
+public:
+    SSDMessageDialog(QString text, QWidget *parent);
+    ~SSDMessageDialog() override;
 };

@@ -7,7 +7,13 @@ Pages: "/" (the store: it sends "jsReady", shows "syncToken", "syncLang" and "no
 lists the catalogue with links to "/detail?appid=N" and has buttons for the store's methods),
 "/detail", "/vsk/purchase", "/hybird/" (the partner page, which ends a purchase at the partner
 shop's completion page "/#/closeMe/succ?user_id=...&status=done"), "/static/message/platform",
-"/dark/" (media), "/account/password/recovery" (the password-recovery page). Test pages: "/test/probe" (see pages/test/probe.html), "/test/frame",
+"/dark/" (media), "/account/password/recovery" (the password-recovery page), the parent pages
+"/api/parent/pin/redirect" and "/api/account/parent/verify/redirect" (buttons that post
+"parent_pin" with success 1 and "closeWebView" to the light view's bridge) and the sample pay page
+"/pay?order=N" that the store's "syncGameOrder" opens ("Pay" sets the order's status to 3 through
+POST "/pay/answer" and, once "/pay/seen" tells that the client's order query has answered it,
+goes on to the partner shop's completion page; "Cancel" sets 1; the web API role keeps the
+status). Test pages: "/test/probe" (see pages/test/probe.html), "/test/frame",
 "/test/blank", "/test/second".
 
 Under the server name EXPIRED_NAME (which resolves to loopback) the listener answers with a
@@ -77,6 +83,37 @@ def test_page(request):
         return Response(200, HTML, f.read())
 
 
+def pay_answer(devserver):
+    def serve(request):
+        try:
+            body = json.loads(request.body or b"null")
+            order, status = int(body["order"]), int(body["status"])
+        except (ValueError, TypeError, KeyError):
+            return Response(400, HTML, b"<!doctype html><title>bad answer</title>")
+        set_status = devserver.handoffs.get("webapi.set_order_status")
+        if set_status is None or order <= 0 or status not in (1, 3):
+            return Response(409, HTML, b"<!doctype html><title>no such order</title>")
+        set_status(order, status)
+        return Response(200, [("Content-Type", "application/json")], b"{}")
+
+    return serve
+
+
+def pay_seen(devserver):
+    """Whether the client has asked for the order's status since the page set it."""
+    def serve(request):
+        try:
+            order = int(request.query_items().get("order", [""])[0])
+        except ValueError:
+            return Response(400, HTML, b"<!doctype html><title>bad order</title>")
+        reported = devserver.handoffs.get("webapi.order_reported")
+        seen = bool(reported and reported(order))
+        return Response(200, [("Content-Type", "application/json"), ("Cache-Control", "no-store")],
+                        json.dumps({"seen": seen}).encode())
+
+    return serve
+
+
 def expired_context(devserver):
     cert, key = certs.expired(devserver.cert_paths, EXPIRED_NAME)
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
@@ -93,5 +130,10 @@ def register(devserver):
     router.add("GET", "/static/message/platform", page("message.html"))
     router.add("GET", "/dark/", page("media.html"), prefix=True)
     router.add("GET", "/account/password/recovery", page("password-recovery.html"))
+    router.add("GET", "/api/parent/pin/redirect", page("parent.html"))
+    router.add("GET", "/api/account/parent/verify/redirect", page("parent.html"))
+    router.add("GET", "/pay", page("pay.html"))
+    router.add("POST", "/pay/answer", pay_answer(devserver))
+    router.add("GET", "/pay/seen", pay_seen(devserver))
     router.add("GET", "/test/", test_page, prefix=True)
     devserver.sni_contexts[EXPIRED_NAME] = expired_context(devserver)

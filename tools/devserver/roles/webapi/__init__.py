@@ -8,6 +8,9 @@ Control commands:
   webapi.login_code {user_id?}              a sign-in code for GET /app/v1/login (answers {code})
   webapi.ticks                              the tick records of play sessions
   webapi.publish {app_id, version}          a version of the catalogue becomes the latest build
+  webapi.order {order_id, status}           what GET /app/v1/trade/order answers for that order
+                                            (0, still open, until set here or by the web site's
+                                            sample pay page)
   webapi.package, webapi.hollin             see packages.py
 """
 

@@ -55,8 +55,9 @@ class Account:
         return self._login_reply(user_id)
 
     def login_state(self, call):
+        """A new state for every request, as the platform issues one per sign-in attempt."""
         call.arg("url")
-        return ok(self.catalogue.users["login_state"])
+        return ok(dict(self.catalogue.users["login_state"], state=fresh_token("state-")))
 
     def ws_token(self, call):
         token = fresh_token("ws-")
@@ -91,8 +92,10 @@ class Account:
 
     def third_party_account(self, call):
         with self.state.lock:
-            account = self.state.third_party.get(str(call.int_arg("app_id")))
-        return ok(copy.deepcopy(account) if account else {})
+            account = copy.deepcopy(self.state.third_party.get(str(call.int_arg("app_id"))) or {})
+        if "login_type_icon" in account:
+            account["login_type_icon"] = call.local_address(account["login_type_icon"])
+        return ok(account)
 
     def ticket(self, call):
         app_id = str(call.int_arg("app_id"))

@@ -193,7 +193,24 @@ class Store:
 
     def order(self, call):
         order_id = call.int_arg("order_id")
-        return ok({"order_status": 2 if order_id > 0 else 0})
+        with self.state.lock:
+            status = self.state.orders.get(order_id, 0)
+            if status:
+                self.state.reported_orders.add(order_id)
+        return ok({"order_status": status})
+
+    def order_reported(self, order_id):
+        """Whether the order query has answered the order's status since it was last set."""
+        with self.state.lock:
+            return order_id in self.state.reported_orders
+
+    def set_order(self, message):
+        """webapi.order {order_id, status}: what the order query answers for that order."""
+        order_id, status = int(message["order_id"]), int(message["status"])
+        with self.state.lock:
+            self.state.orders[order_id] = status
+            self.state.reported_orders.discard(order_id)
+        return {}
 
 
 def register(routes, devserver, catalogue, state, library):
@@ -209,6 +226,10 @@ def register(routes, devserver, catalogue, state, library):
     routes.add("GET", CONTENT_PREFIX, dist.serve_file, prefix=True)
 
     store = Store(catalogue, state)
+    devserver.commands["webapi.order"] = store.set_order
+    devserver.handoffs["webapi.set_order_status"] = lambda order_id, status: store.set_order(
+        {"order_id": order_id, "status": status})
+    devserver.handoffs["webapi.order_reported"] = store.order_reported
     goods = "/app/v1/game_store/app_content_goods/"
     routes.add("GET", goods + "ownership", store.ownership, personal=True)
     routes.add("POST", goods + "free_gain", store.free_gain, personal=True)

@@ -1,5 +1,6 @@
-"""The message box and push rules: notifications with their read and pop-up marks, unread
-counts per page view, and processed push rules."""
+"""The message box and push rules: notifications and reservation messages with their read and
+pop-up marks, unread counts per page view, and processed push rules. Lists run newest first; the
+catalogue's addresses of this server name the listener that a request reached."""
 
 import copy
 import json
@@ -16,9 +17,14 @@ class Messages:
         self.catalogue = catalogue
         self.state = state
 
+    def _catalogued(self):
+        """The platform notifications, then the reservation messages (page view 4)."""
+        messages = self.catalogue.messages
+        return messages["notifications"] + messages.get("reservations", [])
+
     def _notifications(self):
         """Every notification as it stands now (status and pop-up marks applied)."""
-        notes = copy.deepcopy(self.catalogue.messages["notifications"])
+        notes = copy.deepcopy(self._catalogued())
         with self.state.lock:
             for note in notes:
                 if note["id"] in self.state.read:
@@ -38,10 +44,17 @@ class Messages:
         index, size = call.int_arg("page_index"), call.int_arg("page_size")
         if index < 1 or size < 1:
             raise BadRequest("page_index and page_size start at 1")
-        notes = self._notifications()
+        notes = sorted(self._notifications(), key=lambda n: n["id"], reverse=True)
+        for note in notes:
+            data = note["msg_data"]
+            for key in ("msg_side_img", "msg_link"):
+                data[key] = call.local_address(data[key])
         if call.has("page_view"):
             view, status = call.int_arg("page_view"), call.int_arg("status")
             notes = [n for n in notes if n["page_view"] == view and n["status"] == status]
+        else:
+            reservations = {n["id"] for n in self.catalogue.messages.get("reservations", [])}
+            notes = [n for n in notes if n["id"] not in reservations]
         start = (index - 1) * size
         return ok({"msg_list": notes[start:start + size]})
 
@@ -52,7 +65,7 @@ class Messages:
         msg_id = call.body().get("msg_id")
         if not isinstance(msg_id, int):
             raise BadRequest("msg_id must be a JSON integer")
-        if msg_id not in {n["id"] for n in self.catalogue.messages["notifications"]}:
+        if msg_id not in {n["id"] for n in self._catalogued()}:
             return refuse(UNKNOWN_MESSAGE, "message not found")
         with self.state.lock:
             self.state.read.add(msg_id)

@@ -1,6 +1,6 @@
 """Sample files behind the catalogue's addresses, made with the standard library alone and kept
 once made: the pages, images, the video, the script and the probe file under /static/ (only the
-paths the catalogue names), and the title files under /pl/ (patch and engine checksum lists, the
+paths the catalogue names, except those under /static/missing/, which answer 404), and the title files under /pl/ (patch and engine checksum lists, the
 T559 launcher configuration).
 
 Images are PNG files of coloured bands and a block, whose colours and size follow from the file's
@@ -18,6 +18,8 @@ from .catalogue import content_bytes
 from .routing import raw
 
 STATIC_PREFIX = "/static/"
+# Addresses below it are named by the catalogue but never served: pictures that fail to load.
+MISSING_PREFIX = "missing/"
 STATIC_ADDRESS = re.compile(r"/static/([A-Za-z0-9._/-]*[A-Za-z0-9._-])")
 
 # Sizes by a word in the image's path; the first that matches wins.
@@ -162,6 +164,8 @@ class StaticFiles:
 
     @staticmethod
     def _maker(path, catalogue):
+        if path.startswith(MISSING_PREFIX):
+            return None  # named by the catalogue to be missing
         kind = path.rsplit(".", 1)[-1]
         if kind == "png":
             return "image/png", lambda: png(*image_size(path), path)

@@ -38,6 +38,8 @@ class State:
             self.tickets = {}             # QR sign-in code -> ticket
             self.gained = set()           # goods ids gained for free
             self.trials = set()           # goods ids on trial
+            self.orders = {}              # order id -> order status (0, still open, when absent)
+            self.reported_orders = set()  # order ids whose set status the order query answered
             self.third_party = copy.deepcopy(users["third_party_accounts"])
             self.pin_actions = copy.deepcopy(
                 self._catalogue.accounts[users["player"]]["user"]["age_info"]["pin_authorized_actions"])

@@ -9,6 +9,11 @@
 #include "LinkRecorder.h"
 #include "MainWindow.h"
 #include "MessageTipDialogs.h"
+#include "ModalAnswers.h"
+#include "OuterAccountTip.h"
+#include "IpcModel.h"
+#include "KivLottieLabel.h"
+#include "LogCapture.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "QtPrinters.h"
@@ -28,7 +33,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QStackedLayout>
 #include <QTextEdit>
+#include <QUrlQuery>
 
 #include <VarskBase/VarskStub.h>
 
@@ -36,6 +43,7 @@
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -416,4 +424,260 @@ TEST_F(SimpleDialogsTest, GalleryInChinese)
         EXPECT_TRUE(saveShot(&tip, QStringLiteral("KivSignOutTip_zh_Hans")));
     }
     useLanguage(QStringLiteral("en"));
+}
+
+TEST_F(SimpleDialogsTest, TheGameConfirmationsWithTheirButtonsAndResults)
+{
+    MainWindow *main = showMainWindow();
+    struct Action
+    {
+        const char *name;
+        ModalAnswers::Answer answer; // for the dialogs; the floats take `button`
+        int button;                  // -1: the close button
+        int result;                  // dialogs: exec's result; floats: 1 accepted, 0 rejected
+    };
+    struct Row
+    {
+        const char *name;
+        std::function<QWidget *()> make;
+        QString title;
+        QString body;
+        std::vector<Button> buttons;
+        std::vector<Action> actions;
+    };
+    const ModalAnswers::Answer escape = [](QDialog *dialog) {
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    };
+    const QString ssdText = kivTr("game-install-restriction-on-ssd-disk-kr");
+    const Row rows[] = {
+        {"KivUninstallDialog", [main] { return new KivUninstallDialog(main); },
+         kivTr("sure-to-uninstall-{}"), kivTr("will-delete-this-game-from-you-system"),
+         {{kivTr("uninstall"), 2, 1}, {kivTr("cancel"), 0, 0}},
+         {{"uninstall", ModalAnswers::press("uninstall"), 0, 1},
+          {"cancel", ModalAnswers::press("cancel"), 1, 0}}},
+        {"SSDMessageDialog", [main, ssdText] { return new SSDMessageDialog(ssdText, main); },
+         kivTr("dialog_title_tips"), ssdText, {{kivTr("yes"), 2, 0}, {kivTr("no"), 0, 1}},
+         {{"yes", ModalAnswers::press("yes"), 0, 0},
+          {"no", ModalAnswers::press("no"), 1, 1},
+          {"close", ModalAnswers::closeButton(), -1, 0},
+          {"Escape", escape, -1, 0}}},
+        {"HideGameTip", [main] { return new HideGameTip(main); }, kivTr("hide-game-title"),
+         kivTr("hide-game-content"), {{kivTr("hide"), 1, 1}, {kivTr("cancel"), 0, 0}},
+         {{"hide", {}, 0, 1}, {"cancel", {}, 1, 0}, {"close", {}, -1, 0}}},
+        {"TrialEndTip", [main] { return new TrialEndTip(main); },
+         kivTr("free-trial-has-been-ended"), kivTr("trail-end-content"),
+         {{kivTr("buy-game"), 1, 1}, {kivTr("cancel"), 0, 0}},
+         {{"buy-game", {}, 0, 1}, {"cancel", {}, 1, 0}, {"close", {}, -1, 0}}},
+    };
+    for (const Row &row : rows) {
+        for (const Action &action : row.actions) {
+            SCOPED_TRACE(QString("%1, %2").arg(row.name, action.name).toStdString());
+            QPointer<QWidget> widget = row.make();
+            const auto labels = widget->findChildren<QLabel *>();
+            EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                                    [&](const QLabel *l) { return l->text() == row.title; }));
+            auto *dialog = qobject_cast<QDialog *>(widget);
+            if (dialog) {
+                EXPECT_EQ(static_cast<TextDialogBase *>(dialog)->text(), row.body);
+                ModalAnswers answers({action.answer});
+                EXPECT_EQ(dialog->exec(), action.result);
+            } else {
+                auto *floatWidget = static_cast<KivFloatWidget *>(widget.data());
+                floatWidget->open();
+                EXPECT_EQ(bodyOf(widget), row.body);
+                if (action.button == 0)
+                    EXPECT_TRUE(saveShot(widget, QString::fromLatin1(row.name)));
+                QSignalSpy accepted(floatWidget, &KivFloatWidget::accepted);
+                QSignalSpy rejected(floatWidget, &KivFloatWidget::rejected);
+                QPushButton *button = action.button < 0
+                    ? widget->findChild<QPushButton *>(QStringLiteral("closeButton"))
+                    : rowButtons(widget).value(action.button);
+                ASSERT_NE(button, nullptr);
+                QTest::mouseClick(button, Qt::LeftButton);
+                EXPECT_EQ(accepted.count(), action.result);
+                EXPECT_EQ(rejected.count(), 1 - action.result);
+                EXPECT_FALSE(widget->isVisible());
+            }
+            if (!widget.isNull()) {
+                if (dialog) {
+                    dialog->open();
+                    if (action.button == 0)
+                        EXPECT_TRUE(saveShot(widget, QString::fromLatin1(row.name)));
+                }
+                const QList<QPushButton *> buttons = rowButtons(widget);
+                ASSERT_EQ(buttons.size(), int(row.buttons.size()));
+                for (size_t i = 0; i < row.buttons.size(); ++i) {
+                    EXPECT_EQ(buttons[i]->text(), row.buttons[i].label) << i;
+                    EXPECT_EQ(styleOf(buttons[i], dialog != nullptr), row.buttons[i].style) << i;
+                }
+            }
+            delete widget.data();
+        }
+    }
+}
+
+namespace {
+
+class OuterAccountTipTest : public SimpleDialogsTest
+{
+protected:
+    static constexpr char kLogin[] = "/app/v1/login";
+
+    void SetUp() override
+    {
+        server->clear();
+        main = showMainWindow();
+        session = ModelProvider::getModel<UserSessionModel>();
+        bool fetched = false;
+        session->getLoginState("/", [&](ModelResult, UserSession::UserState::Res) { fetched = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fetched; }, 30000));
+        state = QString::fromStdString(session->loginState());
+        ASSERT_FALSE(state.isEmpty());
+        tip = std::make_unique<OuterAccountTip>(main);
+    }
+
+    void TearDown() override { tip.reset(); }
+
+    QString issueCode()
+    {
+        return server->command({{"cmd", "webapi.login_code"}}).value("code").toString();
+    }
+
+    static int loginRequests() { return server->requestsTo(kLogin).size(); }
+
+    bool waitClosed()
+    {
+        return QTest::qWaitFor([&] { return tip->isHidden(); }, 30000);
+    }
+
+    static DevServer::Reply apiBody(const QByteArray &body)
+    {
+        return {200, {{"Content-Type", "application/json"}}, body};
+    }
+
+    MainWindow *main = nullptr;
+    std::shared_ptr<UserSessionModel> session;
+    QString state;
+    std::unique_ptr<OuterAccountTip> tip;
+};
+
+} // namespace
+
+TEST_F(OuterAccountTipTest, AnAnswerWhileHiddenStartsNoSignIn)
+{
+    emit session->sigOuterLoginAck(state, issueCode());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(loginRequests(), 0);
+    EXPECT_EQ(tip->pageStack()->currentIndex(), 0);
+}
+
+TEST_F(OuterAccountTipTest, TheMatchingAnswerWaitsThenSignsInAndCloses)
+{
+    tip->open();
+    EXPECT_TRUE(saveShot(tip.get(), QStringLiteral("OuterAccountTip-prompt")));
+    const QString code = issueCode();
+    emit session->sigOuterLoginAck(state, code);
+    EXPECT_EQ(tip->pageStack()->currentIndex(), 1);
+    EXPECT_FALSE(tip->waitingAnimation()->isStopped());
+    EXPECT_TRUE(saveShot(tip.get(), QStringLiteral("OuterAccountTip-waiting")));
+    ASSERT_TRUE(waitClosed());
+    ASSERT_EQ(loginRequests(), 1);
+    const DevServer::Request request = server->requestsTo(kLogin).value(0);
+    const QUrlQuery query(QString::fromUtf8(request.query));
+    EXPECT_EQ(query.queryItemValue("code"), code);
+    EXPECT_EQ(query.queryItemValue("state"), state);
+    EXPECT_EQ(query.queryItemValue("login_type"), "0");
+    EXPECT_EQ(query.queryItemValue("create_guest_confirm_code"), "0");
+    EXPECT_TRUE(session->isLogin());
+    EXPECT_EQ(tip->pageStack()->currentIndex(), 0);
+    EXPECT_TRUE(tip->waitingAnimation()->isStopped());
+}
+
+TEST_F(OuterAccountTipTest, ARefusalIsReportedOnceAndAnyOtherFailureJustCloses)
+{
+    struct Row
+    {
+        const char *name;
+        DevServer::Reply reply;
+        int failures;
+    };
+    const Row rows[] = {
+        {"refused", apiBody(R"({"code": 1000, "msg": "account frozen", "data": null})"), 1},
+        {"unreachable", {200, {}, {}, true}, 0},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QSignalSpy failed(session.get(), &UserSessionModel::sigLoginFailed);
+        server->script("GET", kLogin, row.reply);
+        tip->open();
+        emit session->sigOuterLoginAck(state, QStringLiteral("code-1"));
+        ASSERT_TRUE(waitClosed());
+        ASSERT_EQ(failed.count(), row.failures);
+        if (row.failures)
+            EXPECT_EQ(failed[0][0].toString(), "account frozen");
+        EXPECT_EQ(tip->pageStack()->currentIndex(), 0);
+    }
+}
+
+TEST_F(OuterAccountTipTest, AnAnswerWithoutThisSignInsStateIsIgnored)
+{
+    tip->open();
+    for (const QString &other : {QString(), QStringLiteral("state-of-another-page")}) {
+        SCOPED_TRACE(other.toStdString());
+        LogCapture log;
+        emit session->sigOuterLoginAck(other, QStringLiteral("secret-code"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(loginRequests(), 0);
+        EXPECT_TRUE(tip->isVisible());
+        EXPECT_EQ(tip->pageStack()->currentIndex(), 0);
+        EXPECT_EQ(log.lines(spdlog::level::warn).size(), 1u) << log.text();
+        EXPECT_FALSE(log.contains("secret-code")) << "the code is never logged";
+    }
+}
+
+TEST_F(OuterAccountTipTest, ALateAnswerAfterClosingOnlyClosesAgain)
+{
+    tip->open();
+    server->script("GET", kLogin, {200, {}, {}, false, QStringLiteral("late-login")});
+    emit session->sigOuterLoginAck(state, issueCode());
+    ASSERT_TRUE(server->waitHeld(QStringLiteral("late-login")));
+    QSignalSpy rejected(tip.get(), &KivFloatWidget::rejected);
+    QTest::mouseClick(tip->findChildren<QPushButton *>(QStringLiteral("closeButton")).at(1),
+                      Qt::LeftButton);
+    EXPECT_TRUE(tip->isHidden());
+    EXPECT_EQ(tip->pageStack()->currentIndex(), 0);
+    EXPECT_TRUE(tip->waitingAnimation()->isStopped());
+    server->release(QStringLiteral("late-login"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rejected.count() == 2; }, 30000));
+    EXPECT_TRUE(tip->isHidden());
+}
+
+TEST_F(OuterAccountTipTest, CancelAndPassiveLogoutRejectWithoutResettingThePage)
+{
+    const std::function<void()> ways[] = {
+        [this] { rowButtons(tip.get()).at(0)->click(); },
+        [this] { emit session->sigPassiveLogout(); },
+    };
+    for (const auto &way : ways) {
+        tip->open();
+        tip->showWaiting();
+        QSignalSpy rejected(tip.get(), &KivFloatWidget::rejected);
+        way();
+        EXPECT_EQ(rejected.count(), 1);
+        EXPECT_TRUE(tip->isHidden());
+        EXPECT_EQ(tip->pageStack()->currentIndex(), 1);
+        tip->finish();
+    }
+}
+
+TEST_F(OuterAccountTipTest, ASchemeCommandWithStateAndCodeReachesTheTip)
+{
+    tip->open();
+    const QString code = issueCode();
+    const QString command = QStringLiteral("zorvagames://login?state=%1&code=%2").arg(state, code);
+    ModelProvider::getModel<IpcModel>()->parseWebScheme("", command.toStdString());
+    EXPECT_EQ(tip->pageStack()->currentIndex(), 1);
+    ASSERT_TRUE(waitClosed());
+    EXPECT_EQ(loginRequests(), 1);
+    EXPECT_TRUE(session->isLogin());
 }

@@ -18,10 +18,11 @@
 #include "GameConfirmDialogs.h"
 #include "IpcModel.h"
 #include "KivQrCodeDialog.h"
-#include "QrCodeTimings.h"
+#include "LinkRecorder.h"
 #include "LogCapture.h"
 #include "ModalAnswers.h"
 #include "MyGamesModel.h"
+#include "QrCodeTimings.h"
 #include "RepairModel.h"
 #include "RepositoryModel.h"
 #include "ServiceSettings.h"
@@ -592,6 +593,8 @@ TEST_F(StateChecksTest, TheCrossDeviceWarningGuardsTheBuildCheck)
         games()->setOwnPlayingApps({app});
         auto widget = starting(row.gameId);
         LogCapture log;
+        // Declining opens the password-retrieval page: recorded, never shown.
+        LinkRecorder pages;
         ModalAnswers answers(row.answers);
         emit games()->sigCheckCrossDeviceLoginAck(row.gameId);
         EXPECT_EQ(answers.left(), 0u);

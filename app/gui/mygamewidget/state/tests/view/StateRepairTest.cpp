@@ -13,6 +13,7 @@
 #include "KivDialogGameCrashed.h"
 #include "KivMainViewManager.h"
 #include "KivPushDialog.h"
+#include "KivPushDigest.h"
 #include "LogCapture.h"
 #include "MainWindow.h"
 #include "MiscModel.h"
@@ -238,7 +239,7 @@ TEST_F(StateRepairTest, TheCrashNoticeIsALocalTipThatRestoresTheClient)
     EXPECT_EQ(card->findChild<QLabel *>(QStringLiteral("pushPicture")), nullptr);
 
     main->showMinimized();
-    QTest::mouseClick(card, Qt::LeftButton);
+    QTest::mouseClick(card->findChild<QWidget *>(QStringLiteral("pushBackWidget")), Qt::LeftButton);
     EXPECT_FALSE(main->windowState() & Qt::WindowMinimized);
 }
 

@@ -1,0 +1,74 @@
+#include "KivLogoWidget.h"
+
+#include "KivLabels.h"
+#include "Downloader.h"
+
+#include <QDebug>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+KivLogoWidget::KivLogoWidget(QWidget *parent, const ViewParams &params)
+    : QWidget(parent)
+    , m_params(params)
+    , m_layout(new QVBoxLayout(this))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+}
+
+KivLogoWidget::~KivLogoWidget()
+{
+    qDebug() << "~KivLogoWidget";
+}
+
+void KivLogoWidget::setMaskRadius(int aspectMode, float scale)
+{
+    m_aspectMode = aspectMode;
+    m_scale = scale;
+}
+
+void KivLogoWidget::setLogoLabel(const QSize &size, Qt::Alignment alignment, int radius)
+{
+    if (!m_maskLabel)
+        m_maskLabel = new KivMaskLabel(m_scale, this);
+    m_maskLabel->setFixedSize(size);
+    m_maskLabel->m_radius = radius;
+    m_maskLabel->setStyleSheet(QStringLiteral("background: transparent"));
+    m_layout->addWidget(m_maskLabel, 0, alignment);
+}
+
+void KivLogoWidget::setMaskState(int state)
+{
+    if (!m_maskLabel)
+        return;
+    m_maskLabel->m_state = state;
+    m_maskLabel->repaint();
+}
+
+void KivLogoWidget::updateLogo(const std::string &address)
+{
+    if (address.empty())
+        return;
+    auto *downloader = new Util::Net::Downloader();
+    connect(downloader, &Util::Net::Downloader::finishSig, this,
+            [this](bool success, std::string, std::string bytes) {
+                onIconDownloaded(success, bytes);
+            });
+    downloader->download(address, false);
+}
+
+void KivLogoWidget::onIconDownloaded(bool success, const std::string &bytes)
+{
+    if (!success)
+        return;
+    if (isHidden())
+        show();
+    QPixmap picture;
+    if (!picture.loadFromData(reinterpret_cast<const uchar *>(bytes.data()),
+                              static_cast<uint>(bytes.size()))
+        || !m_maskLabel)
+        return;
+    const QSize target = m_maskLabel->size() * double(m_scale);
+    m_maskLabel->setPixmap(picture.scaled(target, Qt::AspectRatioMode(m_aspectMode),
+                                          Qt::SmoothTransformation));
+}

@@ -1,0 +1,45 @@
+#include "bind_notice_form.h"
+
+#include "form_tables.h"
+
+using namespace Tolv_DuiLib;
+
+QString BindNoticeForm::GetWindowClassName() const
+{
+    return FormClass::WindowClassName(FormClass::kBindNoticeForm);
+}
+
+QString BindNoticeForm::GetLayoutFile() const
+{
+    return FormClass::LayoutFile(FormClass::kBindNoticeForm);
+}
+
+CControlUI *BindNoticeForm::CreateLayout()
+{
+    m_pm.LoadValues(QLatin1String(kBindValuesFile));
+    return BaseForm::CreateLayout();
+}
+
+void BindNoticeForm::InitWindow()
+{
+    if (CControlUI *msg = m_pm.FindControl(QStringLiteral("msg")))
+        msg->SetText(m_message);
+}
+
+void BindNoticeForm::Notify(TNotifyUI &msg)
+{
+    if (msg.sType != QLatin1String("click") || !msg.pSender)
+        return;
+    if (msg.pSender->GetName() == QLatin1String("left"))
+        CloseForm(kCancelled);
+    else if (msg.pSender->GetName() == QLatin1String("right"))
+        CloseForm(kConfirmed);
+}
+
+int BindNoticeForm::Run(WindowHandle owner)
+{
+    if (!Create(owner, QString(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0))
+        return -1;
+    CenterWindow();
+    return ShowModal(false);
+}

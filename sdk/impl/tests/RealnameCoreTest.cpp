@@ -1,0 +1,141 @@
+// The core's end of a real-name window and the username kept from the game's check-enter, with
+// recording real-name windows in place of the compliance windows.
+#include "RequestHarness.h"
+
+#include <QJsonArray>
+
+namespace {
+
+class RealnameCoreTest : public RoleTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(RoleTest::SetUp());
+        core.SetRealnameWindowShowers(
+            {[this](bool forced, const std::string &text) {
+                 opened.push_back(std::string(forced ? "forced:" : "register:") + text);
+             },
+             [this](const std::string &text) { opened.push_back("guide:" + text); },
+             [this](const std::string &address) {
+                 opened.push_back("review:" + address);
+             }});
+    }
+    void TearDown() override
+    {
+        core.SetRealnameWindowShowers({});
+        core.SetRealnameQueryPending(false);
+        RoleTest::TearDown();
+    }
+    void signInAndStore()
+    {
+        ASSERT_NO_FATAL_FAILURE(signIn());
+        ASSERT_TRUE(SaveDevice(device));
+        SetCurrentUser(user);
+    }
+    // The game configuration cached with the review switch and address.
+    void cacheGameConfig(bool review, const QString &address)
+    {
+        control(QStringLiteral("tolv.config"),
+                {{QStringLiteral("name"), QStringLiteral("pc_config")},
+                 {QStringLiteral("merge"), true},
+                 {QStringLiteral("value"),
+                  QJsonObject{{QStringLiteral("aas"),
+                               QJsonObject{{QStringLiteral("oversea_review_enabled"), review},
+                                           {QStringLiteral("oversea_review_url"), address}}}}}});
+        onNetThread([&] {
+            GameConfig config;
+            std::string error;
+            ASSERT_TRUE(core.GetGameConfig(config, error, true)) << error;
+        });
+    }
+    std::vector<int> slotsCalled()
+    {
+        std::vector<int> called;
+        for (const SlotCall &call : game.calls()) {
+            if (call.slot == 7 || call.slot == 11)
+                called.push_back(call.slot);
+        }
+        return called;
+    }
+
+    std::vector<std::string> opened;
+};
+
+TEST_F(RealnameCoreTest, TheOpenersReachTheInstalledWindows)
+{
+    core.ShowRealnameRegister(true, "a");
+    core.ShowRealnameRegister(false, "b");
+    core.ShowRealnameGuide("c");
+    core.ShowRealnameReview("https://d.example/");
+    EXPECT_EQ(opened, (std::vector<std::string>{"forced:a", "register:b", "guide:c",
+                                                "review:https://d.example/"}));
+    core.SetRealnameWindowShowers({});
+    core.ShowRealnameRegister(true, "nothing installed");
+}
+
+TEST_F(RealnameCoreTest, ARegistrationUpdatesTheUserAndOverseasOnesOpenTheReview)
+{
+    ASSERT_NO_FATAL_FAILURE(signInAndStore());
+    const struct
+    {
+        const char *name;
+        bool registered, need_aas, outside;
+        bool pending;
+        std::vector<int> reported;
+        std::vector<std::string> opened;
+    } cases[] = {
+        {"not registered", false, true, true, true, {7}, {}},
+        {"mainland", true, false, false, false, {11}, {}},
+        {"overseas without a cached configuration", true, true, true, true, {11, 7}, {"review:"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = slotsCalled().size();
+        opened.clear();
+        core.SetRealnameQueryPending(c.pending);
+        core.OnRealnameFormClosed(c.registered, c.need_aas, c.outside);
+        const std::vector<int> reported = slotsCalled();
+        EXPECT_EQ(std::vector<int>(reported.begin() + long(before), reported.end()), c.reported);
+        EXPECT_EQ(opened, c.opened);
+    }
+    EXPECT_EQ(game.callsOf(7).front().arguments, std::vector<std::string>{"2"});
+    EXPECT_EQ(game.callsOf(7).back().arguments, std::vector<std::string>{"1"});
+    User current;
+    ASSERT_TRUE(GetCurrentUser(current));
+    EXPECT_EQ(current.realname_status, 1);
+    EXPECT_TRUE(current.need_aas);
+
+    ASSERT_NO_FATAL_FAILURE(cacheGameConfig(true, QStringLiteral("https://review.example/提交")));
+    opened.clear();
+    core.OnRealnameFormClosed(true, false, true);
+    EXPECT_EQ(opened, std::vector<std::string>{"review:https://review.example/提交"});
+    opened.clear();
+    core.OnRealnameFormClosed(true, false, false);
+    EXPECT_TRUE(opened.empty()) << "mainland";
+    ASSERT_TRUE(GetCurrentUser(current));
+    EXPECT_FALSE(current.need_aas);
+}
+
+TEST_F(RealnameCoreTest, WithoutASignedInUserOnlyTheAskedResultIsReported)
+{
+    ClearCurrentUser();
+    core.SetRealnameQueryPending(true);
+    core.OnRealnameFormClosed(true, true, false);
+    core.OnRealnameFormClosed(true, true, false);
+    EXPECT_EQ(slotsCalled(), std::vector<int>{7}) << "the mark is cleared by the first report";
+    EXPECT_EQ(game.callsOf(7).back().arguments, std::vector<std::string>{"1"});
+}
+
+TEST_F(RealnameCoreTest, CheckEnterKeepsTheUsernameBesideTheLastText)
+{
+    Tolv::CTolv_Interface *facade = Tolv::CTolv_Interface::Create_Interface();
+    facade->CheckEnterWithSn("sn-1", 7, "uid-1", "玩家一", 1, "text-1");
+    EXPECT_EQ(core.GetCheckEnterUsername(), "玩家一");
+    EXPECT_EQ(core.GetCheckEnterText(), "text-1");
+    facade->CheckEnterWithSn("sn-2", 7, "uid-2", nullptr, 0, nullptr);
+    EXPECT_EQ(core.GetCheckEnterUsername(), "");
+    EXPECT_EQ(core.GetCheckEnterText(), "");
+}
+
+} // namespace
