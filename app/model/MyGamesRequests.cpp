@@ -515,7 +515,7 @@ void MyGamesModel::queryQrCode(MyGames::QrCodeQuery::Req request,
     const std::string appId = request.appId;
     const std::string uuid = request.uuid;
     const int gameId = request.gameId;
-    LogicRequest().tolvQrcodeQuery(request.appId, request.uuid, std::to_string(request.lastStatus),
+    LogicRequest().tolvQrcodeQuery(request.appId, request.uuid, request.lastStatus,
                                    onReply<QrcodeCodeResp>(
         this, [appId, uuid, gameId, callback](MyGamesModel &self, const QrcodeCodeResp &response) {
             const bool success = response.ok && response.code == 200;

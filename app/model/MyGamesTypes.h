@@ -158,7 +158,7 @@ struct QrCodeQuery
     {
         std::string appId;
         std::string uuid;
-        int lastStatus = 0;
+        std::string lastStatus; // decimal; empty before the first answer, then not sent
         int gameId = 0;
     };
     struct Res

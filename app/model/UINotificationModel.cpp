@@ -39,3 +39,11 @@ QDialog *UINotificationModel::showTextDialogEx(const QString &text, const QStrin
 {
     return build(text, title, acceptText, rejectText, parent, flag, false);
 }
+
+QDialog *UINotificationModel::showConfirmDialog(const QString &text, int /*style*/,
+                                                const QString &title, const QString &confirmText,
+                                                const QString &cancelText, QWidget *parent,
+                                                int flag)
+{
+    return build(text, title, confirmText, cancelText, parent, flag != 0, false);
+}

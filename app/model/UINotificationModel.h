@@ -39,4 +39,9 @@ public:
     QDialog *showTextDialogEx(const QString &text, const QString &title,
                               const QString &acceptText, const QString &rejectText,
                               QWidget *parent, bool flag);
+    // A confirmation shown at once, application-modal, deleted when closed: the title, the text,
+    // a confirm (accepts) and a cancel (rejects) button; `flag` places it over the main window.
+    QDialog *showConfirmDialog(const QString &text, int style, const QString &title,
+                               const QString &confirmText, const QString &cancelText,
+                               QWidget *parent, int flag);
 };

@@ -69,6 +69,12 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
     QHBoxLayout *titleLayout() const { return m_frame.titleLayout(); }
+    // The shadowed layer under the panel, "dialogEffectBackground".
+    QWidget *effectBackground() const { return m_overlay; }
+    // Lays the top widget, when there is one, over the top of the dialog.
+    void placeTopWidget() const { m_frame.placeTopWidget(); }
+    // A close button "closeButton" on `parent` as the title bar's: no focus, no default, rejects.
+    QPushButton *newCloseButton(QWidget *parent) const { return m_frame.newCloseButton(parent); }
 
 private:
     DialogFrame m_frame;

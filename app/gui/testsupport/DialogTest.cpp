@@ -4,6 +4,7 @@
 #include "ControlStyle.h"
 #include "DialogResources.h"
 #include "MainWindow.h"
+#include "UserSessionModel.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -113,6 +114,20 @@ DialogTest::DialogTest(std::map<int, std::shared_ptr<Model>> doubles)
 DialogTest::~DialogTest()
 {
     closeClient();
+}
+
+void DialogTest::signInWithCode(const QString &code)
+{
+    const auto session = ModelProvider::getModel<UserSessionModel>();
+    bool answered = false;
+    UserSession::Login::Req request;
+    request.code = code.toStdString();
+    request.loginType = "0";
+    request.createGuestConfirmCode = "0";
+    session->login(request, [&](ModelResult, UserSession::Login::Res) { answered = true; });
+    // The bound is only against a hang.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 30000));
+    ASSERT_TRUE(session->isLogin());
 }
 
 void DialogTest::closeClient()

@@ -41,6 +41,10 @@ public:
     // button; false when there is none.
     static bool pressDialogButton(const char *textKey);
 
+    // Signs the player in with a one-time code of the local server (its webapi.login_code), as
+    // the outer sign-in does; a test failure when the session does not come up.
+    static void signInWithCode(const QString &code);
+
 protected:
     // `doubles` stand in for the real models of their ids (each double's class declares that id);
     // every other id gets the client's real model.

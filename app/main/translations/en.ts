@@ -128,6 +128,62 @@
         <translation>Sign-in failed</translation>
     </message>
     <message>
+        <source>qrcode-desc</source>
+        <translation>Open the scanner of the mobile game %1 and scan the code below</translation>
+    </message>
+    <message>
+        <source>checkout-platform-login</source>
+        <translation>Switch to signing in with an e-mail or phone account</translation>
+    </message>
+    <message>
+        <source>the-operation-timed-out, please-try-again.</source>
+        <translation>The operation timed out. Please try again.</translation>
+    </message>
+    <message>
+        <source>login-has-expired</source>
+        <translation>The sign-in is no longer valid</translation>
+    </message>
+    <message>
+        <source>please-scan-the-code-again-to-log-in</source>
+        <translation>Scan the code again to sign in</translation>
+    </message>
+    <message>
+        <source>scan-the-code-again-to-log-in</source>
+        <translation>Scan again</translation>
+    </message>
+    <message>
+        <source>login-in-game</source>
+        <translation>Enter the game</translation>
+    </message>
+    <message>
+        <source>log_in_using_last_account</source>
+        <translation>Sign in directly with the account of the last scan</translation>
+    </message>
+    <message>
+        <source>checkout_qr_code</source>
+        <translation>Scan to sign in with another mobile account</translation>
+    </message>
+    <message>
+        <source>after-deletion</source>
+        <translation>After deletion, the next sign-in needs a new scan. Delete this record?</translation>
+    </message>
+    <message>
+        <source>confirm-delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>qrcode-current-account-dialog-button</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>qrcode-current-account-dialog-logout</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>qrcode-current-account-dialog-mainaccount</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>log-in-again</source>
         <translation>Sign in again</translation>
     </message>

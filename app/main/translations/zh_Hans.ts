@@ -128,6 +128,62 @@
         <translation>登录失败</translation>
     </message>
     <message>
+        <source>qrcode-desc</source>
+        <translation>请打开《%1》手游扫一扫，扫描下方二维码</translation>
+    </message>
+    <message>
+        <source>checkout-platform-login</source>
+        <translation>切换邮箱、手机账号登录</translation>
+    </message>
+    <message>
+        <source>the-operation-timed-out, please-try-again.</source>
+        <translation>操作超时，请重试。</translation>
+    </message>
+    <message>
+        <source>login-has-expired</source>
+        <translation>登录已失效</translation>
+    </message>
+    <message>
+        <source>please-scan-the-code-again-to-log-in</source>
+        <translation>请重新扫码登录</translation>
+    </message>
+    <message>
+        <source>scan-the-code-again-to-log-in</source>
+        <translation>重新扫码登录</translation>
+    </message>
+    <message>
+        <source>login-in-game</source>
+        <translation>进入游戏</translation>
+    </message>
+    <message>
+        <source>log_in_using_last_account</source>
+        <translation>使用上次扫码账号直接登录</translation>
+    </message>
+    <message>
+        <source>checkout_qr_code</source>
+        <translation>扫码登录其他移动端账号</translation>
+    </message>
+    <message>
+        <source>after-deletion</source>
+        <translation>删除后下次登录需重新扫码，是否确认删除此条记录？</translation>
+    </message>
+    <message>
+        <source>confirm-delete</source>
+        <translation>确认删除</translation>
+    </message>
+    <message>
+        <source>qrcode-current-account-dialog-button</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>qrcode-current-account-dialog-logout</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>qrcode-current-account-dialog-mainaccount</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>log-in-again</source>
         <translation>重新登录</translation>
     </message>

@@ -15,9 +15,10 @@ Every request needs the form content type and the common parameters ("game_id" e
 path's or a known game, "cv" the client version, "mcount_app_key", "app_type" "games", a decimal
 "process_id" and the three transaction ids); the games are the catalogue's app ids ("12", "201"
 ...) with their "game_id" as jf id. The client platform's QR-code sign-in (GET
-api/qrcode/create_login and api/qrcode/query with "cv" "c0.0.0" or none) is exempt and answers its
-refusals with status 200. Pages (page/..., register2, the page-URL paths) and images
-(assets/<kind>/<name>.png) are not checked either.
+api/qrcode/create_login, api/qrcode/query and api/qrcode/image with "cv" "c0.0.0" or none) is
+exempt and answers its refusals with status 200; its image of an unknown uuid is a 404. Pages
+(page/..., register2, the page-URL paths) and images (assets/<kind>/<name>.png) are not checked
+either.
 
 The accounts are the catalogue's, with the passwords, numbers and flags of ACCOUNTS; payments use
 PAY_PASSWORD, PAY_OTP and PROTECTION_CARD.
@@ -182,7 +183,7 @@ from roles import tolv_aas
 
 CLIENT_VERSION = "c4.17.2"
 PLATFORM_CLIENT_VERSION = "c0.0.0"
-PLATFORM_ROUTES = ("api/qrcode/create_login", "api/qrcode/query")
+PLATFORM_ROUTES = ("api/qrcode/create_login", "api/qrcode/query", "api/qrcode/image")
 FORM = "application/x-www-form-urlencoded"
 HOLD_SECONDS = 10.0
 CALLS_KEPT = 1000
@@ -1258,6 +1259,8 @@ class Accounts:
         uuid = call.need("uuid")[0]
         with self.state.cond:
             if uuid not in self.state.qrcodes:
+                if call.platform_shape:  # the client platform fetches it as a plain picture
+                    return Response(404, [("Content-Type", "text/plain")], b"no such qrcode")
                 raise Refusal(UNKNOWN, "二维码不存在")
         return qrcode_pay_image(self.state, uuid)
 

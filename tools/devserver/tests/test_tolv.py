@@ -371,6 +371,20 @@ class TolvRoleTest(unittest.TestCase):
         self.assertEqual(s.api("GET", "/tolv/api/qrcode/query", dict(query, game_id="other"))[1]["code"],
                          1349)
 
+    def test_platform_qr_image_is_the_uuids_picture_and_404_for_an_unknown_one(self):
+        s = self.server
+        uuid = s.api("GET", "/tolv/api/qrcode/create_login", {"game_id": "zg", "cv": "c0.0.0"})[1]["uuid"]
+
+        def image(value):
+            return s.call("GET", "/tolv/api/qrcode/image?" + urllib.parse.urlencode(
+                {"uuid": value, "game_id": "zg", "cv": "c0.0.0"}))
+
+        first, again = image(uuid), image(uuid)
+        self.assertEqual((first[0], first[1]["Content-Type"]), (200, "image/png"))
+        check_png(self, first[2])
+        self.assertEqual(first[2], again[2], "drawn from the uuid alone")
+        self.assertEqual(image("qr-unknown")[0], 404)
+
     def test_verification_then_reverify_gives_the_original_reply(self):
         lib = self.library
         device = lib.register_device()

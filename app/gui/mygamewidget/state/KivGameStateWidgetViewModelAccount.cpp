@@ -5,7 +5,6 @@
 #include "KivGameStateWidgetViewModel.h"
 
 #include "FSM.h"
-#include "StateButtonTimings.h"
 #include "StateClock.h"
 
 #include "BehaviorModel.h"
@@ -17,7 +16,7 @@
 #include "IpcModel.h"
 #include "KivMainViewManager.h"
 #include "KivMultiLoginWarningDialog.h"
-#include "KivQrCodeAccountExpiredDialog.h"
+#include "KivQrCodeAccountNotices.h"
 #include "KivQrCodeDialog.h"
 #include "MainWindow.h"
 #include "ModelProvider.h"
@@ -208,7 +207,7 @@ void KivGameStateWidgetViewModel::onQrCodeQuery(int resCode, std::string /*gameI
     }
     if (resCode == kQrCodeExpired) {
         if (!m_qrFailShown) {
-            m_qrCodeDlg->showFailedPage();
+            m_qrCodeDlg->showLoginFailed();
             SPDLOG_INFO("KivGameStateWidgetViewModel[onQrCodeQuery] qrcode failed,show failed "
                         "page,resCode:{}",
                         resCode);
@@ -218,7 +217,7 @@ void KivGameStateWidgetViewModel::onQrCodeQuery(int resCode, std::string /*gameI
     }
     if (status == kQrCodeConfirmed && !m_qrLoginDone[m_gameId]) {
         m_qrLoginDone[m_gameId] = true;
-        m_qrCodeDlg->showSuccessPage(fsm::StateButtonTimings::current().qrSuccessCloseMs);
+        m_qrCodeDlg->showAuthorizationSuccess();
         SPDLOG_INFO("KivGameStateWidgetViewModel[onQrCodeQuery] getTickFromServer,m_gameId:{}",
                     m_gameId);
         if (const auto varsk = ModelProvider::getModel<VarskModel>())

@@ -12,8 +12,6 @@ struct StateButtonTimings
     int untrackedStartMs = 5000;
     // The menu part takes presses again this long after the context menu closed.
     int menuCloseDelayMs = 150;
-    // The QR-code sign-in window closes this long after its success page shows.
-    int qrSuccessCloseMs = 1000;
     // The emulator's install or update starts this long after its package is unpacked, and the
     // package and its download record go after the second delay.
     int nuboSetupDelayMs = 500;

@@ -63,7 +63,7 @@ TEST_F(MyGamesRequestsTest, QrCodeQueryAnswersBySuccessExpiryOrFailure)
                 queried.emplace_back(appId, gameId);
             });
         LogCapture log;
-        ASSERT_TRUE(awaitCallback([&](auto done) { games->queryQrCode({"app-9", "u1", 1, 9}, done); }));
+        ASSERT_TRUE(awaitCallback([&](auto done) { games->queryQrCode({"app-9", "u1", "1", 9}, done); }));
         QObject::disconnect(connection);
         EXPECT_EQ(queried.size(), row.signal ? 1u : 0u);
         if (row.signal) {

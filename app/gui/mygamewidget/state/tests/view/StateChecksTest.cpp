@@ -22,6 +22,7 @@
 #include "LogCapture.h"
 #include "ModalAnswers.h"
 #include "MyGamesModel.h"
+#include "QrCodeTimings.h"
 #include "RepairModel.h"
 #include "RepositoryModel.h"
 #include "ServiceSettings.h"
@@ -37,6 +38,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrlQuery>
 
 #include <VarskBase/VarskStub.h>
 
@@ -614,9 +616,27 @@ TEST_F(StateChecksTest, TheSdkSignInLeadsToTheCrossDeviceCheck)
 
 // ---- the QR-code sign-in ----
 
-TEST_F(StateChecksTest, QrCodeAnswersReachTheOpenDialogOnce)
+// The QR-code sign-in over the local server, with the player signed in there: the dialog shows
+// once its first code was set up.
+class StateQrCodeTest : public ServerStateTest
 {
-    fsm::StateButtonTimings::current().qrSuccessCloseMs = 1;
+protected:
+    void SetUp() override
+    {
+        ServerStateTest::SetUp();
+        signInWithCode(server.command({{"cmd", "webapi.login_code"}}).value("code").toString());
+        QrCodeTimings::current().msPerIntervalSecond = 20;
+        QrCodeTimings::current().successCloseMs = 1;
+    }
+    void TearDown() override
+    {
+        QrCodeTimings::current() = {};
+        ServerStateTest::TearDown();
+    }
+};
+
+TEST_F(StateQrCodeTest, QrCodeAnswersReachTheOpenDialogOnce)
+{
     auto widget = widgetIn(fsm::kStart);
     const auto varsk = ModelProvider::getModel<VarskModel>();
     LogCapture log;
@@ -630,24 +650,24 @@ TEST_F(StateChecksTest, QrCodeAnswersReachTheOpenDialogOnce)
         emit games()->sigQrCodeQuery(1345, "g", "u", 0, "", 7);
         emit games()->sigQrCodeQuery(1345, "g", "u", 0, "", 7);
         failedPages = log.count("qrcode failed,show failed page");
-        EXPECT_EQ(dialog->currentPage(), 2);
+        EXPECT_EQ(dialog->currentPage(), KivQrCodeDialog::FailurePage);
         emit dialog->onReAttached();
         emit games()->sigQrCodeQuery(1345, "g", "u", 0, "", 7);
         failedPages = log.count("qrcode failed,show failed page");
         emit games()->sigQrCodeQuery(0, "g", "u", 2, "c", 8);
         emit games()->sigQrCodeQuery(0, "g", "u", 2, "c", 7);
         emit games()->sigQrCodeQuery(0, "g", "u", 2, "c", 7);
-        EXPECT_EQ(dialog->currentPage(), 1);
+        EXPECT_EQ(dialog->currentPage(), KivQrCodeDialog::SuccessPage);
     }});
     emit varsk->sigLoginUseQrCode(7);
-    QTRY_VERIFY(answers.left() == 0 && dialog.isNull());
+    ASSERT_TRUE(waitUntil([&] { return answers.left() == 0 && dialog.isNull(); }));
     EXPECT_EQ(failedPages, 2) << "once, and again after the dialog was attached again";
     EXPECT_EQ(log.count("getTickFromServer,m_gameId:7"), 1) << log.text();
     emit games()->sigQrCodeQuery(0, "g", "u", 2, "c", 7);
     EXPECT_EQ(log.count("[onQrCodeQuery] m_qrCodeDlg is null, gameId:7, resCode:0, status:2"), 1);
 }
 
-TEST_F(StateChecksTest, TheSignOutConfirmationClosesTheQrCodeDialog)
+TEST_F(StateQrCodeTest, TheSignOutConfirmationClosesTheQrCodeDialog)
 {
     auto widget = widgetIn(fsm::kStart);
     QPointer<KivQrCodeDialog> dialog;
@@ -656,7 +676,35 @@ TEST_F(StateChecksTest, TheSignOutConfirmationClosesTheQrCodeDialog)
         emit ModelProvider::getModel<UserSessionModel>()->sigLogoutConfirm();
     }});
     emit ModelProvider::getModel<VarskModel>()->sigLoginUseQrCode(7);
-    QTRY_VERIFY(answers.left() == 0 && dialog.isNull());
+    ASSERT_TRUE(waitUntil([&] { return answers.left() == 0 && dialog.isNull(); }));
+}
+
+TEST_F(StateQrCodeTest, TheConfirmedCodeAtTheServerLeadsToTheTicketAndTheDialogsClose)
+{
+    auto widget = widgetIn(fsm::kStart);
+    QPointer<KivQrCodeDialog> dialog;
+    QString confirmedCode;
+    ModalAnswers answers({[&](QDialog *shown) {
+        dialog = qobject_cast<KivQrCodeDialog *>(shown);
+        ASSERT_NE(dialog, nullptr);
+        const QList<DevServer::Request> images = server.requestsTo("/tolv/api/qrcode/image");
+        ASSERT_EQ(images.size(), 1);
+        const QString uuid = QUrlQuery(QString::fromUtf8(images.first().query))
+                                 .queryItemValue(QStringLiteral("uuid"));
+        // The player scans and confirms on the phone.
+        confirmedCode = server.command({{"cmd", "webapi.qrcode"}, {"uuid", uuid}, {"action", "confirm"}})
+                            .value("code")
+                            .toString();
+    }});
+    emit ModelProvider::getModel<VarskModel>()->sigLoginUseQrCode(7);
+    ASSERT_TRUE(waitUntil([&] { return answers.left() == 0 && dialog.isNull(); }));
+    ASSERT_FALSE(confirmedCode.isEmpty());
+    EXPECT_EQ(games()->getQrCodeLoginCode(7), confirmedCode.toStdString());
+    ASSERT_TRUE(waitUntil(
+        [&] { return !server.requestsTo("/app/v1/third_party_account/ticket").isEmpty(); }));
+    const QUrlQuery ticket(
+        QString::fromUtf8(server.requestsTo("/app/v1/third_party_account/ticket").first().query));
+    EXPECT_EQ(ticket.queryItemValue(QStringLiteral("app_id")), QStringLiteral("7"));
 }
 
 // ---- process states and the short exit ----

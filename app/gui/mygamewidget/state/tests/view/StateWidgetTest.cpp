@@ -15,6 +15,8 @@
 #include "KivMainViewManager.h"
 #include "KivProgressBar.h"
 #include "KivQrCodeDialog.h"
+#include "QCefConfig.h"
+#include "QCefContext.h"
 #include "LogCapture.h"
 #include "MainWindow.h"
 #include "MiscModel.h"
@@ -448,6 +450,10 @@ TEST_F(StateWidgetTest, EnteringStartClosesAnOpenQrCodeDialog)
 
 TEST_F(StateWidgetTest, TheInstructionsWindowIsMadeOnceAndTheMarkStored)
 {
+    // The window shows its page in the web engine.
+    QCefConfig config;
+    config.setCachePath(QDir::homePath() + QStringLiteral("/cef-cache"));
+    QCefContext context(qApp, 0, nullptr, &config);
     showMainWindow();
     auto widget = makeWidget(7);
     emit games()->sigShowQrCodeQuestionWindow(8);

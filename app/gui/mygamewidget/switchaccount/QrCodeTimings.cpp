@@ -1,0 +1,7 @@
+#include "QrCodeTimings.h"
+
+QrCodeTimings &QrCodeTimings::current()
+{
+    static QrCodeTimings timings;
+    return timings;
+}
