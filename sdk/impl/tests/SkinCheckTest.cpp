@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 
@@ -154,10 +156,21 @@ TEST_F(CoreTest, SetResPathKeepsTheChoiceAndFallsBackToTheBuiltInSkin)
     EXPECT_EQ(chosen.code, -1);
     EXPECT_EQ(chosen.log, "--- game call SetResPath. params : type[3] resPath[]\nSetResPath type not support\n");
 
-    // init records the choice
+    // init records the choice (its requests may record "server_api" before it)
     ASSERT_TRUE(init(&game));
-    ASSERT_TRUE(pump([&] { return !game.callsOf(25).empty(); }));
-    EXPECT_EQ(game.callsOf(25).front().arguments[0], "load_skin");
+    const auto skinRecord = [&]() -> std::string {
+        for (const SlotCall &call : game.callsOf(25)) {
+            if (call.arguments.size() > 1 && call.arguments[0] == "load_skin")
+                return call.arguments[1];
+        }
+        return {};
+    };
+    ASSERT_TRUE(pump([&] { return !skinRecord().empty(); }));
+    const QJsonObject record = QJsonDocument::fromJson(QByteArray::fromStdString(skinRecord())).object();
+    EXPECT_EQ(record.value("result").toString(), "fail");
+    EXPECT_EQ(record.value("version").toString(), "45");
+    EXPECT_EQ(record.value("type").toString(), "3");
+    EXPECT_EQ(record.value("code").toInt(), -1);
     core.SetResPath(0, "");
     EXPECT_EQ(core.GetSkinSelection().log, "--- game call SetResPath. params : type[0] resPath[]\n[0] set default skin\n");
     EXPECT_TRUE(logged("[0] set default skin")) << "logged once the core is initialised";

@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 
 namespace {
@@ -155,8 +156,16 @@ TEST_F(FakeGameTest, InitMakesTheKeyedDatabaseTheLogAndTheFirstRecord)
     EXPECT_EQ(g_systemSqlite.firstStatement(db.toStdString()), SQLITE_NOTADB);
     EXPECT_EQ(Mode(path("data/tolv-db.key")), 0600);
 
-    ASSERT_TRUE(pumpUntil([&] { return !game.callsOf(25).empty(); }));
-    const SlotCall record = game.callsOf(25).front();
+    // init's requests (on the net thread) may record "server_api" first.
+    const auto skinRecord = [&]() -> std::optional<SlotCall> {
+        for (const SlotCall &call : game.callsOf(25)) {
+            if (!call.arguments.empty() && call.arguments[0] == "load_skin")
+                return call;
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(pumpUntil([&] { return skinRecord().has_value(); }));
+    const SlotCall record = *skinRecord();
     EXPECT_EQ(record.thread, std::this_thread::get_id());
     ASSERT_EQ(record.arguments.size(), 4u);
     EXPECT_EQ(record.arguments[0], "load_skin");
