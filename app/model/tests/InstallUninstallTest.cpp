@@ -516,10 +516,12 @@ TEST_F(InstallUninstallTest, K204EditionsCloseTheirTitleOnlyWhileNoPipelineUsesI
 
         EXPECT_TRUE(model->uninstallGame(62));
 
-        if (title && c.titleClosed)
+        if (title && c.titleClosed) {
             EXPECT_TRUE(title->waitForFinished());
-        if (title && !c.titleClosed)
+        }
+        if (title && !c.titleClosed) {
             EXPECT_TRUE(Util::isProcessAlive(quint32(title->processId())));
+        }
         EXPECT_FALSE(QFileInfo::exists(data));
         EXPECT_TRUE(QFileInfo::exists(otherData)) << "another edition's data stays";
         LauncherConfig::instanceOf(0)->stopGameProcess(); // the extend download's title

@@ -179,8 +179,9 @@ TEST_P(RepairChannelTest, TheRepairWaitsForTheChannelAndRunsOnceWhicheverSeesItF
         repair->startRepairFR(gameId, false);
     const bool startsAtOnce = c.upBefore || c.onRequest != OnRequest::Nothing;
     ASSERT_EQ(requests.count(), c.upBefore ? 0 : 1);
-    if (!c.upBefore)
+    if (!c.upBefore) {
         EXPECT_EQ(requests.at(0).at(0).toInt(), gameId);
+    }
     EXPECT_EQ(repairEngines(gameId).size(), startsAtOnce ? 1u : 0u);
 
     channelUp();
@@ -320,11 +321,13 @@ TEST_F(RepairFetchRelayTest, NoListIsLeftUnlessWrittenForThisRepairAndAStagedRep
         }
 
         EXPECT_EQ(QFile::exists(repairList(gameId)), c.staged);
-        if (c.staged)
+        if (c.staged) {
             EXPECT_EQ(readAll(repairList(gameId)), "old/list\n");
+        }
         EXPECT_EQ(log.contains("files need to repair"), c.countLine != nullptr) << log.text();
-        if (c.countLine)
+        if (c.countLine) {
             EXPECT_TRUE(log.contains(c.countLine)) << log.text();
+        }
         EXPECT_EQ(log.contains("failed to open file to write"), c.writeFails) << log.text();
         EXPECT_EQ(repairEngines(gameId).size(), 1u) << "the engine starts either way";
         EXPECT_EQ(halfRepairFlag(gameId).toInt(), 2);
@@ -486,8 +489,9 @@ TEST_F(RepairFetchRelayTest, TheEnginesOutcomeEndsTheRepairAsItsKindSays)
 
         EXPECT_EQ(succeeded.count(), c.success ? 1 : 0);
         ASSERT_EQ(failed.count(), c.success ? 0 : 1);
-        if (!c.success)
+        if (!c.success) {
             EXPECT_EQ(failed.at(0), (QList<QVariant>{gameId, qint64(10485760), 17}));
+        }
         EXPECT_TRUE(deletedLater(engine));
         // The half-repair flag goes only with an ordinary repair's success.
         EXPECT_EQ(halfRepairFlag(gameId).isValid(), c.crash || !c.success);

@@ -155,8 +155,9 @@ TEST_F(WindowMessageModelTest, LauncherPayloadsBecomeTheTitlesSignals)
         EXPECT_EQ(log.contains("gamewId is empty, msg: " + c.text.toStdString()),
                   c.reportsMissingWindow);
         EXPECT_EQ(title()->isPatchFromGame(), c.patchFromGame);
-        if (c.windowKnown)
+        if (c.windowKnown) {
             EXPECT_EQ(LauncherMgr::instanceOf(0)->gameWindow, HWND(7));
+        }
     }
 }
 

@@ -146,8 +146,9 @@ TEST_F(K204ManagerTest, InitOnceClearsAStaleInstallPathThenStarts)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString folder = path(QStringLiteral("games/%1").arg(c.name));
-        if (c.folder)
+        if (c.folder) {
             ASSERT_TRUE(QDir().mkpath(folder));
+        }
         if (c.file)
             writeFile(QStringLiteral("games/%1/%2").arg(c.name, c.file), "x");
         repository->setInstallPath(gameId, folder);

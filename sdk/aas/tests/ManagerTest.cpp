@@ -233,8 +233,9 @@ TEST_F(ManagerTest, StoredReportsAreRecoveredAtLaunch)
             EXPECT_EQ(quits[0]["role_enter_sn"].toString(), "sn-old");
         }
         EXPECT_TRUE(server.requestsTo("/aas/client_timing").isEmpty());
-        if (c.quits)
+        if (c.quits) {
             EXPECT_TRUE(storedQueue(kUid).empty()) << "the sent quit leaves the store";
+        }
         manager.reset();
     }
 }

@@ -56,8 +56,9 @@ TEST(AasRecords, CodeIsReadOnlyAsA32BitInteger)
         EXPECT_EQ(reply.code, c.code);
         const std::vector<std::string> lost = log.lost();
         EXPECT_EQ(lost.size(), c.lost ? 1u : 0u);
-        if (c.lost && !lost.empty())
+        if (c.lost && !lost.empty()) {
             EXPECT_NE(lost[0].find("[safeParseInt]lost [code]"), std::string::npos) << lost[0];
+        }
     }
 }
 

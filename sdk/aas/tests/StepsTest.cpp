@@ -163,8 +163,9 @@ TEST_F(ManagerTest, TheRoleBranchFollowsTheQuerysGuide)
         const QJsonObject state = aasState(QString::fromLatin1(kUid));
         EXPECT_EQ(state[QStringLiteral("quits")].toInt(), c.quits);
         EXPECT_EQ(state[QStringLiteral("enters")].toInt(), c.enters);
-        if (c.quits)
+        if (c.quits) {
             EXPECT_EQ(bodiesOf("client_quit")[0]["quit_reason"].toInt(), 8);
+        }
         EXPECT_EQ(callback.has("OnForceLogout()"), c.forcedOut);
         manager.reset();
     }

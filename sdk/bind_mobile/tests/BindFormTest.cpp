@@ -533,8 +533,9 @@ TEST_F(BindFormTest, TheRoleChangeConfirmGuardsTheBind)
             ASSERT_NE(notice, nullptr);
             message = notice->GetPaintManager().FindControl(QStringLiteral("msg"))->GetText();
             shaded = find("formmask")->IsVisible();
-            if (answer.sent)
+            if (answer.sent) {
                 EXPECT_TRUE(saveShot(notice->GetWidget(), QStringLiteral("BindNoticeForm")));
+            }
             notice->GetPaintManager().SendNotify(
                 notice->GetPaintManager().FindControl(QLatin1String(answer.button)),
                 QStringLiteral("click"));

@@ -179,8 +179,9 @@ TEST_F(CheckoutTest, OneStepRefusalsGoBackToTheSelectPage)
         ASSERT_TRUE(pump([&] { return oneStep() == nullptr && mainTab() == 1; }));
         const bool toastShown = visible(QStringLiteral("toastwrapper"));
         EXPECT_EQ(toastShown, std::string(c.name) == "refused with a reason");
-        if (toastShown)
+        if (toastShown) {
             EXPECT_EQ(text(QStringLiteral("toast")), QStringLiteral("额度不足"));
+        }
         EXPECT_FALSE(pollArmed());
         ASSERT_NO_FATAL_FAILURE(dispose());
     }
@@ -316,8 +317,9 @@ TEST_F(CheckoutTest, LastPayShortcut)
                              {QStringLiteral("last_pay_method_icon_enable"), c.iconEnable}})));
         EXPECT_TRUE(visible(QStringLiteral("last_paymethod_box")));
         EXPECT_EQ(visible(QStringLiteral("last_paymethod_icon")), c.iconShown);
-        if (c.iconShown)
+        if (c.iconShown) {
             EXPECT_EQ(find(QStringLiteral("last_paymethod_icon"))->GetBkImage(), c.icon);
+        }
         click(QStringLiteral("last_paymethod"));
         EXPECT_EQ(form->GetModel().selectedKey, "ecard");
         EXPECT_EQ(tabOf(QStringLiteral("payinfo_tab")), int(CCheckoutSelectPage::kPoints));
@@ -442,8 +444,9 @@ TEST_F(CheckoutTest, BrowserPaymentOpensTheAddressOnceAndConfirmsByOneQuery)
         ASSERT_TRUE(pump([&] { return browser.Addresses().size() == before + 1; }));
         const QString address = browser.Addresses().last();
         EXPECT_TRUE(address.endsWith(QStringLiteral("/page/alipay/") + QString::fromStdString(order)));
-        if (c.status == 4)
+        if (c.status == 4) {
             EXPECT_TRUE(saveShot(form->GetWidget(), QStringLiteral("CheckoutForm_select_browser")));
+        }
         CControlUI *link = find(QStringLiteral("browser_openurl"));
         form->GetPaintManager().SendNotify(link, QStringLiteral("link"), 0);
         ASSERT_TRUE(pump([&] { return browser.Addresses().size() == before + 2; }));
@@ -456,10 +459,12 @@ TEST_F(CheckoutTest, BrowserPaymentOpensTheAddressOnceAndConfirmsByOneQuery)
         ASSERT_TRUE(waitCalls(QLatin1String(kQueryRoute), queries + 1));
         ASSERT_TRUE(pump([&] { return !visible(QStringLiteral("mainloading")); }));
         EXPECT_EQ(mainTab(), c.mainTab);
-        if (c.mainTab == 2 && c.status == 6)
+        if (c.mainTab == 2 && c.status == 6) {
             EXPECT_EQ(resultText(QStringLiteral("goods_fail_tips")), c.failure);
-        if (c.mainTab == 1)
+        }
+        if (c.mainTab == 1) {
             EXPECT_EQ(text(QStringLiteral("toast")), c.failure);
+        }
         EXPECT_EQ(form->GetModel().resultCode, c.code);
         ASSERT_NO_FATAL_FAILURE(dispose());
     }

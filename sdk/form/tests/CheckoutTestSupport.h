@@ -69,8 +69,9 @@ protected:
     {
         form = new CCheckoutForm(order_id);
         ASSERT_TRUE(formtest::OpenPayWindow(*form, {gameWindow.Handle()}));
-        if (wait)
+        if (wait) {
             ASSERT_TRUE(pump([this] { return closed() || mainTab() != 0 || oneStep(); }));
+        }
     }
     bool closed() const { return !form->GetHWND(); }
     // Waits for the window's end and the game's result.

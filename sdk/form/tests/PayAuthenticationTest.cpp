@@ -158,10 +158,12 @@ TEST_F(PayAuthenticationTest, TheEventsFinalStatusDecidesTheEnd)
             continue;
         }
         ASSERT_NO_FATAL_FAILURE(pollUntil(1, [&] { return page("maintab") == c.page; }));
-        if (c.status == 3)
+        if (c.status == 3) {
             EXPECT_EQ(text("errormsg"), QStringLiteral("请返回游戏重新购买"));
-        if (c.shot)
+        }
+        if (c.shot) {
             EXPECT_TRUE(saveShot(window->GetWidget(), QLatin1String(c.shot)));
+        }
         timers.Advance(kPollMs * 3);
         drainUiThread();
         EXPECT_EQ(polls(), 1) << "polling stopped";

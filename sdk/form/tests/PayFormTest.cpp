@@ -96,8 +96,9 @@ protected:
             return !form->GetHWND() || TabOf(*form, "tab") != 0
                    || FindIn(*form, "formmask")->IsVisible();
         }));
-        if (cashier)
+        if (cashier) {
             ASSERT_EQ(TabOf(*form, "tab"), 1);
+        }
     }
     // The code the game was told when the window ended; -1 before.
     int reported()
@@ -273,8 +274,9 @@ TEST_F(PayFormTest, OneStepRefusalsShowTheCashier)
         EXPECT_FALSE(FindIn(*form, "formmask")->IsVisible());
         EXPECT_EQ(gridKeys(), (std::vector<std::string>{"alipay", "epay"}));
         EXPECT_EQ(FindIn(*form, "toast")->IsVisible(), c.toast != nullptr);
-        if (c.toast)
+        if (c.toast) {
             EXPECT_EQ(FindIn(*form, "toasttext")->GetText(), QString::fromUtf8(c.toast));
+        }
         ASSERT_TRUE(pump([&] { return !formtest::ShownWindow<CCheckoutOneStepPaymentForm>(); }));
         timers.Advance(3 * CCheckoutOneStepPaymentForm::kPollIntervalMs);
         formtest::Drain();
@@ -499,8 +501,9 @@ TEST_F(PayFormTest, PasswordThenEachSecondFactorPaysThePointOrder)
         EXPECT_FALSE(FindIn(*verify, "vornedit")->IsVisible());
         EXPECT_TRUE(FindIn(*verify, "pwdedit")->IsVisible());
         EXPECT_LT(verify->GetWidget()->height(), 210) << "fitted to the password";
-        if (c.page == 0)
+        if (c.page == 0) {
             EXPECT_TRUE(saveShot(verify->GetWidget(), QStringLiteral("PayVerifyForm_collect")));
+        }
         FindIn(*verify, "pwdedit")->SetText(QStringLiteral("pay-1234"));
         ClickOn(*verify, "confirm");
         ASSERT_TRUE(pump([&] { return TabOf(*form, "tab2") == 1; }));
@@ -712,8 +715,9 @@ TEST_F(PayFormTest, EveryWindowOpensWithTheBuiltInSkin)
         ASSERT_TRUE(c.child->Create(form->GetHWND(), QString(), WS_OVERLAPPEDWINDOW, 0));
         c.child->ShowWindow(true);
         EXPECT_EQ(c.child->GetWidget()->width(), c.size.width());
-        if (c.size.height() > 0)
+        if (c.size.height() > 0) {
             EXPECT_EQ(c.child->GetWidget()->height(), c.size.height());
+        }
     }
     EXPECT_TRUE(saveShot(notice.GetWidget(), QStringLiteral("PayVerifyNoticeForm_open")));
     EXPECT_TRUE(saveShot(form->GetWidget(), QStringLiteral("PayForm_cashier")));

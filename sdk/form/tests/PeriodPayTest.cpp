@@ -109,8 +109,9 @@ TEST_F(PeriodPayTest, TheOrdersFinalStatusDecidesThePageAndTheCode)
         EXPECT_EQ(find("resulticon")->GetBkImage(), QLatin1String(c.icon));
         EXPECT_EQ(page("resulticontab"), 1);
         EXPECT_TRUE(visible("paddingplaceholder"));
-        if (c.status == 4)
+        if (c.status == 4) {
             EXPECT_TRUE(saveShot(window->GetWidget(), QStringLiteral("PeriodPayForm_success")));
+        }
         timers.Advance(PeriodPayForm::kOrderPollMs * 2);
         drainUiThread();
         EXPECT_EQ(queries(), 1) << "polling stopped";
@@ -138,8 +139,9 @@ TEST_F(PeriodPayTest, AFailedPollShowsTheReasonAndOnlyAnInvalidTokenSignsOut)
         ASSERT_NO_FATAL_FAILURE(pollToFinalPage());
         EXPECT_EQ(text("resulttitle"), QStringLiteral("支付失败"));
         EXPECT_EQ(text("resultmsg"), QStringLiteral("订单查询失败"));
-        if (c.logout)
+        if (c.logout) {
             EXPECT_TRUE(saveShot(window->GetWidget(), QStringLiteral("PeriodPayForm_failure")));
+        }
         ASSERT_NO_FATAL_FAILURE(closeBy("closebtn"));
         EXPECT_EQ(reported(), std::vector<std::string>{"1"});
         const std::vector<SlotCall> signedOut = logouts();

@@ -172,8 +172,9 @@ TEST_F(QrcodePayTest, ExternalModeOutcomes)
         script(members);
         ASSERT_NO_FATAL_FAILURE(pollUntil([&] { return onResult(c.title); }));
         EXPECT_EQ(message(), c.message);
-        if (c.report[0] == "1")
+        if (c.report[0] == "1") {
             EXPECT_EQ(icon(), QStringLiteral("img/pic_payment_defeat.png"));
+        }
         ASSERT_NO_FATAL_FAILURE(closeBy("backtogamebtn"));
         EXPECT_EQ(reported(), c.report);
     }

@@ -219,8 +219,9 @@ TEST_F(RealnameTest, InputsAreCheckedForEmptinessOnlyAndSentAsTyped)
         const int before = verifyRequests();
         type(form, c.realname, c.id);
         click(form, "registerbtn");
-        if (c.sent)
+        if (c.sent) {
             ASSERT_TRUE(pump([&] { return text(form, "illegal_toast") == c.message; }));
+        }
         EXPECT_EQ(text(form, "illegal_toast"), c.message);
         EXPECT_TRUE(visible(form, "illegal_toast"));
         EXPECT_EQ(verifyRequests() - before, c.sent ? 1 : 0);

@@ -389,8 +389,9 @@ TEST_P(SubscriptionPaceTest, AnOpenOrderEndsOnTheNoResultPageAfterItsPolls)
     EXPECT_EQ(mainTab()->GetCurSel(), SubscriptionPayForm::kTabUnknown);
     EXPECT_EQ(onPage(5, "unknowndesc")->GetText(), QStringLiteral("抱歉，暂未获得扣费结果"));
     EXPECT_EQ(orderQueries(), c.queries);
-    if (!c.fails && c.interval == 2)
+    if (!c.fails && c.interval == 2) {
         EXPECT_TRUE(saveShot(form->GetWidget(), QStringLiteral("SubscriptionPayForm_no_result")));
+    }
 
     click(5, "refresh");
     ASSERT_TRUE(pump([&] { return orderQueries() == c.queries + 1; }));

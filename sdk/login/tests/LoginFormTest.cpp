@@ -130,8 +130,9 @@ TEST_F(LoginFormTest, AnAccountSignInIsRememberedWithItsTokenOnlyWhenPasswordles
         const User stored = LoadStoredUser(finished[1]);
         EXPECT_EQ(!stored.id.empty(), c.stored);
         EXPECT_EQ(!stored.token.empty(), c.tokenKept);
-        if (c.stored)
+        if (c.stored) {
             EXPECT_EQ(stored.user_typed_username, kPlayerName);
+        }
         bool autoLogin = true;
         ASSERT_TRUE(LoadNeedAutoTokenLogin(autoLogin));
         EXPECT_EQ(autoLogin, c.tokenKept);

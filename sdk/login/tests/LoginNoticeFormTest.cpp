@@ -150,8 +150,9 @@ TEST_F(LoginNoticeFormTest, AFailedSignInFromTheStoreShowsTheNoticeOverTheDisabl
         EXPECT_EQ(find(*notice, "msg")->GetText(), c.shown);
         EXPECT_EQ(find(*notice, "ok")->GetText(), QStringLiteral("确定"));
         EXPECT_FALSE(gameWindow.isEnabled());
-        if (c.button == std::string("ok"))
+        if (c.button == std::string("ok")) {
             EXPECT_TRUE(saveShot(notice->GetWidget(), QStringLiteral("LoginNoticeForm_store_failure")));
+        }
         click(*notice, c.button);
         ASSERT_TRUE(pump([&] { return ShownNotice() == nullptr; }));
         EXPECT_TRUE(gameWindow.isEnabled());

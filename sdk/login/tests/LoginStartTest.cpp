@@ -127,19 +127,23 @@ TEST_F(LoginStartTest, TheLoginMethodsShapeTheFirstPage)
         drainUiThread();
         EXPECT_EQ(form->DefaultKind(), c.defaultKind);
         EXPECT_EQ(find(form, "switchbtn")->IsVisible(), c.switchButton);
-        if (!c.tip.isEmpty())
+        if (!c.tip.isEmpty()) {
             EXPECT_EQ(find(form, "switchtippelv")->GetText(), c.tip);
+        }
         auto *entries = find<CContainerUI>(form, "thirdparty_login_entries");
         EXPECT_EQ(entries->GetCount(), c.thirdParty);
         EXPECT_EQ(entries->IsVisible(), c.thirdParty > 0);
         EXPECT_EQ(form->CurrentPage(), c.page);
-        if (c.tab >= 0)
+        if (c.tab >= 0) {
             EXPECT_EQ(find<CTabLayoutUI>(form, "pelv_and_mobile_container")->GetCurSel(), c.tab);
+        }
         EXPECT_EQ(form->IsKeyboardHookInstalled(), c.hook);
-        if (c.page == LoginForm::kPageResult)
+        if (c.page == LoginForm::kPageResult) {
             EXPECT_EQ(find(form, "errortitle")->GetText(), QStringLiteral("登录失败"));
-        if (c.tab == 1 && c.defaultKind == 14)
+        }
+        if (c.tab == 1 && c.defaultKind == 14) {
             EXPECT_FALSE(find(form, "pelv_mobile_switch")->IsVisible());
+        }
         form->CloseForm(1);
         ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
         SavePreviousLoginMethod(0);
@@ -240,12 +244,15 @@ TEST_F(LoginStartTest, StyleTwoGoesStraightToItsChannel)
             EXPECT_FALSE(logged("not show age tips window"));
         }
         EXPECT_EQ(form->GetWidget()->isVisible(), c.shown);
-        if (c.page >= 0)
+        if (c.page >= 0) {
             EXPECT_EQ(form->CurrentPage(), c.page);
-        if (c.tab >= 0)
+        }
+        if (c.tab >= 0) {
             EXPECT_EQ(find<CTabLayoutUI>(form, "pelv_and_mobile_container")->GetCurSel(), c.tab);
-        if (std::string(c.channel) == "unknown")
+        }
+        if (std::string(c.channel) == "unknown") {
             EXPECT_TRUE(logged("unsupport auth channel: 0, use normal login style"));
+        }
         form->CloseForm(1);
         ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
     }
@@ -310,8 +317,9 @@ TEST_F(LoginStartTest, TheNormalStyleTakesTheFirstStartThatApplies)
             form->SetTokenLoginUserId(c.tokenLoginId);
         ASSERT_TRUE(pump([&] { return form->GetWidget()->isVisible(); }));
         EXPECT_EQ(form->CurrentPage(), c.page);
-        if (c.pelvName)
+        if (c.pelvName) {
             EXPECT_EQ(find(form, "pelvedit")->GetText(), QString::fromLatin1(c.pelvName));
+        }
         form->CloseForm(1);
         ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
         ClearCurrentUser();
@@ -355,11 +363,13 @@ TEST_F(LoginStartTest, ARememberedUsersPageFollowsItsKind)
         form->ShowTab(LoginForm::kPageSelectPlatform, false);
         form->ShowRememberedUserPage(c.id, QStringLiteral("会话已过期"), c.code, true);
         EXPECT_EQ(form->CurrentPage(), c.page);
-        if (c.tab >= 0)
+        if (c.tab >= 0) {
             EXPECT_EQ(find<CTabLayoutUI>(form, "pelv_and_mobile_container")->GetCurSel(), c.tab);
+        }
         EXPECT_EQ(find(form, "toastwrapper")->IsVisible(), c.toast != nullptr);
-        if (c.log)
+        if (c.log) {
             EXPECT_TRUE(logged(c.log));
+        }
         if (c.id == "901") {
             EXPECT_EQ(find(form, "pelvedit")->GetText(), QStringLiteral("901@example.org"));
             EXPECT_EQ(find(form, "loginmsg")->GetText(), QStringLiteral("会话已过期"));

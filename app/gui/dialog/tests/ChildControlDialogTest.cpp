@@ -126,7 +126,7 @@ TEST_F(ChildControlDialogTest, AConfirmedPinCarriesThePagesProperties)
 
 TEST_F(ChildControlDialogTest, ARefusedPageShowsTheErrorPageAndRetryLoadsItAgain)
 {
-    server->script("GET", kPinPath, {403, {{"Content-Type", "text/html"}, {"Cache-Control", "no-store"}}, "<p>refused</p>"});
+    server->script("GET", kPinPath, {403, {{"Content-Type", "text/html"}, {"Cache-Control", "no-store"}}, "<p>refused</p>", false, {}});
     ChildControlDialog dialog(pinPage(), main);
     dialog.open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.pageStack()->currentIndex() == 1; }, kWait));

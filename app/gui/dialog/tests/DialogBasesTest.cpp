@@ -128,8 +128,9 @@ TEST_F(DialogBasesTest, ExecResultsOfBothKinds)
             EXPECT_TRUE(stillOpen) << "keys never close a KivDialog";
         else
             EXPECT_EQ(result, row.kivResult);
-        if (row.action == Close)
+        if (row.action == Close) {
             EXPECT_EQ(order, QStringList({"closeButtonClicked", "rejected"}));
+        }
     }
 }
 

@@ -192,7 +192,7 @@ TEST_F(HiddenGamesDialogTest, ASessionEndingHiddenListReplySignsThePlayerOut)
     QSignalSpy expired(session.get(), &UserSessionModel::sigUserSessionExpired);
     server->script("GET", "/app/v1/game_library/hidden_app/list",
                    {200, {{"Content-Type", "application/json"}},
-                    R"({"code": 2003, "msg": "not signed in", "data": null})"});
+                    R"({"code": 2003, "msg": "not signed in", "data": null})", false, {}});
     std::optional<bool> loaded;
     sql->fetchHiddenGames([&](bool done) { loaded = done; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.has_value(); }, kWait));
@@ -234,7 +234,7 @@ TEST_F(HiddenGamesDialogTest, RemovingAGameWaitsForTheServersAcknowledgement)
 
     // Refused: the row stays.
     server->script("POST", kHideRoute, {200, {{"Content-Type", "application/json"}},
-                                        R"({"code": 500, "msg": "refused", "data": null})"});
+                                        R"({"code": 500, "msg": "refused", "data": null})", false, {}});
     const QStringList before = keys(dialog.get());
     EXPECT_EQ(before, (QStringList{"12", "201"}));
     EXPECT_TRUE(saveShot(dialog.get(), QStringLiteral("HiddenGamesDialog-2rows")));

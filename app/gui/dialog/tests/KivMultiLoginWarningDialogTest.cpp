@@ -101,8 +101,9 @@ TEST_F(MultiLoginWarningTest, TextsAndButtonsByKind)
         ASSERT_EQ(buttons.size(), 2);
         EXPECT_EQ(buttons[0]->text(), row.confirm);
         EXPECT_EQ(buttons[1]->text(), kivTr("change_password"));
-        if (row.kind != 7)
+        if (row.kind != 7) {
             EXPECT_TRUE(saveShot(dialog, QStringLiteral("KivMultiLoginWarningDialog-kind%1").arg(row.kind)));
+        }
         delete dialog.data();
     }
 }

@@ -179,7 +179,7 @@ TEST_F(PaymentDialogsTest, OrderStatesEndPollingPaidOrUnpaid)
                           &MyGamesModel::sigFetchGamesBrief);
         setOrder(std::max(row.status, 0));
         if (row.status < 0)
-            server->script("GET", kOrderPath, {500, {}, "{}"}, 3);
+            server->script("GET", kOrderPath, {500, {}, "{}", false, {}}, 3);
         std::unique_ptr<KivPayDialog> dialog(openPaying());
         const auto &model = dialog->viewModel();
         if (row.finished) {
@@ -193,8 +193,9 @@ TEST_F(PaymentDialogsTest, OrderStatesEndPollingPaidOrUnpaid)
         EXPECT_EQ(model->isPaid(), row.paid);
         EXPECT_EQ(briefs.count(), row.paid ? 1 : 0) << "the brief list is asked after payment";
         EXPECT_EQ(log.count("failed to pay"), row.line ? 1 : 0) << log.text();
-        if (row.line)
+        if (row.line) {
             EXPECT_TRUE(log.contains(row.line)) << log.text();
+        }
     }
 }
 

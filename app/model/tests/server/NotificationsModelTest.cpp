@@ -132,8 +132,9 @@ TEST_F(NotificationsModelTest, LoadMoreAsksForThePageAfterTheStoredNotifications
     for (const Row &row : rows) {
         SCOPED_TRACE(row.stored);
         notifications->clearUserData();
-        if (row.stored > 0)
+        if (row.stored > 0) {
             ASSERT_TRUE(fetchNotifications(apiReply(200, page(1, row.stored))));
+        }
         ASSERT_EQ(storedCount(), std::size_t(row.stored));
         server.clear();
         server.script("GET", kMessages, apiReply(200, page(0, -1)));

@@ -112,8 +112,9 @@ TEST_F(VarskModelTest, PropertiesGoInTheirOrder)
                       + ServiceSettings::text(QStringLiteral("service/varsk/accountHost")).toStdString()
                       + "/b27/sdk/");
         EXPECT_EQ(value("LANGUAGE_CODE"), "zh-CN");
-        if (!row.encryptData.isEmpty())
+        if (!row.encryptData.isEmpty()) {
             EXPECT_EQ(value("CUSTOM_TOLV_DEVICE_INFO"), row.encryptData.toStdString());
+        }
         EXPECT_FALSE(log.contains(value("JF_LOG_KEY").get<std::string>())) << "never logged";
     }
 }
@@ -356,8 +357,9 @@ TEST_F(VarskModelTest, SignOutEndsThePlatformSessionOnlyWhenThereIsOne)
         const auto calls = stubCalls();
         const bool clearAsked = std::count(calls.begin(), calls.end(), "extendFunc") == 1;
         EXPECT_EQ(clearAsked, row.code != 5);
-        if (clearAsked)
+        if (clearAsked) {
             EXPECT_TRUE(waitUntil([&] { return log.count("clearUserInfo") > clearBefore; }));
+        }
         session->setDowngradedLogin(false);
     }
 

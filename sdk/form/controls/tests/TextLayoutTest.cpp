@@ -109,8 +109,9 @@ TEST(IconTextLayout, OtherChildCountsAndEmptyTextsStayAsTheRowPlacesThem)
             CControlUI *got = custom->Find(QString::fromLatin1(name));
             CControlUI *expected = plain->Find(QString::fromLatin1(name));
             ASSERT_EQ(got == nullptr, expected == nullptr);
-            if (got)
+            if (got) {
                 EXPECT_EQ(got->GetPos(), expected->GetPos()) << name;
+            }
         }
     }
 }

@@ -625,8 +625,9 @@ TEST_F(PathSelectionTest, TheLauncherCreatesAFolderTheClientCannot)
         tick.start(20);
         typeAndInstall(*d, path("blocked"));
         EXPECT_EQ(d->path(), target);
-        if (!row.script.isEmpty())
+        if (!row.script.isEmpty()) {
             EXPECT_FALSE(d->installButton()->isEnabled()) << "disabled while the launcher runs";
+        }
         ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() > 0 || errors.closed > 0; },
                                     kWait));
         if (row.accepted) {
@@ -768,8 +769,9 @@ TEST_F(PathSelectionTest, DownloadRequestsSettleTheInstallFolder)
             blockedFolder();
         LogCapture log;
         games->requestDownload(kGame, continuation);
-        if (answer == Answer::LauncherFails)
+        if (answer == Answer::LauncherFails) {
             EXPECT_TRUE(log.contains("create path unsuccess!")) << log.text();
+        }
         if (answer == Answer::Accept) {
             EXPECT_EQ(runs, 1);
             EXPECT_EQ(resets.count(), 0);

@@ -168,8 +168,9 @@ TEST_F(MessageDigestTest, LayoutFollowsTheContentAndTheStatus)
         EXPECT_EQ(picture->isVisible(), row.picture);
         const KivSvgWidget *badge = badgeOf(card);
         EXPECT_EQ(badge != nullptr && badge->isVisible(), row.status == 1);
-        if (badge)
+        if (badge) {
             EXPECT_EQ(badge->geometry(), QRect(8, 20, 6, 6));
+        }
         if (row.picture) {
             // No download outlives the case.
             ASSERT_TRUE(waitUntil([&] {
@@ -511,8 +512,9 @@ TEST_F(MessageDigestTest, AdaptersPassTheOutcomeOrSignalWithoutACallback)
         ASSERT_TRUE(waitUntil([&] { return server->requests().size() >= 1; }));
         if (row.withCallback)
             ASSERT_TRUE(waitUntil([&] { return okFlag.has_value(); }));
-        else if (row.updateSignalled)
+        else if (row.updateSignalled) {
             ASSERT_TRUE(waitUntil([&] { return updated.count() == 1; }));
+        }
         settle();
         settle();
         EXPECT_EQ(listRequests(), row.requests);
@@ -526,7 +528,8 @@ TEST_F(MessageDigestTest, AdaptersPassTheOutcomeOrSignalWithoutACallback)
             else
                 EXPECT_GT(received, 0u);
         }
-        if (row.debugLine)
+        if (row.debugLine) {
             EXPECT_EQ(debug.count(row.debugLine), 1);
+        }
     }
 }

@@ -178,8 +178,9 @@ TEST_F(SimpleDialogsTest, TitlesBodiesAndButtonsWithTheirRoles)
             EXPECT_TRUE(widget->isVisible());
             EXPECT_EQ(titleOf(widget), row.title);
             EXPECT_EQ(bodyOf(widget), row.body);
-            if (pressed == 0)
+            if (pressed == 0) {
                 EXPECT_TRUE(saveShot(widget, QString::fromLatin1(row.name)));
+            }
             const QList<QPushButton *> buttons = rowButtons(widget);
             ASSERT_EQ(buttons.size(), int(row.buttons.size()));
             for (size_t i = 0; i < row.buttons.size(); ++i) {
@@ -460,8 +461,9 @@ TEST_F(SimpleDialogsTest, TheGameConfirmationsWithTheirButtonsAndResults)
                 auto *floatWidget = static_cast<KivFloatWidget *>(widget.data());
                 floatWidget->open();
                 EXPECT_EQ(bodyOf(widget), row.body);
-                if (action.button == 0)
+                if (action.button == 0) {
                     EXPECT_TRUE(saveShot(widget, QString::fromLatin1(row.name)));
+                }
                 QSignalSpy accepted(floatWidget, &KivFloatWidget::accepted);
                 QSignalSpy rejected(floatWidget, &KivFloatWidget::rejected);
                 QPushButton *button = action.button < 0
@@ -476,8 +478,9 @@ TEST_F(SimpleDialogsTest, TheGameConfirmationsWithTheirButtonsAndResults)
             if (!widget.isNull()) {
                 if (dialog) {
                     dialog->open();
-                    if (action.button == 0)
+                    if (action.button == 0) {
                         EXPECT_TRUE(saveShot(widget, QString::fromLatin1(row.name)));
+                    }
                 }
                 const QList<QPushButton *> buttons = rowButtons(widget);
                 ASSERT_EQ(buttons.size(), int(row.buttons.size()));
@@ -527,7 +530,7 @@ protected:
 
     static DevServer::Reply apiBody(const QByteArray &body)
     {
-        return {200, {{"Content-Type", "application/json"}}, body};
+        return {200, {{"Content-Type", "application/json"}}, body, false, {}};
     }
 
     MainWindow *main = nullptr;
@@ -578,7 +581,7 @@ TEST_F(OuterAccountTipTest, ARefusalIsReportedOnceAndAnyOtherFailureJustCloses)
     };
     const Row rows[] = {
         {"refused", apiBody(R"({"code": 1000, "msg": "account frozen", "data": null})"), 1},
-        {"unreachable", {200, {}, {}, true}, 0},
+        {"unreachable", {200, {}, {}, true, {}}, 0},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -588,8 +591,9 @@ TEST_F(OuterAccountTipTest, ARefusalIsReportedOnceAndAnyOtherFailureJustCloses)
         emit session->sigOuterLoginAck(state, QStringLiteral("code-1"));
         ASSERT_TRUE(waitClosed());
         ASSERT_EQ(failed.count(), row.failures);
-        if (row.failures)
+        if (row.failures) {
             EXPECT_EQ(failed[0][0].toString(), "account frozen");
+        }
         EXPECT_EQ(tip->pageStack()->currentIndex(), 0);
     }
 }

@@ -76,9 +76,9 @@ TEST_F(QrCodeViewModelTest, TheImageComesFromTheAccountServiceAndPollingStartsBe
     EXPECT_EQ(order, (QList<QByteArray>{"polling, onReAttached", "initFinish"}));
     EXPECT_FALSE(dialog->qrLabel()->isHidden());
     EXPECT_EQ(dialog->qrLabel()->size(), QSize(172, 172));
-    ASSERT_NE(dialog->qrLabel()->pixmap(), nullptr);
-    EXPECT_FALSE(dialog->qrLabel()->pixmap()->isNull());
-    EXPECT_LE(dialog->qrLabel()->pixmap()->width(), 172);
+    const QPixmap code = dialog->qrLabel()->pixmap(Qt::ReturnByValue);
+    EXPECT_FALSE(code.isNull());
+    EXPECT_LE(code.width(), 172);
     ASSERT_NE(pollTimer(dialog), nullptr) << "polling started with the image on screen";
     EXPECT_EQ(dialog->currentPage(), KivQrCodeDialog::QrCodePage);
     delete dialog.data();

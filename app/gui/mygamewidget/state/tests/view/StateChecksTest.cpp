@@ -278,8 +278,9 @@ TEST_F(StateChecksTest, ThePlatformAnswerTakesTheRoadOfTheState)
         EXPECT_EQ(crossDevice.count(), 0) << "the SDK has no account yet";
         EXPECT_EQ(signIns.count(), row.signIn ? 1 : 0);
         EXPECT_EQ(fetches.count(), row.fetch ? 1 : 0);
-        if (row.line)
+        if (row.line) {
             EXPECT_EQ(log.count(row.line), 1) << log.text();
+        }
     }
 }
 

@@ -223,8 +223,9 @@ TEST_F(StateDownloadTest, AnAllowedDownloadGoesOnToTheRegistrationLimit)
         item.error_code = row.errorCode;
         item.download_limit_tips = "the tips";
         emit games()->sigAppDownloadCheckAck(kDownloadGame, item);
-        if (row.ssdAnswer)
+        if (row.ssdAnswer) {
             ASSERT_TRUE(pressDialogButton(row.ssdAnswer));
+        }
         EXPECT_EQ(decliner.declined, 1);
         EXPECT_TRUE(log.contains("showTestAccountLimitDialog,gameId=12"));
         EXPECT_TRUE(isIn(machineOf(*widget), fsm::kDownload)) << "declined limit restores";
@@ -665,9 +666,10 @@ TEST_F(StateDownloadTest, GameOneIsReinstalledUnlessItsWhitelistMatches)
         auto widget = makeWidget(row.gameId);
         LogCapture log;
         EXPECT_EQ(viewModelOf(*widget).needReInstall(row.gameId), row.reinstall);
-        if (row.gameId == 1)
+        if (row.gameId == 1) {
             EXPECT_TRUE(log.contains(std::string("[v63]check game status: need to reinstall with ")
                                      + (row.reinstall ? "true" : "false")));
+        }
     }
 }
 

@@ -456,8 +456,9 @@ TEST_F(StateEmulatorTest, ASignOutStopsTheGamesDownloadUnlessTheClientIsAChannel
         stub->drain();
         EXPECT_EQ(rowLog.count("onLogout gameId=7"), 1);
         EXPECT_EQ(cancels.size(), channelPackage ? 0 : 1);
-        if (!cancels.isEmpty())
+        if (!cancels.isEmpty()) {
             EXPECT_EQ(cancels.front().at(0).toInt(), kGame);
+        }
         EXPECT_EQ(repository()->downloadVersionCode(kGame).isEmpty(), !channelPackage);
         EXPECT_EQ(stub->callsOf("shutdownPlayer").size(), shutdowns + (channelPackage ? 0 : 1))
             << "the player is closed";
@@ -730,9 +731,10 @@ TEST_F(StateEmulatorVersionTest, TheVersionCheckUpdatesTheEmulatorOrTheGameOrRes
             EXPECT_EQ(machineOf(*widget).current(), machineOf(*widget).state(fsm::kUpdate))
                 << "restored";
         }
-        if (row.line && std::string(row.line) == "game 7 exists and no need update")
+        if (row.line && std::string(row.line) == "game 7 exists and no need update") {
             EXPECT_EQ(machineOf(*widget).current(), machineOf(*widget).state(fsm::kStart))
                 << "reset from the store";
+        }
         EXPECT_EQ(NuboManager::getInstance().getDownloadingGameId(), row.markAfter);
         EXPECT_EQ(NuboManager::getInstance().isGameDownloading(), row.markAfter != 0);
         NuboManager::getInstance().setGameDownloading(0, false);

@@ -106,8 +106,9 @@ TEST_F(StateRepairTest, APassedOrIgnoredValidityCheckGoesOnWithTheStart)
         LogCapture log;
         emit repair->sigCheckValidatyStart(9);
         emit repair->sigCheckValidatyDone(9, valid);
-        if (!valid)
+        if (!valid) {
             ASSERT_TRUE(pressDialogButton("ignore"));
+        }
         EXPECT_TRUE(log.contains("afterCommonBuild gameId=9"));
         EXPECT_FALSE(log.contains("emit sigCheckValidatyReq 9")) << "not checked again";
     }
@@ -144,8 +145,9 @@ TEST_F(StateRepairTest, AFailedValidityCheckLetsOnlyAnIgnorableGameStart)
         emit repair->sigCheckValidatyDone(gameId, false);
         ASSERT_TRUE(pressDialogButton(row.answer));
         EXPECT_EQ(repairs.count(), row.repairRequests);
-        if (row.uiStateId != -1)
+        if (row.uiStateId != -1) {
             EXPECT_EQ(machineOf(*widget).uiStateId(), row.uiStateId);
+        }
     }
 }
 

@@ -163,8 +163,9 @@ TEST_F(StateUpdateTest, ARestoredWindowAsksTheLastGamesBuilds)
         EXPECT_FALSE(log.contains("updateBuildInfo")) << "minimised: nothing";
         getMainWindow()->showNormal();
         EXPECT_EQ(log.count("updateBuildInfo: about to check game build info."), row.asked ? 1 : 0);
-        if (row.asked)
+        if (row.asked) {
             ASSERT_TRUE(waitUntil([&] { return server.requestsTo(kLastBuildPath).size() == 1; }));
+        }
         EXPECT_EQ(server.requestsTo(kLastBuildPath).size(), row.asked ? 1 : 0);
         server.clear();
     }
