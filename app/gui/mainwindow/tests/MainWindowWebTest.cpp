@@ -104,7 +104,7 @@ protected:
         QSignalSpy results(store->view(), &QCefView::reportJavascriptResult);
         store->executeJavascriptWithResult(0, code, QString(), context);
         QString value;
-        QTest::qWaitFor(
+        const bool answered = QTest::qWaitFor(
             [&] {
                 while (!results.isEmpty()) {
                     const QList<QVariant> result = results.takeFirst();
@@ -116,6 +116,7 @@ protected:
                 return false;
             },
             kWait);
+        EXPECT_TRUE(answered) << "no answer to: " << code.toStdString();
         return value;
     }
 

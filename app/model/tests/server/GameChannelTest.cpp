@@ -244,7 +244,7 @@ TEST_F(GameChannelTest, AHungGameHoldsNeitherTheGuiThreadNorTheOtherGamesPings)
     timing.checkFirstDelayMs = 3600000;
     ipc->setTiming(timing);
     ChannelGame &hung = runGame("jf_hung", {"--hang"});
-    ChannelGame &fine = runGame("jf_fine");
+    runGame("jf_fine");
     QSignalSpy started(ipc.get(), &IpcModel::sigGameStarted);
     ipc->startMonitorGameState(303, 0, false);
     ASSERT_EQ(linesOf(hung, "main 9", 1).size(), 1);
