@@ -24,6 +24,11 @@ void ServedDialogTest::TearDownTestSuite()
     server.reset();
 }
 
+void ServedDialogTest::signIn()
+{
+    signInWithCode(server->command({{"cmd", "webapi.login_code"}}).value("code").toString());
+}
+
 QStringList varskStubCalls()
 {
     QStringList calls;

@@ -16,6 +16,8 @@ public:
     // For a suite's SetUpTestSuite: the dialog fixture, then the server with `roles`.
     static void startServer(const QStringList &roles);
     static void TearDownTestSuite();
+    // Signs the player in with a fresh one-time code of the server.
+    static void signIn();
 
 protected:
     using DialogTest::DialogTest;

@@ -148,15 +148,8 @@ TEST_F(ChildControlDialogTest, ARefusedPageShowsTheErrorPageAndRetryLoadsItAgain
 
 TEST_F(ChildControlDialogTest, ASecondPinRequestReplacesTheDialog)
 {
-    const QString code = server->command({{"cmd", "webapi.login_code"}}).value("code").toString();
+    ASSERT_NO_FATAL_FAILURE(signIn());
     const auto session = ModelProvider::getModel<UserSessionModel>();
-    UserSession::Login::Req request;
-    request.code = code.toStdString();
-    request.state = "state";
-    request.loginType = "0";
-    request.createGuestConfirmCode = "0";
-    session->login(request);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session->isLogin(); }, kWait));
 
     MainWindowViewModel openers;
     openers.setupConnection();

@@ -113,20 +113,6 @@ protected:
         return result;
     }
 
-    void signIn()
-    {
-        const QString code
-            = server->command({{"cmd", "webapi.login_code"}}).value("code").toString();
-        const auto session = ModelProvider::getModel<UserSessionModel>();
-        UserSession::Login::Req request;
-        request.code = code.toStdString();
-        request.state = "state";
-        request.loginType = "0";
-        request.createGuestConfirmCode = "0";
-        session->login(request);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return session->isLogin(); }, kWait));
-    }
-
     ModelSources sources;
     MainWindow *main = nullptr;
     std::shared_ptr<SqlModel> sql;
@@ -187,7 +173,7 @@ TEST_F(HiddenGamesDialogTest, AContentThatIsNotReadyLeavesOnlyTheTitle)
 
 TEST_F(HiddenGamesDialogTest, ASessionEndingHiddenListReplySignsThePlayerOut)
 {
-    signIn();
+    ASSERT_NO_FATAL_FAILURE(signIn());
     const auto session = ModelProvider::getModel<UserSessionModel>();
     QSignalSpy expired(session.get(), &UserSessionModel::sigUserSessionExpired);
     server->script("GET", "/app/v1/game_library/hidden_app/list",
@@ -203,7 +189,7 @@ TEST_F(HiddenGamesDialogTest, ASessionEndingHiddenListReplySignsThePlayerOut)
 
 TEST_F(HiddenGamesDialogTest, RemovingAGameWaitsForTheServersAcknowledgement)
 {
-    signIn();
+    ASSERT_NO_FATAL_FAILURE(signIn());
     for (const char *id : {"12", "201"})
         sql->appendHiddenGame(QString::fromLatin1(id));
     // The library's answer to the un-hide request, as the main window's view model plays it.

@@ -69,20 +69,6 @@ protected:
         context.reset();
     }
 
-    void signIn()
-    {
-        const QString code
-            = server->command({{"cmd", "webapi.login_code"}}).value("code").toString();
-        const auto session = ModelProvider::getModel<UserSessionModel>();
-        UserSession::Login::Req request;
-        request.code = code.toStdString();
-        request.state = "state";
-        request.loginType = "0";
-        request.createGuestConfirmCode = "0";
-        session->login(request);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return session->isLogin(); }, kWait));
-    }
-
     static void setOrder(int status)
     {
         server->command({{"cmd", "webapi.order"}, {"order_id", kOrderId}, {"status", status}});
