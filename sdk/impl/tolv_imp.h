@@ -280,6 +280,9 @@ public:
     // The language set-up of init: the translator refilled from the local text file or the
     // built-in table, then the translation service asked for a newer table on the net thread.
     void SetUpLanguage(const std::u16string &code);
+    // The text table built into the library, also after the service sent a newer one; empty when
+    // it is missing.
+    static std::string GetDefaultI18nData();
     // The pay library's mode: the option "tolv_option_is_jf_test_env".
     bool IsPayTestEnvironment() const { return GetIntOption("tolv_option_is_jf_test_env") != 0; }
     // Posts to the net thread the cancel of a pay-confirm event: the device (registered when

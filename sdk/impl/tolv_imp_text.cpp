@@ -52,6 +52,11 @@ std::string CTolvImp::TranslateTextUtf8(const std::string &key)
     return WStringToUtf8(TranslateText(Utf8ToWString(key)));
 }
 
+std::string CTolvImp::GetDefaultI18nData()
+{
+    return std::string(BuiltInTranslationDocument());
+}
+
 void CTolvImp::SetUpLanguage(const std::u16string &code)
 {
     const std::string path = LocalTextFilePath();

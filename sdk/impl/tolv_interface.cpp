@@ -7,6 +7,7 @@
 #include "tolv_imp.h"
 
 #include <atomic>
+#include <string>
 
 namespace Tolv {
 namespace {
@@ -134,9 +135,9 @@ void CTolv_Interface::SetDeviceInfo(const char *) { NotAvailable(__func__); }
 
 void CTolv_Interface::getDefaultI18nData(void (*receiver)(const char *, unsigned long long))
 {
-    NotAvailable(__func__);
+    const std::string table = CTolvImp::GetDefaultI18nData();
     if (receiver)
-        receiver("", 0);
+        receiver(table.c_str(), table.size());
 }
 
 bool CTolv_Interface::GetTolvSpecification(const char *, char *, unsigned int)

@@ -3,11 +3,14 @@
 #include "RequestHarness.h"
 #include "encoding.h"
 #include "text_tables.h"
+#include "tolv_interface.h"
 #include "tolv_text_translator.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -94,6 +97,14 @@ TEST(TextTablesRulesTest, TheLocalFileIsUsedOnlyWhenItIsOfThisVersionAndUsable)
     }
 }
 
+namespace {
+std::vector<std::string> g_handedOver;
+void ReceiveTable(const char *text, unsigned long long length)
+{
+    g_handedOver.emplace_back(text, std::size_t(length));
+}
+} // namespace
+
 class TextTablesTest : public ServiceTest
 {
 protected:
@@ -151,6 +162,15 @@ TEST_F(TextTablesTest, ANewerTableIsStoredAndReplacesTheTextsOfOpenWindows)
     EXPECT_EQ(core.GetTranslator(), before) << "windows left open by the release keep translating";
     EXPECT_EQ(before->Translate(u"no_more_remind", false), u"别再提醒");
     EXPECT_EQ(server.requestsTo(kTableFile).size(), 1);
+    // The game is handed the built-in table, not the newer one, once and before the call returns.
+    g_handedOver.clear();
+    Tolv::CTolv_Interface *facade = Tolv::CTolv_Interface::Create_Interface();
+    facade->getDefaultI18nData(&ReceiveTable);
+    ASSERT_EQ(g_handedOver.size(), 1u);
+    EXPECT_EQ(g_handedOver.front(), std::string(BuiltInTranslationDocument()));
+    EXPECT_NE(g_handedOver.front().find("\"no_more_remind\""), std::string::npos);
+    facade->getDefaultI18nData(nullptr);
+    Tolv::CTolv_Interface::Release_Interface();
 }
 
 TEST_F(TextTablesTest, AddressesOutsideTheMakersHttpsHostsAreNotFetched)
