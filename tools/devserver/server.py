@@ -533,6 +533,8 @@ class DevServer:
         """Binds without listening, so that connections to the port are refused and nobody else
         can listen there. Returns the port and a function that undoes it."""
         sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        # The test fixture may hold the port bound the same way between two servers.
+        sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
         try:
             sock.bind((address, port))
         except OSError as e:

@@ -13,6 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <vector>
+
 namespace {
 
 constexpr int kAnswerTimeoutMs = 30000;
@@ -25,11 +32,60 @@ QByteArray fromBase64(const QJsonValue &value)
 // The ports of the first server of this process, and whether a server listens on them now.
 struct ProcessPorts
 {
+    ProcessPorts() = default;
+    ProcessPorts(const ProcessPorts &) = delete;
+    ProcessPorts &operator=(const ProcessPorts &) = delete;
+    ~ProcessPorts()
+    {
+        for (const int socket : bound)
+            ::close(socket);
+    }
+
     int https = 0;
     int pinned = 0;
     int http = 0;
     bool held = false;
+    // Sockets bound to those ports, without listening, once the first server has stopped.
+    std::vector<int> bound;
 };
+
+// Binds a socket to address:port without listening. Servers that listen there later share the
+// address; an automatic choice of port by any other program skips it.
+int bindWithoutListening(const char *address, int port)
+{
+    const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket < 0)
+        return -1;
+    const int on = 1;
+    sockaddr_in where{};
+    where.sin_family = AF_INET;
+    where.sin_port = htons(static_cast<uint16_t>(port));
+    if (::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0
+        || ::inet_pton(AF_INET, address, &where.sin_addr) != 1
+        || ::bind(socket, reinterpret_cast<const sockaddr *>(&where), sizeof where) != 0) {
+        ::close(socket);
+        return -1;
+    }
+    return socket;
+}
+
+// Keeps the ports of the process's first server bound while no server listens there, so that
+// no other program on the machine is given them before a later server of this process starts.
+// A port that cannot be bound stays unheld: a later server then falls back to new ports.
+void keepPortsBound(ProcessPorts &ports)
+{
+    if (!ports.bound.empty())
+        return;
+    const std::pair<const char *, int> places[] = {
+        {"127.0.0.1", ports.https},  {"127.0.0.2", ports.https}, {"127.0.0.1", ports.pinned},
+        {"127.0.0.2", ports.pinned}, {"127.0.0.1", ports.http},
+    };
+    for (const auto &[address, port] : places) {
+        const int socket = bindWithoutListening(address, port);
+        if (socket >= 0)
+            ports.bound.push_back(socket);
+    }
+}
 
 ProcessPorts &processPorts()
 {
@@ -81,8 +137,10 @@ DevServer::~DevServer()
             m_process.waitForFinished();
         }
     }
-    if (m_holdsProcessPorts)
+    if (m_holdsProcessPorts) {
         processPorts().held = false;
+        keepPortsBound(processPorts());
+    }
 }
 
 QString DevServer::stateDir() const
@@ -97,8 +155,11 @@ bool DevServer::start(const QStringList &extraArguments)
     if (!(reuse && launch(extraArguments, ports.https, ports.pinned, ports.http))
         && !launch(extraArguments, 0, 0, 0))
         return false;
-    if (ports.https == 0)
-        ports = {m_httpsPort, m_pinnedPort, m_httpPort, false};
+    if (ports.https == 0) {
+        ports.https = m_httpsPort;
+        ports.pinned = m_pinnedPort;
+        ports.http = m_httpPort;
+    }
     m_holdsProcessPorts = !ports.held && m_httpsPort == ports.https;
     ports.held = ports.held || m_holdsProcessPorts;
     return true;
@@ -188,8 +249,10 @@ void DevServer::writeTolvConfig(const QString &path) const
 {
     QFile shipped(ServiceSettings::dataFilePath());
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << shipped.fileName().toStdString();
-    const QJsonObject settings =
-        QJsonDocument::fromJson(shipped.readAll()).object().value(QStringLiteral("settings")).toObject();
+    const QJsonObject settings = QJsonDocument::fromJson(shipped.readAll())
+                                     .object()
+                                     .value(QStringLiteral("settings"))
+                                     .toObject();
     const QString self = QStringLiteral("https://127.0.0.1:%1").arg(m_httpsPort);
     QJsonObject config;
     for (const QString &key : settings.keys()) {
@@ -433,8 +496,7 @@ qint64 DevServer::Content::changedBytes(int contentId, const QString &version) c
         .toLongLong();
 }
 
-QMap<QString, qint64> DevServer::Content::changedChunks(int contentId,
-                                                        const QString &version) const
+QMap<QString, qint64> DevServer::Content::changedChunks(int contentId, const QString &version) const
 {
     QMap<QString, qint64> chunks;
     const QJsonObject changed
@@ -549,8 +611,8 @@ void DevServer::truncateObject(const QString &object, qint64 at, int times)
 
 DevServer::PlainFiles DevServer::servePlainFiles(const QString &dir)
 {
-    const QJsonObject answer
-        = command({{QStringLiteral("cmd"), QStringLiteral("cdn.files")}, {QStringLiteral("dir"), dir}});
+    const QJsonObject answer = command(
+        {{QStringLiteral("cmd"), QStringLiteral("cdn.files")}, {QStringLiteral("dir"), dir}});
     return {answer.value(QStringLiteral("base")).toString(),
             answer.value(QStringLiteral("httpsBase")).toString()};
 }

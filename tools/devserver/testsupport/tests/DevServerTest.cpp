@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHostAddress>
 #include <QJsonDocument>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -86,8 +88,8 @@ TEST_F(DevServerTest, CountersPerObjectKindAndChunkResetToZero)
     const QString version = QStringLiteral("B");
     const QString manifest = content.manifestObject(kContent, version);
     const QString head = content.headObject(kContent, version, QStringLiteral("data/new.bin"));
-    const QString chunk = content.chunkObjects(kContent, version, QStringLiteral("data/new.bin"))
-                              .first();
+    const QString chunk
+        = content.chunkObjects(kContent, version, QStringLiteral("data/new.bin")).first();
     for (const QString &object : {manifest, head, chunk, chunk})
         EXPECT_EQ(getObject(object).StatusCode, 200) << object.toStdString();
 
@@ -128,8 +130,7 @@ TEST_F(DevServerTest, PerObjectSwitchesApplyToTheirRequestsOnly)
     server.answerWithErrorBody(manifest, {{"code", 404}, {"msg", "not found"}});
     const HttpResponse error = getObject(manifest);
     EXPECT_EQ(error.StatusCode, 200);
-    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(error.Body)).object()["code"],
-              404);
+    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(error.Body)).object()["code"], 404);
 
     server.failObject(manifest, 503, 2);
     EXPECT_EQ(getObject(manifest).StatusCode, 503);
@@ -191,7 +192,8 @@ TEST_F(DevServerTest, ServiceSwitchesShapeTheDistributionReply)
 } // namespace
 
 // The programs under test read the service hosts once per process: a later server of the same
-// process listens where the first one did, unless that one still runs.
+// process listens where the first one did, unless that one still runs. Between the two, no other
+// program may take those ports.
 TEST(DevServerPorts, ALaterServerOfTheProcessTakesTheFirstOnesPorts)
 {
     const auto portsOf = [](const DevServer &server) {
@@ -206,6 +208,12 @@ TEST(DevServerPorts, ALaterServerOfTheProcessTakesTheFirstOnesPorts)
         ASSERT_TRUE(meanwhile.start()) << meanwhile.errorString().toStdString();
         EXPECT_NE(meanwhile.httpsPort(), server.httpsPort());
         EXPECT_NE(meanwhile.httpPort(), server.httpPort());
+    }
+    for (const int port : first) {
+        QTcpSocket other;
+        EXPECT_FALSE(other.bind(QHostAddress::LocalHost, static_cast<quint16>(port),
+                                QAbstractSocket::DontShareAddress))
+            << "port " << port << " was free for another program";
     }
     DevServer later;
     ASSERT_TRUE(later.start()) << later.errorString().toStdString();
