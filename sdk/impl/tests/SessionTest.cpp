@@ -355,9 +355,9 @@ TEST_F(SessionTest, TicketResultsReachTheirSlotOnTheUiThread)
         for (int slot : {5, 6}) {
             const std::size_t before = game.callsOf(slot).size();
             if (slot == 5)
-                core.RequestUserTicket();
+                core.GetUserTicket();
             else
-                core.RequestPelvLoginTicket();
+                core.GetPelvLoginTicket();
             ASSERT_TRUE(pump([&] { return game.callsOf(slot).size() > before; }));
             const SlotCall call = game.callsOf(slot).back();
             EXPECT_EQ(call.thread, uiThread);
@@ -377,7 +377,7 @@ TEST_F(SessionTest, ContractStateReachesSlotFour)
     ASSERT_NO_FATAL_FAILURE(signInAndStore());
     control(QStringLiteral("tolv.contract"), {{QStringLiteral("user_id"), QString::fromStdString(user.id)},
                                               {QStringLiteral("sign_type"), 1}});
-    core.QueryContractStatus();
+    ASSERT_TRUE(core.PostToNetThread([&] { core.QuerySubscriptionStatus(device, user); }));
     ASSERT_TRUE(pump([&] { return game.callsOf(4).size() == 1; }));
     EXPECT_EQ(game.callsOf(4)[0].arguments, std::vector<std::string>{"1"});
     EXPECT_EQ(game.callsOf(4)[0].thread, std::this_thread::get_id());
@@ -386,7 +386,7 @@ TEST_F(SessionTest, ContractStateReachesSlotFour)
     refused.status = 400;
     refused.body = R"({"code":9011,"reason":"no contract"})";
     server.script("GET", "/tolv/api/contract/query", refused);
-    core.QueryContractStatus();
+    ASSERT_TRUE(core.PostToNetThread([&] { core.QuerySubscriptionStatus(device, user); }));
     ASSERT_TRUE(pump([&] { return game.callsOf(4).size() == 2; }));
     EXPECT_EQ(game.callsOf(4)[1].arguments, std::vector<std::string>{"2"});
 }
@@ -395,10 +395,9 @@ TEST_F(SessionTest, WithoutACallbackObjectNothingIsSentOrDelivered)
 {
     ASSERT_NO_FATAL_FAILURE(signInAndStore());
     ASSERT_TRUE(core.Init(kGameId, kUdid, "channel", "reserved", kJfGameId, nullptr, 0));
-    core.RequestUserTicket();
-    core.RequestPelvLoginTicket();
-    core.QueryContractStatus();
-    onNetThread([] {}); // the three ran before this
+    core.GetUserTicket();
+    core.GetPelvLoginTicket();
+    onNetThread([&] { core.QuerySubscriptionStatus(device, user); }); // the tickets ran before this
     drainUiThread();
     EXPECT_EQ(callsTo(QStringLiteral("api/users/create_ticket")), 0);
     EXPECT_EQ(callsTo(QStringLiteral("api/users/get_pelv_login_ticket_by_token")), 0);
