@@ -2,6 +2,7 @@
 // against the account-and-payment role with a Qt event loop on the main thread as the game's UI
 // thread: the external access token text, the remembered accounts, forgetting one, the tickets,
 // the subscription state, the configuration queries and the agreement pages.
+#include "LogPipe.h"
 #include "RequestHarness.h"
 #include "account_list.h"
 
@@ -26,19 +27,6 @@ protected:
     {
         Tolv::CTolv_Interface::Release_Interface(); // the facade only: init went to the core
         RoleTest::TearDown();
-    }
-    void signInAndStore()
-    {
-        ASSERT_NO_FATAL_FAILURE(signIn());
-        ASSERT_TRUE(SaveDevice(device));
-        SetCurrentUser(user);
-    }
-    int callsTo(const QString &route)
-    {
-        int count = 0;
-        for (const QJsonValue &call : control(QStringLiteral("tolv.calls"))[QStringLiteral("calls")].toArray())
-            count += call.toObject()[QStringLiteral("route")].toString() == route;
-        return count;
     }
     QByteArray transformPath() const
     {
@@ -146,6 +134,7 @@ TEST_F(AccountOperationsTest, TokenInformationAfterLoginComesThroughTheTransform
         SCOPED_TRACE(debug);
         ASSERT_TRUE(init(debug));
         clearLoggedLines();
+        LogPipe file(16);
         const char *text = facade->getExtAccessTokenInfo();
         ASSERT_NE(text, nullptr);
         PelvDevice pelv;
@@ -158,9 +147,12 @@ TEST_F(AccountOperationsTest, TokenInformationAfterLoginComesThroughTheTransform
                                          + user.ext_access_token + "\"}\n");
         EXPECT_EQ(loggedAfter("--- getExtAccessTokenInfo success, result: "),
                   std::string(std::strlen(text), 'x'));
-        expectNoSecretIn(loggedLines(), {user.ext_access_token, pelv.pelv_device_key, device.key});
+        const std::vector<std::string> fileLines = file.lines();
+        EXPECT_TRUE(logged(fileLines, "--- getExtAccessTokenInfo success, result: xxxxxxxxxx"));
+        for (const std::vector<std::string> &lines : {loggedLines(), fileLines})
+            expectNoSecretIn(lines, {user.ext_access_token, pelv.pelv_device_key, device.key});
     }
-    EXPECT_EQ(callsTo(QString::fromLatin1(kTransformRoute)), 1);
+    EXPECT_EQ(callCount(QString::fromLatin1(kTransformRoute)), 1);
 }
 
 // ---- Remembered accounts --------------------------------------------------------------------
@@ -304,6 +296,7 @@ TEST_F(AccountOperationsTest, TicketsThroughTheFacade)
         EXPECT_EQ(refused.thread, uiThread);
     }
     ASSERT_NO_FATAL_FAILURE(signInAndStore());
+    LogPipe file(16);
     for (int slot : {5, 6}) {
         SCOPED_TRACE(slot);
         const SlotCall issued = ask(slot);
@@ -311,7 +304,8 @@ TEST_F(AccountOperationsTest, TicketsThroughTheFacade)
         EXPECT_EQ(issued.arguments[0], "0");
         EXPECT_EQ(issued.arguments[2], "success");
         EXPECT_EQ(issued.thread, uiThread);
-        expectNoSecretIn(loggedLines(), {issued.arguments[1], user.token, device.key});
+        for (const std::vector<std::string> &lines : {loggedLines(), file.lines()})
+            expectNoSecretIn(lines, {issued.arguments[1], user.token, device.key});
     }
 }
 
@@ -346,7 +340,7 @@ TEST_F(AccountOperationsTest, SubscriptionQueryNeedsADeviceAndAUserOfTheOwnChann
     }
     onNetThread([] {});
     drainUiThread();
-    EXPECT_EQ(callsTo(QStringLiteral("api/contract/query")), 0);
+    EXPECT_EQ(callCount(QStringLiteral("api/contract/query")), 0);
     EXPECT_TRUE(game.callsOf(4).empty());
 }
 
@@ -399,7 +393,7 @@ TEST_F(AccountOperationsTest, ConfigurationQueriesWaitForTheFetchedConfiguration
     EXPECT_STREQ(buffer, "##");
     EXPECT_TRUE(facade->GetTolvSpecification("tolv_getspec_user_did_paste", buffer, sizeof buffer));
     EXPECT_STREQ(buffer, "0");
-    EXPECT_EQ(callsTo(QStringLiteral("games/pc_config")), 0) << "the queries never fetch";
+    EXPECT_EQ(callCount(QStringLiteral("games/pc_config")), 0) << "the queries never fetch";
 
     GameConfig fetched;
     std::string error;

@@ -16,21 +16,6 @@ namespace {
 class SessionTest : public RoleTest
 {
 protected:
-    // The player signed in, as the core keeps it: the stored device and the current user.
-    void signInAndStore()
-    {
-        ASSERT_NO_FATAL_FAILURE(signIn());
-        ASSERT_TRUE(SaveDevice(device));
-        SetCurrentUser(user);
-    }
-    // How often the role answered `route`.
-    int callsTo(const QString &route)
-    {
-        int count = 0;
-        for (const QJsonValue &call : control(QStringLiteral("tolv.calls"))[QStringLiteral("calls")].toArray())
-            count += call.toObject()[QStringLiteral("route")].toString() == route;
-        return count;
-    }
     // A login-method reply with one group and a country list of method 7; the list's hash.
     QString setLoginMethods(int expire_time)
     {
@@ -103,7 +88,7 @@ TEST_F(SessionTest, GameConfigurationIsFetchedOnceAfterSuccessAndAgainAfterFailu
         EXPECT_TRUE(fetched) << error;
         EXPECT_EQ(config.version_id, 7);
     }
-    EXPECT_EQ(callsTo(QStringLiteral("games/pc_config")), 2);
+    EXPECT_EQ(callCount(QStringLiteral("games/pc_config")), 2);
     EXPECT_TRUE(logged("Game config app_mode==1, open debug mode"));
 
     // Debug mode is on from now: the next request says so.
@@ -141,7 +126,7 @@ TEST_F(SessionTest, FailedCommonConfigurationIsKeptAndAskedForAgain)
     EXPECT_EQ(second.polling_interval, 2);
     onNetThread([&] { third = core.GetCommonJsonConfig(); });
     EXPECT_EQ(third.code, 0);
-    EXPECT_EQ(callsTo(QStringLiteral("config/common.json")), 2);
+    EXPECT_EQ(callCount(QStringLiteral("config/common.json")), 2);
 }
 
 TEST_F(SessionTest, LoginMethodsExpireAndKeepTheCountryListOfTheirHash)
@@ -156,7 +141,7 @@ TEST_F(SessionTest, LoginMethodsExpireAndKeepTheCountryListOfTheirHash)
     onNetThread([&] { ASSERT_TRUE(core.GetLoginMethods(second, error)) << error; });
     EXPECT_EQ(lastCall()[QStringLiteral("params")].toObject()[QStringLiteral("country_codes_hash")].toString(), hash)
         << "asked again after an expiry of 0, with the hash it holds";
-    EXPECT_EQ(callsTo(QStringLiteral("games/{game}/login_methods")), 2);
+    EXPECT_EQ(callCount(QStringLiteral("games/{game}/login_methods")), 2);
     for (const LoginMethodsResponse *reply : {&first, &second}) {
         const MobileLoginCountryCodes &codes = reply->configs.at("7").country_codes;
         EXPECT_EQ(codes.hash, hash.toStdString());
@@ -224,7 +209,7 @@ TEST_F(SessionTest, UiThreadNeverWaitsForAFetchThatAVerificationHolds)
     Device stored;
     ASSERT_TRUE(LoadDeviceFromStorage(stored));
     EXPECT_EQ(waited.id, stored.id) << "the waiter took the running fetch's outcome";
-    EXPECT_EQ(callsTo(QStringLiteral("games/{game}/devices")), 1);
+    EXPECT_EQ(callCount(QStringLiteral("games/{game}/devices")), 1);
 }
 
 // ---- Device report --------------------------------------------------------------------------
@@ -399,9 +384,9 @@ TEST_F(SessionTest, WithoutACallbackObjectNothingIsSentOrDelivered)
     core.GetPelvLoginTicket();
     onNetThread([&] { core.QuerySubscriptionStatus(device, user); }); // the tickets ran before this
     drainUiThread();
-    EXPECT_EQ(callsTo(QStringLiteral("api/users/create_ticket")), 0);
-    EXPECT_EQ(callsTo(QStringLiteral("api/users/get_pelv_login_ticket_by_token")), 0);
-    EXPECT_EQ(callsTo(QStringLiteral("api/contract/query")), 0);
+    EXPECT_EQ(callCount(QStringLiteral("api/users/create_ticket")), 0);
+    EXPECT_EQ(callCount(QStringLiteral("api/users/get_pelv_login_ticket_by_token")), 0);
+    EXPECT_EQ(callCount(QStringLiteral("api/contract/query")), 0);
     for (int slot : {4, 5, 6})
         EXPECT_TRUE(game.callsOf(slot).empty()) << slot;
 }
