@@ -15,11 +15,21 @@ struct ConfigKey
 
 constexpr ConfigKey kConfigKeys[] = {
     {"tolv_getspec_pay_crossplatform_qrcode",
-     [](const GameConfig &c) { return std::string(c.only_qrcode_pay ? "1" : "0"); }},
-    {"tolv_getspec_ios_checkstand", [](const GameConfig &c) { return std::to_string(c.ios_checkstand); }},
-    {"tolv_getspec_harmony_checkstand", [](const GameConfig &c) { return std::to_string(c.hm_checkstand); }},
+     [](const GameConfig &c) {
+         return std::string(c.only_qrcode_pay ? "1" : "0");
+     }},
+    {"tolv_getspec_ios_checkstand",
+     [](const GameConfig &c) {
+         return std::to_string(c.ios_checkstand);
+     }},
+    {"tolv_getspec_harmony_checkstand",
+     [](const GameConfig &c) {
+         return std::to_string(c.hm_checkstand);
+     }},
     {"tolv_getspec_channel_pay_method",
-     [](const GameConfig &c) { return std::to_string(c.channel_pay_method); }},
+     [](const GameConfig &c) {
+         return std::to_string(c.channel_pay_method);
+     }},
 };
 
 constexpr char kPasteKey[] = "tolv_getspec_user_did_paste";

@@ -113,8 +113,8 @@ void CTolvImp::FetchTicket(int slot)
         const UserTicketResponse reply = RequestUsersCreateTicket(device.id, user.id, user.token);
         result = TicketResultOf(reply.code, reply.ticket, reply.reason);
     } else {
-        const PelvLoginTicketResponse reply =
-            RequestUsersGetPelvLoginTicketByToken(device.id, user.id, user.token);
+        const PelvLoginTicketResponse reply
+            = RequestUsersGetPelvLoginTicketByToken(device.id, user.id, user.token);
         result = TicketResultOf(reply.code, reply.ticket, reply.reason);
     }
     PostCarrierToUiThread([this, slot, result = std::move(result)] {
@@ -143,7 +143,8 @@ bool CTolvImp::GetUserSubscriptionPaymentInfo()
         return false;
     }
     if (user.login_channel != kOwnLoginChannel) {
-        qbase::LogPrintHooked(6, kAccountSource, __LINE__, "login_channel is not [%s]", kOwnLoginChannel);
+        qbase::LogPrintHooked(6, kAccountSource, __LINE__, "login_channel is not [%s]",
+                              kOwnLoginChannel);
         return false;
     }
     return PostCarrierToNetThread([this, device, user] { QuerySubscriptionStatus(device, user); });

@@ -57,7 +57,8 @@ bool CTolvImp::IsSwitchOnH5Payment()
 
 const char *CTolvImp::GetExtAccessTokenInfo()
 {
-    qbase::LogPrintHooked(14, kSpecificationSource, __LINE__, "--- game call getExtAccessTokenInfo.");
+    qbase::LogPrintHooked(14, kSpecificationSource, __LINE__,
+                          "--- game call getExtAccessTokenInfo.");
     User user;
     if (!GetCurrentUser(user)) {
         qbase::LogPrintHooked(6, kSpecificationSource, __LINE__, "no login user, return NULL.");
@@ -85,7 +86,8 @@ const char *CTolvImp::GetExtAccessTokenInfo()
         pelv = reply.device;
         SavePelvDevice(pelv);
     }
-    if (user.ext_access_token.empty() || pelv.pelv_device_id.empty() || pelv.pelv_device_key.empty()) {
+    if (user.ext_access_token.empty() || pelv.pelv_device_id.empty()
+        || pelv.pelv_device_key.empty()) {
         qbase::LogPrintHooked(6, kSpecificationSource, __LINE__, "has empty values, return NULL");
         return nullptr;
     }
@@ -102,8 +104,9 @@ const char *CTolvImp::GetExtAccessTokenInfo()
 
 std::string CTolvImp::GetPrivacyAgreementUrl()
 {
-    if (std::optional<std::string> page = MobileTwoAgreement(
-            *this, &LoginMethodsConfig::privacy_agreement, "use privacy agreement of not orlimar mobile"))
+    if (std::optional<std::string> page
+        = MobileTwoAgreement(*this, &LoginMethodsConfig::privacy_agreement,
+                             "use privacy agreement of not orlimar mobile"))
         return *page;
     GameConfig config;
     std::string error;

@@ -30,7 +30,8 @@ protected:
     }
     QByteArray transformPath() const
     {
-        return QByteArray("/tolv/games/") + kGameId + "/devices/" + device.id.c_str() + "/transform_pelv";
+        return QByteArray("/tolv/games/") + kGameId + "/devices/" + device.id.c_str()
+               + "/transform_pelv";
     }
     // A remembered account as the login stores it.
     static User remembered(const std::string &id, const std::string &token, int method)
@@ -42,7 +43,8 @@ protected:
         return stored;
     }
     // The secrets of the session: none of them may reach a log line.
-    void expectNoSecretIn(const std::vector<std::string> &lines, const std::vector<std::string> &secrets)
+    void expectNoSecretIn(const std::vector<std::string> &lines,
+                          const std::vector<std::string> &secrets)
     {
         for (const std::string &secret : secrets) {
             ASSERT_FALSE(secret.empty());
@@ -93,14 +95,16 @@ TEST_F(AccountOperationsTest, TokenInformationIsRefusedWithItsLine)
         {"transform refused",
          [&] {
              ASSERT_TRUE(SaveDevice(device));
-             server.script("POST", transformPath(), reply(400, R"({"code":1304,"reason":"设备异常"})"));
+             server.script("POST", transformPath(),
+                           reply(400, R"({"code":1304,"reason":"设备异常"})"));
          },
          "transform pelv error [设备异常]", false},
         {"transform answers another device",
          [&] {
              server.script("POST", transformPath(),
-                           reply(200, R"({"code":200,"msg":"ok","device":{"id":"dev-other",)"
-                                      R"("pelv_device_id":"pelv-other","pelv_device_key":"00ff"}})"));
+                           reply(200,
+                                 R"({"code":200,"msg":"ok","device":{"id":"dev-other",)"
+                                 R"("pelv_device_id":"pelv-other","pelv_device_key":"00ff"}})"));
          },
          "response device id mismatch", false},
         {"user without an external token",
@@ -142,9 +146,9 @@ TEST_F(AccountOperationsTest, TokenInformationAfterLoginComesThroughTheTransform
         EXPECT_EQ(pelv.id, device.id);
         ASSERT_FALSE(pelv.pelv_device_id.empty());
         ASSERT_FALSE(pelv.pelv_device_key.empty());
-        EXPECT_EQ(std::string(text), R"({"key":")" + pelv.pelv_device_key + R"(","pelv_device_id":")"
-                                         + pelv.pelv_device_id + R"(","pelv_token":")"
-                                         + user.ext_access_token + "\"}\n");
+        EXPECT_EQ(std::string(text), R"({"key":")" + pelv.pelv_device_key
+                                         + R"(","pelv_device_id":")" + pelv.pelv_device_id
+                                         + R"(","pelv_token":")" + user.ext_access_token + "\"}\n");
         EXPECT_EQ(loggedAfter("--- getExtAccessTokenInfo success, result: "),
                   std::string(std::strlen(text), 'x'));
         const std::vector<std::string> fileLines = file.lines();
@@ -174,10 +178,12 @@ TEST(AccountListTest, StyledListWithoutQrCodeAccountsThatHaveNoToken)
     };
     const Case cases[] = {
         {"none", {}, "{\n   \"accountList\" : []\n}\n"},
-        {"only QR-code accounts without token", {account("7", "", 17), account("8", "", 17)},
+        {"only QR-code accounts without token",
+         {account("7", "", 17), account("8", "", 17)},
          "{\n   \"accountList\" : []\n}\n"},
         {"stored order, QR-code account with a token kept",
-         {account("3", "tk-3", 1), account("7", "", 17), account("1", "", 7), account("9", "tk-9", 17)},
+         {account("3", "tk-3", 1), account("7", "", 17), account("1", "", 7),
+          account("9", "tk-9", 17)},
          "{\n"
          "   \"accountList\" : [\n"
          "      {\n         \"uid\" : \"3\"\n      },\n"
@@ -200,9 +206,9 @@ TEST_F(AccountOperationsTest, AccountListReachesSlot27OnTheCallingThread)
     const std::vector<SlotCall> calls = game.callsOf(27);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].thread, std::this_thread::get_id());
-    EXPECT_EQ(calls[0].arguments,
-              (std::vector<std::string>{"3", "{\n   \"accountList\" : [\n      {\n         \"uid\" : "
-                                             "\"501\"\n      }\n   ]\n}\n"}));
+    EXPECT_EQ(calls[0].arguments, (std::vector<std::string>{
+                                      "3", "{\n   \"accountList\" : [\n      {\n         \"uid\" : "
+                                           "\"501\"\n      }\n   ]\n}\n"}));
 }
 
 TEST_F(AccountOperationsTest, ClearUserInfoAnswersByModeAndStoresAccordingly)
@@ -327,7 +333,11 @@ TEST_F(AccountOperationsTest, SubscriptionQueryNeedsADeviceAndAUserOfTheOwnChann
                            reply(400, R"({"code":1304,"reason":"设备注册失败"})"));
          },
          "get device failed"},
-        {"no user", [&] { ASSERT_NO_FATAL_FAILURE(signIn()); ASSERT_TRUE(SaveDevice(device)); },
+        {"no user",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(signIn());
+             ASSERT_TRUE(SaveDevice(device));
+         },
          "get user failed"},
         {"another login channel", [&] { SetCurrentUser(user); }, "login_channel is not [orlimar]"},
     };
@@ -350,8 +360,9 @@ TEST_F(AccountOperationsTest, SubscriptionStateIsTheContractsOrTwoOnFailure)
     User own = user;
     own.login_channel = "orlimar";
     SetCurrentUser(own);
-    control(QStringLiteral("tolv.contract"), {{QStringLiteral("user_id"), QString::fromStdString(user.id)},
-                                              {QStringLiteral("sign_type"), 1}});
+    control(QStringLiteral("tolv.contract"),
+            {{QStringLiteral("user_id"), QString::fromStdString(user.id)},
+             {QStringLiteral("sign_type"), 1}});
     struct Case
     {
         const char *name;
@@ -382,14 +393,16 @@ TEST_F(AccountOperationsTest, SubscriptionStateIsTheContractsOrTwoOnFailure)
 
 TEST_F(AccountOperationsTest, ConfigurationQueriesWaitForTheFetchedConfiguration)
 {
-    QJsonObject config{{QStringLiteral("pay_cashier_type"), 4}, {QStringLiteral("ios_checkstand"), 2},
+    QJsonObject config{{QStringLiteral("pay_cashier_type"), 4},
+                       {QStringLiteral("ios_checkstand"), 2},
                        {QStringLiteral("only_qrcode_pay"), true}};
     control(QStringLiteral("tolv.config"), {{QStringLiteral("name"), QStringLiteral("pc_config")},
                                             {QStringLiteral("value"), config},
                                             {QStringLiteral("merge"), true}});
     char buffer[4] = "##";
     EXPECT_FALSE(facade->IsSwitchOnH5Payment());
-    EXPECT_FALSE(facade->GetTolvSpecification("tolv_getspec_ios_checkstand", buffer, sizeof buffer));
+    EXPECT_FALSE(
+        facade->GetTolvSpecification("tolv_getspec_ios_checkstand", buffer, sizeof buffer));
     EXPECT_STREQ(buffer, "##");
     EXPECT_TRUE(facade->GetTolvSpecification("tolv_getspec_user_did_paste", buffer, sizeof buffer));
     EXPECT_STREQ(buffer, "0");
@@ -401,7 +414,8 @@ TEST_F(AccountOperationsTest, ConfigurationQueriesWaitForTheFetchedConfiguration
     EXPECT_TRUE(facade->IsSwitchOnH5Payment());
     EXPECT_TRUE(facade->GetTolvSpecification("tolv_getspec_ios_checkstand", buffer, sizeof buffer));
     EXPECT_STREQ(buffer, "2");
-    EXPECT_TRUE(facade->GetTolvSpecification("tolv_getspec_pay_crossplatform_qrcode", buffer, sizeof buffer));
+    EXPECT_TRUE(facade->GetTolvSpecification("tolv_getspec_pay_crossplatform_qrcode", buffer,
+                                             sizeof buffer));
     EXPECT_STREQ(buffer, "1");
 }
 
@@ -410,15 +424,19 @@ TEST_F(AccountOperationsTest, ConfigurationQueriesWaitForTheFetchedConfiguration
 TEST_F(AccountOperationsTest, AgreementPagesFollowTheMobileTwoEntrance)
 {
     const auto methods = [](bool offered, bool configured) {
-        QJsonArray group{QJsonObject{{QStringLiteral("type"), 1}, {QStringLiteral("name"), QStringLiteral("账号登录")}}};
+        QJsonArray group{QJsonObject{{QStringLiteral("type"), 1},
+                                     {QStringLiteral("name"), QStringLiteral("账号登录")}}};
         if (offered)
-            group.append(QJsonObject{{QStringLiteral("type"), 14}, {QStringLiteral("name"), QStringLiteral("手机登录")}});
+            group.append(QJsonObject{{QStringLiteral("type"), 14},
+                                     {QStringLiteral("name"), QStringLiteral("手机登录")}});
         QJsonObject configs;
         if (configured) {
             configs.insert(QStringLiteral("14"),
                            QJsonObject{{QStringLiteral("url_info"),
-                                        QJsonObject{{QStringLiteral("privacy_agreement"), QStringLiteral("https://m2.example/privacy")},
-                                                    {QStringLiteral("reg_agreement"), QStringLiteral("https://m2.example/reg")}}}});
+                                        QJsonObject{{QStringLiteral("privacy_agreement"),
+                                                     QStringLiteral("https://m2.example/privacy")},
+                                                    {QStringLiteral("reg_agreement"),
+                                                     QStringLiteral("https://m2.example/reg")}}}});
         }
         return QJsonObject{{QStringLiteral("expire_time"), 3600},
                            {QStringLiteral("entrance"), QJsonArray{group}},
@@ -441,13 +459,16 @@ TEST_F(AccountOperationsTest, AgreementPagesFollowTheMobileTwoEntrance)
         bool line;
     };
     const Case cases[] = {
-        {"kind 14 with its settings", true, true, "https://m2.example/privacy", "https://m2.example/reg", true},
+        {"kind 14 with its settings", true, true, "https://m2.example/privacy",
+         "https://m2.example/reg", true},
         {"kind 14 without settings", true, false, "", "", false},
-        {"without kind 14", false, true, fetched.privacy_url, common.service_url.yd_reg_agreement, false},
+        {"without kind 14", false, true, fetched.privacy_url, common.service_url.yd_reg_agreement,
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        control(QStringLiteral("tolv.login_methods"), {{QStringLiteral("value"), methods(c.offered, c.configured)}});
+        control(QStringLiteral("tolv.login_methods"),
+                {{QStringLiteral("value"), methods(c.offered, c.configured)}});
         ClearLoginMethodsCache();
         clearLoggedLines();
         EXPECT_EQ(core.GetPrivacyAgreementUrl(), c.privacy);
