@@ -389,6 +389,19 @@ TEST_F(AccountOperationsTest, SubscriptionStateIsTheContractsOrTwoOnFailure)
     }
 }
 
+// A query that cannot be posted is refused, not promised.
+TEST_F(AccountOperationsTest, SubscriptionQueryIsRefusedWhileTheNetThreadIsStopped)
+{
+    ASSERT_NO_FATAL_FAILURE(signInAndStore());
+    User own = user;
+    own.login_channel = "orlimar";
+    SetCurrentUser(own);
+    core.Release();
+    clearLoggedLines();
+    EXPECT_FALSE(facade->GetUserSubscriptionPaymentInfo());
+    EXPECT_TRUE(logged("post_work_to_thread failed, net thread not running"));
+}
+
 // ---- Configuration queries ------------------------------------------------------------------
 
 TEST_F(AccountOperationsTest, ConfigurationQueriesWaitForTheFetchedConfiguration)
