@@ -8,12 +8,10 @@
 #include "qlog.h"
 #include "request_builders.h"
 #include "symmetric_encrypt.h"
+#include "text_convert.h"
 #include "ticket_result.h"
 #include "tolv_data_storage.h"
 #include "tolv_interface.h"
-
-#include <QMessageBox>
-#include <QString>
 
 #include <memory>
 
@@ -23,14 +21,6 @@ constexpr const char kSessionSource[] = "impl\\tolv_imp";
 constexpr int kUserTicketSlot = 5;
 constexpr int kPelvLoginTicketSlot = 6;
 constexpr int kContractUnknown = 2;
-
-void ShowDefaultNotice(const std::string &title, const std::string &text, const std::string &button)
-{
-    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title), QString::fromStdString(text),
-                    QMessageBox::NoButton);
-    box.addButton(QString::fromStdString(button), QMessageBox::AcceptRole);
-    box.exec();
-}
 
 } // namespace
 
@@ -130,11 +120,6 @@ void CTolvImp::QueryContractStatus()
     });
 }
 
-void CTolvImp::SetRoleInfo(const std::string &user_id, const Json::Value &role)
-{
-    PostCarrierToNetThread([this, user_id, role] { SyncRole(user_id, role); });
-}
-
 void CTolvImp::SyncRole(const std::string &user_id, const Json::Value &role)
 {
     User user;
@@ -193,30 +178,12 @@ void CTolvImp::ShowMessageAndLogout(const std::string &text)
     User user;
     if (!GetCurrentUser(user))
         return;
-    NoticeOperation notice;
-    SignOutOperation sign_out;
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        notice = m_notice;
-        sign_out = m_signOut;
-    }
-    (notice ? notice : ShowDefaultNotice)("提示", text, "确定");
-    if (sign_out)
-        sign_out();
-    else
-        ClearCurrentUser();
-    if (Tolv::ApiCallBack *callback = m_callback)
-        callback->onLogout(user.id.c_str());
+    ShowConfirmBox(Utf8ToWString(text), u"", u"确定");
+    Logout(true);
 }
 
 void CTolvImp::SetNoticeOperation(NoticeOperation notice)
 {
     std::lock_guard<std::mutex> lock(m_lock);
     m_notice = std::move(notice);
-}
-
-void CTolvImp::SetSignOutOperation(SignOutOperation sign_out)
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_signOut = std::move(sign_out);
 }
