@@ -35,8 +35,8 @@ void ShowTestNotice()
     CTolvImp &core = CTolvImp::GetInstance();
     const std::uint32_t flags = std::uint32_t(core.GetFormStyle());
     const std::uint32_t style = (flags & BaseForm::kFlagChildWindow) != 0
-        ? WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN
-        : WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+                                    ? WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN
+                                    : WS_OVERLAPPEDWINDOW | WS_VISIBLE;
     NoticeForm form;
     form.SetFormFlags(flags);
     form.SetTexts(QStringLiteral("测试"), QStringLiteral("确定"), QStringLiteral("取消"));

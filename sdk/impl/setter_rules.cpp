@@ -21,7 +21,7 @@ std::string RoleInfoRefusal(const std::string &uid, const std::string &text, Jso
     if (!ParseJson(text, parsed) || !parsed.isObject())
         return "set role failed, invalid role info!";
     for (const char *key : {"role_id", "nickname", "grade", "host_id", "host_name"}) {
-        const Json::Value *member = parsed.find(key, key + std::char_traits<char>::length(key));
+        const Json::Value *member = FindMember(parsed, key);
         if (!member || !member->isString())
             return std::string("incomplete role info, ") + key + " is necessary!";
     }
@@ -34,8 +34,8 @@ bool ReadGameDevice(const std::string &text, Device &device)
     Json::Value root;
     if (!ParseJson(text, root) || !root.isObject())
         return false;
-    const Json::Value *member = root.find("device", "device" + 6);
-    if (!member || !member->isObject())
+    const Json::Value *member = ObjectMember(root, "device");
+    if (!member)
         return false;
     Device read;
     read.parseFromJson(JsonToString(*member));

@@ -40,9 +40,9 @@ public:
     using WebVerifyShower = std::function<bool(const std::u16string &url, const std::string &ticket)>;
     // The modal confirmation box ("提示" over the game's window): message, cancel text (empty: one
     // button), confirm text; true when the player confirmed.
-    using NoticeOperation = std::function<bool(const std::u16string &message,
-                                               const std::u16string &cancel,
-                                               const std::u16string &confirm)>;
+    using NoticeOperation
+        = std::function<bool(const std::u16string &message, const std::u16string &cancel,
+                             const std::u16string &confirm)>;
 
     // The text option under which init keeps the jfGameId.
     static constexpr const char kJfGameIdKey[] = "__billing_game_id";
@@ -405,6 +405,11 @@ public:
         std::function<void(const std::string &message, const std::string &rules)> realname;
     };
     void SetTestWindows(TestWindows windows);
+    // UI thread: the toast with `text` over the game's window for three seconds, a child window
+    // with form-style bit 4, through the shower the window library installs (nothing until then).
+    using ToastShower = std::function<void(const std::u16string &text, bool child)>;
+    void SetToastShower(ToastShower shower);
+    void ShowToast(const std::u16string &text);
     void TestAasAlert(const char *text);
     void TestAasRules(const char *text);
     void TestNoticeForm(const char *text);
@@ -471,4 +476,5 @@ private:
     QrCodePollingWorker m_qrcodePoller;
 
     TestWindows m_testWindows; // UI thread
+    ToastShower m_showToast;   // UI thread
 };

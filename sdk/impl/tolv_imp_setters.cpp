@@ -1,5 +1,5 @@
 // The game's setters (device record, role, client platform, its own account-system login), the
-// confirmation box and the test windows.
+// confirmation box, the toast and the test windows.
 #include "tolv_imp.h"
 
 #include "init_parameters.h"
@@ -13,14 +13,15 @@
 namespace {
 
 constexpr const char kSettersSource[] = "impl\\tolv_imp";
+constexpr int kChildWindowStyle = 4;
 
-std::string Text(const char *value)
+std::string TextOrEmpty(const char *value)
 {
     return value ? value : "";
 }
 
 // The compact JSON of `value` without its line feed.
-std::string CompactJson(const Json::Value &value)
+std::string CompactJsonLine(const Json::Value &value)
 {
     std::string text = JsonToString(value);
     if (!text.empty() && text.back() == '\n')
@@ -77,7 +78,7 @@ void CTolvImp::SetDeviceInfo(const char *json)
     shown.removeMember("key");
     qbase::LogPrintHooked(14, kSettersSource, __LINE__,
                           "--- SDK call SetDeviceInfo success, with device info: %s",
-                          CompactJson(shown).c_str());
+                          CompactJsonLine(shown).c_str());
     SaveDevice(device);
 }
 
@@ -124,13 +125,14 @@ void CTolvImp::SetUserInfoLoginByPelv(const Tolv::CTolv_Interface::structUserRes
                               "--- SDK call SetUserInfoLoginByPelv with null pointer");
         return;
     }
-    const std::string response = Text(info->pcsPelvResponse);
-    const std::string typed_name = Text(info->pcsUserTypedUserName);
+    const std::string response = TextOrEmpty(info->pcsPelvResponse);
+    const std::string typed_name = TextOrEmpty(info->pcsUserTypedUserName);
     const char *const save_password = info->bSavePwd ? "true" : "false";
     if (GetInitParameters().debug) {
-        qbase::LogPrintHooked(14, kSettersSource, __LINE__,
-                              "--- SDK call SetUserInfoLoginByPelv with parameter pcsPelvResponse: %s",
-                              MaskSensitiveFields(response).c_str());
+        qbase::LogPrintHooked(
+            14, kSettersSource, __LINE__,
+            "--- SDK call SetUserInfoLoginByPelv with parameter pcsPelvResponse: %s",
+            MaskSensitiveFields(response).c_str());
         qbase::LogPrintHooked(
             14, kSettersSource, __LINE__,
             "--- SDK call SetUserInfoLoginByPelv with parameter pcsUserTypedUserName: %s",
@@ -166,7 +168,7 @@ void CTolvImp::SetUserInfoLoginByPelv(const Tolv::CTolv_Interface::structUserRes
     typed.ext_access_token.assign(typed.ext_access_token.size(), 'x');
     qbase::LogPrintHooked(14, kSettersSource, __LINE__,
                           "--- SDK call SetUserInfoLoginByPelv success, with Pelv info: %s",
-                          CompactJson(typed.toJsonValue()).c_str());
+                          CompactJsonLine(typed.toJsonValue()).c_str());
     qbase::LogPrintHooked(
         14, kSettersSource, __LINE__,
         "--- SDK call SetUserInfoLoginByPelv success, with save password option: %s",
@@ -187,13 +189,13 @@ void CTolvImp::SetTestWindows(TestWindows windows)
 void CTolvImp::TestAasAlert(const char *text)
 {
     if (!RefuseOffUiThread("TestAasAlert") && m_testWindows.aasAlert)
-        m_testWindows.aasAlert(Text(text));
+        m_testWindows.aasAlert(TextOrEmpty(text));
 }
 
 void CTolvImp::TestAasRules(const char *text)
 {
     if (!RefuseOffUiThread("TestAasRules") && m_testWindows.aasRules)
-        m_testWindows.aasRules(Text(text));
+        m_testWindows.aasRules(TextOrEmpty(text));
 }
 
 void CTolvImp::TestNoticeForm(const char *)
@@ -205,5 +207,16 @@ void CTolvImp::TestNoticeForm(const char *)
 void CTolvImp::TestRealnameForm(const char *message, const char *rules)
 {
     if (!RefuseOffUiThread("TestRealnameForm") && m_testWindows.realname)
-        m_testWindows.realname(Text(message), Text(rules));
+        m_testWindows.realname(TextOrEmpty(message), TextOrEmpty(rules));
+}
+
+void CTolvImp::SetToastShower(ToastShower shower)
+{
+    m_showToast = std::move(shower);
+}
+
+void CTolvImp::ShowToast(const std::u16string &text)
+{
+    if (!RefuseOffUiThread("ShowToast") && m_showToast)
+        m_showToast(text, (GetFormStyle() & kChildWindowStyle) != 0);
 }

@@ -412,11 +412,11 @@ TEST_F(SessionTest, WithoutACallbackObjectNothingIsSentOrDelivered)
 TEST_F(SessionTest, SignOutNoticeRunsOnlyForASignedInUser)
 {
     std::vector<std::u16string> notices;
-    core.SetNoticeOperation(
-        [&](const std::u16string &message, const std::u16string &cancel, const std::u16string &confirm) {
-            notices.push_back(message + u"|" + cancel + u"|" + confirm);
-            return true;
-        });
+    core.SetNoticeOperation([&](const std::u16string &message, const std::u16string &cancel,
+                                const std::u16string &confirm) {
+        notices.push_back(message + u"|" + cancel + u"|" + confirm);
+        return true;
+    });
     core.ShowMessageAndLogout("登录已失效");
     EXPECT_TRUE(notices.empty());
     EXPECT_TRUE(game.callsOf(2).empty());

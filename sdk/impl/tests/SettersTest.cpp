@@ -9,6 +9,7 @@
 #include "notice_form.h"
 #include "realname_register_form.h"
 #include "setter_rules.h"
+#include "toast_form.h"
 #include "tolv_data_storage.h"
 #include "usercenter_form.h"
 
@@ -147,8 +148,13 @@ TEST(SetterRulesTest, PlatformNamesAndTheirClientTypes)
     {
         const char *platform;
         std::optional<int> type;
-    } cases[] = {{"ios", 2}, {"ad", 1}, {"pc", 5}, {"hm", std::nullopt}, {"PC", std::nullopt},
-                 {"", std::nullopt}, {"pc ", std::nullopt}};
+    } cases[] = {{"ios", 2},
+                 {"ad", 1},
+                 {"pc", 5},
+                 {"hm", std::nullopt},
+                 {"PC", std::nullopt},
+                 {"", std::nullopt},
+                 {"pc ", std::nullopt}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.platform);
         EXPECT_EQ(ClientTypeOfPlatform(c.platform), c.type);
@@ -266,12 +272,13 @@ TEST_F(SettersTest, RoleInformationIsCheckedBeforeItIsSynchronised)
     EXPECT_TRUE(core.SetRoleInfo(user.id.c_str(), complete));
     onNetThread([] {}); // the synchronisation ran before this
     EXPECT_TRUE(logged("sync role successed!"));
-    const QJsonArray uploads = control(QStringLiteral("tolv.reports"))[QStringLiteral("uploads")].toArray();
+    const QJsonArray uploads
+        = control(QStringLiteral("tolv.reports"))[QStringLiteral("uploads")].toArray();
     ASSERT_EQ(uploads.size(), 1);
-    const QJsonObject sent
-        = QJsonDocument::fromJson(uploads[0].toObject()[QStringLiteral("plain")].toString().toUtf8())
-              .object()[QStringLiteral("role_info")]
-              .toObject();
+    const QJsonObject sent = QJsonDocument::fromJson(
+                                 uploads[0].toObject()[QStringLiteral("plain")].toString().toUtf8())
+                                 .object()[QStringLiteral("role_info")]
+                                 .toObject();
     EXPECT_EQ(sent[QStringLiteral("grade")].toString(), QStringLiteral("9"));
     EXPECT_EQ(sent[QStringLiteral("host_name")].toString(), QStringLiteral("s1"));
 }
@@ -303,7 +310,8 @@ TEST_F(SettersTest, TheGamesDeviceTextBecomesTheStoredDevice)
         {"null", nullptr, "--- SDK call SetDeviceInfo with null pointer"},
         {"not JSON", "{device", "--- SDK call SetDeviceInfo with JSON parse error"},
         {"no device member", R"({"id":"d1"})", "--- SDK call SetDeviceInfo with JSON parse error"},
-        {"device is text", R"({"device":"d1"})", "--- SDK call SetDeviceInfo with JSON parse error"},
+        {"device is text", R"({"device":"d1"})",
+         "--- SDK call SetDeviceInfo with JSON parse error"},
     };
     for (const auto &c : refusals) {
         SCOPED_TRACE(c.name);
@@ -326,7 +334,8 @@ TEST_F(SettersTest, TheGamesDeviceTextBecomesTheStoredDevice)
     ASSERT_TRUE(reInit(1));
     clearLoggedLines();
     core.SetDeviceInfo(R"({"device":{"id":"dev-10","key":"k-secret-10"}})");
-    EXPECT_TRUE(logged(R"(--- SDK call SetDeviceInfo with parameter pcsDeviceResponse: {"device":{"id":"dev-10","key":"xxxxxxxxxxx"}})"));
+    EXPECT_TRUE(logged(
+        R"(--- SDK call SetDeviceInfo with parameter pcsDeviceResponse: {"device":{"id":"dev-10","key":"xxxxxxxxxxx"}})"));
     for (const std::string &line : loggedLines())
         EXPECT_EQ(line.find("k-secret"), std::string::npos) << line;
     ASSERT_TRUE(LoadDeviceFromStorage(stored));
@@ -345,16 +354,17 @@ TEST_F(SettersTest, AGamesOwnLoginIsReportedBeforeTheCallReturns)
           R"("realname_status":3,"mobile_bind_status":2,"client_username":"acc7001"}})";
     Tolv::CTolv_Interface::structUserResponseInfo info{reply.c_str(), "typed-7001", false};
 
-    const auto refused = [&](const char *name, const Tolv::CTolv_Interface::structUserResponseInfo *given,
-                             const char *line) {
-        SCOPED_TRACE(name);
-        clearLoggedLines();
-        core.SetUserInfoLoginByPelv(given);
-        EXPECT_TRUE(logged(line));
-        EXPECT_TRUE(reporter.reports.empty());
-        User current;
-        EXPECT_FALSE(GetCurrentUser(current));
-    };
+    const auto refused
+        = [&](const char *name, const Tolv::CTolv_Interface::structUserResponseInfo *given,
+              const char *line) {
+              SCOPED_TRACE(name);
+              clearLoggedLines();
+              core.SetUserInfoLoginByPelv(given);
+              EXPECT_TRUE(logged(line));
+              EXPECT_TRUE(reporter.reports.empty());
+              User current;
+              EXPECT_FALSE(GetCurrentUser(current));
+          };
     refused("null", nullptr, "--- SDK call SetUserInfoLoginByPelv with null pointer");
     refused("no device", &info,
             "--- SDK call SetUserInfoLoginByPelv with Device Info not initialize yet!");
@@ -393,7 +403,8 @@ TEST_F(SettersTest, AGamesOwnLoginIsReportedBeforeTheCallReturns)
     ASSERT_TRUE(GetCurrentUser(current));
     EXPECT_EQ(current.id, "7001");
     EXPECT_EQ(current.user_login_method, 1);
-    EXPECT_TRUE(logged("--- SDK call SetUserInfoLoginByPelv success, with save password option: false"));
+    EXPECT_TRUE(
+        logged("--- SDK call SetUserInfoLoginByPelv success, with save password option: false"));
     EXPECT_FALSE(logged("pcsPelvResponse")) << "the parameters are logged in debug mode only";
     std::vector<User> remembered;
     LoadRecentUsers(remembered);
@@ -411,7 +422,8 @@ TEST_F(SettersTest, AGamesOwnLoginIsReportedBeforeTheCallReturns)
     ASSERT_EQ(remembered.size(), 1u);
     EXPECT_EQ(remembered[0].id, "7001");
     EXPECT_EQ(remembered[0].user_typed_username, "typed-7001");
-    EXPECT_TRUE(logged("--- SDK call SetUserInfoLoginByPelv with parameter pcsUserTypedUserName: typed-7001"));
+    EXPECT_TRUE(logged(
+        "--- SDK call SetUserInfoLoginByPelv with parameter pcsUserTypedUserName: typed-7001"));
     EXPECT_TRUE(logged("--- SDK call SetUserInfoLoginByPelv with parameter bSavePwd: true"));
     EXPECT_TRUE(logged(R"("token":"xxxxxxxxxxxxxxx")"));
     EXPECT_TRUE(logged(R"("__user_typed_username":"typed-7001")"));
@@ -468,7 +480,8 @@ TEST_F(SetterWindowsTest, UserCenterOpensForASignedInUserAndTheLoginWindowOtherw
         formtest::ScopedIntOption store("tolv_option_from_dask_store", 1);
         clearLoggedLines();
         core.UserCenter(1, 0);
-        EXPECT_TRUE(logged("call UserCenter without any user logged and is from dask store, not login"));
+        EXPECT_TRUE(
+            logged("call UserCenter without any user logged and is from dask store, not login"));
         EXPECT_FALSE(core.IsFormVisible());
         EXPECT_EQ(formtest::ShownWindow<LoginForm>(), nullptr);
     }
@@ -525,6 +538,25 @@ TEST_F(SetterWindowsTest, TheSignOutNoticeIsTheConfirmationBoxWithOneButton)
     EXPECT_FALSE(GetCurrentUser(after));
 }
 
+TEST_F(SetterWindowsTest, TheToastOpensOverTheGameWindowWithoutDisablingIt)
+{
+    core.ShowToast(u"已复制");
+    ToastForm *toast = formtest::ShownWindow<ToastForm>();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->GetWidget()->windowTitle(), QStringLiteral("TOLV_TOAST_FORM"));
+    EXPECT_EQ(toast->GetParentHandle(), gameWindow.Handle());
+    EXPECT_EQ(toast->GetPaintManager().FindControl(QStringLiteral("text"))->GetText(),
+              QStringLiteral("已复制"));
+    EXPECT_TRUE(gameWindow.isEnabled());
+    toast->CloseForm(0);
+    formtest::Drain();
+
+    offUiThread([&] { core.ShowToast(u"x"); });
+    EXPECT_TRUE(logged("ShowToast called off the init thread, no window opened"));
+    formtest::Drain();
+    EXPECT_EQ(formtest::ShownWindow<ToastForm>(), nullptr);
+}
+
 TEST_F(SetterWindowsTest, TestEntriesRunTheirWindowsModallyOnTheCallingThread)
 {
     QString texts;
@@ -535,7 +567,8 @@ TEST_F(SetterWindowsTest, TestEntriesRunTheirWindowsModallyOnTheCallingThread)
         EXPECT_EQ(form.GetParentHandle(), gameWindow.Handle());
     });
     core.TestNoticeForm(nullptr);
-    EXPECT_EQ(texts, QStringLiteral("测试|确定|取消|")) << "the notice closed before the call returned";
+    EXPECT_EQ(texts, QStringLiteral("测试|确定|取消|"))
+        << "the notice closed before the call returned";
 
     QString title;
     closeWhenShown<AASRuleDetailsForm>(1, [&](AASRuleDetailsForm &form) {
@@ -548,22 +581,33 @@ TEST_F(SetterWindowsTest, TestEntriesRunTheirWindowsModallyOnTheCallingThread)
     ASSERT_EQ(game.callsOf(24).size(), 1u) << "the rule details told the game they closed";
 
     title.clear();
-    closeWhenShown<RealnameRegisterForm>(1, [&](RealnameRegisterForm &form) {
-        title = form.GetWidget()->windowTitle();
-    });
+    closeWhenShown<RealnameRegisterForm>(
+        1, [&](RealnameRegisterForm &form) { title = form.GetWidget()->windowTitle(); });
     core.TestRealnameForm("请实名", nullptr);
     EXPECT_EQ(title, QStringLiteral("TOLV_REALNAME_REGISTER_FORM"));
     EXPECT_TRUE(game.callsOf(2).empty()) << "an unforced registration logs nobody out";
 
     for (const auto &entry : std::vector<std::pair<const char *, std::function<void()>>>{
-             {"TestNoticeForm", [&] { core.TestNoticeForm("x"); }},
-             {"TestAasRules", [&] { core.TestAasRules("x"); }},
-             {"TestAasAlert", [&] { core.TestAasAlert("x"); }},
-             {"TestRealnameForm", [&] { core.TestRealnameForm("x", "y"); }}}) {
+             {"TestNoticeForm",
+              [&] {
+                  core.TestNoticeForm("x");
+              }},
+             {"TestAasRules",
+              [&] {
+                  core.TestAasRules("x");
+              }},
+             {"TestAasAlert",
+              [&] {
+                  core.TestAasAlert("x");
+              }},
+             {"TestRealnameForm", [&] {
+                  core.TestRealnameForm("x", "y");
+              }}}) {
         SCOPED_TRACE(entry.first);
         clearLoggedLines();
         offUiThread(entry.second);
-        EXPECT_TRUE(logged(std::string(entry.first) + " called off the init thread, no window opened"));
+        EXPECT_TRUE(
+            logged(std::string(entry.first) + " called off the init thread, no window opened"));
     }
     formtest::Drain();
     EXPECT_EQ(formtest::ShownWindow<NoticeForm>(), nullptr);
