@@ -479,9 +479,10 @@ TEST_F(SetterWindowsTest, UserCenterOpensForASignedInUserAndTheLoginWindowOtherw
     {
         formtest::ScopedIntOption store("tolv_option_from_dask_store", 1);
         clearLoggedLines();
-        core.UserCenter(1, 0);
+        core.UserCenter(0, 8);
         EXPECT_TRUE(
             logged("call UserCenter without any user logged and is from dask store, not login"));
+        EXPECT_EQ(core.GetFormStyle(), 8) << "the style is kept for the windows that follow";
         EXPECT_FALSE(core.IsFormVisible());
         EXPECT_EQ(formtest::ShownWindow<LoginForm>(), nullptr);
     }
@@ -496,7 +497,6 @@ TEST_F(SetterWindowsTest, UserCenterOpensForASignedInUserAndTheLoginWindowOtherw
     EXPECT_TRUE(core.IsFormVisible());
     LoginForm *login = nullptr;
     ASSERT_TRUE(formtest::WaitFor([&] { return (login = formtest::ShownWindow<LoginForm>()); }));
-    EXPECT_TRUE(core.IsFormVisible());
     login->CloseForm(1);
     ASSERT_TRUE(formtest::WaitFor([&] { return !core.IsFormVisible(); }));
 }
