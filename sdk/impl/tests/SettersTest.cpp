@@ -332,6 +332,7 @@ TEST_F(SettersTest, TheGamesDeviceTextBecomesTheStoredDevice)
     EXPECT_EQ(stored.key, "k-secret-9");
 
     ASSERT_TRUE(reInit(1));
+    onNetThread([] {}); // whatever init posted has run
     clearLoggedLines();
     core.SetDeviceInfo(R"({"device":{"id":"dev-10","key":"k-secret-10"}})");
     EXPECT_TRUE(logged(
@@ -368,7 +369,10 @@ TEST_F(SettersTest, AGamesOwnLoginIsReportedBeforeTheCallReturns)
     refused("null", nullptr, "--- SDK call SetUserInfoLoginByPelv with null pointer");
     refused("no device", &info,
             "--- SDK call SetUserInfoLoginByPelv with Device Info not initialize yet!");
-    core.SetDeviceInfo(R"({"device":{"id":"dev-7","key":"dev-key-7"}})");
+    // The role's own device, which the requests after a later init accept.
+    onNetThread([&] { device = RequestGamesDevicesInitPelvDevice().device; });
+    ASSERT_FALSE(device.id.empty());
+    ASSERT_TRUE(SaveDevice(device));
     Tolv::CTolv_Interface::structUserResponseInfo bad{"{user", "typed", false};
     refused("not JSON", &bad, "--- SDK call SetUserInfoLoginByPelv with JSON parse error");
     Tolv::CTolv_Interface::structUserResponseInfo noUser{R"({"code":0})", "typed", false};
@@ -385,7 +389,7 @@ TEST_F(SettersTest, AGamesOwnLoginIsReportedBeforeTheCallReturns)
     EXPECT_EQ(report.thread, std::this_thread::get_id());
     EXPECT_EQ(report.code, 0);
     EXPECT_EQ(report.uid, "7001");
-    EXPECT_EQ(report.deviceId, "dev-7");
+    EXPECT_EQ(report.deviceId, device.id);
     EXPECT_EQ(report.token, "pelv-token-7001");
     EXPECT_EQ(report.type, "1");
     EXPECT_EQ(report.nickname, "Nick");
@@ -414,6 +418,7 @@ TEST_F(SettersTest, AGamesOwnLoginIsReportedBeforeTheCallReturns)
 
     // With bSavePwd and in debug mode: remembered under the typed name; no token in the log.
     ASSERT_TRUE(reInit(1));
+    onNetThread([] {}); // whatever init posted has run
     info.bSavePwd = true;
     clearLoggedLines();
     core.SetUserInfoLoginByPelv(&info);
