@@ -93,13 +93,16 @@ void CTolvImp::ShowWelcomeTip(const std::string &name, bool child)
 
 void CTolvImp::UserCenter(int enable_parent, int style)
 {
-    MCountImpl::GetInstance().ResetTransactionId();
-    m_enableParent = enable_parent != 0;
-    m_formStyle = style;
     qbase::LogPrintHooked(14, kTolvImpUiSource, __LINE__,
                           "--- game call UserCenter. params : EnableParent[%d] style[%d]",
                           enable_parent, style);
-    if (IsFormVisible() || RefuseOffUiThread("UserCenter"))
+    // The kept style and enable-parent belong to the UI thread.
+    if (RefuseOffUiThread("UserCenter"))
+        return;
+    MCountImpl::GetInstance().ResetTransactionId();
+    m_enableParent = enable_parent != 0;
+    m_formStyle = style;
+    if (IsFormVisible())
         return;
     User user;
     if (!GetCurrentUser(user)) {

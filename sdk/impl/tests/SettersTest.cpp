@@ -281,6 +281,10 @@ TEST_F(SettersTest, RoleInformationIsCheckedBeforeItIsSynchronised)
                                  .toObject();
     EXPECT_EQ(sent[QStringLiteral("grade")].toString(), QStringLiteral("9"));
     EXPECT_EQ(sent[QStringLiteral("host_name")].toString(), QStringLiteral("s1"));
+
+    // Released, the net thread is down: a synchronisation that cannot run is no success.
+    core.Release();
+    EXPECT_FALSE(core.SetRoleInfo(user.id.c_str(), complete));
 }
 
 // ---- SetResPath -----------------------------------------------------------------------------
