@@ -8,6 +8,7 @@
 #include "session_caches.h"
 #include "session_types.h"
 #include "storage_host.h"
+#include "tolv_interface.h"
 #include "ui_worker_form.h"
 
 #include <json/value.h>
@@ -37,10 +38,11 @@ public:
     // Shows the web verification window (two-step when the ticket is not empty); false when
     // it cannot be shown.
     using WebVerifyShower = std::function<bool(const std::u16string &url, const std::string &ticket)>;
-    // The modal notice of the sign-out: title, text, button.
-    using NoticeOperation = std::function<void(const std::string &title, const std::string &text,
-                                               const std::string &button)>;
-    using SignOutOperation = std::function<void()>;
+    // The modal confirmation box ("提示" over the game's window): message, cancel text (empty: one
+    // button), confirm text; true when the player confirmed.
+    using NoticeOperation
+        = std::function<bool(const std::u16string &message, const std::u16string &cancel,
+                             const std::u16string &confirm)>;
 
     // The text option under which init keeps the jfGameId.
     static constexpr const char kJfGameIdKey[] = "__billing_game_id";
@@ -115,8 +117,10 @@ public:
     CommonJsonConfigResponse GetCommonJsonConfig();
     const SessionMembers &Session() const { return m_session; }
 
-    // Posts the role synchronisation of `role` for `user_id` to the net thread.
-    void SetRoleInfo(const std::string &user_id, const Json::Value &role);
+    // Posts the role synchronisation of the role information to the net thread; false, logged
+    // at level 8 (silently for a null text), when it is no role information (RoleInfoRefusal)
+    // or cannot be posted.
+    bool SetRoleInfo(const char *uid, const char *role_info);
     // On the net thread: uploads the role when `user_id` is the signed-in user's and the device
     // is stored.
     void SyncRole(const std::string &user_id, const Json::Value &role);
@@ -128,13 +132,11 @@ public:
     // stored only after the service accepted the report.
     void ReportDeviceInfo();
 
-    // On the UI thread: with a user signed in, the notice ("提示", the text, "确定"), the
-    // sign-out and the game's logout callback with the user id; else nothing.
+    // On the UI thread: with a user signed in, the confirmation box with the text and the one
+    // button "确定", then the logout with the game's slot 2; else nothing.
     void ShowMessageAndLogout(const std::string &text);
-    // Replace the notice (default: a modal message box) and the sign-out (default: the current
-    // user is cleared); an empty operation restores the default.
+    // The confirmation box, which the window library installs; none until then.
     void SetNoticeOperation(NoticeOperation notice);
-    void SetSignOutOperation(SignOutOperation sign_out);
 
     // The DPI of every window: the forced zoom ("__tolv_option_force_zoom", when not 100) as
     // zoom x 96 / 100, else the screen's logical DPI; raised to the next of 96, 120, 144, 168,
@@ -396,6 +398,45 @@ public:
     // On the net thread: the contract state of `user` to slot 4 on the UI thread, 2 when the
     // query failed.
     void QuerySubscriptionStatus(const Device &device, const User &user);
+    // ---- setters ----
+    // Whether the calling thread is not the one that called Init; then logged at level 6 with
+    // `operation`: no window may open there.
+    bool RefuseOffUiThread(const char *operation) const;
+    // UI thread: the confirmation box through the installed operation, modally; false when none
+    // is installed, it cannot be built, or off the UI thread.
+    bool ShowConfirmBox(const std::u16string &message, const std::u16string &cancel,
+                        const std::u16string &confirm);
+    // The device record in the game's device text ("device": "id", "key") becomes the stored
+    // device; a null text, or one without such a record, is logged and changes nothing.
+    void SetDeviceInfo(const char *json);
+    // The signed-in user's client type for "ios", "ad" or "pc", when the user's "pc_ext_info"
+    // holds an integer "src_client_type"; false otherwise (logged for an unknown name or no user).
+    bool SetUserPlatform(const char *platform);
+    // A login the game made with the account system: with a stored device and a reply that names
+    // a user, the user becomes current (and a remembered account with bSavePwd) and slot 1 hears
+    // code 0 with login mode 6 before the call returns. Anything else is logged, no slot 1.
+    void SetUserInfoLoginByPelv(const Tolv::CTolv_Interface::structUserResponseInfo *info);
+    // The test windows, which the compliance library installs (UI thread): the manager's test
+    // alert, the rule details, the plain notice and the unforced real-name registration, each
+    // modal on the calling thread. The entries below open them only on the UI thread; a null
+    // text is an empty one.
+    struct TestWindows
+    {
+        std::function<void(const std::string &text)> aasAlert;
+        std::function<void(const std::string &text)> aasRules;
+        std::function<void()> notice;
+        std::function<void(const std::string &message, const std::string &rules)> realname;
+    };
+    void SetTestWindows(TestWindows windows);
+    // UI thread: the toast with `text` over the game's window for three seconds, a child window
+    // with form-style bit 4, through the shower the window library installs (nothing until then).
+    using ToastShower = std::function<void(const std::u16string &text, bool child)>;
+    void SetToastShower(ToastShower shower);
+    void ShowToast(const std::u16string &text);
+    void TestAasAlert(const char *text);
+    void TestAasRules(const char *text);
+    void TestNoticeForm(const char *text);
+    void TestRealnameForm(const char *message, const char *rules);
 
 private:
     bool EnterComApartment();
@@ -430,7 +471,6 @@ private:
     std::map<std::string, int> m_intOptions;      // guarded by m_lock
     std::map<std::string, std::string> m_textOptions; // guarded by m_lock
     NoticeOperation m_notice;    // guarded by m_lock
-    SignOutOperation m_signOut; // guarded by m_lock
     UserCenterOpener m_openUserCenter; // UI thread
     FormsCloser m_closeForms;          // UI thread
     LoginWindowShower m_showLoginWindow; // UI thread
@@ -460,4 +500,6 @@ private:
     // The ticket fetch of slot 5 or 6.
     void FetchTicket(int slot);
     std::string m_extAccessTokenInfo; // the game asks from one thread at a time
+    TestWindows m_testWindows; // UI thread
+    ToastShower m_showToast;   // UI thread
 };

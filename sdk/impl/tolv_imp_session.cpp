@@ -8,25 +8,15 @@
 #include "qlog.h"
 #include "request_builders.h"
 #include "symmetric_encrypt.h"
+#include "text_convert.h"
 #include "tolv_data_storage.h"
 #include "tolv_interface.h"
-
-#include <QMessageBox>
-#include <QString>
 
 #include <memory>
 
 namespace {
 
 constexpr const char kSessionSource[] = "impl\\tolv_imp";
-
-void ShowDefaultNotice(const std::string &title, const std::string &text, const std::string &button)
-{
-    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title), QString::fromStdString(text),
-                    QMessageBox::NoButton);
-    box.addButton(QString::fromStdString(button), QMessageBox::AcceptRole);
-    box.exec();
-}
 
 } // namespace
 
@@ -60,11 +50,6 @@ bool CTolvImp::GetLoginMethods(LoginMethodsResponse &reply, std::string &error)
 CommonJsonConfigResponse CTolvImp::GetCommonJsonConfig()
 {
     return m_caches.GetCommonJsonConfig();
-}
-
-void CTolvImp::SetRoleInfo(const std::string &user_id, const Json::Value &role)
-{
-    PostCarrierToNetThread([this, user_id, role] { SyncRole(user_id, role); });
 }
 
 void CTolvImp::SyncRole(const std::string &user_id, const Json::Value &role)
@@ -125,30 +110,12 @@ void CTolvImp::ShowMessageAndLogout(const std::string &text)
     User user;
     if (!GetCurrentUser(user))
         return;
-    NoticeOperation notice;
-    SignOutOperation sign_out;
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        notice = m_notice;
-        sign_out = m_signOut;
-    }
-    (notice ? notice : ShowDefaultNotice)("提示", text, "确定");
-    if (sign_out)
-        sign_out();
-    else
-        ClearCurrentUser();
-    if (Tolv::ApiCallBack *callback = m_callback)
-        callback->onLogout(user.id.c_str());
+    ShowConfirmBox(Utf8ToWString(text), u"", u"确定");
+    Logout(true);
 }
 
 void CTolvImp::SetNoticeOperation(NoticeOperation notice)
 {
     std::lock_guard<std::mutex> lock(m_lock);
     m_notice = std::move(notice);
-}
-
-void CTolvImp::SetSignOutOperation(SignOutOperation sign_out)
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_signOut = std::move(sign_out);
 }

@@ -8,6 +8,7 @@
 #include "hardware_info.h"
 #include "init_parameters.h"
 #include "main_window_rule.h"
+#include "mcount_impl.h"
 #include "posted_message.h"
 #include "qlog.h"
 #include "request_builders.h"
@@ -95,6 +96,12 @@ void CTolvImp::UserCenter(int enable_parent, int style)
     qbase::LogPrintHooked(14, kTolvImpUiSource, __LINE__,
                           "--- game call UserCenter. params : EnableParent[%d] style[%d]",
                           enable_parent, style);
+    // The kept style and enable-parent belong to the UI thread.
+    if (RefuseOffUiThread("UserCenter"))
+        return;
+    MCountImpl::GetInstance().ResetTransactionId();
+    m_enableParent = enable_parent != 0;
+    m_formStyle = style;
     if (IsFormVisible())
         return;
     User user;
@@ -107,13 +114,11 @@ void CTolvImp::UserCenter(int enable_parent, int style)
         }
         qbase::LogPrintHooked(14, kTolvImpUiSource, __LINE__,
                               "call UserCenter without any user logged, call login instead");
-        m_enableParent = enable_parent != 0;
-        m_formStyle = style;
         ShowLoginWindow(m_enableParent, style, false);
         return;
     }
     if (m_openUserCenter)
-        m_openUserCenter(enable_parent != 0, style);
+        m_openUserCenter(m_enableParent, style);
 }
 
 void CTolvImp::Logout(bool need_callback)

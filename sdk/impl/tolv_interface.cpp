@@ -131,7 +131,10 @@ void CTolv_Interface::SetLoginFormOffset(int x, int y)
 {
     Core().SetLoginFormOffset(x, y);
 }
-void CTolv_Interface::SetDeviceInfo(const char *) { NotAvailable(__func__); }
+void CTolv_Interface::SetDeviceInfo(const char *json)
+{
+    Core().SetDeviceInfo(json);
+}
 
 void CTolv_Interface::getDefaultI18nData(void (*receiver)(const char *, unsigned long long))
 {
@@ -172,7 +175,10 @@ void CTolv_Interface::GetPelvLoginTicket()
 {
     Core().GetPelvLoginTicket();
 }
-void CTolv_Interface::SetUserInfoLoginByPelv(const structUserResponseInfo *) { NotAvailable(__func__); }
+void CTolv_Interface::SetUserInfoLoginByPelv(const structUserResponseInfo *info)
+{
+    Core().SetUserInfoLoginByPelv(info);
+}
 void CTolv_Interface::TicketLogin(const char *, bool) { NotAvailable(__func__); }
 void CTolv_Interface::QuaylightLogin()
 {
@@ -185,16 +191,14 @@ void CTolv_Interface::BindMobile(int, const char *, const char *, const char *, 
     NotAvailable(__func__);
 }
 
-bool CTolv_Interface::SetRoleInfo(const char *, const char *)
+bool CTolv_Interface::SetRoleInfo(const char *uid, const char *role_info)
 {
-    NotAvailable(__func__);
-    return false;
+    return Core().SetRoleInfo(uid, role_info);
 }
 
-bool CTolv_Interface::SetUserPlatform(const char *)
+bool CTolv_Interface::SetUserPlatform(const char *platform)
 {
-    NotAvailable(__func__);
-    return false;
+    return Core().SetUserPlatform(platform);
 }
 
 void CTolv_Interface::ShowWelcomeTip(const char *) { NotAvailable(__func__); }
@@ -294,9 +298,24 @@ const char *CTolv_Interface::QueryAASLeftTime()
 
 void CTolv_Interface::DisableAutoTimeoutAlert(bool) { NotAvailable(__func__); }
 void CTolv_Interface::ShowAasTimeoutAlert() { NotAvailable(__func__); }
-void CTolv_Interface::TestAasAlert(const char *) { NotAvailable(__func__); }
-void CTolv_Interface::TestAasRules(const char *) { NotAvailable(__func__); }
-void CTolv_Interface::TestNoticeForm(const char *) { NotAvailable(__func__); }
-void CTolv_Interface::TestRealnameForm(const char *, const char *) { NotAvailable(__func__); }
+void CTolv_Interface::TestAasAlert(const char *text)
+{
+    Core().TestAasAlert(text);
+}
+
+void CTolv_Interface::TestAasRules(const char *text)
+{
+    Core().TestAasRules(text);
+}
+
+void CTolv_Interface::TestNoticeForm(const char *text)
+{
+    Core().TestNoticeForm(text);
+}
+
+void CTolv_Interface::TestRealnameForm(const char *message, const char *rules)
+{
+    Core().TestRealnameForm(message, rules);
+}
 
 } // namespace Tolv

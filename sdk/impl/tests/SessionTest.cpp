@@ -395,14 +395,11 @@ TEST_F(SessionTest, WithoutACallbackObjectNothingIsSentOrDelivered)
 
 TEST_F(SessionTest, SignOutNoticeRunsOnlyForASignedInUser)
 {
-    std::vector<std::string> notices;
-    int signOuts = 0;
-    core.SetNoticeOperation([&](const std::string &title, const std::string &text, const std::string &button) {
-        notices.push_back(title + "|" + text + "|" + button);
-    });
-    core.SetSignOutOperation([&] {
-        ++signOuts;
-        ClearCurrentUser();
+    std::vector<std::u16string> notices;
+    core.SetNoticeOperation([&](const std::u16string &message, const std::u16string &cancel,
+                                const std::u16string &confirm) {
+        notices.push_back(message + u"|" + cancel + u"|" + confirm);
+        return true;
     });
     core.ShowMessageAndLogout("登录已失效");
     EXPECT_TRUE(notices.empty());
@@ -412,8 +409,7 @@ TEST_F(SessionTest, SignOutNoticeRunsOnlyForASignedInUser)
     signedIn.id = "1001";
     SetCurrentUser(signedIn);
     core.ShowMessageAndLogout("登录已失效");
-    EXPECT_EQ(notices, std::vector<std::string>{"提示|登录已失效|确定"});
-    EXPECT_EQ(signOuts, 1);
+    EXPECT_EQ(notices, std::vector<std::u16string>{u"登录已失效||确定"});
     ASSERT_EQ(game.callsOf(2).size(), 1u);
     EXPECT_EQ(game.callsOf(2)[0].arguments, std::vector<std::string>{"1001"});
     User after;

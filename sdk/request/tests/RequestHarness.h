@@ -74,7 +74,6 @@ protected:
     {
         core.SetWebVerifyShower(nullptr);
         core.SetNoticeOperation(nullptr);
-        core.SetSignOutOperation(nullptr);
         core.Release();
     }
 
