@@ -18,7 +18,7 @@ PayBranch ChoosePayBranch(const GameConfig &config, const std::string &pay_chann
                           std::optional<int> client_type, const PayBranchOptions &options,
                           bool called_by_game, bool period_pay)
 {
-    const bool qrRequired = config.only_qrcode_pay || pay_channel != kOwnChannel;
+    const bool qrRequired = config.only_qrcode_pay || pay_channel != kMakerOwnChannel;
     if (qrRequired || PayOrderMode(config, options))
         return {PayWindow::kQrcodePay, !qrRequired};
     const bool authentication = config.qrcode_enabled == 1

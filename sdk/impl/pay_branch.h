@@ -10,7 +10,7 @@
 class GameConfig;
 
 // The maker's own account system and payment channel.
-inline constexpr char kOwnChannel[] = "orlimar";
+inline constexpr char kMakerOwnChannel[] = "orlimar";
 
 // The library's payment windows. The chooser picks one of the first five.
 enum class PayWindow {

@@ -299,8 +299,9 @@ public:
         int style = 0;
         bool period_pay = false;
     };
-    // The pay entry that a confirmed pay authentication resumes (UI thread). Until one is
-    // installed the resume only logs; an empty operation restores that.
+    // The pay entry that a confirmed pay authentication resumes (UI thread): Pay with the
+    // request's values, not called by the game, unless another entry is installed (the
+    // windows' tests do); an empty operation restores Pay.
     using PayResumer = std::function<void(const PayAuthRequest &request)>;
     void SetPayResumer(PayResumer resumer);
     void ResumePayAfterAuthentication(const PayAuthRequest &request);

@@ -84,7 +84,7 @@ void CTolvImp::Pay(const char *order_id, const char *pay_channel, bool enable_pa
         return refuse("get device info failed");
     if (!GetCurrentUser(user))
         return refuse("no invalid user login");
-    if (user.login_channel != kOwnChannel && channel == kOwnChannel)
+    if (user.login_channel != kMakerOwnChannel && channel == kMakerOwnChannel)
         return refuse("user login_channel is not orlimar, so pay_channel must not be orlimar");
 
     const std::uintptr_t parent = FindGameMainWindow();
@@ -253,9 +253,9 @@ bool CTolvImp::OpenSubscriptionWindow(PayWindow window, const std::string &order
         qbase::LogPrintHooked(6, kTolvImpPaySource, __LINE__, "no user login yet");
         return false;
     }
-    if (user.login_channel != kOwnChannel) {
+    if (user.login_channel != kMakerOwnChannel) {
         qbase::LogPrintHooked(6, kTolvImpPaySource, __LINE__, "login_channel is not [%s]",
-                              kOwnChannel);
+                              kMakerOwnChannel);
         return false;
     }
     const std::uintptr_t parent = FindGameMainWindow();
