@@ -38,6 +38,16 @@ std::optional<FormSlot> SlotOf(PayWindow window)
     return std::nullopt;
 }
 
+// The windows belong to init's thread: from any other an entry logs and does nothing.
+bool OnInitThread(const char *entry)
+{
+    if (CTolvImp::IsOnUiThread())
+        return true;
+    qbase::LogPrintHooked(6, kTolvImpPaySource, __LINE__,
+                          "%s called on another thread than init's, no window opened", entry);
+    return false;
+}
+
 // A payment window's WM_CLOSE with the close code 2, while the window exists.
 void SendClose(Tolv_DuiLib::CWindowWnd &form)
 {
@@ -60,11 +70,8 @@ void CTolvImp::Pay(const char *order_id, const char *pay_channel, bool enable_pa
                           "priodPay=%d",
                           order.c_str(), channel.c_str(), enable_parent ? 1 : 0, style,
                           period_pay ? 1 : 0);
-    if (!IsOnUiThread()) {
-        qbase::LogPrintHooked(6, kTolvImpPaySource, __LINE__,
-                              "pay called on another thread than init's, no window opened");
+    if (!OnInitThread("pay"))
         return;
-    }
     if (IsFormVisible()) {
         qbase::LogPrintHooked(6, kTolvImpPaySource, __LINE__,
                               "m_bIsFormVisible=true, exist other form, abort pay");
@@ -197,7 +204,7 @@ void CTolvImp::ReportPayRefused()
 void CTolvImp::ClosePay()
 {
     qbase::LogPrintHooked(14, kTolvImpPaySource, __LINE__, "--- game call closePay.");
-    if (!IsFormVisible())
+    if (!OnInitThread("closePay") || !IsFormVisible())
         return;
     if (GetPayFlag(kPayWindowFlag)) {
         if (Tolv_DuiLib::CWindowWnd *form = GetPayWindow(PayWindow::kPay)) {
@@ -238,12 +245,9 @@ bool CTolvImp::SubscriptionPaymentManage()
 
 bool CTolvImp::OpenSubscriptionWindow(PayWindow window, const std::string &order_id)
 {
-    if (!IsOnUiThread()) {
-        qbase::LogPrintHooked(6, kTolvImpPaySource, __LINE__,
-                              "subscription called on another thread than init's, no window "
-                              "opened");
+    if (!OnInitThread(window == PayWindow::kSubscriptionPay ? "SubscriptionPay"
+                                                            : "SubscriptionPaymentManage"))
         return false;
-    }
     if (IsFormVisible()) {
         qbase::LogPrintHooked(6, kTolvImpPaySource, __LINE__, "already has a dialog showing");
         return false;

@@ -11,6 +11,7 @@
 #include "period_pay_form.h"
 #include "qrcode_pay_form.h"
 #include "subscription_pay_form.h"
+#include "tolv_interface.h"
 
 #include <algorithm>
 #include <optional>
@@ -134,6 +135,13 @@ std::vector<std::string> Report(int code)
     return {std::to_string(code)};
 }
 
+// The game's facade (made once; its release would release the core).
+Tolv::CTolv_Interface &Facade()
+{
+    static Tolv::CTolv_Interface *facade = Tolv::CTolv_Interface::Create_Interface();
+    return *facade;
+}
+
 // Before the sign-in: the refusals that come before any window.
 class PayRefusalTest : public RoleTest
 {
@@ -189,9 +197,9 @@ TEST_F(PayRefusalTest, EachMissingPiecePutsOffThePaymentWithItsLine)
         clearLoggedLines();
         const std::size_t before = game.callsOf(3).size();
         if (std::string(c.name) == "another thread than init's")
-            std::thread([&] { core.Pay("ord-1", "orlimar", false, 0, true, false); }).join();
+            std::thread([&] { Facade().pay("ord-1", "orlimar", false, 0, false); }).join();
         else
-            core.Pay("ord-1", "orlimar", false, 0, true, false);
+            Facade().pay("ord-1", "orlimar", false, 0, false);
         EXPECT_TRUE(logged(c.line));
         drainUiThread();
         const std::vector<SlotCall> calls = game.callsOf(3);
@@ -213,13 +221,13 @@ TEST_F(PayRefusalTest, TheWebPaymentSwitchReadsOnlyAFetchedConfiguration)
             {{QStringLiteral("name"), QStringLiteral("pc_config")},
              {QStringLiteral("value"), QJsonObject{{QStringLiteral("pay_cashier_type"), 4}}},
              {QStringLiteral("merge"), true}});
-    EXPECT_FALSE(core.IsSwitchOnH5Payment());
+    EXPECT_FALSE(Facade().IsSwitchOnH5Payment());
     EXPECT_TRUE(server.requestsTo("/tolv/games/pc_config").isEmpty()) << "nothing is fetched";
     onNetThread([&] {
         std::string error;
         ASSERT_TRUE(core.GetGameConfig(gameConfig, error, true)) << error;
     });
-    EXPECT_TRUE(core.IsSwitchOnH5Payment());
+    EXPECT_TRUE(Facade().IsSwitchOnH5Payment());
 }
 
 // The signed-in game, whose player belongs to the role's channel "tolv" until made one of
@@ -237,7 +245,7 @@ protected:
     {
         order = makeOrder().toStdString();
         reportsBefore = game.callsOf(3).size();
-        core.Pay(order.c_str(), channel, false, style, true, period_pay);
+        Facade().pay(order.c_str(), channel, false, style, period_pay);
     }
     // The window of that kind in the core's slot, taken as the fixture's window.
     BaseForm *slot(PayWindow kind)
@@ -312,10 +320,15 @@ TEST_P(PayWindowDispatchTest, ThePayCallOpensTheChosenWindowWhichClosePayMayClos
     }
 
     // A second pay while the window is shown changes nothing.
-    core.Pay(order.c_str(), c.channel, false, 0, true, c.period_pay);
+    Facade().pay(order.c_str(), c.channel, false, 0, c.period_pay);
     EXPECT_EQ(core.GetPayWindow(c.window), window);
 
-    core.ClosePay();
+    std::thread([] { Facade().closePay(); }).join();
+    EXPECT_TRUE(logged("closePay called on another thread than init's, no window opened"));
+    drainUiThread();
+    ASSERT_FALSE(gone());
+
+    Facade().closePay();
     if (!c.closed_by_close_pay) {
         drainUiThread();
         EXPECT_FALSE(gone());
@@ -326,7 +339,7 @@ TEST_P(PayWindowDispatchTest, ThePayCallOpensTheChosenWindowWhichClosePayMayClos
     EXPECT_EQ(reported().size(), 1u) << "one report, without details";
     expectFlagsCleared();
     EXPECT_EQ(core.GetPayWindow(c.window), window) << "the object stays until the next pay";
-    core.ClosePay();
+    Facade().closePay();
     drainUiThread();
     EXPECT_EQ(game.callsOf(3).size(), reportsBefore + 1);
 }
@@ -474,25 +487,39 @@ TEST_F(SubscriptionDispatchTest, TheEntriesRefuseWithTheirLines)
         std::function<bool()> entry;
         const char *line;
     } cases[] = {
-        {"payment without an order id", [] {}, [&] { return core.SubscriptionPay(nullptr, "x"); },
+        {"payment without an order id", [] {}, [&] { return Facade().SubscriptionPay(nullptr, "x"); },
          "order_id empty"},
-        {"payment with an empty order id", [] {}, [&] { return core.SubscriptionPay("", nullptr); },
+        {"payment with an empty order id", [] {}, [&] { return Facade().SubscriptionPay("", nullptr); },
          "order_id empty"},
         {"payment for a user of another channel", [] {},
-         [&] { return core.SubscriptionPay("ord-1", nullptr); }, "login_channel is not [orlimar]"},
+         [&] { return Facade().SubscriptionPay("ord-1", nullptr); }, "login_channel is not [orlimar]"},
         {"management for a user of another channel", [] {},
-         [&] { return core.SubscriptionPaymentManage(); }, "login_channel is not [orlimar]"},
+         [&] { return Facade().SubscriptionPaymentManage(); }, "login_channel is not [orlimar]"},
+        {"payment from another thread", [] {},
+         [&] {
+             bool opened = true;
+             std::thread([&] { opened = Facade().SubscriptionPay("ord-1", nullptr); }).join();
+             return opened;
+         },
+         "SubscriptionPay called on another thread than init's, no window opened"},
+        {"management from another thread", [] {},
+         [&] {
+             bool opened = true;
+             std::thread([&] { opened = Facade().SubscriptionPaymentManage(); }).join();
+             return opened;
+         },
+         "SubscriptionPaymentManage called on another thread than init's, no window opened"},
         {"payment while a form is shown", [&] { core.SetFormVisible(true); },
-         [&] { return core.SubscriptionPay("ord-1", nullptr); }, "already has a dialog showing"},
+         [&] { return Facade().SubscriptionPay("ord-1", nullptr); }, "already has a dialog showing"},
         {"management while a form is shown", [] {},
-         [&] { return core.SubscriptionPaymentManage(); }, "already has a dialog showing"},
+         [&] { return Facade().SubscriptionPaymentManage(); }, "already has a dialog showing"},
         {"payment without a user",
          [&] {
              core.SetFormVisible(false);
              ClearCurrentUser();
          },
-         [&] { return core.SubscriptionPay("ord-1", nullptr); }, "no user login yet"},
-        {"management without a user", [] {}, [&] { return core.SubscriptionPaymentManage(); },
+         [&] { return Facade().SubscriptionPay("ord-1", nullptr); }, "no user login yet"},
+        {"management without a user", [] {}, [&] { return Facade().SubscriptionPaymentManage(); },
          "no user login yet"},
     };
     for (const auto &c : cases) {
@@ -511,7 +538,7 @@ TEST_F(SubscriptionDispatchTest, TheWindowsTakeTheStyleOfTheLastPay)
     makeOwnChannelPlayer();
     pay("corvanet", false, BaseForm::kFlagChildWindow);
     ASSERT_NE(slot(PayWindow::kQrcodePay), nullptr);
-    core.ClosePay();
+    Facade().closePay();
     ASSERT_TRUE(pump([&] { return gone(); }));
 
     const struct
@@ -520,8 +547,8 @@ TEST_F(SubscriptionDispatchTest, TheWindowsTakeTheStyleOfTheLastPay)
         std::function<bool()> entry;
         bool pay_flag;
     } cases[] = {
-        {"payment", [&] { return core.SubscriptionPay(order.c_str(), nullptr); }, true},
-        {"management", [&] { return core.SubscriptionPaymentManage(); }, false},
+        {"payment", [&] { return Facade().SubscriptionPay(order.c_str(), nullptr); }, true},
+        {"management", [&] { return Facade().SubscriptionPaymentManage(); }, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
