@@ -57,8 +57,8 @@ bool CreatePayWindow(CWindowWnd *window, std::uintptr_t parent, const std::strin
     auto &form = static_cast<BaseForm &>(*window);
     form.SetFormFlags(std::uint32_t(style));
     const bool child = (std::uint32_t(style) & BaseForm::kFlagChildWindow) != 0;
-    const std::uint32_t windowStyle = child ? WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN
-                                            : WS_OVERLAPPEDWINDOW;
+    const std::uint32_t windowStyle
+        = child ? WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN : WS_OVERLAPPEDWINDOW;
     if (!form.Create(parent, QString::fromStdString(name), windowStyle, 0))
         return false;
     form.CenterWindow();
@@ -77,7 +77,8 @@ void ClosePayWindow(CWindowWnd *window, int code)
 
 void WirePayWindows(CTolvImp &core)
 {
-    core.SetPayWindowOperations({&MakePayWindow, &CreatePayWindow, &ShowPayWindow, &ClosePayWindow});
+    core.SetPayWindowOperations(
+        {&MakePayWindow, &CreatePayWindow, &ShowPayWindow, &ClosePayWindow});
 }
 
 const bool kWired = [] {

@@ -21,8 +21,8 @@ PayBranch ChoosePayBranch(const GameConfig &config, const std::string &pay_chann
     const bool qrRequired = config.only_qrcode_pay || pay_channel != kMakerOwnChannel;
     if (qrRequired || PayOrderMode(config, options))
         return {PayWindow::kQrcodePay, !qrRequired};
-    const bool authentication = config.qrcode_enabled == 1
-                                || (config.qrcode_enabled == 2 && client_type == 2);
+    const bool authentication
+        = config.qrcode_enabled == 1 || (config.qrcode_enabled == 2 && client_type == 2);
     if (called_by_game && options.pay_auth_off != 1 && authentication)
         return {PayWindow::kPayAuthentication, false};
     if (period_pay)

@@ -95,22 +95,21 @@ void CTolvImp::Pay(const char *order_id, const char *pay_channel, bool enable_pa
         return refuse("user login_channel is not orlimar, so pay_channel must not be orlimar");
 
     const std::uintptr_t parent = FindGameMainWindow();
-    for (const PayWindow window : {PayWindow::kPay, PayWindow::kPayAuthentication,
-                                   PayWindow::kQrcodePay, PayWindow::kCheckout,
-                                   PayWindow::kPeriodPay}) {
+    for (const PayWindow window :
+         {PayWindow::kPay, PayWindow::kPayAuthentication, PayWindow::kQrcodePay,
+          PayWindow::kCheckout, PayWindow::kPeriodPay}) {
         void *&slot = m_session.forms[*SlotOf(window)];
         delete static_cast<Tolv_DuiLib::CWindowWnd *>(slot);
         slot = nullptr;
     }
 
-    const PayBranchOptions options{
-        GetIntOption("tolv_option_pay_orlimar_ordermode_qrcode") != 0,
-        GetIntOption("tolv_option_pay_auth_off")};
+    const PayBranchOptions options{GetIntOption("tolv_option_pay_orlimar_ordermode_qrcode") != 0,
+                                   GetIntOption("tolv_option_pay_auth_off")};
     int type = 0;
-    const std::optional<int> clientType = User::GetClientType(user, type) ? std::optional<int>(type)
-                                                                         : std::nullopt;
-    const PayBranch branch = ChoosePayBranch(config, channel, clientType, options, called_by_game,
-                                             period_pay);
+    const std::optional<int> clientType
+        = User::GetClientType(user, type) ? std::optional<int>(type) : std::nullopt;
+    const PayBranch branch
+        = ChoosePayBranch(config, channel, clientType, options, called_by_game, period_pay);
     if (branch.window == PayWindow::kQrcodePay) {
         qbase::LogPrintHooked(8, kTolvImpPaySource, __LINE__,
                               "pay with qrcode, only_qrcode_pay=%d, paychannel=%s, order_mode=%d",
@@ -171,8 +170,8 @@ void CTolvImp::OpenPaymentWindow(PayWindow window, const PayAuthRequest &payment
     Tolv_DuiLib::CWindowWnd *form
         = m_payWindows.make ? m_payWindows.make(window, payment, order_mode) : nullptr;
     m_session.forms[*SlotOf(window)] = form;
-    if (!form || !OpenPayWindow(*form, parent, name, payment.enable_parent, payment.style, true,
-                                flags)) {
+    if (!form
+        || !OpenPayWindow(*form, parent, name, payment.enable_parent, payment.style, true, flags)) {
         // The game waits for the payment's end: it hears the failure instead.
         qbase::LogPrintHooked(6, kTolvImpPaySource, __LINE__, "%s cannot be shown", name);
         ReportPayRefused();
@@ -276,8 +275,8 @@ bool CTolvImp::OpenSubscriptionWindow(PayWindow window, const std::string &order
     if (window == PayWindow::kSubscriptionPay)
         return OpenPayWindow(*form, parent, "TOLV_SUBSCRIPTION_PAY", m_enableParent, m_formStyle,
                              false, {kPayWindowFlag});
-    return OpenPayWindow(*form, parent, "TOLV_SUBSCRIPTION_PAY", m_enableParent, m_formStyle,
-                         false, {});
+    return OpenPayWindow(*form, parent, "TOLV_SUBSCRIPTION_PAY", m_enableParent, m_formStyle, false,
+                         {});
 }
 
 bool CTolvImp::IsSwitchOnH5Payment()
@@ -323,6 +322,6 @@ void CTolvImp::ResumePayAfterAuthentication(const PayAuthRequest &request)
         m_resumePay(request);
         return;
     }
-    Pay(request.order_id.c_str(), request.pay_channel.c_str(), request.enable_parent,
-        request.style, false, request.period_pay);
+    Pay(request.order_id.c_str(), request.pay_channel.c_str(), request.enable_parent, request.style,
+        false, request.period_pay);
 }
