@@ -5,6 +5,7 @@
 
 #include "age_tips_helper.h"
 #include "carrier.h"
+#include "pay_branch.h"
 #include "session_caches.h"
 #include "session_types.h"
 #include "storage_host.h"
@@ -15,6 +16,7 @@
 
 #include <atomic>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -293,8 +295,9 @@ public:
         int style = 0;
         bool period_pay = false;
     };
-    // The pay entry that a confirmed pay authentication resumes (UI thread). Until one is
-    // installed the resume only logs; an empty operation restores that.
+    // The pay entry that a confirmed pay authentication resumes (UI thread): Pay with the
+    // request's values, not called by the game, unless another entry is installed (the
+    // windows' tests do); an empty operation restores Pay.
     using PayResumer = std::function<void(const PayAuthRequest &request)>;
     void SetPayResumer(PayResumer resumer);
     void ResumePayAfterAuthentication(const PayAuthRequest &request);
@@ -437,6 +440,49 @@ public:
     void TestAasRules(const char *text);
     void TestNoticeForm(const char *text);
     void TestRealnameForm(const char *message, const char *rules);
+    // ---- pay ----
+    // Behind the export pay (UI thread): refused without a report while a form of the core is
+    // shown; slot 3 (1, null) without the game configuration, the device, a signed-in user, or
+    // for the channel "orlimar" by a user of another login channel. Otherwise the payment windows
+    // of the last payment are deleted and the window that ChoosePayBranch gives opens over the
+    // game's window; it reports the payment's end itself.
+    void Pay(const char *order_id, const char *pay_channel, bool enable_parent, int style,
+             bool called_by_game, bool period_pay);
+    // The four openers of the cashier branch.
+    void ShowPayAuthentication(const std::string &order_id, const std::string &pay_channel,
+                               bool enable_parent, int style, bool period_pay);
+    void ShowPeriodPay(const std::string &order_id, bool enable_parent, int style);
+    void ShowCheckout(const std::string &order_id, bool enable_parent, int style);
+    void ShowPayForm(const std::string &order_id, bool enable_parent, int style);
+    // Closes (code 2) at most one open payment window: the pay window or else the cashier, the
+    // QR-code pay window, the period pay window, as their flags say. Never the pay
+    // authentication or a subscription window.
+    void ClosePay();
+    // The subscription windows over the game's window with the kept style and enable-parent
+    // (UI thread): false while a form is shown, without a signed-in user of "orlimar", without
+    // the order id (payment), or when the window cannot be made.
+    bool SubscriptionPay(const char *order_id, const char *unused);
+    bool SubscriptionPaymentManage();
+    // The payment windows, which the payment windows' library installs (the core sits below
+    // them). `make` makes the object of a window with the payment's values (for the QR-code pay
+    // window also the order mode); null when it cannot be made. `create` gives it the style as
+    // its flags, creates its window under `parent` with `name` (a child window with style value
+    // 4, else an overlapped one) and centres it; false when the window could not be made. `show`
+    // shows a created window with enable-parent; `close` is the window's own close with a code.
+    struct PayWindowOperations
+    {
+        std::function<Tolv_DuiLib::CWindowWnd *(PayWindow window, const PayAuthRequest &payment,
+                                                bool order_mode)>
+            make;
+        std::function<bool(Tolv_DuiLib::CWindowWnd *form, std::uintptr_t parent,
+                           const std::string &name, int style)>
+            create;
+        std::function<void(Tolv_DuiLib::CWindowWnd *form, bool enable_parent)> show;
+        std::function<void(Tolv_DuiLib::CWindowWnd *form, int code)> close;
+    };
+    void SetPayWindowOperations(PayWindowOperations operations);
+    // The window object of the last payment of that kind (UI thread); null when none.
+    Tolv_DuiLib::CWindowWnd *GetPayWindow(PayWindow window) const;
 
 private:
     bool EnterComApartment();
@@ -502,4 +548,19 @@ private:
     std::string m_extAccessTokenInfo; // the game asks from one thread at a time
     TestWindows m_testWindows; // UI thread
     ToastShower m_showToast;   // UI thread
+    // ---- pay ----
+    // Makes the payment window into its slot and opens it as the current form; slot 3 (1, null)
+    // when it cannot be made or created.
+    void OpenPaymentWindow(PayWindow window, const PayAuthRequest &payment, bool order_mode,
+                           std::uintptr_t parent, const char *name,
+                           std::initializer_list<PayFlag> flags);
+    // Opens a made payment window: created under `parent`, centred, the current form when
+    // `current`, the shown flag and `flags` set, then shown. False when it could not be created.
+    bool OpenPayWindow(Tolv_DuiLib::CWindowWnd &form, std::uintptr_t parent,
+                       const std::string &name, bool enable_parent, int style, bool current,
+                       std::initializer_list<PayFlag> flags);
+    bool OpenSubscriptionWindow(PayWindow window, const std::string &order_id);
+    // Slot 3 with code 1 and no details.
+    void ReportPayRefused();
+    PayWindowOperations m_payWindows; // UI thread
 };

@@ -234,19 +234,25 @@ void CTolv_Interface::UILessPelvLogin(const char *, const char *, const char *, 
 }
 void CTolv_Interface::UILessRSAKeyGen() { NotAvailable(__func__); }
 
-void CTolv_Interface::pay(const char *, const char *, bool, int, bool) { NotAvailable(__func__); }
-void CTolv_Interface::closePay() { NotAvailable(__func__); }
-
-bool CTolv_Interface::SubscriptionPay(const char *, const char *)
+void CTolv_Interface::pay(const char *order_id, const char *pay_channel, bool enable_parent,
+                          int style, bool period_pay)
 {
-    NotAvailable(__func__);
-    return false;
+    Core().Pay(order_id, pay_channel, enable_parent, style, true, period_pay);
+}
+
+void CTolv_Interface::closePay()
+{
+    Core().ClosePay();
+}
+
+bool CTolv_Interface::SubscriptionPay(const char *order_id, const char *text)
+{
+    return Core().SubscriptionPay(order_id, text);
 }
 
 bool CTolv_Interface::SubscriptionPaymentManage()
 {
-    NotAvailable(__func__);
-    return false;
+    return Core().SubscriptionPaymentManage();
 }
 
 bool CTolv_Interface::GetUserSubscriptionPaymentInfo()
