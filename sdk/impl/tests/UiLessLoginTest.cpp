@@ -1,0 +1,409 @@
+// The window-less sign-ins against the account-and-payment role: the refusals of each entry
+// with their slot, code, text and thread, the QR-code statuses, the mobile replies that ask or
+// notify, and the ticket sign-in's two reports.
+#include "RequestHarness.h"
+
+#include "FormTestSupport.h"
+#include "encoding.h"
+#include "login_form.h"
+#include "rsa_crypt.h"
+#include "tolv_data_storage.h"
+
+#include <openssl/decoder.h>
+#include <openssl/evp.h>
+#include <openssl/rsa.h>
+
+#include <thread>
+
+namespace {
+
+// Encrypts `plain` with the PEM public key (PKCS#1 v1.5, one block) and encodes it in Base64,
+// as a game does.
+std::string encryptForCore(const std::string &publicPem, const std::string &plain)
+{
+    EVP_PKEY *key = nullptr;
+    OSSL_DECODER_CTX *decoder = OSSL_DECODER_CTX_new_for_pkey(
+        &key, "PEM", nullptr, "RSA", EVP_PKEY_PUBLIC_KEY, nullptr, nullptr);
+    const auto *data = reinterpret_cast<const unsigned char *>(publicPem.data());
+    size_t length = publicPem.size();
+    const bool decoded = OSSL_DECODER_from_data(decoder, &data, &length);
+    OSSL_DECODER_CTX_free(decoder);
+    if (!decoded)
+        return {};
+    EVP_PKEY_CTX *context = EVP_PKEY_CTX_new(key, nullptr);
+    EVP_PKEY_encrypt_init(context);
+    EVP_PKEY_CTX_set_rsa_padding(context, RSA_PKCS1_PADDING);
+    unsigned char out[512];
+    size_t written = sizeof out;
+    EVP_PKEY_encrypt(context, out, &written, reinterpret_cast<const unsigned char *>(plain.data()),
+                     plain.size());
+    EVP_PKEY_CTX_free(context);
+    EVP_PKEY_free(key);
+    std::string text;
+    qbase::Base64Encode(std::string(reinterpret_cast<const char *>(out), written), text);
+    return text;
+}
+
+std::vector<std::string> args(std::initializer_list<std::string> values)
+{
+    return values;
+}
+
+} // namespace
+
+class UiLessLoginTest : public RoleTest
+{
+protected:
+    void TearDown() override
+    {
+        if (LoginForm *form = LoginForm::Current())
+            form->Close(0);
+        RoleTest::TearDown();
+    }
+
+    // The public key of a new key pair, as slot 14 hands it over.
+    std::string newPublicKey()
+    {
+        const std::size_t before = game.callsOf(14).size();
+        core.UILessRSAKeyGen();
+        EXPECT_TRUE(pump([&] { return game.callsOf(14).size() > before; }));
+        return game.callsOf(14).back().arguments.at(0);
+    }
+    // Waits for the first call of `slot` after `seen` calls of it.
+    SlotCall waitFor(int slot, std::size_t seen = 0)
+    {
+        EXPECT_TRUE(pump([&] { return game.callsOf(slot).size() > seen; })) << "slot " << slot;
+        const std::vector<SlotCall> calls = game.callsOf(slot);
+        return calls.size() > seen ? calls[seen] : SlotCall{};
+    }
+    // Runs `entry` on a thread of its own, as a game's thread; its id.
+    static std::thread::id onOtherThread(const std::function<void()> &entry)
+    {
+        std::thread::id id;
+        std::thread thread([&] {
+            id = std::this_thread::get_id();
+            entry();
+        });
+        thread.join();
+        return id;
+    }
+    // A remembered account of the catalogue's player with `token`, the UI-less token flag on.
+    User rememberPlayer(const std::string &token, const std::string &platform = "ad")
+    {
+        User account;
+        account.id = "1001";
+        account.token = token;
+        account.client_username = kPlayerName;
+        account.platform_selected = platform;
+        EXPECT_TRUE(SaveRecentUser(account, true));
+        return account;
+    }
+    void offerQrCode()
+    {
+        const QJsonObject qr{{QStringLiteral("type"), 17}, {QStringLiteral("name"), QStringLiteral("扫码登录")}};
+        const QJsonObject account{{QStringLiteral("type"), 1}, {QStringLiteral("name"), QStringLiteral("账号登录")}};
+        control(QStringLiteral("tolv.login_methods"),
+                {{QStringLiteral("value"),
+                  QJsonObject{{QStringLiteral("expire_time"), 3600},
+                              {QStringLiteral("entrance"), QJsonArray{QJsonArray{account}, QJsonArray{qr}}},
+                              {QStringLiteral("config"), QJsonObject{{QStringLiteral("17"), QJsonObject{}}}},
+                              {QStringLiteral("select_platform"), false},
+                              {QStringLiteral("qrcode_select_platform"), false}}}});
+        ClearLoginMethodsCache();
+    }
+};
+
+// Slot 18's refusals, each on the UI thread after the availability check, and a good sign-in
+// whose direct report comes before slot 1.
+TEST_F(UiLessLoginTest, PelvLoginRefusalsAndSuccess)
+{
+    const std::string firstKey = newPublicKey();
+    const std::string withFirst = encryptForCore(firstKey, kPlayerPassword);
+    const std::string secondKey = newPublicKey();
+    std::string otherPublic, otherPrivate;
+    qbase::GenerateRsaKeyPair(otherPublic, otherPrivate);
+    const struct
+    {
+        const char *name;
+        std::string account;
+        std::string password;
+        std::string text;
+    } rows[] = {
+        {"no account", "", encryptForCore(secondKey, kPlayerPassword), "params error"},
+        {"no password", kPlayerName, "", "params error"},
+        {"not Base64", kPlayerName, "%%%not-base64%%%", "decrypt fail"},
+        {"another key", kPlayerName, encryptForCore(otherPublic, kPlayerPassword), "decrypt fail"},
+        {"the first of two keys", kPlayerName, withFirst, "decrypt fail"},
+    };
+    std::size_t seen = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        core.UILessPelvLogin(row.account, row.password, "", false);
+        const SlotCall call = waitFor(18, seen++);
+        EXPECT_EQ(call.arguments, args({"1", row.text}));
+        EXPECT_EQ(call.thread, std::this_thread::get_id());
+    }
+    EXPECT_TRUE(game.callsOf(1).empty());
+
+    core.UILessPelvLogin(kPlayerName, encryptForCore(secondKey, kPlayerPassword), "", true);
+    ASSERT_TRUE(pump([&] { return !game.callsOf(1).empty(); }));
+    std::vector<int> order;
+    for (const SlotCall &call : game.calls()) {
+        if (call.slot == 1 || call.slot == 18)
+            order.push_back(call.slot);
+    }
+    EXPECT_EQ(order.back(), 1);
+    EXPECT_EQ(game.callsOf(18).back().arguments, args({"0", ""}));
+    const SlotCall login = game.callsOf(1).back();
+    EXPECT_EQ(login.arguments.at(0), "0");
+    EXPECT_EQ(login.arguments.at(1), "1001");
+    EXPECT_EQ(login.arguments.at(3), "0") << "login mode";
+    EXPECT_EQ(LoadStoredUser("1001").user_typed_username, kPlayerName);
+}
+
+TEST_F(UiLessLoginTest, PelvLoginNotOffered)
+{
+    const QJsonObject mobile{{QStringLiteral("type"), 7}, {QStringLiteral("name"), QStringLiteral("手机登录")}};
+    control(QStringLiteral("tolv.login_methods"),
+            {{QStringLiteral("value"),
+              QJsonObject{{QStringLiteral("expire_time"), 3600},
+                          {QStringLiteral("entrance"), QJsonArray{QJsonArray{mobile}}},
+                          {QStringLiteral("config"), QJsonObject{}}}}});
+    ClearLoginMethodsCache();
+    core.UILessPelvLogin(kPlayerName, "x", "", false);
+    EXPECT_EQ(waitFor(18).arguments, args({"2", "pelv login not support"}));
+    core.UILessQrCodeLogin(Tolv::UILessLogin::QrCodeLoginSubroutine(0), "");
+    EXPECT_EQ(waitFor(20).arguments, args({"0", "2", "qrcode login not support"}));
+}
+
+// Slot 21's refusals before the model is asked: at once, on the calling thread.
+TEST_F(UiLessLoginTest, TokenLoginRefusalsOnTheCallingThread)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void()> arrange;
+        std::string uid;
+        std::string text;
+    } rows[] = {
+        {"no remembered flag", [] {}, "", "no remembered"},
+        {"no user", [] { ASSERT_TRUE(SaveRememberUilessLoginToken(true)); }, "", "no user"},
+        {"unknown uid", [this] { rememberPlayer("t"); }, "777", "don't exist this uid: 777"},
+        {"no token", [this] { rememberPlayer(""); SaveRememberUilessLoginToken(true); }, "",
+         "no token"},
+    };
+    std::size_t seen = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        row.arrange();
+        const std::thread::id caller
+            = onOtherThread([&] { core.UILessTokenLogin("", row.uid); });
+        const std::vector<SlotCall> calls = game.callsOf(21);
+        ASSERT_EQ(calls.size(), seen + 1) << "reported before the entry returned";
+        EXPECT_EQ(calls[seen].arguments, args({"1", row.text}));
+        EXPECT_EQ(calls[seen].thread, caller);
+        ++seen;
+    }
+}
+
+// A token the service no longer knows turns the remembered flag off.
+TEST_F(UiLessLoginTest, TokenReply1306ForgetsTheRememberedLogin)
+{
+    rememberPlayer("token-the-service-never-issued");
+    core.UILessTokenLogin("", "");
+    const SlotCall reply = waitFor(21);
+    EXPECT_EQ(reply.arguments.at(0), "1");
+    EXPECT_EQ(reply.thread, std::this_thread::get_id());
+    bool remembered = true;
+    ASSERT_TRUE(LoadRememberUilessLoginToken(remembered));
+    EXPECT_FALSE(remembered);
+    core.UILessTokenLogin("", "");
+    EXPECT_EQ(game.callsOf(21).at(1).arguments, args({"1", "no remembered"}));
+}
+
+// Slot 23's refusals on the calling thread; failure mode 2 does nothing more.
+TEST_F(UiLessLoginTest, UidLoginRefusals)
+{
+    User bare;
+    bare.id = "1002";
+    ASSERT_TRUE(SaveRecentUser(bare, false));
+    rememberPlayer("t", "ad");
+    const struct
+    {
+        const char *name;
+        std::string uid;
+        std::string platform;
+        std::string text;
+    } rows[] = {
+        {"no user", "999", "", "no user"},
+        {"no token", "1002", "", "no token"},
+        {"pc", "1001", "pc", "platform error, only support 'ad', 'ios', 'hm', but input platform: pc"},
+        {"not recorded", "1001", "ios",
+         "platform error, current user record: ad  , but input platform: ios"},
+    };
+    std::size_t seen = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::thread::id caller
+            = onOtherThread([&] { core.UILessUidLogin(row.uid, row.platform, "", 2, false, 0); });
+        const std::vector<SlotCall> calls = game.callsOf(23);
+        ASSERT_EQ(calls.size(), seen + 1);
+        EXPECT_EQ(calls[seen].arguments, args({"1", row.text}));
+        EXPECT_EQ(calls[seen].thread, caller);
+        ++seen;
+    }
+    EXPECT_EQ(LoginForm::Current(), nullptr);
+}
+
+// Failure mode 0 opens the login window on the remembered account; mode 1 only a toast.
+TEST_F(UiLessLoginTest, UidFailureModes)
+{
+    const formtest::GameWindow window;
+    const std::uintptr_t handle = window.Handle();
+    core.SetOption("tolv_option_parent_hwnd", &handle);
+    rememberPlayer("token-the-service-never-issued");
+    core.UILessUidLogin("1001", "", "", 1, false, 0);
+    waitFor(23);
+    EXPECT_EQ(LoginForm::Current(), nullptr);
+
+    rememberPlayer("token-the-service-never-issued");
+    core.UILessUidLogin("1001", "", "", 0, false, 0);
+    EXPECT_EQ(waitFor(23, 1).arguments.at(0), "1");
+    ASSERT_NE(LoginForm::Current(), nullptr);
+    EXPECT_TRUE(core.IsFormVisible());
+}
+
+// Every poll is one reply: waiting and scanned report, a confirmed code signs in through slot 1
+// alone, an expired one ends, and the cancel stops the poll.
+TEST_F(UiLessLoginTest, QrCodeStatusesAgainstTheRole)
+{
+    offerQrCode();
+    const auto create = [&]() {
+        const std::size_t seen = game.callsOf(20).size();
+        core.UILessQrCodeLogin(Tolv::UILessLogin::QrCodeLoginSubroutine(0), "");
+        const SlotCall created = waitFor(20, seen);
+        EXPECT_EQ(created.arguments.at(1), "0") << created.arguments.at(2);
+        const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(created.arguments.at(2))).object();
+        EXPECT_FALSE(json[QStringLiteral("qrcode_hexstring")].toString().isEmpty());
+        return json[QStringLiteral("uuid")].toString();
+    };
+    const auto steer = [&](const QString &uuid, const char *action) {
+        control(QStringLiteral("tolv.qrcode"), {{QStringLiteral("uuid"), uuid}, {QStringLiteral("action"), QLatin1String(action)}});
+    };
+    const auto poll = [&](const QString &uuid) {
+        core.UILessQrCodeLogin(Tolv::UILessLogin::QrCodeLoginSubroutine(1), uuid.toStdString());
+    };
+    // The next status report of step 1.
+    const auto nextStatus = [&](std::size_t &seen) {
+        for (;;) {
+            const SlotCall call = waitFor(20, seen++);
+            if (call.arguments.empty() || call.arguments[0] == "1")
+                return call.arguments.empty() ? std::string() : call.arguments[1];
+        }
+    };
+
+    std::size_t seen = game.callsOf(20).size();
+    core.UILessQrCodeLogin(Tolv::UILessLogin::QrCodeLoginSubroutine(1), "");
+    EXPECT_EQ(waitFor(20, seen).arguments, args({"1", "1", "need uuid"}));
+
+    const QString code = create();
+    seen = game.callsOf(20).size();
+    poll(code);
+    EXPECT_EQ(nextStatus(seen), "3") << "waiting";
+    steer(code, "scan");
+    std::string status;
+    while ((status = nextStatus(seen)) == "3") {}
+    EXPECT_EQ(status, "4") << "scanned";
+    steer(code, "confirm");
+    ASSERT_TRUE(pump([&] { return !game.callsOf(1).empty(); }));
+    const std::size_t reports = game.callsOf(20).size();
+    EXPECT_EQ(game.callsOf(1).back().arguments.at(0), "0");
+    EXPECT_EQ(game.callsOf(1).back().arguments.at(3), "4") << "login mode";
+    drainUiThread();
+    EXPECT_EQ(game.callsOf(20).size(), reports) << "a signed-in poll reports at slot 1 only";
+
+    const QString expired = create();
+    steer(expired, "expire");
+    seen = game.callsOf(20).size();
+    poll(expired);
+    EXPECT_EQ(nextStatus(seen), "5") << "1345";
+
+    const QString cancelled = create();
+    seen = game.callsOf(20).size();
+    poll(cancelled);
+    EXPECT_EQ(nextStatus(seen), "3");
+    core.UILessQrCodeLogin(Tolv::UILessLogin::QrCodeLoginSubroutine(2), "");
+    for (;;) {
+        const SlotCall call = waitFor(20, seen++);
+        if (call.arguments.at(0) == "2") {
+            EXPECT_EQ(call.arguments, args({"2", "0", ""}));
+            break;
+        }
+    }
+}
+
+// The service's own tips are filled by plain substitution: no character is a format.
+TEST_F(UiLessLoginTest, UpSmsTipsAreFilledLiterally)
+{
+    control(QStringLiteral("tolv.mobile"),
+            {{QStringLiteral("mobile"), QString::fromLatin1(kPlayerMobile)},
+             {QStringLiteral("up_sms"), QJsonObject{{QStringLiteral("need_code"), false},
+                                                    {QStringLiteral("tips"), QStringLiteral("%n%s {} {} {}")}}}});
+    core.UILessMobileLogin(Tolv::UILessLogin::MobileLoginSubroutine(2), kPlayerMobile, "", false, false);
+    const SlotCall call = waitFor(19);
+    ASSERT_EQ(call.arguments.size(), 4u);
+    EXPECT_EQ(call.arguments[0], "2");
+    EXPECT_EQ(call.arguments[1], "4");
+    EXPECT_EQ(call.arguments[3], "false") << "need_code";
+    const QJsonArray upsms = control(QStringLiteral("tolv.sms"), {{QStringLiteral("target"), QString::fromLatin1(kPlayerMobile)}})
+                                 [QStringLiteral("upsms")].toArray();
+    ASSERT_EQ(upsms.size(), 1);
+    const std::string content = upsms[0].toObject()[QStringLiteral("content")].toString().toStdString();
+    EXPECT_EQ(call.arguments[2], "%n%s " + content + " 10690000 {}");
+}
+
+// A frozen or locked number asks its question first, then reports code 3 with it.
+TEST_F(UiLessLoginTest, FrozenAndLockedNumbersAsk)
+{
+    const formtest::GameWindow window;
+    const std::uintptr_t handle = window.Handle();
+    core.SetOption("tolv_option_parent_hwnd", &handle);
+    const std::string key = newPublicKey();
+    const struct
+    {
+        const char *mobile;
+        const char *password;
+        std::string question;
+    } rows[] = {
+        {"13800001004", "carol-pass", "你的手机13800001004因长时间没有通过短信验证码登录，已被冻结，请先解冻。"},
+        {"13800001003", "bob-pass", "你的手机13800001003已被锁定，请先解锁。"},
+    };
+    std::size_t seen = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.mobile);
+        formtest::NoticeAnswerer answerer(0, QStringLiteral("cancel"));
+        core.UILessMobileLogin(Tolv::UILessLogin::MobileLoginSubroutine(1), row.mobile,
+                               encryptForCore(key, row.password), false, false);
+        const SlotCall call = waitFor(19, seen++);
+        EXPECT_EQ(call.arguments, args({"1", "3", row.question, "true"}));
+        EXPECT_EQ(answerer.messages, QStringList{QString::fromStdString(row.question)})
+            << "asked before the report";
+    }
+}
+
+// A good ticket gives its direct report (slot 22) before the login (slot 1).
+TEST_F(UiLessLoginTest, TicketLoginReportsBeforeTheLogin)
+{
+    const std::string ticket = control(QStringLiteral("tolv.ticket"))[QStringLiteral("ticket")].toString().toStdString();
+    ASSERT_FALSE(ticket.empty());
+    core.TicketLogin(ticket, false, false);
+    ASSERT_TRUE(pump([&] { return !game.callsOf(1).empty(); }));
+    std::vector<int> order;
+    for (const SlotCall &call : game.calls()) {
+        if (call.slot == 1 || call.slot == 22)
+            order.push_back(call.slot);
+    }
+    EXPECT_EQ(order, (std::vector<int>{22, 1}));
+    EXPECT_EQ(game.callsOf(22).front().arguments, args({"0", ""}));
+    EXPECT_EQ(game.callsOf(1).front().arguments.at(3), "6") << "login mode";
+}
