@@ -7,6 +7,7 @@
 #include "encoding.h"
 #include "login_form.h"
 #include "rsa_crypt.h"
+#include "toast_form.h"
 #include "tolv_data_storage.h"
 
 #include <openssl/decoder.h>
@@ -56,9 +57,23 @@ class UiLessLoginTest : public RoleTest
 protected:
     void TearDown() override
     {
-        if (LoginForm *form = LoginForm::Current())
+        if (LoginForm *form = LoginForm::Current()) {
             form->Close(0);
+            EXPECT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+        }
         RoleTest::TearDown();
+    }
+
+    // Whether a toast window of the library is open.
+    static bool toastShown()
+    {
+        constexpr Tolv_DuiLib::WindowHandle first = Tolv_DuiLib::WindowHandle(1) << 32;
+        for (Tolv_DuiLib::WindowHandle h = first; h < first + 4096; ++h) {
+            Tolv_DuiLib::CWindowWnd *window = Tolv_DuiLib::CWindowWnd::FromHandle(h);
+            if (window && window->GetWindowClassName() == ToastForm().GetWindowClassName())
+                return true;
+        }
+        return false;
     }
 
     // The public key of a new key pair, as slot 14 hands it over.
@@ -111,6 +126,8 @@ protected:
                               {QStringLiteral("qrcode_select_platform"), false}}}});
         ClearLoginMethodsCache();
     }
+
+    formtest::GameWindow gameWindow;
 };
 
 // Slot 18's refusals, each on the UI thread after the availability check, and a good sign-in
@@ -258,13 +275,14 @@ TEST_F(UiLessLoginTest, UidLoginRefusals)
 // Failure mode 0 opens the login window on the remembered account; mode 1 only a toast.
 TEST_F(UiLessLoginTest, UidFailureModes)
 {
-    const formtest::GameWindow window;
-    const std::uintptr_t handle = window.Handle();
+    const std::uintptr_t handle = gameWindow.Handle();
     core.SetOption("tolv_option_parent_hwnd", &handle);
     rememberPlayer("token-the-service-never-issued");
     core.UILessUidLogin("1001", "", "", 1, false, 0);
     waitFor(23);
     EXPECT_EQ(LoginForm::Current(), nullptr);
+    EXPECT_TRUE(pump([&] { return toastShown(); }));
+    EXPECT_TRUE(pump([&] { return !toastShown(); })) << "the toast closes itself";
 
     rememberPlayer("token-the-service-never-issued");
     core.UILessUidLogin("1001", "", "", 0, false, 0);
@@ -365,8 +383,7 @@ TEST_F(UiLessLoginTest, UpSmsTipsAreFilledLiterally)
 // A frozen or locked number asks its question first, then reports code 3 with it.
 TEST_F(UiLessLoginTest, FrozenAndLockedNumbersAsk)
 {
-    const formtest::GameWindow window;
-    const std::uintptr_t handle = window.Handle();
+    const std::uintptr_t handle = gameWindow.Handle();
     core.SetOption("tolv_option_parent_hwnd", &handle);
     const std::string key = newPublicKey();
     const struct
