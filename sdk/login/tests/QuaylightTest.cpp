@@ -378,7 +378,8 @@ TEST_F(QuaylightTest, ATicketLoginNotReportedAsALoginAnswersAtSlotTwentyTwo)
     core.TicketLogin(ticket(), false, true);
     ASSERT_TRUE(pump([&] { return game.callsOf(22).size() == 3; }));
     EXPECT_EQ(game.callsOf(22)[2].arguments, (std::vector<std::string>{"0", ""}));
-    ASSERT_EQ(game.callsOf(1).size(), 1u) << "the login result comes first";
+    EXPECT_TRUE(game.callsOf(1).empty()) << "the direct report comes first";
+    ASSERT_TRUE(pump([&] { return game.callsOf(1).size() == 1; }));
     EXPECT_EQ(game.callsOf(1)[0].arguments[0], "0");
     EXPECT_EQ(game.callsOf(1)[0].arguments[3], "6");
     EXPECT_EQ(lastParams()["is_remember_account"], "1");
