@@ -69,7 +69,6 @@ public:
         m_mobile.SetPoster(&FlowToNetThread);
         m_qrcode.SetExecutor(&FlowToNetThread);
         m_pelv.SetExecutor(&FlowToNetThread);
-        m_token.SetExecutor(&FlowToNetThread);
     }
 
     void MobileLogin(int step, const std::string &text1, const std::string &text2, bool remember,
@@ -480,12 +479,16 @@ private:
 
     // ---- token and uid ----
 
-    void StartTokenModel(const User &account, const std::string &code,
-                         std::function<void(TokenModel::TTokenLoginRes)> handle)
+    // One token model per sign-in, alive until its reply is handed on: the entries come from
+    // the game's thread while an earlier sign-in may still run on the net thread.
+    static void StartTokenModel(const User &account, const std::string &code,
+                                std::function<void(TokenModel::TTokenLoginRes)> handle)
     {
-        m_token.SetUser(account);
-        m_token.SetOtpCode(code);
-        m_token.Login([handle = std::move(handle)](TokenModel::TTokenLoginRes reply) {
+        const auto model = std::make_shared<TokenModel>();
+        model->SetExecutor(&FlowToNetThread);
+        model->SetUser(account);
+        model->SetOtpCode(code);
+        model->Login([model, handle = std::move(handle)](TokenModel::TTokenLoginRes reply) {
             FlowOnUiThread(std::move(reply), handle);
         });
     }
@@ -543,7 +546,6 @@ private:
     MobileModel m_mobile;
     QrModel m_qrcode;
     Tolv::Login::Pelv::Model m_pelv;
-    TokenModel m_token;
     std::mutex m_pageLock;
     std::string m_mobileAccountPage; // guarded by m_pageLock
 };

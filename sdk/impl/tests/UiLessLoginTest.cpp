@@ -178,19 +178,86 @@ TEST_F(UiLessLoginTest, PelvLoginRefusalsAndSuccess)
     EXPECT_EQ(LoadStoredUser("1001").user_typed_username, kPlayerName);
 }
 
-TEST_F(UiLessLoginTest, PelvLoginNotOffered)
+// Login methods that offer none of the three kinds.
+TEST_F(UiLessLoginTest, KindsNotOffered)
 {
-    const QJsonObject mobile{{QStringLiteral("type"), 7}, {QStringLiteral("name"), QStringLiteral("手机登录")}};
+    const QJsonObject wechat{{QStringLiteral("type"), 9}, {QStringLiteral("name"), QStringLiteral("微信登录")}};
     control(QStringLiteral("tolv.login_methods"),
             {{QStringLiteral("value"),
               QJsonObject{{QStringLiteral("expire_time"), 3600},
-                          {QStringLiteral("entrance"), QJsonArray{QJsonArray{mobile}}},
+                          {QStringLiteral("entrance"), QJsonArray{QJsonArray{wechat}}},
                           {QStringLiteral("config"), QJsonObject{}}}}});
     ClearLoginMethodsCache();
     core.UILessPelvLogin(kPlayerName, "x", "", false);
     EXPECT_EQ(waitFor(18).arguments, args({"2", "pelv login not support"}));
     core.UILessQrCodeLogin(Tolv::UILessLogin::QrCodeLoginSubroutine(0), "");
     EXPECT_EQ(waitFor(20).arguments, args({"0", "2", "qrcode login not support"}));
+    core.UILessMobileLogin(Tolv::UILessLogin::MobileLoginSubroutine(3), kPlayerMobile, "1", false, true);
+    EXPECT_EQ(waitFor(19).arguments, args({"3", "2", "mobile login not support", "true"}));
+}
+
+// Slot 19's refusals before a request; a step above 3 does nothing.
+TEST_F(UiLessLoginTest, MobileLoginRefusals)
+{
+    const std::string firstKey = newPublicKey();
+    const std::string withFirst = encryptForCore(firstKey, kPlayerPassword);
+    const std::string key = newPublicKey();
+    core.UILessMobileLogin(Tolv::UILessLogin::MobileLoginSubroutine(5), kPlayerMobile, "", false, false);
+    const struct
+    {
+        const char *name;
+        int step;
+        std::string mobile;
+        std::string text2;
+        bool needCode;
+        std::vector<std::string> expected;
+    } rows[] = {
+        {"password: no number", 1, "", encryptForCore(key, kPlayerPassword), false,
+         {"1", "1", "params error", "true"}},
+        {"password: no password", 1, kPlayerMobile, "", false, {"1", "1", "params error", "true"}},
+        {"password: not Base64", 1, kPlayerMobile, "%%%", false, {"1", "1", "decrypt fail", "true"}},
+        {"password: first key", 1, kPlayerMobile, withFirst, false, {"1", "1", "decrypt fail", "true"}},
+        {"SMS code: no number", 2, "", "", false, {"2", "1", "params error", "true"}},
+        {"SMS login: no code", 3, kPlayerMobile, "", true, {"3", "1", "params error", "true"}},
+        {"SMS login: no number", 3, "", "", false, {"3", "1", "params error", "false"}},
+    };
+    std::size_t seen = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        core.UILessMobileLogin(Tolv::UILessLogin::MobileLoginSubroutine(row.step), row.mobile,
+                               row.text2, false, row.needCode);
+        const SlotCall call = waitFor(19, seen++);
+        EXPECT_EQ(call.arguments, row.expected);
+        EXPECT_EQ(call.thread, std::this_thread::get_id());
+    }
+    EXPECT_EQ(game.callsOf(19).size(), std::size(rows)) << "step 5 reported nothing";
+}
+
+// A password and an SMS-code sign-in: the direct report comes before slot 1, with login modes
+// 1 and 2, and the remembered account enables the token sign-in.
+TEST_F(UiLessLoginTest, MobileLoginsSucceed)
+{
+    const std::string key = newPublicKey();
+    core.UILessMobileLogin(Tolv::UILessLogin::MobileLoginSubroutine(1), kPlayerMobile,
+                           encryptForCore(key, kPlayerPassword), false, false);
+    EXPECT_EQ(waitFor(19).arguments, args({"1", "0", "", "true"}));
+    EXPECT_TRUE(game.callsOf(1).empty()) << "the direct report comes first";
+    EXPECT_EQ(waitFor(1).arguments.at(3), "1");
+
+    core.UILessMobileLogin(Tolv::UILessLogin::MobileLoginSubroutine(2), kPlayerMobile, "", false, false);
+    EXPECT_EQ(waitFor(19, 1).arguments.at(1), "0");
+    core.UILessMobileLogin(Tolv::UILessLogin::MobileLoginSubroutine(3), kPlayerMobile,
+                           smsCode(kPlayerMobile), true, true);
+    EXPECT_EQ(waitFor(19, 2).arguments, args({"3", "0", "", "true"}));
+    EXPECT_EQ(waitFor(1, 1).arguments.at(3), "2");
+    EXPECT_EQ(LoadStoredUser("1001").user_login_method, 7);
+    bool remembered = false;
+    ASSERT_TRUE(LoadRememberUilessLoginToken(remembered));
+    EXPECT_TRUE(remembered);
+
+    core.UILessTokenLogin("", "");
+    EXPECT_EQ(waitFor(21).arguments, args({"0", ""}));
+    EXPECT_EQ(waitFor(1, 2).arguments.at(3), "3");
 }
 
 // Slot 21's refusals before the model is asked: at once, on the calling thread.
@@ -360,24 +427,43 @@ TEST_F(UiLessLoginTest, QrCodeStatusesAgainstTheRole)
     }
 }
 
-// The service's own tips are filled by plain substitution: no character is a format.
-TEST_F(UiLessLoginTest, UpSmsTipsAreFilledLiterally)
+// The up-SMS notice: the service's own tips are filled by plain substitution (no character is a
+// format), the built-in text the same way when a code is still expected.
+TEST_F(UiLessLoginTest, UpSmsTextsAreFilledLiterally)
 {
-    control(QStringLiteral("tolv.mobile"),
-            {{QStringLiteral("mobile"), QString::fromLatin1(kPlayerMobile)},
-             {QStringLiteral("up_sms"), QJsonObject{{QStringLiteral("need_code"), false},
-                                                    {QStringLiteral("tips"), QStringLiteral("%n%s {} {} {}")}}}});
-    core.UILessMobileLogin(Tolv::UILessLogin::MobileLoginSubroutine(2), kPlayerMobile, "", false, false);
-    const SlotCall call = waitFor(19);
-    ASSERT_EQ(call.arguments.size(), 4u);
-    EXPECT_EQ(call.arguments[0], "2");
-    EXPECT_EQ(call.arguments[1], "4");
-    EXPECT_EQ(call.arguments[3], "false") << "need_code";
-    const QJsonArray upsms = control(QStringLiteral("tolv.sms"), {{QStringLiteral("target"), QString::fromLatin1(kPlayerMobile)}})
-                                 [QStringLiteral("upsms")].toArray();
-    ASSERT_EQ(upsms.size(), 1);
-    const std::string content = upsms[0].toObject()[QStringLiteral("content")].toString().toStdString();
-    EXPECT_EQ(call.arguments[2], "%n%s " + content + " 10690000 {}");
+    const struct
+    {
+        bool needCode;
+        QString tips;
+        std::function<std::string(const std::string &content)> expected;
+    } rows[] = {
+        {false, QStringLiteral("%n%s {} {} {}"),
+         [](const std::string &content) { return "%n%s " + content + " 10690000 {}"; }},
+        {true, QStringLiteral("%n"),
+         [](const std::string &content) {
+             return "免费验证码短信已用完，请用手机编辑短信" + content
+                    + "到10690000，即可获取验证码。\n\n短信费用由运营商收取，Orlimar公司不会收取额外费用。";
+         }},
+    };
+    std::size_t seen = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.needCode);
+        control(QStringLiteral("tolv.mobile"),
+                {{QStringLiteral("mobile"), QString::fromLatin1(kPlayerMobile)},
+                 {QStringLiteral("up_sms"), QJsonObject{{QStringLiteral("need_code"), row.needCode},
+                                                        {QStringLiteral("tips"), row.tips}}}});
+        core.UILessMobileLogin(Tolv::UILessLogin::MobileLoginSubroutine(2), kPlayerMobile, "", false, false);
+        const SlotCall call = waitFor(19, seen++);
+        ASSERT_EQ(call.arguments.size(), 4u);
+        EXPECT_EQ(call.arguments[0], "2");
+        EXPECT_EQ(call.arguments[1], "4");
+        EXPECT_EQ(call.arguments[3], row.needCode ? "true" : "false");
+        const QJsonArray upsms = control(QStringLiteral("tolv.sms"), {{QStringLiteral("target"), QString::fromLatin1(kPlayerMobile)}})
+                                     [QStringLiteral("upsms")].toArray();
+        ASSERT_FALSE(upsms.isEmpty());
+        const std::string content = upsms.last().toObject()[QStringLiteral("content")].toString().toStdString();
+        EXPECT_EQ(call.arguments[2], row.expected(content));
+    }
 }
 
 // A frozen or locked number asks its question first, then reports code 3 with it.
