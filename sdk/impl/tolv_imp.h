@@ -407,6 +407,13 @@ public:
     void FinishUiLessUidLogin(const LoginCallbackParams &params, const std::string &uid,
                               const std::string &platform);
     bool GetEnableParent() const { return m_enableParent; }
+    // UI thread: a ticket's user signed in. It chooses a platform first when the login methods
+    // ask for one (decided on the net thread), then the sign-in ends in FinishTicketLogin.
+    void OnTicketSignedIn(User user, bool report_as_login, bool remember);
+    // A failure ends as (1, text); a success is stored when `remember`, delivered with mode 6
+    // and, unless reported as a login, then reported (0, "") at slot 22.
+    void FinishTicketLogin(const LoginCallbackParams &params, const std::string &text,
+                           bool report_as_login, bool remember);
 
 private:
     bool EnterComApartment();

@@ -160,21 +160,12 @@ void CTolvImp::TicketLogin(const std::string &ticket, bool report_as_login, bool
     }
     // The reply is handled on the UI thread, where the ticket report comes before the login's.
     const auto done = [this, report_as_login, remember, fail](TicketSignInResult result) {
-        PostToUiThread([this, report_as_login, remember, fail, result = std::move(result)]() mutable {
+        PostToUiThread([this, report_as_login, remember, fail, result = std::move(result)] {
             if (result.code != 0) {
                 fail(result.message);
                 return;
             }
-            if (remember) {
-                result.user.user_typed_username = result.user.client_username;
-                SaveRecentUser(result.user, true);
-            }
-            LoginCallbackParams login;
-            login.user = std::move(result.user);
-            login.login_mode = 6;
-            DeliverLoginResult(std::move(login));
-            if (!report_as_login)
-                ReportTicketLoginResult(0, "");
+            OnTicketSignedIn(result.user, report_as_login, remember);
         });
     };
     if (!GetIntOption("tolv_option_delay_init_device")) {

@@ -305,3 +305,57 @@ void CTolvImp::FinishUiLessUidLogin(const LoginCallbackParams &params, const std
     DeliverLoginResult(std::move(result));
     ReportUidLoginResult(0, "", uid);
 }
+
+void CTolvImp::OnTicketSignedIn(User user, bool report_as_login, bool remember)
+{
+    user.user_login_method = user.login_type;
+    const bool posted = PostToNetThread([this, user, report_as_login, remember] {
+        LoginMethodsResponse methods;
+        std::string error;
+        const bool choose = GetLoginMethods(methods, error) && NeedsPlatformSelection(methods, user);
+        PostToUiThread([this, user, report_as_login, remember, choose] {
+            if (!choose) {
+                LoginCallbackParams params;
+                params.user = user;
+                FinishTicketLogin(params, "", report_as_login, remember);
+                return;
+            }
+            UiLessLoginSteps *steps = UiLessSteps();
+            if (!steps || IsFormVisible())
+                return;
+            steps->ShowPlatformSelection(
+                m_enableParent, m_formStyle, user,
+                [this, report_as_login, remember](const LoginCallbackParams &params,
+                                                  const std::string &text) {
+                    FinishTicketLogin(params, text, report_as_login, remember);
+                });
+        });
+    });
+    if (!posted) {
+        LoginCallbackParams params;
+        params.user = std::move(user);
+        FinishTicketLogin(params, "", report_as_login, remember);
+    }
+}
+
+void CTolvImp::FinishTicketLogin(const LoginCallbackParams &params, const std::string &text,
+                                 bool report_as_login, bool remember)
+{
+    if (params.code != 0) {
+        if (report_as_login)
+            CallbackLoginFailed(1, text);
+        else
+            ReportTicketLoginResult(1, text);
+        return;
+    }
+    LoginCallbackParams result = params;
+    if (remember) {
+        result.user.user_typed_username = result.user.client_username;
+        result.user.platform_selected = result.platform_selected;
+        SaveRecentUser(result.user, true);
+    }
+    result.login_mode = 6;
+    DeliverLoginResult(std::move(result));
+    if (!report_as_login)
+        ReportTicketLoginResult(0, "");
+}

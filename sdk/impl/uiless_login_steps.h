@@ -5,7 +5,10 @@
 // result reporters and finish a good sign-in through the core.
 #pragma once
 
+#include "session_types.h"
 #include "user_model.h"
+
+#include <functional>
 
 #include <string>
 
@@ -30,6 +33,11 @@ public:
     // UI thread: a new login window with the remembered account `uid` preselected.
     virtual void ShowLoginWindowWithAccount(bool enable_parent, int style,
                                             const std::string &uid) = 0;
+    // UI thread: a new login window on its platform choice for `user`; `done` gets the window's
+    // result and its text ("select platform cancel" when closed without a choice).
+    using PlatformChosen = std::function<void(const LoginCallbackParams &, const std::string &)>;
+    virtual void ShowPlatformSelection(bool enable_parent, int style, const User &user,
+                                       PlatformChosen done) = 0;
     // UI thread: the short notice over the game's window.
     virtual void ShowToast(const std::string &text) = 0;
 };

@@ -52,3 +52,11 @@ MobileRefusalQuestion MobileRefusalQuestionOf(int code, const std::string &mobil
         return {};
     }
 }
+
+bool NeedsPlatformSelection(const LoginMethodsResponse &methods, const User &user)
+{
+    if (user.from_qrcode)
+        return methods.select_platform && methods.qrcode_select_platform;
+    const auto config = methods.configs.find(std::to_string(user.user_login_method));
+    return config != methods.configs.end() && !config->second.select_platforms.empty();
+}

@@ -1,7 +1,9 @@
 // The rules of the window-less sign-ins that need no service: the status a QR-code poll
-// reports, the platform a uid sign-in may take and the question of a refused mobile sign-in.
+// reports, the platform a uid sign-in may take, the question of a refused mobile sign-in and
+// whether a ticket's user must choose a platform.
 #pragma once
 
+#include "login_methods_model.h"
 #include "user_model.h"
 
 #include <string>
@@ -31,3 +33,7 @@ struct MobileRefusalQuestion
     std::string ok;     // the choice that opens the mobile-account page
 };
 MobileRefusalQuestion MobileRefusalQuestionOf(int code, const std::string &mobile);
+
+// Whether the user of a ticket sign-in must choose a platform first: a user from a QR code when
+// both platform switches are on; another when the settings of its login kind list a platform.
+bool NeedsPlatformSelection(const LoginMethodsResponse &methods, const User &user);

@@ -130,6 +130,13 @@ public:
             form->SetTokenLoginUserId(uid);
     }
 
+    void ShowPlatformSelection(bool enable_parent, int style, const User &user,
+                               PlatformChosen done) override
+    {
+        if (LoginForm *form = OpenLoginWindow(enable_parent, style))
+            form->SetPendingPlatformRequest(user, std::move(done));
+    }
+
     void ShowToast(const std::string &text) override
     {
         ToastForm::Open(FlowCore().FindGameMainWindow(), (FlowCore().GetFormStyle() & BaseForm::kFlagChildWindow) != 0,

@@ -510,3 +510,37 @@ TEST_F(UiLessLoginTest, TicketLoginReportsBeforeTheLogin)
     EXPECT_EQ(game.callsOf(22).front().arguments, args({"0", ""}));
     EXPECT_EQ(game.callsOf(1).front().arguments.at(3), "6") << "login mode";
 }
+
+// A ticket's user whose login kind lists platforms chooses one in the login window first.
+TEST_F(UiLessLoginTest, TicketLoginChoosesAPlatformFirst)
+{
+    const std::uintptr_t handle = gameWindow.Handle();
+    core.SetOption("tolv_option_parent_hwnd", &handle);
+    const QJsonObject account{{QStringLiteral("type"), 1}, {QStringLiteral("name"), QStringLiteral("账号登录")}};
+    control(QStringLiteral("tolv.login_methods"),
+            {{QStringLiteral("value"),
+              QJsonObject{{QStringLiteral("expire_time"), 3600},
+                          {QStringLiteral("entrance"), QJsonArray{QJsonArray{account}}},
+                          {QStringLiteral("config"),
+                           QJsonObject{{QStringLiteral("1"),
+                                        QJsonObject{{QStringLiteral("select_platforms"), QJsonArray{1, 2}}}}}},
+                          {QStringLiteral("select_platform"), true}}}});
+    ClearLoginMethodsCache();
+    const std::string ticket = control(QStringLiteral("tolv.ticket"))[QStringLiteral("ticket")].toString().toStdString();
+    core.TicketLogin(ticket, false, true);
+    ASSERT_TRUE(pump([] { return LoginForm::Current() != nullptr; }));
+    EXPECT_TRUE(core.IsFormVisible());
+    ASSERT_TRUE(pump([] {
+        const LoginForm *form = LoginForm::Current();
+        return !form || form->CurrentPage() == LoginForm::kPageSelectPlatform;
+    }));
+    ASSERT_NE(LoginForm::Current(), nullptr) << (game.callsOf(22).empty() ? "" : game.callsOf(22)[0].arguments.at(1));
+    EXPECT_TRUE(game.callsOf(22).empty());
+    LoginForm::Current()->SelectPlatform("ad");
+    EXPECT_EQ(waitFor(22).arguments, args({"0", ""}));
+    const SlotCall login = waitFor(1);
+    EXPECT_EQ(login.arguments.at(0), "0");
+    EXPECT_EQ(login.arguments.at(3), "6") << "login mode";
+    EXPECT_EQ(login.arguments.at(4), "ad") << "selected platform";
+    EXPECT_EQ(LoadStoredUser("1001").platform_selected, "ad");
+}
