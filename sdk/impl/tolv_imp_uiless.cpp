@@ -312,7 +312,8 @@ void CTolvImp::OnTicketSignedIn(User user, bool report_as_login, bool remember)
     const bool posted = PostToNetThread([this, user, report_as_login, remember] {
         LoginMethodsResponse methods;
         std::string error;
-        const bool choose = GetLoginMethods(methods, error) && NeedsPlatformSelection(methods, user);
+        const bool choose
+            = GetLoginMethods(methods, error) && NeedsPlatformSelection(methods, user);
         PostToUiThread([this, user, report_as_login, remember, choose] {
             if (!choose) {
                 LoginCallbackParams params;

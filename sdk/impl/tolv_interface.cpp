@@ -226,7 +226,8 @@ void CTolv_Interface::UILessUidLogin(const char *uid, const char *platform, cons
 void CTolv_Interface::UILessPelvLogin(const char *account, const char *password,
                                       const char *extra, bool remember)
 {
-    Core().UILessPelvLogin(account ? account : "", password ? password : "", extra ? extra : "", remember);
+    Core().UILessPelvLogin(account ? account : "", password ? password : "", extra ? extra : "",
+                           remember);
 }
 void CTolv_Interface::UILessRSAKeyGen() { Core().UILessRSAKeyGen(); }
 

@@ -14,8 +14,8 @@ QrPollOutcome QrPollOutcomeOf(bool succeeded, int state)
     return {false, state == 2 ? 4 : 3};
 }
 
-bool ChooseUidLoginPlatform(const User &account, const std::string &platform,
-                            std::string &chosen, std::string &refusal)
+bool ChooseUidLoginPlatform(const User &account, const std::string &platform, std::string &chosen,
+                            std::string &refusal)
 {
     if (platform.empty()) {
         chosen = account.platform_selected;

@@ -21,16 +21,16 @@ QrPollOutcome QrPollOutcomeOf(bool succeeded, int state);
 
 // The platform of a uid sign-in: an empty `platform` takes the account's first selected one;
 // another must be "ad", "ios" or "hm" and one of the account's three. False with the refusal.
-bool ChooseUidLoginPlatform(const User &account, const std::string &platform,
-                            std::string &chosen, std::string &refusal);
+bool ChooseUidLoginPlatform(const User &account, const std::string &platform, std::string &chosen,
+                            std::string &refusal);
 
 // The question a refused mobile sign-in asks before it reports: 1343 frozen, 1304 locked.
 struct MobileRefusalQuestion
 {
     bool asked = false;
-    std::string text;   // with the mobile number filled in
+    std::string text; // with the mobile number filled in
     std::string cancel;
-    std::string ok;     // the choice that opens the mobile-account page
+    std::string ok; // the choice that opens the mobile-account page
 };
 MobileRefusalQuestion MobileRefusalQuestionOf(int code, const std::string &mobile);
 

@@ -1,22 +1,23 @@
-// The model steps of the core's window-less sign-ins: one mobile, QR-code, account-system and
-// token model for the process, whose requests run on the core's net thread. Every reply is moved
+// The model steps of the core's window-less sign-ins: one mobile, QR-code and account-system
+// model for the process and a token model per sign-in, whose requests run on the core's net
+// thread. Every reply is moved
 // to the UI thread and handled there; the results go to the core's reporters, a good sign-in to
 // the core's finishing.
+#include "encoding.h"
 #include "login_form.h"
+#include "mcount_impl.h"
 #include "mobile_login_ui.h"
 #include "mobile_model.h"
 #include "notice_wnd.h"
 #include "pelv_login_model.h"
+#include "qrcode_login_model.h"
 #include "request_builders.h"
 #include "system_util.h"
-#include "qrcode_login_model.h"
+#include "text_convert.h"
 #include "toast_form.h"
 #include "token_login.h"
 #include "tolv_data_storage.h"
 #include "tolv_imp.h"
-#include "encoding.h"
-#include "mcount_impl.h"
-#include "text_convert.h"
 #include "uiless_login_steps.h"
 #include "uiless_rules.h"
 
@@ -53,7 +54,8 @@ bool FlowAsk(const std::string &text, const std::string &cancel, const std::stri
 {
     const NoticeTexts texts{QStringLiteral("提示"), QString::fromStdString(text),
                             QString::fromStdString(cancel), QString::fromStdString(ok)};
-    return ShowNoticeModal(texts, FlowCore().FindGameMainWindow(), FlowCore().GetDpi()) == CNoticeWnd::kOk;
+    return ShowNoticeModal(texts, FlowCore().FindGameMainWindow(), FlowCore().GetDpi())
+           == CNoticeWnd::kOk;
 }
 
 std::string FlowCompactJson(const Json::Value &value)
@@ -111,12 +113,14 @@ public:
 
     void TokenLogin(const User &account, const std::string &code) override
     {
-        StartTokenModel(account, code, [this, account](Tolv::Login::Token::Model::TTokenLoginRes reply) {
-            OnTokenReply(reply, account, false, {});
-        });
+        StartTokenModel(account, code,
+                        [this, account](Tolv::Login::Token::Model::TTokenLoginRes reply) {
+                            OnTokenReply(reply, account, false, {});
+                        });
     }
 
-    void UidLogin(const User &account, const std::string &code, const std::string &platform) override
+    void UidLogin(const User &account, const std::string &code,
+                  const std::string &platform) override
     {
         StartTokenModel(account, code,
                         [this, account, platform](Tolv::Login::Token::Model::TTokenLoginRes reply) {
@@ -139,7 +143,8 @@ public:
 
     void ShowToast(const std::string &text) override
     {
-        ToastForm::Open(FlowCore().FindGameMainWindow(), (FlowCore().GetFormStyle() & BaseForm::kFlagChildWindow) != 0,
+        ToastForm::Open(FlowCore().FindGameMainWindow(),
+                        (FlowCore().GetFormStyle() & BaseForm::kFlagChildWindow) != 0,
                         QString::fromStdString(text));
     }
 
@@ -168,10 +173,10 @@ private:
         case 0:
             m_mobile.GetCountryList([](MobileModel::TCountryListRes reply) {
                 FlowOnUiThread(std::move(reply), [](MobileModel::TCountryListRes list) {
-                    FlowCore().ReportMobileLoginResult(0, list.code == 1 ? 0 : 1, list.message, true);
+                    FlowCore().ReportMobileLoginResult(0, list.code == 1 ? 0 : 1, list.message,
+                                                       true);
                 });
             });
-            static_cast<void>(text1);
             return;
         case 1: {
             if (text1.empty() || text2.empty()) {
@@ -212,7 +217,7 @@ private:
             }
             m_mobile.GetSms([this](MobileModel::TGetSmsRes reply) {
                 FlowOnUiThread(std::move(reply),
-                           [this](MobileModel::TGetSmsRes r) { OnMobileGetSmsReply(r); });
+                               [this](MobileModel::TGetSmsRes r) { OnMobileGetSmsReply(r); });
             });
             return;
         case 3:
@@ -228,9 +233,10 @@ private:
                 return;
             }
             m_mobile.SmsLogin([this, remember, need_code](MobileModel::TSmsLoginRes reply) {
-                FlowOnUiThread(std::move(reply), [this, remember, need_code](MobileModel::TSmsLoginRes r) {
-                    OnMobileSmsLoginReply(r, remember, need_code);
-                });
+                FlowOnUiThread(std::move(reply),
+                               [this, remember, need_code](MobileModel::TSmsLoginRes r) {
+                                   OnMobileSmsLoginReply(r, remember, need_code);
+                               });
             });
             return;
         default:
@@ -286,7 +292,8 @@ private:
         FinishMobileReply(1, reply.response.user, reply.response.verify_status, remember, true);
     }
 
-    void OnMobileSmsLoginReply(const MobileModel::TSmsLoginRes &reply, bool remember, bool need_code)
+    void OnMobileSmsLoginReply(const MobileModel::TSmsLoginRes &reply, bool remember,
+                               bool need_code)
     {
         if (reply.code != 0) {
             HandleMobileLoginFailure(3, reply.code, reply.message);
@@ -299,7 +306,8 @@ private:
                 HandOverToLoginWindow(3, reply.message, {}, 3, remember, need_code);
             return;
         }
-        FinishMobileReply(3, reply.response.user, reply.response.verify_status, remember, need_code);
+        FinishMobileReply(3, reply.response.user, reply.response.verify_status, remember,
+                          need_code);
     }
 
     // The incomplete-account question, then the good sign-in of `step`.
@@ -307,8 +315,8 @@ private:
                            bool flag)
     {
         if (status.need_passwd == 1 || status.need_email == 1 || status.need_real_name == 1) {
-            const std::string text = "你的账号 " + m_mobile.Mobile()
-                                     + " 信息尚未完善，请尽快补充完整以保证账号安全。";
+            const std::string text
+                = "你的账号 " + m_mobile.Mobile() + " 信息尚未完善，请尽快补充完整以保证账号安全。";
             if (FlowAsk(text, "下次再说", "立刻设置"))
                 OpenMobileAccountPage();
         }
@@ -330,8 +338,8 @@ private:
     }
 
     // The login window takes the mobile sign-in over at `kind`; its end finishes `step`.
-    void HandOverToLoginWindow(int kind, const std::string &text1, const std::string &text2, int step,
-                               bool remember, bool flag)
+    void HandOverToLoginWindow(int kind, const std::string &text1, const std::string &text2,
+                               int step, bool remember, bool flag)
     {
         LoginForm *form = OpenLoginWindow(FlowCore().GetEnableParent(), FlowCore().GetFormStyle());
         if (!form) {
@@ -365,7 +373,8 @@ private:
                 std::lock_guard<std::mutex> lock(m_pageLock);
                 address = m_mobileAccountPage;
             }
-            FlowCore().PostToUiThread([address] { SafeOpenUrl(Utf8ToWString(address), kFlowShowNormal); });
+            FlowCore().PostToUiThread(
+                [address] { SafeOpenUrl(Utf8ToWString(address), kFlowShowNormal); });
         });
     }
 
@@ -386,7 +395,8 @@ private:
                     json["qrcode_hexstring"]
                         = created.code == 0 ? qbase::BinaryToHexString(created.image) : "";
                     json["errmsg"] = created.code == 0 ? "" : created.message;
-                    FlowCore().ReportQrCodeLoginResult(0, created.code == 0 ? 0 : 1, FlowCompactJson(json));
+                    FlowCore().ReportQrCodeLoginResult(0, created.code == 0 ? 0 : 1,
+                                                       FlowCompactJson(json));
                 });
             });
             return;
@@ -418,7 +428,8 @@ private:
         const bool succeeded = reply.code == 0;
         const QrPollOutcome outcome = QrPollOutcomeOf(succeeded, reply.state);
         if (outcome.deliver) {
-            MCountImpl::GetInstance().RecordEvent("login_spec_type_done", "qrcode", "1", "0", "0", "0");
+            MCountImpl::GetInstance().RecordEvent("login_spec_type_done", "qrcode", "1", "0", "0",
+                                                  "0");
             LoginCallbackParams params;
             params.user = std::move(reply.user);
             params.user.user_login_method = 17;
@@ -458,9 +469,10 @@ private:
             return;
         }
         m_pelv.Login([this, remember](Tolv::Login::Pelv::Model::TPelvLoginRes reply) {
-            FlowOnUiThread(std::move(reply), [this, remember](Tolv::Login::Pelv::Model::TPelvLoginRes r) {
-                OnPelvLoginReply(r, remember);
-            });
+            FlowOnUiThread(std::move(reply),
+                           [this, remember](Tolv::Login::Pelv::Model::TPelvLoginRes r) {
+                               OnPelvLoginReply(r, remember);
+                           });
         });
     }
 
@@ -535,7 +547,8 @@ private:
         case 1340:
         case 1341:
             if (account.user_login_method == 7 && !core.IsFormVisible()) {
-                if (LoginForm *form = OpenLoginWindow(core.GetEnableParent(), core.GetFormStyle())) {
+                if (LoginForm *form
+                    = OpenLoginWindow(core.GetEnableParent(), core.GetFormStyle())) {
                     m_mobile.SetUser(account);
                     form->OnLoginFinished(m_mobile, reply.code == 1340 ? 4 : 5,
                                           QString::fromStdString(reply.message),

@@ -115,15 +115,19 @@ protected:
     }
     void offerQrCode()
     {
-        const QJsonObject qr{{QStringLiteral("type"), 17}, {QStringLiteral("name"), QStringLiteral("扫码登录")}};
-        const QJsonObject account{{QStringLiteral("type"), 1}, {QStringLiteral("name"), QStringLiteral("账号登录")}};
-        control(QStringLiteral("tolv.login_methods"),
-                {{QStringLiteral("value"),
-                  QJsonObject{{QStringLiteral("expire_time"), 3600},
-                              {QStringLiteral("entrance"), QJsonArray{QJsonArray{account}, QJsonArray{qr}}},
-                              {QStringLiteral("config"), QJsonObject{{QStringLiteral("17"), QJsonObject{}}}},
-                              {QStringLiteral("select_platform"), false},
-                              {QStringLiteral("qrcode_select_platform"), false}}}});
+        const QJsonObject qr{{QStringLiteral("type"), 17},
+                             {QStringLiteral("name"), QStringLiteral("扫码登录")}};
+        const QJsonObject account{{QStringLiteral("type"), 1},
+                                  {QStringLiteral("name"), QStringLiteral("账号登录")}};
+        control(
+            QStringLiteral("tolv.login_methods"),
+            {{QStringLiteral("value"),
+              QJsonObject{
+                  {QStringLiteral("expire_time"), 3600},
+                  {QStringLiteral("entrance"), QJsonArray{QJsonArray{account}, QJsonArray{qr}}},
+                  {QStringLiteral("config"), QJsonObject{{QStringLiteral("17"), QJsonObject{}}}},
+                  {QStringLiteral("select_platform"), false},
+                  {QStringLiteral("qrcode_select_platform"), false}}}});
         ClearLoginMethodsCache();
     }
 
@@ -181,7 +185,8 @@ TEST_F(UiLessLoginTest, PelvLoginRefusalsAndSuccess)
 // Login methods that offer none of the three kinds.
 TEST_F(UiLessLoginTest, KindsNotOffered)
 {
-    const QJsonObject wechat{{QStringLiteral("type"), 9}, {QStringLiteral("name"), QStringLiteral("微信登录")}};
+    const QJsonObject wechat{{QStringLiteral("type"), 9},
+                             {QStringLiteral("name"), QStringLiteral("微信登录")}};
     control(QStringLiteral("tolv.login_methods"),
             {{QStringLiteral("value"),
               QJsonObject{{QStringLiteral("expire_time"), 3600},
@@ -192,7 +197,8 @@ TEST_F(UiLessLoginTest, KindsNotOffered)
     EXPECT_EQ(waitFor(18).arguments, args({"2", "pelv login not support"}));
     core.UILessQrCodeLogin(Tolv::UILessLogin::QrCodeLoginSubroutine(0), "");
     EXPECT_EQ(waitFor(20).arguments, args({"0", "2", "qrcode login not support"}));
-    core.UILessMobileLogin(Tolv::UILessLogin::MobileLoginSubroutine(3), kPlayerMobile, "1", false, true);
+    core.UILessMobileLogin(Tolv::UILessLogin::MobileLoginSubroutine(3), kPlayerMobile, "1", false,
+                           true);
     EXPECT_EQ(waitFor(19).arguments, args({"3", "2", "mobile login not support", "true"}));
 }
 
@@ -202,7 +208,8 @@ TEST_F(UiLessLoginTest, MobileLoginRefusals)
     const std::string firstKey = newPublicKey();
     const std::string withFirst = encryptForCore(firstKey, kPlayerPassword);
     const std::string key = newPublicKey();
-    core.UILessMobileLogin(Tolv::UILessLogin::MobileLoginSubroutine(5), kPlayerMobile, "", false, false);
+    core.UILessMobileLogin(Tolv::UILessLogin::MobileLoginSubroutine(5), kPlayerMobile, "", false,
+                           false);
     const struct
     {
         const char *name;
@@ -212,11 +219,25 @@ TEST_F(UiLessLoginTest, MobileLoginRefusals)
         bool needCode;
         std::vector<std::string> expected;
     } rows[] = {
-        {"password: no number", 1, "", encryptForCore(key, kPlayerPassword), false,
+        {"password: no number",
+         1,
+         "",
+         encryptForCore(key, kPlayerPassword),
+         false,
          {"1", "1", "params error", "true"}},
         {"password: no password", 1, kPlayerMobile, "", false, {"1", "1", "params error", "true"}},
-        {"password: not Base64", 1, kPlayerMobile, "%%%", false, {"1", "1", "decrypt fail", "true"}},
-        {"password: first key", 1, kPlayerMobile, withFirst, false, {"1", "1", "decrypt fail", "true"}},
+        {"password: not Base64",
+         1,
+         kPlayerMobile,
+         "%%%",
+         false,
+         {"1", "1", "decrypt fail", "true"}},
+        {"password: first key",
+         1,
+         kPlayerMobile,
+         withFirst,
+         false,
+         {"1", "1", "decrypt fail", "true"}},
         {"SMS code: no number", 2, "", "", false, {"2", "1", "params error", "true"}},
         {"SMS login: no code", 3, kPlayerMobile, "", true, {"3", "1", "params error", "true"}},
         {"SMS login: no number", 3, "", "", false, {"3", "1", "params error", "false"}},
@@ -244,7 +265,8 @@ TEST_F(UiLessLoginTest, MobileLoginsSucceed)
     EXPECT_TRUE(game.callsOf(1).empty()) << "the direct report comes first";
     EXPECT_EQ(waitFor(1).arguments.at(3), "1");
 
-    core.UILessMobileLogin(Tolv::UILessLogin::MobileLoginSubroutine(2), kPlayerMobile, "", false, false);
+    core.UILessMobileLogin(Tolv::UILessLogin::MobileLoginSubroutine(2), kPlayerMobile, "", false,
+                           false);
     EXPECT_EQ(waitFor(19, 1).arguments.at(1), "0");
     core.UILessMobileLogin(Tolv::UILessLogin::MobileLoginSubroutine(3), kPlayerMobile,
                            smsCode(kPlayerMobile), true, true);
@@ -273,15 +295,18 @@ TEST_F(UiLessLoginTest, TokenLoginRefusalsOnTheCallingThread)
         {"no remembered flag", [] {}, "", "no remembered"},
         {"no user", [] { ASSERT_TRUE(SaveRememberUilessLoginToken(true)); }, "", "no user"},
         {"unknown uid", [this] { rememberPlayer("t"); }, "777", "don't exist this uid: 777"},
-        {"no token", [this] { rememberPlayer(""); SaveRememberUilessLoginToken(true); }, "",
-         "no token"},
+        {"no token",
+         [this] {
+             rememberPlayer("");
+             SaveRememberUilessLoginToken(true);
+         },
+         "", "no token"},
     };
     std::size_t seen = 0;
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         row.arrange();
-        const std::thread::id caller
-            = onOtherThread([&] { core.UILessTokenLogin("", row.uid); });
+        const std::thread::id caller = onOtherThread([&] { core.UILessTokenLogin("", row.uid); });
         const std::vector<SlotCall> calls = game.callsOf(21);
         ASSERT_EQ(calls.size(), seen + 1) << "reported before the entry returned";
         EXPECT_EQ(calls[seen].arguments, args({"1", row.text}));
@@ -321,7 +346,8 @@ TEST_F(UiLessLoginTest, UidLoginRefusals)
     } rows[] = {
         {"no user", "999", "", "no user"},
         {"no token", "1002", "", "no token"},
-        {"pc", "1001", "pc", "platform error, only support 'ad', 'ios', 'hm', but input platform: pc"},
+        {"pc", "1001", "pc",
+         "platform error, only support 'ad', 'ios', 'hm', but input platform: pc"},
         {"not recorded", "1001", "ios",
          "platform error, current user record: ad  , but input platform: ios"},
     };
@@ -368,12 +394,14 @@ TEST_F(UiLessLoginTest, QrCodeStatusesAgainstTheRole)
         core.UILessQrCodeLogin(Tolv::UILessLogin::QrCodeLoginSubroutine(0), "");
         const SlotCall created = waitFor(20, seen);
         EXPECT_EQ(created.arguments.at(1), "0") << created.arguments.at(2);
-        const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(created.arguments.at(2))).object();
+        const QJsonObject json
+            = QJsonDocument::fromJson(QByteArray::fromStdString(created.arguments.at(2))).object();
         EXPECT_FALSE(json[QStringLiteral("qrcode_hexstring")].toString().isEmpty());
         return json[QStringLiteral("uuid")].toString();
     };
     const auto steer = [&](const QString &uuid, const char *action) {
-        control(QStringLiteral("tolv.qrcode"), {{QStringLiteral("uuid"), uuid}, {QStringLiteral("action"), QLatin1String(action)}});
+        control(QStringLiteral("tolv.qrcode"), {{QStringLiteral("uuid"), uuid},
+                                                {QStringLiteral("action"), QLatin1String(action)}});
     };
     const auto poll = [&](const QString &uuid) {
         core.UILessQrCodeLogin(Tolv::UILessLogin::QrCodeLoginSubroutine(1), uuid.toStdString());
@@ -397,7 +425,8 @@ TEST_F(UiLessLoginTest, QrCodeStatusesAgainstTheRole)
     EXPECT_EQ(nextStatus(seen), "3") << "waiting";
     steer(code, "scan");
     std::string status;
-    while ((status = nextStatus(seen)) == "3") {}
+    while ((status = nextStatus(seen)) == "3") {
+    }
     EXPECT_EQ(status, "4") << "scanned";
     steer(code, "confirm");
     ASSERT_TRUE(pump([&] { return !game.callsOf(1).empty(); }));
@@ -438,11 +467,14 @@ TEST_F(UiLessLoginTest, UpSmsTextsAreFilledLiterally)
         std::function<std::string(const std::string &content)> expected;
     } rows[] = {
         {false, QStringLiteral("%n%s {} {} {}"),
-         [](const std::string &content) { return "%n%s " + content + " 10690000 {}"; }},
+         [](const std::string &content) {
+             return "%n%s " + content + " 10690000 {}";
+         }},
         {true, QStringLiteral("%n"),
          [](const std::string &content) {
              return "免费验证码短信已用完，请用手机编辑短信" + content
-                    + "到10690000，即可获取验证码。\n\n短信费用由运营商收取，Orlimar公司不会收取额外费用。";
+                    + "到10690000，即可获取验证码。\n\n短信费用由运营商收取，Orlimar公司不会收取额"
+                      "外费用。";
          }},
     };
     std::size_t seen = 0;
@@ -452,16 +484,21 @@ TEST_F(UiLessLoginTest, UpSmsTextsAreFilledLiterally)
                 {{QStringLiteral("mobile"), QString::fromLatin1(kPlayerMobile)},
                  {QStringLiteral("up_sms"), QJsonObject{{QStringLiteral("need_code"), row.needCode},
                                                         {QStringLiteral("tips"), row.tips}}}});
-        core.UILessMobileLogin(Tolv::UILessLogin::MobileLoginSubroutine(2), kPlayerMobile, "", false, false);
+        core.UILessMobileLogin(Tolv::UILessLogin::MobileLoginSubroutine(2), kPlayerMobile, "",
+                               false, false);
         const SlotCall call = waitFor(19, seen++);
         ASSERT_EQ(call.arguments.size(), 4u);
         EXPECT_EQ(call.arguments[0], "2");
         EXPECT_EQ(call.arguments[1], "4");
         EXPECT_EQ(call.arguments[3], row.needCode ? "true" : "false");
-        const QJsonArray upsms = control(QStringLiteral("tolv.sms"), {{QStringLiteral("target"), QString::fromLatin1(kPlayerMobile)}})
-                                     [QStringLiteral("upsms")].toArray();
+        const QJsonArray upsms
+            = control(QStringLiteral("tolv.sms"),
+                      {{QStringLiteral("target"),
+                        QString::fromLatin1(kPlayerMobile)}})[QStringLiteral("upsms")]
+                  .toArray();
         ASSERT_FALSE(upsms.isEmpty());
-        const std::string content = upsms.last().toObject()[QStringLiteral("content")].toString().toStdString();
+        const std::string content
+            = upsms.last().toObject()[QStringLiteral("content")].toString().toStdString();
         EXPECT_EQ(call.arguments[2], row.expected(content));
     }
 }
@@ -478,7 +515,8 @@ TEST_F(UiLessLoginTest, FrozenAndLockedNumbersAsk)
         const char *password;
         std::string question;
     } rows[] = {
-        {"13800001004", "carol-pass", "你的手机13800001004因长时间没有通过短信验证码登录，已被冻结，请先解冻。"},
+        {"13800001004", "carol-pass",
+         "你的手机13800001004因长时间没有通过短信验证码登录，已被冻结，请先解冻。"},
         {"13800001003", "bob-pass", "你的手机13800001003已被锁定，请先解锁。"},
     };
     std::size_t seen = 0;
@@ -497,7 +535,8 @@ TEST_F(UiLessLoginTest, FrozenAndLockedNumbersAsk)
 // A good ticket gives its direct report (slot 22) before the login (slot 1).
 TEST_F(UiLessLoginTest, TicketLoginReportsBeforeTheLogin)
 {
-    const std::string ticket = control(QStringLiteral("tolv.ticket"))[QStringLiteral("ticket")].toString().toStdString();
+    const std::string ticket
+        = control(QStringLiteral("tolv.ticket"))[QStringLiteral("ticket")].toString().toStdString();
     ASSERT_FALSE(ticket.empty());
     core.TicketLogin(ticket, false, false);
     ASSERT_TRUE(pump([&] { return !game.callsOf(1).empty(); }));
@@ -516,17 +555,21 @@ TEST_F(UiLessLoginTest, TicketLoginChoosesAPlatformFirst)
 {
     const std::uintptr_t handle = gameWindow.Handle();
     core.SetOption("tolv_option_parent_hwnd", &handle);
-    const QJsonObject account{{QStringLiteral("type"), 1}, {QStringLiteral("name"), QStringLiteral("账号登录")}};
-    control(QStringLiteral("tolv.login_methods"),
-            {{QStringLiteral("value"),
-              QJsonObject{{QStringLiteral("expire_time"), 3600},
-                          {QStringLiteral("entrance"), QJsonArray{QJsonArray{account}}},
-                          {QStringLiteral("config"),
-                           QJsonObject{{QStringLiteral("1"),
-                                        QJsonObject{{QStringLiteral("select_platforms"), QJsonArray{1, 2}}}}}},
-                          {QStringLiteral("select_platform"), true}}}});
+    const QJsonObject account{{QStringLiteral("type"), 1},
+                              {QStringLiteral("name"), QStringLiteral("账号登录")}};
+    control(
+        QStringLiteral("tolv.login_methods"),
+        {{QStringLiteral("value"),
+          QJsonObject{
+              {QStringLiteral("expire_time"), 3600},
+              {QStringLiteral("entrance"), QJsonArray{QJsonArray{account}}},
+              {QStringLiteral("config"),
+               QJsonObject{{QStringLiteral("1"),
+                            QJsonObject{{QStringLiteral("select_platforms"), QJsonArray{1, 2}}}}}},
+              {QStringLiteral("select_platform"), true}}}});
     ClearLoginMethodsCache();
-    const std::string ticket = control(QStringLiteral("tolv.ticket"))[QStringLiteral("ticket")].toString().toStdString();
+    const std::string ticket
+        = control(QStringLiteral("tolv.ticket"))[QStringLiteral("ticket")].toString().toStdString();
     core.TicketLogin(ticket, false, true);
     ASSERT_TRUE(pump([] { return LoginForm::Current() != nullptr; }));
     EXPECT_TRUE(core.IsFormVisible());
@@ -534,7 +577,8 @@ TEST_F(UiLessLoginTest, TicketLoginChoosesAPlatformFirst)
         const LoginForm *form = LoginForm::Current();
         return !form || form->CurrentPage() == LoginForm::kPageSelectPlatform;
     }));
-    ASSERT_NE(LoginForm::Current(), nullptr) << (game.callsOf(22).empty() ? "" : game.callsOf(22)[0].arguments.at(1));
+    ASSERT_NE(LoginForm::Current(), nullptr)
+        << (game.callsOf(22).empty() ? "" : game.callsOf(22)[0].arguments.at(1));
     EXPECT_TRUE(game.callsOf(22).empty());
     LoginForm::Current()->SelectPlatform("ad");
     EXPECT_EQ(waitFor(22).arguments, args({"0", ""}));

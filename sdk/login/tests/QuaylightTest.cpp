@@ -54,7 +54,8 @@ protected:
     // login methods after it).
     std::map<std::string, std::string> lastTicketParams()
     {
-        const QJsonArray calls = control(QStringLiteral("tolv.calls"))[QStringLiteral("calls")].toArray();
+        const QJsonArray calls
+            = control(QStringLiteral("tolv.calls"))[QStringLiteral("calls")].toArray();
         std::map<std::string, std::string> params;
         for (const QJsonValue &call : calls) {
             if (call[QStringLiteral("route")].toString() != QLatin1String("api/users/login/ticket"))
