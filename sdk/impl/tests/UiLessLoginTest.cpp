@@ -8,6 +8,7 @@
 #include "login_form.h"
 #include "rsa_crypt.h"
 #include "toast_form.h"
+#include "uiless_rules.h"
 #include "tolv_data_storage.h"
 
 #include <openssl/decoder.h>
@@ -587,4 +588,41 @@ TEST_F(UiLessLoginTest, TicketLoginChoosesAPlatformFirst)
     EXPECT_EQ(login.arguments.at(3), "6") << "login mode";
     EXPECT_EQ(login.arguments.at(4), "ad") << "selected platform";
     EXPECT_EQ(LoadStoredUser("1001").platform_selected, "ad");
+}
+
+// The poll replies the role cannot give on demand: a passing failure and one the model gave up.
+TEST(UiLessRules, QrPollFailures)
+{
+    const struct
+    {
+        int state;
+        int status;
+    } rows[] = {{3, 5}, {5, 3}, {0, 1}, {1, 1}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.state);
+        const QrPollOutcome outcome = QrPollOutcomeOf(false, row.state);
+        EXPECT_FALSE(outcome.deliver);
+        EXPECT_EQ(outcome.status, row.status);
+    }
+}
+
+TEST(UiLessRules, PlatformSelectionOfATicketsUser)
+{
+    LoginMethodsResponse methods;
+    methods.configs["1"].select_platforms = {1};
+    methods.configs["7"];
+    const auto user = [](int kind, bool qr) {
+        User u;
+        u.user_login_method = kind;
+        u.from_qrcode = qr;
+        return u;
+    };
+    EXPECT_TRUE(NeedsPlatformSelection(methods, user(1, false)));
+    EXPECT_FALSE(NeedsPlatformSelection(methods, user(7, false))) << "no platform listed";
+    EXPECT_FALSE(NeedsPlatformSelection(methods, user(9, false))) << "no settings";
+    EXPECT_FALSE(NeedsPlatformSelection(methods, user(1, true))) << "QR user, switches off";
+    methods.select_platform = true;
+    EXPECT_FALSE(NeedsPlatformSelection(methods, user(1, true))) << "one switch";
+    methods.qrcode_select_platform = true;
+    EXPECT_TRUE(NeedsPlatformSelection(methods, user(17, true)));
 }
