@@ -8,8 +8,8 @@
 #include "login_form.h"
 #include "rsa_crypt.h"
 #include "toast_form.h"
-#include "uiless_rules.h"
 #include "tolv_data_storage.h"
+#include "uiless_rules.h"
 
 #include <openssl/decoder.h>
 #include <openssl/evp.h>
@@ -625,4 +625,51 @@ TEST(UiLessRules, PlatformSelectionOfATicketsUser)
     EXPECT_FALSE(NeedsPlatformSelection(methods, user(1, true))) << "one switch";
     methods.qrcode_select_platform = true;
     EXPECT_TRUE(NeedsPlatformSelection(methods, user(17, true)));
+}
+
+// The "login_start" records each entry writes before it starts (the start event and, for some,
+// the start login event).
+TEST_F(UiLessLoginTest, EntriesWriteTheirStartRecords)
+{
+    using Tolv::UILessLogin::MobileLoginSubroutine;
+    using Tolv::UILessLogin::QrCodeLoginSubroutine;
+    const auto starts = [&] {
+        drainUiThread();
+        int count = 0;
+        for (const SlotCall &call : game.callsOf(25)) {
+            const bool simple = call.arguments.at(0) == "login_start";
+            const bool flow = call.arguments.at(0) == "channel_login_flow"
+                              && call.arguments.at(1).find("login_start") != std::string::npos;
+            count += simple || flow ? 1 : 0;
+        }
+        return count;
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void()> entry;
+        int slot;
+        int records;
+    } rows[] = {
+        {"mobile SMS code",
+         [&] { core.UILessMobileLogin(MobileLoginSubroutine(2), "", "", false, false); }, 19, 0},
+        {"mobile password",
+         [&] { core.UILessMobileLogin(MobileLoginSubroutine(1), "", "", false, false); }, 19, 2},
+        {"mobile SMS login",
+         [&] { core.UILessMobileLogin(MobileLoginSubroutine(3), "", "", false, false); }, 19, 2},
+        {"QR create", [&] { core.UILessQrCodeLogin(QrCodeLoginSubroutine(0), ""); }, 20, 0},
+        {"QR poll", [&] { core.UILessQrCodeLogin(QrCodeLoginSubroutine(1), ""); }, 20, 1},
+        {"token", [&] { core.UILessTokenLogin("", ""); }, 21, 1},
+        {"uid", [&] { core.UILessUidLogin("999", "", "", 2, false, 0); }, 23, 1},
+        {"account system", [&] { core.UILessPelvLogin("", "", "", false); }, 18, 2},
+        {"ticket", [&] { core.TicketLogin("", false, false); }, 22, 2},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const int before = starts();
+        const std::size_t seen = game.callsOf(row.slot).size();
+        row.entry();
+        waitFor(row.slot, seen);
+        EXPECT_EQ(starts() - before, row.records);
+    }
 }
