@@ -27,6 +27,7 @@ class ApiCallBack;
 }
 class StorePurchaseBinding;
 class TolvTextTranslator;
+class UiLessLoginSteps;
 class WinEventHookRegistry;
 namespace Tolv_DuiLib {
 class CWindowWnd;
@@ -483,6 +484,46 @@ public:
     void SetPayWindowOperations(PayWindowOperations operations);
     // The window object of the last payment of that kind (UI thread); null when none.
     Tolv_DuiLib::CWindowWnd *GetPayWindow(PayWindow window) const;
+    // ---- uiless ----
+    // The window-less sign-ins. The login library installs their model steps.
+    void SetUiLessLoginSteps(UiLessLoginSteps *steps);
+    // The entries, on the game's calling thread (texts UTF-8, null texts empty). Refusals found
+    // before a model is asked are reported at once on that thread.
+    void UILessMobileLogin(int step, const std::string &text1, const std::string &text2,
+                           bool remember, bool need_code);
+    void UILessQrCodeLogin(int step, const std::string &uuid);
+    void UILessPelvLogin(const std::string &account, const std::string &password,
+                         const std::string &extra, bool remember);
+    void UILessTokenLogin(const std::string &code, const std::string &uid);
+    void UILessUidLogin(const std::string &uid, const std::string &platform,
+                        const std::string &code, int failure_mode, bool enable_parent, int style);
+    // A new key pair replaces the old one; slot 14 gets the public key held when its report runs.
+    void UILessRSAKeyGen();
+    // The password the game encrypted with the public key (Base64); empty when it does not
+    // decode or decrypt.
+    std::string DecryptUiLessPassword(const std::string &encrypted) const;
+    // The result reporters: failure analytics, then the slot when the callback object is set,
+    // on the calling thread. A failed uid sign-in then runs the failure mode of the last entry.
+    void ReportPelvLoginResult(int code, const std::string &text);
+    void ReportMobileLoginResult(int step, int code, const std::string &text, bool flag);
+    void ReportQrCodeLoginResult(int step, int status, const std::string &text);
+    void ReportTokenLoginResult(int code, const std::string &text);
+    void ReportUidLoginResult(int code, const std::string &text, const std::string &uid);
+    // The end of a sign-in handed back by a model reply or a login-window step: a failure is
+    // "user cancel"; a success is stored, delivered and then reported.
+    void FinishUiLessMobileLogin(int step, const LoginCallbackParams &params, bool remember,
+                                 bool flag);
+    void FinishUiLessTokenLogin(const LoginCallbackParams &params);
+    void FinishUiLessUidLogin(const LoginCallbackParams &params, const std::string &uid,
+                              const std::string &platform);
+    bool GetEnableParent() const { return m_enableParent; }
+    // UI thread: a ticket's user signed in. It chooses a platform first when the login methods
+    // ask for one (decided on the net thread), then the sign-in ends in FinishTicketLogin.
+    void OnTicketSignedIn(User user, bool report_as_login, bool remember);
+    // A failure ends as (1, text); a success is stored when `remember`, delivered with mode 6
+    // and, unless reported as a login, then reported (0, "") at slot 22.
+    void FinishTicketLogin(const LoginCallbackParams &params, const std::string &text,
+                           bool report_as_login, bool remember);
 
 private:
     bool EnterComApartment();
@@ -499,7 +540,7 @@ private:
     void ProbeWebView();
     void OnRepairLoaded(bool loaded);
     std::string DataPath() override;
-    // The result of a ticket login that is not reported as a login: slot 22 on the UI thread.
+    // The result of a ticket login that is not reported as a login: slot 22 on the calling thread.
     void ReportTicketLoginResult(int code, const std::string &text);
 
     std::atomic<Tolv::ApiCallBack *> m_callback{nullptr};
@@ -563,4 +604,12 @@ private:
     // Slot 3 with code 1 and no details.
     void ReportPayRefused();
     PayWindowOperations m_payWindows; // UI thread
+    // ---- uiless ----
+    UiLessLoginSteps *UiLessSteps();
+    void RunUidFailureBehaviour(const std::string &uid);
+    mutable std::mutex m_uiLessKeyLock;
+    std::string m_uiLessPublicKey;  // guarded by m_uiLessKeyLock
+    std::string m_uiLessPrivateKey; // guarded by m_uiLessKeyLock
+    std::atomic<int> m_uidFailureMode{0};
+    std::atomic<UiLessLoginSteps *> m_uiLessSteps{nullptr};
 };

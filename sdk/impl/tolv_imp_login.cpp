@@ -134,7 +134,10 @@ void CTolvImp::SetTicketSignIn(TicketSignIn sign_in)
 
 void CTolvImp::TicketLogin(const std::string &ticket, bool report_as_login, bool remember)
 {
-    MCountImpl::GetInstance().RecordSimpleEvent("login_start", false);
+    MCountImpl &count = MCountImpl::GetInstance();
+    count.ResetTransactionId();
+    count.RecordSimpleEvent("login_start", false);
+    count.RecordEvent("login_start", "", "", "", "", "");
     const auto fail = [this, report_as_login](const std::string &text) {
         if (report_as_login)
             CallbackLoginFailed(1, text);
@@ -155,44 +158,31 @@ void CTolvImp::TicketLogin(const std::string &ticket, bool report_as_login, bool
         fail("ticket login is not available");
         return;
     }
+    // The reply is handled on the UI thread, where the ticket report comes before the login's.
     const auto done = [this, report_as_login, remember, fail](TicketSignInResult result) {
-        if (result.code != 0) {
-            fail(result.message);
-            return;
-        }
-        if (remember) {
-            result.user.user_typed_username = result.user.client_username;
-            SaveRecentUser(result.user, true);
-        }
-        LoginCallbackParams login;
-        login.user = std::move(result.user);
-        login.login_mode = 6;
-        DeliverLoginResult(std::move(login));
-        if (!report_as_login)
-            ReportTicketLoginResult(0, "");
+        PostToUiThread([this, report_as_login, remember, fail, result = std::move(result)] {
+            if (result.code != 0) {
+                fail(result.message);
+                return;
+            }
+            OnTicketSignedIn(result.user, report_as_login, remember);
+        });
     };
     if (!GetIntOption("tolv_option_delay_init_device")) {
         sign_in(ticket, remember, done);
         return;
     }
-    // Init left the database to the login: it is opened first, on its own thread.
+    // Init left the database and the device to the login: the database is opened first, the
+    // device prepared on the net thread, and the sign-in starts from the UI thread after it.
     qbase::LogPrintHooked(14, kTolvImpLoginSource, __LINE__, "Init db and device befor ticket login");
-    const bool posted = GlobalService::GetInstance().PostWorkToThread(
-        GlobalService::kDb, qbase::NewRunnableFunction([this, sign_in, ticket, remember, done] {
-            if (!InitDatabase())
-                qbase::LogPrintHooked(6, kTolvImpLoginSource, __LINE__, "InitDb failed");
-            sign_in(ticket, remember, done);
-        }));
-    if (!posted)
-        fail("database thread is not running");
-}
-
-void CTolvImp::ReportTicketLoginResult(int code, const std::string &text)
-{
-    PostToUiThread([this, code, text] {
-        if (Tolv::ApiCallBack *callback = m_callback)
-            callback->onTicketLoginResult(code, text.c_str());
+    if (!InitDatabase())
+        qbase::LogPrintHooked(6, kTolvImpLoginSource, __LINE__, "InitDb failed");
+    const bool posted = PostToNetThread([this, sign_in, ticket, remember, done] {
+        ReportDeviceInfo();
+        PostToUiThread([sign_in, ticket, remember, done] { sign_in(ticket, remember, done); });
     });
+    if (!posted)
+        fail("net thread is not running");
 }
 
 void CTolvImp::SetSilentSignIn(SilentSignIn sign_in)

@@ -179,7 +179,10 @@ void CTolv_Interface::SetUserInfoLoginByPelv(const structUserResponseInfo *info)
 {
     Core().SetUserInfoLoginByPelv(info);
 }
-void CTolv_Interface::TicketLogin(const char *, bool) { NotAvailable(__func__); }
+void CTolv_Interface::TicketLogin(const char *ticket, bool remember)
+{
+    Core().TicketLogin(ticket ? ticket : "", false, remember);
+}
 void CTolv_Interface::QuaylightLogin()
 {
     Core().QuaylightLogin();
@@ -212,27 +215,35 @@ bool CTolv_Interface::QueryUserRealnameStatus(const char *, bool)
     return false;
 }
 
-void CTolv_Interface::UILessMobileLogin(UILessLogin::MobileLoginSubroutine, const char *,
-                                        const char *, bool, bool)
+void CTolv_Interface::UILessMobileLogin(UILessLogin::MobileLoginSubroutine step,
+                                        const char *text1, const char *text2, bool remember,
+                                        bool need_code)
 {
-    NotAvailable(__func__);
+    Core().UILessMobileLogin(step, text1 ? text1 : "", text2 ? text2 : "", remember, need_code);
 }
 
-void CTolv_Interface::UILessQrCodeLogin(UILessLogin::QrCodeLoginSubroutine, const char *)
+void CTolv_Interface::UILessQrCodeLogin(UILessLogin::QrCodeLoginSubroutine step, const char *uuid)
 {
-    NotAvailable(__func__);
+    Core().UILessQrCodeLogin(step, uuid ? uuid : "");
 }
 
-void CTolv_Interface::UILessTokenLogin(const char *, const char *) { NotAvailable(__func__); }
-void CTolv_Interface::UILessUidLogin(const char *, const char *, const char *, int, bool, int)
+void CTolv_Interface::UILessTokenLogin(const char *code, const char *uid)
 {
-    NotAvailable(__func__);
+    Core().UILessTokenLogin(code ? code : "", uid ? uid : "");
 }
-void CTolv_Interface::UILessPelvLogin(const char *, const char *, const char *, bool)
+void CTolv_Interface::UILessUidLogin(const char *uid, const char *platform, const char *code,
+                                     int failure_mode, bool enable_parent, int style)
 {
-    NotAvailable(__func__);
+    Core().UILessUidLogin(uid ? uid : "", platform ? platform : "", code ? code : "", failure_mode,
+                          enable_parent, style);
 }
-void CTolv_Interface::UILessRSAKeyGen() { NotAvailable(__func__); }
+void CTolv_Interface::UILessPelvLogin(const char *account, const char *password,
+                                      const char *extra, bool remember)
+{
+    Core().UILessPelvLogin(account ? account : "", password ? password : "", extra ? extra : "",
+                           remember);
+}
+void CTolv_Interface::UILessRSAKeyGen() { Core().UILessRSAKeyGen(); }
 
 void CTolv_Interface::pay(const char *order_id, const char *pay_channel, bool enable_parent,
                           int style, bool period_pay)

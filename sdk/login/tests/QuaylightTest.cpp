@@ -50,6 +50,23 @@ protected:
         ASSERT_TRUE(stub.script) << ::dlerror();
         stub.reset();
     }
+    // The parameters of the latest ticket sign-in the role answered (the sign-in asks for the
+    // login methods after it).
+    std::map<std::string, std::string> lastTicketParams()
+    {
+        const QJsonArray calls
+            = control(QStringLiteral("tolv.calls"))[QStringLiteral("calls")].toArray();
+        std::map<std::string, std::string> params;
+        for (const QJsonValue &call : calls) {
+            if (call[QStringLiteral("route")].toString() != QLatin1String("api/users/login/ticket"))
+                continue;
+            params.clear();
+            const QJsonObject recorded = call[QStringLiteral("params")].toObject();
+            for (auto it = recorded.begin(); it != recorded.end(); ++it)
+                params[it.key().toStdString()] = it.value().toString().toStdString();
+        }
+        return params;
+    }
     void TearDown() override
     {
         stub.reset(); // joins an answer thread of the stand-in
@@ -173,10 +190,10 @@ TEST_F(QuaylightTest, TicketsOfTheAccountSystemGoToTheTicketLoginWithModeSix)
         const SlotCall result = signInSilently(answering(c.text(issued)));
         ASSERT_FALSE(result.arguments.empty());
         EXPECT_EQ(result.arguments[0], c.code);
-        EXPECT_EQ(lastCall()[QStringLiteral("route")].toString(),
-                  QStringLiteral("api/users/login/ticket"));
-        EXPECT_EQ(lastParams()["ticket"], c.whole ? c.text(issued) : issued);
-        EXPECT_EQ(lastParams()["is_remember_account"], "0");
+        const std::map<std::string, std::string> sent = lastTicketParams();
+        ASSERT_FALSE(sent.empty()) << "the ticket sign-in was sent";
+        EXPECT_EQ(sent.at("ticket"), c.whole ? c.text(issued) : issued);
+        EXPECT_EQ(sent.at("is_remember_account"), "0");
         if (std::string(c.code) == "0") {
             ASSERT_EQ(result.arguments.size(), 7u);
             EXPECT_EQ(result.arguments[1], "1001");
@@ -378,10 +395,11 @@ TEST_F(QuaylightTest, ATicketLoginNotReportedAsALoginAnswersAtSlotTwentyTwo)
     core.TicketLogin(ticket(), false, true);
     ASSERT_TRUE(pump([&] { return game.callsOf(22).size() == 3; }));
     EXPECT_EQ(game.callsOf(22)[2].arguments, (std::vector<std::string>{"0", ""}));
-    ASSERT_EQ(game.callsOf(1).size(), 1u) << "the login result comes first";
+    EXPECT_TRUE(game.callsOf(1).empty()) << "the direct report comes first";
+    ASSERT_TRUE(pump([&] { return game.callsOf(1).size() == 1; }));
     EXPECT_EQ(game.callsOf(1)[0].arguments[0], "0");
     EXPECT_EQ(game.callsOf(1)[0].arguments[3], "6");
-    EXPECT_EQ(lastParams()["is_remember_account"], "1");
+    EXPECT_EQ(lastTicketParams()["is_remember_account"], "1");
     const User stored = LoadStoredUser("1001");
     EXPECT_EQ(stored.id, "1001");
     EXPECT_EQ(stored.user_typed_username, stored.client_username);
