@@ -5,6 +5,7 @@
 
 #include "age_tips_helper.h"
 #include "carrier.h"
+#include "option_store.h"
 #include "session_caches.h"
 #include "session_types.h"
 #include "storage_host.h"
@@ -23,6 +24,8 @@ namespace Tolv {
 class ApiCallBack;
 }
 class StorePurchaseBinding;
+struct OptionRow;
+struct OptionValue;
 class TolvTextTranslator;
 class WinEventHookRegistry;
 namespace Tolv_DuiLib {
@@ -427,8 +430,6 @@ private:
     mutable std::mutex m_lock;
     WebVerifyShower m_showWebVerify;         // guarded by m_lock
     WebViewProbe m_probeWebView;             // guarded by m_lock
-    std::map<std::string, int> m_intOptions;      // guarded by m_lock
-    std::map<std::string, std::string> m_textOptions; // guarded by m_lock
     NoticeOperation m_notice;    // guarded by m_lock
     SignOutOperation m_signOut; // guarded by m_lock
     UserCenterOpener m_openUserCenter; // UI thread
@@ -460,4 +461,12 @@ private:
     // The ticket fetch of slot 5 or 6.
     void FetchTicket(int slot);
     std::string m_extAccessTokenInfo; // the game asks from one thread at a time
+
+    // ---- options ----
+    void ApplyOption(const OptionRow &row, const OptionValue &value);
+    // The diagnostic box of "__new_check_token" (`token_check`) or "__old_check_token".
+    void ShowTokenCheck(bool token_check);
+    // The release resets the options that the option table marks.
+    void ResetOptionsAtRelease();
+    OptionStore m_options;
 };
