@@ -1,6 +1,7 @@
 #include "option_table.h"
 
 #include "file_util.h"
+#include "host_config.h"
 #include "text_convert.h"
 
 #include <algorithm>
@@ -39,6 +40,13 @@ OptionRow Checked(OptionRow row, OptionCheck check, bool logsRefused, int min = 
     row.logsRefused = logsRefused;
     row.min = min;
     row.max = max;
+    return row;
+}
+
+OptionRow HostAddress(const char *key, void (HostConfig::*setter)(const std::string &))
+{
+    OptionRow row = Effect(Row(key, OptionKind::Text), OptionEffect::HostAddress);
+    row.hostAddress = setter;
     return row;
 }
 
@@ -87,8 +95,8 @@ std::vector<OptionRow> MakeRows()
         ResetAtRelease(Row("tolv_option_login_title", K::Text)),
         ResetAtRelease(Effect(Row("tolv_option_parent_hwnd", K::Window), E::ParentWindow)),
         ResetAtRelease(BoolAsDigit(Row("tolv_option_hide_close_in_login", K::Bool))),
-        Checked(Row("tolv_option_switch_login_method_tip_style", K::Int), OptionCheck::Range,
-                false, 0, 2),
+        Checked(Row("tolv_option_switch_login_method_tip_style", K::Int), OptionCheck::Range, false,
+                0, 2),
         Effect(Fixed(Row("tolv_option_hide_remember_password_in_login", K::Bool),
                      "setOption call deprecated TOLV_SETOPTION_HIDE_REMEMBERPWD_IN_LOGIN, auto "
                      "call setOption with TOLV_SETOPTION_SAVE_ACCOUNT_IN_LOGIN instead"),
@@ -106,11 +114,13 @@ std::vector<OptionRow> MakeRows()
         Row("tolv_option_uistyle_formstyle", K::Int),
         Row("tolv_option_pay_auth_off", K::Int),
         BoolAsDigit(Row("tolv_option_service_off", K::Bool)),
-        Effect(Row("tolv_option_custom_service_url", K::Text), E::ServiceUrl),
-        Effect(Row("tolv_option_custom_bind_mobile_service_url", K::Text), E::BindMobileServiceUrl),
-        Effect(Row("tolv_option_custom_httpdns_service_url", K::Text), E::HttpDnsServiceUrl),
-        Effect(Row("tolv_option_custom_realname_guide_service_url", K::Text),
-               E::RealnameGuideServiceUrl),
+        HostAddress("tolv_option_custom_service_url", &HostConfig::SetCustomServiceUrl),
+        HostAddress("tolv_option_custom_bind_mobile_service_url",
+                    &HostConfig::SetCustomBindMobileServiceUrl),
+        HostAddress("tolv_option_custom_httpdns_service_url",
+                    &HostConfig::SetCustomHttpDnsServiceUrl),
+        HostAddress("tolv_option_custom_realname_guide_service_url",
+                    &HostConfig::SetCustomRealnameGuideServiceUrl),
         Row("tolv_option_history_account_filter_off", K::Bool),
         Row("tolv_option_custom_cursor_path", K::Text),
         Row("tolv_option_custom_cursor_size", K::Int),
@@ -270,7 +280,7 @@ std::string RefusedOptionLine(const OptionRow &row, const OptionValue &value)
 int AuthChannelKind(const std::string &name)
 {
     static const std::pair<const char *, int> kKinds[] = {
-        {"mobile", 7}, {"native", 1}, {"qrcode", 17}, {"wechat", 9},
+        {"mobile", 7}, {"native", 1}, {"qrcode", 17},   {"wechat", 9},
         {"qq", 10},    {"weibo", 3},  {"corvanet", 18},
     };
     for (const auto &[text, kind] : kKinds) {

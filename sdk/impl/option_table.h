@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class HostConfig;
+
 enum class OptionKind {
     Bool,   // points to one byte; non-zero is true
     Int,    // points to a 32-bit signed integer
@@ -20,10 +22,7 @@ enum class OptionEffect {
     Store, // kept in the option store for the flows that read it
     Environment,
     RealnameGuideEnvironment,
-    ServiceUrl,
-    BindMobileServiceUrl,
-    HttpDnsServiceUrl,
-    RealnameGuideServiceUrl,
+    HostAddress, // the row's HostConfig setter takes the text
     DataPath,
     ParentWindow,
     SaveAccountInstead, // the deprecated remember-password key: sets the save-account key
@@ -33,10 +32,10 @@ enum class OptionEffect {
 
 enum class OptionCheck {
     None,
-    Range,             // min to max
-    AbovePositive,     // above 0
-    ExistingFolder,    // names an existing folder
-    KnownAuthChannel,  // one of AuthChannelKind's names
+    Range,            // min to max
+    AbovePositive,    // above 0
+    ExistingFolder,   // names an existing folder
+    KnownAuthChannel, // one of AuthChannelKind's names
 };
 
 // One line written after a value was given.
@@ -59,20 +58,21 @@ struct OptionRow
     OptionCheck check;
     int min;
     int max;
-    OptionLine lines[3];       // written in this order
-    const char *text;          // the Fixed line
-    const char *refusedLine;   // a refused value logs "<this> with invalid value [<number>]"
-    bool logsRefused;          // the lines are written for a refused value too
-    bool boolAsDigit;          // a bool is written as 1 or 0 instead of "true" or "false"
-    bool afterInitOnly;        // the lines need a stored callback object
-    bool resetAtRelease;       // the release of the core resets it
+    OptionLine lines[3];     // written in this order
+    const char *text;        // the Fixed line
+    const char *refusedLine; // a refused value logs "<this> with invalid value [<number>]"
+    bool logsRefused;        // the lines are written for a refused value too
+    bool boolAsDigit;        // a bool is written as 1 or 0 instead of "true" or "false"
+    bool afterInitOnly;      // the lines need a stored callback object
+    bool resetAtRelease;     // the release of the core resets it
+    void (HostConfig::*hostAddress)(const std::string &); // HostAddress
 };
 
 // The value a row read: the number and text that the store keeps, and a window handle.
 struct OptionValue
 {
-    int number = 0;          // the bool as 0/1, the int, an auth channel's kind
-    std::string text;        // "true"/"false", the decimal int, the text
+    int number = 0;   // the bool as 0/1, the int, an auth channel's kind
+    std::string text; // "true"/"false", the decimal int, the text
     std::uint64_t window = 0;
 };
 

@@ -361,7 +361,7 @@ public:
     void DaskPayPurchase(const std::string &text);
     void SetStorePurchaseBinding(StorePurchaseBinding *binding);
 
-    // The option values that later flows read (0 / empty while unset).
+    // The option values that later flows read (the option's default / empty while unset); copies.
     int GetIntOption(const std::string &key) const;
     // "tolv_option_enable_bind_mobile_parent_wnd": 1 (the bind window leaves the game window
     // usable) until the game sets it.

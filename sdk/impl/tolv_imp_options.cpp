@@ -64,8 +64,8 @@ void CTolvImp::SetOption(const char *key, const void *value)
     try {
         ApplyOption(*row, ReadOptionValue(*row, value));
     } catch (const std::exception &error) {
-        qbase::LogPrintHooked(6, kOptionsSource, __LINE__, "--- setOption failed: key[%s] %s",
-                              key, error.what());
+        qbase::LogPrintHooked(6, kOptionsSource, __LINE__, "--- setOption failed: key[%s] %s", key,
+                              error.what());
     }
 }
 
@@ -98,17 +98,8 @@ void CTolvImp::ApplyOption(const OptionRow &row, const OptionValue &value)
     case OptionEffect::RealnameGuideEnvironment:
         hosts.SetRealnameGuideEnvironment(value.number);
         break;
-    case OptionEffect::ServiceUrl:
-        hosts.SetCustomServiceUrl(value.text);
-        break;
-    case OptionEffect::BindMobileServiceUrl:
-        hosts.SetCustomBindMobileServiceUrl(value.text);
-        break;
-    case OptionEffect::HttpDnsServiceUrl:
-        hosts.SetCustomHttpDnsServiceUrl(value.text);
-        break;
-    case OptionEffect::RealnameGuideServiceUrl:
-        hosts.SetCustomRealnameGuideServiceUrl(value.text);
+    case OptionEffect::HostAddress:
+        (hosts.*row.hostAddress)(value.text);
         break;
     case OptionEffect::DataPath: {
         std::string folder = value.text;
