@@ -4,12 +4,15 @@
 
 #include "host_config.h"
 #include "init_parameters.h"
+#include "option_store.h"
 #include "option_table.h"
 #include "system_util.h"
 #include "text_convert.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <thread>
 #include <variant>
 
 namespace {
@@ -151,6 +154,29 @@ TEST(OptionTableTest, ValuesAreReadAsTheirKindSays)
 
     EXPECT_EQ(FindOptionRow("TOLV_OPTION_LOGIN_TITLE"), nullptr) << "keys are case-sensitive";
     EXPECT_EQ(FindOptionRow("tolv_option_login"), nullptr) << "whole keys only";
+}
+
+// A reader on another thread gets whole values while the game writes (the texts are long enough
+// to live on the heap).
+TEST(OptionStoreTest, ReadersGetWholeValuesWhileTheGameWrites)
+{
+    OptionStore store;
+    const std::string first(64, 'a');
+    const std::string second(96, 'b');
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 20000; ++i)
+            store.Set("tolv_option_bill_pid", 0, i % 2 ? first : second);
+        done = true;
+    });
+    int torn = 0;
+    while (!done) {
+        const std::string read = store.Text("tolv_option_bill_pid");
+        if (!read.empty() && read != first && read != second)
+            ++torn;
+    }
+    writer.join();
+    EXPECT_EQ(torn, 0);
 }
 
 TEST_F(CoreTest, UnsetOptionsHaveTheirDefaults)
