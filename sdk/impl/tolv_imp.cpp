@@ -37,83 +37,6 @@ constexpr const char kTolvImpSource[] = "impl\\tolv_imp";
 constexpr std::int64_t kLogFileLimit = 1000000;
 constexpr std::uint32_t kLogNoDateInName = 0x200;
 
-enum class OptionKind { Bool, Int, Text };
-
-struct OptionRow
-{
-    const char *key;
-    OptionKind kind;
-};
-
-// Options that are stored for the flows that read them, logged as "key[..] value[..]".
-constexpr OptionRow kStoredOptions[] = {
-    {"tolv_option_login_title", OptionKind::Text},
-    {"tolv_option_hide_close_in_login", OptionKind::Bool},
-    {"tolv_option_disable_edit_contextmenu", OptionKind::Bool},
-    {"tolv_option_pay_orlimar_ordermode_qrcode", OptionKind::Bool},
-    {"tolv_option_use_modal_loop", OptionKind::Bool},
-    {"tolv_option_enable_edit_copy_paste_cut", OptionKind::Bool},
-    {"tolv_option_uistyle_enableparent", OptionKind::Int},
-    {"tolv_option_uistyle_formstyle", OptionKind::Int},
-    {"tolv_option_pay_auth_off", OptionKind::Int},
-    {"tolv_option_service_off", OptionKind::Bool},
-    {"tolv_option_history_account_filter_off", OptionKind::Bool},
-    {"tolv_option_custom_cursor_path", OptionKind::Text},
-    {"tolv_option_custom_cursor_size", OptionKind::Int},
-    {"tolv_option_custom_device_info", OptionKind::Text},
-    {"tolv_option_delay_init_device", OptionKind::Bool},
-    {"tolv_option_from_dask_store", OptionKind::Bool},
-    {"tolv_option_open_privacy_service_in_protocol", OptionKind::Int},
-    {"tolv_option_disable_audio_player", OptionKind::Int},
-    {"tolv_option_disable_mobile_login_guide_after_checkenter", OptionKind::Int},
-    {"tolv_option_enable_remember_password_warn", OptionKind::Int},
-    {"tolv_option_usercenter_logout_ban", OptionKind::Int},
-    {"tolv_option_web_verify_is_outer_browser_open", OptionKind::Int},
-    {"tolv_option_disable_not_qrcode_login", OptionKind::Bool},
-    {"tolv_option_is_jf_test_env", OptionKind::Bool},
-    {"tolv_option_corvanet_skip_sso_login", OptionKind::Bool},
-    {"tolv_option_skip_account_list_form", OptionKind::Bool},
-    {"tolv_option_show_welcome_tip", OptionKind::Bool},
-    {"tolv_option_bill_pid", OptionKind::Text},
-    {"tolv_option_enable_bind_mobile_parent_wnd", OptionKind::Int},
-    {"tolv_option_login_style", OptionKind::Text},
-    {"tolv_option_auth_channel", OptionKind::Text},
-    {"tolv_option_save_account_in_login", OptionKind::Int},
-    {"tolv_option_remember_account_in_login", OptionKind::Int},
-    {"tolv_option_switch_login_method_tip_style", OptionKind::Int},
-    {"__tolv_option_force_zoom", OptionKind::Int},
-};
-
-// Options stored without a log line: those init reads, and the single sign-on token, a secret.
-constexpr OptionRow kSilentOptions[] = {
-    {"tolv_option_corvanet_sso_token", OptionKind::Text},
-    {"tolv_option_plog_level", OptionKind::Int},
-    {"tolv_option_vlog_writefile", OptionKind::Bool},
-};
-
-using HostSetter = void (HostConfig::*)(const std::string &);
-struct UrlOption
-{
-    const char *key;
-    HostSetter setter;
-};
-constexpr UrlOption kUrlOptions[] = {
-    {"tolv_option_custom_service_url", &HostConfig::SetCustomServiceUrl},
-    {"tolv_option_custom_bind_mobile_service_url", &HostConfig::SetCustomBindMobileServiceUrl},
-    {"tolv_option_custom_httpdns_service_url", &HostConfig::SetCustomHttpDnsServiceUrl},
-    {"tolv_option_custom_realname_guide_service_url",
-     &HostConfig::SetCustomRealnameGuideServiceUrl},
-};
-
-const OptionRow *FindOption(const OptionRow *begin, const OptionRow *end, const std::string &key)
-{
-    for (const OptionRow *row = begin; row != end; ++row) {
-        if (key == row->key)
-            return row;
-    }
-    return nullptr;
-}
-
 void ReportRepair(int kind, int code, const char *message)
 {
     if (Tolv::ApiCallBack *callback = CTolvImp::GetInstance().GetCallback())
@@ -234,10 +157,7 @@ bool CTolvImp::Init(const char *game_id, const char *device_unique_id, const cha
         p.debug = debug != 0;
         p.ui_thread_id = qbase::CurrentThreadId();
     });
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_textOptions[kJfGameIdKey] = text(billing_game_id);
-    }
+    m_options.Set(kJfGameIdKey, 0, text(billing_game_id));
 
     GlobalService::GetInstance().Start();
     SetBrowserEmulation();
@@ -339,7 +259,7 @@ void CTolvImp::Release()
     GlobalService::GetInstance().Stop();
     CloseLocalDb();
     ResetInitParameters();
-    SetDataPathOption({});
+    ResetOptionsAtRelease();
     if (m_comInitialised) {
         ComApartment::instance()->Uninitialize();
         m_comInitialised = false;
@@ -400,10 +320,8 @@ void CTolvImp::ProbeWebView()
         std::lock_guard<std::mutex> lock(m_lock);
         probe = m_probeWebView;
     }
-    if (probe && !probe()) {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_intOptions[kOuterBrowserOption] = 1;
-    }
+    if (probe && !probe())
+        m_options.Set(kOuterBrowserOption, 1, "1");
 }
 
 void CTolvImp::SetWebVerifyShower(WebVerifyShower shower)
@@ -428,125 +346,4 @@ void CTolvImp::LoadRepairSdkOnce()
 {
     if (!m_repairLoaded)
         m_repairLoaded = LoadRepairSdk(GetRepairSdkInstance());
-}
-
-int CTolvImp::GetIntOption(const std::string &key) const
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    const auto found = m_intOptions.find(key);
-    return found == m_intOptions.end() ? 0 : found->second;
-}
-
-int CTolvImp::GetBindMobileParentWindowOption() const
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    const auto found = m_intOptions.find(kBindMobileParentWindowOption);
-    return found == m_intOptions.end() ? 1 : found->second;
-}
-
-std::string CTolvImp::GetTextOption(const std::string &key) const
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    const auto found = m_textOptions.find(key);
-    return found == m_textOptions.end() ? std::string() : found->second;
-}
-
-void CTolvImp::SetOption(const char *key, const void *value)
-{
-    qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "--- game call setOption, key is %s", key ? key : "");
-    if (!key || !value) {
-        qbase::LogPrintHooked(6, kTolvImpSource, __LINE__, "--- setOption key or value is NULL");
-        return;
-    }
-    const std::string name = key;
-    const auto asInt = [value] { return *static_cast<const int *>(value); };
-    const auto asText = [value] { return std::string(static_cast<const char *>(value)); };
-    const auto store = [this, &name](int number, const std::string &text) {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_intOptions[name] = number;
-        m_textOptions[name] = text;
-    };
-
-    if (name == "tolv_option_environment") {
-        const int environment = asInt();
-        HostConfig::GetInstance().SetEnvironment(environment);
-        if (m_callback) {
-            qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "--- internal interface called: setOption params: %s", key);
-            qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "--- setOption params : key[%s] value[%d]", key, environment);
-            qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "--- current client version : [%s]",
-                            HostConfig::GetInstance().GetClientVersion().c_str());
-        }
-        return;
-    }
-    if (name == "__tolv_option_b27_thirdparty_ticket") {
-        qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "--- internal interface called: setOption params: %s", key);
-        store(0, asText());
-        return;
-    }
-    if (name == "tolv_option_query_realname_guide_env") {
-        HostConfig::GetInstance().SetRealnameGuideEnvironment(asInt());
-        qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "--- setOption params : key[%s] value[%d]", key, asInt());
-        return;
-    }
-    if (name == "tolv_option_parent_hwnd") {
-        const std::uintptr_t window = *static_cast<const std::uintptr_t *>(value);
-        ModifyInitParameters([window](InitParameters &p) { p.parent_window = window; });
-        qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "--- setOption params : key[%s] value[%llu]", key,
-                              static_cast<unsigned long long>(window));
-        return;
-    }
-    if (name == "tolv_option_data_path") {
-        std::string path = asText();
-        qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "--- setOption params : key[%s] value[%s]", key, path.c_str());
-        if (!qbase::FilePathExists(Utf8ToWString(path), true))
-            return;
-        if (path.back() != '/' && path.back() != '\\')
-            path += '/';
-        SetDataPathOption(path);
-        return;
-    }
-    for (const UrlOption &option : kUrlOptions) {
-        if (name == option.key) {
-            (HostConfig::GetInstance().*option.setter)(asText());
-            qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "--- setOption params : key[%s] value[%s]", key, asText().c_str());
-            return;
-        }
-    }
-    if (const OptionRow *row = FindOption(std::begin(kSilentOptions), std::end(kSilentOptions), name)) {
-        if (row->kind == OptionKind::Text) {
-            store(0, asText());
-            return;
-        }
-        const int number = row->kind == OptionKind::Bool ? *static_cast<const bool *>(value) : asInt();
-        store(number, std::to_string(number));
-        return;
-    }
-    if (const OptionRow *row = FindOption(std::begin(kStoredOptions), std::end(kStoredOptions), name)) {
-        switch (row->kind) {
-        case OptionKind::Bool: {
-            const bool flag = *static_cast<const bool *>(value);
-            store(flag, flag ? "true" : "false");
-            qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "--- setOption params : key[%s] value[%s]", key, flag ? "true" : "false");
-            break;
-        }
-        case OptionKind::Int:
-            store(asInt(), std::to_string(asInt()));
-            qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "--- setOption params : key[%s] value[%d]", key, asInt());
-            break;
-        case OptionKind::Text:
-            store(0, asText());
-            qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "--- setOption params : key[%s] value[%s]", key, asText().c_str());
-            break;
-        }
-        if (name == "tolv_option_login_title")
-            ModifyInitParameters([&](InitParameters &p) { p.login_title = asText(); });
-        if (name == "tolv_option_hide_close_in_login")
-            ModifyInitParameters([&](InitParameters &p) { p.hide_close = *static_cast<const bool *>(value); });
-        return;
-    }
-    if (name == "tolv_option_hide_register_pelv_in_login") {
-        qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "[%s] deprecated", key);
-        return;
-    }
-    qbase::LogPrintHooked(6, kTolvImpSource, __LINE__, "--- setOption params unsupported: key[%s]", key);
 }

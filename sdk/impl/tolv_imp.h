@@ -6,6 +6,7 @@
 #include "age_tips_helper.h"
 #include "carrier.h"
 #include "pay_branch.h"
+#include "option_store.h"
 #include "session_caches.h"
 #include "session_types.h"
 #include "storage_host.h"
@@ -26,6 +27,8 @@ namespace Tolv {
 class ApiCallBack;
 }
 class StorePurchaseBinding;
+struct OptionRow;
+struct OptionValue;
 class TolvTextTranslator;
 class UiLessLoginSteps;
 class WinEventHookRegistry;
@@ -364,7 +367,7 @@ public:
     void DaskPayPurchase(const std::string &text);
     void SetStorePurchaseBinding(StorePurchaseBinding *binding);
 
-    // The option values that later flows read (0 / empty while unset).
+    // The option values that later flows read (the option's default / empty while unset); copies.
     int GetIntOption(const std::string &key) const;
     // "tolv_option_enable_bind_mobile_parent_wnd": 1 (the bind window leaves the game window
     // usable) until the game sets it.
@@ -555,8 +558,6 @@ private:
     mutable std::mutex m_lock;
     WebVerifyShower m_showWebVerify;         // guarded by m_lock
     WebViewProbe m_probeWebView;             // guarded by m_lock
-    std::map<std::string, int> m_intOptions;      // guarded by m_lock
-    std::map<std::string, std::string> m_textOptions; // guarded by m_lock
     NoticeOperation m_notice;    // guarded by m_lock
     UserCenterOpener m_openUserCenter; // UI thread
     FormsCloser m_closeForms;          // UI thread
@@ -612,4 +613,12 @@ private:
     std::string m_uiLessPrivateKey; // guarded by m_uiLessKeyLock
     std::atomic<int> m_uidFailureMode{0};
     std::atomic<UiLessLoginSteps *> m_uiLessSteps{nullptr};
+
+    // ---- options ----
+    void ApplyOption(const OptionRow &row, const OptionValue &value);
+    // The diagnostic box of "__new_check_token" (`token_check`) or "__old_check_token".
+    void ShowTokenCheck(bool token_check);
+    // The release resets the options that the option table marks.
+    void ResetOptionsAtRelease();
+    OptionStore m_options;
 };

@@ -25,20 +25,6 @@ using namespace Tolv_DuiLib;
 
 namespace {
 
-// The login kind of the auth-channel option; 0 for a name that names none.
-int AuthChannelKind(const std::string &name)
-{
-    static const std::pair<const char *, int> kKinds[] = {
-        {"mobile", 7}, {"native", 1}, {"qrcode", 17}, {"wechat", 9},
-        {"qq", 10},    {"weibo", 3},  {"corvanet", 18},
-    };
-    for (const auto &[text, kind] : kKinds) {
-        if (name == text)
-            return kind;
-    }
-    return 0;
-}
-
 // The tab of a third-party entry item.
 int ThirdPartyTabIndex(int kind)
 {
@@ -168,7 +154,7 @@ void LoginForm::ShowFirstPage()
 {
     CTolvImp &core = CTolvImp::GetInstance();
     const std::string style = core.GetTextOption("tolv_option_login_style");
-    const int channel = AuthChannelKind(core.GetTextOption("tolv_option_auth_channel"));
+    const int channel = core.GetIntOption("tolv_option_auth_channel");
     qbase::LogPrintHooked(14, login_log::kLoginForm, __LINE__, "current login style: %s, auth channel: %d",
                           style.c_str(), channel);
     if (style == "1") {

@@ -206,14 +206,15 @@ TEST_F(LoginStartTest, StyleTwoGoesStraightToItsChannel)
         int tab;
         const char *posted; // the login type whose web sign-in window opens, or null
     } cases[] = {
-        {"native", true, LoginForm::kPageAccount, 0, nullptr},
-        {"mobile", true, LoginForm::kPageAccount, 1, nullptr},
-        {"qrcode", true, LoginForm::kPageQrCode, -1, nullptr},
+        // A name of no kind keeps the kind there is: first, while that is still 0.
+        {"unknown", true, LoginForm::kPageAccount, 0, nullptr},
         {"wechat", false, -1, -1, "9"},
         {"qq", false, -1, -1, "10"},
         {"weibo", false, -1, -1, "3"},
         {"corvanet", false, -1, -1, "18"},
-        {"unknown", true, LoginForm::kPageAccount, 0, nullptr},
+        {"native", true, LoginForm::kPageAccount, 0, nullptr},
+        {"mobile", true, LoginForm::kPageAccount, 1, nullptr},
+        {"qrcode", true, LoginForm::kPageQrCode, -1, nullptr},
     };
     offer(LoginMethods({1, 7, 17, 9, 10, 3, 18}));
     configure({{QStringLiteral("age_tips_enable"), 1}});
