@@ -6,6 +6,46 @@
 
 namespace {
 
+// Records what the core tells the anti-addiction manager after a real-name window.
+class RecordingAasManager : public Tolv::AAS::AASMgr
+{
+public:
+    bool Init(Tolv::AAS::AASCallback *, const char *, const char *, const char *, const char *,
+              const char *, const char *) override
+    {
+        return true;
+    }
+    void SetMainWindow(const std::uintptr_t *) override {}
+    void SetDpi(int) override {}
+    void SetRealnameVerifyInfo(int, const char *) override {}
+    void SetUserText(const char *) override {}
+    void UpdateAccountPlatform(const char *) override {}
+    void UpdateMainHost(const char *) override {}
+    void UpdateClientLoginSn(const char *) override {}
+    void UpdateTimeTipPosition(int, int, int, int) override {}
+    bool Launch(int, int, int) override { return true; }
+    bool IsLaunched() override { return true; }
+    void Release() override {}
+    void Start() override {}
+    void Stop() override {}
+    void QueryRealname(const char *, int) override {}
+    void RoleEnter(const char *, const char *, const char *, int, bool, bool, const char *, int,
+                   int, const char *) override
+    {}
+    void RoleQuit() override {}
+    const char *QueryLeftTime() override { return nullptr; }
+    void OnUserInfoUpdated(const char *uid, int isRealname, int needAas) override
+    {
+        told.push_back(std::string(uid) + (isRealname ? ":1" : ":0") + (needAas ? ":1" : ":0"));
+    }
+    void SetAutoAlert(bool) override {}
+    void ShowTimeoutAlert() override {}
+    void CheckEnter(const char *, const char *, const char *, int, const char *) override {}
+    void TestAlert(const char *) override {}
+
+    std::vector<std::string> told;
+};
+
 class RealnameCoreTest : public RoleTest
 {
 protected:
@@ -19,14 +59,18 @@ protected:
              [this](const std::string &text) { opened.push_back("guide:" + text); },
              [this](const std::string &address) {
                  opened.push_back("review:" + address);
+             },
+             [this](int kind, const std::string &text) {
+                 opened.push_back("alert" + std::to_string(kind) + ":" + text);
+             },
+             [this](const std::string &text, int left_seconds) {
+                 opened.push_back("rules" + std::to_string(left_seconds) + ":" + text);
              }});
-        core.SetAasOperations({{}, [this](const std::string &uid, bool registered, bool need_aas) {
-                                   told.push_back(uid + (registered ? ":1" : ":0") + (need_aas ? ":1" : ":0"));
-                               }});
+        core.SetAasManager(&manager);
     }
     void TearDown() override
     {
-        core.SetAasOperations({});
+        core.SetAasManager(nullptr);
         core.SetRealnameWindowShowers({});
         core.SetRealnameQueryPending(false);
         RoleTest::TearDown();
@@ -64,7 +108,8 @@ protected:
     }
 
     std::vector<std::string> opened;
-    std::vector<std::string> told; // what the anti-addiction manager was told
+    RecordingAasManager manager;
+    std::vector<std::string> &told = manager.told; // what the anti-addiction manager was told
 };
 
 TEST_F(RealnameCoreTest, TheOpenersReachTheInstalledWindows)
@@ -73,8 +118,9 @@ TEST_F(RealnameCoreTest, TheOpenersReachTheInstalledWindows)
     core.ShowRealnameRegister(false, "b");
     core.ShowRealnameGuide("c");
     core.ShowRealnameReview("https://d.example/");
+    core.ShowRealnameAlert(1, "e");
     EXPECT_EQ(opened, (std::vector<std::string>{"forced:a", "register:b", "guide:c",
-                                                "review:https://d.example/"}));
+                                                "review:https://d.example/", "alert1:e"}));
     core.SetRealnameWindowShowers({});
     core.ShowRealnameRegister(true, "nothing installed");
 }
@@ -139,11 +185,15 @@ TEST_F(RealnameCoreTest, WithoutASignedInUserOnlyTheAskedResultIsReported)
 
 TEST_F(RealnameCoreTest, CheckEnterKeepsTheUsernameBesideTheLastText)
 {
+    ASSERT_NO_FATAL_FAILURE(signInAndStore());
     Tolv::CTolv_Interface *facade = Tolv::CTolv_Interface::Create_Interface();
     facade->CheckEnterWithSn("sn-1", 7, "uid-1", "玩家一", 1, "text-1");
     EXPECT_EQ(core.GetCheckEnterUsername(), "玩家一");
     EXPECT_EQ(core.GetCheckEnterText(), "text-1");
     facade->CheckEnterWithSn("sn-2", 7, "uid-2", nullptr, 0, nullptr);
+    EXPECT_EQ(core.GetCheckEnterUsername(), "玩家一") << "a missing text keeps the last one";
+    EXPECT_EQ(core.GetCheckEnterText(), "text-1");
+    facade->CheckEnterWithSn("sn-3", 7, "uid-3", "", 0, "");
     EXPECT_EQ(core.GetCheckEnterUsername(), "");
     EXPECT_EQ(core.GetCheckEnterText(), "");
 }
