@@ -18,8 +18,8 @@ namespace {
 constexpr char kRealnameSource[] = "impl\\tolv_imp_realname";
 constexpr int kTargetShowNormal = 1;
 
-constexpr char kOrlimar[] = "orlimar";
-constexpr int kLoginExpired = 1306;
+constexpr char kRealnameOwnChannel[] = "orlimar";
+constexpr int kRealnameLoginExpired = 1306;
 constexpr int kRealnameDataUpdated = 3;
 
 // On the net thread: the address of a page that the service gives for the signed-in user; the
@@ -68,7 +68,7 @@ void OpenInBrowser(CTolvImp &core, const std::string &address)
 bool OwnChannelUserWithDevice(CTolvImp &core, User &user, Device &device)
 {
     std::string error;
-    return GetCurrentUser(user) && user.login_channel == kOrlimar
+    return GetCurrentUser(user) && user.login_channel == kRealnameOwnChannel
            && core.GetDeviceInfo(device, error, true);
 }
 
@@ -110,7 +110,7 @@ void CTolvImp::ShowRealnameFlow(bool use_forms, bool forced, const std::string &
         qbase::LogPrint(14, kRealnameSource, __LINE__, "no user login");
         return;
     }
-    if (user.login_channel != kOrlimar)
+    if (user.login_channel != kRealnameOwnChannel)
         ShowRealnameAlert(forced ? 1 : 0, text);
     else if (use_forms && forced)
         ShowRealnameRegister(true, text);
@@ -161,7 +161,7 @@ void CTolvImp::RefreshRealnameStatus()
         if (reply.user.realname_status != user.realname_status
             || reply.user.realname_verify_status != user.realname_verify_status)
             PostToUiThread([this, info = reply.user] { ApplyUserInfoUpdate(info); });
-    } else if (reply.code == kLoginExpired) {
+    } else if (reply.code == kRealnameLoginExpired) {
         PostToUiThread([this] { Logout(true); });
     }
 }
@@ -214,7 +214,7 @@ bool CTolvImp::QueryUserRealnameStatus(const std::string &text, bool forced)
         return true;
     }
     const std::string shown = text.empty() ? GetCommonJsonConfig().rules.rules_summary : text;
-    if (user.login_channel != kOrlimar) {
+    if (user.login_channel != kRealnameOwnChannel) {
         ShowRealnameAlert(0, shown);
         qbase::LogPrintHooked(6, kRealnameSource, __LINE__,
                               "QueryUserRealnameStatus current not orlimar login channel: %s",

@@ -5,6 +5,7 @@
 
 #include "aas_alert_form.h"
 #include "aas_rule_details_form.h"
+#include "bind_mobile_flow.h"
 #include "host_config.h"
 #include "login_notice_form.h"
 
@@ -127,6 +128,25 @@ TEST_F(AasDispatchTest, AgeTipsAttributesKeepTheFirstThreeWhenZero)
               (std::vector<int>{1, 2, 5, 6}));
     EXPECT_EQ(tips.GetSize().width, 7);
     EXPECT_EQ(tips.GetSize().height, 8);
+}
+
+TEST_F(AasDispatchTest, TheBindAndFaceExportsReachTheirFlows)
+{
+    EXPECT_FALSE(FaceDetectImpl::GetInstance().IsEnabled());
+    facade->FaceDetectEnable();
+    EXPECT_TRUE(FaceDetectImpl::GetInstance().IsEnabled());
+    facade->FaceDetectFinish(0, nullptr, nullptr); // no verification runs: ignored
+    drainUiThread();
+    EXPECT_TRUE(game.callsOf(26).empty());
+
+    facade->BindMobile(2, user.id.c_str(), "verify-text", "role-1", "host-1", nullptr);
+    RecordingBindModule *module = moduleOf(&BindMobileImpl::GetInstance());
+    ASSERT_NE(module, nullptr);
+    ASSERT_EQ(module->opens.size(), 1u);
+    EXPECT_EQ(module->opens[0].scene, 2);
+    EXPECT_EQ(module->opens[0].chl_verify_str, "verify-text");
+    EXPECT_EQ(module->opens[0].role_id, "role-1");
+    EXPECT_TRUE(module->opens[0].face_verify_available);
 }
 
 // The game configuration not fetched yet.

@@ -172,6 +172,32 @@ TEST_F(RealnameCoreTest, ARegistrationUpdatesTheUserAndOverseasOnesOpenTheReview
     EXPECT_FALSE(current.need_aas);
 }
 
+TEST_F(RealnameCoreTest, TheRulesWindowTakesTheRealnameHeaderBeforeTheRules)
+{
+    control(QStringLiteral("tolv.config"),
+            {{QStringLiteral("name"), QStringLiteral("common")},
+             {QStringLiteral("merge"), true},
+             {QStringLiteral("value"),
+              QJsonObject{{QStringLiteral("aas"),
+                           QJsonObject{{QStringLiteral("rules_detail"), QStringLiteral("规则")},
+                                       {QStringLiteral("invalid_realname_rule_header"),
+                                        QStringLiteral("未实名")}}}}}});
+    control(QStringLiteral("tolv.config"),
+            {{QStringLiteral("name"), QStringLiteral("pc_config")},
+             {QStringLiteral("merge"), true},
+             {QStringLiteral("value"),
+              QJsonObject{{QStringLiteral("aas"), QJsonObject{{QStringLiteral("show_detail"), 1}}}}}});
+    onNetThread([&] {
+        GameConfig config;
+        std::string error;
+        ASSERT_TRUE(core.GetGameConfig(config, error, true)) << error;
+    });
+    core.ShowAasRuleDetails(false, 30);
+    core.ShowAasRuleDetails(true, 20);
+    EXPECT_EQ(opened, (std::vector<std::string>{"rules30:规则", "rules20:未实名\n\n规则"}));
+    EXPECT_EQ(game.callsOf(24).size(), 2u);
+}
+
 TEST_F(RealnameCoreTest, WithoutASignedInUserOnlyTheAskedResultIsReported)
 {
     ClearCurrentUser();
