@@ -25,10 +25,11 @@ void RealnameAlertForm::InitWindow()
 
 void RealnameAlertForm::SetContent(const std::string &text)
 {
-    ShowSdkText(dynamic_cast<CLabelUI *>(m_content),
-                Utf8ToWString(text)
-                    + u"\n\n非Orlimar官网渠道的玩家，请在游戏手机端完成实名登记。如已实名，请重新登录。",
-                false);
+    ShowSdkText(
+        dynamic_cast<CLabelUI *>(m_content),
+        Utf8ToWString(text)
+            + u"\n\n非Orlimar官网渠道的玩家，请在游戏手机端完成实名登记。如已实名，请重新登录。",
+        false);
 }
 
 void RealnameAlertForm::Notify(TNotifyUI &msg)

@@ -12,7 +12,9 @@ class RealnameAlertForm : public BaseForm
 {
 public:
     // `kind` non-zero: forced.
-    explicit RealnameAlertForm(int kind) : m_kind(kind) {}
+    explicit RealnameAlertForm(int kind)
+        : m_kind(kind)
+    {}
 
     QString GetWindowClassName() const override;
     QString GetLayoutFile() const override;

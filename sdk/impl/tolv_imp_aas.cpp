@@ -116,9 +116,8 @@ void CTolvImp::AASCallbackHelper::OnCheckEnterDone(bool allowed, int code)
         m_core->HandleCheckEnterDone(allowed, code);
 }
 
-void CTolvImp::InitAAS(const char *billing_game_id, const char *sign_key,
-                       const char *login_channel, const char *udid, const char *main_host,
-                       const char *rules_host)
+void CTolvImp::InitAAS(const char *billing_game_id, const char *sign_key, const char *login_channel,
+                       const char *udid, const char *main_host, const char *rules_host)
 {
     if (billing_game_id) {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -197,8 +196,8 @@ void CTolvImp::RoleEnterWithSn(const char *client_login_sn, int aid, const char 
     }
     if (Tolv::AAS::AASMgr *manager = m_aasManager) {
         manager->RoleEnter(client_login_sn, uid, username, aid, user.realname_status != 0,
-                           user.need_aas, role_id, host_id, user.login_channel != kOwnAccountChannel,
-                           user.login_channel.c_str());
+                           user.need_aas, role_id, host_id,
+                           user.login_channel != kOwnAccountChannel, user.login_channel.c_str());
     }
 }
 

@@ -79,7 +79,8 @@ protected:
         ASSERT_TRUE(pump([&] { return (form = formtest::ShownWindow<Form>()) != nullptr; }));
         const Tolv_DuiLib::WindowHandle handle = form->GetHWND();
         form->Close(0);
-        ASSERT_TRUE(pump([handle] { return Tolv_DuiLib::CWindowWnd::FromHandle(handle) == nullptr; }));
+        ASSERT_TRUE(
+            pump([handle] { return Tolv_DuiLib::CWindowWnd::FromHandle(handle) == nullptr; }));
     }
 
     Tolv::CTolv_Interface *facade = Tolv::CTolv_Interface::Create_Interface();

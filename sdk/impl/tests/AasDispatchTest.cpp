@@ -54,7 +54,8 @@ TEST_F(AasDispatchTest, AForcedLogoutSignsOutThenTellsTheGameOnTheUiThread)
 TEST_F(AasDispatchTest, ARefusedCheckEnterSkipsTheRealnameGuideQuery)
 {
     ASSERT_NO_FATAL_FAILURE(launchManager());
-    answerCheckEnter({{QStringLiteral("code"), 405}, {QStringLiteral("msg"), QStringLiteral("未成年人")}});
+    answerCheckEnter(
+        {{QStringLiteral("code"), 405}, {QStringLiteral("msg"), QStringLiteral("未成年人")}});
     facade->CheckEnterWithSn("sn-1", 3, user.id.c_str(), "player", 1, "text");
     ASSERT_NO_FATAL_FAILURE(closeShown<Tolv::AAS::AASAlertForm>());
     ASSERT_TRUE(pump([this] { return !game.callsOf(12).empty(); }));
@@ -78,13 +79,15 @@ TEST_F(AasDispatchTest, TheRealnameGuideIsQueriedOncePerUserBeforeTheCheckEnterE
     facade->CheckEnterWithSn("sn-2", 3, user.id.c_str(), "player", 1, "text");
     ASSERT_TRUE(pump([this] { return game.callsOf(12).size() == 2; }));
     EXPECT_EQ(callsTo(QStringLiteral("query_realname_guide")), 1);
-    EXPECT_TRUE(formtest::HasLine(loggedLines(), "query user realname guide cache exist uid: " + user.id));
+    EXPECT_TRUE(
+        formtest::HasLine(loggedLines(), "query user realname guide cache exist uid: " + user.id));
 }
 
 TEST_F(AasDispatchTest, TargetsOpenTheirAddressOrTheAccountPage)
 {
     formtest::FakeXdgOpen browser;
-    const QString accountPage = QString::fromStdString(HostConfig::GetInstance().GetMobileWebPage());
+    const QString accountPage
+        = QString::fromStdString(HostConfig::GetInstance().GetMobileWebPage());
     ASSERT_FALSE(accountPage.isEmpty());
     const struct
     {
@@ -108,6 +111,15 @@ TEST_F(AasDispatchTest, TargetsOpenTheirAddressOrTheAccountPage)
         ASSERT_TRUE(pump([&] { return browser.Addresses().size() == before + 1; }));
         EXPECT_EQ(browser.Addresses().last(), c.opened);
     }
+}
+
+TEST_F(AasDispatchTest, InitAasReplacesTheBillingGameIdOnlyWhenGiven)
+{
+    const std::string given = core.GetTextOption(CTolvImp::kJfGameIdKey);
+    facade->InitAAS(nullptr, "key", "orlimar", kUdid, "https://a.example/", "https://b.example/");
+    EXPECT_EQ(core.GetTextOption(CTolvImp::kJfGameIdKey), given);
+    ASSERT_NO_FATAL_FAILURE(launchManager());
+    EXPECT_EQ(core.GetTextOption(CTolvImp::kJfGameIdKey), "jf-aas");
 }
 
 TEST_F(AasDispatchTest, TheLeftTimeNeedsASignedInUser)
@@ -151,7 +163,8 @@ TEST_F(AasDispatchTest, TheBindAndFaceExportsReachTheirFlows)
 
 // The game configuration not fetched yet.
 class AasBeforeConfigTest : public RoleTest
-{};
+{
+};
 
 TEST_F(AasBeforeConfigTest, TheRulesWindowWaitsForTheGameConfiguration)
 {

@@ -44,6 +44,9 @@ protected:
 
 TEST_F(RealnameDispatchTest, AnotherChannelAlwaysGetsTheAlert)
 {
+    fromManagerThread([this] { reports.OnRealnameGuide(1, 1, nullptr); });
+    drainUiThread();
+    EXPECT_EQ(AnyWindow<RealnameAlertForm>(), nullptr) << "a prompt without text opens nothing";
     const struct
     {
         int useForms, forced;
@@ -130,7 +133,8 @@ TEST_F(RealnameDispatchTest, ATwoStepTicketReplacesTheWebVerificationWindow)
 
 // The game configuration not fetched yet, with the core's real-name windows.
 class RealnameBeforeConfigTest : public RoleTest
-{};
+{
+};
 
 TEST_F(RealnameBeforeConfigTest, OnlyARegistrationOutsideMainlandChinaOpensTheReview)
 {
