@@ -198,6 +198,40 @@ TEST_F(RealnameCoreTest, TheRulesWindowTakesTheRealnameHeaderBeforeTheRules)
     EXPECT_EQ(game.callsOf(24).size(), 2u);
 }
 
+TEST_F(RealnameCoreTest, TheRefreshAppliesOnlyAChangedStatusAndSignsOutAnExpiredLogin)
+{
+    ASSERT_NO_FATAL_FAILURE(signInAndStore());
+    const auto refresh = [this] {
+        core.PostAasRuleDetailsClosed();
+        onNetThread([] {}); // the refresh has run
+        drainUiThread();
+    };
+    User own = user;
+    own.login_channel = "tolv";
+    own.realname_status = 1;
+    SetCurrentUser(own);
+    refresh();
+    EXPECT_TRUE(told.empty()) << "another channel is not refreshed";
+
+    own.login_channel = "orlimar";
+    SetCurrentUser(own);
+    refresh();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind(own.id + ":1:", 0), 0u) << told[0];
+    User current;
+    ASSERT_TRUE(GetCurrentUser(current));
+    EXPECT_EQ(current.realname_status, 0) << "the service's status";
+    refresh();
+    EXPECT_EQ(told.size(), 1u) << "an unchanged status changes nothing";
+    EXPECT_TRUE(game.callsOf(2).empty());
+
+    current.token = "expired-token";
+    SetCurrentUser(current);
+    refresh();
+    EXPECT_EQ(game.callsOf(2).size(), 1u) << "1306 signs out";
+    EXPECT_FALSE(GetCurrentUser(current));
+}
+
 TEST_F(RealnameCoreTest, WithoutASignedInUserOnlyTheAskedResultIsReported)
 {
     ClearCurrentUser();
