@@ -232,10 +232,10 @@ void CTolvImp::HandleCheckEnterDone(bool allowed, int code)
     const auto finish = [this, allowed, code] {
         PostToUiThread([this, allowed, code] { OnCheckEnterFinished(allowed, code); });
     };
-    // Without the net thread the end is not held back by the guide.
-    if (m_checkEnterGuideFlag == 1 && allowed
-        && PostToNetThread([this, finish] { QueryRealnameGuide(finish); }))
+    if (m_checkEnterGuideFlag == 1 && allowed) {
+        PostToNetThread([this, finish] { QueryRealnameGuide(finish); });
         return;
+    }
     finish();
 }
 
