@@ -116,12 +116,6 @@ public:
     CommonJsonConfigResponse GetCommonJsonConfig();
     const SessionMembers &Session() const { return m_session; }
 
-    // On the net thread, each sends its request only while the game's callback object is held
-    // and delivers the result to the game on the UI thread: the user ticket (slot 5), the
-    // account-system login ticket (slot 6), the contract state (slot 4).
-    void RequestUserTicket();
-    void RequestPelvLoginTicket();
-    void QueryContractStatus();
     // Posts the role synchronisation of `role` for `user_id` to the net thread.
     void SetRoleInfo(const std::string &user_id, const Json::Value &role);
     // On the net thread: uploads the role when `user_id` is the signed-in user's and the device
@@ -471,6 +465,36 @@ public:
     void SetComplianceEntries(ComplianceEntries entries) { m_compliance = std::move(entries); }
     const ComplianceEntries &GetComplianceEntries() const { return m_compliance; }
 
+    // ---- account ----
+    // The value of a specification key into the caller's buffer (see CopySpecification); the
+    // game configuration only when cached.
+    bool GetTolvSpecification(const char *key, char *buffer, unsigned size);
+    // For the signed-in user: {"key":..,"pelv_device_id":..,"pelv_token":..} and a line feed,
+    // the account-system device transformed and stored first when needed; null when something
+    // is missing or the service refuses. The text stays valid until the next call.
+    const char *GetExtAccessTokenInfo();
+    // Whether the cached game configuration (never fetched here) names the web cashier.
+    bool IsSwitchOnH5Payment();
+    // The remembered accounts to the game (slot 27, type 3), on the calling thread.
+    void GetAccountList();
+    // Forgets the password (mode 0) or the whole account (mode 1) of a remembered account and
+    // tells the game (slot 27, type 1: {"code": 0}, 1 when not remembered, 2 for another mode);
+    // the signed-in user is then logged out (slot 2).
+    void ClearUserInfo(const char *uid, int mode);
+    // Post the ticket fetches to the net thread.
+    void GetUserTicket();
+    void GetPelvLoginTicket();
+    // On the net thread, while the game's callback object is held: the user ticket (slot 5) and
+    // the account-system login ticket (slot 6), delivered on the UI thread.
+    void FetchUserTicket();
+    void FetchPelvLoginTicket();
+    // With a device, a signed-in user of the own login channel: posts the subscription query and
+    // is true; else false with its line, and nothing is posted.
+    bool GetUserSubscriptionPaymentInfo();
+    // On the net thread: the contract state of `user` to slot 4 on the UI thread, 2 when the
+    // query failed.
+    void QuerySubscriptionStatus(const Device &device, const User &user);
+
 private:
     bool EnterComApartment();
     TolvTextTranslator &Translator();
@@ -486,8 +510,6 @@ private:
     void ProbeWebView();
     void OnRepairLoaded(bool loaded);
     std::string DataPath() override;
-    // The ticket requests of slots 5 and 6.
-    void RequestTicket(int slot);
     // The result of a ticket login that is not reported as a login: slot 22 on the UI thread.
     void ReportTicketLoginResult(int code, const std::string &text);
 
@@ -537,4 +559,9 @@ private:
     RealnameVerifyShower m_showRealnameVerify;   // UI thread
     ComplianceEntries m_compliance;              // UI thread
     std::atomic<int> m_checkEnterGuideFlag{0};   // the last check-enter's `guide`
+
+    // ---- account ----
+    // The ticket fetch of slot 5 or 6.
+    void FetchTicket(int slot);
+    std::string m_extAccessTokenInfo; // the game asks from one thread at a time
 };

@@ -236,19 +236,6 @@ bool CTolvImp::IsDirectChannelMode() const
     return channel == "weibo" || channel == "wechat" || channel == "qq" || channel == "corvanet";
 }
 
-namespace {
-
-// Kind 14's settings when kind 14 is offered.
-const LoginMethodsConfig *OfferedMobileTwoConfig(const LoginMethodsResponse &methods)
-{
-    const bool offered = std::any_of(methods.entrances.begin(), methods.entrances.end(),
-                                     [](const LoginMethodsEntrance &e) { return e.type == 14; });
-    const auto config = methods.configs.find("14");
-    return offered && config != methods.configs.end() ? &config->second : nullptr;
-}
-
-} // namespace
-
 bool CTolvImp::IsLoginKindOffered(int kind)
 {
     LoginMethodsResponse methods;
@@ -257,29 +244,6 @@ bool CTolvImp::IsLoginKindOffered(int kind)
         return false;
     return std::any_of(methods.entrances.begin(), methods.entrances.end(),
                        [kind](const LoginMethodsEntrance &e) { return e.type == kind; });
-}
-
-std::string CTolvImp::GetPrivacyAgreementUrl()
-{
-    LoginMethodsResponse methods;
-    std::string error;
-    if (GetLoginMethods(methods, error)) {
-        if (const LoginMethodsConfig *config = OfferedMobileTwoConfig(methods))
-            return config->privacy_agreement;
-    }
-    GameConfig config;
-    return GetGameConfig(config, error, false) ? config.privacy_url : std::string();
-}
-
-std::string CTolvImp::GetRegisterAgreementUrl()
-{
-    LoginMethodsResponse methods;
-    std::string error;
-    if (GetLoginMethods(methods, error)) {
-        if (const LoginMethodsConfig *config = OfferedMobileTwoConfig(methods))
-            return config->reg_agreement;
-    }
-    return GetCommonJsonConfig().service_url.yd_reg_agreement;
 }
 
 void CTolvImp::NotifyOpenProtocol()

@@ -140,16 +140,14 @@ void CTolv_Interface::getDefaultI18nData(void (*receiver)(const char *, unsigned
         receiver(table.c_str(), table.size());
 }
 
-bool CTolv_Interface::GetTolvSpecification(const char *, char *, unsigned int)
+bool CTolv_Interface::GetTolvSpecification(const char *key, char *buffer, unsigned int size)
 {
-    NotAvailable(__func__);
-    return false;
+    return Core().GetTolvSpecification(key, buffer, size);
 }
 
 const char *CTolv_Interface::getExtAccessTokenInfo()
 {
-    NotAvailable(__func__);
-    return nullptr;
+    return Core().GetExtAccessTokenInfo();
 }
 
 void CTolv_Interface::login(int enable_parent, int style)
@@ -158,10 +156,22 @@ void CTolv_Interface::login(int enable_parent, int style)
 }
 void CTolv_Interface::logout() { NotAvailable(__func__); }
 void CTolv_Interface::SwitchAccount() { NotAvailable(__func__); }
-void CTolv_Interface::GetAccountList() { NotAvailable(__func__); }
-void CTolv_Interface::ClearUserInfo(const char *, int) { NotAvailable(__func__); }
-void CTolv_Interface::GetUserTicket() { NotAvailable(__func__); }
-void CTolv_Interface::GetPelvLoginTicket() { NotAvailable(__func__); }
+void CTolv_Interface::GetAccountList()
+{
+    Core().GetAccountList();
+}
+void CTolv_Interface::ClearUserInfo(const char *uid, int mode)
+{
+    Core().ClearUserInfo(uid, mode);
+}
+void CTolv_Interface::GetUserTicket()
+{
+    Core().GetUserTicket();
+}
+void CTolv_Interface::GetPelvLoginTicket()
+{
+    Core().GetPelvLoginTicket();
+}
 void CTolv_Interface::SetUserInfoLoginByPelv(const structUserResponseInfo *) { NotAvailable(__func__); }
 void CTolv_Interface::TicketLogin(const char *, bool) { NotAvailable(__func__); }
 void CTolv_Interface::QuaylightLogin()
@@ -251,14 +261,12 @@ bool CTolv_Interface::SubscriptionPaymentManage()
 
 bool CTolv_Interface::GetUserSubscriptionPaymentInfo()
 {
-    NotAvailable(__func__);
-    return false;
+    return Core().GetUserSubscriptionPaymentInfo();
 }
 
 bool CTolv_Interface::IsSwitchOnH5Payment()
 {
-    NotAvailable(__func__);
-    return false;
+    return Core().IsSwitchOnH5Payment();
 }
 
 void CTolv_Interface::DaskPayPurchase(const char *text)
