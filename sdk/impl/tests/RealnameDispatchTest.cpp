@@ -70,6 +70,19 @@ TEST_F(RealnameDispatchTest, AnotherChannelAlwaysGetsTheAlert)
     EXPECT_TRUE(game.callsOf(7).empty());
 }
 
+TEST_F(RealnameDispatchTest, TheOwnChannelsPromptWithFormsOpensTheGuideOrTheForcedRegistration)
+{
+    signInWithOwnAccount();
+    fromManagerThread([this] { reports.OnRealnameGuide(1, 0, "请实名"); });
+    ASSERT_NO_FATAL_FAILURE(closeShown<RealnameGuideForm>());
+    EXPECT_EQ(AnyWindow<RealnameRegisterForm>(), nullptr);
+
+    fromManagerThread([this] { reports.OnRealnameGuide(1, 1, "请实名"); });
+    ASSERT_NO_FATAL_FAILURE(closeShown<RealnameRegisterForm>());
+    EXPECT_EQ(AnyWindow<RealnameAlertForm>(), nullptr);
+    EXPECT_EQ(slotsOf({2, 9}), (std::vector<int>{2, 9})) << "the forced one signs out";
+}
+
 TEST_F(RealnameDispatchTest, AnUnfinishedForcedRegistrationSignsOutThenTellsTheManager)
 {
     signInWithOwnAccount();
