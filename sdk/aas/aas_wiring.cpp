@@ -1,20 +1,33 @@
-// Installs the anti-addiction manager's operations into the core (its logout's role quit and the
-// user update after the real-name windows); the core sits below this library and reaches the
-// manager only through them.
+// Installs the compliance flows into the core, which sits below this library and reaches them
+// only through what is installed here: the anti-addiction manager, the mobile-login guide of a
+// check-enter, the bind-mobile flow and the face verification.
 #include "aas_mgr.h"
+#include "bind_mobile_flow.h"
+#include "face_detect_impl.h"
+#include "mobile_login_update_impl.h"
 #include "tolv_imp.h"
 
 namespace {
 
 void WireAntiAddiction(CTolvImp &core)
 {
-    CTolvImp::AasOperations operations;
-    operations.role_quit = [] { Tolv::AAS::AASMgr::GetInstance()->RoleQuit(); };
-    operations.user_info_updated = [](const std::string &uid, bool registered, bool need_aas) {
-        Tolv::AAS::AASMgr::GetInstance()->OnUserInfoUpdated(uid.c_str(), registered ? 1 : 0,
-                                                             need_aas ? 1 : 0);
+    core.SetAasManager(Tolv::AAS::AASMgr::GetInstance());
+    core.SetCheckEnterGuide([](std::function<void()> closed) {
+        return MobileLoginUpdateImpl::GetInstance().Start(std::move(closed));
+    });
+    CTolvImp::ComplianceEntries entries;
+    entries.bindMobile = [](int scene, const char *user_id, const char *chl_verify_str,
+                            const char *role_id, const char *host_id,
+                            const char *forceupdate_ticket) {
+        BindMobileImpl::GetInstance().StartBind(scene, user_id, chl_verify_str, role_id, host_id,
+                                                forceupdate_ticket);
     };
-    core.SetAasOperations(std::move(operations));
+    entries.enableFaceDetect = [] { FaceDetectImpl::GetInstance().Enable(); };
+    entries.finishFaceDetect = [](int code, const std::string &message,
+                                  const std::string &ticket) {
+        FaceDetectImpl::GetInstance().DetectFinish(code, message, ticket);
+    };
+    core.SetComplianceEntries(std::move(entries));
 }
 
 const bool kAasWired = [] {

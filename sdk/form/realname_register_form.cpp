@@ -15,7 +15,6 @@
 #include "text_convert.h"
 #include "tolv_data_storage.h"
 #include "tolv_imp.h"
-#include "tolv_interface.h"
 
 using namespace Tolv_DuiLib;
 
@@ -348,8 +347,7 @@ void RealnameRegisterForm::OnFinalMessage(WindowHandle hwnd)
     CTolvImp &core = CTolvImp::GetInstance();
     if (m_forced && !m_registered) {
         core.Logout(true);
-        if (Tolv::ApiCallBack *callback = core.GetCallback())
-            callback->onAasForceLogout();
+        core.NotifyForcedLogout();
     }
     core.OnRealnameFormClosed(m_registered, m_needAas, m_regionCode != kMainland);
 }

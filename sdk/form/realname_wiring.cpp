@@ -1,7 +1,9 @@
-// Installs the real-name windows into the core: the registration window, the guide and the
-// review reminder, one of each. A window object outlives its window and is deleted when the next
+// Installs the real-name windows into the core: the registration window, the guide, the review
+// reminder, the alert and the anti-addiction rules, one of each. A window object outlives its window and is deleted when the next
 // one of its kind opens; the last ones are left to the process's end, when no window may be
 // touched any more.
+#include "aas_rule_details_form.h"
+#include "realname_alert_form.h"
 #include "realname_guide_form.h"
 #include "realname_register_form.h"
 #include "realname_review_form.h"
@@ -13,6 +15,8 @@ namespace {
 RealnameRegisterForm *g_register = nullptr; // UI thread
 RealnameGuideForm *g_guide = nullptr;       // UI thread
 RealnameReviewForm *g_review = nullptr;     // UI thread
+RealnameAlertForm *g_alert = nullptr;       // UI thread
+AASRuleDetailsForm *g_rules = nullptr;      // UI thread
 
 // Creates `form` over the game's window with the core's form style: a child window with style
 // value 4, else an overlapped one. False when the window ended inside its creation.
@@ -68,9 +72,31 @@ void ShowReview(const std::string &address)
     g_review->ShowDisablingOwner(true, true);
 }
 
+void ShowAlert(int kind, const std::string &text)
+{
+    delete g_alert;
+    g_alert = new RealnameAlertForm(kind);
+    if (!CreateOverGame(*g_alert, QStringLiteral("TOLV_REALNAME_ALERT_FORM")))
+        return;
+    g_alert->SetContent(text);
+    g_alert->CenterWindow();
+    g_alert->ShowDisablingOwner(KeepsGameEnabled(), true);
+}
+
+void ShowRuleDetails(const std::string &text, int left_seconds)
+{
+    delete g_rules;
+    g_rules = new AASRuleDetailsForm(Utf8ToWString(text), left_seconds);
+    if (!CreateOverGame(*g_rules, QStringLiteral("TOLV_AAS_RULE_DETAILS_FORM")))
+        return;
+    g_rules->CenterWindow();
+    g_rules->ShowDisablingOwner(true, true);
+}
+
 void WireRealnameWindows(CTolvImp &core)
 {
-    core.SetRealnameWindowShowers({&ShowRegister, &ShowGuide, &ShowReview});
+    core.SetRealnameWindowShowers(
+        {&ShowRegister, &ShowGuide, &ShowReview, &ShowAlert, &ShowRuleDetails});
 }
 
 const bool kWired = [] {

@@ -64,7 +64,7 @@ void WireTestWindows(CTolvImp &core)
     core.SetTestWindows({&ShowTestAlert, &ShowTestRules, &ShowTestNotice, &ShowTestRealname});
 }
 
-const bool kWired = [] {
+const bool kTestWindowsWired = [] {
     CTolvImp::SetUiWiring(&WireTestWindows);
     return true;
 }();

@@ -3,6 +3,7 @@
 // long as the library is loaded, and the storage layer's host.
 #pragma once
 
+#include "aas_mgr.h"
 #include "age_tips_helper.h"
 #include "carrier.h"
 #include "pay_branch.h"
@@ -250,15 +251,10 @@ public:
     // Closes the core's forms, clears the user, tells the anti-addiction manager (its role
     // quit) and, when `need_callback`, tells the game (slot 2).
     void Logout(bool need_callback);
-    // The anti-addiction manager's operations that the core calls, which the compliance library
-    // installs (nothing runs until then): the role quit, and the user update after the real-name
-    // windows (user id, registered, need_aas).
-    struct AasOperations
-    {
-        std::function<void()> role_quit;
-        std::function<void(const std::string &uid, bool registered, bool need_aas)> user_info_updated;
-    };
-    void SetAasOperations(AasOperations operations);
+    // The anti-addiction manager, which the compliance library installs (null until then, and
+    // nothing reaches it). The core sits below it and reaches it only through this pointer.
+    void SetAasManager(Tolv::AAS::AASMgr *manager) { m_aasManager = manager; }
+    Tolv::AAS::AASMgr *GetAasManager() const { return m_aasManager; }
     // The manager's OnUserInfoUpdated.
     void NotifyAasUserInfoUpdated(const std::string &uid, bool registered, bool need_aas);
     // The logout, then the login window with the kept enable-parent and style.
@@ -310,14 +306,17 @@ public:
 
     // The real-name windows, which the compliance windows install (UI thread; UTF-8 texts): the
     // registration window in its mode with the caller's text, the guide with its text, the
-    // review reminder with the review page's address. Each deletes the earlier window of its
-    // kind, opens the new one over the game's window with the kept form style, centres and shows
-    // it. Nothing until they are installed.
+    // review reminder with the review page's address, the alert of its kind (non-zero: forced)
+    // with its text, the anti-addiction rules with the play time left. Each deletes the earlier
+    // window of its kind, opens the new one over the game's window with the kept form style,
+    // centres and shows it. Nothing until they are installed.
     struct RealnameWindowShowers
     {
         std::function<void(bool forced, const std::string &text)> showRegister;
         std::function<void(const std::string &text)> showGuide;
         std::function<void(const std::string &address)> showReview;
+        std::function<void(int kind, const std::string &text)> showAlert;
+        std::function<void(const std::string &text, int left_seconds)> showRuleDetails;
     };
     void SetRealnameWindowShowers(RealnameWindowShowers showers);
     void ShowRealnameRegister(bool forced, const std::string &text);
@@ -333,8 +332,9 @@ public:
     void SetRealnameQueryPending(bool pending) { m_realnameQueryPending = pending; }
     // Opens a target of a window's link (UTF-8): "aidetectappeal", "pelv_realname" and
     // "gm_realname" are pages whose address the service gives for the signed-in user (asked on
-    // the net thread; a refusal or a missing device or user is logged and opens nothing); any
-    // other text is an address opened in the browser. The browser opens on the UI thread.
+    // the net thread; a refusal or a missing device or user is logged and opens the account
+    // page instead); any other text is an address opened in the browser. The browser opens on
+    // the UI thread.
     void OpenTargetUrl(const std::string &target);
     // The form style of the game's last window request, which the windows that follow take.
     int GetFormStyle() const { return m_formStyle; }
@@ -375,6 +375,104 @@ public:
         = "tolv_option_enable_bind_mobile_parent_wnd";
     int GetBindMobileParentWindowOption() const;
     std::string GetTextOption(const std::string &key) const;
+
+    // ---- aas ----
+    // The core's receiver of the anti-addiction manager's reports, handed to the manager by
+    // InitAAS. The manager calls it on its own threads; each report is posted on to the thread
+    // that handles it. The forced logout runs at once when called on the UI thread.
+    class AASCallbackHelper : public Tolv::AAS::AASCallback
+    {
+    public:
+        explicit AASCallbackHelper(CTolvImp *core) : m_core(core) {}
+        void OnRealnameGuide(int fromQuery, int flag, const char *text) override;
+        void OnTimeout() override;
+        void OnLeftTime(bool limited, int seconds) override;
+        void OnUploadFailed() override;
+        void OnRecordClick(const char *page, const char *button) override;
+        void OnForceLogout() override;
+        void OnShowRuleDetails(int kind, int seconds) override;
+        void OnAlertAction(const char *action) override;
+        void OnCheckEnterDone(bool allowed, int code) override;
+
+    private:
+        CTolvImp *m_core;
+    };
+    // Behind the exports of the same names: each hands its values to the manager unchanged.
+    // InitAAS replaces the billing game id first when `billing_game_id` is not null.
+    void InitAAS(const char *billing_game_id, const char *sign_key, const char *login_channel,
+                 const char *udid, const char *main_host, const char *rules_host);
+    void UpdateAasAcountPlatform(const char *platform);
+    void UpdateAasMainHost(const char *host);
+    void UpdateAasClientLoginSn(const char *sn);
+    void UpdateTimetipPosition(int h_align, int v_align, int dx, int dy);
+    void SetAgeTipsAttributes(int owner_kind, int h_align, int v_align, int dx, int dy, int width,
+                              int height);
+    void DisableAutoTimeoutAlert(bool disabled);
+    void RoleQuit();
+    void ShowAasTimeoutAlert();
+    // Null before a user is signed in; else the manager's text (its own until the next call).
+    const char *QueryAASLeftTime();
+    // Without a signed-in user: "no user login". Else the role entry with the user's real-name
+    // state and whether the user comes from another channel.
+    void RoleEnterWithSn(const char *client_login_sn, int aid, const char *uid,
+                         const char *username, const char *role_id, int host_id);
+    // The game's check-enter: refused at once (code 4) without a user and (code 5) while the
+    // manager is not launched; else handed to the manager, which ends it through
+    // HandleCheckEnterDone. `guide` 1 asks for the real-name guide query before the end.
+    void CheckEnterWithSn(const char *client_login_sn, int aid, const char *uid,
+                          const char *username, int guide, const char *text);
+    // The end of every check-enter (any thread): recorded, then the real-name guide query on the
+    // net thread when asked for and allowed, then OnCheckEnterFinished on the UI thread.
+    void HandleCheckEnterDone(bool allowed, int code);
+    // UI thread: a refusal logs out without slot 2; else the mobile-login guide when it starts;
+    // slot 12 last.
+    void OnCheckEnterFinished(bool allowed, int code);
+    // The mobile-login guide after a check-enter, which the compliance library installs: false
+    // when it does not start; `closed` runs when it is over.
+    using CheckEnterGuide = std::function<bool(std::function<void()> closed)>;
+    void SetCheckEnterGuide(CheckEnterGuide guide);
+    // Net thread: the service's real-name guide for the signed-in user, once per user and
+    // process; its text opens in the login notice before `completion` runs.
+    void QueryRealnameGuide(std::function<void()> completion);
+    // UI thread: the real-name prompt for the current user: the alert for another channel, the
+    // registration (forced) or the guide with `use_forms`, else the service's status first.
+    void ShowRealnameFlow(bool use_forms, bool forced, const std::string &text);
+    // Net thread: a registered user is updated; otherwise the registration window opens.
+    void QueryRealnameStatusForAas(bool forced, const std::string &text);
+    // UI thread: the signed-in user's realname_status and need_aas from `info`, told to the
+    // manager.
+    void ApplyUserInfoUpdate(const InfoUser &info);
+    // Net thread: asks the service for the user's real-name state and applies a change.
+    void RefreshRealnameStatus();
+    // Behind the export: false (logged) while a core window shows, without device or user, and
+    // for another channel (which sees the alert); a registered user gets the service's guide
+    // page, anyone else the registration window; slot 7 reports either.
+    bool QueryUserRealnameStatus(const std::string &text, bool forced);
+    // UI thread: the rules window, only once the game configuration is cached and shows them.
+    void ShowAasRuleDetails(bool with_realname_header, int left_seconds);
+    // UI thread: the real-name alert; a forced one logs out when it goes.
+    void ShowRealnameAlert(int kind, const std::string &text);
+    // Slot 9.
+    void NotifyForcedLogout();
+    // The service's guide page in the core's web-verification window (UI thread), which the web
+    // views install: false when the window cannot be made; `done` gets the page's result.
+    using RealnameVerifyShower
+        = std::function<bool(const std::u16string &url, std::function<void(int status)> done)>;
+    void SetRealnameVerifyShower(RealnameVerifyShower shower);
+    // The compliance library's flows behind the exports BindMobile, FaceDetectEnable and
+    // FaceDetectFinish (game's thread), which it installs; nothing runs until then.
+    struct ComplianceEntries
+    {
+        std::function<void(int scene, const char *user_id, const char *chl_verify_str,
+                           const char *role_id, const char *host_id,
+                           const char *forceupdate_ticket)>
+            bindMobile;
+        std::function<void()> enableFaceDetect;
+        std::function<void(int code, const std::string &message, const std::string &ticket)>
+            finishFaceDetect;
+    };
+    void SetComplianceEntries(ComplianceEntries entries) { m_compliance = std::move(entries); }
+    const ComplianceEntries &GetComplianceEntries() const { return m_compliance; }
 
     // ---- account ----
     // The value of a specification key into the caller's buffer (see CopySpecification); the
@@ -566,7 +664,6 @@ private:
     WelcomeTipShower m_showWelcomeTip;   // UI thread
     TicketSignIn m_ticketSignIn;         // guarded by m_lock
     SilentSignIn m_silentSignIn;         // guarded by m_lock
-    AasOperations m_aas;                 // guarded by m_lock
     PayResumer m_resumePay;              // UI thread
     Tolv_DuiLib::CWindowWnd *m_currentForm = nullptr; // UI thread
     std::unique_ptr<TolvTextTranslator> m_translator; // UI thread; made on first use, never replaced
@@ -583,6 +680,13 @@ private:
     SessionCaches m_caches{&CTolvImp::IsOnUiThread};
     SessionMembers m_session;
     QrCodePollingWorker m_qrcodePoller;
+    // ---- aas ----
+    std::atomic<Tolv::AAS::AASMgr *> m_aasManager{nullptr};
+    AASCallbackHelper m_aasCallback{this};
+    CheckEnterGuide m_checkEnterGuide;           // guarded by m_lock
+    RealnameVerifyShower m_showRealnameVerify;   // UI thread
+    ComplianceEntries m_compliance;              // UI thread
+    std::atomic<int> m_checkEnterGuideFlag{0};   // the last check-enter's `guide`
 
     // ---- account ----
     // The ticket fetch of slot 5 or 6.

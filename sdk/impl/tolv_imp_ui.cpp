@@ -129,13 +129,8 @@ void CTolvImp::Logout(bool need_callback)
     User user;
     GetCurrentUser(user);
     ClearCurrentUser();
-    std::function<void()> role_quit;
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        role_quit = m_aas.role_quit;
-    }
-    if (role_quit)
-        role_quit();
+    if (Tolv::AAS::AASMgr *manager = m_aasManager)
+        manager->RoleQuit();
     qbase::LogPrintHooked(14, kTolvImpUiSource, __LINE__,
                           "--- SDK call onLogout, uid=%s, need_callback_logout=%d",
                           user.id.c_str(), need_callback ? 1 : 0);
@@ -145,21 +140,10 @@ void CTolvImp::Logout(bool need_callback)
     }
 }
 
-void CTolvImp::SetAasOperations(AasOperations operations)
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_aas = std::move(operations);
-}
-
 void CTolvImp::NotifyAasUserInfoUpdated(const std::string &uid, bool registered, bool need_aas)
 {
-    std::function<void(const std::string &, bool, bool)> update;
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        update = m_aas.user_info_updated;
-    }
-    if (update)
-        update(uid, registered, need_aas);
+    if (Tolv::AAS::AASMgr *manager = m_aasManager)
+        manager->OnUserInfoUpdated(uid.c_str(), registered ? 1 : 0, need_aas ? 1 : 0);
 }
 
 void CTolvImp::SwitchAccount()
@@ -201,26 +185,7 @@ void CTolvImp::ClearPendingLoginFlags()
 
 void CTolvImp::PostAasRuleDetailsClosed()
 {
-    PostToNetThread([this] {
-        User user;
-        Device device;
-        std::string error;
-        if (!GetCurrentUser(user) || user.login_channel != "orlimar"
-            || !GetDeviceInfo(device, error, false))
-            return;
-        qbase::LogPrintHooked(14, kTolvImpUiSource, __LINE__,
-                              "try refresh realname_status with query user info");
-        const QueryUserInfoResponse reply = RequestQueryUserInfo(device.id, user.id, user.token);
-        if (reply.code != 0)
-            return;
-        PostToUiThread([status = reply.user.realname_status, id = user.id] {
-            User current;
-            if (GetCurrentUser(current) && current.id == id) {
-                current.realname_status = status;
-                SetCurrentUser(current);
-            }
-        });
-    });
+    PostToNetThread([this] { RefreshRealnameStatus(); });
 }
 
 std::uintptr_t CTolvImp::FindGameMainWindow() const

@@ -188,10 +188,12 @@ void CTolv_Interface::QuaylightLogin()
     Core().QuaylightLogin();
 }
 void CTolv_Interface::MobileLoginGuide() { NotAvailable(__func__); }
-void CTolv_Interface::BindMobile(int, const char *, const char *, const char *, const char *,
-                                 const char *)
+void CTolv_Interface::BindMobile(int scene, const char *user_id, const char *chl_verify_str,
+                                 const char *role_id, const char *host_id,
+                                 const char *forceupdate_ticket)
 {
-    NotAvailable(__func__);
+    if (const auto &bind = Core().GetComplianceEntries().bindMobile)
+        bind(scene, user_id, chl_verify_str, role_id, host_id, forceupdate_ticket);
 }
 
 bool CTolv_Interface::SetRoleInfo(const char *uid, const char *role_info)
@@ -205,14 +207,26 @@ bool CTolv_Interface::SetUserPlatform(const char *platform)
 }
 
 void CTolv_Interface::ShowWelcomeTip(const char *) { NotAvailable(__func__); }
-void CTolv_Interface::OpenTargetUrl(const char *) { NotAvailable(__func__); }
-void CTolv_Interface::FaceDetectEnable() { NotAvailable(__func__); }
-void CTolv_Interface::FaceDetectFinish(int, const char *, const char *) { NotAvailable(__func__); }
-
-bool CTolv_Interface::QueryUserRealnameStatus(const char *, bool)
+void CTolv_Interface::OpenTargetUrl(const char *target)
 {
-    NotAvailable(__func__);
-    return false;
+    Core().OpenTargetUrl(target ? target : "");
+}
+
+void CTolv_Interface::FaceDetectEnable()
+{
+    if (const auto &enable = Core().GetComplianceEntries().enableFaceDetect)
+        enable();
+}
+
+void CTolv_Interface::FaceDetectFinish(int code, const char *message, const char *ticket)
+{
+    if (const auto &finish = Core().GetComplianceEntries().finishFaceDetect)
+        finish(code, message ? message : "", ticket ? ticket : "");
+}
+
+bool CTolv_Interface::QueryUserRealnameStatus(const char *text, bool forced)
+{
+    return Core().QueryUserRealnameStatus(text ? text : "", forced);
 }
 
 void CTolv_Interface::UILessMobileLogin(UILessLogin::MobileLoginSubroutine step,
@@ -280,41 +294,70 @@ void CTolv_Interface::DaskPayPurchase(const char *text)
 {
     Core().DaskPayPurchase(text ? text : "");
 }
-void CTolv_Interface::InitAAS(const char *, const char *, const char *, const char *,
-                              const char *, const char *)
+void CTolv_Interface::InitAAS(const char *billing_game_id, const char *sign_key,
+                              const char *login_channel, const char *udid, const char *main_host,
+                              const char *rules_host)
 {
-    NotAvailable(__func__);
+    Core().InitAAS(billing_game_id, sign_key, login_channel, udid, main_host, rules_host);
 }
-void CTolv_Interface::UpdateAasAcountPlatform(const char *) { NotAvailable(__func__); }
-void CTolv_Interface::UpdateAasMainHost(const char *) { NotAvailable(__func__); }
-void CTolv_Interface::UpdateAasClientLoginSn(const char *) { NotAvailable(__func__); }
-void CTolv_Interface::UpdateTimetipPosition(int, int, int, int) { NotAvailable(__func__); }
-void CTolv_Interface::SetAgeTipsAttributes(int, int, int, int, int, int, int)
+
+void CTolv_Interface::UpdateAasAcountPlatform(const char *platform)
 {
-    NotAvailable(__func__);
+    Core().UpdateAasAcountPlatform(platform);
 }
-void CTolv_Interface::CheckEnterWithSn(const char *, int, const char *, const char *username,
-                                       int, const char *text)
+
+void CTolv_Interface::UpdateAasMainHost(const char *host)
 {
-    Core().SetCheckEnterUsername(username ? username : "");
-    Core().SetCheckEnterText(text ? text : "");
-    NotAvailable(__func__);
+    Core().UpdateAasMainHost(host);
 }
-void CTolv_Interface::RoleEnterWithSn(const char *, int, const char *, const char *,
-                                      const char *, int)
+
+void CTolv_Interface::UpdateAasClientLoginSn(const char *sn)
 {
-    NotAvailable(__func__);
+    Core().UpdateAasClientLoginSn(sn);
 }
-void CTolv_Interface::RoleQuit() { NotAvailable(__func__); }
+
+void CTolv_Interface::UpdateTimetipPosition(int h_align, int v_align, int dx, int dy)
+{
+    Core().UpdateTimetipPosition(h_align, v_align, dx, dy);
+}
+
+void CTolv_Interface::SetAgeTipsAttributes(int owner_kind, int h_align, int v_align, int dx,
+                                           int dy, int width, int height)
+{
+    Core().SetAgeTipsAttributes(owner_kind, h_align, v_align, dx, dy, width, height);
+}
+
+void CTolv_Interface::CheckEnterWithSn(const char *client_login_sn, int aid, const char *uid,
+                                       const char *username, int guide, const char *text)
+{
+    Core().CheckEnterWithSn(client_login_sn, aid, uid, username, guide, text);
+}
+
+void CTolv_Interface::RoleEnterWithSn(const char *client_login_sn, int aid, const char *uid,
+                                      const char *username, const char *role_id, int host_id)
+{
+    Core().RoleEnterWithSn(client_login_sn, aid, uid, username, role_id, host_id);
+}
+
+void CTolv_Interface::RoleQuit()
+{
+    Core().RoleQuit();
+}
 
 const char *CTolv_Interface::QueryAASLeftTime()
 {
-    NotAvailable(__func__);
-    return nullptr;
+    return Core().QueryAASLeftTime();
 }
 
-void CTolv_Interface::DisableAutoTimeoutAlert(bool) { NotAvailable(__func__); }
-void CTolv_Interface::ShowAasTimeoutAlert() { NotAvailable(__func__); }
+void CTolv_Interface::DisableAutoTimeoutAlert(bool disabled)
+{
+    Core().DisableAutoTimeoutAlert(disabled);
+}
+
+void CTolv_Interface::ShowAasTimeoutAlert()
+{
+    Core().ShowAasTimeoutAlert();
+}
 void CTolv_Interface::TestAasAlert(const char *text)
 {
     Core().TestAasAlert(text);

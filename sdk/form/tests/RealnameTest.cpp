@@ -7,6 +7,7 @@
 #include "SaveShot.h"
 #include "country_code_list.h"
 #include "edit.h"
+#include "host_config.h"
 #include "realname_guide_form.h"
 #include "realname_register_form.h"
 #include "realname_review_form.h"
@@ -456,32 +457,26 @@ TEST_F(RealnameTest, TheReviewOpensItsAddressOrTheHelpSettingAndKeepsTheGameEnab
 TEST_F(RealnameTest, TargetsOpenTheServicesPagesOrTheAddressItself)
 {
     offerOutgoings({QStringLiteral("pelv_realname")});
+    const QString accountPage = QString::fromStdString(HostConfig::GetInstance().GetMobileWebPage());
+    ASSERT_FALSE(accountPage.isEmpty());
     const struct
     {
         const char *target;
-        QString opened; // empty: nothing opens
+        QString opened;
     } cases[] = {
         {"https://www.example/页面?x=1", QStringLiteral("https://www.example/页面?x=1")},
         {"pelv_realname", apiUrl(QStringLiteral("page/outgoing/pelv_realname"))},
         {"aidetectappeal", apiUrl(QStringLiteral("page/appeal"))},
-        {"gm_realname", QString()},
+        {"gm_realname", accountPage}, // the service refuses the page
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.target);
-        clearLoggedLines();
         const int before = browser.Addresses().size();
         core.OpenTargetUrl(c.target);
-        if (c.opened.isEmpty()) {
-            ASSERT_TRUE(pump([&] {
-                return formtest::HasLine(loggedLines(), "get url of target [gm_realname] failed");
-            }));
-            drainUiThread();
-            EXPECT_EQ(browser.Addresses().size(), before);
-        } else {
-            ASSERT_TRUE(pump([&] { return browser.Addresses().size() == before + 1; }));
-            EXPECT_EQ(browser.Addresses().last(), c.opened);
-        }
+        ASSERT_TRUE(pump([&] { return browser.Addresses().size() == before + 1; }));
+        EXPECT_EQ(browser.Addresses().last(), c.opened);
     }
+    EXPECT_TRUE(formtest::HasLine(loggedLines(), "get url of target [gm_realname] failed"));
 }
 
 TEST_F(RealnameTest, AMissingControlClosesTheWindowWhichStillReportsItsEnd)

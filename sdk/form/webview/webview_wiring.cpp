@@ -1,6 +1,6 @@
 // Installs the web views into the core's replaceable operations: the start-up probe of the
-// helper and the verification of a waiting request (its page, or the two-step window), over the
-// form the core shows or else over the game window.
+// helper, the verification of a waiting request (its page, or the two-step window), over the
+// form the core shows or else over the game window, and the real-name guide page.
 #include "base_form.h"
 #include "init_parameters.h"
 #include "tolv_imp.h"
@@ -16,33 +16,49 @@ bool ProbeHelper()
     return controller.CreateWebView(0, nullptr);
 }
 
+// The core's web-verification window, kept until the next one replaces it (UI thread).
+WebviewVerifyForm *g_verifyForm = nullptr;
+
+void DestroyVerifyForm()
+{
+    delete g_verifyForm;
+    g_verifyForm = nullptr;
+}
+
+// Replaces the core's web-verification window by one on `url`: always an overlapped window over
+// the game window. False when it could not be made.
+bool ShowVerifyForm(CTolvImp &core, const std::u16string &url,
+                    WebviewVerifyForm::ResultCallback done)
+{
+    DestroyVerifyForm();
+    g_verifyForm = new WebviewVerifyForm(url);
+    g_verifyForm->SetResultCallback(std::move(done));
+    if (!g_verifyForm->Create(GetInitParameters().parent_window, QString(),
+                              Tolv_DuiLib::WS_OVERLAPPEDWINDOW, 0))
+        return false;
+    g_verifyForm->CenterWindow();
+    g_verifyForm->ShowForm(core.GetIntOption("tolv_option_use_modal_loop") == 0);
+    return true;
+}
+
 bool ShowWebVerify(CTolvImp &core, const std::u16string &url, const std::string &ticket)
 {
     // Over the form the core shows, while its window exists.
     auto *form = dynamic_cast<BaseForm *>(core.GetCurrentForm());
     if (form && form->GetHWND())
         return form->ShowWebVerification(url, ticket);
-    // Over the game window: the two-step window deletes itself when it is gone.
-    if (!ticket.empty()) {
-        const bool child
-            = (core.GetIntOption("tolv_option_uistyle_formstyle") & BaseForm::kFlagChildWindow)
-              != 0;
-        TwoStepVerifyForm *twoStep
-            = TwoStepVerifyForm::CreateOver(GetInitParameters().parent_window, child, url, ticket);
-        if (!twoStep)
-            return false;
-        twoStep->ShowForm(core.GetIntOption("tolv_option_uistyle_enableparent") != 0);
-        return true;
-    }
-    // The core's verification form, kept until the next one replaces it (UI thread).
-    static WebviewVerifyForm *current = nullptr;
-    delete current;
-    current = new WebviewVerifyForm(url);
-    if (!current->Create(GetInitParameters().parent_window, QString(),
-                         Tolv_DuiLib::WS_OVERLAPPEDWINDOW, 0))
+    if (ticket.empty())
+        return ShowVerifyForm(core, url, {});
+    // Over the game window, by the form style: the two-step window deletes itself when it is
+    // gone, and takes the place of a web-verification window still open.
+    DestroyVerifyForm();
+    const bool child
+        = (core.GetIntOption("tolv_option_uistyle_formstyle") & BaseForm::kFlagChildWindow) != 0;
+    TwoStepVerifyForm *twoStep
+        = TwoStepVerifyForm::CreateOver(GetInitParameters().parent_window, child, url, ticket);
+    if (!twoStep)
         return false;
-    current->CenterWindow();
-    current->ShowForm(core.GetIntOption("tolv_option_use_modal_loop") == 0);
+    twoStep->ShowForm(core.GetIntOption("tolv_option_uistyle_enableparent") != 0);
     return true;
 }
 
@@ -52,6 +68,10 @@ void WireWebViews(CTolvImp &core)
     core.SetWebVerifyShower([&core](const std::u16string &url, const std::string &ticket) {
         return ShowWebVerify(core, url, ticket);
     });
+    core.SetRealnameVerifyShower(
+        [&core](const std::u16string &url, std::function<void(int status)> done) {
+            return ShowVerifyForm(core, url, std::move(done));
+        });
 }
 
 const bool kWired = [] {

@@ -6,6 +6,46 @@
 
 namespace {
 
+// Records what the core tells the anti-addiction manager after a real-name window.
+class RecordingAasManager : public Tolv::AAS::AASMgr
+{
+public:
+    bool Init(Tolv::AAS::AASCallback *, const char *, const char *, const char *, const char *,
+              const char *, const char *) override
+    {
+        return true;
+    }
+    void SetMainWindow(const std::uintptr_t *) override {}
+    void SetDpi(int) override {}
+    void SetRealnameVerifyInfo(int, const char *) override {}
+    void SetUserText(const char *) override {}
+    void UpdateAccountPlatform(const char *) override {}
+    void UpdateMainHost(const char *) override {}
+    void UpdateClientLoginSn(const char *) override {}
+    void UpdateTimeTipPosition(int, int, int, int) override {}
+    bool Launch(int, int, int) override { return true; }
+    bool IsLaunched() override { return true; }
+    void Release() override {}
+    void Start() override {}
+    void Stop() override {}
+    void QueryRealname(const char *, int) override {}
+    void RoleEnter(const char *, const char *, const char *, int, bool, bool, const char *, int,
+                   int, const char *) override
+    {}
+    void RoleQuit() override {}
+    const char *QueryLeftTime() override { return nullptr; }
+    void OnUserInfoUpdated(const char *uid, int isRealname, int needAas) override
+    {
+        told.push_back(std::string(uid) + (isRealname ? ":1" : ":0") + (needAas ? ":1" : ":0"));
+    }
+    void SetAutoAlert(bool) override {}
+    void ShowTimeoutAlert() override {}
+    void CheckEnter(const char *, const char *, const char *, int, const char *) override {}
+    void TestAlert(const char *) override {}
+
+    std::vector<std::string> told;
+};
+
 class RealnameCoreTest : public RoleTest
 {
 protected:
@@ -19,14 +59,18 @@ protected:
              [this](const std::string &text) { opened.push_back("guide:" + text); },
              [this](const std::string &address) {
                  opened.push_back("review:" + address);
+             },
+             [this](int kind, const std::string &text) {
+                 opened.push_back("alert" + std::to_string(kind) + ":" + text);
+             },
+             [this](const std::string &text, int left_seconds) {
+                 opened.push_back("rules" + std::to_string(left_seconds) + ":" + text);
              }});
-        core.SetAasOperations({{}, [this](const std::string &uid, bool registered, bool need_aas) {
-                                   told.push_back(uid + (registered ? ":1" : ":0") + (need_aas ? ":1" : ":0"));
-                               }});
+        core.SetAasManager(&manager);
     }
     void TearDown() override
     {
-        core.SetAasOperations({});
+        core.SetAasManager(nullptr);
         core.SetRealnameWindowShowers({});
         core.SetRealnameQueryPending(false);
         RoleTest::TearDown();
@@ -64,7 +108,8 @@ protected:
     }
 
     std::vector<std::string> opened;
-    std::vector<std::string> told; // what the anti-addiction manager was told
+    RecordingAasManager manager;
+    std::vector<std::string> &told = manager.told; // what the anti-addiction manager was told
 };
 
 TEST_F(RealnameCoreTest, TheOpenersReachTheInstalledWindows)
@@ -73,8 +118,9 @@ TEST_F(RealnameCoreTest, TheOpenersReachTheInstalledWindows)
     core.ShowRealnameRegister(false, "b");
     core.ShowRealnameGuide("c");
     core.ShowRealnameReview("https://d.example/");
+    core.ShowRealnameAlert(1, "e");
     EXPECT_EQ(opened, (std::vector<std::string>{"forced:a", "register:b", "guide:c",
-                                                "review:https://d.example/"}));
+                                                "review:https://d.example/", "alert1:e"}));
     core.SetRealnameWindowShowers({});
     core.ShowRealnameRegister(true, "nothing installed");
 }
@@ -126,6 +172,66 @@ TEST_F(RealnameCoreTest, ARegistrationUpdatesTheUserAndOverseasOnesOpenTheReview
     EXPECT_FALSE(current.need_aas);
 }
 
+TEST_F(RealnameCoreTest, TheRulesWindowTakesTheRealnameHeaderBeforeTheRules)
+{
+    control(QStringLiteral("tolv.config"),
+            {{QStringLiteral("name"), QStringLiteral("common")},
+             {QStringLiteral("merge"), true},
+             {QStringLiteral("value"),
+              QJsonObject{{QStringLiteral("aas"),
+                           QJsonObject{{QStringLiteral("rules_detail"), QStringLiteral("规则")},
+                                       {QStringLiteral("invalid_realname_rule_header"),
+                                        QStringLiteral("未实名")}}}}}});
+    control(QStringLiteral("tolv.config"),
+            {{QStringLiteral("name"), QStringLiteral("pc_config")},
+             {QStringLiteral("merge"), true},
+             {QStringLiteral("value"),
+              QJsonObject{{QStringLiteral("aas"), QJsonObject{{QStringLiteral("show_detail"), 1}}}}}});
+    onNetThread([&] {
+        GameConfig config;
+        std::string error;
+        ASSERT_TRUE(core.GetGameConfig(config, error, true)) << error;
+    });
+    core.ShowAasRuleDetails(false, 30);
+    core.ShowAasRuleDetails(true, 20);
+    EXPECT_EQ(opened, (std::vector<std::string>{"rules30:规则", "rules20:未实名\n\n规则"}));
+    EXPECT_EQ(game.callsOf(24).size(), 2u);
+}
+
+TEST_F(RealnameCoreTest, TheRefreshAppliesOnlyAChangedStatusAndSignsOutAnExpiredLogin)
+{
+    ASSERT_NO_FATAL_FAILURE(signInAndStore());
+    const auto refresh = [this] {
+        core.PostAasRuleDetailsClosed();
+        onNetThread([] {}); // the refresh has run
+        drainUiThread();
+    };
+    User own = user;
+    own.login_channel = "tolv";
+    own.realname_status = 1;
+    SetCurrentUser(own);
+    refresh();
+    EXPECT_TRUE(told.empty()) << "another channel is not refreshed";
+
+    own.login_channel = "orlimar";
+    SetCurrentUser(own);
+    refresh();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind(own.id + ":1:", 0), 0u) << told[0];
+    User current;
+    ASSERT_TRUE(GetCurrentUser(current));
+    EXPECT_EQ(current.realname_status, 0) << "the service's status";
+    refresh();
+    EXPECT_EQ(told.size(), 1u) << "an unchanged status changes nothing";
+    EXPECT_TRUE(game.callsOf(2).empty());
+
+    current.token = "expired-token";
+    SetCurrentUser(current);
+    refresh();
+    EXPECT_EQ(game.callsOf(2).size(), 1u) << "1306 signs out";
+    EXPECT_FALSE(GetCurrentUser(current));
+}
+
 TEST_F(RealnameCoreTest, WithoutASignedInUserOnlyTheAskedResultIsReported)
 {
     ClearCurrentUser();
@@ -139,11 +245,15 @@ TEST_F(RealnameCoreTest, WithoutASignedInUserOnlyTheAskedResultIsReported)
 
 TEST_F(RealnameCoreTest, CheckEnterKeepsTheUsernameBesideTheLastText)
 {
+    ASSERT_NO_FATAL_FAILURE(signInAndStore());
     Tolv::CTolv_Interface *facade = Tolv::CTolv_Interface::Create_Interface();
     facade->CheckEnterWithSn("sn-1", 7, "uid-1", "玩家一", 1, "text-1");
     EXPECT_EQ(core.GetCheckEnterUsername(), "玩家一");
     EXPECT_EQ(core.GetCheckEnterText(), "text-1");
     facade->CheckEnterWithSn("sn-2", 7, "uid-2", nullptr, 0, nullptr);
+    EXPECT_EQ(core.GetCheckEnterUsername(), "玩家一") << "a missing text keeps the last one";
+    EXPECT_EQ(core.GetCheckEnterText(), "text-1");
+    facade->CheckEnterWithSn("sn-3", 7, "uid-3", "", 0, "");
     EXPECT_EQ(core.GetCheckEnterUsername(), "");
     EXPECT_EQ(core.GetCheckEnterText(), "");
 }
