@@ -1,6 +1,6 @@
-// Installs the anti-addiction manager's operations into the core (its logout's role quit and the
-// user update after the real-name windows); the core sits below this library and reaches the
-// manager only through them.
+// Installs the anti-addiction manager's operations into the core (its logout's role quit, the
+// user update after the real-name windows and its release); the core sits below this library
+// and reaches the manager only through them.
 #include "aas_mgr.h"
 #include "tolv_imp.h"
 
@@ -15,6 +15,7 @@ void WireAntiAddiction(CTolvImp &core)
                                                              need_aas ? 1 : 0);
     };
     core.SetAasOperations(std::move(operations));
+    core.SetAasRelease([] { Tolv::AAS::AASMgr::GetInstance()->Release(); });
 }
 
 const bool kAasWired = [] {

@@ -105,7 +105,7 @@ struct PendingTokenLogin
 // The core's session members beside its caches, with their defaults. The UI thread owns them.
 struct SessionMembers
 {
-    std::array<void *, kFormSlotCount> forms{}; // the open windows
+    std::array<std::uint64_t, kFormSlotCount> forms{}; // the open windows' handles (0: none)
     bool form_visible = false;                   // a payment is refused while set
     std::array<bool, 3> pay_form_open{};         // pay or cashier, QR-code pay, period pay
     bool edit_context_menu = true;

@@ -258,17 +258,18 @@ bool CTolvImp::Init(const char *game_id, const char *device_unique_id, const cha
 
     tkit::EnsureApplication();
     m_worker.CreateWorkerWindow();
+    m_storageQuestion.AllowWaits();
     for (const std::atomic<UiWiring> &slot : g_uiWirings) {
         if (const UiWiring wiring = slot)
             wiring(*this);
     }
     SetUpLanguage(u"ZH-CN");
-    ProbeWebView();
 
     MCountImpl &mcount = MCountImpl::GetInstance();
     PostToNetThread([&mcount] { mcount.StartOnlineReportTimer(); });
     const SkinSelection chosen = GetSkinSelection();
     mcount.RecordLoadSkin(chosen.loaded, chosen.version, chosen.type, chosen.code);
+    ProbeWebView();
 
     if (GetIntOption("tolv_option_delay_init_device")) {
         qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "Delay db and device init to login");
@@ -276,6 +277,7 @@ bool CTolvImp::Init(const char *game_id, const char *device_unique_id, const cha
     }
     if (!InitDatabase())
         qbase::LogPrintHooked(6, kTolvImpSource, __LINE__, "InitDb failed");
+    PostToNetThread([this] { NetPrepareTask({}); });
     return true;
 }
 
@@ -333,13 +335,24 @@ void CTolvImp::SetSoundVolume(float volume)
     AudioMgr::GetInstance().SetVolume(volume);
 }
 
+// The waits that need the UI thread end first, so that the net thread can stop: its requests
+// end before anything they use goes. libcurl's global state stays for the process.
 void CTolvImp::Release()
 {
     WebVerifyHandoff::Instance().Cancel();
+    m_storageQuestion.EndWaits();
     GlobalService::GetInstance().Stop();
     CloseLocalDb();
     ResetInitParameters();
     SetDataPathOption({});
+    std::function<void()> aasRelease;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        aasRelease = m_aasRelease;
+    }
+    if (aasRelease)
+        aasRelease();
+    DestroyReleasedForms();
     if (m_comInitialised) {
         ComApartment::instance()->Uninitialize();
         m_comInitialised = false;
@@ -367,7 +380,7 @@ bool CTolvImp::PostToNetThread(std::function<void()> task)
 
 bool CTolvImp::RunOnDbThread(std::function<bool()> operation)
 {
-    return GlobalService::GetInstance().RunAndWait(GlobalService::kDb, operation);
+    return m_storageQuestion.Run(operation);
 }
 
 std::string CTolvImp::DataPath()

@@ -8,6 +8,7 @@
 #include "session_caches.h"
 #include "session_types.h"
 #include "storage_host.h"
+#include "storage_question.h"
 #include "ui_worker_form.h"
 
 #include <json/value.h>
@@ -373,6 +374,23 @@ public:
     int GetBindMobileParentWindowOption() const;
     std::string GetTextOption(const std::string &key) const;
 
+    // ---- lifecycle ----
+    // Net thread: fills the caches (common configuration, device, game configuration), reports a
+    // changed device description, then posts `continuation`, when set, to the UI thread.
+    void NetPrepareTask(std::function<void()> continuation);
+    // The windows the core keeps by role, as the kit's handles (0: none; UI thread). Release
+    // destroys the pay, checkout, period pay, login, QR-code pay, user-centre and
+    // web-verification ones and leaves the others.
+    void SetFormSlot(FormSlot slot, std::uint64_t window);
+    std::uint64_t GetFormSlot(FormSlot slot) const;
+    // The anti-addiction manager's release, which the compliance library installs.
+    void SetAasRelease(std::function<void()> release);
+    // The windows of the failing storage operation's question, which the window library installs.
+    void SetStorageQuestionUi(StorageQuestion::Ui ui);
+    // Deletes the local database and opens an empty one on the database thread; when the file
+    // stays, the failure box on the UI thread.
+    void ResetData();
+
 private:
     bool EnterComApartment();
     TolvTextTranslator &Translator();
@@ -433,4 +451,10 @@ private:
     SessionCaches m_caches{&CTolvImp::IsOnUiThread};
     SessionMembers m_session;
     QrCodePollingWorker m_qrcodePoller;
+
+    // ---- lifecycle ----
+    StorageQuestion::Host MakeStorageQuestionHost();
+    void DestroyReleasedForms();
+    std::function<void()> m_aasRelease; // guarded by m_lock
+    StorageQuestion m_storageQuestion{MakeStorageQuestionHost()};
 };

@@ -1,0 +1,91 @@
+// The core's start-up preparation on the net thread, the windows it keeps by role, and the
+// question of a failing storage operation.
+#include "tolv_imp.h"
+
+#include "file_util.h"
+#include "global_service.h"
+#include "local_db.h"
+#include "text_convert.h"
+#include "tolv_data_storage.h"
+#include "window.h"
+
+#include <utility>
+
+namespace {
+
+// The windows that the release destroys, in its order; the real-name, review, rule-details,
+// bind-mobile and pay-authentication windows stay open.
+constexpr FormSlot kReleasedForms[] = {kPayForm,       kCheckoutForm,   kPeriodPayForm,
+                                       kLoginForm,     kQrcodePayForm,  kUserCenterForm,
+                                       kWebviewVerifyForm};
+
+} // namespace
+
+void CTolvImp::NetPrepareTask(std::function<void()> continuation)
+{
+    GetCommonJsonConfig();
+    Device device;
+    std::string error;
+    GetDeviceInfo(device, error, true);
+    GameConfig config;
+    GetGameConfig(config, error, true);
+    ReportDeviceInfo();
+    if (continuation)
+        PostToUiThread(std::move(continuation));
+}
+
+void CTolvImp::SetFormSlot(FormSlot slot, std::uint64_t window)
+{
+    m_session.forms[slot] = window;
+}
+
+std::uint64_t CTolvImp::GetFormSlot(FormSlot slot) const
+{
+    return m_session.forms[slot];
+}
+
+void CTolvImp::DestroyReleasedForms()
+{
+    for (const FormSlot slot : kReleasedForms) {
+        const std::uint64_t window = std::exchange(m_session.forms[slot], 0);
+        if (Tolv_DuiLib::CWindowWnd *form = Tolv_DuiLib::CWindowWnd::FromHandle(window))
+            form->SendMessage(Tolv_DuiLib::WM_CLOSE);
+    }
+}
+
+void CTolvImp::SetAasRelease(std::function<void()> release)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_aasRelease = std::move(release);
+}
+
+void CTolvImp::SetStorageQuestionUi(StorageQuestion::Ui ui)
+{
+    m_storageQuestion.SetUi(std::move(ui));
+}
+
+void CTolvImp::ResetData()
+{
+    m_storageQuestion.ResetData();
+}
+
+StorageQuestion::Host CTolvImp::MakeStorageQuestionHost()
+{
+    StorageQuestion::Host host;
+    host.isUiThread = &CTolvImp::IsOnUiThread;
+    host.uiThreadReady = [this] { return m_worker.IsCreated(); };
+    host.postToUi = [this](std::function<void()> task) { return PostToUiThread(std::move(task)); };
+    host.runOnDb = [](const std::function<bool()> &operation) {
+        return GlobalService::GetInstance().RunAndWait(GlobalService::kDb, operation);
+    };
+    host.signOut = [this] { Logout(true); };
+    // Success means the file is gone, also when there was none.
+    host.resetFiles = [] {
+        ResetLocalDb();
+        if (qbase::FilePathExists(Utf8ToWString(GetLocalDbPath()), false))
+            return false;
+        OpenLocalDb();
+        return true;
+    };
+    return host;
+}
