@@ -89,14 +89,15 @@ TEST(SlotPositions, EachSlotOfThePublishedClassReachesItsIndex)
     }
 }
 
-// The core's reports reach the hand-made object: init's skin record (slot 25, posted to the UI
-// thread) and the protocol notice (slot 27, at once).
+// The core's reports reach the hand-made object: init's skin record first among its analytics
+// records (slot 25, posted to the UI thread) and the protocol notice (slot 27, at once).
 TEST_F(CoreTest, TheCoresReportsReachTheHandMadeObjectAtTheirIndex)
 {
     slot_table_forget();
     ASSERT_TRUE(init(&handMadeGame()));
     const SlotTableCall &record = *slot_table_call(25);
-    ASSERT_TRUE(pump([&] { return record.count > 0 && std::strcmp(record.texts[0], "load_skin") == 0; }));
+    ASSERT_TRUE(pump([&] { return record.count > 0; }));
+    EXPECT_STREQ(record.first_text, "load_skin");
     EXPECT_EQ(record.text_count, 2);
     core.NotifyOpenProtocol();
     const SlotTableCall &notice = *slot_table_call(27);

@@ -10,10 +10,14 @@ static struct SlotTableCall *g_current;
 
 static void begin(int slot)
 {
-    const int count = g_calls[slot].count;
-    g_current = &g_calls[slot];
-    memset(g_current, 0, sizeof *g_current);
-    g_current->count = count + 1;
+    struct SlotTableCall *call = &g_calls[slot];
+    const int count = call->count;
+    char first[sizeof call->first_text];
+    memcpy(first, call->first_text, sizeof first);
+    memset(call, 0, sizeof *call);
+    memcpy(call->first_text, first, sizeof first);
+    call->count = count + 1;
+    g_current = call;
 }
 
 static void number(long long value)
@@ -23,8 +27,10 @@ static void number(long long value)
 
 static void text(const char *value)
 {
-    strncpy(g_current->texts[g_current->text_count], value ? value : "(null)",
-            sizeof g_current->texts[0] - 1);
+    const char *shown = value ? value : "(null)";
+    strncpy(g_current->texts[g_current->text_count], shown, sizeof g_current->texts[0] - 1);
+    if (g_current->count == 1 && g_current->text_count == 0)
+        strncpy(g_current->first_text, shown, sizeof g_current->first_text - 1);
     ++g_current->text_count;
 }
 

@@ -10,11 +10,12 @@ extern "C" {
 
 #define SLOT_TABLE_SIZE 30
 
-/* A slot's calls: how many, and the last one's numbers (ints, flags and pointers as integers, in
-   order) and texts (in order; "(null)" for a null text). */
+/* A slot's calls: how many, the first text of the first one, and the last one's numbers (ints,
+   flags and pointers as integers, in order) and texts (in order; "(null)" for a null text). */
 struct SlotTableCall
 {
     int count;
+    char first_text[64];
     int number_count;
     long long numbers[4];
     int text_count;

@@ -201,8 +201,18 @@ protected:
         core.SetOption("tolv_option_plog_level", &level);
         core.SetLogHook(&recordLogLine);
         clearLoggedLines();
+        if (deferSetUp()) {
+            const int deferred = 1;
+            core.SetOption("tolv_option_delay_init_device", &deferred);
+        }
         ASSERT_TRUE(init(0));
+        if (deferSetUp())
+            ASSERT_TRUE(core.InitDatabase());
+        onNetThread([] {}); // what init posted, the session's preparation among it, is over
     }
+    // Tests of the session's first fetches: init leaves the device and the configurations to
+    // them (as to a login) and opens only the database.
+    virtual bool deferSetUp() const { return false; }
 
     bool init(int debug)
     {
