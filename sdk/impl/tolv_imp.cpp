@@ -28,6 +28,7 @@
 #include <QFile>
 
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -149,7 +150,8 @@ CTolvImp &CTolvImp::GetInstance()
 CTolvImp::CTolvImp()
 {
     // Made before the core, in this order, so destroyed after it in the reverse one: the worker
-    // threads stop (and then the logger) before the database they use goes.
+    // threads stop (and then the logger) before the database and the storage question they use go.
+    Question();
     LocalDb::GetInstance();
     GlobalService::GetInstance();
     MCountImpl::GetInstance();
@@ -240,6 +242,10 @@ bool CTolvImp::Init(const char *game_id, const char *device_unique_id, const cha
     }
 
     GlobalService::GetInstance().Start();
+    // Registered after the HTTP set-up, so it runs before the clean-up of the libraries that
+    // set-up initialised.
+    static const int kStopsAtExit = std::atexit(&CTolvImp::StopNetThreadAtExit);
+    (void)kStopsAtExit;
     SetBrowserEmulation();
     qbase::LogPrintHooked(14, kTolvImpSource, __LINE__, "--- current client version : [%s]",
                     hosts.GetClientVersion().c_str());
@@ -258,7 +264,7 @@ bool CTolvImp::Init(const char *game_id, const char *device_unique_id, const cha
 
     tkit::EnsureApplication();
     m_worker.CreateWorkerWindow();
-    m_storageQuestion.AllowWaits();
+    Question().AllowWaits();
     for (const std::atomic<UiWiring> &slot : g_uiWirings) {
         if (const UiWiring wiring = slot)
             wiring(*this);
@@ -339,9 +345,7 @@ void CTolvImp::SetSoundVolume(float volume)
 // end before anything they use goes. libcurl's global state stays for the process.
 void CTolvImp::Release()
 {
-    WebVerifyHandoff::Instance().Cancel();
-    m_storageQuestion.EndWaits();
-    GlobalService::GetInstance().Stop();
+    StopNetThread();
     CloseLocalDb();
     ResetInitParameters();
     SetDataPathOption({});
@@ -380,7 +384,7 @@ bool CTolvImp::PostToNetThread(std::function<void()> task)
 
 bool CTolvImp::RunOnDbThread(std::function<bool()> operation)
 {
-    return m_storageQuestion.Run(operation);
+    return Question().Run(operation);
 }
 
 std::string CTolvImp::DataPath()

@@ -453,8 +453,13 @@ private:
     QrCodePollingWorker m_qrcodePoller;
 
     // ---- lifecycle ----
-    StorageQuestion::Host MakeStorageQuestionHost();
+    // The storage question, made first in the constructor: the worker threads, which may still
+    // run storage operations while the library unloads, stop before it goes.
+    StorageQuestion &Question();
+    // Ends the waits for the UI thread, then stops the net thread (its queued tasks run first):
+    // at release, and at process exit before the libraries its requests use are cleaned up.
+    void StopNetThread();
+    static void StopNetThreadAtExit();
     void DestroyReleasedForms();
     std::function<void()> m_aasRelease; // guarded by m_lock
-    StorageQuestion m_storageQuestion{MakeStorageQuestionHost()};
 };

@@ -6,6 +6,7 @@
 #include "global_service.h"
 #include "local_db.h"
 #include "text_convert.h"
+#include "web_verify_handoff.h"
 #include "tolv_data_storage.h"
 #include "window.h"
 
@@ -32,6 +33,18 @@ void CTolvImp::NetPrepareTask(std::function<void()> continuation)
     ReportDeviceInfo();
     if (continuation)
         PostToUiThread(std::move(continuation));
+}
+
+void CTolvImp::StopNetThread()
+{
+    WebVerifyHandoff::Instance().Cancel();
+    Question().EndWaits();
+    GlobalService::GetInstance().Stop();
+}
+
+void CTolvImp::StopNetThreadAtExit()
+{
+    GetInstance().StopNetThread();
 }
 
 void CTolvImp::SetFormSlot(FormSlot slot, std::uint64_t window)
@@ -61,31 +74,36 @@ void CTolvImp::SetAasRelease(std::function<void()> release)
 
 void CTolvImp::SetStorageQuestionUi(StorageQuestion::Ui ui)
 {
-    m_storageQuestion.SetUi(std::move(ui));
+    Question().SetUi(std::move(ui));
 }
 
 void CTolvImp::ResetData()
 {
-    m_storageQuestion.ResetData();
+    Question().ResetData();
 }
 
-StorageQuestion::Host CTolvImp::MakeStorageQuestionHost()
+StorageQuestion &CTolvImp::Question()
 {
-    StorageQuestion::Host host;
-    host.isUiThread = &CTolvImp::IsOnUiThread;
-    host.uiThreadReady = [this] { return m_worker.IsCreated(); };
-    host.postToUi = [this](std::function<void()> task) { return PostToUiThread(std::move(task)); };
-    host.runOnDb = [](const std::function<bool()> &operation) {
-        return GlobalService::GetInstance().RunAndWait(GlobalService::kDb, operation);
-    };
-    host.signOut = [this] { Logout(true); };
-    // Success means the file is gone, also when there was none.
-    host.resetFiles = [] {
-        ResetLocalDb();
-        if (qbase::FilePathExists(Utf8ToWString(GetLocalDbPath()), false))
-            return false;
-        OpenLocalDb();
-        return true;
-    };
-    return host;
+    static StorageQuestion question([this] {
+        StorageQuestion::Host host;
+        host.isUiThread = &CTolvImp::IsOnUiThread;
+        host.uiThreadReady = [this] { return m_worker.IsCreated(); };
+        host.postToUi = [this](std::function<void()> task) {
+            return PostToUiThread(std::move(task));
+        };
+        host.runOnDb = [](const std::function<bool()> &operation) {
+            return GlobalService::GetInstance().RunAndWait(GlobalService::kDb, operation);
+        };
+        host.signOut = [this] { Logout(true); };
+        // Success means the file is gone, also when there was none.
+        host.resetFiles = [] {
+            ResetLocalDb();
+            if (qbase::FilePathExists(Utf8ToWString(GetLocalDbPath()), false))
+                return false;
+            OpenLocalDb();
+            return true;
+        };
+        return host;
+    }());
+    return question;
 }

@@ -9,9 +9,10 @@
 
 namespace {
 
-const QString kPollPath = QStringLiteral("/tolv/api/payments/pay_confirm/poll_event");
-constexpr int kPollMs = 1000;
-enum AuthPage { kWaitingPage, kQrcodePage, kScannedPage };
+const QByteArray kAuthPollPath = "/tolv/api/payments/pay_confirm/poll_event";
+constexpr int kAuthPollMs = 1000;
+constexpr int kAuthQrcodePage = 1;
+constexpr int kAuthScannedPage = 2;
 
 class ReleaseWithOpenWindowsTest : public PayWindowTest
 {
@@ -64,17 +65,17 @@ TEST_F(ReleaseWithOpenWindowsTest, APollHeldAtTheServerOutlivesTheRelease)
     form->SetPayArguments({makeOrder().toStdString(), "orlimar", true, 4, true});
     ASSERT_NO_FATAL_FAILURE(
         openWindow(std::move(form), QStringLiteral("TOLV_PAY"), {CTolvImp::kPayWindowFlag}));
-    ASSERT_TRUE(pump([&] { return page("maintab") == kQrcodePage; }));
+    ASSERT_TRUE(pump([&] { return page("maintab") == kAuthQrcodePage; }));
 
-    server.script("GET", kPollPath.toUtf8(),
+    server.script("GET", kAuthPollPath,
                   reply(200, R"({"code":200,"msg":"ok","status":4})", {}, QStringLiteral("poll")));
-    timers.Advance(kPollMs);
+    timers.Advance(kAuthPollMs);
     ASSERT_TRUE(server.waitHeld(QStringLiteral("poll")));
     core.Release();
     EXPECT_TRUE(Tolv_DuiLib::CWindowWnd::IsWindow(window->GetHWND())) << "release leaves it open";
 
     server.release(QStringLiteral("poll"));
-    ASSERT_TRUE(pump([&] { return page("maintab") == kScannedPage; })) << "the reply arrived";
+    ASSERT_TRUE(pump([&] { return page("maintab") == kAuthScannedPage; })) << "the reply arrived";
     core.SetOption("tolv_option_data_path", path("data").toUtf8().constData()); // release forgot it
     ASSERT_TRUE(init(0));
     onNetThread([&] {

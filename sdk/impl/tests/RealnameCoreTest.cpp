@@ -9,7 +9,6 @@ namespace {
 class RealnameCoreTest : public RoleTest
 {
 protected:
-    bool deferSetUp() const override { return true; }
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(RoleTest::SetUp());

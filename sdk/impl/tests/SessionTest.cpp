@@ -16,7 +16,6 @@ namespace {
 class SessionTest : public RoleTest
 {
 protected:
-    bool deferSetUp() const override { return true; }
     // The player signed in, as the core keeps it: the stored device and the current user.
     void signInAndStore()
     {
