@@ -68,7 +68,8 @@ public:
     // Runs `task` later on "TOLV_NET_THREAD"; false (dropped, logged) when it does not run.
     bool PostToNetThread(std::function<void()> task);
     // Runs `operation` on "TOLV_DB_THREAD" and waits; false at once when that thread does not
-    // run (on that thread itself it runs at once).
+    // run (on that thread itself it runs at once). While it answers false, the storage question
+    // asks the player whether to try again (see StorageQuestion).
     bool RunOnDbThread(std::function<bool()> operation) override;
 
     // On the UI thread, for the web-verification hand-off: shows the verification window

@@ -6,8 +6,8 @@
 #include "global_service.h"
 #include "local_db.h"
 #include "text_convert.h"
-#include "web_verify_handoff.h"
 #include "tolv_data_storage.h"
+#include "web_verify_handoff.h"
 #include "window.h"
 
 #include <utility>
@@ -37,9 +37,15 @@ void CTolvImp::NetPrepareTask(std::function<void()> continuation)
 
 void CTolvImp::StopNetThread()
 {
-    WebVerifyHandoff::Instance().Cancel();
+    GlobalService &service = GlobalService::GetInstance();
+    WebVerifyHandoff &handoff = WebVerifyHandoff::Instance();
+    // A verification that a queued task starts while the thread stops ends at once as well.
+    const std::uint32_t net = service.ThreadId(GlobalService::kNet);
+    handoff.EndWaitsOf(net);
+    handoff.Cancel();
     Question().EndWaits();
-    GlobalService::GetInstance().Stop();
+    service.Stop();
+    handoff.AllowWaitsOf(net);
 }
 
 void CTolvImp::StopNetThreadAtExit()

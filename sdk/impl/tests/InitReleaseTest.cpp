@@ -10,6 +10,7 @@
 #include "tolv_config.h"
 #include "tolv_data_storage.h"
 #include "waitable_event.h"
+#include "web_verify_handoff.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -278,4 +279,26 @@ TEST_F(CoreTest, DatabaseOperationsRunAfterReleaseAndASecondInitDeliversAgain)
         return true;
     }));
     EXPECT_EQ(secondInit, dbThread) << "the database thread is not started twice";
+}
+
+// A verification that a task queued on the net thread starts while release stops that thread
+// ends at once: release does not wait for the UI thread it runs on.
+TEST_F(CoreTest, ReleaseEndsAVerificationThatStartsWhileTheNetThreadStops)
+{
+    ASSERT_TRUE(init(&game));
+    std::atomic<bool> shown{false};
+    core.SetWebVerifyShower([&](const std::u16string &, const std::string &) {
+        shown = true;
+        return true; // a window that never closes
+    });
+    std::vector<std::string> results; // written on the net thread, read after it stopped
+    const auto verify = [&] {
+        results.push_back(WebVerifyHandoff::Instance().ShowAndWait(u"https://verify.example/", ""));
+    };
+    ASSERT_TRUE(core.PostToNetThread(verify));
+    ASSERT_TRUE(pump([&] { return shown.load(); }));
+    ASSERT_TRUE(core.PostToNetThread(verify)); // behind the waiting one
+    core.Release();
+    EXPECT_EQ(results, (std::vector<std::string>{"", ""}));
+    core.SetWebVerifyShower(nullptr);
 }
