@@ -9,10 +9,11 @@ namespace {
 StorageQuestion::Answer AskRetryOrReset()
 {
     NoticeForm form;
-    form.SetTexts(QStringLiteral("读取应用数据出错，请关闭其他正在运行的程序后重试，或退出并重启程序。\n"
-                                 " 若多次重试仍然出错，请选择重置数据。\n"
-                                 " 注意：重置数据会登出账号并清空账号列表。"),
-                  QStringLiteral("重置数据"), QStringLiteral("重试"));
+    form.SetTexts(
+        QStringLiteral("读取应用数据出错，请关闭其他正在运行的程序后重试，或退出并重启程序。\n"
+                       " 若多次重试仍然出错，请选择重置数据。\n"
+                       " 注意：重置数据会登出账号并清空账号列表。"),
+        QStringLiteral("重置数据"), QStringLiteral("重试"));
     BaseForm::SetDpi(&form, CTolvImp::GetInstance().GetDpi());
     if (!form.Create(0, QString(), Tolv_DuiLib::WS_OVERLAPPEDWINDOW | Tolv_DuiLib::WS_VISIBLE, 0))
         return StorageQuestion::Answer::None;
@@ -30,8 +31,8 @@ StorageQuestion::Answer AskRetryOrReset()
 void ShowResetFailure()
 {
     CTolvImp &core = CTolvImp::GetInstance();
-    ShowNoticeModal({QStringLiteral("提示"), QStringLiteral("重置数据失败，请联系客服。"), QString(),
-                     QStringLiteral("确定")},
+    ShowNoticeModal({QStringLiteral("提示"), QStringLiteral("重置数据失败，请联系客服。"),
+                     QString(), QStringLiteral("确定")},
                     core.FindGameMainWindow(), core.GetDpi());
 }
 

@@ -84,7 +84,8 @@ bool StorageQuestion::Run(const std::function<bool()> &operation)
             return result;
         switch (Ask()) {
         case Answer::Retry:
-            qbase::LogPrintHooked(16, kStorageQuestionSource, __LINE__, "storage operation retried");
+            qbase::LogPrintHooked(16, kStorageQuestionSource, __LINE__,
+                                  "storage operation retried");
             continue;
         case Answer::Reset:
             m_host.postToUi(m_host.signOut);

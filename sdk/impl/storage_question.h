@@ -60,7 +60,7 @@ private:
 
     const Host m_host;
     mutable std::mutex m_lock;
-    Ui m_ui;                                // guarded by m_lock
+    Ui m_ui;                                  // guarded by m_lock
     std::vector<std::weak_ptr<Wait>> m_waits; // guarded by m_lock
     bool m_waitsEnded = false;                // guarded by m_lock
 };

@@ -16,9 +16,9 @@ namespace {
 
 // The windows that the release destroys, in its order; the real-name, review, rule-details,
 // bind-mobile and pay-authentication windows stay open.
-constexpr FormSlot kReleasedForms[] = {kPayForm,       kCheckoutForm,   kPeriodPayForm,
-                                       kLoginForm,     kQrcodePayForm,  kUserCenterForm,
-                                       kWebviewVerifyForm};
+constexpr FormSlot kReleasedForms[]
+    = {kPayForm,       kCheckoutForm,   kPeriodPayForm,    kLoginForm,
+       kQrcodePayForm, kUserCenterForm, kWebviewVerifyForm};
 
 } // namespace
 
@@ -93,14 +93,18 @@ StorageQuestion &CTolvImp::Question()
     static StorageQuestion question([this] {
         StorageQuestion::Host host;
         host.isUiThread = &CTolvImp::IsOnUiThread;
-        host.uiThreadReady = [this] { return m_worker.IsCreated(); };
+        host.uiThreadReady = [this] {
+            return m_worker.IsCreated();
+        };
         host.postToUi = [this](std::function<void()> task) {
             return PostToUiThread(std::move(task));
         };
         host.runOnDb = [](const std::function<bool()> &operation) {
             return GlobalService::GetInstance().RunAndWait(GlobalService::kDb, operation);
         };
-        host.signOut = [this] { Logout(true); };
+        host.signOut = [this] {
+            Logout(true);
+        };
         // Success means the file is gone, also when there was none.
         host.resetFiles = [] {
             ResetLocalDb();

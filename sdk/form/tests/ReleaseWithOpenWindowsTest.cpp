@@ -46,7 +46,7 @@ TEST_F(ReleaseWithOpenWindowsTest, ReleaseDestroysTheWindowsOfSevenRoles)
         core.SetFormSlot(FormSlot(slot), windows.back()->GetHWND());
     }
     core.Release();
-    const std::set<int> released = {kPayForm,       kCheckoutForm,   kPeriodPayForm, kLoginForm,
+    const std::set<int> released = {kPayForm,       kCheckoutForm,   kPeriodPayForm,    kLoginForm,
                                     kQrcodePayForm, kUserCenterForm, kWebviewVerifyForm};
     EXPECT_EQ(gone, released);
     for (int slot = 0; slot < kFormSlotCount; ++slot) {

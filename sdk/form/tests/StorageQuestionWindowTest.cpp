@@ -31,7 +31,9 @@ protected:
     // An operation that fails its first attempt.
     std::function<bool()> failingOnce()
     {
-        return [this] { return ++attempts > 1; };
+        return [this] {
+            return ++attempts > 1;
+        };
     }
 
     QTimer answering;
@@ -40,10 +42,10 @@ protected:
     int attempts = 0;
 };
 
-const QString kStorageQuestionText = QStringLiteral(
-    "读取应用数据出错，请关闭其他正在运行的程序后重试，或退出并重启程序。\n"
-    " 若多次重试仍然出错，请选择重置数据。\n"
-    " 注意：重置数据会登出账号并清空账号列表。");
+const QString kStorageQuestionText
+    = QStringLiteral("读取应用数据出错，请关闭其他正在运行的程序后重试，或退出并重启程序。\n"
+                     " 若多次重试仍然出错，请选择重置数据。\n"
+                     " 注意：重置数据会登出账号并清空账号列表。");
 
 } // namespace
 

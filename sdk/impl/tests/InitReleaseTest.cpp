@@ -91,9 +91,10 @@ TEST_F(CoreTest, InitLogsItsStepsInOrderAndARepeatedOneKeepsTheThreads)
     ASSERT_TRUE(init(&game));
     const std::uint32_t net = netThreadId(core);
     const std::uint32_t owner = GlobalService::GetInstance().owner_thread_id();
-    EXPECT_TRUE(inOrder(loggedLines(),
-                        {"Init,gameId[123],deviceUniqueId[udid-1],channel[channel],jfGameId[jf],isDebug[0]",
-                         "--- current client version : [", "disable audio player"}));
+    EXPECT_TRUE(
+        inOrder(loggedLines(),
+                {"Init,gameId[123],deviceUniqueId[udid-1],channel[channel],jfGameId[jf],isDebug[0]",
+                 "--- current client version : [", "disable audio player"}));
     EXPECT_FALSE(logged("Duplicate init"));
 
     clearLoggedLines();
@@ -123,7 +124,8 @@ TEST_F(CoreTest, TheLogFileIsEmptiedFromAMillionBytes)
     const QByteArray filler(16, 'a');
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.size));
-        core.SetOption("tolv_option_data_path", path("data").toUtf8().constData()); // release forgets it
+        core.SetOption("tolv_option_data_path",
+                       path("data").toUtf8().constData()); // release forgets it
         const QString name = path("data/") + c.file;
         {
             QFile file(name);
@@ -148,10 +150,11 @@ TEST_F(CoreTest, AFailingComApartmentFailsInitAndReleaseStillRuns)
     Tolv::CTolv_Interface *facade = Tolv::CTolv_Interface::Create_Interface();
     EXPECT_EQ(facade->init("123", "udid-1", "channel", "reserved", "jf", &game, 0), 0);
     EXPECT_EQ(com->Attempts(), 2) << "apartment-threaded, then multithreaded";
-    EXPECT_TRUE(inOrder(loggedLines(),
-                        {"COM initialization failed for apartment-threaded, result:-2147417850, will "
-                         "retry init  for multithreaded object concurrency",
-                         "COM initialization failed for multi-thread, result:-2147417850"}));
+    EXPECT_TRUE(
+        inOrder(loggedLines(),
+                {"COM initialization failed for apartment-threaded, result:-2147417850, will "
+                 "retry init  for multithreaded object concurrency",
+                 "COM initialization failed for multi-thread, result:-2147417850"}));
     EXPECT_TRUE(core.PostToNetThread([] {})) << "the threads run";
     EXPECT_FALSE(core.PostToUiThread([] {})) << "no worker window";
 
@@ -193,8 +196,9 @@ TEST_F(CoreTest, InitPreparesTheSessionOnTheNetThreadUnlessTheSetUpIsDeferred)
     server.writeTolvConfig(path("tolv.json"));
     TolvConfig::LoadFrom(path("tolv.json").toStdString());
     const auto reports = [&] {
-        return server.command({{QStringLiteral("cmd"), QStringLiteral("tolv.reports")}})
-            [QStringLiteral("reports")]
+        return server
+            .command({{QStringLiteral("cmd"),
+                       QStringLiteral("tolv.reports")}})[QStringLiteral("reports")]
             .toArray()
             .size();
     };
@@ -230,9 +234,8 @@ TEST_F(CoreTest, UiTasksQueuedBeforeReleaseRunWhenPumpedAfterwards)
     ASSERT_TRUE(init(&game));
     std::vector<std::string> ran;
     ASSERT_TRUE(core.PostToUiThread([&] { ran.push_back("queued"); }));
-    ASSERT_TRUE(core.PostToNetThread([&] {
-        core.PostToUiThread([&] { ran.push_back("from the net thread"); });
-    }));
+    ASSERT_TRUE(core.PostToNetThread(
+        [&] { core.PostToUiThread([&] { ran.push_back("from the net thread"); }); }));
     core.Release();
     auto late = std::make_shared<int>(0);
     std::weak_ptr<int> lateAlive = late;

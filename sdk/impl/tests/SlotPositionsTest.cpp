@@ -42,7 +42,9 @@ TEST(SlotPositions, EachSlotOfThePublishedClassReachesItsIndex)
     static const Tolv::LoginFinishInfo login{};
     static const Tolv::PayFinishInfo pay{};
     char buffer[1024] = {};
-    const auto address = [](const void *p) { return static_cast<long long>(reinterpret_cast<std::intptr_t>(p)); };
+    const auto address = [](const void *p) {
+        return static_cast<long long>(reinterpret_cast<std::intptr_t>(p));
+    };
     using G = Tolv::ApiCallBack;
     const std::vector<SlotRow> rows = {
         {0, [](G &g) { g.onReserved(); }, {}, {}},
@@ -70,12 +72,17 @@ TEST(SlotPositions, EachSlotOfThePublishedClassReachesItsIndex)
         {22, [](G &g) { g.onTicketLoginResult(22, "t22"); }, {22}, {"t22"}},
         {23, [](G &g) { g.onUILessUidLoginResult(23, "t23"); }, {23}, {"t23"}},
         {24, [](G &g) { g.onAasRuleDetailsClosed(1); }, {1}, {}},
-        {25, [](G &g) { g.onMCountRecord("key", "{\"a\":1}", false, true); }, {0, 1}, {"key", "{\"a\":1}"}},
+        {25,
+         [](G &g) { g.onMCountRecord("key", "{\"a\":1}", false, true); },
+         {0, 1},
+         {"key", "{\"a\":1}"}},
         {26, [](G &g) { g.onFaceDetectResult("name", "id"); }, {}, {"name", "id"}},
         {27, [](G &g) { g.onNotify(3, "list"); }, {3}, {"list"}},
         {28, [](G &g) { g.onRepairResult(0, -1, "m28"); }, {0, -1}, {"m28"}},
-        {29, [&](G &g) { g.getGameConfigValue("GAME_PROCESS_SUFFIX", buffer, 1023); },
-         {address(buffer), 1023}, {"GAME_PROCESS_SUFFIX"}},
+        {29,
+         [&](G &g) { g.getGameConfigValue("GAME_PROCESS_SUFFIX", buffer, 1023); },
+         {address(buffer), 1023},
+         {"GAME_PROCESS_SUFFIX"}},
     };
     ASSERT_EQ(rows.size(), std::size_t(SLOT_TABLE_SIZE));
     slot_table_forget();

@@ -19,8 +19,9 @@ namespace {
 
 bool contains(const std::vector<std::string> &lines, const std::string &text)
 {
-    return std::any_of(lines.begin(), lines.end(),
-                       [&](const std::string &line) { return line.find(text) != std::string::npos; });
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string &line) {
+        return line.find(text) != std::string::npos;
+    });
 }
 
 // The question's windows, scripted: each question takes the next answer and records its thread.
@@ -36,7 +37,8 @@ public:
                     std::lock_guard<std::mutex> lock(m_lock);
                     m_askedOn.push_back(std::this_thread::get_id());
                     const std::size_t next = m_askedOn.size() - 1;
-                    return next < m_answers.size() ? m_answers[next] : StorageQuestion::Answer::None;
+                    return next < m_answers.size() ? m_answers[next]
+                                                   : StorageQuestion::Answer::None;
                 },
                 [this] {
                     std::lock_guard<std::mutex> lock(m_lock);
@@ -164,8 +166,7 @@ TEST_F(StorageQuestionTest, ARetriedOperationRunsAgainOnTheDatabaseThread)
         EXPECT_TRUE(runAs(caller, operation.operation()));
         EXPECT_EQ(operation.attempts, 3);
         EXPECT_EQ(operation.offTheDbThread, 0);
-        EXPECT_EQ(question.askedOn(),
-                  (std::vector<std::thread::id>(2, std::this_thread::get_id())))
+        EXPECT_EQ(question.askedOn(), (std::vector<std::thread::id>(2, std::this_thread::get_id())))
             << "asked on the UI thread";
     }
 }

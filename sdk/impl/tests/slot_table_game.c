@@ -269,38 +269,15 @@ static void slot29(void *self, const char *a0, const void *a1, unsigned a2)
 
 /* The slots in their order; the object is a pointer to it. */
 static void (*const g_table[SLOT_TABLE_SIZE])(void) = {
-    (void (*)(void))slot0,
-    (void (*)(void))slot1,
-    (void (*)(void))slot2,
-    (void (*)(void))slot3,
-    (void (*)(void))slot4,
-    (void (*)(void))slot5,
-    (void (*)(void))slot6,
-    (void (*)(void))slot7,
-    (void (*)(void))slot8,
-    (void (*)(void))slot9,
-    (void (*)(void))slot10,
-    (void (*)(void))slot11,
-    (void (*)(void))slot12,
-    (void (*)(void))slot13,
-    (void (*)(void))slot14,
-    (void (*)(void))slot15,
-    (void (*)(void))slot16,
-    (void (*)(void))slot17,
-    (void (*)(void))slot18,
-    (void (*)(void))slot19,
-    (void (*)(void))slot20,
-    (void (*)(void))slot21,
-    (void (*)(void))slot22,
-    (void (*)(void))slot23,
-    (void (*)(void))slot24,
-    (void (*)(void))slot25,
-    (void (*)(void))slot26,
-    (void (*)(void))slot27,
-    (void (*)(void))slot28,
-    (void (*)(void))slot29,
+    (void (*)(void))slot0,  (void (*)(void))slot1,  (void (*)(void))slot2,  (void (*)(void))slot3,
+    (void (*)(void))slot4,  (void (*)(void))slot5,  (void (*)(void))slot6,  (void (*)(void))slot7,
+    (void (*)(void))slot8,  (void (*)(void))slot9,  (void (*)(void))slot10, (void (*)(void))slot11,
+    (void (*)(void))slot12, (void (*)(void))slot13, (void (*)(void))slot14, (void (*)(void))slot15,
+    (void (*)(void))slot16, (void (*)(void))slot17, (void (*)(void))slot18, (void (*)(void))slot19,
+    (void (*)(void))slot20, (void (*)(void))slot21, (void (*)(void))slot22, (void (*)(void))slot23,
+    (void (*)(void))slot24, (void (*)(void))slot25, (void (*)(void))slot26, (void (*)(void))slot27,
+    (void (*)(void))slot28, (void (*)(void))slot29,
 };
-
 
 static struct
 {
