@@ -14,6 +14,10 @@
 #include <mutex>
 #include <string>
 
+namespace Tolv_DuiLib {
+class CWindowWnd;
+}
+
 // The outcome of a login as the login-finished report gives it to the game.
 struct LoginCallbackParams
 {
@@ -105,7 +109,9 @@ struct PendingTokenLogin
 // The core's session members beside its caches, with their defaults. The UI thread owns them.
 struct SessionMembers
 {
-    std::array<void *, kFormSlotCount> forms{}; // the open windows
+    // The core's windows by role, owned here: a slot's window is deleted when its next one is
+    // made or at the release.
+    std::array<Tolv_DuiLib::CWindowWnd *, kFormSlotCount> forms{};
     bool form_visible = false;                   // a payment is refused while set
     std::array<bool, 3> pay_form_open{};         // pay or cashier, QR-code pay, period pay
     bool edit_context_menu = true;

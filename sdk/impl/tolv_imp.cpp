@@ -28,6 +28,7 @@
 #include <QFile>
 
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -72,7 +73,8 @@ CTolvImp &CTolvImp::GetInstance()
 CTolvImp::CTolvImp()
 {
     // Made before the core, in this order, so destroyed after it in the reverse one: the worker
-    // threads stop (and then the logger) before the database they use goes.
+    // threads stop (and then the logger) before the database and the storage question they use go.
+    Question();
     LocalDb::GetInstance();
     GlobalService::GetInstance();
     MCountImpl::GetInstance();
@@ -160,6 +162,10 @@ bool CTolvImp::Init(const char *game_id, const char *device_unique_id, const cha
     m_options.Set(kJfGameIdKey, 0, text(billing_game_id));
 
     GlobalService::GetInstance().Start();
+    // Registered after the HTTP set-up, so it runs before the clean-up of the libraries that
+    // set-up initialised.
+    static const int kStopsAtExit = std::atexit(&CTolvImp::StopNetThreadAtExit);
+    (void)kStopsAtExit;
     SetBrowserEmulation();
     qbase::LogPrintHooked(14, kTolvImpSource, __LINE__, "--- current client version : [%s]",
                     hosts.GetClientVersion().c_str());
@@ -178,17 +184,18 @@ bool CTolvImp::Init(const char *game_id, const char *device_unique_id, const cha
 
     tkit::EnsureApplication();
     m_worker.CreateWorkerWindow();
+    Question().AllowWaits();
     for (const std::atomic<UiWiring> &slot : g_uiWirings) {
         if (const UiWiring wiring = slot)
             wiring(*this);
     }
     SetUpLanguage(u"ZH-CN");
-    ProbeWebView();
 
     MCountImpl &mcount = MCountImpl::GetInstance();
     PostToNetThread([&mcount] { mcount.StartOnlineReportTimer(); });
     const SkinSelection chosen = GetSkinSelection();
     mcount.RecordLoadSkin(chosen.loaded, chosen.version, chosen.type, chosen.code);
+    ProbeWebView();
 
     if (GetIntOption("tolv_option_delay_init_device")) {
         qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "Delay db and device init to login");
@@ -196,6 +203,7 @@ bool CTolvImp::Init(const char *game_id, const char *device_unique_id, const cha
     }
     if (!InitDatabase())
         qbase::LogPrintHooked(6, kTolvImpSource, __LINE__, "InitDb failed");
+    PostToNetThread([this] { NetPrepareTask({}); });
     return true;
 }
 
@@ -253,13 +261,17 @@ void CTolvImp::SetSoundVolume(float volume)
     AudioMgr::GetInstance().SetVolume(volume);
 }
 
+// The waits that need the UI thread end first, so that the net thread can stop: its requests
+// end before anything they use goes. libcurl's global state stays for the process.
 void CTolvImp::Release()
 {
-    WebVerifyHandoff::Instance().Cancel();
-    GlobalService::GetInstance().Stop();
+    StopNetThread();
     CloseLocalDb();
     ResetInitParameters();
     ResetOptionsAtRelease();
+    if (Tolv::AAS::AASMgr *manager = m_aasManager)
+        manager->Release();
+    DestroyReleasedForms();
     if (m_comInitialised) {
         ComApartment::instance()->Uninitialize();
         m_comInitialised = false;
@@ -287,7 +299,7 @@ bool CTolvImp::PostToNetThread(std::function<void()> task)
 
 bool CTolvImp::RunOnDbThread(std::function<bool()> operation)
 {
-    return GlobalService::GetInstance().RunAndWait(GlobalService::kDb, operation);
+    return Question().Run(operation);
 }
 
 std::string CTolvImp::DataPath()

@@ -12,6 +12,7 @@
 #include "session_types.h"
 #include "storage_host.h"
 #include "tolv_interface.h"
+#include "storage_question.h"
 #include "ui_worker_form.h"
 
 #include <json/value.h>
@@ -76,7 +77,8 @@ public:
     // Runs `task` later on "TOLV_NET_THREAD"; false (dropped, logged) when it does not run.
     bool PostToNetThread(std::function<void()> task);
     // Runs `operation` on "TOLV_DB_THREAD" and waits; false at once when that thread does not
-    // run (on that thread itself it runs at once).
+    // run (on that thread itself it runs at once). While it answers false, the storage question
+    // asks the player whether to try again (see StorageQuestion).
     bool RunOnDbThread(std::function<bool()> operation) override;
 
     // On the UI thread, for the web-verification hand-off: shows the verification window
@@ -625,6 +627,20 @@ public:
     // and, unless reported as a login, then reported (0, "") at slot 22.
     void FinishTicketLogin(const LoginCallbackParams &params, const std::string &text,
                            bool report_as_login, bool remember);
+    // ---- lifecycle ----
+    // Net thread: fills the caches (common configuration, device, game configuration), reports a
+    // changed device description, then posts `continuation`, when set, to the UI thread.
+    void NetPrepareTask(std::function<void()> continuation);
+    // The windows the core keeps by role (null: none; UI thread). A slot owns its window: the
+    // one it held is deleted when another is set. Release closes and deletes the pay, checkout,
+    // period pay, login, QR-code pay, user-centre and web-verification ones and leaves the others.
+    void SetFormSlot(FormSlot slot, Tolv_DuiLib::CWindowWnd *window);
+    Tolv_DuiLib::CWindowWnd *GetFormSlot(FormSlot slot) const;
+    // The windows of the failing storage operation's question, which the window library installs.
+    void SetStorageQuestionUi(StorageQuestion::Ui ui);
+    // Deletes the local database and opens an empty one on the database thread; when the file
+    // stays, the failure box on the UI thread.
+    void ResetData();
 
 private:
     bool EnterComApartment();
@@ -725,4 +741,15 @@ private:
     // The release resets the options that the option table marks.
     void ResetOptionsAtRelease();
     OptionStore m_options;
+
+    // ---- lifecycle ----
+    // The storage question, made first in the constructor: the worker threads, which may still
+    // run storage operations while the library unloads, stop before it goes.
+    StorageQuestion &Question();
+    // Ends the waits for the UI thread, then stops the net thread (its queued tasks run first):
+    // at release, and at process exit before the libraries its requests use are cleaned up.
+    void StopNetThread();
+    static void StopNetThreadAtExit();
+    void DestroyReleasedForms();
+
 };

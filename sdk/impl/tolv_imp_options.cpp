@@ -17,6 +17,7 @@
 #include <netdb.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -80,26 +81,29 @@ void CTolvImp::ApplyOption(const OptionRow &row, const OptionValue &value)
     if ((accepted || row.logsRefused) && (!row.afterInitOnly || m_callback)) {
         OptionLineContext context;
         context.storedNumber = accepted ? value.number : m_options.Number(row.key);
-        context.clientVersion = HostConfig::GetInstance().GetClientVersion();
+        // The host table is made on first use from the configuration file: an option that
+        // shows no version must not make it before the game's configuration is in place.
+        if (std::find(std::begin(row.lines), std::end(row.lines), OptionLine::ClientVersion)
+            != std::end(row.lines))
+            context.clientVersion = HostConfig::GetInstance().GetClientVersion();
         for (const std::string &line : OptionLines(row, value, context))
             qbase::LogPrintHooked(8, kOptionsSource, __LINE__, "%s", line.c_str());
     }
     if (!accepted)
         return;
 
-    HostConfig &hosts = HostConfig::GetInstance();
     switch (row.effect) {
     case OptionEffect::Store:
         m_options.Set(row.key, value.number, value.text);
         break;
     case OptionEffect::Environment:
-        hosts.SetEnvironment(value.number);
+        HostConfig::GetInstance().SetEnvironment(value.number);
         break;
     case OptionEffect::RealnameGuideEnvironment:
-        hosts.SetRealnameGuideEnvironment(value.number);
+        HostConfig::GetInstance().SetRealnameGuideEnvironment(value.number);
         break;
     case OptionEffect::HostAddress:
-        (hosts.*row.hostAddress)(value.text);
+        (HostConfig::GetInstance().*row.hostAddress)(value.text);
         break;
     case OptionEffect::DataPath: {
         std::string folder = value.text;

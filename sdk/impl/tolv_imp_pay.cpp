@@ -98,9 +98,7 @@ void CTolvImp::Pay(const char *order_id, const char *pay_channel, bool enable_pa
     for (const PayWindow window :
          {PayWindow::kPay, PayWindow::kPayAuthentication, PayWindow::kQrcodePay,
           PayWindow::kCheckout, PayWindow::kPeriodPay}) {
-        void *&slot = m_session.forms[*SlotOf(window)];
-        delete static_cast<Tolv_DuiLib::CWindowWnd *>(slot);
-        slot = nullptr;
+        delete std::exchange(m_session.forms[*SlotOf(window)], nullptr);
     }
 
     const PayBranchOptions options{GetIntOption("tolv_option_pay_orlimar_ordermode_qrcode") != 0,
@@ -287,7 +285,7 @@ void CTolvImp::SetPayWindowOperations(PayWindowOperations operations)
 Tolv_DuiLib::CWindowWnd *CTolvImp::GetPayWindow(PayWindow window) const
 {
     const std::optional<FormSlot> slot = SlotOf(window);
-    return slot ? static_cast<Tolv_DuiLib::CWindowWnd *>(m_session.forms[*slot]) : nullptr;
+    return slot ? m_session.forms[*slot] : nullptr;
 }
 
 void CTolvImp::CancelPayConfirmEvent(const std::string &event_id)

@@ -93,6 +93,12 @@ bool GlobalService::RunAndWait(int kind, const std::function<bool()> &operation)
 
 bool GlobalService::IsOnThread(int kind) const
 {
+    const std::uint32_t id = ThreadId(kind);
+    return id && id == qbase::CurrentThreadId();
+}
+
+std::uint32_t GlobalService::ThreadId(int kind) const
+{
     const qbase::FrameworkThread *thread = kind == kNet ? &m_net : kind == kDb ? &m_db : nullptr;
-    return thread && thread->thread_id() == qbase::CurrentThreadId();
+    return thread ? thread->thread_id() : 0;
 }

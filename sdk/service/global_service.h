@@ -39,6 +39,8 @@ public:
     std::uint32_t owner_thread_id() const { return std::uint32_t(m_starter); }
     // Whether the calling thread is the thread of `kind`.
     bool IsOnThread(int kind) const;
+    // The system id of the thread of `kind`; 0 while it does not run.
+    std::uint32_t ThreadId(int kind) const;
 
 private:
     GlobalService();

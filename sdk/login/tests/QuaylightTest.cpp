@@ -368,7 +368,7 @@ TEST_F(QuaylightTest, ATicketLoginOpensADatabaseThatInitLeftToTheLogin)
     core.SetOption("tolv_option_delay_init_device", &on);
     ASSERT_TRUE(QDir().mkpath(path("later")));
     core.SetOption("tolv_option_data_path", path("later").toUtf8().constData());
-    ASSERT_TRUE(init(0));
+    ASSERT_TRUE(core.Init(kGameId, kUdid, "channel", "reserved", kJfGameId, &game, 0));
     ASSERT_TRUE(logged("Delay db and device init to login"));
     ASSERT_FALSE(QFile::exists(path("later/12-64-tolv.db")));
 

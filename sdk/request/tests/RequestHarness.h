@@ -95,6 +95,15 @@ protected:
         core.SetOption("tolv_option_data_path", path("data").toUtf8().constData());
     }
 
+    // Init leaves the device, the configurations and the device report to the test, as it leaves
+    // them to a login when told to defer them ("tolv_option_delay_init_device"); the fixtures open
+    // the database themselves.
+    void leaveTheSessionToTheTest()
+    {
+        const int deferred = 1;
+        core.SetOption("tolv_option_delay_init_device", &deferred);
+    }
+
     static bool pump(const std::function<bool()> &done)
     {
         return pumpUntil([](int ms) { tkit::PumpPostedMessages(ms); }, done);
@@ -149,7 +158,9 @@ protected:
             }
             config.insert(QStringLiteral("tolv/verify/extraHosts"), QString::fromLatin1(kExtraVerifyHost));
         }));
+        leaveTheSessionToTheTest();
         ASSERT_TRUE(core.Init("123", "udid-1", "channel", "reserved", "jf", &game, 0));
+        ASSERT_TRUE(core.InitDatabase());
         onNetThread([] {}); // what init sent (the text-table update) is over before the test's
         log = std::make_unique<LogPipe>(16);
     }
@@ -200,12 +211,16 @@ protected:
         core.SetOption("tolv_option_plog_level", &level);
         core.SetLogHook(&recordLogLine);
         clearLoggedLines();
+        leaveTheSessionToTheTest();
         ASSERT_TRUE(init(0));
+        onNetThread([] {}); // what init posted is over
     }
 
+    // Init, and the database that init left to the test.
     bool init(int debug)
     {
-        return core.Init(kGameId, kUdid, "channel", "reserved", kJfGameId, &game, debug);
+        return core.Init(kGameId, kUdid, "channel", "reserved", kJfGameId, &game, debug)
+               && core.InitDatabase();
     }
 
     QJsonObject control(const QString &cmd, QJsonObject message = {})

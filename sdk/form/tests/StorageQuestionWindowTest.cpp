@@ -1,0 +1,73 @@
+// The storage question's own windows: the retry-or-reset form, answered by the player's click, and
+// the notice of a reset that could not remove the data.
+#include "PayWindowTest.h"
+
+#include "local_db.h"
+#include "notice_form.h"
+
+#include <QDir>
+#include <QTimer>
+
+namespace {
+
+class StorageQuestionWindowTest : public PayWindowTest
+{
+protected:
+    // Clicks `button` of each question form as it shows, and records the form's message.
+    void answerWith(const QString &button)
+    {
+        answering.setInterval(10);
+        QObject::connect(&answering, &QTimer::timeout, [this, button] {
+            NoticeForm *form = formtest::ShownWindow<NoticeForm>();
+            if (!form || form == answered)
+                return;
+            answered = form;
+            Tolv_DuiLib::CPaintManagerUI &pm = form->GetPaintManager();
+            messages.append(pm.FindControl(QStringLiteral("msg"))->GetText());
+            pm.FindControl(button)->Activate();
+        });
+        answering.start();
+    }
+    // An operation that fails its first attempt.
+    std::function<bool()> failingOnce()
+    {
+        return [this] {
+            return ++attempts > 1;
+        };
+    }
+
+    QTimer answering;
+    NoticeForm *answered = nullptr;
+    QStringList messages;
+    int attempts = 0;
+};
+
+const QString kStorageQuestionText
+    = QStringLiteral("读取应用数据出错，请关闭其他正在运行的程序后重试，或退出并重启程序。\n"
+                     " 若多次重试仍然出错，请选择重置数据。\n"
+                     " 注意：重置数据会登出账号并清空账号列表。");
+
+} // namespace
+
+TEST_F(StorageQuestionWindowTest, RetryRunsTheOperationAgain)
+{
+    answerWith(QStringLiteral("right"));
+    EXPECT_TRUE(core.RunOnDbThread(failingOnce()));
+    EXPECT_EQ(attempts, 2);
+    EXPECT_EQ(messages, QStringList{kStorageQuestionText});
+}
+
+TEST_F(StorageQuestionWindowTest, AResetThatCannotRemoveTheDataSaysSo)
+{
+    const QString file = QString::fromStdString(GetLocalDbPath());
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkpath(file + "/inside")) << "a folder in the file's place stays";
+    formtest::NoticeAnswerer notices(0, QStringLiteral("ok"));
+    answerWith(QStringLiteral("left"));
+    EXPECT_FALSE(core.RunOnDbThread(failingOnce()));
+    EXPECT_EQ(attempts, 1);
+    EXPECT_EQ(notices.messages, QStringList{QStringLiteral("重置数据失败，请联系客服。")});
+    ASSERT_TRUE(pump([&] { return logouts().size() == 1; })) << "the sign-out was posted";
+    EXPECT_EQ(logouts()[0].arguments, (std::vector<std::string>{user.id}));
+    ASSERT_TRUE(QDir(file).removeRecursively());
+}

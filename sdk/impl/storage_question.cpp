@@ -1,0 +1,164 @@
+#include "storage_question.h"
+
+#include "qlog.h"
+
+#include <algorithm>
+#include <condition_variable>
+
+namespace {
+constexpr const char kStorageQuestionSource[] = "impl\\storage_question";
+}
+
+// One caller's wait for the answer of a question posted to the UI thread.
+struct StorageQuestion::Wait
+{
+    void Finish(Answer value)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (done)
+                return;
+            done = true;
+            answer = value;
+        }
+        changed.notify_all();
+    }
+    bool Done()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return done;
+    }
+    Answer Await()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [this] { return done; });
+        return answer;
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool done = false;
+    Answer answer = Answer::None;
+};
+
+namespace {
+
+// Held by the posted question: a question released unrun (the worker window closed first) still
+// ends its caller's wait.
+struct WaitGuard
+{
+    explicit WaitGuard(std::function<void()> onRelease)
+        : release(std::move(onRelease))
+    {}
+    ~WaitGuard() { release(); }
+    std::function<void()> release;
+};
+
+} // namespace
+
+StorageQuestion::StorageQuestion(Host host)
+    : m_host(std::move(host))
+{}
+
+void StorageQuestion::SetUi(Ui ui)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_ui = std::move(ui);
+}
+
+StorageQuestion::Ui StorageQuestion::CurrentUi() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_ui;
+}
+
+bool StorageQuestion::Run(const std::function<bool()> &operation)
+{
+    for (;;) {
+        bool ran = false;
+        const bool result = m_host.runOnDb([&] {
+            ran = true;
+            return operation();
+        });
+        if (result || !ran)
+            return result;
+        switch (Ask()) {
+        case Answer::Retry:
+            qbase::LogPrintHooked(16, kStorageQuestionSource, __LINE__,
+                                  "storage operation retried");
+            continue;
+        case Answer::Reset:
+            m_host.postToUi(m_host.signOut);
+            ResetData();
+            return false;
+        case Answer::None:
+            return false;
+        }
+    }
+}
+
+StorageQuestion::Answer StorageQuestion::Ask()
+{
+    const std::function<Answer()> ask = CurrentUi().ask;
+    if (!ask || !m_host.uiThreadReady()) {
+        qbase::LogPrintHooked(6, kStorageQuestionSource, __LINE__,
+                              "storage operation failed, no question can be asked");
+        return Answer::None;
+    }
+    return m_host.isUiThread() ? ask() : AskFromOtherThread(ask);
+}
+
+StorageQuestion::Answer StorageQuestion::AskFromOtherThread(const std::function<Answer()> &ask)
+{
+    auto wait = std::make_shared<Wait>();
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_waitsEnded)
+            return Answer::None;
+        m_waits.erase(std::remove_if(m_waits.begin(), m_waits.end(),
+                                     [](const std::weak_ptr<Wait> &w) { return w.expired(); }),
+                      m_waits.end());
+        m_waits.push_back(wait);
+    }
+    auto guard = std::make_shared<WaitGuard>([wait] { wait->Finish(Answer::None); });
+    m_host.postToUi([wait, guard, ask] {
+        if (!wait->Done())
+            wait->Finish(ask());
+    });
+    guard.reset(); // the posted task holds the last reference, or none when the post was refused
+    return wait->Await();
+}
+
+void StorageQuestion::ResetData()
+{
+    if (m_host.runOnDb(m_host.resetFiles))
+        return;
+    qbase::LogPrintHooked(6, kStorageQuestionSource, __LINE__, "reset data failed");
+    const std::function<void()> show = CurrentUi().showResetFailure;
+    if (!show)
+        return;
+    if (m_host.isUiThread())
+        show();
+    else
+        m_host.postToUi(show);
+}
+
+void StorageQuestion::EndWaits()
+{
+    std::vector<std::weak_ptr<Wait>> waits;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_waitsEnded = true;
+        waits.swap(m_waits);
+    }
+    for (const std::weak_ptr<Wait> &weak : waits) {
+        if (const std::shared_ptr<Wait> wait = weak.lock())
+            wait->Finish(Answer::None);
+    }
+}
+
+void StorageQuestion::AllowWaits()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_waitsEnded = false;
+}

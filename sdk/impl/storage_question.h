@@ -1,0 +1,66 @@
+// The question a failing storage operation asks the player: try it again, or reset the local data
+// (which signs the player out and forgets the remembered accounts). Each attempt runs on the
+// database thread; the question is a window of the UI thread, asked there directly when the caller
+// is the UI thread, otherwise posted there while the caller waits for the answer.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class StorageQuestion
+{
+public:
+    enum class Answer { None, Retry, Reset };
+
+    // The question's windows, installed by the window library; both run modally on the UI thread.
+    struct Ui
+    {
+        std::function<Answer()> ask;
+        std::function<void()> showResetFailure;
+    };
+
+    // What the question needs of the core.
+    struct Host
+    {
+        std::function<bool()> isUiThread;
+        // Whether a question can be shown: the UI thread's worker window exists.
+        std::function<bool()> uiThreadReady;
+        // Runs the task later on the UI thread; false, with the task released unrun, when refused.
+        std::function<bool(std::function<void()>)> postToUi;
+        // Runs the operation on the database thread and waits; false at once when that thread
+        // does not run.
+        std::function<bool(const std::function<bool()> &)> runOnDb;
+        // The sign-out that a reset posts to the UI thread.
+        std::function<void()> signOut;
+        // Deletes the local database file and opens an empty one; false when the file stays.
+        std::function<bool()> resetFiles;
+    };
+
+    explicit StorageQuestion(Host host);
+
+    void SetUi(Ui ui);
+    // Runs `operation` until it succeeds, the player resets (false) or no question can be asked
+    // (false). A database thread that does not run answers false at once.
+    bool Run(const std::function<bool()> &operation);
+    // The file work on the database thread; when the file stays, the failure box on the UI thread.
+    void ResetData();
+    // Ends every wait for an answer with no answer, and answers the waits that start from now on
+    // at once (the release, before the net thread stops), until AllowWaits (init).
+    void EndWaits();
+    void AllowWaits();
+
+private:
+    struct Wait;
+
+    Ui CurrentUi() const;
+    Answer Ask();
+    Answer AskFromOtherThread(const std::function<Answer()> &ask);
+
+    const Host m_host;
+    mutable std::mutex m_lock;
+    Ui m_ui;                                  // guarded by m_lock
+    std::vector<std::weak_ptr<Wait>> m_waits; // guarded by m_lock
+    bool m_waitsEnded = false;                // guarded by m_lock
+};

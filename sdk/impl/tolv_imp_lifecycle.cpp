@@ -1,0 +1,114 @@
+// The core's start-up preparation on the net thread, the windows it keeps by role, and the
+// question of a failing storage operation.
+#include "tolv_imp.h"
+
+#include "file_util.h"
+#include "global_service.h"
+#include "local_db.h"
+#include "text_convert.h"
+#include "tolv_data_storage.h"
+#include "web_verify_handoff.h"
+#include "window.h"
+
+#include <utility>
+
+namespace {
+
+// The windows that the release destroys, in its order; the real-name, review, rule-details,
+// bind-mobile and pay-authentication windows stay open.
+constexpr FormSlot kReleasedForms[]
+    = {kPayForm,       kCheckoutForm,   kPeriodPayForm,    kLoginForm,
+       kQrcodePayForm, kUserCenterForm, kWebviewVerifyForm};
+
+} // namespace
+
+void CTolvImp::NetPrepareTask(std::function<void()> continuation)
+{
+    GetCommonJsonConfig();
+    Device device;
+    std::string error;
+    GetDeviceInfo(device, error, true);
+    GameConfig config;
+    GetGameConfig(config, error, true);
+    ReportDeviceInfo();
+    if (continuation)
+        PostToUiThread(std::move(continuation));
+}
+
+void CTolvImp::StopNetThread()
+{
+    GlobalService &service = GlobalService::GetInstance();
+    WebVerifyHandoff &handoff = WebVerifyHandoff::Instance();
+    // A verification that a queued task starts while the thread stops ends at once as well.
+    const std::uint32_t net = service.ThreadId(GlobalService::kNet);
+    handoff.EndWaitsOf(net);
+    handoff.Cancel();
+    Question().EndWaits();
+    service.Stop();
+    handoff.AllowWaitsOf(net);
+}
+
+void CTolvImp::StopNetThreadAtExit()
+{
+    GetInstance().StopNetThread();
+}
+
+void CTolvImp::SetFormSlot(FormSlot slot, Tolv_DuiLib::CWindowWnd *window)
+{
+    delete std::exchange(m_session.forms[slot], window);
+}
+
+Tolv_DuiLib::CWindowWnd *CTolvImp::GetFormSlot(FormSlot slot) const
+{
+    return m_session.forms[slot];
+}
+
+void CTolvImp::DestroyReleasedForms()
+{
+    for (const FormSlot slot : kReleasedForms) {
+        Tolv_DuiLib::CWindowWnd *form = std::exchange(m_session.forms[slot], nullptr);
+        if (form && Tolv_DuiLib::CWindowWnd::IsWindow(form->GetHWND()))
+            form->SendMessage(Tolv_DuiLib::WM_CLOSE);
+        delete form;
+    }
+}
+
+void CTolvImp::SetStorageQuestionUi(StorageQuestion::Ui ui)
+{
+    Question().SetUi(std::move(ui));
+}
+
+void CTolvImp::ResetData()
+{
+    Question().ResetData();
+}
+
+StorageQuestion &CTolvImp::Question()
+{
+    static StorageQuestion question([this] {
+        StorageQuestion::Host host;
+        host.isUiThread = &CTolvImp::IsOnUiThread;
+        host.uiThreadReady = [this] {
+            return m_worker.IsCreated();
+        };
+        host.postToUi = [this](std::function<void()> task) {
+            return PostToUiThread(std::move(task));
+        };
+        host.runOnDb = [](const std::function<bool()> &operation) {
+            return GlobalService::GetInstance().RunAndWait(GlobalService::kDb, operation);
+        };
+        host.signOut = [this] {
+            Logout(true);
+        };
+        // Success means the file is gone, also when there was none.
+        host.resetFiles = [] {
+            ResetLocalDb();
+            if (qbase::FilePathExists(Utf8ToWString(GetLocalDbPath()), false))
+                return false;
+            OpenLocalDb();
+            return true;
+        };
+        return host;
+    }());
+    return question;
+}
