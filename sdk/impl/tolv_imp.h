@@ -5,6 +5,7 @@
 
 #include "age_tips_helper.h"
 #include "carrier.h"
+#include "login_dispatch.h"
 #include "session_caches.h"
 #include "session_types.h"
 #include "storage_host.h"
@@ -156,7 +157,10 @@ public:
     // installed; false when the window could not be made).
     using UserCenterOpener = std::function<void(bool enable_parent, int style)>;
     using FormsCloser = std::function<void()>;
-    using LoginWindowShower = std::function<bool(bool enable_parent, int style, bool auto_login)>;
+    // The login window: created over the game's window, switched into its automatic login with
+    // `auto_login`, given the Corvanet name of a switch of account when not empty, and shown.
+    using LoginWindowShower = std::function<bool(bool enable_parent, int style, bool auto_login,
+                                                 const std::string &switch_account_name)>;
     using LoginNoticeShower = std::function<void(const std::string &message, const std::string &button)>;
     void SetUserCenterOpener(UserCenterOpener opener);
     void SetFormsCloser(FormsCloser closer);
@@ -176,8 +180,9 @@ public:
     std::string GetRegisterAgreementUrl();
     // Asks the game to open the protocol (slot 27 with 0 and "").
     void NotifyOpenProtocol();
-    // False when the game configuration can be had; otherwise it is fetched again on the net
-    // thread, `then` runs there afterwards, and the result is true.
+    // False when the game configuration can be had; otherwise the net thread prepares the
+    // configuration again (NetPrepareTask), `then` runs on the UI thread afterwards, and the
+    // result is true.
     bool CheckConfig(std::function<void()> then);
     // UI thread: the notice of a failed sign-in (UTF-8 texts) over the game's window, which it
     // disables while open; either button closes it. Nothing until the sign-in windows install it.
@@ -186,12 +191,14 @@ public:
     // empty), a child window with `child`. Nothing until the sign-in windows install it.
     void ShowWelcomeTip(const std::string &name, bool child);
 
-    // Behind the export login: keeps enable-parent and style for the windows that follow and
-    // shows the login window with auto-login allowed.
-    void Login(int enable_parent, int style);
-    // Refused ("A form already shown!") while a form of the core is shown; else marks a form as
-    // shown and shows the login window through the installed operation.
-    void ShowLoginWindow(bool enable_parent, int style, bool auto_login);
+    // Behind the export login (auto-login, no switch) and SwitchAccount: the database and the
+    // service's configuration are prepared on the net thread first when init left them to the
+    // login or the configuration is missing; then Dologin. Always 0.
+    int Login(int enable_parent, int style, bool auto_login, bool from_switch_account);
+    // Refused ("A form already shown!") while a form of the core is shown; else the login window
+    // through the installed operation. In direct channel mode the window stays hidden and no
+    // form counts as shown.
+    void ShowLoginWindow(bool enable_parent, int style, bool auto_login, bool from_switch_account);
     // Every login ends here, from any thread: the result goes to the game's slot 1 on the UI
     // thread; on success the user becomes the current user first.
     void DeliverLoginResult(LoginCallbackParams result);
@@ -255,6 +262,16 @@ public:
     {
         std::function<void()> role_quit;
         std::function<void(const std::string &uid, bool registered, bool need_aas)> user_info_updated;
+        // The hand-over of a signed-in user (AASMgr's operations of the same names).
+        std::function<void(const std::string &uid)> set_user_text;
+        std::function<bool()> is_launched;
+        std::function<bool(int type, int unrealname_guide, int show_countdown)> launch;
+        std::function<void(std::uintptr_t window)> set_main_window;
+        std::function<void(int dpi)> set_dpi;
+        std::function<void(int status, const std::string &invalid_realname_text)>
+            set_realname_verify_info;
+        std::function<void()> start;
+        std::function<void()> stop;
     };
     void SetAasOperations(AasOperations operations);
     // The manager's OnUserInfoUpdated.
@@ -373,6 +390,43 @@ public:
     int GetBindMobileParentWindowOption() const;
     std::string GetTextOption(const std::string &key) const;
 
+    // ---- login ----
+    // The dispatch of a login (UI thread, or the game's thread when nothing was prepared): a
+    // failed login with code 1 without a game window; else the login window or the silent
+    // Corvanet sign-in, as LoginDispatch decides.
+    void Dologin(bool enable_parent, int style, bool auto_login, bool from_switch_account);
+    // The silent Corvanet sign-in with its analytics.
+    void StartCorvanetSilentLogin();
+    // Signs in with the single-sign-on token through the installed sign-in; its reply is
+    // handled on the UI thread: a success is delivered with login mode 6, a refusal as the
+    // failure its code maps to (1418 and 1419 show the reply's message first).
+    void CorvanetSsoLogin();
+    // The account system's single-sign-on sign-in, which the login library installs; its reply
+    // comes back in the ticket sign-in's record, on the net thread.
+    using CorvanetSignIn = std::function<void(const std::string &token,
+                                              std::function<void(TicketSignInResult)> done)>;
+    void SetCorvanetSignIn(CorvanetSignIn sign_in);
+    // On the net thread: the common configuration, the device and the game configuration are
+    // fetched, a changed device description is reported, then `then` (when set) is posted to
+    // the UI thread.
+    void NetPrepareTask(std::function<void()> then);
+    // UI thread: the end of every login: the user becomes current and is handed to the
+    // anti-addiction manager, "login_done" is recorded and slot 1 gets the LoginFinishInfo.
+    void FinishLoginOnUi(const LoginCallbackParams &result);
+    // Hands the current user to the anti-addiction manager, launching it when needed, and starts
+    // it, or stops it for an own-channel user who needs no anti-addiction.
+    void NotifyLoginFinishForAas();
+    // UI thread: the end of a check-enter: a refusal logs out without slot 2; an entry may show
+    // the mobile-login guide first; then slot 12.
+    void OnCheckEnterFinished(bool allowed, int code);
+    // The mobile-login guide after an allowed check-enter, which the compliance windows install:
+    // false when it does not start; else `done` runs once when it is over.
+    using MobileLoginGuideStarter = std::function<bool(std::function<void()> done)>;
+    void SetMobileLoginGuideStarter(MobileLoginGuideStarter starter);
+    // The modal notice (title, text, one button) through the installed operation, else a
+    // message box.
+    void ShowNotice(const std::string &title, const std::string &text, const std::string &button);
+
 private:
     bool EnterComApartment();
     TolvTextTranslator &Translator();
@@ -433,4 +487,10 @@ private:
     SessionCaches m_caches{&CTolvImp::IsOnUiThread};
     SessionMembers m_session;
     QrCodePollingWorker m_qrcodePoller;
+
+    // ---- login ----
+    LoginDispatch m_loginDispatch;          // UI thread
+    CorvanetSignIn m_corvanetSignIn;        // guarded by m_lock
+    std::string m_switchAccountCorvanetName; // a switch from a Corvanet user; else empty
+    MobileLoginGuideStarter m_startMobileLoginGuide; // guarded by m_lock
 };

@@ -193,20 +193,29 @@ void CTolvImp::ShowMessageAndLogout(const std::string &text)
     User user;
     if (!GetCurrentUser(user))
         return;
-    NoticeOperation notice;
     SignOutOperation sign_out;
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        notice = m_notice;
         sign_out = m_signOut;
     }
-    (notice ? notice : ShowDefaultNotice)("提示", text, "确定");
+    ShowNotice("提示", text, "确定");
     if (sign_out)
         sign_out();
     else
         ClearCurrentUser();
     if (Tolv::ApiCallBack *callback = m_callback)
         callback->onLogout(user.id.c_str());
+}
+
+void CTolvImp::ShowNotice(const std::string &title, const std::string &text,
+                          const std::string &button)
+{
+    NoticeOperation notice;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        notice = m_notice;
+    }
+    (notice ? notice : ShowDefaultNotice)(title, text, button);
 }
 
 void CTolvImp::SetNoticeOperation(NoticeOperation notice)

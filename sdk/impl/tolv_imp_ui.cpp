@@ -8,6 +8,7 @@
 #include "hardware_info.h"
 #include "init_parameters.h"
 #include "main_window_rule.h"
+#include "mcount_impl.h"
 #include "posted_message.h"
 #include "qlog.h"
 #include "request_builders.h"
@@ -109,7 +110,7 @@ void CTolvImp::UserCenter(int enable_parent, int style)
                               "call UserCenter without any user logged, call login instead");
         m_enableParent = enable_parent != 0;
         m_formStyle = style;
-        ShowLoginWindow(m_enableParent, style, false);
+        ShowLoginWindow(m_enableParent, style, false, false);
         return;
     }
     if (m_openUserCenter)
@@ -118,12 +119,23 @@ void CTolvImp::UserCenter(int enable_parent, int style)
 
 void CTolvImp::Logout(bool need_callback)
 {
-    qbase::LogPrintHooked(14, kTolvImpUiSource, __LINE__, "--- game call logout.");
+    qbase::LogPrint(14, kTolvImpUiSource, __LINE__, "--- game call logout.");
     if (m_closeForms)
         m_closeForms();
+    MCountImpl &mcount = MCountImpl::GetInstance();
+    mcount.ReportOnline();
+    mcount.StopOnlineCount();
     User user;
-    GetCurrentUser(user);
-    ClearCurrentUser();
+    if (GetCurrentUser(user))
+        ClearCurrentUser();
+    SaveNeedAutoTokenLogin(false);
+    qbase::LogPrintHooked(8, kTolvImpUiSource, __LINE__,
+                          "--- SDK call onLogout, uid=%s, need_callback_logout=%d",
+                          user.id.c_str(), need_callback ? 1 : 0);
+    if (need_callback) {
+        if (Tolv::ApiCallBack *callback = m_callback)
+            callback->onLogout(user.id.c_str());
+    }
     std::function<void()> role_quit;
     {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -131,13 +143,6 @@ void CTolvImp::Logout(bool need_callback)
     }
     if (role_quit)
         role_quit();
-    qbase::LogPrintHooked(14, kTolvImpUiSource, __LINE__,
-                          "--- SDK call onLogout, uid=%s, need_callback_logout=%d",
-                          user.id.c_str(), need_callback ? 1 : 0);
-    if (need_callback) {
-        if (Tolv::ApiCallBack *callback = m_callback)
-            callback->onLogout(user.id.c_str());
-    }
 }
 
 void CTolvImp::SetAasOperations(AasOperations operations)
@@ -159,8 +164,11 @@ void CTolvImp::NotifyAasUserInfoUpdated(const std::string &uid, bool registered,
 
 void CTolvImp::SwitchAccount()
 {
+    User user;
+    const bool corvanet = GetCurrentUser(user) && user.login_type == 18;
+    m_switchAccountCorvanetName = corvanet ? user.client_username : std::string();
     Logout(true);
-    ShowLoginWindow(m_enableParent, m_formStyle, false);
+    Login(m_enableParent, m_formStyle, false, true);
 }
 
 void CTolvImp::ReloginCurrentUser(bool enable_parent, int style)
@@ -178,7 +186,7 @@ void CTolvImp::ReloginCurrentUser(bool enable_parent, int style)
     m_enableParent = enable_parent;
     m_formStyle = style;
     if (!IsFormVisible())
-        ShowLoginWindow(enable_parent, style, false);
+        ShowLoginWindow(enable_parent, style, false, false);
 }
 
 void CTolvImp::OnUserCenterClosed(int code)
