@@ -198,7 +198,8 @@ public:
     // Refused ("A form already shown!") while a form of the core is shown; else the login window
     // through the installed operation. In direct channel mode the window stays hidden and no
     // form counts as shown.
-    void ShowLoginWindow(bool enable_parent, int style, bool auto_login, bool from_switch_account);
+    void ShowLoginWindow(bool enable_parent, int style, bool auto_login,
+                         bool from_switch_account = false);
     // Every login ends here, from any thread: the result goes to the game's slot 1 on the UI
     // thread; on success the user becomes the current user first.
     void DeliverLoginResult(LoginCallbackParams result);
@@ -423,6 +424,9 @@ public:
     // false when it does not start; else `done` runs once when it is over.
     using MobileLoginGuideStarter = std::function<bool(std::function<void()> done)>;
     void SetMobileLoginGuideStarter(MobileLoginGuideStarter starter);
+    // Whether a window may open on the calling thread: only on the init thread; elsewhere the
+    // refusal of `what` is logged at level 6.
+    bool MayOpenWindowHere(const char *what) const;
     // The modal notice (title, text, one button) through the installed operation, else a
     // message box.
     void ShowNotice(const std::string &title, const std::string &text, const std::string &button);

@@ -80,6 +80,9 @@ void CTolvImp::Dologin(bool enable_parent, int style, bool auto_login, bool from
                           HostConfig::GetInstance().GetClientVersion().c_str());
     m_enableParent = enable_parent;
     m_formStyle = style;
+    // The game window is searched among the init thread's windows, where the login opens.
+    if (!MayOpenWindowHere("login window"))
+        return;
     if (!FindGameMainWindow()) {
         qbase::LogPrintHooked(6, kTolvImpLoginSource, __LINE__,
                               "Find main window fail, login fail, pid=%x, tid=%x",
@@ -108,7 +111,7 @@ void CTolvImp::ShowLoginWindow(bool enable_parent, int style, bool auto_login,
         qbase::LogPrintHooked(8, kTolvImpLoginSource, __LINE__, "A form already shown!");
         return;
     }
-    if (!m_showLoginWindow)
+    if (!m_showLoginWindow || !MayOpenWindowHere("login window"))
         return;
     const bool direct = IsDirectChannelMode();
     if (direct)
@@ -118,6 +121,15 @@ void CTolvImp::ShowLoginWindow(bool enable_parent, int style, bool auto_login,
     const std::string name = from_switch_account ? m_switchAccountCorvanetName : std::string();
     if (!m_showLoginWindow(enable_parent, style, auto_login, name) && !direct)
         SetFormVisible(false);
+}
+
+bool CTolvImp::MayOpenWindowHere(const char *what) const
+{
+    if (IsOnUiThread())
+        return true;
+    qbase::LogPrintHooked(6, kTolvImpLoginSource, __LINE__,
+                          "%s is not opened: the calling thread is not the init thread", what);
+    return false;
 }
 
 void CTolvImp::StartCorvanetSilentLogin()

@@ -87,7 +87,7 @@ void CTolvImp::SetWelcomeTipShower(WelcomeTipShower shower)
 
 void CTolvImp::ShowWelcomeTip(const std::string &name, bool child)
 {
-    if (m_showWelcomeTip)
+    if (m_showWelcomeTip && MayOpenWindowHere("welcome tip"))
         m_showWelcomeTip(name, child);
 }
 
@@ -110,7 +110,7 @@ void CTolvImp::UserCenter(int enable_parent, int style)
                               "call UserCenter without any user logged, call login instead");
         m_enableParent = enable_parent != 0;
         m_formStyle = style;
-        ShowLoginWindow(m_enableParent, style, false, false);
+        ShowLoginWindow(m_enableParent, style, false);
         return;
     }
     if (m_openUserCenter)
@@ -183,10 +183,11 @@ void CTolvImp::ReloginCurrentUser(bool enable_parent, int style)
         return;
     }
     Logout(true);
+    MCountImpl::GetInstance().ResetTransactionId();
     m_enableParent = enable_parent;
     m_formStyle = style;
     if (!IsFormVisible())
-        ShowLoginWindow(enable_parent, style, false, false);
+        ShowLoginWindow(enable_parent, style, false);
 }
 
 void CTolvImp::OnUserCenterClosed(int code)

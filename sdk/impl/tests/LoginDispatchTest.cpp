@@ -11,6 +11,7 @@
 #include "login_reply_codes.h"
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -270,4 +271,15 @@ TEST_F(LoginDispatchTest, TheSilentPathWithoutATokenFailsWithCode50)
     ASSERT_TRUE(waitForSlot(1, 1));
     EXPECT_EQ(game.callsOf(1)[0].arguments[0], "50");
     EXPECT_TRUE(logged("CallbackLoginFailed, code: 50, message: No corvanet sso token"));
+}
+
+TEST_F(LoginDispatchTest, ALoginFromAnotherThreadThanInitsOpensNoWindow)
+{
+    std::thread caller([this] { core.Login(1, 0, true, false); });
+    caller.join();
+    EXPECT_TRUE(logged("login window is not opened: the calling thread is not the init thread"));
+    EXPECT_EQ(LoginForm::Current(), nullptr);
+    EXPECT_FALSE(core.IsFormVisible()) << "the next login may open the window";
+    drainUiThread();
+    EXPECT_TRUE(game.callsOf(1).empty());
 }

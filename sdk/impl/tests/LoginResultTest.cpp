@@ -233,6 +233,13 @@ TEST_F(LoginResultTest, TheWelcomeTipNamesTheNicknameElseTheClientUserName)
         ASSERT_NO_FATAL_FAILURE(deliver(result));
         EXPECT_EQ(tips, row.tips) << row.name << ": the tip comes before slot 1";
     }
+
+    // The game's own call; a null name is an empty one.
+    tips.clear();
+    Tolv::CTolv_Interface *facade = Tolv::CTolv_Interface::Create_Interface();
+    facade->ShowWelcomeTip("玩家");
+    facade->ShowWelcomeTip(nullptr);
+    EXPECT_EQ(tips, (std::vector<std::string>{"玩家|slot1=4", "|slot1=4"}));
 }
 
 TEST_F(LoginResultTest, AnOwnChannelUserWithoutAntiAddictionStopsTheManager)
