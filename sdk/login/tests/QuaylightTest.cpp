@@ -63,6 +63,17 @@ protected:
             .toString()
             .toStdString();
     }
+    // The configurations that init prepares and a finished login hands to the anti-addiction
+    // manager, fetched first so that the sign-in's request stays the last one.
+    void prepareConfigurations()
+    {
+        onNetThread([this] {
+            GameConfig config;
+            std::string error;
+            core.GetGameConfig(config, error, true);
+            core.GetCommonJsonConfig();
+        });
+    }
     static std::string channelTicket(const std::string &channel, const std::string &ticket)
     {
         return QJsonDocument(
@@ -149,6 +160,7 @@ TEST_F(QuaylightTest, AFailedInitialisationReportsSevenAndTheNextCallTriesAgain)
 // account system's channel sends its "ticket" alone.
 TEST_F(QuaylightTest, TicketsOfTheAccountSystemGoToTheTicketLoginWithModeSix)
 {
+    prepareConfigurations();
     const auto same = [](const std::string &t) {
         return t;
     };
@@ -367,6 +379,7 @@ TEST_F(QuaylightTest, ATicketLoginOpensADatabaseThatInitLeftToTheLogin)
 // reported as a login; a remembered account is stored under its typed name.
 TEST_F(QuaylightTest, ATicketLoginNotReportedAsALoginAnswersAtSlotTwentyTwo)
 {
+    prepareConfigurations();
     core.TicketLogin("", false, false);
     ASSERT_TRUE(pump([&] { return !game.callsOf(22).empty(); }));
     EXPECT_EQ(game.callsOf(22)[0].arguments, (std::vector<std::string>{"1", "empty ticket"}));
