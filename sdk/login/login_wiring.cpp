@@ -3,18 +3,23 @@
 // core's ticket sign-in, the silent sign-in through the platform client and the related-login
 // guide of the mobile-login update.
 #include "account_verify_success_form.h"
+#include "game_windows.h"
 #include "login_form.h"
 #include "login_notice_form.h"
 #include "login_pages.h"
 #include "mobile_login_update_impl.h"
 #include "mobile_related_login_guide_form.h"
 #include "pelv_login_model.h"
+#include "qlog.h"
 #include "quay_light_impl.h"
 #include "tolv_imp.h"
 
 #include <memory>
+#include <optional>
 
 namespace {
+
+constexpr char kImpSource[] = "impl\\tolv_imp";
 
 // Creates the login window over the game's window: a child window when style bit 4 is set,
 // titled by the login-title option (UTF-8, as every option text) or "登录", centred.
@@ -29,8 +34,17 @@ LoginForm *CreateLoginWindow(bool enable_parent, int style)
                 : Tolv_DuiLib::WS_OVERLAPPEDWINDOW;
     const std::string option = core.GetTextOption("tolv_option_login_title");
     const QString title = option.empty() ? QStringLiteral("登录") : QString::fromStdString(option);
-    if (!form->Create(core.FindGameMainWindow(), title, windowStyle, 0))
+    const std::uintptr_t parent = core.FindGameMainWindow();
+    if (!form->Create(parent, title, windowStyle, 0))
         return nullptr; // the form ended inside its creation and is gone
+    if (const std::optional<GameWindow> owner = GameWindows::instance()->Describe(parent)) {
+        const QRect &frame = owner->frame;
+        qbase::LogPrintHooked(14, kImpSource, __LINE__,
+                              "parent window pos : [%d], [%d], [%d], [%d]", frame.left(),
+                              frame.top(), frame.right() + 1, frame.bottom() + 1);
+    } else {
+        qbase::LogPrintHooked(14, kImpSource, __LINE__, "parent window is NULL");
+    }
     form->CenterWindow();
     static_cast<void>(enable_parent);
     return form;

@@ -187,6 +187,7 @@ TEST_F(LoginDispatchTest, TheLoginTitleOptionIsUtf8)
     core.Login(1, 0, true, false);
     ASSERT_NE(LoginForm::Current(), nullptr);
     EXPECT_EQ(LoginForm::Current()->GetWindowText(), QStringLiteral("星海登录"));
+    EXPECT_TRUE(logged("parent window pos : [")) << "over the game's window";
 }
 
 TEST_F(LoginDispatchTest, WithDelayInitTheResultArrivesAfterLoginReturns)
