@@ -219,8 +219,9 @@ public:
                                             std::function<void(TicketSignInResult)> done)>;
     void SetTicketSignIn(TicketSignIn sign_in);
     // Signs in with a ticket of the account system ("login_start" first). With
-    // `report_as_login` an empty or refused ticket ends in CallbackLoginFailed(1, text);
-    // without it the game hears (1, text) at slot 22 instead. A success is delivered as a login
+    // `report_as_login` an empty ticket ends in CallbackLoginFailed(1, text); without it the
+    // game hears (1, text) at slot 22 instead. A refused one reports the codes of its reply code
+    // (ReportRefusedTicket). A success is delivered as a login
     // with mode 6 (and, without `report_as_login`, (0, "") at slot 22 after it); with
     // `remember` the request asks the service to remember the account and the user is stored
     // among the remembered accounts under its typed name first. When init left the database to
@@ -424,6 +425,9 @@ public:
     // false when it does not start; else `done` runs once when it is over.
     using MobileLoginGuideStarter = std::function<bool(std::function<void()> done)>;
     void SetMobileLoginGuideStarter(MobileLoginGuideStarter starter);
+    // UI thread: a ticket sign-in the service refused, reported with the codes its reply code
+    // maps to (1418 and 1419 show the reply's message first).
+    void ReportRefusedTicket(int code, const std::string &message, bool report_as_login);
     // Whether a window may open on the calling thread: only on the init thread; elsewhere the
     // refusal of `what` is logged at level 6.
     bool MayOpenWindowHere(const char *what) const;

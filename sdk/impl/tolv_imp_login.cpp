@@ -383,9 +383,11 @@ void CTolvImp::TicketLogin(const std::string &ticket, bool report_as_login, bool
         fail("ticket login is not available");
         return;
     }
-    const auto done = [this, report_as_login, remember, fail](TicketSignInResult result) {
+    const auto done = [this, report_as_login, remember](TicketSignInResult result) {
         if (result.code != 0) {
-            fail(result.message);
+            PostToUiThread([this, report_as_login, code = result.code, message = result.message] {
+                ReportRefusedTicket(code, message, report_as_login);
+            });
             return;
         }
         if (remember) {
@@ -413,6 +415,20 @@ void CTolvImp::TicketLogin(const std::string &ticket, bool report_as_login, bool
         }));
     if (!posted)
         fail("database thread is not running");
+}
+
+void CTolvImp::ReportRefusedTicket(int code, const std::string &message, bool report_as_login)
+{
+    HandleServiceCode(code);
+    if (ShowsReplyMessageFirst(code))
+        ShowNotice("提示", message, "确认");
+    if (!m_callback)
+        return;
+    const TicketLoginFailureCodes codes = TicketLoginFailureCodesOf(code);
+    if (report_as_login)
+        CallbackLoginFailed(codes.login, message);
+    else
+        ReportTicketLoginResult(codes.ticket, message);
 }
 
 void CTolvImp::ReportTicketLoginResult(int code, const std::string &text)

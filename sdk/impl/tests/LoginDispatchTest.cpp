@@ -85,6 +85,7 @@ TEST(LoginReplyCodes, CorvanetAndTicketRefusalsMapToTheirFailureCodes)
 namespace {
 
 constexpr char kCorvanetRoute[] = "/tolv/api/users/login/corvanet/auth";
+constexpr char kTicketRoute[] = "/tolv/api/users/login/ticket";
 
 class LoginDispatchTest : public SignedInTest
 {
@@ -118,6 +119,25 @@ protected:
     {
         return pump([&] { return game.callsOf(slot).size() >= count; });
     }
+    // The next request to `route` is refused with `code` and the reason "拒绝".
+    void refuseNext(const QByteArray &route, int code)
+    {
+        const QJsonObject body{{QStringLiteral("code"), code},
+                               {QStringLiteral("reason"), QStringLiteral("拒绝")}};
+        server.script("POST", route,
+                      reply(400, QJsonDocument(body).toJson(QJsonDocument::Compact)));
+    }
+    // Records each notice with the number of slot-1 and slot-22 reports made before it.
+    void recordNotices()
+    {
+        core.SetNoticeOperation([this](const std::string &title, const std::string &text,
+                                       const std::string &button) {
+            notices.push_back(title + "|" + text + "|" + button + "|before="
+                              + std::to_string(game.callsOf(1).size() + game.callsOf(22).size()));
+        });
+    }
+
+    std::vector<std::string> notices;
 };
 
 } // namespace
@@ -236,21 +256,12 @@ TEST_F(LoginDispatchTest, RefusedCorvanetSignInsReportTheirMappedCodeAfterTheBox
                         {1419, 23, true},
                         {3000, 52, false},
                         {1302, 25, false}};
-    std::vector<std::string> notices;
-    core.SetNoticeOperation(
-        [&](const std::string &title, const std::string &text, const std::string &button) {
-            notices.push_back(title + "|" + text + "|" + button
-                              + "|slot1=" + std::to_string(game.callsOf(1).size()));
-        });
+    recordNotices();
     setText("tolv_option_corvanet_sso_token", "sso-refused");
     std::size_t reports = 0;
     for (const Row &row : rows) {
         notices.clear();
-        const QByteArray body
-            = QJsonDocument(QJsonObject{{QStringLiteral("code"), row.reply},
-                                        {QStringLiteral("reason"), QStringLiteral("拒绝")}})
-                  .toJson(QJsonDocument::Compact);
-        server.script("POST", kCorvanetRoute, reply(400, body));
+        refuseNext(kCorvanetRoute, row.reply);
         core.Login(1, 0, true, false);
         ASSERT_TRUE(waitForSlot(1, ++reports)) << row.reply;
         EXPECT_EQ(game.callsOf(1).back().arguments[0], std::to_string(row.reported)) << row.reply;
@@ -258,7 +269,7 @@ TEST_F(LoginDispatchTest, RefusedCorvanetSignInsReportTheirMappedCodeAfterTheBox
                            + ", message: 拒绝"));
         if (row.box) {
             ASSERT_EQ(notices.size(), 1u) << row.reply;
-            EXPECT_EQ(notices[0], "提示|拒绝|确认|slot1=" + std::to_string(reports - 1))
+            EXPECT_EQ(notices[0], "提示|拒绝|确认|before=" + std::to_string(reports - 1))
                 << "the box comes before the report";
         } else {
             EXPECT_TRUE(notices.empty()) << row.reply;
@@ -283,4 +294,37 @@ TEST_F(LoginDispatchTest, ALoginFromAnotherThreadThanInitsOpensNoWindow)
     EXPECT_FALSE(core.IsFormVisible()) << "the next login may open the window";
     drainUiThread();
     EXPECT_TRUE(game.callsOf(1).empty());
+}
+
+TEST_F(LoginDispatchTest, RefusedTicketsReportTheCodesOfTheirReplyAfterTheBox)
+{
+    struct Row
+    {
+        int reply;
+        bool asLogin;
+        int slot;
+        const char *reported;
+        bool box;
+    };
+    const Row rows[] = {{1418, true, 1, "22", true},
+                        {1418, false, 22, "2", true},
+                        {-3, false, 22, "7", false},
+                        {1306, false, 22, "6", false},
+                        {1306, true, 1, "25", false}};
+    recordNotices();
+    for (const Row &row : rows) {
+        notices.clear();
+        const std::size_t before = game.callsOf(1).size() + game.callsOf(22).size();
+        refuseNext(kTicketRoute, row.reply);
+        core.TicketLogin("ticket-refused", row.asLogin, false);
+        ASSERT_TRUE(waitForSlot(row.slot, game.callsOf(row.slot).size() + 1)) << row.reply;
+        EXPECT_EQ(game.callsOf(row.slot).back().arguments[0], row.reported) << row.reply;
+        drainUiThread();
+        EXPECT_EQ(game.callsOf(1).size() + game.callsOf(22).size(), before + 1)
+            << row.reply << ": one report";
+        const std::vector<std::string> box
+            = row.box ? std::vector<std::string>{"提示|拒绝|确认|before=" + std::to_string(before)}
+                      : std::vector<std::string>{};
+        EXPECT_EQ(notices, box) << row.reply;
+    }
 }

@@ -174,9 +174,10 @@ TEST_F(QuaylightTest, TicketsOfTheAccountSystemGoToTheTicketLoginWithModeSix)
         {"opaque", same, true, "0"},
         {"object of the channel", [](const std::string &t) { return channelTicket("orlimar", t); },
          false, "0"},
-        {"number", [](const std::string &) { return std::string("123456"); }, true, "1"},
-        {"string", [](const std::string &t) { return "\"" + t + "\""; }, true, "1"},
-        {"array", [](const std::string &t) { return "[\"" + t + "\"]"; }, true, "1"},
+        // The service refuses them (9011): a refusal of any other code reports 25.
+        {"number", [](const std::string &) { return std::string("123456"); }, true, "25"},
+        {"string", [](const std::string &t) { return "\"" + t + "\""; }, true, "25"},
+        {"array", [](const std::string &t) { return "[\"" + t + "\"]"; }, true, "25"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,7 +196,7 @@ TEST_F(QuaylightTest, TicketsOfTheAccountSystemGoToTheTicketLoginWithModeSix)
             EXPECT_EQ(result.arguments[3], "6") << "login mode";
             EXPECT_EQ(currentUser().id, "1001");
         } else {
-            EXPECT_TRUE(logged("CallbackLoginFailed, code: 1, message: 登录票据无效"));
+            EXPECT_TRUE(logged("CallbackLoginFailed, code: 25, message: 登录票据无效"));
         }
     }
 }
@@ -386,7 +387,8 @@ TEST_F(QuaylightTest, ATicketLoginNotReportedAsALoginAnswersAtSlotTwentyTwo)
 
     core.TicketLogin("ticket-made-up", false, false);
     ASSERT_TRUE(pump([&] { return game.callsOf(22).size() == 2; }));
-    EXPECT_EQ(game.callsOf(22)[1].arguments, (std::vector<std::string>{"1", "登录票据无效"}));
+    EXPECT_EQ(game.callsOf(22)[1].arguments, (std::vector<std::string>{"5", "登录票据无效"}))
+        << "a refusal of any other code";
 
     core.TicketLogin(ticket(), false, true);
     ASSERT_TRUE(pump([&] { return game.callsOf(22).size() == 3; }));
