@@ -136,6 +136,7 @@ void CTolvImp::StartCorvanetSilentLogin()
 {
     MCountImpl &mcount = MCountImpl::GetInstance();
     mcount.ResetTransactionId();
+    mcount.RecordSimpleEvent("login_start", false);
     mcount.RecordEvent("login_start", "corvanet", "", "", "", "");
     CorvanetSsoLogin();
 }
