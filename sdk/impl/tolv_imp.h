@@ -428,6 +428,10 @@ public:
     // UI thread: a ticket sign-in the service refused, reported with the codes its reply code
     // maps to (1418 and 1419 show the reply's message first).
     void ReportRefusedTicket(int code, const std::string &message, bool report_as_login);
+    // Closes the core's open windows with result 1 (the login window through the installed
+    // closer, then the others through the forms closer); their objects stay.
+    void CloseForms();
+    void SetLoginWindowCloser(std::function<void()> closer);
     // Whether a window may open on the calling thread: only on the init thread; elsewhere the
     // refusal of `what` is logged at level 6.
     bool MayOpenWindowHere(const char *what) const;
@@ -501,4 +505,5 @@ private:
     CorvanetSignIn m_corvanetSignIn;        // guarded by m_lock
     std::string m_switchAccountCorvanetName; // a switch from a Corvanet user; else empty
     MobileLoginGuideStarter m_startMobileLoginGuide; // guarded by m_lock
+    std::function<void()> m_closeLoginWindow;        // UI thread
 };

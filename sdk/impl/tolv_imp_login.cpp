@@ -123,6 +123,19 @@ void CTolvImp::ShowLoginWindow(bool enable_parent, int style, bool auto_login,
         SetFormVisible(false);
 }
 
+void CTolvImp::CloseForms()
+{
+    if (m_closeLoginWindow)
+        m_closeLoginWindow();
+    if (m_closeForms)
+        m_closeForms();
+}
+
+void CTolvImp::SetLoginWindowCloser(std::function<void()> closer)
+{
+    m_closeLoginWindow = std::move(closer);
+}
+
 bool CTolvImp::MayOpenWindowHere(const char *what) const
 {
     if (IsOnUiThread())

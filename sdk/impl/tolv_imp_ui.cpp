@@ -120,8 +120,7 @@ void CTolvImp::UserCenter(int enable_parent, int style)
 void CTolvImp::Logout(bool need_callback)
 {
     qbase::LogPrint(14, kTolvImpUiSource, __LINE__, "--- game call logout.");
-    if (m_closeForms)
-        m_closeForms();
+    CloseForms();
     MCountImpl &mcount = MCountImpl::GetInstance();
     mcount.ReportOnline();
     mcount.StopOnlineCount();

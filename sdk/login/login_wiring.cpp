@@ -147,6 +147,11 @@ void WireLogin(CTolvImp &core)
     core.SetSilentSignIn([] { QuaylightImpl::GetInstance().Login(); });
     RegisterLoginPageTags();
     core.SetLoginWindowShower(&ShowLoginWindow);
+    core.SetLoginWindowCloser([] {
+        LoginForm *form = LoginForm::Current();
+        if (form && form->GetHWND())
+            form->CloseForm(1);
+    });
     core.SetLoginNoticeShower(&ShowLoginNotice);
     core.SetWelcomeTipShower(&ShowWelcomeTip);
     MobileLoginUpdateImpl::GetInstance().SetRelatedLoginGuideShower(&ShowRelatedLoginGuide);

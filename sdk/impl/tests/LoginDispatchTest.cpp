@@ -328,3 +328,15 @@ TEST_F(LoginDispatchTest, RefusedTicketsReportTheCodesOfTheirReplyAfterTheBox)
         EXPECT_EQ(notices, box) << row.reply;
     }
 }
+
+TEST_F(LoginDispatchTest, ALogoutClosesTheLoginWindow)
+{
+    core.Login(1, 0, true, false);
+    ASSERT_NE(LoginForm::Current(), nullptr);
+    core.Logout(true);
+    drainUiThread();
+    EXPECT_EQ(LoginForm::Current(), nullptr);
+    EXPECT_FALSE(core.IsFormVisible()) << "the next login may open the window";
+    ASSERT_EQ(game.callsOf(2).size(), 1u);
+    EXPECT_EQ(game.callsOf(2)[0].arguments[0], user.id);
+}
