@@ -254,8 +254,9 @@ public:
     // signed-in user the login instead (unless the game comes from the store); else the user
     // centre over the game's window.
     void UserCenter(int enable_parent, int style);
-    // Closes the core's forms, clears the user, tells the anti-addiction manager (its role
-    // quit) and, when `need_callback`, tells the game (slot 2).
+    // Closes the core's windows, ends the online time, clears the user and the automatic token
+    // login, tells the game when `need_callback` (slot 2; an empty uid when nobody was signed
+    // in), then the anti-addiction manager (its role quit).
     void Logout(bool need_callback);
     // The anti-addiction manager's operations that the core calls, which the compliance library
     // installs (nothing runs until then): the role quit, and the user update after the real-name
@@ -278,7 +279,8 @@ public:
     void SetAasOperations(AasOperations operations);
     // The manager's OnUserInfoUpdated.
     void NotifyAasUserInfoUpdated(const std::string &uid, bool registered, bool need_aas);
-    // The logout, then the login window with the kept enable-parent and style.
+    // The logout, then a login with the kept enable-parent and style that never signs in
+    // silently; a Corvanet user's client user name goes to the new login window.
     void SwitchAccount();
     // For a user with id and token: the logout, then the login window to choose a platform.
     void ReloginCurrentUser(bool enable_parent, int style);
