@@ -6,6 +6,7 @@
 #include "time_util.h"
 
 #include <fcntl.h>
+#include <openssl/crypto.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -64,6 +65,10 @@ bool WriteAll(int fd, const std::string &data)
 
 Log_Impl::Log_Impl()
 {
+    // OpenSSL cleans up at the process's exit, in the reverse order of registration. Starting it
+    // before this logger is complete puts that clean-up after the destructor, which still
+    // enciphers the queued lines.
+    OPENSSL_init_crypto(OPENSSL_INIT_ADD_ALL_CIPHERS | OPENSSL_INIT_ADD_ALL_DIGESTS, nullptr);
     m_thread.Start();
 }
 

@@ -1,23 +1,30 @@
 // Installs the library's windows into the core's replaceable operations: the core sits below the
 // windows and reaches them only through these operations. The wiring is handed to the core when
 // the library loads; the core runs it at init.
-#include "init_parameters.h"
 #include "notice_wnd.h"
+#include "toast_form.h"
 #include "tolv_imp.h"
 
 namespace {
 
-void ShowCoreNotice(const std::string &title, const std::string &text, const std::string &button)
+bool ShowCoreConfirmBox(const std::u16string &message, const std::u16string &cancel,
+                        const std::u16string &confirm)
 {
     CTolvImp &core = CTolvImp::GetInstance();
-    ShowNoticeModal({QString::fromStdString(title), QString::fromStdString(text), QString(),
-                     QString::fromStdString(button)},
-                    GetInitParameters().parent_window, core.GetDpi());
+    const Tolv_DuiLib::WindowHandle owner = core.FindGameMainWindow();
+    return ShowNoticeModal({QStringLiteral("提示"), QString::fromStdU16String(message),
+                            QString::fromStdU16String(cancel), QString::fromStdU16String(confirm)},
+                           owner, core.GetDpi())
+           == CNoticeWnd::kOk;
 }
 
 void WireWindows(CTolvImp &core)
 {
-    core.SetNoticeOperation(&ShowCoreNotice);
+    core.SetNoticeOperation(&ShowCoreConfirmBox);
+    core.SetToastShower([](const std::u16string &text, bool child) {
+        ToastForm::Open(CTolvImp::GetInstance().FindGameMainWindow(), child,
+                        QString::fromStdU16String(text));
+    });
 }
 
 const bool kWired = [] {

@@ -6,15 +6,18 @@
 #include "age_tips_helper.h"
 #include "carrier.h"
 #include "login_dispatch.h"
+#include "pay_branch.h"
 #include "session_caches.h"
 #include "session_types.h"
 #include "storage_host.h"
+#include "tolv_interface.h"
 #include "ui_worker_form.h"
 
 #include <json/value.h>
 
 #include <atomic>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -38,10 +41,11 @@ public:
     // Shows the web verification window (two-step when the ticket is not empty); false when
     // it cannot be shown.
     using WebVerifyShower = std::function<bool(const std::u16string &url, const std::string &ticket)>;
-    // The modal notice of the sign-out: title, text, button.
-    using NoticeOperation = std::function<void(const std::string &title, const std::string &text,
-                                               const std::string &button)>;
-    using SignOutOperation = std::function<void()>;
+    // The modal confirmation box ("提示" over the game's window): message, cancel text (empty: one
+    // button), confirm text; true when the player confirmed.
+    using NoticeOperation
+        = std::function<bool(const std::u16string &message, const std::u16string &cancel,
+                             const std::u16string &confirm)>;
 
     // The text option under which init keeps the jfGameId.
     static constexpr const char kJfGameIdKey[] = "__billing_game_id";
@@ -116,14 +120,10 @@ public:
     CommonJsonConfigResponse GetCommonJsonConfig();
     const SessionMembers &Session() const { return m_session; }
 
-    // On the net thread, each sends its request only while the game's callback object is held
-    // and delivers the result to the game on the UI thread: the user ticket (slot 5), the
-    // account-system login ticket (slot 6), the contract state (slot 4).
-    void RequestUserTicket();
-    void RequestPelvLoginTicket();
-    void QueryContractStatus();
-    // Posts the role synchronisation of `role` for `user_id` to the net thread.
-    void SetRoleInfo(const std::string &user_id, const Json::Value &role);
+    // Posts the role synchronisation of the role information to the net thread; false, logged
+    // at level 8 (silently for a null text), when it is no role information (RoleInfoRefusal)
+    // or cannot be posted.
+    bool SetRoleInfo(const char *uid, const char *role_info);
     // On the net thread: uploads the role when `user_id` is the signed-in user's and the device
     // is stored.
     void SyncRole(const std::string &user_id, const Json::Value &role);
@@ -135,13 +135,11 @@ public:
     // stored only after the service accepted the report.
     void ReportDeviceInfo();
 
-    // On the UI thread: with a user signed in, the notice ("提示", the text, "确定"), the
-    // sign-out and the game's logout callback with the user id; else nothing.
+    // On the UI thread: with a user signed in, the confirmation box with the text and the one
+    // button "确定", then the logout with the game's slot 2; else nothing.
     void ShowMessageAndLogout(const std::string &text);
-    // Replace the notice (default: a modal message box) and the sign-out (default: the current
-    // user is cleared); an empty operation restores the default.
+    // The confirmation box, which the window library installs; none until then.
     void SetNoticeOperation(NoticeOperation notice);
-    void SetSignOutOperation(SignOutOperation sign_out);
 
     // The DPI of every window: the forced zoom ("__tolv_option_force_zoom", when not 100) as
     // zoom x 96 / 100, else the screen's logical DPI; raised to the next of 96, 120, 144, 168,
@@ -318,8 +316,9 @@ public:
         int style = 0;
         bool period_pay = false;
     };
-    // The pay entry that a confirmed pay authentication resumes (UI thread). Until one is
-    // installed the resume only logs; an empty operation restores that.
+    // The pay entry that a confirmed pay authentication resumes (UI thread): Pay with the
+    // request's values, not called by the game, unless another entry is installed (the
+    // windows' tests do); an empty operation restores Pay.
     using PayResumer = std::function<void(const PayAuthRequest &request)>;
     void SetPayResumer(PayResumer resumer);
     void ResumePayAfterAuthentication(const PayAuthRequest &request);
@@ -394,6 +393,117 @@ public:
     int GetBindMobileParentWindowOption() const;
     std::string GetTextOption(const std::string &key) const;
 
+    // ---- account ----
+    // The value of a specification key into the caller's buffer (see CopySpecification); the
+    // game configuration only when cached.
+    bool GetTolvSpecification(const char *key, char *buffer, unsigned size);
+    // For the signed-in user: {"key":..,"pelv_device_id":..,"pelv_token":..} and a line feed,
+    // the account-system device transformed and stored first when needed; null when something
+    // is missing or the service refuses. The text stays valid until the next call.
+    const char *GetExtAccessTokenInfo();
+    // Whether the cached game configuration (never fetched here) names the web cashier.
+    bool IsSwitchOnH5Payment();
+    // The remembered accounts to the game (slot 27, type 3), on the calling thread.
+    void GetAccountList();
+    // Forgets the password (mode 0) or the whole account (mode 1) of a remembered account and
+    // tells the game (slot 27, type 1: {"code": 0}, 1 when not remembered, 2 for another mode);
+    // the signed-in user is then logged out (slot 2).
+    void ClearUserInfo(const char *uid, int mode);
+    // Post the ticket fetches to the net thread.
+    void GetUserTicket();
+    void GetPelvLoginTicket();
+    // On the net thread, while the game's callback object is held: the user ticket (slot 5) and
+    // the account-system login ticket (slot 6), delivered on the UI thread.
+    void FetchUserTicket();
+    void FetchPelvLoginTicket();
+    // With a device, a signed-in user of the own login channel: posts the subscription query and
+    // is true; else false with its line, and nothing is posted.
+    bool GetUserSubscriptionPaymentInfo();
+    // On the net thread: the contract state of `user` to slot 4 on the UI thread, 2 when the
+    // query failed.
+    void QuerySubscriptionStatus(const Device &device, const User &user);
+    // ---- setters ----
+    // Whether the calling thread is not the one that called Init; then logged at level 6 with
+    // `operation`: no window may open there.
+    bool RefuseOffUiThread(const char *operation) const;
+    // UI thread: the confirmation box through the installed operation, modally; false when none
+    // is installed, it cannot be built, or off the UI thread.
+    bool ShowConfirmBox(const std::u16string &message, const std::u16string &cancel,
+                        const std::u16string &confirm);
+    // The device record in the game's device text ("device": "id", "key") becomes the stored
+    // device; a null text, or one without such a record, is logged and changes nothing.
+    void SetDeviceInfo(const char *json);
+    // The signed-in user's client type for "ios", "ad" or "pc", when the user's "pc_ext_info"
+    // holds an integer "src_client_type"; false otherwise (logged for an unknown name or no user).
+    bool SetUserPlatform(const char *platform);
+    // A login the game made with the account system: with a stored device and a reply that names
+    // a user, the user becomes current (and a remembered account with bSavePwd) and slot 1 hears
+    // code 0 with login mode 6 before the call returns. Anything else is logged, no slot 1.
+    void SetUserInfoLoginByPelv(const Tolv::CTolv_Interface::structUserResponseInfo *info);
+    // The test windows, which the compliance library installs (UI thread): the manager's test
+    // alert, the rule details, the plain notice and the unforced real-name registration, each
+    // modal on the calling thread. The entries below open them only on the UI thread; a null
+    // text is an empty one.
+    struct TestWindows
+    {
+        std::function<void(const std::string &text)> aasAlert;
+        std::function<void(const std::string &text)> aasRules;
+        std::function<void()> notice;
+        std::function<void(const std::string &message, const std::string &rules)> realname;
+    };
+    void SetTestWindows(TestWindows windows);
+    // UI thread: the toast with `text` over the game's window for three seconds, a child window
+    // with form-style bit 4, through the shower the window library installs (nothing until then).
+    using ToastShower = std::function<void(const std::u16string &text, bool child)>;
+    void SetToastShower(ToastShower shower);
+    void ShowToast(const std::u16string &text);
+    void TestAasAlert(const char *text);
+    void TestAasRules(const char *text);
+    void TestNoticeForm(const char *text);
+    void TestRealnameForm(const char *message, const char *rules);
+    // ---- pay ----
+    // Behind the export pay (UI thread): refused without a report while a form of the core is
+    // shown; slot 3 (1, null) without the game configuration, the device, a signed-in user, or
+    // for the channel "orlimar" by a user of another login channel. Otherwise the payment windows
+    // of the last payment are deleted and the window that ChoosePayBranch gives opens over the
+    // game's window; it reports the payment's end itself.
+    void Pay(const char *order_id, const char *pay_channel, bool enable_parent, int style,
+             bool called_by_game, bool period_pay);
+    // The four openers of the cashier branch.
+    void ShowPayAuthentication(const std::string &order_id, const std::string &pay_channel,
+                               bool enable_parent, int style, bool period_pay);
+    void ShowPeriodPay(const std::string &order_id, bool enable_parent, int style);
+    void ShowCheckout(const std::string &order_id, bool enable_parent, int style);
+    void ShowPayForm(const std::string &order_id, bool enable_parent, int style);
+    // Closes (code 2) at most one open payment window: the pay window or else the cashier, the
+    // QR-code pay window, the period pay window, as their flags say. Never the pay
+    // authentication or a subscription window.
+    void ClosePay();
+    // The subscription windows over the game's window with the kept style and enable-parent
+    // (UI thread): false while a form is shown, without a signed-in user of "orlimar", without
+    // the order id (payment), or when the window cannot be made.
+    bool SubscriptionPay(const char *order_id, const char *unused);
+    bool SubscriptionPaymentManage();
+    // The payment windows, which the payment windows' library installs (the core sits below
+    // them). `make` makes the object of a window with the payment's values (for the QR-code pay
+    // window also the order mode); null when it cannot be made. `create` gives it the style as
+    // its flags, creates its window under `parent` with `name` (a child window with style value
+    // 4, else an overlapped one) and centres it; false when the window could not be made. `show`
+    // shows a created window with enable-parent; `close` is the window's own close with a code.
+    struct PayWindowOperations
+    {
+        std::function<Tolv_DuiLib::CWindowWnd *(PayWindow window, const PayAuthRequest &payment,
+                                                bool order_mode)>
+            make;
+        std::function<bool(Tolv_DuiLib::CWindowWnd *form, std::uintptr_t parent,
+                           const std::string &name, int style)>
+            create;
+        std::function<void(Tolv_DuiLib::CWindowWnd *form, bool enable_parent)> show;
+        std::function<void(Tolv_DuiLib::CWindowWnd *form, int code)> close;
+    };
+    void SetPayWindowOperations(PayWindowOperations operations);
+    // The window object of the last payment of that kind (UI thread); null when none.
+    Tolv_DuiLib::CWindowWnd *GetPayWindow(PayWindow window) const;
     // ---- login ----
     // The dispatch of a login (UI thread, or the game's thread when nothing was prepared): a
     // failed login with code 1 without a game window; else the login window or the silent
@@ -434,12 +544,6 @@ public:
     // closer, then the others through the forms closer); their objects stay.
     void CloseForms();
     void SetLoginWindowCloser(std::function<void()> closer);
-    // Whether a window may open on the calling thread: only on the init thread; elsewhere the
-    // refusal of `what` is logged at level 6.
-    bool MayOpenWindowHere(const char *what) const;
-    // The modal notice (title, text, one button) through the installed operation, else a
-    // message box.
-    void ShowNotice(const std::string &title, const std::string &text, const std::string &button);
 
 private:
     bool EnterComApartment();
@@ -456,8 +560,6 @@ private:
     void ProbeWebView();
     void OnRepairLoaded(bool loaded);
     std::string DataPath() override;
-    // The ticket requests of slots 5 and 6.
-    void RequestTicket(int slot);
     // The result of a ticket login that is not reported as a login: slot 22 on the UI thread.
     void ReportTicketLoginResult(int code, const std::string &text);
 
@@ -476,7 +578,6 @@ private:
     std::map<std::string, int> m_intOptions;      // guarded by m_lock
     std::map<std::string, std::string> m_textOptions; // guarded by m_lock
     NoticeOperation m_notice;    // guarded by m_lock
-    SignOutOperation m_signOut; // guarded by m_lock
     UserCenterOpener m_openUserCenter; // UI thread
     FormsCloser m_closeForms;          // UI thread
     LoginWindowShower m_showLoginWindow; // UI thread
@@ -502,6 +603,27 @@ private:
     SessionMembers m_session;
     QrCodePollingWorker m_qrcodePoller;
 
+    // ---- account ----
+    // The ticket fetch of slot 5 or 6.
+    void FetchTicket(int slot);
+    std::string m_extAccessTokenInfo; // the game asks from one thread at a time
+    TestWindows m_testWindows; // UI thread
+    ToastShower m_showToast;   // UI thread
+    // ---- pay ----
+    // Makes the payment window into its slot and opens it as the current form; slot 3 (1, null)
+    // when it cannot be made or created.
+    void OpenPaymentWindow(PayWindow window, const PayAuthRequest &payment, bool order_mode,
+                           std::uintptr_t parent, const char *name,
+                           std::initializer_list<PayFlag> flags);
+    // Opens a made payment window: created under `parent`, centred, the current form when
+    // `current`, the shown flag and `flags` set, then shown. False when it could not be created.
+    bool OpenPayWindow(Tolv_DuiLib::CWindowWnd &form, std::uintptr_t parent,
+                       const std::string &name, bool enable_parent, int style, bool current,
+                       std::initializer_list<PayFlag> flags);
+    bool OpenSubscriptionWindow(PayWindow window, const std::string &order_id);
+    // Slot 3 with code 1 and no details.
+    void ReportPayRefused();
+    PayWindowOperations m_payWindows; // UI thread
     // ---- login ----
     LoginDispatch m_loginDispatch;          // UI thread
     CorvanetSignIn m_corvanetSignIn;        // guarded by m_lock

@@ -81,7 +81,7 @@ void CTolvImp::Dologin(bool enable_parent, int style, bool auto_login, bool from
     m_enableParent = enable_parent;
     m_formStyle = style;
     // The game window is searched among the init thread's windows, where the login opens.
-    if (!MayOpenWindowHere("login window"))
+    if (RefuseOffUiThread("login window"))
         return;
     if (!FindGameMainWindow()) {
         qbase::LogPrintHooked(6, kTolvImpLoginSource, __LINE__,
@@ -111,7 +111,7 @@ void CTolvImp::ShowLoginWindow(bool enable_parent, int style, bool auto_login,
         qbase::LogPrintHooked(8, kTolvImpLoginSource, __LINE__, "A form already shown!");
         return;
     }
-    if (!m_showLoginWindow || !MayOpenWindowHere("login window"))
+    if (!m_showLoginWindow || RefuseOffUiThread("login window"))
         return;
     const bool direct = IsDirectChannelMode();
     if (direct)
@@ -134,15 +134,6 @@ void CTolvImp::CloseForms()
 void CTolvImp::SetLoginWindowCloser(std::function<void()> closer)
 {
     m_closeLoginWindow = std::move(closer);
-}
-
-bool CTolvImp::MayOpenWindowHere(const char *what) const
-{
-    if (IsOnUiThread())
-        return true;
-    qbase::LogPrintHooked(6, kTolvImpLoginSource, __LINE__,
-                          "%s is not opened: the calling thread is not the init thread", what);
-    return false;
 }
 
 void CTolvImp::StartCorvanetSilentLogin()
@@ -189,7 +180,7 @@ void CTolvImp::CorvanetSsoLogin()
             }
             HandleServiceCode(reply.code);
             if (ShowsReplyMessageFirst(reply.code))
-                ShowNotice("提示", reply.message, "确认");
+                ShowConfirmBox(Utf8ToWString(reply.message), u"", u"确认");
             if (m_callback)
                 CallbackLoginFailed(CorvanetLoginFailureCode(reply.code), reply.message);
         });
@@ -435,7 +426,7 @@ void CTolvImp::ReportRefusedTicket(int code, const std::string &message, bool re
 {
     HandleServiceCode(code);
     if (ShowsReplyMessageFirst(code))
-        ShowNotice("提示", message, "确认");
+        ShowConfirmBox(Utf8ToWString(message), u"", u"确认");
     if (!m_callback)
         return;
     const TicketLoginFailureCodes codes = TicketLoginFailureCodesOf(code);
@@ -494,19 +485,6 @@ bool CTolvImp::IsDirectChannelMode() const
     return channel == "weibo" || channel == "wechat" || channel == "qq" || channel == "corvanet";
 }
 
-namespace {
-
-// Kind 14's settings when kind 14 is offered.
-const LoginMethodsConfig *OfferedMobileTwoConfig(const LoginMethodsResponse &methods)
-{
-    const bool offered = std::any_of(methods.entrances.begin(), methods.entrances.end(),
-                                     [](const LoginMethodsEntrance &e) { return e.type == 14; });
-    const auto config = methods.configs.find("14");
-    return offered && config != methods.configs.end() ? &config->second : nullptr;
-}
-
-} // namespace
-
 bool CTolvImp::IsLoginKindOffered(int kind)
 {
     LoginMethodsResponse methods;
@@ -515,29 +493,6 @@ bool CTolvImp::IsLoginKindOffered(int kind)
         return false;
     return std::any_of(methods.entrances.begin(), methods.entrances.end(),
                        [kind](const LoginMethodsEntrance &e) { return e.type == kind; });
-}
-
-std::string CTolvImp::GetPrivacyAgreementUrl()
-{
-    LoginMethodsResponse methods;
-    std::string error;
-    if (GetLoginMethods(methods, error)) {
-        if (const LoginMethodsConfig *config = OfferedMobileTwoConfig(methods))
-            return config->privacy_agreement;
-    }
-    GameConfig config;
-    return GetGameConfig(config, error, false) ? config.privacy_url : std::string();
-}
-
-std::string CTolvImp::GetRegisterAgreementUrl()
-{
-    LoginMethodsResponse methods;
-    std::string error;
-    if (GetLoginMethods(methods, error)) {
-        if (const LoginMethodsConfig *config = OfferedMobileTwoConfig(methods))
-            return config->reg_agreement;
-    }
-    return GetCommonJsonConfig().service_url.yd_reg_agreement;
 }
 
 void CTolvImp::NotifyOpenProtocol()

@@ -8,29 +8,15 @@
 #include "qlog.h"
 #include "request_builders.h"
 #include "symmetric_encrypt.h"
-#include "ticket_result.h"
+#include "text_convert.h"
 #include "tolv_data_storage.h"
 #include "tolv_interface.h"
-
-#include <QMessageBox>
-#include <QString>
 
 #include <memory>
 
 namespace {
 
 constexpr const char kSessionSource[] = "impl\\tolv_imp";
-constexpr int kUserTicketSlot = 5;
-constexpr int kPelvLoginTicketSlot = 6;
-constexpr int kContractUnknown = 2;
-
-void ShowDefaultNotice(const std::string &title, const std::string &text, const std::string &button)
-{
-    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title), QString::fromStdString(text),
-                    QMessageBox::NoButton);
-    box.addButton(QString::fromStdString(button), QMessageBox::AcceptRole);
-    box.exec();
-}
 
 } // namespace
 
@@ -64,75 +50,6 @@ bool CTolvImp::GetLoginMethods(LoginMethodsResponse &reply, std::string &error)
 CommonJsonConfigResponse CTolvImp::GetCommonJsonConfig()
 {
     return m_caches.GetCommonJsonConfig();
-}
-
-void CTolvImp::RequestUserTicket()
-{
-    RequestTicket(kUserTicketSlot);
-}
-
-void CTolvImp::RequestPelvLoginTicket()
-{
-    RequestTicket(kPelvLoginTicketSlot);
-}
-
-void CTolvImp::RequestTicket(int slot)
-{
-    PostCarrierToNetThread([this, slot] {
-        if (!m_callback)
-            return;
-        TicketResult result;
-        User user;
-        Device device;
-        std::string error;
-        if (!GetCurrentUser(user)) {
-            result = {kTicketNoUser, {}, "no user login"};
-        } else if (!GetDeviceInfo(device, error, true)) {
-            result = {kTicketOtherError, {}, error};
-        } else if (slot == kUserTicketSlot) {
-            const UserTicketResponse reply = RequestUsersCreateTicket(device.id, user.id, user.token);
-            result = TicketResultOf(reply.code, reply.ticket, reply.reason);
-        } else {
-            const PelvLoginTicketResponse reply =
-                RequestUsersGetPelvLoginTicketByToken(device.id, user.id, user.token);
-            result = TicketResultOf(reply.code, reply.ticket, reply.reason);
-        }
-        PostCarrierToUiThread([this, slot, result = std::move(result)] {
-            Tolv::ApiCallBack *callback = m_callback;
-            if (!callback)
-                return;
-            if (slot == kUserTicketSlot)
-                callback->onUserTicket(result.kind, result.ticket.c_str(), result.text.c_str());
-            else
-                callback->onPelvLoginTicket(result.kind, result.ticket.c_str(), result.text.c_str());
-        });
-    });
-}
-
-void CTolvImp::QueryContractStatus()
-{
-    PostCarrierToNetThread([this] {
-        if (!m_callback)
-            return;
-        int status = kContractUnknown;
-        User user;
-        Device device;
-        std::string error;
-        if (GetCurrentUser(user) && GetDeviceInfo(device, error, true)) {
-            const SignPayStatusResponse reply = RequestContractQuery(device.id, user.id, user.token);
-            if (reply.code == 0)
-                status = reply.is_sign;
-        }
-        PostCarrierToUiThread([this, status] {
-            if (Tolv::ApiCallBack *callback = m_callback)
-                callback->onSubscriptionInfo(status);
-        });
-    });
-}
-
-void CTolvImp::SetRoleInfo(const std::string &user_id, const Json::Value &role)
-{
-    PostCarrierToNetThread([this, user_id, role] { SyncRole(user_id, role); });
 }
 
 void CTolvImp::SyncRole(const std::string &user_id, const Json::Value &role)
@@ -193,39 +110,12 @@ void CTolvImp::ShowMessageAndLogout(const std::string &text)
     User user;
     if (!GetCurrentUser(user))
         return;
-    SignOutOperation sign_out;
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        sign_out = m_signOut;
-    }
-    ShowNotice("提示", text, "确定");
-    if (sign_out)
-        sign_out();
-    else
-        ClearCurrentUser();
-    if (Tolv::ApiCallBack *callback = m_callback)
-        callback->onLogout(user.id.c_str());
-}
-
-void CTolvImp::ShowNotice(const std::string &title, const std::string &text,
-                          const std::string &button)
-{
-    NoticeOperation notice;
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        notice = m_notice;
-    }
-    (notice ? notice : ShowDefaultNotice)(title, text, button);
+    ShowConfirmBox(Utf8ToWString(text), u"", u"确定");
+    Logout(true);
 }
 
 void CTolvImp::SetNoticeOperation(NoticeOperation notice)
 {
     std::lock_guard<std::mutex> lock(m_lock);
     m_notice = std::move(notice);
-}
-
-void CTolvImp::SetSignOutOperation(SignOutOperation sign_out)
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_signOut = std::move(sign_out);
 }

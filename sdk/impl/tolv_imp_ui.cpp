@@ -87,7 +87,7 @@ void CTolvImp::SetWelcomeTipShower(WelcomeTipShower shower)
 
 void CTolvImp::ShowWelcomeTip(const std::string &name, bool child)
 {
-    if (m_showWelcomeTip && MayOpenWindowHere("welcome tip"))
+    if (m_showWelcomeTip && !RefuseOffUiThread("welcome tip"))
         m_showWelcomeTip(name, child);
 }
 
@@ -96,6 +96,12 @@ void CTolvImp::UserCenter(int enable_parent, int style)
     qbase::LogPrintHooked(14, kTolvImpUiSource, __LINE__,
                           "--- game call UserCenter. params : EnableParent[%d] style[%d]",
                           enable_parent, style);
+    // The kept style and enable-parent belong to the UI thread.
+    if (RefuseOffUiThread("UserCenter"))
+        return;
+    MCountImpl::GetInstance().ResetTransactionId();
+    m_enableParent = enable_parent != 0;
+    m_formStyle = style;
     if (IsFormVisible())
         return;
     User user;
@@ -108,13 +114,11 @@ void CTolvImp::UserCenter(int enable_parent, int style)
         }
         qbase::LogPrintHooked(14, kTolvImpUiSource, __LINE__,
                               "call UserCenter without any user logged, call login instead");
-        m_enableParent = enable_parent != 0;
-        m_formStyle = style;
         ShowLoginWindow(m_enableParent, style, false);
         return;
     }
     if (m_openUserCenter)
-        m_openUserCenter(enable_parent != 0, style);
+        m_openUserCenter(m_enableParent, style);
 }
 
 void CTolvImp::Logout(bool need_callback)

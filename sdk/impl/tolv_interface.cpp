@@ -131,7 +131,10 @@ void CTolv_Interface::SetLoginFormOffset(int x, int y)
 {
     Core().SetLoginFormOffset(x, y);
 }
-void CTolv_Interface::SetDeviceInfo(const char *) { NotAvailable(__func__); }
+void CTolv_Interface::SetDeviceInfo(const char *json)
+{
+    Core().SetDeviceInfo(json);
+}
 
 void CTolv_Interface::getDefaultI18nData(void (*receiver)(const char *, unsigned long long))
 {
@@ -140,16 +143,14 @@ void CTolv_Interface::getDefaultI18nData(void (*receiver)(const char *, unsigned
         receiver(table.c_str(), table.size());
 }
 
-bool CTolv_Interface::GetTolvSpecification(const char *, char *, unsigned int)
+bool CTolv_Interface::GetTolvSpecification(const char *key, char *buffer, unsigned int size)
 {
-    NotAvailable(__func__);
-    return false;
+    return Core().GetTolvSpecification(key, buffer, size);
 }
 
 const char *CTolv_Interface::getExtAccessTokenInfo()
 {
-    NotAvailable(__func__);
-    return nullptr;
+    return Core().GetExtAccessTokenInfo();
 }
 
 void CTolv_Interface::login(int enable_parent, int style)
@@ -164,11 +165,26 @@ void CTolv_Interface::SwitchAccount()
 {
     Core().SwitchAccount();
 }
-void CTolv_Interface::GetAccountList() { NotAvailable(__func__); }
-void CTolv_Interface::ClearUserInfo(const char *, int) { NotAvailable(__func__); }
-void CTolv_Interface::GetUserTicket() { NotAvailable(__func__); }
-void CTolv_Interface::GetPelvLoginTicket() { NotAvailable(__func__); }
-void CTolv_Interface::SetUserInfoLoginByPelv(const structUserResponseInfo *) { NotAvailable(__func__); }
+void CTolv_Interface::GetAccountList()
+{
+    Core().GetAccountList();
+}
+void CTolv_Interface::ClearUserInfo(const char *uid, int mode)
+{
+    Core().ClearUserInfo(uid, mode);
+}
+void CTolv_Interface::GetUserTicket()
+{
+    Core().GetUserTicket();
+}
+void CTolv_Interface::GetPelvLoginTicket()
+{
+    Core().GetPelvLoginTicket();
+}
+void CTolv_Interface::SetUserInfoLoginByPelv(const structUserResponseInfo *info)
+{
+    Core().SetUserInfoLoginByPelv(info);
+}
 void CTolv_Interface::TicketLogin(const char *, bool) { NotAvailable(__func__); }
 void CTolv_Interface::QuaylightLogin()
 {
@@ -181,16 +197,14 @@ void CTolv_Interface::BindMobile(int, const char *, const char *, const char *, 
     NotAvailable(__func__);
 }
 
-bool CTolv_Interface::SetRoleInfo(const char *, const char *)
+bool CTolv_Interface::SetRoleInfo(const char *uid, const char *role_info)
 {
-    NotAvailable(__func__);
-    return false;
+    return Core().SetRoleInfo(uid, role_info);
 }
 
-bool CTolv_Interface::SetUserPlatform(const char *)
+bool CTolv_Interface::SetUserPlatform(const char *platform)
 {
-    NotAvailable(__func__);
-    return false;
+    return Core().SetUserPlatform(platform);
 }
 
 void CTolv_Interface::ShowWelcomeTip(const char *name)
@@ -229,31 +243,35 @@ void CTolv_Interface::UILessPelvLogin(const char *, const char *, const char *, 
 }
 void CTolv_Interface::UILessRSAKeyGen() { NotAvailable(__func__); }
 
-void CTolv_Interface::pay(const char *, const char *, bool, int, bool) { NotAvailable(__func__); }
-void CTolv_Interface::closePay() { NotAvailable(__func__); }
-
-bool CTolv_Interface::SubscriptionPay(const char *, const char *)
+void CTolv_Interface::pay(const char *order_id, const char *pay_channel, bool enable_parent,
+                          int style, bool period_pay)
 {
-    NotAvailable(__func__);
-    return false;
+    Core().Pay(order_id, pay_channel, enable_parent, style, true, period_pay);
+}
+
+void CTolv_Interface::closePay()
+{
+    Core().ClosePay();
+}
+
+bool CTolv_Interface::SubscriptionPay(const char *order_id, const char *text)
+{
+    return Core().SubscriptionPay(order_id, text);
 }
 
 bool CTolv_Interface::SubscriptionPaymentManage()
 {
-    NotAvailable(__func__);
-    return false;
+    return Core().SubscriptionPaymentManage();
 }
 
 bool CTolv_Interface::GetUserSubscriptionPaymentInfo()
 {
-    NotAvailable(__func__);
-    return false;
+    return Core().GetUserSubscriptionPaymentInfo();
 }
 
 bool CTolv_Interface::IsSwitchOnH5Payment()
 {
-    NotAvailable(__func__);
-    return false;
+    return Core().IsSwitchOnH5Payment();
 }
 
 void CTolv_Interface::DaskPayPurchase(const char *text)
@@ -295,9 +313,24 @@ const char *CTolv_Interface::QueryAASLeftTime()
 
 void CTolv_Interface::DisableAutoTimeoutAlert(bool) { NotAvailable(__func__); }
 void CTolv_Interface::ShowAasTimeoutAlert() { NotAvailable(__func__); }
-void CTolv_Interface::TestAasAlert(const char *) { NotAvailable(__func__); }
-void CTolv_Interface::TestAasRules(const char *) { NotAvailable(__func__); }
-void CTolv_Interface::TestNoticeForm(const char *) { NotAvailable(__func__); }
-void CTolv_Interface::TestRealnameForm(const char *, const char *) { NotAvailable(__func__); }
+void CTolv_Interface::TestAasAlert(const char *text)
+{
+    Core().TestAasAlert(text);
+}
+
+void CTolv_Interface::TestAasRules(const char *text)
+{
+    Core().TestAasRules(text);
+}
+
+void CTolv_Interface::TestNoticeForm(const char *text)
+{
+    Core().TestNoticeForm(text);
+}
+
+void CTolv_Interface::TestRealnameForm(const char *message, const char *rules)
+{
+    Core().TestRealnameForm(message, rules);
+}
 
 } // namespace Tolv

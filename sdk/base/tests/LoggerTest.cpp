@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <openssl/crypto.h>
+
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -260,6 +262,31 @@ TEST_F(LoggerTest, DestructionWritesEveryQueuedLine)
         ASSERT_EQ(std::sscanf(line.c_str(), "%d:%d\r\n", &t, &i), 2) << line;
         EXPECT_EQ(i, next[t]++) << "each thread's lines in order";
     }
+}
+
+// A game's process may start OpenSSL only after the logger exists (its HTTP library does, in
+// init). Lines still queued when the process exits are written all the same.
+TEST(LoggerExitTest, LinesQueuedAtTheProcessExitAreWritten)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr int kLines = 2000;
+    // The re-run child and this process share the sandbox's home.
+    const std::string folder = std::string(std::getenv("HOME")) + "/";
+    EXPECT_EXIT(
+        {
+            Log_Impl &log = Log_Impl::Instance();
+            log.SetDirectory(folder.c_str());
+            log.SetName("exit");
+            log.SetFlags(Log_Impl::kNoDateInName);
+            log.SetKey(kTestLogKey);
+            log.SetLevel(14);
+            OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG, nullptr);
+            for (int i = 0; i < kLines; ++i)
+                log.Write(14, nullptr, 0, "%d", i);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(readLogFile(folder + "exit.log", kTestLogKey).size(), std::size_t(kLines));
 }
 
 } // namespace

@@ -127,13 +127,17 @@ protected:
         server.script("POST", route,
                       reply(400, QJsonDocument(body).toJson(QJsonDocument::Compact)));
     }
-    // Records each notice with the number of slot-1 and slot-22 reports made before it.
+    // Records each confirmation box with the number of slot-1 and slot-22 reports made before
+    // it; the player confirms.
     void recordNotices()
     {
-        core.SetNoticeOperation([this](const std::string &title, const std::string &text,
-                                       const std::string &button) {
-            notices.push_back(title + "|" + text + "|" + button + "|before="
+        core.SetNoticeOperation([this](const std::u16string &message, const std::u16string &cancel,
+                                       const std::u16string &confirm) {
+            notices.push_back(QString::fromStdU16String(message + u"|" + cancel + u"|" + confirm)
+                                  .toStdString()
+                              + "|before="
                               + std::to_string(game.callsOf(1).size() + game.callsOf(22).size()));
+            return true;
         });
     }
 
@@ -269,7 +273,7 @@ TEST_F(LoginDispatchTest, RefusedCorvanetSignInsReportTheirMappedCodeAfterTheBox
                            + ", message: 拒绝"));
         if (row.box) {
             ASSERT_EQ(notices.size(), 1u) << row.reply;
-            EXPECT_EQ(notices[0], "提示|拒绝|确认|before=" + std::to_string(reports - 1))
+            EXPECT_EQ(notices[0], "拒绝||确认|before=" + std::to_string(reports - 1))
                 << "the box comes before the report";
         } else {
             EXPECT_TRUE(notices.empty()) << row.reply;
@@ -289,7 +293,7 @@ TEST_F(LoginDispatchTest, ALoginFromAnotherThreadThanInitsOpensNoWindow)
 {
     std::thread caller([this] { core.Login(1, 0, true, false); });
     caller.join();
-    EXPECT_TRUE(logged("login window is not opened: the calling thread is not the init thread"));
+    EXPECT_TRUE(logged("login window called off the init thread, no window opened"));
     EXPECT_EQ(LoginForm::Current(), nullptr);
     EXPECT_FALSE(core.IsFormVisible()) << "the next login may open the window";
     drainUiThread();
@@ -323,7 +327,7 @@ TEST_F(LoginDispatchTest, RefusedTicketsReportTheCodesOfTheirReplyAfterTheBox)
         EXPECT_EQ(game.callsOf(1).size() + game.callsOf(22).size(), before + 1)
             << row.reply << ": one report";
         const std::vector<std::string> box
-            = row.box ? std::vector<std::string>{"提示|拒绝|确认|before=" + std::to_string(before)}
+            = row.box ? std::vector<std::string>{"拒绝||确认|before=" + std::to_string(before)}
                       : std::vector<std::string>{};
         EXPECT_EQ(notices, box) << row.reply;
     }

@@ -55,12 +55,12 @@ TEST_F(PayServicesTest, CancelOfAPayConfirmEventGoesOutOnTheNetThreadWithTheDevi
     EXPECT_EQ(params.at("event_id"), "event-7");
 }
 
-TEST_F(PayServicesTest, ResumedPayOnlyLogsUntilAnEntryIsInstalled)
+TEST_F(PayServicesTest, ResumedPayRunsThePayUnlessAnEntryIsInstalled)
 {
     const CTolvImp::PayAuthRequest request{"ord-9", "orlimar", true, 4, true};
     core.ResumePayAfterAuthentication(request);
-    EXPECT_TRUE(logged("resume pay after authentication, orderId=ord-9, paychannel=orlimar, "
-                       "EnableParent=1, style=4, priodPay=1"));
+    EXPECT_TRUE(logged("Game call pay, orderId=ord-9, paychannel=orlimar, EnableParent=1, "
+                       "style=4, priodPay=1"));
 
     std::vector<CTolvImp::PayAuthRequest> resumed;
     core.SetPayResumer([&](const CTolvImp::PayAuthRequest &r) { resumed.push_back(r); });
@@ -72,7 +72,7 @@ TEST_F(PayServicesTest, ResumedPayOnlyLogsUntilAnEntryIsInstalled)
         return std::make_tuple(r.order_id, r.pay_channel, r.enable_parent, r.style, r.period_pay);
     };
     EXPECT_EQ(fields(resumed[0]), fields(request));
-    EXPECT_FALSE(logged("resume pay after authentication"));
+    EXPECT_FALSE(logged("Game call pay"));
 }
 
 } // namespace

@@ -16,21 +16,6 @@ namespace {
 class SessionTest : public RoleTest
 {
 protected:
-    // The player signed in, as the core keeps it: the stored device and the current user.
-    void signInAndStore()
-    {
-        ASSERT_NO_FATAL_FAILURE(signIn());
-        ASSERT_TRUE(SaveDevice(device));
-        SetCurrentUser(user);
-    }
-    // How often the role answered `route`.
-    int callsTo(const QString &route)
-    {
-        int count = 0;
-        for (const QJsonValue &call : control(QStringLiteral("tolv.calls"))[QStringLiteral("calls")].toArray())
-            count += call.toObject()[QStringLiteral("route")].toString() == route;
-        return count;
-    }
     // A login-method reply with one group and a country list of method 7; the list's hash.
     QString setLoginMethods(int expire_time)
     {
@@ -103,7 +88,7 @@ TEST_F(SessionTest, GameConfigurationIsFetchedOnceAfterSuccessAndAgainAfterFailu
         EXPECT_TRUE(fetched) << error;
         EXPECT_EQ(config.version_id, 7);
     }
-    EXPECT_EQ(callsTo(QStringLiteral("games/pc_config")), 2);
+    EXPECT_EQ(callCount(QStringLiteral("games/pc_config")), 2);
     EXPECT_TRUE(logged("Game config app_mode==1, open debug mode"));
 
     // Debug mode is on from now: the next request says so.
@@ -141,7 +126,7 @@ TEST_F(SessionTest, FailedCommonConfigurationIsKeptAndAskedForAgain)
     EXPECT_EQ(second.polling_interval, 2);
     onNetThread([&] { third = core.GetCommonJsonConfig(); });
     EXPECT_EQ(third.code, 0);
-    EXPECT_EQ(callsTo(QStringLiteral("config/common.json")), 2);
+    EXPECT_EQ(callCount(QStringLiteral("config/common.json")), 2);
 }
 
 TEST_F(SessionTest, LoginMethodsExpireAndKeepTheCountryListOfTheirHash)
@@ -156,7 +141,7 @@ TEST_F(SessionTest, LoginMethodsExpireAndKeepTheCountryListOfTheirHash)
     onNetThread([&] { ASSERT_TRUE(core.GetLoginMethods(second, error)) << error; });
     EXPECT_EQ(lastCall()[QStringLiteral("params")].toObject()[QStringLiteral("country_codes_hash")].toString(), hash)
         << "asked again after an expiry of 0, with the hash it holds";
-    EXPECT_EQ(callsTo(QStringLiteral("games/{game}/login_methods")), 2);
+    EXPECT_EQ(callCount(QStringLiteral("games/{game}/login_methods")), 2);
     for (const LoginMethodsResponse *reply : {&first, &second}) {
         const MobileLoginCountryCodes &codes = reply->configs.at("7").country_codes;
         EXPECT_EQ(codes.hash, hash.toStdString());
@@ -224,7 +209,7 @@ TEST_F(SessionTest, UiThreadNeverWaitsForAFetchThatAVerificationHolds)
     Device stored;
     ASSERT_TRUE(LoadDeviceFromStorage(stored));
     EXPECT_EQ(waited.id, stored.id) << "the waiter took the running fetch's outcome";
-    EXPECT_EQ(callsTo(QStringLiteral("games/{game}/devices")), 1);
+    EXPECT_EQ(callCount(QStringLiteral("games/{game}/devices")), 1);
 }
 
 // ---- Device report --------------------------------------------------------------------------
@@ -355,9 +340,9 @@ TEST_F(SessionTest, TicketResultsReachTheirSlotOnTheUiThread)
         for (int slot : {5, 6}) {
             const std::size_t before = game.callsOf(slot).size();
             if (slot == 5)
-                core.RequestUserTicket();
+                core.GetUserTicket();
             else
-                core.RequestPelvLoginTicket();
+                core.GetPelvLoginTicket();
             ASSERT_TRUE(pump([&] { return game.callsOf(slot).size() > before; }));
             const SlotCall call = game.callsOf(slot).back();
             EXPECT_EQ(call.thread, uiThread);
@@ -377,7 +362,7 @@ TEST_F(SessionTest, ContractStateReachesSlotFour)
     ASSERT_NO_FATAL_FAILURE(signInAndStore());
     control(QStringLiteral("tolv.contract"), {{QStringLiteral("user_id"), QString::fromStdString(user.id)},
                                               {QStringLiteral("sign_type"), 1}});
-    core.QueryContractStatus();
+    ASSERT_TRUE(core.PostToNetThread([&] { core.QuerySubscriptionStatus(device, user); }));
     ASSERT_TRUE(pump([&] { return game.callsOf(4).size() == 1; }));
     EXPECT_EQ(game.callsOf(4)[0].arguments, std::vector<std::string>{"1"});
     EXPECT_EQ(game.callsOf(4)[0].thread, std::this_thread::get_id());
@@ -386,7 +371,7 @@ TEST_F(SessionTest, ContractStateReachesSlotFour)
     refused.status = 400;
     refused.body = R"({"code":9011,"reason":"no contract"})";
     server.script("GET", "/tolv/api/contract/query", refused);
-    core.QueryContractStatus();
+    ASSERT_TRUE(core.PostToNetThread([&] { core.QuerySubscriptionStatus(device, user); }));
     ASSERT_TRUE(pump([&] { return game.callsOf(4).size() == 2; }));
     EXPECT_EQ(game.callsOf(4)[1].arguments, std::vector<std::string>{"2"});
 }
@@ -395,14 +380,13 @@ TEST_F(SessionTest, WithoutACallbackObjectNothingIsSentOrDelivered)
 {
     ASSERT_NO_FATAL_FAILURE(signInAndStore());
     ASSERT_TRUE(core.Init(kGameId, kUdid, "channel", "reserved", kJfGameId, nullptr, 0));
-    core.RequestUserTicket();
-    core.RequestPelvLoginTicket();
-    core.QueryContractStatus();
-    onNetThread([] {}); // the three ran before this
+    core.GetUserTicket();
+    core.GetPelvLoginTicket();
+    onNetThread([&] { core.QuerySubscriptionStatus(device, user); }); // the tickets ran before this
     drainUiThread();
-    EXPECT_EQ(callsTo(QStringLiteral("api/users/create_ticket")), 0);
-    EXPECT_EQ(callsTo(QStringLiteral("api/users/get_pelv_login_ticket_by_token")), 0);
-    EXPECT_EQ(callsTo(QStringLiteral("api/contract/query")), 0);
+    EXPECT_EQ(callCount(QStringLiteral("api/users/create_ticket")), 0);
+    EXPECT_EQ(callCount(QStringLiteral("api/users/get_pelv_login_ticket_by_token")), 0);
+    EXPECT_EQ(callCount(QStringLiteral("api/contract/query")), 0);
     for (int slot : {4, 5, 6})
         EXPECT_TRUE(game.callsOf(slot).empty()) << slot;
 }
@@ -411,14 +395,11 @@ TEST_F(SessionTest, WithoutACallbackObjectNothingIsSentOrDelivered)
 
 TEST_F(SessionTest, SignOutNoticeRunsOnlyForASignedInUser)
 {
-    std::vector<std::string> notices;
-    int signOuts = 0;
-    core.SetNoticeOperation([&](const std::string &title, const std::string &text, const std::string &button) {
-        notices.push_back(title + "|" + text + "|" + button);
-    });
-    core.SetSignOutOperation([&] {
-        ++signOuts;
-        ClearCurrentUser();
+    std::vector<std::u16string> notices;
+    core.SetNoticeOperation([&](const std::u16string &message, const std::u16string &cancel,
+                                const std::u16string &confirm) {
+        notices.push_back(message + u"|" + cancel + u"|" + confirm);
+        return true;
     });
     core.ShowMessageAndLogout("登录已失效");
     EXPECT_TRUE(notices.empty());
@@ -428,8 +409,7 @@ TEST_F(SessionTest, SignOutNoticeRunsOnlyForASignedInUser)
     signedIn.id = "1001";
     SetCurrentUser(signedIn);
     core.ShowMessageAndLogout("登录已失效");
-    EXPECT_EQ(notices, std::vector<std::string>{"提示|登录已失效|确定"});
-    EXPECT_EQ(signOuts, 1);
+    EXPECT_EQ(notices, std::vector<std::u16string>{u"登录已失效||确定"});
     ASSERT_EQ(game.callsOf(2).size(), 1u);
     EXPECT_EQ(game.callsOf(2)[0].arguments, std::vector<std::string>{"1001"});
     User after;

@@ -74,7 +74,6 @@ protected:
     {
         core.SetWebVerifyShower(nullptr);
         core.SetNoticeOperation(nullptr);
-        core.SetSignOutOperation(nullptr);
         core.Release();
     }
 
@@ -219,6 +218,21 @@ protected:
     {
         const QJsonArray calls = control(QStringLiteral("tolv.calls"))[QStringLiteral("calls")].toArray();
         return calls.isEmpty() ? QJsonObject() : calls.last().toObject();
+    }
+    // How often the role answered `route` (its pattern, as "api/users/create_ticket").
+    int callCount(const QString &route)
+    {
+        int count = 0;
+        for (const QJsonValue &call : control(QStringLiteral("tolv.calls"))[QStringLiteral("calls")].toArray())
+            count += call.toObject()[QStringLiteral("route")].toString() == route;
+        return count;
+    }
+    // The player signed in, as the core keeps it: the stored device and the current user.
+    void signInAndStore()
+    {
+        ASSERT_NO_FATAL_FAILURE(signIn());
+        ASSERT_TRUE(SaveDevice(device));
+        SetCurrentUser(user);
     }
     // A registered device and the player signed in on it by an SMS code.
     void signIn()

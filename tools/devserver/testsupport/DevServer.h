@@ -130,7 +130,8 @@ public:
     // "posthook" take the program stand-in's bytes, those of "ruvo-api" the emulator interface
     // library stand-in's. False, with an error text, when it does not
     // come up in time. The programs under test read the service hosts once per process, so every
-    // server of one test process listens on the ports of the first one while no other holds them.
+    // server of one test process listens on the ports of the first one while no other holds them;
+    // between two servers the process keeps those ports bound, so no other program gets them.
     bool start(const QStringList &extraArguments = {});
     QString errorString() const { return m_error; }
     // Starts the server with only these roles and writes the service settings (below): what the
