@@ -9,6 +9,11 @@
 
 namespace {
 
+Tolv::AAS::AASMgr *Manager()
+{
+    return Tolv::AAS::AASMgr::GetInstance();
+}
+
 void WireAntiAddiction(CTolvImp &core)
 {
     core.SetAasManager(Tolv::AAS::AASMgr::GetInstance());

@@ -6,6 +6,7 @@
 #include "aas_mgr.h"
 #include "age_tips_helper.h"
 #include "carrier.h"
+#include "login_dispatch.h"
 #include "pay_branch.h"
 #include "option_store.h"
 #include "session_caches.h"
@@ -161,7 +162,10 @@ public:
     // installed; false when the window could not be made).
     using UserCenterOpener = std::function<void(bool enable_parent, int style)>;
     using FormsCloser = std::function<void()>;
-    using LoginWindowShower = std::function<bool(bool enable_parent, int style, bool auto_login)>;
+    // The login window: created over the game's window, switched into its automatic login with
+    // `auto_login`, given the Corvanet name of a switch of account when not empty, and shown.
+    using LoginWindowShower = std::function<bool(bool enable_parent, int style, bool auto_login,
+                                                 const std::string &switch_account_name)>;
     using LoginNoticeShower = std::function<void(const std::string &message, const std::string &button)>;
     void SetUserCenterOpener(UserCenterOpener opener);
     void SetFormsCloser(FormsCloser closer);
@@ -181,8 +185,9 @@ public:
     std::string GetRegisterAgreementUrl();
     // Asks the game to open the protocol (slot 27 with 0 and "").
     void NotifyOpenProtocol();
-    // False when the game configuration can be had; otherwise it is fetched again on the net
-    // thread, `then` runs there afterwards, and the result is true.
+    // False when the game configuration can be had; otherwise the net thread prepares the
+    // configuration again (NetPrepareTask), `then` runs on the UI thread afterwards, and the
+    // result is true.
     bool CheckConfig(std::function<void()> then);
     // UI thread: the notice of a failed sign-in (UTF-8 texts) over the game's window, which it
     // disables while open; either button closes it. Nothing until the sign-in windows install it.
@@ -191,12 +196,15 @@ public:
     // empty), a child window with `child`. Nothing until the sign-in windows install it.
     void ShowWelcomeTip(const std::string &name, bool child);
 
-    // Behind the export login: keeps enable-parent and style for the windows that follow and
-    // shows the login window with auto-login allowed.
-    void Login(int enable_parent, int style);
-    // Refused ("A form already shown!") while a form of the core is shown; else marks a form as
-    // shown and shows the login window through the installed operation.
-    void ShowLoginWindow(bool enable_parent, int style, bool auto_login);
+    // Behind the export login (auto-login, no switch) and SwitchAccount: the database and the
+    // service's configuration are prepared on the net thread first when init left them to the
+    // login or the configuration is missing; then Dologin. Always 0.
+    int Login(int enable_parent, int style, bool auto_login, bool from_switch_account);
+    // Refused ("A form already shown!") while a form of the core is shown; else the login window
+    // through the installed operation. In direct channel mode the window stays hidden and no
+    // form counts as shown.
+    void ShowLoginWindow(bool enable_parent, int style, bool auto_login,
+                         bool from_switch_account = false);
     // Every login ends here, from any thread: the result goes to the game's slot 1 on the UI
     // thread; on success the user becomes the current user first.
     void DeliverLoginResult(LoginCallbackParams result);
@@ -216,8 +224,9 @@ public:
                                             std::function<void(TicketSignInResult)> done)>;
     void SetTicketSignIn(TicketSignIn sign_in);
     // Signs in with a ticket of the account system ("login_start" first). With
-    // `report_as_login` an empty or refused ticket ends in CallbackLoginFailed(1, text);
-    // without it the game hears (1, text) at slot 22 instead. A success is delivered as a login
+    // `report_as_login` an empty ticket ends in CallbackLoginFailed(1, text); without it the
+    // game hears (1, text) at slot 22 instead. A refused one reports the codes of its reply code
+    // (ReportRefusedTicket). A success is delivered as a login
     // with mode 6 (and, without `report_as_login`, (0, "") at slot 22 after it); with
     // `remember` the request asks the service to remember the account and the user is stored
     // among the remembered accounts under its typed name first. When init left the database to
@@ -250,8 +259,9 @@ public:
     // signed-in user the login instead (unless the game comes from the store); else the user
     // centre over the game's window.
     void UserCenter(int enable_parent, int style);
-    // Closes the core's forms, clears the user, tells the anti-addiction manager (its role
-    // quit) and, when `need_callback`, tells the game (slot 2).
+    // Closes the core's windows, ends the online time, clears the user and the automatic token
+    // login, tells the game when `need_callback` (slot 2; an empty uid when nobody was signed
+    // in), then the anti-addiction manager (its role quit).
     void Logout(bool need_callback);
     // The anti-addiction manager, which the compliance library installs (null until then, and
     // nothing reaches it). The core sits below it and reaches it only through this pointer.
@@ -259,7 +269,8 @@ public:
     Tolv::AAS::AASMgr *GetAasManager() const { return m_aasManager; }
     // The manager's OnUserInfoUpdated.
     void NotifyAasUserInfoUpdated(const std::string &uid, bool registered, bool need_aas);
-    // The logout, then the login window with the kept enable-parent and style.
+    // The logout, then a login with the kept enable-parent and style that never signs in
+    // silently; a Corvanet user's client user name goes to the new login window.
     void SwitchAccount();
     // For a user with id and token: the logout, then the login window to choose a platform.
     void ReloginCurrentUser(bool enable_parent, int style);
@@ -641,6 +652,35 @@ public:
     // Deletes the local database and opens an empty one on the database thread; when the file
     // stays, the failure box on the UI thread.
     void ResetData();
+    // ---- login ----
+    // The dispatch of a login (UI thread, or the game's thread when nothing was prepared): a
+    // failed login with code 1 without a game window; else the login window or the silent
+    // Corvanet sign-in, as LoginDispatch decides.
+    void Dologin(bool enable_parent, int style, bool auto_login, bool from_switch_account);
+    // The silent Corvanet sign-in with its analytics.
+    void StartCorvanetSilentLogin();
+    // Signs in with the single-sign-on token through the installed sign-in; its reply is
+    // handled on the UI thread: a success is delivered with login mode 6, a refusal as the
+    // failure its code maps to (1418 and 1419 show the reply's message first).
+    void CorvanetSsoLogin();
+    // The account system's single-sign-on sign-in, which the login library installs; its reply
+    // comes back in the ticket sign-in's record, on the net thread.
+    using CorvanetSignIn = std::function<void(const std::string &token,
+                                              std::function<void(TicketSignInResult)> done)>;
+    void SetCorvanetSignIn(CorvanetSignIn sign_in);
+    // UI thread: the end of every login: the user becomes current and is handed to the
+    // anti-addiction manager, "login_done" is recorded and slot 1 gets the LoginFinishInfo.
+    void FinishLoginOnUi(const LoginCallbackParams &result);
+    // Hands the current user to the anti-addiction manager, launching it when needed, and starts
+    // it, or stops it for an own-channel user who needs no anti-addiction.
+    void NotifyLoginFinishForAas();
+    // UI thread: a ticket sign-in the service refused, reported with the codes its reply code
+    // maps to (1418 and 1419 show the reply's message first).
+    void ReportRefusedTicket(int code, const std::string &message, bool report_as_login);
+    // Closes the core's open windows with result 1 (the login window through the installed
+    // closer, then the others through the forms closer); their objects stay.
+    void CloseForms();
+    void SetLoginWindowCloser(std::function<void()> closer);
 
 private:
     bool EnterComApartment();
@@ -752,4 +792,9 @@ private:
     static void StopNetThreadAtExit();
     void DestroyReleasedForms();
 
+    // ---- login ----
+    LoginDispatch m_loginDispatch;          // UI thread
+    CorvanetSignIn m_corvanetSignIn;        // guarded by m_lock
+    std::string m_switchAccountCorvanetName; // a switch from a Corvanet user; else empty
+    std::function<void()> m_closeLoginWindow;        // UI thread
 };

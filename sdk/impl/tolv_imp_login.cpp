@@ -1,18 +1,27 @@
-// The core's side of a login: showing the login window through the installed operation, the one
-// delivery of every login result to the game, and the settings the login windows read.
+// The core's side of a login: the preparation and dispatch between the login window and the
+// silent Corvanet sign-in, the one delivery of every login result to the game with the
+// anti-addiction hand-over, the end of a check-enter, and the settings the login windows read.
 #include "tolv_imp.h"
 
+#include "framework_thread.h"
 #include "global_service.h"
+#include "host_config.h"
+#include "init_parameters.h"
+#include "login_reply_codes.h"
 #include "mcount_impl.h"
 #include "qlog.h"
 #include "task.h"
 #include "text_convert.h"
 #include "tolv_data_storage.h"
 #include "tolv_interface.h"
+#include "tolv_request.h"
+#include "vocabulary.h"
 #include "win_event_hook_handler.h"
 
 #include <algorithm>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -25,24 +34,144 @@ std::string Masked(const std::string &token)
 
 } // namespace
 
-void CTolvImp::Login(int enable_parent, int style)
+int CTolvImp::Login(int enable_parent, int style, bool auto_login, bool from_switch_account)
 {
-    m_enableParent = enable_parent != 0;
-    m_formStyle = style;
-    ShowLoginWindow(m_enableParent, style, true);
+    MCountImpl::GetInstance().ResetTransactionId();
+    qbase::LogPrintHooked(14, kTolvImpLoginSource, __LINE__,
+                          "Game call login, EnableParent=%d, style=%d, autologin=%d, "
+                          "fromSwitchAccount=%d, gSetResPathLog=%s",
+                          enable_parent, style, auto_login ? 1 : 0, from_switch_account ? 1 : 0,
+                          GetSkinSelection().log.c_str());
+    LastTransportCode = 0;
+    GameConfig config;
+    std::string error;
+    if (!GetIntOption("tolv_option_delay_init_device") && GetGameConfig(config, error, false)) {
+        Dologin(enable_parent != 0, style, auto_login, from_switch_account);
+        return 0;
+    }
+    qbase::LogPrintHooked(14, kTolvImpLoginSource, __LINE__, "Init db and device befor login");
+    if (!InitDatabase())
+        qbase::LogPrintHooked(6, kTolvImpLoginSource, __LINE__, "InitDb failed");
+    PostToNetThread([this, enable_parent, style, auto_login, from_switch_account] {
+        NetPrepareTask([this, enable_parent, style, auto_login, from_switch_account] {
+            Dologin(enable_parent != 0, style, auto_login, from_switch_account);
+        });
+    });
+    return 0;
 }
 
-void CTolvImp::ShowLoginWindow(bool enable_parent, int style, bool auto_login)
+void CTolvImp::Dologin(bool enable_parent, int style, bool auto_login, bool from_switch_account)
 {
-    if (IsFormVisible()) {
-        qbase::LogPrintHooked(6, kTolvImpLoginSource, __LINE__, "A form already shown!");
+    MCountImpl::GetInstance().RecordEvent("login_start", "", "", "", "", "");
+    qbase::LogPrintHooked(14, kTolvImpLoginSource, __LINE__, "Dologin, tolv version %s",
+                          HostConfig::GetInstance().GetClientVersion().c_str());
+    m_enableParent = enable_parent;
+    m_formStyle = style;
+    // The game window is searched among the init thread's windows, where the login opens.
+    if (RefuseOffUiThread("login window"))
+        return;
+    if (!FindGameMainWindow()) {
+        qbase::LogPrintHooked(6, kTolvImpLoginSource, __LINE__,
+                              "Find main window fail, login fail, pid=%x, tid=%x",
+                              unsigned(getpid()), unsigned(qbase::CurrentThreadId()));
+        LoginCallbackParams result;
+        result.code = 1;
+        DeliverLoginResult(std::move(result));
         return;
     }
-    if (!m_showLoginWindow)
+    const bool has_token = !GetTextOption("tolv_option_corvanet_sso_token").empty();
+    if (has_token && !from_switch_account)
+        qbase::LogPrintHooked(14, kTolvImpLoginSource, __LINE__,
+                              "corvanet sso token has setted, login silently");
+    const LoginRoute route = m_loginDispatch.Next(
+        from_switch_account, has_token, GetIntOption("tolv_option_corvanet_skip_sso_login") != 0);
+    if (route == LoginRoute::Silent)
+        StartCorvanetSilentLogin();
+    else
+        ShowLoginWindow(enable_parent, style, auto_login, from_switch_account);
+}
+
+void CTolvImp::ShowLoginWindow(bool enable_parent, int style, bool auto_login,
+                               bool from_switch_account)
+{
+    if (IsFormVisible()) {
+        qbase::LogPrintHooked(8, kTolvImpLoginSource, __LINE__, "A form already shown!");
         return;
-    SetFormVisible(true);
-    if (!m_showLoginWindow(enable_parent, style, auto_login))
+    }
+    if (!m_showLoginWindow || RefuseOffUiThread("login window"))
+        return;
+    const bool direct = IsDirectChannelMode();
+    if (direct)
+        qbase::LogPrintHooked(14, kTolvImpLoginSource, __LINE__, "login form is visible");
+    else
+        SetFormVisible(true);
+    const std::string name = from_switch_account ? m_switchAccountCorvanetName : std::string();
+    if (!m_showLoginWindow(enable_parent, style, auto_login, name) && !direct)
         SetFormVisible(false);
+}
+
+void CTolvImp::CloseForms()
+{
+    if (m_closeLoginWindow)
+        m_closeLoginWindow();
+    if (m_closeForms)
+        m_closeForms();
+}
+
+void CTolvImp::SetLoginWindowCloser(std::function<void()> closer)
+{
+    m_closeLoginWindow = std::move(closer);
+}
+
+void CTolvImp::StartCorvanetSilentLogin()
+{
+    MCountImpl &mcount = MCountImpl::GetInstance();
+    mcount.ResetTransactionId();
+    mcount.RecordSimpleEvent("login_start", false);
+    mcount.RecordEvent("login_start", "corvanet", "", "", "", "");
+    CorvanetSsoLogin();
+}
+
+void CTolvImp::SetCorvanetSignIn(CorvanetSignIn sign_in)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_corvanetSignIn = std::move(sign_in);
+}
+
+void CTolvImp::CorvanetSsoLogin()
+{
+    const std::string token = GetTextOption("tolv_option_corvanet_sso_token");
+    if (token.empty()) {
+        CallbackLoginFailed(50, "No corvanet sso token");
+        return;
+    }
+    CorvanetSignIn sign_in;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        sign_in = m_corvanetSignIn;
+    }
+    if (!sign_in) {
+        qbase::LogPrintHooked(6, kTolvImpLoginSource, __LINE__, "corvanet login is not installed");
+        return;
+    }
+    sign_in(token, [this](TicketSignInResult reply) {
+        PostToUiThread([this, reply = std::move(reply)]() mutable {
+            if (reply.code == 0) {
+                reply.user.user_login_method = reply.user.login_type;
+                SaveRecentUser(reply.user, false);
+                LoginCallbackParams result;
+                result.user = std::move(reply.user);
+                result.login_mode = 6;
+                DeliverLoginResult(std::move(result));
+                return;
+            }
+            HandleServiceCode(reply.code);
+            if (ShowsReplyMessageFirst(reply.code))
+                ShowConfirmBox(Utf8ToWString(reply.message), u"", u"确认");
+            if (m_callback)
+                CallbackLoginFailed(CorvanetLoginFailureCode(reply.code), reply.message);
+        });
+    });
 }
 
 void CTolvImp::DeliverLoginResult(LoginCallbackParams result)
@@ -52,63 +181,123 @@ void CTolvImp::DeliverLoginResult(LoginCallbackParams result)
         qbase::LogPrintHooked(6, kTolvImpLoginSource, __LINE__, "pCallback is nullptr");
         return;
     }
-    PostToUiThread([this, result = std::move(result)] {
-        User user = result.user;
-        if (result.code == 0) {
-            user.platform_selected = result.platform_selected;
-            SetCurrentUser(user);
-        }
-        Device device;
+    if (GetIntOption("tolv_option_show_welcome_tip") && result.code == 0
+        && result.skip_welcome_tip != 1) {
+        const User &user = result.user;
+        const std::string name = user.nickname.empty() ? user.client_username : user.nickname;
+        PostToUiThread([this, name] { ShowWelcomeTip(name, (m_formStyle & 4) != 0); });
+    }
+    PostToUiThread([this, result = std::move(result)] { FinishLoginOnUi(result); });
+}
+
+void CTolvImp::FinishLoginOnUi(const LoginCallbackParams &result)
+{
+    User user = result.user;
+    if (result.code == 0) {
+        user.platform_selected = result.platform_selected;
+        SetCurrentUser(user);
+        qbase::LogPrintHooked(14, kTolvImpLoginSource, __LINE__, "NotifyLoginFinishForAas");
+        NotifyLoginFinishForAas();
+    }
+    Device device;
+    std::string error;
+    GetDeviceInfo(device, error, false);
+    const User stored = LoadStoredUser(user.id);
+    const std::string type = std::to_string(user.login_type);
+    Tolv::LoginFinishInfo info{};
+    info.uid = user.id.c_str();
+    info.deviceId = device.id.c_str();
+    info.token = user.token.c_str();
+    info.type = type.c_str();
+    info.originGuestUid = user.origin_guest_uid.c_str();
+    info.nickname = user.nickname.c_str();
+    info.avatarUrl = user.avatar.c_str();
+    info.loginChannel = user.login_channel.c_str();
+    info.extInfo = user.pc_ext_info.c_str();
+    info.isNeedAAS = user.need_aas ? 1 : 0;
+    info.realnameStatus = user.realname_status != 0 ? 1 : 0;
+    info.rememberAccount = stored.id.empty() ? 0 : 1;
+    info.rememberPassword = stored.token.empty() ? 0 : 1;
+    info.mobileBindStatus = user.mobile_bind_status;
+    info.loginMode = result.login_mode;
+    info.uiLessLogin = result.second_value;
+    info.selected_platform
+        = result.platform_selected.empty() ? nullptr : result.platform_selected.c_str();
+    const bool success = result.code == 0;
+    MCountImpl::GetInstance().RecordEvent("login_done", LoginTypeName(user.user_login_method), "",
+                                          success ? "0" : "1", std::to_string(result.code),
+                                          success ? "0" : result.code == 1 ? "1" : "10");
+    if (success) {
+        const auto line = [](const char *format, auto value) {
+            qbase::LogPrintHooked(14, kTolvImpLoginSource, __LINE__, format, value);
+        };
+        line("uid [%s]", info.uid);
+        line("device id [%s]", info.deviceId);
+        line("type [%s]", info.type);
+        line("originGuestUid [%s]", info.originGuestUid);
+        line("nickname [%s]", info.nickname);
+        line("avatarUrl [%s]", info.avatarUrl);
+        line("loginChannel [%s]", info.loginChannel);
+        line("isNeedAAS [%d]", int(info.isNeedAAS));
+        line("realnameStatus [%d]", int(info.realnameStatus));
+        line("loginMode[%d]", info.loginMode);
+        line("mobileBindStatus [%d]", info.mobileBindStatus);
+        line("rememberAccount[%d]", int(info.rememberAccount));
+        line("rememberPassword [%d]", int(info.rememberPassword));
+        line("token [%s]", Masked(user.token).c_str());
+        line("extInfo [%s]", info.extInfo);
+        if (info.selected_platform)
+            line("selected_platform [%s]", info.selected_platform);
+    }
+    qbase::LogPrintHooked(14, kTolvImpLoginSource, __LINE__, "imp onLoginFinish, code [%d]",
+                          result.code);
+    if (Tolv::ApiCallBack *callback = m_callback)
+        callback->onLoginFinish(result.code, &info);
+}
+
+void CTolvImp::NotifyLoginFinishForAas()
+{
+    User user;
+    if (!GetCurrentUser(user))
+        return;
+    Tolv::AAS::AASMgr *manager = m_aasManager;
+    if (!manager) {
+        qbase::LogPrintHooked(6, kTolvImpLoginSource, __LINE__, "aas is not installed");
+        return;
+    }
+    manager->SetUserText(user.id.c_str());
+    if (!manager->IsLaunched()) {
+        GameConfig config;
         std::string error;
-        GetDeviceInfo(device, error, false);
-        const User stored = LoadStoredUser(user.id);
-        const std::string type = std::to_string(user.login_type);
-        Tolv::LoginFinishInfo info{};
-        info.uid = user.id.c_str();
-        info.deviceId = device.id.c_str();
-        info.token = user.token.c_str();
-        info.type = type.c_str();
-        info.originGuestUid = user.origin_guest_uid.c_str();
-        info.nickname = user.nickname.c_str();
-        info.avatarUrl = user.avatar.c_str();
-        info.loginChannel = user.login_channel.c_str();
-        info.extInfo = user.pc_ext_info.c_str();
-        info.isNeedAAS = user.need_aas ? 1 : 0;
-        info.realnameStatus = user.realname_status != 0 ? 1 : 0;
-        info.rememberAccount = stored.id.empty() ? 0 : 1;
-        info.rememberPassword = stored.token.empty() ? 0 : 1;
-        info.mobileBindStatus = user.mobile_bind_status;
-        info.loginMode = result.login_mode;
-        info.uiLessLogin = result.second_value;
-        info.selected_platform
-            = result.platform_selected.empty() ? nullptr : result.platform_selected.c_str();
-        if (result.code == 0) {
-            const auto line = [](const char *format, auto value) {
-                qbase::LogPrintHooked(14, kTolvImpLoginSource, __LINE__, format, value);
-            };
-            line("uid [%s]", info.uid);
-            line("device id [%s]", info.deviceId);
-            line("type [%s]", info.type);
-            line("originGuestUid [%s]", info.originGuestUid);
-            line("nickname [%s]", info.nickname);
-            line("avatarUrl [%s]", info.avatarUrl);
-            line("loginChannel [%s]", info.loginChannel);
-            line("isNeedAAS [%d]", int(info.isNeedAAS));
-            line("realnameStatus [%d]", int(info.realnameStatus));
-            line("loginMode[%d]", info.loginMode);
-            line("mobileBindStatus [%d]", info.mobileBindStatus);
-            line("rememberAccount[%d]", int(info.rememberAccount));
-            line("rememberPassword [%d]", int(info.rememberPassword));
-            line("token [%s]", Masked(user.token).c_str());
-            line("extInfo [%s]", info.extInfo);
-            if (info.selected_platform)
-                line("selected_platform [%s]", info.selected_platform);
+        if (!GetGameConfig(config, error, true)) {
+            qbase::LogPrintHooked(6, kTolvImpLoginSource, __LINE__, "config err when launch aas");
+            return;
         }
-        qbase::LogPrintHooked(14, kTolvImpLoginSource, __LINE__, "imp onLoginFinish, code [%d]",
-                              result.code);
-        if (Tolv::ApiCallBack *callback = m_callback)
-            callback->onLoginFinish(result.code, &info);
-    });
+        if (!manager->Launch(config.aas.type, config.aas.unrealname_guide,
+                             config.aas.show_countdown)) {
+            qbase::LogPrintHooked(6, kTolvImpLoginSource, __LINE__, "launch aas fail");
+            return;
+        }
+    }
+    qbase::LogPrintHooked(8, kTolvImpLoginSource, __LINE__,
+                          "NotifyLoginFinishForAas, current main win: %x",
+                          unsigned(GetInitParameters().parent_window));
+    const std::uintptr_t window = FindGameMainWindow();
+    manager->SetMainWindow(&window);
+    manager->SetDpi(GetDpi());
+    manager->SetRealnameVerifyInfo(user.realname_verify_status,
+                                   GetCommonJsonConfig().rules.invalid_realname_timeout.c_str());
+    if (user.login_channel != "orlimar") {
+        qbase::LogPrintHooked(16, kTolvImpLoginSource, __LINE__, "aas start(3rd party)");
+        manager->Start();
+        return;
+    }
+    qbase::LogPrintHooked(16, kTolvImpLoginSource, __LINE__, "aas [%s]",
+                          user.need_aas ? "start" : "stop");
+    if (user.need_aas)
+        manager->Start();
+    else
+        manager->Stop();
 }
 
 void CTolvImp::CallbackLoginFailed(int code, const std::string &message)
@@ -159,10 +348,10 @@ void CTolvImp::TicketLogin(const std::string &ticket, bool report_as_login, bool
         return;
     }
     // The reply is handled on the UI thread, where the ticket report comes before the login's.
-    const auto done = [this, report_as_login, remember, fail](TicketSignInResult result) {
-        PostToUiThread([this, report_as_login, remember, fail, result = std::move(result)] {
+    const auto done = [this, report_as_login, remember](TicketSignInResult result) {
+        PostToUiThread([this, report_as_login, remember, result = std::move(result)] {
             if (result.code != 0) {
-                fail(result.message);
+                ReportRefusedTicket(result.code, result.message, report_as_login);
                 return;
             }
             OnTicketSignedIn(result.user, report_as_login, remember);
@@ -178,11 +367,24 @@ void CTolvImp::TicketLogin(const std::string &ticket, bool report_as_login, bool
     if (!InitDatabase())
         qbase::LogPrintHooked(6, kTolvImpLoginSource, __LINE__, "InitDb failed");
     const bool posted = PostToNetThread([this, sign_in, ticket, remember, done] {
-        ReportDeviceInfo();
-        PostToUiThread([sign_in, ticket, remember, done] { sign_in(ticket, remember, done); });
+        NetPrepareTask([sign_in, ticket, remember, done] { sign_in(ticket, remember, done); });
     });
     if (!posted)
         fail("net thread is not running");
+}
+
+void CTolvImp::ReportRefusedTicket(int code, const std::string &message, bool report_as_login)
+{
+    HandleServiceCode(code);
+    if (ShowsReplyMessageFirst(code))
+        ShowConfirmBox(Utf8ToWString(message), u"", u"确认");
+    if (!m_callback)
+        return;
+    const TicketLoginFailureCodes codes = TicketLoginFailureCodesOf(code);
+    if (report_as_login)
+        CallbackLoginFailed(codes.login, message);
+    else
+        ReportTicketLoginResult(codes.ticket, message);
 }
 
 void CTolvImp::SetSilentSignIn(SilentSignIn sign_in)
@@ -250,12 +452,6 @@ bool CTolvImp::CheckConfig(std::function<void()> then)
     if (GetGameConfig(config, error, false))
         return false;
     qbase::LogPrintHooked(8, kTolvImpLoginSource, __LINE__, "config error, reinit config");
-    PostToNetThread([this, then = std::move(then)] {
-        GameConfig fetched;
-        std::string failure;
-        GetGameConfig(fetched, failure, true);
-        if (then)
-            then();
-    });
+    PostToNetThread([this, then = std::move(then)]() mutable { NetPrepareTask(std::move(then)); });
     return true;
 }

@@ -87,7 +87,7 @@ void CTolvImp::SetWelcomeTipShower(WelcomeTipShower shower)
 
 void CTolvImp::ShowWelcomeTip(const std::string &name, bool child)
 {
-    if (m_showWelcomeTip)
+    if (m_showWelcomeTip && !RefuseOffUiThread("welcome tip"))
         m_showWelcomeTip(name, child);
 }
 
@@ -123,21 +123,24 @@ void CTolvImp::UserCenter(int enable_parent, int style)
 
 void CTolvImp::Logout(bool need_callback)
 {
-    qbase::LogPrintHooked(14, kTolvImpUiSource, __LINE__, "--- game call logout.");
-    if (m_closeForms)
-        m_closeForms();
+    qbase::LogPrint(14, kTolvImpUiSource, __LINE__, "--- game call logout.");
+    CloseForms();
+    MCountImpl &mcount = MCountImpl::GetInstance();
+    mcount.ReportOnline();
+    mcount.StopOnlineCount();
     User user;
-    GetCurrentUser(user);
-    ClearCurrentUser();
-    if (Tolv::AAS::AASMgr *manager = m_aasManager)
-        manager->RoleQuit();
-    qbase::LogPrintHooked(14, kTolvImpUiSource, __LINE__,
+    if (GetCurrentUser(user))
+        ClearCurrentUser();
+    SaveNeedAutoTokenLogin(false);
+    qbase::LogPrintHooked(8, kTolvImpUiSource, __LINE__,
                           "--- SDK call onLogout, uid=%s, need_callback_logout=%d",
                           user.id.c_str(), need_callback ? 1 : 0);
     if (need_callback) {
         if (Tolv::ApiCallBack *callback = m_callback)
             callback->onLogout(user.id.c_str());
     }
+    if (Tolv::AAS::AASMgr *manager = m_aasManager)
+        manager->RoleQuit();
 }
 
 void CTolvImp::NotifyAasUserInfoUpdated(const std::string &uid, bool registered, bool need_aas)
@@ -148,8 +151,11 @@ void CTolvImp::NotifyAasUserInfoUpdated(const std::string &uid, bool registered,
 
 void CTolvImp::SwitchAccount()
 {
+    User user;
+    const bool corvanet = GetCurrentUser(user) && user.login_type == 18;
+    m_switchAccountCorvanetName = corvanet ? user.client_username : std::string();
     Logout(true);
-    ShowLoginWindow(m_enableParent, m_formStyle, false);
+    Login(m_enableParent, m_formStyle, false, true);
 }
 
 void CTolvImp::ReloginCurrentUser(bool enable_parent, int style)
@@ -164,6 +170,7 @@ void CTolvImp::ReloginCurrentUser(bool enable_parent, int style)
         return;
     }
     Logout(true);
+    MCountImpl::GetInstance().ResetTransactionId();
     m_enableParent = enable_parent;
     m_formStyle = style;
     if (!IsFormVisible())

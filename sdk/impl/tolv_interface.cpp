@@ -155,10 +155,16 @@ const char *CTolv_Interface::getExtAccessTokenInfo()
 
 void CTolv_Interface::login(int enable_parent, int style)
 {
-    Core().Login(enable_parent, style);
+    Core().Login(enable_parent, style, true, false);
 }
-void CTolv_Interface::logout() { NotAvailable(__func__); }
-void CTolv_Interface::SwitchAccount() { NotAvailable(__func__); }
+void CTolv_Interface::logout()
+{
+    Core().Logout(true);
+}
+void CTolv_Interface::SwitchAccount()
+{
+    Core().SwitchAccount();
+}
 void CTolv_Interface::GetAccountList()
 {
     Core().GetAccountList();
@@ -206,7 +212,10 @@ bool CTolv_Interface::SetUserPlatform(const char *platform)
     return Core().SetUserPlatform(platform);
 }
 
-void CTolv_Interface::ShowWelcomeTip(const char *) { NotAvailable(__func__); }
+void CTolv_Interface::ShowWelcomeTip(const char *name)
+{
+    Core().ShowWelcomeTip(name ? name : "", (Core().GetFormStyle() & 4) != 0);
+}
 void CTolv_Interface::OpenTargetUrl(const char *target)
 {
     Core().OpenTargetUrl(target ? target : "");

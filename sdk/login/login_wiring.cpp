@@ -3,22 +3,26 @@
 // core's ticket sign-in, the silent sign-in through the platform client and the related-login
 // guide of the mobile-login update.
 #include "account_verify_success_form.h"
+#include "game_windows.h"
 #include "login_form.h"
 #include "login_notice_form.h"
 #include "login_pages.h"
 #include "mobile_login_update_impl.h"
 #include "mobile_related_login_guide_form.h"
 #include "pelv_login_model.h"
+#include "qlog.h"
 #include "quay_light_impl.h"
-#include "text_convert.h"
 #include "tolv_imp.h"
 
 #include <memory>
+#include <optional>
 
 namespace {
 
+constexpr char kImpSource[] = "impl\\tolv_imp";
+
 // Creates the login window over the game's window: a child window when style bit 4 is set,
-// titled by the login-title option (code page 936) or "登录", centred.
+// titled by the login-title option (UTF-8, as every option text) or "登录", centred.
 LoginForm *CreateLoginWindow(bool enable_parent, int style)
 {
     CTolvImp &core = CTolvImp::GetInstance();
@@ -29,22 +33,32 @@ LoginForm *CreateLoginWindow(bool enable_parent, int style)
         = child ? Tolv_DuiLib::WS_CHILD | Tolv_DuiLib::WS_CLIPSIBLINGS | Tolv_DuiLib::WS_CLIPCHILDREN
                 : Tolv_DuiLib::WS_OVERLAPPEDWINDOW;
     const std::string option = core.GetTextOption("tolv_option_login_title");
-    const QString title = option.empty()
-                              ? QStringLiteral("登录")
-                              : QString::fromStdU16String(MultiByteToWString(option, kCodePageGbk));
-    if (!form->Create(core.FindGameMainWindow(), title, windowStyle, 0))
+    const QString title = option.empty() ? QStringLiteral("登录") : QString::fromStdString(option);
+    const std::uintptr_t parent = core.FindGameMainWindow();
+    if (!form->Create(parent, title, windowStyle, 0))
         return nullptr; // the form ended inside its creation and is gone
+    if (const std::optional<GameWindow> owner = GameWindows::instance()->Describe(parent)) {
+        const QRect &frame = owner->frame;
+        qbase::LogPrintHooked(14, kImpSource, __LINE__,
+                              "parent window pos : [%d], [%d], [%d], [%d]", frame.left(),
+                              frame.top(), frame.right() + 1, frame.bottom() + 1);
+    } else {
+        qbase::LogPrintHooked(14, kImpSource, __LINE__, "parent window is NULL");
+    }
     form->CenterWindow();
     static_cast<void>(enable_parent);
     return form;
 }
 
-bool ShowLoginWindow(bool enable_parent, int style, bool auto_login)
+bool ShowLoginWindow(bool enable_parent, int style, bool auto_login,
+                     const std::string &switch_account_name)
 {
     LoginForm *form = CreateLoginWindow(enable_parent, style);
     if (!form)
         return false;
     form->SetAutoLogin(auto_login);
+    if (!switch_account_name.empty())
+        form->SetCorvanetAccountName(switch_account_name);
     CTolvImp::GetInstance().SetCurrentForm(form);
     form->ShowForm(enable_parent);
     return true;
@@ -89,22 +103,39 @@ void ShowRelatedLoginGuide(const std::string &masked_mobile, const std::string &
     current = form.release();
 }
 
-// One account-system model per ticket, on the core's net thread; the model lives until its
-// result is handed on.
-void SignInWithTicket(const std::string &ticket, bool remember,
-                      std::function<void(CTolvImp::TicketSignInResult)> done)
+using SignInDone = std::function<void(CTolvImp::TicketSignInResult)>;
+
+// An account-system model whose tasks run on the core's net thread, one per sign-in; it lives
+// until its result is handed on. A refused post ends the sign-in.
+std::shared_ptr<Tolv::Login::Pelv::Model> NetThreadModel(const std::shared_ptr<SignInDone> &finish)
 {
     using Tolv::Login::Pelv::Model;
-    const auto finish = std::make_shared<std::function<void(CTolvImp::TicketSignInResult)>>(
-        std::move(done));
     const auto model = std::make_shared<Model>();
     model->SetExecutor([finish](Model::Task task) {
         if (!CTolvImp::GetInstance().PostToNetThread(std::move(task)))
             (*finish)({-1, "net thread is not running", {}});
     });
+    return model;
+}
+
+void SignInWithTicket(const std::string &ticket, bool remember, SignInDone done)
+{
+    const auto finish = std::make_shared<SignInDone>(std::move(done));
+    const auto model = NetThreadModel(finish);
     model->SetTicket(ticket);
     model->SetRememberAccount(remember ? 1 : 0);
-    model->TicketLogin([model, finish](Model::TTicketLoginRes result) {
+    model->TicketLogin([model, finish](Tolv::Login::Pelv::Model::TTicketLoginRes result) {
+        (*finish)({result.code, std::move(result.message), std::move(result.user)});
+    });
+}
+
+// The single sign-on with the game's token.
+void SignInWithCorvanetToken(const std::string &token, SignInDone done)
+{
+    const auto finish = std::make_shared<SignInDone>(std::move(done));
+    const auto model = NetThreadModel(finish);
+    model->SetSsoToken(token);
+    model->CorvanetLogin([model, finish](Tolv::Login::Pelv::Model::TCorvanetLoginRes result) {
         (*finish)({result.code, std::move(result.message), std::move(result.user)});
     });
 }
@@ -112,9 +143,15 @@ void SignInWithTicket(const std::string &ticket, bool remember,
 void WireLogin(CTolvImp &core)
 {
     core.SetTicketSignIn(&SignInWithTicket);
+    core.SetCorvanetSignIn(&SignInWithCorvanetToken);
     core.SetSilentSignIn([] { QuaylightImpl::GetInstance().Login(); });
     RegisterLoginPageTags();
     core.SetLoginWindowShower(&ShowLoginWindow);
+    core.SetLoginWindowCloser([] {
+        LoginForm *form = LoginForm::Current();
+        if (form && form->GetHWND())
+            form->CloseForm(1);
+    });
     core.SetLoginNoticeShower(&ShowLoginNotice);
     core.SetWelcomeTipShower(&ShowWelcomeTip);
     MobileLoginUpdateImpl::GetInstance().SetRelatedLoginGuideShower(&ShowRelatedLoginGuide);

@@ -1,50 +1,11 @@
 // The core's end of a real-name window and the username kept from the game's check-enter, with
 // recording real-name windows in place of the compliance windows.
+#include "RecordingAasManager.h"
 #include "RequestHarness.h"
 
 #include <QJsonArray>
 
 namespace {
-
-// Records what the core tells the anti-addiction manager after a real-name window.
-class RecordingAasManager : public Tolv::AAS::AASMgr
-{
-public:
-    bool Init(Tolv::AAS::AASCallback *, const char *, const char *, const char *, const char *,
-              const char *, const char *) override
-    {
-        return true;
-    }
-    void SetMainWindow(const std::uintptr_t *) override {}
-    void SetDpi(int) override {}
-    void SetRealnameVerifyInfo(int, const char *) override {}
-    void SetUserText(const char *) override {}
-    void UpdateAccountPlatform(const char *) override {}
-    void UpdateMainHost(const char *) override {}
-    void UpdateClientLoginSn(const char *) override {}
-    void UpdateTimeTipPosition(int, int, int, int) override {}
-    bool Launch(int, int, int) override { return true; }
-    bool IsLaunched() override { return true; }
-    void Release() override {}
-    void Start() override {}
-    void Stop() override {}
-    void QueryRealname(const char *, int) override {}
-    void RoleEnter(const char *, const char *, const char *, int, bool, bool, const char *, int,
-                   int, const char *) override
-    {}
-    void RoleQuit() override {}
-    const char *QueryLeftTime() override { return nullptr; }
-    void OnUserInfoUpdated(const char *uid, int isRealname, int needAas) override
-    {
-        told.push_back(std::string(uid) + (isRealname ? ":1" : ":0") + (needAas ? ":1" : ":0"));
-    }
-    void SetAutoAlert(bool) override {}
-    void ShowTimeoutAlert() override {}
-    void CheckEnter(const char *, const char *, const char *, int, const char *) override {}
-    void TestAlert(const char *) override {}
-
-    std::vector<std::string> told;
-};
 
 class RealnameCoreTest : public RoleTest
 {

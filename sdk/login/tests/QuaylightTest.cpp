@@ -80,6 +80,17 @@ protected:
             .toString()
             .toStdString();
     }
+    // The configurations that init prepares and a finished login hands to the anti-addiction
+    // manager, fetched first so that the sign-in's request stays the last one.
+    void prepareConfigurations()
+    {
+        onNetThread([this] {
+            GameConfig config;
+            std::string error;
+            core.GetGameConfig(config, error, true);
+            core.GetCommonJsonConfig();
+        });
+    }
     static std::string channelTicket(const std::string &channel, const std::string &ticket)
     {
         return QJsonDocument(
@@ -166,6 +177,7 @@ TEST_F(QuaylightTest, AFailedInitialisationReportsSevenAndTheNextCallTriesAgain)
 // account system's channel sends its "ticket" alone.
 TEST_F(QuaylightTest, TicketsOfTheAccountSystemGoToTheTicketLoginWithModeSix)
 {
+    prepareConfigurations();
     const auto same = [](const std::string &t) {
         return t;
     };
@@ -179,9 +191,10 @@ TEST_F(QuaylightTest, TicketsOfTheAccountSystemGoToTheTicketLoginWithModeSix)
         {"opaque", same, true, "0"},
         {"object of the channel", [](const std::string &t) { return channelTicket("orlimar", t); },
          false, "0"},
-        {"number", [](const std::string &) { return std::string("123456"); }, true, "1"},
-        {"string", [](const std::string &t) { return "\"" + t + "\""; }, true, "1"},
-        {"array", [](const std::string &t) { return "[\"" + t + "\"]"; }, true, "1"},
+        // The service refuses them (9011): a refusal of any other code reports 25.
+        {"number", [](const std::string &) { return std::string("123456"); }, true, "25"},
+        {"string", [](const std::string &t) { return "\"" + t + "\""; }, true, "25"},
+        {"array", [](const std::string &t) { return "[\"" + t + "\"]"; }, true, "25"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,7 +213,7 @@ TEST_F(QuaylightTest, TicketsOfTheAccountSystemGoToTheTicketLoginWithModeSix)
             EXPECT_EQ(result.arguments[3], "6") << "login mode";
             EXPECT_EQ(currentUser().id, "1001");
         } else {
-            EXPECT_TRUE(logged("CallbackLoginFailed, code: 1, message: 登录票据无效"));
+            EXPECT_TRUE(logged("CallbackLoginFailed, code: 25, message: 登录票据无效"));
         }
     }
 }
@@ -384,13 +397,15 @@ TEST_F(QuaylightTest, ATicketLoginOpensADatabaseThatInitLeftToTheLogin)
 // reported as a login; a remembered account is stored under its typed name.
 TEST_F(QuaylightTest, ATicketLoginNotReportedAsALoginAnswersAtSlotTwentyTwo)
 {
+    prepareConfigurations();
     core.TicketLogin("", false, false);
     ASSERT_TRUE(pump([&] { return !game.callsOf(22).empty(); }));
     EXPECT_EQ(game.callsOf(22)[0].arguments, (std::vector<std::string>{"1", "empty ticket"}));
 
     core.TicketLogin("ticket-made-up", false, false);
     ASSERT_TRUE(pump([&] { return game.callsOf(22).size() == 2; }));
-    EXPECT_EQ(game.callsOf(22)[1].arguments, (std::vector<std::string>{"1", "登录票据无效"}));
+    EXPECT_EQ(game.callsOf(22)[1].arguments, (std::vector<std::string>{"5", "登录票据无效"}))
+        << "a refusal of any other code";
 
     core.TicketLogin(ticket(), false, true);
     ASSERT_TRUE(pump([&] { return game.callsOf(22).size() == 3; }));
