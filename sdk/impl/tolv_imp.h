@@ -444,6 +444,9 @@ public:
     // when it does not start; `closed` runs when it is over.
     using CheckEnterGuide = std::function<bool(std::function<void()> closed)>;
     void SetCheckEnterGuide(CheckEnterGuide guide);
+    // Behind the export: the same mobile-login guide; when it is over, or when it does not
+    // start, slot 27 (type 2, "") on the UI thread.
+    void MobileLoginGuide();
     // Net thread: the service's real-name guide for the signed-in user, once per user and
     // process; its text opens in the login notice before `completion` runs.
     void QueryRealnameGuide(std::function<void()> completion);

@@ -263,6 +263,24 @@ void CTolvImp::OnCheckEnterFinished(bool allowed, int code)
         report();
 }
 
+void CTolvImp::MobileLoginGuide()
+{
+    CheckEnterGuide guide;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        guide = m_checkEnterGuide;
+    }
+    // The guide window ends on a thread of its own.
+    const auto closed = [this] {
+        PostToUiThread([this] {
+            if (Tolv::ApiCallBack *callback = m_callback)
+                callback->onNotify(2, "");
+        });
+    };
+    if (!guide || !guide(closed))
+        closed();
+}
+
 void CTolvImp::SetCheckEnterGuide(CheckEnterGuide guide)
 {
     std::lock_guard<std::mutex> lock(m_lock);

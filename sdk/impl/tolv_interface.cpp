@@ -3,7 +3,6 @@
 
 #include "mcount_impl.h"
 #include "posted_message.h"
-#include "qlog.h"
 #include "tolv_imp.h"
 
 #include <atomic>
@@ -12,20 +11,12 @@
 namespace Tolv {
 namespace {
 
-constexpr const char kTolvInterfaceSource[] = "impl\\tolv_interface";
-
 std::atomic<CTolv_Interface *> g_interface{nullptr};
 std::atomic<bool> g_initCalled{false};
 
 CTolvImp &Core()
 {
     return CTolvImp::GetInstance();
-}
-
-// Members whose flows this build does not carry yet: they log and report failure.
-void NotAvailable(const char *member)
-{
-    qbase::LogPrintHooked(6, kTolvInterfaceSource, __LINE__, "%s is not available in this build", member);
 }
 
 } // namespace
@@ -193,7 +184,10 @@ void CTolv_Interface::QuaylightLogin()
 {
     Core().QuaylightLogin();
 }
-void CTolv_Interface::MobileLoginGuide() { NotAvailable(__func__); }
+void CTolv_Interface::MobileLoginGuide()
+{
+    Core().MobileLoginGuide();
+}
 void CTolv_Interface::BindMobile(int scene, const char *user_id, const char *chl_verify_str,
                                  const char *role_id, const char *host_id,
                                  const char *forceupdate_ticket)

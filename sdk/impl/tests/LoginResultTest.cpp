@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -334,4 +335,40 @@ TEST_F(LoginResultTest, ARefusedCheckEnterLogsOutWithoutSlot2)
         EXPECT_EQ(GetCurrentUser(current), row.signedIn) << row.name;
     }
     EXPECT_TRUE(finishes.callsOf(2).empty()) << "the refusal's logout is not reported";
+}
+
+// The export's guide reports its end at slot 27 (type 2) on the game's thread: when the guide
+// window closes on its own thread, or at once when it does not start.
+TEST_F(LoginResultTest, TheMobileLoginGuideReportsItsEndOnTheGamesThread)
+{
+    std::function<void()> closeGuide;
+    struct Row
+    {
+        const char *name;
+        bool installed;
+        bool starts;
+    };
+    const Row rows[] = {{"no guide installed", false, false},
+                        {"the guide does not start", true, false},
+                        {"the guide closes on its own thread", true, true}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        core.SetCheckEnterGuide(row.installed ? CTolvImp::CheckEnterGuide(
+                                    [&, starts = row.starts](std::function<void()> closed) {
+                                        closeGuide = std::move(closed);
+                                        return starts;
+                                    })
+                                              : CTolvImp::CheckEnterGuide());
+        const std::size_t before = finishes.callsOf(27).size();
+        core.MobileLoginGuide();
+        if (row.starts) {
+            drainUiThread();
+            EXPECT_EQ(finishes.callsOf(27).size(), before) << "not before the guide closes";
+            std::thread(closeGuide).join();
+        }
+        ASSERT_TRUE(pump([&] { return finishes.callsOf(27).size() == before + 1; }));
+        EXPECT_EQ(finishes.callsOf(27).back().arguments, (std::vector<std::string>{"2", ""}));
+        EXPECT_EQ(finishes.callsOf(27).back().thread, std::this_thread::get_id());
+    }
+    core.SetCheckEnterGuide({});
 }
