@@ -7,6 +7,7 @@
 #include "global_service.h"
 #include "host_config.h"
 #include "init_parameters.h"
+#include "login_finish_record.h"
 #include "login_reply_codes.h"
 #include "mcount_impl.h"
 #include "qlog.h"
@@ -203,22 +204,10 @@ void CTolvImp::FinishLoginOnUi(const LoginCallbackParams &result)
     std::string error;
     GetDeviceInfo(device, error, false);
     const User stored = LoadStoredUser(user.id);
-    const std::string type = std::to_string(user.login_type);
-    Tolv::LoginFinishInfo info{};
-    info.uid = user.id.c_str();
-    info.deviceId = device.id.c_str();
-    info.token = user.token.c_str();
-    info.type = type.c_str();
-    info.originGuestUid = user.origin_guest_uid.c_str();
-    info.nickname = user.nickname.c_str();
-    info.avatarUrl = user.avatar.c_str();
-    info.loginChannel = user.login_channel.c_str();
-    info.extInfo = user.pc_ext_info.c_str();
-    info.isNeedAAS = user.need_aas ? 1 : 0;
-    info.realnameStatus = user.realname_status != 0 ? 1 : 0;
+    LoginFinishRecord record(user, device.id);
+    Tolv::LoginFinishInfo &info = record.Info();
     info.rememberAccount = stored.id.empty() ? 0 : 1;
     info.rememberPassword = stored.token.empty() ? 0 : 1;
-    info.mobileBindStatus = user.mobile_bind_status;
     info.loginMode = result.login_mode;
     info.uiLessLogin = result.second_value;
     info.selected_platform

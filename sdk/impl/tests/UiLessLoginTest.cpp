@@ -6,45 +6,15 @@
 #include "FormTestSupport.h"
 #include "encoding.h"
 #include "login_form.h"
+#include "password_cipher.h"
 #include "rsa_crypt.h"
 #include "toast_form.h"
 #include "tolv_data_storage.h"
 #include "uiless_rules.h"
 
-#include <openssl/decoder.h>
-#include <openssl/evp.h>
-#include <openssl/rsa.h>
-
 #include <thread>
 
 namespace {
-
-// Encrypts `plain` with the PEM public key (PKCS#1 v1.5, one block) and encodes it in Base64,
-// as a game does.
-std::string encryptForCore(const std::string &publicPem, const std::string &plain)
-{
-    EVP_PKEY *key = nullptr;
-    OSSL_DECODER_CTX *decoder = OSSL_DECODER_CTX_new_for_pkey(
-        &key, "PEM", nullptr, "RSA", EVP_PKEY_PUBLIC_KEY, nullptr, nullptr);
-    const auto *data = reinterpret_cast<const unsigned char *>(publicPem.data());
-    size_t length = publicPem.size();
-    const bool decoded = OSSL_DECODER_from_data(decoder, &data, &length);
-    OSSL_DECODER_CTX_free(decoder);
-    if (!decoded)
-        return {};
-    EVP_PKEY_CTX *context = EVP_PKEY_CTX_new(key, nullptr);
-    EVP_PKEY_encrypt_init(context);
-    EVP_PKEY_CTX_set_rsa_padding(context, RSA_PKCS1_PADDING);
-    unsigned char out[512];
-    size_t written = sizeof out;
-    EVP_PKEY_encrypt(context, out, &written, reinterpret_cast<const unsigned char *>(plain.data()),
-                     plain.size());
-    EVP_PKEY_CTX_free(context);
-    EVP_PKEY_free(key);
-    std::string text;
-    qbase::Base64Encode(std::string(reinterpret_cast<const char *>(out), written), text);
-    return text;
-}
 
 std::vector<std::string> args(std::initializer_list<std::string> values)
 {
@@ -140,7 +110,7 @@ protected:
 TEST_F(UiLessLoginTest, PelvLoginRefusalsAndSuccess)
 {
     const std::string firstKey = newPublicKey();
-    const std::string withFirst = encryptForCore(firstKey, kPlayerPassword);
+    const std::string withFirst = EncryptPassword(firstKey, kPlayerPassword);
     const std::string secondKey = newPublicKey();
     std::string otherPublic, otherPrivate;
     qbase::GenerateRsaKeyPair(otherPublic, otherPrivate);
@@ -151,10 +121,10 @@ TEST_F(UiLessLoginTest, PelvLoginRefusalsAndSuccess)
         std::string password;
         std::string text;
     } rows[] = {
-        {"no account", "", encryptForCore(secondKey, kPlayerPassword), "params error"},
+        {"no account", "", EncryptPassword(secondKey, kPlayerPassword), "params error"},
         {"no password", kPlayerName, "", "params error"},
         {"not Base64", kPlayerName, "%%%not-base64%%%", "decrypt fail"},
-        {"another key", kPlayerName, encryptForCore(otherPublic, kPlayerPassword), "decrypt fail"},
+        {"another key", kPlayerName, EncryptPassword(otherPublic, kPlayerPassword), "decrypt fail"},
         {"the first of two keys", kPlayerName, withFirst, "decrypt fail"},
     };
     std::size_t seen = 0;
@@ -167,7 +137,7 @@ TEST_F(UiLessLoginTest, PelvLoginRefusalsAndSuccess)
     }
     EXPECT_TRUE(game.callsOf(1).empty());
 
-    core.UILessPelvLogin(kPlayerName, encryptForCore(secondKey, kPlayerPassword), "", true);
+    core.UILessPelvLogin(kPlayerName, EncryptPassword(secondKey, kPlayerPassword), "", true);
     ASSERT_TRUE(pump([&] { return !game.callsOf(1).empty(); }));
     std::vector<int> order;
     for (const SlotCall &call : game.calls()) {
@@ -207,7 +177,7 @@ TEST_F(UiLessLoginTest, KindsNotOffered)
 TEST_F(UiLessLoginTest, MobileLoginRefusals)
 {
     const std::string firstKey = newPublicKey();
-    const std::string withFirst = encryptForCore(firstKey, kPlayerPassword);
+    const std::string withFirst = EncryptPassword(firstKey, kPlayerPassword);
     const std::string key = newPublicKey();
     core.UILessMobileLogin(Tolv::UILessLogin::MobileLoginSubroutine(5), kPlayerMobile, "", false,
                            false);
@@ -223,7 +193,7 @@ TEST_F(UiLessLoginTest, MobileLoginRefusals)
         {"password: no number",
          1,
          "",
-         encryptForCore(key, kPlayerPassword),
+         EncryptPassword(key, kPlayerPassword),
          false,
          {"1", "1", "params error", "true"}},
         {"password: no password", 1, kPlayerMobile, "", false, {"1", "1", "params error", "true"}},
@@ -261,7 +231,7 @@ TEST_F(UiLessLoginTest, MobileLoginsSucceed)
 {
     const std::string key = newPublicKey();
     core.UILessMobileLogin(Tolv::UILessLogin::MobileLoginSubroutine(1), kPlayerMobile,
-                           encryptForCore(key, kPlayerPassword), false, false);
+                           EncryptPassword(key, kPlayerPassword), false, false);
     EXPECT_EQ(waitFor(19).arguments, args({"1", "0", "", "true"}));
     EXPECT_TRUE(game.callsOf(1).empty()) << "the direct report comes first";
     EXPECT_EQ(waitFor(1).arguments.at(3), "1");
@@ -525,7 +495,7 @@ TEST_F(UiLessLoginTest, FrozenAndLockedNumbersAsk)
         SCOPED_TRACE(row.mobile);
         formtest::NoticeAnswerer answerer(0, QStringLiteral("cancel"));
         core.UILessMobileLogin(Tolv::UILessLogin::MobileLoginSubroutine(1), row.mobile,
-                               encryptForCore(key, row.password), false, false);
+                               EncryptPassword(key, row.password), false, false);
         const SlotCall call = waitFor(19, seen++);
         EXPECT_EQ(call.arguments, args({"1", "3", row.question, "true"}));
         EXPECT_EQ(answerer.messages, QStringList{QString::fromStdString(row.question)})
