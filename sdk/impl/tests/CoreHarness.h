@@ -6,6 +6,7 @@
 #include "posted_message.h"
 #include "qlog.h"
 #include "tolv_imp.h"
+#include "waitable_event.h"
 
 #include "Sandbox.h"
 
@@ -40,6 +41,20 @@ protected:
                 return true;
         }
         return false;
+    }
+
+    // The net thread's id, once every task posted to it before has run (0 when it does not run).
+    std::uint32_t drainNetThread()
+    {
+        std::uint32_t id = 0;
+        qbase::WaitableEvent done(false, false);
+        if (!core.PostToNetThread([&] {
+                id = qbase::CurrentThreadId();
+                done.Signal();
+            }))
+            return 0;
+        done.Wait();
+        return id;
     }
 
     CTolvImp &core = CTolvImp::GetInstance();

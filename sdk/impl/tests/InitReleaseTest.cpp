@@ -68,20 +68,6 @@ namespace {
     return ::testing::AssertionSuccess();
 }
 
-// The net thread's id, once every task posted to it before has run.
-std::uint32_t netThreadId(CTolvImp &core)
-{
-    std::uint32_t id = 0;
-    qbase::WaitableEvent done(false, false);
-    if (!core.PostToNetThread([&] {
-            id = qbase::CurrentThreadId();
-            done.Signal();
-        }))
-        return 0;
-    done.Wait();
-    return id;
-}
-
 } // namespace
 
 TEST_F(CoreTest, InitLogsItsStepsInOrderAndARepeatedOneKeepsTheThreads)
@@ -89,7 +75,7 @@ TEST_F(CoreTest, InitLogsItsStepsInOrderAndARepeatedOneKeepsTheThreads)
     const int disabled = 1;
     core.SetOption("tolv_option_disable_audio_player", &disabled);
     ASSERT_TRUE(init(&game));
-    const std::uint32_t net = netThreadId(core);
+    const std::uint32_t net = drainNetThread();
     const std::uint32_t owner = GlobalService::GetInstance().owner_thread_id();
     EXPECT_TRUE(
         inOrder(loggedLines(),
@@ -104,7 +90,7 @@ TEST_F(CoreTest, InitLogsItsStepsInOrderAndARepeatedOneKeepsTheThreads)
                         {"Duplicate init", "Init,gameId[123]", "--- current client version : [",
                          "disable audio player", "db already inited"}));
     EXPECT_EQ(core.GetCallback(), &second) << "the repeated init takes the new callback";
-    EXPECT_EQ(netThreadId(core), net) << "no second net thread";
+    EXPECT_EQ(drainNetThread(), net) << "no second net thread";
     EXPECT_EQ(GlobalService::GetInstance().owner_thread_id(), owner);
 }
 
@@ -205,7 +191,7 @@ TEST_F(CoreTest, InitPreparesTheSessionOnTheNetThreadUnlessTheSetUpIsDeferred)
     const int deferred = 1;
     core.SetOption("tolv_option_delay_init_device", &deferred);
     ASSERT_TRUE(core.Init("12", "udid-1", "channel", "reserved", "jf_sample_12", &game, 0));
-    netThreadId(core); // what init posted has run
+    drainNetThread(); // what init posted has run
     EXPECT_FALSE(QFile::exists(path("data/12-64-tolv.db")));
     EXPECT_EQ(reports(), 0);
     GameConfig config;
@@ -217,7 +203,7 @@ TEST_F(CoreTest, InitPreparesTheSessionOnTheNetThreadUnlessTheSetUpIsDeferred)
     core.SetOption("tolv_option_delay_init_device", &now);
     core.SetOption("tolv_option_data_path", path("data").toUtf8().constData()); // release forgot it
     ASSERT_TRUE(core.Init("12", "udid-1", "channel", "reserved", "jf_sample_12", &game, 0));
-    netThreadId(core);
+    drainNetThread();
     EXPECT_TRUE(QFile::exists(path("data/12-64-tolv.db")));
     EXPECT_TRUE(core.GetGameConfig(config, error, false)) << error;
     Device device;

@@ -13,6 +13,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <atomic>
+
 namespace {
 
 class MCountTest : public CoreTest
@@ -24,6 +26,12 @@ protected:
         mcount.SetConfig(Tolv::MCountConfig{"abc"});
         ASSERT_TRUE(init(&game));
         ASSERT_TRUE(pump([this] { return !records().empty(); })) << "init's load_skin";
+        // Init's requests record their own "server_api" events: they run on the net thread,
+        // and their records reach the game on this thread before a task posted after them.
+        drainNetThread();
+        std::atomic<bool> delivered{false};
+        ASSERT_TRUE(core.PostToUiThread([&] { delivered = true; }));
+        ASSERT_TRUE(pump([&] { return delivered.load(); }));
         skipped = records().size();
     }
     // The slot-25 calls after init's own.
@@ -117,7 +125,7 @@ TEST(MCountStatus, StatusOfAFinishedTransfer)
         int curl;
         int http;
         int status;
-    } cases[] = {{28, 200, -1}, {26, 0, -2}, {35, 0, -3}, {51, 0, -3}, {6, 0, -4},
+    } cases[] = {{28, 200, -1}, {26, 0, -2},   {35, 0, -3},   {51, 0, -3}, {6, 0, -4},
                  {9, 0, -5},    {0, 404, 404}, {0, 200, 200}, {7, -1, 0}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.curl);
@@ -146,7 +154,8 @@ TEST_F(CoreTest, WithoutACallbackRecordsAreLoggedAndDropped)
 {
     ASSERT_TRUE(init(nullptr));
     MCountImpl::GetInstance().RecordPage("login", false);
-    ASSERT_TRUE(pump([] { return logged("mcount record failed, pCallback null, key=page, segjson="); }));
+    ASSERT_TRUE(
+        pump([] { return logged("mcount record failed, pCallback null, key=page, segjson="); }));
 }
 
 TEST_F(MCountTest, OnlineTimeIsReportedOnlyWhileSignedIn)
@@ -161,12 +170,14 @@ TEST_F(MCountTest, OnlineTimeIsReportedOnlyWhileSignedIn)
     mcount.StopOnlineCount();
     mcount.ReportOnline(); // closed: nothing
     mcount.RecordPage("marker", false);
-    ASSERT_TRUE(pump([&] { return !records().empty() && records().back().arguments[0] == "page"; }));
+    ASSERT_TRUE(
+        pump([&] { return !records().empty() && records().back().arguments[0] == "page"; }));
     std::vector<std::string> keys;
     for (const SlotCall &call : records())
         keys.push_back(call.arguments[0]);
     EXPECT_EQ(keys, (std::vector<std::string>{"login_finish", "tolv_online_report", "page"}));
-    const QJsonObject interval = data(records()[1]).value("online_intervals").toArray()[0].toObject();
+    const QJsonObject interval
+        = data(records()[1]).value("online_intervals").toArray()[0].toObject();
     EXPECT_EQ(interval.value("start").toInt(), interval.value("stop").toInt());
     ClearCurrentUser();
 }
@@ -201,11 +212,12 @@ TEST_F(OnlineTimerTest, TenMinutesOfTickWhileSignedInGiveOneInterval)
     for (const SlotCall &call : game.callsOf(25)) {
         if (call.arguments[0] != "tolv_online_report")
             continue;
-        const QJsonObject interval = QJsonDocument::fromJson(QByteArray::fromStdString(call.arguments[1]))
-                                         .object()
-                                         .value("online_intervals")
-                                         .toArray()[0]
-                                         .toObject();
+        const QJsonObject interval
+            = QJsonDocument::fromJson(QByteArray::fromStdString(call.arguments[1]))
+                  .object()
+                  .value("online_intervals")
+                  .toArray()[0]
+                  .toObject();
         EXPECT_EQ(interval.value("start").toInt(), 1700000000);
         EXPECT_EQ(interval.value("stop").toInt(), 1700000600);
     }

@@ -523,9 +523,13 @@ TEST_F(SetterWindowsTest, TheConfirmationBoxAnswersWhetherThePlayerConfirmed)
         {"cancel", u"下次再说", QStringLiteral("cancel"), false},
         {"one button", u"", QStringLiteral("ok"), true},
     };
+    // One answerer for every case: it looks only at windows made after the last one it
+    // answered, so a closing box of an earlier case is never answered again.
+    formtest::NoticeAnswerer answerer(0, QString());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        formtest::NoticeAnswerer answerer(0, c.button);
+        answerer.SetButton(c.button);
+        answerer.messages.clear();
         EXPECT_EQ(core.ShowConfirmBox(u"账号信息尚未完善", c.cancel, u"立刻设置"), c.confirmed);
         EXPECT_EQ(answerer.messages, QStringList{QStringLiteral("账号信息尚未完善")});
     }

@@ -491,9 +491,11 @@ TEST_F(UiLessLoginTest, FrozenAndLockedNumbersAsk)
         {"13800001003", "bob-pass", "你的手机13800001003已被锁定，请先解锁。"},
     };
     std::size_t seen = 0;
+    // One answerer: it never answers an earlier row's closing box again.
+    formtest::NoticeAnswerer answerer(0, QStringLiteral("cancel"));
     for (const auto &row : rows) {
         SCOPED_TRACE(row.mobile);
-        formtest::NoticeAnswerer answerer(0, QStringLiteral("cancel"));
+        answerer.messages.clear();
         core.UILessMobileLogin(Tolv::UILessLogin::MobileLoginSubroutine(1), row.mobile,
                                EncryptPassword(key, row.password), false, false);
         const SlotCall call = waitFor(19, seen++);
