@@ -491,7 +491,7 @@ public:
     const ComplianceEntries &GetComplianceEntries() const { return m_compliance; }
 
     // ---- account ----
-    // The value of a specification key into the caller's buffer (see CopySpecification); the
+    // The value of a Tolv key into the caller's buffer (see CopyTolvKey); the
     // game configuration only when cached.
     bool GetTolvSpecification(const char *key, char *buffer, unsigned size);
     // For the signed-in user: {"key":..,"pelv_device_id":..,"pelv_token":..} and a line feed,

@@ -1,6 +1,6 @@
-// The specification keys alone: the paste count, the four configuration values, an unknown key,
+// The Tolv keys alone: the paste count, the four configuration values, an unknown key,
 // and what a buffer that is missing or too small leaves behind.
-#include "specification_keys.h"
+#include "tolv_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ GameConfig SampleConfig()
     return config;
 }
 
-TEST(SpecificationKeysTest, AnswersByKeyIntoABufferWithRoomForTheNul)
+TEST(TolvKeysTest, AnswersByKeyIntoABufferWithRoomForTheNul)
 {
     const GameConfig sample = SampleConfig();
     const GameConfig defaults;
@@ -69,7 +69,7 @@ TEST(SpecificationKeysTest, AnswersByKeyIntoABufferWithRoomForTheNul)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        SpecificationSources sources;
+        TolvKeySources sources;
         sources.paste_count = c.paste_count;
         sources.cached_config = [&c](GameConfig &config) {
             if (c.config)
@@ -79,7 +79,7 @@ TEST(SpecificationKeysTest, AnswersByKeyIntoABufferWithRoomForTheNul)
         char buffer[8];
         std::memset(buffer, '#', sizeof buffer);
         const bool copied
-            = CopySpecification(c.key, c.null_buffer ? nullptr : buffer, c.size, sources);
+            = CopyTolvKey(c.key, c.null_buffer ? nullptr : buffer, c.size, sources);
         EXPECT_EQ(copied, c.written.has_value());
         if (c.written) {
             EXPECT_EQ(std::string(buffer), *c.written);

@@ -1,4 +1,4 @@
-#include "specification_keys.h"
+#include "tolv_keys.h"
 
 #include <cstring>
 #include <string>
@@ -34,7 +34,7 @@ constexpr ConfigKey kConfigKeys[] = {
 
 constexpr char kPasteKey[] = "tolv_getspec_user_did_paste";
 
-bool ValueOf(const std::string &key, const SpecificationSources &sources, std::string &value)
+bool ValueOf(const std::string &key, const TolvKeySources &sources, std::string &value)
 {
     if (key == kPasteKey) {
         value = std::to_string(sources.paste_count);
@@ -55,8 +55,8 @@ bool ValueOf(const std::string &key, const SpecificationSources &sources, std::s
 
 } // namespace
 
-bool CopySpecification(const char *key, char *buffer, unsigned size,
-                       const SpecificationSources &sources)
+bool CopyTolvKey(const char *key, char *buffer, unsigned size,
+                       const TolvKeySources &sources)
 {
     if (!key || !buffer || size == 0)
         return false;

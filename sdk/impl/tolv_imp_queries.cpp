@@ -1,10 +1,10 @@
-// The core's synchronous queries: the specification keys, the external access token text, the
+// The core's synchronous queries: the Tolv keys, the external access token text, the
 // web-payment switch and the agreement pages that the login windows link to.
 #include "tolv_imp.h"
 
 #include "qlog.h"
 #include "request_builders.h"
-#include "specification_keys.h"
+#include "tolv_keys.h"
 #include "text_convert.h"
 #include "tolv_data_storage.h"
 
@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char kSpecificationSource[] = "impl\\tolv_imp";
+constexpr const char kQueriesSource[] = "impl\\tolv_imp";
 constexpr int kMobileTwoKind = 14;
 constexpr int kH5CashierType = 4;
 
@@ -31,7 +31,7 @@ std::optional<std::string> MobileTwoAgreement(CTolvImp &core, std::string LoginM
     const auto config = methods.configs.find(std::to_string(kMobileTwoKind));
     if (config == methods.configs.end())
         return std::string();
-    qbase::LogPrintHooked(14, kSpecificationSource, __LINE__, "%s", line);
+    qbase::LogPrintHooked(14, kQueriesSource, __LINE__, "%s", line);
     return config->second.*page;
 }
 
@@ -39,13 +39,13 @@ std::optional<std::string> MobileTwoAgreement(CTolvImp &core, std::string LoginM
 
 bool CTolvImp::GetTolvSpecification(const char *key, char *buffer, unsigned size)
 {
-    SpecificationSources sources;
+    TolvKeySources sources;
     sources.paste_count = PasteCount();
     sources.cached_config = [this](GameConfig &config) {
         std::string error;
         return GetGameConfig(config, error, false);
     };
-    return CopySpecification(key, buffer, size, sources);
+    return CopyTolvKey(key, buffer, size, sources);
 }
 
 bool CTolvImp::IsSwitchOnH5Payment()
@@ -57,17 +57,17 @@ bool CTolvImp::IsSwitchOnH5Payment()
 
 const char *CTolvImp::GetExtAccessTokenInfo()
 {
-    qbase::LogPrintHooked(14, kSpecificationSource, __LINE__,
+    qbase::LogPrintHooked(14, kQueriesSource, __LINE__,
                           "--- game call getExtAccessTokenInfo.");
     User user;
     if (!GetCurrentUser(user)) {
-        qbase::LogPrintHooked(6, kSpecificationSource, __LINE__, "no login user, return NULL.");
+        qbase::LogPrintHooked(6, kQueriesSource, __LINE__, "no login user, return NULL.");
         return nullptr;
     }
     Device device;
     std::string error;
     if (!GetDeviceInfo(device, error, true)) {
-        qbase::LogPrintHooked(6, kSpecificationSource, __LINE__, "no device info, return NULL.");
+        qbase::LogPrintHooked(6, kQueriesSource, __LINE__, "no device info, return NULL.");
         return nullptr;
     }
     PelvDevice pelv;
@@ -75,12 +75,12 @@ const char *CTolvImp::GetExtAccessTokenInfo()
     if (pelv.id.empty() || pelv.id != device.id) {
         const PelvDeviceResponse reply = RequestGamesDevicesTransformPelv(device.id, device.key);
         if (reply.code != 0) {
-            qbase::LogPrintHooked(6, kSpecificationSource, __LINE__, "transform pelv error [%s]",
+            qbase::LogPrintHooked(6, kQueriesSource, __LINE__, "transform pelv error [%s]",
                                   reply.reason.c_str());
             return nullptr;
         }
         if (reply.device.id != device.id) {
-            qbase::LogPrintHooked(6, kSpecificationSource, __LINE__, "response device id mismatch");
+            qbase::LogPrintHooked(6, kQueriesSource, __LINE__, "response device id mismatch");
             return nullptr;
         }
         pelv = reply.device;
@@ -88,7 +88,7 @@ const char *CTolvImp::GetExtAccessTokenInfo()
     }
     if (user.ext_access_token.empty() || pelv.pelv_device_id.empty()
         || pelv.pelv_device_key.empty()) {
-        qbase::LogPrintHooked(6, kSpecificationSource, __LINE__, "has empty values, return NULL");
+        qbase::LogPrintHooked(6, kQueriesSource, __LINE__, "has empty values, return NULL");
         return nullptr;
     }
     Json::Value info(Json::objectValue);
@@ -96,7 +96,7 @@ const char *CTolvImp::GetExtAccessTokenInfo()
     info["pelv_device_id"] = pelv.pelv_device_id;
     info["pelv_token"] = user.ext_access_token;
     m_extAccessTokenInfo = JsonToString(info);
-    qbase::LogPrintHooked(14, kSpecificationSource, __LINE__,
+    qbase::LogPrintHooked(14, kQueriesSource, __LINE__,
                           "--- getExtAccessTokenInfo success, result: %s",
                           std::string(m_extAccessTokenInfo.size(), 'x').c_str());
     return m_extAccessTokenInfo.c_str();
