@@ -4,9 +4,9 @@
 
 #include "qlog.h"
 #include "request_builders.h"
-#include "tolv_keys.h"
 #include "text_convert.h"
 #include "tolv_data_storage.h"
+#include "tolv_keys.h"
 
 #include <json/value.h>
 
@@ -57,8 +57,7 @@ bool CTolvImp::IsSwitchOnH5Payment()
 
 const char *CTolvImp::GetExtAccessTokenInfo()
 {
-    qbase::LogPrintHooked(14, kQueriesSource, __LINE__,
-                          "--- game call getExtAccessTokenInfo.");
+    qbase::LogPrintHooked(14, kQueriesSource, __LINE__, "--- game call getExtAccessTokenInfo.");
     User user;
     if (!GetCurrentUser(user)) {
         qbase::LogPrintHooked(6, kQueriesSource, __LINE__, "no login user, return NULL.");

@@ -55,8 +55,7 @@ bool ValueOf(const std::string &key, const TolvKeySources &sources, std::string 
 
 } // namespace
 
-bool CopyTolvKey(const char *key, char *buffer, unsigned size,
-                       const TolvKeySources &sources)
+bool CopyTolvKey(const char *key, char *buffer, unsigned size, const TolvKeySources &sources)
 {
     if (!key || !buffer || size == 0)
         return false;

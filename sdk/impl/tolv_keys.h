@@ -16,5 +16,4 @@ struct TolvKeySources
 // Copies the value of `key` and a terminating NUL into `buffer`. False, the buffer untouched, for
 // a null key or buffer, a size of 0, a value that does not fit beside its NUL, or a
 // configuration key while no configuration is cached. An unknown key has an empty value.
-bool CopyTolvKey(const char *key, char *buffer, unsigned size,
-                       const TolvKeySources &sources);
+bool CopyTolvKey(const char *key, char *buffer, unsigned size, const TolvKeySources &sources);

@@ -78,8 +78,7 @@ TEST(TolvKeysTest, AnswersByKeyIntoABufferWithRoomForTheNul)
         };
         char buffer[8];
         std::memset(buffer, '#', sizeof buffer);
-        const bool copied
-            = CopyTolvKey(c.key, c.null_buffer ? nullptr : buffer, c.size, sources);
+        const bool copied = CopyTolvKey(c.key, c.null_buffer ? nullptr : buffer, c.size, sources);
         EXPECT_EQ(copied, c.written.has_value());
         if (c.written) {
             EXPECT_EQ(std::string(buffer), *c.written);
