@@ -189,10 +189,12 @@ TEST_F(PipelineManagerTest, TheErrorHandlerAnswersEachFailureCode)
         QStringList got = only(kStateEvents);
         got = got.mid(0, c.expected.size());
         EXPECT_EQ(got, c.expected) << events.join(QLatin1Char(' ')).toStdString();
-        if (c.expected.isEmpty())
+        if (c.expected.isEmpty()) {
             EXPECT_TRUE(only(kStateEvents).isEmpty()) << events.join(' ').toStdString();
-        if (c.command)
+        }
+        if (c.command) {
             EXPECT_EQ(title.nextText(), QString::fromLatin1(c.command));
+        }
         if (running)
             LauncherConfig::instanceOf(1)->stopGameProcess();
     }
@@ -237,8 +239,9 @@ TEST_F(PipelineManagerTest, PauseContinueAndCancelActOnTheCurrentState)
         sync(mgr);
         EXPECT_EQ(mgr->currentStateId(), c.state);
         EXPECT_EQ(mgr->downloadAction, c.action);
-        if (c.command)
+        if (c.command) {
             EXPECT_EQ(title.nextText(), QString::fromLatin1(c.command));
+        }
     }
     LauncherConfig::instanceOf(2)->stopGameProcess();
 }
@@ -431,11 +434,13 @@ TEST_F(PipelineManagerTest, SlotsThatNothingRaisesActAsTheirCallersExpect)
         onWorker(mgr, [&] { row.call(mgr); });
         sync(mgr);
         EXPECT_EQ(only(kinds), row.expected) << events.join(' ').toStdString();
-        if (row.report)
+        if (row.report) {
             EXPECT_TRUE(log.contains(std::string("[k204] report edition=3 ") + row.report))
                 << log.text();
-        if (row.command)
+        }
+        if (row.command) {
             EXPECT_EQ(title.nextText(), QString::fromLatin1(row.command));
+        }
         EXPECT_EQ(mgr->downloadAction, action) << "no slot here changes the download action";
     }
     // Without install-sync the verification is the plain one.

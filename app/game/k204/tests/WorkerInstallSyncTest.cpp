@@ -208,8 +208,9 @@ TEST_F(WorkerInstallSyncTest, FailingOrSilentExtractorLeavesThePackageUnmarked)
         start();
         const auto got = messagesUntil(row.code);
         EXPECT_EQ(codes(got), (std::vector<int>{108, 108, row.code}));
-        if (row.code == 6)
+        if (row.code == 6) {
             EXPECT_EQ(got.back().reason, QStringLiteral("NoSpaceError"));
+        }
         worker->stop();
         messagesUntil(WorkerCode::ThreadEnded);
         EXPECT_FALSE(installed(0));
