@@ -12,9 +12,7 @@ struct InitParameters
     std::string device_unique_id;
     std::string channel;
     std::string reserved; // the fourth text of init: stored, read by nothing
-    std::string login_title;
     bool debug = false;
-    bool hide_close = false;
     std::uintptr_t parent_window = 0;     // the game main window (option or search)
     std::uint64_t main_window_thread_id = 0; // the thread whose windows the search went through
     std::uint64_t ui_thread_id = 0;

@@ -115,7 +115,7 @@ void CTolvImp::SetUpLogging(const std::string &game_id)
     qbase::DeleteFile(folder + base + ".log");
     TruncateFileIfLarger(folder + base + "2.log", kLogFileLimit);
     const int option = GetIntOption("tolv_option_plog_level");
-    const int level = GetTextOption("tolv_option_plog_level").empty() || option < 0 ? 8 : option;
+    const int level = option < 0 ? 8 : option;
     qbase::LogSetKey(TolvConfig::Value("tolv/log/key"));
     qbase::LogSetDirectory(folder.c_str());
     qbase::LogSetName((base + "2").c_str());

@@ -31,7 +31,7 @@ int CTolvImp::GetDpi() const
     int dpi = DpiSource::instance()->LogicalDpiX();
     qbase::LogPrintHooked(14, kTolvImpUiSource, __LINE__, "current DPI is [%d]", dpi);
     const int zoom = GetIntOption("__tolv_option_force_zoom");
-    if (zoom != 0 && zoom != 100) {
+    if (zoom != 100) {
         qbase::LogPrintHooked(14, kTolvImpUiSource, __LINE__, "game use force zoom level[%d]", zoom);
         dpi = zoom * 96 / 100;
     }
