@@ -157,18 +157,18 @@ public:
     WinEventHookRegistry &GetWinEventHookHandler();
 
     // The windows around a signed-in player. The core sits below the windows, so the window
-    // libraries install the steps it cannot make itself: opening the user centre, closing the
-    // core's open forms, and creating and showing the login window (nothing until one is
-    // installed; false when the window could not be made).
+    // libraries install the steps it cannot make itself: opening the user centre, and creating
+    // and showing the login window (nothing until one is installed; false when the window could
+    // not be made). Each keeps its window in the core's slot of its role.
     using UserCenterOpener = std::function<void(bool enable_parent, int style)>;
-    using FormsCloser = std::function<void()>;
     // The login window: created over the game's window, switched into its automatic login with
-    // `auto_login`, given the Corvanet name of a switch of account when not empty, and shown.
-    using LoginWindowShower = std::function<bool(bool enable_parent, int style, bool auto_login,
-                                                 const std::string &switch_account_name)>;
+    // `auto_login`, given the Corvanet name of a switch of account when not empty and the user
+    // to sign in again when `relogin_user` has an id, and shown.
+    using LoginWindowShower
+        = std::function<bool(bool enable_parent, int style, bool auto_login,
+                             const std::string &switch_account_name, const User &relogin_user)>;
     using LoginNoticeShower = std::function<void(const std::string &message, const std::string &button)>;
     void SetUserCenterOpener(UserCenterOpener opener);
-    void SetFormsCloser(FormsCloser closer);
     void SetLoginWindowShower(LoginWindowShower shower);
     void SetLoginNoticeShower(LoginNoticeShower shower);
     using WelcomeTipShower = std::function<void(const std::string &name, bool child)>;
@@ -272,7 +272,8 @@ public:
     // The logout, then a login with the kept enable-parent and style that never signs in
     // silently; a Corvanet user's client user name goes to the new login window.
     void SwitchAccount();
-    // For a user with id and token: the logout, then the login window to choose a platform.
+    // For a user with id and token: the logout, then (unless a form is shown) a new login window
+    // that signs that user in again.
     void ReloginCurrentUser(bool enable_parent, int style);
     // The user centre's end: logged and reported to the game (slot 15).
     void OnUserCenterClosed(int code);
@@ -680,10 +681,24 @@ public:
     // UI thread: a ticket sign-in the service refused, reported with the codes its reply code
     // maps to (1418 and 1419 show the reply's message first).
     void ReportRefusedTicket(int code, const std::string &message, bool report_as_login);
-    // Closes the core's open windows with result 1 (the login window through the installed
-    // closer, then the others through the forms closer); their objects stay.
+    // Closes the open windows of the login, pay, checkout, QR-code pay, period pay, user-centre
+    // and web-verification slots with result 1 (a posted close), in that order; their objects
+    // stay.
     void CloseForms();
-    void SetLoginWindowCloser(std::function<void()> closer);
+
+    // ---- forms40 ----
+    // Empties every slot that holds `window`, which is not deleted: a window that deletes
+    // itself as it ends leaves its slot first, so no slot dangles.
+    void ForgetFormSlots(const Tolv_DuiLib::CWindowWnd *window);
+    // The review page: a visible overlapped web window on `address` over `parent`, centred and
+    // shown; null when it could not be made. The web views install it.
+    using ReviewPageOpener
+        = std::function<Tolv_DuiLib::CWindowWnd *(const std::u16string &address,
+                                                  std::uintptr_t parent)>;
+    void SetReviewPageOpener(ReviewPageOpener opener);
+    // UI thread, posted after every successful login: when the game configuration is at hand
+    // and its review status is 0, the service's review page replaces the one opened before.
+    void ShowReviewPageAfterLogin();
 
 private:
     bool EnterComApartment();
@@ -717,7 +732,6 @@ private:
     WebViewProbe m_probeWebView;             // guarded by m_lock
     NoticeOperation m_notice;    // guarded by m_lock
     UserCenterOpener m_openUserCenter; // UI thread
-    FormsCloser m_closeForms;          // UI thread
     LoginWindowShower m_showLoginWindow; // UI thread
     LoginNoticeShower m_showLoginNotice; // UI thread
     WelcomeTipShower m_showWelcomeTip;   // UI thread
@@ -799,5 +813,10 @@ private:
     LoginDispatch m_loginDispatch;          // UI thread
     CorvanetSignIn m_corvanetSignIn;        // guarded by m_lock
     std::string m_switchAccountCorvanetName; // a switch from a Corvanet user; else empty
-    std::function<void()> m_closeLoginWindow;        // UI thread
+
+    // ---- forms40 ----
+    ReviewPageOpener m_openReviewPage; // UI thread
+    // The last review page; it outlives its window until the next one replaces it, and the last
+    // one is left to the process's end, when no window may be touched any more.
+    Tolv_DuiLib::CWindowWnd *m_reviewPage = nullptr; // UI thread
 };

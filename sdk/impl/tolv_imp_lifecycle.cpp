@@ -20,6 +20,11 @@ constexpr FormSlot kReleasedForms[]
     = {kPayForm,       kCheckoutForm,   kPeriodPayForm,    kLoginForm,
        kQrcodePayForm, kUserCenterForm, kWebviewVerifyForm};
 
+// The windows that a logout closes, in its order; the same seven as the release's.
+constexpr FormSlot kClosedForms[]
+    = {kLoginForm,     kPayForm,        kCheckoutForm,     kQrcodePayForm,
+       kPeriodPayForm, kUserCenterForm, kWebviewVerifyForm};
+
 } // namespace
 
 void CTolvImp::NetPrepareTask(std::function<void()> continuation)
@@ -63,13 +68,31 @@ Tolv_DuiLib::CWindowWnd *CTolvImp::GetFormSlot(FormSlot slot) const
     return m_session.forms[slot];
 }
 
+void CTolvImp::ForgetFormSlots(const Tolv_DuiLib::CWindowWnd *window)
+{
+    for (Tolv_DuiLib::CWindowWnd *&form : m_session.forms) {
+        if (form == window)
+            form = nullptr;
+    }
+}
+
 void CTolvImp::DestroyReleasedForms()
 {
     for (const FormSlot slot : kReleasedForms) {
-        Tolv_DuiLib::CWindowWnd *form = std::exchange(m_session.forms[slot], nullptr);
+        Tolv_DuiLib::CWindowWnd *form = m_session.forms[slot];
         if (form && Tolv_DuiLib::CWindowWnd::IsWindow(form->GetHWND()))
             form->SendMessage(Tolv_DuiLib::WM_CLOSE);
-        delete form;
+        // A window that deleted itself as it ended has left its slot already.
+        delete std::exchange(m_session.forms[slot], nullptr);
+    }
+}
+
+void CTolvImp::CloseForms()
+{
+    for (const FormSlot slot : kClosedForms) {
+        Tolv_DuiLib::CWindowWnd *form = m_session.forms[slot];
+        if (form && Tolv_DuiLib::CWindowWnd::IsWindow(form->GetHWND()))
+            form->Close(1);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "login_reply_codes.h"
 #include "mcount_impl.h"
 #include "qlog.h"
+#include "request_builders.h"
 #include "task.h"
 #include "text_convert.h"
 #include "tolv_data_storage.h"
@@ -18,9 +19,11 @@
 #include "tolv_request.h"
 #include "vocabulary.h"
 #include "win_event_hook_handler.h"
+#include "window.h"
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
 
@@ -107,21 +110,8 @@ void CTolvImp::ShowLoginWindow(bool enable_parent, int style, bool auto_login,
     else
         SetFormVisible(true);
     const std::string name = from_switch_account ? m_switchAccountCorvanetName : std::string();
-    if (!m_showLoginWindow(enable_parent, style, auto_login, name) && !direct)
+    if (!m_showLoginWindow(enable_parent, style, auto_login, name, User()) && !direct)
         SetFormVisible(false);
-}
-
-void CTolvImp::CloseForms()
-{
-    if (m_closeLoginWindow)
-        m_closeLoginWindow();
-    if (m_closeForms)
-        m_closeForms();
-}
-
-void CTolvImp::SetLoginWindowCloser(std::function<void()> closer)
-{
-    m_closeLoginWindow = std::move(closer);
 }
 
 void CTolvImp::StartCorvanetSilentLogin()
@@ -197,6 +187,7 @@ void CTolvImp::FinishLoginOnUi(const LoginCallbackParams &result)
     if (result.code == 0) {
         user.platform_selected = result.platform_selected;
         SetCurrentUser(user);
+        PostToUiThread([this] { ShowReviewPageAfterLogin(); });
         qbase::LogPrintHooked(14, kTolvImpLoginSource, __LINE__, "NotifyLoginFinishForAas");
         NotifyLoginFinishForAas();
     }
@@ -242,6 +233,24 @@ void CTolvImp::FinishLoginOnUi(const LoginCallbackParams &result)
                           result.code);
     if (Tolv::ApiCallBack *callback = m_callback)
         callback->onLoginFinish(result.code, &info);
+}
+
+void CTolvImp::SetReviewPageOpener(ReviewPageOpener opener)
+{
+    m_openReviewPage = std::move(opener);
+}
+
+void CTolvImp::ShowReviewPageAfterLogin()
+{
+    GameConfig config;
+    std::string error;
+    if (!GetGameConfig(config, error, false) || config.cv_review_status != 0)
+        return;
+    const std::u16string address = RequestOtherReview();
+    if (address.empty() || !m_openReviewPage)
+        return;
+    delete std::exchange(m_reviewPage, nullptr);
+    m_reviewPage = m_openReviewPage(address, FindGameMainWindow());
 }
 
 void CTolvImp::NotifyLoginFinishForAas()

@@ -59,11 +59,6 @@ void CTolvImp::SetUserCenterOpener(UserCenterOpener opener)
     m_openUserCenter = std::move(opener);
 }
 
-void CTolvImp::SetFormsCloser(FormsCloser closer)
-{
-    m_closeForms = std::move(closer);
-}
-
 void CTolvImp::SetLoginWindowShower(LoginWindowShower shower)
 {
     m_showLoginWindow = std::move(shower);
@@ -173,8 +168,11 @@ void CTolvImp::ReloginCurrentUser(bool enable_parent, int style)
     MCountImpl::GetInstance().ResetTransactionId();
     m_enableParent = enable_parent;
     m_formStyle = style;
-    if (!IsFormVisible())
-        ShowLoginWindow(enable_parent, style, false);
+    if (IsFormVisible() || !m_showLoginWindow || RefuseOffUiThread("login window"))
+        return;
+    SetFormVisible(true);
+    if (!m_showLoginWindow(enable_parent, style, false, {}, user))
+        SetFormVisible(false);
 }
 
 void CTolvImp::OnUserCenterClosed(int code)

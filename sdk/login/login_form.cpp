@@ -163,7 +163,7 @@ void LoginForm::OnLoginFinished(const Tolv::Login::Mobile::Model &model, int kin
     m_pendingCoreTask = PendingCoreTask{model, kind, text1, text2, std::move(callback)};
 }
 
-void LoginForm::SetPendingTokenUser(const User &user)
+void LoginForm::SetReloginUser(const User &user)
 {
     m_pendingTokenUser = user;
     m_hasPendingTokenUser = true;
@@ -885,6 +885,8 @@ bool LoginForm::OnKeyDown(WPARAM key, LPARAM)
 
 void LoginForm::OnFinalMessage(WindowHandle hwnd)
 {
+    // The window deletes itself below: the core's slot lets it go before anyone is told.
+    CTolvImp::GetInstance().ForgetFormSlots(this);
     LoginCallbackParams result;
     result.code = m_resultCode;
     result.user = m_resultUser;

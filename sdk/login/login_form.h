@@ -112,8 +112,8 @@ public:
     // result goes to `callback` instead of the core.
     void OnLoginFinished(const Tolv::Login::Mobile::Model &model, int kind, const QString &text1,
                          const QString &text2, ResultCallback callback);
-    // Verifies this user's token at start-up.
-    void SetPendingTokenUser(const User &user);
+    // The user to sign in again: its token is verified at start-up.
+    void SetReloginUser(const User &user);
     void SetPendingPlatformRequest(const User &user, PlatformCallback callback);
     void SetCorvanetAccountName(const std::string &name) { m_corvanetAccountName = name; }
     void SetTokenLoginUserId(const std::string &id);

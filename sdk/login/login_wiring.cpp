@@ -50,16 +50,22 @@ LoginForm *CreateLoginWindow(bool enable_parent, int style)
     return form;
 }
 
+// The previous login window goes first; the new one is kept in the core's login slot.
 bool ShowLoginWindow(bool enable_parent, int style, bool auto_login,
-                     const std::string &switch_account_name)
+                     const std::string &switch_account_name, const User &relogin_user)
 {
+    CTolvImp &core = CTolvImp::GetInstance();
+    core.SetFormSlot(kLoginForm, nullptr);
     LoginForm *form = CreateLoginWindow(enable_parent, style);
     if (!form)
         return false;
+    core.SetFormSlot(kLoginForm, form);
     form->SetAutoLogin(auto_login);
     if (!switch_account_name.empty())
         form->SetCorvanetAccountName(switch_account_name);
-    CTolvImp::GetInstance().SetCurrentForm(form);
+    if (!relogin_user.id.empty())
+        form->SetReloginUser(relogin_user);
+    core.SetCurrentForm(form);
     form->ShowForm(enable_parent);
     return true;
 }
@@ -147,11 +153,6 @@ void WireLogin(CTolvImp &core)
     core.SetSilentSignIn([] { QuaylightImpl::GetInstance().Login(); });
     RegisterLoginPageTags();
     core.SetLoginWindowShower(&ShowLoginWindow);
-    core.SetLoginWindowCloser([] {
-        LoginForm *form = LoginForm::Current();
-        if (form && form->GetHWND())
-            form->CloseForm(1);
-    });
     core.SetLoginNoticeShower(&ShowLoginNotice);
     core.SetWelcomeTipShower(&ShowWelcomeTip);
     MobileLoginUpdateImpl::GetInstance().SetRelatedLoginGuideShower(&ShowRelatedLoginGuide);

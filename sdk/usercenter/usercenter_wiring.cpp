@@ -1,20 +1,18 @@
-// Installs the user centre into the core: the core opens it on the game's call and closes it on
-// a logout.
+// Installs the user centre into the core: the core opens it on the game's call, keeps it in its
+// user-centre slot and closes it on a logout.
 #include "tolv_imp.h"
 #include "usercenter_form.h"
 
 namespace {
 
-// The last user centre. It outlives its window and is deleted when the next one opens; the last
-// one is left to the process's end, when no window may be touched any more.
-UserCenterForm *g_userCenter = nullptr; // UI thread
-
+// The new user centre replaces the last one in the core's slot. A centre outlives its window
+// until the next one opens; the last one is left to the process's end, when no window may be
+// touched any more.
 void OpenUserCenter(bool enable_parent, int style)
 {
     CTolvImp &core = CTolvImp::GetInstance();
-    delete g_userCenter;
-    g_userCenter = new UserCenterForm;
-    UserCenterForm *form = g_userCenter;
+    auto *form = new UserCenterForm;
+    core.SetFormSlot(kUserCenterForm, form);
     form->SetFormFlags(std::uint32_t(style));
     form->SetEnableParent(enable_parent);
     const bool child = (style & BaseForm::kFlagChildWindow) != 0;
@@ -34,16 +32,9 @@ void OpenUserCenter(bool enable_parent, int style)
     form->ShowForm(enable_parent);
 }
 
-void CloseUserCenter()
-{
-    if (g_userCenter && g_userCenter->GetHWND())
-        g_userCenter->CloseForm(1);
-}
-
 void WireUserCenter(CTolvImp &core)
 {
     core.SetUserCenterOpener(&OpenUserCenter);
-    core.SetFormsCloser(&CloseUserCenter);
 }
 
 const bool kWired = [] {
@@ -55,5 +46,5 @@ const bool kWired = [] {
 
 UserCenterForm *LastUserCenter()
 {
-    return g_userCenter;
+    return static_cast<UserCenterForm *>(CTolvImp::GetInstance().GetFormSlot(kUserCenterForm));
 }

@@ -1,11 +1,13 @@
-// The release with windows open: it destroys the core's windows of the seven roles it names and
-// leaves the others; a window it leaves open, the pay authentication, may have a poll under way:
-// release returns at once, the poll then completes into the window, and a later init works.
+// The release with windows open: it destroys the core's windows of the seven roles it names, in
+// its order, and leaves the others; a logout closes the same seven in its own order and keeps
+// their objects. A window the release leaves open, the pay authentication, may have a poll under
+// way: release returns at once, the poll then completes into the window, and a later init works.
 #include "PayWindowTest.h"
 
 #include "pay_authentication_form.h"
 
-#include <set>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -18,42 +20,87 @@ class ReleaseWithOpenWindowsTest : public PayWindowTest
 {
 };
 
-// A plain window of the kit that says when it is gone.
+// A plain window of the kit that says when it is gone, and with which code.
 class RoleWindow : public Tolv_DuiLib::CWindowWnd
 {
 public:
-    RoleWindow(std::set<int> &gone, int slot)
+    RoleWindow(std::vector<int> &gone, int slot)
         : m_gone(gone)
         , m_slot(slot)
     {}
     QString GetWindowClassName() const override { return QStringLiteral("TEST_ROLE_WINDOW"); }
-    void OnFinalMessage(Tolv_DuiLib::WindowHandle) override { m_gone.insert(m_slot); }
+    Tolv_DuiLib::LRESULT HandleMessage(Tolv_DuiLib::UINT message, Tolv_DuiLib::WPARAM wparam,
+                                       Tolv_DuiLib::LPARAM lparam) override
+    {
+        if (message == Tolv_DuiLib::WM_CLOSE)
+            m_code = int(wparam);
+        return CWindowWnd::HandleMessage(message, wparam, lparam);
+    }
+    void OnFinalMessage(Tolv_DuiLib::WindowHandle) override { m_gone.push_back(m_slot); }
+    int closeCode() const { return m_code; }
 
 private:
-    std::set<int> &m_gone;
+    std::vector<int> &m_gone;
     int m_slot;
+    int m_code = -1;
 };
 
-} // namespace
-
-TEST_F(ReleaseWithOpenWindowsTest, ReleaseDestroysTheWindowsOfSevenRoles)
+// A role window in each of the core's slots, which own them; their handles by slot.
+std::vector<Tolv_DuiLib::WindowHandle> FillSlots(CTolvImp &core, std::vector<int> &gone)
 {
-    std::set<int> gone;
     std::vector<Tolv_DuiLib::WindowHandle> handles;
     for (int slot = 0; slot < kFormSlotCount; ++slot) {
         auto *window = new RoleWindow(gone, slot);
         handles.push_back(window->Create(0, QString(), Tolv_DuiLib::WS_POPUP, 0));
-        ASSERT_NE(handles.back(), 0u);
-        core.SetFormSlot(FormSlot(slot), window); // the slot owns it
+        core.SetFormSlot(FormSlot(slot), window);
     }
+    return handles;
+}
+
+bool Among(const std::vector<int> &roles, int slot)
+{
+    return std::find(roles.begin(), roles.end(), slot) != roles.end();
+}
+
+} // namespace
+
+TEST_F(ReleaseWithOpenWindowsTest, ReleaseDestroysTheWindowsOfSevenRolesInItsOrder)
+{
+    std::vector<int> gone;
+    const std::vector<Tolv_DuiLib::WindowHandle> handles = FillSlots(core, gone);
+    ASSERT_EQ(std::count(handles.begin(), handles.end(), 0u), 0);
     core.Release();
-    const std::set<int> released = {kPayForm,       kCheckoutForm,   kPeriodPayForm,    kLoginForm,
-                                    kQrcodePayForm, kUserCenterForm, kWebviewVerifyForm};
+    const std::vector<int> released = {kPayForm,       kCheckoutForm,   kPeriodPayForm,
+                                       kLoginForm,     kQrcodePayForm,  kUserCenterForm,
+                                       kWebviewVerifyForm};
     EXPECT_EQ(gone, released);
     for (int slot = 0; slot < kFormSlotCount; ++slot) {
         SCOPED_TRACE(slot);
-        EXPECT_EQ(core.GetFormSlot(FormSlot(slot)) == nullptr, released.count(slot) == 1);
-        EXPECT_EQ(Tolv_DuiLib::CWindowWnd::IsWindow(handles[slot]), released.count(slot) == 0);
+        EXPECT_EQ(core.GetFormSlot(FormSlot(slot)) == nullptr, Among(released, slot));
+        EXPECT_EQ(Tolv_DuiLib::CWindowWnd::IsWindow(handles[slot]), !Among(released, slot));
+        core.SetFormSlot(FormSlot(slot), nullptr);
+    }
+}
+
+TEST_F(ReleaseWithOpenWindowsTest, ALogoutClosesTheWindowsOfTheSameSevenRolesInItsOrder)
+{
+    std::vector<int> gone;
+    const std::vector<Tolv_DuiLib::WindowHandle> handles = FillSlots(core, gone);
+    ASSERT_EQ(std::count(handles.begin(), handles.end(), 0u), 0);
+    core.Logout(true);
+    const std::vector<int> closed = {kLoginForm,     kPayForm,        kCheckoutForm,
+                                     kQrcodePayForm, kPeriodPayForm,  kUserCenterForm,
+                                     kWebviewVerifyForm};
+    ASSERT_TRUE(pump([&] { return gone.size() == closed.size(); }));
+    drainUiThread();
+    EXPECT_EQ(gone, closed);
+    for (int slot = 0; slot < kFormSlotCount; ++slot) {
+        SCOPED_TRACE(slot);
+        const auto *window = static_cast<const RoleWindow *>(core.GetFormSlot(FormSlot(slot)));
+        ASSERT_NE(window, nullptr) << "the objects stay";
+        EXPECT_EQ(Tolv_DuiLib::CWindowWnd::IsWindow(handles[slot]), !Among(closed, slot));
+        if (Among(closed, slot))
+            EXPECT_EQ(window->closeCode(), 1);
         core.SetFormSlot(FormSlot(slot), nullptr);
     }
 }

@@ -344,6 +344,24 @@ TEST_P(PayWindowDispatchTest, ThePayCallOpensTheChosenWindowWhichClosePayMayClos
     EXPECT_EQ(game.callsOf(3).size(), reportsBefore + 1);
 }
 
+// A logout closes the payment windows of the core; the pay authentication is not among them.
+TEST_P(PayWindowDispatchTest, ALogoutClosesEveryPaymentWindowButThePayAuthentication)
+{
+    const DispatchCase &c = GetParam();
+    if (c.own_channel_player)
+        makeOwnChannelPlayer();
+    pay(c.channel, c.period_pay);
+    ASSERT_NE(slot(c.window), nullptr);
+    core.Logout(true);
+    if (c.window == PayWindow::kPayAuthentication) {
+        drainUiThread();
+        EXPECT_FALSE(gone()) << "left open";
+        return;
+    }
+    ASSERT_TRUE(pump([&] { return gone(); }));
+    EXPECT_EQ(core.GetPayWindow(c.window), window) << "the object stays until the next pay";
+}
+
 const QJsonObject kOrderMode{{QStringLiteral("pc_pay_channel_mode"), 1}};
 const QJsonObject kAuthentication{
     {QStringLiteral("pay_confirm"), QJsonObject{{QStringLiteral("qrcode_enabled"), 1}}}};

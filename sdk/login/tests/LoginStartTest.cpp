@@ -545,7 +545,7 @@ TEST_F(LoginPendingTest, ThePendingTokenUserIsVerifiedAndRefreshedOnlyWhenKeptWi
         const int before = userInfoCalls();
         LoginForm *form = open();
         ASSERT_TRUE(form);
-        form->SetPendingTokenUser(handed);
+        form->SetReloginUser(handed);
         if (c.code == 0) {
             const std::vector<std::string> finished = waitLoginFinished(seen++);
             ASSERT_GE(finished.size(), 4u);
@@ -577,7 +577,7 @@ TEST_F(LoginPendingTest, APendingTokenUserWithoutAnIdShowsTheResultPageWithoutAR
     offer(LoginMethods({1, 7, 17}));
     LoginForm *form = open();
     ASSERT_TRUE(form);
-    form->SetPendingTokenUser(User());
+    form->SetReloginUser(User());
     ASSERT_TRUE(pump([&] { return form->GetWidget()->isVisible(); }));
     EXPECT_EQ(form->CurrentPage(), LoginForm::kPageResult);
     EXPECT_EQ(find(form, "errormsg")->GetText(), QStringLiteral("无登录用户"));
@@ -597,7 +597,7 @@ TEST_F(LoginPendingTest, TheCoreTaskGoesFirstThenTheTokenUserThenThePlatformRequ
 
     LoginForm *form = openWithCoreTask(3, QString());
     ASSERT_TRUE(form);
-    form->SetPendingTokenUser(handed);
+    form->SetReloginUser(handed);
     form->SetPendingPlatformRequest(handed, platformCallback);
     ASSERT_TRUE(pump([&] { return form->GetWidget()->isVisible(); }));
     EXPECT_EQ(form->MobilePanel()->GetCurrentPage(), CMobileLoginUI::kPageSetPassword);
@@ -609,7 +609,7 @@ TEST_F(LoginPendingTest, TheCoreTaskGoesFirstThenTheTokenUserThenThePlatformRequ
 
     form = open();
     ASSERT_TRUE(form);
-    form->SetPendingTokenUser(handed);
+    form->SetReloginUser(handed);
     form->SetPendingPlatformRequest(Remembered("other", 1, "t-other"), platformCallback);
     ASSERT_TRUE(pump([&] { return !platformAnswers.empty(); }));
     EXPECT_EQ(platformAnswers[0], "0/" + user.id + "/");
