@@ -692,9 +692,8 @@ public:
     void ForgetFormSlots(const Tolv_DuiLib::CWindowWnd *window);
     // The review page: a visible overlapped web window on `address` over `parent`, centred and
     // shown; null when it could not be made. The web views install it.
-    using ReviewPageOpener
-        = std::function<Tolv_DuiLib::CWindowWnd *(const std::u16string &address,
-                                                  std::uintptr_t parent)>;
+    using ReviewPageOpener = std::function<Tolv_DuiLib::CWindowWnd *(const std::u16string &address,
+                                                                     std::uintptr_t parent)>;
     void SetReviewPageOpener(ReviewPageOpener opener);
     // UI thread, posted after every successful login: when the game configuration is at hand
     // and its review status is 0, the service's review page replaces the one opened before.

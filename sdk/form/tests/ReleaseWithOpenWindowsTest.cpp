@@ -70,9 +70,9 @@ TEST_F(ReleaseWithOpenWindowsTest, ReleaseDestroysTheWindowsOfSevenRolesInItsOrd
     const std::vector<Tolv_DuiLib::WindowHandle> handles = FillSlots(core, gone);
     ASSERT_EQ(std::count(handles.begin(), handles.end(), 0u), 0);
     core.Release();
-    const std::vector<int> released = {kPayForm,       kCheckoutForm,   kPeriodPayForm,
-                                       kLoginForm,     kQrcodePayForm,  kUserCenterForm,
-                                       kWebviewVerifyForm};
+    const std::vector<int> released
+        = {kPayForm,       kCheckoutForm,   kPeriodPayForm,    kLoginForm,
+           kQrcodePayForm, kUserCenterForm, kWebviewVerifyForm};
     EXPECT_EQ(gone, released);
     for (int slot = 0; slot < kFormSlotCount; ++slot) {
         SCOPED_TRACE(slot);
@@ -88,9 +88,9 @@ TEST_F(ReleaseWithOpenWindowsTest, ALogoutClosesTheWindowsOfTheSameSevenRolesInI
     const std::vector<Tolv_DuiLib::WindowHandle> handles = FillSlots(core, gone);
     ASSERT_EQ(std::count(handles.begin(), handles.end(), 0u), 0);
     core.Logout(true);
-    const std::vector<int> closed = {kLoginForm,     kPayForm,        kCheckoutForm,
-                                     kQrcodePayForm, kPeriodPayForm,  kUserCenterForm,
-                                     kWebviewVerifyForm};
+    const std::vector<int> closed
+        = {kLoginForm,     kPayForm,        kCheckoutForm,     kQrcodePayForm,
+           kPeriodPayForm, kUserCenterForm, kWebviewVerifyForm};
     ASSERT_TRUE(pump([&] { return gone.size() == closed.size(); }));
     drainUiThread();
     EXPECT_EQ(gone, closed);
