@@ -89,5 +89,6 @@ private:
     bool m_rlLoginAllowed = false;
 };
 
-// The last user centre that the core opened (UI thread); null before the first.
+// The user centre in the core's slot (UI thread): the last one opened; null before the first and
+// after the release.
 UserCenterForm *LastUserCenter();
