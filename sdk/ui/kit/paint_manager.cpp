@@ -76,11 +76,13 @@ std::uint64_t Now()
     return std::uint64_t(QDateTime::currentMSecsSinceEpoch());
 }
 
-// Every manager that lives, in the order they were made (GUI thread only).
+// Every manager that lives, in the order they were made (GUI thread only). Never destroyed: a
+// window that an object of static storage holds may go at the process's exit, after this list
+// would have.
 std::vector<CPaintManagerUI *> &LiveManagers()
 {
-    static std::vector<CPaintManagerUI *> managers;
-    return managers;
+    static auto *const managers = new std::vector<CPaintManagerUI *>;
+    return *managers;
 }
 
 } // namespace
