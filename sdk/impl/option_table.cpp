@@ -5,9 +5,11 @@
 #include "text_convert.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <stdexcept>
 
 namespace {
 
@@ -150,7 +152,7 @@ std::vector<OptionRow> MakeRows()
                 OptionCheck::KnownAuthChannel, true),
         Effect(Row("__old_check_token", K::Any, L::Internal), E::OldTokenCheck),
         Effect(Row("__new_check_token", K::Any, L::Internal), E::NewTokenCheck),
-        Checked(Row("__tolv_option_force_zoom", K::Int, L::Internal, 100),
+        Checked(Row("__tolv_option_force_zoom", K::Decimal, L::Internal, 100),
                 OptionCheck::AbovePositive, true),
         // Read by the silent sign-in through the platform client; the ticket is never logged.
         Row("__tolv_option_b27_thirdparty_ticket", K::Text, L::Internal),
@@ -202,6 +204,14 @@ OptionValue ReadOptionValue(const OptionRow &row, const void *value)
         if (row.check == OptionCheck::KnownAuthChannel)
             read.number = AuthChannelKind(read.text);
         break;
+    case OptionKind::Decimal: {
+        read.text = static_cast<const char *>(value);
+        const char *end = read.text.data() + read.text.size();
+        const auto [last, error] = std::from_chars(read.text.data(), end, read.number);
+        if (read.text.empty() || error != std::errc() || last != end)
+            throw std::invalid_argument("value[" + read.text + "] is no decimal number");
+        break;
+    }
     case OptionKind::Window:
         read.window = *static_cast<const std::uint64_t *>(value);
         read.text = Hex(read.window);

@@ -10,11 +10,12 @@
 class HostConfig;
 
 enum class OptionKind {
-    Bool,   // points to one byte; non-zero is true
-    Int,    // points to a 32-bit signed integer
-    Text,   // the pointer itself is the NUL-terminated UTF-8 text
-    Window, // points to a 64-bit window handle
-    Any,    // not read
+    Bool,    // points to one byte; non-zero is true
+    Int,     // points to a 32-bit signed integer
+    Text,    // the pointer itself is the NUL-terminated UTF-8 text
+    Decimal, // the pointer itself is the NUL-terminated text of a decimal integer
+    Window,  // points to a 64-bit window handle
+    Any,     // not read
 };
 
 // What the core does with an accepted value.
@@ -80,7 +81,8 @@ struct OptionValue
 const OptionRow *FindOptionRow(const std::string &key);
 // Keys that are no longer supported ("[<key>] deprecated", nothing changes).
 bool IsUnsupportedOptionKey(const std::string &key);
-// Reads the value that `value` (not null) points to as the row's kind says.
+// Reads the value that `value` (not null) points to as the row's kind says. A Decimal text that is
+// not a whole decimal integer of 32 bits throws std::invalid_argument.
 OptionValue ReadOptionValue(const OptionRow &row, const void *value);
 // Whether the row's check takes the value.
 bool AcceptsOptionValue(const OptionRow &row, const OptionValue &value);

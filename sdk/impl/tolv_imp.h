@@ -149,8 +149,8 @@ public:
     void SetNoticeOperation(NoticeOperation notice);
 
     // The DPI of every window: the forced zoom ("__tolv_option_force_zoom", when not 100) as
-    // zoom x 96 / 100, else the screen's logical DPI; raised to the next of 96, 120, 144, 168,
-    // 192 and capped at 192.
+    // zoom x 96 / 100 rounded, else the screen's logical DPI; raised to the next of 96, 120, 144,
+    // 168, 192 and capped at 192.
     int GetDpi() const;
     // The one window-event hook registry of the library's windows (UI thread; made on first
     // use): in-process owners through their QWindow, others through the X server.

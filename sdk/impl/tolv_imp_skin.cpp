@@ -2,6 +2,7 @@
 // the skin version this library knows.
 #include "tolv_imp.h"
 
+#include "paint_manager.h"
 #include "qlog.h"
 #include "skin_check.h"
 #include "skin_source.h"
@@ -25,6 +26,8 @@ void CTolvImp::LoadSkinZipFile(const std::string &path)
     if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
         return;
     Tolv_DuiLib::SkinSource::Current().SetZip(file.readAll());
+    // Open windows cached the images of the previous skin.
+    Tolv_DuiLib::CPaintManagerUI::ReloadSkin();
 }
 
 void CTolvImp::SetResPath(int type, const char *path)

@@ -21,6 +21,7 @@
 
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 constexpr char kTolvImpUiSource[] = "impl\\tolv_imp";
@@ -33,7 +34,8 @@ int CTolvImp::GetDpi() const
     const int zoom = GetIntOption("__tolv_option_force_zoom");
     if (zoom != 100) {
         qbase::LogPrintHooked(14, kTolvImpUiSource, __LINE__, "game use force zoom level[%d]", zoom);
-        dpi = zoom * 96 / 100;
+        // Rounded to the nearest integer; 64 bits, since the game's text may hold any zoom.
+        dpi = static_cast<int>(std::min<std::int64_t>((std::int64_t(zoom) * 96 + 50) / 100, 192));
     }
     static constexpr int kSteps[] = {96, 120, 144, 168, 192};
     const auto step = std::lower_bound(std::begin(kSteps), std::end(kSteps), dpi);

@@ -284,7 +284,7 @@ TEST_F(BaseFormTest, DpiComesFromTheForcedZoomAndScalesTheLayout)
     GameWindow game;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.zoom);
-        formtest::ScopedIntOption zoom("__tolv_option_force_zoom", c.zoom);
+        formtest::ScopedForceZoom zoom(c.zoom);
         m_log.lines();
         TestForm form(QStringLiteral("layout/caption.xml"));
         form.SetFormFlags(BaseForm::kFlagNoShadow);

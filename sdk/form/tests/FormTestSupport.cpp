@@ -56,6 +56,20 @@ ScopedIntOption::~ScopedIntOption()
     CTolvImp::GetInstance().SetOption(m_key.c_str(), &zero);
 }
 
+namespace {
+constexpr char kForceZoomOption[] = "__tolv_option_force_zoom";
+}
+
+ScopedForceZoom::ScopedForceZoom(int percent)
+{
+    CTolvImp::GetInstance().SetOption(kForceZoomOption, std::to_string(percent).c_str());
+}
+
+ScopedForceZoom::~ScopedForceZoom()
+{
+    CTolvImp::GetInstance().SetOption(kForceZoomOption, "100");
+}
+
 GameWindow::GameWindow(QRect geometry)
 {
     setGeometry(geometry);

@@ -58,6 +58,15 @@ private:
     std::string m_key;
 };
 
+// The core's forced zoom in percent, given as the game gives it (its decimal text); back to 100
+// at the end.
+class ScopedForceZoom
+{
+public:
+    explicit ScopedForceZoom(int percent);
+    ~ScopedForceZoom();
+};
+
 // A top-level widget of the process that plays the game's window.
 class GameWindow : public QWidget
 {

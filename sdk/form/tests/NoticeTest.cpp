@@ -185,7 +185,7 @@ TEST_F(NoticeTest, Gallery)
                   "同意"}},
     };
     for (int zoom : {100, 150}) {
-        formtest::ScopedIntOption option("__tolv_option_force_zoom", zoom);
+        formtest::ScopedForceZoom option(zoom);
         const int dpi = CTolvImp::GetInstance().GetDpi();
         GameWindow game;
         for (const Variant &v : variants) {

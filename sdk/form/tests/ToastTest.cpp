@@ -110,7 +110,7 @@ TEST(ToastLayoutTest, ToastWithoutItsTextControlClosesAtOnce)
 TEST_F(ToastTest, Gallery)
 {
     for (int zoom : {100, 150}) {
-        formtest::ScopedIntOption option("__tolv_option_force_zoom", zoom);
+        formtest::ScopedForceZoom option(zoom);
         GameWindow game;
         ToastForm *toast = ToastForm::Open(game.Handle(), false,
                                            QStringLiteral("账号已复制到剪贴板"));

@@ -343,7 +343,7 @@ TEST_F(TwoStepVerifyTest, GalleryOfTheWindowWithTheToast)
     registerCoreDevice();
     for (const int zoom : {100, 150}) {
         SCOPED_TRACE(zoom);
-        formtest::ScopedIntOption option("__tolv_option_force_zoom", zoom);
+        formtest::ScopedForceZoom option(zoom);
         TwoStepVerifyForm *form = demandTwoStep();
         ASSERT_TRUE(form);
         EXPECT_EQ(form->GetWidget()->size(), QSize(340, 210) * zoom / 100);

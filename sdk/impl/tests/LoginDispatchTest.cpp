@@ -10,6 +10,8 @@
 #include "login_form.h"
 #include "login_reply_codes.h"
 
+#include <QTemporaryDir>
+
 #include <string>
 #include <thread>
 #include <vector>
@@ -218,6 +220,28 @@ TEST_F(LoginDispatchTest, TheLoginTitleOptionIsUtf8)
     ASSERT_NE(LoginForm::Current(), nullptr);
     EXPECT_EQ(LoginForm::Current()->GetWindowText(), QStringLiteral("星海登录"));
     EXPECT_TRUE(logged("parent window pos : [")) << "over the game's window";
+}
+
+TEST_F(LoginDispatchTest, EveryLoginLogsTheSkinChoiceWithItsCheck)
+{
+    QTemporaryDir folder;
+    const std::string skin = folder.filePath(QStringLiteral("none")).toStdString();
+    core.SetResPath(1, skin.c_str());
+    for (const bool switching : {false, true}) {
+        clearLoggedLines();
+        core.Login(0, 4, !switching, switching);
+        EXPECT_TRUE(logged(std::string("Game call login, EnableParent=0, style=4, autologin=")
+                           + (switching ? "0" : "1")
+                           + ", fromSwitchAccount=" + (switching ? "1" : "0")
+                           + ", gSetResPathLog=--- game call SetResPath. params : type[1] resPath["
+                           + skin + "]\ncall CheckSkinVersion, type[1] resPath[" + skin
+                           + "]\ncheck failed: file path not exist: path[" + skin
+                           + "/version.txt]\n[1] set default skin\n"));
+        if (LoginForm *form = LoginForm::Current())
+            form->CloseForm(1);
+        drainUiThread();
+    }
+    core.SetResPath(0, "");
 }
 
 TEST_F(LoginDispatchTest, WithDelayInitTheResultArrivesAfterLoginReturns)

@@ -122,6 +122,7 @@ TEST_F(MainWindowTest, TheCaptionIsLoggedInUtf8UpTo259Characters)
     EXPECT_FALSE(logged(std::string(252, 'x')));
 }
 
+// A zoom of 126 gives 120.96, rounded to 121 (the next step 144), not cut to 120.
 TEST_F(CoreTest, TheDpiSnapsToTheWindowSteps)
 {
     ScopedDpiSource screen;
@@ -130,15 +131,15 @@ TEST_F(CoreTest, TheDpiSnapsToTheWindowSteps)
         int dpi;
         int zoom;
         int expected;
-    } const rows[] = {{110, 100, 120}, {96, 250, 192}, {96, 100, 96}, {200, 100, 192},
-                      {96, 0, 96},     {144, 100, 144}, {97, 100, 120}};
+    } const rows[]
+        = {{110, 100, 120}, {96, 250, 192}, {96, 100, 96},  {200, 100, 192},      {96, 0, 96},
+           {144, 100, 144}, {97, 100, 120}, {96, 126, 144}, {96, 2147483647, 192}};
     for (const Row &row : rows) {
         screen->SetDpi(row.dpi);
-        core.SetOption("__tolv_option_force_zoom", &row.zoom);
+        core.SetOption("__tolv_option_force_zoom", std::to_string(row.zoom).c_str());
         EXPECT_EQ(core.GetDpi(), row.expected) << row.dpi << " dpi, zoom " << row.zoom;
     }
-    const int none = 100;
-    core.SetOption("__tolv_option_force_zoom", &none);
+    core.SetOption("__tolv_option_force_zoom", "100");
 }
 
 TEST_F(CoreTest, AThreadWithoutComFailsInitAndReleaseStillRuns)

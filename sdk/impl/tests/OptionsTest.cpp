@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <thread>
 #include <variant>
 
@@ -119,8 +120,9 @@ TEST(OptionTableTest, ChecksTakeOnlyTheValuesTheirKeyAllows)
         {"tolv_option_save_account_in_login", {4}, false},
         {"tolv_option_remember_account_in_login", {2}, true},
         {"tolv_option_remember_account_in_login", {3}, false},
-        {"__tolv_option_force_zoom", {0}, false},
-        {"__tolv_option_force_zoom", {1}, true},
+        {"__tolv_option_force_zoom", {std::string("0")}, false},
+        {"__tolv_option_force_zoom", {std::string("-5")}, false},
+        {"__tolv_option_force_zoom", {std::string("1")}, true},
         {"tolv_option_auth_channel", {std::string("corvanet")}, true},
         {"tolv_option_auth_channel", {std::string("Corvanet")}, false},
         {"tolv_option_auth_channel", {std::string("")}, false},
@@ -151,6 +153,12 @@ TEST(OptionTableTest, ValuesAreReadAsTheirKindSays)
 
     const OptionRow &channel = *FindOptionRow("tolv_option_auth_channel");
     EXPECT_EQ(ReadOptionValue(channel, "weibo").number, 3);
+
+    const OptionRow &zoom = *FindOptionRow("__tolv_option_force_zoom");
+    EXPECT_EQ(ReadOptionValue(zoom, "150").number, 150);
+    EXPECT_EQ(ReadOptionValue(zoom, "150").text, "150");
+    for (const char *notDecimal : {"", "abc", "150%", " 150", "1.5", "2147483648"})
+        EXPECT_THROW(ReadOptionValue(zoom, notDecimal), std::invalid_argument) << notDecimal;
 
     EXPECT_EQ(FindOptionRow("TOLV_OPTION_LOGIN_TITLE"), nullptr) << "keys are case-sensitive";
     EXPECT_EQ(FindOptionRow("tolv_option_login"), nullptr) << "whole keys only";
@@ -467,7 +475,7 @@ TEST_F(CoreTest, EveryOptionTakesItsEffectAndLogsItsLines)
          stored("tolv_option_auth_channel"),
          "10"},
         {"__tolv_option_force_zoom",
-         {150},
+         {std::string("150")},
          {internalCall("__tolv_option_force_zoom")},
          stored("__tolv_option_force_zoom"),
          "150"},
@@ -543,8 +551,14 @@ TEST_F(CoreTest, ValuesOutsideTheirRangeChangeNothing)
          before},
         {"zoom 0",
          "__tolv_option_force_zoom",
-         {0},
+         {std::string("0")},
          {internalCall("__tolv_option_force_zoom")},
+         [] { return number("__tolv_option_force_zoom"); },
+         "100"},
+        {"zoom not decimal",
+         "__tolv_option_force_zoom",
+         {std::string("150%")},
+         {"--- setOption failed: key[__tolv_option_force_zoom] value[150%] is no decimal number"},
          [] { return number("__tolv_option_force_zoom"); },
          "100"},
         {"auth channel of no kind",

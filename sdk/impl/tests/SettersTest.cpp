@@ -3,6 +3,7 @@
 #include "RequestHarness.h"
 
 #include "FormTestSupport.h"
+#include "KitTestSupport.h"
 #include "SignedInFixture.h"
 #include "aas_rule_details_form.h"
 #include "login_form.h"
@@ -13,6 +14,7 @@
 #include "tolv_data_storage.h"
 #include "usercenter_form.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTimer>
@@ -297,6 +299,34 @@ TEST_F(SettersTest, AnUnsupportedSkinTypeIsLoggedAndStillAnswersOne)
     EXPECT_TRUE(logged("SetResPath type not support"));
     EXPECT_EQ(core.GetSkinSelection().code, -1);
     Tolv::CTolv_Interface::Release_Interface();
+}
+
+TEST_F(SettersTest, AZipSkinReplacesTheImagesOfAnOpenWindow)
+{
+    QTemporaryDir folder;
+    const auto skin = [&folder](const char *name, QColor color) {
+        const QString file = folder.filePath(QString::fromLatin1(name));
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(kittest::ZipWithBackslashes(
+            {{QStringLiteral("version.txt"), QByteArray("45")},
+             {QStringLiteral("layout/skinned.xml"),
+              QByteArray(
+                  "<Window size=\"40,20\"><VerticalLayout bkimage=\"img/back.png\"/></Window>")},
+             {QStringLiteral("img/back.png"), kittest::PngBytes(QSize(4, 4), color)}}));
+        return file.toStdString();
+    };
+    core.SetResPath(2, skin("red.zip", Qt::red).c_str());
+    kittest::SkinWindow window(QStringLiteral("layout/skinned.xml"));
+    ASSERT_TRUE(window.CreateOver(0, QSize(40, 20)));
+    EXPECT_EQ(window.GetWidget()->grab().toImage().pixelColor(20, 10), QColor(Qt::red));
+
+    core.SetResPath(2, skin("green.zip", Qt::green).c_str());
+    EXPECT_EQ(core.GetSkinSelection().code, 0);
+    EXPECT_EQ(window.GetWidget()->grab().toImage().pixelColor(20, 10), QColor(Qt::green));
+    window.Close();
+    kittest::Drain();
+    core.SetResPath(0, "");
 }
 
 // ---- SetDeviceInfo --------------------------------------------------------------------------

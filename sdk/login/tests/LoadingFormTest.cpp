@@ -80,7 +80,7 @@ TEST_F(LoadingFormTest, TheLoginWindowClosesItOnceShownAndAChildWindowShowsNone)
 TEST_F(LoadingFormTest, Gallery)
 {
     for (int zoom : {100, 150}) {
-        formtest::ScopedIntOption option("__tolv_option_force_zoom", zoom);
+        formtest::ScopedForceZoom option(zoom);
         LoadingForm loading;
         ASSERT_TRUE(loading.CreateOver(gameWindow.Handle()));
         EXPECT_EQ(loading.GetWidget()->size(), QSize(60, 60) * zoom / 100);

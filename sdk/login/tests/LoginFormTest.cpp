@@ -640,7 +640,7 @@ TEST_F(LoginFormTest, ASwitchTipTextKeepsTheRightEdgeOrTheWholePlace)
 TEST_F(LoginFormTest, Gallery)
 {
     for (int zoom : {100, 150}) {
-        formtest::ScopedIntOption option("__tolv_option_force_zoom", zoom);
+        formtest::ScopedForceZoom option(zoom);
         LoginForm *form = openShown();
         EXPECT_EQ(form->GetWidget()->size(), QSize(360, 480) * zoom / 100);
         EXPECT_TRUE(saveShot(form->GetWidget(), QStringLiteral("LoginForm_page0_%1").arg(zoom)));

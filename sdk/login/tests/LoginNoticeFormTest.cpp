@@ -171,7 +171,7 @@ TEST_F(LoginNoticeFormTest, OutsideTheStoreAFailedSignInShowsNoNotice)
 TEST_F(LoginNoticeFormTest, Gallery)
 {
     for (int zoom : {100, 150}) {
-        formtest::ScopedIntOption option("__tolv_option_force_zoom", zoom);
+        formtest::ScopedForceZoom option(zoom);
         auto notice = std::make_unique<LoginNoticeForm>();
         notice->SetNotice(0, 0, QStringLiteral("短信发送过于频繁，请稍后再试"), QStringLiteral("确定"));
         ASSERT_TRUE(notice->Create(gameWindow.Handle(), QStringLiteral("TOLV_LOGIN_NOTICE"), WS_OVERLAPPEDWINDOW, 0));

@@ -545,7 +545,7 @@ TEST_F(LoginQrScannerTest, TheSwitchTipSitsRightOfTheWindowAndFollowsIt)
 {
     for (int zoom : {100, 150}) {
         SCOPED_TRACE(zoom);
-        formtest::ScopedIntOption option("__tolv_option_force_zoom", zoom);
+        formtest::ScopedForceZoom option(zoom);
         const auto s = [zoom](int n) { return n * zoom / 100; };
         LoginForm *form = openQrPage();
         ASSERT_TRUE(form);
@@ -586,7 +586,7 @@ TEST_F(LoginQrScannerTest, TheSwitchTipSitsRightOfTheWindowAndFollowsIt)
 TEST_F(LoginQrScannerTest, GalleryOfTheSwitchTip)
 {
     for (int zoom : {100, 150}) {
-        formtest::ScopedIntOption option("__tolv_option_force_zoom", zoom);
+        formtest::ScopedForceZoom option(zoom);
         LoginForm *form = openQrPage();
         ASSERT_TRUE(form);
         PelvSwitchtipForm *tip = hoverSwitchButton(form);
@@ -601,7 +601,7 @@ TEST_F(LoginQrScannerTest, GalleryOfTheSwitchTip)
 TEST_F(LoginQrCodeTest, Gallery)
 {
     for (int zoom : {100, 150}) {
-        formtest::ScopedIntOption option("__tolv_option_force_zoom", zoom);
+        formtest::ScopedForceZoom option(zoom);
         LoginForm *form = openQrPage();
         ASSERT_TRUE(form);
         EXPECT_TRUE(saveShot(form->GetWidget(), QStringLiteral("LoginForm_page1_%1").arg(zoom)));

@@ -812,7 +812,7 @@ TEST_F(LoginStartTest, Gallery)
 {
     offer(LoginMethods({1, 7, 17, 9, 10, 3, 18}));
     for (int zoom : {100, 150}) {
-        formtest::ScopedIntOption option("__tolv_option_force_zoom", zoom);
+        formtest::ScopedForceZoom option(zoom);
         LoginForm *form = openShown();
         drainUiThread();
         form->HighlightAgreement();

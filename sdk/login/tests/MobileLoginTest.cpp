@@ -653,7 +653,7 @@ TEST_F(MobileLoginTest, ARemberedUserInTheNumberEditIsClearedOnFocusAndRestoredW
 TEST_F(MobileLoginTest, Gallery)
 {
     for (int zoom : {100, 150}) {
-        formtest::ScopedIntOption option("__tolv_option_force_zoom", zoom);
+        formtest::ScopedForceZoom option(zoom);
         ASSERT_TRUE(openMobile());
         QWidget *window = form->GetWidget();
         const auto shot = [&](const char *name) {

@@ -166,7 +166,7 @@ TEST_F(RelatedAccountsTest, TheVerificationTipSitsUnderTheTopOfItsWindowAndClose
     const QString title = QStringLiteral("TOLV_ACCOUNT_VERIFY_SUCCESS");
     for (int zoom : {100, 150}) {
         SCOPED_TRACE(zoom);
-        formtest::ScopedIntOption option("__tolv_option_force_zoom", zoom);
+        formtest::ScopedForceZoom option(zoom);
         formtest::ScopedManualTimers timers;
         AccountVerifySuccessForm::ShowOver(gameWindow.Handle(), false,
                                            QStringLiteral("校验通过！后续您可继续使用138****0000登录该账号。"));

@@ -423,7 +423,7 @@ TEST_F(WebLoginTest, GalleryOfTheWebSignInWindow)
     const QString kind = WithHelper() ? QStringLiteral("popup") : QStringLiteral("fallback");
     for (const int zoom : {100, 150}) {
         SCOPED_TRACE(zoom);
-        core.SetOption("__tolv_option_force_zoom", &zoom);
+        core.SetOption("__tolv_option_force_zoom", std::to_string(zoom).c_str());
         server.clear();
         ThirdPartyWebLoginForm *form = openForm(startUrl(QStringLiteral("127.0.0.1"), 9));
         ASSERT_TRUE(reported("page=return&hands=none"));

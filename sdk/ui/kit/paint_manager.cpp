@@ -76,14 +76,27 @@ std::uint64_t Now()
     return std::uint64_t(QDateTime::currentMSecsSinceEpoch());
 }
 
+// Every manager that lives, in the order they were made (GUI thread only). Never destroyed: a
+// window that an object of static storage holds may go at the process's exit, after this list
+// would have.
+std::vector<CPaintManagerUI *> &LiveManagers()
+{
+    static auto *const managers = new std::vector<CPaintManagerUI *>;
+    return *managers;
+}
+
 } // namespace
 
 CPaintManagerUI::CPaintManagerUI()
     : m_alive(std::make_shared<bool>(true))
-{}
+{
+    LiveManagers().push_back(this);
+}
 
 CPaintManagerUI::~CPaintManagerUI()
 {
+    std::vector<CPaintManagerUI *> &managers = LiveManagers();
+    managers.erase(std::remove(managers.begin(), managers.end(), this), managers.end());
     *m_alive = false;
     if (m_window && m_window->GetPaintManager() == this)
         m_window->SetPaintManager(nullptr);
@@ -327,6 +340,7 @@ bool CPaintManagerUI::AddImage(const QString &name, const QByteArray &bytes)
     if (name.isEmpty())
         return false;
     m_images.remove(name);
+    m_skinImages.remove(name);
     m_missingImages.remove(name);
     QPixmap pixmap;
     if (bytes.isEmpty() || !pixmap.loadFromData(bytes))
@@ -338,14 +352,18 @@ bool CPaintManagerUI::AddImage(const QString &name, const QByteArray &bytes)
 
 bool CPaintManagerUI::RemoveImage(const QString &name)
 {
-    return m_images.remove(name) != 0;
+    const bool given = m_images.remove(name) != 0;
+    return m_skinImages.remove(name) != 0 || given;
 }
 
 const QPixmap *CPaintManagerUI::GetImage(const QString &name)
 {
-    const auto found = m_images.constFind(name);
-    if (found != m_images.constEnd())
-        return &*found;
+    const auto given = m_images.constFind(name);
+    if (given != m_images.constEnd())
+        return &*given;
+    const auto read = m_skinImages.constFind(name);
+    if (read != m_skinImages.constEnd())
+        return &*read;
     if (name.isEmpty() || m_missingImages.contains(name))
         return nullptr;
     QPixmap pixmap;
@@ -354,7 +372,16 @@ const QPixmap *CPaintManagerUI::GetImage(const QString &name)
         m_missingImages.insert(name, true);
         return nullptr;
     }
-    return &*m_images.insert(name, pixmap);
+    return &*m_skinImages.insert(name, pixmap);
+}
+
+void CPaintManagerUI::ReloadSkin()
+{
+    for (CPaintManagerUI *manager : LiveManagers()) {
+        manager->m_skinImages.clear();
+        manager->m_missingImages.clear();
+        manager->Invalidate();
+    }
 }
 
 QSize CPaintManagerUI::GetImageSize(const QString &text)

@@ -98,6 +98,10 @@ public:
     bool AddImage(const QString &name, const QByteArray &bytes);
     bool RemoveImage(const QString &name);
     const QPixmap *GetImage(const QString &name);
+    // After the process's skin changed: every live manager forgets the images it read from the
+    // skin (images given through AddImage stay) and repaints, reading them again from the new
+    // skin.
+    static void ReloadSkin();
     // Draws a descriptor ("img/a.png" or "file='img/a.png' corner='2,2,2,2' source='..'
     // dest='..' interpolation='NearestNeighbor'") into `rc`; false when it has no image.
     bool DrawImage(QPainter &painter, const QRect &rc, const QString &descriptor);
@@ -179,7 +183,8 @@ private:
     int m_scale = 100;
     bool m_needLayout = true;
     bool m_windowInitSent = false;
-    QHash<QString, QPixmap> m_images;
+    QHash<QString, QPixmap> m_images;     // given through AddImage
+    QHash<QString, QPixmap> m_skinImages; // read from the skin
     QHash<QString, bool> m_missingImages;
     std::map<int, FontInfo> m_fonts;
     int m_defaultFontId = -1;

@@ -650,7 +650,7 @@ TEST_F(UserCenterTest, Gallery)
     // The built-in entries: switch account, unless the option bans it.
     setGameConfig({{QStringLiteral("switch_platform_ban"), true}});
     for (int zoom : {100, 150}) {
-        formtest::ScopedIntOption option("__tolv_option_force_zoom", zoom);
+        formtest::ScopedForceZoom option(zoom);
         for (const Variant &v : variants) {
             SCOPED_TRACE(v.name);
             formtest::ScopedIntOption ban("tolv_option_usercenter_logout_ban", v.logoutBan);

@@ -481,7 +481,7 @@ TEST_F(WebViewTest, GalleryOfThePopUpAndTheFallbackForm)
         = server.httpsUrl(QStringLiteral("/tolv/page/gallery"), QStringLiteral("127.0.0.1"));
     for (const int zoom : {100, 150}) {
         SCOPED_TRACE(zoom);
-        core.SetOption("__tolv_option_force_zoom", &zoom);
+        core.SetOption("__tolv_option_force_zoom", std::to_string(zoom).c_str());
         CWebViewController controller;
         ASSERT_TRUE(controller.CreateWebView(0, nullptr));
         controller.OpenUrl(page.toStdString(), 720, 610);

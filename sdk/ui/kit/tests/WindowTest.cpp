@@ -3,6 +3,7 @@
 
 #include "edit.h"
 #include "shadow.h"
+#include "skin_source.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -416,6 +417,37 @@ TEST_F(KitWindow, PaintsColoursImagesAndPasswordDots)
     window.GetPaintManager().SetDPI(144);
     window.GetPaintManager().LayoutIfNeeded();
     EXPECT_EQ(window.Find("b")->GetPos().height(), 30);
+}
+
+TEST_F(KitWindow, ReloadingTheSkinRepaintsOpenWindowsWithTheNewImages)
+{
+    SkinWindow window("layout/paint.xml");
+    ASSERT_TRUE(window.CreateOver(0));
+    CPaintManagerUI &pm = window.GetPaintManager();
+    ASSERT_TRUE(pm.AddImage("given", kittest::PngBytes(QSize(2, 2), Qt::yellow)));
+    EXPECT_EQ(window.GetWidget()->grab().toImage().pixelColor(50, 10), QColor(Qt::red));
+    EXPECT_EQ(pm.GetImage("img/green.png"), nullptr) << "missing from the first skin";
+    {
+        SkinWindow closed("layout/paint.xml");
+        ASSERT_TRUE(closed.CreateOver(0));
+        closed.GetWidget()->grab();
+    }
+    kittest::Drain();
+
+    QTemporaryDir other;
+    kittest::WriteFolder(other.path(),
+                         {kSkin[2],
+                          {"img/red.png", kittest::PngBytes(QSize(4, 4), Qt::green)},
+                          {"img/green.png", kittest::PngBytes(QSize(3, 3), Qt::green)}});
+    SkinSource::Current().SetFolder(other.path());
+    EXPECT_EQ(window.GetWidget()->grab().toImage().pixelColor(50, 10), QColor(Qt::red))
+        << "the window keeps the images it read";
+
+    CPaintManagerUI::ReloadSkin();
+    EXPECT_EQ(window.GetWidget()->grab().toImage().pixelColor(50, 10), QColor(Qt::green));
+    ASSERT_NE(pm.GetImage("img/green.png"), nullptr) << "a miss of the old skin is forgotten";
+    ASSERT_NE(pm.GetImage("given"), nullptr) << "an image given to the window stays";
+    EXPECT_EQ(pm.GetImage("given")->toImage().pixelColor(0, 0), QColor(Qt::yellow));
 }
 
 TEST_F(KitWindow, TaskMessagesRunOnTheWindowAndAreReleasedUnrunAfterItCloses)
