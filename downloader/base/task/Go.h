@@ -1,5 +1,6 @@
-// Tasks: a function on a thread of its own (detached; a wait group may count it), with the catch
-// every long-running task of the downloader has.
+// Tasks: a function on a thread that it holds while it runs (detached; a wait group may count
+// it), with the catch every long-running task of the downloader has. Threads whose task ended
+// run the tasks started next.
 #pragma once
 
 #include "WaitGroup.h"

@@ -369,6 +369,85 @@ private:
     CancelRegistration m_wake;
 };
 
+// Logs the load of a run's groups every 3 seconds on the clock, from its start until the run is
+// cancelled or the monitor is stopped; it holds no thread between its ticks.
+class BuildMonitor
+{
+public:
+    BuildMonitor(const ContextPtr &ctx, Clock &clock,
+                 const std::vector<std::unique_ptr<downloadWorkerGroup>> &groups)
+        : m_ctx(ctx)
+        , m_state(std::make_shared<State>(clock, groups))
+    {
+        FR_LOG.info("start build worker monitor");
+        {
+            std::lock_guard<std::mutex> lock(m_state->mutex);
+            schedule(m_state);
+        }
+        // Runs at once when the run is already cancelled.
+        m_cancelled = m_ctx->onCancel([this] { end(); });
+    }
+    ~BuildMonitor() { stop(); }
+    BuildMonitor(const BuildMonitor &) = delete;
+    BuildMonitor &operator=(const BuildMonitor &) = delete;
+
+    void stop()
+    {
+        end();
+        m_cancelled.reset();
+    }
+
+private:
+    // Shared with the pending tick, which may fire after the monitor is gone; the groups are read
+    // only while the monitor has not ended.
+    struct State
+    {
+        State(Clock &clock, const std::vector<std::unique_ptr<downloadWorkerGroup>> &groups)
+            : clock(clock)
+            , groups(groups)
+        {}
+        Clock &clock;
+        const std::vector<std::unique_ptr<downloadWorkerGroup>> &groups;
+        std::mutex mutex;
+        bool ended = false;
+        std::shared_ptr<Timer> tick;
+    };
+
+    // Under the state's mutex.
+    static void schedule(const std::shared_ptr<State> &state)
+    {
+        state->tick = state->clock.afterFunc(buildWorkerMonitorPeriod, [state] {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            if (state->ended)
+                return;
+            for (std::size_t index = 0; index < state->groups.size(); ++index) {
+                const downloadWorkerGroup &group = *state->groups[index];
+                FR_LOG.infof("[worker-monitor][{}] max size: {}, worker num: {}/{}, handling "
+                             "count: {}, per download worker num: {}",
+                             index, group.maxSize, group.aliveWorkerNum.load(), group.workerNum,
+                             group.currentHandleCount.load(), group.downloaderWorkerNum);
+            }
+            schedule(state);
+        });
+    }
+
+    void end()
+    {
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        if (m_state->ended)
+            return;
+        m_state->ended = true;
+        if (m_state->tick)
+            m_state->tick->stop();
+        if (m_ctx->done())
+            FR_LOG.info("download canceled，close build worker monitor");
+    }
+
+    ContextPtr m_ctx;
+    std::shared_ptr<State> m_state;
+    CancelRegistration m_cancelled;
+};
+
 // One run's groups, made from the tuning installed when the run's Download started; the
 // dispatcher, the workers and the monitor read only these.
 class BuildRun
@@ -391,10 +470,8 @@ public:
         for (std::size_t index = 0; index < m_groups.size(); ++index)
             startDownloadWorker(int(index), workers);
 
-        auto [monitorCtx, stopMonitor] = WithCancel(m_ctx);
+        BuildMonitor monitor(m_ctx, m_services.clock, m_groups);
         WaitGroup tasks;
-        go(
-            "build-monitor", [this, monitorCtx = monitorCtx] { monitor(monitorCtx); }, &tasks);
         go(
             "build-dispatch", [this, &headGroupQueue] { dispatch(headGroupQueue); }, &tasks);
 
@@ -402,7 +479,7 @@ public:
         FR_LOG.info("download workers completed, close add worker chan");
         for (const auto &group : m_groups)
             group->addWorkerChan->close();
-        stopMonitor();
+        monitor.stop();
         tasks.wait();
     }
 
@@ -423,23 +500,6 @@ private:
             groupWorkers.forward();
             workers.done();
         });
-    }
-
-    // Ends with the run, or when Download stops it after the workers ended.
-    void monitor(const ContextPtr &monitorCtx)
-    {
-        FR_LOG.info("start build worker monitor");
-        while (m_services.clock.sleepFor(monitorCtx, buildWorkerMonitorPeriod)) {
-            for (std::size_t index = 0; index < m_groups.size(); ++index) {
-                const downloadWorkerGroup &group = *m_groups[index];
-                FR_LOG.infof("[worker-monitor][{}] max size: {}, worker num: {}/{}, handling "
-                             "count: {}, per download worker num: {}",
-                             index, group.maxSize, group.aliveWorkerNum.load(), group.workerNum,
-                             group.currentHandleCount.load(), group.downloaderWorkerNum);
-            }
-        }
-        if (m_ctx->done())
-            FR_LOG.info("download canceled，close build worker monitor");
     }
 
     void dispatch(HeadGroupQueue &headGroupQueue)
