@@ -28,11 +28,13 @@ bool hasFailure(const std::vector<relayclient::Message> &messages)
     return false;
 }
 
-// A profiler to run fetchrelay under, e.g. DOWNLOADER_BENCH_WRAP="/usr/bin/heaptrack -o /tmp/fr":
-// the figures of such a run then measure the profiler too.
+// A program (with options) to run fetchrelay under, e.g. DOWNLOADER_BENCH_WRAP=/usr/bin/heaptrack;
+// the bench's --keep keeps its files, written in the work folder's home. The figures of such a run
+// measure that program too.
 QStringList profilerPrefix()
 {
-    return qEnvironmentVariable("DOWNLOADER_BENCH_WRAP").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return qEnvironmentVariable("DOWNLOADER_BENCH_WRAP")
+        .split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
 } // namespace
