@@ -28,6 +28,15 @@ bool hasFailure(const std::vector<relayclient::Message> &messages)
     return false;
 }
 
+// A program (with options) to run fetchrelay under, e.g. DOWNLOADER_BENCH_WRAP=/usr/bin/heaptrack;
+// the bench's --keep keeps its files, written in the work folder's home. The figures of such a run
+// measure that program too.
+QStringList profilerPrefix()
+{
+    return qEnvironmentVariable("DOWNLOADER_BENCH_WRAP")
+        .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
 } // namespace
 
 FetchrelayRunner::FetchrelayRunner(DevServer &server, const Nginx &nginx, const QString &scratch)
@@ -57,8 +66,8 @@ FetchrelayOutcome FetchrelayRunner::run(int contentId, const QString &folder,
     const qint64 logOffset = m_nginx.logSize();
     relayclient::RelayClient client;
     const QStringList arguments = QStringList{QString::fromLatin1(kMeasureChildSwitch), rssFile,
-                                              m_scratch + QStringLiteral("/fetchrelay.out"),
-                                              QStringLiteral(FETCHRELAY)}
+                                              m_scratch + QStringLiteral("/fetchrelay.out")}
+                                  + profilerPrefix() + QStringList{QStringLiteral(FETCHRELAY)}
                                   + client.signedArguments(options);
     const auto start = std::chrono::steady_clock::now();
     std::unique_ptr<QProcess> process =
