@@ -84,22 +84,29 @@ protected:
         EXPECT_TRUE(SaveRecentUser(account, true));
         return account;
     }
+    // One entry of the login methods' entrance rows.
+    static QJsonObject loginKind(int type, const QString &name)
+    {
+        return QJsonObject{{QStringLiteral("type"), type}, {QStringLiteral("name"), name}};
+    }
+    // Makes the role offer the entrance rows with their configuration (and any further fields of
+    // the reply), and drops the cached methods so that the next sign-in reads them.
+    void offerLoginMethods(const QJsonArray &entrance, const QJsonObject &config,
+                           QJsonObject value = {})
+    {
+        value.insert(QStringLiteral("expire_time"), 3600);
+        value.insert(QStringLiteral("entrance"), entrance);
+        value.insert(QStringLiteral("config"), config);
+        control(QStringLiteral("tolv.login_methods"), {{QStringLiteral("value"), value}});
+        ClearLoginMethodsCache();
+    }
     void offerQrCode()
     {
-        const QJsonObject qr{{QStringLiteral("type"), 17},
-                             {QStringLiteral("name"), QStringLiteral("扫码登录")}};
-        const QJsonObject account{{QStringLiteral("type"), 1},
-                                  {QStringLiteral("name"), QStringLiteral("账号登录")}};
-        control(
-            QStringLiteral("tolv.login_methods"),
-            {{QStringLiteral("value"),
-              QJsonObject{
-                  {QStringLiteral("expire_time"), 3600},
-                  {QStringLiteral("entrance"), QJsonArray{QJsonArray{account}, QJsonArray{qr}}},
-                  {QStringLiteral("config"), QJsonObject{{QStringLiteral("17"), QJsonObject{}}}},
-                  {QStringLiteral("select_platform"), false},
-                  {QStringLiteral("qrcode_select_platform"), false}}}});
-        ClearLoginMethodsCache();
+        offerLoginMethods(QJsonArray{QJsonArray{loginKind(1, QStringLiteral("账号登录"))},
+                                     QJsonArray{loginKind(17, QStringLiteral("扫码登录"))}},
+                          QJsonObject{{QStringLiteral("17"), QJsonObject{}}},
+                          QJsonObject{{QStringLiteral("select_platform"), false},
+                                      {QStringLiteral("qrcode_select_platform"), false}});
     }
 
     formtest::GameWindow gameWindow;
@@ -156,14 +163,8 @@ TEST_F(UiLessLoginTest, PelvLoginRefusalsAndSuccess)
 // Login methods that offer none of the three kinds.
 TEST_F(UiLessLoginTest, KindsNotOffered)
 {
-    const QJsonObject wechat{{QStringLiteral("type"), 9},
-                             {QStringLiteral("name"), QStringLiteral("微信登录")}};
-    control(QStringLiteral("tolv.login_methods"),
-            {{QStringLiteral("value"),
-              QJsonObject{{QStringLiteral("expire_time"), 3600},
-                          {QStringLiteral("entrance"), QJsonArray{QJsonArray{wechat}}},
-                          {QStringLiteral("config"), QJsonObject{}}}}});
-    ClearLoginMethodsCache();
+    offerLoginMethods(QJsonArray{QJsonArray{loginKind(9, QStringLiteral("微信登录"))}},
+                      QJsonObject{});
     core.UILessPelvLogin(kPlayerName, "x", "", false);
     EXPECT_EQ(waitFor(18).arguments, args({"2", "pelv login not support"}));
     core.UILessQrCodeLogin(Tolv::UILessLogin::QrCodeLoginSubroutine(0), "");
@@ -528,19 +529,11 @@ TEST_F(UiLessLoginTest, TicketLoginChoosesAPlatformFirst)
 {
     const std::uintptr_t handle = gameWindow.Handle();
     core.SetOption("tolv_option_parent_hwnd", &handle);
-    const QJsonObject account{{QStringLiteral("type"), 1},
-                              {QStringLiteral("name"), QStringLiteral("账号登录")}};
-    control(
-        QStringLiteral("tolv.login_methods"),
-        {{QStringLiteral("value"),
-          QJsonObject{
-              {QStringLiteral("expire_time"), 3600},
-              {QStringLiteral("entrance"), QJsonArray{QJsonArray{account}}},
-              {QStringLiteral("config"),
-               QJsonObject{{QStringLiteral("1"),
-                            QJsonObject{{QStringLiteral("select_platforms"), QJsonArray{1, 2}}}}}},
-              {QStringLiteral("select_platform"), true}}}});
-    ClearLoginMethodsCache();
+    offerLoginMethods(
+        QJsonArray{QJsonArray{loginKind(1, QStringLiteral("账号登录"))}},
+        QJsonObject{{QStringLiteral("1"),
+                     QJsonObject{{QStringLiteral("select_platforms"), QJsonArray{1, 2}}}}},
+        QJsonObject{{QStringLiteral("select_platform"), true}});
     const std::string ticket
         = control(QStringLiteral("tolv.ticket"))[QStringLiteral("ticket")].toString().toStdString();
     core.TicketLogin(ticket, false, true);
