@@ -85,6 +85,11 @@ void CTolvImp::DestroyReleasedForms()
         // A window that deleted itself as it ended has left its slot already.
         delete std::exchange(m_session.forms[slot], nullptr);
     }
+    // The review page is no slot's window, but its web page must not outlive the library: the
+    // web engine crashes at the process exit while a page is still open.
+    if (m_reviewPage && Tolv_DuiLib::CWindowWnd::IsWindow(m_reviewPage->GetHWND()))
+        m_reviewPage->SendMessage(Tolv_DuiLib::WM_CLOSE);
+    delete std::exchange(m_reviewPage, nullptr);
 }
 
 void CTolvImp::CloseForms()

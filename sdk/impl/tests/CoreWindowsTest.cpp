@@ -223,4 +223,19 @@ TEST_F(ReviewPageTest, EachSuccessfulLoginReplacesTheReviewPageAndAFailureOpensN
     ASSERT_TRUE(pump([&] { return !open(secondHandle); }));
 }
 
+// A game that releases the library and exits with the review page open: the release takes the
+// page, so no web page is left when the process ends.
+TEST_F(ReviewPageTest, TheReleaseClosesTheReviewPage)
+{
+    ASSERT_TRUE(deliver(0));
+    WebviewForm *page = formtest::ShownWindow<WebviewForm>();
+    ASSERT_NE(page, nullptr);
+    const Tolv_DuiLib::WindowHandle handle = page->GetHWND();
+
+    core.Release();
+    EXPECT_FALSE(open(handle));
+    formtest::Drain();
+    EXPECT_EQ(formtest::ShownWindow<WebviewForm>(), nullptr);
+}
+
 } // namespace
