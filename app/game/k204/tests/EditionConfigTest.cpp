@@ -2,17 +2,41 @@
 // version comparison, failed-package records, the title's process and the GPU score.
 #include "ChildStarter.h"
 #include "LauncherConfig.h"
+#include "ProcessLayer.h"
 #include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
+
+// The machine's processes as this test's children alone: tests that run beside it start
+// title programs of their own.
+class OwnChildrenLayer : public platform::LinuxProcessLayer
+{
+public:
+    std::optional<QList<platform::ProcessEntry>> snapshot(int *error = nullptr) const override
+    {
+        auto entries = LinuxProcessLayer::snapshot(error);
+        if (entries) {
+            const auto parent = static_cast<quint32>(::getpid());
+            entries->erase(std::remove_if(entries->begin(), entries->end(),
+                                          [parent](const platform::ProcessEntry &entry) {
+                                              return entry.parentPid != parent;
+                                          }),
+                           entries->end());
+        }
+        return entries;
+    }
+};
 
 class EditionConfigTest : public ::testing::Test
 {
@@ -172,6 +196,8 @@ TEST_F(EditionConfigTest, TheStoredGameStartsFromTheLauncherRootWhenOnlyThereIsA
 
 TEST_F(EditionConfigTest, TheGameProcessIsKilledAndDroppedWhileHoldersKeepTheirReference)
 {
+    platform::ProcessLayer::setInstance(std::make_shared<OwnChildrenLayer>());
+    const auto restore = qScopeGuard([] { platform::ProcessLayer::setInstance(nullptr); });
     auto edition = config();
     int error = 0;
     std::shared_ptr<platform::StartedChild> child = platform::LinuxChildStarter().start(

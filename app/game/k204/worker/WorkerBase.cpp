@@ -35,6 +35,11 @@ void WorkerBase::start()
 {
     // Before the thread starts, so that its run (status 2) or an early stop (3) is never undone.
     m_status.store(Started);
+    startThread();
+}
+
+void WorkerBase::startThread()
+{
     auto *thread = new WorkerThread(this);
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     m_thread = thread;

@@ -62,6 +62,9 @@ public:
 
 protected:
     void setStatus(Status status) { m_status.store(status); }
+    // Starts the job's thread and leaves the status as it is: for a start that marks the worker
+    // Started itself, before work of its own whose end may already stop it.
+    void startThread();
     // Stops the job and waits for its thread when one still runs. A worker whose job uses
     // members of its own calls it first in its destructor, before those members go.
     void stopAndWait();

@@ -86,13 +86,16 @@ void WorkerDownload::setClock(std::function<qint64()> nowMs)
 
 void WorkerDownload::start()
 {
+    // Started before the command goes: a short job can end, and stop this worker, before the
+    // thread is under way, and that stop must stand.
+    setStatus(Started);
     m_blockCount = config()->settings().value(EditionSettings::Download,
                                               QStringLiteral("total_piece"), 0).toLongLong();
     m_totalSize = config()->getTotalSize();
     m_interface->setListener(this);
     applySpeedLimit();
     sendDownload();
-    WorkerBase::start();
+    startThread();
 }
 
 void WorkerDownload::stop()
