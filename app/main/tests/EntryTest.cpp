@@ -145,6 +145,19 @@ HWND visibleWindowOf(qint64 pid, const QString &title)
     return 0;
 }
 
+// The client's visible main window once it is shown; null after 10 s.
+HWND waitForMainWindow(Program &client)
+{
+    HWND main = 0;
+    const QDeadlineTimer deadline(10000);
+    while (!main && !deadline.hasExpired()) {
+        main = visibleWindowOf(client.pid(), QStringLiteral("ZorvaGames"));
+        if (!main)
+            client.waitFor(QStringLiteral("\n"), 50);
+    }
+    return main;
+}
+
 } // namespace
 
 TEST_F(EntryTest, ASecondStartWithoutAWindowToActivateShowsTheBoxAndExitsZero)
@@ -252,13 +265,7 @@ TEST_F(ClientRunTest, TheClientStartsToItsMainWindowAndQuitsOnClose)
     Program first(client());
     ASSERT_TRUE(first.waitFor(QStringLiteral("not auto Start"))) << first.output().toStdString();
     EXPECT_TRUE(first.output().contains("rollingStatus:false"));
-    HWND main = 0;
-    const QDeadlineTimer deadline(10000);
-    while (!main && !deadline.hasExpired()) {
-        main = visibleWindowOf(first.pid(), QStringLiteral("ZorvaGames"));
-        if (!main)
-            first.waitFor(QStringLiteral("\n"), 50);
-    }
+    const HWND main = waitForMainWindow(first);
     ASSERT_NE(main, 0u);
 
     // A second start asks the first to come forward and exits without logging to the file.
@@ -307,6 +314,8 @@ TEST_F(ClientRunTest, ARestartTakesOverFromTheRunningClient)
     ASSERT_TRUE(first.waitForExit());
     ASSERT_TRUE(second.waitFor(QStringLiteral("Starting as a primary instance")))
         << second.output().toStdString();
+    // A start before the window is shown finds nothing to bring forward and waits on its box.
+    ASSERT_NE(waitForMainWindow(second), 0u) << second.output().toStdString();
     Program third(client());
     ASSERT_TRUE(third.waitForExit());
     EXPECT_EQ(third.exitCode(), 0);
