@@ -218,19 +218,24 @@ TEST_F(HttpDnsTest, AnswersLiveForTheirTtlAndRefreshInTheBackground)
     r->LookupHost(Context::background(), "cdn.test");
     EXPECT_EQ(queries(), 1);
 
-    // Between 45 s and 60 s: cached answers at once, one background query among them.
+    // Between 45 s and 60 s: cached answers at once, one background query among them. The
+    // server holds that query until every lookup has been answered, so that none of them can
+    // see its answer yet.
     clock.advance(std::chrono::seconds(2));
-    answer("cdn.test", {"10.9.0.3"}, 60);
+    DevServer::Reply refreshed;
+    refreshed.headers = {{"Content-Type", "application/json"}};
+    refreshed.body = R"({"domain": "cdn.test", "addrs": ["10.9.0.3"], "ttl": 60, "status": 0,
+                         "desc": "ok"})";
+    refreshed.hold = QStringLiteral("refresh");
+    server.script("GET", "/v2/", refreshed);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(r->LookupHost(Context::background(), "cdn.test").value(),
                   (Addrs{"10.9.0.1", "10.9.0.2"}));
-    auto finished = [&] {
-        return log.count("http dns async refresh cache success")
-               + log.count("[http dns] async refresh cache skip, already refreshing");
-    };
-    for (int i = 0; i < 500 && finished() < 5; ++i)
-        log.waitFor("async refresh cache", finished() + 1, std::chrono::milliseconds(100));
-    EXPECT_EQ(finished(), 5u);
+    ASSERT_TRUE(server.waitHeld(QStringLiteral("refresh")));
+    EXPECT_TRUE(log.waitFor("[http dns] async refresh cache skip, already refreshing", 4));
+    server.release(QStringLiteral("refresh"));
+    ASSERT_TRUE(log.waitFor("http dns async refresh cache success"));
+    EXPECT_EQ(log.count("[http dns] async refresh cache skip, already refreshing"), 4u);
     EXPECT_EQ(queries(), 2);
     EXPECT_EQ(r->LookupHost(Context::background(), "cdn.test").value(), Addrs{"10.9.0.3"});
 
