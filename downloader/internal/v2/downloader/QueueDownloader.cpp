@@ -33,8 +33,9 @@ constexpr auto kRetryPause = std::chrono::seconds(1);
 constexpr auto kWatchdogPeriod = std::chrono::seconds(1);
 constexpr auto kMonitorPeriod = std::chrono::seconds(3);
 constexpr int kIdleLogEvery = 20;
-// Fetch threads of the process per usable processor: a fetch mostly waits on its socket.
-constexpr int kFetchThreadsPerCore = 4;
+// Fetch threads of the process at least: enough for one pool's usual worker count, since each
+// item in progress holds its thread for the whole transfer.
+constexpr int kMinFetchThreads = 32;
 // The coded failure of an object that could not be downloaded after all tries.
 constexpr int kObjectMissingCode = 304;
 
@@ -364,7 +365,7 @@ private:
         cpu_set_t set;
         CPU_ZERO(&set);
         const int cores = ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
-        return kFetchThreadsPerCore * std::max(cores, 1);
+        return std::max(kMinFetchThreads, 4 * cores);
     }
 
     const int m_limit;
