@@ -1,5 +1,7 @@
 #include "SharedListeners.h"
 
+#include "SerialPasses.h"
+
 #include "base/ErrorCollector.h"
 
 #include <list>
@@ -94,31 +96,14 @@ private:
     // while another one drains leaves the values to that one.
     void drain()
     {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_again = true;
-            if (m_draining)
-                return;
-            m_draining = true;
-        }
-        for (;;) {
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                if (!m_again) {
-                    m_draining = false;
-                    return;
-                }
-                m_again = false;
-            }
+        m_drains.request([this] {
             while (takeValue()) {
                 if (!hand())
                     break;
             }
-            if (m_queue->closed() && (m_queue->size() == 0 || !listened())) {
+            if (m_queue->closed() && (m_queue->size() == 0 || !listened()))
                 closeAll();
-                return;
-            }
-        }
+        });
     }
 
     bool listened()
@@ -178,7 +163,6 @@ private:
             leaveLocked(*entry.listener);
         ended.swap(m_entries);
         m_turn = m_entries.end();
-        m_draining = false;
         lock.unlock();
         // The watcher holds this object: the closed queue lets it go.
         m_queue->watch(nullptr);
@@ -190,9 +174,7 @@ private:
     std::list<Entry>::iterator m_turn = m_entries.end();
     int m_live = 0;
     bool m_watching = false;
-    // One drain at a time; a value queued meanwhile makes it look again.
-    bool m_draining = false;
-    bool m_again = false;
+    SerialPasses m_drains;
 };
 
 } // namespace

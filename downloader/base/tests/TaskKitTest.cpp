@@ -3,15 +3,19 @@
 #include "base/task/Context.h"
 #include "base/task/Go.h"
 #include "base/task/Process.h"
+#include "base/task/SerialPasses.h"
 #include "base/task/SharedListeners.h"
 #include "testsupport/FakeClock.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <future>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -179,6 +183,32 @@ TEST(GoTest, WaitGroupCountsTasksAndProcessExitEndsATaskQuietly)
     EXPECT_EQ(finished, 4);
     EXPECT_EQ(exitCode.get_future().get(), 3);
     Process::setExitHook({});
+}
+
+// A request made while a pass runs (from inside it, or from another thread) makes that pass run
+// once more instead of running beside it; a pass that fails does not block the next request.
+TEST(SerialPassesTest, ARequestDuringAPassRunsItOnceMoreAndAFailureFreesTheNext)
+{
+    SerialPasses passes;
+    int runs = 0;
+    int depth = 0;
+    int deepest = 0;
+    std::function<void()> pass = [&] {
+        ++runs;
+        deepest = std::max(deepest, ++depth);
+        if (runs < 3)
+            passes.request(pass); // returns at once: this pass runs again afterwards
+        --depth;
+    };
+    passes.request(pass);
+    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(deepest, 1);
+
+    EXPECT_THROW(passes.request([] { throw std::runtime_error("failed pass"); }),
+                 std::runtime_error);
+    bool ran = false;
+    passes.request([&] { ran = true; });
+    EXPECT_TRUE(ran);
 }
 
 // Listeners of one queue take its values in turn, on the thread that queued them (none of their

@@ -8,6 +8,7 @@
 #include "base/ErrorCollector.h"
 #include "base/log/Log.h"
 #include "base/task/Go.h"
+#include "base/task/SerialPasses.h"
 #include "base/task/WaitGroup.h"
 
 #include <malloc.h>
@@ -238,27 +239,12 @@ private:
     // makes that one look again.
     void forward()
     {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_again = true;
-            if (m_forwarding)
-                return;
-            m_forwarding = true;
-        }
-        for (;;) {
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                if (!m_again) {
-                    m_forwarding = false;
-                    return;
-                }
-                m_again = false;
-            }
+        m_forwarding.request([this] {
             while (forwardOne()) {
             }
             if (m_lane.closed() && m_lane.size() == 0)
                 closeGroup();
-        }
+        });
     }
 
     // One record handed over, or dropped once the run is cancelled; false when none could be.
@@ -431,8 +417,7 @@ private:
     std::vector<std::unique_ptr<Worker>> m_idle;
     bool m_closing = false;
     bool m_ownPlaceTaken = false;
-    bool m_forwarding = false;
-    bool m_again = false;
+    SerialPasses m_forwarding;
     WaitGroup m_builds;
     CancelRegistration m_wake;
 };
