@@ -200,7 +200,7 @@ TEST_F(ManySmallFilesTest, RunsOnBoundedThreadsAndReusesConnections)
     EXPECT_EQ(treeOf(path("game")), treeOf(content.tree(kRelayContent, kVersionA)));
 
     EXPECT_GT(threads, 0);
-    EXPECT_LE(threads, std::max(64, 8 * usableCores()));
+    EXPECT_LE(threads, 24 + 4 * usableCores());
     const DevServer::CdnCounters counters = server.cdnCounters();
     const qint64 objects
         = counters.manifests.requests + counters.heads.requests + counters.chunks.requests;

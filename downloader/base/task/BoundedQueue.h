@@ -8,6 +8,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -34,8 +36,10 @@ public:
         const std::uint64_t ticket = ++m_pushed;
         m_items.push_back(Item{ticket, std::move(value)});
         m_itemReady.notify_one();
-        if (m_capacity > 0)
+        if (m_capacity > 0) {
+            tellWatcher(lock);
             return true;
+        }
         m_roomOrTaken.wait(lock, [&] { return m_taken >= ticket || m_closed || ctx->done(); });
         if (m_taken >= ticket)
             return true;
@@ -47,13 +51,14 @@ public:
     // for a hand-over, when no taker is waiting.
     bool tryPush(T value)
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         const bool room
             = m_capacity > 0 ? m_items.size() < m_capacity : m_items.size() < m_waitingTakers;
         if (m_closed || !room)
             return false;
         m_items.push_back(Item{++m_pushed, std::move(value)});
         m_itemReady.notify_one();
+        tellWatcher(lock);
         return true;
     }
 
@@ -102,9 +107,26 @@ public:
     // Ends the queue: pushes fail, pops drain what is queued, then return none.
     void close()
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         m_closed = true;
         wakeAll();
+        tellWatcher(lock);
+    }
+
+    bool closed()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_closed;
+    }
+
+    // Of a buffered queue: `ready` runs on the calling thread, outside the queue's lock, after
+    // every value queued and once the queue is closed, so that a consumer can take values without
+    // a thread waiting in pop. One watcher at a time; an empty function removes it.
+    void watch(std::function<void()> ready)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_watcher = ready ? std::make_shared<const std::function<void()>>(std::move(ready))
+                          : nullptr;
     }
 
 private:
@@ -134,6 +156,15 @@ private:
         return std::move(item.value);
     }
 
+    // Releases `lock` and runs the watcher, if there is one.
+    void tellWatcher(std::unique_lock<std::mutex> &lock)
+    {
+        const std::shared_ptr<const std::function<void()>> watcher = m_watcher;
+        lock.unlock();
+        if (watcher)
+            (*watcher)();
+    }
+
     void wakeAll()
     {
         m_itemReady.notify_all();
@@ -161,6 +192,7 @@ private:
     std::uint64_t m_taken = 0;
     std::size_t m_waitingTakers = 0;
     bool m_closed = false;
+    std::shared_ptr<const std::function<void()>> m_watcher;
 };
 
 } // namespace fetchrelay

@@ -20,6 +20,9 @@ namespace {
 
 // How long a thread whose task ended waits for the next task before it ends.
 constexpr auto kIdleKeep = std::chrono::seconds(5);
+// The most threads that wait for a next task at once; a thread whose task ended while as many
+// wait ends at once, so that a burst of short tasks leaves no crowd of idle threads behind.
+constexpr std::size_t kMaxIdle = 4;
 
 // The threads that run tasks. A run starts many short tasks (a file build, a fetch); a thread
 // whose task ended takes the next one that is started within a few seconds, so that they do not
@@ -58,6 +61,8 @@ private:
             task = nullptr;
             ::pthread_setname_np(::pthread_self(), "idle");
             std::unique_lock<std::mutex> lock(m_mutex);
+            if (m_idle >= kMaxIdle)
+                return;
             ++m_idle;
             const bool taken
                 = m_wake.wait_for(lock, kIdleKeep, [this] { return !m_queued.empty(); });

@@ -1,6 +1,7 @@
 #include "SharedListeners.h"
 
-#include "Go.h"
+#include "SerialPasses.h"
+
 #include "base/ErrorCollector.h"
 
 #include <list>
@@ -35,13 +36,16 @@ public:
         listener->added = true;
         ++m_live;
         m_entries.push_back(Entry{listener, std::move(registration)});
-        renewWake();
-        if (m_running)
-            return;
-        std::shared_ptr<Listeners> self = shared_from_this();
-        go("queue-listen", [self] { self->run(); });
-        m_running = true;
+        if (!m_watching) {
+            // The queue keeps its listeners until it is closed.
+            m_watching = true;
+            std::shared_ptr<Listeners> self = shared_from_this();
+            m_queue->watch([self] { self->drain(); });
+        }
     }
+
+    // Values queued before this listener came are taken now.
+    void drainAfterAdd() { drain(); }
 
 private:
     struct Listener
@@ -57,28 +61,20 @@ private:
         CancelRegistration registration;
     };
 
-    // Under m_mutex: a listener takes no more values; the task wakes when none is left.
+    // Under m_mutex: a listener takes no more values.
     void leaveLocked(Listener &listener)
     {
         if (listener.gone)
             return;
         listener.gone = true;
-        if (listener.added && --m_live == 0 && m_stopWaiting)
-            m_stopWaiting();
+        if (listener.added)
+            --m_live;
     }
 
     void leave(Listener &listener)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         leaveLocked(listener);
-    }
-
-    // Under m_mutex: a fresh wait context once the old one ended.
-    void renewWake()
-    {
-        if (m_waiting && !m_waiting->done())
-            return;
-        std::tie(m_waiting, m_stopWaiting) = WithCancel(Context::background());
     }
 
     // Under m_mutex: moves the listeners that left to `gone` (their registrations are removed
@@ -96,33 +92,37 @@ private:
         }
     }
 
-    void run()
+    // Hands the queued values to the listeners while any listens, on the calling thread; a call
+    // while another one drains leaves the values to that one.
+    void drain()
     {
-        for (;;) {
-            ContextPtr waiting;
-            {
-                std::list<Entry> gone;
-                std::unique_lock<std::mutex> lock(m_mutex);
-                dropGone(gone);
-                if (m_live == 0) {
-                    m_running = false;
-                    lock.unlock();
-                    return;
-                }
-                renewWake();
-                waiting = m_waiting;
-                lock.unlock();
+        m_drains.request([this] {
+            while (takeValue()) {
+                if (!hand())
+                    break;
             }
-            const std::optional<bool> value = m_queue->pop(waiting);
-            if (value)
-                hand();
-            else if (!waiting->done())
-                return closeAll();
-        }
+            if (m_queue->closed() && (m_queue->size() == 0 || !listened()))
+                closeAll();
+        });
     }
 
-    // Gives a value to the next listener in turn; with none left it goes back to the queue.
-    void hand()
+    bool listened()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_live > 0;
+    }
+
+    // The next queued value, while someone listens.
+    std::optional<bool> takeValue()
+    {
+        if (!listened())
+            return std::nullopt;
+        return m_queue->tryPop();
+    }
+
+    // Gives a value to the next listener in turn; with none left it goes back to the queue
+    // (false).
+    bool hand()
     {
         std::shared_ptr<Listener> listener;
         {
@@ -145,12 +145,13 @@ private:
         }
         if (!listener) {
             m_queue->tryPush(true);
-            return;
+            return false;
         }
         bool goesOn = false;
         base::ErrorHandle([&] { goesOn = listener->take(); });
         if (!goesOn)
             leave(*listener);
+        return true;
     }
 
     // The queue was closed: every listener ends.
@@ -162,8 +163,9 @@ private:
             leaveLocked(*entry.listener);
         ended.swap(m_entries);
         m_turn = m_entries.end();
-        m_running = false;
         lock.unlock();
+        // The watcher holds this object: the closed queue lets it go.
+        m_queue->watch(nullptr);
     }
 
     const std::shared_ptr<BoundedQueue<bool>> m_queue;
@@ -171,9 +173,8 @@ private:
     std::list<Entry> m_entries;
     std::list<Entry>::iterator m_turn = m_entries.end();
     int m_live = 0;
-    bool m_running = false;
-    ContextPtr m_waiting;
-    CancelFunc m_stopWaiting;
+    bool m_watching = false;
+    SerialPasses m_drains;
 };
 
 } // namespace
@@ -196,6 +197,7 @@ void listenShared(const std::shared_ptr<BoundedQueue<bool>> &queue, const Contex
         }
     }
     listeners->add(listening, std::move(take));
+    listeners->drainAfterAdd();
 }
 
 } // namespace fetchrelay

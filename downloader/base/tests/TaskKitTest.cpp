@@ -3,16 +3,22 @@
 #include "base/task/Context.h"
 #include "base/task/Go.h"
 #include "base/task/Process.h"
+#include "base/task/SerialPasses.h"
+#include "base/task/SharedListeners.h"
 #include "testsupport/FakeClock.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <future>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -177,6 +183,79 @@ TEST(GoTest, WaitGroupCountsTasksAndProcessExitEndsATaskQuietly)
     EXPECT_EQ(finished, 4);
     EXPECT_EQ(exitCode.get_future().get(), 3);
     Process::setExitHook({});
+}
+
+// A request made while a pass runs (from inside it, or from another thread) makes that pass run
+// once more instead of running beside it; a pass that fails does not block the next request.
+TEST(SerialPassesTest, ARequestDuringAPassRunsItOnceMoreAndAFailureFreesTheNext)
+{
+    SerialPasses passes;
+    int runs = 0;
+    int depth = 0;
+    int deepest = 0;
+    std::function<void()> pass = [&] {
+        ++runs;
+        deepest = std::max(deepest, ++depth);
+        if (runs < 3)
+            passes.request(pass); // returns at once: this pass runs again afterwards
+        --depth;
+    };
+    passes.request(pass);
+    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(deepest, 1);
+
+    EXPECT_THROW(passes.request([] { throw std::runtime_error("failed pass"); }),
+                 std::runtime_error);
+    bool ran = false;
+    passes.request([&] { ran = true; });
+    EXPECT_TRUE(ran);
+}
+
+// Listeners of one queue take its values in turn, on the thread that queued them (none of their
+// own); a value queued while nobody listens waits for the next listener; a closed queue lets its
+// listeners go.
+TEST(SharedListenersTest, ValuesGoToTheListenersInTurnOnTheQueuingThread)
+{
+    auto queue = std::make_shared<BoundedQueue<bool>>(10);
+    std::vector<std::string> takers;
+    std::vector<std::thread::id> threads;
+    bool bAnswers = true;
+    const auto listener = [&](const std::string &name, const bool *answer) {
+        return [&, name, answer] {
+            takers.push_back(name);
+            threads.push_back(std::this_thread::get_id());
+            return answer ? *answer : true;
+        };
+    };
+    ASSERT_TRUE(queue->tryPush(true));
+    auto [a, stopA] = WithCancel(Context::background());
+    listenShared(queue, a, listener("a", nullptr));
+    EXPECT_EQ(takers, std::vector<std::string>{"a"}) << "the waiting value goes to the newcomer";
+    auto [b, stopB] = WithCancel(Context::background());
+    listenShared(queue, b, listener("b", &bAnswers));
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(queue->tryPush(true));
+    EXPECT_EQ(takers, (std::vector<std::string>{"a", "a", "b", "a", "b"}));
+
+    stopA();
+    ASSERT_TRUE(queue->tryPush(true));
+    bAnswers = false; // b takes this one and listens no more
+    ASSERT_TRUE(queue->tryPush(true));
+    ASSERT_TRUE(queue->tryPush(true));
+    EXPECT_EQ(takers, (std::vector<std::string>{"a", "a", "b", "a", "b", "b", "b"}));
+    EXPECT_EQ(queue->size(), 1u) << "nobody listens: the value waits";
+
+    auto [c, stopC] = WithCancel(Context::background());
+    listenShared(queue, c, listener("c", nullptr));
+    EXPECT_EQ(takers.back(), "c");
+    EXPECT_EQ(queue->size(), 0u);
+    for (const std::thread::id &thread : threads)
+        EXPECT_EQ(thread, std::this_thread::get_id());
+
+    queue->close();
+    EXPECT_EQ(queue.use_count(), 1) << "the listeners of a closed queue are let go";
+    stopB();
+    stopC();
 }
 
 // The address space held at its current size plus `extraBytes`, so that no thread stack of

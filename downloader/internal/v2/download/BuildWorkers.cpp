@@ -8,13 +8,15 @@
 #include "base/ErrorCollector.h"
 #include "base/log/Log.h"
 #include "base/task/Go.h"
+#include "base/task/SerialPasses.h"
 #include "base/task/WaitGroup.h"
 
 #include <malloc.h>
 #include <sched.h>
 
 #include <algorithm>
-#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -131,38 +133,51 @@ int buildSlotCount()
     return std::max(4, 2 * usableCores());
 }
 
-// A counting semaphore.
+// The places for builds that the groups of a run share. A group that finds none free waits in
+// line; each freed place is offered to the waiting groups in the order they came.
 class BuildSlots
 {
 public:
     explicit BuildSlots(int count)
         : m_free(count)
     {}
-    void acquire()
+
+    // A place, when one is free; else `waiter` is told (once) when one frees up.
+    bool tryAcquire(std::function<void()> waiter)
     {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_free > 0; });
-        --m_free;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_free > 0) {
+            --m_free;
+            return true;
+        }
+        m_waiting.push_back(std::move(waiter));
+        return false;
     }
+
     void release()
     {
+        std::deque<std::function<void()>> waiting;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             ++m_free;
+            waiting.swap(m_waiting);
         }
-        m_changed.notify_one();
+        for (const std::function<void()> &waiter : waiting)
+            waiter();
     }
 
 private:
     std::mutex m_mutex;
-    std::condition_variable m_changed;
     int m_free;
+    std::deque<std::function<void()>> m_waiting;
 };
 
 // The build workers of one group. A worker keeps its pool from the group's start until the group
 // closes, but holds a thread only while it builds a file. The group's records wait in order in a
 // lane in front of the hand-over; the hand-over itself stays as it was: a record goes to a worker
-// only when one is free, and none once the run is cancelled.
+// only when one is free, and none once the run is cancelled. No thread waits for the hand-over:
+// it is made whenever a record arrives, a worker or a place frees up, or the run is cancelled,
+// on the thread where that happens.
 class GroupWorkers
 {
 public:
@@ -175,11 +190,13 @@ public:
         , m_slots(shared)
         , m_workers(workers)
         , m_lane(std::size_t(std::max(group.workerNum, 1)))
-        , m_wake(ctx->onCancel([this] {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_changed.notify_all();
-        }))
     {}
+    // Waits for the builds that are still looking for their group's next record.
+    ~GroupWorkers()
+    {
+        m_wake.reset();
+        m_builds.wait();
+    }
 
     // Makes the group's workers; each counts in the wait group until it ends.
     void start()
@@ -201,49 +218,85 @@ public:
             }
             std::lock_guard<std::mutex> lock(m_mutex);
             m_idle.push_back(std::move(worker));
-            ++m_living;
         }
+    }
+
+    // From the group's start on, records and the run's cancellation trigger the hand-over.
+    void listen()
+    {
+        m_lane.watch([this] { forward(); });
+        m_wake = m_ctx->onCancel([this] { forward(); });
     }
 
     // The dispatcher's hand-over; false when the run was cancelled first.
     bool push(const std::shared_ptr<HeadGroupBrief> &record) { return m_lane.push(m_ctx, record); }
     void close() { m_lane.close(); }
 
-    // Hands the lane's records to free workers until the dispatcher closed it, then ends the
-    // free workers and lets the busy ones end when their file is done.
+private:
+    // Hands the lane's records to free workers while there are workers and places for them; once
+    // the dispatcher closed the lane and it is drained, ends the free workers and lets the busy
+    // ones end when their file is done. One call at a time: a call while another one forwards
+    // makes that one look again.
     void forward()
     {
-        while (std::optional<std::shared_ptr<HeadGroupBrief>> record
-               = m_lane.pop(Context::background())) {
-            std::unique_ptr<Worker> worker = takeFree();
-            if (!worker) {
-                FR_LOG.info("download head dispatch canceled", (*record)->New.Path);
-                continue;
+        m_forwarding.request([this] {
+            while (forwardOne()) {
             }
-            const bool own = takeOwnPlace();
-            if (!own)
-                m_slots.acquire();
-            base::ErrorHandle([&] { startBuild(std::move(worker), *record, own); });
+            if (m_lane.closed() && m_lane.size() == 0)
+                closeGroup();
+        });
+    }
+
+    // One record handed over, or dropped once the run is cancelled; false when none could be.
+    bool forwardOne()
+    {
+        if (m_lane.size() == 0)
+            return false;
+        if (m_ctx->done()) {
+            if (std::optional<std::shared_ptr<HeadGroupBrief>> record = m_lane.tryPop())
+                FR_LOG.info("download head dispatch canceled", (*record)->New.Path);
+            return true;
         }
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_idle.empty())
+                return false;
+        }
+        const bool own = takeOwnPlace();
+        if (!own && !m_slots.tryAcquire([this] { forward(); }))
+            return false;
+        std::optional<std::shared_ptr<HeadGroupBrief>> record = m_lane.tryPop();
+        std::unique_ptr<Worker> worker = takeFree();
+        if (!record || !worker) {
+            // Only this call takes records and free workers: neither can have gone.
+            if (worker)
+                finished(std::move(worker));
+            releasePlace(own);
+            return false;
+        }
+        base::ErrorHandle([&] { startBuild(std::move(worker), *record, own); });
+        return true;
+    }
+
+    // Once: the free workers end; the busy ones end as their files are done.
+    void closeGroup()
+    {
         std::vector<std::unique_ptr<Worker>> free;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_closing)
+                return;
             m_closing = true;
             free.swap(m_idle);
         }
         for (std::unique_ptr<Worker> &worker : free)
             exitWorker(std::move(worker));
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_living == 0; });
     }
 
-private:
-    // A free worker, once there is one; none when the run is cancelled first.
     std::unique_ptr<Worker> takeFree()
     {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_ctx->done() || !m_idle.empty(); });
-        if (m_ctx->done())
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_idle.empty())
             return nullptr;
         std::unique_ptr<Worker> worker = std::move(m_idle.back());
         m_idle.pop_back();
@@ -274,6 +327,8 @@ private:
                     bool own)
     {
         Worker *taken = worker.release();
+        // Counted from here, since the build hands over the group's next record when it ends.
+        m_builds.add();
         try {
             go("build-worker", [this, taken, record, own] {
                 std::unique_ptr<Worker> worker(taken);
@@ -291,9 +346,12 @@ private:
                     finished(std::move(worker));
                 else
                     ended();
+                forward();
+                m_builds.done();
             });
         } catch (...) {
             // No thread for the build: the worker is free again and the failure ends the run.
+            m_builds.done();
             releasePlace(own);
             finished(std::unique_ptr<Worker>(taken));
             throw;
@@ -323,7 +381,6 @@ private:
             std::lock_guard<std::mutex> lock(m_mutex);
             if (!m_closing) {
                 m_idle.push_back(std::move(worker));
-                m_changed.notify_all();
                 return;
             }
         }
@@ -342,14 +399,10 @@ private:
         ended();
     }
 
+    // The last thing a worker does: once every worker has ended, the run may end.
     void ended()
     {
         --m_group.aliveWorkerNum;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            --m_living;
-            m_changed.notify_all();
-        }
         m_workers.done();
     }
 
@@ -361,11 +414,11 @@ private:
     WaitGroup &m_workers;
     HeadGroupQueue m_lane;
     std::mutex m_mutex;
-    std::condition_variable m_changed;
     std::vector<std::unique_ptr<Worker>> m_idle;
-    int m_living = 0;
     bool m_closing = false;
     bool m_ownPlaceTaken = false;
+    SerialPasses m_forwarding;
+    WaitGroup m_builds;
     CancelRegistration m_wake;
 };
 
@@ -494,12 +547,7 @@ private:
             std::make_unique<GroupWorkers>(m_ctx, m_services, index, group, m_slots, workers));
         GroupWorkers &groupWorkers = *m_workers.back();
         groupWorkers.start();
-        // The forwarder counts as one of the group's tasks, so that Download waits for it.
-        workers.add();
-        go("build-forward", [&groupWorkers, &workers] {
-            groupWorkers.forward();
-            workers.done();
-        });
+        groupWorkers.listen();
     }
 
     void dispatch(HeadGroupQueue &headGroupQueue)

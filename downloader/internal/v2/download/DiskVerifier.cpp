@@ -43,6 +43,79 @@ struct CloseOnExit
     }
 };
 
+// The verifier's two wake-ups of the file wait, without a thread: a tick every 5 seconds on the
+// clock, and the end of the monitors' context (a pause, or the verification's own end). Both stop
+// with that context, or when the monitors go.
+class WakeMonitors
+{
+public:
+    WakeMonitors(Clock &clock, const ContextPtr &monitorCtx, PatchStateManager &psm)
+        : m_state(std::make_shared<State>(clock, psm))
+    {
+        FR_LOG.info("[verify] start cron wake monitor");
+        FR_LOG.info("[verify] start pause monitor");
+        {
+            std::lock_guard<std::mutex> lock(m_state->mutex);
+            schedule(m_state);
+        }
+        // Runs at once when the context already ended.
+        m_ended = monitorCtx->onCancel([state = m_state] { stop(*state); });
+    }
+    ~WakeMonitors()
+    {
+        m_ended.reset();
+        stop(*m_state);
+    }
+    WakeMonitors(const WakeMonitors &) = delete;
+    WakeMonitors &operator=(const WakeMonitors &) = delete;
+
+private:
+    // Shared with the pending tick, which may fire after the monitors are gone.
+    struct State
+    {
+        State(Clock &clock, PatchStateManager &psm)
+            : clock(clock)
+            , psm(psm)
+        {}
+        Clock &clock;
+        PatchStateManager &psm;
+        std::mutex mutex;
+        bool stopped = false;
+        std::shared_ptr<Timer> tick;
+    };
+
+    // Under the state's mutex.
+    static void schedule(const std::shared_ptr<State> &state)
+    {
+        state->tick = state->clock.afterFunc(kWakePeriod, [state] {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            if (state->stopped)
+                return;
+            state->psm.NotifyNeedVerifyFile();
+            FR_LOG.info("[verify] wake cron");
+            schedule(state);
+        });
+    }
+
+    static void stop(State &state)
+    {
+        {
+            std::lock_guard<std::mutex> lock(state.mutex);
+            if (state.stopped)
+                return;
+            state.stopped = true;
+            if (state.tick)
+                state.tick->stop();
+        }
+        FR_LOG.info("[verify] stop cron monitor");
+        FR_LOG.info("[verify] stop pause monitor");
+        state.psm.NotifyNeedVerifyFile();
+    }
+
+    std::shared_ptr<State> m_state;
+    CancelRegistration m_ended;
+};
+
 } // namespace
 
 DiskVerifier::DiskVerifier(ContextPtr ctx, std::shared_ptr<PatchStateManager> psm,
@@ -81,7 +154,7 @@ void DiskVerifier::startVerify(const std::shared_ptr<HeadGroupQueue> &retryGroup
     go(
         "verify-results", [&] { startHandleVerifyResultWorker(resultChan, *retryGroupChan); },
         &m_tasks);
-    startWakeVerifyMonitor(monitorCtx);
+    const WakeMonitors monitors(m_clock, monitorCtx, *m_psm);
 
     {
         CloseOnExit<TaskQueue> closeTasks{taskChan, "[verify] close task chan"};
@@ -140,30 +213,6 @@ std::pair<std::optional<DiskVerifier::verifyTask>, bool> DiskVerifier::getNextVe
         return {std::nullopt, true};
     }
     return {std::nullopt, false};
-}
-
-void DiskVerifier::startWakeVerifyMonitor(const ContextPtr &monitorCtx)
-{
-    go(
-        "verify-cron",
-        [this, monitorCtx] {
-            FR_LOG.info("[verify] start cron wake monitor");
-            while (m_clock.sleepFor(monitorCtx, kWakePeriod)) {
-                m_psm->NotifyNeedVerifyFile();
-                FR_LOG.info("[verify] wake cron");
-            }
-            FR_LOG.info("[verify] stop cron monitor");
-        },
-        &m_tasks);
-    go(
-        "verify-pause",
-        [this, monitorCtx] {
-            FR_LOG.info("[verify] start pause monitor");
-            monitorCtx->wait();
-            FR_LOG.info("[verify] stop pause monitor");
-            m_psm->NotifyNeedVerifyFile();
-        },
-        &m_tasks);
 }
 
 void DiskVerifier::startVerifyWorkers(TaskQueue &taskChan, ResultQueue &resultChan)

@@ -88,7 +88,6 @@ private:
     void startHandleVerifyResultWorker(ResultQueue &resultChan, HeadGroupQueue &retryGroupChan);
     // False when the handler must end (the run was cancelled).
     bool handleResult(const verifyResult &result, HeadGroupQueue &retryGroupChan);
-    void startWakeVerifyMonitor(const ContextPtr &monitorCtx);
     int recordRetry(const std::string &path);
 
     ContextPtr m_ctx;

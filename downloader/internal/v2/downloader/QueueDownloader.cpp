@@ -33,7 +33,8 @@ constexpr auto kRetryPause = std::chrono::seconds(1);
 constexpr auto kWatchdogPeriod = std::chrono::seconds(1);
 constexpr auto kMonitorPeriod = std::chrono::seconds(3);
 constexpr int kIdleLogEvery = 20;
-// Fetch threads of the process at least: enough for one pool's usual worker count.
+// Fetch threads of the process at least: enough for one pool's usual worker count, since each
+// item in progress holds its thread for the whole transfer.
 constexpr int kMinFetchThreads = 32;
 // The coded failure of an object that could not be downloaded after all tries.
 constexpr int kObjectMissingCode = 304;

@@ -54,11 +54,19 @@ void RateCalculator::Reset()
     byteDownloaded = 0;
     finished = false;
     std::lock_guard<std::mutex> guard(taskMutex);
-    auto [ctx, cancel] = WithCancel(Context::background());
-    stop = cancel;
-    sampler = std::thread([this, ctx = ctx] {
-        while (m_clock.sleepFor(ctx, kSampleInterval))
-            sample();
+    m_sampling = std::make_shared<Sampling>();
+    std::lock_guard<std::mutex> ticks(m_sampling->mutex);
+    schedule(m_sampling);
+}
+
+void RateCalculator::schedule(const std::shared_ptr<Sampling> &sampling)
+{
+    sampling->tick = m_clock.afterFunc(kSampleInterval, [this, sampling] {
+        std::lock_guard<std::mutex> ticks(sampling->mutex);
+        if (sampling->stopped)
+            return;
+        sample();
+        schedule(sampling);
     });
 }
 
@@ -85,10 +93,15 @@ void RateCalculator::Add(std::int64_t n)
 void RateCalculator::stopSampling()
 {
     std::lock_guard<std::mutex> guard(taskMutex);
-    if (!sampler.joinable())
+    if (!m_sampling)
         return;
-    stop();
-    sampler.join();
+    {
+        std::lock_guard<std::mutex> ticks(m_sampling->mutex);
+        m_sampling->stopped = true;
+        if (m_sampling->tick)
+            m_sampling->tick->stop();
+    }
+    m_sampling.reset();
 }
 
 void RateCalculator::Finish()

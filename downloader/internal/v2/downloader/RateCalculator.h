@@ -1,4 +1,4 @@
-// A rate meter: bytes are counted from any task, a sampling task turns them into a rate every
+// A rate meter: bytes are counted from any task, a tick of the clock turns them into a rate every
 // 100 ms and keeps the last 50 samples (about five seconds); readers get the mean of the ten best
 // samples, the mean of the ten newest, and texts such as "1.50 MB/s".
 #pragma once
@@ -7,9 +7,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -26,11 +26,11 @@ public:
     RateCalculator(const RateCalculator &) = delete;
     RateCalculator &operator=(const RateCalculator &) = delete;
 
-    // Starts afresh: no samples, nothing counted, a new sampling task.
+    // Starts afresh: no samples, nothing counted, sampling anew.
     void Reset();
     void Add(std::int64_t n);
-    // Stops and joins the sampling task; rates read 0 until the next Reset. Nothing on a meter
-    // that is not sampling.
+    // Stops the sampling (waiting for a sample being taken); rates read 0 until the next Reset.
+    // Nothing on a meter that is not sampling.
     void Finish();
 
     std::int64_t GetDownloaded() const { return byteDownloaded.load(); }
@@ -42,6 +42,16 @@ public:
     std::pair<int, std::string> GetRateStr() const;
 
 private:
+    // The sampling ticks of one Reset; a tick that fires once they stopped does nothing.
+    struct Sampling
+    {
+        std::mutex mutex;
+        bool stopped = false;
+        std::shared_ptr<Timer> tick;
+    };
+
+    // Under the sampling's mutex.
+    void schedule(const std::shared_ptr<Sampling> &sampling);
     void sample();
     void stopSampling();
 
@@ -53,8 +63,7 @@ private:
     std::atomic<bool> finished{false};
     mutable std::mutex lock;
     std::mutex taskMutex;
-    CancelFunc stop;
-    std::thread sampler;
+    std::shared_ptr<Sampling> m_sampling;
 };
 
 } // namespace fetchrelay::downloader
