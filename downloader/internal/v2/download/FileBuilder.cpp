@@ -558,9 +558,12 @@ void FileBuilder::finishSyncLeftToWait()
     m_syncLeftToWait = false;
     Error err = syncData(m_nf);
     if (!err) {
-        // A cancel monitor that found a device error has removed the file and its entries.
-        if (!(m_ctx->done() && m_deviceErrorMarked))
-            m_services.psm->StoreDownloadingFile2Offset(m_path, m_fOffset);
+        {
+            // A cancel monitor that ran after the close may have removed the file and its entries.
+            std::lock_guard<std::mutex> lock(m_chunkMutex);
+            if (!m_stageCleaned)
+                m_services.psm->StoreDownloadingFile2Offset(m_path, m_fOffset);
+        }
         closeFile();
         return;
     }
@@ -727,6 +730,7 @@ void FileBuilder::runCancelMonitor()
         FR_LOG.warnf("[fb] device error detected after close, cleaning file and state: {}",
                      m_nPath);
         cleanStageFile();
+        m_stageCleaned = true;
     }
     FR_LOG.info("file build canceled:", m_path);
 }

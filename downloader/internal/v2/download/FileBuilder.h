@@ -193,6 +193,7 @@ private:
     std::vector<bool> m_completeChunk;
     int m_incompleteChunks = 0;
     std::vector<int> m_successChunkIndexes;
+    bool m_stageCleaned = false; // by the cancel monitor
 
     // The cancel monitor starts when the run is cancelled, unless the builder was closed (or
     // went) first.
