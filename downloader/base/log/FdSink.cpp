@@ -1,6 +1,7 @@
 #include "FdSink.h"
 
-#include <spdlog/sinks/base_sink.h>
+#include <spdlog/pattern_formatter.h>
+#include <spdlog/sinks/sink.h>
 
 #include <cerrno>
 #include <cstring>
@@ -10,13 +11,16 @@
 namespace fetchrelay::log {
 namespace {
 
-class FdSink final : public spdlog::sinks::base_sink<std::mutex>
+// Each entry is formatted on the logging thread; only the write of the whole line is serialised,
+// so that lines never interleave (also on a pipe).
+class FdSink final : public spdlog::sinks::sink
 {
 public:
     FdSink(int fd, bool ownsFd, bool safe)
         : m_fd(fd)
         , m_ownsFd(ownsFd)
         , m_safe(safe)
+        , m_formatter(std::make_unique<spdlog::pattern_formatter>())
     {}
     ~FdSink() override
     {
@@ -24,11 +28,11 @@ public:
             ::close(m_fd);
     }
 
-protected:
-    void sink_it_(const spdlog::details::log_msg &msg) override
+    void log(const spdlog::details::log_msg &msg) override
     {
         spdlog::memory_buf_t line;
-        formatter_->format(msg, line);
+        m_formatter->format(msg, line);
+        std::lock_guard<std::mutex> lock(m_writeMutex);
         const char *data = line.data();
         std::size_t left = line.size();
         while (left > 0) {
@@ -44,12 +48,23 @@ protected:
             left -= std::size_t(n);
         }
     }
-    void flush_() override {}
+    void flush() override {}
+    // The formatter is set before the sink logs (it must format on any thread at once).
+    void set_pattern(const std::string &pattern) override
+    {
+        m_formatter = std::make_unique<spdlog::pattern_formatter>(pattern);
+    }
+    void set_formatter(std::unique_ptr<spdlog::formatter> formatter) override
+    {
+        m_formatter = std::move(formatter);
+    }
 
 private:
     const int m_fd;
     const bool m_ownsFd;
     const bool m_safe;
+    std::unique_ptr<spdlog::formatter> m_formatter;
+    std::mutex m_writeMutex;
 };
 
 } // namespace

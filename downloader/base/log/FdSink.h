@@ -1,4 +1,6 @@
-// A spdlog sink that writes each formatted entry whole to a file descriptor, unbuffered.
+// A spdlog sink that writes each formatted entry whole to a file descriptor, unbuffered. Entries
+// are formatted on the logging threads at once, so its formatter must allow that (the plain
+// formatter of Log.h does).
 #pragma once
 
 #include <spdlog/common.h>

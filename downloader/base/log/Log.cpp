@@ -121,10 +121,15 @@ const char *levelName(Level level)
 std::string plainFormat(std::time_t when, Level level, const std::string &message, const Site &site,
                         const Error &error, const nlohmann::json &fields)
 {
-    std::tm local{};
-    ::localtime_r(&when, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+    // The local time conversion takes a process-wide lock: each thread converts once a second.
+    thread_local std::time_t stampTime = -1;
+    thread_local char stamp[32];
+    if (when != stampTime) {
+        std::tm local{};
+        ::localtime_r(&when, &local);
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+        stampTime = when;
+    }
 
     std::string line = fmt::format("{} base-log {} {} ", stamp, levelName(level), message);
     if (error) {

@@ -353,6 +353,11 @@ void FileBuilder::clearSumData(int untilIndex)
 
 Error FileBuilder::BatchFlush(bool waitLock, bool setLastFlush)
 {
+    return flushBlocks(waitLock, setLastFlush, true);
+}
+
+Error FileBuilder::flushBlocks(bool waitLock, bool setLastFlush, bool syncNow)
+{
     if (!setLastFlush) {
         std::shared_lock<std::shared_mutex> read(m_writeLock);
         const int next = m_flushSumIndexSafe;
@@ -406,9 +411,9 @@ Error FileBuilder::BatchFlush(bool waitLock, bool setLastFlush)
             err = m_nfWriter->Flush();
             reachedFile = true;
         }
-        if (!err && reachedFile)
+        if (!err && reachedFile && syncNow)
             err = syncData(m_nf);
-        if (!err && reachedFile) {
+        if (!err && reachedFile && syncNow) {
             // Only bytes that are on disk count; what the buffer holds is written again after a
             // restart.
             m_services.psm->StoreDownloadingFile2Offset(m_path, m_fOffset - m_nfWriter->Buffered());
@@ -439,8 +444,10 @@ Error FileBuilder::setChunkComplete(int chunkIndex)
         return {};
     FR_LOG.info("all chunk download complete, try to close file builder and check file hash:",
                 m_path);
-    panicFileError(m_services.settings, Close(true), "close file builder in chunk complete",
-                   m_nPath, "", 206);
+    // The last chunk's writer runs on a fetch thread: the disk sync is left to the file's build
+    // task, which waits for the close anyway.
+    panicFileError(m_services.settings, close(true, true, true),
+                   "close file builder in chunk complete", m_nPath, "", 206);
     return {};
 }
 
@@ -481,23 +488,24 @@ void FileBuilder::waitForChunkComplete(int chunkIndex, int windowLen)
 
 Error FileBuilder::Close(bool checkHash)
 {
-    return close(checkHash, true);
+    return close(checkHash, true, false);
 }
 
-Error FileBuilder::close(bool checkHash, bool releaseFinishOnClose)
+Error FileBuilder::close(bool checkHash, bool releaseFinishOnClose, bool leaveSyncToWait)
 {
     std::lock_guard<std::mutex> lock(m_closeLock);
     if (m_isClosed)
         return {};
-    Error err = closeLocked(checkHash, releaseFinishOnClose);
+    Error err = closeLocked(checkHash, releaseFinishOnClose, leaveSyncToWait);
     if (err)
         closeResource();
     return err;
 }
 
-Error FileBuilder::closeLocked(bool withHashCheck, bool releaseFinishOnClose)
+Error FileBuilder::closeLocked(bool withHashCheck, bool releaseFinishOnClose,
+                               bool leaveSyncToWait)
 {
-    if (Error err = BatchFlush(true, true))
+    if (Error err = flushBlocks(true, true, !leaveSyncToWait))
         return err;
     std::lock_guard<std::mutex> flush(m_flushLock);
     struct Finish
@@ -521,15 +529,47 @@ Error FileBuilder::closeLocked(bool withHashCheck, bool releaseFinishOnClose)
     if (m_nfWriter) {
         if (Error err = m_nfWriter->Flush())
             return err;
-        if (Error err = syncData(m_nf))
-            return err;
         m_nfWriter->Free();
         m_nfWriter.reset();
     }
-    if (Error err = m_nf.close())
-        base::ErrorCollector.Panic(err, fmt::format("failed to close file: {}", m_nPath), 203);
+    if (leaveSyncToWait) {
+        // Every byte is written; WaitingForClose forces them to disk, records the offset and
+        // closes the file.
+        m_syncLeftToWait = true;
+    } else {
+        if (Error err = syncData(m_nf))
+            return err;
+        closeFile();
+    }
     m_isClosed = true;
     return {};
+}
+
+void FileBuilder::closeFile()
+{
+    if (Error err = m_nf.close())
+        base::ErrorCollector.Panic(err, fmt::format("failed to close file: {}", m_nPath), 203);
+}
+
+void FileBuilder::finishSyncLeftToWait()
+{
+    if (!m_syncLeftToWait)
+        return;
+    m_syncLeftToWait = false;
+    Error err = syncData(m_nf);
+    if (!err) {
+        {
+            // A cancel monitor that ran after the close may have removed the file and its entries.
+            std::lock_guard<std::mutex> lock(m_chunkMutex);
+            if (!m_stageCleaned)
+                m_services.psm->StoreDownloadingFile2Offset(m_path, m_fOffset);
+        }
+        closeFile();
+        return;
+    }
+    closeResource();
+    panicFileError(m_services.settings, err, "close file builder in chunk complete", m_nPath, "",
+                   206);
 }
 
 // Called with the chunk mutex held (through setChunkComplete or the zero-chunk close).
@@ -573,6 +613,7 @@ Error FileBuilder::WaitingForClose()
         std::unique_lock<std::mutex> lock(m_finishMutex);
         m_finishCond.wait(lock, [this] { return m_finished; });
     }
+    finishSyncLeftToWait();
     if (m_ctx->done()) {
         FR_LOG.info("file builder wait close canceled:", m_path);
         return {};
@@ -683,12 +724,13 @@ void FileBuilder::runCancelMonitor()
         }
     } wake{*this};
 
-    if (Error err = close(false, false))
+    if (Error err = close(false, false, false))
         FR_LOG.withError(err).errorf("close file builder failed in monitor cancel: {}", m_path);
     if (m_deviceErrorMarked) {
         FR_LOG.warnf("[fb] device error detected after close, cleaning file and state: {}",
                      m_nPath);
         cleanStageFile();
+        m_stageCleaned = true;
     }
     FR_LOG.info("file build canceled:", m_path);
 }

@@ -87,9 +87,10 @@ public:
     // The final flush, the hash check (a mismatch is reported as event 2101) and the release of
     // the file; once only.
     Error Close(bool checkHash);
-    // Waits until the builder is closed. Then, unless the run was cancelled: the error
-    // "downloaded file hash not match", or the file moved into the game folder (left in the stage
-    // folder for the final move when the target cannot be replaced) and marked downloaded.
+    // Waits until the builder is closed and its file is on disk. Then, unless the run was
+    // cancelled: the error "downloaded file hash not match", or the file moved into the game
+    // folder (left in the stage folder for the final move when the target cannot be replaced)
+    // and marked downloaded.
     Error WaitingForClose();
 
 private:
@@ -117,9 +118,18 @@ private:
     // Under the exclusive write lock.
     void clearSumData(int untilIndex);
     void closeResource();
-    // Close; the cancel monitor releases the waiters itself, after its clean-up.
-    Error close(bool checkHash, bool releaseFinishOnClose);
-    Error closeLocked(bool checkHash, bool releaseFinishOnClose);
+    // BatchFlush; without `syncNow` the bytes are written but neither forced to disk nor
+    // recorded.
+    Error flushBlocks(bool waitLock, bool setLastFlush, bool syncNow);
+    // Close; the cancel monitor releases the waiters itself, after its clean-up. With
+    // `leaveSyncToWait` the file is written whole but its sync, offset and close are left to
+    // WaitingForClose.
+    Error close(bool checkHash, bool releaseFinishOnClose, bool leaveSyncToWait);
+    Error closeLocked(bool checkHash, bool releaseFinishOnClose, bool leaveSyncToWait);
+    void closeFile();
+    // The sync, durable offset and close that a close left to the wait; a failure is the coded
+    // file failure 206 of the last chunk's close.
+    void finishSyncLeftToWait();
     void checkHash();
     void moveToGame();
     void saveState();
@@ -153,6 +163,8 @@ private:
     std::int64_t m_fOffset = 0;
     int m_flushSumIndex = 0;
     std::mutex m_flushLock;
+    // Set by the close before it releases the waiter, read by the waiter.
+    bool m_syncLeftToWait = false;
 
     // Guarded by m_writeLock.
     std::vector<Slot> m_sumData;
@@ -181,6 +193,7 @@ private:
     std::vector<bool> m_completeChunk;
     int m_incompleteChunks = 0;
     std::vector<int> m_successChunkIndexes;
+    bool m_stageCleaned = false; // by the cancel monitor
 
     // The cancel monitor starts when the run is cancelled, unless the builder was closed (or
     // went) first.

@@ -301,6 +301,8 @@ QueueDownloader::QueueDownloader(const std::string &name, const ContextPtr &ctx,
     , m_ctx(ctx)
     , m_rc(rc)
     , m_clock(clock)
+    , m_roots(TrustedRoots::fromSettings())
+    , m_userAgentHeader("User-Agent: " + base::HttpUserAgent())
     , m_fileChan(std::size_t(std::max(worker, 1)))
     , m_worker(worker)
     , m_ticks(kTickSlots)
@@ -577,8 +579,7 @@ Error QueueDownloader::simpleDownload(CURL *handle, DownloadFile &file, const st
 
     curl_easy_reset(handle);
     char errorText[CURL_ERROR_SIZE] = {};
-    const std::shared_ptr<const TrustedRoots> roots = TrustedRoots::fromSettings();
-    CurlList headers({"User-Agent: " + base::HttpUserAgent()});
+    CurlList headers({m_userAgentHeader});
     CurlList resolve;
     std::string host, port;
     {
@@ -638,7 +639,7 @@ Error QueueDownloader::simpleDownload(CURL *handle, DownloadFile &file, const st
     curl_easy_setopt(handle, CURLOPT_MAXCONNECTS,
                      long(FetchThreads::instance().limit()) + kMaxIdleConnections);
     curl_easy_setopt(handle, CURLOPT_CERTINFO, 1L);
-    roots->secure(handle);
+    m_roots->secure(handle);
     if (!resolve.empty())
         curl_easy_setopt(handle, CURLOPT_RESOLVE, resolve.get());
     http_dns::installDialer(handle, &target);

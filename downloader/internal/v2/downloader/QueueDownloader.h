@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+class TrustedRoots;
+
 namespace fetchrelay::downloader {
 
 // Receives an object's plain bytes. Reset comes before every attempt; Close once after the whole
@@ -143,6 +145,9 @@ private:
     ContextPtr m_ctx;
     RateCalculator &m_rc;
     Clock &m_clock;
+    // Read once when the pool is made, for every attempt of it.
+    std::shared_ptr<const TrustedRoots> m_roots;
+    std::string m_userAgentHeader;
     BoundedQueue<std::shared_ptr<DownloadFile>> m_fileChan;
     std::atomic<int> m_worker;
     std::atomic<int> m_currentDownloadingNum{0};

@@ -324,6 +324,21 @@ TEST_F(FileBuilderTest, APauseKeepsTheDurableOffsetAndTheStageFileUnlessADeviceE
     }
 }
 
+TEST_F(FileBuilderTest, APauseAfterTheLastChunkKeepsTheWholeFileStagedWithItsOffsetOnDisk)
+{
+    std::shared_ptr<FileBuilder> fb = build();
+    ASSERT_TRUE(fb);
+    for (int block = 0; block < blockCount(); ++block)
+        ASSERT_FALSE(fill(*fb, block));
+    ASSERT_FALSE(fb->setChunkComplete(0));
+    cancel();
+    ASSERT_FALSE(fb->WaitingForClose());
+    EXPECT_EQ(psm->LoadDownloadingFile2Offset(kName), std::int64_t(content.size()));
+    EXPECT_EQ(read(stageFile()), content);
+    EXPECT_FALSE(read(gameFile()));
+    EXPECT_FALSE(psm->LoadDownloadedFile(kName));
+}
+
 TEST_F(FileBuilderTest, ANameThatWouldLeaveItsFolderIsRefusedAndNothingIsWritten)
 {
     const std::vector<std::pair<const char *, std::string>> cases = {
