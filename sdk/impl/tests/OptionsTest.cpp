@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <variant>
@@ -83,10 +84,19 @@ std::string hex(std::uint64_t value)
     return buffer;
 }
 
+// The library's threads log through the hook as well as the test's.
+std::mutex g_secondHookLock;
 std::vector<std::string> g_secondHookLines;
 void recordOnSecondHook(const char *line)
 {
+    std::lock_guard<std::mutex> lock(g_secondHookLock);
     g_secondHookLines.emplace_back(trimmed(line));
+}
+
+std::vector<std::string> secondHookLines()
+{
+    std::lock_guard<std::mutex> lock(g_secondHookLock);
+    return g_secondHookLines;
 }
 
 bool hasLine(const std::vector<std::string> &lines, const std::string &wanted)
@@ -674,18 +684,18 @@ TEST_F(CoreTest, ALogHookTakesEffectAtTheNextInitAndANullHookKeepsIt)
     clearLoggedLines();
     core.SetOption("tolv_option_bill_pid", "first");
     EXPECT_TRUE(hasLine(optionLines(), "--- setOption bill_pid: value[first]"));
-    EXPECT_FALSE(hasLine(g_secondHookLines, "--- setOption bill_pid: value[first]"));
+    EXPECT_FALSE(hasLine(secondHookLines(), "--- setOption bill_pid: value[first]"));
 
     core.Release();
     ASSERT_TRUE(init(&game));
     clearLoggedLines();
     core.SetOption("tolv_option_bill_pid", "second");
-    EXPECT_TRUE(hasLine(g_secondHookLines, "--- setOption bill_pid: value[second]"));
+    EXPECT_TRUE(hasLine(secondHookLines(), "--- setOption bill_pid: value[second]"));
     EXPECT_FALSE(hasLine(optionLines(), "--- setOption bill_pid: value[second]"));
 
     core.SetLogHook(nullptr);
     core.Release();
     ASSERT_TRUE(init(&game));
     core.SetOption("tolv_option_bill_pid", "third");
-    EXPECT_TRUE(hasLine(g_secondHookLines, "--- setOption bill_pid: value[third]"));
+    EXPECT_TRUE(hasLine(secondHookLines(), "--- setOption bill_pid: value[third]"));
 }
