@@ -5,6 +5,7 @@
 #include "base/task/Process.h"
 #include "base/task/SerialPasses.h"
 #include "base/task/SharedListeners.h"
+#include "base/task/Ticker.h"
 #include "testsupport/FakeClock.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +158,56 @@ TEST(ClockTest, SleepEndsAtTheDeadlineOrAtOnceOnCancel)
     cancel();
     EXPECT_FALSE(cancelled.get());
     EXPECT_EQ(clock.pendingTimers(), 0u) << "the cancelled sleep stops its timer";
+}
+
+TEST(TickerTest, TicksEveryPeriodUntilStoppedOrGone)
+{
+    FakeClock clock;
+    int ticks = 0;
+    {
+        Ticker ticker(clock, 3s, [&] { ++ticks; });
+        clock.advance(2s);
+        EXPECT_EQ(ticks, 0);
+        for (int i = 1; i <= 3; ++i) {
+            clock.advance(i == 1 ? 1s : 3s);
+            EXPECT_EQ(ticks, i);
+        }
+        EXPECT_TRUE(ticker.stop());
+        EXPECT_FALSE(ticker.stop()) << "only the first stop ends the ticking";
+        clock.advance(9s);
+        EXPECT_EQ(ticks, 3);
+        EXPECT_EQ(clock.pendingTimers(), 0u);
+    }
+    {
+        Ticker dropped(clock, 1s, [&] { ++ticks; });
+        EXPECT_EQ(clock.pendingTimers(), 1u);
+    }
+    EXPECT_EQ(clock.pendingTimers(), 0u) << "a ticker that goes stops its timer";
+}
+
+TEST(TickerTest, StopWaitsForTheTickThatIsRunning)
+{
+    FakeClock clock;
+    std::promise<void> entered;
+    std::promise<void> release;
+    std::atomic<bool> tickEnded{false};
+    Ticker ticker(clock, 1s, [&] {
+        entered.set_value();
+        release.get_future().wait();
+        tickEnded = true;
+    });
+    std::thread advancing([&] { clock.advance(1s); });
+    entered.get_future().wait();
+    std::promise<void> stopping;
+    auto stopped = std::async(std::launch::async, [&] {
+        stopping.set_value();
+        ticker.stop();
+        return tickEnded.load();
+    });
+    stopping.get_future().wait();
+    release.set_value();
+    EXPECT_TRUE(stopped.get()) << "stop returned while the tick still ran";
+    advancing.join();
 }
 
 TEST(ClockTest, RealClockTimeoutCancelsWithDeadlineError)

@@ -9,6 +9,7 @@
 #include "base/log/Log.h"
 #include "base/task/Go.h"
 #include "base/task/SerialPasses.h"
+#include "base/task/Ticker.h"
 #include "base/task/WaitGroup.h"
 
 #include <malloc.h>
@@ -430,13 +431,9 @@ public:
     BuildMonitor(const ContextPtr &ctx, Clock &clock,
                  const std::vector<std::unique_ptr<downloadWorkerGroup>> &groups)
         : m_ctx(ctx)
-        , m_state(std::make_shared<State>(clock, groups))
+        , m_ticks(clock, buildWorkerMonitorPeriod, [&groups] { logLoad(groups); })
     {
         FR_LOG.info("start build worker monitor");
-        {
-            std::lock_guard<std::mutex> lock(m_state->mutex);
-            schedule(m_state);
-        }
         // Runs at once when the run is already cancelled.
         m_cancelled = m_ctx->onCancel([this] { end(); });
     }
@@ -451,53 +448,25 @@ public:
     }
 
 private:
-    // Shared with the pending tick, which may fire after the monitor is gone; the groups are read
-    // only while the monitor has not ended.
-    struct State
+    static void logLoad(const std::vector<std::unique_ptr<downloadWorkerGroup>> &groups)
     {
-        State(Clock &clock, const std::vector<std::unique_ptr<downloadWorkerGroup>> &groups)
-            : clock(clock)
-            , groups(groups)
-        {}
-        Clock &clock;
-        const std::vector<std::unique_ptr<downloadWorkerGroup>> &groups;
-        std::mutex mutex;
-        bool ended = false;
-        std::shared_ptr<Timer> tick;
-    };
-
-    // Under the state's mutex.
-    static void schedule(const std::shared_ptr<State> &state)
-    {
-        state->tick = state->clock.afterFunc(buildWorkerMonitorPeriod, [state] {
-            std::lock_guard<std::mutex> lock(state->mutex);
-            if (state->ended)
-                return;
-            for (std::size_t index = 0; index < state->groups.size(); ++index) {
-                const downloadWorkerGroup &group = *state->groups[index];
-                FR_LOG.infof("[worker-monitor][{}] max size: {}, worker num: {}/{}, handling "
-                             "count: {}, per download worker num: {}",
-                             index, group.maxSize, group.aliveWorkerNum.load(), group.workerNum,
-                             group.currentHandleCount.load(), group.downloaderWorkerNum);
-            }
-            schedule(state);
-        });
+        for (std::size_t index = 0; index < groups.size(); ++index) {
+            const downloadWorkerGroup &group = *groups[index];
+            FR_LOG.infof("[worker-monitor][{}] max size: {}, worker num: {}/{}, handling "
+                         "count: {}, per download worker num: {}",
+                         index, group.maxSize, group.aliveWorkerNum.load(), group.workerNum,
+                         group.currentHandleCount.load(), group.downloaderWorkerNum);
+        }
     }
 
     void end()
     {
-        std::lock_guard<std::mutex> lock(m_state->mutex);
-        if (m_state->ended)
-            return;
-        m_state->ended = true;
-        if (m_state->tick)
-            m_state->tick->stop();
-        if (m_ctx->done())
+        if (m_ticks.stop() && m_ctx->done())
             FR_LOG.info("download canceled，close build worker monitor");
     }
 
     ContextPtr m_ctx;
-    std::shared_ptr<State> m_state;
+    Ticker m_ticks;
     CancelRegistration m_cancelled;
 };
 

@@ -9,6 +9,7 @@
 #include "base/ErrorCollector.h"
 #include "base/log/Log.h"
 #include "base/task/Go.h"
+#include "base/task/Ticker.h"
 #include "tallyo/Tallyo.h"
 
 #include <fmt/format.h>
@@ -50,69 +51,37 @@ class WakeMonitors
 {
 public:
     WakeMonitors(Clock &clock, const ContextPtr &monitorCtx, PatchStateManager &psm)
-        : m_state(std::make_shared<State>(clock, psm))
+        : m_psm(psm)
+        , m_cron(clock, kWakePeriod, [&psm] {
+            psm.NotifyNeedVerifyFile();
+            FR_LOG.info("[verify] wake cron");
+        })
     {
         FR_LOG.info("[verify] start cron wake monitor");
         FR_LOG.info("[verify] start pause monitor");
-        {
-            std::lock_guard<std::mutex> lock(m_state->mutex);
-            schedule(m_state);
-        }
         // Runs at once when the context already ended.
-        m_ended = monitorCtx->onCancel([state = m_state] { stop(*state); });
+        m_ended = monitorCtx->onCancel([this] { stop(); });
     }
     ~WakeMonitors()
     {
         m_ended.reset();
-        stop(*m_state);
+        stop();
     }
     WakeMonitors(const WakeMonitors &) = delete;
     WakeMonitors &operator=(const WakeMonitors &) = delete;
 
 private:
-    // Shared with the pending tick, which may fire after the monitors are gone.
-    struct State
+    void stop()
     {
-        State(Clock &clock, PatchStateManager &psm)
-            : clock(clock)
-            , psm(psm)
-        {}
-        Clock &clock;
-        PatchStateManager &psm;
-        std::mutex mutex;
-        bool stopped = false;
-        std::shared_ptr<Timer> tick;
-    };
-
-    // Under the state's mutex.
-    static void schedule(const std::shared_ptr<State> &state)
-    {
-        state->tick = state->clock.afterFunc(kWakePeriod, [state] {
-            std::lock_guard<std::mutex> lock(state->mutex);
-            if (state->stopped)
-                return;
-            state->psm.NotifyNeedVerifyFile();
-            FR_LOG.info("[verify] wake cron");
-            schedule(state);
-        });
-    }
-
-    static void stop(State &state)
-    {
-        {
-            std::lock_guard<std::mutex> lock(state.mutex);
-            if (state.stopped)
-                return;
-            state.stopped = true;
-            if (state.tick)
-                state.tick->stop();
-        }
+        if (!m_cron.stop())
+            return;
         FR_LOG.info("[verify] stop cron monitor");
         FR_LOG.info("[verify] stop pause monitor");
-        state.psm.NotifyNeedVerifyFile();
+        m_psm.NotifyNeedVerifyFile();
     }
 
-    std::shared_ptr<State> m_state;
+    PatchStateManager &m_psm;
+    Ticker m_cron;
     CancelRegistration m_ended;
 };
 

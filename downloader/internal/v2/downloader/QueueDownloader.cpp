@@ -90,8 +90,6 @@ utils::CurlShare &sharedConnections(bool httpDns)
     return shares[httpDns ? 1 : 0];
 }
 
-enum TickSlot : std::size_t { kMonitorTick, kWatchdogTick, kTickSlots };
-
 } // namespace
 
 QueueSettings &queueSettings()
@@ -288,8 +286,6 @@ std::shared_ptr<QueueDownloader> QueueDownloader::NewQueueDownloader(const std::
 {
     std::shared_ptr<QueueDownloader> pool(new QueueDownloader(name, ctx, worker, rc, clock));
     FR_LOG.info("start download monitor:", pool->m_nameWithId);
-    pool->every(kMonitorPeriod, &QueueDownloader::monitorTick, kMonitorTick);
-    pool->every(kWatchdogPeriod, &QueueDownloader::watchdogTick, kWatchdogTick);
     return pool;
 }
 
@@ -305,7 +301,9 @@ QueueDownloader::QueueDownloader(const std::string &name, const ContextPtr &ctx,
     , m_userAgentHeader("User-Agent: " + base::HttpUserAgent())
     , m_fileChan(std::size_t(std::max(worker, 1)))
     , m_worker(worker)
-    , m_ticks(kTickSlots)
+    , m_monitor(clock, kMonitorPeriod, [this] { whileRunning(&QueueDownloader::monitorTick); })
+    , m_watchdog(clock, kWatchdogPeriod,
+                 [this] { whileRunning(&QueueDownloader::watchdogTick); })
 {}
 
 QueueDownloader::~QueueDownloader() = default;
@@ -714,19 +712,10 @@ void QueueDownloader::AddDownloadQueue(const ContextPtr &ctx, const std::string 
     wakeWorker();
 }
 
-void QueueDownloader::every(Duration period, void (QueueDownloader::*tick)(), std::size_t slot)
+void QueueDownloader::whileRunning(void (QueueDownloader::*tick)())
 {
-    std::weak_ptr<QueueDownloader> weak = weak_from_this();
-    std::lock_guard<std::mutex> lock(m_ticksMutex);
-    if (m_closed)
-        return;
-    m_ticks[slot] = m_clock.afterFunc(period, [weak, period, tick, slot] {
-        const std::shared_ptr<QueueDownloader> self = weak.lock();
-        if (!self || self->m_ctx->done())
-            return;
-        (self.get()->*tick)();
-        self->every(period, tick, slot);
-    });
+    if (!m_ctx->done())
+        (this->*tick)();
 }
 
 void QueueDownloader::watchdogTick()
@@ -838,14 +827,8 @@ void QueueDownloader::Close()
     std::lock_guard<std::mutex> lock(m_addWorkerLock);
     m_fileChan.close();
     m_wait.wait();
-    {
-        std::lock_guard<std::mutex> ticks(m_ticksMutex);
-        m_closed = true;
-        for (const std::shared_ptr<Timer> &tick : m_ticks) {
-            if (tick)
-                tick->stop();
-        }
-    }
+    m_monitor.stop();
+    m_watchdog.stop();
     stopListening();
     m_isAddWorkerMonitorStopped = true;
     FR_DEBUG_LOG.debug("[queue downloader] close");

@@ -18,6 +18,7 @@
 
 #include "base/task/BoundedQueue.h"
 #include "base/task/Clock.h"
+#include "base/task/Ticker.h"
 #include "base/task/WaitGroup.h"
 
 #include <atomic>
@@ -129,9 +130,8 @@ private:
                          bool useHelvo);
     Error helvoDownload(Attempt &attempt, DownloadFile &file, const std::string &url);
     void sendAddWorker(const std::string &reason);
-    // Runs `tick` every `period` on the clock until the pool closes or its context ends; `slot`
-    // keeps its timer for Close.
-    void every(Duration period, void (QueueDownloader::*tick)(), std::size_t slot);
+    // A tick of the monitor or the watchdog, which do nothing once the pool's context ended.
+    void whileRunning(void (QueueDownloader::*tick)());
     void monitorTick();
     void watchdogTick();
     // A worker lent through the group's channel: taken, or given back when this pool no longer
@@ -164,10 +164,10 @@ private:
     CancelFunc m_stopListening;
     std::mutex m_attemptsMutex;
     std::list<Attempt *> m_attempts; // HTTP attempts the watchdog looks at
-    std::mutex m_ticksMutex;
-    bool m_closed = false; // stops the ticks
-    std::vector<std::shared_ptr<Timer>> m_ticks;
     std::int64_t m_idleTicks = 0;
+    // Last, so that they stop before anything their ticks use goes.
+    Ticker m_monitor;
+    Ticker m_watchdog;
 };
 
 } // namespace fetchrelay::downloader

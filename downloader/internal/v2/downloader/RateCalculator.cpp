@@ -54,20 +54,7 @@ void RateCalculator::Reset()
     byteDownloaded = 0;
     finished = false;
     std::lock_guard<std::mutex> guard(taskMutex);
-    m_sampling = std::make_shared<Sampling>();
-    std::lock_guard<std::mutex> ticks(m_sampling->mutex);
-    schedule(m_sampling);
-}
-
-void RateCalculator::schedule(const std::shared_ptr<Sampling> &sampling)
-{
-    sampling->tick = m_clock.afterFunc(kSampleInterval, [this, sampling] {
-        std::lock_guard<std::mutex> ticks(sampling->mutex);
-        if (sampling->stopped)
-            return;
-        sample();
-        schedule(sampling);
-    });
+    m_sampling = std::make_unique<Ticker>(m_clock, kSampleInterval, [this] { sample(); });
 }
 
 void RateCalculator::sample()
@@ -93,14 +80,6 @@ void RateCalculator::Add(std::int64_t n)
 void RateCalculator::stopSampling()
 {
     std::lock_guard<std::mutex> guard(taskMutex);
-    if (!m_sampling)
-        return;
-    {
-        std::lock_guard<std::mutex> ticks(m_sampling->mutex);
-        m_sampling->stopped = true;
-        if (m_sampling->tick)
-            m_sampling->tick->stop();
-    }
     m_sampling.reset();
 }
 

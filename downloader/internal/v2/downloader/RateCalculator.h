@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/task/Clock.h"
+#include "base/task/Ticker.h"
 
 #include <atomic>
 #include <cstdint>
@@ -42,16 +43,6 @@ public:
     std::pair<int, std::string> GetRateStr() const;
 
 private:
-    // The sampling ticks of one Reset; a tick that fires once they stopped does nothing.
-    struct Sampling
-    {
-        std::mutex mutex;
-        bool stopped = false;
-        std::shared_ptr<Timer> tick;
-    };
-
-    // Under the sampling's mutex.
-    void schedule(const std::shared_ptr<Sampling> &sampling);
     void sample();
     void stopSampling();
 
@@ -63,7 +54,7 @@ private:
     std::atomic<bool> finished{false};
     mutable std::mutex lock;
     std::mutex taskMutex;
-    std::shared_ptr<Sampling> m_sampling;
+    std::unique_ptr<Ticker> m_sampling; // the sampling ticks of the last Reset
 };
 
 } // namespace fetchrelay::downloader
