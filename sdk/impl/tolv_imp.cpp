@@ -161,6 +161,9 @@ bool CTolvImp::Init(const char *game_id, const char *device_unique_id, const cha
     });
     m_options.Set(kJfGameIdKey, 0, text(billing_game_id));
 
+    // Before the library's threads start: making the application also writes the web engine's
+    // environment, which nothing may read at the same time.
+    tkit::EnsureApplication();
     GlobalService::GetInstance().Start();
     // Registered after the HTTP set-up, so it runs before the clean-up of the libraries that
     // set-up initialised.
@@ -182,7 +185,6 @@ bool CTolvImp::Init(const char *game_id, const char *device_unique_id, const cha
     else
         SetUpAudio();
 
-    tkit::EnsureApplication();
     m_worker.CreateWorkerWindow();
     Question().AllowWaits();
     for (const std::atomic<UiWiring> &slot : g_uiWirings) {

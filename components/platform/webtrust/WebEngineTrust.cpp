@@ -85,16 +85,22 @@ void prepareHeadlessEngine()
 {
     if (!isHeadless())
         return;
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // Only a value that differs is written: once set, a later call leaves the environment alone,
+    // as other threads may be reading it by then.
+    const auto set = [](const char *name, const QByteArray &value) {
+        if (qgetenv(name) != value)
+            qputenv(name, value);
+    };
+    set("QTWEBENGINE_DISABLE_SANDBOX", "1");
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
-        qputenv("QT_QUICK_BACKEND", "software");
+        set("QT_QUICK_BACKEND", "software");
     QStringList flags = QString::fromLocal8Bit(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"))
                             .split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (const QString &flag : headlessFlags(true)) {
         if (!flags.contains(flag))
             flags << flag;
     }
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.join(QLatin1Char(' ')).toLocal8Bit());
+    set("QTWEBENGINE_CHROMIUM_FLAGS", flags.join(QLatin1Char(' ')).toLocal8Bit());
 }
 
 } // namespace WebEngineTrust

@@ -22,7 +22,8 @@ QStringList headlessFlags(bool headless);
 
 // Before the engine starts, in a headless run: no sandbox, Qt Quick's software renderer (unless
 // QT_QUICK_BACKEND names one) and the headless flags added to QTWEBENGINE_CHROMIUM_FLAGS. Nothing
-// otherwise.
+// otherwise. Writes only values that differ, so a second call leaves the environment untouched;
+// the first must come before other threads may read the environment.
 void prepareHeadlessEngine();
 
 } // namespace WebEngineTrust

@@ -1,5 +1,7 @@
 #include "posted_message.h"
 
+#include "WebEngineTrust.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
@@ -135,16 +137,21 @@ bool PostTaskMessage(WindowHandle window, qbase::Task *task)
 
 bool EnsureApplication()
 {
-    if (QCoreApplication::instance())
-        return true;
-    static int argc = 1;
-    static char name[] = "tolv";
-    static char *argv[] = {name, nullptr};
-    // The web views need the shared contexts set before the application exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    // Deliberately never destroyed: the process keeps it until it ends.
-    new QApplication(argc, argv);
-    return QCoreApplication::instance() != nullptr;
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "tolv";
+        static char *argv[] = {name, nullptr};
+        // The web views need the shared contexts set before the application exists.
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        // Deliberately never destroyed: the process keeps it until it ends.
+        new QApplication(argc, argv);
+    }
+    if (!QCoreApplication::instance())
+        return false;
+    // The web engine's environment is written here, while the caller starts no other thread yet:
+    // a later web view finds it set and writes nothing while other threads read it.
+    WebEngineTrust::prepareHeadlessEngine();
+    return true;
 }
 
 void PumpPostedMessages(int wait_ms)

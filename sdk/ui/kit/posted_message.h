@@ -60,7 +60,8 @@ bool PostMessage(WindowHandle window, unsigned message, std::uintptr_t wparam,
 bool PostTaskMessage(WindowHandle window, qbase::Task *task);
 
 // Creates the application object on the calling thread when the process has none; it stays for
-// the life of the process. False when it cannot be made.
+// the life of the process. Then prepares the web engine's environment for a headless run, so
+// callers make it before they start threads. False when it cannot be made.
 bool EnsureApplication();
 
 // Handles the messages posted to the calling thread's windows; when none is pending, waits up

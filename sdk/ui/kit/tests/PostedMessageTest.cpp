@@ -49,6 +49,19 @@ void Pump()
 
 } // namespace
 
+// The library makes the application before it starts its threads, so that is where the headless
+// web engine's environment is written; a web view made later finds it set.
+TEST(PostedMessage, EnsuringTheApplicationPreparesTheHeadlessWebEngine)
+{
+    qunsetenv("QT_QUICK_BACKEND");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--lang=zh-CN");
+    ASSERT_TRUE(tkit::EnsureApplication());
+    EXPECT_EQ(qgetenv("QT_QUICK_BACKEND"), "software");
+    EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), "--lang=zh-CN --disable-gpu");
+    ASSERT_TRUE(tkit::EnsureApplication());
+    EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), "--lang=zh-CN --disable-gpu");
+}
+
 TEST(PostedMessage, MessagesFromAnotherThreadArriveInPostingOrder)
 {
     auto *window = new RecordingWindow;
