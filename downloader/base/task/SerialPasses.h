@@ -3,6 +3,8 @@
 // So a consumer of events needs no thread of its own: whoever brings an event runs the pass.
 #pragma once
 
+#include "OnExit.h"
+
 #include <functional>
 #include <mutex>
 
@@ -22,25 +24,20 @@ public:
                 return;
             m_running = true;
         }
-        struct Running
-        {
-            SerialPasses &passes;
-            bool more = true;
-            ~Running()
-            {
-                if (more) {
-                    // Unwound by a failure: the next request runs the passes.
-                    std::lock_guard<std::mutex> lock(passes.m_mutex);
-                    passes.m_running = false;
-                }
+        bool unwinding = true;
+        const OnExit freeAfterFailure([&] {
+            if (unwinding) {
+                // Unwound by a failure: the next request runs the passes.
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_running = false;
             }
-        } running{*this};
+        });
         for (;;) {
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 if (!m_again) {
                     m_running = false;
-                    running.more = false;
+                    unwinding = false;
                     return;
                 }
                 m_again = false;

@@ -7,6 +7,7 @@
 #include "FileOperate.h"
 #include "base/ErrorCollector.h"
 #include "base/log/Log.h"
+#include "base/task/OnExit.h"
 #include "base/task/Go.h"
 
 #include <fcntl.h>
@@ -66,22 +67,6 @@ std::pair<bool, std::string> isHashValid(const EngineSettings &settings, const F
 {
     return isChunkGroupHashValid(settings, r);
 }
-
-// Runs `fn` when the scope ends, unwinding included.
-template<class F>
-class OnExit
-{
-public:
-    explicit OnExit(F fn)
-        : m_fn(std::move(fn))
-    {}
-    ~OnExit() { m_fn(); }
-    OnExit(const OnExit &) = delete;
-    OnExit &operator=(const OnExit &) = delete;
-
-private:
-    F m_fn;
-};
 
 } // namespace
 

@@ -15,6 +15,7 @@
 #include "base/Http.h"
 #include "base/log/Log.h"
 #include "base/task/Go.h"
+#include "base/task/OnExit.h"
 #include "base/task/SharedListeners.h"
 
 #include <deque>
@@ -445,19 +446,14 @@ void QueueDownloader::work(CURL *handle)
 {
     // The thread leaves the pool when it finds the queue empty (and stops counting under the
     // same lock, so that an item queued next starts a thread), or with a failure of an item.
-    struct Leave
-    {
-        QueueDownloader &pool;
-        bool counted = true;
-        ~Leave()
-        {
-            if (counted) {
-                std::lock_guard<std::mutex> lock(pool.m_threadsMutex);
-                --pool.m_threads;
-            }
-            pool.m_wait.done();
+    bool counted = true;
+    const OnExit leave([&] {
+        if (counted) {
+            std::lock_guard<std::mutex> lock(m_threadsMutex);
+            --m_threads;
         }
-    } leave{*this};
+        m_wait.done();
+    });
     for (;;) {
         std::shared_ptr<DownloadFile> file;
         bool more = false;
@@ -466,7 +462,7 @@ void QueueDownloader::work(CURL *handle)
             std::optional<std::shared_ptr<DownloadFile>> next = m_fileChan.tryPop();
             if (!next) {
                 --m_threads;
-                leave.counted = false;
+                counted = false;
                 return;
             }
             file = std::move(*next);
