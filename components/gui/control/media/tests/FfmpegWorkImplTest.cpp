@@ -71,6 +71,23 @@ public:
     QVector<int> numbers;
 };
 
+// Holds the video thread at its first picture until the audio output has `bytes`: the rewind
+// at the end of the clip waits for the video queue and then empties the audio queue, so audio
+// still queued behind a fast video pass would be dropped.
+class AudioGate : public OpenGLContex
+{
+public:
+    AudioGate(FakeAudio::Record &record, int bytes)
+        : m_record(record)
+        , m_bytes(bytes)
+    {}
+    void pushFrame(QImage) override { FakeAudio::waitForBytes(m_record, m_bytes); }
+
+private:
+    FakeAudio::Record &m_record;
+    int m_bytes;
+};
+
 } // namespace
 
 TEST_F(EngineTest, PicturesComeInOrderAndTheClipLoopsFromItsFirstPicture)
@@ -206,10 +223,13 @@ TEST_F(EngineTest, TheOutputTakesTheDevicesFormatAndPcmIsWrittenByteForByte)
     ASSERT_TRUE(engine->hasAudioDevice());
     EXPECT_EQ(engine->outputFormat(), (AudioFormat{44100, 2, 16}));
     EXPECT_EQ(record->bufferSizes, QVector<int>{53248});
+    AudioGate gate(*record, expected.size());
+    engine->setFrameSink(&gate);
     engine->setUrl(clip.toStdString());
     ASSERT_TRUE(engine->allocateFrame());
     const QByteArray written = FakeAudio::waitForBytes(*record, expected.size());
     EXPECT_TRUE(written.startsWith(expected));
+    engine->setFrameSink(nullptr);
 }
 
 TEST_F(EngineTest, AacIsResampledToTheOutputFormat)
