@@ -42,11 +42,32 @@ TrustedRoots::~TrustedRoots()
         X509_free(certificate);
 }
 
+std::shared_ptr<const TrustedRoots> TrustedRoots::systemBundle()
+{
+    static const auto &bundle = *new std::shared_ptr<const TrustedRoots>([] {
+        std::shared_ptr<const TrustedRoots> roots;
+        CURL *probe = curl_easy_init();
+        char *path = nullptr;
+        if (probe && curl_easy_getinfo(probe, CURLINFO_CAINFO, &path) == CURLE_OK && path)
+            roots = fromFile(path);
+        curl_easy_cleanup(probe);
+        return roots;
+    }());
+    return bundle;
+}
+
+void TrustedRoots::addTo(X509_STORE *store) const
+{
+    for (X509 *certificate : m_certificates)
+        X509_STORE_add_cert(store, certificate); // a root already there is no error worth a stop
+}
+
 CURLcode TrustedRoots::addToStore(CURL *, void *sslContext, void *roots)
 {
     X509_STORE *store = SSL_CTX_get_cert_store(static_cast<SSL_CTX *>(sslContext));
-    for (X509 *certificate : static_cast<const TrustedRoots *>(roots)->m_certificates)
-        X509_STORE_add_cert(store, certificate); // a root already there is no error worth a stop
+    if (const std::shared_ptr<const TrustedRoots> bundle = systemBundle())
+        bundle->addTo(store);
+    static_cast<const TrustedRoots *>(roots)->addTo(store);
     ERR_clear_error();
     return CURLE_OK;
 }
@@ -55,7 +76,10 @@ void TrustedRoots::secure(CURL *handle) const
 {
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!m_certificates.empty()) {
+    const bool bundleRead = systemBundle() != nullptr;
+    if (bundleRead) // the callback adds the bundle's roots, read once
+        curl_easy_setopt(handle, CURLOPT_CAINFO, static_cast<char *>(nullptr));
+    if (bundleRead || !m_certificates.empty()) {
         curl_easy_setopt(handle, CURLOPT_SSL_CTX_FUNCTION, &TrustedRoots::addToStore);
         curl_easy_setopt(handle, CURLOPT_SSL_CTX_DATA, this);
     }

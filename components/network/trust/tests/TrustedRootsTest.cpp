@@ -31,4 +31,24 @@ TEST_F(TrustedRootsFile, ReadOnceAndTriedAgainWhileMissing)
     EXPECT_EQ(TrustedRoots::none()->certificateCount(), 0u);
 }
 
+TEST(TrustedRootsSystem, LibcurlsDefaultBundleIsReadOnce)
+{
+    CURL *probe = curl_easy_init();
+    ASSERT_NE(probe, nullptr);
+    char *path = nullptr;
+    ASSERT_EQ(curl_easy_getinfo(probe, CURLINFO_CAINFO, &path), CURLE_OK);
+    const std::string bundlePath = path ? path : "";
+    curl_easy_cleanup(probe);
+    QFile file(QString::fromStdString(bundlePath));
+    if (bundlePath.empty() || !file.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "libcurl names no readable CA bundle here";
+
+    const auto bundle = TrustedRoots::systemBundle();
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_EQ(bundle->certificateCount(),
+              size_t(file.readAll().count("-----BEGIN CERTIFICATE-----")));
+    EXPECT_EQ(TrustedRoots::systemBundle(), bundle);
+    EXPECT_EQ(TrustedRoots::fromFile(bundlePath), bundle) << "one copy per file";
+}
+
 } // namespace

@@ -266,10 +266,12 @@ TEST_F(StateEndToEndTest, AStartRunsTheGameAndItsShortExitShowsTheDialog)
 
     // The road to the start, in order at the server: the tips, the start-up check (the tips'
     // action report goes beside it), the client-update check, the cross-device check, the last
-    // build, the game's ticket.
+    // build, the game's ticket. The start-up report follows the game's first answer on the
+    // channel, in its own time.
     QList<QByteArray> road;
     for (const DevServer::Request &request : server.requests()) {
-        if (request.path == "/app/v1/game_library/app/startup_tips/action")
+        if (request.path == "/app/v1/game_library/app/startup_tips/action"
+            || request.path == "/app/v1/game_library/app/startup")
             continue;
         if (request.path.startsWith("/app/v1/game_library/")
             || request.path.startsWith("/app/v1/user/") || request.path == kLastBuildPath
