@@ -757,8 +757,9 @@ TEST_F(CheckoutPointsTest, ProcessingReplyPollsUntilTheOrderEnds)
         ASSERT_TRUE(pump([&] { return mainTab() == 2 && pollArmed(); }));
         EXPECT_EQ(tabOf(QStringLiteral("result_tab")), 0);
         EXPECT_FALSE(visible(QStringLiteral("checkout_verify_page")));
-        // A failing query is ignored and a later tick asks again.
-        server.script("GET", orderPath(order, ".json"), reply(500, R"({"code":500,"reason":"busy"})"));
+        // A failing query is ignored and a later tick asks again. A 4xx: a 5xx would be resent
+        // through HTTP-DNS once its lookup answers, and the resend would take the next status.
+        server.script("GET", orderPath(order, ".json"), reply(429, R"({"code":500,"reason":"busy"})"));
         ASSERT_NO_FATAL_FAILURE(tickUntilQueried());
         EXPECT_EQ(form->GetModel().resultCode, 4);
         for (int tick = 0; tick < c.statuses.size() && pollArmed(); ++tick)

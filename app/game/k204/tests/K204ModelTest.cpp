@@ -245,7 +245,8 @@ TEST_F(K204ModelTest, StartsEndTheEditionsTitleClientClearPatchOnlyAndEnterTheir
         };
         EXPECT_EQ(firsts(entered), row.entered);
         EXPECT_EQ(firsts(failures), row.failures);
-        EXPECT_TRUE(own->waitForFinished(10000));
+        // The end may already have been seen, when the call ran the event loop.
+        EXPECT_TRUE(own->state() == QProcess::NotRunning || own->waitForFinished(10000));
         EXPECT_EQ(own->exitStatus(), QProcess::CrashExit);
         EXPECT_FALSE(model->patchOnly);
         EXPECT_TRUE(log.contains("[k204] will kill game " + octFolder.toStdString()
