@@ -136,6 +136,9 @@ bool CTolvImp::Init(const char *game_id, const char *device_unique_id, const cha
     m_initDone = true;
     m_callback = callback;
 
+    // First: making the application also writes the web engine's environment, which nothing may
+    // read at the same time, and the logger's and the library's threads read it.
+    tkit::EnsureApplication();
     SetUpLogging(text(game_id));
 
     HostConfig &hosts = HostConfig::GetInstance();
@@ -161,9 +164,6 @@ bool CTolvImp::Init(const char *game_id, const char *device_unique_id, const cha
     });
     m_options.Set(kJfGameIdKey, 0, text(billing_game_id));
 
-    // Before the library's threads start: making the application also writes the web engine's
-    // environment, which nothing may read at the same time.
-    tkit::EnsureApplication();
     GlobalService::GetInstance().Start();
     // Registered after the HTTP set-up, so it runs before the clean-up of the libraries that
     // set-up initialised.
