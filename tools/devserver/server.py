@@ -370,10 +370,16 @@ class _Handler(http.server.BaseHTTPRequestHandler):
             response = self._route(route, request)
         record["replyStatus"] = response.status
         record["replyHeaders"] = [list(h) for h in response.headers]
-        self._send(response)
-        if response.takeover is not None:
-            self.close_connection = True
+        if response.takeover is None:
+            self._send(response)
+            return
+        # Taken over even when the answer cannot go out (the client went away meanwhile): the
+        # protocol then finds the socket gone and ends, and records its end.
+        self.close_connection = True
+        try:
+            self._send(response)
             self.wfile.flush()
+        finally:
             response.takeover(self.connection)
 
     @staticmethod
