@@ -131,13 +131,16 @@ protected:
                + QByteArray::fromStdString(orderId) + "/pay";
     }
     // Poll periods until the next order query was sent (a tick while one is in flight sends
-    // none), then its reply is handled.
+    // none), then its reply is handled. No period passes once it was sent: its reply may come
+    // back before the check, and a further tick would send the next one.
     void pollOnce(int period = PayForm::kPollMs)
     {
         const int before = requests(".json");
         ASSERT_TRUE(pump([&] {
+            if (requests(".json") > before)
+                return true;
             timers.Advance(period);
-            return requests(".json") > before;
+            return false;
         }));
         drainUiThread();
         formtest::Drain();
