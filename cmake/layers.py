@@ -135,21 +135,28 @@ def check(order, graph):
             faults.append(f"{library} ({folder}) has no layer: give it a libs line in layers.txt")
     for library in sorted(set(order.place) - set(graph)):
         faults.append(f"{library} is in layers.txt but the build defines no such library")
-    used = set()
-    for source, (_folder, targets) in sorted(graph.items()):
+    used, allowed, kept = set(), [], {}
+    for source, (folder, targets) in sorted(graph.items()):
+        kept[source] = (folder, [])
         for target in targets:
-            if source not in order.place or target not in order.place:
-                continue
-            refusal = order.refusal(source, target)
-            if refusal and (source, target) in order.exceptions:
-                used.add((source, target))
+            refusal = None
+            if source in order.place and target in order.place:
+                refusal = order.refusal(source, target)
+            if (source, target) in order.exceptions:
+                if refusal:
+                    used.add((source, target))
+                else:
+                    allowed.append((source, target))
             elif refusal:
                 faults.append(refusal)
-    for source, target, way in circles(graph):
-        if (source, target) in order.exceptions:
-            used.add((source, target))
-        else:
-            faults.append(f"{source} links {target}, which links it back: {' -> '.join(way)}")
+            else:
+                kept[source][1].append(target)
+    # A circle through a refused link is named by that link's refusal; what is left are circles
+    # among the libraries of one layer, which an exception may break.
+    used.update((source, target) for source, target in allowed
+                if way_back(kept, target, source))
+    for source, target, way in circles(kept):
+        faults.append(f"{source} links {target}, which links it back: {' -> '.join(way)}")
     for source, target in sorted(set(order.exceptions) - used):
         faults.append(f"the exception {source} -> {target} is no longer needed: remove it")
     return faults
