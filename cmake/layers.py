@@ -31,6 +31,7 @@ class Order:
         self.stacks = []  # dicts: name, folders, title, on, layers [(name, title, [libs])]
         self.place = {}  # library -> (stack, layer index)
         self.exceptions = {}  # (from, to) -> reason
+        self.optional = set()  # libraries that only some configurations build
         for number, raw in enumerate(text.splitlines(), 1):
             line = raw.split("#", 1)[0].strip()
             if not line:
@@ -53,6 +54,9 @@ class Order:
             stack["layers"].append((values[0], values[1], []))
         elif kind == "libs" and len(values) == 1 and stack and stack["layers"]:
             for library in values[0].split():
+                if library.endswith("?"):
+                    library = library[:-1]
+                    self.optional.add(library)
                 if library in self.place:
                     raise LayerError(f"{library} is placed twice")
                 self.place[library] = (stack["name"], len(stack["layers"]) - 1)
@@ -133,7 +137,7 @@ def check(order, graph):
     for library, (folder, _targets) in sorted(graph.items()):
         if library not in order.place:
             faults.append(f"{library} ({folder}) has no layer: give it a libs line in layers.txt")
-    for library in sorted(set(order.place) - set(graph)):
+    for library in sorted(set(order.place) - set(graph) - order.optional):
         faults.append(f"{library} is in layers.txt but the build defines no such library")
     used, allowed, kept = set(), [], {}
     for source, (folder, targets) in sorted(graph.items()):

@@ -68,6 +68,11 @@ class CheckTest(unittest.TestCase):
              ["extra (dir/extra) has no layer: give it a libs line in layers.txt"]),
             ("layer names a library the build lacks", ALL[:-1], "",
              ["part is in layers.txt but the build defines no such library"]),
+            ("a library only some builds make may be missing", ALL,
+             "stack | extra | x/ | optional\nlayer | only | one\nlibs | fuzzy?", []),
+            ("and is checked where it is built", ALL + ("fuzzy: model",),
+             "stack | extra | x/ | optional\nlayer | only | one\nlibs | fuzzy?",
+             ["fuzzy (extra) links model of app, which extra does not stand on"]),
         ]
         for name, rows, extra, expected in cases:
             with self.subTest(name):
