@@ -11,12 +11,13 @@
 #include <nlohmann/json.hpp>
 
 #include <exception>
-#include <memory>
 #include <string>
 
 namespace {
 
-std::unique_ptr<QCoreApplication> g_application;
+// Both live until the process ends: destroyed among the exit handlers, the application would
+// outlive the statics it needs.
+QCoreApplication *g_application = nullptr;
 ws::PushWebSocketClient *g_client = nullptr;
 
 } // namespace
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     fuzz::isolate();
     fuzz::quietLogs();
-    g_application = std::make_unique<QCoreApplication>(*argc, *argv);
+    g_application = new QCoreApplication(*argc, *argv);
     g_client = new ws::PushWebSocketClient;
     QObject::connect(g_client, &ws::PushWebSocketClient::sigWsReceived,
                      [](const WsPushDataType::WsBasicMsg &basicMsg, const nlohmann::json &data) {
