@@ -335,15 +335,20 @@ KivApplication::~KivApplication()
     // A data move writes the models' records when it completes; none may outlive them.
     RunningDataMoves::stopAllAndWait();
     m_pushDialog.reset();
+    // Pool tasks reach the models through the registry and the installed interfaces: every one
+    // ends before a model is uninitialised. Long tasks end early on the quitting flag; the
+    // upgrade jobs, which may wait paused, are ended by their model's uninit, which does
+    // nothing else (the registry's second call returns at once).
+    if (const auto upgrade
+        = std::dynamic_pointer_cast<UpgradeModel>(m_registry.getModel(UpgradeModel::kModelId)))
+        upgrade->uninit();
+    QThreadPool::globalInstance()->waitForDone();
     m_registry.clear();
     Installed<StartRequests>::set(nullptr);
     Installed<MainWindowQueries>::set(nullptr);
     Installed<StorePageHost>::set(nullptr);
     Installed<WebWindowOpener>::set(nullptr);
     Installed<LauncherAppHost>::set(nullptr);
-    // Pool tasks reach the registry through the typed getters: it must outlive every one of
-    // them. (The upgrade model's uninit has ended its jobs, which run on the pool as well.)
-    QThreadPool::globalInstance()->waitForDone();
     RespModel::setSessionReactions(nullptr);
     if (m_initialized) // a secondary instance ends without logging
         unInitSpdLog();

@@ -6,7 +6,11 @@
 #include "UserSessionModel.h"
 #include "WsPushDataReaders.h"
 
+#include <QPointer>
+#include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
 
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
@@ -19,6 +23,12 @@ ws::PushWebSocketClient::DelayDraw &reconnectDraw()
 {
     static ws::PushWebSocketClient::DelayDraw draw;
     return draw;
+}
+
+GatewayWsModel::Delay &tokenRetryDelay()
+{
+    static GatewayWsModel::Delay delay;
+    return delay;
 }
 
 #define GATEWAY_LOG(level, function, ...)                                                       \
@@ -42,6 +52,30 @@ GatewayWsModel::~GatewayWsModel()
 void GatewayWsModel::setReconnectDraw(ws::PushWebSocketClient::DelayDraw draw)
 {
     reconnectDraw() = std::move(draw);
+}
+
+void GatewayWsModel::setTokenRetryDelay(Delay delay)
+{
+    tokenRetryDelay() = std::move(delay);
+}
+
+void GatewayWsModel::requireNewTokenLater()
+{
+    if (m_tokenRetryPending)
+        return;
+    m_tokenRetryPending = true;
+    const int delay = m_tokenRetryMs;
+    m_tokenRetryMs = std::min(m_tokenRetryMs * 2, kLastTokenRetryMs);
+    auto require = [weak = QPointer<GatewayWsModel>(this)] {
+        if (!weak)
+            return;
+        weak->m_tokenRetryPending = false;
+        emit weak->sigRequireNewWsToken();
+    };
+    if (tokenRetryDelay())
+        tokenRetryDelay()(delay, std::move(require));
+    else
+        QTimer::singleShot(delay, this, std::move(require));
 }
 
 void GatewayWsModel::uninit()
@@ -85,6 +119,7 @@ void GatewayWsModel::onWsMsgReceived(const WsPushDataType::WsBasicMsg &basicMsg,
     const std::string text = data.dump();
     switch (basicMsg.code) {
     case 200:
+        m_tokenRetryMs = kFirstTokenRetryMs;
         GATEWAY_LOG(spdlog::level::info, "onWsMsgReceived",
                     "GatewayWsModel::onWsMsgReceived succeed, code=ok. msg={}", text);
         parseWsMsgDataReceived(basicMsg, data);
@@ -100,7 +135,7 @@ void GatewayWsModel::onWsMsgReceived(const WsPushDataType::WsBasicMsg &basicMsg,
         GATEWAY_LOG(spdlog::level::err, "onWsMsgReceived",
                     "GatewayWsModel::onWsMsgReceived token error, code={}. msg={}", basicMsg.code,
                     text);
-        emit sigRequireNewWsToken();
+        requireNewTokenLater();
         break;
     default:
         GATEWAY_LOG(spdlog::level::err, "onWsMsgReceived",

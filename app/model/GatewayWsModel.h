@@ -11,6 +11,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 #include <nlohmann/json_fwd.hpp>
 
 class GatewayWsModel : public QObject, public Model
@@ -25,6 +27,15 @@ public:
 
     // The reconnect draw of the clients created from now on (empty: the random generator).
     static void setReconnectDraw(ws::PushWebSocketClient::DelayDraw draw);
+    // Runs `call` once `ms` milliseconds have passed, on the model's thread; tests replace it
+    // (empty: a single-shot timer).
+    using Delay = std::function<void(int ms, std::function<void()> call)>;
+    static void setTokenRetryDelay(Delay delay);
+
+    // A rejected token is asked for again after 1 s, doubling with each rejection in a row up to
+    // 60 s; a message the server accepts starts again at 1 s.
+    static constexpr int kFirstTokenRetryMs = 1000;
+    static constexpr int kLastTokenRetryMs = 60000;
 
     void init() override {}
     // Disconnects every signal connection of the model; the client stays open.
@@ -41,7 +52,7 @@ public:
     ws::PushWebSocketClient *client() const { return m_client; }
 
 signals:
-    // The server rejected the token.
+    // The server rejected the token (after the back-off), or the main window asks for one.
     void sigRequireNewWsToken();
     // The session holds a new token.
     void sigWsTokenUpdated();
@@ -53,5 +64,10 @@ public slots:
     void onWsTokenUpdated();
 
 private:
+    // Asks for a new token once the back-off has passed; rejections meanwhile ask nothing more.
+    void requireNewTokenLater();
+
     ws::PushWebSocketClient *m_client = nullptr;
+    int m_tokenRetryMs = kFirstTokenRetryMs;
+    bool m_tokenRetryPending = false;
 };

@@ -3,8 +3,10 @@
 #include "IpcModel.h"
 #include "LogicRequest.h"
 #include "ModelProvider.h"
+#include "ReplyParsing.h"
 #include "UserResp.h"
 #include "WeakSelf.h"
+#include "WebAddress.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -57,7 +59,7 @@ QJsonObject argumentObject(const QVariant &argument)
 {
     if (argument.canConvert<QVariantMap>() && argument.type() != QVariant::String)
         return QJsonObject::fromVariantMap(argument.toMap());
-    return QJsonDocument::fromJson(argument.toString().toUtf8()).object();
+    return replyparsing::parseDocument(argument.toString().toUtf8()).object();
 }
 
 } // namespace
@@ -148,7 +150,13 @@ void HighSchoolVerifyModel::onStudentVerify(bool isOk, int verifyStatus, QString
 
 void HighSchoolVerifyModel::openInner(const QString &verifyPageUrl, const QString &)
 {
-    m_verifyPage = QUrl(verifyPageUrl);
+    // The page's origin receives the bridge and the player's student data: it must be https.
+    const QUrl page(verifyPageUrl, QUrl::StrictMode);
+    if (!Util::isWebAddress(page) || page.scheme() != QLatin1String("https")) {
+        SPDLOG_ERROR("[gx] verification page refused: not an https address");
+        return;
+    }
+    m_verifyPage = page;
     IWebViewWindow *window = this->window();
     if (window) {
         window->setUrl(verifyPageUrl);

@@ -9,6 +9,7 @@
 #include "MiscModel.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
+#include "ReplyParsing.h"
 #include "RepositoryModel.h"
 #include "Runner.h"
 #include "ServiceSettings.h"
@@ -168,6 +169,16 @@ std::string accountServiceUrl()
 }
 
 // The SDK's answer as the log may show it: the ticket in "result" masked.
+// The SDK's JSON text (from the account servers); null when it is not JSON within the depth limit.
+nlohmann::json sdkJson(const std::string &text)
+{
+    try {
+        return replyparsing::parse(text);
+    } catch (const nlohmann::json::exception &) {
+        return nullptr;
+    }
+}
+
 std::string loggableAnswer(const nlohmann::json &answer)
 {
     if (!answer.is_object())
@@ -300,7 +311,7 @@ void VarskModel::loginFinish(int code)
         if (repo)
             repo->setAutoLogin(self && self->isRememberAccountAndPassword());
         const std::string sauth = sdkProp("SAUTH_JSON");
-        const auto document = nlohmann::json::parse(sauth, nullptr, false);
+        const auto document = sdkJson(sauth);
         if (document.is_object() && document.contains("sdkuid") && document["sdkuid"].is_string()) {
             b.sdkuid = document["sdkuid"].get<std::string>();
             if (repo)
@@ -360,7 +371,7 @@ void VarskModel::extendFuncFinish(const char *json)
     Bridge &b = bridge();
     if (!b.alive)
         return;
-    const auto answer = nlohmann::json::parse(json ? json : "", nullptr, false);
+    const auto answer = sdkJson(json ? json : "");
     SPDLOG_INFO("Varsk: extend function finished with {}", loggableAnswer(answer));
     const auto self = model();
     if (!answer.is_object() || !answer.contains("methodId")) {

@@ -2,6 +2,7 @@
 
 #include "K204Model.h"
 #include "LauncherMgr.h"
+#include "ReplyParsing.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,7 +18,7 @@ const QString kLauncherPrefix = QStringLiteral("send_message_to_launcher");
 
 bool WindowMessageModel::commonMsgReceived(const QString &text)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    const QJsonDocument document = replyparsing::parseDocument(text.toUtf8());
     const QJsonObject message = document.object();
     if (!document.isObject()
         || message.value(QStringLiteral("header")).toString() != QLatin1String("message_to_b27")) {

@@ -37,5 +37,6 @@ Q_DECLARE_METATYPE(CommonDataType::AppDownloadCheckItem)
 Q_DECLARE_METATYPE(std::vector<int>)
 
 // Registers every type above, and the toolkit's socket, TLS, websocket and process types, in the
-// designed order. Called once on the GUI thread before any model or worker connects its signals.
+// order the signals' users expect. Called once on the GUI thread before any model or worker
+// connects its signals.
 void registerMetaTypes();

@@ -1,4 +1,4 @@
-// One client instance per user: a guard window on the message bus stands in for the designed
+// One client instance per user: a guard window on the message bus stands in for the Windows
 // shared-memory segment.
 //
 // The guard is an exclusive message-only window whose class is the application name and whose

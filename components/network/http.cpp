@@ -207,7 +207,8 @@ bool HTTP::performOnce(const Transfer &transfer, std::string &output, const std:
 }
 
 // Each redirection is one exchange of its own, so that the header lines can be held back from
-// another host; all of them share the operation's time-out.
+// another host; all of them share the operation's time-out, and at most kMaxRedirections are
+// followed.
 bool HTTP::performRedirected(const Transfer &transfer, std::string &output, const std::string &pin)
 {
     using Clock = std::chrono::steady_clock;
@@ -215,7 +216,7 @@ bool HTTP::performRedirected(const Transfer &transfer, std::string &output, cons
         = Clock::now() + std::chrono::milliseconds(transfer.timeoutMillis);
     const std::optional<UrlParts> origin = splitUrl(transfer.url);
     Transfer hop = transfer;
-    for (;;) {
+    for (int followed = 0;; ++followed) {
         const std::size_t kept = output.size();
         std::string target;
         if (!performEasy(hop, output, pin, &target))
@@ -223,6 +224,11 @@ bool HTTP::performRedirected(const Transfer &transfer, std::string &output, cons
         if (target.empty())
             return true;
         output.resize(kept); // a redirection's own body is not the reply
+        if (followed == kMaxRedirections) {
+            m_errorCode = CURLE_TOO_MANY_REDIRECTS;
+            m_errorMessage = "more than " + std::to_string(kMaxRedirections) + " redirections";
+            return false;
+        }
         if (!sameOrigin(origin, splitUrl(target)))
             hop.headers.clear();
         hop.url = target;

@@ -43,9 +43,12 @@ public:
 
     // Each appends the reply's body to `output`, which is emptied only before a retry.
     bool get(const std::string &url, const HeaderList &headers, std::string &output);
-    // A GET that follows redirections (http and https only, all within the exchange's time-out);
-    // `output` holds the final reply's body. The header lines go only to the first URL's scheme,
-    // host and port: once a redirection leaves them, none are sent again.
+    // Redirections a GET follows; one more fails it with libcurl's code 47.
+    static constexpr int kMaxRedirections = 10;
+    // A GET that follows redirections (http and https only, at most kMaxRedirections, all within
+    // the exchange's time-out); `output` holds the final reply's body. The header lines go only
+    // to the first URL's scheme, host and port: once a redirection leaves them, none are sent
+    // again.
     bool getRedirection(const std::string &url, const HeaderList &headers, std::string &output);
     // A GET with a total time-out of 1800 s instead of 25 s; the body is held in memory.
     bool download(const std::string &url, const HeaderList &headers, std::string &output);

@@ -79,6 +79,11 @@ void from_json(const nlohmann::json &document, QueryReply &reply)
     read("desc", reply.desc);
 }
 
+QueryReply parseQueryReply(const std::string &body)
+{
+    return replyparsing::parse(body).get<QueryReply>();
+}
+
 Clock Clock::system()
 {
     return {[] {
@@ -232,7 +237,7 @@ QueryResult Resolver::queryDNS(const std::string &host, const std::vector<std::s
         }
         QueryReply reply;
         try {
-            reply = replyparsing::parse(fetched.body).get<QueryReply>();
+            reply = parseQueryReply(fetched.body);
         } catch (const std::exception &e) {
             lastError = std::string("json parse error: ") + e.what();
             continue;

@@ -62,6 +62,10 @@ struct QueryReply
     std::string desc;
 };
 
+// A server's reply text for a host; raises the JSON library's errors for a text that is not a
+// reply (not JSON, nested too deep, a member of another type).
+QueryReply parseQueryReply(const std::string &body);
+
 struct HttpGetResult
 {
     std::string body;

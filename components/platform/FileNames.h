@@ -1,4 +1,4 @@
-// Turns the Windows file names the design uses ("ZorvaGamesInstaller.exe", "IpcRelay.dll")
+// Turns the Windows file names the code uses ("ZorvaGamesInstaller.exe", "IpcRelay.dll")
 // into this platform's names ("ZorvaGamesInstaller", "libIpcRelay.so").
 #pragma once
 

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QSaveFile>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -259,6 +260,15 @@ void createQtRenderFile()
 bool removeQtRenderFile()
 {
     return QFile::remove(qtRenderFilePath());
+}
+
+// Unbuffered, so that a short write (a full disk, a size limit) is seen here: a buffered one
+// is cut short at commit without an error, and a truncated file would replace the old one.
+bool writeAtomically(const QString &path, const QByteArray &content)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+        && file.write(content) == content.size() && file.commit();
 }
 
 } // namespace Util::File

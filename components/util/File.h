@@ -56,6 +56,11 @@ QByteArray cacheFileName(const QByteArray &url, const QByteArray &prefix);
 // A write failure is silent.
 QString cacheFilePath(const QByteArray &url, const QByteArray &content, bool overwrite);
 
+// Replaces the file at `path` with `content` as a whole: a new file beside it, renamed over it
+// once every byte is written, so that a failure or a crash leaves the old file. False when it
+// could not be written.
+bool writeAtomically(const QString &path, const QByteArray &content);
+
 // The folder that stands in for a Windows shell special folder, by CSIDL number:
 // 0 (desktop) and 25 (common desktop) the desktop, 2 (programs) the applications folder,
 // 28 (local application data) the generic data folder, 35 (common application data) the

@@ -109,7 +109,7 @@ bool emptyWorkingSet(quint32 pid);
 // Private_Clean + Private_Dirty of the process in MiB; -1 when unreadable.
 qint64 privateWorkingSet(quint32 pid);
 
-// The Windows version checks of the design: this platform counts as Windows 10 or later, gives
+// The Windows version checks the callers make: this platform counts as Windows 10 or later, gives
 // no Windows version numbers (the outputs stay as they were) and is not Wine.
 bool isWindows10OrGreater();
 void getWindowsVersionNumbers(quint32 &major, quint32 &minor, quint32 &build);

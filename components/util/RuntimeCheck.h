@@ -1,5 +1,5 @@
-// Whether the C++ runtime that the client and the games it starts rely on is installed. The
-// design reads the Visual C++ runtime's registry entry and the version resources of its two
+// Whether the C++ runtime that the client and the games it starts rely on is installed. On
+// Windows that is the Visual C++ runtime's registry entry and the version resources of its two
 // libraries in the system folder, then along the library search order. Here the runtime is
 // libstdc++ and libgcc_s: the folder is the one the dynamic loader took them from for this
 // process, a library's version is the number behind ".so." in its real file name, and nothing is

@@ -16,7 +16,7 @@ namespace Util {
 QString createInternetLinkToDesktop(int gameId, const QString &iconFile, const QString &name,
                                     QString &startMenuPath);
 
-// The shell refreshes of the design. Linux desktops watch their folders themselves, and tray
+// The shell refreshes that Windows needs. Linux desktops watch their folders themselves, and tray
 // hosts drop the icons of ended processes, so these do nothing.
 void refreshDesktopListView();
 void refreshDesktop();

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +42,7 @@ public:
             m_calls = json::array();
             m_attempts.clear();
             m_held = script.value("hold_callbacks", false);
+            ++m_generation;
         }
         m_wake.notify_all();
         for (const json &event : script.value("events", json::array()))
@@ -48,11 +50,17 @@ public:
         return 0;
     }
 
-    // Records the call; gives the scripted result for its attempt (default 0).
+    // Records the call; gives the scripted result for its attempt (default 0). A call named in
+    // "hold_calls" returns only once the next script is set.
     int call(const char *fn, json args)
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         m_calls.push_back({{"fn", fn}, {"args", std::move(args)}});
+        const json held = m_script.value("hold_calls", json::array());
+        if (std::find(held.begin(), held.end(), json(fn)) != held.end()) {
+            const int generation = m_generation;
+            m_wake.wait(lock, [&] { return m_generation != generation; });
+        }
         const int attempt = m_attempts[fn]++;
         return pick(m_script.value("results", json::object()).value(fn, json::array()), attempt,
                     json(0))
@@ -174,6 +182,7 @@ private:
     std::deque<json> m_queue;
     bool m_busy = false;
     bool m_held = false;
+    int m_generation = 0;
     json m_script = json::object();
     json m_calls = json::array();
     std::map<std::string, int> m_attempts;

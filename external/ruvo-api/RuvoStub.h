@@ -6,6 +6,7 @@
 //    "launch_finished": {"code": 0, "message": "", "status3": "before|after|never"},
 //    "installed_apps": "[{\"packageName\":\"p\"}]", "active_package": "p",
 //    "hold_callbacks": false,                   // true: callbacks wait for the next script
+//    "hold_calls": ["runInstall"],              // these calls return once the next script is set
 //    "events": [{"kind": "runtime_error", "code": 33334, "message": "m"}, ...]}
 //
 // A successful launchPlayer reports "launch_finished" (with status 3 as asked). getInstalledApps

@@ -7,6 +7,7 @@ Command line: seeds.py OUTDIR   (writes OUTDIR/<target>/<name>; the state-file a
 seeds come from the targets themselves, see scripts/fuzz)
 """
 
+import base64
 import hashlib
 import json
 import os
@@ -199,8 +200,48 @@ def archives(seeds, workdir):
             seeds.add("archive", b"\0" + f.read())
 
 
+def nested(depth, inner=b"1"):
+    """A document nested `depth` levels deep, objects and arrays in turn."""
+    return b'{"a":[' * (depth // 2) + inner + b"]}" * (depth // 2)
+
+
+def deep_documents(seeds):
+    """Deeply nested documents for the readers whose faults need depth (-max_len of 1 MiB)."""
+    for depth in (64, 66, 100000):
+        document = nested(depth)
+        seeds.add("replies", b"\0" + b'{"code":200,"msg":"","data":' + document + b"}")
+        seeds.add("logmask", b'{"token":' + document + b',"sid":"s","data":' + document + b"}")
+        seeds.add("httpdns", b"\0" + b'{"domain":"h","addrs":' + document + b',"ttl":60}')
+        seeds.add("pushframes", b'{"code":200,"event_type":3,"message_id":"m' + str(depth).encode()
+                  + b'","data":' + document + b"}")
+    seeds.add("logmask", b"https://h/p?token=t&sid=s&code=c#x")
+    seeds.add("httpdns", b"\0" + b'{"domain":"h","addrs":["127.0.0.1"],"ttl":60,"status":0,"desc":""}')
+    seeds.add("httpdns", b"\1" + base64.b64encode(b'{"mainland":["a:443"],"oversea":["b"]}'))
+    for payload in (b'{"type":10006,"user_id":"u1","is_online":true,"playing_apps":[{"app_id":7}],'
+                    b'"new_startup_app":{"app_id":7,"device_id":"d"},"client_device_count":2}',
+                    b'{"type":10007,"canceled_friend_id":"f"}', b'{"type":1,"user_id":""}'):
+        for event in (1, 2, 3):
+            seeds.add("pushframes", b'{"code":200,"event_type":' + str(event).encode()
+                      + b',"msg":"","data":' + payload + b"}")
+
+
+def channel_messages(seeds):
+    """Main (even first byte) and repair (odd) channel messages: id, sending window, payload."""
+    def text(value, width):
+        return value[:width - 1].ljust(width, b"\0")
+    seeds.add("channels", bytes([0, 13, 1]) + (0).to_bytes(4, "little") + text(b"jf_game", 256))
+    seeds.add("channels", bytes([0, 13, 2]) + (103).to_bytes(4, "little") + b"k" * 4000 + b"\0")
+    seeds.add("channels", bytes([0, 10, 1]) + text(b"jf_game", 256) + bytes(12))
+    seeds.add("channels", bytes([0, 15, 1]) + text(b"\x01\n45", 256))
+    seeds.add("channels", bytes([0, 16, 1]) + text(b"101", 256) + text(b'"zorvagames://x"', 256))
+    seeds.add("channels", bytes([1, 9, 1]) + (37).to_bytes(4, "little") + bytes(4)
+              + b'{"protection_files_validate_mode":0,"files":[{"path":"a"}]}\0')
+    seeds.add("channels", bytes([1, 10, 1]) + (37).to_bytes(4, "little"))
+
+
 def main(argv):
-    outdir = argv[0]
+    # Absolute: the archive step writes from inside a folder of its own.
+    outdir = os.path.abspath(argv[0])
     workdir = os.path.join(outdir, ".work")
     seeds = Seeds(outdir)
     generated_content(seeds, os.path.join(workdir, "content"))
@@ -211,6 +252,8 @@ def main(argv):
     channel_frames(seeds)
     bus_frames(seeds)
     archives(seeds, workdir)
+    deep_documents(seeds)
+    channel_messages(seeds)
     return 0
 
 

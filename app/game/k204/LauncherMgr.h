@@ -39,8 +39,8 @@ class LauncherMgr : public QObject
     Q_OBJECT
 
 public:
-    // How long a text to the running title may wait for its window: SendMessageA of the design
-    // waits without limit, and a hung title must not freeze the client.
+    // How long a text to the running title may wait for its window: a send without a limit
+    // would let a hung title freeze the client.
     static constexpr uint kSendTimeoutMs = 2000;
     // The extractor's message: lParam kExtractorProgress carries the percent × 100 in wParam,
     // any other lParam is a status with wParam as its value.

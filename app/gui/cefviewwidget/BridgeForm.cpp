@@ -1,6 +1,7 @@
 #include "BridgeForm.h"
 
 #include "QCefEvent.h"
+#include "ReplyParsing.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -11,7 +12,7 @@ std::optional<QJsonObject> methodParams(const QVariantList &arguments)
 {
     if (arguments.isEmpty())
         return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(arguments.first().toByteArray());
+    const QJsonDocument document = replyparsing::parseDocument(arguments.first().toByteArray());
     if (!document.isObject())
         return std::nullopt;
     return document.object();
@@ -20,7 +21,7 @@ std::optional<QJsonObject> methodParams(const QVariantList &arguments)
 QueryRequest parseQuery(const QString &request)
 {
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(request.toUtf8(), &error);
+    const QJsonDocument document = replyparsing::parseDocument(request.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || document.isNull())
         return {QStringLiteral("request parse error"), {}, {}};
     const QJsonObject fields = document.object();

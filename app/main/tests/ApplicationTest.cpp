@@ -192,22 +192,27 @@ TEST(KivApplicationRules, TheWebEngineRunsWithoutItsSandboxOnlyAsRoot)
     }
 }
 
-TEST(KivApplication, RunningPoolTasksEndBeforeTheRegistryGoes)
+// A pool task that still runs when the client goes down keeps finding the models: the
+// application object waits for the pool before it uninitialises and drops them.
+TEST(KivApplication, RunningPoolTasksEndBeforeTheModelsGo)
 {
     std::atomic<bool> finished{false};
+    std::atomic<int> missing{0};
     {
         TestClient client({});
-        // Runs on until the client goes down and its registry closes: a registry that is closed,
-        // not gone, answers.
         Runner::runInThreadPool([&] {
             while (!appQuitting)
                 std::this_thread::yield();
-            while (ModelProvider::getModel<RepositoryModel>())
-                std::this_thread::yield();
+            // The models are cleared microseconds after the flag when the registry goes first.
+            for (int i = 0; i < 200000; ++i) {
+                if (!ModelProvider::getModel<RepositoryModel>())
+                    ++missing;
+            }
             finished = true;
         });
     }
     EXPECT_TRUE(finished) << "the application object waits for the running task";
+    EXPECT_EQ(missing, 0) << "the models outlive every pool task";
 }
 
 TEST(KivApplication, FeedbackValuesArriveEncodedOnce)

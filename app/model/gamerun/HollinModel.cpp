@@ -1,6 +1,7 @@
 #include "HollinModel.h"
 
 #include "CurlSupport.h"
+#include "File.h"
 #include "GameStateModel.h"
 #include "ModelProvider.h"
 #include "Random.h"
@@ -163,12 +164,13 @@ void HollinModel::setSelectServer(const QString &server)
     setChildText(document, root, QStringLiteral("selectServer"), server);
     setChildText(document, root, QStringLiteral("lastclassic1"),
                  server == QLatin1String("4") ? QStringLiteral("1") : QStringLiteral("0"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        qDebug() << "Could not open file for writing";
-        return;
-    }
-    QTextStream stream(&file);
+    // A new file renamed over the old one: a failed write leaves the player's settings whole.
+    QByteArray text;
+    QTextStream stream(&text);
     document.save(stream, 4, QDomNode::EncodingFromDocument);
+    stream.flush();
+    if (!Util::File::writeAtomically(path, text))
+        qDebug() << "Could not write file";
 }
 
 int HollinModel::fetchExeVersion()

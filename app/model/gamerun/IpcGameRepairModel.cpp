@@ -31,8 +31,22 @@ void IpcGameRepairModel::startServer()
     kivgamerepair::ServerStart();
 }
 
+// A report or query speaks for a game only when a process of that game sent it: a game the
+// client does not know has none.
+bool IpcGameRepairModel::fromGame(int gameId, const char *what)
+{
+    const auto ipc = ModelProvider::getModel<IpcModel>();
+    if (gameId > 0 && ipc && ipc->isSenderOfGames({gameId}))
+        return true;
+    SPDLOG_WARN("repair {} of gameId={} refused: pid {} is no process of the game", what, gameId,
+                kivipc::CurrentSenderPid());
+    return false;
+}
+
 void IpcGameRepairModel::ClientMarkContentCorruptRequest(int gameId, std::string jsonParam)
 {
+    if (!fromGame(gameId, "report"))
+        return;
     if (jsonParam.empty()) {
         SPDLOG_INFO("jsonParam is null. gameId={}", gameId);
         return;
@@ -51,6 +65,8 @@ void IpcGameRepairModel::ClientMarkContentCorruptRequest(int gameId, std::string
 
 void IpcGameRepairModel::ClientMarkContentCorruptResultCheckRequest(int gameId)
 {
+    if (!fromGame(gameId, "query"))
+        return;
     const auto repo = ModelProvider::getModel<RepositoryModel>();
     if (!repo || !repo->hasGameCrashRepairState(gameId)) {
         SPDLOG_ERROR("not contain crash repair state {}", gameId);

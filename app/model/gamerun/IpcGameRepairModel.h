@@ -1,7 +1,8 @@
 // The client's receiver of the repair channel: a running game reports damaged content (the report
 // is stored for the crash repair, the game is handled as closed and the repair dialog requested)
-// and later asks whether the repair is done (answered from the game's crash-repair state). Both
-// requests run on the channel's thread; the signals reach the GUI thread queued.
+// and later asks whether the repair is done (answered from the game's crash-repair state). Only
+// a process of the game named, one the client started or one running from the game's folder, is
+// heard. Both requests run on the channel's thread; the signals reach the GUI thread queued.
 #pragma once
 
 #include "KivIPCMessage.h"
@@ -27,5 +28,7 @@ public:
     void ClientMarkContentCorruptResultCheckRequest(int gameId) override;
 
 private:
+    bool fromGame(int gameId, const char *what);
+
     bool m_serving = false;
 };

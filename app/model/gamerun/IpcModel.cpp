@@ -483,12 +483,13 @@ void IpcModel::ClientRequestTicketContainQrCode(std::string jfGameId, int client
 
 void IpcModel::requestTicket(const std::string &jfGameId, int clientIndex, bool qrCode)
 {
-    SPDLOG_INFO("receive request ticket from jfGameId={},index={}", jfGameId, clientIndex);
+    SPDLOG_INFO("receive request ticket from jfGameId={},index={}", kivipc::LogPrefix(jfGameId),
+                clientIndex);
     // The ticket signs the player in: it goes only to a process of the game.
     if (!isRequesterOfGame(jfGameId, gameIdForClient(jfGameId, clientIndex))) {
         SPDLOG_WARN("ticket request of jfGameId={},index={} refused: pid {} is no process of "
                     "the game",
-                    jfGameId, clientIndex, kivipc::CurrentSenderPid());
+                    kivipc::LogPrefix(jfGameId), clientIndex, kivipc::CurrentSenderPid());
         kivipc::SendTicket(clientIndex, jfGameId, std::string());
         return;
     }
@@ -505,9 +506,6 @@ void IpcModel::requestTicket(const std::string &jfGameId, int clientIndex, bool 
 
 bool IpcModel::isRequesterOfGame(const std::string &jfGameId, int gameId)
 {
-    const int pid = kivipc::CurrentSenderPid();
-    if (pid <= 0)
-        return false;
     std::set<int> gameIds;
     if (gameId > 0)
         gameIds.insert(gameId);
@@ -517,6 +515,14 @@ bool IpcModel::isRequesterOfGame(const std::string &jfGameId, int gameId)
                 gameIds.insert(entry.app_id);
         }
     }
+    return isSenderOfGames(gameIds);
+}
+
+bool IpcModel::isSenderOfGames(const std::set<int> &gameIds)
+{
+    const int pid = kivipc::CurrentSenderPid();
+    if (pid <= 0 || gameIds.empty())
+        return false;
     {
         std::lock_guard<std::mutex> lock(m_tablesMutex);
         for (const int id : gameIds) {
@@ -553,10 +559,10 @@ void IpcModel::sendTicket(const std::string &jfGameId, int gameId, const std::st
         return;
     const int result = kivipc::SendTicket(*clientIndex, jfGameId, ticket);
     if (result != kivipc::SS_OK) {
-        SPDLOG_ERROR("send to client {} failure ret {}", jfGameId, result);
+        SPDLOG_ERROR("send to client {} failure ret {}", kivipc::LogPrefix(jfGameId), result);
         return;
     }
-    SPDLOG_INFO("send to client {} succ", jfGameId);
+    SPDLOG_INFO("send to client {} succ", kivipc::LogPrefix(jfGameId));
     bool running;
     {
         std::lock_guard<std::mutex> lock(m_tablesMutex);
@@ -601,7 +607,7 @@ void IpcModel::ClientRequestSwitchGame(std::string text)
 
 void IpcModel::switchGame(const std::string &text)
 {
-    SPDLOG_INFO("ClientRequestSwitchGame={}", text);
+    SPDLOG_INFO("ClientRequestSwitchGame={}", kivipc::LogPrefix(text));
     const int value = int(std::strtol(text.c_str(), nullptr, 10));
     int shown = -1;
     if (text == "ZorvaGamesLauncher") {

@@ -126,6 +126,11 @@ public:
     // GUI thread.
     void parseWebScheme(const std::string &productId, const std::string &cmdLine);
 
+    // Whether the process whose message this thread is dispatching (on either channel) belongs
+    // to one of the games: a process recorded for it, or one whose program lies inside its
+    // install folder. False outside a dispatch.
+    bool isSenderOfGames(const std::set<int> &gameIds);
+
     // ---- the main channel (channel thread) ----
     void ClientPingReply(std::string jfGameId, int clientIndex) override;
     void ClientRequestTicket(std::string jfGameId, int clientIndex) override;

@@ -29,12 +29,13 @@ void IpcModel::applyStartParams(int gameId)
         return;
     const QByteArray params = decodeBase64Param(value);
     Installed<StartRequests>::current()->setStartParams(params);
-    SPDLOG_INFO("[us] ipc start params: {}", params.toStdString());
+    SPDLOG_INFO("[us] ipc start params: {}", kivipc::LogPrefix(params.toStdString()));
 }
 
 void IpcModel::parseWebScheme(const std::string &productId, const std::string &cmdLine)
 {
-    SPDLOG_INFO("[us] ipc Got web command: productId={}, cmdLine={}", productId, cmdLine);
+    SPDLOG_INFO("[us] ipc Got web command: productId={}, cmdLine={}", kivipc::LogPrefix(productId),
+                kivipc::LogPrefix(cmdLine));
     webcmd::TiskelWebCommand *parser = webcmd::TiskelWebCommand::instance();
     const auto requests = Installed<StartRequests>::current();
     const auto repo = ModelProvider::getModel<RepositoryModel>();
@@ -60,7 +61,7 @@ void IpcModel::parseWebScheme(const std::string &productId, const std::string &c
                 QString channel;
                 if (parser->readString(QStringLiteral("launchChannel"), channel)
                     && !channel.isEmpty()) {
-                    SPDLOG_INFO("[us] ipc launchChannel detected: {}", channel.toStdString());
+                    SPDLOG_INFO("[us] ipc launchChannel detected: {}", kivipc::LogPrefix(channel.toStdString()));
                     repo->setLaunchChannel(gameId, channel);
                     repo->setNeedLaunchChannelCheck(true);
                 }

@@ -5,6 +5,7 @@
 #include "MiscModel.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
+#include "ReplyParsing.h"
 #include "RepositoryModel.h"
 #include "Runner.h"
 #include "RuvoApi.h"
@@ -43,7 +44,7 @@ std::string gamePackageName(int gameId)
 
 bool listsPackage(const std::string &installedApps, const std::string &packageName)
 {
-    const QJsonArray apps = QJsonDocument::fromJson(QByteArray::fromStdString(installedApps)).array();
+    const QJsonArray apps = replyparsing::parseDocument(QByteArray::fromStdString(installedApps)).array();
     return std::any_of(apps.begin(), apps.end(), [&](const QJsonValue &app) {
         return app.toObject().value(QStringLiteral("packageName")).toString().toStdString()
                == packageName;

@@ -11,14 +11,17 @@
 #include "PortManager.h"
 #include "RepairPaths.h"
 #include "RepositoryModel.h"
+#include "WebAddress.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QUrl>
 
 #include <spdlog/spdlog.h>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -111,21 +114,28 @@ void addCrashRepairs(TaskSet &set, const std::vector<DownloadFileEntry> &bad)
 }
 
 // Deciphers the addresses that are not plain "http" ones with the game's key, and gives the
-// tasks' total bytes. The key belongs to the calling thread, so this runs on one thread from
-// the key to the last address.
-qint64 decipherAddresses(int gameId, QMap<QString, AriaFileTask> &tasks)
+// tasks' total bytes; nothing when an address, deciphered or not, is not one aria2 may fetch
+// (http or https with a host). The key belongs to the calling thread, so this runs on one thread
+// from the key to the last address.
+std::optional<qint64> decipherAddresses(int gameId, QMap<QString, AriaFileTask> &tasks)
 {
     AesDecode::loadSsl();
     AesDecode::buildKey(gameId);
     qint64 total = 0;
     for (AriaFileTask &task : tasks) {
         total += task.size;
-        if (task.url.isEmpty() || task.url.startsWith("http"))
-            continue;
-        try {
-            task.url = QByteArray::fromStdString(AesDecode::decrypt(task.url.toStdString()));
-        } catch (const std::exception &) {
-            SPDLOG_ERROR("aes decrypt exception {}", task.url.toStdString());
+        if (!task.url.isEmpty() && !task.url.startsWith("http")) {
+            try {
+                task.url = QByteArray::fromStdString(AesDecode::decrypt(task.url.toStdString()));
+            } catch (const std::exception &) {
+                SPDLOG_ERROR("aes decrypt exception {}", task.url.toStdString());
+            }
+        }
+        if (!Util::isWebAddress(QUrl(QString::fromUtf8(task.url), QUrl::StrictMode))) {
+            SPDLOG_ERROR("[RepairModel][{}] repair address of {} refused: not http or https with "
+                         "a host",
+                         gameId, task.path.toStdString());
+            return std::nullopt;
         }
     }
     return total;
@@ -234,16 +244,24 @@ void RepairModel::startAriaRepair(int gameId, RepairKind kind, QMap<QString, Ari
         behavior->repairePkg(gameId);
     const int port = PortManager::instance().allocatePort(0);
     SPDLOG_INFO("RepairModel: repair port available with {}", port);
+    const auto fail = [&] {
+        PortManager::instance().releasePort(port);
+        unreserve();
+        onRepairError(-1, {}, gameId);
+    };
     const DownloaderFactory *factory = DownloaderFactory::installed();
     if (port == -1 || !factory) {
         if (!factory)
             SPDLOG_ERROR("[RepairModel][{}] no downloader factory", gameId);
-        PortManager::instance().releasePort(port);
-        unreserve();
-        onRepairError(-1, {}, gameId);
+        fail();
         return;
     }
-    const qint64 total = decipherAddresses(gameId, tasks);
+    const std::optional<qint64> deciphered = decipherAddresses(gameId, tasks);
+    if (!deciphered) {
+        fail();
+        return;
+    }
+    const qint64 total = *deciphered;
     if (!crash) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_repairSizes.insert(gameId, total);

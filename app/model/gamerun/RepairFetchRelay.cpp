@@ -83,6 +83,7 @@ void RepairModel::crashRepairFR(int gameId)
 
 void RepairModel::startFRRepair(int gameId, bool isCrashRepair, bool afterProtectedCheck)
 {
+    AbstractDownloader *engine = nullptr;
     {
         QMutexLocker start(isCrashRepair ? &m_frCrashRepairMutex : &m_frRepairMutex);
         QHash<int, RepairTask> &tasks = isCrashRepair ? m_frCrashRepairTasks : m_frRepairTasks;
@@ -106,11 +107,19 @@ void RepairModel::startFRRepair(int gameId, bool isCrashRepair, bool afterProtec
             // must never repair an older, unrelated one.
             saveLinksToFile(paths, gameId);
         }
-        if (AbstractDownloader *engine = createFRRepairDownloader(gameId, isCrashRepair)) {
+        engine = createFRRepairDownloader(gameId, isCrashRepair);
+        if (engine) {
             std::lock_guard<std::mutex> lock(m_mutex);
             tasks.insert(gameId, RepairTask{0, engine});
-            return;
         }
+    }
+    // Started outside the lock: the engine may report its start at once, and a listener may
+    // then start another repair.
+    if (engine) {
+        DownloaderFactory::installed()->start(engine);
+        if (const auto repository = ModelProvider::getModel<RepositoryModel>())
+            repository->setHalfRepairFlag(gameId, 2);
+        return;
     }
     // Reported as a failed repair, so that the game's button does not wait for it.
     if (isCrashRepair)
@@ -228,8 +237,6 @@ AbstractDownloader *RepairModel::createFRRepairDownloader(int gameId, bool isCra
         connect(engine, &AbstractDownloader::sigDownloadProgressLag, downloads.get(),
                 &GameRegularModel::onDownloadProgressLag);
     }
-    factory->start(engine);
-    repository->setHalfRepairFlag(gameId, 2);
     return engine;
 }
 

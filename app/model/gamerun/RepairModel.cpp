@@ -7,6 +7,7 @@
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "RepairPaths.h"
+#include "ReplyParsing.h"
 #include "RepositoryModel.h"
 #include "Runner.h"
 #include "T559Model.h"
@@ -21,7 +22,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QThreadPool>
 #include <QTimer>
@@ -67,15 +67,6 @@ QString madeRepairFolder(int gameId)
     return QDir().mkpath(folder) ? folder : QString();
 }
 
-// Unbuffered, so that a short write (a full disk, a size limit) is seen here: a buffered one
-// is cut short at commit without an error, and a truncated file would replace the old one.
-bool writeAtomically(const QString &path, const QByteArray &content)
-{
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
-        && file.write(content) == content.size() && file.commit();
-}
-
 std::string text(const QJsonValue &value)
 {
     return value.toString().toStdString();
@@ -90,7 +81,7 @@ RepairFileList readFileList(const QString &path, bool withDetails)
         SPDLOG_ERROR("failed to open file : {}", path.toStdString());
         return list;
     }
-    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonObject root = replyparsing::parseDocument(file.readAll()).object();
     list.validateMode = root.value(QStringLiteral("protection_files_validate_mode")).toInt(0);
     for (const QJsonValue &element : root.value(QStringLiteral("files")).toArray()) {
         const QJsonObject item = element.toObject();
@@ -199,7 +190,8 @@ void RepairModel::uninit()
 
 bool RepairModel::isActive()
 {
-    return s_repairModelActive;
+    // A check stops at the client's exit too: the client waits for the pool before the models go.
+    return s_repairModelActive && !appQuitting;
 }
 
 QString RepairModel::repairFolder(int gameId)
@@ -382,7 +374,7 @@ RepairModel::Announcement RepairModel::md5sum(int gameId)
             continue;
         if (!checksum(file, QString::fromStdString(entry.md5))) {
             bad.push_back(entry);
-            if (!s_repairModelActive)
+            if (!isActive())
                 return {};
         }
     }
@@ -482,7 +474,7 @@ bool RepairModel::verifyProtectFiles(int gameId)
                             entry.size, entry.md5, entry.path, info.size());
             bad.push_back(entry);
         }
-        if (!s_repairModelActive) {
+        if (!isActive()) {
             SPDLOG_INFO("verify filesInfo RepairModel not init, [server] size: {}, md5: {}, "
                         "path: {} ",
                         entry.size, entry.md5, entry.path);
@@ -504,8 +496,9 @@ bool RepairModel::verifyCrashRepairFiles(int gameId)
         return true;
     const QString installDir = gameInstallDir(gameId);
     const std::vector<DownloadFileEntry> serverFiles = downloadInfo(gameId).main_content.files;
-    // Mode 3 compares by MD5 here, unlike in protected.json.
-    const int mode = report.validateMode == 3 ? 1 : report.validateMode;
+    // The report comes from the game: it may ask for sizes (2), but never turns the check off;
+    // any other mode, 0 and 3 included, compares by MD5.
+    const int mode = report.validateMode == 2 ? 2 : 1;
     std::vector<DownloadFileEntry> bad;
     for (const DownloadFileEntry &reported : report.files) {
         const auto entry =
@@ -522,7 +515,7 @@ bool RepairModel::verifyCrashRepairFiles(int gameId)
         }
         if (!fileIsSound(file, *entry, mode))
             bad.push_back(*entry);
-        if (!s_repairModelActive)
+        if (!isActive())
             return false;
     }
     SPDLOG_INFO("verify filesInfo end");
@@ -582,7 +575,7 @@ void RepairModel::writeProtectFiles(int gameId, const GameDownloadInfoData &info
         {"protection_files_validate_mode", info.protection_files_validate_mode},
         {"version_code", QString::fromStdString(info.main_content.version_code)},
         {"files", files}};
-    if (!writeAtomically(path, QJsonDocument(root).toJson(QJsonDocument::Compact)))
+    if (!Util::File::writeAtomically(path, QJsonDocument(root).toJson(QJsonDocument::Compact)))
         SPDLOG_ERROR("failed to open file to write : {}", path.toStdString());
 }
 
@@ -601,7 +594,7 @@ void RepairModel::writeCrashRepairFiles(int gameId, const QString &report)
     // Replaced atomically, so a check never reads half a report and a failed write keeps the
     // earlier one.
     SPDLOG_INFO("crash_repair.json write begin");
-    if (!writeAtomically(folder + QLatin1Char('/') + kCrashFile, report.toUtf8() + '\n')) {
+    if (!Util::File::writeAtomically(folder + QLatin1Char('/') + kCrashFile, report.toUtf8() + '\n')) {
         SPDLOG_INFO("crash_repair.json open fail");
         return;
     }
@@ -646,7 +639,7 @@ bool RepairModel::saveLinksToFile(const QStringList &paths, int gameId)
     QByteArray content;
     for (const QString &line : lines)
         content += line.toUtf8() + '\n';
-    if (!lines.isEmpty() && writeAtomically(path, content))
+    if (!lines.isEmpty() && Util::File::writeAtomically(path, content))
         return true;
     if (!lines.isEmpty())
         SPDLOG_ERROR("failed to open file to write : {}", path.toStdString());

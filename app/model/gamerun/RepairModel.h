@@ -248,6 +248,7 @@ private:
     void startFRRepair(int gameId, bool isCrashRepair, bool afterProtectedCheck);
     // The paths of the files to repair, each confined to the install folder, sorted and once.
     QStringList frRepairPaths(int gameId, bool isCrashRepair, bool afterProtectedCheck);
+    // The repair's engine, wired and not started yet; null without download engines.
     AbstractDownloader *createFRRepairDownloader(int gameId, bool isCrashRepair);
 
     // Under m_mutex.

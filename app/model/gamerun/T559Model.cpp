@@ -6,6 +6,7 @@
 #include "LogicRequest.h"
 #include "ModelProvider.h"
 #include "ProcessUtil.h"
+#include "ReplyParsing.h"
 #include "RepositoryModel.h"
 #include "T559RecommendLevel.h"
 #include "TitleFileResp.h"
@@ -125,7 +126,7 @@ void T559Model::fetchLauncherConfig()
 void T559Model::applyLauncherConfig(const std::string &body)
 {
     QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(body), &error);
+    const QJsonDocument document = replyparsing::parseDocument(QByteArray::fromStdString(body), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
         SPDLOG_WARN("[t559] fetchLauncherConfig parse failed, using defaults");
         return;
@@ -234,7 +235,7 @@ QString T559Model::GetLocalPatchMD5(const QString &pkg)
 
 QString T559Model::GetMD5FromData(const std::string &text)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text));
+    const QJsonDocument document = replyparsing::parseDocument(QByteArray::fromStdString(text));
     if (!document.isObject()) {
         SPDLOG_WARN("GetMD5FromData: patch file is not a json object");
         return {};
@@ -257,7 +258,7 @@ bool T559Model::IsPrePatch(const QString &pkg)
         SPDLOG_INFO("IsPrePatch: extra file is not exist.");
         return false;
     }
-    const QJsonDocument document = QJsonDocument::fromJson(t559Unscrambled(t559ReadFile(path)).toUtf8());
+    const QJsonDocument document = replyparsing::parseDocument(t559Unscrambled(t559ReadFile(path)).toUtf8());
     if (!document.isObject()) {
         SPDLOG_WARN("IsPrePatch: json doc is not object.");
         return false;

@@ -88,6 +88,22 @@ TEST_F(HollinModelTest, SelectedServerIsReadAndStoredWithTheEditionRule)
     }
 }
 
+// The file is replaced whole, never rewritten in place: a reader that holds the old file still
+// reads all of it, and the new one is complete.
+TEST_F(HollinModelTest, StoringTheServerReplacesTheFileWhole)
+{
+    const QByteArray old = "<root><lastclassic1>0</lastclassic1><selectServer>7</selectServer></root>";
+    writeCommon(old);
+    QFile held(common());
+    ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+    hollin()->setSelectServer(QStringLiteral("5"));
+    EXPECT_EQ(held.readAll(), old);
+    EXPECT_EQ(commonElements(), (QStringList{"lastclassic1=0", "selectServer=5"}));
+    EXPECT_EQ(QDir(path(QStringLiteral("hollin/game"))).entryList(QDir::Files),
+              QStringList{"common_conf.xml"})
+        << "no file left beside it";
+}
+
 TEST_F(HollinModelTest, UnreadableServerReadsAsThreeWithoutARewrite)
 {
     for (const QByteArray &file :

@@ -268,27 +268,52 @@ TEST_F(RepairAriaTest, ACrashRepairTakesTheReportedFilesAndItsOutcomeSetsTheStat
     }
 }
 
-// An address that does not begin with "http" is deciphered with the game's key; one that cannot
-// be deciphered is handed on as received, with its error line.
+// An address that does not begin with "http" is deciphered with the game's key. Only http and
+// https addresses with a host reach aria2: any other, deciphered or as received, fails the repair
+// before an engine starts.
 TEST_F(RepairAriaTest, AddressesOtherThanHttpAreDecipheredWithTheGamesKey)
 {
     AesEncode::loadSsl();
     AesEncode::buildKey(kRepairGame, true);
-    const QByteArray enciphered = QByteArray::fromStdString(AesEncode::encrypt("https://cdn/s"));
+    const auto enciphered = [](const char *url) {
+        return QByteArray::fromStdString(AesEncode::encrypt(url));
+    };
     ASSERT_TRUE(fetchMainContent(QByteArrayList{repairEntryJson("plain", "m", "http://cdn/plain"),
-                                                repairEntryJson("secret", "m", enciphered),
-                                                repairEntryJson("broken", "m", "bm90LWNpcGhlcg==")}
+                                                repairEntryJson("secret", "m", enciphered("https://cdn/s"))}
                                      .join(',')));
-    ASSERT_TRUE(checkCrashReport({"plain", "secret", "broken"}));
-    LogCapture log;
-
+    ASSERT_TRUE(checkCrashReport({"plain", "secret"}));
     repair->crashRepair(kRepairGame);
     RecordingEngine *engine = startedEngine(0);
     ASSERT_NE(engine, nullptr);
     EXPECT_EQ(describeTasks(engine->ariaJob.downloadLinks),
-              (QStringList{"broken bm90LWNpcGhlcg== m vf", "plain http://cdn/plain m vf",
-                           "secret https://cdn/s m vf"}));
-    EXPECT_TRUE(log.contains("aes decrypt exception bm90LWNpcGhlcg==")) << log.text();
+              (QStringList{"plain http://cdn/plain m vf", "secret https://cdn/s m vf"}));
+    QSignalSpy succeeded(repair.get(), &RepairModel::sigRapairSuccess);
+    emit engine->downloadComplete(kRepairGame);
+    ASSERT_TRUE(waitUntil([&] { return succeeded.count() == 1; }));
+
+    const struct
+    {
+        const char *name;
+        QByteArray url;
+        const char *line;
+    } refused[] = {
+        {"undecipherable", "bm90LWNpcGhlcg==", "aes decrypt exception bm90LWNpcGhlcg=="},
+        {"a local file", enciphered("file:///etc/passwd"), "repair address of f refused"},
+        {"no host", enciphered("https:///x"), "repair address of f refused"},
+        {"only its start", "httpfoo:bar", "repair address of f refused"},
+    };
+    for (const auto &row : refused) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(fetchMainContent(repairEntryJson("f", "m", row.url)));
+        ASSERT_TRUE(checkCrashReport({"f"}));
+        QSignalSpy failed(repair.get(), &RepairModel::sigRepairError);
+        LogCapture log;
+        const std::size_t engines = recorder->engines().size();
+        repair->crashRepair(kRepairGame);
+        EXPECT_EQ(recorder->engines().size(), engines) << "no engine";
+        EXPECT_EQ(failed.count(), 1);
+        EXPECT_TRUE(log.contains(row.line)) << log.text();
+    }
 }
 
 // Without a file to download a repair reports its start and success at once; without a free

@@ -516,6 +516,37 @@ TEST_F(RepairFetchRelayTest, TheEnginesOutcomeEndsTheRepairAsItsKindSays)
     }
 }
 
+// An engine may report its start from inside its start; a listener that then starts a repair of
+// the same kind for another game gets it (once started outside the repair's lock).
+TEST_F(RepairFetchRelayTest, AListenerOfTheStartMayStartAnotherRepairOfThatKind)
+{
+    channelUp();
+    for (const bool crash : {false, true}) {
+        SCOPED_TRACE(crash ? "crash repair" : "repair");
+        const int first = crash ? 701 : 711;
+        const int second = first + 1;
+        const auto start = [&](int gameId) {
+            if (crash) {
+                repair->writeCrashRepairFiles(gameId, R"({"type":1,"files":[]})");
+                repair->startCrashRepairFR(gameId);
+            } else {
+                repair->startRepairFR(gameId, false);
+            }
+        };
+        std::vector<int> startedGames;
+        QObject receiver;
+        QObject::connect(repair.get(), &RepairModel::sigRepairStart, &receiver, [&](int gameId) {
+            startedGames.push_back(gameId);
+            if (gameId == first)
+                start(second);
+        });
+        start(first);
+        EXPECT_EQ(startedGames, (std::vector<int>{first, second}));
+        EXPECT_EQ(repairEngines(first).size(), 1u);
+        EXPECT_EQ(repairEngines(second).size(), 1u);
+    }
+}
+
 TEST_F(RepairFetchRelayTest, WithoutDownloadEnginesTheRepairFailsAtOnce)
 {
     channelUp();

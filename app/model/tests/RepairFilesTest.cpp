@@ -56,7 +56,7 @@ protected:
     QByteArray m_savedDataHome;
 };
 
-TEST_F(RepairFilesTest, HashesStreamTheWholeFileAndCompareAsSpecified)
+TEST_F(RepairFilesTest, HashesStreamTheWholeFileMd5InAnyCaseXxhInLowerCase)
 {
     // Larger than several reading pieces, with a tail that is not a whole piece.
     QByteArray large(3 * 65536 + 1234, Qt::Uninitialized);
@@ -137,7 +137,7 @@ TEST_F(RepairFilesTest, ProtectedListIsWrittenCompactSortedAndReadBack)
     EXPECT_EQ(read(file), "<missing>") << "an empty list with no file writes nothing";
 }
 
-TEST_F(RepairFilesTest, ListReadersFallBackAsSpecified)
+TEST_F(RepairFilesTest, ListReadersFallBackToTheirDefaults)
 {
     struct Case
     {

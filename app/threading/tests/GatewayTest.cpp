@@ -20,7 +20,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -210,6 +212,42 @@ TEST_F(GatewayTest, ResultCodesDispatchLogOrAskForANewToken)
     ASSERT_TRUE(waitUntil([&] { return tokenRequests() == before + 1; }))
         << "the websocket manager asks for a new token";
     EXPECT_EQ(log.count("GatewayWsModel::onWsMsgReceived token error, code=1001"), 1);
+}
+
+// Rejected tokens are asked for again after 1 s, then 2, 4 ... up to 60 s; rejections while a
+// request waits ask nothing more, and an accepted message starts again at 1 s.
+TEST(GatewayTokenBackOff, RejectionsInARowWaitLongerUpToAMinute)
+{
+    std::vector<std::pair<int, std::function<void()>>> waits;
+    GatewayWsModel::setTokenRetryDelay([&](int ms, std::function<void()> call) {
+        waits.emplace_back(ms, std::move(call));
+    });
+    GatewayWsModel model;
+    QSignalSpy asked(&model, &GatewayWsModel::sigRequireNewWsToken);
+    WsPushDataType::WsBasicMsg rejected;
+    rejected.code = 1002;
+    const json payload = {{"reason", "expired"}};
+    std::vector<int> delays;
+    for (int i = 0; i < 9; ++i) {
+        model.onWsMsgReceived(rejected, payload);
+        model.onWsMsgReceived(rejected, payload);
+        ASSERT_EQ(waits.size(), 1u) << "one request waits at a time";
+        EXPECT_EQ(asked.count(), i) << "not at once";
+        delays.push_back(waits.front().first);
+        auto fire = std::move(waits.front().second);
+        waits.clear();
+        fire();
+        EXPECT_EQ(asked.count(), i + 1);
+    }
+    EXPECT_EQ(delays, (std::vector<int>{1000, 2000, 4000, 8000, 16000, 32000, 60000, 60000, 60000}));
+
+    WsPushDataType::WsBasicMsg accepted;
+    accepted.code = 200;
+    model.onWsMsgReceived(accepted, json{{"type", 0}});
+    model.onWsMsgReceived(rejected, payload);
+    ASSERT_EQ(waits.size(), 1u);
+    EXPECT_EQ(waits.front().first, 1000);
+    GatewayWsModel::setTokenRetryDelay({});
 }
 
 TEST_F(GatewayTest, PushedEventsReachTheHubQueuedOnTheGuiThread)

@@ -7,6 +7,7 @@
 #include "PatcherTable.h"
 #include "ProcessLayer.h"
 #include "ProcessUtil.h"
+#include "ReplyParsing.h"
 #include "RepositoryModel.h"
 #include "T559Model.h"
 #include "WindowMessageModel.h"
@@ -41,7 +42,7 @@ std::string logText(const QString &value)
 // The report's content as a JSON object; nothing for any other text.
 std::optional<QJsonObject> patcherContent(const QString &content)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(content.toUtf8());
+    const QJsonDocument document = replyparsing::parseDocument(content.toUtf8());
     if (!document.isObject())
         return std::nullopt;
     return document.object();

@@ -10,6 +10,7 @@
 #include "MyGamesModel.h"
 #include "ProcessLayer.h"
 #include "ProgramFolder.h"
+#include "ReplyParsing.h"
 #include "RepositoryModel.h"
 #include "SizeText.h"
 #include "SystemInfo.h"
@@ -67,7 +68,7 @@ QString base64(const QString &value)
 // The reply's JSON object; logs `what` with the data when it is not one.
 bool parseObject(const QString &data, const char *what, QJsonObject *object)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(data.toUtf8());
+    const QJsonDocument document = replyparsing::parseDocument(data.toUtf8());
     if (!document.isObject()) {
         spdlog::error(fmt::runtime(what), text(data));
         return false;
@@ -916,7 +917,7 @@ void FRDownloader::onDownloadError(int code, const QString &message, bool fallba
     if (code == 206) {
         SPDLOG_WARN("[fr] no more disk space: {}", text(message));
         SPDLOG_WARN("[fr] remain size is {}", Util::getDiskStatus(m_path));
-        const QJsonDocument document = QJsonDocument::fromJson(message.toUtf8());
+        const QJsonDocument document = replyparsing::parseDocument(message.toUtf8());
         if (!document.isObject()) {
             SPDLOG_ERROR("[fr] Json Document parse error with {}", text(message));
         } else {

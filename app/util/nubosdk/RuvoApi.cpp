@@ -1,5 +1,7 @@
 #include "RuvoApi.h"
 
+#include "RuvoCallGate.h"
+
 #include "FileNames.h"
 
 #include <QCoreApplication>
@@ -235,12 +237,17 @@ void RuvoApi::unload()
     void *library = nullptr;
     RuvoFunctions functions;
     {
+        // Taken over at once, so that a second unload finds nothing to free.
         std::lock_guard<std::mutex> lock(m_mutex);
         library = m_library;
         functions = m_functions;
+        m_library = nullptr;
     }
     if (!library)
         return;
+    // Calls of other threads (a pool task in runInstall, say) end first; none starts after.
+    RuvoCallGate &gate = RuvoCallGate::instance();
+    gate.close();
     if (functions.unregisterCallback)
         functions.unregisterCallback();
     if (functions.uninit)
@@ -250,9 +257,9 @@ void RuvoApi::unload()
         m_functions = RuvoFunctions();
         for (const auto &entry : m_players)
             entry.second->setFunctions(m_functions);
-        m_library = nullptr;
     }
     dlclose(library);
+    gate.open();
 }
 
 bool RuvoApi::isLoaded() const
@@ -289,9 +296,18 @@ template <typename F> F RuvoApi::function(F RuvoFunctions::*member) const
     return m_functions.*member;
 }
 
+template <typename F, typename... Args>
+int RuvoApi::call(F RuvoFunctions::*member, Args... args) const
+{
+    // Entered before the pointer is read: once the unload closes the gate, no pointer is taken.
+    const RuvoCallGate::Entry entry;
+    return entry ? callOrFail(function(member), args...) : -1;
+}
+
 int RuvoApi::getMainState(const std::string &key, std::string &value)
 {
-    const auto get = function(&RuvoFunctions::getMainState);
+    const RuvoCallGate::Entry entry;
+    const auto get = entry ? function(&RuvoFunctions::getMainState) : nullptr;
     if (!get)
         return -1;
     char buffer[260] = {};
@@ -302,31 +318,32 @@ int RuvoApi::getMainState(const std::string &key, std::string &value)
 
 int RuvoApi::launchMain(const std::string &params, bool admin)
 {
-    return callOrFail(function(&RuvoFunctions::launchMain), params.c_str(), admin);
+    return call(&RuvoFunctions::launchMain, params.c_str(), admin);
 }
 
 int RuvoApi::closeMain()
 {
-    return callOrFail(function(&RuvoFunctions::closeMain));
+    return call(&RuvoFunctions::closeMain);
 }
 
 int RuvoApi::killMain()
 {
-    return callOrFail(function(&RuvoFunctions::killMain));
+    return call(&RuvoFunctions::killMain);
 }
 
 bool RuvoApi::isInstalled()
 {
-    const auto installed = function(&RuvoFunctions::isInstalled);
+    const RuvoCallGate::Entry entry;
+    const auto installed = entry ? function(&RuvoFunctions::isInstalled) : nullptr;
     return installed && installed();
 }
 
 int RuvoApi::runInstall()
 {
-    return callOrFail(function(&RuvoFunctions::runInstall));
+    return call(&RuvoFunctions::runInstall);
 }
 
 int RuvoApi::runUpdate(const std::string &text)
 {
-    return callOrFail(function(&RuvoFunctions::runUpdate), text.c_str());
+    return call(&RuvoFunctions::runUpdate, text.c_str());
 }

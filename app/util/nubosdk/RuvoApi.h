@@ -51,6 +51,9 @@ private:
     QString findLibrary(const QString &installFolder) const;
     QString placeCopy(const QString &found) const;
     template <typename F> F function(F RuvoFunctions::*member) const;
+    // Calls the function through the call gate, so that an unload waits for it; -1 without
+    // the function or while the library is being unloaded.
+    template <typename F, typename... Args> int call(F RuvoFunctions::*member, Args... args) const;
 
     mutable std::mutex m_mutex;
     std::map<int, std::shared_ptr<RuvoPlayer>> m_players;

@@ -1,5 +1,7 @@
 #include "RuvoPlayer.h"
 
+#include "RuvoCallGate.h"
+
 RuvoPlayer::RuvoPlayer(int index, const RuvoFunctions &functions)
     : m_index(index), m_functions(functions)
 {
@@ -11,57 +13,65 @@ template <typename F> F RuvoPlayer::function(F RuvoFunctions::*member) const
     return m_functions.*member;
 }
 
+template <typename F, typename... Args>
+int RuvoPlayer::call(F RuvoFunctions::*member, Args... args) const
+{
+    // Entered before the pointer is read: once the unload closes the gate, no pointer is taken.
+    const RuvoCallGate::Entry entry;
+    return entry ? callOrFail(function(member), args...) : -1;
+}
+
 
 int RuvoPlayer::launchPlayer(const std::string &params)
 {
     if (params.empty())
-        return callOrFail(function(&RuvoFunctions::launchPlayer), m_index);
-    return callOrFail(function(&RuvoFunctions::launchPlayerWithParams), m_index, params.c_str());
+        return call(&RuvoFunctions::launchPlayer, m_index);
+    return call(&RuvoFunctions::launchPlayerWithParams, m_index, params.c_str());
 }
 
 int RuvoPlayer::shutdownPlayer()
 {
-    return callOrFail(function(&RuvoFunctions::shutdownPlayer), m_index);
+    return call(&RuvoFunctions::shutdownPlayer, m_index);
 }
 
 int RuvoPlayer::addPlayerCustomAction(const std::string &action)
 {
-    return callOrFail(function(&RuvoFunctions::addPlayerCustomAction), m_index, action.c_str());
+    return call(&RuvoFunctions::addPlayerCustomAction, m_index, action.c_str());
 }
 
 int RuvoPlayer::showPlayerWindow()
 {
-    return callOrFail(function(&RuvoFunctions::showPlayerWindow), m_index);
+    return call(&RuvoFunctions::showPlayerWindow, m_index);
 }
 
 int RuvoPlayer::hidePlayerWindow()
 {
-    return callOrFail(function(&RuvoFunctions::hidePlayerWindow), m_index);
+    return call(&RuvoFunctions::hidePlayerWindow, m_index);
 }
 
 int RuvoPlayer::getPlayerStatus()
 {
-    return callOrFail(function(&RuvoFunctions::getPlayerStatus), m_index);
+    return call(&RuvoFunctions::getPlayerStatus, m_index);
 }
 
 int RuvoPlayer::launchApp(const std::string &packageName)
 {
-    return callOrFail(function(&RuvoFunctions::launchApp), m_index, packageName.c_str());
+    return call(&RuvoFunctions::launchApp, m_index, packageName.c_str());
 }
 
 int RuvoPlayer::closeApp(const std::string &packageName)
 {
-    return callOrFail(function(&RuvoFunctions::closeApp), m_index, packageName.c_str());
+    return call(&RuvoFunctions::closeApp, m_index, packageName.c_str());
 }
 
 int RuvoPlayer::installApp(const std::string &packagePath)
 {
-    return callOrFail(function(&RuvoFunctions::installApp), m_index, packagePath.c_str());
+    return call(&RuvoFunctions::installApp, m_index, packagePath.c_str());
 }
 
 int RuvoPlayer::uninstallApp(const std::string &packageName)
 {
-    return callOrFail(function(&RuvoFunctions::uninstallApp), m_index, packageName.c_str());
+    return call(&RuvoFunctions::uninstallApp, m_index, packageName.c_str());
 }
 
 int RuvoPlayer::getInstalledApps(TextTextHandler reply)
@@ -70,17 +80,17 @@ int RuvoPlayer::getInstalledApps(TextTextHandler reply)
         std::lock_guard<std::mutex> lock(m_mutex);
         m_installedApps = std::move(reply);
     }
-    return callOrFail(function(&RuvoFunctions::getInstalledApps), m_index);
+    return call(&RuvoFunctions::getInstalledApps, m_index);
 }
 
 int RuvoPlayer::runCmd(const std::string &command)
 {
-    return callOrFail(function(&RuvoFunctions::runCmd), m_index, command.c_str());
+    return call(&RuvoFunctions::runCmd, m_index, command.c_str());
 }
 
 int RuvoPlayer::connectPlayer()
 {
-    return callOrFail(function(&RuvoFunctions::connectPlayer), m_index);
+    return call(&RuvoFunctions::connectPlayer, m_index);
 }
 
 void RuvoPlayer::setPlayerHandlers(PlayerHandlers handlers)

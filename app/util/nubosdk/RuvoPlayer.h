@@ -75,6 +75,9 @@ public:
 
 private:
     template <typename F> F function(F RuvoFunctions::*member) const;
+    // Calls the function through the call gate, so that an unload waits for it; -1 without
+    // the function or while the library is being unloaded.
+    template <typename F, typename... Args> int call(F RuvoFunctions::*member, Args... args) const;
 
     const int m_index;
     mutable std::mutex m_mutex;

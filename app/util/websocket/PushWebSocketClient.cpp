@@ -1,6 +1,7 @@
 #include "PushWebSocketClient.h"
 
 #include "MessageIdCache.h"
+#include "ReplyParsing.h"
 #include "WsPushDataReaders.h"
 
 #include "TrustedTls.h"
@@ -184,8 +185,10 @@ void PushWebSocketClient::onWsPong(qulonglong, const QByteArray &payload)
 
 void PushWebSocketClient::onTextMessageReceived(const QString &message)
 {
-    const json root = json::parse(message.toStdString(), nullptr, false);
-    if (root.is_discarded()) {
+    json root;
+    try {
+        root = replyparsing::parse(message.toStdString());
+    } catch (const json::exception &) {
         WS_LOG(spdlog::level::err, "onTextMessageReceived", "ws message is not JSON, dropped");
         return;
     }
@@ -211,7 +214,7 @@ void PushWebSocketClient::onTextMessageReceived(const QString &message)
     if (root.is_object()) {
         auto it = root.find("data");
         if (it != root.end())
-            data = *it;
+            data = std::move(*it);
     }
     emit sigWsReceived(basicMsg, data);
     if (basicMsg.event_type == 0 || m_state == Idle)

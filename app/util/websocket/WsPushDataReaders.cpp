@@ -1,5 +1,7 @@
 #include "WsPushDataReaders.h"
 
+#include "JsonFields.h"
+
 #include <nlohmann/json.hpp>
 
 namespace WsPushDataType {
@@ -15,10 +17,11 @@ const json *present(const json &j, const char *key)
     return it == j.end() || it->is_null() ? nullptr : &*it;
 }
 
+// A floating number is truncated, and refused (out_of_range 406) outside the integer's range.
 void read(const json &j, const char *key, int &out)
 {
     if (const json *value = present(j, key))
-        out = value->get<int>();
+        jsonfields::convert(*value, out);
 }
 
 void read(const json &j, const char *key, bool &out)
@@ -103,7 +106,10 @@ void from_json(const json &j, WsFriendStatusMsg &value)
     read(j, "is_online", value.is_online);
     if (const json *apps = present(j, "playing_apps")) {
         value.playing_apps.clear();
-        for (const json &app : apps->get<std::vector<json>>()) { // a non-array raises
+        if (!apps->is_array())
+            throw json::type_error::create(302, std::string("type must be array, but is ")
+                                                    + apps->type_name(), apps);
+        for (const json &app : *apps) {
             int appId = 0;
             read(app, "app_id", appId);
             value.playing_apps.append(appId);

@@ -2,6 +2,10 @@
 #include "ReplyParsing.h"
 #include "DistributionData.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonParseError>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,6 +50,41 @@ TEST(ReplyParsing, DocumentsDeeperThanTheLimitAreParseErrors)
                                    "deeper than 64 levels");
         }
     }
+}
+
+TEST(ReplyParsing, QtDocumentsKeepTheSameLimit)
+{
+    struct Case
+    {
+        const char *name;
+        std::string text;
+        bool tooDeep; // otherwise Qt's own reader answers
+    };
+    const Case cases[] = {
+        {"arrays at the limit", nested("[", "]", 64), false},
+        {"arrays one level deeper", nested("[", "]", 65), true},
+        {"objects one level deeper", nested("{\"a\":", "}", 65), true},
+        // Qt's own reader stops at 1024 levels, by recursion.
+        {"a hundred thousand levels", nested("{\"a\":[", "]}", 50000), true},
+        {"deep after a syntax error", "{\"a\":1,,}" + nested("[", "]", 100), false},
+        {"not JSON", "ok", false},
+        {"a wide document", R"({"code":200,"list":[1,2]})", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray text = QByteArray::fromStdString(c.text);
+        QJsonParseError error{};
+        const QJsonDocument document = replyparsing::parseDocument(text, &error);
+        if (c.tooDeep) {
+            EXPECT_EQ(error.error, QJsonParseError::DeepNesting);
+            EXPECT_TRUE(document.isNull());
+        } else {
+            QJsonParseError own{};
+            EXPECT_EQ(document, QJsonDocument::fromJson(text, &own));
+            EXPECT_EQ(error.error, own.error);
+        }
+    }
+    EXPECT_EQ(replyparsing::parseDocument(R"({"list":[1,2]})").object().value("list").toArray().size(), 2);
 }
 
 TEST(ReplyParsing, CommentsOnlyWhenAllowed)

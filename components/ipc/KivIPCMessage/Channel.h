@@ -62,6 +62,10 @@ private:
     int m_dispatching = 0;
 };
 
+// Open ticket requests the main server keeps at most, and how many it keeps now.
+constexpr std::size_t kMaxTicketRequests = 128;
+std::size_t ticketRequestCount();
+
 // The table every party XORs payloads with.
 extern const std::uint8_t kScrambleTable[kScrambleSize];
 

@@ -4,8 +4,10 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <ctime>
-#include <map>
+#include <deque>
 #include <mutex>
 #include <unistd.h>
 
@@ -19,9 +21,8 @@ namespace {
 
 constexpr std::uint32_t kMainTimeoutMs = 1000;
 constexpr std::uint32_t kRepairTimeoutMs = 5000;
-// A class this process does not hold, and one that still has windows.
-constexpr std::uint32_t kClassDoesNotExist = 1411;
-constexpr std::uint32_t kClassHasWindows = 1412;
+// A ticket request's key is read as wide as the key field of the other messages.
+constexpr int kKeyWidth = 256;
 
 Channel &mainChannel()
 {
@@ -48,25 +49,51 @@ size_t utf16Length(const std::string &text)
     return units;
 }
 
-// The windows that asked for a ticket, by key text and index.
+// The open ticket requests: one per sending window, its latest. An entry goes once its ticket
+// was sent, once its window is gone, or, when the table is full, oldest first.
 class TicketRequesters
 {
 public:
-    void record(const std::string &key, int index, zg_hwnd window)
+    void record(zg_hwnd window, const std::string &key, int index)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_windows[{key, index}] = window;
+        m_requests.erase(std::remove_if(m_requests.begin(), m_requests.end(),
+                                        [&](const Request &request) {
+                                            return request.window == window
+                                                   || !zgbus_is_window(request.window);
+                                        }),
+                         m_requests.end());
+        if (m_requests.size() >= kivipc::detail::kMaxTicketRequests)
+            m_requests.pop_front();
+        m_requests.push_back({window, key, index});
     }
-    zg_hwnd requester(const std::string &key, int index) const
+    // Takes the request of key and index that `window` made; false when it made none.
+    bool take(zg_hwnd window, const std::string &key, int index)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        const auto it = m_windows.find({key, index});
-        return it == m_windows.end() ? 0 : it->second;
+        const auto it = std::find_if(m_requests.begin(), m_requests.end(), [&](const Request &request) {
+            return request.window == window && request.index == index && request.key == key;
+        });
+        if (it == m_requests.end())
+            return false;
+        m_requests.erase(it);
+        return true;
+    }
+    std::size_t size() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_requests.size();
     }
 
 private:
+    struct Request
+    {
+        zg_hwnd window;
+        std::string key;
+        int index;
+    };
     mutable std::mutex m_mutex;
-    std::map<std::pair<std::string, int>, zg_hwnd> m_windows;
+    std::deque<Request> m_requests;
 };
 
 TicketRequesters &ticketRequesters()
@@ -89,6 +116,24 @@ bool droppedWithoutSender(zg_hwnd sender, int id, bool logs)
 } // namespace
 
 namespace kivipc {
+
+std::string LogPrefix(const std::string &text)
+{
+    std::string shown;
+    for (size_t i = 0; i < text.size() && i < kLogPrefixBytes; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x20 && byte < 0x7f && byte != '\\') {
+            shown += char(byte);
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            shown += escaped;
+        }
+    }
+    if (text.size() > kLogPrefixBytes)
+        shown += "...";
+    return shown;
+}
 
 std::string ServerWindowName()
 {
@@ -151,11 +196,6 @@ int ServerStart()
         const int destroyed = zgbus_destroy_window(held);
         SPDLOG_WARN("[message]DestroyWindow ret {}, last error {}", destroyed,
                     zgbus_get_last_error());
-        SPDLOG_WARN("[message]has find wind, but it should not exist now, will unregister it");
-        // A class belongs to the process that registered it and goes with its last window.
-        const bool own = zgbus_window_pid(held) == ::getpid();
-        SPDLOG_WARN("[message]UnregisterClass ret {}, last error {}", 0,
-                    own ? kClassHasWindows : kClassDoesNotExist);
         SPDLOG_WARN("[message]will regist again");
         result = Register(name, &ServerMessageProc);
         if (result == SS_ALREADY_EXISTS)
@@ -186,9 +226,9 @@ int ServerMessageProc(zg_hwnd sender, zg_hwnd, int id, int, const std::uint8_t *
         if (length < 5)
             return 0;
         const int code = readInt(payload, 0);
-        const std::string key = fieldText(payload, length, 4, length - 4);
+        const std::string key = fieldText(payload, length, 4, kKeyWidth);
         const int index = code >= 100 ? code - 101 : 0;
-        ticketRequesters().record(key, index, sender);
+        ticketRequesters().record(sender, key, index);
         channel.withCallback<ServerCallback>([&](ServerCallback &callback) {
             if (code == 0)
                 callback.ClientRequestTicket(key, 0);
@@ -209,7 +249,7 @@ int ServerMessageProc(zg_hwnd sender, zg_hwnd, int id, int, const std::uint8_t *
             return 0;
         channel.withCallback<ServerCallback>([&](ServerCallback &callback) {
             const std::string gameId = fieldText(payload, length, 0, 256);
-            SPDLOG_INFO("switch game from launcher={}", gameId);
+            SPDLOG_INFO("switch game from launcher={}", LogPrefix(gameId));
             callback.ClientRequestSwitchGame(gameId);
         });
         break;
@@ -250,7 +290,7 @@ int SendTicket(int index, const std::string &key, const std::string &ticket)
     zg_hwnd client;
     if (const int found = FindWindows(key, index, &server, &client); found != SS_OK)
         return found;
-    if (ticketRequesters().requester(key, index) != client) {
+    if (!ticketRequesters().take(client, key, index)) {
         SPDLOG_WARN("[ipc] ticket for index {} not sent: the window now under that name did not "
                     "ask for it",
                     index);
@@ -262,6 +302,15 @@ int SendTicket(int index, const std::string &key, const std::string &ticket)
 }
 
 } // namespace kivipc
+
+namespace kivipc::detail {
+
+std::size_t ticketRequestCount()
+{
+    return ticketRequesters().size();
+}
+
+} // namespace kivipc::detail
 
 namespace kivgamerepair {
 

@@ -6,7 +6,8 @@
 //
 // Sender checks: the bus drops frames of other users and frames naming a sending window that
 // the sending process does not own; the servers also drop a block without a sending window, and
-// a ticket goes only to the window that asked for it. No payload or ticket is ever logged.
+// a ticket goes only to the window that asked for it, once. No payload or ticket is ever logged
+// beyond a short escaped prefix of a key or game id.
 // C++17, no Qt; the client's server side, the launcher's and the test games' client side.
 #pragma once
 
@@ -90,6 +91,12 @@ int SendTicket(int index, const std::string &key, const std::string &ticket);
 // The verified pid of the process whose message is being dispatched on this thread; 0 outside
 // a dispatch.
 int CurrentSenderPid();
+
+// Bytes of a sender's text that a log line shows.
+constexpr size_t kLogPrefixBytes = 32;
+// A sender's text as a log line may show it: its first kLogPrefixBytes bytes, every byte outside
+// printable ASCII (and the backslash) as \xNN, and "..." when the text goes on.
+std::string LogPrefix(const std::string &text);
 
 } // namespace kivipc
 

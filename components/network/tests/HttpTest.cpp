@@ -259,6 +259,30 @@ TEST_F(HttpTest, RedirectionsAreFollowedToTheFinalBody)
     EXPECT_EQ(output, "final");
 }
 
+// A chain of redirections is followed for ten hops; the eleventh fails the exchange at once,
+// long before its time-out, with libcurl's own code.
+TEST_F(HttpTest, RedirectionsStopAfterTenHops)
+{
+    for (int hop = 0; hop <= 10; ++hop)
+        server.script("GET", "/hop" + QByteArray::number(hop),
+                      {302, {{"Location", "/hop" + QByteArray::number(hop + 1)}}, "moved", false, {}},
+                      hop == 0 ? 1 : 2);
+    server.script("GET", "/hop11", {200, {}, "final", false, {}});
+
+    HTTP ten;
+    std::string output;
+    ASSERT_TRUE(ten.getRedirection(url(QStringLiteral("/hop1")), {}, output)) << ten.getErrorMessage();
+    EXPECT_EQ(output, "final");
+
+    HTTP eleven;
+    output.clear();
+    EXPECT_FALSE(eleven.getRedirection(url(QStringLiteral("/hop0")), {}, output));
+    EXPECT_EQ(eleven.getErrorCode(), 47);
+    EXPECT_EQ(eleven.getErrorMessage(), "more than 10 redirections");
+    EXPECT_TRUE(output.empty());
+    EXPECT_TRUE(server.requestsTo("/hop11").size() == 1) << "the eleventh target is not asked";
+}
+
 // The custom header lines (the name service's token among them) stay with the first URL's
 // scheme, host and port: a redirection elsewhere gets none, also when it later comes back.
 TEST_F(HttpTest, RedirectionsToAnotherHostCarryNoHeaderLines)

@@ -1,4 +1,4 @@
-// Stand-in for the physical drives "\\.\PhysicalDrive0" to 7 and the three ways the design reads
+// Stand-in for the physical drives "\\.\PhysicalDrive0" to 7 and the three ways Windows code reads
 // a disk's serial number from them: an identify command with administrator rights (here the
 // kernel's cached identify data, HDIO_GET_IDENTITY), the storage device descriptor without rights
 // (here the serial that sysfs shows), and a SMART identify command (here ATA IDENTIFY DEVICE

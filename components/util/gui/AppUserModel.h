@@ -1,5 +1,5 @@
 // The identity under which the desktop groups the client's windows and relaunches it: the
-// desktop-file name "Orlimar.ZorvaGames" (the application user model id of the design), and its
+// desktop-file name "Orlimar.ZorvaGames" (the application user model id on Windows), and its
 // entry in the programs folder, which starts the launcher.
 #pragma once
 

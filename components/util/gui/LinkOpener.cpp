@@ -1,5 +1,7 @@
 #include "LinkOpener.h"
 
+#include "WebAddress.h"
+
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -9,9 +11,7 @@ namespace Util {
 
 bool openExternalLink(const QUrl &url)
 {
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-        || url.host().isEmpty()) {
+    if (!isWebAddress(url)) {
         SPDLOG_WARN("refused to open link {}: only http and https links open",
                     url.toDisplayString().toStdString());
         return false;

@@ -1,5 +1,5 @@
-// The title's own relative paths inside its install and launcher folders, as designed; join them
-// with joinPath.
+// The title's own relative paths inside its install and launcher folders, as the title lays them
+// out; join them with joinPath.
 #pragma once
 
 namespace TitlePaths {

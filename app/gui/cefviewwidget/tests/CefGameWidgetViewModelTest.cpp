@@ -143,12 +143,15 @@ QJsonObject replyObject(const QCefQuery &query)
 
 TEST_F(CefGameWidgetViewModelTest, MalformedQueriesGetTheCommonFailureTexts)
 {
+    // A page's request nested deeper than any reply the client reads is no request.
+    const std::string deep = R"({"api":"GetPCInfo","a":)" + std::string(100, '[') + std::string(100, ']') + "}";
     const struct
     {
         const char *request;
         const char *failure;
     } cases[] = {
         {"hello", "request parse error"},
+        {deep.c_str(), "request parse error"},
         {R"({"x":1})", "api not math"},
         {R"({"api":5})", "match nothing"},
         {R"({"api":7})", "match nothing"},

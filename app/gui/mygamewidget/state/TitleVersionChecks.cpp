@@ -1,5 +1,7 @@
 #include "TitleVersionChecks.h"
 
+#include "ReplyParsing.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QJsonDocument>
@@ -73,7 +75,7 @@ TitleVerdict p731EngineVerdict(const QString &folder, bool updateOnce, const QSt
         const QStringList parts = lines.at(2).split(QLatin1Char('.'));
         if (parts.size() >= 3) {
             const int local = parts.at(1).toInt();
-            const QJsonDocument answer = QJsonDocument::fromJson(published.toUtf8());
+            const QJsonDocument answer = replyparsing::parseDocument(published.toUtf8());
             if (answer.isObject() && answer.object().contains(QStringLiteral("engine_version")))
                 needUpdate = local < answer.object().value(QStringLiteral("engine_version")).toInt();
         }

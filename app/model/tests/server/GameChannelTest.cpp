@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -893,7 +894,12 @@ protected:
     void SetUp() override
     {
         GameChannelTest::SetUp();
-        repairGame = std::make_unique<ChannelGame>(QStringList{"--repair", "37"});
+        // The game reports from its own folder.
+        const QString program = path(QStringLiteral("games/37/bin/game"));
+        QDir().mkpath(QFileInfo(program).absolutePath());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ZG_CHANNELGAME_PATH), program));
+        repository->setInstallPath(37, path(QStringLiteral("games/37")));
+        repairGame = std::make_unique<ChannelGame>(QStringList{"--repair", "37"}, program);
         ASSERT_TRUE(repairGame->ready().contains("repair=0"));
         repair = ModelProvider::getModel<RepairModel>();
         ASSERT_TRUE(repair);
@@ -970,6 +976,30 @@ TEST_F(RepairChannelTest, ResultQueriesAreAnsweredFromTheCrashRepairState)
         EXPECT_EQ(repository->gameCrashRepairState(37), row.state);
     }
     EXPECT_TRUE(log.contains("send to client 37 succ"));
+}
+
+TEST_F(RepairChannelTest, OnlyAProcessOfTheGameIsHeard)
+{
+    QSignalSpy dialog(repair.get(), &RepairModel::sigShowCrashRepairDialog);
+    repository->setGameCrashRepairState(37, 2);
+    const QByteArray report = R"({"type":1,"files":[{"path":"bin/a.dll"}]})";
+    // Another process of the player: for the game itself, and for a game the client lacks.
+    repairGame.reset();
+    for (const QString &gameId : {QStringLiteral("37"), QStringLiteral("99")}) {
+        SCOPED_TRACE(gameId.toStdString());
+        ChannelGame stranger({"--repair", gameId});
+        ASSERT_TRUE(stranger.ready().contains("repair=0"));
+        const int refused = log.count("is no process of the game");
+        stranger.command(QStringLiteral("corrupt ") + report);
+        stranger.command(QStringLiteral("check"));
+        ASSERT_TRUE(waitUntil([&] { return log.count("is no process of the game") == refused + 2; }))
+            << log.text();
+        EXPECT_TRUE(stranger.lines("repair 11").isEmpty());
+    }
+    EXPECT_EQ(repository->gameCrashRepairState(37), 2) << "no report taken";
+    EXPECT_FALSE(QFile::exists(RepairModel::repairFolder(37) + QStringLiteral("/crash_repair.json")));
+    EXPECT_EQ(dialog.count(), 0);
+    EXPECT_TRUE(log.contains("repair report of gameId=99 refused"));
 }
 
 } // namespace

@@ -113,11 +113,14 @@ TEST_F(GameTicketTest, TheGameGetsItsTicketAndIsWatchedFromThen)
     EXPECT_TRUE(log.contains("send to client jf_sample_201 succ"));
     EXPECT_FALSE(log.contains(ticket)) << "never the ticket";
 
-    // A running game gets no second watch; a long ticket arrives cut to 511 bytes.
+    // A ticket goes once per request: one nobody asked for stays here.
     emit bridge->sigTickFromVarsk("jf_sample_201", 201, QByteArray(600, 'x'));
+    EXPECT_TRUE(log.contains("send to client jf_sample_201 failure ret 7"));
+    // A running game that asks again gets its ticket and no second watch.
+    game.command(QStringLiteral("ticket 0"));
     const QStringList again = linesOf(game, "main 14", 2);
-    ASSERT_EQ(again.size(), 2);
-    EXPECT_TRUE(again.last().endsWith(QStringLiteral(" ticket=") + QString(511, 'x')));
+    ASSERT_EQ(again.size(), 2) << log.text();
+    EXPECT_FALSE(again.last().contains(QStringLiteral("xxx")));
     EXPECT_EQ(loading.count(), 1);
 
     // An unknown jfGameId sends nothing.

@@ -154,23 +154,26 @@ TEST_F(RepairServerTest, TheCrashCheckListsTheServerEntriesOfTheReportedBadFiles
                                     + R"(","url":"u/a"},{"path":"b","md5":")" + sound
                                     + R"("},{"path":"c","md5":")" + sound.toUpper() + R"("}]}})"));
     ASSERT_TRUE(request(5).has_value());
-    // Mode 3 compares by MD5; "a" is missing and named twice; "x" is not the server's.
-    repair->writeCrashRepairFiles(
-        5, R"({"protection_files_validate_mode":3,"files":[{"path":"a"},{"path":"b"},)"
-           R"({"path":"c"},{"path":"x"},{"path":"a"}]})");
+    // The game's report cannot turn the comparison off: modes 3, 0 and unknown ones compare by
+    // MD5. "a" is missing and named twice; "x" is not the server's.
+    for (const char *mode : {"3", "0", "9"}) {
+        SCOPED_TRACE(mode);
+        repair->writeCrashRepairFiles(
+            5, R"({"protection_files_validate_mode":)" + QString(mode)
+                   + R"(,"files":[{"path":"a"},{"path":"b"},{"path":"c"},{"path":"x"},{"path":"a"}]})");
 
-    std::optional<bool> allSound;
-    QObject receiver; // the pool's signal arrives queued on this thread
-    QObject::connect(repair.get(), &RepairModel::sigCrashRepairCheckValidatyDone, &receiver,
-                     [&allSound](int, bool result) { allSound = result; });
-    repair->crashCheck(5);
-    ASSERT_TRUE(waitUntil([&] { return allSound.has_value(); }));
-    EXPECT_FALSE(*allSound);
-    std::vector<std::string> bad;
-    for (const DownloadFileEntry &e : RepairModel::crashRepairFiles(5)) {
-        bad.push_back(e.path + ":" + e.url);
+        std::optional<bool> allSound;
+        QObject receiver; // the pool's signal arrives queued on this thread
+        QObject::connect(repair.get(), &RepairModel::sigCrashRepairCheckValidatyDone, &receiver,
+                         [&allSound](int, bool result) { allSound = result; });
+        repair->crashCheck(5);
+        ASSERT_TRUE(waitUntil([&] { return allSound.has_value(); }));
+        EXPECT_FALSE(*allSound);
+        std::vector<std::string> bad;
+        for (const DownloadFileEntry &e : RepairModel::crashRepairFiles(5))
+            bad.push_back(e.path + ":" + e.url);
+        EXPECT_EQ(bad, (std::vector<std::string>{"a:u/a", "b:", "a:u/a"}));
     }
-    EXPECT_EQ(bad, (std::vector<std::string>{"a:u/a", "b:", "a:u/a"}));
 }
 
 TEST_F(RepairServerTest, TheVerificationListsTheBadMainContentFiles)

@@ -1,6 +1,7 @@
 #include "RuvoApi.h"
 
 #include "FileNames.h"
+#include "RuvoCallGate.h"
 #include "Sandbox.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -172,6 +174,49 @@ TEST_F(RuvoApiTest, MissingExportsAndUnloadGiveMinusOneWithoutACall)
     EXPECT_FALSE(api().isInstalled());
     EXPECT_EQ(value, "kept");
     EXPECT_TRUE(stub.callNames().empty());
+}
+
+// A call in progress on another thread (a pool task in runInstall while the GUI thread finds the
+// emulator missing) holds the unload until it returns: the library is never freed under it.
+TEST_F(RuvoApiTest, UnloadWaitsForTheCallsInProgress)
+{
+    const QString found = place("nx_main");
+    blockCopy();
+    StubControl stub(found);
+    ASSERT_TRUE(load());
+    auto player = api().getPlayer(0);
+    stub.script({{"hold_calls", {"runInstall", "launchApp"}}});
+    std::atomic_int returned{0};
+    std::thread install([&] {
+        EXPECT_EQ(api().runInstall(), 0);
+        ++returned;
+    });
+    std::thread launch([&] {
+        EXPECT_EQ(player->launchApp("p"), 0);
+        ++returned;
+    });
+    const auto callsMade = [&] { return stub.callNames().size() == 2; };
+    while (!callsMade())
+        std::this_thread::yield();
+
+    std::atomic_bool unloaded{false};
+    int returnedAtUnload = -1;
+    std::thread unload([&] {
+        api().unload();
+        returnedAtUnload = returned;
+        unloaded = true;
+    });
+    while (!RuvoCallGate::instance().closing())
+        std::this_thread::yield();
+    EXPECT_EQ(api().closeMain(), -1) << "no call starts while the unload waits";
+    EXPECT_FALSE(unloaded);
+    stub.script(json::object()); // releases the held calls
+    install.join();
+    launch.join();
+    unload.join();
+    EXPECT_EQ(returnedAtUnload, 2);
+    EXPECT_EQ(stub.callNames(), (std::vector<std::string>{"unregisterCallback", "uninit"}));
+    EXPECT_EQ(api().runInstall(), -1);
 }
 
 TEST_F(RuvoApiTest, PlayerIsConnectedOnceAndAgainOnEveryLoad)

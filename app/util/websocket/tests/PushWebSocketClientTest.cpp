@@ -323,4 +323,33 @@ TEST_F(PushClientTest, EmptyAddressIsRefused)
     EXPECT_EQ(client.state(), PushWebSocketClient::Idle);
 }
 
+// The frame that once ended the client (a copy and a dump of a payload nested 100,000 deep):
+// dropped with one error line, and the payloads within the limit still pass.
+TEST(PushClientFrames, DeeplyNestedPayloadsAreDroppedAndShallowOnesPass)
+{
+    const auto nested = [](int depth) {
+        return std::string(size_t(depth), '[') + std::string(size_t(depth), ']');
+    };
+    PushWebSocketClient client;
+    Received received;
+    received.connect(client);
+    LogCapture log;
+    client.onTextMessageReceived(QString::fromStdString(
+        R"({"code":200,"event_type":0,"msg":"deep","data":)" + nested(100000) + "}"));
+    client.onTextMessageReceived(QString::fromStdString(
+        R"({"code":200,"event_type":0,"msg":"deep-enough","data":)" + nested(63) + "}"));
+    // Found by fuzzing: a floating number beyond an int was converted with undefined behaviour.
+    client.onTextMessageReceived(R"({"code":200,"event_type":3.5e45,"msg":"huge","data":{"k":1}})");
+    client.onTextMessageReceived(R"({"code":200,"event_type":7.9,"msg":"truncated","data":{"k":1}})");
+    ASSERT_EQ(received.messages.size(), 2u);
+    EXPECT_EQ(received.messages[0].first.msg, "deep-enough");
+    EXPECT_EQ(received.messages[0].second.dump(), nested(63));
+    EXPECT_EQ(received.messages[1].first.event_type, 7);
+    const auto errors = log.lines(spdlog::level::err);
+    ASSERT_EQ(errors.size(), 2u) << log.text();
+    EXPECT_EQ(errors[0].text, "ws message is not JSON, dropped");
+    EXPECT_EQ(errors[1].text.rfind("ws message dropped: [json.exception.out_of_range.406]", 0), 0u)
+        << errors[1].text;
+}
+
 } // namespace

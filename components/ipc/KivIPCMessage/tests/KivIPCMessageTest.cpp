@@ -1,5 +1,6 @@
 #include "KivIPCMessage.h"
 
+#include "Channel.h"
 #include "ChannelGame.h"
 #include "LogCapture.h"
 #include "QtPrinters.h"
@@ -527,7 +528,7 @@ TEST_F(ChannelTest, ServerStartTakesOverOnlyWhatItCan)
         LogCapture log;
         EXPECT_EQ(kivipc::ServerStart(), kivipc::SS_ALREADY_EXISTS);
         EXPECT_TRUE(log.contains("[message]DestroyWindow ret 0, last error 5"));
-        EXPECT_TRUE(log.contains("[message]UnregisterClass ret 0, last error 1411"));
+        EXPECT_FALSE(log.contains("UnregisterClass")) << "no call stands behind such a line";
         EXPECT_TRUE(log.contains("[message]SS_ALREADY_EXISTS"));
         EXPECT_TRUE(holder.waitForLine("main 1 ").startsWith("main 1 length=0 sender=0"));
 
@@ -567,6 +568,55 @@ TEST_F(ChannelTest, ClearingTheCallbackWaitsForTheDispatchInProgress)
     EXPECT_FALSE(callback.clearedWhenLeaving());
     EXPECT_EQ(callback.lines(), std::vector<std::string>{"switch 9"});
 
+}
+
+// A ticket request is kept only until its ticket goes out, one per sending window and only while
+// that window lives; its key is read to the field's width, and no log line shows more of a
+// sender's text than a short escaped prefix.
+TEST_F(ChannelTest, TicketRequestsAreBoundedAndAnsweredOnce)
+{
+    startServers();
+    ChannelGame game({"--main", "key"});
+    ASSERT_FALSE(game.ready().isEmpty());
+    game.command("ticket 0");
+    callback.waitFor(1);
+    EXPECT_EQ(kivipc::SendTicket(0, "key", "first"), 0);
+    EXPECT_TRUE(game.waitForLine("main 14").endsWith("ticket=first"));
+    EXPECT_EQ(kivipc::SendTicket(0, "key", "unasked"), kivipc::SS_NO_CLIENT_WINDOW)
+        << "the request was answered";
+    game.command("ticket 0");
+    callback.waitFor(2);
+    EXPECT_EQ(kivipc::SendTicket(0, "key", "second"), 0);
+
+    // A flood of requests with the largest keys a block can carry, from windows that are gone.
+    LogCapture log;
+    std::vector<std::uint8_t> payload(64 * 1024, 'k');
+    payload.back() = 0;
+    const std::int32_t code = 0;
+    std::memcpy(payload.data(), &code, 4);
+    const zg_hwnd gone = 0x7fff0000;
+    for (int i = 0; i < 1000; ++i) {
+        payload[4] = std::uint8_t('a' + i % 26);
+        kivipc::ServerMessageProc(gone + zg_hwnd(i % 300), 2, 13, 0, payload.data(), int(payload.size()));
+    }
+    EXPECT_EQ(kivipc::detail::ticketRequestCount(), 1u);
+    game.command("ticket 0");
+    game.command("ticket 0");
+    const std::vector<std::string> lines = callback.waitFor(1004);
+    EXPECT_EQ(kivipc::detail::ticketRequestCount(), 1u) << "the stale windows' requests went";
+    EXPECT_EQ(lines[2], "ticket a" + std::string(255, 'k') + " 0");
+    EXPECT_EQ(kivipc::SendTicket(0, "key", "third"), 0);
+
+    std::vector<std::uint8_t> gameId(256, 'g');
+    gameId[0] = 1;
+    gameId[1] = '\n';
+    gameId[255] = 0;
+    kivipc::ServerMessageProc(gone, 2, 15, 0, gameId.data(), int(gameId.size()));
+    EXPECT_EQ(callback.waitFor(1005).back(), "switch " + std::string(gameId.begin(), gameId.end() - 1));
+    for (const auto &line : log.lines())
+        EXPECT_LT(line.text.size(), 80u) << line.text;
+    EXPECT_EQ(log.count("switch game from launcher=\\x01\\x0a" + std::string(30, 'g') + "..."), 1)
+        << log.text();
 }
 
 } // namespace kivipctest

@@ -236,4 +236,18 @@ TEST_F(HighSchoolVerifyTest, AfterLeavingTheVerificationOriginScriptsAndBridgeCa
     EXPECT_EQ(finalChecks().size(), 1);
 }
 
+TEST_F(HighSchoolVerifyTest, APageThatIsNotHttpsIsNeverOpened)
+{
+    LogCapture log;
+    QString plain = page("/verify/plain", kPlainPage);
+    plain.replace(QStringLiteral("https://"), QStringLiteral("http://"));
+    for (const QString &address : {plain, QStringLiteral("file:///verify.html"), QStringLiteral("https:///x")}) {
+        SCOPED_TRACE(address.toStdString());
+        verify(0, address);
+        EXPECT_FALSE(openWindow());
+    }
+    EXPECT_TRUE(windows.isEmpty());
+    EXPECT_EQ(log.count("[gx] verification page refused: not an https address"), 3) << log.text();
+}
+
 } // namespace

@@ -1,5 +1,5 @@
-// The transitions as data: the expected tables below are written from the design's tables, one
-// row per state and input, and every state is probed with every input.
+// The transitions as data: the expected tables below are written out by hand, one row per state
+// and input, apart from the machine's own tables, and every state is probed with every input.
 #include "DeclaredNames.h"
 #include "DownloadBehavior.h"
 #include "MachineTest.h"
