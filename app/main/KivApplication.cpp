@@ -224,11 +224,8 @@ KivApplication::KivApplication(int &argc, char **argv)
     upgradeError.createFaqWindow = [](const QString &url, QWidget *parent) -> QWidget * {
         return newFaqWindow(url, parent);
     };
-    MainWindow::setLogoPanelFactory([](MainWindow *window) -> QWidget * {
-        auto *logo = new HeterotypeDialog(QString::fromLatin1(HeterotypeDialog::kLogoImage), window);
-        logo->hide();
-        return logo;
-    });
+    MainWindow::setLogoPanelFactory(
+        [](MainWindow *window) -> QWidget * { return HeterotypeDialog::newLogoPanel(window); });
     DownloaderFactory::install(std::make_unique<ClientDownloaderFactory>());
     QuickUtil::setToastHandler(
         [](int kind, const QString &text) { KivToast::instance()->showToast(kind, text); });

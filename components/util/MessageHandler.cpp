@@ -8,9 +8,13 @@ namespace Util {
 
 void qtMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (message.isEmpty() || !context.file)
+    if (message.isEmpty())
         return;
-    const std::string text = message.toStdString();
+    // Release builds of Qt give no source file; the category still tells where a message is from.
+    const QLatin1String category(context.category ? context.category : "default");
+    const std::string text = category == QLatin1String("default")
+                                 ? message.toStdString()
+                                 : QStringLiteral("[%1] %2").arg(category, message).toStdString();
     switch (type) {
     case QtDebugMsg:
         return;

@@ -93,8 +93,18 @@ void CefViewWidgetViewModel::init(const QVariantMap &options)
         connect(settings.get(), &SettingsModel::sigSwitchLang, this,
                 &CefViewWidgetViewModel::onUpdateLang);
     }
+    m_synced = true;
     onUpdateToken();
     onUpdateLang();
+}
+
+void CefViewWidgetViewModel::syncReadyDocument()
+{
+    if (!m_synced)
+        return;
+    onUpdateToken();
+    onUpdateLang();
+    notifyWebVisible(m_webVisible && !(m_windowState & kMinimized));
 }
 
 void CefViewWidgetViewModel::executeJavascript(const QString &code)
@@ -316,6 +326,7 @@ void CefViewWidgetViewModel::setWebHidden()
 
 void CefViewWidgetViewModel::onWindowState(int windowState)
 {
+    m_windowState = windowState;
     if (m_webVisible)
         notifyWebVisible(!(windowState & kMinimized));
 }

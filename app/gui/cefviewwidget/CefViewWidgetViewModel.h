@@ -60,7 +60,9 @@ public:
     ~CefViewWidgetViewModel() override;
 
     // Subscribes to sign-in, sign-out and language changes, then sends "syncToken" and
-    // "syncLang". `options` is not read.
+    // "syncLang"; each document that then reports "jsReady" gets them again, with
+    // "notifyWebVisible" (sent before its first document has loaded, they reach no page).
+    // `options` is not read.
     void init(const QVariantMap &options);
     // Runs `code` in the frame of the last load start.
     void executeJavascript(const QString &code);
@@ -114,6 +116,8 @@ private:
     void broadcast(const QCefEvent &event);
     void answer(QCefQuery query, bool success, const QJsonObject &reply);
     void notifyWebVisible(bool visible);
+    // A document that reports "jsReady" learns the current token, language and visibility.
+    void syncReadyDocument();
     qint64 now() const;
 
     // The store page's methods and queries (their tables are in StorePageMethods.cpp).
@@ -158,6 +162,8 @@ private:
     JsErrorReload *m_jsErrorReload;
     TicketRequests *m_tickets;
     bool m_webVisible = false;
+    bool m_synced = false; // init ran: the page follows the session and the language
+    int m_windowState = 0; // the main window's last window-state flags
     qint64 m_lastExposeTime = 0;
     Clock m_clock;
     int m_communityDetailsDelayMs = kCommunityDetailsDelayMs;

@@ -392,6 +392,7 @@ void CefViewWidgetViewModel::mainPageScroll(const Params &params, const QVariant
 
 void CefViewWidgetViewModel::jsReadyMethod(const Params &, const QVariantList &)
 {
+    syncReadyDocument();
     if (const auto hub = ModelProvider::getModel<GlobalSignalModel>())
         emit hub->sigJsReady(true);
 }

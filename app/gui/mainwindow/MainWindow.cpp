@@ -18,7 +18,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <spdlog/spdlog.h>
 
@@ -72,10 +71,7 @@ void MainWindow::createStorePage()
 {
     const QString url = QString::fromStdString(AppEnvironment::instance().webBaseUrl());
     m_storePage = new WebviewWrapper(url, this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_storePage);
+    setCentralPage(m_storePage);
     m_storePage->setWebVisible();
     WebviewWrapper *page = m_storePage;
     if (const auto hub = ModelProvider::getModel<GlobalSignalModel>()) {
@@ -92,6 +88,14 @@ void MainWindow::createStorePage()
         connect(games.get(), &MyGamesModel::sigDialoCallbackToWeb, page,
                 &WebviewWrapper::callPageFunction);
     }
+}
+
+void MainWindow::setCentralPage(QWidget *page)
+{
+    setCentralWidget(page);
+    // The logo panel and the float panels are children of the window as well, made before the
+    // page or after it: the page lies under every one of them.
+    page->lower();
 }
 
 void MainWindow::connectWebWindowRequests()

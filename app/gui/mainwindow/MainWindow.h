@@ -52,6 +52,10 @@ public:
     // Logs the request; false until the main window's view model downloads tool apps.
     bool downloadToolApp(int appId);
 
+    // Makes `page` the window's central widget, filling the window's content area, stacked under
+    // the logo panel and every float panel.
+    void setCentralPage(QWidget *page);
+
     // The store page: the central page while the web-view runtime is up (a QCefContext exists
     // when the window is made), else null.
     WebviewWrapper *storePage() const { return m_storePage; }

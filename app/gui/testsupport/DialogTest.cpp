@@ -141,10 +141,7 @@ MainWindow *DialogTest::showMainWindow(int x, int y)
 {
     if (!getMainWindow()) {
         views.createWindow(0, {}, nullptr, false);
-        getMainWindow()->setCentralWidget(new PatternedPage);
-        // The page came after the logo panel: the panel goes back on top of it.
-        if (QWidget *logo = getMainWindow()->logoPanel())
-            logo->raise();
+        getMainWindow()->setCentralPage(new PatternedPage);
     }
     MainWindow *main = getMainWindow();
     main->setGeometry(x, y, kWidth, kHeight);

@@ -95,22 +95,30 @@ TEST(MessageHandler, LevelTable)
     {
         QtMsgType type;
         const char *file;
+        const char *category;
         QString message;
         QStringList expected;
     };
     const QList<Case> cases = {
-        {QtDebugMsg, "a.cpp", "debug", {}},
-        {QtInfoMsg, "a.cpp", "info", {"info|qtMessageHandler info"}},
-        {QtWarningMsg, "a.cpp", "warning", {"warning|qtMessageHandler warning"}},
-        {QtCriticalMsg, "a.cpp", "critical", {"critical|qtMessageHandler critical"}},
-        {QtFatalMsg, "a.cpp", "fatal", {"critical|qtMessageHandler fatal"}},
-        {QtWarningMsg, nullptr, "no source file", {}},
-        {QtWarningMsg, "a.cpp", "", {}},
+        {QtDebugMsg, "a.cpp", "default", "debug", {}},
+        {QtInfoMsg, "a.cpp", "default", "info", {"info|qtMessageHandler info"}},
+        {QtWarningMsg, "a.cpp", "default", "warning", {"warning|qtMessageHandler warning"}},
+        {QtCriticalMsg, "a.cpp", "default", "critical", {"critical|qtMessageHandler critical"}},
+        {QtFatalMsg, "a.cpp", "default", "fatal", {"critical|qtMessageHandler fatal"}},
+        {QtWarningMsg, "a.cpp", "default", "", {}},
+        // What a Release build of Qt passes: no file, line or function.
+        {QtWarningMsg, nullptr, "default", "QLayout: Attempting to add QLayout \"\" to MainWindow",
+         {"warning|qtMessageHandler QLayout: Attempting to add QLayout \"\" to MainWindow"}},
+        {QtWarningMsg, nullptr, "js", "Uncaught ReferenceError: x is not defined",
+         {"warning|qtMessageHandler [js] Uncaught ReferenceError: x is not defined"}},
+        {QtInfoMsg, nullptr, nullptr, "no category", {"info|qtMessageHandler no category"}},
+        {QtDebugMsg, nullptr, "qt.qpa.xcb", "debug without a file", {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.message.toStdString());
         TestLog log;
-        const QMessageLogContext context(c.file, 12, "f()", "default");
+        const QMessageLogContext context(c.file, c.file ? 12 : 0, c.file ? "f()" : nullptr,
+                                         c.category);
         Util::qtMessageHandler(c.type, context, c.message);
         EXPECT_EQ(log.lines(), c.expected);
     }

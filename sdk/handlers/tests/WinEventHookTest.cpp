@@ -1,7 +1,7 @@
 // The hook registry over a scripted source, and the X11 source against a real window on a
 // virtual X server of the test's own.
 #include "LogPipe.h"
-#include "virtual_display.h"
+#include "VirtualDisplay.h"
 #include "win_event_hook_handler.h"
 
 #include <QCoreApplication>

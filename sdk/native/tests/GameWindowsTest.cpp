@@ -1,7 +1,7 @@
 // The game's windows as the Linux layer finds them: the process's own Qt windows but the
 // library's, or, for a game that is no Qt program, its X11 client windows.
 #include "game_windows.h"
-#include "virtual_display.h"
+#include "VirtualDisplay.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -39,6 +39,22 @@ class WebTest(ServerTestCase):
                        "syncLang", "notifyWebVisible"):
             self.assertIn("'" + method + "'", body, method)
 
+    def test_the_stores_media_buttons_name_the_media_page_with_a_url_the_viewer_plays(self):
+        _, _, body = self.page("/")
+        for method, kind in (("openPictureByWindow", "picture"), ("openVideoByWindow", "video")):
+            with self.subTest(method):
+                call = re.search(r"store\.call\('" + method + r"', \{(.*?)\}\)", body).group(1)
+                self.assertTrue(call.startswith("url: store.media('" + kind + "', "), call)
+        self.assertIn("'/dark/#/media?'", body)
+        status, kind, page = self.page("/dark/#/media")
+        self.assertEqual((status, kind), (200, "text/html; charset=utf-8"))
+        for name in ("picture", "video", "hashchange", "/dark/sample.webm"):
+            self.assertIn(name, page)
+        status, headers, video = self.server.call("GET", "/dark/sample.webm")
+        self.assertEqual((status, headers["Content-Type"]), (200, "video/webm"))
+        self.assertTrue(video.startswith(b"\x1a\x45\xdf\xa3"), "an EBML (WebM) file")
+        self.assertIn(b"V_VP8", video)
+
     def test_client_pages_and_test_pages_are_served_and_others_are_not(self):
         for path in ("/detail?appid=12", "/vsk/purchase?order=1", "/hybird/#/partner",
                      "/static/message/platform?id=3", "/dark/#/media", "/test/probe",

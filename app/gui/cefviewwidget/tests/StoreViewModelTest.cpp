@@ -760,6 +760,37 @@ TEST_F(StoreViewModelTest, InitSyncsTokenAndLanguageAndFollowsSignIns)
     EXPECT_EQ(view.eventsNamed("syncGlobalFunction"), texts);
 }
 
+// The events of init and of the first setWebVisible go out before the page has a document; each
+// document that reports "jsReady" is told the current state again.
+TEST_F(StoreViewModelTest, EachReadyDocumentLearnsTokenLanguageAndVisibility)
+{
+    const auto lastVisible = [this] {
+        const QList<QVariantList> events = view.eventsNamed("notifyWebVisible");
+        return events.isEmpty() ? QVariant() : events.last().value(0).toMap().value("visible");
+    };
+    call(QStringLiteral("jsReady"));
+    EXPECT_TRUE(view.eventsNamed("syncLang").isEmpty()) << "a view its host never set up";
+    EXPECT_TRUE(view.eventsNamed("notifyWebVisible").isEmpty());
+
+    model->init({});
+    model->setWebVisible();
+    view.events.clear();
+    call(QStringLiteral("jsReady"));
+    EXPECT_EQ(view.eventsNamed("syncToken").size(), 1);
+    EXPECT_EQ(view.eventsNamed("syncLang"),
+              (QList<QVariantList>{{QVariantMap{{"lang", "zh_Hans"}}}}));
+    EXPECT_EQ(lastVisible(), QVariant(true));
+
+    model->onWindowState(Qt::WindowMinimized);
+    call(QStringLiteral("jsReady")); // a reload while the window is minimised
+    EXPECT_EQ(lastVisible(), QVariant(false));
+    model->onWindowState(Qt::WindowNoState);
+    model->setWebHidden();
+    call(QStringLiteral("jsReady"));
+    EXPECT_EQ(lastVisible(), QVariant(false)) << "the player is on another page";
+    EXPECT_EQ(view.eventsNamed("syncLang").size(), 3);
+}
+
 TEST_F(StoreViewModelTest, LightChildControlMessages)
 {
     const auto message = [](const QString &requestId, const QVariantMap &body) {

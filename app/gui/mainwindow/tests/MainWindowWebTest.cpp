@@ -11,8 +11,11 @@
 #include "FriendListModel.h"
 #include "GameDiscussionModel.h"
 #include "GlobalSignalModel.h"
+#include "HeterotypeDialog.h"
 #include "Installed.h"
+#include "KivMainViewManager.h"
 #include "ModelProvider.h"
+#include "MultiMediaDialogFromWeb.h"
 #include "MyGamesModel.h"
 #include "QCefContext.h"
 #include "WebDialogs.h"
@@ -62,10 +65,10 @@ protected:
 
     // Starts the local server's web site and the web-view runtime, then shows a main window whose
     // store page has loaded and reported "jsReady".
-    WebviewWrapper *showStore()
+    WebviewWrapper *showStore(const QStringList &roles = {QStringLiteral("web")})
     {
         server = std::make_unique<DevServer>();
-        if (!server->startWithSettings({QStringLiteral("web")})) {
+        if (!server->startWithSettings(roles)) {
             ADD_FAILURE() << server->errorString().toStdString();
             return nullptr;
         }
@@ -76,7 +79,9 @@ protected:
         context = std::make_unique<QCefContext>(qApp, 0, nullptr, &config);
 
         LogCapture log;
-        window = std::make_unique<MainWindow>();
+        // Made as the client makes it, so that its panels find it (getMainWindow).
+        views.createWindow(0, {}, nullptr, false);
+        window.reset(getMainWindow());
         window->resize(900, 600);
         window->showNormal();
         WebviewWrapper *store = window->storePage();
@@ -120,20 +125,17 @@ protected:
         return value;
     }
 
-    // Waits until the page's answer line reads `text`.
-    static bool pageShowsAnswer(WebviewWrapper *store, const QString &text)
+    // Waits until the page's element `id` reads `text`.
+    static bool pageShows(WebviewWrapper *store, const QString &id, const QString &text)
     {
-        return QTest::qWaitFor(
-            [&] {
-                return evaluate(store, QStringLiteral(
-                                           "return document.getElementById('answer').textContent;"))
-                       == text;
-            },
-            kWait);
+        const QString code
+            = QStringLiteral("return document.getElementById('%1').textContent;").arg(id);
+        return QTest::qWaitFor([&] { return evaluate(store, code) == text; }, kWait);
     }
 
     std::unique_ptr<ModelProvider> registry;
     std::unique_ptr<DevServer> server;
+    KivMainViewManager views;
     std::unique_ptr<MainWindow> window;
     QCefConfig config; // the runtime reads it while it lives
     std::unique_ptr<QCefContext> context;
@@ -250,18 +252,33 @@ TEST_F(MainWindowWebTest, TheStorePageIsTheCentralPageAndHearsTheStoresSignals)
 {
     WebviewWrapper *store = showStore();
     ASSERT_NE(store, nullptr);
+    EXPECT_EQ(window->centralWidget(), store);
+    EXPECT_EQ(QRect(store->mapToGlobal(QPoint()), store->size()), window->contentGeometry())
+        << "the page fills the window's content area";
+    window->resize(1100, 700);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return store->size() == QSize(1100, 700); }, kWait))
+        << "and follows the window's size";
+
+    // The start-up events went out before the page had loaded; the loaded page has them.
+    EXPECT_TRUE(pageShows(store, QStringLiteral("lang"), QStringLiteral("zh_Hans")));
+    EXPECT_TRUE(pageShows(store, QStringLiteral("visible"), QStringLiteral("yes")));
+    EXPECT_TRUE(pageShows(store, QStringLiteral("token"), QStringLiteral("no")));
 
     // A dialog's answer runs the page function it names.
     emit ModelProvider::getModel<MyGamesModel>()->sigDialoCallbackToWeb(
         QStringLiteral("onDialogConfirm"));
-    EXPECT_TRUE(pageShowsAnswer(store, QStringLiteral("confirmed")));
+    EXPECT_TRUE(pageShows(store, QStringLiteral("answer"), QStringLiteral("confirmed")));
 }
 
 TEST_F(MainWindowWebTest, StorePagesDialogAnswersThePageThroughTheClientsOpener)
 {
     Installed<WebWindowOpener>::set(std::make_shared<WebWindows>());
+    MainWindow::setLogoPanelFactory(
+        [](MainWindow *main) -> QWidget * { return HeterotypeDialog::newLogoPanel(main); });
     WebviewWrapper *store = showStore();
+    MainWindow::setLogoPanelFactory({});
     ASSERT_NE(store, nullptr);
+    ASSERT_NE(window->logoPanel(), nullptr);
 
     evaluate(store, QStringLiteral("document.getElementById('callDialog').click(); return 0;"));
     ConfirmDialogFromWeb *dialog = nullptr;
@@ -279,7 +296,62 @@ TEST_F(MainWindowWebTest, StorePagesDialogAnswersThePageThroughTheClientsOpener)
             confirm = button;
     }
     ASSERT_NE(confirm, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(confirm->isVisible());
+    // What lies under a point of the window, as a click there finds it.
+    const auto under = [&](QWidget *widget, QPoint point) -> QWidget * {
+        return window->childAt(widget->mapTo(window.get(), point));
+    };
+    QWidget *hit = under(confirm, confirm->rect().center());
+    EXPECT_TRUE(hit == confirm || confirm->isAncestorOf(hit))
+        << "the panel lies over the page, so the player's click reaches its button, not "
+        << (hit ? hit->metaObject()->className() : "nothing");
+    hit = under(dialog, QPoint(2, 2));
+    EXPECT_TRUE(hit == dialog || dialog->isAncestorOf(hit))
+        << "its dimmed layer covers the page too, not "
+        << (hit ? hit->metaObject()->className() : "nothing");
     confirm->click();
-    EXPECT_TRUE(pageShowsAnswer(store, QStringLiteral("confirmed")))
+    EXPECT_TRUE(pageShows(store, QStringLiteral("answer"), QStringLiteral("confirmed")))
         << "the confirm button's function name reaches the page through syncGlobalFunction";
+}
+
+// The store's "Pictures" and "Video" buttons open the viewer on the site's media page, which shows
+// the picture and plays the video in the engine (the viewer's error page is no window of them).
+TEST_F(MainWindowWebTest, TheStoresMediaButtonsShowThePictureAndPlayTheVideoInTheViewer)
+{
+    const auto opener = std::make_shared<WebWindows>();
+    Installed<WebWindowOpener>::set(opener);
+    // The pictures are the web API's sample files.
+    WebviewWrapper *store = showStore({QStringLiteral("web"), QStringLiteral("webapi")});
+    ASSERT_NE(store, nullptr);
+    struct Case
+    {
+        const char *button;
+        QString shown; // true once the media page shows the thing
+    };
+    const Case cases[] = {
+        {"openPictureByWindow",
+         QStringLiteral("var p = document.getElementById('picture');"
+                        "return String(!!p && p.complete && p.naturalWidth > 0);")},
+        {"openVideoByWindow",
+         QStringLiteral("var v = document.getElementById('video');"
+                        "return String(!!v && !v.error && v.readyState >= 2 && v.currentTime > 0);")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.button);
+        LogCapture log;
+        evaluate(store, QStringLiteral("document.getElementById('%1').click(); return 0;")
+                            .arg(QLatin1String(c.button)));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return opener->viewer() && opener->viewer()->pageHost(); }, kWait));
+        WebviewWrapper *page = opener->viewer()->pageHost();
+        EXPECT_TRUE(opener->viewer()->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return page->currentIndex() == WebviewWrapper::kViewIndex; }, kWait))
+            << log.text();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return evaluate(page, c.shown) == "true"; }, kWait))
+            << log.text();
+        EXPECT_FALSE(log.contains("received without full order info.")) << log.text();
+    }
+    delete opener->viewer(); // a window of its own, which goes before the web-view runtime
 }

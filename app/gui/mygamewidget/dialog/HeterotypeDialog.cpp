@@ -19,6 +19,13 @@ constexpr int kLogoGameId = 37;
 
 const char *const HeterotypeDialog::kLogoImage = ":/png/icon/logo/logo_game_krvale.png";
 
+HeterotypeDialog *HeterotypeDialog::newLogoPanel(QWidget *window)
+{
+    auto *logo = new HeterotypeDialog(QString::fromLatin1(kLogoImage), window);
+    logo->hide();
+    return logo;
+}
+
 HeterotypeDialog::HeterotypeDialog(const QString &imagePath, QWidget *parent)
     : QWidget(parent)
     , m_layout(new QHBoxLayout(this))

@@ -16,6 +16,10 @@ public:
     // The main window's logo, ":/png/icon/logo/logo_game_krvale.png".
     static const char *const kLogoImage;
 
+    // The main window's logo panel: the client's logo as a hidden child of `window` (the factory
+    // the client installs with MainWindow::setLogoPanelFactory).
+    static HeterotypeDialog *newLogoPanel(QWidget *window);
+
     HeterotypeDialog(const QString &imagePath, QWidget *parent);
     ~HeterotypeDialog() override;
 

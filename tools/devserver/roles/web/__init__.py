@@ -7,7 +7,8 @@ Pages: "/" (the store: it sends "jsReady", shows "syncToken", "syncLang" and "no
 lists the catalogue with links to "/detail?appid=N" and has buttons for the store's methods),
 "/detail", "/vsk/purchase", "/hybird/" (the partner page, which ends a purchase at the partner
 shop's completion page "/#/closeMe/succ?user_id=...&status=done"), "/static/message/platform",
-"/dark/" (media), "/account/password/recovery" (the password-recovery page), the parent pages
+"/dark/" (the viewer's media page: "#/media?picture=ADDRESS" or "#/media?video=ADDRESS", by default
+the sample video "/dark/sample.webm", a VP8 WebM that the web engine plays), "/account/password/recovery" (the password-recovery page), the parent pages
 "/api/parent/pin/redirect" and "/api/account/parent/verify/redirect" (buttons that post
 "parent_pin" with success 1 and "closeWebView" to the light view's bridge) and the sample pay page
 "/pay?order=N" that the store's "syncGameOrder" opens ("Pay" sets the order's status to 3 through
@@ -60,6 +61,15 @@ def page(name):
 
     def serve(_request):
         return Response(200, HTML, body)
+
+    return serve
+
+
+def sample_video():
+    body = _read("sample.webm")
+
+    def serve(_request):
+        return Response(200, [("Content-Type", "video/webm")], body)
 
     return serve
 
@@ -129,6 +139,7 @@ def register(devserver):
     router.add("GET", "/hybird/", page("partner.html"), prefix=True)
     router.add("GET", "/static/message/platform", page("message.html"))
     router.add("GET", "/dark/", page("media.html"), prefix=True)
+    router.add("GET", "/dark/sample.webm", sample_video())
     router.add("GET", "/account/password/recovery", page("password-recovery.html"))
     router.add("GET", "/api/parent/pin/redirect", page("parent.html"))
     router.add("GET", "/api/account/parent/verify/redirect", page("parent.html"))

@@ -36,10 +36,8 @@ protected:
     MainWindow *showMainWindowWithLogo()
     {
         MainWindow::setLogoPanelFactory([](MainWindow *main) -> QWidget * {
-            auto *logo
-                = new HeterotypeDialog(QString::fromLatin1(HeterotypeDialog::kLogoImage), main);
+            HeterotypeDialog *logo = HeterotypeDialog::newLogoPanel(main);
             logo->setGeometry(0, 0, 418, 111);
-            logo->hide();
             return logo;
         });
         MainWindow *main = showMainWindow();

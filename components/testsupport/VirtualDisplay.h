@@ -1,19 +1,21 @@
-// A virtual X server of the test's own, on the first free display number.
+// A virtual X server of the test's own, on the first free display number, with one screen of the
+// given size.
 #pragma once
 
 #include <QByteArray>
 #include <QProcess>
+#include <QSize>
 
 #include <string>
 
 class VirtualDisplay
 {
 public:
-    VirtualDisplay()
+    explicit VirtualDisplay(QSize screen = QSize(640, 480))
     {
         m_server.setProgram("Xvfb");
         m_server.setArguments({"-displayfd", "1", "-nolisten", "tcp", "-screen", "0",
-                               "640x480x24"});
+                               QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height())});
         m_server.start();
         QByteArray number;
         while (!number.contains('\n') && m_server.waitForReadyRead(30000))
