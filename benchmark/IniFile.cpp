@@ -1,5 +1,8 @@
 #include "IniFile.h"
 
+#include <QFile>
+#include <QSaveFile>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -10,6 +13,7 @@ namespace {
 
 constexpr char kSeparator = '=';
 const char *const kCannotOpen = "Cannot Open File.";
+const char *const kCannotWrite = "Cannot Write File.";
 
 std::string trimmed(const std::string &text)
 {
@@ -58,17 +62,24 @@ bool IniFile::load(const std::string &path)
 
 bool IniFile::save(const std::string &path)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return fail(kCannotOpen, path, 0);
+    std::string text;
     for (const auto &[name, keys] : m_sections) {
         if (name.empty() || keys.empty())
             continue;
-        out << '[' << name << "]\r\n";
+        text += '[' + name + "]\r\n";
         for (const auto &[key, value] : keys)
-            out << key << " = " << value << "\r\n";
-        out << "\r\n";
+            text += key + " = " + value + "\r\n";
+        text += "\r\n";
     }
+    // A new file that replaces the old one whole: a reader never sees a part of it, and a
+    // failed write leaves the old file as it was.
+    QSaveFile file(QFile::decodeName(path.c_str()));
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(kCannotOpen, path, 0);
+    if (file.write(text.data(), static_cast<qint64>(text.size()))
+            != static_cast<qint64>(text.size())
+        || !file.commit())
+        return fail(kCannotWrite, path, 0);
     return true;
 }
 

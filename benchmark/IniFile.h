@@ -23,7 +23,9 @@ public:
     };
 
     bool load(const std::string &path);
-    // False, with "Cannot Open File.", when the file cannot be opened for writing.
+    // Writes a new file and renames it over `path`. False, with "Cannot Open File.", when the
+    // new file cannot be made, or with "Cannot Write File." when it cannot be written whole; the
+    // old file then stays as it was.
     bool save(const std::string &path);
 
     std::optional<std::string> find(const std::string &section, const std::string &key) const;

@@ -70,7 +70,13 @@ namespace {
 
 constexpr std::size_t kPieceSize = 1024;
 constexpr std::size_t kAnswerLimit = 4095;
-constexpr auto kAnswerSilence = std::chrono::milliseconds(1000);
+// The bounds of one exchange: the connection (name, TCP and TLS), a second in which no byte
+// moves either way once it is under way, an average below 1 KiB/s over 30 s, and the whole.
+constexpr long kConnectTimeoutMs = 10000;
+constexpr auto kSilence = std::chrono::milliseconds(1000);
+constexpr long kLowSpeedBytesPerSecond = 1024;
+constexpr long kLowSpeedSeconds = 30;
+constexpr long kTotalTimeoutMs = 15 * 60 * 1000;
 
 // One stretch of the body: bytes held in memory or a file's bytes, with the status line of a
 // failure while it is being written.
@@ -137,6 +143,8 @@ public:
 
     std::uint64_t total() const { return m_total; }
     bool finished() const { return m_index == m_segments.size(); }
+    // Every byte of the body went to libcurl (which then asks no more).
+    bool allSent() const { return m_sent == m_total; }
     // The line of a failure while the current segment is written.
     const char *failure() const
     {
@@ -204,17 +212,19 @@ private:
     const char *m_failure = nullptr;
 };
 
-// The answer: its first 4095 body bytes, and the end of the exchange when the server stays
-// silent for a second after the whole body was sent.
+// The answer: its first 4095 body bytes; and the watch on the exchange, which ends it when no
+// byte moved either way for a second once the request is under way (while the body goes out
+// and while the answer is awaited alike).
 struct Answer
 {
     using Clock = std::chrono::steady_clock;
 
-    const BodyReader *body = nullptr;
     std::string bytes;
     bool full = false;
-    bool timedOut = false;
+    bool silent = false;
     std::optional<Clock::time_point> lastActivity;
+    curl_off_t uploaded = 0;
+    curl_off_t downloaded = 0;
 
     void heard() { lastActivity = Clock::now(); }
 
@@ -238,18 +248,20 @@ struct Answer
         return size * count;
     }
 
-    static int progress(void *answer, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+    static int progress(void *answer, curl_off_t, curl_off_t downloaded, curl_off_t,
+                        curl_off_t uploaded)
     {
         auto *self = static_cast<Answer *>(answer);
-        if (!self->body->finished())
-            return 0;
-        if (!self->lastActivity) {
-            self->heard(); // the body has just been sent
+        if (uploaded != self->uploaded || downloaded != self->downloaded) {
+            self->uploaded = uploaded;
+            self->downloaded = downloaded;
+            self->heard();
             return 0;
         }
-        if (Clock::now() - *self->lastActivity <= kAnswerSilence)
+        // Before the first body byte the connection time-out bounds the wait.
+        if (!self->lastActivity || Clock::now() - *self->lastActivity <= kSilence)
             return 0;
-        self->timedOut = true;
+        self->silent = true;
         return 1;
     }
 };
@@ -317,7 +329,6 @@ bool MultipartSender::send(const MultipartRequest &request)
                       std::string("Content-type: multipart/form-data; boundary=") + kBoundary,
                       "Expect:"});
     Answer answer;
-    answer.body = &body;
     CURL *const h = handle.get();
     curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(h, CURLOPT_USERAGENT, "CrashRpt");
@@ -333,13 +344,21 @@ bool MultipartSender::send(const MultipartRequest &request)
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Answer::progress);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, &answer);
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytesPerSecond);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, kLowSpeedSeconds);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, kTotalTimeoutMs);
 
     const CURLcode result = curl_easy_perform(h);
     if (result != CURLE_OK && !(result == CURLE_WRITE_ERROR && answer.full)) {
-        if (answer.timedOut)
-            return fail("HttpEndRequest has failed.");
-        if (isConnectError(result))
+        const bool timedOut = answer.silent || result == CURLE_OPERATION_TIMEDOUT;
+        curl_off_t connected = 0;
+        curl_easy_getinfo(h, CURLINFO_PRETRANSFER_TIME_T, &connected);
+        if (isConnectError(result) || (timedOut && connected == 0))
             return fail("Error connecting to server");
+        // A time-out while the body goes out is the failure of the write under way.
+        if (timedOut)
+            return fail(body.allSent() ? "HttpEndRequest has failed." : body.failure());
         if (result == CURLE_SEND_ERROR || result == CURLE_ABORTED_BY_CALLBACK
             || result == CURLE_READ_ERROR)
             return fail(body.failure());

@@ -45,7 +45,9 @@ public:
 
     // True when the server accepted the report: a body that starts with a number decides by
     // that number being 200, else the status code must be 200. The trust is the system roots
-    // plus the service/caFile setting, whatever the port.
+    // plus the service/caFile setting, whatever the port. Every phase is bounded: the
+    // connection takes at most 10 s, a second without a byte moving either way ends the
+    // exchange, as does an average below 1 KiB/s over 30 s or 15 minutes in all.
     bool send(const MultipartRequest &request);
 
     SendStatus &status() { return m_status; }

@@ -131,14 +131,19 @@ void ReportForm::run(const CommandLine &commandLine)
 
     // '/' is already this platform's separator: the paths go as they are.
     m_sender.setBasicInfo(commandLine.basicInfo);
-    m_sender.send();
+    const bool sent = m_sender.send();
     logDebug("post end. files=%s, basic_info=%s", commandLine.fileList.c_str(),
              commandLine.basicInfo.c_str());
     m_clock.sleep(kSettleMs);
 
     if (del) {
-        for (const std::string &path : paths)
-            DelFileEx(path);
+        // What the server did not take is all there is of the report: it stays for a later run.
+        if (sent) {
+            for (const std::string &path : paths)
+                DelFileEx(path);
+        } else {
+            logError("report not sent, listed files kept");
+        }
     } else if (ren) {
         for (const std::string &path : paths) {
             const std::string backup = path + ".bak";

@@ -1,6 +1,6 @@
 // The report form: waits a bounded time for the parent process, optionally compresses each listed
-// file, sends the report, then deletes the listed files or moves them to ".bak" names and removes
-// the compressed copies, whatever the upload's result.
+// file, sends the report, then deletes the listed files (only when the server took the report)
+// or moves them to ".bak" names, and removes the compressed copies.
 #pragma once
 
 #include "ReportSender.h"

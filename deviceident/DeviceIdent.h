@@ -20,7 +20,7 @@ const char *Udid(void);
 
 /* The MD5 digest of `text` (its terminating zero excluded) as 32 uppercase hexadecimal digits, in
  * a buffer of the library that the next call of Vsk_MDString or vsk_get_udid overwrites; not to
- * be freed. */
+ * be freed. A null `text` digests as the empty text. */
 const char *Vsk_MDString(const char *text);
 
 /* `value`, unchanged. */

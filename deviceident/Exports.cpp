@@ -31,6 +31,8 @@ const char *Udid(void)
 
 const char *Vsk_MDString(const char *text)
 {
+    if (!text)
+        text = ""; // no text digests as the empty one
     deviceident::md5Text(text, std::strlen(text), g_digest);
     return g_digest;
 }

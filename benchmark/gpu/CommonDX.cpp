@@ -91,6 +91,8 @@ unsigned CommonDX::buildTriangles(int width, int height, int count, float depth,
 unsigned CommonDX::buildTiledTriangles(int size, int count, float depth, int texCoordMode)
 {
     const int tile = parameters_->tileSize;
+    if (tile <= 0 || tile > size)
+        return 0;  // no tile fits the target
     const int tiles = size / tile;
     const float s = static_cast<float>(size);
     const float scale = texCoordMode == 1 ? 1.0f / s : 0.0f;
@@ -182,8 +184,9 @@ double CommonDX::timedDraw(int slot, int size, int count, int texCoordMode)
     device_->flush();
     const std::int64_t start = readCounter();
     const int tile = parameters_->tileSize;
+    bool drawn = true;
     if (!tile) {
-        device_->drawTriangles(0, triangles);
+        drawn = device_->drawTriangles(0, triangles);
     } else {
         device_->enableScissor(true);
         const int tiles = size / tile;
@@ -192,7 +195,7 @@ double CommonDX::timedDraw(int slot, int size, int count, int texCoordMode)
             for (int row = 0; row < tiles; ++row)
                 for (int column = 0; column < tiles; ++column) {
                     device_->setScissor({column * tile, row * tile, (column + 1) * tile, (row + 1) * tile});
-                    device_->drawTriangles(vertex, 1);
+                    drawn = device_->drawTriangles(vertex, 1) && drawn;
                     vertex += 3;
                 }
     }
@@ -203,6 +206,9 @@ double CommonDX::timedDraw(int slot, int size, int count, int texCoordMode)
     vertexBuffers_[slot] = 0;
     device_->setScissor(savedScissor);
     device_->enableScissor(savedScissorTest);
+    // A batch that drew nothing, or not all of it, has no time to score.
+    if (!drawn || triangles == 0)
+        return 0;
     return static_cast<double>(end - start) / static_cast<double>(kCounterFrequency) * 1000.0;
 }
 

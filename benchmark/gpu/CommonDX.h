@@ -34,7 +34,7 @@ public:
 
     virtual void setDefaults() = 0;
     // Builds `count` triangles, each covering one scissor tile of a size x size target (tile
-    // rows, then columns, repeated); 0 when the buffer cannot be made.
+    // rows, then columns, repeated); 0 when the buffer cannot be made or no tile fits the target.
     virtual unsigned buildTiledTriangles(int size, int count, float depth, int texCoordMode);
     // `count` triangles (0, 0), (0, 2h), (2w, 0), each covering the whole target once.
     virtual unsigned buildTriangles(int width, int height, int count, float depth, int texCoordMode);
@@ -49,7 +49,8 @@ public:
     // to opaque black.
     virtual bool createRenderTargets(int width, int height, int count, int components);
     // Draws a batch of `count` full-target triangles (or quads, or tiles) on a size x size
-    // target with the bound program; returns its time in milliseconds.
+    // target with the bound program; returns its time in milliseconds, 0 when the batch could
+    // not be drawn whole (no geometry, no tile fits the target, no program or target bound).
     virtual double timedDraw(int slot, int size, int count, int texCoordMode);
     virtual bool run() { return true; }
     virtual void releaseAll();

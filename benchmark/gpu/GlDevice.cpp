@@ -358,10 +358,12 @@ bool GlDevice::prepareDraw()
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
-void GlDevice::drawTriangles(int firstVertex, int triangles)
+bool GlDevice::drawTriangles(int firstVertex, int triangles)
 {
-    if (prepareDraw())
-        glDrawArrays(GL_TRIANGLES, firstVertex, triangles * 3);
+    if (!prepareDraw())
+        return false;
+    glDrawArrays(GL_TRIANGLES, firstVertex, triangles * 3);
+    return true;
 }
 
 Rect GlDevice::scissor() const

@@ -74,8 +74,9 @@ public:
     void setStream(unsigned buffer);
     unsigned stream() const { return stream_; }
     // Draws `triangles` triangles of the stream from `firstVertex`, with viewport and
-    // clip-space mapping over the size of render target 0.
-    void drawTriangles(int firstVertex, int triangles);
+    // clip-space mapping over the size of render target 0. False, drawing nothing, without a
+    // bound program, without a target or with targets the device cannot draw into.
+    bool drawTriangles(int firstVertex, int triangles);
 
     Rect scissor() const;
     void setScissor(const Rect& rect);

@@ -190,6 +190,7 @@ bool Matmat_single::run()
     device_->flush();
     const std::int64_t start = readCounter();
     bool alternativeBound = false;
+    bool drawn = true;
     for (const auto& passes : plan) {
         device_->setConstant(0, {0, 0, 0, 0});
         for (const MatmatPass& pass : passes) {
@@ -200,7 +201,7 @@ bool Matmat_single::run()
             }
             const float k = static_cast<float>(pass.offset);
             device_->setConstant(0, {k, k, k, k});
-            device_->drawTriangles(0, 2 * tiles_);
+            drawn = device_->drawTriangles(0, 2 * tiles_) && drawn;
         }
     }
     device_->flush();
@@ -209,7 +210,7 @@ bool Matmat_single::run()
     const double seconds = static_cast<double>(end - start) / static_cast<double>(kCounterFrequency);
     const double passes = plan.empty() ? 0 : static_cast<double>(plan.back().size());
     const double area = double(resultWidth_) * resultHeight_;
-    if (seconds > 0)
+    if (drawn && seconds > 0)
         score_ = static_cast<float>((2.0 * n_ * area + passes * area) * p.repetitions * 16 / 1073741824.0 / seconds);
     releaseAll();
     return true;

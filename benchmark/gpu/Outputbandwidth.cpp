@@ -46,9 +46,9 @@ bool Outputbandwidth::run()
     timedDraw(MainGeometry, p.maxSize, 10, p.texCoordMode);  // warm-up
     for (int size = p.minSize; size <= p.maxSize; size = p.multiplyStep ? size * p.sizeStep : size + p.sizeStep) {
         const double ms = timedDraw(MainGeometry, size, p.trianglesPerBatch, p.texCoordMode);
-        if (ms > 0)
-            score_ = static_cast<float>(double(size) * size * (p.components * 4.0 * p.renderTargets * p.trianglesPerBatch)
-                                        / 1073741824.0 / (ms / 1000.0));
+        score_ = ms > 0 ? static_cast<float>(double(size) * size * (p.components * 4.0 * p.renderTargets * p.trianglesPerBatch)
+                                             / 1073741824.0 / (ms / 1000.0))
+                        : 0.0f;
         if (p.sizeStep < 1 || (p.multiplyStep && p.sizeStep == 1))
             break;
     }

@@ -127,6 +127,20 @@ TEST_F(FilesTest, IniFileWritesSortedSectionsWithCrLfAndDropsKeysBeforeTheFirstH
     EXPECT_EQ(ini.error().message, "Cannot Open File.");
 }
 
+TEST_F(FilesTest, IniFileSaveReplacesTheFileWholeAndNeverTruncatesIt)
+{
+    // A reader that opened the old file (here a second name of it) keeps the old bytes whole.
+    write("benchmark.ini", "[benchmark]\r\nID = old\r\n\r\n");
+    ASSERT_EQ(::link(path("benchmark.ini").c_str(), path("reader.ini").c_str()), 0);
+    IniFile ini;
+    ASSERT_TRUE(ini.setText("benchmark", "ID", "new"));
+    ASSERT_TRUE(ini.save(path("benchmark.ini")));
+    EXPECT_EQ(read("benchmark.ini"), "[benchmark]\r\nID = new\r\n\r\n");
+    EXPECT_EQ(read("reader.ini"), "[benchmark]\r\nID = old\r\n\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              QStringList({QStringLiteral("benchmark.ini"), QStringLiteral("reader.ini")}));
+}
+
 TEST_F(FilesTest, LogWritesNothingWithoutAPath)
 {
     setenv("LOG_LEVEL", "5", 1);

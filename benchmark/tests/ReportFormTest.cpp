@@ -19,6 +19,14 @@
 
 #include <zlib.h>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <functional>
+#include <future>
+#include <thread>
+
 using namespace benchmark;
 using ::testing::ElementsAre;
 
@@ -65,6 +73,55 @@ QByteArray gunzip(const QString &path)
         gzclose(in);
     return out;
 }
+
+// A report server that takes the request's bytes until `enough` says it has seen enough, then
+// neither reads nor answers until it is destroyed.
+class SilentServer
+{
+public:
+    explicit SilentServer(std::function<bool(const QByteArray &)> enough)
+        : m_enough(std::move(enough))
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(m_socket, reinterpret_cast<sockaddr *>(&address), length) != 0
+            || ::listen(m_socket, 1) != 0
+            || ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this, done = m_done.get_future()] {
+            const int peer = ::accept(m_socket, nullptr, nullptr);
+            QByteArray taken;
+            char block[4096];
+            ssize_t read;
+            while (!m_enough(taken) && (read = ::recv(peer, block, sizeof block, 0)) > 0)
+                taken.append(block, static_cast<int>(read));
+            done.wait();
+            ::close(peer);
+        });
+    }
+
+    ~SilentServer()
+    {
+        m_done.set_value();
+        if (m_thread.joinable())
+            m_thread.join();
+        ::close(m_socket);
+    }
+
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/upload/").arg(m_port); }
+    bool listening() const { return m_port != 0; }
+
+private:
+    std::function<bool(const QByteArray &)> m_enough;
+    int m_socket = -1;
+    quint16 m_port = 0;
+    std::promise<void> m_done;
+    std::thread m_thread;
+};
 
 } // namespace
 
@@ -262,17 +319,60 @@ TEST_F(ReportFormTest, UserIdIsAddedFromTheRegistryOnlyWhenMissing)
     }
 }
 
-TEST_F(ReportFormTest, AMissingListedFileSendsNothingAndCleanUpStillRuns)
+TEST_F(ReportFormTest, AMissingListedFileSendsNothingAndDelKeepsTheFiles)
 {
     const QString kept = writeFile(QStringLiteral("a.log"), "a");
-    const auto lines = run("del", {kept, path(QStringLiteral("missing.log"))});
+    const auto lines = run("zipdel", {kept, path(QStringLiteral("missing.log"))});
     EXPECT_TRUE(server.requestsTo("/upload/").isEmpty());
     EXPECT_THAT(lines,
                 ElementsAre("[sending_report]", "Sending error report over HTTP...",
                             "Preparing HTTP request data...", "Calculating size of data to send.",
                             "Error calculating size of data to send!",
                             "Error sending HTTP request.", "[status_failed]"));
-    EXPECT_FALSE(QFile::exists(kept));
+    EXPECT_TRUE(QFile::exists(kept));
+    EXPECT_FALSE(QFile::exists(kept + kStamp));
+    EXPECT_TRUE(log().contains("]:[ERROR] report not sent, listed files kept\n"));
+}
+
+TEST_F(ReportFormTest, DelKeepsTheFilesOfAReportTheServerRefused)
+{
+    DevServer::Reply reply;
+    reply.status = 500;
+    server.script("POST", "/upload/", reply);
+    const QString file = writeFile(QStringLiteral("a.log"), "a");
+    EXPECT_EQ(run("del", {file}).back(), "[status_failed]");
+    EXPECT_EQ(server.requestsTo("/upload/").size(), 1);
+    EXPECT_TRUE(QFile::exists(file));
+}
+
+TEST_F(ReportFormTest, AServerThatFallsSilentEndsTheUploadInEveryPhase)
+{
+    struct Case
+    {
+        const char *name;
+        int fileSize;
+        std::function<bool(const QByteArray &)> enough;
+        const char *failure;
+    };
+    const Case cases[] = {
+        {"stops reading after 64 KiB of 32 MiB", 32 << 20,
+         [](const QByteArray &taken) { return taken.size() >= 64 << 10; },
+         "Error uploading attachment part data."},
+        {"takes the whole request and never answers", 100,
+         [](const QByteArray &taken) { return taken.endsWith("--" + kBoundary + "--\r\n"); },
+         "HttpEndRequest has failed."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SilentServer silent(c.enough);
+        ASSERT_TRUE(silent.listening());
+        ServiceSettings::setValue(QStringLiteral("service/report/url"), silent.url());
+        const QString file = writeFile(QStringLiteral("big.dmp"), QByteArray(c.fileSize, 'x'));
+        const auto lines = run("del", {file});
+        EXPECT_THAT(std::vector<std::string>(lines.end() - 3, lines.end()),
+                    ElementsAre(c.failure, "Error sending HTTP request.", "[status_failed]"));
+        EXPECT_TRUE(QFile::exists(file));
+    }
 }
 
 TEST_F(ReportFormTest, TheBodyDecidesWhenItStartsWithANumberElseTheStatus)

@@ -175,6 +175,7 @@ TEST(DeviceIdentExports, DigestAndConstants)
     const char *second = Vsk_MDString("message digest");
     EXPECT_EQ(first, second);
     EXPECT_STREQ(second, "F96B697D7CB7938D525A2F31AAF161D0");
+    EXPECT_STREQ(Vsk_MDString(nullptr), "D41D8CD98F00B204E9800998ECF8427E");
 
     EXPECT_STREQ(Udid(), "udid");
     EXPECT_STREQ(Udid(), "udid");

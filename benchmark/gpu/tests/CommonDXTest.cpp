@@ -134,3 +134,20 @@ TEST_F(Framework, GeometryKindsReportTheirTriangles)
     rig.parameters().tileSize = 16;  // quads in tiles: no test asks for them
     EXPECT_FALSE(rig.makeGeometry(0, 64, 5, 0.0f, 1, &triangles));
 }
+
+TEST_F(Framework, ABatchThatCannotBeDrawnTakesNoTime)
+{
+    ASSERT_TRUE(rig.createRenderTargets(16, 16, 1, 4));
+    ASSERT_TRUE(rig.assemblePixelShader(kConstantProgram, 0));
+
+    // No program bound: the device refuses every draw.
+    EXPECT_EQ(rig.timedDraw(0, 16, 1, 1), 0.0);
+    EXPECT_EQ(untouched(), 16 * 16);
+
+    // A tile larger than the target: no tile to draw, and no geometry to build.
+    rig.bindShader(0);
+    rig.parameters().tileSize = 32;
+    EXPECT_EQ(rig.buildTiledTriangles(16, 1, 0.0f, 1), 0u);
+    EXPECT_EQ(rig.timedDraw(0, 16, 1, 1), 0.0);
+    EXPECT_EQ(untouched(), 16 * 16);
+}

@@ -69,6 +69,22 @@ private:
     std::string_view broken_;
 };
 
+// Outputbandwidth without its programs: every draw is refused.
+class OutputbandwidthWithoutPrograms : public Outputbandwidth {
+public:
+    bool setup() override { return true; }
+};
+
+// Matmat_single without render targets: every draw is refused.
+class MatmatWithoutTargets : public Matmat_single {
+public:
+    bool initDevice() override
+    {
+        rotationCount_ = 2;
+        return CommonDX::initDevice();
+    }
+};
+
 } // namespace
 
 TEST_F(GpuScore, InstrIssueSumsTheKindsAndDividesByEight)
@@ -125,6 +141,19 @@ TEST_F(GpuScore, OutputbandwidthOfHalfASecond)
     startGpuTest("outputbandwidth", test, 512, 512);
     EXPECT_FLOAT_EQ(test.score(), 0.78125f);
     EXPECT_FLOAT_EQ(4 * test.score(), 3.125f);
+}
+
+TEST_F(GpuScore, BatchesThatCannotBeDrawnScoreZero)
+{
+    stepCounter(0.5);
+    OutputbandwidthWithoutPrograms output;
+    startGpuTest("outputbandwidth", output, 512, 512);
+    EXPECT_EQ(output.score(), 0.0f);
+
+    MatmatWithoutTargets matmat;
+    matmat.setMatrixSizes(512, 512, 512, 512, 512, 512);
+    startGpuTest("Matmat_single", matmat, 1024, 1024);
+    EXPECT_EQ(matmat.score(), 0.0f);
 }
 
 TEST_F(GpuScore, TestWhoseDeviceFailsContributesZeroAndTheMarkIsLogged)

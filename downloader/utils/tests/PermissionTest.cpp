@@ -15,21 +15,27 @@
 namespace fetchrelay::permission {
 namespace {
 
-// A game folder G in the test's home, with the switch on and G as the bound root.
+// A game folder G in a fresh folder of the test's home, with the switch on and G as the bound
+// root. Each case has a folder of its own: paths are tried at most once per process, and a
+// binary run whole runs every case in one process.
 class PermissionTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        home = std::getenv("HOME");
+        std::string pattern = std::string(std::getenv("HOME")) + "/permission.XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        home = pattern;
         game = home + "/G";
         ASSERT_EQ(::mkdir(game.c_str(), 0755), 0);
         SetBoundRoot(game);
         SetPermissionFixEnabled(true);
     }
-    // Gives the folders their rights back, so that the sandbox can be removed.
+    // Gives the folders their rights back and removes the case's folder.
     void TearDown() override
     {
+        SetPermissionFixEnabled(false);
+        SetBoundRoot({});
         std::error_code ec;
         for (auto it = std::filesystem::recursive_directory_iterator(home, ec);
              it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
@@ -37,6 +43,7 @@ protected:
                 std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
                                              std::filesystem::perm_options::add, ec);
         }
+        std::filesystem::remove_all(home, ec);
     }
 
     static void makeFile(const std::string &path, unsigned mode)
