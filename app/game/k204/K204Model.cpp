@@ -1,5 +1,6 @@
 #include "K204Model.h"
 
+#include "EditionEvents.h"
 #include "File.h"
 #include "Installed.h"
 #include "LauncherConfig.h"
@@ -15,6 +16,46 @@
 #include <QPointer>
 
 #include <spdlog/spdlog.h>
+
+namespace {
+
+// The configuration's and the tools' events, as the edition's model says them.
+class ModelEditionEvents : public EditionEvents
+{
+public:
+    void gameProcessStopped(int edition, bool ended) override
+    {
+        const auto model = K204Model::modelForEdition(edition);
+        if (!model)
+            return;
+        if (ended)
+            model->setGameWinId(0);
+        emit model->sigGameProcessStopped();
+    }
+    void patchNeeded(int edition) override
+    {
+        if (const auto model = K204Model::modelForEdition(edition))
+            emit model->sigButtonState(3);
+    }
+    void repairStarted(int edition) override
+    {
+        if (const auto model = K204Model::modelForEdition(edition))
+            emit model->sigStartRepair();
+    }
+    void repairFinished(int edition, int code, const QString &text) override
+    {
+        if (const auto model = K204Model::modelForEdition(edition))
+            emit model->sigRepairResult(code, text);
+    }
+};
+
+// Wherever the models are linked, they hear the configuration and the tools.
+const bool kEventsInstalled = [] {
+    Installed<EditionEvents>::set(std::make_shared<ModelEditionEvents>());
+    return true;
+}();
+
+} // namespace
 
 std::shared_ptr<K204Model> K204Model::createOfId(int modelId)
 {

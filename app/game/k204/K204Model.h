@@ -125,6 +125,9 @@ signals:
     void sigConfirmRepair();
     void sigGPUConfig(int game);
     void sigGPUConfigAck(bool done);
+    // The edition configuration stopped the title's process (the manager's download action
+    // becomes 10). Emitted on the stopping thread.
+    void sigGameProcessStopped();
 
 private:
     // Ends every running title client of the edition (logged), as both starts do first.

@@ -1,8 +1,8 @@
 #include "LauncherConfig.h"
 
 #include "File.h"
+#include "EditionEvents.h"
 #include "Installed.h"
-#include "K204Model.h"
 #include "LauncherHost.h"
 #include "LauncherReport.h"
 #include "LauncherTools.h"
@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -452,12 +454,12 @@ void LauncherConfig::stopGameProcess()
     std::shared_ptr<platform::StartedChild> process = std::move(m_gameProcess);
     m_gameProcess.reset();
     locker.unlock();
-    if (!process || process->waitForExit(0))
-        return;
-    Util::waitProcessExit(static_cast<quint32>(process->pid()), 0, 0);
-    process->waitForExit(-1);
-    if (const auto model = K204Model::modelForEdition(m_edition))
-        model->setGameWinId(0);
+    const bool running = process && !process->waitForExit(0);
+    if (running) {
+        Util::waitProcessExit(static_cast<quint32>(process->pid()), 0, 0);
+        process->waitForExit(-1);
+    }
+    Installed<EditionEvents>::current()->gameProcessStopped(m_edition, running);
 }
 
 void LauncherConfig::setGamePid(quint32 pid)
@@ -572,11 +574,41 @@ QString LauncherConfig::patchListUrl(const QString &overrideUrl) const
     return base + QStringLiteral("patchlst_win") + tag;
 }
 
-bool LauncherConfig::initData()
+void LauncherConfig::startInitData(QObject *context, std::function<void(bool)> done)
 {
     const QString url = launcherListUrl();
     SPDLOG_INFO("init url:{}", url.toStdString());
-    const LauncherTools::HttpsReply reply = LauncherTools::instance()->httpsRequest(url);
+    LauncherTools *tools = LauncherTools::instance();
+    tools->httpsRequestAsync(
+        url, context, [this, tools, context, done = std::move(done)](const LauncherTools::HttpsReply &reply) {
+            if (!takeLauncherList(reply)) {
+                done(false);
+                return;
+            }
+            tools->httpsRequestAsync(patchListUrl(overrideLines().value(1)), context,
+                                     [this, done](const LauncherTools::HttpsReply &patchList) {
+                                         applyExtInfo(QString::fromUtf8(patchList.body));
+                                         applyForceReinstall();
+                                         done(true);
+                                     });
+        });
+}
+
+bool LauncherConfig::initData()
+{
+    std::optional<bool> result;
+    QEventLoop loop;
+    startInitData(&loop, [&](bool loaded) {
+        result = loaded;
+        loop.quit();
+    });
+    if (!result)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return *result;
+}
+
+bool LauncherConfig::takeLauncherList(const LauncherTools::HttpsReply &reply)
+{
     if (reply.timedOut) {
         const QString message = QStringLiteral("[StateInit] get version fail , timeout");
         SPDLOG_ERROR("{}", message.toStdString());
@@ -593,11 +625,7 @@ bool LauncherConfig::initData()
                            QStringLiteral("StateInit"), 10, QString());
         return false;
     }
-    if (!applyLauncherList(reply.body))
-        return false;
-    initExtInfo(overrideLines().value(1));
-    applyForceReinstall();
-    return true;
+    return applyLauncherList(reply.body);
 }
 
 bool LauncherConfig::applyLauncherList(const QByteArray &body)
@@ -663,9 +691,8 @@ bool LauncherConfig::applyLauncherList(const QByteArray &body)
     return true;
 }
 
-void LauncherConfig::initExtInfo(const QString &overrideUrl)
+void LauncherConfig::applyExtInfo(const QString &body)
 {
-    const QString body = fetchPatchList(overrideUrl);
     if (body.isEmpty()) {
         SPDLOG_ERROR("[Init] get ext info fail");
         return;
@@ -708,6 +735,8 @@ void LauncherConfig::applyForceReinstall()
     removeDocument();
     m_settings.clear(EditionSettings::Config);
     m_settings.clear(EditionSettings::Download);
+    // Done for this value: the download that follows survives a restart before it installs.
+    setConfig(QStringLiteral("force_reinstall"), listed);
     requestForcePatch(false);
     SPDLOG_WARN("Init Force Patch: we need to forst patch.");
 }
@@ -768,12 +797,13 @@ QJsonArray LauncherConfig::getGameSizeList() const
     return m_list->gameSizeList;
 }
 
-QJsonArray LauncherConfig::getCheckDataMd5s(int index) const
+QJsonValue LauncherConfig::getCheckDataMd5s(int index) const
 {
     QMutexLocker locker(&m_lock);
     if (index < 0 || index >= m_list->checkDataMd5s.size())
-        return {};
-    return m_list->checkDataMd5s.at(index).toArray();
+        return QJsonArray();
+    const QJsonValue entry = m_list->checkDataMd5s.at(index);
+    return entry.isArray() || entry.isNull() ? entry : QJsonValue(QJsonValue::Undefined);
 }
 
 bool LauncherConfig::isLauncherCmpVersion() const
@@ -954,8 +984,7 @@ bool LauncherConfig::judgeIsNeedPatch()
                     m_clientVersion.toStdString(), server.toStdString());
         m_clientVersion = server;
     }
-    if (const auto model = K204Model::modelForEdition(m_edition))
-        emit model->sigButtonState(3);
+    Installed<EditionEvents>::current()->patchNeeded(m_edition);
     return true;
 }
 

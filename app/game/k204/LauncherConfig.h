@@ -4,6 +4,7 @@
 #pragma once
 
 #include "EditionSettings.h"
+#include "LauncherTools.h"
 
 #include <QHostAddress>
 #include <QJsonArray>
@@ -13,9 +14,12 @@
 #include <QNetworkInterface>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+class QObject;
 
 namespace platform {
 class StartedChild;
@@ -126,8 +130,8 @@ public:
     void requestForcePatch(bool requested);
 
     // The title's process as its starter handed it over; kept until stopGameProcess, which kills
-    // it, drops this reference and clears the edition model's game window. Holders of the
-    // pointer may keep using it after that.
+    // it, drops this reference and tells the edition events (EditionEvents::gameProcessStopped).
+    // Holders of the pointer may keep using it after that.
     std::shared_ptr<platform::StartedChild> getGameProcess() const;
     void setGameProcess(std::shared_ptr<platform::StartedChild> process);
     void stopGameProcess();
@@ -147,12 +151,15 @@ public:
     // "vendor/Code" of the program folder's "vendor.ini", else "zorvan"; read once per process.
     QString getChannelName();
 
-    // Launcher list. initData loads it from the edition's address (the override file beside the
-    // program, else the inner or the public server) with the fetch period of the timing table,
-    // refuses a list whose "paks" or "gameVersion" could leave the install or download folder,
-    // loads the patch list's sizes and applies a forced reinstall. False when the list could not
-    // be read; time-outs and server errors are logged and reported. Replaces the list's arrays
-    // under the object's lock: readers take copies.
+    // Launcher list. startInitData loads it from the edition's address (the override file beside
+    // the program, else the inner or the public server) with the fetch period of the timing
+    // table, refuses a list whose "paks" or "gameVersion" could leave the install or download
+    // folder, loads the patch list's sizes and applies a forced reinstall, then tells `done`
+    // on the calling thread: false when the list could not be read; time-outs and server errors
+    // are logged and reported. The fetches belong to `context`: when it goes first, nothing more
+    // happens. Replaces the list's arrays under the object's lock: readers take copies.
+    void startInitData(QObject *context, std::function<void(bool)> done);
+    // The same, blocking in a local event loop until the result.
     bool initData();
     QString launcherListUrl() const;
     QString patchListUrl(const QString &overrideUrl = {}) const;
@@ -165,8 +172,9 @@ public:
     QJsonArray getPaks() const;
     QJsonArray getCheckMd5List() const;
     QJsonArray getGameSizeList() const;
-    // Entry `index`, or an empty array for an index outside the list.
-    QJsonArray getCheckDataMd5s(int index) const;
+    // Entry `index` of the block-MD5 lists as the list has it (an array; null; undefined for an
+    // entry of another kind), or an empty array for an index outside the list.
+    QJsonValue getCheckDataMd5s(int index) const;
     bool isLauncherCmpVersion() const;
     qint64 getFirstPackageSize() const;
     qint64 getMustExtSize() const;
@@ -204,8 +212,10 @@ private:
     QVariant config(const QString &key, const QVariant &fallback = {}) const;
     void setConfig(const QString &key, const QVariant &value);
     QString installJoin(const QString &relative) const;
+    bool takeLauncherList(const LauncherTools::HttpsReply &reply);
     bool applyLauncherList(const QByteArray &body);
-    void initExtInfo(const QString &overrideUrl);
+    // The patch list's sizes and client version; an empty body keeps them.
+    void applyExtInfo(const QString &body);
     void applyForceReinstall();
     QStringList overrideLines() const;
 

@@ -185,6 +185,10 @@ void LauncherMgr::attachModel(K204Model *title)
     connect(title, &K204Model::sigInstall7zStatus, this, &LauncherMgr::onInstall7zStatusSlot);
     connect(title, &K204Model::sigInstall7zProgress, this,
             &LauncherMgr::onInstall7zProgressSlot);
+    // At once, on the stopping thread: the next query already sees it.
+    connect(
+        title, &K204Model::sigGameProcessStopped, this, [this] { downloadAction = 10; },
+        Qt::DirectConnection);
 }
 
 void LauncherMgr::report(const QString &subType, const QString &text, const QString &state,
@@ -594,9 +598,11 @@ void LauncherMgr::updateInstallSyncDesc(float, const QString &text)
         emit title->sigProgressDescUpdate(text);
 }
 
-void LauncherMgr::onDownloadJobEnd(int)
+void LauncherMgr::onDownloadJobEnd(int finished)
 {
-    LauncherConfig::instanceOf(m_edition)->setAllFinish(true);
+    // A pause, a cancel or a lost network ends the job too, with blocks still to fetch.
+    if (finished)
+        LauncherConfig::instanceOf(m_edition)->setAllFinish(true);
     if (const auto title = model())
         emit title->sigDownloadAction(0);
 }
@@ -797,27 +803,35 @@ void LauncherMgr::onRepairFinishSlot(int exitCode)
         report(QStringLiteral("LAUNCHER_ERROR"), QStringLiteral("repair fail, code:%1").arg(exitCode));
 }
 
-void LauncherMgr::onInitDataFail()
+void LauncherMgr::onInitDataFail(StateBase *state)
 {
+    if (!actsOn(state, QStringLiteral("init fail"), {}))
+        return;
     if (const auto title = model())
         emit title->sigFailCode(2);
     enter(StateId::Idle);
 }
 
-void LauncherMgr::onInitDataFinish()
+void LauncherMgr::onInitDataFinish(StateBase *state)
 {
+    if (!actsOn(state, QStringLiteral("init finish"), {}))
+        return;
     if (const auto title = model())
         emit title->sigInitDataFinish(gameId());
     enter(StateId::SelfUpdate);
 }
 
-void LauncherMgr::onSelfUpdateStateSlot()
+void LauncherMgr::onSelfUpdateStateSlot(StateBase *state)
 {
+    if (!actsOn(state, QStringLiteral("self update finish"), {}))
+        return;
     enter(StateId::JudgeInstall);
 }
 
-void LauncherMgr::onJudgeInstallFinish(int state)
+void LauncherMgr::onJudgeInstallFinish(StateBase *judge, int state)
 {
+    if (!actsOn(judge, QStringLiteral("judge install finish"), QStringLiteral(", result:%1").arg(state)))
+        return;
     m_judgeResult = state;
     LauncherConfig *config = LauncherConfig::instanceOf(m_edition);
     const auto title = model();

@@ -7,6 +7,7 @@
 
 #include "K204ErrorHandler.h"
 #include "WindowBus.h"
+#include "worker/ExtractorReports.h"
 
 #include <QByteArray>
 #include <QMutex>
@@ -22,17 +23,6 @@
 class K204Model;
 class QTimer;
 class StateBase;
-
-// The install-while-downloading worker that started an extractor; the manager hands it that
-// extractor's reports, which the editions' windows accepted from that process only. Worker
-// thread.
-class ExtractorReports
-{
-public:
-    virtual ~ExtractorReports() = default;
-    virtual void onExtractorProgress(quint32 pid, int value) = 0;
-    virtual void onExtractorStatus(quint32 pid, int status, int value) = 0;
-};
 
 class LauncherMgr : public QObject
 {
@@ -159,10 +149,11 @@ public:
 
 public slots:
     void onRepairFinishSlot(int exitCode);
-    void onInitDataFail();
-    void onInitDataFinish();
-    void onSelfUpdateStateSlot();
-    void onJudgeInstallFinish(int state);
+    // The control states' results; a state that is no longer current moves nothing.
+    void onInitDataFail(StateBase *state);
+    void onInitDataFinish(StateBase *state);
+    void onSelfUpdateStateSlot(StateBase *state);
+    void onJudgeInstallFinish(StateBase *state, int result);
     void onGameButtonAction();
     void onPauseOrContinueDownload(bool paused);
     void onGameUpdate();

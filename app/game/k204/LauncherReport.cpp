@@ -51,6 +51,14 @@ class ReportPoster : public QObject
 public:
     void post(const QUrl &endpoint, const QByteArray &body)
     {
+        if (m_pending.size() >= kReportQueueLimit) {
+            m_pending.pop_front();
+            if (!m_dropping)
+                spdlog::warn("[LauncherReport] {} reports wait for the service: the oldest are "
+                             "dropped",
+                             kReportQueueLimit);
+            m_dropping = true;
+        }
         m_pending.emplace_back(endpoint, body);
         if (!m_sending)
             sendNext();
@@ -60,8 +68,10 @@ private:
     void sendNext()
     {
         m_sending = !m_pending.empty();
-        if (!m_sending)
+        if (!m_sending) {
+            m_dropping = false;
             return;
+        }
         const auto [endpoint, body] = std::move(m_pending.front());
         m_pending.pop_front();
         if (!m_manager)
@@ -81,6 +91,7 @@ private:
     QNetworkAccessManager *m_manager = nullptr;
     std::deque<std::pair<QUrl, QByteArray>> m_pending;
     bool m_sending = false;
+    bool m_dropping = false; // reports were dropped since the queue last ran empty
 };
 
 class ReportSender

@@ -10,9 +10,15 @@
 
 #include <QString>
 
+#include <cstddef>
+
+// The reports that may wait for the one being sent; beyond it the oldest waiting one is dropped.
+inline constexpr std::size_t kReportQueueLimit = 100;
+
 // Logs the report's fields and queues it to the process's report sender, which runs on a thread
 // of its own with an event loop, sends it and forgets it. Any thread; never waits for the
-// network.
+// network. While the service is slow at most kReportQueueLimit reports wait; the oldest go first,
+// logged once per backlog.
 void postLauncherReport(int edition, const QString &type, const QString &message,
                         const QString &state = {}, int index = 0, const QString &error = {});
 

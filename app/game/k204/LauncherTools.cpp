@@ -3,7 +3,8 @@
 #include "Directories.h"
 #include "DiskUtil.h"
 #include "File.h"
-#include "K204Model.h"
+#include "EditionEvents.h"
+#include "Installed.h"
 #include "LauncherConfig.h"
 #include "LauncherReport.h"
 #include "TrustedTls.h"
@@ -156,31 +157,76 @@ LauncherTools *LauncherTools::instance()
     return tools;
 }
 
-LauncherTools::HttpsReply LauncherTools::httpsRequest(const QString &address)
+namespace {
+
+// One GET with its time limit, a child of the context that owns it. It answers once, then goes.
+class HttpsFetch : public QObject
+{
+public:
+    HttpsFetch(QObject *context, const QString &address,
+               std::function<void(const LauncherTools::HttpsReply &)> done)
+        : QObject(context)
+        , m_done(std::move(done))
+        , m_reply(m_network.get(Util::Net::withTrustedTls(QNetworkRequest(QUrl(address)))))
+    {
+        connect(m_reply, &QNetworkReply::finished, this, &HttpsFetch::answer);
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &QTimer::timeout, this, &HttpsFetch::answer);
+        m_timer.start(pipelinePeriodMs(PipelinePeriod::Fetch));
+    }
+
+    // The network manager deletes the reply (aborting it) without calling back here.
+    ~HttpsFetch() override { m_reply->disconnect(this); }
+
+private:
+    void answer()
+    {
+        m_timer.stop();
+        m_reply->disconnect(this);
+        LauncherTools::HttpsReply result;
+        if (!m_reply->isFinished()) {
+            SPDLOG_ERROR("[HttpsGet] time out");
+            result.timedOut = true;
+            m_reply->abort();
+        } else if (m_reply->error() != QNetworkReply::NoError) {
+            result.error = m_reply->error();
+            result.errorText = m_reply->errorString();
+            SPDLOG_ERROR("[HttpsGet] error {}: {}", result.error, result.errorText.toStdString());
+        } else {
+            result.body = m_reply->readAll();
+        }
+        // Later: the reply is still in its own signal.
+        deleteLater();
+        m_done(result);
+    }
+
+    std::function<void(const LauncherTools::HttpsReply &)> m_done;
+    QNetworkAccessManager m_network; // owns and deletes the reply
+    QTimer m_timer;
+    QNetworkReply *m_reply;
+};
+
+} // namespace
+
+void LauncherTools::httpsRequestAsync(const QString &address, QObject *context,
+                                      std::function<void(const HttpsReply &)> done)
 {
     SPDLOG_INFO("[HttpsGet] url:{}", address.toStdString());
+    new HttpsFetch(context, address, std::move(done));
+}
+
+LauncherTools::HttpsReply LauncherTools::httpsRequest(const QString &address)
+{
     HttpsReply result;
-    QNetworkAccessManager manager; // owns and deletes the reply
-    QNetworkReply *reply = manager.get(Util::Net::withTrustedTls(QNetworkRequest(QUrl(address))));
+    bool answered = false;
     QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(pipelinePeriodMs(PipelinePeriod::Fetch));
-    if (!reply->isFinished())
+    httpsRequestAsync(address, &loop, [&](const HttpsReply &reply) {
+        result = reply;
+        answered = true;
+        loop.quit();
+    });
+    if (!answered)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!reply->isFinished()) {
-        SPDLOG_ERROR("[HttpsGet] time out");
-        result.timedOut = true;
-        reply->abort();
-    } else if (reply->error() != QNetworkReply::NoError) {
-        result.error = reply->error();
-        result.errorText = reply->errorString();
-        SPDLOG_ERROR("[HttpsGet] error {}: {}", result.error, result.errorText.toStdString());
-    } else {
-        result.body = reply->readAll();
-    }
     return result;
 }
 
@@ -244,14 +290,12 @@ int LauncherTools::repair(int edition)
 
 int LauncherTools::repair(int edition, const QString &installFolder)
 {
-    const auto model = K204Model::modelForEdition(edition);
-    if (model)
-        emit model->sigStartRepair();
+    const auto events = Installed<EditionEvents>::current();
+    events->repairStarted(edition);
     QString text;
     const int code = runRepair(edition, installFolder, text);
     SPDLOG_INFO("[k204] repair edition {}: {} {}", edition, code, text.toStdString());
-    if (model)
-        emit model->sigRepairResult(code, text);
+    events->repairFinished(edition, code, text);
     return code;
 }
 

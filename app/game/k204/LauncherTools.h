@@ -1,4 +1,4 @@
-// The title pipeline's stand-alone tools: the blocking HTTPS GET, the search for the 7z archive
+// The title pipeline's stand-alone tools: the HTTPS GET, the search for the 7z archive
 // inside a self-extracting package, the free space of a path's volume, and the repair of an
 // installed edition from the backup folder that the title ships in its install folder. The tools
 // keep no state between calls; every operation may run on any thread.
@@ -8,12 +8,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QIODevice;
+class QObject;
 
 class LauncherTools
 {
 public:
-    // Repair results (also sent with K204Model::sigRepairResult).
+    // Repair results (also told to EditionEvents::repairFinished).
     enum RepairCode : int {
         RepairSuccess = 0,
         RepairGameMissing = -1, // "can't find game,path:%1"
@@ -36,8 +39,13 @@ public:
         QByteArray body;
     };
 
-    // A GET of `address` that trusts the system roots plus the client's extra CA file. Blocks,
-    // running a local event loop, for at most the fetch period.
+    // A GET of `address` that trusts the system roots plus the client's extra CA file, limited
+    // to the fetch period. `done` gets the reply on the calling thread, which must run an event
+    // loop; the fetch belongs to `context`, and when `context` goes first the request is
+    // aborted and `done` never runs. `done` must not delete `context` itself.
+    void httpsRequestAsync(const QString &address, QObject *context,
+                           std::function<void(const HttpsReply &)> done);
+    // The same GET, blocking in a local event loop until its reply.
     HttpsReply httpsRequest(const QString &address);
     // The body of httpsRequest; empty on an error or time-out.
     QByteArray httpsGet(const QString &address);
@@ -57,7 +65,7 @@ public:
     qint64 freeSpace(const QString &path);
 
     // Repairs the edition's installation in its configured install folder and returns the code;
-    // the edition's model gets sigStartRepair first and sigRepairResult once at the end.
+    // the edition events hear repairStarted first and repairFinished once at the end.
     int repair(int edition);
     // The same for the install folder `installFolder`.
     int repair(int edition, const QString &installFolder);

@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QSignalSpy>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -51,9 +52,22 @@ protected:
         worker = std::make_unique<ClientWorkerThread>();
         Installed<LauncherAppHost>::set(std::make_shared<WorkerThreadHost>(&worker->thread));
         worker->onWorker([] {}); // the managers exist and listen
+        // The pipeline managers live as long as the process: an earlier case parked them on
+        // this thread, and their next tick moves them to this case's worker thread.
+        for (int edition = 0; edition <= 3; ++edition) {
+            LauncherMgr *mgr = LauncherMgr::instanceOf(edition);
+            ASSERT_TRUE(waitUntil([&] { return mgr->thread() == &worker->thread; }));
+            mgr->attachModel(K204Model::modelForEdition(edition).get()); // this case's model
+        }
     }
     void TearDown() override
     {
+        // Back to this thread before the worker thread ends, which would leave them on none.
+        QThread *const main = QThread::currentThread();
+        worker->onWorker([main] {
+            for (int edition = 0; edition <= 3; ++edition)
+                LauncherMgr::instanceOf(edition)->moveToThread(main);
+        });
         worker->stop();
         Installed<LauncherAppHost>::set(nullptr);
         WorkerModelTest::TearDown();
@@ -173,15 +187,24 @@ TEST_F(K204ManagerTest, InitSetsTheButtonFlagOnlyForEditionsZeroAndOne)
         LauncherConfig::instanceOf(edition)->setJustDetectUpdate(true);
         const auto model = K204Model::modelForEdition(edition);
         model->patchOnly = true;
-        // The pure start first: the pipeline has no state yet, so it enters idle.
+        // The pure start first: it enters idle, unless an earlier case left the pipeline there.
         for (bool pure : {true, false}) {
+            LauncherMgr *mgr = LauncherMgr::instanceOf(edition);
+            bool idle = false;
+            worker->onWorker([&] { idle = mgr->currentState() && mgr->isIdle(); });
             LogCapture log;
             if (pure)
                 emit model->sigPureInit();
             else
                 emit model->sigInit();
-            EXPECT_EQ(eventsAfter(pure ? 1 : kFailedStart.size()),
-                      pure ? QStringList{"enter(0)"} : kFailedStart);
+            if (pure && idle) {
+                worker->onWorker([] {});
+                EXPECT_TRUE(eventsAfter(0).isEmpty());
+                EXPECT_TRUE(log.contains("[State] state enter again, state:state idle"));
+            } else {
+                EXPECT_EQ(eventsAfter(pure ? 1 : kFailedStart.size()),
+                          pure ? QStringList{"enter(0)"} : kFailedStart);
+            }
             ASSERT_TRUE(log.contains("[k204] will kill game"));
             EXPECT_EQ(log.contains("[k204] initData"), !pure);
             EXPECT_FALSE(model->patchOnly);

@@ -21,7 +21,12 @@ void StateInstallSync::enter()
     StateBase::enter();
     m_packageCount = config()->getPackageCount();
     m_verifier = std::make_unique<WorkerDlVerifySync>(edition());
-    m_installer = std::make_shared<WorkerInstallSync>(edition(), manager()->getMessageWindow());
+    LauncherMgr *const host = manager();
+    m_installer = std::make_shared<WorkerInstallSync>(
+        edition(), host->getMessageWindow(),
+        [host](quint32 pid, std::weak_ptr<ExtractorReports> reports) {
+            host->setExtractor(pid, std::move(reports));
+        });
     m_verifier->start();
     m_installer->start();
 }

@@ -23,7 +23,7 @@ StateJudgeInstall::StateJudgeInstall(LauncherMgr *manager)
 void StateJudgeInstall::enter()
 {
     StateBase::enter();
-    manager()->onJudgeInstallFinish(judge());
+    manager()->onJudgeInstallFinish(this, judge());
 }
 
 int StateJudgeInstall::judge()

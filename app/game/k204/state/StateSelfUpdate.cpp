@@ -12,5 +12,5 @@ void StateSelfUpdate::enter()
 {
     StateBase::enter();
     SPDLOG_INFO("enter self update, no need to self update");
-    manager()->onSelfUpdateStateSlot();
+    manager()->onSelfUpdateStateSlot(this);
 }

@@ -112,6 +112,23 @@ TEST_F(DataStatesTest, AFullPackWithoutInstallSyncGoesThroughEveryDataState)
     })) << log.text();
 }
 
+TEST_F(DataStatesTest, AFullPackInstalledWhileDownloadingVerifiesEachPackageOnceItIsComplete)
+{
+    edition->settings().setValue(EditionSettings::Config, QStringLiteral("is_sync_install"), 1);
+    LogCapture log;
+    runToIdle([this] { mgr->enter(StateId::JudgeInstall); });
+    EXPECT_TRUE(only(kFailures).isEmpty()) << events.join(' ').toStdString();
+    const QStringList road = entered();
+    EXPECT_TRUE(road.contains("enter(10)")) << road.join(' ').toStdString();
+    EXPECT_FALSE(road.contains("enter(6)")) << road.join(' ').toStdString();
+    EXPECT_FALSE(road.contains("enter(7)")) << road.join(' ').toStdString();
+    EXPECT_EQ(road.mid(road.size() - 2), (QStringList{"enter(8)", "enter(0)"}));
+    EXPECT_FALSE(log.contains("not exist")) << "a package verified before it was complete";
+    EXPECT_TRUE(edition->isInstalled());
+    EXPECT_EQ(installed(QStringLiteral("Client/Content/Paks/pakchunk0-Linux.pak")), package(1));
+    EXPECT_EQ(installed(QStringLiteral("Client/Content/Paks/pakchunk1-Linux.pak")), package(2));
+}
+
 TEST_F(DataStatesTest, ACancelDuringInstallationGivesNoFailureAndTheStateIsDeleted)
 {
     // Every package downloaded; the first archive damaged, so that the installation fails (15,
@@ -404,6 +421,7 @@ TEST_F(DataStatesTest, APausedDownloadShowsThePausedTextWithTheSameFigures)
     QString lastRunning = progress(running).last();
     EXPECT_EQ(shown.last(), lastRunning.replace(running, paused));
     EXPECT_TRUE(only(kFailures).isEmpty()) << events.join(' ').toStdString();
+    EXPECT_FALSE(edition->isAllFinish()) << "a paused job is no finished download";
 }
 
 TEST_F(DataStatesTest, SyncInstallingOnlyWhileTheExtractorRuns)

@@ -3,6 +3,7 @@
 // forced reinstall, and the reports with their device block.
 #include "DevServer.h"
 #include "LauncherConfig.h"
+#include "LogCapture.h"
 #include "TestFiles.h"
 #include "LauncherReport.h"
 #include "ServiceSettings.h"
@@ -16,6 +17,7 @@
 #include <QJsonObject>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -174,8 +176,8 @@ TEST_F(LauncherListTest, EachEditionAndSwitchFetchesItsListAddresses)
                   list.value(QStringLiteral("checkMD5")).toArray().at(0).toArray().at(0));
         EXPECT_EQ(edition->getCheckDataMd5s(0),
                   list.value(QStringLiteral("checkDataMd5s")).toArray().at(0).toArray().at(0).toArray());
-        EXPECT_TRUE(edition->getCheckDataMd5s(-1).isEmpty());
-        EXPECT_TRUE(edition->getCheckDataMd5s(4).isEmpty());
+        EXPECT_EQ(edition->getCheckDataMd5s(-1), QJsonValue(QJsonArray()));
+        EXPECT_EQ(edition->getCheckDataMd5s(4), QJsonValue(QJsonArray()));
         const qint64 first =
             static_cast<qint64>(list.value(QStringLiteral("gameSize")).toArray().at(0).toArray().at(0).toDouble())
             + static_cast<qint64>(list.value(QStringLiteral("firstPackageSize")).toDouble());
@@ -317,6 +319,33 @@ TEST_F(LauncherListTest, AForcedReinstallCleansOnlyAnInstallFolderThatIsSet)
                   !c.reinstall);
         EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/Client/Documents/Patch/Misc/setup")));
     }
+}
+
+TEST_F(LauncherListTest, AForcedReinstallBeforeAnyInstallRunsOnceSoADownloadSurvivesRestarts)
+{
+    serve(0, 1);
+    auto edition = config(0); // nothing installed yet
+    const QString downloads = data.filePath(QStringLiteral("downloads"));
+    ASSERT_TRUE(edition->initData()); // the forced reinstall of list value 1
+    edition->setDownLoadPath(downloads);
+    edition->settings().setValue(EditionSettings::Download, QStringLiteral("main/receive_size"), 4096);
+    for (int restart = 1; restart <= 2; ++restart) {
+        SCOPED_TRACE(restart);
+        edition.reset();
+        edition = std::make_unique<LauncherConfig>(0, data.filePath(QStringLiteral("edition0")),
+                                                   program.path());
+        ASSERT_TRUE(edition->initData());
+        EXPECT_EQ(edition->getDownloadPath(), downloads);
+        EXPECT_EQ(edition->settings()
+                      .value(EditionSettings::Download, QStringLiteral("main/receive_size"))
+                      .toLongLong(),
+                  4096);
+        EXPECT_FALSE(edition->isInstalled());
+    }
+    // A later value forces it again.
+    serve(0, 2);
+    ASSERT_TRUE(edition->initData());
+    EXPECT_TRUE(edition->getDownloadPath().isEmpty());
 }
 
 TEST_F(LauncherListTest, RequiredSpaceComesFromTheLargestPackageAfterThePaks)
@@ -464,6 +493,51 @@ TEST_F(LauncherListTest, AReportAfterTheListCarriesTheFieldsInOrderWithTheDevice
     EXPECT_TRUE(field(fields, "Disk").startsWith(QStringLiteral("DriverSSD-")));
     EXPECT_EQ(field(fields, "app_ver"), QStringLiteral("1.0.12.345"));
     EXPECT_EQ(field(fields, "branch_tag"), QStringLiteral("2.0cbtpay"));
+}
+
+TEST_F(LauncherListTest, ReportsWaitingForASlowServiceAreCappedOldestFirstAndLoggedOnce)
+{
+    auto edition = config(0);
+    ASSERT_TRUE(edition->initData());
+    const auto arrived = [this] {
+        QStringList texts;
+        const QJsonArray all = server.command({{QStringLiteral("cmd"), QStringLiteral("k204.reports")}})
+                                   .value(QStringLiteral("reports"))
+                                   .toArray();
+        for (const QJsonValue &report : all) {
+            for (const QJsonValue &pair : report.toObject().value(QStringLiteral("fields")).toArray()) {
+                if (pair.toArray().at(0).toString() == QLatin1String("logContent"))
+                    texts << pair.toArray().at(1).toString();
+            }
+        }
+        return texts;
+    };
+    // Whatever earlier cases of the process left to send has gone once this arrives.
+    postLauncherReport(0, QStringLiteral("LAUNCHER_STATE"), QStringLiteral("drained"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arrived().contains(QStringLiteral("drained")); }, 60000));
+    const int before = arrived().size();
+    DevServer::Reply held;
+    held.hold = QStringLiteral("slow service");
+    server.script("POST", "/k204/report", held);
+    LogCapture log;
+    postLauncherReport(0, QStringLiteral("LAUNCHER_STATE"), QStringLiteral("in flight"));
+    ASSERT_TRUE(server.waitHeld(held.hold));
+    const int waiting = int(kReportQueueLimit) + 2;
+    for (int i = 0; i < waiting; ++i)
+        postLauncherReport(0, QStringLiteral("LAUNCHER_STATE"), QStringLiteral("waiting %1").arg(i));
+    const std::string dropped = "reports wait for the service: the oldest are dropped";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains(dropped); }, 30000));
+    server.release(held.hold);
+
+    QStringList texts;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        texts = arrived().mid(before);
+        return !texts.isEmpty() && texts.last() == QStringLiteral("waiting %1").arg(waiting - 1);
+    }, 60000));
+    EXPECT_FALSE(texts.contains(QStringLiteral("waiting 0"))) << "the oldest goes first";
+    EXPECT_TRUE(texts.contains(QStringLiteral("waiting 2")));
+    EXPECT_LE(texts.size(), int(kReportQueueLimit) + 1);
+    EXPECT_EQ(log.count(dropped), 1);
 }
 
 TEST_F(LauncherListTest, ReportsPostedFromWorkerThreadsArrive)

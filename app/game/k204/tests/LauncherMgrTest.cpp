@@ -389,21 +389,21 @@ TEST_F(PipelineManagerTest, SlotsThatNothingRaisesActAsTheirCallersExpect)
          {"enter(2)", "enter(3)", "button(0)", "enter(0)"}, nullptr, nullptr},
         {"skip the self-update after an unknown judgement", 0,
          [](LauncherMgr *m) {
-             m->onJudgeInstallFinish(5);
+             m->onJudgeInstallFinish(m->currentState(), 5);
              m->onSkipSelfUpdateSlot();
          },
          {}, nullptr, nullptr},
         // A fresh configuration asks for the forced patch: the button shows it.
         {"skip the self-update after judgement 0", 0,
          [](LauncherMgr *m) {
-             m->onJudgeInstallFinish(0);
+             m->onJudgeInstallFinish(m->currentState(), 0);
              m->enter(StateId::Idle);
              m->onSkipSelfUpdateSlot();
          },
          {"button(3)", "enter(8)", "enter(0)", "enter(8)"}, nullptr, nullptr},
         {"skip the self-update after judgement 4", 0,
          [](LauncherMgr *m) {
-             m->onJudgeInstallFinish(4);
+             m->onJudgeInstallFinish(m->currentState(), 4);
              m->enter(StateId::Idle);
              m->onSkipSelfUpdateSlot();
          },

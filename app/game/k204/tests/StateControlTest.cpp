@@ -2,6 +2,7 @@
 // the road from the title's button to the download, and the extended download's watch over the
 // title process.
 #include "ChildStarter.h"
+#include "LauncherTools.h"
 #include "LogCapture.h"
 #include "ManagerFixture.h"
 #include "PipelineFixture.h"
@@ -9,6 +10,7 @@
 #include "state/StateJudgeInstall.h"
 
 #include <QFileInfo>
+#include <QUrl>
 
 #include <QTest>
 
@@ -137,14 +139,70 @@ TEST_F(ServedManagerTest, CancelInIdleWithNothingInstalledDeletesTheDownloadAtOn
     QFile(package).open(QIODevice::WriteOnly);
     setRecord(QStringLiteral("main/receive_size"), 1);
 
-    emit model->sigCancelDownload(false); // before any enter: as in idle
+    onWorker(mgr, [mgr] { mgr->enter(StateId::Idle); }); // idle before, as before any enter
+    events.clear();
+    emit model->sigCancelDownload(false);
     sync(mgr);
     EXPECT_EQ(only({QStringLiteral("enter"), QStringLiteral("cancelAck")}),
-              (QStringList{"cancelAck", "enter(0)"}));
+              QStringList{"cancelAck"});
+    EXPECT_EQ(mgr->currentStateId(), StateId::Idle);
     EXPECT_FALSE(QFileInfo::exists(package));
     EXPECT_FALSE(record(QStringLiteral("main/receive_size")).isValid());
     EXPECT_EQ(host->calls(), QStringList{"clearInstallPath(28)"});
     EXPECT_EQ(mgr->downloadAction, 10);
+}
+
+// The list's fetch held by the server: a request that arrives meanwhile moves the pipeline at
+// once, and the list that comes after it moves nothing (no self-update, no failure 2).
+TEST_F(ServedManagerTest, ARequestDuringTheListFetchWinsAndTheLateListMovesNothing)
+{
+    fastPeriods.reset(); // the fetch has its designed time: the hold ends before it
+    LauncherMgr *mgr = manager(0);
+    const auto model = K204Model::modelForEdition(0);
+    const QByteArray listPath = QUrl(edition->launcherListUrl()).path().toUtf8();
+    DevServer::Reply list;
+    list.body = LauncherTools::instance()->httpsGet(edition->launcherListUrl());
+    ASSERT_FALSE(list.body.isEmpty());
+    const struct
+    {
+        const char *name;
+        std::function<void()> request;
+        int state; // the state the request leads to
+    } cases[] = {
+        {"cancel", [&] { emit model->sigCancelDownload(false); }, StateId::Idle},
+        {"sign-out", [&] { emit model->sigLogoutCancelDownload(); }, StateId::Idle},
+        {"pause", [&] { emit model->sigPauseOrContinueDownload(true); }, StateId::DLPrepare},
+        {"idle request of the page", [&] { model->initPureData(); }, StateId::Idle},
+    };
+    int round = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        list.hold = QStringLiteral("list-%1").arg(++round);
+        server.script("GET", listPath, list);
+        events.clear();
+        emit model->sigGameButtonAction();
+        ASSERT_TRUE(server.waitHeld(list.hold));
+        sync(mgr);
+        EXPECT_EQ(mgr->currentStateId(), StateId::Init);
+
+        c.request();
+        sync(mgr);
+        EXPECT_EQ(mgr->currentStateId(), c.state);
+        if (c.state != StateId::Idle) {
+            emit model->sigCancelDownload(false); // no preparation runs on
+            sync(mgr);
+        }
+        server.release(list.hold);
+        ASSERT_TRUE(syncUntil(mgr, [&] {
+            const QList<DevServer::Request> asked = server.requestsTo(listPath);
+            return !asked.isEmpty() && asked.last().replyStatus == 200;
+        }));
+        sync(mgr);
+        const QStringList moves = only({QStringLiteral("enter"), QStringLiteral("failCode")});
+        EXPECT_FALSE(moves.contains("enter(2)")) << moves.join(' ').toStdString();
+        EXPECT_FALSE(moves.contains("failCode(2)")) << moves.join(' ').toStdString();
+        EXPECT_EQ(mgr->currentStateId(), StateId::Idle);
+    }
 }
 
 namespace {
@@ -186,6 +244,24 @@ TEST_F(ExtendDownloadTest, AnyEndOfTheRecordedTitleIsAnAbnormalExitToldOnce)
               (QStringList{"enter(11)", "enter(0)", "failCode(4)"}));
     EXPECT_EQ(host->calls(), QStringList{"exitExceptionOnDownload"});
     EXPECT_EQ(mgr->currentStateId(), 0);
+}
+
+TEST_F(ExtendDownloadTest, ASignOutAfterAPauseEndsTheDownloadAction)
+{
+    LauncherMgr *mgr = manager(3);
+    LauncherConfig *config = LauncherConfig::instanceOf(3);
+    config->setGameProcess(startTitle({QStringLiteral("--serve")})); // runs until ended
+    onWorker(mgr, [mgr] {
+        mgr->enter(StateId::ExtendDownload);
+        mgr->onPauseOrContinueDownload(true);
+    });
+    EXPECT_TRUE(mgr->isDownloadingOrVerifying()) << "paused";
+    emit K204Model::modelForEdition(3)->sigLogoutCancelDownload();
+    sync(mgr);
+    EXPECT_EQ(mgr->currentStateId(), StateId::Idle);
+    EXPECT_FALSE(config->getGameProcess());
+    EXPECT_EQ(mgr->downloadAction, 10);
+    EXPECT_FALSE(mgr->isDownloadingOrVerifying());
 }
 
 TEST_F(ExtendDownloadTest, ATitleThatCannotStartEndsTheStateInsteadOfWaitingForever)

@@ -1,9 +1,15 @@
 // Download preparation over the generated title: the task list of the blocks still to fetch, the
 // packages recovered from disk, another version's leftovers, the free-space check and the list
 // that cannot be written.
+#include "LauncherTools.h"
 #include "PipelineFixture.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -30,7 +36,7 @@ TEST_F(WorkDlPrepareTest, LinesCoverEveryBlockStillToFetch)
     const QStringList lines = taskLines();
     QStringList expected;
     for (int piece = 0; piece < 3; ++piece) {
-        const QJsonArray md5s = edition->getCheckDataMd5s(piece);
+        const QJsonArray md5s = edition->getCheckDataMd5s(piece).toArray();
         for (qint64 block = 0; block < DlTaskList::blockCount(size(piece)); ++block) {
             const qint64 first = block * kBlock;
             expected.append(QStringLiteral("%1,%2,%3,-1,%4,%5|%6|%2")
@@ -213,14 +219,73 @@ TEST_F(WorkDlPrepareTest, FreeSpaceNeedsAGibibyteOfMargin)
     }
 }
 
+TEST_F(WorkDlPrepareTest, APackageWhoseBlockDigestsAreNullOrNoListEndsWithUnknownError)
+{
+    fastPeriods.reset(); // the fetches have their designed time
+    const QString url = edition->launcherListUrl();
+    const QByteArray body = LauncherTools::instance()->httpsGet(url);
+    const int hash = body.indexOf('#');
+    const QJsonObject served = QJsonDocument::fromJson(hash < 0 ? body : body.left(hash)).object();
+    ASSERT_FALSE(served.isEmpty());
+    const struct
+    {
+        const char *name;
+        QJsonValue entry; // package 1's block digests
+        const char *error; // empty: the package is prepared
+    } cases[] = {
+        {"null", QJsonValue::Null, "[WorkerDlPrepare] dataMd5s is null"},
+        {"no list", QStringLiteral("d41d8cd9"), "[WorkerDlPrepare] dataMd5s is undefined"},
+        {"empty list", QJsonArray(), ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject list = served;
+        QJsonArray md5s = list.value(QStringLiteral("checkDataMd5s")).toArray();
+        md5s.replace(1, c.entry);
+        list.insert(QStringLiteral("checkDataMd5s"), md5s);
+        DevServer::Reply reply;
+        reply.body = QJsonDocument(list).toJson(QJsonDocument::Compact);
+        server.script("GET", QUrl(url).path().toUtf8(), reply);
+        ASSERT_TRUE(edition->initData());
+        QFile::remove(DlTaskList::path(*edition));
+        edition->settings().clear(EditionSettings::Download);
+
+        WorkDlPrepare worker(0);
+        worker.start();
+        const auto messages = messagesUntil(worker, [](const WorkerMessage &m) {
+            return m.code != WorkerCode::PrepareProgress && m.code != WorkerCode::ReportRequest
+                   && m.code != WorkerCode::StartInstallSync;
+        });
+        if (*c.error == 0) {
+            EXPECT_EQ(messages.back().code, WorkerCode::Success);
+            EXPECT_FALSE(has(messages, WorkerCode::ReportRequest));
+            continue;
+        }
+        const auto report = std::find_if(messages.begin(), messages.end(), [](const WorkerMessage &m) {
+            return m.code == WorkerCode::ReportRequest;
+        });
+        ASSERT_NE(report, messages.end());
+        EXPECT_EQ(report->msg, QLatin1String(c.error));
+        EXPECT_EQ(report->reason, QStringLiteral("Md5DataError"));
+        EXPECT_EQ(messages.back().code, WorkerCode::UnknownError);
+        EXPECT_EQ(messages.back().msg, QStringLiteral("unkown error"));
+        // Nothing of the preparation's bookkeeping, no task list.
+        EXPECT_FALSE(QFileInfo::exists(DlTaskList::path(*edition)));
+        EXPECT_FALSE(record(QStringLiteral("main/version")).isValid());
+    }
+}
+
 TEST_F(WorkDlPrepareTest, ATaskListThatCannotBeWrittenEndsWithOpenError)
 {
-    QDir().mkpath(DlTaskList::path(*edition)); // a folder where the list must go
+    QFile::remove(DlTaskList::path(*edition)); // an earlier case's list
+    ASSERT_TRUE(QDir().mkpath(DlTaskList::path(*edition))); // a folder where the list must go
     const auto messages = prepare();
     EXPECT_EQ(messages.back().code, WorkerCode::FileOpenError);
     EXPECT_EQ(messages.back().param, DlTaskList::path(*edition));
     EXPECT_EQ(messages.back().reason, QStringLiteral("OpenFileError"));
     EXPECT_FALSE(record(QStringLiteral("main/version")).isValid());
+    // The edition's folder is the process's: the next case writes its list there.
+    QDir(DlTaskList::path(*edition)).removeRecursively();
 }
 
 } // namespace

@@ -514,7 +514,7 @@ TEST_F(WorkerDownloadJob, ServerResetArmsTheRetryAndTheFirstBlockDisarmsIt)
     const qint64 size1 = qint64(config->getGameSizeList().at(1).toDouble());
     QString text;
     ASSERT_EQ(DlTaskList::appendPiece(text, DlTaskList::pieceUrl(*config, 1), 1, size1,
-                                      config->getCheckDataMd5s(1), {}), 2);
+                                      config->getCheckDataMd5s(1).toArray(), {}), 2);
     writeTaskList(text);
     // A block of piece 2 was written before; its piece file is gone, so the retry fetches it too.
     config->settings().setValue(EditionSettings::Download, QStringLiteral("download/file_2/finish_subs"),

@@ -26,6 +26,14 @@ QString pieceUrl(LauncherConfig &config, int piece)
            + QStringLiteral("/vorm_%1_%2.7z").arg(config.getGameVersion(true), name);
 }
 
+QString md5ListError(const QJsonValue &md5s)
+{
+    if (md5s.isArray())
+        return {};
+    return QStringLiteral("[WorkerDlPrepare] dataMd5s is %1")
+        .arg(md5s.isNull() ? QLatin1String("null") : QLatin1String("undefined"));
+}
+
 int appendPiece(QString &text, const QString &url, int piece, qint64 size, const QJsonArray &md5s,
                 const QStringList &finished, qint64 *doneBytes)
 {

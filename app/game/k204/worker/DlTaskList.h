@@ -26,6 +26,10 @@ QString path(const LauncherConfig &config);
 // firstPackageZipCount).
 QString pieceUrl(LauncherConfig &config, int piece);
 
+// The error text of a piece's entry of the block-MD5 lists that is null or no list
+// ("[WorkerDlPrepare] dataMd5s is null" / "... is undefined"); empty for a list.
+QString md5ListError(const QJsonValue &md5s);
+
 // Appends one line per block of the package that `finished` (decimal block indexes) does not
 // hold, each ended by "\n", the block's MD5 taken from `md5s` (empty when it has no such
 // element). Returns the number of lines; `doneBytes`, when given, grows by the finished blocks'

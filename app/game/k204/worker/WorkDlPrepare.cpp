@@ -77,11 +77,18 @@ int WorkDlPrepare::createTask(int index, qint64 size, QString &tasks)
     EditionSettings &records = edition->settings();
     records.setValue(EditionSettings::Download, PackageFiles::key(index, "piece_count"),
                      DlTaskList::blockCount(size));
+    const QJsonValue md5s = edition->getCheckDataMd5s(index);
+    const QString text = DlTaskList::md5ListError(md5s);
+    if (!text.isEmpty()) {
+        SPDLOG_ERROR("{}", text.toStdString());
+        postMessage(WorkerCode::ReportRequest, -1, text, {}, QStringLiteral("Md5DataError"));
+        return -1;
+    }
     const QStringList finished
         = records.value(EditionSettings::Download, PackageFiles::key(index, "finish_subs"))
               .toStringList();
     return DlTaskList::appendPiece(tasks, DlTaskList::pieceUrl(*edition, index), index, size,
-                                   edition->getCheckDataMd5s(index), finished, &m_receivedSize);
+                                   md5s.toArray(), finished, &m_receivedSize);
 }
 
 void WorkDlPrepare::run()
@@ -131,7 +138,12 @@ void WorkDlPrepare::run()
         }
         if (!QFileInfo::exists(tmp))
             records.remove(EditionSettings::Download, PackageFiles::key(i, "finish_subs"));
-        taskCount += createTask(i, size, tasks);
+        const int lines = createTask(i, size, tasks);
+        if (lines < 0) {
+            postMessage(WorkerCode::UnknownError, 0, QStringLiteral("unkown error"));
+            return;
+        }
+        taskCount += lines;
         postMessage(WorkerCode::PrepareProgress, -1, kPreparing);
     }
 

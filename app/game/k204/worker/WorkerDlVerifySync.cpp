@@ -32,7 +32,6 @@ void WorkerDlVerifySync::start()
     m_version = edition->getGameVersion(true);
     m_totalSize = edition->getTotalSize();
     m_packageCount = edition->getPackageCount();
-    m_fullPack = edition->isFullPack();
     WorkerBase::start();
 }
 
@@ -70,7 +69,7 @@ QByteArray WorkerDlVerifySync::getFileMd5(const QString &path, int index)
         return {};
     }
 
-    const QJsonArray blocks = config()->getCheckDataMd5s(index);
+    const QJsonArray blocks = config()->getCheckDataMd5s(index).toArray();
     QCryptographicHash whole(QCryptographicHash::Md5);
     QStringList bad;
     qint64 read = 0;
@@ -120,11 +119,8 @@ int WorkerDlVerifySync::nextPackage()
         = m_records.value(EditionSettings::Download, QStringLiteral("download/verify_fails"))
               .toStringList();
     for (int i = 0; i < m_packageCount; ++i) {
-        const bool ready
-            = m_fullPack
-              || m_records.value(EditionSettings::Download, PackageFiles::key(i, "complete"))
-                     .toBool();
-        if (!ready)
+        // Ready once its download is complete, in full-pack mode as well.
+        if (!m_records.value(EditionSettings::Download, PackageFiles::key(i, "complete")).toBool())
             continue;
         if (failed.contains(QString::number(i)) || isVerified(i)) {
             addHandled(i);

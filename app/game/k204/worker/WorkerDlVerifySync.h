@@ -49,7 +49,6 @@ private:
     QString m_version;
     qint64 m_totalSize = 0;
     int m_packageCount = 0;
-    bool m_fullPack = false;
     qint64 m_hashed = 0;
     std::atomic<int> m_progress{0};
     QList<int> m_handled;

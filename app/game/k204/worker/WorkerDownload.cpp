@@ -294,9 +294,17 @@ bool WorkerDownload::rebuildTaskList()
             settings.remove(EditionSettings::Download, key + QStringLiteral("/finish_subs"));
         const QStringList finished =
             settings.value(EditionSettings::Download, key + QStringLiteral("/finish_subs")).toStringList();
+        const QJsonValue md5s = cfg.getCheckDataMd5s(i);
+        const QString report = DlTaskList::md5ListError(md5s);
+        if (!report.isEmpty()) {
+            SPDLOG_ERROR("{}", report.toStdString());
+            postLauncherReport(edition(), QStringLiteral("LAUNCHER_ERROR"), report,
+                               QStringLiteral("StateDlPrepare"), 40, QStringLiteral("Md5DataError"));
+            postMessage(WorkerCode::UnknownError, -1, QStringLiteral("unkown error"));
+            return false;
+        }
         lines += DlTaskList::appendPiece(text, DlTaskList::pieceUrl(cfg, i), i,
-                                         qint64(sizes.at(i).toDouble()), cfg.getCheckDataMd5s(i),
-                                         finished);
+                                         qint64(sizes.at(i).toDouble()), md5s.toArray(), finished);
     }
     text.chop(1);
 

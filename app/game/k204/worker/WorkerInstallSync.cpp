@@ -32,9 +32,10 @@ QString extractorProgram()
 
 } // namespace
 
-WorkerInstallSync::WorkerInstallSync(int edition, HWND reportWindow)
+WorkerInstallSync::WorkerInstallSync(int edition, HWND reportWindow, ExtractorRegistry registry)
     : WorkerBase(edition, QStringLiteral("WorkerInstallSync"))
     , m_reportWindow(reportWindow)
+    , m_registry(std::move(registry))
 {}
 
 WorkerInstallSync::~WorkerInstallSync()
@@ -236,8 +237,8 @@ void WorkerInstallSync::installArchive(int index, const QString &path)
     m_extractorPid = child->pid();
     m_extractorRunning = true;
     lock.unlock();
-    LauncherMgr *const manager = LauncherMgr::instanceOf(edition());
-    manager->setExtractor(quint32(child->pid()), weak_from_this());
+    if (m_registry)
+        m_registry(quint32(child->pid()), weak_from_this());
 
     std::optional<platform::ExitStatus> exit;
     while (!(exit = child->waitForExit(pipelinePeriodMs(PipelinePeriod::Tick)))) {
@@ -259,7 +260,8 @@ void WorkerInstallSync::installArchive(int index, const QString &path)
     const Outcome outcome = m_outcome;
     m_extractorPid = 0; // later reports are dropped
     lock.unlock();
-    manager->setExtractor(0, {});
+    if (m_registry)
+        m_registry(0, {});
 
     if (status() == Stopped) {
         SPDLOG_INFO("[WorkerInstallSync] extract of {} stopped", path.toStdString());

@@ -6,12 +6,13 @@
 //
 // An archive counts as installed only when its own extractor ended with 0 and reported no
 // failure; reports from any other process, and from an extractor that is no longer running, are
-// dropped. Every run ends with message 117. While an extractor runs, the edition's manager knows
-// its pid and hands this worker its reports (when the worker is shared-owned, as states hold it).
+// dropped. Every run ends with message 117. While an extractor runs, the registry knows its pid
+// and whoever receives the reports hands them to this worker (when the worker is shared-owned, as
+// states hold it).
 #pragma once
 
-#include "LauncherMgr.h"
 #include "WindowBus.h"
+#include "worker/ExtractorReports.h"
 #include "worker/WorkerBase.h"
 
 #include <QJsonArray>
@@ -28,8 +29,9 @@ class WorkerInstallSync : public WorkerBase,
                           public std::enable_shared_from_this<WorkerInstallSync>
 {
 public:
-    // `reportWindow` is the edition's message window, to which the extractor reports.
-    WorkerInstallSync(int edition, HWND reportWindow);
+    // `reportWindow` is the edition's message window, to which the extractor reports; `registry`
+    // hears of each extractor (none: nobody hands its reports over).
+    WorkerInstallSync(int edition, HWND reportWindow, ExtractorRegistry registry = {});
     ~WorkerInstallSync() override;
 
     void run() override;
@@ -74,6 +76,7 @@ private:
     void waitForWork(int ms);
 
     const HWND m_reportWindow;
+    const ExtractorRegistry m_registry;
     int m_packageCount = 0;
     int m_zipCount = 0;
     qint64 m_overall = 0;
