@@ -39,10 +39,12 @@ QStringList profilerPrefix()
 
 } // namespace
 
-FetchrelayRunner::FetchrelayRunner(DevServer &server, const Nginx &nginx, const QString &scratch)
+FetchrelayRunner::FetchrelayRunner(DevServer &server, const Nginx &nginx, const QString &scratch,
+                                   const QString &program)
     : m_server(server)
     , m_nginx(nginx)
     , m_scratch(scratch)
+    , m_program(program)
 {}
 
 FetchrelayOutcome FetchrelayRunner::run(int contentId, const QString &folder,
@@ -67,7 +69,7 @@ FetchrelayOutcome FetchrelayRunner::run(int contentId, const QString &folder,
     relayclient::RelayClient client;
     const QStringList arguments = QStringList{QString::fromLatin1(kMeasureChildSwitch), rssFile,
                                               m_scratch + QStringLiteral("/fetchrelay.out")}
-                                  + profilerPrefix() + QStringList{QStringLiteral(FETCHRELAY)}
+                                  + profilerPrefix() + QStringList{m_program}
                                   + client.signedArguments(options);
     const auto start = std::chrono::steady_clock::now();
     std::unique_ptr<QProcess> process =

@@ -23,7 +23,9 @@ struct FetchrelayOutcome
 class FetchrelayRunner
 {
 public:
-    FetchrelayRunner(DevServer &server, const Nginx &nginx, const QString &scratch);
+    // Runs the fetchrelay at `program`.
+    FetchrelayRunner(DevServer &server, const Nginx &nginx, const QString &scratch,
+                     const QString &program);
 
     // Installs `target` into `folder` (updating from `origin` when given) and ends the process
     // with the cancel command once it reports state 8.
@@ -34,4 +36,5 @@ private:
     DevServer &m_server;
     const Nginx &m_nginx;
     QString m_scratch;
+    QString m_program;
 };

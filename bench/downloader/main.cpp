@@ -1,14 +1,19 @@
 // The download engine's figures, side by side on loopback, printed as one table:
 //  (a) first-install throughput of fetchrelay (verification off and on) against aria2c with the
 //      platform client's option set and curl --parallel, all fetching the objects of a first
-//      install from one nginx;
+//      install from one nginx, and against what the disk takes durably: curl followed by one
+//      "sync -f", and the installed tree written from memory by one thread with one syncfs;
 //  (b) update traffic A -> B by kind of object, for whole-chunk changes and scattered single-block
 //      edits, next to the bytes that changed and the bytes of a first install of B;
 //  (c) peak RSS (wait4 ru_maxrss) of each tool, and of fetchrelay on content doubled in files and
-//      bytes.
+//      bytes;
+//  (d) a kill storm: an install from the local server with every answer delayed, killed eight
+//      times while chunks are in flight, and the chunk bytes served over all runs against one
+//      uninterrupted run.
 // The generator writes the content for nginx's address; the local platform server answers the
 // service calls. Every figure is the median of --runs runs, tools in rotated order.
 #include "DataSet.h"
+#include "DurableWrite.h"
 #include "FetchrelayRunner.h"
 #include "Machine.h"
 #include "MeasuredProcess.h"
@@ -17,6 +22,7 @@
 
 #include "DevServer.h"
 #include "ServiceSettings.h"
+#include "testsupport/KillStorm.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -30,10 +36,12 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -41,6 +49,9 @@ namespace {
 
 constexpr int kContentId = 31;
 constexpr int kDoubledContentId = 41;
+constexpr int kStormContentId = 51;
+constexpr double kStormDelaySeconds = 0.12;
+constexpr int kStormKills = 8;
 constexpr double kBytesPerMiB = 1024.0 * 1024.0;
 
 struct Options
@@ -52,6 +63,7 @@ struct Options
     bool doubled = true;
     QString work;
     bool keep = false;
+    QString fetchrelay = QStringLiteral(FETCHRELAY);
 };
 
 std::optional<Options> parseOptions(const QCoreApplication &app)
@@ -79,7 +91,11 @@ std::optional<Options> parseOptions(const QCoreApplication &app)
                                   QStringLiteral("dir"), QDir::tempPath());
     const QCommandLineOption keep(QStringLiteral("keep"),
                                   QStringLiteral("Keep the work folder afterwards."));
-    parser.addOptions({scale, runs, block, perChunk, noDouble, work, keep});
+    const QCommandLineOption program(QStringLiteral("fetchrelay"),
+                                     QStringLiteral("The fetchrelay to measure (e.g. an earlier "
+                                                    "build, for figures before and after)."),
+                                     QStringLiteral("path"), QStringLiteral(FETCHRELAY));
+    parser.addOptions({scale, runs, block, perChunk, noDouble, work, keep, program});
     parser.process(app);
 
     Options options;
@@ -91,6 +107,7 @@ std::optional<Options> parseOptions(const QCoreApplication &app)
     options.doubled = !parser.isSet(noDouble);
     options.work = parser.value(work);
     options.keep = parser.isSet(keep);
+    options.fetchrelay = parser.value(program);
     if (!scaleOk || options.scale <= 0 || !runsOk || options.runs < 1 || !blockOk
         || options.blockLength < 1 || !perChunkOk || options.blocksPerChunk < 1) {
         std::fprintf(stderr, "bad option value; see --help\n");
@@ -269,7 +286,7 @@ public:
         : m_options(options)
         , m_sandbox(sandbox)
         , m_nginx(sandbox.path(QStringLiteral("nginx")))
-        , m_runner(m_server, m_nginx, sandbox.path(QStringLiteral("scratch")))
+        , m_runner(m_server, m_nginx, sandbox.path(QStringLiteral("scratch")), options.fetchrelay)
     {}
 
     int run()
@@ -315,6 +332,7 @@ public:
         updates();
         if (m_options.doubled)
             doubledInstall(shape, cdn, scratch);
+        killStorm();
         print();
         return 0;
     }
@@ -354,6 +372,7 @@ private:
         }
         m_objects = fetchedObjects(warm.requests);
         m_firstInstall = m_kinds.traffic(warm.requests);
+        m_layout = treeLayout(game());
         writeObjectLists();
 
         struct Row
@@ -361,11 +380,29 @@ private:
             Samples *samples;
             std::function<void(Samples &)> run;
         };
-        const std::vector<Row> rows = {
-            {&m_fetchrelayOff, [this](Samples &s) { runFetchrelay(s, false); }},
-            {&m_fetchrelayOn, [this](Samples &s) { runFetchrelay(s, true); }},
-            {&m_aria2cSamples, [this](Samples &s) { runTool(s, aria2cCommand(), "aria2c"); }},
-            {&m_curlSamples, [this](Samples &s) { runTool(s, curlCommand(), "curl"); }}};
+        const std::vector<Row> rows = {{&m_fetchrelayOff,
+                                        [this](Samples &s) {
+                                            runFetchrelay(s, false);
+                                        }},
+                                       {&m_fetchrelayOn,
+                                        [this](Samples &s) {
+                                            runFetchrelay(s, true);
+                                        }},
+                                       {&m_aria2cSamples,
+                                        [this](Samples &s) {
+                                            runTool(s, aria2cCommand(), "aria2c");
+                                        }},
+                                       {&m_curlSamples,
+                                        [this](Samples &s) {
+                                            runTool(s, curlCommand(), "curl");
+                                        }},
+                                       {&m_curlSyncSamples,
+                                        [this](Samples &s) {
+                                            runTool(s, curlCommand(), "curl", true);
+                                        }},
+                                       {&m_durableSamples, [this](Samples &s) {
+                                            runDurableWrite(s);
+                                        }}};
         for (int run = 0; run < m_options.runs; ++run) {
             progress("first install", run);
             for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -444,7 +481,23 @@ private:
                 m_sandbox.path(QStringLiteral("scratch/curl.list"))};
     }
 
-    void runTool(Samples &samples, const QStringList &command, const char *name)
+    // The tree as the disk takes it durably, from memory.
+    void runDurableWrite(Samples &samples)
+    {
+        QDir(outputFolder()).removeRecursively();
+        QDir().mkpath(outputFolder());
+        QString error;
+        const double seconds = writeDurably(m_layout, outputFolder(), &error);
+        if (seconds < 0) {
+            samples.fail(error);
+            return;
+        }
+        samples.add(seconds, 0);
+    }
+
+    // With `syncAfter`, one "sync -f" of the output's file system follows and is timed with it.
+    void runTool(Samples &samples, const QStringList &command, const char *name,
+                 bool syncAfter = false)
     {
         if (command.first().isEmpty()) {
             samples.fail(QStringLiteral("%1 is not installed").arg(QLatin1String(name)));
@@ -458,6 +511,17 @@ private:
             samples.fail(QStringLiteral("%1 exited with %2").arg(QLatin1String(name)).arg(measured.exitCode));
             return;
         }
+        double seconds = measured.seconds;
+        if (syncAfter) {
+            const Measured synced = runMeasured(
+                {QStringLiteral("/usr/bin/sync"), QStringLiteral("-f"), outputFolder()},
+                m_sandbox.path(QStringLiteral("scratch/sync.out")));
+            if (synced.exitCode != 0) {
+                samples.fail(QStringLiteral("sync -f exited with %1").arg(synced.exitCode));
+                return;
+            }
+            seconds += synced.seconds;
+        }
         const QList<Nginx::Entry> requests = m_nginx.entriesSince(logOffset);
         const Traffic traffic = m_kinds.traffic(requests);
         if (traffic.total() != m_firstInstall.total())
@@ -465,7 +529,7 @@ private:
                              .arg(QLatin1String(name))
                              .arg(traffic.total())
                              .arg(m_firstInstall.total()));
-        samples.add(measured.seconds, measured.maxRssKiB, measured.peakThreads,
+        samples.add(seconds, measured.maxRssKiB, measured.peakThreads,
                     Nginx::connectionsOpened(requests));
     }
 
@@ -546,6 +610,68 @@ private:
         emptyFolder(game());
     }
 
+    // Figure (d), from the local server's CDN: one uninterrupted install, then the storm and a
+    // run to the end, each from an empty game folder.
+    void killStorm()
+    {
+        std::printf("Kill storm...\n");
+        std::fflush(stdout);
+        DevServer::ContentRequest request;
+        request.description = fetchrelay::testsupport::killStormContent(kStormContentId);
+        const DevServer::Content content = m_server.generateContent(request);
+        if (content.table.isEmpty()) {
+            m_stormError = QStringLiteral("no storm content");
+            return;
+        }
+        relayclient::LaunchOptions options;
+        options.gameId = kStormContentId;
+        options.contentId = kStormContentId;
+        options.path = game();
+        options.env = QStringLiteral("live");
+        options.targetVersion = kVersionA;
+        options.isSSD = 1;
+        const auto runToTheEnd = [&]() -> QString {
+            relayclient::RelayClient client;
+            std::unique_ptr<QProcess> process
+                = client.start(m_options.fetchrelay, client.signedArguments(options));
+            if (!process)
+                return QStringLiteral("fetchrelay did not start");
+            const bool done = client.waitForCode(8, std::chrono::minutes(5)).has_value();
+            client.sendCommand(kStormContentId, 3);
+            if (!process->waitForFinished(60000))
+                process->kill();
+            return done ? QString() : QStringLiteral("no state 8");
+        };
+
+        emptyFolder(game());
+        m_server.resetCdn();
+        m_server.delayCdn(kStormDelaySeconds);
+        if (const QString error = runToTheEnd(); !error.isEmpty()) {
+            m_stormError = QStringLiteral("uninterrupted run: %1").arg(error);
+            return;
+        }
+        m_stormOneRun = m_server.cdnCounters().chunks.bytes;
+
+        emptyFolder(game());
+        m_server.resetCdn();
+        m_server.delayCdn(kStormDelaySeconds);
+        const fetchrelay::testsupport::KillStormOutcome storm
+            = fetchrelay::testsupport::runKillStorm(m_server, m_options.fetchrelay, options, 59,
+                                                    kStormKills, 8, 30);
+        if (!storm.error.isEmpty() || !storm.failures.empty()) {
+            m_stormError = storm.error.isEmpty() ? QStringLiteral("a killed run reported a failure")
+                                                 : storm.error;
+            return;
+        }
+        if (const QString error = runToTheEnd(); !error.isEmpty()) {
+            m_stormError = QStringLiteral("run after the kills: %1").arg(error);
+            return;
+        }
+        m_stormFetched = m_server.cdnCounters().chunks.bytes;
+        m_server.resetCdn();
+        emptyFolder(game());
+    }
+
     void printThroughputRow(const char *name, const Samples &samples, bool installed) const
     {
         if (samples.seconds.empty()) {
@@ -582,12 +708,17 @@ private:
         printThroughputRow("fetchrelay, verify on", m_fetchrelayOn, true);
         printThroughputRow("aria2c (client options)", m_aria2cSamples, false);
         printThroughputRow("curl --parallel (20)", m_curlSamples, false);
+        printThroughputRow("curl + one sync -f", m_curlSyncSamples, false);
+        printThroughputRow("durable write (memory)", m_durableSamples, true);
         const double off = m_fetchrelayOff.wall(), on = m_fetchrelayOn.wall();
         const double aria2c = m_aria2cSamples.wall(), curl = m_curlSamples.wall();
-        std::printf("  throughput ratios: verify off / aria2c %s (goal >= 1.0), verify off / curl "
-                    "%s (goal >= 0.7), verify on / aria2c %s (goal >= 0.8)\n",
-                    qPrintable(ratio(aria2c, off)), qPrintable(ratio(curl, off)),
-                    qPrintable(ratio(aria2c, on)));
+        const double curlSync = m_curlSyncSamples.wall(), durable = m_durableSamples.wall();
+        std::printf("  throughput ratios: verify off / (curl + sync) %s (goal >= 1.1), verify off "
+                    "/ durable write %s (goal >= 0.8), verify off / aria2c %s (goal >= 5), "
+                    "verify on / verify off %s (goal >= 0.85); verify off / curl (unsynced) %s\n",
+                    qPrintable(ratio(curlSync, off)), qPrintable(ratio(durable, off)),
+                    qPrintable(ratio(aria2c, off)), qPrintable(ratio(off, on)),
+                    qPrintable(ratio(curl, off)));
 
         std::printf("\n(b) Update traffic A -> B, MiB (nginx log; fetchrelay verify off)\n");
         std::printf("  %-17s %9s %8s %8s %8s %8s %8s | %8s %8s %8s | %10s %10s %10s %8s\n",
@@ -618,7 +749,7 @@ private:
 
         std::printf("\n(c) Peak RSS (ru_maxrss)\n");
         std::printf("  first install of B: fetchrelay verify off %.1f MiB, verify on %.1f MiB, "
-                    "aria2c %.1f MiB, curl %.1f MiB; fetchrelay (off) / aria2c %s (goal <= 1.0)\n",
+                    "aria2c %.1f MiB, curl %.1f MiB; fetchrelay (off) / aria2c %s (goal <= 0.5)\n",
                     m_fetchrelayOff.rssMiB(), m_fetchrelayOn.rssMiB(), m_aria2cSamples.rssMiB(),
                     m_curlSamples.rssMiB(),
                     qPrintable(ratio(m_fetchrelayOff.rssMiB(), m_aria2cSamples.rssMiB())));
@@ -634,6 +765,19 @@ private:
         } else if (m_options.doubled) {
             std::printf("  doubled content: failed: %s\n", qPrintable(m_doubledInstall.error));
         }
+
+        std::printf("\n(d) Kill storm: first install of %d chunks of %lld KiB and a few smaller "
+                    "files from the local server, every answer delayed %.0f ms, %d kills "
+                    "(SIGKILL) after 8 to 30 further chunk requests, fixed seed\n",
+                    256,
+                    static_cast<long long>(fetchrelay::testsupport::kKillStormChunkBytes / 1024),
+                    kStormDelaySeconds * 1000, kStormKills);
+        if (!m_stormError.isEmpty())
+            std::printf("  failed: %s\n", qPrintable(m_stormError));
+        else
+            std::printf("  chunk MiB over all runs %s, one run %s; ratio %s (goal <= 1.2)\n",
+                        qPrintable(mib(m_stormFetched)), qPrintable(mib(m_stormOneRun)),
+                        qPrintable(ratio(m_stormFetched, m_stormOneRun)));
     }
 
     const Options &m_options;
@@ -649,7 +793,12 @@ private:
     ObjectKinds m_kinds;
     QStringList m_objects;
     Traffic m_firstInstall;
-    Samples m_fetchrelayOff, m_fetchrelayOn, m_aria2cSamples, m_curlSamples;
+    Samples m_fetchrelayOff, m_fetchrelayOn, m_aria2cSamples, m_curlSamples, m_curlSyncSamples,
+        m_durableSamples;
+    QList<QPair<QString, qint64>> m_layout;
+    QString m_stormError;
+    qint64 m_stormOneRun = 0;
+    qint64 m_stormFetched = 0;
     std::vector<UpdateFigures> m_updates;
     Samples m_baseInstallA, m_doubledInstall;
     qint64 m_doubledBytes = 0;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -177,8 +178,8 @@ protected:
     DevServer::Content content;
 };
 
-// Every chunk is held until as many builds as can run at once wait for theirs: the install's
-// busiest moment. The threads then stay within a few per processor, not one or more per build
+// Every chunk is held until as many builds as can run at once wait for theirs, then released: the
+// threads, sampled over the whole run, stay within a few per processor, not one or more per build
 // worker and connection, and the objects travel over far fewer connections than there are.
 TEST_F(ManySmallFilesTest, RunsOnBoundedThreadsAndReusesConnections)
 {
@@ -194,13 +195,20 @@ TEST_F(ManySmallFilesTest, RunsOnBoundedThreadsAndReusesConnections)
     FetchrelayRun run(launchOptions(kVersionA));
     ASSERT_TRUE(run.started());
     ASSERT_TRUE(server.waitHeld(QStringLiteral("chunks"), 4));
-    const int threads = threadsOf(run.pid());
+    int peakThreads = threadsOf(run.pid());
     server.release(QStringLiteral("chunks"));
-    ASSERT_TRUE(run.client().waitForCode(8, 120s)) << "no state 8";
+    const bool done = QTest::qWaitFor(
+        [&] {
+            peakThreads = std::max(peakThreads, threadsOf(run.pid()));
+            const std::vector<int> states = run.codes().states;
+            return std::find(states.begin(), states.end(), 8) != states.end();
+        },
+        120000);
+    ASSERT_TRUE(done) << "no state 8";
     EXPECT_EQ(treeOf(path("game")), treeOf(content.tree(kRelayContent, kVersionA)));
 
-    EXPECT_GT(threads, 0);
-    EXPECT_LE(threads, 24 + 4 * usableCores());
+    EXPECT_GT(peakThreads, 0);
+    EXPECT_LE(peakThreads, 8 * usableCores());
     const DevServer::CdnCounters counters = server.cdnCounters();
     const qint64 objects
         = counters.manifests.requests + counters.heads.requests + counters.chunks.requests;

@@ -9,10 +9,12 @@
 #include "base/File.h"
 #include "testsupport/FetchrelayRun.h"
 #include "testsupport/InstallChecks.h"
+#include "testsupport/KillStorm.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -63,6 +65,23 @@ const char *nameOf(Phase phase)
         return "build";
     }
     return "";
+}
+
+// The patch state of the game folder `game` as the program reads it (the saved record and the
+// progress appended after it); none while the file is missing or being written.
+std::optional<patchStateResp> savedPatchStateOf(const QString &game)
+{
+    QDirIterator it(game + QStringLiteral("/.dlstorage/downloading"), {QStringLiteral("*.patch")},
+                    QDir::Files);
+    if (!it.hasNext())
+        return std::nullopt;
+    Result<File> file = File::open(it.next().toStdString(), O_RDONLY, 0);
+    if (!file.ok())
+        return std::nullopt;
+    Result<patchStateResp> record = readPatchState(file.value());
+    if (!record.ok())
+        return std::nullopt;
+    return record.value();
 }
 
 // The states of a run that resumes a run stopped in `phase`: the heads again when they were held,
@@ -207,27 +226,7 @@ protected:
             server.holdObject(object, gate, -1);
     }
 
-    // The patch state as the program last saved it, read with its own reader; none while the
-    // file is missing or being written.
-    std::optional<patchStateResp> savedPatchState() const
-    {
-        QDirIterator it(game + QStringLiteral("/.dlstorage/downloading"),
-                        {QStringLiteral("*.patch")}, QDir::Files);
-        if (!it.hasNext())
-            return std::nullopt;
-        Result<File> file = File::open(it.next().toStdString(), O_RDONLY, 0);
-        if (!file.ok())
-            return std::nullopt;
-        StateStreamReader reader(file.value());
-        Result<std::optional<StateStreamHeader>> header
-            = reader.readHeader(patchStateResp::recordTypeName());
-        if (!header.ok() || !header.value())
-            return std::nullopt;
-        Result<std::optional<patchStateResp>> record = reader.next<patchStateResp>();
-        if (!record.ok() || !record.value())
-            return std::nullopt;
-        return *record.value();
-    }
+    std::optional<patchStateResp> savedPatchState() const { return savedPatchStateOf(game); }
 
     // Waits until the saved patch state lists what the phase stops after: the heads done, and a
     // downloaded chunk (chunk phase) or a built file (build phase).
@@ -446,6 +445,124 @@ TEST_F(ResumeTest, AFileWhoseStageFileIsGoneIsBuiltAgainFromItsStartWithoutAHash
     }
     EXPECT_EQ(treeOf(game), treeOf(content.tree(kRelayContent, kVersionA)));
     EXPECT_EQ(run.cancel(kRelayContent), 0);
+}
+
+// A first install of the kill storm's content (one large file of 256 chunks and a few smaller
+// ones), killed with SIGKILL while chunks are in flight.
+class KilledInstallTest : public testsupport::FetchrelayTest
+{
+protected:
+    static constexpr qint64 kChunkBytes = testsupport::kKillStormChunkBytes;
+
+    void SetUp() override
+    {
+        FetchrelayTest::SetUp();
+        DevServer::ContentRequest request;
+        request.description = testsupport::killStormContent(kRelayContent);
+        content = server.generateContent(request);
+        game = path("game");
+    }
+
+    QStringList chunksOf(const QString &file) const
+    {
+        return content.chunkObjects(kRelayContent, kVersionA, file);
+    }
+
+    // The bytes of every chunk object of the version: what one uninterrupted install fetches.
+    qint64 oneRunChunkBytes() const
+    {
+        qint64 total = 0;
+        const QJsonObject chunks = content.report.value(QString::number(kRelayContent))
+                                       .toObject()
+                                       .value(kVersionA)
+                                       .toObject()
+                                       .value(QLatin1String("objects"))
+                                       .toObject()
+                                       .value(QLatin1String("chunks"))
+                                       .toObject();
+        for (const QString &file : chunks.keys()) {
+            for (const QString &object : chunksOf(file))
+                total += QFileInfo(content.dir + QLatin1Char('/') + object).size();
+        }
+        return total;
+    }
+
+    // The offset up to which the program recorded the file `name` as on disk.
+    std::int64_t recordedOffset(const QString &name) const
+    {
+        const std::optional<patchStateResp> saved = savedPatchStateOf(game);
+        if (!saved)
+            return 0;
+        const auto it = saved->DownloadingFile2Offset.find(
+            QString(name).replace(QLatin1Char('/'), QLatin1Char('\\')).toStdString());
+        return it == saved->DownloadingFile2Offset.end() ? 0 : it->second;
+    }
+
+    // A run to the end: state 8, no coded failure, no hash failure, the version's tree.
+    void expectRunToTheEnd()
+    {
+        FetchrelayRun run(launchOptions(kVersionA));
+        ASSERT_TRUE(run.started());
+        ASSERT_TRUE(run.client().waitForCode(8, kRunLimit)) << "no state 8 after the kills";
+        const RunCodes codes = run.codes();
+        EXPECT_EQ(codes.failures, std::vector<int>{});
+        EXPECT_EQ(std::count(codes.events.begin(), codes.events.end(), 2101), 0);
+        EXPECT_EQ(treeOf(game), treeOf(content.tree(kRelayContent, kVersionA)));
+        EXPECT_EQ(run.cancel(kRelayContent), 0);
+    }
+
+    DevServer::Content content;
+    QString game;
+};
+
+TEST_F(KilledInstallTest, EightKillsWhileChunksAreInFlightCostAtMostAFifthOfOneRunMore)
+{
+    // Every answer waits 120 ms, so that each kill finds fetches in flight.
+    server.delayCdn(0.12);
+    const testsupport::KillStormOutcome storm = testsupport::runKillStorm(
+        server, QStringLiteral(FETCHRELAY), launchOptions(kVersionA), 59, 8, 8, 30);
+    ASSERT_EQ(storm.error, QString());
+    EXPECT_EQ(storm.failures, std::vector<int>{});
+    ASSERT_NO_FATAL_FAILURE(expectRunToTheEnd());
+
+    const qint64 fetched = server.cdnCounters().chunks.bytes;
+    const qint64 oneRun = oneRunChunkBytes();
+    EXPECT_LE(double(fetched), 1.2 * double(oneRun))
+        << "fetched " << fetched << " chunk bytes over the kills, one run fetches " << oneRun;
+}
+
+TEST_F(KilledInstallTest, AKillInTheMiddleOfALargeFileLeavesOnlyTheChunksItLacksToFetch)
+{
+    const QString large = QStringLiteral("data/large.pak");
+    const QStringList chunks = chunksOf(large);
+    ASSERT_EQ(chunks.size(), 256);
+    // Not at a multiple of any write buffer's size.
+    const int held = 131;
+    const QString gate = QStringLiteral("large-file");
+    server.holdObject(chunks[held], gate, -1);
+    {
+        RelayClient client;
+        std::unique_ptr<QProcess> fetchrelay = client.start(
+            QStringLiteral(FETCHRELAY), client.signedArguments(launchOptions(kVersionA)));
+        ASSERT_TRUE(fetchrelay);
+        ASSERT_TRUE(server.waitHeld(gate));
+        // Every chunk before the held one has reached the file and the program says so.
+        const bool recorded
+            = QTest::qWaitFor([&] { return recordedOffset(large) >= held * kChunkBytes; }, 20000);
+        ASSERT_TRUE(recorded) << "recorded on disk: " << recordedOffset(large) << " of "
+                              << held * kChunkBytes << " bytes before the held chunk";
+        fetchrelay->kill();
+        ASSERT_TRUE(fetchrelay->waitForFinished(20000));
+    }
+    server.resetCdn();
+
+    ASSERT_NO_FATAL_FAILURE(expectRunToTheEnd());
+    const DevServer::CdnCounters fetched = server.cdnCounters();
+    for (int i = 0; i < chunks.size(); ++i) {
+        const QString id = QFileInfo(chunks[i]).fileName();
+        EXPECT_EQ(fetched.chunksById.value(id).requests, i < held ? 0 : 1)
+            << "chunk " << i << " of " << chunks.size();
+    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The engine's own state files, as a crash, a full disk or another program may leave them: the
-// app state (JSON), and the state streams of the patch state and the saved head and chunk groups,
-// read as the engine reads them and turned into what it works with. The first byte picks the
-// file.
+// app state (JSON), and the state streams of the patch state (with its appended progress) and the
+// saved head and chunk groups, read as the engine reads them and turned into what it works with.
+// The first byte picks the file.
 #include "DownloaderSupport.h"
 #include "FuzzSupport.h"
 
@@ -83,6 +83,15 @@ void writeSeeds(const EngineSettings &settings)
     patch.HasSavedHead = true;
     patch.ByteToDownload = 20000;
     fuzz::writeSeed("patchstate", '\1', streamOf(std::vector<patchStateResp>{patch}));
+    // A progress record behind the saved one, and a number with a fraction where an integer
+    // belongs (a reader once converted it out of range).
+    patchStateResp progress;
+    progress.DownloadingFile2Offset["data\\a.pak"] = 12288;
+    fuzz::writeSeed("patchprogress", '\1', streamOf(std::vector<patchStateResp>{patch, progress}));
+    fuzz::writeSeed("patchfloat", '\1',
+                    streamOf(std::vector<patchStateResp>{})
+                        + encodeStateRecord(nlohmann::json{
+                            {"DownloadingFile2Offset", {{"data\\a.pak", 3.43978e+213}}}}));
 
     HeadGroupBrief head;
     head.New.Path = "data\\a.pak";
@@ -141,13 +150,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     case 0:
         appState(bytes);
         break;
-    case 1:
-        stream<patchStateResp>(bytes, [](const patchStateResp &record) {
+    case 1: {
+        // As a run loads it: the saved record and the progress behind it.
+        fuzz::MemoryFile memory(bytes);
+        File file(memory.release(), "state");
+        Result<patchStateResp> record = readPatchState(file);
+        if (record.ok()) {
             patchState state;
-            loadFromPatchStateResp(record, state);
+            loadFromPatchStateResp(record.value(), state);
             (void)encodeStateRecord(nlohmann::json(dumpPatchStateResp(state)));
-        });
+        }
         break;
+    }
     case 2:
         stream<HeadGroupBrief>(bytes, [&settings](const HeadGroupBrief &record) {
             (void)isHeadGroupHashValid(settings, record);

@@ -29,12 +29,14 @@ Control commands:
                                                 is released, then serve), "stall_after" n bytes,
                                                 "truncate_at" n bytes, "alter_at" (one byte
                                                 flipped)
+  cdn.delay {seconds}                           every answer of an object waits that long before
+                                                it is served (0: none)
   cdn.counters {object}                         {requests, bytes} of one object; without
                                                 "object": {counters} per object, {kinds} summed
                                                 per kind (manifest, head, cross, chunk) and
                                                 {chunks} per chunk id
-  cdn.reset                                     forget faults, counters and signed prefixes,
-                                                release stalls
+  cdn.reset                                     forget faults, counters, signed prefixes and the
+                                                delay, release stalls
 """
 
 import hashlib
@@ -71,6 +73,7 @@ class Cdn:
         self._signed = set()
         self._faults = {}
         self._counters = {}
+        self._delay = 0.0
         self._release = threading.Event()
 
     # Serving -------------------------------------------------------------------------------------
@@ -100,6 +103,10 @@ class Cdn:
         size = os.path.getsize(path)
         fault = self._take_fault(relative, request)
         self._count(relative, 0)
+        with self._lock:
+            delay = self._delay
+        if delay > 0:
+            time.sleep(delay)
         if fault and "hold" in fault and not self._devserver.scripts.hold(fault["hold"]):
             log("gate {} was not released".format(fault["hold"]))
         if fault and "status" in fault:
@@ -229,6 +236,11 @@ class Cdn:
             self._faults[message["object"]] = fault
         return {}
 
+    def delay(self, message):
+        with self._lock:
+            self._delay = max(0.0, float(message["seconds"]))
+        return {}
+
     def counters(self, message):
         with self._lock:
             if "object" in message:
@@ -254,6 +266,7 @@ class Cdn:
             self._faults.clear()
             self._counters.clear()
             self._signed.clear()
+            self._delay = 0.0
             self._release.set()
             self._release = threading.Event()
         return {}
@@ -272,6 +285,7 @@ def role_of(devserver):
         devserver.commands["cdn.signed"] = role.signed
         devserver.commands["cdn.backup"] = role.backup
         devserver.commands["cdn.fault"] = role.fault
+        devserver.commands["cdn.delay"] = role.delay
         devserver.commands["cdn.counters"] = role.counters
         devserver.commands["cdn.reset"] = role.reset
     return role

@@ -576,6 +576,12 @@ void DevServer::resetCdn()
     command({{QStringLiteral("cmd"), QStringLiteral("cdn.reset")}});
 }
 
+void DevServer::delayCdn(double seconds)
+{
+    command({{QStringLiteral("cmd"), QStringLiteral("cdn.delay")},
+             {QStringLiteral("seconds"), seconds}});
+}
+
 void DevServer::cdnFault(const QString &object, QJsonObject fault, int times)
 {
     fault.insert(QStringLiteral("cmd"), QStringLiteral("cdn.fault"));

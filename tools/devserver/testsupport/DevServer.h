@@ -191,8 +191,10 @@ public:
 
     CdnCounters cdnCounters();
     Counter cdnCounter(const QString &object);
-    // Forgets counters and per-object switches and releases stalled replies.
+    // Forgets counters, per-object switches and the delay, and releases stalled replies.
     void resetCdn();
+    // Every object's answer waits `seconds` before it is served (0: none).
+    void delayCdn(double seconds);
     // Per-object switches for the next `times` requests of the object (-1: all of them).
     // A held request waits at `gate` until release(gate), then gets the object; waitHeld(gate)
     // returns once one waits. A gate stays open once released: use a new name for a new hold.

@@ -160,9 +160,7 @@ Error ChunkDownloadWriter::Close()
     ChunkDownloadCond &signal = m_services.chunkDownloadCond;
     std::lock_guard<std::mutex> lock(signal.mutex);
     if (!m_ctx->done()) {
-        patchState &state = m_services.psm->state();
-        state.DownloadingChunk2Offset.Delete(chunkId);
-        state.DownloadedChunk.Store(chunkId, chunkDownloadSize);
+        m_services.psm->RecordDownloadedChunk(chunkId, chunkDownloadSize);
         if (chunkDownloadSize > currentPatchOffset)
             m_services.downloadState.ByteCurrentDownloaded
                 += chunkDownloadSize - currentPatchOffset;

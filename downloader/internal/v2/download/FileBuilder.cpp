@@ -4,6 +4,7 @@
 #include "DownloadState.h"
 #include "FileFailure.h"
 #include "PatchState.h"
+#include "StageSync.h"
 #include "SumData.h"
 
 #include "BytesPool.h"
@@ -175,6 +176,7 @@ Error FileBuilder::init(std::int64_t flushedSize)
     m_flushSumIndex = m_minSumIndex;
     m_flushSumIndexSafe = m_minSumIndex;
     m_fOffset = flushedSize;
+    m_durableStart = flushedSize;
 
     std::lock_guard<std::mutex> lock(m_cancelWatchMutex);
     m_cancelWatch = m_ctx->onCancel([this] {
@@ -207,7 +209,7 @@ void FileBuilder::createStageFile()
         panicFileError(m_services.settings, Error::fromErrno("truncate", m_nPath, errno),
                        "truncate downloading file", m_nPath, "", 206);
     // A new stage file holds nothing yet, whatever offset was saved for an earlier one.
-    m_services.psm->StoreDownloadingFile2Offset(m_path, 0);
+    m_services.psm->RecordDownloadingFile2Offset(m_path, 0);
 }
 
 Error FileBuilder::openStageFile()
@@ -353,11 +355,6 @@ void FileBuilder::clearSumData(int untilIndex)
 
 Error FileBuilder::BatchFlush(bool waitLock, bool setLastFlush)
 {
-    return flushBlocks(waitLock, setLastFlush, true);
-}
-
-Error FileBuilder::flushBlocks(bool waitLock, bool setLastFlush, bool syncNow)
-{
     if (!setLastFlush) {
         std::shared_lock<std::shared_mutex> read(m_writeLock);
         const int next = m_flushSumIndexSafe;
@@ -407,17 +404,10 @@ Error FileBuilder::flushBlocks(bool waitLock, bool setLastFlush, bool syncNow)
             m_flushSumIndexSafe = ++m_flushSumIndex;
             clearSumData(m_flushSumIndex);
         }
-        if (!err && setLastFlush) {
+        if (!err && setLastFlush)
             err = m_nfWriter->Flush();
-            reachedFile = true;
-        }
-        if (!err && reachedFile && syncNow)
-            err = syncData(m_nf);
-        if (!err && reachedFile && syncNow) {
-            // Only bytes that are on disk count; what the buffer holds is written again after a
-            // restart.
-            m_services.psm->StoreDownloadingFile2Offset(m_path, m_fOffset - m_nfWriter->Buffered());
-        }
+        else if (!err && reachedFile)
+            syncBehind();
     }
     if (setLastFlush)
         m_lastBatchFlush = true;
@@ -440,8 +430,10 @@ Error FileBuilder::setChunkComplete(int chunkIndex)
         --m_incompleteChunks;
     }
     m_successChunkIndexes.push_back(chunkIndex);
-    if (m_incompleteChunks > 0)
+    if (m_incompleteChunks > 0) {
+        writeThrough();
         return {};
+    }
     FR_LOG.info("all chunk download complete, try to close file builder and check file hash:",
                 m_path);
     // The last chunk's writer runs on a fetch thread: the disk sync is left to the file's build
@@ -502,12 +494,14 @@ Error FileBuilder::close(bool checkHash, bool releaseFinishOnClose, bool leaveSy
     return err;
 }
 
-Error FileBuilder::closeLocked(bool withHashCheck, bool releaseFinishOnClose,
-                               bool leaveSyncToWait)
+Error FileBuilder::closeLocked(bool withHashCheck, bool releaseFinishOnClose, bool leaveSyncToWait)
 {
-    if (Error err = flushBlocks(true, true, !leaveSyncToWait))
+    if (Error err = BatchFlush(true, true))
         return err;
     std::lock_guard<std::mutex> flush(m_flushLock);
+    // The close makes the last sync and records the end itself.
+    if (m_stageSync)
+        m_stageSync->stop();
     struct Finish
     {
         FileBuilder *fb;
@@ -539,10 +533,47 @@ Error FileBuilder::closeLocked(bool withHashCheck, bool releaseFinishOnClose,
     } else {
         if (Error err = syncData(m_nf))
             return err;
+        m_services.psm->RecordDownloadingFile2Offset(m_path, m_fOffset);
         closeFile();
     }
     m_isClosed = true;
     return {};
+}
+
+void FileBuilder::writeThrough()
+{
+    // The chunk's last blocks may have met another writer's flush: they are written first.
+    Error err = BatchFlush(true, false);
+    if (!err) {
+        std::lock_guard<std::mutex> flush(m_flushLock);
+        if (m_isClosed || m_lastBatchFlush || !m_nfWriter || m_nfWriter->Buffered() == 0)
+            return;
+        err = m_nfWriter->Flush();
+        if (!err) {
+            syncBehind();
+            return;
+        }
+    }
+    const common::DeviceError device = common::IsDeviceErrorWithLevel(err);
+    if (device.isDeviceError && device.level == 2) {
+        FR_LOG.warnf("[fb] recoverable device error ({}) writing a complete chunk, marked for "
+                     "cleanup: {}",
+                     device.name, m_path);
+        m_deviceErrorMarked = true;
+    }
+    panicFileError(m_services.settings, err, fmt::format("[batch flush] failed: {}", m_path),
+                   m_nPath, "", 206);
+}
+
+void FileBuilder::syncBehind()
+{
+    if (!m_stageSync) {
+        m_stageSync = std::make_unique<StageSync>(
+            m_nf, m_durableStart, [psm = m_services.psm, path = m_path](std::int64_t end) {
+                psm->RecordDownloadingFile2Offset(path, end);
+            });
+    }
+    m_stageSync->written(m_fOffset - m_nfWriter->Buffered());
 }
 
 void FileBuilder::closeFile()
@@ -562,7 +593,7 @@ void FileBuilder::finishSyncLeftToWait()
             // A cancel monitor that ran after the close may have removed the file and its entries.
             std::lock_guard<std::mutex> lock(m_chunkMutex);
             if (!m_stageCleaned)
-                m_services.psm->StoreDownloadingFile2Offset(m_path, m_fOffset);
+                m_services.psm->RecordDownloadingFile2Offset(m_path, m_fOffset);
         }
         closeFile();
         return;

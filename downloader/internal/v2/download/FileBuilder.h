@@ -1,8 +1,9 @@
 // The file builder: assembles one new file of the target version in the stage folder from its
 // blocks, which chunk writers fill in any order and from several tasks at once. Complete, verified
 // blocks are written strictly in block order through one pooled write buffer and hashed on the
-// way; whenever the buffer spilled into the file, the file's data is forced to disk and the bytes
-// on disk are stored in the patch state, so that a later run resumes from there. When every chunk
+// way; the buffer goes into the file whenever it spills and whenever a chunk is complete, and a
+// task of the file's own forces those bytes to disk behind the writers and records in the patch
+// state how far they reach, so that a later run resumes from there. When every chunk
 // is complete the whole-file hash is checked and the file moves into the game folder. The builder
 // also holds back the hand-out of chunks: chunk i may start only after chunk i - window is done.
 // One builder serves one build attempt of one file.
@@ -31,6 +32,7 @@ namespace fetchrelay::download {
 
 class DownloadState;
 class PatchStateManager;
+class StageSync;
 
 // What the builders of one run share.
 struct FileBuilderServices
@@ -118,9 +120,11 @@ private:
     // Under the exclusive write lock.
     void clearSumData(int untilIndex);
     void closeResource();
-    // BatchFlush; without `syncNow` the bytes are written but neither forced to disk nor
-    // recorded.
-    Error flushBlocks(bool waitLock, bool setLastFlush, bool syncNow);
+    // The complete blocks and the buffered bytes into the file, to be synced behind; a write
+    // error is the coded file failure 206.
+    void writeThrough();
+    // Under the flush lock: hands what is in the file to the stage sync (made on first use).
+    void syncBehind();
     // Close; the cancel monitor releases the waiters itself, after its clean-up. With
     // `leaveSyncToWait` the file is written whole but its sync, offset and close are left to
     // WaitingForClose.
@@ -161,6 +165,8 @@ private:
     std::unique_ptr<reuse_bufio::Writer> m_nfWriter;
     std::unique_ptr<Digest> m_digest;
     std::int64_t m_fOffset = 0;
+    std::int64_t m_durableStart = 0; // on disk when the builder started
+    std::unique_ptr<StageSync> m_stageSync;
     int m_flushSumIndex = 0;
     std::mutex m_flushLock;
     // Set by the close before it releases the waiter, read by the waiter.

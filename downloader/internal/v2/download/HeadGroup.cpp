@@ -156,7 +156,7 @@ std::int64_t HeadGroup::checkIsContinue() const
         if (!info.ok() && common::IsNotExist(info.error())) {
             FR_LOG.warn("[head-group] stage file missing, build from the start:", stageFile.value(),
                         ", saved offset:", *offset);
-            m_services.psm->StoreDownloadingFile2Offset(m_path, 0);
+            m_services.psm->RecordDownloadingFile2Offset(m_path, 0);
             return 0;
         }
     }

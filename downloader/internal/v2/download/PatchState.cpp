@@ -13,7 +13,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace fetchrelay::download {
 namespace {
@@ -39,10 +41,10 @@ void assign(V &to, const std::atomic<V> &from)
     to = from.load();
 }
 
-// One record from the file at its current offset; an empty file gives an empty record.
-Result<patchStateResp> decodePatchState(File &file)
+// The saved record from the file at its current offset, leaving `reader` behind it; an empty
+// file gives an empty record.
+Result<patchStateResp> decodeSavedRecord(StateStreamReader &reader)
 {
-    StateStreamReader reader(file);
     Result<std::optional<StateStreamHeader>> header
         = reader.readHeader(patchStateResp::recordTypeName());
     if (!header.ok())
@@ -57,6 +59,12 @@ Result<patchStateResp> decodePatchState(File &file)
     return *record.value();
 }
 
+Result<patchStateResp> decodeSavedRecord(File &file)
+{
+    StateStreamReader reader(file);
+    return decodeSavedRecord(reader);
+}
+
 } // namespace
 
 void loadFromPatchStateResp(const patchStateResp &record, patchState &state)
@@ -64,6 +72,50 @@ void loadFromPatchStateResp(const patchStateResp &record, patchState &state)
 #define FR_LOAD_FIELD(type, name) assign(state.name, record.name);
     PATCH_STATE_RESP_FIELDS(FR_LOAD_FIELD, FR_LOAD_FIELD)
 #undef FR_LOAD_FIELD
+}
+
+void applyPatchProgress(const patchStateResp &progress, patchStateResp &record)
+{
+    for (const auto &[key, offset] : progress.DownloadingFile2Offset)
+        record.DownloadingFile2Offset[key] = offset;
+    for (const auto &[key, built] : progress.DownloadedFile) {
+        if (built) {
+            record.DownloadedFile[key] = true;
+            record.DownloadingFile2Offset.erase(key);
+        } else {
+            record.DownloadedFile.erase(key);
+        }
+    }
+    for (const auto &[key, verify] : progress.NeedVerifyFile) {
+        if (verify)
+            record.NeedVerifyFile[key] = true;
+    }
+    for (const auto &[chunkId, size] : progress.DownloadedChunk) {
+        record.DownloadedChunk[chunkId] = size;
+        record.DownloadingChunk2Offset.erase(chunkId);
+    }
+}
+
+Result<patchStateResp> readPatchState(File &file)
+{
+    StateStreamReader reader(file);
+    Result<patchStateResp> record = decodeSavedRecord(reader);
+    if (!record.ok())
+        return record;
+    for (;;) {
+        Result<std::optional<patchStateResp>> progress = reader.next<patchStateResp>();
+        if (!progress.ok()) {
+            FR_LOG.withError(progress.error())
+                .warn("[patch state] progress after the saved state is cut, the rest is not "
+                      "used:",
+                      file.path());
+            break;
+        }
+        if (!progress.value())
+            break;
+        applyPatchProgress(*progress.value(), record.value());
+    }
+    return record;
 }
 
 patchStateResp dumpPatchStateResp(const patchState &state)
@@ -125,7 +177,7 @@ void PatchStateManager::load(std::size_t manifestFileCount)
     Result<File> file = common::OpenFileAutoCreate(m_patchFilePath, O_RDWR | O_CLOEXEC, 0666);
     panicFileError(m_services.settings, file.ok() ? Error() : file.error(), "open patch file",
                    m_patchFilePath, "", 201);
-    Result<patchStateResp> record = decodePatchState(file.value());
+    Result<patchStateResp> record = readPatchState(file.value());
     if (!record.ok()) {
         const Error &err = record.error();
         Result<api::ReportErrorResp> report = api::ReportError(
@@ -191,6 +243,20 @@ Error PatchStateManager::flushLocked()
     const TimePoint start = m_services.clock.now();
     const DownloadState &ds = m_services.downloadState;
     m_state.ByteDownloaded = ds.ByteCurrentDownloaded.load() + ds.BytePreDownloaded.load();
+    {
+        std::lock_guard<std::mutex> guard(m_appendLock);
+        m_collecting = true;
+    }
+    struct EndCollecting
+    {
+        PatchStateManager &psm;
+        ~EndCollecting()
+        {
+            std::lock_guard<std::mutex> guard(psm.m_appendLock);
+            psm.m_collecting = false;
+            psm.m_sinceCopy.clear();
+        }
+    } endCollecting{*this};
     const patchStateResp record = dumpPatchStateResp(m_state);
     const std::string hash = common::CalculateReflectHash(record);
     for (int attempt = 0; attempt < 5; ++attempt) {
@@ -229,8 +295,13 @@ Result<bool> PatchStateManager::doFlush(const patchStateResp &record, const std:
         return err;
     if (Error err = file.value().close())
         return err;
-    if (Error err = common::RenameFile(tmp, m_patchFilePath))
-        return err;
+    {
+        std::lock_guard<std::mutex> guard(m_appendLock);
+        if (Error err = common::RenameFile(tmp, m_patchFilePath))
+            return err;
+        if (Error err = appendTo(m_patchFilePath, m_sinceCopy))
+            FR_LOG.withError(err).error("[patch state] progress not appended:", m_patchFilePath);
+    }
     if (Error err = common::SyncParentDir(m_patchFilePath))
         FR_LOG.withError(err).error("sync patch state folder failed:", m_patchFilePath);
     return isSaveStateValid(m_patchFilePath, hash);
@@ -243,7 +314,7 @@ bool PatchStateManager::isSaveStateValid(const std::string &path, const std::str
     Result<File> file = common::OpenFileAutoCreate(path, O_RDWR | O_CLOEXEC, 0666);
     panicFileError(m_services.settings, file.ok() ? Error() : file.error(),
                    "open patch file for check", path, "", 201);
-    Result<patchStateResp> record = decodePatchState(file.value());
+    Result<patchStateResp> record = decodeSavedRecord(file.value());
     bool passed = false;
     if (!record.ok()) {
         FR_LOG.withError(record.error()).error("check patch state hash failed:", path, "", hash);
@@ -258,6 +329,43 @@ bool PatchStateManager::isSaveStateValid(const std::string &path, const std::str
     if (Error err = file.value().close())
         FR_LOG.error("close patch file error for check:", path, err);
     return passed;
+}
+
+void PatchStateManager::appendProgress(const patchStateResp &progress)
+{
+    std::lock_guard<std::mutex> guard(m_appendLock);
+    if (m_savesEnded)
+        return;
+    if (m_collecting)
+        m_sinceCopy.push_back(progress);
+    if (Error err = appendTo(m_patchFilePath, {progress}))
+        FR_LOG.withError(err).error("[patch state] progress not appended:", m_patchFilePath);
+}
+
+Error PatchStateManager::appendTo(const std::string &path,
+                                  const std::vector<patchStateResp> &records)
+{
+    if (records.empty())
+        return {};
+    // Never created here: a file that the end of the job removed stays removed.
+    Result<File> file = common::fileOperator().fs().open(path, O_WRONLY | O_APPEND | O_CLOEXEC, 0);
+    if (!file.ok())
+        return file.error();
+    struct stat st
+    {
+    };
+    if (::fstat(file.value().fd(), &st) != 0)
+        return Error::fromErrno("stat", path, errno);
+    std::string bytes;
+    if (st.st_size == 0) {
+        bytes = encodeStateHeader(StateStreamHeader{
+            patchStateResp::recordTypeName(), common::CalculateTypeReflectHash<patchStateResp>()});
+    }
+    for (const patchStateResp &record : records)
+        bytes += encodeStateRecord(nlohmann::json(record));
+    if (Error err = file.value().write(bytes))
+        return err;
+    return file.value().close();
 }
 
 void PatchStateManager::registerFlush()
@@ -275,6 +383,7 @@ void PatchStateManager::close()
     std::lock_guard<std::mutex> saving(lock);
     if (Error err = flushLocked())
         FR_LOG.withError(err).error("刷新patch状态失败");
+    std::lock_guard<std::mutex> appending(m_appendLock);
     m_savesEnded = true;
     isClosed = true;
 }
@@ -311,6 +420,11 @@ void PatchStateManager::StoreDownloadedFile(const std::string &path, bool value)
         downloadedFileCount = count;
     }
     FR_LOG.info("record downloaded file count:", count, ", path:", key);
+    patchStateResp progress;
+    progress.DownloadedFile[key] = value;
+    if (verify)
+        progress.NeedVerifyFile[key] = true;
+    appendProgress(progress);
     if (!verify)
         return;
     go(
@@ -338,6 +452,9 @@ void PatchStateManager::DeleteDownloadedFile(const std::string &path)
         downloadedFileCount = count;
     }
     FR_LOG.info("[delete] record downloaded file count:", count, "path:", key);
+    patchStateResp progress;
+    progress.DownloadedFile[key] = false;
+    appendProgress(progress);
 }
 
 std::optional<std::int64_t>
@@ -349,6 +466,24 @@ PatchStateManager::LoadDownloadingFile2Offset(const std::string &path) const
 void PatchStateManager::StoreDownloadingFile2Offset(const std::string &path, std::int64_t value)
 {
     m_state.DownloadingFile2Offset.Store(getPathKey(path), value);
+}
+
+void PatchStateManager::RecordDownloadingFile2Offset(const std::string &path, std::int64_t value)
+{
+    const std::string key = getPathKey(path);
+    m_state.DownloadingFile2Offset.Store(key, value);
+    patchStateResp progress;
+    progress.DownloadingFile2Offset[key] = value;
+    appendProgress(progress);
+}
+
+void PatchStateManager::RecordDownloadedChunk(const std::string &chunkId, std::int64_t size)
+{
+    m_state.DownloadingChunk2Offset.Delete(chunkId);
+    m_state.DownloadedChunk.Store(chunkId, size);
+    patchStateResp progress;
+    progress.DownloadedChunk[chunkId] = size;
+    appendProgress(progress);
 }
 
 void PatchStateManager::DeleteDownloadingFile2Offset(const std::string &path)
@@ -384,7 +519,7 @@ std::vector<std::string> filesBuiltOrBuilding(const std::string &patchPath)
             FR_LOG.withError(file.error()).error("[run back] cannot open patch state:", patchPath);
         return {};
     }
-    Result<patchStateResp> record = decodePatchState(file.value());
+    Result<patchStateResp> record = readPatchState(file.value());
     if (!record.ok()) {
         FR_LOG.withError(record.error()).error("[run back] cannot read patch state:", patchPath);
         return {};

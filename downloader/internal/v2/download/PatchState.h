@@ -3,6 +3,11 @@
 // The manager keeps it in memory for every task of a run, saves it to the job's patch file every
 // ten seconds and on request (each save read back and checked), loads it at the start of each
 // run and deletes the file when the job has finished.
+//
+// Between two saves the progress that a kill must not lose (a built file's bytes on disk, a
+// file built, a chunk downloaded) is appended to the patch file as it happens: further records
+// after the saved one that hold only the entries they change. A reader applies them in order on
+// top of the saved record; a save rewrites the file with one record again.
 #pragma once
 
 #include "ConcurrentMap.h"
@@ -69,6 +74,16 @@ struct patchState
 void loadFromPatchStateResp(const patchStateResp &record, patchState &state);
 patchStateResp dumpPatchStateResp(const patchState &state);
 
+// Applies a progress record appended after the saved one: its offsets and downloaded chunks are
+// taken; a file marked built loses its building offset, a file marked false is no longer built;
+// a downloaded chunk loses its partial offset. Its flags and totals are not used.
+void applyPatchProgress(const patchStateResp &progress, patchStateResp &record);
+
+// The patch state in `file` as a run loads it: the saved record with the progress appended after
+// it. An empty file gives an empty record; a damaged saved record is the decode error. A cut or
+// damaged progress record ends the progress read (what follows is not trusted).
+Result<patchStateResp> readPatchState(File &file);
+
 // A file's key: its path relative to the game folder with every "/" turned into "\".
 std::string getPathKey(const std::string &path);
 
@@ -114,6 +129,10 @@ public:
     void DeleteDownloadedFile(const std::string &path);
     std::optional<std::int64_t> LoadDownloadingFile2Offset(const std::string &path) const;
     void StoreDownloadingFile2Offset(const std::string &path, std::int64_t value);
+    // Stores the offset up to which a file's bytes are on disk and appends it to the file.
+    void RecordDownloadingFile2Offset(const std::string &path, std::int64_t value);
+    // Stores a chunk as downloaded (its partial offset goes) and appends it to the file.
+    void RecordDownloadedChunk(const std::string &chunkId, std::int64_t size);
     void DeleteDownloadingFile2Offset(const std::string &path);
     int GetDownloadedFileCount() const { return downloadedFileCount.load(); }
 
@@ -130,7 +149,8 @@ public:
     const patchState &state() const { return m_state; }
     const std::string &patchFilePath() const { return m_patchFilePath; }
 
-    // One save attempt and its read-back check.
+    // One save attempt and its read-back check. The progress appended since the save's copy was
+    // taken is appended again to the new file.
     Result<bool> doFlush(const patchStateResp &record, const std::string &hash);
     bool isSaveStateValid(const std::string &path, const std::string &hash);
 
@@ -140,6 +160,10 @@ private:
     // The periodic saver, until the run's context ends or close().
     void runSaver();
     Error flushLocked();
+    // Appends `progress` to the patch file (and keeps it for the new file while a save runs).
+    // A failure is logged: the next save holds the progress anyway.
+    void appendProgress(const patchStateResp &progress);
+    Error appendTo(const std::string &path, const std::vector<patchStateResp> &records);
 
     ContextPtr m_ctx;
     Services m_services;
@@ -157,6 +181,11 @@ private:
     // Set under `lock` by the final save: no save writes after it. Both marks are cleared once
     // the file was loaded.
     bool m_savesEnded = true;
+    // Guards the appends and the move of a save over the file. While a save runs (from its
+    // copy of the state to its move) the progress appended is also kept here.
+    std::mutex m_appendLock;
+    bool m_collecting = false;
+    std::vector<patchStateResp> m_sinceCopy;
     std::mutex closeLock;
     BoundedQueue<bool> verifyFileNotifyChan{1};
     WaitGroup m_tasks;

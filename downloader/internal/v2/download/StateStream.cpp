@@ -144,4 +144,13 @@ Result<std::optional<StateStreamHeader>> StateStreamReader::readHeader(const std
     return header;
 }
 
+void stateStreamDetail::refuse(const nlohmann::json &value, const char *expected)
+{
+    throw nlohmann::json::type_error::create(
+        302,
+        std::string("expected ") + expected + ", found "
+            + (value.is_primitive() ? value.dump() : std::string(value.type_name())),
+        &value);
+}
+
 } // namespace fetchrelay::download

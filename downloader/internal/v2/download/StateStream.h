@@ -23,8 +23,12 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <limits>
+#include <map>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 namespace fetchrelay::download {
 
@@ -112,6 +116,85 @@ private:
 
 namespace stateStreamDetail {
 
+[[noreturn]] void refuse(const nlohmann::json &value, const char *expected);
+
+template<class T>
+struct IsVector : std::false_type
+{
+};
+template<class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type
+{
+};
+template<class T>
+struct IsMap : std::false_type
+{
+};
+template<class K, class V, class C, class A>
+struct IsMap<std::map<K, V, C, A>> : std::true_type
+{
+};
+
+// An integer field takes only an integer value that it holds: a file is never trusted to hold
+// what the engine wrote, and a number with a fraction or out of range would convert wrongly.
+template<class T>
+void readInteger(const nlohmann::json &j, T &out)
+{
+    using Limits = std::numeric_limits<T>;
+    if (j.is_number_unsigned()) {
+        const std::uint64_t value = j.get<std::uint64_t>();
+        if (value > std::uint64_t(Limits::max()))
+            refuse(j, "an integer in range");
+        out = T(value);
+    } else if (j.is_number_integer()) {
+        const std::int64_t value = j.get<std::int64_t>();
+        if (value < 0 ? value < std::int64_t(Limits::min())
+                      : std::uint64_t(value) > std::uint64_t(Limits::max()))
+            refuse(j, "an integer in range");
+        out = T(value);
+    } else {
+        refuse(j, "an integer");
+    }
+}
+
+// `j` into `out`, containers element by element so that their integers are read as strictly as
+// a field's; maps with other than text keys are the arrays of [key, value] pairs nlohmann::json
+// writes for them.
+template<class T>
+void readValue(const nlohmann::json &j, T &out)
+{
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        readInteger(j, out);
+    } else if constexpr (IsVector<T>::value) {
+        if (!j.is_array())
+            refuse(j, "an array");
+        out.clear();
+        out.reserve(j.size());
+        for (const nlohmann::json &item : j)
+            readValue(item, out.emplace_back());
+    } else if constexpr (IsMap<T>::value) {
+        out.clear();
+        if constexpr (std::is_same_v<typename T::key_type, std::string>) {
+            if (!j.is_object())
+                refuse(j, "a map");
+            for (auto it = j.begin(); it != j.end(); ++it)
+                readValue(it.value(), out[it.key()]);
+        } else {
+            if (!j.is_array())
+                refuse(j, "an array of pairs");
+            for (const nlohmann::json &pair : j) {
+                if (!pair.is_array() || pair.size() != 2)
+                    refuse(pair, "a [key, value] pair");
+                typename T::key_type key{};
+                readValue(pair[0], key);
+                readValue(pair[1], out[key]);
+            }
+        }
+    } else {
+        j.get_to(out);
+    }
+}
+
 template<class T>
 void readField(const nlohmann::json &j, const char *name, T &field)
 {
@@ -119,7 +202,7 @@ void readField(const nlohmann::json &j, const char *name, T &field)
     if (it == j.end() || it->is_null())
         field = T{};
     else
-        it->get_to(field);
+        readValue(*it, field);
 }
 
 } // namespace stateStreamDetail

@@ -24,6 +24,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <thread>
 
@@ -111,6 +112,18 @@ protected:
         if (!f.open(QIODevice::ReadOnly))
             return std::nullopt;
         return f.readAll().toStdString();
+    }
+    // The offset the builder's sync recorded, once it is `expected` (or after 10 s: the test then
+    // sees the other value).
+    std::optional<std::int64_t> recordedOffset(std::int64_t expected) const
+    {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        std::optional<std::int64_t> stored = psm->LoadDownloadingFile2Offset(kName);
+        while (stored != expected && std::chrono::steady_clock::now() < limit) {
+            std::this_thread::yield();
+            stored = psm->LoadDownloadingFile2Offset(kName);
+        }
+        return stored;
     }
     std::vector<std::pair<int, std::string>> takeEvents()
     {
@@ -212,18 +225,19 @@ TEST_F(FileBuilderTest, ChunkSevenIsHandedOutOnlyOnceChunkThreeIsComplete)
     EXPECT_TRUE(seenAtRelease);
 }
 
-TEST_F(FileBuilderTest, TheStoredOffsetIsTheBytesOnDiskAtEverySpill)
+TEST_F(FileBuilderTest, TheRecordedOffsetFollowsTheBytesOnDiskAtEverySpill)
 {
     // An 8-byte write buffer: blocks of five spill part of themselves.
     useWriteBuffer(8);
     content = content.substr(0, 20);
-    std::shared_ptr<FileBuilder> fb = build();
+    std::shared_ptr<FileBuilder> fb = build(0, 2);
     ASSERT_TRUE(fb);
     const std::vector<std::int64_t> storedAfterBlock = {0, 8, 8, 16};
     for (int block = 0; block < blockCount(); ++block) {
         SCOPED_TRACE(block);
         ASSERT_FALSE(fill(*fb, block));
-        const std::optional<std::int64_t> stored = psm->LoadDownloadingFile2Offset(kName);
+        const std::optional<std::int64_t> stored
+            = recordedOffset(storedAfterBlock[std::size_t(block)]);
         ASSERT_TRUE(stored);
         EXPECT_EQ(*stored, storedAfterBlock[std::size_t(block)]);
         const std::optional<std::string> disk = read(stageFile());
@@ -233,6 +247,28 @@ TEST_F(FileBuilderTest, TheStoredOffsetIsTheBytesOnDiskAtEverySpill)
                   std::string(content.size() - std::size_t(*stored), '\0'))
             << "nothing past the stored offset has reached the file";
     }
+}
+
+TEST_F(FileBuilderTest, ACompleteChunkReachesTheFileAndIsRecordedWithoutWaitingForTheBuffer)
+{
+    // Chunk 0 holds blocks 0 to 2; the write buffer would hold the whole file.
+    useWriteBuffer(1024);
+    std::shared_ptr<FileBuilder> fb = build(0, 2);
+    ASSERT_TRUE(fb);
+    for (int block = 0; block < 3; ++block)
+        ASSERT_FALSE(fill(*fb, block));
+    EXPECT_EQ(recordedOffset(0), 0) << "nothing recorded before the chunk is complete";
+    ASSERT_FALSE(fb->setChunkComplete(0));
+    EXPECT_EQ(recordedOffset(3 * kBlock), 3 * kBlock);
+    EXPECT_EQ(read(stageFile())->substr(0, 3 * kBlock), content.substr(0, 3 * kBlock));
+
+    for (int block = 3; block < blockCount(); ++block)
+        ASSERT_FALSE(fill(*fb, block));
+    ASSERT_FALSE(fb->setChunkComplete(1));
+    ASSERT_FALSE(fb->WaitingForClose());
+    EXPECT_EQ(read(gameFile()), content);
+    EXPECT_FALSE(psm->LoadDownloadingFile2Offset(kName));
+    EXPECT_EQ(psm->LoadDownloadedFile(kName), true);
 }
 
 TEST_F(FileBuilderTest, AResumedFileWhollyOnDiskIsHashedAgainAndMovedWithoutWrites)

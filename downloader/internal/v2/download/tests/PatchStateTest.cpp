@@ -14,8 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <fcntl.h>
 #include <future>
 #include <unistd.h>
+#include <utility>
 
 namespace fetchrelay::download {
 namespace {
@@ -270,6 +272,81 @@ TEST_F(PatchStateTest, NoPatchFileIsLeftAfterCloseAndCleanEvenWithATickDue)
     psm.reset();
     EXPECT_FALSE(patchFileExists());
     EXPECT_EQ(QDir(path("downloading")).entryList(QDir::Files), QStringList());
+}
+
+// The patch file as a run reads it, while the manager that writes it still runs (as a kill
+// would leave it).
+patchStateResp readBack(const std::string &patchPath)
+{
+    Result<File> file = File::open(patchPath, O_RDONLY | O_CLOEXEC, 0);
+    EXPECT_TRUE(file.ok());
+    if (!file.ok())
+        return {};
+    Result<patchStateResp> record = readPatchState(file.value());
+    EXPECT_TRUE(record.ok()) << record.error().text();
+    return record.ok() ? record.value() : patchStateResp{};
+}
+
+TEST_F(PatchStateTest, ProgressBetweenSavesIsInTheFileAtOnceAndACutRecordEndsIt)
+{
+    std::shared_ptr<PatchStateManager> psm = load();
+    fill(*psm);
+    ASSERT_FALSE(psm->flush(false));
+    psm->RecordDownloadingFile2Offset("data/big.pak", 3 * MiB);
+    psm->RecordDownloadingFile2Offset("data/c.pak", 4096);
+    psm->StoreDownloadedFile("data/c.pak", true);
+    psm->DeleteDownloadedFile("data/a.pak");
+    psm->RecordDownloadedChunk("c1", 8192);
+
+    const patchStateResp read = readBack(patchPath);
+    EXPECT_EQ(read.DownloadingFile2Offset, (StringInt64Map{{"data\\big.pak", 3 * MiB}}));
+    EXPECT_EQ(read.DownloadedFile, (StringBoolMap{{"data\\c.pak", true}}));
+    EXPECT_EQ(read.DownloadedChunk, (StringInt64Map{{"c0", 2 * MiB}, {"c1", 8192}}));
+    EXPECT_EQ(read.DownloadingChunk2Offset, StringInt64Map{});
+    EXPECT_TRUE(read.IsAllChunkDownloaded);
+    EXPECT_EQ(read.ByteToDownload, 3 * GiB);
+
+    // A record cut by a crash: what came before it holds.
+    const qint64 size = QFileInfo(QString::fromStdString(patchPath)).size();
+    ASSERT_EQ(::truncate(patchPath.c_str(), size - 3), 0);
+    const patchStateResp cut = readBack(patchPath);
+    EXPECT_EQ(cut.DownloadedFile, (StringBoolMap{{"data\\c.pak", true}}));
+    EXPECT_EQ(cut.DownloadedChunk, (StringInt64Map{{"c0", 2 * MiB}}));
+
+    // A save holds the state in one record again.
+    ASSERT_FALSE(psm->flush(false));
+    EXPECT_EQ(common::CalculateReflectHash(readBack(patchPath)),
+              common::CalculateReflectHash(dumpPatchStateResp(psm->state())));
+}
+
+// Progress recorded while a save writes its temporary file (after its copy of the state) is
+// appended to the file that the save moved into place, not lost with the old one.
+class ProgressDuringSave : public PassThroughFileSystem
+{
+public:
+    Result<File> open(const std::string &p, int flags, unsigned perm) override
+    {
+        if (psm && p.size() > 4 && p.compare(p.size() - 4, 4, ".tmp") == 0) {
+            std::shared_ptr<PatchStateManager> writer = std::exchange(psm, nullptr);
+            writer->RecordDownloadingFile2Offset("data/late.pak", 12288);
+        }
+        return real.open(p, flags, perm);
+    }
+    std::shared_ptr<PatchStateManager> psm;
+};
+
+TEST_F(PatchStateTest, ProgressRecordedDuringASaveIsInTheFileItMoved)
+{
+    ProgressDuringSave fs;
+    std::shared_ptr<PatchStateManager> psm = load();
+    fill(*psm);
+    common::UseFileSystem(&fs);
+    fs.psm = psm;
+    ASSERT_FALSE(psm->flush(false));
+    EXPECT_FALSE(fs.psm) << "no temporary file was written";
+
+    EXPECT_EQ(readBack(patchPath).DownloadingFile2Offset,
+              (StringInt64Map{{"data\\big.pak", 1 << 20}, {"data\\late.pak", 12288}}));
 }
 
 } // namespace

@@ -185,20 +185,91 @@ TEST_F(StateStreamTest, EmptyFileHasNoHeaderAndOtherFilesAreRefused)
     EXPECT_TRUE(header.error().is(kStateDecodeError));
 }
 
-TEST_F(StateStreamTest, AFieldOfAnotherTypeIsADecodeError)
+#define WIDTHS_FIELDS(F, L)                                                                        \
+    F(std::int32_t, Count)                                                                         \
+    F(std::uint32_t, Sum)                                                                          \
+    F(WidthsMap, ByIndex)
+using WidthsMap = std::map<std::int32_t, Note>;
+struct Widths
 {
-    writeStream(std::vector<Note>{note("a", 1)});
+    FR_STATE_RECORD(Widths, WIDTHS_FIELDS)
+};
+
+TEST_F(StateStreamTest, AFieldOfAnotherTypeOrANumberItsTypeDoesNotHoldIsADecodeError)
+{
+    using nlohmann::json;
+    const auto pair = [](json key, json value) {
+        return json::array({key, value});
+    };
+    const struct
     {
-        File w = open(O_WRONLY | O_APPEND);
-        ASSERT_FALSE(StateStreamWriter(w).append(nlohmann::json{{"Size", "not a number"}}));
+        const char *what;
+        json note;   // read as a Note when not null
+        json widths; // read as Widths when not null
+    } cases[] = {
+        {"text for an integer", {{"Size", "not a number"}}, nullptr},
+        {"a huge float for an integer", {{"Size", 3.43978e+213}}, nullptr},
+        {"a float with no fraction for an integer", {{"Size", 2.0}}, nullptr},
+        {"true for an integer", {{"Size", true}}, nullptr},
+        {"a float in a map of integers", {{"Offsets", {{"c1", 3.43978e+213}}}}, nullptr},
+        {"an integer beyond int64", {{"Size", json(std::uint64_t(1) << 63)}}, nullptr},
+        {"a list that is not one", {{"Names", "a"}}, nullptr},
+        {"a float in a nested record",
+         nullptr,
+         {{"ByIndex", json::array({pair(1, {{"Size", -1e300}})})}}},
+        {"a float for a map's integer key",
+         nullptr,
+         {{"ByIndex", json::array({pair(1.5, json::object())})}}},
+        {"a map entry that is not a pair", nullptr, {{"ByIndex", json::array({json::array({1})})}}},
+        {"an integer beyond int32", nullptr, {{"Count", std::int64_t(1) << 40}}},
+        {"a negative integer for an unsigned one", nullptr, {{"Sum", -1}}},
+    };
+    // Each bad record follows a good one, which still reads.
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const json &raw = c.note.is_null() ? c.widths : c.note;
+        if (c.note.is_null())
+            writeStream(std::vector<Widths>{Widths{}});
+        else
+            writeStream(std::vector<Note>{note("a", 1)});
+        {
+            File w = open(O_WRONLY | O_APPEND);
+            ASSERT_FALSE(StateStreamWriter(w).append(raw));
+        }
+        File f = open(O_RDONLY);
+        StateStreamReader reader(f);
+        ASSERT_TRUE(reader.readHeader().ok());
+        Error err;
+        if (c.note.is_null()) {
+            ASSERT_TRUE(reader.next<Widths>().ok());
+            Result<std::optional<Widths>> bad = reader.next<Widths>();
+            ASSERT_FALSE(bad.ok());
+            err = bad.error();
+        } else {
+            ASSERT_TRUE(reader.next<Note>().ok());
+            Result<std::optional<Note>> bad = reader.next<Note>();
+            ASSERT_FALSE(bad.ok());
+            err = bad.error();
+        }
+        EXPECT_TRUE(err.is(kStateDecodeError)) << err.text();
     }
+}
+
+TEST_F(StateStreamTest, IntegersAtTheEdgesOfTheirTypesAndMapsWithIntegerKeysRoundTrip)
+{
+    Widths w;
+    w.Count = std::numeric_limits<std::int32_t>::min();
+    w.Sum = std::numeric_limits<std::uint32_t>::max();
+    w.ByIndex[-3] = note("x", std::numeric_limits<std::int64_t>::max());
+    w.ByIndex[7] = note("y", std::numeric_limits<std::int64_t>::min());
+    writeStream(std::vector<Widths>{w});
     File f = open(O_RDONLY);
     StateStreamReader reader(f);
-    ASSERT_TRUE(reader.readHeader().ok());
-    ASSERT_TRUE(reader.next<Note>().ok());
-    Result<std::optional<Note>> bad = reader.next<Note>();
-    ASSERT_FALSE(bad.ok());
-    EXPECT_TRUE(bad.error().is(kStateDecodeError)) << bad.error().text();
+    ASSERT_TRUE(reader.readHeader("Widths").ok());
+    Result<std::optional<Widths>> read = reader.next<Widths>();
+    ASSERT_TRUE(read.ok()) << read.error().text();
+    EXPECT_EQ(common::CalculateReflectHash(*read.value()), common::CalculateReflectHash(w));
+    EXPECT_EQ(read.value()->ByIndex.at(7).Size, std::numeric_limits<std::int64_t>::min());
 }
 
 } // namespace
