@@ -173,15 +173,15 @@
     </message>
     <message>
         <source>qrcode-current-account-dialog-button</source>
-        <translation type="unfinished"></translation>
+        <translation>qrcode-current-account-dialog-button</translation>
     </message>
     <message>
         <source>qrcode-current-account-dialog-logout</source>
-        <translation type="unfinished"></translation>
+        <translation>qrcode-current-account-dialog-logout</translation>
     </message>
     <message>
         <source>qrcode-current-account-dialog-mainaccount</source>
-        <translation type="unfinished"></translation>
+        <translation>qrcode-current-account-dialog-mainaccount</translation>
     </message>
     <message>
         <source>log-in-again</source>
@@ -1089,7 +1089,7 @@
     </message>
     <message>
         <source>Preparing the Quaylight Launcher</source>
-        <translation></translation>
+        <translation>Preparing the Quaylight Launcher</translation>
     </message>
     <message>
         <source>title-hidden-games</source>
@@ -1098,6 +1098,78 @@
     <message>
         <source>hidden-game-remove</source>
         <translation>Remove from Hidden</translation>
+    </message>
+    <message>
+        <source>reboot-now</source>
+        <translation>Restart</translation>
+    </message>
+    <message>
+        <source>select_dir</source>
+        <translation>Select folder</translation>
+    </message>
+    <message>
+        <source>switch-language-header</source>
+        <translation>Switch Language</translation>
+    </message>
+    <message>
+        <source>switch-language-content</source>
+        <translation>A change of language requires restart to take effect</translation>
+    </message>
+    <message>
+        <source>english</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>germany</source>
+        <translation>Deutsch</translation>
+    </message>
+    <message>
+        <source>spain</source>
+        <translation>Spanish</translation>
+    </message>
+    <message>
+        <source>france</source>
+        <translation>Français</translation>
+    </message>
+    <message>
+        <source>italy</source>
+        <translation>Italiano</translation>
+    </message>
+    <message>
+        <source>japan</source>
+        <translation>日本語</translation>
+    </message>
+    <message>
+        <source>korea</source>
+        <translation>한국어</translation>
+    </message>
+    <message>
+        <source>brazil</source>
+        <translation>Português-Brasil</translation>
+    </message>
+    <message>
+        <source>russianfederation</source>
+        <translation>Русский</translation>
+    </message>
+    <message>
+        <source>thailand</source>
+        <translation>ไทย</translation>
+    </message>
+    <message>
+        <source>indonesia</source>
+        <translation>Indonesian</translation>
+    </message>
+    <message>
+        <source>vietnam</source>
+        <translation>Tiếng Việt</translation>
+    </message>
+    <message>
+        <source>malaysia</source>
+        <translation>Malay</translation>
+    </message>
+    <message>
+        <source>chinatainwan</source>
+        <translation>繁體中文</translation>
     </message>
 </context>
 </TS>

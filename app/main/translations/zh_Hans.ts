@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<TS version="2.1" language="zh_CN">
+<TS version="2.1" language="zh_Hans">
 <context>
     <name>KIV</name>
     <message>
@@ -173,15 +173,15 @@
     </message>
     <message>
         <source>qrcode-current-account-dialog-button</source>
-        <translation type="unfinished"></translation>
+        <translation>qrcode-current-account-dialog-button</translation>
     </message>
     <message>
         <source>qrcode-current-account-dialog-logout</source>
-        <translation type="unfinished"></translation>
+        <translation>qrcode-current-account-dialog-logout</translation>
     </message>
     <message>
         <source>qrcode-current-account-dialog-mainaccount</source>
-        <translation type="unfinished"></translation>
+        <translation>qrcode-current-account-dialog-mainaccount</translation>
     </message>
     <message>
         <source>log-in-again</source>
@@ -800,6 +800,10 @@
         <translation>（空间不足）</translation>
     </message>
     <message>
+        <source>install-path-warning-tips</source>
+        <translation>安装路径不能包含以下字符：? &amp; * " &lt; &gt; | % # @ ^ . , ; { }，请选择其他路径。</translation>
+    </message>
+    <message>
         <source>product_name</source>
         <translation>ZorvaGames</translation>
     </message>
@@ -846,10 +850,6 @@
     <message>
         <source>confirm-before-creating-passport-title</source>
         <translation>提示</translation>
-    </message>
-    <message>
-        <source>install-path-warning-tips</source>
-        <translation>安装路径不能包含以下字符：? &amp; * " &lt; &gt; | % # @ ^ . , ; { }，请选择其他路径。</translation>
     </message>
     <message>
         <source>install_path_long_tip</source>
@@ -1036,6 +1036,14 @@
         <translation>正在将游戏安装到模拟器…</translation>
     </message>
     <message>
+        <source>empty-digest-info</source>
+        <translation>暂无消息</translation>
+    </message>
+    <message>
+        <source>fail-digest-info</source>
+        <translation>加载失败</translation>
+    </message>
+    <message>
         <source>update-complete</source>
         <translation>更新完成</translation>
     </message>
@@ -1081,7 +1089,7 @@
     </message>
     <message>
         <source>Preparing the Quaylight Launcher</source>
-        <translation></translation>
+        <translation>Preparing the Quaylight Launcher</translation>
     </message>
     <message>
         <source>title-hidden-games</source>
@@ -1090,6 +1098,78 @@
     <message>
         <source>hidden-game-remove</source>
         <translation>取消隐藏</translation>
+    </message>
+    <message>
+        <source>reboot-now</source>
+        <translation>重启</translation>
+    </message>
+    <message>
+        <source>select_dir</source>
+        <translation>选择文件夹</translation>
+    </message>
+    <message>
+        <source>switch-language-header</source>
+        <translation>切换语言</translation>
+    </message>
+    <message>
+        <source>switch-language-content</source>
+        <translation>切换语言需要重启后生效</translation>
+    </message>
+    <message>
+        <source>english</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>germany</source>
+        <translation>Deutsch</translation>
+    </message>
+    <message>
+        <source>spain</source>
+        <translation>Spanish</translation>
+    </message>
+    <message>
+        <source>france</source>
+        <translation>Français</translation>
+    </message>
+    <message>
+        <source>italy</source>
+        <translation>Italiano</translation>
+    </message>
+    <message>
+        <source>japan</source>
+        <translation>日本語</translation>
+    </message>
+    <message>
+        <source>korea</source>
+        <translation>한국어</translation>
+    </message>
+    <message>
+        <source>brazil</source>
+        <translation>Português-Brasil</translation>
+    </message>
+    <message>
+        <source>russianfederation</source>
+        <translation>Русский</translation>
+    </message>
+    <message>
+        <source>thailand</source>
+        <translation>ไทย</translation>
+    </message>
+    <message>
+        <source>indonesia</source>
+        <translation>Indonesian</translation>
+    </message>
+    <message>
+        <source>vietnam</source>
+        <translation>Tiếng Việt</translation>
+    </message>
+    <message>
+        <source>malaysia</source>
+        <translation>Malay</translation>
+    </message>
+    <message>
+        <source>chinatainwan</source>
+        <translation>繁體中文</translation>
     </message>
 </context>
 </TS>
