@@ -58,7 +58,7 @@ public:
 
     // The store page: the central page while the web-view runtime is up (a QCefContext exists
     // when the window is made), else null.
-    WebviewWrapper *storePage() const { return m_storePage; }
+    WebviewWrapper *storePage() const;
 
 protected:
     // Every window-state change reaches GlobalSignalModel::sigWindowState.
@@ -70,7 +70,8 @@ private:
     void createStorePage();
 
     QPointer<QWidget> m_logoPanel;
-    WebviewWrapper *m_storePage = nullptr; // a child of the window
+    // The window's central widget while it is the page: another central page deletes it.
+    QPointer<WebviewWrapper> m_storePage;
     ui::SceneType m_scene = ui::SceneTypeStore;
     bool m_gameRunning = false;
 };
