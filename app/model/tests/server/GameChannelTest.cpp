@@ -982,6 +982,8 @@ TEST_F(RepairChannelTest, OnlyAProcessOfTheGameIsHeard)
 {
     QSignalSpy dialog(repair.get(), &RepairModel::sigShowCrashRepairDialog);
     repository->setGameCrashRepairState(37, 2);
+    const QString reportFile = RepairModel::repairFolder(37) + QStringLiteral("/crash_repair.json");
+    QFile::remove(reportFile);
     const QByteArray report = R"({"type":1,"files":[{"path":"bin/a.dll"}]})";
     // Another process of the player: for the game itself, and for a game the client lacks.
     repairGame.reset();
@@ -997,7 +999,7 @@ TEST_F(RepairChannelTest, OnlyAProcessOfTheGameIsHeard)
         EXPECT_TRUE(stranger.lines("repair 11").isEmpty());
     }
     EXPECT_EQ(repository->gameCrashRepairState(37), 2) << "no report taken";
-    EXPECT_FALSE(QFile::exists(RepairModel::repairFolder(37) + QStringLiteral("/crash_repair.json")));
+    EXPECT_FALSE(QFile::exists(reportFile));
     EXPECT_EQ(dialog.count(), 0);
     EXPECT_TRUE(log.contains("repair report of gameId=99 refused"));
 }
