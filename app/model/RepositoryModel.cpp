@@ -115,6 +115,11 @@ void RepositoryModel::uninit()
     m_store.sync();
 }
 
+bool RepositoryModel::sync()
+{
+    return m_store.sync();
+}
+
 // ---- primitives ----
 
 template<class T>

@@ -43,6 +43,8 @@ public:
     void init() override {}
     // Writes every pending change to the file.
     void uninit() override;
+    // Writes every pending change to the file now; false when the file could not be written.
+    bool sync();
 
     // ---- setting/ ----
     bool autoLogin() const;

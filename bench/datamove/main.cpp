@@ -83,6 +83,7 @@ Figures moveWithCommit(const QString &source, const QString &destination)
                                       flush.start();
                                       Util::syncFileSystem(destination);
                                       figures.flushSeconds = double(flush.nsecsElapsed()) / 1e9;
+                                      return true;
                                   },
                                   nullptr};
     clock.start();

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QSettings>
 
+#include <filesystem>
+
 namespace platform {
 namespace {
 
@@ -151,7 +153,8 @@ bool RegistryKey::removeKey(RegistryHive hive, const QString &keyPath)
     if (normalizedKeyPath(keyPath).isEmpty())
         return false; // never the whole hive
     QFile::remove(folder + QStringLiteral(".ini"));
-    QDir(folder).removeRecursively();
+    std::error_code ignored; // the result is read back below
+    std::filesystem::remove_all(QFile::encodeName(folder).toStdString(), ignored);
     return !QFileInfo::exists(folder + QStringLiteral(".ini")) && !QFileInfo::exists(folder);
 }
 

@@ -3,6 +3,10 @@
 #include "AppIdentity.h"
 
 #include <QEvent>
+#include <QSet>
+#include <QThread>
+
+#include <spdlog/spdlog.h>
 
 namespace settings {
 
@@ -58,9 +62,37 @@ void SettingsStore::remove(const QString &key)
     locked([&](QSettings &s) { s.remove(key); });
 }
 
-void SettingsStore::sync()
+bool SettingsStore::sync()
 {
-    locked([](QSettings &s) { s.sync(); });
+    QThread *home = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_settings->sync();
+        if (m_settings->status() == QSettings::NoError)
+            return true;
+        home = m_settings->thread();
+    }
+    // QSettings keeps its first error for good: a fresh object, given every value held now,
+    // tells whether the file can be written at this moment, and answers for it from then on. Its
+    // move to the store's thread delivers an event, which takes the lock.
+    auto fresh = std::make_unique<LockedSettings>(m_mutex);
+    fresh->moveToThread(home);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const QStringList keys = m_settings->allKeys();
+    const QSet<QString> held(keys.cbegin(), keys.cend());
+    for (const QString &key : fresh->allKeys()) {
+        if (!held.contains(key))
+            fresh->remove(key);
+    }
+    for (const QString &key : keys)
+        fresh->setValue(key, m_settings->value(key));
+    fresh->sync();
+    m_settings = std::move(fresh);
+    const QSettings::Status status = m_settings->status();
+    if (status != QSettings::NoError)
+        SPDLOG_ERROR("settings: {} cannot be written (status {})",
+                     m_settings->fileName().toStdString(), int(status));
+    return status == QSettings::NoError;
 }
 
 QStringList SettingsStore::allKeys() const

@@ -33,8 +33,8 @@ public:
     bool contains(const QString &key) const;
     // Removes a value, or a group with everything below it.
     void remove(const QString &key);
-    // Writes pending changes to the file now.
-    void sync();
+    // Writes pending changes to the file now; false when the file could not be written.
+    bool sync();
     QStringList allKeys() const;
     // The keys and the subgroups directly inside `group`.
     QStringList childKeys(const QString &group) const;

@@ -122,6 +122,13 @@ CopyFault currentCopyFault()
     return slot.fault;
 }
 
+// A full disk or quota is the player's to free (ResourceError, as QFile says it), not a fault of
+// the copy.
+QFileDevice::FileError diskErrorCode(int error)
+{
+    return error == ENOSPC || error == EDQUOT ? QFileDevice::ResourceError : QFileDevice::CopyError;
+}
+
 // One entry a copy took from the source.
 struct CopiedEntry
 {
@@ -210,16 +217,19 @@ private:
             return failedWith(why == EEXIST
                                   ? QStringLiteral("Destination file exists")
                                   : QStringLiteral("Cannot create %1 for output: %2")
-                                        .arg(target, qt_error_string(why)));
+                                        .arg(target, qt_error_string(why)),
+                              diskErrorCode(why));
         }
         const bool copied = copyBytes(in, out, status.st_size)
                             && ::fchmod(out, status.st_mode & 0777) == 0;
-        const int why = errno;
+        int why = errno;
         ::close(in);
         if (::close(out) != 0 || !copied) {
+            if (copied)
+                why = errno;
             ::unlink(targetName.constData());
-            return failedWith(QStringLiteral("Failure to write block: %1")
-                                  .arg(qt_error_string(copied ? errno : why)));
+            return failedWith(QStringLiteral("Failure to write block: %1").arg(qt_error_string(why)),
+                              diskErrorCode(why));
         }
         return true;
     }
@@ -287,9 +297,9 @@ private:
         return failedWith(path + QStringLiteral(": ") + reason);
     }
 
-    bool failedWith(const QString &text)
+    bool failedWith(const QString &text, QFileDevice::FileError code = QFileDevice::CopyError)
     {
-        m_failure = {QFileDevice::CopyError, text};
+        m_failure = {code, text};
         return false;
     }
 
@@ -460,22 +470,39 @@ bool moveDirectory(const QString &source, const QString &destination, const Copy
         return false;
 
     const bool destinationExisted = QFileInfo(destination).isDir();
+    const auto stepFailed = [&] {
+        if (error)
+            *error = {QFileDevice::UnspecifiedError, QStringLiteral("the move was not committed")};
+        return false;
+    };
     QDir().mkpath(parentPath(QDir::cleanPath(destination)));
     if (renameFolder(source, destination)) {
-        if (commit.step)
-            commit.step();
-        return true;
+        if (!commit.step || commit.step())
+            return true;
+        // The folder goes back, and an empty destination that stood there before with it.
+        if (::rename(QFile::encodeName(destination).constData(),
+                     QFile::encodeName(source).constData())
+            == 0) {
+            if (destinationExisted)
+                QDir().mkdir(destination);
+        }
+        return stepFailed();
     }
 
     EntryCopier copier(destination, false, progress);
-    if (!copyInto(copier, source, destination, true, error)) {
+    const auto undoCopy = [&] {
         removeCopied(destination, copier.copied(), true);
         if (!destinationExisted)
             QDir().rmdir(destination);
+    };
+    if (!copyInto(copier, source, destination, true, error)) {
+        undoCopy();
         return false;
     }
-    if (commit.step)
-        commit.step();
+    if (commit.step && !commit.step()) {
+        undoCopy();
+        return stepFailed();
+    }
 
     removeCopied(source, copier.copied(), false);
     if (!QDir().rmdir(source) && commit.leftovers) {

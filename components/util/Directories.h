@@ -54,8 +54,9 @@ bool removeTree(const QString &path);
 // followed. An entry that exists at the destination, a link among them, makes the copy fail
 // unless `overwrite` is set, in which case a file or link is replaced (a folder is merged into);
 // a link there is never written through. An entry that is not a folder, file or link (a pipe, a
-// socket) makes the copy fail. Stops at the first failure, filling `error` when given. False
-// without touching `error` when the source is missing or the destination empty.
+// socket) makes the copy fail. Stops at the first failure, filling `error` when given: a full
+// disk (or quota) with ResourceError, any other failure with CopyError. False without touching
+// `error` when the source is missing or the destination empty.
 bool copyTree(const QString &source, const QString &destination, bool overwrite, bool hiddenToo,
               const CopyProgress &progress = {}, FileErrorInfo *error = nullptr);
 
@@ -74,8 +75,9 @@ bool moveDirectory(const QString &source, const QString &destination,
 struct MoveCommit
 {
     // Runs on the moving thread once the whole tree stands at the destination (renamed, or
-    // copied without error), before anything of the source is removed.
-    std::function<void()> step;
+    // copied without error), before anything of the source is removed. False fails the move:
+    // the source stays whole and the destination goes back to what it was.
+    std::function<bool()> step;
     // Receives the relative paths of the source entries left behind after the move: entries that
     // appeared during the copy and entries that could not be removed.
     QStringList *leftovers = nullptr;
@@ -87,7 +89,8 @@ struct MoveCommit
 // then the folders that this emptied), so the destination is as it was: missing, or the empty
 // folder. Once the copy is complete, `commit.step` runs; then the source entries that were copied
 // are removed one by one, and whatever else is in the source stays there. A removal that fails
-// leaves leftovers, never a failure: true means the tree stands at the destination.
+// leaves leftovers, never a failure: true means the tree stands at the destination. A step that
+// fails undoes the rename or the copy and fails the move with UnspecifiedError.
 bool moveDirectory(const QString &source, const QString &destination, const CopyProgress &progress,
                    FileErrorInfo *error, const MoveCommit &commit);
 

@@ -19,6 +19,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <malloc.h>
+#include <mutex>
 #include <sys/file.h>
 #include <unistd.h>
 #include <vector>
@@ -227,10 +228,15 @@ bool isExecutableRunning(const QString &executable, bool strict)
 
 QList<quint32> getPidList(const QString &name, const QString &folder)
 {
+    const QString inside = QDir::cleanPath(folder).toLower() + QLatin1Char('/');
     const QString expected = QDir::cleanPath(folder + QLatin1Char('/') + name).toLower();
     QList<quint32> pids;
+    if (folder.isEmpty() || !expected.startsWith(inside))
+        return pids;
+    const qint64 user = ::getuid();
     for (const ProcessEntry &entry : snapshot()) {
-        if (!entry.canBeOpened() || QDir::cleanPath(entry.imagePath).toLower() != expected)
+        if (!entry.canBeOpened() || entry.uid != user
+            || QDir::cleanPath(entry.imagePath).toLower() != expected)
             continue;
         pids.append(entry.pid);
         SPDLOG_INFO("exePath Match exePath={},gameExePath={},pid={}", entry.imagePath.toStdString(),
@@ -349,24 +355,41 @@ void taskkill(const QString &name)
 
 void taskkillInFolder(const QString &name, const QString &folder)
 {
-    if (name.isEmpty() || folder.isEmpty())
-        return;
-    Runner::runInThreadPool([name, folder] {
-        const QString inside = QFileInfo(folder).canonicalFilePath();
-        if (inside.isEmpty())
-            return;
+    taskkillInFolder(QStringList{name}, folder, {});
+}
+
+void taskkillInFolder(const QStringList &names, const QString &folder, std::function<void()> ended)
+{
+    Runner::runInThreadPool([names, folder, ended = std::move(ended)] {
+        const QString inside = folder.isEmpty() ? QString() : QFileInfo(folder).canonicalFilePath();
         const qint64 user = ::getuid();
-        const QList<ProcessEntry> named = entriesWhere([&](const ProcessEntry &entry) {
-            if (!entry.canBeOpened() || entry.uid != user
-                || fileNameOf(entry.imagePath).compare(name, Qt::CaseInsensitive) != 0)
-                return false;
-            const QString image = QFileInfo(entry.imagePath).canonicalFilePath();
-            return image.startsWith(inside + QLatin1Char('/'));
-        });
-        for (const OpenedProcess &process : openAll(named)) {
+        const auto isListed = [&names](const QString &file) {
+            return std::any_of(names.begin(), names.end(), [&file](const QString &name) {
+                return !name.isEmpty() && file.compare(name, Qt::CaseInsensitive) == 0;
+            });
+        };
+        QList<ProcessEntry> named;
+        if (!inside.isEmpty()) {
+            named = entriesWhere([&](const ProcessEntry &entry) {
+                return entry.canBeOpened() && entry.uid == user
+                       && isListed(fileNameOf(entry.imagePath))
+                       && QFileInfo(entry.imagePath)
+                              .canonicalFilePath()
+                              .startsWith(inside + QLatin1Char('/'));
+            });
+        }
+        const std::vector<OpenedProcess> opened = openAll(named);
+        for (const OpenedProcess &process : opened) {
             if (process.handle)
                 process.handle->terminate();
         }
+        constexpr int kEndWaitMs = 5000;
+        for (const OpenedProcess &process : opened) {
+            if (process.handle)
+                process.handle->wait(kEndWaitMs);
+        }
+        if (ended)
+            ended();
     });
 }
 
@@ -440,7 +463,36 @@ bool isWindows10OrGreater()
     return true;
 }
 
-void getWindowsVersionNumbers(quint32 &, quint32 &, quint32 &) {}
+namespace {
+
+struct WindowsVersionAnswer
+{
+    std::mutex mutex;
+    std::function<void(quint32 &, quint32 &, quint32 &)> answer;
+};
+
+WindowsVersionAnswer &windowsVersionAnswer()
+{
+    static WindowsVersionAnswer instance;
+    return instance;
+}
+
+} // namespace
+
+void getWindowsVersionNumbers(quint32 &major, quint32 &minor, quint32 &build)
+{
+    WindowsVersionAnswer &slot = windowsVersionAnswer();
+    std::lock_guard<std::mutex> lock(slot.mutex);
+    if (slot.answer)
+        slot.answer(major, minor, build);
+}
+
+void setWindowsVersionAnswer(std::function<void(quint32 &, quint32 &, quint32 &)> answer)
+{
+    WindowsVersionAnswer &slot = windowsVersionAnswer();
+    std::lock_guard<std::mutex> lock(slot.mutex);
+    slot.answer = std::move(answer);
+}
 
 bool isRunningUnderWine()
 {

@@ -28,9 +28,10 @@ quint32 findProcessId(const QString &executable, bool strict, bool last);
 // Whether that list would be non-empty (stops at the first match).
 bool isExecutableRunning(const QString &executable, bool strict);
 
-// Ids of the processes whose executable path equals folder + "/" + name (`name` may be a path
-// relative to the folder), compared without regard to case. Processes that cannot be opened are
-// skipped. Each match is logged.
+// Ids of the current user's processes whose executable path equals folder + "/" + name (`name`
+// may be a path relative to the folder), compared without regard to case, and lies inside the
+// folder: a name that leads out of it (through "..", or an absolute one) finds nothing. Processes
+// that cannot be opened are skipped. Each match is logged.
 QList<quint32> getPidList(const QString &name, const QString &folder);
 
 // True when the id is in a fresh process snapshot (zombies are not).
@@ -89,6 +90,10 @@ void taskkill(const QString &name);
 // executable file name equals `name` without regard to case and whose executable lies inside
 // `folder` (symbolic links resolved on both sides). Nothing for an empty name or folder.
 void taskkillInFolder(const QString &name, const QString &folder);
+// taskkillInFolder for every one of `names` in one task; once the processes it signalled have
+// ended (each waited for at most 5 s), `ended` runs on the pool thread, also when there was
+// nothing to end.
+void taskkillInFolder(const QStringList &names, const QString &folder, std::function<void()> ended);
 
 // Executable file names, image paths (empty for a process that cannot be opened), ids and
 // parent ids in snapshot order, and 0 or the errno of an unreadable process table.
@@ -110,9 +115,13 @@ bool emptyWorkingSet(quint32 pid);
 qint64 privateWorkingSet(quint32 pid);
 
 // The Windows version checks the callers make: this platform counts as Windows 10 or later, gives
-// no Windows version numbers (the outputs stay as they were) and is not Wine.
+// no Windows version numbers (the outputs stay as they were, unless a test installed an answer)
+// and is not Wine.
 bool isWindows10OrGreater();
 void getWindowsVersionNumbers(quint32 &major, quint32 &minor, quint32 &build);
+// Replaces getWindowsVersionNumbers' answer for the whole process (tests: an old Windows build);
+// an empty function restores the platform's. Callable from any thread.
+void setWindowsVersionAnswer(std::function<void(quint32 &major, quint32 &minor, quint32 &build)> answer);
 // False; logged once per process.
 bool isRunningUnderWine();
 // True when the processor reports AVX and the system has enabled the SSE and AVX register state.

@@ -13,6 +13,8 @@
 #include <QImageReader>
 #include <QPixmap>
 
+#include <filesystem>
+
 namespace {
 
 std::optional<QCursor> LoadCursorFile(const QString &path, int size)
@@ -50,7 +52,8 @@ std::optional<QCursor> MakeFormCursor()
     }
     file.close();
     std::optional<QCursor> cursor = LoadCursorFile(file.fileName(), size);
-    QDir(folder).removeRecursively();
+    std::error_code ignored; // a temporary folder left behind costs nothing
+    std::filesystem::remove_all(QFile::encodeName(folder).toStdString(), ignored);
     return cursor;
 }
 

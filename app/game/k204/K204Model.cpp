@@ -1,5 +1,6 @@
 #include "K204Model.h"
 
+#include "Directories.h"
 #include "EditionEvents.h"
 #include "File.h"
 #include "Installed.h"
@@ -12,7 +13,7 @@
 #include "state/StateBase.h"
 #include "utils/K204Editions.h"
 
-#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 
 #include <spdlog/spdlog.h>
@@ -100,10 +101,10 @@ void K204Model::createDesktopShortcut()
 
 bool K204Model::clearWriteLocation()
 {
-    QDir folder(Util::File::writeLocation(Util::File::standardLocationOf(edition())));
-    if (!folder.exists())
+    const QString folder = Util::File::writeLocation(Util::File::standardLocationOf(edition()));
+    if (!QFileInfo(folder).isDir())
         return false;
-    return folder.removeRecursively();
+    return Util::removeTree(folder);
 }
 
 void K204Model::init()

@@ -1,5 +1,6 @@
 #include "LauncherConfig.h"
 
+#include "Directories.h"
 #include "File.h"
 #include "EditionEvents.h"
 #include "Installed.h"
@@ -1080,8 +1081,8 @@ void LauncherConfig::deleteDownload(bool installed)
                            .toBool();
         if (verified) {
             for (const char *part : {"Client", "Engine"}) {
-                QDir dir(installJoin(QLatin1String(part)));
-                SPDLOG_INFO("del install dir:{}, {}", part, dir.removeRecursively());
+                SPDLOG_INFO("del install dir:{}, {}", part,
+                            Util::removeTree(installJoin(QLatin1String(part))));
             }
         }
     }
@@ -1101,7 +1102,7 @@ void LauncherConfig::removeDocument()
         const QString path = installJoin(QLatin1String(part));
         if (QFileInfo::exists(path)) {
             SPDLOG_WARN("Launcher Config: about to remove -- {}", path.toStdString());
-            QDir(path).removeRecursively();
+            Util::removeTree(path);
         } else {
             SPDLOG_WARN("Launcher Config: about to remove -- {}, but it's not exists.", path.toStdString());
         }

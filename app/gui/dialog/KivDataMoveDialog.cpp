@@ -95,7 +95,8 @@ void styleField(QLineEdit *edit, const char *style)
 // Why a copy failed, in the player's words.
 QString failureReason(const QtFileError &fileError)
 {
-    if (fileError.text.startsWith(QLatin1String("Cannot create"), Qt::CaseInsensitive))
+    if (fileError.code == QFileDevice::ResourceError
+        || fileError.text.startsWith(QLatin1String("Cannot create"), Qt::CaseInsensitive))
         return kivTr("disk-not-enough");
     if (fileError.text.startsWith(QLatin1String("Failure to write block"), Qt::CaseInsensitive))
         return kivTr("cache-not-enough");

@@ -66,8 +66,10 @@ void runMove(const DataMoveJob &job)
         if (!Util::syncFileSystem(job.destination))
             SPDLOG_WARN("data move: cannot flush the file system of {}",
                         job.destination.toStdString());
-        applyMovedInstall(job.gameId, job.source, job.destination);
+        if (!applyMovedInstall(job.gameId, job.source, job.destination))
+            return false;
         DataMoveHold::reach(DataMoveHold::Point::BeforeSourceRemoval);
+        return true;
     };
 
     QtFileError error;

@@ -6,6 +6,7 @@
 #include "GameRunCatalogue.h"
 #include "GameRunTables.h"
 #include "HollinModel.h"
+#include "InstallPaths.h"
 #include "LauncherConfig.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
@@ -124,10 +125,29 @@ QString GameStateModel::getGameExePath(int gameId)
     }
     if (startPath.isEmpty())
         return {};
+    const QString folder = gameExeFolder(id);
+    QString reason;
+    // Past a link only where the folder exists: below a missing one nothing can lead out.
+    const QString joined = QFileInfo(folder).isDir()
+                               ? InstallPaths::confinedJoinWithin(folder, startPath, &reason)
+                               : InstallPaths::confinedJoin(folder, startPath, &reason);
+    if (joined.isEmpty()) {
+        SPDLOG_ERROR("start path \"{}\" of game {} refused: {}", startPath.toStdString(), id,
+                     reason.toStdString());
+        return {};
+    }
+    return QDir::toNativeSeparators(joined);
+}
+
+QString GameStateModel::gameExeFolder(int gameId)
+{
+    const int id = toBaseGameId(gameId);
     QString folder = getGameInstallDir(id);
-    if (folder.isEmpty() && isK204EditionId(id))
-        folder = repo->lastInstallPath(id);
-    return QDir::toNativeSeparators(QDir(folder).absoluteFilePath(startPath));
+    if (folder.isEmpty() && isK204EditionId(id)) {
+        if (const auto repo = repository())
+            folder = repo->lastInstallPath(id);
+    }
+    return folder;
 }
 
 QString GameStateModel::getGameExeDir(int gameId)

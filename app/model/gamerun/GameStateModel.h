@@ -108,7 +108,8 @@ public:
     // ---- folders and executables ----
     QString getGameInstallDir(int gameId);
     void setGameInstallDir(int gameId, const QString &folder);
-    // Absolute and native; empty when no start path is stored.
+    // Absolute and native; empty when no start path is stored or the stored path leads out of
+    // the game's folder (through "..", as an absolute path or past a link).
     QString getGameExePath(int gameId);
     QString getGameExeDir(int gameId);
     // The game's own executable: the start executable, or for a game started through a
@@ -219,6 +220,12 @@ private:
     };
 
     QProcessEnvironment gameEnvironment(int gameId);
+    // The folder that the start executable's path is relative to.
+    QString gameExeFolder(int gameId);
+    // The program to start: the start executable, given the owner's execute bit, as is the
+    // game's own executable behind a launcher; empty when it is a file outside the game's folder
+    // (a link that leads out).
+    QString prepareStartExecutable(int gameId);
     void startWindowWatch(int gameId, qint64 pid);
     bool isPreStartPid(int gameId, qint64 pid);
     void startExitWatch(int gameId, qint64 pid);

@@ -9,6 +9,7 @@
 #include "GameRunCatalogue.h"
 #include "GameRunTables.h"
 #include "HollinModel.h"
+#include "InstallPaths.h"
 #include "IpcModel.h"
 #include "LauncherConfig.h"
 #include "LinkOpener.h"
@@ -100,6 +101,35 @@ void GameStateModel::recordPreStartPids(int gameId)
     m_preStartPids[gameId] = pids;
 }
 
+QString GameStateModel::prepareStartExecutable(int gameId)
+{
+    const QString folder = gameExeFolder(gameId);
+    const QString program = getGameExePath(gameId);
+    // A missing program is left to the start, which reports it.
+    if (program.isEmpty() || !QFileInfo::exists(program))
+        return program;
+    QString reason;
+    const QString inside = InstallPaths::fileWithin(program, folder, &reason);
+    if (inside.isEmpty()) {
+        SPDLOG_ERROR("[run] game {} start executable \"{}\" refused: {}", gameId,
+                     program.toStdString(), reason.toStdString());
+        return {};
+    }
+    // A downloaded build keeps the mode its download engine wrote, which has no execute bit.
+    QStringList executables{inside};
+    if (!isDirectStartGame(gameId)) {
+        const QString game = InstallPaths::fileWithin(resolveGameExePath(gameId), folder);
+        if (!game.isEmpty())
+            executables << game;
+    }
+    for (const QString &executable : executables) {
+        if (!InstallPaths::addOwnerExecute(executable, &reason))
+            SPDLOG_WARN("[run] game {}: \"{}\" not made executable: {}", gameId,
+                        executable.toStdString(), reason.toStdString());
+    }
+    return program;
+}
+
 void GameStateModel::startGame(int gameId, qint64 &outPid, bool isMultiStart)
 {
     if (QThread::currentThread() != thread()) {
@@ -156,7 +186,7 @@ void GameStateModel::startGame(int gameId, qint64 &outPid, bool isMultiStart)
     }
     if (isMultiStart && gameId != 34 && gameId != 89)
         arguments << QStringLiteral("--is_multi_start");
-    const QString program = getGameExePath(gameId);
+    const QString program = prepareStartExecutable(gameId);
     process->setArguments(arguments);
     process->setProgram(program);
     process->setWorkingDirectory(gameWorkingDir(gameId));

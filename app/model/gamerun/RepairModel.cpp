@@ -1,5 +1,6 @@
 #include "RepairModel.h"
 
+#include "Directories.h"
 #include "DistributionResp.h"
 #include "File.h"
 #include "GameStateModel.h"
@@ -111,7 +112,7 @@ void removeServerPath(int gameId, const QString &installDir, const QString &serv
     if (target->lastIsLink || info.isFile()) {
         removed = QFile::remove(target->path);
     } else if (info.isDir()) {
-        removed = QDir(target->path).removeRecursively();
+        removed = Util::removeTree(target->path);
     } else {
         SPDLOG_WARN("[RepairModel][{}] clean path not exist, skip: {}", gameId,
                     target->path.toStdString());

@@ -1,6 +1,7 @@
 // The game model's engine registry: the engine choice, the three start routines and the control
 // operations.
 #include "GameRegularModel.h"
+#include "InstallPaths.h"
 
 #include "AbstractDownloader.h"
 #include "ConfinedPath.h"
@@ -378,6 +379,14 @@ bool GameRegularModel::killRunningGameProcesses(int gameId)
     names.replace(QLatin1Char(';'), QLatin1Char(','));
     const QString folder = gameId == 1 ? repo->installPathEx(gameId) : repo->installPath(gameId);
     for (const QString &name : names.split(QLatin1Char(','))) {
+        if (name.isEmpty())
+            continue;
+        QString reason;
+        if (InstallPaths::confinedJoinWithin(folder, name, &reason).isEmpty()) {
+            spdlog::error("running process path \"{}\" of game {} refused: {}", name.toStdString(),
+                          gameId, reason.toStdString());
+            continue;
+        }
         for (const quint32 pid : Util::getPidList(name, folder))
             Util::waitProcessExit(pid, 0, 0);
     }

@@ -48,6 +48,35 @@ QString confinedJoinWithin(const QString &folder, const QString &name, QString *
     return joined;
 }
 
+QString fileWithin(const QString &path, const QString &folder, QString *reason)
+{
+    const QFileInfo file(path);
+    const QString canonical = file.canonicalFilePath();
+    if (!file.isFile() || canonical.isEmpty()) {
+        if (reason)
+            *reason = QStringLiteral("not a file");
+        return {};
+    }
+    const QString canonicalFolder = folder.isEmpty() ? QString() : QFileInfo(folder).canonicalFilePath();
+    if (canonicalFolder.isEmpty() || !canonical.startsWith(canonicalFolder + QLatin1Char('/'))) {
+        if (reason)
+            *reason = QStringLiteral("outside the folder");
+        return {};
+    }
+    return canonical;
+}
+
+bool addOwnerExecute(const QString &path, QString *reason)
+{
+    QFile file(path);
+    const QFileDevice::Permissions mode = file.permissions();
+    if (mode.testFlag(QFileDevice::ExeOwner) || file.setPermissions(mode | QFileDevice::ExeOwner))
+        return true;
+    if (reason)
+        *reason = file.errorString();
+    return false;
+}
+
 QString withoutLeadingSeparators(const QString &name)
 {
     int start = 0;

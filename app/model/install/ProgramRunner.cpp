@@ -97,20 +97,15 @@ const DownloadFileEntry *listedEntry(const QString &canonical, const QString &fo
 bool ProgramRunner::checkProgram(const QString &path, const QString &folder,
                                  const std::vector<DownloadFileEntry> &files)
 {
-    const QFileInfo file(path);
-    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
-    const QString canonical = file.canonicalFilePath();
-    if (!file.isFile() || canonical.isEmpty()) {
-        SPDLOG_ERROR("program check: \"{}\" is not a file", path.toStdString());
+    QString reason;
+    const QString canonical = InstallPaths::fileWithin(path, folder, &reason);
+    if (canonical.isEmpty()) {
+        SPDLOG_ERROR("program check: \"{}\" refused ({}), folder \"{}\"", path.toStdString(),
+                     reason.toStdString(), folder.toStdString());
         return false;
     }
-    if (folder.isEmpty() || canonicalFolder.isEmpty()
-        || !canonical.startsWith(canonicalFolder + QLatin1Char('/'))) {
-        SPDLOG_ERROR("program check: \"{}\" is not inside \"{}\"", path.toStdString(),
-                     folder.toStdString());
-        return false;
-    }
-    if (const DownloadFileEntry *entry = listedEntry(canonical, canonicalFolder, files)) {
+    if (const DownloadFileEntry *entry
+        = listedEntry(canonical, QFileInfo(folder).canonicalFilePath(), files)) {
         const QString xxh = QString::fromStdString(entry->xxh).toLower();
         const QString md5 = QString::fromStdString(entry->md5);
         const bool matches = !xxh.isEmpty() ? RepairModel::xxhChecksum(canonical, xxh)
@@ -122,10 +117,9 @@ bool ProgramRunner::checkProgram(const QString &path, const QString &folder,
             return false;
         }
     }
-    QFile program(canonical);
-    if (!program.setPermissions(program.permissions() | QFileDevice::ExeOwner)) {
+    if (!InstallPaths::addOwnerExecute(canonical, &reason)) {
         SPDLOG_ERROR("program check: \"{}\" cannot be made executable: {}", path.toStdString(),
-                     program.errorString().toStdString());
+                     reason.toStdString());
         return false;
     }
     return true;

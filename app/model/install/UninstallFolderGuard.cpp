@@ -46,6 +46,16 @@ bool isSameOrAncestorFolder(const QString &folder, const QString &of)
     return false;
 }
 
+// "/etc", "/var", "/usr", "/home" and every other folder directly below the root.
+bool isTopLevelFolder(const QString &folder)
+{
+    for (const QString &form : folderForms(folder)) {
+        if (form != QLatin1String("/") && QFileInfo(form).path() == QLatin1String("/"))
+            return true;
+    }
+    return false;
+}
+
 bool isSameFolder(const QString &folder, const QString &other)
 {
     if (other.isEmpty())
@@ -102,6 +112,8 @@ bool UninstallFolderGuard::mayRemove(const QString &folder, QString *reason)
     };
     if (!isValidGameFolder(folder, reason))
         return false;
+    if (isTopLevelFolder(folder))
+        return fail(QStringLiteral("is a top-level folder of the file system"));
     if (isSameOrAncestorFolder(folder, QDir::homePath()))
         return fail(QStringLiteral("is the home folder or holds it"));
     if (isSameOrAncestorFolder(folder, QCoreApplication::applicationDirPath()))

@@ -8,8 +8,9 @@ class UninstallFolderGuard
 public:
     // False, with the reason ("is a drive root" ...), when the folder fails the rule of a game
     // folder (a drive root, "/opt/", "/usr/local/", "/usr/" or an entry of the client
-    // configuration's protected_install_paths), is the home folder, the client's program folder
-    // or an ancestor of either, or is the default game path or the machine root itself.
+    // configuration's protected_install_paths), is a folder directly below the root ("/etc",
+    // "/var", ...), is the home folder, the client's program folder or an ancestor of either, or
+    // is the default game path or the machine root itself.
     static bool mayRemove(const QString &folder, QString *reason);
 
     // The rule of a game folder: not empty, not "/" or a drive's designation, and, compared

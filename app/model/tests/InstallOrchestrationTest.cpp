@@ -463,7 +463,9 @@ TEST_F(InstallOrchestrationTest, KillRunningGameProcessesEndsOnlyTheInstallFolde
     run(inSub, place("game/bin"));
     run(elsewhere, place("other"));
     repository->setInstallPath(gameId, path("game"));
-    repository->setRunningProcessPaths(gameId, name + ";bin/" + name + ",");
+    // Names that lead out of the folder, through ".." or as an absolute path, end nothing.
+    repository->setRunningProcessPaths(gameId, name + ";bin/" + name + ",../other/" + name + ";"
+                                                   + path("other/" + name) + ",");
 
     storeRecord(gameId, R"("extend_data":{"need_admin_permission":true})");
     EXPECT_TRUE(model->killRunningGameProcesses(gameId));

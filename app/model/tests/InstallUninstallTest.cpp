@@ -392,6 +392,13 @@ TEST_F(InstallUninstallTest, GuardRefusesRootsSystemAndProgramFolders)
         {"/usr", "/usr", false},
         {"/usr/local in another case", "/USR/Local/", false},
         {"/opt", "/opt", false},
+        {"/etc", "/etc", false},
+        {"/var with a trailing separator", "/var/", false},
+        {"/home", "/home", false},
+        {"/srv", "/srv", false},
+        {"/tmp", "/tmp", false},
+        {"a top-level folder in other words", "/usr/../boot", false},
+        {"a link to a top-level folder", path("etc-link"), false},
         {"below /opt", "/opt/games/quest", true},
         {"program folder", QCoreApplication::applicationDirPath(), false},
         {"ancestor of the program folder",
@@ -399,6 +406,7 @@ TEST_F(InstallUninstallTest, GuardRefusesRootsSystemAndProgramFolders)
         {"a game folder", path("games/12"), true},
         {"empty", "", false},
     };
+    ASSERT_TRUE(QFile::link(QStringLiteral("/etc"), path("etc-link")));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QString reason;

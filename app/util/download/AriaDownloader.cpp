@@ -367,12 +367,17 @@ void AriaDownloader::tellVersionFailed(int, const QString &message)
 
 void AriaDownloader::onVersionRetryDue()
 {
-    if (m_versionQueryCount < kVersionQueryLimit) {
+    // An aria2c that ended never took its port (another program holds it, or it failed).
+    const bool ended = !ariaStillOurs();
+    if (!ended && m_versionQueryCount < kVersionQueryLimit) {
         getVersion();
         return;
     }
+    SPDLOG_ERROR("[aria-fallback] aria2c did not come up on port {}: {}", m_rpcPort,
+                 ended ? "it ended" : "no answer to the version queries");
     removeSecretFile();
-    ariaStarted();
+    endAria();
+    emit sigExit(-9999, {}, m_gameId, m_gameContentId);
 }
 
 void AriaDownloader::ariaStarted()

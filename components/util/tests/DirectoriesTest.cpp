@@ -8,10 +8,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStorageInfo>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 
@@ -232,6 +234,51 @@ TEST_F(DirectoriesTest, RemoveTreeRemovesLinksAndNeverWhatTheyPointAt)
     EXPECT_FALSE(removeTree(QString())) << "an empty path is not the current folder";
 }
 
+// A copy onto a small file system of its own (a tmpfs in private user and mount namespaces) that
+// fills up in the middle of a file.
+TEST_F(DirectoriesTest, AFullDiskInTheMiddleOfAFileFailsAsAFullDisk)
+{
+    writeFile("source/big.bin", QByteArray(512 * 1024, 'b'));
+    QDir().mkpath(path("small"));
+    QProcess copy;
+    copy.start(QStringLiteral("unshare"),
+               {QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--mount"),
+                QStringLiteral("sh"), QStringLiteral("-c"),
+                QStringLiteral("mount -t tmpfs -o size=128k none \"$1\" || exit 125; "
+                               "exec \"$2\" copy \"$3\" \"$1/copy\""),
+                QStringLiteral("sh"), path("small"), QStringLiteral(ZG_TESTPROBE), path("source")});
+    ASSERT_TRUE(copy.waitForFinished(30000));
+    if (copy.exitCode() != 0)
+        GTEST_SKIP() << "no private user and mount namespaces here: "
+                     << copy.readAllStandardError().toStdString();
+    EXPECT_EQ(copy.readAllStandardOutput().trimmed(),
+              QByteArray::number(int(QFileDevice::ResourceError)) + " Failure to write block: "
+                  + qt_error_string(ENOSPC).toUtf8());
+}
+
+// QDir::removeRecursively empties the target of a linked folder it is given: the deliverables
+// remove trees through removeTree (or the standard library, below this library).
+TEST(SourceRulesTest, NoDeliverableRemovesAFolderThroughQDir)
+{
+    const QDir root(QStringLiteral(ZG_SOURCE_DIR));
+    QStringList offenders;
+    QDirIterator it(root.path(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString relative = root.relativeFilePath(it.next());
+        const QStringList parts = relative.split(QLatin1Char('/'));
+        if (parts.contains(QStringLiteral("tests")) || parts.contains(QStringLiteral("testsupport"))
+            || parts.contains(QStringLiteral("bench")) || parts.front() == QLatin1String("build")
+            || parts.front().startsWith(QLatin1Char('.')))
+            continue;
+        QFile file(it.filePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << relative.toStdString();
+        if (file.readAll().contains("removeRecursively("))
+            offenders << relative;
+    }
+    EXPECT_TRUE(offenders.isEmpty()) << offenders.join(QLatin1Char(' ')).toStdString();
+}
+
 TEST_F(DirectoriesTest, MoveWithinOneFileSystemRenames)
 {
     const QString source = makeGameFolder("src");
@@ -375,7 +422,7 @@ TEST_F(DirectoriesTest, AFailedOrStoppedCommittedCopyRemovesOnlyWhatItMade)
                         writeFile("new/game/data/foreign.txt", "mine");
                     return !(end.stopAtSecondFile && files == 2);
                 },
-                nullptr, {[&] { stepRan = true; }, nullptr});
+                nullptr, {[&] { return stepRan = true; }, nullptr});
             EXPECT_FALSE(moved);
             EXPECT_FALSE(stepRan);
             EXPECT_EQ(treeOf(path("src")), before);
@@ -445,6 +492,7 @@ TEST_F(DirectoriesTest, TheCommitStepSeesACompleteDestinationAndAWholeSource)
             {[&] {
                  atStepDestination = treeOf(path("dst/game"));
                  atStepSource = treeOf(path("src"));
+                 return true;
              },
              &leftovers}));
         EXPECT_EQ(atStepDestination, tree);
@@ -460,6 +508,30 @@ TEST_F(DirectoriesTest, TheCommitStepSeesACompleteDestinationAndAWholeSource)
             EXPECT_TRUE(atStepSource.isEmpty());
             EXPECT_FALSE(QFileInfo::exists(path("src")));
             EXPECT_TRUE(leftovers.isEmpty());
+        }
+    }
+}
+
+TEST_F(DirectoriesTest, AFailedCommitStepKeepsTheSourceAndUndoesTheMove)
+{
+    for (const bool acrossFileSystems : {true, false}) {
+        for (const bool destinationExisted : {false, true}) {
+            SCOPED_TRACE(std::string(acrossFileSystems ? "copy" : "rename")
+                         + (destinationExisted ? ", into an empty folder" : ", to a new folder"));
+            setCopyFault({0, QFileDevice::NoError, {}, acrossFileSystems});
+            removeTree(path("src"));
+            removeTree(path("dst"));
+            makeGameFolder("src");
+            const auto tree = treeOf(path("src"));
+            if (destinationExisted)
+                QDir().mkpath(path("dst/game"));
+            FileErrorInfo error;
+            EXPECT_FALSE(moveDirectory(path("src"), path("dst/game"), {}, &error,
+                                       {[] { return false; }, nullptr}));
+            EXPECT_EQ(error.code, QFileDevice::UnspecifiedError);
+            EXPECT_EQ(treeOf(path("src")), tree);
+            EXPECT_EQ(QFileInfo(path("dst/game")).isDir(), destinationExisted);
+            EXPECT_TRUE(treeOf(path("dst/game")).isEmpty());
         }
     }
 }

@@ -268,6 +268,9 @@ TEST_F(ProcessUtilTest, FindsFirstAndLastAndListsByFolder)
     EXPECT_EQ(Util::getPidList(name.toUpper(), path(QStringLiteral("B")).toUpper()),
               QList<quint32>{second.pid()});
     EXPECT_EQ(Util::getPidList(name, path()), QList<quint32>{});
+    EXPECT_EQ(Util::getPidList(QStringLiteral("../b/") + name, path(QStringLiteral("a"))),
+              QList<quint32>{})
+        << "a name that leads out of the folder finds nothing";
 }
 
 TEST_F(ProcessUtilTest, ParentNameAndLivenessFollowTheChild)

@@ -11,9 +11,13 @@
 //                             value of <key>, after what the lookup logged
 //   testprobe qt-render create|exists|remove
 //                             acts on the rendering marker above its own folder, prints the result
+//   testprobe copy <from> <to>
+//                             copies the folder <from> to <to>, prints the failure's code and text
+//                             ("0 " when it succeeded)
 //   ZorvaGamesUpdate ...      (a copy under the updater's name) writes its arguments and working
 //                             folder as JSON to the file named by $ZG_RECORD_FILE
 #include "AppIdentity.h"
+#include "Directories.h"
 #include "File.h"
 #include "ProcessUtil.h"
 #include "ServiceSettings.h"
@@ -84,6 +88,13 @@ int main(int argc, char **argv)
             return 2;
         }
         std::puts(result ? "true" : "false");
+        return 0;
+    }
+    if (std::strcmp(mode, "copy") == 0 && argc == 4) {
+        Util::FileErrorInfo error;
+        Util::copyTree(QFile::decodeName(argv[2]), QFile::decodeName(argv[3]), false, true, {},
+                       &error);
+        std::printf("%d %s\n", int(error.code), qPrintable(error.text));
         return 0;
     }
     if (std::strcmp(mode, "kill-own-name") == 0) {

@@ -1,5 +1,6 @@
 #include "worker/WorkDlPrepare.h"
 
+#include "Directories.h"
 #include "LauncherConfig.h"
 #include "LauncherTools.h"
 #include "worker/DlTaskList.h"
@@ -63,8 +64,7 @@ void WorkDlPrepare::judgeVersion(const QString &version, const QString &folder)
                         path.toStdString(), removed);
         }
         for (const char *name : {"Client", "Engine"}) {
-            const bool removed
-                = QDir(QDir(folder).filePath(QLatin1String(name))).removeRecursively();
+            const bool removed = Util::removeTree(QDir(folder).filePath(QLatin1String(name)));
             SPDLOG_INFO("[WorkerDlPrepare] del install dir:{}, {}", name, removed);
         }
     }

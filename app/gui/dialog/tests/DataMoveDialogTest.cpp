@@ -4,6 +4,7 @@
 #include "DataMoveHold.h"
 #include "DataMoveThreads.h"
 #include "DialogTest.h"
+#include "Directories.h"
 #include "DirectoriesTestHooks.h"
 #include "FakeDiskLayer.h"
 #include "FolderPicker.h"
@@ -12,6 +13,7 @@
 #include "LogCapture.h"
 #include "ModelProvider.h"
 #include "RepositoryModel.h"
+#include "SandboxHome.h"
 #include "SaveShot.h"
 #include "SettingsStore.h"
 #include "SizeText.h"
@@ -25,6 +27,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -103,6 +106,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(sandbox.isValid());
+        // The settings file of this case's own, which a case may make unwritable.
+        home = std::make_unique<SandboxHome>(path("home"));
         showMainWindow();
         repo = ModelProvider::getModel<RepositoryModel>();
         state = ModelProvider::getModel<GameStateModel>();
@@ -125,6 +130,10 @@ protected:
         setFolderPicker({});
         platform::DiskLayer::setInstance(nullptr);
         useLanguage(QStringLiteral("en"));
+        repo.reset();
+        state.reset();
+        closeClient();
+        home.reset();
     }
 
     QString path(const QString &relative) const { return sandbox.filePath(relative); }
@@ -232,6 +241,7 @@ protected:
     static QString succeeded() { return kivTr("data-move-success").arg(QStringLiteral("Game")); }
 
     QTemporaryDir sandbox;
+    std::unique_ptr<SandboxHome> home;
     std::shared_ptr<RepositoryModel> repo;
     std::shared_ptr<GameStateModel> state;
     std::shared_ptr<PlantingDiskLayer> disks;
@@ -493,6 +503,74 @@ TEST_F(DataMoveDialogTest, AStopAfterTheCopyCompletedLeavesTheMoveInPlace)
     delete dialog;
 }
 
+namespace {
+
+// The install folder as the settings file on disk holds it: read from a copy of the file, since
+// every settings object of the process on the file itself shares the values not yet written.
+QString installPathOnDisk()
+{
+    const QString file = settings::SettingsStore().fileName();
+    const QString copy = file + QStringLiteral(".read");
+    QFile::remove(copy);
+    if (!QFile::copy(file, copy))
+        return QStringLiteral("<no settings file>");
+    const QString path
+        = QSettings(copy, QSettings::IniFormat).value(QStringLiteral("game/207/InstallPath")).toString();
+    QFile::remove(copy);
+    return path;
+}
+
+} // namespace
+
+TEST_F(DataMoveDialogTest, TheRecordsReachTheDiskBeforeTheSourceGoesAndAFailedWriteKeepsTheSource)
+{
+    const struct
+    {
+        const char *name;
+        bool acrossFileSystems;
+    } rows[] = {{"rename", false}, {"copy", true}};
+    const QString target = path("disk2/Games/Game");
+    const QString settingsFile = settings::SettingsStore().fileName();
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        Util::setCopyFault({0, QFileDevice::NoError, {}, row.acrossFileSystems});
+        const Snapshot tree = snapshotOf(source);
+
+        // The removal of the source starts only once the file holds the new place.
+        auto *dialog = openDialog();
+        DataMoveHold::arm(DataMoveHold::Point::BeforeSourceRemoval);
+        ASSERT_TRUE(startMove(dialog, path("disk2/Games")));
+        ASSERT_TRUE(DataMoveHold::waitUntilHeld(kWaitMs));
+        EXPECT_EQ(installPathOnDisk(), target);
+        DataMoveHold::release();
+        ASSERT_TRUE(waitForStatus(dialog, succeeded()));
+        EXPECT_EQ(snapshotOf(target), tree);
+        delete dialog;
+
+        // Back, with a settings file that cannot be written when the move commits.
+        dialog = openDialog();
+        DataMoveHold::arm(DataMoveHold::Point::BeforeCommit);
+        ASSERT_TRUE(startMove(dialog, path("disk/Games")));
+        ASSERT_TRUE(DataMoveHold::waitUntilHeld(kWaitMs));
+        ASSERT_TRUE(QFile::remove(settingsFile));
+        ASSERT_TRUE(QDir().mkdir(settingsFile));
+        DataMoveHold::release();
+        const QString failed = kivTr("data-move-failed").arg(QStringLiteral("Game"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return status(dialog).startsWith(failed); }, kWaitMs));
+        EXPECT_EQ(snapshotOf(target), tree) << "the game stays where its records say";
+        EXPECT_FALSE(QFileInfo::exists(source));
+        EXPECT_EQ(records(), recordsAt(target));
+        ASSERT_TRUE(QDir().rmdir(settingsFile));
+        delete dialog;
+
+        // The file can be written again: the records come back to where the game is.
+        ASSERT_TRUE(repo->sync());
+        EXPECT_EQ(installPathOnDisk(), target);
+        ASSERT_TRUE(Util::moveDirectory(target, source));
+        setRecords(source);
+    }
+}
+
 TEST_F(DataMoveDialogTest, AFailedCopyShowsItsReasonAndKeepsTheSource)
 {
     struct Row
@@ -508,7 +586,9 @@ TEST_F(DataMoveDialogTest, AFailedCopyShowsItsReasonAndKeepsTheSource)
          kivTr("disk-not-enough")},
         {"block write", QFileDevice::WriteError, "Failure to write block", "en",
          kivTr("cache-not-enough")},
-        {"other kind", QFileDevice::ResourceError, "x", "zh_Hans", QStringLiteral("错误码：4，x")},
+        {"full disk in the middle of a file", QFileDevice::ResourceError,
+         "Failure to write block: No space left on device", "en", kivTr("disk-not-enough")},
+        {"other kind", QFileDevice::PermissionsError, "x", "zh_Hans", QStringLiteral("错误码：13，x")},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);

@@ -559,6 +559,11 @@ void KivGameStateWidget::updateGameState()
                          viewModel->thirdPartyLoginAllowed());
 
     const bool groupOnly = model && model->isGroup132Only(gameId);
+    // Removing takes the clicks until the game has gone; Offline keeps them, for its branch.
+    if (disabledWhileRemoving != (state->uiStateId() == 32)) {
+        disabledWhileRemoving = !disabledWhileRemoving;
+        setButtonEnabled(!disabledWhileRemoving);
+    }
     switch (state->uiStateId()) {
     case 1:
         keepLastProgress = false;
@@ -651,10 +656,6 @@ void KivGameStateWidget::updateGameState()
         statusLabel->setText(kivTr("download-verifying"));
         showVerifyLook();
         QCoreApplication::processEvents();
-        break;
-    case 31:
-    case 32:
-        setButtonEnabled(false);
         break;
     default:
         break;

@@ -120,6 +120,8 @@ private:
     QLabel *versionLabel = nullptr;
     QLabel *regLimitedLabel = nullptr;
     bool keepLastProgress = false;
+    // The button was disabled while the game is being removed (Removing, id 32).
+    bool disabledWhileRemoving = false;
     QString savedStatusText;
     QWidget *bgPanel = nullptr;
 };

@@ -132,7 +132,11 @@ void KivGameStateWidgetViewModel::checkSystemVersion()
     if (isU26TitleId(m_gameId) && !checkSystemVersionForU26()) {
         SPDLOG_INFO("system version not pass");
         SystemTipsDialog tips(getMainWindow());
-        if (tips.exec() != 1) {
+        const auto self = weakSelf();
+        const int result = tips.exec();
+        if (self.expired())
+            return;
+        if (result != 1) {
             m_fsm->Restore();
             return;
         }
@@ -150,6 +154,9 @@ bool KivGameStateWidgetViewModel::checkSystemVersionForU26() const
     Util::getWindowsVersionNumbers(major, minor, build);
     build &= 0xffffu;
     SPDLOG_INFO("check system version, {}.{}.{} ", major, minor, build);
+    // No Windows version to read: this platform counts as Windows 10 or later.
+    if (major == 0)
+        return Util::isWindows10OrGreater();
     const platform::RegistryKey current(platform::RegistryHive::LocalMachine,
                                         QStringLiteral("SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion"));
     return fsm::isU26SystemVersionSupported(major, build, current.dword(QStringLiteral("UBR"), 0));
@@ -175,7 +182,9 @@ void KivGameStateWidgetViewModel::CheckLumenfallPermission()
     }
     if (m_gameId == 63) {
         if (!Util::isAvx2Supported()) {
-            (new CommonConfirmDialog(kivTr("lf_cpu"), getMainWindow(), kivTr("confirm")))->open();
+            auto *dialog = new CommonConfirmDialog(kivTr("lf_cpu"), getMainWindow(), kivTr("confirm"));
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            dialog->open();
             if (const auto behavior = ModelProvider::getModel<BehaviorModel>())
                 behavior->skyDownloadLimit();
             SPDLOG_INFO("AVX2 check failed");

@@ -72,9 +72,11 @@ void KivGameStateWidgetViewModel::onError(int errorCode, int gameId)
 
     if (errorCode == kMissingFilesCode) {
         m_fsm->Advance(CGDownloadCode::DownloadError);
-        m_repairConfirmDialog = new CommonRepairConfirmDialog(getMainWindow());
-        connect(m_repairConfirmDialog, &QDialog::accepted, this,
-                &KivGameStateWidgetViewModel::requestBuildInfoForRepair);
+        if (!m_repairConfirmDialog) {
+            m_repairConfirmDialog = new CommonRepairConfirmDialog(getMainWindow());
+            connect(m_repairConfirmDialog, &QDialog::accepted, this,
+                    &KivGameStateWidgetViewModel::requestBuildInfoForRepair);
+        }
         m_repairConfirmDialog->open();
         return;
     }
@@ -158,7 +160,7 @@ void KivGameStateWidgetViewModel::removeFirstDownloadFiles(const QString &instal
                                              ->getGameVersionInfo(m_gameId)
                                              .main_content.files) {
         QString reason;
-        const QString target = InstallPaths::confinedJoin(
+        const QString target = InstallPaths::confinedJoinWithin(
             root, InstallPaths::withoutLeadingSeparators(QString::fromStdString(file.path)),
             &reason);
         if (target.isEmpty()) {

@@ -10,6 +10,7 @@
 #include "Bit7zHelper.h"
 #include "BehaviorModel.h"
 #include "ControlStyle.h"
+#include "Directories.h"
 #include "GameStateModel.h"
 #include "MiscModel.h"
 #include "ModelProvider.h"
@@ -212,7 +213,7 @@ void KivGameStateWidgetViewModel::cleanUpNuboPackage(const QString &destination)
     if (target.isAbsolute() && !target.isRoot() && target.isDir()
         && !QDir(destination).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden
                                       | QDir::System))
-        QDir(destination).removeRecursively();
+        Util::removeTree(destination);
     if (QDir::isAbsolutePath(folder))
         removeArchiveAndState(folder);
     onError(2001, nubo::kGameId);
@@ -289,7 +290,7 @@ void KivGameStateWidgetViewModel::runNuboSetup(bool update)
                 SPDLOG_INFO("nubo version is {0}", version);
                 repo->setGrayScaleTags(nubo::kGameId, games->getGameVersionGrayScaleTags(nubo::kGameId));
                 repo->setVersionCode(nubo::kGameId, QString::fromStdString(version));
-                QDir(staging).removeRecursively();
+                Util::removeTree(staging);
             } else {
                 SPDLOG_INFO("run install nubo success");
                 repo->setNuboInstalled(true);

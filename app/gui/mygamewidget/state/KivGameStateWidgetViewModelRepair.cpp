@@ -29,6 +29,7 @@
 #include "RepairDialogs.h"
 #include "RepairModel.h"
 #include "RepositoryModel.h"
+#include "Runner.h"
 #include "UninstallFolderGuard.h"
 
 #include <spdlog/spdlog.h>
@@ -300,16 +301,25 @@ void KivGameStateWidgetViewModel::startCrashRepair(int gameId)
     // Only the game's own copies: a process of that name elsewhere, or another user's, is not
     // the game's, and without a known folder nothing is ended.
     const QString folder = gameState->getGameInstallDir(gameId);
-    const QStringList names = QString::fromStdString(games->getRunningProcessName(gameId))
-                                  .split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (const QString &name : names) {
+    QStringList names;
+    for (const QString &name : QString::fromStdString(games->getRunningProcessName(gameId))
+                                   .split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         if (!name.trimmed().isEmpty())
-            Util::taskkillInFolder(name.trimmed(), folder);
+            names << name.trimmed();
     }
-    if (games->getRepairUseClassic(gameId))
-        repair->crashRepair(gameId);
-    else
-        repair->startCrashRepairFR(gameId);
+    // The repair rewrites the game's files: it starts once the game's processes are gone.
+    Util::taskkillInFolder(names, folder, [gameId] {
+        Runner::runInMainThread([gameId] {
+            const auto games = ModelProvider::getModel<MyGamesModel>();
+            const auto repair = ModelProvider::getModel<RepairModel>();
+            if (!games || !repair)
+                return;
+            if (games->getRepairUseClassic(gameId))
+                repair->crashRepair(gameId);
+            else
+                repair->startCrashRepairFR(gameId);
+        });
+    });
 }
 
 // ---- the crash notice ----

@@ -198,6 +198,46 @@ TEST_F(GameStartTest, RealStartsGiveTheGameItsProgramFolderArgumentsAndCompatLay
     }
 }
 
+TEST_F(GameStartTest, DownloadedProgramsGetTheirExecuteBitAndALinkOutOfTheFolderNeverStarts)
+{
+    // As a download engine writes them: read and write for the owner, no execute bit.
+    const auto asDownloaded = [](const QString &file) {
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                        | QFile::ReadOther);
+    };
+    const auto executable = [](const QString &file) {
+        return QFileInfo(file).permissions().testFlag(QFile::ExeOwner);
+    };
+    const QString program = placeGame("g70/bin/game70", "record\n");
+    asDownloaded(program);
+    installGame(70, program);
+    const qint64 pid = start(70);
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(records(program, 1).size(), 1u);
+    EXPECT_TRUE(executable(program));
+    ipc->onCloseGame(70);
+
+    // A launcher and the game's own program behind it.
+    const QString launcher = placeGame("g27/launcher.exe", "record\n");
+    const QString game = placeGame("g27/bin/kestrelrun.exe", "");
+    asDownloaded(launcher);
+    asDownloaded(game);
+    installGame(27, launcher);
+    ASSERT_GT(start(27), 0);
+    ASSERT_EQ(records(launcher, 1).size(), 1u);
+    EXPECT_TRUE(executable(game));
+    ipc->onCloseGame(27);
+
+    // A start executable that is a link to a program outside the game's folder.
+    const QString outside = placeGame("elsewhere/tool", "record\n");
+    QDir().mkpath(path("g71"));
+    ASSERT_TRUE(QFile::link(outside, path("g71/game71")));
+    repository->setInstallPath(71, path("g71"));
+    repository->setStartupPath(71, "game71");
+    EXPECT_LE(start(71), 0);
+    EXPECT_FALSE(QFileInfo::exists(outside + ".record"));
+}
+
 TEST_F(GameStartTest, Game45StartsTheFutureExecutableWhenTheDrawSaysSo)
 {
     ServiceSettings::setValue(QStringLiteral("service/hollin/host"),

@@ -247,6 +247,7 @@ TEST_F(GameStateModelTest, FoldersAndExecutables)
     const QString base = path("games");
     const auto install = [&](int gameId, const QString &folder, const QString &startup,
                              const QString &working = {}) {
+        QDir().mkpath(base + "/" + folder);
         repository->setInstallPath(gameId, base + "/" + folder);
         repository->setStartupPath(gameId, startup);
         if (!working.isNull())
@@ -258,6 +259,7 @@ TEST_F(GameStateModelTest, FoldersAndExecutables)
     install(40, "t40", "run/game40.exe");
     install(27, "t27", "launcher.exe", "");
     install(1, "t1", "one.exe");
+    QDir().mkpath(base + "/t1ex");
     repository->setInstallPathEx(1, base + "/t1ex");
     repository->setStartupPathEx(1, "onex.exe");
 
@@ -279,9 +281,36 @@ TEST_F(GameStateModelTest, FoldersAndExecutables)
     EXPECT_EQ(gameState->getGameInstallDir(1), base + "/moved");
 
     repository->setStartupPath(46, "tarnfell.exe");
+    QDir().mkpath(base + "/k204ptr");
     repository->setLastInstallPath(46, base + "/k204ptr");
     EXPECT_EQ(gameState->getGameExePath(46), native(base + "/k204ptr/tarnfell.exe"));
     EXPECT_EQ(gameState->getGameExePath(41), "") << "no start path";
+}
+
+TEST_F(GameStateModelTest, AStartPathThatLeadsOutOfTheGameFolderIsRefused)
+{
+    const QString folder = path("games/44");
+    QDir().mkpath(folder + "/bin");
+    QDir().mkpath(path("elsewhere"));
+    ASSERT_TRUE(QFile::link(path("elsewhere"), folder + "/out"));
+    repository->setInstallPath(44, folder);
+    const struct
+    {
+        const char *name;
+        QString startPath;
+        QString expected;
+    } rows[] = {
+        {"inside", "bin/game.exe", folder + "/bin/game.exe"},
+        {"in Windows form", "bin\\game.exe", folder + "/bin/game.exe"},
+        {"parent element", "../elsewhere/game.exe", ""},
+        {"absolute", path("elsewhere/game.exe"), ""},
+        {"through a link that leads out", "out/game.exe", ""},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        repository->setStartupPath(44, row.startPath);
+        EXPECT_EQ(gameState->getGameExePath(44), QDir::toNativeSeparators(row.expected));
+    }
 }
 
 TEST_F(GameStateModelTest, ResetKeepsOnlyTheInstallPath)

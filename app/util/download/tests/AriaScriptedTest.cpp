@@ -141,9 +141,9 @@ protected:
 
 } // namespace
 
-TEST_F(AriaScriptedTest, HandshakeGivesUpAfter35VersionFaultsAndEveryCallCarriesTheToken)
+TEST_F(AriaScriptedTest, HandshakeAnswersWithin35VersionQueriesAndEveryCallCarriesTheToken)
 {
-    script("aria2.getVersion", {{"fault", QJsonObject{{"code", 1}, {"message", "not yet"}}}}, 35);
+    script("aria2.getVersion", {{"fault", QJsonObject{{"code", 1}, {"message", "not yet"}}}}, 34);
     auto aria = start({{"a.bin", task("a.bin", 10)}, {"b.bin", task("b.bin", 20)}}, 7);
     QSignalSpy started(aria.get(), &AbstractDownloader::started);
     ASSERT_TRUE(until([&] { return started.count() == 1; }));
@@ -158,6 +158,17 @@ TEST_F(AriaScriptedTest, HandshakeGivesUpAfter35VersionFaultsAndEveryCallCarries
     ASSERT_EQ(token.size(), 6 + 64);
     for (const QJsonValue &call : calls(nullptr))
         EXPECT_EQ(call.toObject().value("params").toArray().at(0).toString(), token);
+}
+
+TEST_F(AriaScriptedTest, ThirtyFiveVersionFaultsEndTheJobWithoutATask)
+{
+    script("aria2.getVersion", {{"fault", QJsonObject{{"code", 1}, {"message", "not yet"}}}}, 35);
+    auto aria = start({{"a.bin", task("a.bin", 10)}}, 7);
+    QSignalSpy exits(aria.get(), &AbstractDownloader::sigExit);
+    ASSERT_TRUE(until([&] { return exits.count() == 1; }));
+    EXPECT_EQ(exits.first().at(0).toInt(), -9999);
+    EXPECT_EQ(calls("aria2.getVersion").size(), 35);
+    EXPECT_TRUE(calls("aria2.addUri").isEmpty());
 }
 
 TEST_F(AriaScriptedTest, SpeedLimitGoesOutInBytesPerSecond)

@@ -267,3 +267,38 @@ TEST_F(AriaStandInTest, AProgramThatCannotBeStartedEndsTheJob)
     EXPECT_TRUE(log.contains("[aria-fallback] aria2c failed to start: "));
     EXPECT_FALSE(QFile::exists(platform::runtimeDir() + QStringLiteral("/aria2/23456.conf")));
 }
+
+// An aria2c that ends before it answers (it could not take its port), and one that never answers,
+// end the job: the engine never goes on as if aria2c were up.
+TEST_F(AriaStandInTest, AnAria2cThatNeverAnswersEndsTheJob)
+{
+    const struct
+    {
+        const char *name;
+        bool ends;
+    } rows[] = {{"ends at once", true}, {"runs without answering", false}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.ends) {
+            writeFile(QStringLiteral("programs/aria2c"), "#!/bin/sh\nexit 1\n");
+            QFile::setPermissions(programs() + QStringLiteral("/aria2c"),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        } else {
+            placeStandIn(programs(), QStringLiteral("aria2c"));
+        }
+        LogCapture log;
+        auto aria = engine(7, 1); // nothing answers on port 1
+        QSignalSpy exits(aria.get(), &AbstractDownloader::sigExit);
+        ASSERT_TRUE(aria->start(true));
+        if (!row.ends)
+            waitReady(programs());
+        ASSERT_TRUE(exits.wait(30000)) << log.text();
+        EXPECT_EQ(exits.first().at(0).toInt(), -9999);
+        EXPECT_TRUE(log.contains(row.ends ? "aria2c did not come up on port 1: it ended"
+                                          : "aria2c did not come up on port 1: no answer"))
+            << log.text();
+        EXPECT_FALSE(QFile::exists(platform::runtimeDir() + QStringLiteral("/aria2/1.conf")));
+        if (!row.ends)
+            EXPECT_TRUE(ends(standInPid(programs())));
+    }
+}

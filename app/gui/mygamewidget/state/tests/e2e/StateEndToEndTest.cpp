@@ -44,6 +44,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -81,13 +82,15 @@ protected:
 
     void TearDown() override
     {
-        // A stand-in game that still runs (a failed test) is ended.
-        const pid_t game = standInPid();
-        if (game > 0
-            && QFileInfo(QStringLiteral("/proc/%1/exe").arg(game))
-                   .symLinkTarget()
-                   .startsWith(QDir::homePath()))
-            ::kill(game, SIGKILL);
+        // A game that still runs (a failed test) is ended.
+        for (const QString &program : {standIn(), downloadedProgram()}) {
+            const pid_t game = recordedPid(program);
+            if (game > 0
+                && QFileInfo(QStringLiteral("/proc/%1/exe").arg(game))
+                       .symLinkTarget()
+                       .startsWith(QDir::homePath()))
+                ::kill(game, SIGKILL);
+        }
         // No callback of the emulator stand-in may reach the models once they are gone.
         RuvoApi::instance().unload();
         NuboManager::getInstance().setGameDownloading(0, false);
@@ -121,13 +124,49 @@ protected:
         ASSERT_TRUE(session->isLogin());
     }
 
-    // The process id the stand-in game recorded when it started; 0 before.
-    static pid_t standInPid()
+    // The process id a stand-in program recorded when it started; 0 before.
+    static pid_t recordedPid(const QString &program)
     {
-        QFile record(QDir::home().filePath(QStringLiteral("standin/%1/game.record").arg(kGame)));
+        QFile record(program + QStringLiteral(".record"));
         if (!record.open(QIODevice::ReadOnly))
             return 0;
         return pid_t(QJsonDocument::fromJson(record.readLine()).object().value("pid").toInt());
+    }
+
+    // The placed copy of the stand-in game, and the game's program as its download wrote it.
+    static QString standIn()
+    {
+        return QDir::home().filePath(QStringLiteral("standin/%1/game").arg(kGame));
+    }
+    static QString downloadedProgram() { return installFolder() + QStringLiteral("/bin/lantern"); }
+
+    // The steps of a stand-in program that joins the client's channel and ends when the test
+    // says, well within the threshold of the server's lifecycle monitor (the fake clock stands
+    // still).
+    static constexpr char kChannelSession[] = "record\nchannel jf_sample_210\nwait-usr1\nexit 0\n";
+
+    // Plays the game from the button: the server's start-up tips confirmed, Started once the
+    // program answers on the channel, `whileRunning` (with the dialogs answered so far), then the
+    // program ended and its short exit's dialog closed, back to Start.
+    void playThroughTheButton(KivGameStateWidget &widget, const QString &program,
+                              const std::function<void(const ModalAnswers &)> &whileRunning = {})
+    {
+        // The channel pings the game often, so that its first answer comes soon.
+        IpcModel::Timing timing;
+        timing.pingIntervalMs = 100;
+        timing.checkIntervalMs = 100;
+        ModelProvider::getModel<IpcModel>()->setTiming(timing);
+        ModalAnswers answers({ModalAnswers::press("confirm"), ModalAnswers::closeButton()});
+        click(widget);
+        ASSERT_TRUE(waitUntil([&] { return isIn(machineOf(widget), fsm::kStarted); })) << log.text();
+        if (whileRunning)
+            whileRunning(answers);
+        const pid_t pid = recordedPid(program);
+        ASSERT_GT(pid, 0);
+        ASSERT_EQ(::kill(pid, SIGUSR1), 0);
+        ASSERT_TRUE(waitUntil([&] { return answers.left() == 0; })) << log.text();
+        EXPECT_EQ(log.count("short exit detected, show tips dialog"), 1);
+        ASSERT_TRUE(waitUntil([&] { return isIn(machineOf(widget), fsm::kStart); })) << log.text();
     }
 
     // The game's library entry as the client holds it once its page was shown, after the
@@ -244,55 +283,61 @@ TEST_F(StateEndToEndTest, AStartRunsTheGameAndItsShortExitShowsTheDialog)
 {
     signInThroughTheSdk();
     fetchEntry(kGame);
-    // The game joins the client's channel, then ends when the test says, well within the
-    // threshold of the server's lifecycle monitor (the fake clock stands still).
-    placeStandIn(kGame, "record\nchannel jf_sample_210\nwait-usr1\nexit 0\n");
-    // The channel pings the game often, so that its first answer comes soon.
-    IpcModel::Timing timing;
-    timing.pingIntervalMs = 100;
-    timing.checkIntervalMs = 100;
-    ModelProvider::getModel<IpcModel>()->setTiming(timing);
+    placeStandIn(kGame, kChannelSession);
     auto widget = makeWidget(kGame);
     ASSERT_TRUE(isIn(machineOf(*widget), fsm::kStart));
     recordStates(*widget);
-
-    // The server's start-up tips are confirmed; the short exit's dialog is closed.
-    ModalAnswers answers({ModalAnswers::press("confirm"), ModalAnswers::closeButton()});
     server.clear();
-    click(*widget);
-    ASSERT_TRUE(waitUntil([&] { return isIn(machineOf(*widget), fsm::kStarted); })) << log.text();
-    EXPECT_EQ(answers.left(), 1u);
-    EXPECT_EQ(answers.shownTexts.value(0), "Lantern Reach saves when you leave a lantern.");
+    playThroughTheButton(*widget, standIn(), [&](const ModalAnswers &answers) {
+        EXPECT_EQ(answers.left(), 1u);
+        EXPECT_EQ(answers.shownTexts.value(0), "Lantern Reach saves when you leave a lantern.");
 
-    // The road to the start, in order at the server: the tips, the start-up check (the tips'
-    // action report goes beside it), the client-update check, the cross-device check, the last
-    // build, the game's ticket. The start-up report follows the game's first answer on the
-    // channel, in its own time.
-    QList<QByteArray> road;
-    for (const DevServer::Request &request : server.requests()) {
-        if (request.path == "/app/v1/game_library/app/startup_tips/action"
-            || request.path == "/app/v1/game_library/app/startup")
-            continue;
-        if (request.path.startsWith("/app/v1/game_library/")
-            || request.path.startsWith("/app/v1/user/") || request.path == kLastBuildPath
-            || request.path == "/b27/sdk/ticket")
-            road << request.path;
-    }
-    EXPECT_EQ(road, (QList<QByteArray>{"/app/v1/game_library/app/startup_tips",
-                                       "/app/v1/game_library/app/startup_check",
-                                       "/app/v1/game_library/app/platform_check",
-                                       "/app/v1/user/online_status", kLastBuildPath,
-                                       "/app/v1/game_library/app/ownership", "/b27/sdk/ticket"}));
-    EXPECT_EQ(server.requestsTo("/app/v1/game_library/app/startup_tips/action").size(), 1);
-
-    // The game's own process, ended by the test; the short exit shows the dialog.
-    const pid_t pid = standInPid();
-    ASSERT_GT(pid, 0);
-    ASSERT_EQ(::kill(pid, SIGUSR1), 0);
-    ASSERT_TRUE(waitUntil([&] { return answers.left() == 0; })) << log.text();
-    EXPECT_EQ(log.count("short exit detected, show tips dialog"), 1);
-    ASSERT_TRUE(waitUntil([&] { return isIn(machineOf(*widget), fsm::kStart); })) << log.text();
+        // The road to the start, in order at the server: the tips, the start-up check (the
+        // tips' action report goes beside it), the client-update check, the cross-device check,
+        // the last build, the game's ticket. The start-up report follows the game's first answer
+        // on the channel, in its own time.
+        QList<QByteArray> road;
+        for (const DevServer::Request &request : server.requests()) {
+            if (request.path == "/app/v1/game_library/app/startup_tips/action"
+                || request.path == "/app/v1/game_library/app/startup")
+                continue;
+            if (request.path.startsWith("/app/v1/game_library/")
+                || request.path.startsWith("/app/v1/user/") || request.path == kLastBuildPath
+                || request.path == "/b27/sdk/ticket")
+                road << request.path;
+        }
+        EXPECT_EQ(road, (QList<QByteArray>{"/app/v1/game_library/app/startup_tips",
+                                           "/app/v1/game_library/app/startup_check",
+                                           "/app/v1/game_library/app/platform_check",
+                                           "/app/v1/user/online_status", kLastBuildPath,
+                                           "/app/v1/game_library/app/ownership",
+                                           "/b27/sdk/ticket"}));
+        EXPECT_EQ(server.requestsTo("/app/v1/game_library/app/startup_tips/action").size(), 1);
+    });
     EXPECT_EQ(visited, (std::vector<int>{fsm::kStarting, fsm::kStarted, fsm::kStart}));
+}
+
+// The build a download engine wrote, started as it lies in the install folder: its program
+// carries the mode the engine gave it.
+TEST_F(StateEndToEndTest, ABuildDownloadedByAria2StartsThroughTheButton)
+{
+    signInThroughTheSdk();
+    // The player starts the game once it is downloaded, by a click of their own.
+    repository()->setAutoRunAfterDownload(kGame, false);
+    auto widget = downloadThroughTheButton();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_FALSE(QFileInfo(downloadedProgram()).permissions().testFlag(QFile::ExeOwner))
+        << "as aria2c writes every file";
+    // The downloaded program, with the steps of a session on the channel.
+    QFile steps(downloadedProgram() + QStringLiteral(".script"));
+    ASSERT_TRUE(steps.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    steps.write(kChannelSession);
+    steps.close();
+
+    visited.clear();
+    playThroughTheButton(*widget, downloadedProgram());
+    EXPECT_EQ(visited, (std::vector<int>{fsm::kStarting, fsm::kStarted, fsm::kStart}));
+    EXPECT_EQ(log.count("[run] start game id 210 succ"), 1);
 }
 
 TEST_F(StateEndToEndTest, ANewBuildIsUpdatedAndAHostileUpdateActionIsSkipped)

@@ -24,6 +24,7 @@
 #include "MyGamesModel.h"
 #include "QrCodeTimings.h"
 #include "RepairModel.h"
+#include "ProcessUtil.h"
 #include "RepositoryModel.h"
 #include "ServiceSettings.h"
 #include "UserSessionModel.h"
@@ -183,6 +184,11 @@ TEST_F(StateChecksTest, TheU26TitlesDownloadOnlyAfterTheSystemTipIsAccepted)
         const char *answer;
         bool goesOn;
     } rows[] = {{"continue-download", true}, {"cancel", false}};
+    // A Windows build older than the titles ask for.
+    Util::setWindowsVersionAnswer([](quint32 &major, quint32 &, quint32 &build) {
+        major = 10;
+        build = 17763;
+    });
     for (const auto &row : rows) {
         SCOPED_TRACE(row.answer);
         auto widget = makeWidget(52);
@@ -193,12 +199,13 @@ TEST_F(StateChecksTest, TheU26TitlesDownloadOnlyAfterTheSystemTipIsAccepted)
         emit games()->sigRemindUpdatePlatform(52, false);
         EXPECT_EQ(answers.left(), 0u);
         EXPECT_EQ(answers.shownTexts, QStringList{kivTr("check_system_limit_tip")});
-        EXPECT_EQ(log.count("check system version, 0.0.0 "), 1) << log.text();
+        EXPECT_EQ(log.count("check system version, 10.0.17763 "), 1) << log.text();
         EXPECT_EQ(log.count("system version not pass"), 1);
         EXPECT_EQ(fetches.count(), row.goesOn ? 1 : 0);
         EXPECT_EQ(machineOf(*widget).current(),
                   machineOf(*widget).state(row.goesOn ? fsm::kDownloadLoading : fsm::kDownload));
     }
+    Util::setWindowsVersionAnswer({});
 }
 
 // The client-update answer sends each road on by the button's state.

@@ -177,8 +177,10 @@ TEST_F(StateDispatchTest, AnOfflineGameOfASignedInPlayerIsRemoved)
         QSignalSpy shutdowns(games().get(), &MyGamesModel::sigGameShutdown);
         QSignalSpy uninstalls(games().get(), &MyGamesModel::sigFetchGameResource);
         QSignalSpy removals(games().get(), &MyGamesModel::sigRemoveGameFromServer);
-        viewModelOf(*widget).start(0);
-        EXPECT_EQ(machineOf(*widget).current(), machineOf(*widget).state(fsm::kRemoving));
+        QTest::mouseClick(widget->findChild<KivGameStateButton *>(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return machineOf(*widget).current() == machineOf(*widget).state(fsm::kRemoving); },
+            30000));
         ASSERT_EQ(shutdowns.count(), 1);
         EXPECT_EQ(shutdowns.at(0), (QList<QVariant>{row.gameId, false, true}));
         if (row.installFolder) {

@@ -16,10 +16,12 @@
 #include "LinkRecorder.h"
 #include "Locations.h"
 #include "LogCapture.h"
+#include "MessageTipDialogs.h"
 #include "MiscModel.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "NuboManager.h"
+#include "ProcessUtil.h"
 #include "RepositoryModel.h"
 #include "UserSessionModel.h"
 
@@ -233,6 +235,91 @@ TEST_F(StateDownloadTest, AnAllowedDownloadGoesOnToTheRegistrationLimit)
     }
 }
 
+// ---- the modal dialogs of the download road ----
+
+// Destroys the widget while the first dialog of that class is open, from the dialog's own event
+// loop, then closes the dialog.
+template<class Dialog>
+class DestroyWhileOpen : public QObject
+{
+public:
+    explicit DestroyWhileOpen(std::unique_ptr<KivGameStateWidget> &widget)
+        : m_widget(widget)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~DestroyWhileOpen() override { qApp->removeEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *dialog = event->type() == QEvent::Show ? qobject_cast<Dialog *>(watched) : nullptr;
+        if (dialog && shown++ == 0) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, dialog = QPointer<Dialog>(dialog)] {
+                    m_widget.reset();
+                    if (dialog)
+                        dialog->reject();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::unique_ptr<KivGameStateWidget> &m_widget;
+};
+
+// Titles 52, 79 and 82 ask for a recent Windows build; this platform counts as one.
+TEST_F(StateDownloadTest, TheSystemVersionTitlesDownloadWithoutTheSystemTipsHere)
+{
+    for (const int gameId : {52, 79, 82}) {
+        SCOPED_TRACE(gameId);
+        auto widget = makeWidget(gameId);
+        machineOf(*widget).Advance(CGDownloadCode::DownloadLoading);
+        DialogDecliner<SystemTipsDialog> decliner;
+        LogCapture log;
+        emit games()->sigRemindUpdatePlatform(gameId, false);
+        EXPECT_EQ(decliner.declined, 0);
+        EXPECT_TRUE(log.contains("check system version, 0.0.0")) << log.text();
+        EXPECT_FALSE(log.contains("system version not pass"));
+    }
+}
+
+TEST_F(StateDownloadTest, AWidgetDestroyedWhileADownloadDialogIsOpenIsNeverTouchedAgain)
+{
+    // An old Windows build, for the system tips.
+    Util::setWindowsVersionAnswer([](quint32 &major, quint32 &, quint32 &build) {
+        major = 10;
+        build = 17763;
+    });
+    {
+        auto widget = makeWidget(52);
+        machineOf(*widget).Advance(CGDownloadCode::DownloadLoading);
+        DestroyWhileOpen<SystemTipsDialog> destroyer(widget);
+        LogCapture log;
+        emit games()->sigRemindUpdatePlatform(52, false);
+        EXPECT_EQ(destroyer.shown, 1);
+        EXPECT_FALSE(widget);
+        EXPECT_FALSE(log.contains("Restore:")) << "the declined tip restores no button";
+    }
+    Util::setWindowsVersionAnswer({});
+    {
+        storeEntry(kDownloadGame, QStringLiteral("\"reg_limit_open\": true, \"reg_limit\": "
+                                                 "{\"download_confirm_tips\": \"Testers only\"}"));
+        auto widget = loadingWidget();
+        DestroyWhileOpen<TestAccountLimitDialog> destroyer(widget);
+        CommonDataType::AppDownloadCheckItem item;
+        item.app_id = kDownloadGame;
+        item.can_download = true;
+        emit games()->sigAppDownloadCheckAck(kDownloadGame, item);
+        EXPECT_EQ(destroyer.shown, 1);
+        EXPECT_FALSE(widget);
+    }
+}
+
 // ---- the download permission of titles 37 and 63 ----
 
 // The hardware facts the titles are checked against, with a count of the memory queries.
@@ -412,6 +499,9 @@ TEST_F(TitlePermissionTest, Title63WithoutAvx2RefusesTheDownload)
     facts->setCpuid(7, 0, platform::CpuidLeaf{0, ~(1u << 5), 0, 0});
     EXPECT_FALSE(permitted(*widget, 63));
     EXPECT_EQ(takeOpenDialogText(), kivTr("lf_cpu"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const TextDialogBase *dialog : getMainWindow()->findChildren<TextDialogBase *>())
+        EXPECT_NE(dialog->text(), kivTr("lf_cpu")) << "the closed notice is gone";
     EXPECT_TRUE(log.contains("AVX2 check failed"));
     ASSERT_TRUE(waitUntil([&] {
         for (const DevServer::Request &request : server.requestsTo("/sdk/events")) {

@@ -90,6 +90,11 @@ TEST_F(StateErrorTest, MissingFilesAndMissingToolsHaveTheirOwnDialogs)
     auto widget = makeWidget(kErrorGame);
     fail(2006);
     EXPECT_EQ(visible<CommonRepairConfirmDialog>().size(), 1);
+    visible<CommonRepairConfirmDialog>().front()->reject();
+    fail(2006);
+    EXPECT_EQ(visible<CommonRepairConfirmDialog>().size(), 1);
+    EXPECT_EQ(getMainWindow()->findChildren<CommonRepairConfirmDialog *>().size(), 1)
+        << "the offer is made once and shown again";
     fail(-9999);
     EXPECT_NE(openDialogButton("confirm"), nullptr);
     EXPECT_TRUE(visible<KivDialogDownloadError>().isEmpty());

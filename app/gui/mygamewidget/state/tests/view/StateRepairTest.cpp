@@ -19,6 +19,7 @@
 #include "MiscModel.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
+#include "ProcessUtil.h"
 #include "RepairDialogs.h"
 #include "RepairModel.h"
 #include "RepositoryModel.h"
@@ -34,6 +35,8 @@
 #include <QTest>
 #include <QThreadPool>
 #include <QTimer>
+
+#include <optional>
 
 namespace {
 
@@ -205,12 +208,21 @@ TEST_F(StateRepairTest, ACrashRepairEndsOnlyTheGamesProcessesInsideItsFolder)
     ASSERT_TRUE(outsideGame.waitForStarted());
     auto widget = makeWidget(7);
     const auto repair = ModelProvider::getModel<RepairModel>();
+    // The repair asks for its channel when it starts: by then the game has ended.
+    const auto misc = ModelProvider::getModel<MiscModel>();
+    const quint32 insidePid = quint32(insideGame.processId());
+    std::optional<bool> runningAtRepair;
+    QObject::connect(misc.get(), &MiscModel::sigInitZmqFromRepair, misc.get(),
+                     [&](int) { runningAtRepair = Util::isProcessAlive(insidePid); },
+                     Qt::DirectConnection);
 
     emit repair->sigCrashRepairCheckValidatyStart(7);
     emit repair->sigCrashRepairCheckValidatyDone(7, false);
     ASSERT_TRUE(pressDialogButton("confirm"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runningAtRepair.has_value(); }, 30000));
+    EXPECT_FALSE(*runningAtRepair);
 
-    EXPECT_TRUE(insideGame.waitForFinished(30000));
+    EXPECT_TRUE(insideGame.state() == QProcess::NotRunning || insideGame.waitForFinished(30000));
     QThreadPool::globalInstance()->waitForDone();
     EXPECT_EQ(outsideGame.state(), QProcess::Running);
     outsideGame.kill();

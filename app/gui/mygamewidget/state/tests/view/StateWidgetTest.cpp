@@ -174,17 +174,20 @@ TEST_F(StateWidgetTest, VerifyLooksHideTheTransferRow)
     EXPECT_TRUE(shownIn(*other, "sizeLabel"));
 }
 
-TEST_F(StateWidgetTest, RemovalStatesDisableBothPartsOfTheButton)
+TEST_F(StateWidgetTest, RemovingDisablesBothPartsOfTheButtonUntilTheGameComesBack)
 {
-    for (const int index : {fsm::kOffline, fsm::kRemoving}) {
-        SCOPED_TRACE(index);
-        auto widget = widgetIn(index);
-        auto *button = widget->findChild<KivGameStateButton *>();
-        EXPECT_FALSE(button->isEnabled());
-        EXPECT_FALSE(button->menuButton()->isEnabled());
-    }
-    auto start = widgetIn(fsm::kStart);
-    EXPECT_TRUE(start->findChild<KivGameStateButton *>()->isEnabled());
+    auto offline = widgetIn(fsm::kOffline);
+    EXPECT_TRUE(offline->findChild<KivGameStateButton *>()->isEnabled())
+        << "a click on Offline goes to its branch";
+    auto removing = widgetIn(fsm::kRemoving, 9);
+    auto *button = removing->findChild<KivGameStateButton *>();
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_FALSE(button->menuButton()->isEnabled());
+    machineOf(*removing).Reset();
+    settle();
+    ASSERT_EQ(machineOf(*removing).current(), machineOf(*removing).state(fsm::kStart));
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(button->menuButton()->isEnabled());
 }
 
 TEST_F(StateWidgetTest, AnInterruptedTransferShowsItsLastProgress)
