@@ -4,12 +4,11 @@
 
 #include "KivBaseWindow.h"
 #include "MyGamesTypes.h"
+#include "WebviewWrapper.h"
 
 #include <QPointer>
 
 #include <functional>
-
-class WebviewWrapper;
 
 class MainWindow : public KivBaseWindow
 {
@@ -53,7 +52,7 @@ public:
     bool downloadToolApp(int appId);
 
     // Makes `page` the window's central widget, filling the window's content area, stacked under
-    // the logo panel and every float panel.
+    // the logo panel and every float panel; the previous central page is deleted.
     void setCentralPage(QWidget *page);
 
     // The store page: the central page while the web-view runtime is up (a QCefContext exists
@@ -70,7 +69,8 @@ private:
     void createStorePage();
 
     QPointer<QWidget> m_logoPanel;
-    WebviewWrapper *m_storePage = nullptr; // a child of the window
+    // The central page while no other page replaced it (which deletes it).
+    QPointer<WebviewWrapper> m_storePage;
     ui::SceneType m_scene = ui::SceneTypeStore;
     bool m_gameRunning = false;
 };
