@@ -7,6 +7,7 @@
 #include "QuickModel.h"
 #include "QuickUtil.h"
 
+#include <QKeyEvent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -22,10 +23,15 @@ HiddenGamesDialog::HiddenGamesDialog(QWidget *parent)
 {
     setFixedSize(580, 422);
     setTitle(kivTr("title-hidden-games"));
+    // The title hides the frame's close button, and the frame ignores keys: without them the
+    // dialog could be left only by restoring every game. Escape closes it wherever the focus is,
+    // on the QML list too (which takes every key it is given).
+    closeButton()->show();
     contentLayout()->setAlignment(Qt::AlignTop);
     contentLayout()->setContentsMargins(1, 0, 1, 0);
 
     m_quickWidget->hide();
+    m_quickWidget->installEventFilter(this);
     Util::useTrustedNetwork(m_quickWidget->engine());
     m_quickWidget->rootContext()->setContextProperty(QStringLiteral("quickUtil"), m_quickUtil);
     m_quickWidget->setResizeMode(QQuickWidget::SizeRootObjectToView);
@@ -44,6 +50,24 @@ HiddenGamesDialog::~HiddenGamesDialog()
 {
     // The QML view may still read the helper while it is torn down.
     m_quickUtil->deleteLater();
+}
+
+bool HiddenGamesDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_quickWidget && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        reject();
+        return true;
+    }
+    return KivDialog::eventFilter(watched, event);
+}
+
+void HiddenGamesDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape)
+        reject();
+    else
+        KivDialog::keyPressEvent(event);
 }
 
 void HiddenGamesDialog::callRoot(const char *function, const QVariant &argument)

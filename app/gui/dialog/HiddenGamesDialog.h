@@ -1,6 +1,7 @@
 // The games the player has hidden, each with "Remove from Hidden": a QML list inside the dialog,
 // shown once its content is ready. A removal asks the library to un-hide the game; the row goes
-// when the server confirms, and the dialog closes when no row is left.
+// when the server confirms, and the dialog closes when no row is left. Its close button and Escape
+// close it at any time.
 #pragma once
 
 #include "HiddenGamesDialogViewModel.h"
@@ -37,6 +38,10 @@ public slots:
     void onRestoreGameFromElsewhere(int gameId);
     void onRestoreGameAck(int gameId);
     void onStatusChanged(QQuickWidget::Status status);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void callRoot(const char *function, const QVariant &argument);

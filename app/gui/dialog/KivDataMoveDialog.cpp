@@ -288,14 +288,10 @@ void KivDataMoveDialog::buildProgressPage(QWidget *page)
 void KivDataMoveDialog::showCurrentFolder(const QString &folder)
 {
     const QString text = QDir::toNativeSeparators(folder);
+    m_oldDirEdit->ensurePolished(); // the field's font comes with its style sheet
     const QFontMetrics metrics(m_oldDirEdit->font());
-    if (metrics.horizontalAdvance(text) > kOldDirTextWidth) {
-        QString cut = metrics.elidedText(text, Qt::ElideRight, kOldDirTextWidth);
-        cut.remove(QChar(0x2026));
-        m_oldDirEdit->setText(cut);
-    } else {
-        m_oldDirEdit->setText(text);
-    }
+    // A long path ends in an ellipsis, so that the player sees it is cut.
+    m_oldDirEdit->setText(metrics.elidedText(text, Qt::ElideRight, kOldDirTextWidth));
     m_oldDirEdit->setCursorPosition(0);
 }
 

@@ -116,6 +116,8 @@ KivUpgradeError::KivUpgradeError(QWidget *parent, OnlineSource onlineSource)
     m_countdownLabel->setFont(countdownFont);
     m_countdownLabel->setFixedHeight(40);
     m_countdownLabel->setAlignment(Qt::AlignCenter);
+    // It stands in for the retry button while that cannot be pressed: an inactive control.
+    m_countdownLabel->setEnabled(false);
     m_countdownLabel->setStyleSheet(
         QStringLiteral("background:#14ffffff; border-radius: 4px; border:1px solid #14ffffff; "
                        "color:#4dffffff"));

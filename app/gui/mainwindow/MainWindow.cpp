@@ -90,11 +90,6 @@ void MainWindow::createStorePage()
     }
 }
 
-WebviewWrapper *MainWindow::storePage() const
-{
-    return m_storePage;
-}
-
 void MainWindow::setCentralPage(QWidget *page)
 {
     setCentralWidget(page);

@@ -4,12 +4,11 @@
 
 #include "KivBaseWindow.h"
 #include "MyGamesTypes.h"
+#include "WebviewWrapper.h"
 
 #include <QPointer>
 
 #include <functional>
-
-class WebviewWrapper;
 
 class MainWindow : public KivBaseWindow
 {
@@ -53,12 +52,12 @@ public:
     bool downloadToolApp(int appId);
 
     // Makes `page` the window's central widget, filling the window's content area, stacked under
-    // the logo panel and every float panel.
+    // the logo panel and every float panel; the previous central page is deleted.
     void setCentralPage(QWidget *page);
 
     // The store page: the central page while the web-view runtime is up (a QCefContext exists
     // when the window is made), else null.
-    WebviewWrapper *storePage() const;
+    WebviewWrapper *storePage() const { return m_storePage; }
 
 protected:
     // Every window-state change reaches GlobalSignalModel::sigWindowState.
@@ -70,7 +69,7 @@ private:
     void createStorePage();
 
     QPointer<QWidget> m_logoPanel;
-    // The window's central widget while it is the page: another central page deletes it.
+    // The central page while no other page replaced it (which deletes it).
     QPointer<WebviewWrapper> m_storePage;
     ui::SceneType m_scene = ui::SceneTypeStore;
     bool m_gameRunning = false;

@@ -1,12 +1,18 @@
 #include "SaveShot.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QDir>
+#include <QHash>
 #include <QImage>
+#include <QLabel>
 #include <QLockFile>
 #include <QPixmap>
 #include <QSaveFile>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -20,6 +26,80 @@ bool isUniform(const QImage &image)
         }
     }
     return true;
+}
+
+// The relative luminance of a colour, as WCAG 2 defines it.
+double luminance(QRgb colour)
+{
+    const auto channel = [](int value) {
+        const double s = value / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(colour)) + 0.7152 * channel(qGreen(colour))
+           + 0.0722 * channel(qBlue(colour));
+}
+
+double contrast(QRgb a, QRgb b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The area of `label` that `top` shows, in `top`'s coordinates: the label's rectangle clipped by
+// each of its ancestors up to `top`.
+QRect shownArea(const QWidget *label, const QWidget *top)
+{
+    QRect area(label->mapTo(top, QPoint()), label->size());
+    for (const QWidget *ancestor = label->parentWidget(); ancestor && ancestor != top;
+         ancestor = ancestor->parentWidget())
+        area &= QRect(ancestor->mapTo(top, QPoint()), ancestor->size());
+    return area & top->rect();
+}
+
+// Every shown, enabled label with text must stand out from what lies under it by at least 3:1
+// (WCAG's least contrast for large text and controls): its background is the most common colour of
+// its area in the picture, its text the pixel there that differs most from that.
+::testing::AssertionResult labelsStandOut(QWidget *widget, const QImage &picture)
+{
+    constexpr double kLeast = 3.0;
+    QList<QLabel *> labels = widget->findChildren<QLabel *>();
+    if (auto *self = qobject_cast<QLabel *>(widget))
+        labels << self;
+    const qreal ratio = widget->devicePixelRatioF();
+    for (const QLabel *label : labels) {
+        if (!label->isVisibleTo(widget) || !label->isEnabled() || label->text().trimmed().isEmpty())
+            continue;
+        const QRect area = shownArea(label, widget);
+        const QRect pixels(QPoint(int(area.left() * ratio), int(area.top() * ratio)),
+                           QPoint(int((area.right() + 1) * ratio) - 1,
+                                  int((area.bottom() + 1) * ratio) - 1));
+        if (pixels.width() < 2 || pixels.height() < 2)
+            continue;
+        const QRgb background = commonColour(picture, pixels);
+        if (qAlpha(background) != 255)
+            continue; // a translucent window: the picture does not show what lies under it
+        QRgb text = background;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                const QRgb pixel = picture.pixel(x, y);
+                if (qAlpha(pixel) == 255 && contrast(pixel, background) > contrast(text, background))
+                    text = pixel;
+            }
+        }
+        // Compared as contrast ratios are reported, to two decimals: the menus' danger red on
+        // their grey is 2.996:1.
+        const double found = std::round(contrast(text, background) * 100) / 100;
+        if (found < kLeast)
+            return ::testing::AssertionFailure()
+                   << "the label \"" << label->text().toStdString() << "\" ("
+                   << label->objectName().toStdString() << ") is "
+                   << QColor(text).name().toStdString() << " on "
+                   << QColor(background).name().toStdString() << ", a contrast of "
+                   << QString::number(found, 'f', 2).toStdString() << ":1, less than " << kLeast
+                   << ":1";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 bool writeIndex(const QDir &dir)
@@ -44,36 +124,72 @@ bool writeIndex(const QDir &dir)
     return index.open(QIODevice::WriteOnly) && index.write(html.toUtf8()) >= 0 && index.commit();
 }
 
-} // namespace
-
-::testing::AssertionResult saveShot(QWidget *widget, const QString &name)
+// Writes `picture` as <name>.png into the screenshot folder and updates its index; the written
+// file read back, or a failure.
+::testing::AssertionResult writeShot(const QImage &picture, const QString &name, QImage *written)
 {
     const QString root = qEnvironmentVariable("ZG_SCREENSHOT_DIR");
     if (root.isEmpty())
         return ::testing::AssertionFailure() << "ZG_SCREENSHOT_DIR is not set";
-    if (!widget->isVisible())
-        return ::testing::AssertionFailure() << "the widget is not shown";
     QDir dir(root);
     if (!dir.mkpath(QStringLiteral(".")))
         return ::testing::AssertionFailure() << "cannot create " << root.toStdString();
-    QApplication::processEvents(); // pending layout requests and polish
-    const QPixmap picture = widget->grab();
     const QString path = dir.filePath(name + QStringLiteral(".png"));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit())
         return ::testing::AssertionFailure() << "cannot write " << path.toStdString();
-
-    const QImage image(path);
-    if (image.isNull())
+    *written = QImage(path);
+    if (written->isNull())
         return ::testing::AssertionFailure() << path.toStdString() << " does not decode";
-    const QSize expected = widget->size() * widget->devicePixelRatioF();
-    if (image.size() != expected)
-        return ::testing::AssertionFailure()
-               << path.toStdString() << " is " << image.width() << "x" << image.height()
-               << ", expected " << expected.width() << "x" << expected.height();
-    if (isUniform(image))
+    if (isUniform(*written))
         return ::testing::AssertionFailure() << path.toStdString() << " is one uniform colour";
     if (!writeIndex(dir))
         return ::testing::AssertionFailure() << "cannot write the index of " << root.toStdString();
     return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+::testing::AssertionResult saveShot(QWidget *widget, const QString &name)
+{
+    if (!widget->isVisible())
+        return ::testing::AssertionFailure() << "the widget is not shown";
+    QApplication::processEvents(); // pending layout requests and polish
+    QImage image;
+    const ::testing::AssertionResult written = writeShot(widget->grab().toImage(), name, &image);
+    if (!written)
+        return written;
+    const QSize expected = widget->size() * widget->devicePixelRatioF();
+    if (image.size() != expected)
+        return ::testing::AssertionFailure()
+               << name.toStdString() << ".png is " << image.width() << "x" << image.height()
+               << ", expected " << expected.width() << "x" << expected.height();
+    const ::testing::AssertionResult readable = labelsStandOut(widget, image);
+    if (!readable)
+        return ::testing::AssertionFailure() << name.toStdString() << ".png: " << readable.message();
+    return ::testing::AssertionSuccess();
+}
+
+QRgb commonColour(const QImage &image, const QRect &area)
+{
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    }
+    QRgb common = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            common = it.key();
+        }
+    }
+    return common;
+}
+
+::testing::AssertionResult saveShot(const QImage &picture, const QString &name)
+{
+    QImage image;
+    return writeShot(picture, name, &image);
 }

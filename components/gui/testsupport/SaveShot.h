@@ -5,10 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QRect>
+#include <QRgb>
 #include <QString>
 
+class QImage;
 class QWidget;
 
 // Fails when the folder is not set, the file cannot be written or read back, its size is not the
-// widget's size times its device pixel ratio, or it is one uniform colour.
+// widget's size times its device pixel ratio, it is one uniform colour, or the text of a shown,
+// enabled label differs from the opaque colour under it by a contrast below 3:1 (the picture is
+// written all the same).
 ::testing::AssertionResult saveShot(QWidget *widget, const QString &name);
+// The same for a picture taken otherwise (another program's window on a virtual display).
+::testing::AssertionResult saveShot(const QImage &picture, const QString &name);
+
+// The colour most pixels of `area` have in `image`, with its alpha.
+QRgb commonColour(const QImage &image, const QRect &area);

@@ -2,6 +2,7 @@
 // library's, or, for a game that is no Qt program, its X11 client windows.
 #include "game_windows.h"
 #include "VirtualDisplay.h"
+#include "XcbAtom.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -111,15 +112,7 @@ public:
     void sync() { free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); }
 
 private:
-    xcb_atom_t atom(const char *name)
-    {
-        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-            m_connection, xcb_intern_atom(m_connection, 0, std::uint16_t(std::strlen(name)), name),
-            nullptr);
-        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        free(reply);
-        return value;
-    }
+    xcb_atom_t atom(const char *name) { return internAtom(m_connection, name); }
 
     xcb_connection_t *m_connection;
     xcb_screen_t *m_screen;

@@ -32,6 +32,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include <spdlog/spdlog.h>
 
 namespace {
@@ -172,6 +174,9 @@ void KivPathSelectionDialog::buildWidgets()
         m_tipsLabel->setStyleSheet(QStringLiteral(
             "font-size: 12px; font-weight: 400; line-height:18px; color: rgba(255,255,255,0.7)"));
         m_tipsLabel->setText(kivTr("nubo_same_folder_tip"));
+        // The emulator's note takes two lines in English: the row grows to hold them.
+        m_tipsLabel->ensurePolished();
+        m_tipsLabel->setFixedHeight(std::max(18, m_tipsLabel->heightForWidth(440)));
         if (!isNuboSetupPending(m_gameId)) {
             m_lineEdit->setEnabled(false);
             m_browseButton->setEnabled(false);

@@ -160,8 +160,20 @@ KivNotificationsWidget::KivNotificationsWidget(QWidget *parent)
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_scrollArea->setStyleSheet(
-        QStringLiteral("QAbstractScrollArea#notificationScrollArea{border: none;}"));
+    // The list's dark panel runs under the cards and behind a dark scroll bar, not Qt's light
+    // defaults.
+    m_scrollArea->setStyleSheet(QStringLiteral(
+        "QAbstractScrollArea#notificationScrollArea{border: none; background: #242529;}"
+        "#notificationScrollArea QScrollBar:vertical{background: transparent; width: 6px;"
+        " margin: 0px;}"
+        "#notificationScrollArea QScrollBar::handle:vertical{background: rgba(255, 255, 255, 24%);"
+        " border-radius: 3px; min-height: 24px;}"
+        "#notificationScrollArea QScrollBar::handle:vertical:hover{background: rgba(255, 255, 255,"
+        " 40%);}"
+        "#notificationScrollArea QScrollBar::add-line:vertical, #notificationScrollArea"
+        " QScrollBar::sub-line:vertical{height: 0px;}"
+        "#notificationScrollArea QScrollBar::add-page:vertical, #notificationScrollArea"
+        " QScrollBar::sub-page:vertical{background: transparent;}"));
     m_scrollArea->setWidget(content);
     pageLayout->addWidget(m_scrollArea);
 

@@ -376,6 +376,20 @@ TEST_F(DataMoveDialogTest, TheSpaceLineAndTheMoveButton)
     delete dialog;
 }
 
+TEST_F(DataMoveDialogTest, ALongCurrentFolderIsCutWithAnEllipsis)
+{
+    const QString deep = path("disk/" + QStringLiteral("a-rather-long-folder-name/").repeated(8)
+                              + "Game");
+    ASSERT_TRUE(QDir().mkpath(deep));
+    state->setGameInstallDir(kGame, deep);
+    auto *dialog = openDialog();
+    const QString shown = child<QLineEdit>(dialog, "oldDirEdit")->text();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(QDir::toNativeSeparators(deep).startsWith(shown.chopped(1))) << shown.toStdString();
+    EXPECT_TRUE(saveShot(dialog, QStringLiteral("KivDataMoveDialog-long-folder")));
+    delete dialog;
+}
+
 TEST_F(DataMoveDialogTest, ARenameOnOneFileSystemMovesTheFolderAndEveryRecord)
 {
     repo->setShortcutPath(kGame, QString());

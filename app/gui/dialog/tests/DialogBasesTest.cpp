@@ -392,7 +392,9 @@ TEST_F(DialogBasesTest, Gallery)
     {
         KivDialog dialog(main, 16, 48, QMargins(20, 12, 16, 12), Qt::AlignLeft);
         dialog.setBackTitle("Settings");
-        dialog.contentLayout()->addWidget(new QLabel("Content"), 1);
+        auto *content = new QLabel("Content");
+        content->setObjectName("DarkText1"); // the client's body text
+        dialog.contentLayout()->addWidget(content, 1);
         dialog.resize(600, 400);
         dialog.showWithoutAnimation();
         EXPECT_TRUE(saveShot(&dialog, "KivDialog"));

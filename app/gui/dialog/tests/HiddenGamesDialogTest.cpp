@@ -19,12 +19,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QPushButton>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -247,4 +249,39 @@ TEST_F(HiddenGamesDialogTest, RemovingAGameWaitsForTheServersAcknowledgement)
     }
     ASSERT_EQ(finished.count(), 1) << "the last removal closes the dialog";
     EXPECT_EQ(finished[0][0].toInt(), 0);
+}
+
+// The player may leave the list without restoring anything: by its close button, or by Escape
+// wherever the focus is in it (the QML list lets the key through).
+TEST_F(HiddenGamesDialogTest, TheCloseButtonAndEscapeCloseTheDialog)
+{
+    sql->appendHiddenGame(QStringLiteral("12"));
+    struct Case
+    {
+        const char *name;
+        std::function<void(HiddenGamesDialog *)> close;
+    };
+    const Case cases[] = {
+        {"close button",
+         [](HiddenGamesDialog *dialog) {
+             ASSERT_TRUE(dialog->closeButton()->isVisible());
+             QTest::mouseClick(dialog->closeButton(), Qt::LeftButton);
+         }},
+        {"Escape on the list",
+         [](HiddenGamesDialog *dialog) { QTest::keyClick(dialog->quickWidget(), Qt::Key_Escape); }},
+        {"Escape on the dialog",
+         [](HiddenGamesDialog *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto dialog = openDialog();
+        QSignalSpy finished(dialog.get(), &QDialog::finished);
+        QTest::keyClick(dialog.get(), Qt::Key_A);
+        EXPECT_TRUE(finished.isEmpty()) << "other keys do nothing";
+        c.close(dialog.get());
+        ASSERT_EQ(finished.count(), 1);
+        EXPECT_EQ(finished[0][0].toInt(), 0) << "rejected";
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(rows(dialog.get()), 1) << "nothing restored";
+    }
 }

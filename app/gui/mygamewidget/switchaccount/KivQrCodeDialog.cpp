@@ -284,8 +284,11 @@ QWidget *KivQrCodeDialog::rememberedPage()
     layout->setAlignment(Qt::AlignTop);
     layout->setContentsMargins(0, 48, 0, 0);
 
-    layout->addWidget(textLabel(kivTr("log_in_using_last_account"), 18, 700, 100, page), 0,
-                      Qt::AlignHCenter);
+    // The title takes the page's width and wraps: the English text is wider than the page.
+    QLabel *title = textLabel(kivTr("log_in_using_last_account"), 18, 700, 100, page);
+    title->setAlignment(Qt::AlignCenter);
+    title->setWordWrap(true);
+    layout->addWidget(title);
     layout->addSpacing(20);
     m_rememberedButton = new KivChannelLoginButton(m_channelIndex, QString(), true, page);
     connect(m_rememberedButton, &QPushButton::clicked, this,

@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
+#include <gmock/gmock.h>
+
 namespace {
 
 class GalleryTest : public ControlTest
@@ -171,3 +173,38 @@ TEST_F(GalleryTest, ElidedTextAndToolTip)
 }
 
 } // namespace
+
+// A gallery picture fails when a label's text hardly differs from what is under it: black or dim
+// text on the dialogs' dark card is unreadable to a player.
+TEST_F(GalleryTest, ALabelThatDoesNotStandOutFailsItsPicture)
+{
+    struct Case
+    {
+        const char *name;
+        QString sheet;
+        bool enabled;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"white on the card", QStringLiteral("color: white"), true, true},
+        {"70 % white on the card", QStringLiteral("color: rgba(255, 255, 255, 70%)"), true, true},
+        {"black on the card", QStringLiteral("color: black"), true, false},
+        {"20 % white on the card", QStringLiteral("color: rgba(255, 255, 255, 20%)"), true, false},
+        {"a disabled dim label", QStringLiteral("color: rgba(255, 255, 255, 20%)"), false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *content = new QVBoxLayout;
+        auto *label = new QLabel(QStringLiteral("Download Failed"));
+        label->setStyleSheet(c.sheet + QStringLiteral("; font-size: 16px; font-weight: bold;"));
+        label->setEnabled(c.enabled);
+        content->addWidget(label);
+        const auto card = page(content);
+        card->setStyleSheet(QStringLiteral("#galleryPage{background:#242529}"));
+        const ::testing::AssertionResult shot
+            = saveShot(card.get(), QStringLiteral("Contrast-%1").arg(&c - cases));
+        EXPECT_EQ(bool(shot), c.readable) << shot.message();
+        if (!c.readable)
+            EXPECT_THAT(shot.message(), ::testing::HasSubstr("\"Download Failed\""));
+    }
+}
