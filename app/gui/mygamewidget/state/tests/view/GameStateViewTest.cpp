@@ -14,6 +14,8 @@
 #include "RepositoryModel.h"
 #include "UserSessionModel.h"
 
+#include "DiskLayer.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -99,12 +101,15 @@ void GameStateViewTest::SetUp()
 {
     // The models are made on first use: each case's models open their files in its own home.
     m_home = std::make_unique<SandboxHome>(m_sandbox.path());
+    // So is the disk layer, which keeps the home it was made under as a drive of its own.
+    platform::DiskLayer::setInstance(nullptr);
 }
 
 void GameStateViewTest::TearDown()
 {
     closeClient();
     m_home.reset();
+    platform::DiskLayer::setInstance(nullptr);
 }
 
 std::shared_ptr<MyGamesModel> GameStateViewTest::games()
