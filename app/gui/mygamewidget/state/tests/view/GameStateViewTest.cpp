@@ -11,6 +11,7 @@
 
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
+#include "NuboManager.h"
 #include "RepositoryModel.h"
 #include "UserSessionModel.h"
 
@@ -107,6 +108,8 @@ void GameStateViewTest::SetUp()
 
 void GameStateViewTest::TearDown()
 {
+    // The emulator bridge lives as long as the process: no emulator download stays marked.
+    NuboManager::getInstance().setGameDownloading(0, false);
     closeClient();
     m_home.reset();
     platform::DiskLayer::setInstance(nullptr);

@@ -83,7 +83,6 @@ protected:
     {
         RuvoApi::instance().unload();
         NuboManager::getInstance().isNuboInstalled();
-        NuboManager::getInstance().setGameDownloading(0, false);
         GameStateViewTest::TearDown();
     }
 
