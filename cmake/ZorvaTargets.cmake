@@ -275,9 +275,16 @@ install(SCRIPT "${CMAKE_CURRENT_LIST_DIR}/InstallShared.cmake")
 # CTest starts the cases of higher COST first. A clean checkout has no recorded timings, so a
 # binary whose longest cases take many seconds (whole programs, long end-to-end runs) gives its
 # cases about that cost: they then start early instead of ending the run alone.
+#
+# A binary named in cmake/WholeBinaries.cmake passes run whole, as a developer runs it (no
+# filter, one process). It has one more entry, "<prefix>.WholeBinary" (label "whole"), that runs
+# it so, and its cases carry the label "percase". CI (scripts/test) runs the whole entry and
+# leaves the cases out: one process, application, sandbox and set of servers for the binary
+# instead of one per case. `ctest -R` still finds each case.
+include(${CMAKE_CURRENT_LIST_DIR}/WholeBinaries.cmake)
 function(zg_add_gtest name)
-    cmake_parse_arguments(arg "QTEST;GUI;WIDGETS;WEB;NO_APP;DETACHED_TASKS" "COST" "SOURCES;LINK;ENVIRONMENT"
-                          ${ARGN})
+    cmake_parse_arguments(arg "QTEST;GUI;WIDGETS;WEB;NO_APP;DETACHED_TASKS" "COST"
+                          "SOURCES;LINK;ENVIRONMENT" ${ARGN})
     add_executable(${name} ${arg_SOURCES})
     if(arg_NO_APP)
         set(main zg_testmain_noapp)
@@ -318,12 +325,20 @@ function(zg_add_gtest name)
     # strip one level of escapes: the variables are joined by a ";" escaped for all of them.
     set(environment "ZG_SCREENSHOT_DIR=${PROJECT_BINARY_DIR}/screenshots/${name}"
         ${arg_ENVIRONMENT})
+    set(labels)
+    if(name IN_LIST ZG_WHOLE_BINARIES)
+        # A whole binary runs longer than any of its cases: it starts among the first.
+        add_test(NAME ${prefix}.WholeBinary COMMAND ${name})
+        set_tests_properties(${prefix}.WholeBinary PROPERTIES
+            TIMEOUT 900 COST 100 LABELS whole ENVIRONMENT "${environment}")
+        set(labels LABELS percase)
+    endif()
     list(JOIN environment "\\\\\\\\\\\\\\;" environment)
     gtest_discover_tests(${name}
         TEST_PREFIX "${prefix}."
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 30
-        PROPERTIES TIMEOUT 120 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]" ${cost}
+        PROPERTIES TIMEOUT 120 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]" ${cost} ${labels}
                    ENVIRONMENT "${environment}")
     zg_place_settings(${name})
 endfunction()

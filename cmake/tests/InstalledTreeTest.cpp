@@ -186,7 +186,8 @@ protected:
 
 TEST_F(InstalledTreeTest, TheTreeHoldsProgramsLibrariesSettingsAndTheDesktopEntry)
 {
-    for (const char *program : {"bin/ZorvaGamesInstaller", "bin/fetchrelay", "bin/sfx"}) {
+    for (const char *program :
+         {"bin/ZorvaGamesInstaller", "bin/fetchrelay", "bin/sfx", "bin/benchmark"}) {
         SCOPED_TRACE(program);
         EXPECT_TRUE(QFileInfo(prefix + '/' + program).isExecutable());
     }
@@ -242,6 +243,24 @@ TEST_F(InstalledTreeTest, TheClientStartsToItsMainWindowWithTheSourcesOutOfReach
     ASSERT_TRUE(client.waitForFinished(30000));
     EXPECT_EQ(client.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(client.exitCode(), 0);
+}
+
+// The title's launcher runs the installed benchmark on the tree's top folder, where the title
+// reads the settings file that it writes.
+TEST_F(InstalledTreeTest, TheBenchmarkMeasuresIntoTheTreeWithTheSourcesOutOfReach)
+{
+    expectHiddenSources();
+    QProcess benchmark;
+    ForkedProgramGuard guard(benchmark);
+    benchmark.setProcessChannelMode(QProcess::MergedChannels);
+    benchmark.start(QStringLiteral("unshare"),
+                    hidden(prefix + QStringLiteral("/bin/benchmark"),
+                           {QStringLiteral("run"), prefix}));
+    ASSERT_TRUE(benchmark.waitForFinished(100000));
+    EXPECT_EQ(benchmark.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(benchmark.exitCode(), 0) << benchmark.readAll().toStdString();
+    EXPECT_TRUE(contentOf(prefix + QStringLiteral("/benchmark.ini")).startsWith("[benchmark]\r\nID = "))
+        << benchmark.readAll().toStdString();
 }
 
 TEST_F(InstalledTreeTest, FetchrelayInstallsAGameWithTheSourcesOutOfReach)

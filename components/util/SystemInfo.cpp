@@ -36,15 +36,20 @@ SystemFacts::SystemFacts(std::shared_ptr<platform::SystemInfoLayer> layer)
 
 SystemFacts &SystemFacts::instance()
 {
-    static SystemFacts facts(platform::SystemInfoLayer::instance());
+    static SystemFacts facts(nullptr);
     return facts;
+}
+
+std::shared_ptr<platform::SystemInfoLayer> SystemFacts::layer() const
+{
+    return m_layer ? m_layer : platform::SystemInfoLayer::instance();
 }
 
 CpuInfo SystemFacts::getCpuArch()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_cpu.brand.isEmpty())
-        m_cpu = {cpuBrand(), architectureName(m_layer->machine()), m_layer->onlineProcessorCount()};
+        m_cpu = {cpuBrand(), architectureName(layer()->machine()), layer()->onlineProcessorCount()};
     return m_cpu;
 }
 
@@ -53,7 +58,7 @@ QList<GpuAdapterInfo> SystemFacts::getGpuNames()
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_gpus.isEmpty())
         return m_gpus;
-    const auto cards = m_layer->graphicsCards();
+    const auto cards = layer()->graphicsCards();
     for (const platform::GraphicsCard &card : cards.value_or(QList<platform::GraphicsCard>())) {
         const bool known
             = std::any_of(m_gpus.cbegin(), m_gpus.cend(),
@@ -70,7 +75,7 @@ QByteArray SystemFacts::getOsVersion()
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_osVersion.isEmpty())
         return m_osVersion;
-    const QMap<QString, QString> release = m_layer->osRelease();
+    const QMap<QString, QString> release = layer()->osRelease();
     QString name = release.value(QStringLiteral("ID"));
     const QString version = release.value(QStringLiteral("VERSION_ID"));
     if (name.isEmpty())
@@ -78,20 +83,20 @@ QByteArray SystemFacts::getOsVersion()
     else if (!version.isEmpty())
         name += QLatin1Char(' ') + version;
     m_osVersion
-        = name.toLower().toUtf8() + '[' + kernelVersionNumbers(m_layer->kernelRelease()) + ']';
+        = name.toLower().toUtf8() + '[' + kernelVersionNumbers(layer()->kernelRelease()) + ']';
     return m_osVersion;
 }
 
 QString SystemFacts::cpuBrand() const
 {
-    const QString brand = m_layer->cpuidBrand();
-    return brand.isEmpty() ? m_layer->cpuModelName() : brand;
+    const QString brand = layer()->cpuidBrand();
+    return brand.isEmpty() ? layer()->cpuModelName() : brand;
 }
 
 CpuUsage SystemFacts::cpuUsage()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const auto system = m_layer->systemTimes();
+    const auto system = layer()->systemTimes();
     if (!system) {
         qDebug() << "GetSystemTimes ret false, last error code: " << ENOENT;
         return {};
@@ -104,7 +109,7 @@ CpuUsage SystemFacts::cpuUsage()
 
     CpuUsage usage;
     usage.systemPercent = static_cast<int>((total - idle) * 100 / total);
-    const auto process = m_layer->ownProcessTimes();
+    const auto process = layer()->ownProcessTimes();
     if (!process) {
         qDebug() << "GetProcessTimes ret false, last error code: " << ENOENT;
         return usage;
@@ -118,14 +123,14 @@ CpuUsage SystemFacts::cpuUsage()
 
 QString SystemFacts::gpuDriverVersion(const QString &adapterName) const
 {
-    const auto cards = m_layer->graphicsCards();
+    const auto cards = layer()->graphicsCards();
     if (!cards)
         return QStringLiteral("Unknown");
     for (const platform::GraphicsCard &card : *cards) {
         if (card.name != adapterName)
             continue;
-        const QString version = m_layer->driverVersion(card.driver);
-        return version.isEmpty() ? m_layer->kernelRelease() : version;
+        const QString version = layer()->driverVersion(card.driver);
+        return version.isEmpty() ? layer()->kernelRelease() : version;
     }
     return {};
 }
@@ -134,27 +139,27 @@ QString SystemFacts::gpuNamesText() const
 {
     QString text;
     for (const platform::GraphicsCard &card :
-         m_layer->graphicsCards().value_or(QList<platform::GraphicsCard>()))
+         layer()->graphicsCards().value_or(QList<platform::GraphicsCard>()))
         text += card.name;
     return text;
 }
 
 QString SystemFacts::primaryGpuName() const
 {
-    const auto cards = m_layer->graphicsCards();
+    const auto cards = layer()->graphicsCards();
     return cards && !cards->isEmpty() ? cards->first().name : QString();
 }
 
 int SystemFacts::getTotalMemoryGB() const
 {
-    const auto memory = m_layer->memory();
+    const auto memory = layer()->memory();
     constexpr qint64 kGiB = qint64(1) << 30;
     return memory ? static_cast<int>((memory->totalBytes + kGiB - 1) / kGiB) : 0;
 }
 
 MemoryStatus SystemFacts::getMemoryStatus() const
 {
-    const auto memory = m_layer->memory();
+    const auto memory = layer()->memory();
     if (!memory)
         return {};
     const int total = static_cast<int>(memory->totalBytes >> 20);
@@ -164,7 +169,7 @@ MemoryStatus SystemFacts::getMemoryStatus() const
 
 bool SystemFacts::hasBattery() const
 {
-    const QList<platform::PowerSupply> supplies = m_layer->powerSupplies();
+    const QList<platform::PowerSupply> supplies = layer()->powerSupplies();
     return std::any_of(supplies.cbegin(), supplies.cend(), [](const platform::PowerSupply &supply) {
         return supply.type == QLatin1String("Battery") && supply.scope != QLatin1String("Device");
     });

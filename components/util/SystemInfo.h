@@ -58,10 +58,12 @@ struct ProcessMemory
 };
 
 // The facts over one layer, with their stored answers and the previous load readings. The free
-// functions below use one process-wide instance over platform::SystemInfoLayer::instance().
+// functions below use one process-wide instance that asks platform::SystemInfoLayer::instance()
+// at each call, so that a layer set later (a test's fake) is the one read.
 class SystemFacts
 {
 public:
+    // Null: the process-wide layer of the moment.
     explicit SystemFacts(std::shared_ptr<platform::SystemInfoLayer> layer);
     static SystemFacts &instance();
 
@@ -95,6 +97,8 @@ public:
     bool hasBattery() const;
 
 private:
+    std::shared_ptr<platform::SystemInfoLayer> layer() const;
+
     std::shared_ptr<platform::SystemInfoLayer> m_layer;
     std::mutex m_mutex;
     CpuInfo m_cpu;

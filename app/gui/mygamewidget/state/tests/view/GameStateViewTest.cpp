@@ -11,8 +11,11 @@
 
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
+#include "NuboManager.h"
 #include "RepositoryModel.h"
 #include "UserSessionModel.h"
+
+#include "DiskLayer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -99,12 +102,17 @@ void GameStateViewTest::SetUp()
 {
     // The models are made on first use: each case's models open their files in its own home.
     m_home = std::make_unique<SandboxHome>(m_sandbox.path());
+    // So is the disk layer, which keeps the home it was made under as a drive of its own.
+    platform::DiskLayer::setInstance(nullptr);
 }
 
 void GameStateViewTest::TearDown()
 {
+    // The emulator bridge lives as long as the process: no emulator download stays marked.
+    NuboManager::getInstance().setGameDownloading(0, false);
     closeClient();
     m_home.reset();
+    platform::DiskLayer::setInstance(nullptr);
 }
 
 std::shared_ptr<MyGamesModel> GameStateViewTest::games()

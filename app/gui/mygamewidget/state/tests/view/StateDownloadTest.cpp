@@ -339,8 +339,7 @@ constexpr qint64 kGiB = qint64(1) << 30;
 class TitlePermissionTest : public StateDownloadTest
 {
 protected:
-    // The system facts are read through the first layer they meet: the fake goes in before any
-    // query.
+    // The system facts read the process-wide layer at each query.
     TitlePermissionTest() { platform::SystemInfoLayer::setInstance(facts); }
     ~TitlePermissionTest() override
     {

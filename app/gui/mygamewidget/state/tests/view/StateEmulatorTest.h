@@ -75,11 +75,14 @@ protected:
         storeEntry(kGame, QStringLiteral("\"app_type\": 3, \"extend_data\": "
                                          "{\"nubo_game_pkg_name\": \"pkg.seven\"}"));
     }
-    // No callback of the stand-in may reach the models once the registry is gone.
+    // No callback of the stand-in may reach the models once the registry is gone. The bridge
+    // lives as long as the process: once the library is unloaded, asking it whether the emulator
+    // is installed makes it forget the binding and the player, as when a player removes the
+    // emulator, so that the next case loads its own stand-in.
     void TearDown() override
     {
         RuvoApi::instance().unload();
-        NuboManager::getInstance().setGameDownloading(0, false);
+        NuboManager::getInstance().isNuboInstalled();
         GameStateViewTest::TearDown();
     }
 

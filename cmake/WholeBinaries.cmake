@@ -1,0 +1,50 @@
+# The test binaries that pass run whole: every case in one process, in the order the binary
+# gives them, as a developer runs it. Each gets a "<prefix>.WholeBinary" CTest entry, which CI
+# runs in place of the binary's cases (see zg_add_gtest). A binary joins this list once its
+# fixtures reset every process-wide state its cases change; one that fails whole stays out.
+set(ZG_WHOLE_BINARIES
+    appdownload_e2e_tests
+    appdownload_patcher_tests
+    appmodel_install_e2e_tests
+    appwebsocket_tests
+    benchmark_tests
+    benchmarkgpu_tests
+    cefviewwidget_tests
+    core_tests
+    datatypes_tests
+    deviceident_tests
+    devserver_testsupport_tests
+    fetchrelay_api_tests
+    fetchrelay_e2e_tests
+    fetchrelay_seckey_tests
+    guicontrol_tests
+    guidialog_childcontrol_tests
+    guidialogwebview_tests
+    guifeedbackdialog_tests
+    guigameinstall_tests
+    guimainwindow_tests
+    guisimpledialog_tests
+    install_tests
+    ipcrelay_tests
+    kivipcmessage_tests
+    mygamedialog_tests
+    mygamestate_e2e_tests
+    mygamestate_fsm_tests
+    mygamestate_report_tests
+    networktrust_tests
+    payment_tests
+    platform_tests
+    platformcef_tests
+    platformlite_tests
+    platformwidgets_tests
+    platformxmlrpc_tests
+    settings_tests
+    strategydialog_tests
+    switchaccount_tests
+    tolvgame_tests
+    util_tests
+    utilarchive_tests
+    utilgui_tests
+    utilnet_tests
+    utilsecurity_tests
+    webcommand_tests)
