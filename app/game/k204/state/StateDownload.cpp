@@ -1,8 +1,8 @@
 #include "state/StateDownload.h"
 
 #include "LauncherConfig.h"
-#include "LauncherMgr.h"
 #include "LauncherReport.h"
+#include "state/StateHost.h"
 #include "worker/DownloadBlock.h"
 #include "worker/WorkerDownload.h"
 #include "worker/WorkerWriteFile.h"
@@ -56,7 +56,7 @@ DownloadHold &holdOf(int edition)
 
 } // namespace
 
-StateDownload::StateDownload(LauncherMgr *manager)
+StateDownload::StateDownload(StateHost *manager)
     : StateBase(manager, StateId::Download, QStringLiteral("state_download"), true)
     , m_template(kDownloading)
 {}
