@@ -124,6 +124,9 @@ protected:
             m_used.push_back(mgr);
         mgr->gameWindow = 0; // a title of an earlier test in the same process is gone
         mgr->attachModel(K204Model::modelForEdition(edition).get());
+        // A manager that an earlier case of the process made here moves at its next tick.
+        if (mgr->thread() == QThread::currentThread())
+            QTest::qWaitFor([mgr] { return mgr->thread() == worker(); }, 20000);
         EXPECT_EQ(mgr->thread(), worker());
         recordModel(edition);
         return mgr;
