@@ -7,6 +7,7 @@
 
 #include "K204ErrorHandler.h"
 #include "WindowBus.h"
+#include "state/StateHost.h"
 #include "worker/ExtractorReports.h"
 
 #include <QByteArray>
@@ -24,7 +25,7 @@ class K204Model;
 class QTimer;
 class StateBase;
 
-class LauncherMgr : public QObject
+class LauncherMgr : public QObject, public StateHost
 {
     Q_OBJECT
 
@@ -42,25 +43,25 @@ public:
     static LauncherMgr *instanceOf(int edition);
     ~LauncherMgr() override;
 
-    int edition() const { return m_edition; }
+    int edition() const override { return m_edition; }
     int gameId() const;
 
     // State switching; worker thread.
     void enter(int id);
-    void finish(StateBase *state, int nextId);
-    void fail(StateBase *state, int code, const QString &msg, const QString &detail);
+    void finish(StateBase *state, int nextId) override;
+    void fail(StateBase *state, int code, const QString &msg, const QString &detail) override;
     // enter(id) on the manager's thread: at once when called there, queued otherwise (a manager
     // first used before the worker thread existed may still live elsewhere). Any thread.
     void enterOnOwnThread(int id);
     // The current state and the install-sync state beside it; null when none. Worker thread.
     StateBase *currentState() const { return m_currentState; }
-    StateBase *installSyncState() const { return m_installSyncState; }
+    StateBase *installSyncState() const override { return m_installSyncState; }
     // A new state object for the id (0 or an unknown id: the idle state).
     StateBase *createState(int id);
     // Whether the state is the current one or the install-sync state beside it, and has not
     // been left. A left state acts only on what ends its workers; its other results never finish
     // or fail the pipeline.
-    bool isActive(const StateBase *state) const;
+    bool isActive(const StateBase *state) const override;
     // The interface text of an error code, %1 filled with `detail`; empty for codes without one.
     static QString errorText(int code, const QString &detail = {});
 
@@ -88,7 +89,7 @@ public:
     // The window the title and the extractor report to, as their command lines name it:
     // edition 0 the main window, editions 1 to 3 their own message window (created on the GUI
     // thread when it does not exist yet; 0 until then). Any thread.
-    HWND getMessageWindow() const;
+    HWND getMessageWindow() const override;
     // GUI thread. A title text's first field names the title's window until the manager knows
     // it: "send_message_to_launcher@<handle>". Learns it (and sends the download limit when one
     // is on), or reports a text that names none; gives the field without "@<handle>".
@@ -99,7 +100,7 @@ public:
 
     // The extractor that the install-while-downloading worker runs (0: none): its reports are
     // heard from that process only and handed to `reports`. Any thread.
-    void setExtractor(quint32 pid, std::weak_ptr<ExtractorReports> reports);
+    void setExtractor(quint32 pid, std::weak_ptr<ExtractorReports> reports) override;
     bool isExtractorProcess(quint32 pid) const;
 
     // The player (or a worker object) started the pipeline from the title's button: the next
@@ -108,29 +109,29 @@ public:
     bool initFlag() const { return m_buttonPending; }
 
     // The download state tells whether its download runs.
-    void setDownloadActive(bool active) { m_downloadActive = active; }
+    void setDownloadActive(bool active) override { m_downloadActive = active; }
 
     // Operations of the states; worker thread.
-    void notifyDLPrepareInit();
-    void notifyExtendDownloadInit();
-    void notifyPatchInit();
-    void notifyDownloadFail();
-    void notifyPatchFailCode();
-    void onPatchCrashTimeout();
-    void onExtendGameExit();
-    void updateProgress(float progress, float percent, const QString &text);
-    void updateSpeed(const QString &text);
-    void updateInstallSyncDesc(float value, const QString &text);
-    void onDownloadJobEnd(int finished);
-    void onDownloadComplete();
-    void startInstallSync();
-    void finishInstallSyncToExtend();
+    void notifyDLPrepareInit() override;
+    void notifyExtendDownloadInit() override;
+    void notifyPatchInit() override;
+    void notifyDownloadFail() override;
+    void notifyPatchFailCode() override;
+    void onPatchCrashTimeout() override;
+    void onExtendGameExit() override;
+    void updateProgress(float progress, float percent, const QString &text) override;
+    void updateSpeed(const QString &text) override;
+    void updateInstallSyncDesc(float value, const QString &text) override;
+    void onDownloadJobEnd(int finished) override;
+    void onDownloadComplete() override;
+    void startInstallSync() override;
+    void finishInstallSyncToExtend() override;
     void onInstallSyncFilesFail(StateBase *state, const QStringList &files);
-    void onDlVerifyFail(StateBase *state, int code, const QString &msg, const QString &files);
-    void onInstallSizeFail(StateBase *state, int code, const QString &msg, const QString &file);
-    void onInstallSyncQuitFinish();
+    void onDlVerifyFail(StateBase *state, int code, const QString &msg, const QString &files) override;
+    void onInstallSizeFail(StateBase *state, int code, const QString &msg, const QString &file) override;
+    void onInstallSyncQuitFinish() override;
     // A state reports that all its workers have quit.
-    void onWorkerQuitFinish(StateBase *state);
+    void onWorkerQuitFinish(StateBase *state) override;
     void requestStartGame();
     void startCheckMd5Thread(bool enterNext);
     void writeLauncherPathToGameConfig();
@@ -146,21 +147,22 @@ public:
     std::atomic<int> downloadAction{2};
     // The extractor's last progress in percent.
     std::atomic<float> installProgress{0};
+    float extractorProgress() const override { return installProgress; }
 
 public slots:
     void onRepairFinishSlot(int exitCode);
     // The control states' results; a state that is no longer current moves nothing.
-    void onInitDataFail(StateBase *state);
-    void onInitDataFinish(StateBase *state);
-    void onSelfUpdateStateSlot(StateBase *state);
-    void onJudgeInstallFinish(StateBase *state, int result);
+    void onInitDataFail(StateBase *state) override;
+    void onInitDataFinish(StateBase *state) override;
+    void onSelfUpdateStateSlot(StateBase *state) override;
+    void onJudgeInstallFinish(StateBase *state, int result) override;
     void onGameButtonAction();
     void onPauseOrContinueDownload(bool paused);
     void onGameUpdate();
     void onGameCrash();
     void onStartPatchSlot();
     void onGamePatchOnly();
-    void onPatchCompleteSlot();
+    void onPatchCompleteSlot() override;
     void onPatchFailSlot(const QString &desc);
     void onPatchRetrySlot(const QString &desc);
     void onMainPanelShowSlot();

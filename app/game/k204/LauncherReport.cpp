@@ -76,6 +76,12 @@ private:
         m_pending.pop_front();
         if (!m_manager)
             m_manager = new QNetworkAccessManager(this);
+        // A kept connection keeps the trust it was opened with: a changed CA file needs new ones.
+        const QString caFile = ServiceSettings::text(QStringLiteral("service/caFile"));
+        if (caFile != m_caFile) {
+            m_caFile = caFile;
+            m_manager->clearConnectionCache();
+        }
         QNetworkRequest request = Util::Net::withTrustedTls(QNetworkRequest(endpoint));
         request.setHeader(QNetworkRequest::ContentTypeHeader,
                           QByteArrayLiteral("application/x-www-form-urlencoded"));
@@ -84,11 +90,15 @@ private:
         QNetworkReply *reply = m_manager->post(request, body);
         QObject::connect(reply, &QNetworkReply::finished, this, [this, reply] {
             reply->deleteLater();
+            if (reply->error() != QNetworkReply::NoError)
+                spdlog::warn("[LauncherReport] a report was not delivered: {}",
+                             reply->errorString().toStdString());
             sendNext();
         });
     }
 
     QNetworkAccessManager *m_manager = nullptr;
+    QString m_caFile; // the trusted CA file of the kept connections
     std::deque<std::pair<QUrl, QByteArray>> m_pending;
     bool m_sending = false;
     bool m_dropping = false; // reports were dropped since the queue last ran empty

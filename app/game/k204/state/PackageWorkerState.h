@@ -6,8 +6,8 @@
 #pragma once
 
 #include "LauncherConfig.h"
-#include "LauncherMgr.h"
 #include "state/StateBase.h"
+#include "state/StateHost.h"
 #include "worker/WorkerMessage.h"
 
 #include <QString>
@@ -60,7 +60,7 @@ public:
 protected:
     // `progressTemplate` takes the package in work, the package count and the dots;
     // `fileNumberCode` is the worker's message naming the package in work.
-    PackageWorkerState(LauncherMgr *manager, int id, const QString &name,
+    PackageWorkerState(StateHost *manager, int id, const QString &name,
                        const QString &progressTemplate, int fileNumberCode)
         : StateBase(manager, id, name, true)
         , m_progressTemplate(progressTemplate)

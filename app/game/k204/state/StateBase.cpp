@@ -2,20 +2,20 @@
 
 #include "K204Model.h"
 #include "LauncherConfig.h"
-#include "LauncherMgr.h"
 #include "LauncherReport.h"
 #include "LauncherTools.h"
+#include "state/StateHost.h"
 #include "utils/PipelineTiming.h"
 
 #include <QDateTime>
 
 #include <spdlog/spdlog.h>
 
-StateBase::StateBase(LauncherMgr *manager)
+StateBase::StateBase(StateHost *manager)
     : StateBase(manager, StateId::Idle, QStringLiteral("state idle"))
 {}
 
-StateBase::StateBase(LauncherMgr *manager, int id, const QString &name, bool waitsForWorker)
+StateBase::StateBase(StateHost *manager, int id, const QString &name, bool waitsForWorker)
     : m_id(id)
     , m_name(name)
     , m_waitsForWorker(waitsForWorker)

@@ -1,4 +1,4 @@
-// A numbered state of a K204 edition's pipeline, driven by the edition's LauncherMgr: entered
+// A numbered state of a K204 edition's pipeline, driven by the edition's StateHost: entered
 // once, updated on every tick of the manager, left once before the next state's enter. This base
 // is the idle state (id 0). All operations run on the manager's thread.
 #pragma once
@@ -9,7 +9,7 @@
 
 class K204Model;
 class LauncherConfig;
-class LauncherMgr;
+class StateHost;
 class LauncherTools;
 
 namespace StateId {
@@ -33,9 +33,9 @@ class StateBase
 {
 public:
     // The idle state of the edition's manager.
-    explicit StateBase(LauncherMgr *manager);
+    explicit StateBase(StateHost *manager);
     // A state of the given id and name that does no work of its own.
-    StateBase(LauncherMgr *manager, int id, const QString &name, bool waitsForWorker = false);
+    StateBase(StateHost *manager, int id, const QString &name, bool waitsForWorker = false);
     virtual ~StateBase() = default;
     StateBase(const StateBase &) = delete;
     StateBase &operator=(const StateBase &) = delete;
@@ -70,7 +70,7 @@ public:
     void advanceDots(qint64 nowMs);
 
 protected:
-    LauncherMgr *manager() const { return m_manager; }
+    StateHost *manager() const { return m_manager; }
     LauncherConfig *config() const { return m_config; }
     LauncherTools *tools() const { return m_tools; }
     int edition() const { return m_edition; }
@@ -91,5 +91,5 @@ private:
     LauncherTools *m_tools;
     LauncherConfig *m_config;
     const int m_edition;
-    LauncherMgr *m_manager;
+    StateHost *m_manager;
 };

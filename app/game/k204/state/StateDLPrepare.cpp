@@ -1,12 +1,12 @@
 #include "state/StateDLPrepare.h"
 
-#include "LauncherMgr.h"
 #include "LauncherReport.h"
+#include "state/StateHost.h"
 #include "worker/WorkDlPrepare.h"
 
 #include <spdlog/spdlog.h>
 
-StateDLPrepare::StateDLPrepare(LauncherMgr *manager)
+StateDLPrepare::StateDLPrepare(StateHost *manager)
     : StateBase(manager, StateId::DLPrepare, QStringLiteral("state_dlPrepare"))
 {}
 

@@ -12,7 +12,7 @@ class WorkDlPrepare;
 class StateDLPrepare : public StateBase
 {
 public:
-    explicit StateDLPrepare(LauncherMgr *manager);
+    explicit StateDLPrepare(StateHost *manager);
     // The state goes at leave without waiting: a worker still running keeps itself until its
     // thread has ended.
     ~StateDLPrepare() override;

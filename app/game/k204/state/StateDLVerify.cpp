@@ -2,7 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-StateDLVerify::StateDLVerify(LauncherMgr *manager)
+StateDLVerify::StateDLVerify(StateHost *manager)
     : PackageWorkerState(manager, StateId::DLVerify, QStringLiteral("state_dlVerify"),
                          QStringLiteral("正在校验文件(<span style='color:#dd8927;'>%1</span>/%2)%3"),
                          WorkerCode::VerifyFileNumber)

@@ -9,7 +9,7 @@
 class StateDLVerify : public PackageWorkerState<WorkerDlVerify>
 {
 public:
-    explicit StateDLVerify(LauncherMgr *manager);
+    explicit StateDLVerify(StateHost *manager);
 
 private:
     void onSuccess(bool active) override;

@@ -1,8 +1,8 @@
 #include "state/StateDownload.h"
 
 #include "LauncherConfig.h"
-#include "LauncherMgr.h"
 #include "LauncherReport.h"
+#include "state/StateHost.h"
 #include "worker/DownloadBlock.h"
 #include "worker/WorkerDownload.h"
 #include "worker/WorkerWriteFile.h"
@@ -35,6 +35,9 @@ const QString kDownloading
     = QStringLiteral("正在下载创角包：<span style='color:#BD8B28;'>%1</span>/%2");
 const QString kPaused
     = QStringLiteral("已暂停下载创角包：<span style='color:#BD8B28;'>%1</span>/%2");
+// Another edition's download has the acceleration library.
+const QString kWaiting
+    = QStringLiteral("等待其他版本下载完成，排队下载创角包：<span style='color:#BD8B28;'>%1</span>/%2");
 
 // What the edition's download worker, which outlives the download states, was last handed: the
 // state that reads it and the block list it appends to. The list stays while the worker may still
@@ -53,7 +56,7 @@ DownloadHold &holdOf(int edition)
 
 } // namespace
 
-StateDownload::StateDownload(LauncherMgr *manager)
+StateDownload::StateDownload(StateHost *manager)
     : StateBase(manager, StateId::Download, QStringLiteral("state_download"), true)
     , m_template(kDownloading)
 {}
@@ -124,9 +127,13 @@ void StateDownload::update()
         return;
     WorkerDownload *download = downloadWorker();
     if (isActive()) {
+        if (download)
+            download->takeTurnIfWaiting();
+        const QString &text
+            = download && download->isWaitingForTurn() ? kWaiting : m_template;
         manager()->updateProgress(
             float(m_writer->progressTotal()) / 100, float(m_writer->progressFirstPackage()) / 100,
-            m_template.arg(formatSize(quint64(std::max<qint64>(m_writer->writtenBytes(), 0)), false),
+            text.arg(formatSize(quint64(std::max<qint64>(m_writer->writtenBytes(), 0)), false),
                            formatSize(quint64(std::max<qint64>(m_firstPackageSize, 0)), false)));
         if (download) {
             const QString speed = download->takeSpeedText();

@@ -20,7 +20,7 @@ struct WorkerMessage;
 class StateDownload : public StateBase
 {
 public:
-    explicit StateDownload(LauncherMgr *manager);
+    explicit StateDownload(StateHost *manager);
     ~StateDownload() override;
 
     void enter() override;

@@ -2,8 +2,8 @@
 
 #include "ChildStarter.h"
 #include "LauncherConfig.h"
-#include "LauncherMgr.h"
 #include "TitleUtils.h"
+#include "state/StateHost.h"
 #include "utils/PathJoin.h"
 #include "utils/PipelineTiming.h"
 #include "utils/TitlePaths.h"
@@ -12,7 +12,7 @@
 
 #include <spdlog/spdlog.h>
 
-StateExtendDownload::StateExtendDownload(LauncherMgr *manager)
+StateExtendDownload::StateExtendDownload(StateHost *manager)
     : StateBase(manager, StateId::ExtendDownload, QStringLiteral("state_extend_download"))
     , m_nextCheck(QDateTime::currentMSecsSinceEpoch())
 {}

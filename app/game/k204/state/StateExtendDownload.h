@@ -8,7 +8,7 @@
 class StateExtendDownload : public StateBase
 {
 public:
-    explicit StateExtendDownload(LauncherMgr *manager);
+    explicit StateExtendDownload(StateHost *manager);
     void enter() override;
     void update() override;
 

@@ -1,11 +1,11 @@
 #include "state/StateInit.h"
 
 #include "LauncherConfig.h"
-#include "LauncherMgr.h"
+#include "state/StateHost.h"
 
 #include <spdlog/spdlog.h>
 
-StateInit::StateInit(LauncherMgr *manager)
+StateInit::StateInit(StateHost *manager)
     : StateBase(manager, StateId::Init, QStringLiteral("state_init"))
     , m_fetch(std::make_unique<QObject>())
 {}

@@ -12,7 +12,7 @@
 class StateInit : public StateBase
 {
 public:
-    explicit StateInit(LauncherMgr *manager);
+    explicit StateInit(StateHost *manager);
     ~StateInit() override;
     void enter() override;
 

@@ -2,7 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-StateInstall::StateInstall(LauncherMgr *manager)
+StateInstall::StateInstall(StateHost *manager)
     : PackageWorkerState(manager, StateId::Install, QStringLiteral("state_install"),
                          QStringLiteral("正在安装(<span style='color:#dd8927;'>%1</span>/%2)%3"),
                          WorkerCode::InstallFileNumber)

@@ -9,7 +9,7 @@
 class StateInstall : public PackageWorkerState<WorkerInstall>
 {
 public:
-    explicit StateInstall(LauncherMgr *manager);
+    explicit StateInstall(StateHost *manager);
 
 private:
     void onSuccess(bool active) override;

@@ -1,8 +1,8 @@
 #include "state/StateInstallSync.h"
 
 #include "LauncherConfig.h"
-#include "LauncherMgr.h"
 #include "LauncherReport.h"
+#include "state/StateHost.h"
 #include "worker/WorkerDlVerifySync.h"
 #include "worker/WorkerInstallSync.h"
 
@@ -10,7 +10,7 @@
 
 #include <utility>
 
-StateInstallSync::StateInstallSync(LauncherMgr *manager)
+StateInstallSync::StateInstallSync(StateHost *manager)
     : StateBase(manager, StateId::InstallSync, QStringLiteral("state_install_sync"), true)
 {}
 
@@ -21,7 +21,7 @@ void StateInstallSync::enter()
     StateBase::enter();
     m_packageCount = config()->getPackageCount();
     m_verifier = std::make_unique<WorkerDlVerifySync>(edition());
-    LauncherMgr *const host = manager();
+    StateHost *const host = manager();
     m_installer = std::make_shared<WorkerInstallSync>(
         edition(), host->getMessageWindow(),
         [host](quint32 pid, std::weak_ptr<ExtractorReports> reports) {
@@ -69,7 +69,7 @@ void StateInstallSync::updateDescription()
     const QString text = fullPack
                              ? QStringLiteral("正在安装(<span style='color:#dd8927;'>%1</span>/%2)%3")
                              : QStringLiteral("创角包校验完成，正在安装(%1/%2)，%3");
-    const float percent = manager()->installProgress;
+    const float percent = manager()->extractorProgress();
     const QString wait
         = QStringLiteral("请耐心等待(%1%)").arg(QString::number(double(percent))) + dotsText();
     manager()->updateInstallSyncDesc(percent,

@@ -21,7 +21,7 @@ struct WorkerMessage;
 class StateInstallSync : public StateBase
 {
 public:
-    explicit StateInstallSync(LauncherMgr *manager);
+    explicit StateInstallSync(StateHost *manager);
     ~StateInstallSync() override;
 
     void enter() override;

@@ -1,7 +1,7 @@
 #include "state/StateJudgeInstall.h"
 
 #include "LauncherConfig.h"
-#include "LauncherMgr.h"
+#include "state/StateHost.h"
 
 #include <spdlog/spdlog.h>
 
@@ -16,7 +16,7 @@ qint64 receivedSize(LauncherConfig *config)
 
 } // namespace
 
-StateJudgeInstall::StateJudgeInstall(LauncherMgr *manager)
+StateJudgeInstall::StateJudgeInstall(StateHost *manager)
     : StateBase(manager, StateId::JudgeInstall, QStringLiteral("state_judgeInstall"))
 {}
 

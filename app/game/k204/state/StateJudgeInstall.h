@@ -8,7 +8,7 @@
 class StateJudgeInstall : public StateBase
 {
 public:
-    explicit StateJudgeInstall(LauncherMgr *manager);
+    explicit StateJudgeInstall(StateHost *manager);
     void enter() override;
 
     int judge();

@@ -2,12 +2,12 @@
 
 #include "K204Model.h"
 #include "LauncherConfig.h"
-#include "LauncherMgr.h"
+#include "state/StateHost.h"
 #include "worker/WorkerPatch.h"
 
 #include <spdlog/spdlog.h>
 
-StatePatch::StatePatch(LauncherMgr *manager)
+StatePatch::StatePatch(StateHost *manager)
     : StateBase(manager, StateId::Patch, QStringLiteral("state_patch"), true)
 {}
 

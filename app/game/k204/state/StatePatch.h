@@ -12,7 +12,7 @@ class WorkerPatch;
 class StatePatch : public StateBase
 {
 public:
-    explicit StatePatch(LauncherMgr *manager);
+    explicit StatePatch(StateHost *manager);
     ~StatePatch() override;
 
     void enter() override;

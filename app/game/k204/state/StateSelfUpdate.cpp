@@ -1,10 +1,10 @@
 #include "state/StateSelfUpdate.h"
 
-#include "LauncherMgr.h"
+#include "state/StateHost.h"
 
 #include <spdlog/spdlog.h>
 
-StateSelfUpdate::StateSelfUpdate(LauncherMgr *manager)
+StateSelfUpdate::StateSelfUpdate(StateHost *manager)
     : StateBase(manager, StateId::SelfUpdate, QStringLiteral("state_selfUpdate"))
 {}
 

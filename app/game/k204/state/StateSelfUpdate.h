@@ -6,6 +6,6 @@
 class StateSelfUpdate : public StateBase
 {
 public:
-    explicit StateSelfUpdate(LauncherMgr *manager);
+    explicit StateSelfUpdate(StateHost *manager);
     void enter() override;
 };

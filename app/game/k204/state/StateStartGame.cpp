@@ -1,12 +1,12 @@
 #include "state/StateStartGame.h"
 
 #include "LauncherConfig.h"
-#include "LauncherMgr.h"
+#include "state/StateHost.h"
 #include "worker/WorkerStartGame.h"
 
 #include <QFileInfo>
 
-StateStartGame::StateStartGame(LauncherMgr *manager)
+StateStartGame::StateStartGame(StateHost *manager)
     : StateBase(manager, StateId::StartGame, QStringLiteral("state_startGame"))
 {}
 

@@ -11,7 +11,7 @@ class WorkerStartGame;
 class StateStartGame : public StateBase
 {
 public:
-    explicit StateStartGame(LauncherMgr *manager);
+    explicit StateStartGame(StateHost *manager);
     // The state goes at leave without waiting: a worker still running keeps itself until its
     // thread has ended.
     ~StateStartGame() override;

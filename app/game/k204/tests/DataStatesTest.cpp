@@ -129,6 +129,59 @@ TEST_F(DataStatesTest, AFullPackInstalledWhileDownloadingVerifiesEachPackageOnce
     EXPECT_EQ(installed(QStringLiteral("Client/Content/Paks/pakchunk1-Linux.pak")), package(2));
 }
 
+TEST_F(DataStatesTest, TwoEditionsStartedTogetherDownloadOneAfterTheOtherEachIntoItsOwnFiles)
+{
+    // Edition 1 loads its list from the same server, and downloads into a folder of its own.
+    fastPeriods.reset();
+    LauncherConfig *other = LauncherConfig::instanceOf(1);
+    other->settings().clear(EditionSettings::Config);
+    other->settings().clear(EditionSettings::Download);
+    other->settings().setValue(EditionSettings::Config, QStringLiteral("full_pack"), 1);
+    other->settings().setValue(EditionSettings::Config, QStringLiteral("is_sync_install"), 0);
+    ASSERT_TRUE(other->initData());
+    fastPeriods = std::make_unique<ScopedPipelinePeriodScale>(0.1);
+    QTemporaryDir otherFolder;
+    other->setInstallPath(otherFolder.path());
+    other->setDownLoadPath(otherFolder.path());
+    LauncherMgr *second = manager(1);
+    // Edition 0's last package waits at a gate: its download is under way when edition 1 starts.
+    const int last = edition->getPackageCount() - 1;
+    server.command({{QStringLiteral("cmd"), QStringLiteral("cdn.fault")},
+                    {QStringLiteral("object"), QStringLiteral("k204/vorm_%1_%2.7z").arg(version).arg(last)},
+                    {QStringLiteral("hold"), QStringLiteral("first edition")},
+                    {QStringLiteral("times"), 1}});
+    onWorker(mgr, [this] { mgr->enter(StateId::DLPrepare); });
+    ASSERT_TRUE(syncUntil(mgr, [&] { return DownloadTurn::instance().holder() == 0; }));
+    onWorker(second, [second] { second->enter(StateId::DLPrepare); });
+    const QString waiting = QStringLiteral("等待其他版本下载完成");
+    ASSERT_TRUE(syncUntil(second, [&] {
+        return second->currentStateId() == StateId::Download
+               && std::any_of(events.begin(), events.end(),
+                              [&](const QString &event) { return event.contains(waiting); });
+    })) << events.join(' ').toStdString();
+    EXPECT_TRUE(WorkerDownload::instanceOf(1)->isWaitingForTurn());
+
+    server.command({{QStringLiteral("cmd"), QStringLiteral("release")},
+                    {QStringLiteral("gate"), QStringLiteral("first edition")}});
+    // Each installs its own packages: the paks byte for byte in each install folder.
+    ASSERT_TRUE(syncUntil(second, [&] {
+        sync(mgr);
+        return edition->isInstalled() && other->isInstalled();
+    })) << events.join(' ').toStdString();
+    sync(mgr);
+    sync(second);
+    EXPECT_TRUE(only(kFailures).isEmpty()) << events.join(' ').toStdString();
+    for (const QString &folder : {downloads.path(), otherFolder.path()}) {
+        SCOPED_TRACE(folder.toStdString());
+        for (int pak : {0, 1}) {
+            QFile file(folder + QStringLiteral("/Client/Content/Paks/pakchunk%1-Linux.pak").arg(pak));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), package(pak + 1));
+        }
+    }
+    onWorker(second, [second] { second->enter(StateId::Idle); });
+}
+
 TEST_F(DataStatesTest, ACancelDuringInstallationGivesNoFailureAndTheStateIsDeleted)
 {
     // Every package downloaded; the first archive damaged, so that the installation fails (15,
@@ -433,6 +486,7 @@ TEST_F(DataStatesTest, SyncInstallingOnlyWhileTheExtractorRuns)
     writeFile(script, "hang\n");
     qputenv("ZG_SFX_SCRIPT", script.toUtf8());
     writeFile(packagePath(0, true), package(0));
+    setRecord(PackageFiles::key(0, "complete"), 1);
     edition->settings().setValue(EditionSettings::Config, QStringLiteral("is_sync_install"), 1);
     const auto extractorPid = [&] {
         QFile file(script + QStringLiteral(".record"));

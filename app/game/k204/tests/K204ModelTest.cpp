@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -213,7 +214,8 @@ TEST_F(K204ModelTest, StartsEndTheEditionsTitleClientClearPatchOnlyAndEnterTheir
     const auto other = startClient(path(QStringLiteral("main")));
 
     const auto model = K204Model::modelForEdition(2);
-    // The edition's manager lives on this thread here: the states are entered within the call.
+    // The edition's manager lives on this thread here: the states are entered within the call,
+    // and the list's failed fetch answers as an event of this thread.
     QSignalSpy entered(model.get(), &K204Model::sigStateEnter);
     QSignalSpy failures(model.get(), &K204Model::sigFailCode);
     const struct
@@ -243,6 +245,9 @@ TEST_F(K204ModelTest, StartsEndTheEditionsTitleClientClearPatchOnlyAndEnterTheir
                 values << call.first();
             return values;
         };
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return entered.size() >= row.entered.size() && failures.size() >= row.failures.size();
+        }, 20000));
         EXPECT_EQ(firsts(entered), row.entered);
         EXPECT_EQ(firsts(failures), row.failures);
         // The end may already have been seen, when the call ran the event loop.

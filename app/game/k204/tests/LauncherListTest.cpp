@@ -114,13 +114,19 @@ protected:
     QTemporaryDir program;
 };
 
-// First in this file: no edition has loaded a list yet in this process.
+// Run alone, as CTest runs it, no edition has loaded a list yet; in a process where earlier cases
+// loaded some, only the editions without a list are asked.
 TEST_F(LauncherListTest, AReportBeforeTheEditionsFirstListHasAnEmptyBody)
 {
-    for (int edition = 0; edition <= 3; ++edition)
+    int posted = 0;
+    for (int edition = 0; edition <= 3; ++edition) {
+        if (!reportFormat(edition).isEmpty())
+            continue;
         postLauncherReport(edition, QStringLiteral("LAUNCHER_STATE"), QStringLiteral("before"));
-    const QList<Fields> arrived = reports(4);
-    ASSERT_EQ(arrived.size(), 4);
+        ++posted;
+    }
+    const QList<Fields> arrived = reports(posted);
+    ASSERT_EQ(arrived.size(), posted);
     for (const Fields &fields : arrived)
         EXPECT_TRUE(fields.isEmpty());
 }

@@ -124,6 +124,13 @@ protected:
             m_used.push_back(mgr);
         mgr->gameWindow = 0; // a title of an earlier test in the same process is gone
         mgr->attachModel(K204Model::modelForEdition(edition).get());
+        // A manager that an earlier case of the process made on another thread (this one, a
+        // window's) moves to the worker thread as the client's would at start.
+        if (mgr->thread() == QThread::currentThread())
+            mgr->moveToThread(worker());
+        else if (mgr->thread() != worker())
+            QMetaObject::invokeMethod(mgr, [mgr] { mgr->moveToThread(worker()); },
+                                      Qt::BlockingQueuedConnection);
         EXPECT_EQ(mgr->thread(), worker());
         recordModel(edition);
         return mgr;

@@ -10,6 +10,7 @@
 #include "TestFiles.h"
 #include "utils/PipelineTiming.h"
 #include "worker/DlTaskList.h"
+#include "worker/DownloadTurn.h"
 #include "worker/PackageFiles.h"
 #include "worker/WorkDlPrepare.h"
 #include "worker/WorkerBase.h"
@@ -51,7 +52,12 @@ protected:
     static constexpr qint64 kBlock = DlTaskList::kBlockSize;
 
     void SetUp() override { load(fullPack); }
-    void TearDown() override { platform::DiskLayer::setInstance(nullptr); }
+    void TearDown() override
+    {
+        platform::DiskLayer::setInstance(nullptr);
+        // A job that the library's reset ended without its end report gives the library back.
+        DownloadTurn::instance().release(DownloadTurn::instance().holder());
+    }
 
     // Serves the generated title and loads edition 0's list, with the first package set only or
     // every package.

@@ -140,6 +140,7 @@ TEST_F(ServedManagerTest, CancelInIdleWithNothingInstalledDeletesTheDownloadAtOn
     setRecord(QStringLiteral("main/receive_size"), 1);
 
     onWorker(mgr, [mgr] { mgr->enter(StateId::Idle); }); // idle before, as before any enter
+    sync(mgr);
     events.clear();
     emit model->sigCancelDownload(false);
     sync(mgr);

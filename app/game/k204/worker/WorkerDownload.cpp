@@ -7,6 +7,7 @@
 #include "utils/PipelineTiming.h"
 #include "worker/DlTaskList.h"
 #include "worker/DownloadBlock.h"
+#include "worker/DownloadTurn.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -92,14 +93,43 @@ void WorkerDownload::start()
     m_blockCount = config()->settings().value(EditionSettings::Download,
                                               QStringLiteral("total_piece"), 0).toLongLong();
     m_totalSize = config()->getTotalSize();
+    requestJob();
+    startThread();
+}
+
+void WorkerDownload::requestJob()
+{
+    m_waitingForTurn = !DownloadTurn::instance().take(edition());
+    if (m_waitingForTurn) {
+        SPDLOG_INFO("[WorkerDownload] edition {} waits for edition {}'s download", edition(),
+                    DownloadTurn::instance().holder());
+        return;
+    }
     m_interface->setListener(this);
     applySpeedLimit();
     sendDownload();
-    startThread();
+}
+
+void WorkerDownload::takeTurnIfWaiting()
+{
+    if (m_waitingForTurn && status() != Stopped)
+        requestJob();
 }
 
 void WorkerDownload::stop()
 {
+    if (m_waitingForTurn) {
+        // No job to cancel: the state ends as after a cancelled one.
+        m_waitingForTurn = false;
+        bool cancelled;
+        {
+            QMutexLocker locker(&m_lock);
+            cancelled = std::exchange(m_cancelRequested, false);
+        }
+        if (cancelled)
+            postMessage(WorkerCode::DownloadCancelled);
+        postMessage(WorkerCode::DownloadJobEnded, 0, QStringLiteral("0"));
+    }
     bool running;
     {
         QMutexLocker locker(&m_lock);
@@ -115,6 +145,8 @@ void WorkerDownload::stop()
     }
     if (running)
         extendFunc(QJsonObject{{QStringLiteral("methodId"), QStringLiteral("downloadcancel")}});
+    else
+        DownloadTurn::instance().release(edition()); // a running job gives it back at its end
     m_retryTimer.reset();
     {
         QMutexLocker locker(&m_lock);
@@ -271,7 +303,7 @@ void WorkerDownload::retryDownloadSlot()
             return;
     }
     SPDLOG_INFO("[Download] neterror retry...");
-    sendDownload();
+    requestJob();
 }
 
 bool WorkerDownload::rebuildTaskList()
@@ -421,8 +453,11 @@ void WorkerDownload::appendBlock(const QString &filepath, const void *data, qint
 void WorkerDownload::jobRefused()
 {
     // These events end the job without an end report.
-    QMutexLocker locker(&m_lock);
-    m_jobRunning = false;
+    {
+        QMutexLocker locker(&m_lock);
+        m_jobRunning = false;
+    }
+    DownloadTurn::instance().release(edition());
 }
 
 void WorkerDownload::onJobEvent(const QString &name, bool finished, int code)
@@ -448,6 +483,7 @@ void WorkerDownload::onJobEvent(const QString &name, bool finished, int code)
             setStatus(Stopped);
             SPDLOG_INFO("[Worker] WorkerDownload success");
         }
+        DownloadTurn::instance().release(edition());
         postMessage(WorkerCode::DownloadJobEnded, 0,
                     finished ? QStringLiteral("1") : QStringLiteral("0"));
     } else if (name == QLatin1String("__DOWNLOAD_CANCEL__")) {

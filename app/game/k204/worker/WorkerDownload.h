@@ -1,7 +1,8 @@
 // The download worker of a K204 edition: drives the acceleration library over the task list,
 // turns the library's callbacks into finished blocks in the download state's shared list, speed
 // texts and worker messages, applies the player's and the automatic speed limits, and retries the
-// job after a network loss.
+// job after a network loss. The library serves one edition at a time (DownloadTurn): a download
+// started while another edition's runs waits, and its state shows it waiting, until that one ends.
 //
 // onProgress and onFinish run on the library's threads; every other operation on the pipeline's
 // thread, where the retry timer also fires (it needs that thread's event loop).
@@ -58,6 +59,11 @@ public:
     void stopRetry();
     void retryDownloadSlot();
 
+    // Whether the download waits for another edition's to end. The pipeline's thread.
+    bool isWaitingForTurn() const { return m_waitingForTurn; }
+    // The download state's tick: a waiting download starts once the library is free.
+    void takeTurnIfWaiting();
+
     // Milliseconds of a monotonic clock, for the speed samples; tests replace it.
     void setClock(std::function<qint64()> nowMs);
 
@@ -67,6 +73,8 @@ public:
 
 private:
     QJsonObject downloadCommand() const;
+    // The job, once this edition has the library; otherwise the download waits for it.
+    void requestJob();
     void sendDownload();
     bool rebuildTaskList();
     qint64 averageLocked() const;
@@ -93,4 +101,5 @@ private:
     bool m_cancelRequested = false;
 
     std::unique_ptr<QTimer> m_retryTimer; // the pipeline's thread only
+    bool m_waitingForTurn = false;        // the pipeline's thread only
 };
