@@ -36,6 +36,13 @@ bool IsTimeout(int transport)
     return transport == 12 || transport == 28;
 }
 
+// The transport errors after which no byte of the request can have reached the service: the
+// proxy or the host could not be resolved, or no connection was made.
+bool NeverConnected(int transport)
+{
+    return transport == 5 || transport == 6 || transport == 7;
+}
+
 bool EndsWith(const std::string &text, const std::string &tail)
 {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -231,7 +238,8 @@ std::string MaskSensitiveFields(const std::string &text)
 
 void SendServiceRequest(BaseResponse *response, const RequestHeaders &headers,
                         const std::vector<std::string> &path, const RequestParams &params,
-                        bool use_get, int timeout_ms, bool is_retry, const std::string &base_url)
+                        bool use_get, int timeout_ms, bool is_retry, const std::string &base_url,
+                        Resend resend_rule)
 {
     if (!response) {
         qbase::LogPrintHooked(6, kSource, __LINE__, "request obj error");
@@ -240,8 +248,11 @@ void SendServiceRequest(BaseResponse *response, const RequestHeaders &headers,
     const RequestHooks hooks = CurrentRequestHooks();
     const auto resend = [&] {
         qbase::LogPrintHooked(16, kSource, __LINE__, "retry with httpdns");
-        SendServiceRequest(response, headers, path, params, use_get, timeout_ms, true, base_url);
+        SendServiceRequest(response, headers, path, params, use_get, timeout_ms, true, base_url,
+                           resend_rule);
     };
+    // An attempt that got an HTTP answer reached the service.
+    const bool mayResendAnswered = !is_retry && resend_rule == Resend::AfterAnyFailure;
 
     qbase::Http http;
     HttpDns::BuildResolveList(http);
@@ -267,7 +278,9 @@ void SendServiceRequest(BaseResponse *response, const RequestHeaders &headers,
     if (hooks.recordServerApi)
         hooks.recordServerApi(http, is_retry);
 
-    if (transport != 0 && !is_retry && HttpDns::HasResolvedHost(wire.url, replyHeaders)) {
+    if (transport != 0 && !is_retry
+        && (resend_rule == Resend::AfterAnyFailure || NeverConnected(transport))
+        && HttpDns::HasResolvedHost(wire.url, replyHeaders)) {
         resend();
         return;
     }
@@ -284,7 +297,7 @@ void SendServiceRequest(BaseResponse *response, const RequestHeaders &headers,
         response->parseFromJson(reply);
         if (!is_retry && response->code == -2) {
             qbase::LogPrintHooked(8, kSource, __LINE__, "reply not OK \n%s", MaskSensitiveFields(reply).c_str());
-            if (HttpDns::HasResolvedHost(wire.url, replyHeaders)) {
+            if (mayResendAnswered && HttpDns::HasResolvedHost(wire.url, replyHeaders)) {
                 resend();
                 return;
             }
@@ -302,7 +315,7 @@ void SendServiceRequest(BaseResponse *response, const RequestHeaders &headers,
 
     if (status >= 500 && status <= 599) {
         qbase::LogPrint(8, kSource, __LINE__, "HTTP response is 5xx");
-        if (!is_retry && HttpDns::HasResolvedHost(wire.url, replyHeaders)) {
+        if (mayResendAnswered && HttpDns::HasResolvedHost(wire.url, replyHeaders)) {
             resend();
             return;
         }
@@ -316,7 +329,8 @@ void SendServiceRequest(BaseResponse *response, const RequestHeaders &headers,
         LastServiceCode = response->code;
         return;
     }
-    if (!is_retry && response->code == -2 && HttpDns::HasResolvedHost(wire.url, replyHeaders)) {
+    if (mayResendAnswered && response->code == -2
+        && HttpDns::HasResolvedHost(wire.url, replyHeaders)) {
         resend();
         return;
     }
