@@ -138,8 +138,11 @@ bool CTolvImp::Init(const char *game_id, const char *device_unique_id, const cha
 
     // First: making the application also writes the web engine's environment, which nothing may
     // read at the same time, and the logger's and the library's threads read it.
-    tkit::EnsureApplication();
+    const bool windows = tkit::EnsureApplication();
     SetUpLogging(text(game_id));
+    if (!windows)
+        qbase::LogPrintHooked(6, kTolvImpSource, __LINE__,
+                              "no display: init fails, only the members without a window work");
 
     HostConfig &hosts = HostConfig::GetInstance();
     m_session.mobile_web_page = Utf8ToWString(hosts.GetMobileWebPage());
@@ -197,16 +200,19 @@ bool CTolvImp::Init(const char *game_id, const char *device_unique_id, const cha
     PostToNetThread([&mcount] { mcount.StartOnlineReportTimer(); });
     const SkinSelection chosen = GetSkinSelection();
     mcount.RecordLoadSkin(chosen.loaded, chosen.version, chosen.type, chosen.code);
-    ProbeWebView();
+    if (windows)
+        ProbeWebView();
+    else
+        m_options.Set(kOuterBrowserOption, 1, "1");
 
     if (GetIntOption("tolv_option_delay_init_device")) {
         qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "Delay db and device init to login");
-        return true;
+        return windows;
     }
     if (!InitDatabase())
         qbase::LogPrintHooked(6, kTolvImpSource, __LINE__, "InitDb failed");
     PostToNetThread([this] { NetPrepareTask({}); });
-    return true;
+    return windows;
 }
 
 // The UI thread enters a single-threaded apartment, else a multithreaded one.

@@ -397,3 +397,17 @@ TEST_F(FakeGameTest, AGameThatExitsWhileInitialisedExitsCleanly)
     EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(game.exitCode(), 0) << game.readAllStandardError().toStdString();
 }
+
+TEST_F(FakeGameTest, WithoutADisplayInitFailsAndTheGameRunsOn)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    QProcess game;
+    game.setProcessEnvironment(environment);
+    game.start(QStringLiteral(FAKEGAME_EXIT_PROGRAM), {path("game"), path("data")});
+    ASSERT_TRUE(game.waitForFinished(60000)) << "the game hangs";
+    const std::string errors = game.readAllStandardError().toStdString();
+    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit) << errors;
+    EXPECT_EQ(game.exitCode(), 4) << "init reports its failure: " << errors;
+}
