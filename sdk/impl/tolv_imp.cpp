@@ -259,7 +259,10 @@ void CTolvImp::SetUpAudio()
         const std::optional<QByteArray> bytes
             = Tolv_DuiLib::SkinSource::Current().Read(QStringLiteral("audio/") + name);
         QFile file(QString::fromStdU16String(folder) + name);
-        if (!bytes || !file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size())
+        // The player's own, as every file of the library: set before anything is written.
+        if (!bytes || !file.open(QIODevice::WriteOnly)
+            || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+            || file.write(*bytes) != bytes->size())
             qbase::LogPrintHooked(6, kTolvImpSource, __LINE__, "extract %s failed", name);
     }
 }

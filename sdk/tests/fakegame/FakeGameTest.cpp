@@ -155,6 +155,9 @@ TEST_F(FakeGameTest, InitMakesTheKeyedDatabaseTheLogAndTheFirstRecord)
     ASSERT_TRUE(QFile::exists(db));
     EXPECT_EQ(g_systemSqlite.firstStatement(db.toStdString()), SQLITE_NOTADB);
     EXPECT_EQ(Mode(path("data/tolv-db.key")), 0600);
+    // Every file the library makes is the player's own.
+    for (const char *made : {"data/123-64-tolv.db", "data/UI_Click.wav", "data/UI_Alert.wav"})
+        EXPECT_EQ(Mode(path(made)), 0600) << made;
 
     // init's requests (on the net thread) may record "server_api" first.
     const auto skinRecord = [&]() -> std::optional<SlotCall> {
