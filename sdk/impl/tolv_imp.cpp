@@ -277,12 +277,13 @@ void CTolvImp::SetSoundVolume(float volume)
 void CTolvImp::Release()
 {
     StopNetThread();
-    CloseLocalDb();
     ResetInitParameters();
     ResetOptionsAtRelease();
     if (Tolv::AAS::AASMgr *manager = m_aasManager)
         manager->Release();
     DestroyReleasedForms();
+    // After every user of the database is gone, on the thread that runs its tasks.
+    GlobalService::GetInstance().RunAndWait(GlobalService::kDb, [] { return CloseLocalDb(); });
     if (m_comInitialised) {
         ComApartment::instance()->Uninitialize();
         m_comInitialised = false;
