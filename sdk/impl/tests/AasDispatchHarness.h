@@ -35,14 +35,15 @@ protected:
         SetCurrentUser(own);
     }
     // The process's manager initialised through the core against the role's service, given the
-    // signed-in user, launched and started.
-    void launchManager()
+    // signed-in user, launched and started; `billing_game_id` is InitAAS's first argument.
+    void launchManager(const char *billing_game_id = "jf-aas")
     {
         static constexpr char kKey[] = "aas-sign-key-0123456789abcdefghi";
         control(QStringLiteral("tolv.aas_key"), {{QStringLiteral("key"), QLatin1String(kKey)}});
         const std::string mainHost = server.httpsUrl(QStringLiteral("/aas/")).toStdString();
         const std::string rulesHost = server.httpsUrl(QStringLiteral("/aas_rule/")).toStdString();
-        facade->InitAAS("jf-aas", kKey, "orlimar", kUdid, mainHost.c_str(), rulesHost.c_str());
+        facade->InitAAS(billing_game_id, kKey, "orlimar", kUdid, mainHost.c_str(),
+                        rulesHost.c_str());
         Tolv::AAS::AASMgr *manager = Tolv::AAS::AASMgr::GetInstance();
         manager->SetUserText(user.id.c_str());
         ASSERT_TRUE(manager->Launch(1, 1, 1));
