@@ -102,21 +102,43 @@ std::size_t SkipBlanks(const std::string &text, std::size_t i)
     return i;
 }
 
-// Walks a JSON text: string members with a sensitive name are masked whole, "code" inside
-// "login_info" too, and "name=" pieces inside every other string as in a parameter text.
+// The end of the number, true, false or null that starts at `at`.
+std::size_t ScalarEnd(const std::string &text, std::size_t at)
+{
+    while (at < text.size() && text[at] != ',' && text[at] != '}' && text[at] != ']'
+           && text[at] != ' ' && text[at] != '\t' && text[at] != '\n' && text[at] != '\r')
+        ++at;
+    return at;
+}
+
+// Walks a JSON text: the value of a member with a sensitive name is masked whole whatever its
+// type (inside an object or array so named, every value), "code" inside "login_info" too, and
+// "name=" pieces inside every other string as in a parameter text.
 void MaskJson(std::string &text)
 {
-    std::vector<bool> inLoginInfo; // per open object or array
-    std::string pendingKey;        // the member whose value comes next
+    struct Scope
+    {
+        bool loginInfo; // inside "login_info"
+        bool secret;    // inside a member with a sensitive name
+    };
+    std::vector<Scope> scopes; // per open object or array
+    std::string pendingKey;    // the member whose value comes next
+    const auto secretValue = [&] {
+        const bool loginCode = !scopes.empty() && scopes.back().loginInfo && pendingKey == "code";
+        return (!scopes.empty() && scopes.back().secret)
+               || (!pendingKey.empty() && (IsSensitiveName(pendingKey) || loginCode));
+    };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '{' || c == '[') {
-            inLoginInfo.push_back((!inLoginInfo.empty() && inLoginInfo.back())
-                                  || pendingKey == kLoginInfo);
+            const Scope outer = scopes.empty() ? Scope{false, false} : scopes.back();
+            scopes.push_back(
+                {outer.loginInfo || pendingKey == kLoginInfo,
+                 outer.secret || (!pendingKey.empty() && IsSensitiveName(pendingKey))});
             pendingKey.clear();
         } else if (c == '}' || c == ']') {
-            if (!inLoginInfo.empty())
-                inLoginInfo.pop_back();
+            if (!scopes.empty())
+                scopes.pop_back();
             pendingKey.clear();
         } else if (c == ',') {
             pendingKey.clear();
@@ -128,13 +150,18 @@ void MaskJson(std::string &text)
                 i = end;
                 continue;
             }
-            const bool loginCode = !inLoginInfo.empty() && inLoginInfo.back() && pendingKey == "code";
             const std::size_t before = text.size();
-            if (!pendingKey.empty() && (IsSensitiveName(pendingKey) || loginCode))
+            if (secretValue())
                 MaskRange(text, i + 1, end);
             else
                 MaskParameters(text, i + 1, end);
             i = end - (before - text.size());
+            pendingKey.clear();
+        } else if (c != ':' && c != ' ' && c != '\t' && c != '\n' && c != '\r') {
+            const std::size_t end = ScalarEnd(text, i);
+            if (secretValue())
+                MaskRange(text, i, end);
+            i = end - 1;
             pendingKey.clear();
         }
     }
