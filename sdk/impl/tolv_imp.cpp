@@ -150,6 +150,7 @@ bool CTolvImp::Init(const char *game_id, const char *device_unique_id, const cha
     qbase::Http::GlobalInit(3);
     qbase::Http::SetTrustedRootsFile(TolvConfig::Value("tolv/caFile"));
     HttpDns::SetAccessToken(TolvConfig::Value("tolv/httpdns/token"));
+    HttpDns::SetDefaultLookupServer(TolvConfig::Value("tolv/httpdns/defaultServer"));
     if (const std::string server = hosts.GetHttpDnsServer(); !server.empty())
         HttpDns::SetServerListUrl(server);
 
