@@ -288,6 +288,16 @@ void SendServiceRequest(BaseResponse *response, const RequestHeaders &headers,
         http.AddHeader(name, value);
 
     Wire wire = BuildWire(path, params, base_url, hooks);
+    // Without a service address the path's first segment would be taken for a host name, and the
+    // request with its credentials sent wherever that name leads.
+    if (wire.url.rfind("https://", 0) != 0 && wire.url.rfind("http://", 0) != 0) {
+        qbase::LogPrintHooked(6, kSource, __LINE__, "request refused, no service address: %s",
+                              path.empty() ? "" : path.front().c_str());
+        response->code = -1;
+        response->reason = kReasonNetwork;
+        LastServiceCode = response->code;
+        return;
+    }
     qbase::LogPrint(16, kSource, __LINE__, "request url: \n%s", MaskSensitiveFields(wire.url).c_str());
     qbase::LogPrint(15, kSource, __LINE__, "[%s]url \n%s", "request", MaskSensitiveFields(wire.url).c_str());
     qbase::LogPrint(15, kSource, __LINE__, "[%s]body \n%s", "request", MaskSensitiveFields(wire.body).c_str());

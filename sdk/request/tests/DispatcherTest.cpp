@@ -195,6 +195,22 @@ TEST_F(DispatcherTest, APaymentThatMayHaveArrivedIsNotResentThroughHttpDns)
     }
 }
 
+// Without a service address nothing goes out: the path's first segment is no host name.
+TEST_F(DispatcherTest, WithoutAServiceAddressNothingIsSent)
+{
+    const std::size_t before = server.requests().size();
+    UserTicketResponse record;
+    RequestHeaders headers;
+    onNetThread([&] {
+        SendServiceRequest(&record, headers, {"api/users", "x"}, {{"token", "t"}}, true,
+                           kRequestTimeoutMs, false, "localhost/");
+    });
+    EXPECT_EQ(record.code, -1);
+    EXPECT_EQ(record.reason, kReasonNetwork);
+    EXPECT_EQ(server.requests().size(), before);
+    EXPECT_TRUE(logged(log->lines(), "request refused, no service address: api/users"));
+}
+
 TEST_F(DispatcherTest, AHeldReplyTimesOutAsNetworkError)
 {
     withoutHttpDns();
