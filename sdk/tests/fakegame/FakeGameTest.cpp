@@ -299,7 +299,7 @@ TEST_F(FakeGameTest, InitAgainAfterReleaseReopensTheSameDatabase)
         qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Orlimar/Tolv/123-64-tolv.db");
     EXPECT_FALSE(QFile::exists(defaultFolderDb)) << "no second database in the default folder";
     EXPECT_FALSE(Contains(hooked, "Duplicate init"));
-    // Each init records "load_skin" (its requests add "server_api" records).
+    // Each init records "load_skin" once, the second one after the release included.
     const auto skinRecords = [&] {
         const std::vector<SlotCall> records = game.callsOf(25);
         return std::count_if(records.begin(), records.end(),
