@@ -5,6 +5,7 @@
 
 #include "ComplianceHarness.h"
 
+#include "aas_alert_form.h"
 #include "aas_mgr_imp.h"
 
 #include <atomic>
@@ -56,6 +57,17 @@ protected:
         control(QStringLiteral("tolv.aas_user"),
                 {{QStringLiteral("sdkuid"), QString::fromStdString(user.id)},
                  {QStringLiteral("check_enter"), answer}});
+    }
+    // A check-enter of the signed-in user that the service refuses (a minor): the alert that shows
+    // is closed, and the game hears "not allowed" with code 1.
+    void checkEnterRefused()
+    {
+        answerCheckEnter(
+            {{QStringLiteral("code"), 405}, {QStringLiteral("msg"), QStringLiteral("未成年人")}});
+        facade->CheckEnterWithSn("sn-1", 3, user.id.c_str(), "player", 1, "text");
+        ASSERT_NO_FATAL_FAILURE(closeShown<Tolv::AAS::AASAlertForm>());
+        ASSERT_TRUE(pump([this] { return !game.callsOf(12).empty(); }));
+        EXPECT_EQ(game.callsOf(12).front().arguments, (std::vector<std::string>{"false", "1"}));
     }
     // Runs `reports` on a thread of its own, as the manager's threads call the core.
     static void fromManagerThread(const std::function<void()> &reports)
