@@ -216,6 +216,70 @@ TEST_F(InstalledTreeTest, TheTreeHoldsProgramsLibrariesSettingsAndTheDesktopEntr
         << entry.toStdString();
 }
 
+// A game developer's build against the installed account library alone: find_package(tolv)
+// gives the header and libtolv.so, and the game, built and run with the trees hidden, inits the
+// library, which finds its configuration and the web-view helper beside itself.
+TEST_F(InstalledTreeTest, AGameBuiltWithTheTolvPackageInitsTheInstalledLibrary)
+{
+    for (const char *file :
+         {"include/tolv/tolv_interface.h", "lib/libtolv.so", "lib/tolv.json",
+          "lib/libwebview_support_helper.so", "lib/libZorvaGamesRepairGameSDK.so",
+          "lib/libOrlimar.Kiv.Pay.so", "lib/cmake/tolv/tolvConfig.cmake"}) {
+        EXPECT_TRUE(QFileInfo::exists(prefix + '/' + QLatin1String(file))) << file;
+    }
+    const QString game = path(QStringLiteral("game"));
+    QDir().mkpath(game);
+    QFile lists(game + QStringLiteral("/CMakeLists.txt"));
+    ASSERT_TRUE(lists.open(QIODevice::WriteOnly));
+    lists.write("cmake_minimum_required(VERSION 3.16)\nproject(game CXX)\n"
+                "find_package(tolv REQUIRED)\nadd_executable(game main.cpp)\n"
+                "target_link_libraries(game PRIVATE tolv::tolv)\n");
+    lists.close();
+    QFile main(game + QStringLiteral("/main.cpp"));
+    ASSERT_TRUE(main.open(QIODevice::WriteOnly));
+    main.write(R"(#include <tolv_interface.h>
+#include <cstdio>
+#include <cstring>
+static bool g_helperMissing = false;
+static void hook(const char *line)
+{
+    if (std::strstr(line, "load webview_support_helper.dll fail"))
+        g_helperMissing = true;
+}
+int main(int, char **argv)
+{
+    Tolv::CTolv_Interface *tolv = Tolv::CTolv_Interface::Create_Interface();
+    tolv->SetOption("tolv_option_data_path", argv[1]);
+    tolv->SetLogHook(&hook);
+    const int result = tolv->init("123", "udid-1", "channel", "", "jf", nullptr, 0);
+    Tolv::CTolv_Interface::Release_Interface();
+    std::printf("init %d, helper %s\n", result, g_helperMissing ? "missing" : "found");
+    return result == 1 && !g_helperMissing ? 0 : 1;
+}
+)");
+    main.close();
+    QDir().mkpath(path(QStringLiteral("data")));
+
+    const auto run = [](const QString &program, const QStringList &arguments) {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QStringLiteral("unshare"), hidden(program, arguments));
+        const bool ended = process.waitForFinished(240000);
+        const QByteArray output = process.readAll();
+        EXPECT_TRUE(ended) << output.toStdString();
+        EXPECT_EQ(process.exitCode(), 0) << output.toStdString();
+        return output;
+    };
+    run(QStringLiteral(ZG_CMAKE_COMMAND),
+        {QStringLiteral("-S"), game, QStringLiteral("-B"), game + QStringLiteral("/build"),
+         QStringLiteral("-DCMAKE_PREFIX_PATH=") + prefix});
+    run(QStringLiteral(ZG_CMAKE_COMMAND),
+        {QStringLiteral("--build"), game + QStringLiteral("/build")});
+    const QByteArray output
+        = run(game + QStringLiteral("/build/game"), {path(QStringLiteral("data/"))});
+    EXPECT_TRUE(output.contains("init 1, helper found")) << output.toStdString();
+}
+
 TEST_F(InstalledTreeTest, TheClientStartsToItsMainWindowWithTheSourcesOutOfReach)
 {
     expectHiddenSources();

@@ -279,8 +279,9 @@ void HelperSupport::Invoke(const QUrl &page, const QString &text)
     const WebviewJsBridgeHandler handler = m_handler;
     if (!handler || !m_handlerNames.contains(name) || !m_callbacks)
         return;
-    m_callbacks->Post(
-        [handler, name = name.toUtf8(), param] { handler(name.constData(), param.constData()); });
+    m_callbacks->Post([handler, name = name.toUtf8(), param, origin = OriginOf(page).toUtf8()] {
+        handler(name.constData(), param.constData(), origin.constData());
+    });
 }
 
 void HelperSupport::PostPageLoad(bool loading)

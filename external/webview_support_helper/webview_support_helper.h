@@ -7,7 +7,8 @@
 // (a certificate error is accepted only for a chain that verifies up to this PEM file).
 //
 // The page-load callback (true when a load starts, false when it ends) and the bridge handler
-// are called on the helper's own thread.
+// are called on the helper's own thread. The bridge handler gets, beside the handler name and its
+// parameter, the origin ("scheme://host:port") of the page that sent the call.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,7 @@
 #define WEBVIEW_HELPER_EXPORT extern "C" __attribute__((visibility("default")))
 
 using WebviewPageLoadCallback = void (*)(bool loading);
-using WebviewJsBridgeHandler = void (*)(const char *name, const char *param);
+using WebviewJsBridgeHandler = void (*)(const char *name, const char *param, const char *origin);
 
 struct WebviewRect
 {

@@ -8,11 +8,15 @@
 
 #include "KeyFile.h"
 
+#include <fcntl.h>
 #include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -60,11 +64,19 @@ bool MakeKeyPieces(std::string &pieces)
     return true;
 }
 
+// True for a file of exactly the pieces' size. A read error (a folder in the file's place) is
+// a failed read, never an exception.
 bool ReadKeyPieces(const std::string &path, std::string &pieces)
 {
-    std::ifstream file(path, std::ios::binary);
-    pieces.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return pieces.size() == kPieceSize * kPieceCount;
+    pieces.clear();
+    const std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(path.c_str(), "rb"),
+                                                                &std::fclose);
+    if (!file)
+        return false;
+    std::array<char, kPieceSize * kPieceCount + 1> buffer{};
+    const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file.get());
+    pieces.assign(buffer.data(), got);
+    return got == kPieceSize * kPieceCount;
 }
 
 } // namespace
@@ -83,17 +95,27 @@ std::string GetDbKeyFilePath()
     return folder.empty() ? std::string() : folder + kKeyFileName;
 }
 
-std::string BuildDbKey()
+std::string BuildDbKey(bool *replaced)
 {
+    if (replaced)
+        *replaced = false;
     const std::string path = GetDbKeyFilePath();
     if (path.empty())
         return {};
     std::string pieces;
     if (!ReadKeyPieces(path, pieces)) {
+        // A key file of another size is damaged (a complete one is linked into place whole):
+        // it makes way for a new key, and what it enciphered cannot be read any more.
+        std::error_code error;
+        const bool damaged = std::filesystem::exists(path, error);
+        if (damaged && !qbase::DeleteFile(path))
+            return {};
         std::string made;
         if (!MakeKeyPieces(made) || !platform::createKey(path, made.data(), made.size())
             || !ReadKeyPieces(path, pieces))
             return {};
+        if (replaced)
+            *replaced = damaged;
     }
     std::string key;
     for (std::size_t piece : kKeyPieces)
@@ -122,9 +144,21 @@ bool LocalDb::Open()
 bool LocalDb::OpenKeyed()
 {
     const std::string path = GetLocalDbPath();
-    const std::string key = BuildDbKey();
+    bool replaced = false;
+    const std::string key = BuildDbKey(&replaced);
     if (path.empty() || key.empty())
         return false;
+    if (replaced)
+        DeleteLocalDbFile();
+    // The player's own: made (or narrowed) before the store writes anything into it; its
+    // journals take its mode.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0 || ::fchmod(fd, 0600) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    ::close(fd);
     return m_db.Open(path.c_str(), key.data(), std::int32_t(key.size()), kOpenFlags)
            && m_db.IsOpen();
 }

@@ -64,7 +64,8 @@ private:
 // empty when the data folder has no separator after its first character.
 std::string GetLocalDbPath();
 bool DeleteLocalDbFile();
-// The 32-character key; empty when the key file cannot be made or read.
-std::string BuildDbKey();
+// The 32-character key; empty when the key file cannot be made or read. A key file of the
+// wrong size is replaced by a new key, and `replaced` (when given) says so.
+std::string BuildDbKey(bool *replaced = nullptr);
 // The key file in the data folder.
 std::string GetDbKeyFilePath();

@@ -28,11 +28,6 @@ std::string AccountServiceUrl()
     return TolvConfig::Value("tolv/link/accountService");
 }
 
-std::string HttpDnsDefaultServer()
-{
-    return TolvConfig::Value("tolv/httpdns/defaultServer");
-}
-
 std::array<std::string, 3> MailDomainSuffixes()
 {
     return {TolvConfig::Value("tolv/mail/suffix1"), TolvConfig::Value("tolv/mail/suffix2"),

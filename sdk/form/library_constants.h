@@ -73,9 +73,7 @@ inline constexpr char kGameMenu[] = "游戏菜单";
 // A library version before it is read from the loaded library.
 inline constexpr char kUnknownVersion[] = "0.0.0.0";
 
-// HTTP-DNS: the default server, an IPv4 address ("tolv/httpdns/defaultServer"), and the project
-// word sent as AUTH-PROJECT.
-std::string HttpDnsDefaultServer();
+// HTTP-DNS: the project word sent as AUTH-PROJECT.
 inline constexpr char kHttpDnsProject[] = "tolv";
 
 // The three mail-domain suffixes of the account-name completion ("tolv/mail/suffix1" to 3).

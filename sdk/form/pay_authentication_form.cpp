@@ -147,6 +147,10 @@ bool PayAuthenticationForm::OnTimer(UINT id)
 void PayAuthenticationForm::OnPollReply(const PayConfirmPollEventResponse &reply)
 {
     m_pollBusy = false;
+    // Without the service's answer the next tick asks again: the player may have confirmed on
+    // the phone.
+    if (!pay_support::IsServiceAnswer(reply.code))
+        return;
     if (reply.code != 0) {
         KillTimer(kPollTimer);
         ShowError(Utf8ToUiString(reply.reason));

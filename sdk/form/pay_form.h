@@ -164,6 +164,7 @@ private:
     bool m_confirmFinished = false;
     bool m_reloginNeeded = false;
     bool m_payArmed = true;
+    pay_support::ActionLatch m_payAction; // a payment step's request is on its way
     // The open one-step window; it can outlive this window when the game window owns it.
     WindowHandle m_oneStepWindow = 0;
 };

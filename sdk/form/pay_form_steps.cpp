@@ -40,6 +40,8 @@ void PayForm::SwitchToWaiting()
 
 void PayForm::StartBrowserPayment()
 {
+    if (!m_payAction.Begin())
+        return;
     SwitchToWaiting();
     const bool alipay = m_currentMethod.key == "alipay";
     PostToNetThread([this, alipay, deviceId = m_device.id, token = m_user.token,
@@ -65,6 +67,7 @@ void PayForm::StartBrowserPayment()
 
 void PayForm::OnBrowserOrderReply(int code, const std::string &reason, const std::string &url)
 {
+    m_payAction.End();
     if (code != 0) {
         m_resultCode = 1;
         m_resultReason = reason;
@@ -116,6 +119,8 @@ void PayForm::OnPollResult(const PayStatus &status)
 
 void PayForm::ApplyPointPay()
 {
+    if (!m_payAction.Begin())
+        return;
     EnableCashier(false);
     SwitchToWaiting();
     PostToNetThread([this, deviceId = m_device.id, token = m_user.token, orderId = m_orderId,
@@ -135,6 +140,7 @@ void PayForm::ShowBalanceText(int balance)
 
 void PayForm::OnPointApplyReply(const ApplyEcardOrMcPointPayResponse &reply)
 {
+    m_payAction.End(); // before the payment that may follow takes its own turn
     if (reply.code != 0) {
         m_resultCode = 1;
         m_resultReason = reply.reason;
@@ -308,6 +314,8 @@ void PayForm::SubmitPointPay()
         info.pptype = pages[page].pptype;
         info.*pages[page].code = text.toStdString();
     }
+    if (!m_payAction.Begin())
+        return;
     PostToNetThread([this, info, deviceId = m_device.id, token = m_user.token,
                      orderId = m_orderId, key = m_currentMethod.key] {
         ApplyEcardOrMcPointPayResponse2 reply;
@@ -319,11 +327,14 @@ void PayForm::SubmitPointPay()
 
 void PayForm::OnPointPayReply(const ApplyEcardOrMcPointPayResponse2 &reply)
 {
-    if (reply.code != 0) {
+    m_payAction.End();
+    // Without the service's answer the payment may have been made: the polls read the order.
+    const bool unknown = !pay_support::IsServiceAnswer(reply.code);
+    if (reply.code != 0 && !unknown) {
         ShowToast(Utf8ToUiString(reply.reason));
         return;
     }
-    switch (reply.order.status) {
+    switch (unknown ? 5 : reply.order.status) {
     case 4:
         m_resultCode = 0;
         break;

@@ -22,6 +22,11 @@ constexpr int kTokenInvalid = 1306;
 
 namespace pay_support {
 
+bool IsServiceAnswer(int code)
+{
+    return code >= 0;
+}
+
 bool IsFinalOrderStatus(int status)
 {
     return status == kOrderPaid || status == kOrderFailed || status == kOrderClosed;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class PayMethod;
@@ -39,6 +40,22 @@ struct PayVerifyInfo
 };
 
 namespace pay_support {
+
+// One pay action of a window at a time (UI thread): Begin refuses while an earlier action's
+// reply is still on its way, so a second press sends nothing.
+class ActionLatch
+{
+public:
+    bool Begin() { return !std::exchange(m_busy, true); }
+    void End() { m_busy = false; }
+
+private:
+    bool m_busy = false;
+};
+
+// Whether a reply is the service's answer. Below 0 nothing usable arrived (no connection, a
+// time-out, a body that is not the service's): the request may still have been carried out.
+bool IsServiceAnswer(int code);
 
 // Order statuses of the service: paid, and the two final ones without payment.
 constexpr int kOrderPaid = 4;

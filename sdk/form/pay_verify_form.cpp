@@ -209,6 +209,14 @@ void PayVerifyForm::SubmitPayment()
 void PayVerifyForm::OnPayReply(const ApplyEcardOrMcPointPayResponse2 &reply)
 {
     SetInputsEnabled(true);
+    if (!pay_support::IsServiceAnswer(reply.code)) {
+        // The payment may have been made: the pay window's polls read the order, as for one in
+        // process, instead of a second payment.
+        m_result = {5, reply.reason};
+        m_owner.OnVerifyResult(m_result);
+        CloseForm(5);
+        return;
+    }
     if (reply.code != 0) {
         ShowError(Utf8ToUiString(reply.reason), true);
     } else if (reply.order.status >= 4 && reply.order.status <= 7) {

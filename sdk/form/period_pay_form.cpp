@@ -110,7 +110,9 @@ bool PeriodPayForm::OnTimer(UINT id)
 void PeriodPayForm::OnOrderResult(const QueryOrderResultResponse &reply)
 {
     m_pollBusy = false;
-    if (reply.code == 0 && !pay_support::IsFinalOrderStatus(reply.order.status))
+    // Without the service's answer the next tick asks again: the browser payment may be done.
+    if (!pay_support::IsServiceAnswer(reply.code)
+        || (reply.code == 0 && !pay_support::IsFinalOrderStatus(reply.order.status)))
         return;
     KillTimer(kOrderPollTimer);
     if (reply.code != 0) {

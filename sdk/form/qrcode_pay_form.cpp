@@ -242,7 +242,10 @@ void QrcodePayForm::OnQrPollReply(const QrCodeQueryResponse &reply)
 void QrcodePayForm::OnOrderPollReply(const QueryOrderResultResponse &reply)
 {
     m_pollBusy = false;
-    if (reply.code == 0 && !pay_support::IsFinalOrderStatus(reply.order.status))
+    // The player may have paid on the phone: without the service's answer the next tick asks
+    // again.
+    if (!pay_support::IsServiceAnswer(reply.code)
+        || (reply.code == 0 && !pay_support::IsFinalOrderStatus(reply.order.status)))
         return;
     KillTimer(kOrderResultTimer);
     if (reply.code != 0)

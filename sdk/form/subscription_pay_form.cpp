@@ -264,6 +264,8 @@ void SubscriptionPayForm::PayWithSelected(const EntranceAppendix &entry)
                                         return type.sign_type == entry.sign_type;
                                     });
     if (found != m_signedTypes.end() && found->support_realtime) {
+        if (!m_payAction.Begin())
+            return;
         ShowToast(QStringLiteral("请稍候"), true, false);
         PostToNetThread([this] { Signpay(); });
         return;
@@ -279,13 +281,18 @@ void SubscriptionPayForm::Signpay()
 {
     const SignPayResponse reply
         = RequestGamesOrdersPaymentsSignpay(m_device.id, m_user.token, m_orderId);
-    if (reply.code != 0) {
+    // Without the service's answer the deduction may have been made: the order's status decides.
+    if (reply.code != 0 && pay_support::IsServiceAnswer(reply.code)) {
         PostToUiThread([this, reason = reply.reason] {
+            m_payAction.End();
             ShowErrorPage(QString::fromStdString(reason));
         });
         return;
     }
-    PostToUiThread([this] { StartPayResultQuery(QStringLiteral("正在执行支付操作")); });
+    PostToUiThread([this] {
+        m_payAction.End();
+        StartPayResultQuery(QStringLiteral("正在执行支付操作"));
+    });
 }
 
 void SubscriptionPayForm::SignAndPay(const EntranceAppendix &entry)
@@ -490,7 +497,9 @@ bool SubscriptionPayForm::QueryPayResultOnce()
     QueryOrderResultResponse reply;
     RequestOrderJson(reply, m_device.id, m_user.token, m_orderId);
     const int status = reply.order.status;
-    const bool concluded = reply.code != 0 || pay_support::IsFinalOrderStatus(status);
+    // Without the service's answer the next poll asks again, up to the polls' deadline.
+    const bool concluded = pay_support::IsServiceAnswer(reply.code)
+                           && (reply.code != 0 || pay_support::IsFinalOrderStatus(status));
     if (!concluded)
         return false;
     if (reply.code == 0 && status == pay_support::kOrderPaid) {

@@ -9,6 +9,7 @@
 #include "base_form.h"
 #include "general_qrcode_form.h"
 #include "order_model.h"
+#include "pay_support.h"
 #include "subscription_pages.h"
 #include "user_model.h"
 
@@ -108,6 +109,7 @@ private:
     std::vector<UserSignedPayType> m_signedTypes;
     int m_pollSeconds = kDefaultPollSeconds; // UI thread
     int m_pollsLeft = kDefaultPolls;         // UI thread
+    pay_support::ActionLatch m_payAction;    // UI thread: a deduction request is on its way
     Tolv_DuiLib::CTabLayoutUI *m_mainTab = nullptr;
     CControlUI *m_toast = nullptr;
     CControlUI *m_mouseBlocker = nullptr;

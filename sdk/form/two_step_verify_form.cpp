@@ -101,10 +101,11 @@ void TwoStepVerifyForm::PostDelayedQuery()
 
 void TwoStepVerifyForm::Query(const std::string &ticket, bool delayed)
 {
-    // Without a device record the query still runs, with an empty device id.
+    // The stored device record only: a registration of the device may be the very request that
+    // waits for this verification. Without one the query runs with an empty device id.
     Device device;
     std::string error;
-    CTolvImp::GetInstance().GetDeviceInfo(device, error, true);
+    CTolvImp::GetInstance().GetDeviceInfo(device, error, false);
     TwoStepVerifyResponse reply = RequestReverifyMibaoResult(device.id, ticket);
     PostToUiThread([this, delayed, reply = std::move(reply)] { OnQueryReply(delayed, reply); });
 }

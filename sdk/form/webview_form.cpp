@@ -2,6 +2,7 @@
 
 #include "library_constants.h"
 #include "qlog.h"
+#include "system_util.h"
 #include "text_convert.h"
 #include "trusted_pages.h"
 #include "webview_source.h"
@@ -53,7 +54,7 @@ void WebviewForm::OnFinalMessage(WindowHandle)
 void WebviewForm::NavigateComplete2(const QString &url)
 {
     qbase::LogPrint(15, kWebviewForm, __LINE__, "[%s]%s", "WebviewForm::NavigateComplete2",
-                    url.toUtf8().constData());
+                    AddressForLog(url.toStdString()).c_str());
     // Only the service's own pages get the bridge.
     if (m_browser && TrustedPages::IsTrusted(QUrl(url)))
         m_browser->RunScript(QString::fromStdU16String(TolvConstants::BrowserBridgeScript()));

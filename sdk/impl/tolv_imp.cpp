@@ -138,8 +138,11 @@ bool CTolvImp::Init(const char *game_id, const char *device_unique_id, const cha
 
     // First: making the application also writes the web engine's environment, which nothing may
     // read at the same time, and the logger's and the library's threads read it.
-    tkit::EnsureApplication();
+    const bool windows = tkit::EnsureApplication();
     SetUpLogging(text(game_id));
+    if (!windows)
+        qbase::LogPrintHooked(6, kTolvImpSource, __LINE__,
+                              "no display: init fails, only the members without a window work");
 
     HostConfig &hosts = HostConfig::GetInstance();
     m_session.mobile_web_page = Utf8ToWString(hosts.GetMobileWebPage());
@@ -147,6 +150,7 @@ bool CTolvImp::Init(const char *game_id, const char *device_unique_id, const cha
     qbase::Http::GlobalInit(3);
     qbase::Http::SetTrustedRootsFile(TolvConfig::Value("tolv/caFile"));
     HttpDns::SetAccessToken(TolvConfig::Value("tolv/httpdns/token"));
+    HttpDns::SetDefaultLookupServer(TolvConfig::Value("tolv/httpdns/defaultServer"));
     if (const std::string server = hosts.GetHttpDnsServer(); !server.empty())
         HttpDns::SetServerListUrl(server);
 
@@ -197,16 +201,19 @@ bool CTolvImp::Init(const char *game_id, const char *device_unique_id, const cha
     PostToNetThread([&mcount] { mcount.StartOnlineReportTimer(); });
     const SkinSelection chosen = GetSkinSelection();
     mcount.RecordLoadSkin(chosen.loaded, chosen.version, chosen.type, chosen.code);
-    ProbeWebView();
+    if (windows)
+        ProbeWebView();
+    else
+        m_options.Set(kOuterBrowserOption, 1, "1");
 
     if (GetIntOption("tolv_option_delay_init_device")) {
         qbase::LogPrintHooked(8, kTolvImpSource, __LINE__, "Delay db and device init to login");
-        return true;
+        return windows;
     }
     if (!InitDatabase())
         qbase::LogPrintHooked(6, kTolvImpSource, __LINE__, "InitDb failed");
     PostToNetThread([this] { NetPrepareTask({}); });
-    return true;
+    return windows;
 }
 
 // The UI thread enters a single-threaded apartment, else a multithreaded one.
@@ -253,7 +260,10 @@ void CTolvImp::SetUpAudio()
         const std::optional<QByteArray> bytes
             = Tolv_DuiLib::SkinSource::Current().Read(QStringLiteral("audio/") + name);
         QFile file(QString::fromStdU16String(folder) + name);
-        if (!bytes || !file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size())
+        // The player's own, as every file of the library: set before anything is written.
+        if (!bytes || !file.open(QIODevice::WriteOnly)
+            || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+            || file.write(*bytes) != bytes->size())
             qbase::LogPrintHooked(6, kTolvImpSource, __LINE__, "extract %s failed", name);
     }
 }
@@ -268,12 +278,13 @@ void CTolvImp::SetSoundVolume(float volume)
 void CTolvImp::Release()
 {
     StopNetThread();
-    CloseLocalDb();
     ResetInitParameters();
     ResetOptionsAtRelease();
     if (Tolv::AAS::AASMgr *manager = m_aasManager)
         manager->Release();
     DestroyReleasedForms();
+    // After every user of the database is gone, on the thread that runs its tasks.
+    GlobalService::GetInstance().RunAndWait(GlobalService::kDb, [] { return CloseLocalDb(); });
     if (m_comInitialised) {
         ComApartment::instance()->Uninitialize();
         m_comInitialised = false;

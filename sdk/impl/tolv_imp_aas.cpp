@@ -119,12 +119,20 @@ void CTolvImp::AASCallbackHelper::OnCheckEnterDone(bool allowed, int code)
 void CTolvImp::InitAAS(const char *billing_game_id, const char *sign_key, const char *login_channel,
                        const char *udid, const char *main_host, const char *rules_host)
 {
+    // Without a first argument the billing game id of init stands.
     if (billing_game_id)
         m_options.Set(kJfGameIdKey, 0, billing_game_id);
-    if (Tolv::AAS::AASMgr *manager = m_aasManager) {
-        manager->Init(&m_aasCallback, billing_game_id, sign_key, login_channel, udid, main_host,
-                      rules_host);
+    const std::string game_id = GetTextOption(kJfGameIdKey);
+    if (game_id.empty()) {
+        qbase::LogPrintHooked(6, kAasSource, __LINE__, "[aas] InitAAS refused: no billing game id");
+        return;
     }
+    Tolv::AAS::AASMgr *manager = m_aasManager;
+    if (manager
+        && !manager->Init(&m_aasCallback, game_id.c_str(), sign_key, login_channel, udid, main_host,
+                          rules_host))
+        qbase::LogPrintHooked(6, kAasSource, __LINE__,
+                              "[aas] InitAAS refused: an argument is missing");
 }
 
 void CTolvImp::UpdateAasAcountPlatform(const char *platform)

@@ -128,13 +128,12 @@ StorageQuestion &CTolvImp::Question()
         host.signOut = [this] {
             Logout(true);
         };
-        // Success means the file is gone, also when there was none.
+        // Success means a new, empty database is open in place of the old file.
         host.resetFiles = [] {
             ResetLocalDb();
             if (qbase::FilePathExists(Utf8ToWString(GetLocalDbPath()), false))
                 return false;
-            OpenLocalDb();
-            return true;
+            return OpenLocalDb();
         };
         return host;
     }());

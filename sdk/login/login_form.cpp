@@ -1642,6 +1642,8 @@ void LoginForm::OnChannelLoginResult(int channel, const std::string &reply)
     MCountImpl::GetInstance().RecordEvent("login_spec_type_done", type, "0", "1", "0", "10");
     if (m_relatedVerifyMode)
         LeaveRelatedVerify(QStringLiteral("登录失败"));
+    else if (CTolvImp::GetInstance().IsDirectChannelMode())
+        CloseForm(1); // the hidden window has nothing to show: its end tells the game
 }
 
 // Owned by the game's window when the login window stays hidden for its channel.

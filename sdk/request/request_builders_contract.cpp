@@ -12,11 +12,17 @@ const RequestRow kContractSignMethods{{"api/contract/sign_methods"}, kGet, kRequ
                                       BaseUrlKind::Api, {"device_id", "token"}};
 const RequestRow kContractInfo{{"api/contract/info"}, kGet, kRequestTimeoutMs, BaseUrlKind::Api,
                                kContractKeys};
-const RequestRow kContractApply{{"api/contract/apply"}, kGet, kRequestTimeoutMs,
-                                BaseUrlKind::Api, {"device_id", "user_id", "token", "sign_method"}};
-const RequestRow kContractApplyAndPay{{"api/contract/apply_and_pay"}, kGet, kRequestTimeoutMs,
-                                      BaseUrlKind::Api,
-                                      {"device_id", "user_id", "token", "sign_method", "order_id"}};
+const RequestRow kContractApply = SentOnce({{"api/contract/apply"},
+                                            kGet,
+                                            kRequestTimeoutMs,
+                                            BaseUrlKind::Api,
+                                            {"device_id", "user_id", "token", "sign_method"}});
+const RequestRow kContractApplyAndPay
+    = SentOnce({{"api/contract/apply_and_pay"},
+                kGet,
+                kRequestTimeoutMs,
+                BaseUrlKind::Api,
+                {"device_id", "user_id", "token", "sign_method", "order_id"}});
 const RequestRow kQrcodeContractQuery{{"api/qrcode/contract/query"}, kGet, kStatusPollTimeoutMs,
                                       BaseUrlKind::Api,
                                       {"device_id", "user_id", "token", "qrcode_uid"}};
@@ -26,8 +32,8 @@ const RequestRow kContractPriority{{"api/contract/priority"}, kPost, kRequestTim
                                    BaseUrlKind::Api, {"device_id", "user_id", "token", "sign_type"}};
 const RequestRow kContractUnsign{{"api/contract/unsign"}, kPost, kRequestTimeoutMs,
                                  BaseUrlKind::Api, {"device_id", "user_id", "token", "sign_type"}};
-const RequestRow kOrdersPaymentsSignpay{OrderPath({"payments/signpay"}), kPost, kRequestTimeoutMs,
-                                        BaseUrlKind::Api, {"id", "token"}};
+const RequestRow kOrdersPaymentsSignpay = SentOnce(
+    {OrderPath({"payments/signpay"}), kPost, kRequestTimeoutMs, BaseUrlKind::Api, {"id", "token"}});
 
 RequestArgs ContractArgs(const std::string &device_id, const std::string &user_id,
                          const std::string &token)

@@ -12,25 +12,38 @@ const RequestRow kOrdersInit{OrderPath({"init"}), kGet, kRequestTimeoutMs, BaseU
                              kOrderKeys, {}, {{"only_signpay_method", "1"}}};
 const RequestRow kOrderCashier{OrderPath({"init"}), kGet, kRequestTimeoutMs, BaseUrlKind::Api,
                                {"id", "token", "pay_cashier_type"}};
-const RequestRow kOrdersPayments{OrderPath({"payments"}), kGet, kRequestTimeoutMs,
-                                 BaseUrlKind::Api, {"id", "token", "pay_method"}, {},
-                                 {{"use_web", "1"}}};
-const RequestRow kPayment{OrderPath({"payments", ":pay_method"}), kGet, kRequestTimeoutMs,
-                          BaseUrlKind::Api,
-                          {"id", "token", "passwd", "pptype", "otppwd", "ppcpwd", "smspwd"},
-                          {"cos"}};
+const RequestRow kOrdersPayments = SentOnce({OrderPath({"payments"}),
+                                             kGet,
+                                             kRequestTimeoutMs,
+                                             BaseUrlKind::Api,
+                                             {"id", "token", "pay_method"},
+                                             {},
+                                             {{"use_web", "1"}}});
+const RequestRow kPayment
+    = SentOnce({OrderPath({"payments", ":pay_method"}),
+                kGet,
+                kRequestTimeoutMs,
+                BaseUrlKind::Api,
+                {"id", "token", "passwd", "pptype", "otppwd", "ppcpwd", "smspwd"},
+                {"cos"}});
 const RequestRow kPaymentQuery{OrderPath({"payments"}), kGet, kRequestTimeoutMs,
                                BaseUrlKind::Api, {"id", "token", "pay_method"}};
-const RequestRow kEpayPayment{OrderPath({"payments/epay"}), kGet, kRequestTimeoutMs,
-                              BaseUrlKind::Api, kOrderKeys, {"sub_pay_method", "quick_pay_id"}};
-const RequestRow kAlipayPcPay{OrderPath({"payments/alipaypc"}), kGet, kRequestTimeoutMs,
-                              BaseUrlKind::Api, kOrderKeys};
+const RequestRow kEpayPayment = SentOnce({OrderPath({"payments/epay"}),
+                                          kGet,
+                                          kRequestTimeoutMs,
+                                          BaseUrlKind::Api,
+                                          kOrderKeys,
+                                          {"sub_pay_method", "quick_pay_id"}});
+const RequestRow kAlipayPcPay = SentOnce(
+    {OrderPath({"payments/alipaypc"}), kGet, kRequestTimeoutMs, BaseUrlKind::Api, kOrderKeys});
 const RequestRow kUserEcardBalance{OrderPath({"user_ecard_balance"}), kGet, kRequestTimeoutMs,
                                    BaseUrlKind::Api, kOrderKeys};
-const RequestRow kOneStepPayment{{"api/payments/one_step_payment/games", ":game_id", "orders",
-                                  ":order_id", "pay"},
-                                 kGet, kRequestTimeoutMs, BaseUrlKind::Api,
-                                 {"device_id", "token", "pay_method"}};
+const RequestRow kOneStepPayment
+    = SentOnce({{"api/payments/one_step_payment/games", ":game_id", "orders", ":order_id", "pay"},
+                kGet,
+                kRequestTimeoutMs,
+                BaseUrlKind::Api,
+                {"device_id", "token", "pay_method"}});
 const RequestRow kOrderJson{{"games", ":game_id", "orders", ":order_file"}, kGet,
                             kRequestTimeoutMs, BaseUrlKind::Api, kOrderKeys};
 
@@ -141,13 +154,20 @@ void RequestOrderJson(QueryOrderResultResponse &reply, const std::string &device
 // ---- QR-code pay and pay confirmation ---------------------------------------------------
 
 namespace {
-const RequestRow kQrcodeCreatePay{{"api/qrcode/create_pay"}, kGet, kRequestTimeoutMs,
-                                  BaseUrlKind::Api, {"device_id", "token", "order_id"}, {},
-                                  {{"qrcode_channel_type", "2"}}};
-const RequestRow kQrcodeCreateExternalPay{{"api/qrcode/create_external_pay"}, kGet,
-                                          kRequestTimeoutMs, BaseUrlKind::Api,
-                                          {"order_id", "user_id", "src_client_type"}, {},
-                                          {{"qrcode_channel_type", "2"}}};
+const RequestRow kQrcodeCreatePay = SentOnce({{"api/qrcode/create_pay"},
+                                              kGet,
+                                              kRequestTimeoutMs,
+                                              BaseUrlKind::Api,
+                                              {"device_id", "token", "order_id"},
+                                              {},
+                                              {{"qrcode_channel_type", "2"}}});
+const RequestRow kQrcodeCreateExternalPay = SentOnce({{"api/qrcode/create_external_pay"},
+                                                      kGet,
+                                                      kRequestTimeoutMs,
+                                                      BaseUrlKind::Api,
+                                                      {"order_id", "user_id", "src_client_type"},
+                                                      {},
+                                                      {{"qrcode_channel_type", "2"}}});
 const RequestRow kQrcodeExternalImage{{"api/qrcode/external_image"}, kGet, kRequestTimeoutMs,
                                       BaseUrlKind::Api, {"uid", "data_id"}};
 const RequestRow kQrcodeQueryExternal{{"api/qrcode/query_external"}, kGet, kRequestTimeoutMs,
@@ -155,9 +175,11 @@ const RequestRow kQrcodeQueryExternal{{"api/qrcode/query_external"}, kGet, kRequ
 const RequestRow kQrcodeQueryExternalStatus{{"api/qrcode/query_external"}, kGet,
                                             kStatusPollTimeoutMs, BaseUrlKind::Api,
                                             {"uid", "order_id", "curr_status"}};
-const RequestRow kPayConfirmQrcodeCreate{{"api/payments/pay_confirm/qrcode_create"}, kPost,
-                                         kRequestTimeoutMs, BaseUrlKind::Api,
-                                         {"order_id", "device_id", "token"}};
+const RequestRow kPayConfirmQrcodeCreate = SentOnce({{"api/payments/pay_confirm/qrcode_create"},
+                                                     kPost,
+                                                     kRequestTimeoutMs,
+                                                     BaseUrlKind::Api,
+                                                     {"order_id", "device_id", "token"}});
 const RequestRow kPayConfirmPollEvent{{"api/payments/pay_confirm/poll_event"}, kGet,
                                       kStatusPollTimeoutMs, BaseUrlKind::Api,
                                       {"device_id", "event_id"}, {"curr_status"}};

@@ -59,11 +59,18 @@ PreparedRequest BuildRowRequest(const RequestRow &row, const RequestArgs &args)
     request.use_get = row.use_get;
     request.timeout_ms = row.timeout_ms;
     request.base_url = BaseUrlOf(row.base);
+    request.resend = row.resend;
     return request;
+}
+
+RequestRow SentOnce(RequestRow row)
+{
+    row.resend = Resend::OnlyUnsent;
+    return row;
 }
 
 void SendPrepared(const PreparedRequest &request, BaseResponse *response)
 {
     SendServiceRequest(response, request.headers, request.path, request.params, request.use_get,
-                       request.timeout_ms, false, request.base_url);
+                       request.timeout_ms, false, request.base_url, request.resend);
 }

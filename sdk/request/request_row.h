@@ -48,7 +48,12 @@ struct RequestRow
     NamedValues headers;
     // Whether the common parameters go first (only the translation request goes without).
     bool common_params = true;
+    // Whether an attempt that may have reached the service is tried again (see Resend).
+    Resend resend = Resend::AfterAnyFailure;
 };
+
+// A row whose request pays or creates an order: never sent twice once it may have arrived.
+RequestRow SentOnce(RequestRow row);
 
 // The dispatcher's inputs for one request.
 struct PreparedRequest
@@ -59,6 +64,7 @@ struct PreparedRequest
     bool use_get = kPost;
     int timeout_ms = kRequestTimeoutMs;
     std::string base_url; // empty: the API base URL
+    Resend resend = Resend::AfterAnyFailure;
 };
 
 // The form content type, the extra headers, the path, the common parameters (unless the row

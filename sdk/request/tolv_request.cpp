@@ -36,6 +36,13 @@ bool IsTimeout(int transport)
     return transport == 12 || transport == 28;
 }
 
+// The transport errors after which no byte of the request can have reached the service: the
+// proxy or the host could not be resolved, or no connection was made.
+bool NeverConnected(int transport)
+{
+    return transport == 5 || transport == 6 || transport == 7;
+}
+
 bool EndsWith(const std::string &text, const std::string &tail)
 {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -95,21 +102,43 @@ std::size_t SkipBlanks(const std::string &text, std::size_t i)
     return i;
 }
 
-// Walks a JSON text: string members with a sensitive name are masked whole, "code" inside
-// "login_info" too, and "name=" pieces inside every other string as in a parameter text.
+// The end of the number, true, false or null that starts at `at`.
+std::size_t ScalarEnd(const std::string &text, std::size_t at)
+{
+    while (at < text.size() && text[at] != ',' && text[at] != '}' && text[at] != ']'
+           && text[at] != ' ' && text[at] != '\t' && text[at] != '\n' && text[at] != '\r')
+        ++at;
+    return at;
+}
+
+// Walks a JSON text: the value of a member with a sensitive name is masked whole whatever its
+// type (inside an object or array so named, every value), "code" inside "login_info" too, and
+// "name=" pieces inside every other string as in a parameter text.
 void MaskJson(std::string &text)
 {
-    std::vector<bool> inLoginInfo; // per open object or array
-    std::string pendingKey;        // the member whose value comes next
+    struct Scope
+    {
+        bool loginInfo; // inside "login_info"
+        bool secret;    // inside a member with a sensitive name
+    };
+    std::vector<Scope> scopes; // per open object or array
+    std::string pendingKey;    // the member whose value comes next
+    const auto secretValue = [&] {
+        const bool loginCode = !scopes.empty() && scopes.back().loginInfo && pendingKey == "code";
+        return (!scopes.empty() && scopes.back().secret)
+               || (!pendingKey.empty() && (IsSensitiveName(pendingKey) || loginCode));
+    };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '{' || c == '[') {
-            inLoginInfo.push_back((!inLoginInfo.empty() && inLoginInfo.back())
-                                  || pendingKey == kLoginInfo);
+            const Scope outer = scopes.empty() ? Scope{false, false} : scopes.back();
+            scopes.push_back(
+                {outer.loginInfo || pendingKey == kLoginInfo,
+                 outer.secret || (!pendingKey.empty() && IsSensitiveName(pendingKey))});
             pendingKey.clear();
         } else if (c == '}' || c == ']') {
-            if (!inLoginInfo.empty())
-                inLoginInfo.pop_back();
+            if (!scopes.empty())
+                scopes.pop_back();
             pendingKey.clear();
         } else if (c == ',') {
             pendingKey.clear();
@@ -121,13 +150,18 @@ void MaskJson(std::string &text)
                 i = end;
                 continue;
             }
-            const bool loginCode = !inLoginInfo.empty() && inLoginInfo.back() && pendingKey == "code";
             const std::size_t before = text.size();
-            if (!pendingKey.empty() && (IsSensitiveName(pendingKey) || loginCode))
+            if (secretValue())
                 MaskRange(text, i + 1, end);
             else
                 MaskParameters(text, i + 1, end);
             i = end - (before - text.size());
+            pendingKey.clear();
+        } else if (c != ':' && c != ' ' && c != '\t' && c != '\n' && c != '\r') {
+            const std::size_t end = ScalarEnd(text, i);
+            if (secretValue())
+                MaskRange(text, i, end);
+            i = end - 1;
             pendingKey.clear();
         }
     }
@@ -231,7 +265,8 @@ std::string MaskSensitiveFields(const std::string &text)
 
 void SendServiceRequest(BaseResponse *response, const RequestHeaders &headers,
                         const std::vector<std::string> &path, const RequestParams &params,
-                        bool use_get, int timeout_ms, bool is_retry, const std::string &base_url)
+                        bool use_get, int timeout_ms, bool is_retry, const std::string &base_url,
+                        Resend resend_rule)
 {
     if (!response) {
         qbase::LogPrintHooked(6, kSource, __LINE__, "request obj error");
@@ -240,8 +275,11 @@ void SendServiceRequest(BaseResponse *response, const RequestHeaders &headers,
     const RequestHooks hooks = CurrentRequestHooks();
     const auto resend = [&] {
         qbase::LogPrintHooked(16, kSource, __LINE__, "retry with httpdns");
-        SendServiceRequest(response, headers, path, params, use_get, timeout_ms, true, base_url);
+        SendServiceRequest(response, headers, path, params, use_get, timeout_ms, true, base_url,
+                           resend_rule);
     };
+    // An attempt that got an HTTP answer reached the service.
+    const bool mayResendAnswered = !is_retry && resend_rule == Resend::AfterAnyFailure;
 
     qbase::Http http;
     HttpDns::BuildResolveList(http);
@@ -250,6 +288,16 @@ void SendServiceRequest(BaseResponse *response, const RequestHeaders &headers,
         http.AddHeader(name, value);
 
     Wire wire = BuildWire(path, params, base_url, hooks);
+    // Without a service address the path's first segment would be taken for a host name, and the
+    // request with its credentials sent wherever that name leads.
+    if (wire.url.rfind("https://", 0) != 0 && wire.url.rfind("http://", 0) != 0) {
+        qbase::LogPrintHooked(6, kSource, __LINE__, "request refused, no service address: %s",
+                              path.empty() ? "" : path.front().c_str());
+        response->code = -1;
+        response->reason = kReasonNetwork;
+        LastServiceCode = response->code;
+        return;
+    }
     qbase::LogPrint(16, kSource, __LINE__, "request url: \n%s", MaskSensitiveFields(wire.url).c_str());
     qbase::LogPrint(15, kSource, __LINE__, "[%s]url \n%s", "request", MaskSensitiveFields(wire.url).c_str());
     qbase::LogPrint(15, kSource, __LINE__, "[%s]body \n%s", "request", MaskSensitiveFields(wire.body).c_str());
@@ -267,7 +315,9 @@ void SendServiceRequest(BaseResponse *response, const RequestHeaders &headers,
     if (hooks.recordServerApi)
         hooks.recordServerApi(http, is_retry);
 
-    if (transport != 0 && !is_retry && HttpDns::HasResolvedHost(wire.url, replyHeaders)) {
+    if (transport != 0 && !is_retry
+        && (resend_rule == Resend::AfterAnyFailure || NeverConnected(transport))
+        && HttpDns::HasResolvedHost(wire.url, replyHeaders)) {
         resend();
         return;
     }
@@ -284,7 +334,7 @@ void SendServiceRequest(BaseResponse *response, const RequestHeaders &headers,
         response->parseFromJson(reply);
         if (!is_retry && response->code == -2) {
             qbase::LogPrintHooked(8, kSource, __LINE__, "reply not OK \n%s", MaskSensitiveFields(reply).c_str());
-            if (HttpDns::HasResolvedHost(wire.url, replyHeaders)) {
+            if (mayResendAnswered && HttpDns::HasResolvedHost(wire.url, replyHeaders)) {
                 resend();
                 return;
             }
@@ -302,7 +352,7 @@ void SendServiceRequest(BaseResponse *response, const RequestHeaders &headers,
 
     if (status >= 500 && status <= 599) {
         qbase::LogPrint(8, kSource, __LINE__, "HTTP response is 5xx");
-        if (!is_retry && HttpDns::HasResolvedHost(wire.url, replyHeaders)) {
+        if (mayResendAnswered && HttpDns::HasResolvedHost(wire.url, replyHeaders)) {
             resend();
             return;
         }
@@ -316,7 +366,8 @@ void SendServiceRequest(BaseResponse *response, const RequestHeaders &headers,
         LastServiceCode = response->code;
         return;
     }
-    if (!is_retry && response->code == -2 && HttpDns::HasResolvedHost(wire.url, replyHeaders)) {
+    if (mayResendAnswered && response->code == -2
+        && HttpDns::HasResolvedHost(wire.url, replyHeaders)) {
         resend();
         return;
     }

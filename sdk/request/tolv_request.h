@@ -25,6 +25,11 @@ extern std::atomic<std::int32_t> LastTransportCode;
 extern std::atomic<std::int32_t> LastServiceCode;
 
 constexpr int kRequestTimeoutMs = 5000;
+
+// When the dispatcher sends a request once more through HTTP-DNS. A request that pays or
+// creates an order goes again only when its first attempt cannot have reached the service (no
+// connection was made): its caller reads the order's status instead.
+enum class Resend { AfterAnyFailure, OnlyUnsent };
 constexpr int kStatusPollTimeoutMs = 15000;
 
 // Sends the request and fills `response`. `base_url` empty: the current environment's API base
@@ -32,7 +37,8 @@ constexpr int kStatusPollTimeoutMs = 15000;
 void SendServiceRequest(BaseResponse *response, const RequestHeaders &headers,
                         const std::vector<std::string> &path, const RequestParams &params,
                         bool use_get, int timeout_ms, bool is_retry = false,
-                        const std::string &base_url = std::string());
+                        const std::string &base_url = std::string(),
+                        Resend resend = Resend::AfterAnyFailure);
 
 // GETs `url` (http or https only, redirects included) with one HTTP-DNS resend; true for status
 // 200 or 201, `body` then holding that attempt's reply.

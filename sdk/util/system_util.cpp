@@ -11,6 +11,9 @@
 #include "string_util.h"
 #include "symmetric_encrypt.h"
 
+#include <QUrl>
+#include <QUrlQuery>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -261,10 +264,30 @@ void DeleteFolderTree(std::u16string folder)
     ::rmdir(path.c_str());
 }
 
+std::string AddressForLog(const std::string &address)
+{
+    const auto hidden = [](const QString &text) {
+        return QString(text.size(), QLatin1Char('x'));
+    };
+    QUrl url(QString::fromStdString(address));
+    if (url.hasQuery()) {
+        QUrlQuery query(url);
+        QList<QPair<QString, QString>> items = query.queryItems(QUrl::FullyDecoded);
+        for (QPair<QString, QString> &item : items)
+            item.second = hidden(item.second);
+        query.setQueryItems(items);
+        url.setQuery(query);
+    }
+    if (url.hasFragment())
+        url.setFragment(hidden(url.fragment()));
+    return url.adjusted(QUrl::RemoveUserInfo).toString().toStdString();
+}
+
 void SafeOpenUrl(const std::u16string &address, int)
 {
     const std::string url = WStringToUtf8(TrimCopy(address));
-    qbase::LogPrint(14, kSystemUtilSource, __LINE__, "SafeOpenUrl [%s]", url.c_str());
+    qbase::LogPrint(14, kSystemUtilSource, __LINE__, "SafeOpenUrl [%s]",
+                    AddressForLog(url).c_str());
     if (!startsWithNoCase(url, "http://") && !startsWithNoCase(url, "https://"))
         return;
 

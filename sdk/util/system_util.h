@@ -47,6 +47,9 @@ void TruncateFileIfLarger(const std::string &path, std::int64_t limit);
 // Deletes the folder's files and sub-folders, then the folder; a symbolic link is removed as a
 // link and its target never entered. Single failures are skipped.
 void DeleteFolderTree(std::u16string folder);
+// The address as a log line may show it: no user information, and one "x" per character of
+// every query value and of the fragment (pay and sign-in addresses carry tokens there).
+std::string AddressForLog(const std::string &address);
 // Opens an http or https address (blanks trimmed) with xdg-open, the address its one argument;
-// anything else is logged and not opened.
+// anything else is logged (without its query's values) and not opened.
 void SafeOpenUrl(const std::u16string &address, int showCommand);

@@ -5,6 +5,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -33,12 +34,26 @@ std::shared_ptr<const TrustedRoots> CurrentRoots()
     return roots;
 }
 
-size_t WriteToString(char *data, size_t size, size_t count, void *string)
+// Where one exchange's body or header lines go, up to the reply limit.
+struct Sink
 {
-    if (!string)
-        return 0;
-    static_cast<std::string *>(string)->append(data, size * count);
-    return size * count;
+    std::string *text;
+    std::size_t taken = 0;
+    bool overflow = false;
+};
+
+size_t WriteToSink(char *data, size_t size, size_t count, void *target)
+{
+    auto *sink = static_cast<Sink *>(target);
+    const std::size_t bytes = size * count;
+    if (!sink || sink->taken + bytes > Http::kMaxReplyBytes) {
+        if (sink)
+            sink->overflow = true;
+        return 0; // ends the exchange
+    }
+    sink->text->append(data, bytes);
+    sink->taken += bytes;
+    return bytes;
 }
 
 struct SlistFree
@@ -173,19 +188,25 @@ int Http::Perform(const std::string &url, const std::string *post_body, std::str
     }
     if (!set(curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L), "CURLOPT_FOLLOWLOCATION"))
         return m_lastResult;
-    if (!set(curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &WriteToString),
+    Sink bodySink{&body};
+    Sink headerSink{headers};
+    if (!set(curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &WriteToSink),
              "CURLOPT_WRITEFUNCTION"))
         return m_lastResult;
-    if (!set(curl_easy_setopt(handle, CURLOPT_WRITEDATA, &body), "CURLOPT_WRITEDATA"))
+    if (!set(curl_easy_setopt(handle, CURLOPT_WRITEDATA, &bodySink), "CURLOPT_WRITEDATA"))
+        return m_lastResult;
+    if (!set(curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxReplyBytes)),
+             "CURLOPT_MAXFILESIZE_LARGE"))
         return m_lastResult;
     if (headers) {
-        if (!set(curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &WriteToString),
+        if (!set(curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &WriteToSink),
                  "CURLOPT_WRITEHEADER")
-            || !set(curl_easy_setopt(handle, CURLOPT_HEADERDATA, headers), "CURLOPT_WRITEHEADER"))
+            || !set(curl_easy_setopt(handle, CURLOPT_HEADERDATA, &headerSink),
+                    "CURLOPT_WRITEHEADER"))
             return m_lastResult;
     }
     if (m_timeout > 0
-        && !set(curl_easy_setopt(handle, CURLOPT_TIMEOUT, long(m_timeout / 1000000)),
+        && !set(curl_easy_setopt(handle, CURLOPT_TIMEOUT, std::max(1L, long(m_timeout / 1000000))),
                 "CURLOPT_TIMEOUT"))
         return m_lastResult;
     if (!m_resolve.empty()) {
@@ -200,6 +221,11 @@ int Http::Perform(const std::string &url, const std::string *post_body, std::str
     }
 
     m_lastResult = curl_easy_perform(handle);
+    if (bodySink.overflow || headerSink.overflow || m_lastResult == CURLE_FILESIZE_EXCEEDED) {
+        m_lastResult = CURLE_FILESIZE_EXCEEDED;
+        LogPrint(6, kHttpSource, __LINE__, "qbase::Http: reply refused, over %zu bytes",
+                 kMaxReplyBytes);
+    }
     if (resolve)
         curl_easy_setopt(handle, CURLOPT_RESOLVE, nullptr); // the list goes with this exchange
     long status = 0;

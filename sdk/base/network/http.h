@@ -7,6 +7,7 @@
 // is always on, and only http and https are spoken, redirections included.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +19,10 @@ namespace qbase {
 class Http
 {
 public:
+    // A reply (body, or header lines) above this size ends its exchange with libcurl's result 63
+    // (CURLE_FILESIZE_EXCEEDED) and a log line; nothing of it is kept beyond the limit.
+    static constexpr std::size_t kMaxReplyBytes = 2 * 1024 * 1024;
+
     Http();
     ~Http();
     Http(const Http &) = delete;
@@ -32,8 +37,8 @@ public:
 
     // Appends "name: value" to the request headers (an empty value is sent as such); 0.
     int AddHeader(const std::string &name, const std::string &value);
-    // The total time limit of the next exchanges in microseconds, in whole seconds (truncated);
-    // 0 or less, or below one second, is no limit. Returns the previous value.
+    // The total time limit of the next exchanges in microseconds, in whole seconds (truncated,
+    // and one second at least); 0 or less is no limit. Returns the previous value.
     std::int64_t SetTimeout(std::int64_t timeout_us);
     std::int64_t GetTimeout() const { return m_timeout; }
     // "host:port:address" entries that pin host names to addresses for the next exchange.

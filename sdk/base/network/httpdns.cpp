@@ -140,6 +140,13 @@ void SetLookupServer(const std::string &server)
     state().lookupServer = server;
 }
 
+void SetDefaultLookupServer(const std::string &server)
+{
+    std::lock_guard<std::mutex> lock(state().lock);
+    if (state().lookupServer.empty())
+        state().lookupServer = server;
+}
+
 void SetAccessToken(const std::string &token)
 {
     if (token.empty())

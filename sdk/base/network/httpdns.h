@@ -20,6 +20,8 @@ namespace HttpDns {
 // Replace the settings when the text is not empty.
 void SetServerListUrl(const std::string &url);
 void SetLookupServer(const std::string &server); // host or address, optionally ":port"
+// The lookup server to ask until the server list names one: taken only while none is set.
+void SetDefaultLookupServer(const std::string &server);
 void SetAccessToken(const std::string &token);
 
 // Gives `http` the pins of every host with a fresh address ("host:port:address" for ports 80,

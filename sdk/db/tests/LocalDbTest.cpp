@@ -47,6 +47,7 @@ TEST_F(LocalDbTest, OpenCreatesTheFileAndTablesOnceAndReopens)
     ASSERT_TRUE(db.Open());
     EXPECT_EQ(GetLocalDbPath(), folder() + "123-64-tolv.db");
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(GetLocalDbPath())));
+    EXPECT_EQ(Mode(GetLocalDbPath()), 0600) << "the player's own";
     ASSERT_TRUE(db.SaveConfig("k", "v"));
     ASSERT_TRUE(db.Close());
     ASSERT_TRUE(db.Open()) << "a second open creates nothing and succeeds";
@@ -124,6 +125,31 @@ TEST_F(LocalDbTest, ResetThenOpenGivesEmptyTables)
     std::string value = "x";
     ASSERT_TRUE(db.LoadConfig("k", value));
     EXPECT_EQ(value, "");
+}
+
+// A key file of the wrong size (an empty one, a cut one) cannot key anything: it is replaced,
+// and the database it enciphered starts again empty.
+TEST_F(LocalDbTest, AWrongSizedKeyFileIsReplacedAndItsDatabaseReset)
+{
+    for (const QByteArray &damaged : {QByteArray(), QByteArray(50, 'a')}) {
+        SCOPED_TRACE(damaged.size());
+        ASSERT_TRUE(db.Open());
+        ASSERT_TRUE(db.SaveConfig("k", "v"));
+        ASSERT_TRUE(db.Close());
+        QFile key(QString::fromStdString(GetDbKeyFilePath()));
+        ASSERT_TRUE(key.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(key.write(damaged), damaged.size());
+        key.close();
+
+        ASSERT_TRUE(db.Open()) << "storage works again";
+        std::string value = "x";
+        ASSERT_TRUE(db.LoadConfig("k", value));
+        EXPECT_EQ(value, "");
+        EXPECT_EQ(QFileInfo(key.fileName()).size(), 128);
+        EXPECT_EQ(Mode(GetDbKeyFilePath()), 0600);
+        EXPECT_EQ(BuildDbKey().size(), 32u);
+        ASSERT_TRUE(db.Close());
+    }
 }
 
 TEST_F(LocalDbTest, KeyFileIsMadeOnceWithMode0600EvenUnderARace)

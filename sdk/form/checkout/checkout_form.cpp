@@ -280,6 +280,8 @@ void CCheckoutForm::OnConfirmReply(const QueryOrderResultResponse &reply)
 
 void CCheckoutForm::PayOrder(const PayVerifyInfo &info)
 {
+    if (!BeginPayAction())
+        return;
     m_resultPage->ShowLoading();
     m_mainTab->SelectItem(kResultTab);
     PostToNetThread([this, key = m_model.selectedKey, info] {
@@ -291,16 +293,43 @@ void CCheckoutForm::PayOrder(const PayVerifyInfo &info)
 
 void CCheckoutForm::OnPayReply(const ApplyEcardOrMcPointPayResponse2 &reply)
 {
+    EndPayAction();
     const std::string message = OrderMessage(reply.order.reason, reply.reason);
     const int status = reply.order.status;
     if (reply.code != 0)
-        ShowResultFailure({1, message}, message);
+        ReadBackOrder(message);
     else if (status == 4)
         ShowResultSuccess(reply.order.amount_to_display, {});
     else if (status == 6 || status == 7)
         ShowResultFailure({status == 6 ? 4 : 7, message}, message);
     else
         StartOrderPolling();
+}
+
+// A refused or lost payment may still have been charged (an earlier attempt, a reply that did
+// not arrive): the order's own status decides before the player or the game sees a failure.
+void CCheckoutForm::ReadBackOrder(const std::string &pay_message)
+{
+    PostToNetThread([this, pay_message] {
+        m_model.QueryOrder([this, pay_message](const QueryOrderResultResponse &reply) {
+            OnReadBackReply(reply, pay_message);
+        });
+    });
+}
+
+void CCheckoutForm::OnReadBackReply(const QueryOrderResultResponse &reply,
+                                    const std::string &pay_message)
+{
+    const int status = reply.order.status;
+    const std::string message = OrderMessage(reply.order.reason, pay_message);
+    if (!pay_support::IsServiceAnswer(reply.code) || (reply.code == 0 && status == 5))
+        StartOrderPolling(); // no answer, or still in process: the polls decide
+    else if (reply.code == 0 && status == 4)
+        ShowResultSuccess(reply.order.amount_to_display, {});
+    else if (reply.code == 0 && (status == 6 || status == 7))
+        ShowResultFailure({status == 6 ? 4 : 7, message}, message);
+    else
+        ShowResultFailure({1, pay_message}, pay_message);
 }
 
 bool CCheckoutForm::OnTimer(UINT id)

@@ -10,6 +10,7 @@
 #include "checkout_one_step_payment_form.h"
 #include "container.h"
 #include "notify_pump.h"
+#include "pay_support.h"
 #include "timed_toast.h"
 
 #include <string>
@@ -68,7 +69,15 @@ public:
     // One order query under the busy shade, for a payment in the browser.
     void ConfirmBrowserPay();
     // The payment of the selected method with the proof, on the result page's waiting state.
+    // Nothing is sent while an earlier pay action is on its way.
     void PayOrder(const PayVerifyInfo &info);
+    // One pay action at a time: false while an earlier one waits for its reply; the page that
+    // began one ends it when the reply is back.
+    bool BeginPayAction() { return m_payAction.Begin(); }
+    void EndPayAction() { m_payAction.End(); }
+    // After a payment whose outcome is not known: the order's status decides the result page
+    // (and the code for the game); without an answer the order polling goes on.
+    void ReadBackOrder(const std::string &pay_message);
 
     CheckoutModel &GetModel() { return m_model; }
     CCheckoutSelectPage *GetSelectPage() const { return m_selectPage; }
@@ -87,6 +96,7 @@ private:
     void OnOrderInitReply();
     void OpenOneStepPayment();
     void OnPayReply(const ApplyEcardOrMcPointPayResponse2 &reply);
+    void OnReadBackReply(const QueryOrderResultResponse &reply, const std::string &pay_message);
     void OnConfirmReply(const QueryOrderResultResponse &reply);
     void PollOrder();
     void OnPollReply(const QueryOrderResultResponse &reply);
@@ -108,4 +118,5 @@ private:
     CCheckoutVerifyPage *m_verifyPage = nullptr;
     bool m_pollArmed = false;
     bool m_queryInFlight = false;
+    pay_support::ActionLatch m_payAction;
 };

@@ -5,10 +5,13 @@
 #include "form_tables.h"
 #include "mcount_impl.h"
 #include "mpng_anim_ui.h"
+#include "pay_support.h"
 #include "qlog.h"
 #include "request_builders.h"
 #include "tolv_data_storage.h"
 #include "tolv_imp.h"
+
+#include <utility>
 
 using namespace Tolv_DuiLib;
 using checkout_support::kOneStepFormSource;
@@ -106,6 +109,8 @@ void CCheckoutOneStepPaymentForm::ShowBusy(bool show)
 
 void CCheckoutOneStepPaymentForm::StartPay()
 {
+    if (std::exchange(m_paySent, true))
+        return;
     ShowBusy(true);
     PostToNetThread([this, device = m_device.id, token = m_user.token] { RequestPay(device, token); });
 }
@@ -119,9 +124,11 @@ void CCheckoutOneStepPaymentForm::RequestPay(const std::string &device_id, const
 
 void CCheckoutOneStepPaymentForm::OnPayReply(const OnePayResultResponse &reply)
 {
-    if (reply.code != 0) {
+    // Without an answer the payment may have gone through: the order's polls decide.
+    const bool unknown = !pay_support::IsServiceAnswer(reply.code);
+    if (reply.code != 0 && !unknown) {
         FinishFailed(reply.reason);
-    } else if (reply.order.status == 1) {
+    } else if (unknown || reply.order.status == 1) {
         if (!m_pollArmed) {
             m_pollArmed = true;
             SetTimer(kPollTimer, kPollIntervalMs);

@@ -72,4 +72,5 @@ private:
     bool m_pollArmed = false;
     bool m_queryInFlight = false;
     bool m_finished = false;
+    bool m_paySent = false; // the one payment of the offer went out
 };

@@ -5,6 +5,10 @@
 
 #include <QJsonDocument>
 
+#include <gtest/gtest.h>
+
+#include <atomic>
+
 namespace {
 
 using webview_helper::Callbacks;
@@ -23,8 +27,12 @@ bool KeepCallbacks(void *, const Callbacks *)
 {
     return true;
 }
-bool KeepHandlers(void *, webview_helper::BridgeFn, const char *const *, int)
+// The library's bridge handler, as the helper is given it.
+std::atomic<webview_helper::BridgeFn> g_bridgeHandler{nullptr};
+
+bool KeepHandlers(void *, webview_helper::BridgeFn handler, const char *const *, int)
 {
+    g_bridgeHandler = handler;
     return true;
 }
 void IgnoreRect(void *, const HelperRect *) {}
@@ -108,5 +116,9 @@ void BrowserHostFake::sendNotification(const std::string &origin,
 
 void BrowserHostFake::sendBridgeCall(const std::string &origin, const std::string &param) const
 {
-    WebViewSupport::OnPageMessage(origin, TolvConstants::kNativeHandlerNames[0], param.c_str());
+    const webview_helper::BridgeFn handler = g_bridgeHandler;
+    if (handler)
+        handler(TolvConstants::kNativeHandlerNames[0], param.c_str(), origin.c_str());
+    else
+        ADD_FAILURE() << "no bridge handler registered: no web view was made";
 }

@@ -1,7 +1,7 @@
 // A scripted browser host in place of the web-view helper: the library's web views talk to it
 // through the helper's entry points, and it records every address they ask it to show. A test
-// makes the shown page send bridge calls from an origin of its choice, as a page of that origin
-// would through the helper's bridge; no browser runs.
+// makes the shown page send bridge calls from an origin of its choice through the bridge handler
+// the library registered with the helper, as a page of that origin would; no browser runs.
 #pragma once
 
 #include <QJsonObject>

@@ -772,6 +772,83 @@ TEST_F(CheckoutPointsTest, ProcessingReplyPollsUntilTheOrderEnds)
     }
 }
 
+// Points that need neither a password nor a second check: the apply's reply pays at once. A
+// second click while the first is on its way sends nothing.
+TEST_F(CheckoutPointsTest, ADoubleClickOnPayAppliesAndPaysOnce)
+{
+    QJsonObject shape = Init({{QStringLiteral("default_pay_method"), QStringLiteral("ecard")}});
+    shape.insert(QStringLiteral("apply"), QJsonObject{{QStringLiteral("pwd_check"), false},
+                                                      {QStringLiteral("need_to_verify"), false}});
+    order = makeOrder(shape);
+    open(order);
+    ASSERT_EQ(tabOf(QStringLiteral("payinfo_tab")), int(CCheckoutSelectPage::kPoints));
+    click(QStringLiteral("point_confirm_pay"));
+    click(QStringLiteral("point_confirm_pay"));
+    ASSERT_TRUE(waitCalls(QLatin1String(kPaymentRoute), 1));
+    ASSERT_TRUE(pump([&] { return mainTab() == 2 && form->GetModel().resultCode == 0; }));
+    click(QStringLiteral("closebtn"));
+    ASSERT_TRUE(waitResult());
+    EXPECT_EQ(server.requestsTo(orderPath(order, "/payments")).size(), 1);
+    EXPECT_EQ(server.requestsTo(orderPath(order, "/payments/ecard")).size(), 1);
+    EXPECT_EQ(payResults(), std::vector<std::string>{"0"});
+}
+
+// The verify overlay's confirm: one payment however often it is pressed before the reply.
+TEST_F(CheckoutPointsTest, ADoubleClickOnTheVerifiedPaymentPaysOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(openVerify(QJsonObject{{QStringLiteral("need_to_verify"), false}}));
+    type(QStringLiteral("password_pwdedit"), QStringLiteral("pay-1234"));
+    clickShown(QStringLiteral("confirm"));
+    clickShown(QStringLiteral("confirm"));
+    ASSERT_TRUE(waitCalls(QLatin1String(kPaymentRoute), 1));
+    ASSERT_TRUE(pump([&] { return mainTab() == 2 && form->GetModel().resultCode == 0; }));
+    drainUiThread();
+    EXPECT_EQ(server.requestsTo(orderPath(order, "/payments/ecard")).size(), 1);
+}
+
+// A payment refused as "订单已结束", or one whose reply was lost, may have been charged: the
+// order's status decides, and the lost one is never sent again.
+TEST_F(CheckoutPointsTest, APaymentWithoutASuccessReplyIsReadBackThroughTheOrder)
+{
+    DevServer::Reply lost;
+    lost.reset = true;
+    struct Case
+    {
+        const char *name;
+        DevServer::Reply payment;
+        int status; // of the order when it is read back
+        int code;   // reported to the game
+    };
+    const Case cases[] = {
+        {"ended, paid", reply(400, R"({"code":9013,"reason":"订单已结束"})"), 4, 0},
+        {"ended, closed", reply(400, R"({"code":9013,"reason":"订单已结束"})"), 7, 7},
+        {"refused, open", reply(400, R"({"code":9012,"reason":"支付密码错误"})"), 1, 1},
+        {"lost, paid", lost, 4, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QJsonObject shape = Init({{QStringLiteral("default_pay_method"), QStringLiteral("ecard")}});
+        shape.insert(QStringLiteral("apply"),
+                     QJsonObject{{QStringLiteral("pwd_check"), false},
+                                 {QStringLiteral("need_to_verify"), false}});
+        shape.insert(QStringLiteral("query_statuses"), QJsonArray{c.status});
+        order = makeOrder(shape);
+        server.script("GET", orderPath(order, "/payments/ecard"), c.payment, 2);
+        open(order);
+        click(QStringLiteral("point_confirm_pay"));
+        ASSERT_TRUE(pump([&] { return form->GetModel().resultCode != 4; }));
+        drainUiThread();
+        EXPECT_EQ(form->GetModel().resultCode, c.code);
+        EXPECT_EQ(server.requestsTo(orderPath(order, "/payments/ecard")).size(), 1)
+            << "never resent";
+        const std::size_t reported = payResults().size();
+        click(QStringLiteral("closebtn"));
+        ASSERT_TRUE(pump([&] { return payResults().size() > reported; }));
+        EXPECT_EQ(payResults().back(), std::to_string(c.code));
+        ASSERT_NO_FATAL_FAILURE(dispose());
+    }
+}
+
 // ---- Results, polling and analytics ---------------------------------------------------------
 
 TEST_F(CheckoutTest, PollingResultOfStatusSixOrSevenIsItsOwnCode)

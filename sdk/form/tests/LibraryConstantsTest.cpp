@@ -51,7 +51,6 @@ TEST(LibraryConstantsTest, ShippedSettingsGiveTheMailSuffixesAndLinks)
           TolvConstants::GamePortalUrl(), TolvConstants::AccountServiceUrl()}) {
         EXPECT_EQ(link.rfind("https://", 0), 0u) << link;
     }
-    EXPECT_EQ(TolvConstants::HttpDnsDefaultServer(), "127.0.0.1");
 }
 
 // Runs a bridge script in a page of fakes that records what reaches the native side.

@@ -174,6 +174,24 @@ TEST_F(PayAuthenticationTest, TheEventsFinalStatusDecidesTheEnd)
     EXPECT_EQ(resumed.size(), 1u);
 }
 
+// The player may have confirmed on the phone: a poll without an answer asks again on the next
+// tick, and only the service's answer ends the window.
+TEST_F(PayAuthenticationTest, APollWithoutAnAnswerAsksAgainAndTheEventDecides)
+{
+    ASSERT_NO_FATAL_FAILURE(openShown());
+    DevServer::Reply lost;
+    lost.reset = true;
+    server.script("GET", kPollPath.toUtf8(), lost, 2); // an attempt and its resend
+    ASSERT_NO_FATAL_FAILURE(pollUntil(2, [] { return true; }));
+    drainUiThread();
+    EXPECT_EQ(page("maintab"), kQrcodePage) << "no error page";
+    setEventStatus(2);
+    ASSERT_NO_FATAL_FAILURE(pollUntil(3, [&] { return page("maintab") == kSuccessPage; }));
+    ASSERT_NO_FATAL_FAILURE(closeBy("closebtn"));
+    EXPECT_EQ(reported(), std::vector<std::string>{"0"});
+    EXPECT_TRUE(cancelledEvents().empty());
+}
+
 TEST_F(PayAuthenticationTest, AFailedCreationOrPollShowsTheReasonAndCancelsAtClose)
 {
     // The creation fails: nothing to poll, and the cancel carries an empty event.

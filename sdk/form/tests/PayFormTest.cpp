@@ -538,6 +538,24 @@ TEST_F(PayFormTest, PasswordThenEachSecondFactorPaysThePointOrder)
     }
 }
 
+// The second factor's confirm: one payment however often it is pressed before the reply.
+TEST_F(PayFormTest, ADoubleClickOnTheSecondFactorsConfirmPaysOnce)
+{
+    const std::string id
+        = makeOrder({"ecard"}, {}, {},
+                    {{QStringLiteral("apply"), QJsonObject{{QStringLiteral("pwd_check"), false}}}});
+    ASSERT_NO_FATAL_FAILURE(open(id));
+    ClickOn(*form, "confirmpay");
+    ASSERT_TRUE(pump([&] { return TabOf(*form, "tab2") == 1; }));
+    dynamic_cast<CTabLayoutUI *>(FindIn(*form, "tab3"))->SelectItem(2);
+    FindIn(*form, "payverifyvornedit")->SetText(QStringLiteral("135790"));
+    ClickOn(*form, "confirmpay");
+    ClickOn(*form, "confirmpay");
+    ASSERT_NO_FATAL_FAILURE(waitForResultPage());
+    EXPECT_EQ(requests("/payments/ecard"), 1);
+    EXPECT_EQ(closeAndReport(), 0);
+}
+
 TEST_F(PayFormTest, ClosingThePasswordWindowFailsThePayment)
 {
     ASSERT_NO_FATAL_FAILURE(open(makeOrder({"ecard"})));

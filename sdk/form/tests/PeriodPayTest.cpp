@@ -121,6 +121,24 @@ TEST_F(PeriodPayTest, TheOrdersFinalStatusDecidesThePageAndTheCode)
     }
 }
 
+// The player may have paid in the browser: a poll without an answer asks again on the next tick,
+// and only the service's answer decides.
+TEST_F(PeriodPayTest, APollWithoutAnAnswerAsksAgainAndTheServiceDecides)
+{
+    ASSERT_NO_FATAL_FAILURE(openPaying());
+    DevServer::Reply lost;
+    lost.reset = true;
+    server.script("GET", queryPath().toUtf8(), lost, 2); // an attempt and its resend
+    ASSERT_TRUE(advanceUntil(PeriodPayForm::kOrderPollMs, [&] { return queries() >= 2; }));
+    drainUiThread();
+    EXPECT_EQ(text("resulttitle"), QStringLiteral("支付中..."));
+    queryStatuses({4});
+    ASSERT_TRUE(advanceUntil(PeriodPayForm::kOrderPollMs,
+                             [&] { return text("resulttitle") == QStringLiteral("支付成功"); }));
+    ASSERT_NO_FATAL_FAILURE(closeBy("backtogamebtn"));
+    EXPECT_EQ(reported(), std::vector<std::string>{"0"});
+}
+
 TEST_F(PeriodPayTest, AFailedPollShowsTheReasonAndOnlyAnInvalidTokenSignsOut)
 {
     const struct

@@ -282,6 +282,27 @@ TEST_F(QrcodePayTest, OrderModeScanThenTheOrderPollDecides)
     }
 }
 
+// The player may have paid on the phone: an order poll without an answer asks again on the next
+// tick, and only the service's answer decides.
+TEST_F(QrcodePayTest, OrderModeAnOrderPollWithoutAnAnswerAsksAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(openShown(true));
+    script({{QStringLiteral("statuses"), QJsonArray{0, 1}}});
+    ASSERT_NO_FATAL_FAILURE(pollUntil([&] { return page("tab") == kResultPage; }));
+    DevServer::Reply lost;
+    lost.reset = true;
+    server.script("GET", orderPath().toUtf8(), lost, 2); // an attempt and its resend
+    ASSERT_NO_FATAL_FAILURE(pollUntil([&] { return requestsTo(orderPath()).size() >= 2; }));
+    drainUiThread();
+    EXPECT_EQ(text("resulttitle"), QStringLiteral("扫码成功"));
+    control(
+        QStringLiteral("tolv.order_shape"),
+        {{QStringLiteral("order_id"), orderId}, {QStringLiteral("query_statuses"), QJsonArray{4}}});
+    ASSERT_NO_FATAL_FAILURE(pollUntil([&] { return onResult(QStringLiteral("支付成功")); }));
+    ASSERT_NO_FATAL_FAILURE(closeBy("closebtn"));
+    EXPECT_EQ(reported(), std::vector<std::string>{"0"});
+}
+
 TEST_F(QrcodePayTest, ClosingOnTheScannedPageReportsNoOutcome)
 {
     ASSERT_NO_FATAL_FAILURE(openShown(true));

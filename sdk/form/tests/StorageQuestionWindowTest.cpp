@@ -71,3 +71,17 @@ TEST_F(StorageQuestionWindowTest, AResetThatCannotRemoveTheDataSaysSo)
     EXPECT_EQ(logouts()[0].arguments, (std::vector<std::string>{user.id}));
     ASSERT_TRUE(QDir(file).removeRecursively());
 }
+
+TEST_F(StorageQuestionWindowTest, AResetThatCannotOpenANewDatabaseSaysSo)
+{
+    const QString key = QString::fromStdString(GetDbKeyFilePath());
+    ASSERT_TRUE(QFile::remove(key));
+    ASSERT_TRUE(QDir().mkpath(key + "/inside")) << "a folder in the key file's place: no new key";
+    formtest::NoticeAnswerer notices(0, QStringLiteral("ok"));
+    answerWith(QStringLiteral("left"));
+    EXPECT_FALSE(core.RunOnDbThread(failingOnce()));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(GetLocalDbPath()))) << "the old data went";
+    EXPECT_EQ(notices.messages, QStringList{QStringLiteral("重置数据失败，请联系客服。")});
+    ASSERT_TRUE(pump([&] { return logouts().size() == 1; })) << "the sign-out was posted";
+    ASSERT_TRUE(QDir(key).removeRecursively());
+}

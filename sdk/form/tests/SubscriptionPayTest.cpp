@@ -284,6 +284,24 @@ TEST_F(SubscriptionPayTest, SignpayThenPollingEndsOnTheSuccessPage)
     closeAndExpectCode(0);
 }
 
+// A second press of "pay_btn" while the deduction is on its way sends nothing; a deduction whose
+// reply was lost may have been made, so the order's polls decide.
+TEST_F(SubscriptionPayTest, ADoubleClickDeductsOnceAndALostReplyIsReadThroughTheOrder)
+{
+    contract(1);
+    makeOrder();
+    ASSERT_NO_FATAL_FAILURE(open(SubscriptionPayForm::kPayment, SubscriptionPayForm::kTabPayment));
+    queryStatuses({4});
+    DevServer::Reply lost;
+    lost.reset = true;
+    server.script("POST", orderPath("/payments/signpay"), lost, 2);
+    click(2, "pay_btn");
+    click(2, "pay_btn");
+    ASSERT_TRUE(pump([&] { return mainTab()->GetCurSel() == SubscriptionPayForm::kTabSuccess; }));
+    EXPECT_EQ(server.requestsTo(orderPath("/payments/signpay")).size(), 1);
+    closeAndExpectCode(0);
+}
+
 TEST_F(SubscriptionPayTest, OrderStatusesSixAndSevenEndOnTheErrorPageWithTheOrderReason)
 {
     contract(1);

@@ -297,6 +297,35 @@ TEST_F(TwoStepVerifyTest, TenFailedPressesLeaveOneDelayedQuery)
     EXPECT_EQ(ShownTwoStepWindow(), form);
 }
 
+// The device registration that the verification holds: the window's queries go out while the
+// registration waits for them, and passing lets the registration finish with its device.
+TEST_F(TwoStepVerifyTest, TheHeldDeviceRegistrationsVerificationQueriesAndResumesIt)
+{
+    control(QStringLiteral("tolv.verify"),
+            {{QStringLiteral("route"), QLatin1String(kVerifiedRoute)},
+             {QStringLiteral("two_step"), true}});
+    requestDone = false;
+    requested = true;
+    ASSERT_TRUE(core.PostToNetThread([this] {
+        std::string error;
+        registered.code = core.GetDeviceInfo(registered.device, error, true) ? 0 : 1;
+        registered.reason = error;
+        requestDone = true;
+    }));
+    TwoStepVerifyForm *form = nullptr;
+    ASSERT_TRUE(pump([&] { return (form = ShownTwoStepWindow()) != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(pollOnce(form));
+    EXPECT_EQ(queries(), 1) << "the query went out while the registration waits";
+    EXPECT_EQ(lastQuery().queryItemValue(QStringLiteral("ticket")).toStdString(), ticket());
+
+    control(QStringLiteral("tolv.complete_verification"), {{QStringLiteral("id"), 1}});
+    advanceQueryDelay(form);
+    ASSERT_TRUE(pump([&] { return requestDone.load(); }));
+    EXPECT_EQ(registered.code, 0) << registered.reason;
+    EXPECT_FALSE(registered.device.id.empty());
+    EXPECT_EQ(ShownTwoStepWindow(), nullptr);
+}
+
 // Without a device record the query still runs, with an empty device id; its failure keeps the
 // window polling.
 TEST_F(TwoStepVerifyTest, WithoutADeviceTheQueryRunsWithAnEmptyDeviceId)

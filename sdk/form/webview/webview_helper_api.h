@@ -17,7 +17,7 @@ struct HelperRect
 };
 
 using PageLoadFn = void (*)(bool);
-using BridgeFn = void (*)(const char *, const char *);
+using BridgeFn = void (*)(const char *name, const char *param, const char *origin);
 using NoArgFn = void (*)();
 struct Callbacks
 {

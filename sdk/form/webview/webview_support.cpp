@@ -53,27 +53,12 @@ void WebViewHelper::CreateWebviewAsChild(std::uint64_t parent, const QRect &rect
                                          const std::string &url)
 {
     const HelperRect place = ToHelperRect(rect);
-    SetShownOrigin(url);
     m_api->createChild(m_handle, parent, &place, url.c_str(), false);
 }
 
 void WebViewHelper::LoadUrl(const std::string &url)
 {
-    SetShownOrigin(url);
     m_api->loadUrl(m_handle, url.c_str());
-}
-
-void WebViewHelper::SetShownOrigin(const std::string &url)
-{
-    const QString origin = TrustedPages::OriginOf(QUrl(QString::fromStdString(url)));
-    std::lock_guard<std::mutex> lock(m_originLock);
-    m_shownOrigin = origin.toStdString();
-}
-
-std::string WebViewHelper::ShownOrigin() const
-{
-    std::lock_guard<std::mutex> lock(m_originLock);
-    return m_shownOrigin;
 }
 
 void WebViewHelper::Resize(const QRect &rect)
@@ -235,10 +220,9 @@ void WebViewSupport::OnPageLoad(bool loading)
     });
 }
 
-void WebViewSupport::OnJsBridgeCall(const char *name, const char *param)
+void WebViewSupport::OnJsBridgeCall(const char *name, const char *param, const char *origin)
 {
-    const WebViewHelper *helper = Instance().Helper();
-    OnPageMessage(helper ? helper->ShownOrigin() : std::string(), name, param);
+    OnPageMessage(origin ? origin : "", name, param);
 }
 
 void WebViewSupport::OnPageMessage(const std::string &origin, const char *name, const char *param)

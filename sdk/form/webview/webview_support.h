@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 
 // The helper object and the helper's entry points; windows and controls keep plain pointers.
@@ -32,18 +31,10 @@ public:
     void Resize(const QRect &rect);
     void ExecuteJavaScript(const std::string &script);
     void ClearBrowserData();
-    // The origin ("scheme://host:port") of the page last asked for, the only one whose bridge
-    // calls the helper passes on; any thread.
-    std::string ShownOrigin() const;
 
 private:
-    friend class WebViewSupport;
-    void SetShownOrigin(const std::string &url);
-
     std::shared_ptr<const Api> m_api;
     void *m_handle;
-    mutable std::mutex m_originLock;
-    std::string m_shownOrigin; // guarded by m_originLock
 };
 
 class WebViewSupport
@@ -56,7 +47,7 @@ public:
 
     // The helper library's file in the account library's folder.
     static constexpr const char kLibrary[] = "libwebview_support_helper.so";
-    static constexpr const char kRequiredVersion[] = "2.3.0";
+    static constexpr const char kRequiredVersion[] = "2.4.0"; // bridge calls carry their origin
 
     static WebViewSupport &Instance();
 
@@ -73,9 +64,9 @@ public:
     // UI thread: forgets the handlers when `owner` set them last.
     void ClearHandlers(const void *owner);
 
-    // The bridge handler (any thread): `name` must be the library's handler name. The call comes
-    // from the page of the helper's shown origin, the only one the helper lets through.
-    static void OnJsBridgeCall(const char *name, const char *param);
+    // The bridge handler (any thread): `name` must be the library's handler name; `origin` is
+    // that of the page that sent the call, as the helper saw it.
+    static void OnJsBridgeCall(const char *name, const char *param, const char *origin);
     // A bridge call of a page of `origin` (any thread).
     static void OnPageMessage(const std::string &origin, const char *name, const char *param);
 

@@ -5,6 +5,7 @@
 
 #include "ComplianceHarness.h"
 
+#include "aas_alert_form.h"
 #include "aas_mgr_imp.h"
 
 #include <atomic>
@@ -35,14 +36,15 @@ protected:
         SetCurrentUser(own);
     }
     // The process's manager initialised through the core against the role's service, given the
-    // signed-in user, launched and started.
-    void launchManager()
+    // signed-in user, launched and started; `billing_game_id` is InitAAS's first argument.
+    void launchManager(const char *billing_game_id = "jf-aas")
     {
         static constexpr char kKey[] = "aas-sign-key-0123456789abcdefghi";
         control(QStringLiteral("tolv.aas_key"), {{QStringLiteral("key"), QLatin1String(kKey)}});
         const std::string mainHost = server.httpsUrl(QStringLiteral("/aas/")).toStdString();
         const std::string rulesHost = server.httpsUrl(QStringLiteral("/aas_rule/")).toStdString();
-        facade->InitAAS("jf-aas", kKey, "orlimar", kUdid, mainHost.c_str(), rulesHost.c_str());
+        facade->InitAAS(billing_game_id, kKey, "orlimar", kUdid, mainHost.c_str(),
+                        rulesHost.c_str());
         Tolv::AAS::AASMgr *manager = Tolv::AAS::AASMgr::GetInstance();
         manager->SetUserText(user.id.c_str());
         ASSERT_TRUE(manager->Launch(1, 1, 1));
@@ -55,6 +57,17 @@ protected:
         control(QStringLiteral("tolv.aas_user"),
                 {{QStringLiteral("sdkuid"), QString::fromStdString(user.id)},
                  {QStringLiteral("check_enter"), answer}});
+    }
+    // A check-enter of the signed-in user that the service refuses (a minor): the alert that shows
+    // is closed, and the game hears "not allowed" with code 1.
+    void checkEnterRefused()
+    {
+        answerCheckEnter(
+            {{QStringLiteral("code"), 405}, {QStringLiteral("msg"), QStringLiteral("未成年人")}});
+        facade->CheckEnterWithSn("sn-1", 3, user.id.c_str(), "player", 1, "text");
+        ASSERT_NO_FATAL_FAILURE(closeShown<Tolv::AAS::AASAlertForm>());
+        ASSERT_TRUE(pump([this] { return !game.callsOf(12).empty(); }));
+        EXPECT_EQ(game.callsOf(12).front().arguments, (std::vector<std::string>{"false", "1"}));
     }
     // Runs `reports` on a thread of its own, as the manager's threads call the core.
     static void fromManagerThread(const std::function<void()> &reports)

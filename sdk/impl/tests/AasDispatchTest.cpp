@@ -54,14 +54,21 @@ TEST_F(AasDispatchTest, AForcedLogoutSignsOutThenTellsTheGameOnTheUiThread)
 TEST_F(AasDispatchTest, ARefusedCheckEnterSkipsTheRealnameGuideQuery)
 {
     ASSERT_NO_FATAL_FAILURE(launchManager());
-    answerCheckEnter(
-        {{QStringLiteral("code"), 405}, {QStringLiteral("msg"), QStringLiteral("未成年人")}});
-    facade->CheckEnterWithSn("sn-1", 3, user.id.c_str(), "player", 1, "text");
-    ASSERT_NO_FATAL_FAILURE(closeShown<Tolv::AAS::AASAlertForm>());
-    ASSERT_TRUE(pump([this] { return !game.callsOf(12).empty(); }));
-    EXPECT_EQ(game.callsOf(12).front().arguments, (std::vector<std::string>{"false", "1"}));
+    ASSERT_NO_FATAL_FAILURE(checkEnterRefused());
     EXPECT_EQ(callsTo(QStringLiteral("query_realname_guide")), 0);
     EXPECT_TRUE(game.callsOf(2).empty());
+}
+
+// Without a first argument the billing game id of init stands and the manager is initialised
+// with it: the check-enter reaches the service's host and its answer the game.
+TEST_F(AasDispatchTest, InitAasWithoutABillingGameIdTakesInitsAndChecksEnterAtTheService)
+{
+    const std::string given = core.GetTextOption(CTolvImp::kJfGameIdKey);
+    ASSERT_FALSE(given.empty());
+    ASSERT_NO_FATAL_FAILURE(launchManager(nullptr));
+    EXPECT_EQ(core.GetTextOption(CTolvImp::kJfGameIdKey), given);
+    ASSERT_NO_FATAL_FAILURE(checkEnterRefused());
+    EXPECT_EQ(server.requestsTo("/aas/check_enter").size(), 1);
 }
 
 TEST_F(AasDispatchTest, TheRealnameGuideIsQueriedOncePerUserBeforeTheCheckEnterEnds)

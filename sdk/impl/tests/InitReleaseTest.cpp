@@ -3,9 +3,12 @@
 // thread, and what release leaves running.
 #include "CoreHarness.h"
 
+#include "RecordingAasManager.h"
+
 #include "DevServer.h"
 #include "fake_native_layers.h"
 #include "global_service.h"
+#include "local_db.h"
 #include "system_util.h"
 #include "tolv_config.h"
 #include "tolv_data_storage.h"
@@ -268,6 +271,30 @@ TEST_F(CoreTest, DatabaseOperationsRunAfterReleaseAndASecondInitDeliversAgain)
         return true;
     }));
     EXPECT_EQ(secondInit, dbThread) << "the database thread is not started twice";
+}
+
+// The anti-addiction manager's release may still store its queue: the database closes after
+// it, and afterwards a store finds it closed.
+TEST_F(CoreTest, ReleaseClosesTheDatabaseAfterTheManagerIsReleased)
+{
+    struct StoringManager : RecordingAasManager
+    {
+        void Release() override
+        {
+            stored = RunDbTask([](LocalDb &db) { return db.SaveConfig("aas", "queue"); });
+        }
+        bool stored = false;
+    } manager;
+    ASSERT_TRUE(init(&game));
+    ASSERT_TRUE(RunDbTask([](LocalDb &db) { return db.SaveConfig("aas", "before"); }));
+    core.SetAasManager(&manager);
+    core.Release();
+    core.SetAasManager(nullptr);
+    EXPECT_TRUE(manager.stored) << "the database was open during the manager's release";
+    EXPECT_FALSE(core.RunOnDbThread([] {
+        std::string value;
+        return LocalDb::GetInstance().LoadConfig("aas", value);
+    })) << "closed afterwards";
 }
 
 // A verification that a task queued on the net thread starts while release stops that thread

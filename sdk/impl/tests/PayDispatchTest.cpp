@@ -67,7 +67,7 @@ TEST(PayBranchTest, TheConfigurationChannelPlayerAndCallChooseTheWindow)
         PayWindow window;
         bool order_mode;
     } cases[] = {
-        // The Part's table, top down.
+        // The pay entry's branches in the order it tries them.
         {"only QR-code payments", {true, 1, 1, true, 3}, "orlimar", 2, {true, 0}, true, true,
          PayWindow::kQrcodePay, false},
         {"another channel", {false, 1, 1, true, 3}, "corvanet", 2, {true, 0}, true, true,

@@ -226,7 +226,9 @@ TEST_F(WebLoginTest, OauthPageHandsItsUserOverThroughTheOtherPartysPage)
 
 // Without a user from the service's page the sign-in fails quietly: the web window showed the
 // failure, and nothing reaches the game.
-TEST_F(WebLoginTest, EndingWithoutAUserShowsNothingMore)
+// In direct channel mode the login window stays hidden: a sign-in that ends without a user ends
+// the login window too, and the game hears the failure.
+TEST_F(WebLoginTest, EndingWithoutAUserEndsTheHiddenLoginWindowWithOne)
 {
     struct Case
     {
@@ -251,23 +253,15 @@ TEST_F(WebLoginTest, EndingWithoutAUserShowsNothingMore)
         const std::size_t seen = game.callsOf(1).size();
         ThirdPartyWebLoginForm *web = openChannel("wechat");
         ASSERT_NE(web, nullptr);
-        LoginForm *login = LoginForm::Current();
         ASSERT_TRUE(reported(c.done));
         if (c.playerCloses) {
             ASSERT_NO_FATAL_FAILURE(closeByPlayer(web));
         }
-        ASSERT_TRUE(pump([&] { return login->GetChannelLoginForm() == nullptr; }));
-        drainUiThread();
-        EXPECT_EQ(game.callsOf(1).size(), seen);
-        EXPECT_EQ(LoginForm::Current(), login) << "the login window stays for another attempt";
-        EXPECT_FALSE(login->GetWidget()->isVisible());
-        EXPECT_FALSE(logged("finish login"));
-        // Only the close of the login window itself reaches the game.
-        login->CloseForm(1);
         const std::vector<std::string> closed = waitLoginFinished(seen);
         ASSERT_FALSE(closed.empty());
         EXPECT_EQ(closed[0], "1");
         ASSERT_TRUE(pump([] { return LoginForm::Current() == nullptr; }));
+        EXPECT_FALSE(logged("finish login"));
     }
 }
 

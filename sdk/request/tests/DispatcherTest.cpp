@@ -3,6 +3,9 @@
 #include "RequestHarness.h"
 
 #include "base_model.h"
+#include "init_parameters.h"
+#include "order_model.h"
+#include "request_builders.h"
 #include "request_hooks.h"
 #include "text_convert.h"
 #include "tolv_data_storage.h"
@@ -163,6 +166,49 @@ TEST_F(DispatcherTest, AResetConnectionIsResentOnceOnTheHttpDnsAddress)
     EXPECT_TRUE(pump([&] { return serverApiRecords() >= before + 2; }));
     drainUiThread();
     EXPECT_EQ(serverApiRecords(), before + 2);
+}
+
+// A payment (or an order's creation) that may have reached the service is never sent again: after
+// a lost reply, a 5xx or a body that is not the service's, its caller reads the order instead.
+TEST_F(DispatcherTest, APaymentThatMayHaveArrivedIsNotResentThroughHttpDns)
+{
+    resolveTo(QStringLiteral("127.0.0.1"));
+    DevServer::Reply reset;
+    reset.reset = true;
+    const struct
+    {
+        const char *name;
+        DevServer::Reply answer;
+    } cases[] = {{"reset", reset}, {"503", reply(503, "busy")}, {"not json", reply(200, "<html>")}};
+    const QByteArray path = "/tolv/games/" + QByteArray::fromStdString(GetInitParameters().game_id)
+                            + "/orders/o-1/payments/ecard";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clear();
+        server.script("GET", path, c.answer, 2);
+        ApplyEcardOrMcPointPayResponse2 result;
+        onNetThread([&] {
+            RequestPayment(result, "d-1", "t-1", "o-1", "pw", "", "", "", "", {}, "ecard");
+        });
+        EXPECT_EQ(server.requestsTo(path).size(), 1);
+        EXPECT_NE(result.code, 0);
+    }
+}
+
+// Without a service address nothing goes out: the path's first segment is no host name.
+TEST_F(DispatcherTest, WithoutAServiceAddressNothingIsSent)
+{
+    const std::size_t before = server.requests().size();
+    UserTicketResponse record;
+    RequestHeaders headers;
+    onNetThread([&] {
+        SendServiceRequest(&record, headers, {"api/users", "x"}, {{"token", "t"}}, true,
+                           kRequestTimeoutMs, false, "localhost/");
+    });
+    EXPECT_EQ(record.code, -1);
+    EXPECT_EQ(record.reason, kReasonNetwork);
+    EXPECT_EQ(server.requests().size(), before);
+    EXPECT_TRUE(logged(log->lines(), "request refused, no service address: api/users"));
 }
 
 TEST_F(DispatcherTest, AHeldReplyTimesOutAsNetworkError)

@@ -20,7 +20,8 @@ TEST(MaskSensitiveFields, HidesEverySensitiveValueCharacterByCharacter)
         {"tickets", "ticket=T1&two_step_verify_ticket=ab&upsms_ticket=c&rl_verify_ticket=def",
          "ticket=xx&two_step_verify_ticket=xx&upsms_ticket=x&rl_verify_ticket=xxx"},
         {"sms-codes", "smscode=123456&sms_code=654321", "smscode=xxxxxx&sms_code=xxxxxx"},
-        {"identity", "id_num=110101&realname=张三&id_region=1", "id_num=xxxxxx&realname=xx&id_region=1"},
+        {"identity", "id_num=110101&realname=张三&id_region=1",
+         "id_num=xxxxxx&realname=xx&id_region=1"},
         {"url-tail", "https://h.example/tolv/api/login?un=cGxheWVy&x=1",
          "https://h.example/tolv/api/login?un=xxxxxxxx&x=1"},
         {"value-at-end", "token=abc", "token=xxx"},
@@ -38,8 +39,9 @@ TEST(MaskSensitiveFields, HidesEverySensitiveValueCharacterByCharacter)
          R"({"next":"https://h/p?token=xxx&a=1","realname":"xx"})"},
         {"json-blanks-and-escapes", "{ \"password\" : \"a\\\"b\" , \"id_num\":\"1\" }",
          "{ \"password\" : \"xxxx\" , \"id_num\":\"x\" }"},
-        {"json-non-string-stays", R"({"token":123,"ticket":null,"key":["k"]})",
-         R"({"token":123,"ticket":null,"key":["k"]})"},
+        {"json-secret-of-any-type",
+         R"({"token":123,"ticket":null,"key":["k",7],"params":{"a":"b","n":true},"status":2})",
+         R"({"token":xxx,"ticket":xxxx,"key":["x",x],"params":{"a":"x","n":xxxx},"status":2})"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

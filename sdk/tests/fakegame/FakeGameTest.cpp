@@ -155,6 +155,9 @@ TEST_F(FakeGameTest, InitMakesTheKeyedDatabaseTheLogAndTheFirstRecord)
     ASSERT_TRUE(QFile::exists(db));
     EXPECT_EQ(g_systemSqlite.firstStatement(db.toStdString()), SQLITE_NOTADB);
     EXPECT_EQ(Mode(path("data/tolv-db.key")), 0600);
+    // Every file the library makes is the player's own.
+    for (const char *made : {"data/123-64-tolv.db", "data/UI_Click.wav", "data/UI_Alert.wav"})
+        EXPECT_EQ(Mode(path(made)), 0600) << made;
 
     // init's requests (on the net thread) may record "server_api" first.
     const auto skinRecord = [&]() -> std::optional<SlotCall> {
@@ -296,7 +299,7 @@ TEST_F(FakeGameTest, InitAgainAfterReleaseReopensTheSameDatabase)
         qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Orlimar/Tolv/123-64-tolv.db");
     EXPECT_FALSE(QFile::exists(defaultFolderDb)) << "no second database in the default folder";
     EXPECT_FALSE(Contains(hooked, "Duplicate init"));
-    // Each init records "load_skin" (its requests add "server_api" records).
+    // Each init records "load_skin" once, the second one after the release included.
     const auto skinRecords = [&] {
         const std::vector<SlotCall> records = game.callsOf(25);
         return std::count_if(records.begin(), records.end(),
@@ -396,4 +399,18 @@ TEST_F(FakeGameTest, AGameThatExitsWhileInitialisedExitsCleanly)
     ASSERT_TRUE(game.waitForFinished(60000)) << "the game hangs at exit";
     EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(game.exitCode(), 0) << game.readAllStandardError().toStdString();
+}
+
+TEST_F(FakeGameTest, WithoutADisplayInitFailsAndTheGameRunsOn)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    QProcess game;
+    game.setProcessEnvironment(environment);
+    game.start(QStringLiteral(FAKEGAME_EXIT_PROGRAM), {path("game"), path("data")});
+    ASSERT_TRUE(game.waitForFinished(60000)) << "the game hangs";
+    const std::string errors = game.readAllStandardError().toStdString();
+    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit) << errors;
+    EXPECT_EQ(game.exitCode(), 4) << "init reports its failure: " << errors;
 }

@@ -6,11 +6,27 @@
 #include <QEvent>
 #include <QTimer>
 
+#include <xcb/xcb.h>
+
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 
 namespace tkit {
 namespace {
+
+// Whether the widget application can open its display. It ends the process when it cannot, so
+// this is asked first: for the X platform (the default here) by connecting to the X server;
+// another platform the environment names is taken as given.
+bool DisplayReachable()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb"))
+        return true;
+    const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t *)> connection(
+        xcb_connect(nullptr, nullptr), xcb_disconnect);
+    return xcb_connection_has_error(connection.get()) == 0;
+}
 
 const QEvent::Type kPostedMessage = QEvent::Type(QEvent::registerEventType());
 
@@ -137,16 +153,22 @@ bool PostTaskMessage(WindowHandle window, qbase::Task *task)
 
 bool EnsureApplication()
 {
+    static bool withoutDisplay = false; // the application made here is a core one
     if (!QCoreApplication::instance()) {
         static int argc = 1;
         static char name[] = "tolv";
         static char *argv[] = {name, nullptr};
         // The web views need the shared contexts set before the application exists.
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-        // Deliberately never destroyed: the process keeps it until it ends.
-        new QApplication(argc, argv);
+        // Deliberately never destroyed: the process keeps it until it ends. Without a display
+        // the posted messages still run, on a core application; no window can be made.
+        withoutDisplay = !DisplayReachable();
+        if (withoutDisplay)
+            new QCoreApplication(argc, argv);
+        else
+            new QApplication(argc, argv);
     }
-    if (!QCoreApplication::instance())
+    if (withoutDisplay || !QCoreApplication::instance())
         return false;
     // The web engine's environment is written here, while the caller starts no other thread yet:
     // a later web view finds it set and writes nothing while other threads read it.

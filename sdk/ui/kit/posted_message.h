@@ -61,7 +61,9 @@ bool PostTaskMessage(WindowHandle window, qbase::Task *task);
 
 // Creates the application object on the calling thread when the process has none; it stays for
 // the life of the process. Then prepares the web engine's environment for a headless run, so
-// callers make it before they start threads. False when it cannot be made.
+// callers make it before they start threads. Without a display the application made here is a
+// core one, which runs posted messages but no window: false then, as without any application.
+// An application the caller made stays as it is.
 bool EnsureApplication();
 
 // Handles the messages posted to the calling thread's windows; when none is pending, waits up

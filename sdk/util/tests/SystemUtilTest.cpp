@@ -191,7 +191,26 @@ TEST_F(SystemUtilTest, SafeOpenUrlPassesTheTrimmedAddressAsOneArgument)
     EXPECT_EQ(log.lines(),
               (std::vector<std::string>{"SafeOpenUrl [file:///etc/passwd]\r\n",
                                         "SafeOpenUrl [javascript:alert(1)]\r\n",
-                                        "SafeOpenUrl [HTTPS://a.example/p?q=\"x y\";rm -rf ~]\r\n"}));
+                                        "SafeOpenUrl [https://a.example/p?q=xxxxxxxxxxxxxx]\r\n"}));
+}
+
+// Pay and sign-in addresses carry tokens in their queries: a log line shows the names only.
+TEST(AddressForLog, HidesUserInformationQueryValuesAndTheFragment)
+{
+    const struct
+    {
+        const char *address;
+        const char *shown;
+    } cases[] = {
+        {"https://h.example/pay?order=12&token=s3cret",
+         "https://h.example/pay?order=xx&token=xxxxxx"},
+        {"https://u:pw@h.example/p#tk=1", "https://h.example/p#xxxx"},
+        {"https://h.example/plain", "https://h.example/plain"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(AddressForLog(c.address), c.shown);
+    }
 }
 
 TEST_F(SystemUtilTest, SafeOpenUrlWithoutAnOpenerIsLogged)

@@ -1207,10 +1207,12 @@ class Accounts:
 
     def reverify_result(self, call):
         device_id, ticket = call.need("device_id", "ticket")
-        self.service.device(device_id)
         with self.state.cond:
             entry = next((v for v in self.state.verifications
                           if ticket and v["ticket"] == ticket), None)
+        # The verification of a device registration is asked for before any device exists.
+        if device_id or entry is None or entry["route"] != "games/{game}/devices":
+            self.service.device(device_id)
         if entry is None:
             raise Refusal(UNKNOWN, "验证票据无效")
         if entry["reply"] is None:

@@ -55,6 +55,17 @@ TEST_F(HttpDnsTest, FirstLookupFetchesTheServerListThenAsksWithTheProjectHeaders
     EXPECT_LT(names.indexOf("AUTH-PROJECT"), names.indexOf("AUTH-TOKEN"));
 }
 
+// Until the server list names a lookup server, the configured default one is asked.
+TEST_F(HttpDnsTest, WithoutAServerListTheDefaultLookupServerIsAsked)
+{
+    server.script("GET", "/hdserver", reply(503, "busy"));
+    HttpDns::SetDefaultLookupServer(
+        QStringLiteral("127.0.0.1:%1").arg(server.httpsPort()).toStdString());
+    answer(R"({"addrs":["10.0.0.8"],"ttl":60})");
+    EXPECT_EQ(HttpDns::ResolveHost("api.example"), "10.0.0.8");
+    EXPECT_EQ(lookups(), 1);
+}
+
 TEST_F(HttpDnsTest, AddressesRotateUntilTheListEndsThenReshuffle)
 {
     FakeClock clock(0, 1'000'000'000'000'000);

@@ -167,18 +167,37 @@ TEST_F(HttpTest, TimeOutInWholeSeconds)
     EXPECT_EQ(http.GetResponseCode(), 0);
     server.release(QStringLiteral("timeout"));
 
-    // Below one second the limit truncates to none: the held reply still arrives.
-    held.hold = QStringLiteral("no-limit");
+    // A limit below one second is one second, not none.
+    held.hold = QStringLiteral("short");
     server.script("GET", "/held", held);
-    qbase::Http patient;
-    patient.SetTimeout(999'999);
+    qbase::Http hasty;
+    hasty.SetTimeout(999'999);
     std::string late;
-    auto exchange = std::async(std::launch::async,
-                               [&] { return patient.RequestBody(url("/held"), late, true); });
-    ASSERT_TRUE(server.waitHeld(QStringLiteral("no-limit")));
-    server.release(QStringLiteral("no-limit"));
-    EXPECT_EQ(exchange.get(), 0);
-    EXPECT_EQ(late, "late");
+    EXPECT_EQ(hasty.RequestBody(url("/held"), late, true), 28);
+    server.release(QStringLiteral("short"));
+}
+
+// A reply above 2 MiB ends its exchange with a clear result; one of exactly 2 MiB is whole.
+TEST_F(HttpTest, RepliesAboveTwoMebibytesAreRefused)
+{
+    const QByteArray limit(int(qbase::Http::kMaxReplyBytes), 'x');
+    struct Case
+    {
+        const char *name;
+        DevServer::Reply answer;
+        int result;
+    } cases[] = {
+        {"above", reply(200, limit + 'y'), 63},
+        {"at the limit", reply(200, limit), 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server.script("GET", "/large", c.answer);
+        qbase::Http http;
+        std::string body;
+        EXPECT_EQ(http.RequestBody(url("/large"), body, true), c.result);
+        EXPECT_LE(body.size(), qbase::Http::kMaxReplyBytes);
+    }
 }
 
 TEST_F(HttpTest, OnlyHttpAndHttpsAreSpokenRedirectionsIncluded)

@@ -378,6 +378,7 @@ void CCheckoutSelectPage::OnEpayReply(const std::string &key, const ApplyEpayOrd
 void CCheckoutSelectPage::OnPointPayReply(const std::string &key,
                                           const ApplyEcardOrMcPointPayResponse &reply)
 {
+    m_form->EndPayAction(); // before the payment that may follow takes its own turn
     if (key != m_model->selectedKey)
         return;
     if (reply.code != 0) {
@@ -426,6 +427,8 @@ void CCheckoutSelectPage::UpdateMethodComment(const std::string &text)
 
 void CCheckoutSelectPage::PayWithPoints()
 {
+    if (!m_form->BeginPayAction())
+        return;
     CheckoutModel *model = m_model;
     PostBound<ApplyEcardOrMcPointPayResponse>(
         [model, key = m_model->selectedKey](auto callback) {

@@ -213,6 +213,8 @@ void CCheckoutVerifyPage::Confirm()
 
 void CCheckoutVerifyPage::SubmitPayment(const PayVerifyInfo &info)
 {
+    if (!m_form->BeginPayAction())
+        return;
     m_form->ShowBusy(true);
     CheckoutModel *model = m_model;
     m_form->PostToNetThread([this, model, key = m_model->selectedKey, info] {
@@ -224,7 +226,14 @@ void CCheckoutVerifyPage::SubmitPayment(const PayVerifyInfo &info)
 
 void CCheckoutVerifyPage::OnVerifiedPayReply(const ApplyEcardOrMcPointPayResponse2 &reply)
 {
+    m_form->EndPayAction();
     m_form->ShowBusy(false);
+    if (!pay_support::IsServiceAnswer(reply.code)) {
+        m_form->HideVerifyPage();
+        m_form->ShowResultLoading();
+        m_form->ReadBackOrder(reply.reason);
+        return;
+    }
     if (reply.code != 0) {
         m_form->ShowToast(reply.reason, kVerifyToastMs);
         return;

@@ -70,7 +70,7 @@ TEST_F(WebViewProbeTest, WithoutTheHelperTheProbeFails)
 
 TEST_F(WebViewProbeTest, AnOlderHelperFailsTheVersionCheck)
 {
-    ASSERT_NO_FATAL_FAILURE(copyHelper(WEBVIEW_HELPER_OLDER_FOLDER, "2.2.9"));
+    ASSERT_NO_FATAL_FAILURE(copyHelper(WEBVIEW_HELPER_OLDER_FOLDER, "2.3.0"));
     ASSERT_NO_FATAL_FAILURE(start());
     EXPECT_TRUE(Logged("CheckTolvWebviewHelperSupportVersion() fail"));
     EXPECT_FALSE(Logged("load webview_support_helper.dll fail"));
@@ -78,7 +78,7 @@ TEST_F(WebViewProbeTest, AnOlderHelperFailsTheVersionCheck)
 
 TEST_F(WebViewProbeTest, TheCurrentHelperPassesAndMakesTheProfileFolder)
 {
-    ASSERT_NO_FATAL_FAILURE(copyHelper(WEBVIEW_HELPER_CURRENT_FOLDER, "2.3.0"));
+    ASSERT_NO_FATAL_FAILURE(copyHelper(WEBVIEW_HELPER_CURRENT_FOLDER, "2.4.0"));
     ASSERT_NO_FATAL_FAILURE(start());
     EXPECT_FALSE(Logged("webview_support_helper.dll fail"));
     EXPECT_FALSE(Logged("CheckTolvWebviewHelperSupportVersion() fail"));

@@ -95,9 +95,10 @@ protected:
 
     // A bridge call from a thread of its own, as the helper makes it; then every task it posted
     // to the UI thread has run.
-    void callBridge(const char *name, const std::string &param)
+    void callBridge(const char *name, const std::string &param, const std::string &origin = {})
     {
-        std::thread helper([&] { WebViewSupport::OnJsBridgeCall(name, param.c_str()); });
+        std::thread helper(
+            [&] { WebViewSupport::OnJsBridgeCall(name, param.c_str(), origin.c_str()); });
         helper.join();
         drainUiThread();
     }
@@ -439,7 +440,7 @@ TEST_F(WebViewTest, PageSteps)
     ASSERT_TRUE(pump([&] { return requestDone.load(); }));
 }
 
-TEST_F(WebViewTest, OpenUrlTwiceReusesThePopUpWindowAndNotificationsCarryTheShownOrigin)
+TEST_F(WebViewTest, OpenUrlTwiceReusesThePopUpWindowAndNotificationsCarryTheSendersOrigin)
 {
     const std::string notify
         = R"({"methodId":"tiskelwebview_notify_native","reqData":{"methodId":"x"}})";
@@ -456,16 +457,17 @@ TEST_F(WebViewTest, OpenUrlTwiceReusesThePopUpWindowAndNotificationsCarryTheShow
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(reported(1, "mws=function&external=false"));
     EXPECT_EQ(window->GetWidget()->size(), QSize(720, 610));
-    callBridge(kHandler, notify);
+    callBridge(kHandler, notify, origin("127.0.0.1"));
     ASSERT_EQ(delegate.origins.size(), 1u);
     EXPECT_EQ(delegate.origins.back(), origin("127.0.0.1"));
 
     controller.OpenUrl(pageUrl(1, true).toStdString(), 720, 610);
     EXPECT_EQ(controller.GetWindow(), window);
     ASSERT_TRUE(reported(1, "mws=undefined&external=false"));
-    callBridge(kHandler, notify);
+    callBridge(kHandler, notify, origin("127.0.0.1"));
     ASSERT_EQ(delegate.origins.size(), 2u);
-    EXPECT_EQ(delegate.origins.back(), origin("localhost"));
+    EXPECT_EQ(delegate.origins.back(), origin("127.0.0.1"))
+        << "the sender's, not the page asked for";
 
     // The close button ends the window and tells the delegate.
     window->CloseForm(1);
