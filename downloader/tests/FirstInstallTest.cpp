@@ -207,8 +207,10 @@ TEST_F(ManySmallFilesTest, RunsOnBoundedThreadsAndReusesConnections)
     ASSERT_TRUE(done) << "no state 8";
     EXPECT_EQ(treeOf(path("game")), treeOf(content.tree(kRelayContent, kVersionA)));
 
+    // Eight per processor; below eight processors the fetch threads' floor of 32 counts them as
+    // eight.
     EXPECT_GT(peakThreads, 0);
-    EXPECT_LE(peakThreads, 8 * usableCores());
+    EXPECT_LE(peakThreads, 8 * std::max(usableCores(), 8));
     const DevServer::CdnCounters counters = server.cdnCounters();
     const qint64 objects
         = counters.manifests.requests + counters.heads.requests + counters.chunks.requests;

@@ -172,15 +172,7 @@ protected:
 
     QStringList filesWithChunks(const QString &version) const
     {
-        return content.report.value(QString::number(kRelayContent))
-            .toObject()
-            .value(version)
-            .toObject()
-            .value(QLatin1String("objects"))
-            .toObject()
-            .value(QLatin1String("chunks"))
-            .toObject()
-            .keys();
+        return testsupport::filesWithChunks(content, version);
     }
 
     // An empty game folder, with A installed for an update, and the phase's object held at `gate`.
@@ -472,15 +464,7 @@ protected:
     qint64 oneRunChunkBytes() const
     {
         qint64 total = 0;
-        const QJsonObject chunks = content.report.value(QString::number(kRelayContent))
-                                       .toObject()
-                                       .value(kVersionA)
-                                       .toObject()
-                                       .value(QLatin1String("objects"))
-                                       .toObject()
-                                       .value(QLatin1String("chunks"))
-                                       .toObject();
-        for (const QString &file : chunks.keys()) {
+        for (const QString &file : testsupport::filesWithChunks(content, kVersionA)) {
             for (const QString &object : chunksOf(file))
                 total += QFileInfo(content.dir + QLatin1Char('/') + object).size();
         }

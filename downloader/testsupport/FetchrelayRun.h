@@ -22,6 +22,20 @@ constexpr qint64 kRelayContent = 31;
 inline const QString kVersionA = QStringLiteral("A");
 inline const QString kVersionB = QStringLiteral("B");
 
+// The files of the relay content's `version` that have chunks.
+inline QStringList filesWithChunks(const DevServer::Content &content, const QString &version)
+{
+    return content.report.value(QString::number(kRelayContent))
+        .toObject()
+        .value(version)
+        .toObject()
+        .value(QLatin1String("objects"))
+        .toObject()
+        .value(QLatin1String("chunks"))
+        .toObject()
+        .keys();
+}
+
 // The codes a process sent, by kind, each kind in arrival order.
 struct RunCodes
 {

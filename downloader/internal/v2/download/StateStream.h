@@ -118,23 +118,6 @@ namespace stateStreamDetail {
 
 [[noreturn]] void refuse(const nlohmann::json &value, const char *expected);
 
-template<class T>
-struct IsVector : std::false_type
-{
-};
-template<class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type
-{
-};
-template<class T>
-struct IsMap : std::false_type
-{
-};
-template<class K, class V, class C, class A>
-struct IsMap<std::map<K, V, C, A>> : std::true_type
-{
-};
-
 // An integer field takes only an integer value that it holds: a file is never trusted to hold
 // what the engine wrote, and a number with a fraction or out of range would convert wrongly.
 template<class T>
@@ -165,14 +148,14 @@ void readValue(const nlohmann::json &j, T &out)
 {
     if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
         readInteger(j, out);
-    } else if constexpr (IsVector<T>::value) {
+    } else if constexpr (common::IsVector<T>::value) {
         if (!j.is_array())
             refuse(j, "an array");
         out.clear();
         out.reserve(j.size());
         for (const nlohmann::json &item : j)
             readValue(item, out.emplace_back());
-    } else if constexpr (IsMap<T>::value) {
+    } else if constexpr (common::IsMap<T>::value) {
         out.clear();
         if constexpr (std::is_same_v<typename T::key_type, std::string>) {
             if (!j.is_object())
