@@ -1171,5 +1171,165 @@
         <source>chinatainwan</source>
         <translation>繁體中文</translation>
     </message>
+    <message>
+        <source>allow-to-find</source>
+        <translation>Autoriser les autres utilisateurs à me trouver par nom ou compte e-mail</translation>
+    </message>
+    <message>
+        <source>application</source>
+        <translation>Préférences</translation>
+    </message>
+    <message>
+        <source>auto-run</source>
+        <translation>Lancer au démarrage de l'ordinateur</translation>
+    </message>
+    <message>
+        <source>client_log</source>
+        <translation>Journaux du client</translation>
+    </message>
+    <message>
+        <source>close-app</source>
+        <translation>À la fermeture de la fenêtre</translation>
+    </message>
+    <message>
+        <source>create-qtrender-file</source>
+        <translation>Créer le fichier QtRender</translation>
+    </message>
+    <message>
+        <source>delete-account-entry</source>
+        <translation>Supprimer le compte</translation>
+    </message>
+    <message>
+        <source>do_not_exit_upload_log_page</source>
+        <translation>Envoi en cours, veuillez ne pas quitter cette page pour qu'il réussisse</translation>
+    </message>
+    <message>
+        <source>download-setting-speed-control</source>
+        <translation>Limiter la vitesse</translation>
+    </message>
+    <message>
+        <source>download-setting-speed-tips</source>
+        <translation>(cliquez ci-dessous pour changer la vitesse)</translation>
+    </message>
+    <message>
+        <source>download-settings</source>
+        <translation>Paramètres de téléchargement</translation>
+    </message>
+    <message>
+        <source>exit-app</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>friend-and-chat</source>
+        <translation>Amis</translation>
+    </message>
+    <message>
+        <source>hide-status</source>
+        <translation>Masquer le statut en ligne</translation>
+    </message>
+    <message>
+        <source>operation-failed</source>
+        <translation>L'opération a échoué</translation>
+    </message>
+    <message>
+        <source>other-settings</source>
+        <translation>Autres paramètres</translation>
+    </message>
+    <message>
+        <source>privacy-policy</source>
+        <translation>Politique de confidentialité</translation>
+    </message>
+    <message>
+        <source>see-profile-all-user</source>
+        <translation>Tout le monde</translation>
+    </message>
+    <message>
+        <source>see-profile-only-friend</source>
+        <translation>Amis uniquement</translation>
+    </message>
+    <message>
+        <source>see-profile-title</source>
+        <translation>Qui peut voir mon profil de jeu</translation>
+    </message>
+    <message>
+        <source>setting-application</source>
+        <translation>Général</translation>
+    </message>
+    <message>
+        <source>setting-friend</source>
+        <translation>Amis</translation>
+    </message>
+    <message>
+        <source>settings</source>
+        <translation>Paramètres</translation>
+    </message>
+    <message>
+        <source>show-desk-notification</source>
+        <translation>Activer les notifications du bureau</translation>
+    </message>
+    <message>
+        <source>start_upload_log</source>
+        <translation>Commencer l'envoi des journaux</translation>
+    </message>
+    <message>
+        <source>the_issue_log_does_not_contain_sensitive_information</source>
+        <translation>Le journal d'incidents ne contient aucune information personnelle sensible et sert uniquement au dépannage</translation>
+    </message>
+    <message>
+        <source>third-party-copyright</source>
+        <translation>Droits d'auteur tiers</translation>
+    </message>
+    <message>
+        <source>to-all</source>
+        <translation>Masquer le statut à tous les utilisateurs</translation>
+    </message>
+    <message>
+        <source>to-friend</source>
+        <translation>Masquer aux amis</translation>
+    </message>
+    <message>
+        <source>to-minimize</source>
+        <translation>Réduire dans la zone de notification</translation>
+    </message>
+    <message>
+        <source>to-stanger</source>
+        <translation>Masquer aux non-amis</translation>
+    </message>
+    <message>
+        <source>upload_log</source>
+        <translation>Envoyer les journaux</translation>
+    </message>
+    <message>
+        <source>uploaded</source>
+        <translation>Envoi réussi</translation>
+    </message>
+    <message>
+        <source>uploading</source>
+        <translation>Envoi en cours</translation>
+    </message>
+    <message>
+        <source>user-protocol</source>
+        <translation>Conditions d'utilisation</translation>
+    </message>
+    <message>
+        <source>version</source>
+        <translation>Version </translation>
+    </message>
+    <message>
+        <source>view-hidden-games</source>
+        <translation>Voir les jeux masqués</translation>
+    </message>
+    <message>
+        <source>view_client_log</source>
+        <translation>Voir les journaux du client</translation>
+    </message>
+    <message>
+        <source>we-have-a-new-version-go-ahead-and-update-it</source>
+        <translation>Une nouvelle version est disponible, mettez à jour maintenant</translation>
+    </message>
+    <message>
+        <source>window-splash-setting-tips</source>
+        <translation>(cochez si la fenêtre du client clignote en vert)</translation>
+    </message>
 </context>
 </TS>

@@ -1171,5 +1171,165 @@
         <source>chinatainwan</source>
         <translation>繁體中文</translation>
     </message>
+    <message>
+        <source>allow-to-find</source>
+        <translation>Izinkan pengguna lain menemukan saya lewat nama atau akun email</translation>
+    </message>
+    <message>
+        <source>application</source>
+        <translation>Preferensi</translation>
+    </message>
+    <message>
+        <source>auto-run</source>
+        <translation>Jalankan saat komputer dinyalakan</translation>
+    </message>
+    <message>
+        <source>client_log</source>
+        <translation>Log klien</translation>
+    </message>
+    <message>
+        <source>close-app</source>
+        <translation>Saat menutup jendela</translation>
+    </message>
+    <message>
+        <source>create-qtrender-file</source>
+        <translation>Buat file QtRender</translation>
+    </message>
+    <message>
+        <source>delete-account-entry</source>
+        <translation>Hapus akun</translation>
+    </message>
+    <message>
+        <source>do_not_exit_upload_log_page</source>
+        <translation>Sedang mengunggah, jangan keluar dari halaman ini agar berhasil</translation>
+    </message>
+    <message>
+        <source>download-setting-speed-control</source>
+        <translation>Batasi kecepatan</translation>
+    </message>
+    <message>
+        <source>download-setting-speed-tips</source>
+        <translation>(klik di bawah untuk mengubah kecepatan)</translation>
+    </message>
+    <message>
+        <source>download-settings</source>
+        <translation>Pengaturan unduhan</translation>
+    </message>
+    <message>
+        <source>exit-app</source>
+        <translation>Keluar</translation>
+    </message>
+    <message>
+        <source>friend-and-chat</source>
+        <translation>Teman</translation>
+    </message>
+    <message>
+        <source>hide-status</source>
+        <translation>Sembunyikan status online</translation>
+    </message>
+    <message>
+        <source>operation-failed</source>
+        <translation>Operasi gagal</translation>
+    </message>
+    <message>
+        <source>other-settings</source>
+        <translation>Pengaturan lain</translation>
+    </message>
+    <message>
+        <source>privacy-policy</source>
+        <translation>Kebijakan Privasi</translation>
+    </message>
+    <message>
+        <source>see-profile-all-user</source>
+        <translation>Semua orang</translation>
+    </message>
+    <message>
+        <source>see-profile-only-friend</source>
+        <translation>Hanya teman</translation>
+    </message>
+    <message>
+        <source>see-profile-title</source>
+        <translation>Siapa yang dapat melihat profil game saya</translation>
+    </message>
+    <message>
+        <source>setting-application</source>
+        <translation>Umum</translation>
+    </message>
+    <message>
+        <source>setting-friend</source>
+        <translation>Teman</translation>
+    </message>
+    <message>
+        <source>settings</source>
+        <translation>Pengaturan</translation>
+    </message>
+    <message>
+        <source>show-desk-notification</source>
+        <translation>Aktifkan notifikasi desktop</translation>
+    </message>
+    <message>
+        <source>start_upload_log</source>
+        <translation>Mulai unggah log</translation>
+    </message>
+    <message>
+        <source>the_issue_log_does_not_contain_sensitive_information</source>
+        <translation>Log masalah tidak berisi informasi pribadi yang sensitif dan hanya digunakan untuk pemecahan masalah</translation>
+    </message>
+    <message>
+        <source>third-party-copyright</source>
+        <translation>Hak cipta pihak ketiga</translation>
+    </message>
+    <message>
+        <source>to-all</source>
+        <translation>Sembunyikan status dari semua pengguna</translation>
+    </message>
+    <message>
+        <source>to-friend</source>
+        <translation>Sembunyikan dari teman</translation>
+    </message>
+    <message>
+        <source>to-minimize</source>
+        <translation>Perkecil ke baki</translation>
+    </message>
+    <message>
+        <source>to-stanger</source>
+        <translation>Sembunyikan dari yang bukan teman</translation>
+    </message>
+    <message>
+        <source>upload_log</source>
+        <translation>Unggah log</translation>
+    </message>
+    <message>
+        <source>uploaded</source>
+        <translation>Berhasil diunggah</translation>
+    </message>
+    <message>
+        <source>uploading</source>
+        <translation>Mengunggah</translation>
+    </message>
+    <message>
+        <source>user-protocol</source>
+        <translation>Perjanjian Pengguna</translation>
+    </message>
+    <message>
+        <source>version</source>
+        <translation>Versi </translation>
+    </message>
+    <message>
+        <source>view-hidden-games</source>
+        <translation>Lihat game tersembunyi</translation>
+    </message>
+    <message>
+        <source>view_client_log</source>
+        <translation>Lihat log klien</translation>
+    </message>
+    <message>
+        <source>we-have-a-new-version-go-ahead-and-update-it</source>
+        <translation>Versi baru tersedia, perbarui sekarang</translation>
+    </message>
+    <message>
+        <source>window-splash-setting-tips</source>
+        <translation>(centang ini jika jendela klien berkedip hijau)</translation>
+    </message>
 </context>
 </TS>

@@ -1171,5 +1171,165 @@
         <source>chinatainwan</source>
         <translation>繁體中文</translation>
     </message>
+    <message>
+        <source>allow-to-find</source>
+        <translation>Consenti ad altri utenti di trovarmi per nome o account e-mail</translation>
+    </message>
+    <message>
+        <source>application</source>
+        <translation>Preferenze</translation>
+    </message>
+    <message>
+        <source>auto-run</source>
+        <translation>Esegui all'avvio del computer</translation>
+    </message>
+    <message>
+        <source>client_log</source>
+        <translation>Log del client</translation>
+    </message>
+    <message>
+        <source>close-app</source>
+        <translation>Alla chiusura della finestra</translation>
+    </message>
+    <message>
+        <source>create-qtrender-file</source>
+        <translation>Crea il file QtRender</translation>
+    </message>
+    <message>
+        <source>delete-account-entry</source>
+        <translation>Elimina account</translation>
+    </message>
+    <message>
+        <source>do_not_exit_upload_log_page</source>
+        <translation>Caricamento in corso, non uscire da questa pagina per garantirne la riuscita</translation>
+    </message>
+    <message>
+        <source>download-setting-speed-control</source>
+        <translation>Limita la velocità</translation>
+    </message>
+    <message>
+        <source>download-setting-speed-tips</source>
+        <translation>(fai clic sotto per modificare la velocità)</translation>
+    </message>
+    <message>
+        <source>download-settings</source>
+        <translation>Impostazioni di download</translation>
+    </message>
+    <message>
+        <source>exit-app</source>
+        <translation>Esci</translation>
+    </message>
+    <message>
+        <source>friend-and-chat</source>
+        <translation>Amici</translation>
+    </message>
+    <message>
+        <source>hide-status</source>
+        <translation>Nascondi lo stato online</translation>
+    </message>
+    <message>
+        <source>operation-failed</source>
+        <translation>Operazione non riuscita</translation>
+    </message>
+    <message>
+        <source>other-settings</source>
+        <translation>Altre impostazioni</translation>
+    </message>
+    <message>
+        <source>privacy-policy</source>
+        <translation>Informativa sulla privacy</translation>
+    </message>
+    <message>
+        <source>see-profile-all-user</source>
+        <translation>Tutti</translation>
+    </message>
+    <message>
+        <source>see-profile-only-friend</source>
+        <translation>Solo amici</translation>
+    </message>
+    <message>
+        <source>see-profile-title</source>
+        <translation>Chi può vedere il mio profilo di gioco</translation>
+    </message>
+    <message>
+        <source>setting-application</source>
+        <translation>Generale</translation>
+    </message>
+    <message>
+        <source>setting-friend</source>
+        <translation>Amici</translation>
+    </message>
+    <message>
+        <source>settings</source>
+        <translation>Impostazioni</translation>
+    </message>
+    <message>
+        <source>show-desk-notification</source>
+        <translation>Attiva le notifiche sul desktop</translation>
+    </message>
+    <message>
+        <source>start_upload_log</source>
+        <translation>Avvia il caricamento dei log</translation>
+    </message>
+    <message>
+        <source>the_issue_log_does_not_contain_sensitive_information</source>
+        <translation>Il log dei problemi non contiene informazioni personali sensibili ed è usato solo per la risoluzione dei problemi</translation>
+    </message>
+    <message>
+        <source>third-party-copyright</source>
+        <translation>Copyright di terze parti</translation>
+    </message>
+    <message>
+        <source>to-all</source>
+        <translation>Nascondi lo stato a tutti gli utenti</translation>
+    </message>
+    <message>
+        <source>to-friend</source>
+        <translation>Nascondi agli amici</translation>
+    </message>
+    <message>
+        <source>to-minimize</source>
+        <translation>Riduci a icona nella barra</translation>
+    </message>
+    <message>
+        <source>to-stanger</source>
+        <translation>Nascondi ai non amici</translation>
+    </message>
+    <message>
+        <source>upload_log</source>
+        <translation>Carica i log</translation>
+    </message>
+    <message>
+        <source>uploaded</source>
+        <translation>Caricamento riuscito</translation>
+    </message>
+    <message>
+        <source>uploading</source>
+        <translation>Caricamento</translation>
+    </message>
+    <message>
+        <source>user-protocol</source>
+        <translation>Contratto utente</translation>
+    </message>
+    <message>
+        <source>version</source>
+        <translation>Versione </translation>
+    </message>
+    <message>
+        <source>view-hidden-games</source>
+        <translation>Visualizza giochi nascosti</translation>
+    </message>
+    <message>
+        <source>view_client_log</source>
+        <translation>Visualizza i log del client</translation>
+    </message>
+    <message>
+        <source>we-have-a-new-version-go-ahead-and-update-it</source>
+        <translation>È disponibile una nuova versione, aggiorna ora</translation>
+    </message>
+    <message>
+        <source>window-splash-setting-tips</source>
+        <translation>(selezionalo se la finestra del client lampeggia di verde)</translation>
+    </message>
 </context>
 </TS>

@@ -1171,5 +1171,165 @@
         <source>chinatainwan</source>
         <translation>繁體中文</translation>
     </message>
+    <message>
+        <source>allow-to-find</source>
+        <translation>다른 사용자가 이름 또는 이메일 계정으로 나를 찾을 수 있도록 허용</translation>
+    </message>
+    <message>
+        <source>application</source>
+        <translation>환경 설정</translation>
+    </message>
+    <message>
+        <source>auto-run</source>
+        <translation>컴퓨터 시작 시 실행</translation>
+    </message>
+    <message>
+        <source>client_log</source>
+        <translation>클라이언트 로그</translation>
+    </message>
+    <message>
+        <source>close-app</source>
+        <translation>창을 닫을 때</translation>
+    </message>
+    <message>
+        <source>create-qtrender-file</source>
+        <translation>QtRender 파일 만들기</translation>
+    </message>
+    <message>
+        <source>delete-account-entry</source>
+        <translation>계정 삭제</translation>
+    </message>
+    <message>
+        <source>do_not_exit_upload_log_page</source>
+        <translation>업로드 중입니다. 성공하려면 현재 페이지를 나가지 마세요</translation>
+    </message>
+    <message>
+        <source>download-setting-speed-control</source>
+        <translation>속도 제한</translation>
+    </message>
+    <message>
+        <source>download-setting-speed-tips</source>
+        <translation>(아래를 클릭하여 속도 변경)</translation>
+    </message>
+    <message>
+        <source>download-settings</source>
+        <translation>다운로드 설정</translation>
+    </message>
+    <message>
+        <source>exit-app</source>
+        <translation>종료</translation>
+    </message>
+    <message>
+        <source>friend-and-chat</source>
+        <translation>친구</translation>
+    </message>
+    <message>
+        <source>hide-status</source>
+        <translation>온라인 상태 숨기기</translation>
+    </message>
+    <message>
+        <source>operation-failed</source>
+        <translation>작업에 실패했습니다</translation>
+    </message>
+    <message>
+        <source>other-settings</source>
+        <translation>기타 설정</translation>
+    </message>
+    <message>
+        <source>privacy-policy</source>
+        <translation>개인정보 처리방침</translation>
+    </message>
+    <message>
+        <source>see-profile-all-user</source>
+        <translation>모든 사람</translation>
+    </message>
+    <message>
+        <source>see-profile-only-friend</source>
+        <translation>친구만</translation>
+    </message>
+    <message>
+        <source>see-profile-title</source>
+        <translation>내 게임 프로필을 볼 수 있는 사람</translation>
+    </message>
+    <message>
+        <source>setting-application</source>
+        <translation>일반</translation>
+    </message>
+    <message>
+        <source>setting-friend</source>
+        <translation>친구</translation>
+    </message>
+    <message>
+        <source>settings</source>
+        <translation>설정</translation>
+    </message>
+    <message>
+        <source>show-desk-notification</source>
+        <translation>바탕 화면 알림 사용</translation>
+    </message>
+    <message>
+        <source>start_upload_log</source>
+        <translation>로그 업로드 시작</translation>
+    </message>
+    <message>
+        <source>the_issue_log_does_not_contain_sensitive_information</source>
+        <translation>문제 로그에는 민감한 개인 정보가 포함되지 않으며 문제 해결에만 사용됩니다</translation>
+    </message>
+    <message>
+        <source>third-party-copyright</source>
+        <translation>타사 저작권</translation>
+    </message>
+    <message>
+        <source>to-all</source>
+        <translation>모든 사용자에게 상태 숨기기</translation>
+    </message>
+    <message>
+        <source>to-friend</source>
+        <translation>친구에게 숨기기</translation>
+    </message>
+    <message>
+        <source>to-minimize</source>
+        <translation>트레이로 최소화</translation>
+    </message>
+    <message>
+        <source>to-stanger</source>
+        <translation>친구가 아닌 사람에게 숨기기</translation>
+    </message>
+    <message>
+        <source>upload_log</source>
+        <translation>로그 업로드</translation>
+    </message>
+    <message>
+        <source>uploaded</source>
+        <translation>업로드 성공</translation>
+    </message>
+    <message>
+        <source>uploading</source>
+        <translation>업로드 중</translation>
+    </message>
+    <message>
+        <source>user-protocol</source>
+        <translation>이용 약관</translation>
+    </message>
+    <message>
+        <source>version</source>
+        <translation>버전 </translation>
+    </message>
+    <message>
+        <source>view-hidden-games</source>
+        <translation>숨긴 게임 보기</translation>
+    </message>
+    <message>
+        <source>view_client_log</source>
+        <translation>클라이언트 로그 보기</translation>
+    </message>
+    <message>
+        <source>we-have-a-new-version-go-ahead-and-update-it</source>
+        <translation>새 버전이 출시되었습니다. 지금 업데이트하세요</translation>
+    </message>
+    <message>
+        <source>window-splash-setting-tips</source>
+        <translation>(클라이언트 창이 녹색으로 깜박이면 선택하세요)</translation>
+    </message>
 </context>
 </TS>

@@ -1171,5 +1171,165 @@
         <source>chinatainwan</source>
         <translation>繁體中文</translation>
     </message>
+    <message>
+        <source>allow-to-find</source>
+        <translation>Benarkan pengguna lain mencari saya melalui nama atau akaun e-mel</translation>
+    </message>
+    <message>
+        <source>application</source>
+        <translation>Keutamaan</translation>
+    </message>
+    <message>
+        <source>auto-run</source>
+        <translation>Jalankan apabila komputer dihidupkan</translation>
+    </message>
+    <message>
+        <source>client_log</source>
+        <translation>Log klien</translation>
+    </message>
+    <message>
+        <source>close-app</source>
+        <translation>Apabila menutup tetingkap</translation>
+    </message>
+    <message>
+        <source>create-qtrender-file</source>
+        <translation>Cipta fail QtRender</translation>
+    </message>
+    <message>
+        <source>delete-account-entry</source>
+        <translation>Padam akaun</translation>
+    </message>
+    <message>
+        <source>do_not_exit_upload_log_page</source>
+        <translation>Sedang memuat naik, jangan keluar dari halaman ini untuk memastikan kejayaan</translation>
+    </message>
+    <message>
+        <source>download-setting-speed-control</source>
+        <translation>Hadkan kelajuan</translation>
+    </message>
+    <message>
+        <source>download-setting-speed-tips</source>
+        <translation>(klik di bawah untuk menukar kelajuan)</translation>
+    </message>
+    <message>
+        <source>download-settings</source>
+        <translation>Tetapan muat turun</translation>
+    </message>
+    <message>
+        <source>exit-app</source>
+        <translation>Keluar</translation>
+    </message>
+    <message>
+        <source>friend-and-chat</source>
+        <translation>Rakan</translation>
+    </message>
+    <message>
+        <source>hide-status</source>
+        <translation>Sembunyikan status dalam talian</translation>
+    </message>
+    <message>
+        <source>operation-failed</source>
+        <translation>Operasi gagal</translation>
+    </message>
+    <message>
+        <source>other-settings</source>
+        <translation>Tetapan lain</translation>
+    </message>
+    <message>
+        <source>privacy-policy</source>
+        <translation>Dasar Privasi</translation>
+    </message>
+    <message>
+        <source>see-profile-all-user</source>
+        <translation>Semua orang</translation>
+    </message>
+    <message>
+        <source>see-profile-only-friend</source>
+        <translation>Rakan sahaja</translation>
+    </message>
+    <message>
+        <source>see-profile-title</source>
+        <translation>Siapa boleh melihat profil permainan saya</translation>
+    </message>
+    <message>
+        <source>setting-application</source>
+        <translation>Umum</translation>
+    </message>
+    <message>
+        <source>setting-friend</source>
+        <translation>Rakan</translation>
+    </message>
+    <message>
+        <source>settings</source>
+        <translation>Tetapan</translation>
+    </message>
+    <message>
+        <source>show-desk-notification</source>
+        <translation>Dayakan pemberitahuan desktop</translation>
+    </message>
+    <message>
+        <source>start_upload_log</source>
+        <translation>Mula memuat naik log</translation>
+    </message>
+    <message>
+        <source>the_issue_log_does_not_contain_sensitive_information</source>
+        <translation>Log masalah tidak mengandungi maklumat peribadi yang sensitif dan hanya digunakan untuk penyelesaian masalah</translation>
+    </message>
+    <message>
+        <source>third-party-copyright</source>
+        <translation>Hak cipta pihak ketiga</translation>
+    </message>
+    <message>
+        <source>to-all</source>
+        <translation>Sembunyikan status daripada semua pengguna</translation>
+    </message>
+    <message>
+        <source>to-friend</source>
+        <translation>Sembunyikan daripada rakan</translation>
+    </message>
+    <message>
+        <source>to-minimize</source>
+        <translation>Minimumkan ke dulang</translation>
+    </message>
+    <message>
+        <source>to-stanger</source>
+        <translation>Sembunyikan daripada bukan rakan</translation>
+    </message>
+    <message>
+        <source>upload_log</source>
+        <translation>Muat naik log</translation>
+    </message>
+    <message>
+        <source>uploaded</source>
+        <translation>Muat naik berjaya</translation>
+    </message>
+    <message>
+        <source>uploading</source>
+        <translation>Memuat naik</translation>
+    </message>
+    <message>
+        <source>user-protocol</source>
+        <translation>Perjanjian Pengguna</translation>
+    </message>
+    <message>
+        <source>version</source>
+        <translation>Versi </translation>
+    </message>
+    <message>
+        <source>view-hidden-games</source>
+        <translation>Lihat permainan tersembunyi</translation>
+    </message>
+    <message>
+        <source>view_client_log</source>
+        <translation>Lihat log klien</translation>
+    </message>
+    <message>
+        <source>we-have-a-new-version-go-ahead-and-update-it</source>
+        <translation>Versi baharu kini tersedia, kemas kini sekarang</translation>
+    </message>
+    <message>
+        <source>window-splash-setting-tips</source>
+        <translation>(tandakan ini jika tetingkap klien berkelip hijau)</translation>
+    </message>
 </context>
 </TS>

@@ -1171,5 +1171,165 @@
         <source>chinatainwan</source>
         <translation>繁體中文</translation>
     </message>
+    <message>
+        <source>allow-to-find</source>
+        <translation>Permitir que outros usuários me encontrem pelo nome ou conta de e-mail</translation>
+    </message>
+    <message>
+        <source>application</source>
+        <translation>Preferências</translation>
+    </message>
+    <message>
+        <source>auto-run</source>
+        <translation>Executar ao iniciar o computador</translation>
+    </message>
+    <message>
+        <source>client_log</source>
+        <translation>Logs do cliente</translation>
+    </message>
+    <message>
+        <source>close-app</source>
+        <translation>Ao fechar a janela</translation>
+    </message>
+    <message>
+        <source>create-qtrender-file</source>
+        <translation>Criar o arquivo QtRender</translation>
+    </message>
+    <message>
+        <source>delete-account-entry</source>
+        <translation>Excluir conta</translation>
+    </message>
+    <message>
+        <source>do_not_exit_upload_log_page</source>
+        <translation>Envio em andamento; não saia desta página para garantir o sucesso</translation>
+    </message>
+    <message>
+        <source>download-setting-speed-control</source>
+        <translation>Limitar a velocidade</translation>
+    </message>
+    <message>
+        <source>download-setting-speed-tips</source>
+        <translation>(clique abaixo para alterar a velocidade)</translation>
+    </message>
+    <message>
+        <source>download-settings</source>
+        <translation>Configurações de download</translation>
+    </message>
+    <message>
+        <source>exit-app</source>
+        <translation>Sair</translation>
+    </message>
+    <message>
+        <source>friend-and-chat</source>
+        <translation>Amigos</translation>
+    </message>
+    <message>
+        <source>hide-status</source>
+        <translation>Ocultar status on-line</translation>
+    </message>
+    <message>
+        <source>operation-failed</source>
+        <translation>Falha na operação</translation>
+    </message>
+    <message>
+        <source>other-settings</source>
+        <translation>Outras configurações</translation>
+    </message>
+    <message>
+        <source>privacy-policy</source>
+        <translation>Política de Privacidade</translation>
+    </message>
+    <message>
+        <source>see-profile-all-user</source>
+        <translation>Todos</translation>
+    </message>
+    <message>
+        <source>see-profile-only-friend</source>
+        <translation>Somente amigos</translation>
+    </message>
+    <message>
+        <source>see-profile-title</source>
+        <translation>Quem pode ver meu perfil de jogo</translation>
+    </message>
+    <message>
+        <source>setting-application</source>
+        <translation>Geral</translation>
+    </message>
+    <message>
+        <source>setting-friend</source>
+        <translation>Amigos</translation>
+    </message>
+    <message>
+        <source>settings</source>
+        <translation>Configurações</translation>
+    </message>
+    <message>
+        <source>show-desk-notification</source>
+        <translation>Ativar notificações na área de trabalho</translation>
+    </message>
+    <message>
+        <source>start_upload_log</source>
+        <translation>Iniciar envio dos logs</translation>
+    </message>
+    <message>
+        <source>the_issue_log_does_not_contain_sensitive_information</source>
+        <translation>O log de problemas não contém informações pessoais sensíveis e é usado apenas para solucionar problemas</translation>
+    </message>
+    <message>
+        <source>third-party-copyright</source>
+        <translation>Direitos autorais de terceiros</translation>
+    </message>
+    <message>
+        <source>to-all</source>
+        <translation>Ocultar status de todos os usuários</translation>
+    </message>
+    <message>
+        <source>to-friend</source>
+        <translation>Ocultar dos amigos</translation>
+    </message>
+    <message>
+        <source>to-minimize</source>
+        <translation>Minimizar para a bandeja</translation>
+    </message>
+    <message>
+        <source>to-stanger</source>
+        <translation>Ocultar de quem não é amigo</translation>
+    </message>
+    <message>
+        <source>upload_log</source>
+        <translation>Enviar logs</translation>
+    </message>
+    <message>
+        <source>uploaded</source>
+        <translation>Envio concluído</translation>
+    </message>
+    <message>
+        <source>uploading</source>
+        <translation>Enviando</translation>
+    </message>
+    <message>
+        <source>user-protocol</source>
+        <translation>Contrato do Usuário</translation>
+    </message>
+    <message>
+        <source>version</source>
+        <translation>Versão </translation>
+    </message>
+    <message>
+        <source>view-hidden-games</source>
+        <translation>Ver jogos ocultos</translation>
+    </message>
+    <message>
+        <source>view_client_log</source>
+        <translation>Ver logs do cliente</translation>
+    </message>
+    <message>
+        <source>we-have-a-new-version-go-ahead-and-update-it</source>
+        <translation>Nova versão disponível, atualize agora</translation>
+    </message>
+    <message>
+        <source>window-splash-setting-tips</source>
+        <translation>(marque se a janela do cliente piscar em verde)</translation>
+    </message>
 </context>
 </TS>

@@ -1171,5 +1171,165 @@
         <source>chinatainwan</source>
         <translation>繁體中文</translation>
     </message>
+    <message>
+        <source>allow-to-find</source>
+        <translation>Разрешить другим пользователям находить меня по имени или адресу электронной почты</translation>
+    </message>
+    <message>
+        <source>application</source>
+        <translation>Параметры</translation>
+    </message>
+    <message>
+        <source>auto-run</source>
+        <translation>Запускать при включении компьютера</translation>
+    </message>
+    <message>
+        <source>client_log</source>
+        <translation>Журналы клиента</translation>
+    </message>
+    <message>
+        <source>close-app</source>
+        <translation>При закрытии окна</translation>
+    </message>
+    <message>
+        <source>create-qtrender-file</source>
+        <translation>Создать файл QtRender</translation>
+    </message>
+    <message>
+        <source>delete-account-entry</source>
+        <translation>Удалить учётную запись</translation>
+    </message>
+    <message>
+        <source>do_not_exit_upload_log_page</source>
+        <translation>Идёт загрузка. Не покидайте эту страницу, чтобы она завершилась успешно</translation>
+    </message>
+    <message>
+        <source>download-setting-speed-control</source>
+        <translation>Ограничить скорость</translation>
+    </message>
+    <message>
+        <source>download-setting-speed-tips</source>
+        <translation>(нажмите ниже, чтобы изменить скорость)</translation>
+    </message>
+    <message>
+        <source>download-settings</source>
+        <translation>Настройки загрузки</translation>
+    </message>
+    <message>
+        <source>exit-app</source>
+        <translation>Выйти</translation>
+    </message>
+    <message>
+        <source>friend-and-chat</source>
+        <translation>Друзья</translation>
+    </message>
+    <message>
+        <source>hide-status</source>
+        <translation>Скрывать статус в сети</translation>
+    </message>
+    <message>
+        <source>operation-failed</source>
+        <translation>Не удалось выполнить операцию</translation>
+    </message>
+    <message>
+        <source>other-settings</source>
+        <translation>Другие настройки</translation>
+    </message>
+    <message>
+        <source>privacy-policy</source>
+        <translation>Политика конфиденциальности</translation>
+    </message>
+    <message>
+        <source>see-profile-all-user</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>see-profile-only-friend</source>
+        <translation>Только друзья</translation>
+    </message>
+    <message>
+        <source>see-profile-title</source>
+        <translation>Кто может видеть мой игровой профиль</translation>
+    </message>
+    <message>
+        <source>setting-application</source>
+        <translation>Общие</translation>
+    </message>
+    <message>
+        <source>setting-friend</source>
+        <translation>Друзья</translation>
+    </message>
+    <message>
+        <source>settings</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>show-desk-notification</source>
+        <translation>Включить уведомления на рабочем столе</translation>
+    </message>
+    <message>
+        <source>start_upload_log</source>
+        <translation>Начать загрузку журналов</translation>
+    </message>
+    <message>
+        <source>the_issue_log_does_not_contain_sensitive_information</source>
+        <translation>Журнал проблем не содержит конфиденциальных личных данных и используется только для устранения неполадок</translation>
+    </message>
+    <message>
+        <source>third-party-copyright</source>
+        <translation>Авторские права третьих лиц</translation>
+    </message>
+    <message>
+        <source>to-all</source>
+        <translation>Скрывать статус от всех пользователей</translation>
+    </message>
+    <message>
+        <source>to-friend</source>
+        <translation>Скрывать от друзей</translation>
+    </message>
+    <message>
+        <source>to-minimize</source>
+        <translation>Свернуть в трей</translation>
+    </message>
+    <message>
+        <source>to-stanger</source>
+        <translation>Скрывать от тех, кто не в друзьях</translation>
+    </message>
+    <message>
+        <source>upload_log</source>
+        <translation>Загрузить журналы</translation>
+    </message>
+    <message>
+        <source>uploaded</source>
+        <translation>Загружено</translation>
+    </message>
+    <message>
+        <source>uploading</source>
+        <translation>Загрузка</translation>
+    </message>
+    <message>
+        <source>user-protocol</source>
+        <translation>Пользовательское соглашение</translation>
+    </message>
+    <message>
+        <source>version</source>
+        <translation>Версия </translation>
+    </message>
+    <message>
+        <source>view-hidden-games</source>
+        <translation>Показать скрытые игры</translation>
+    </message>
+    <message>
+        <source>view_client_log</source>
+        <translation>Просмотреть журналы клиента</translation>
+    </message>
+    <message>
+        <source>we-have-a-new-version-go-ahead-and-update-it</source>
+        <translation>Доступна новая версия, обновитесь сейчас</translation>
+    </message>
+    <message>
+        <source>window-splash-setting-tips</source>
+        <translation>(отметьте, если окно клиента мигает зелёным)</translation>
+    </message>
 </context>
 </TS>

@@ -1171,5 +1171,165 @@
         <source>chinatainwan</source>
         <translation>繁體中文</translation>
     </message>
+    <message>
+        <source>allow-to-find</source>
+        <translation>Cho phép người dùng khác tìm tôi theo tên hoặc tài khoản email</translation>
+    </message>
+    <message>
+        <source>application</source>
+        <translation>Tùy chọn</translation>
+    </message>
+    <message>
+        <source>auto-run</source>
+        <translation>Chạy khi máy tính khởi động</translation>
+    </message>
+    <message>
+        <source>client_log</source>
+        <translation>Nhật ký máy khách</translation>
+    </message>
+    <message>
+        <source>close-app</source>
+        <translation>Khi đóng cửa sổ</translation>
+    </message>
+    <message>
+        <source>create-qtrender-file</source>
+        <translation>Tạo tệp QtRender</translation>
+    </message>
+    <message>
+        <source>delete-account-entry</source>
+        <translation>Xóa tài khoản</translation>
+    </message>
+    <message>
+        <source>do_not_exit_upload_log_page</source>
+        <translation>Đang tải lên, vui lòng không thoát trang này để tải lên thành công</translation>
+    </message>
+    <message>
+        <source>download-setting-speed-control</source>
+        <translation>Giới hạn tốc độ</translation>
+    </message>
+    <message>
+        <source>download-setting-speed-tips</source>
+        <translation>(nhấn bên dưới để đổi tốc độ)</translation>
+    </message>
+    <message>
+        <source>download-settings</source>
+        <translation>Cài đặt tải xuống</translation>
+    </message>
+    <message>
+        <source>exit-app</source>
+        <translation>Thoát</translation>
+    </message>
+    <message>
+        <source>friend-and-chat</source>
+        <translation>Bạn bè</translation>
+    </message>
+    <message>
+        <source>hide-status</source>
+        <translation>Ẩn trạng thái trực tuyến</translation>
+    </message>
+    <message>
+        <source>operation-failed</source>
+        <translation>Thao tác thất bại</translation>
+    </message>
+    <message>
+        <source>other-settings</source>
+        <translation>Cài đặt khác</translation>
+    </message>
+    <message>
+        <source>privacy-policy</source>
+        <translation>Chính sách quyền riêng tư</translation>
+    </message>
+    <message>
+        <source>see-profile-all-user</source>
+        <translation>Mọi người</translation>
+    </message>
+    <message>
+        <source>see-profile-only-friend</source>
+        <translation>Chỉ bạn bè</translation>
+    </message>
+    <message>
+        <source>see-profile-title</source>
+        <translation>Ai có thể xem hồ sơ trò chơi của tôi</translation>
+    </message>
+    <message>
+        <source>setting-application</source>
+        <translation>Chung</translation>
+    </message>
+    <message>
+        <source>setting-friend</source>
+        <translation>Bạn bè</translation>
+    </message>
+    <message>
+        <source>settings</source>
+        <translation>Cài đặt</translation>
+    </message>
+    <message>
+        <source>show-desk-notification</source>
+        <translation>Bật thông báo trên màn hình</translation>
+    </message>
+    <message>
+        <source>start_upload_log</source>
+        <translation>Bắt đầu tải nhật ký lên</translation>
+    </message>
+    <message>
+        <source>the_issue_log_does_not_contain_sensitive_information</source>
+        <translation>Nhật ký sự cố không chứa thông tin cá nhân nhạy cảm và chỉ dùng để khắc phục sự cố</translation>
+    </message>
+    <message>
+        <source>third-party-copyright</source>
+        <translation>Bản quyền bên thứ ba</translation>
+    </message>
+    <message>
+        <source>to-all</source>
+        <translation>Ẩn trạng thái với mọi người dùng</translation>
+    </message>
+    <message>
+        <source>to-friend</source>
+        <translation>Ẩn với bạn bè</translation>
+    </message>
+    <message>
+        <source>to-minimize</source>
+        <translation>Thu nhỏ xuống khay</translation>
+    </message>
+    <message>
+        <source>to-stanger</source>
+        <translation>Ẩn với người không phải bạn bè</translation>
+    </message>
+    <message>
+        <source>upload_log</source>
+        <translation>Tải nhật ký lên</translation>
+    </message>
+    <message>
+        <source>uploaded</source>
+        <translation>Tải lên thành công</translation>
+    </message>
+    <message>
+        <source>uploading</source>
+        <translation>Đang tải lên</translation>
+    </message>
+    <message>
+        <source>user-protocol</source>
+        <translation>Thỏa thuận người dùng</translation>
+    </message>
+    <message>
+        <source>version</source>
+        <translation>Phiên bản </translation>
+    </message>
+    <message>
+        <source>view-hidden-games</source>
+        <translation>Xem trò chơi đã ẩn</translation>
+    </message>
+    <message>
+        <source>view_client_log</source>
+        <translation>Xem nhật ký máy khách</translation>
+    </message>
+    <message>
+        <source>we-have-a-new-version-go-ahead-and-update-it</source>
+        <translation>Đã có phiên bản mới, cập nhật ngay</translation>
+    </message>
+    <message>
+        <source>window-splash-setting-tips</source>
+        <translation>(đánh dấu nếu cửa sổ máy khách nhấp nháy màu xanh lá)</translation>
+    </message>
 </context>
 </TS>
