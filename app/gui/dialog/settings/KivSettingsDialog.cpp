@@ -423,6 +423,7 @@ void KivSettingsDialog::addOthers(QVBoxLayout *page)
     m_qtRenderCheckBox->setChecked(m_viewModel->qtRenderFileExists());
     auto *tip = new QLabel(kivTr("window-splash-setting-tips"));
     tip->setStyleSheet(QStringLiteral("color:#99FFFFFF; font-size:14px"));
+    tip->setWordWrap(true);
     row->addWidget(m_qtRenderCheckBox);
     row->addWidget(tip);
     row->addStretch();

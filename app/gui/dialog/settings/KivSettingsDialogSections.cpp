@@ -191,6 +191,7 @@ void KivSettingsDialog::addLogWidget(QVBoxLayout *page)
     m_logNotice = new QLabel(kivTr("the_issue_log_does_not_contain_sensitive_information"));
     m_logNotice->setObjectName(QStringLiteral("settingsLogNotice"));
     m_logNotice->setStyleSheet(QStringLiteral("font-size:14px; font-weight:400; color:#80ffffff;"));
+    m_logNotice->setWordWrap(true);
     noticeLayout->addWidget(upload);
     noticeLayout->addWidget(m_logNotice);
     layout->addWidget(notice);

@@ -4,18 +4,26 @@
 #include "ControlStyle.h"
 #include "DevServer.h"
 #include "File.h"
+#include "HiddenGamesDialog.h"
+#include "KivLanguageTip.h"
+#include "LanguageTable.h"
 #include "LinkRecorder.h"
 #include "MiscModel.h"
+#include "ModalAnswers.h"
 #include "ModelProvider.h"
 #include "RepositoryModel.h"
+#include "SaveShot.h"
 #include "ServedDialogTest.h"
 #include "SettingsModel.h"
 #include "SettingsStore.h"
 #include "SqlModel.h"
 #include "UpgradeModel.h"
+#include "UserSessionModel.h"
 #include "utils.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -275,6 +283,128 @@ TEST_F(SettingsDialogTest, LegalLinksOpenTheStaticPagesAndLicencesAFolder)
     EXPECT_EQ(links.urls(), (QList<QUrl>{QUrl(base + "privacy-policy.html"),
                                          QUrl(base + "user-agreement.html")}));
     EXPECT_FALSE(link("delete-account-entry")->isVisibleTo(&dialog)) << "nobody signed in";
+}
+
+TEST_F(SettingsDialogTest, HiddenGamesSectionFollowsTheHiddenTableAndOpensTheDialog)
+{
+    KivSettingsDialog dialog;
+    auto *section = dialog.findChild<QWidget *>(QStringLiteral("settingsHiddenGamesWidget"));
+    ASSERT_NE(section, nullptr);
+    const auto sql = ModelProvider::getModel<SqlModel>();
+    dialog.showDialog();
+    EXPECT_FALSE(section->isVisibleTo(&dialog)) << "no hidden games";
+    sql->appendHiddenGame(QStringLiteral("12"));
+    sql->appendHiddenGame(QStringLiteral("15"));
+    dialog.close();
+    dialog.showDialog();
+    EXPECT_TRUE(section->isVisibleTo(&dialog)) << "shown at the next opening";
+
+    QPushButton *view = nullptr;
+    for (QPushButton *button : section->findChildren<QPushButton *>()) {
+        if (button->text() == kivTr("view-hidden-games"))
+            view = button;
+    }
+    ASSERT_NE(view, nullptr);
+    view->click();
+    auto *hidden = dialog.findChild<HiddenGamesDialog *>();
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_TRUE(hidden->isVisible());
+    EXPECT_EQ(hidden->windowModality(), Qt::WindowModal);
+    sql->removeHiddenGame(QStringLiteral("12"));
+    sql->removeHiddenGame(QStringLiteral("15"));
+    hidden->reject();
+    EXPECT_FALSE(section->isVisibleTo(&dialog)) << "its close refreshes the section";
+}
+
+TEST_F(SettingsDialogTest, DeleteAccountLinkFollowsTheSession)
+{
+    KivSettingsDialog dialog;
+    dialog.showDialog();
+    auto *container = dialog.findChild<QWidget *>(QStringLiteral("userDelContaienr"));
+    ASSERT_NE(container, nullptr);
+    EXPECT_FALSE(container->isVisibleTo(&dialog));
+    signIn();
+    EXPECT_TRUE(container->isVisibleTo(&dialog));
+    emit ModelProvider::getModel<UserSessionModel>()->sigUserDidLogout();
+    EXPECT_FALSE(container->isVisibleTo(&dialog));
+}
+
+TEST_F(SettingsDialogTest, LanguageSelectorWritesTheCodesAndRestoresThemOnCancel)
+{
+    KivSettingsDialog dialog;
+    dialog.showDialog();
+    QComboBox selector(&dialog);
+    for (int i = 0; i < ui::kLanguageCount; ++i) {
+        const ui::LanguageCodes codes = ui::codesAt(i);
+        selector.addItem(QString::fromStdString(ui::lang_desc_names.at(std::size_t(i))),
+                         QStringList{QString::fromStdString(codes.key),
+                                     QString::fromStdString(codes.vskKey),
+                                     QString::fromStdString(codes.varskKey)});
+    }
+    dialog.watchLanguageSelector(&selector);
+    settings::SettingsStore store;
+    const auto misc = ModelProvider::getModel<MiscModel>();
+    QSignalSpy restart(misc.get(), &MiscModel::sigRestart);
+    const auto stored = [&] {
+        return QStringList{store.value(QStringLiteral("setting/i18n")).toString(),
+                           store.value(QStringLiteral("setting/Vsk/i18n")).toString(),
+                           store.value(QStringLiteral("setting/Varsk/i18n")).toString()};
+    };
+
+    QStringList duringTip;
+    {
+        ModalAnswers answers({[&](QDialog *tip) {
+            duringTip = stored();
+            EXPECT_NE(qobject_cast<KivLanguageTip *>(tip), nullptr);
+            tip->reject();
+        }});
+        selector.setCurrentIndex(7);
+    }
+    EXPECT_EQ(duringTip, (QStringList{"pt_BR", "pt_PT", "PT_PT"}));
+    const auto repository = ModelProvider::getModel<RepositoryModel>();
+    EXPECT_EQ(stored(),
+              (QStringList{repository->language(), repository->locale(), repository->locale()}))
+        << "a rejection writes the old values back";
+    EXPECT_EQ(restart.count(), 0);
+    EXPECT_EQ(selector.currentIndex(), 7) << "zh_Hans has no item to go back to";
+
+    {
+        ModalAnswers answers({ModalAnswers::press("reboot-now")});
+        selector.setCurrentIndex(1);
+    }
+    EXPECT_EQ(stored(), (QStringList{"de", "de_DE", "DE_DE"}));
+    EXPECT_EQ(restart.count(), 1);
+}
+
+TEST_F(SettingsDialogTest, BannerFollowsTheLastUpgradeResult)
+{
+    ModelProvider::getModel<UpgradeModel>()->setLastErrorCode(7);
+    KivSettingsDialog dialog;
+    dialog.showDialog();
+    auto *banner = dialog.findChild<QWidget *>(QStringLiteral("settingsUpdateWidgetWrapper"));
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->isVisibleTo(&dialog)) << "the last silent upgrade failed";
+    const auto misc = ModelProvider::getModel<MiscModel>();
+    emit misc->sigUpgradeResult(0);
+    EXPECT_FALSE(banner->isVisibleTo(&dialog));
+    emit misc->sigUpgradeResult(5);
+    EXPECT_TRUE(banner->isVisibleTo(&dialog));
+    ModelProvider::getModel<UpgradeModel>()->setLastErrorCode(0);
+    KivSettingsDialog fresh;
+    EXPECT_FALSE(fresh.findChild<QWidget *>(QStringLiteral("settingsUpdateWidgetWrapper"))
+                     ->isVisibleTo(&fresh));
+}
+
+TEST_F(SettingsDialogTest, Gallery)
+{
+    ModelProvider::getModel<UpgradeModel>()->setLastErrorCode(3);
+    KivSettingsDialog dialog;
+    dialog.showCentered(); // without the pop-in, whose fade would be in the picture
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_TRUE(saveShot(&dialog, QStringLiteral("SettingsDialog-General-banner")));
+    emit ModelProvider::getModel<MiscModel>()->sigUpload2GameLogAck(true);
+    EXPECT_TRUE(saveShot(&dialog, QStringLiteral("SettingsDialog-General-uploaded")));
+    ModelProvider::getModel<UpgradeModel>()->setLastErrorCode(0);
 }
 
 } // namespace

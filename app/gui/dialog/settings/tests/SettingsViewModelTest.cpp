@@ -8,7 +8,6 @@
 #include "ModelProvider.h"
 #include "RepositoryModel.h"
 #include "UpgradeModel.h"
-#include "UserSessionModel.h"
 #include "utils.h"
 
 #include <QApplication>
@@ -20,19 +19,16 @@ namespace {
 
 constexpr qint64 kMB = 1024 * 1024;
 
-class RecordingDelegate : public KivSettingsDialogViewModel::Delegate
+// The dialog's part: only the anchor the tips are centred over.
+class AnchorDelegate : public KivSettingsDialogViewModel::Delegate
 {
 public:
-    void showUpdateTip(bool show) override { updateTips << show; }
-    void refreshSocialSettings() override { ++socialRefreshes; }
-    void refreshHiddenGames() override { ++hiddenRefreshes; }
+    void showUpdateTip(bool) override {}
+    void refreshSocialSettings() override {}
+    void refreshHiddenGames() override {}
     QWidget *dialogWidget() override { return &anchor; }
-    void showDeleteAccountEntry(bool show) override { deleteEntries << show; }
+    void showDeleteAccountEntry(bool) override {}
 
-    QList<bool> updateTips;
-    QList<bool> deleteEntries;
-    int socialRefreshes = 0;
-    int hiddenRefreshes = 0;
     QWidget anchor;
 };
 
@@ -88,7 +84,7 @@ protected:
         }
     }
 
-    RecordingDelegate delegate;
+    AnchorDelegate delegate;
 };
 
 TEST_F(SettingsViewModelTest, NeededSpaceReadsInMegaOrGigabytes)
@@ -165,25 +161,6 @@ TEST_F(SettingsViewModelTest, UpgradeClickChecksTheSpaceOfTheItemItDownloads)
         EXPECT_EQ(openTips<KivUpgradeDownloadingTip>().size(), row.downloading ? 1 : 0);
         closeTips();
     }
-}
-
-TEST_F(SettingsViewModelTest, BannerFollowsTheUpgradeResultAndTheEntryTheSession)
-{
-    ModelProvider::getModel<UpgradeModel>()->setLastErrorCode(7);
-    auto viewModel = std::make_shared<KivSettingsDialogViewModel>(&delegate);
-    EXPECT_TRUE(viewModel->isUpgradeFailed());
-    viewModel->init();
-    EXPECT_EQ(delegate.socialRefreshes, 1);
-    const auto misc = ModelProvider::getModel<MiscModel>();
-    emit misc->sigUpgradeResult(0);
-    emit misc->sigUpgradeResult(5);
-    EXPECT_EQ(delegate.updateTips, (QList<bool>{false, true}));
-    const auto session = ModelProvider::getModel<UserSessionModel>();
-    emit session->sigUserDidLogin(false, false);
-    emit session->sigUserDidLogout();
-    EXPECT_EQ(delegate.deleteEntries, (QList<bool>{true, false}));
-    ModelProvider::getModel<UpgradeModel>()->setLastErrorCode(0);
-    EXPECT_FALSE(viewModel->isUpgradeFailed());
 }
 
 } // namespace
