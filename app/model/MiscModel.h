@@ -94,7 +94,8 @@ signals:
     void sigUploadLog(int logType);
     void sigUploadNativeLog(int gameId, int gameContentId, int logType, bool isOldFile);
     void sigUpload2GameLogReq();
-    void sigUpload2GameLogAck();
+    // The settings' log upload has been answered: `ok` when the server took the archive.
+    void sigUpload2GameLogAck(bool ok);
     void sigSilentUploadAllLog();
     void sigUploadNuboLog(int logType);
     void sigAccountMenu(QPoint position);

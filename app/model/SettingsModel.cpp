@@ -64,6 +64,11 @@ bool SettingsModel::isSearchable() const
     return m_socialSettings.searchable;
 }
 
+bool SettingsModel::isInvisible() const
+{
+    return m_socialSettings.is_invisible;
+}
+
 void SettingsModel::setIsInvisible(bool invisible)
 {
     m_socialSettings.is_invisible = invisible;

@@ -28,6 +28,7 @@ public:
     int invisibleTo() const;
     int gameProfileVisibleTo() const;
     bool isGameProfileVisible() const;
+    bool isInvisible() const;
     // False for the special accounts (types 11 and 12), else the stored flag.
     bool isSearchable() const;
 

@@ -49,8 +49,8 @@ QString logFolder()
 // The log type of the uploads of every platform log.
 constexpr int kAllLogsType = 0;
 
-// Reports an upload's outcome and acknowledges it when asked; on the GUI thread, where the
-// session's requests run.
+// Reports an upload's outcome and, when asked, acknowledges it with that outcome once the server
+// has answered (or packing failed); on the GUI thread, where the session's requests run.
 void finishLogUpload(int logType, bool acknowledge, bool success, std::string failReason,
                      std::string url)
 {
@@ -60,7 +60,7 @@ void finishLogUpload(int logType, bool acknowledge, bool success, std::string fa
         if (!acknowledge)
             return;
         if (const auto misc = ModelProvider::getModel<MiscModel>())
-            emit misc->sigUpload2GameLogAck();
+            emit misc->sigUpload2GameLogAck(success);
     });
 }
 

@@ -86,8 +86,17 @@ bool removeLogged(const QString &folder)
     return false;
 }
 
+QString &qtRenderFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
 QString qtRenderFilePath()
 {
+    const QString &folder = qtRenderFolderOverride();
+    if (!folder.isEmpty())
+        return QDir(folder).filePath(kQtRenderFile);
     return QFileInfo(QCoreApplication::applicationDirPath()).dir().filePath(kQtRenderFile);
 }
 
@@ -247,6 +256,11 @@ bool qtRenderFileExists()
 {
     const QFileInfo marker(qtRenderFilePath());
     return marker.exists() || marker.isSymLink();
+}
+
+void setQtRenderFolder(const QString &folder)
+{
+    qtRenderFolderOverride() = folder;
 }
 
 void createQtRenderFile()

@@ -92,7 +92,10 @@ QMap<QByteArray, QByteArray> readCsvMap(const QString &folder);
 // process's current folder.
 bool removeDirDeferred(const QString &path);
 
-// The rendering marker "QtRender.txt" in the folder above the program's folder.
+// The rendering marker "QtRender.txt" in the folder above the program's folder, where start-up
+// looks for it. `setQtRenderFolder` points the three functions at another folder (tests); an
+// empty folder restores the one above the program's folder.
+void setQtRenderFolder(const QString &folder);
 // True when an entry of any type is there.
 bool qtRenderFileExists();
 // Creates the marker empty (or truncates it); a failure is logged.

@@ -9,6 +9,11 @@ KivLanguageTipViewModel::KivLanguageTipViewModel(Delegate *delegate)
 
 void KivLanguageTipViewModel::restart()
 {
+    restartClient();
+}
+
+void restartClient()
+{
     const std::shared_ptr<MiscModel> misc = ModelProvider::getModel<MiscModel>();
     emit misc->sigBeforeRestart();
     emit misc->sigRestart(QString(), 773);

@@ -19,10 +19,13 @@ public:
 
     explicit KivLanguageTipViewModel(Delegate *delegate);
 
-    // MiscModel::sigBeforeRestart, then sigRestart with no start parameters and exit code 773,
-    // which restarts the same program.
+    // restartClient().
     void restart();
 
 private:
     Delegate *m_delegate;
 };
+
+// Restarts the client: MiscModel::sigBeforeRestart (its listeners finish their work during the
+// emission), then sigRestart with no start parameters and exit code 773, the same program again.
+void restartClient();

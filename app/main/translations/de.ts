@@ -1171,5 +1171,165 @@
         <source>chinatainwan</source>
         <translation>繁體中文</translation>
     </message>
+    <message>
+        <source>allow-to-find</source>
+        <translation>Anderen Nutzern erlauben, mich über Name oder E-Mail-Konto zu finden</translation>
+    </message>
+    <message>
+        <source>application</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>auto-run</source>
+        <translation>Beim Start des Computers ausführen</translation>
+    </message>
+    <message>
+        <source>client_log</source>
+        <translation>Client-Protokolle</translation>
+    </message>
+    <message>
+        <source>close-app</source>
+        <translation>Beim Schließen des Fensters</translation>
+    </message>
+    <message>
+        <source>create-qtrender-file</source>
+        <translation>QtRender-Datei erstellen</translation>
+    </message>
+    <message>
+        <source>delete-account-entry</source>
+        <translation>Konto löschen</translation>
+    </message>
+    <message>
+        <source>do_not_exit_upload_log_page</source>
+        <translation>Upload läuft. Bitte verlasse diese Seite nicht, damit er gelingt</translation>
+    </message>
+    <message>
+        <source>download-setting-speed-control</source>
+        <translation>Geschwindigkeit begrenzen</translation>
+    </message>
+    <message>
+        <source>download-setting-speed-tips</source>
+        <translation>(unten klicken, um die Geschwindigkeit zu ändern)</translation>
+    </message>
+    <message>
+        <source>download-settings</source>
+        <translation>Download-Einstellungen</translation>
+    </message>
+    <message>
+        <source>exit-app</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>friend-and-chat</source>
+        <translation>Freunde</translation>
+    </message>
+    <message>
+        <source>hide-status</source>
+        <translation>Online-Status verbergen</translation>
+    </message>
+    <message>
+        <source>operation-failed</source>
+        <translation>Vorgang fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>other-settings</source>
+        <translation>Weitere Einstellungen</translation>
+    </message>
+    <message>
+        <source>privacy-policy</source>
+        <translation>Datenschutzerklärung</translation>
+    </message>
+    <message>
+        <source>see-profile-all-user</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>see-profile-only-friend</source>
+        <translation>Nur Freunde</translation>
+    </message>
+    <message>
+        <source>see-profile-title</source>
+        <translation>Wer mein Spielprofil sehen kann</translation>
+    </message>
+    <message>
+        <source>setting-application</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>setting-friend</source>
+        <translation>Freunde</translation>
+    </message>
+    <message>
+        <source>settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>show-desk-notification</source>
+        <translation>Desktop-Benachrichtigungen aktivieren</translation>
+    </message>
+    <message>
+        <source>start_upload_log</source>
+        <translation>Protokolle hochladen</translation>
+    </message>
+    <message>
+        <source>the_issue_log_does_not_contain_sensitive_information</source>
+        <translation>Das Fehlerprotokoll enthält keine sensiblen persönlichen Daten und dient nur der Fehlersuche</translation>
+    </message>
+    <message>
+        <source>third-party-copyright</source>
+        <translation>Urheberrechte Dritter</translation>
+    </message>
+    <message>
+        <source>to-all</source>
+        <translation>Status vor allen Nutzern verbergen</translation>
+    </message>
+    <message>
+        <source>to-friend</source>
+        <translation>Vor Freunden verbergen</translation>
+    </message>
+    <message>
+        <source>to-minimize</source>
+        <translation>In den Infobereich minimieren</translation>
+    </message>
+    <message>
+        <source>to-stanger</source>
+        <translation>Vor Nicht-Freunden verbergen</translation>
+    </message>
+    <message>
+        <source>upload_log</source>
+        <translation>Protokolle hochladen</translation>
+    </message>
+    <message>
+        <source>uploaded</source>
+        <translation>Hochgeladen</translation>
+    </message>
+    <message>
+        <source>uploading</source>
+        <translation>Wird hochgeladen</translation>
+    </message>
+    <message>
+        <source>user-protocol</source>
+        <translation>Nutzungsvereinbarung</translation>
+    </message>
+    <message>
+        <source>version</source>
+        <translation>Version </translation>
+    </message>
+    <message>
+        <source>view-hidden-games</source>
+        <translation>Ausgeblendete Spiele ansehen</translation>
+    </message>
+    <message>
+        <source>view_client_log</source>
+        <translation>Client-Protokolle ansehen</translation>
+    </message>
+    <message>
+        <source>we-have-a-new-version-go-ahead-and-update-it</source>
+        <translation>Eine neue Version ist verfügbar, jetzt aktualisieren</translation>
+    </message>
+    <message>
+        <source>window-splash-setting-tips</source>
+        <translation>(ankreuzen, wenn das Fenster des Clients grün flackert)</translation>
+    </message>
 </context>
 </TS>

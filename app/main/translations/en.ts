@@ -1171,5 +1171,165 @@
         <source>chinatainwan</source>
         <translation>繁體中文</translation>
     </message>
+    <message>
+        <source>allow-to-find</source>
+        <translation>Allow other users to find me by name or email account</translation>
+    </message>
+    <message>
+        <source>application</source>
+        <translation>Preferences</translation>
+    </message>
+    <message>
+        <source>auto-run</source>
+        <translation>Run When My Computer Starts</translation>
+    </message>
+    <message>
+        <source>client_log</source>
+        <translation>Client logs</translation>
+    </message>
+    <message>
+        <source>close-app</source>
+        <translation>When closing the window</translation>
+    </message>
+    <message>
+        <source>create-qtrender-file</source>
+        <translation>Create the QtRender file</translation>
+    </message>
+    <message>
+        <source>delete-account-entry</source>
+        <translation>Delete account</translation>
+    </message>
+    <message>
+        <source>do_not_exit_upload_log_page</source>
+        <translation>Upload in progress, please do not exit the current page to ensure success</translation>
+    </message>
+    <message>
+        <source>download-setting-speed-control</source>
+        <translation>Limit speed</translation>
+    </message>
+    <message>
+        <source>download-setting-speed-tips</source>
+        <translation>(click below to change the speed)</translation>
+    </message>
+    <message>
+        <source>download-settings</source>
+        <translation>Download settings</translation>
+    </message>
+    <message>
+        <source>exit-app</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>friend-and-chat</source>
+        <translation>Friend</translation>
+    </message>
+    <message>
+        <source>hide-status</source>
+        <translation>Hide online status</translation>
+    </message>
+    <message>
+        <source>operation-failed</source>
+        <translation>Operation failed</translation>
+    </message>
+    <message>
+        <source>other-settings</source>
+        <translation>Other settings</translation>
+    </message>
+    <message>
+        <source>privacy-policy</source>
+        <translation>Privacy Policy</translation>
+    </message>
+    <message>
+        <source>see-profile-all-user</source>
+        <translation>Everyone</translation>
+    </message>
+    <message>
+        <source>see-profile-only-friend</source>
+        <translation>Only friends</translation>
+    </message>
+    <message>
+        <source>see-profile-title</source>
+        <translation>Who can see my game profile</translation>
+    </message>
+    <message>
+        <source>setting-application</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>setting-friend</source>
+        <translation>Friends</translation>
+    </message>
+    <message>
+        <source>settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>show-desk-notification</source>
+        <translation>Enable Desktop Notification</translation>
+    </message>
+    <message>
+        <source>start_upload_log</source>
+        <translation>Start uploading logs</translation>
+    </message>
+    <message>
+        <source>the_issue_log_does_not_contain_sensitive_information</source>
+        <translation>The issue log does not contain sensitive personal information and is used only for troubleshooting</translation>
+    </message>
+    <message>
+        <source>third-party-copyright</source>
+        <translation>Third-party Copyright</translation>
+    </message>
+    <message>
+        <source>to-all</source>
+        <translation>Hide status from all users</translation>
+    </message>
+    <message>
+        <source>to-friend</source>
+        <translation>Hide from friends</translation>
+    </message>
+    <message>
+        <source>to-minimize</source>
+        <translation>Minimize to Tray</translation>
+    </message>
+    <message>
+        <source>to-stanger</source>
+        <translation>Hide from non-friends</translation>
+    </message>
+    <message>
+        <source>upload_log</source>
+        <translation>Upload logs</translation>
+    </message>
+    <message>
+        <source>uploaded</source>
+        <translation>Upload successful</translation>
+    </message>
+    <message>
+        <source>uploading</source>
+        <translation>Uploading</translation>
+    </message>
+    <message>
+        <source>user-protocol</source>
+        <translation>User Agreement</translation>
+    </message>
+    <message>
+        <source>version</source>
+        <translation>Version </translation>
+    </message>
+    <message>
+        <source>view-hidden-games</source>
+        <translation>View Hidden Games</translation>
+    </message>
+    <message>
+        <source>view_client_log</source>
+        <translation>View client logs</translation>
+    </message>
+    <message>
+        <source>we-have-a-new-version-go-ahead-and-update-it</source>
+        <translation>New version is now available, update now</translation>
+    </message>
+    <message>
+        <source>window-splash-setting-tips</source>
+        <translation>(tick this when the client's window flashes green)</translation>
+    </message>
 </context>
 </TS>

@@ -1171,5 +1171,165 @@
         <source>chinatainwan</source>
         <translation>繁體中文</translation>
     </message>
+    <message>
+        <source>allow-to-find</source>
+        <translation>Permitir que otros usuarios me encuentren por nombre o cuenta de correo</translation>
+    </message>
+    <message>
+        <source>application</source>
+        <translation>Preferencias</translation>
+    </message>
+    <message>
+        <source>auto-run</source>
+        <translation>Ejecutar al iniciar el equipo</translation>
+    </message>
+    <message>
+        <source>client_log</source>
+        <translation>Registros del cliente</translation>
+    </message>
+    <message>
+        <source>close-app</source>
+        <translation>Al cerrar la ventana</translation>
+    </message>
+    <message>
+        <source>create-qtrender-file</source>
+        <translation>Crear el archivo QtRender</translation>
+    </message>
+    <message>
+        <source>delete-account-entry</source>
+        <translation>Eliminar cuenta</translation>
+    </message>
+    <message>
+        <source>do_not_exit_upload_log_page</source>
+        <translation>Subida en curso; no salgas de esta página para que se complete</translation>
+    </message>
+    <message>
+        <source>download-setting-speed-control</source>
+        <translation>Limitar la velocidad</translation>
+    </message>
+    <message>
+        <source>download-setting-speed-tips</source>
+        <translation>(haz clic abajo para cambiar la velocidad)</translation>
+    </message>
+    <message>
+        <source>download-settings</source>
+        <translation>Ajustes de descarga</translation>
+    </message>
+    <message>
+        <source>exit-app</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>friend-and-chat</source>
+        <translation>Amigos</translation>
+    </message>
+    <message>
+        <source>hide-status</source>
+        <translation>Ocultar el estado en línea</translation>
+    </message>
+    <message>
+        <source>operation-failed</source>
+        <translation>La operación ha fallado</translation>
+    </message>
+    <message>
+        <source>other-settings</source>
+        <translation>Otros ajustes</translation>
+    </message>
+    <message>
+        <source>privacy-policy</source>
+        <translation>Política de privacidad</translation>
+    </message>
+    <message>
+        <source>see-profile-all-user</source>
+        <translation>Todos</translation>
+    </message>
+    <message>
+        <source>see-profile-only-friend</source>
+        <translation>Solo amigos</translation>
+    </message>
+    <message>
+        <source>see-profile-title</source>
+        <translation>Quién puede ver mi perfil de juego</translation>
+    </message>
+    <message>
+        <source>setting-application</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>setting-friend</source>
+        <translation>Amigos</translation>
+    </message>
+    <message>
+        <source>settings</source>
+        <translation>Ajustes</translation>
+    </message>
+    <message>
+        <source>show-desk-notification</source>
+        <translation>Activar las notificaciones de escritorio</translation>
+    </message>
+    <message>
+        <source>start_upload_log</source>
+        <translation>Empezar a subir los registros</translation>
+    </message>
+    <message>
+        <source>the_issue_log_does_not_contain_sensitive_information</source>
+        <translation>El registro de problemas no contiene información personal sensible y solo se usa para resolver problemas</translation>
+    </message>
+    <message>
+        <source>third-party-copyright</source>
+        <translation>Derechos de autor de terceros</translation>
+    </message>
+    <message>
+        <source>to-all</source>
+        <translation>Ocultar el estado a todos los usuarios</translation>
+    </message>
+    <message>
+        <source>to-friend</source>
+        <translation>Ocultar a los amigos</translation>
+    </message>
+    <message>
+        <source>to-minimize</source>
+        <translation>Minimizar a la bandeja</translation>
+    </message>
+    <message>
+        <source>to-stanger</source>
+        <translation>Ocultar a quienes no son amigos</translation>
+    </message>
+    <message>
+        <source>upload_log</source>
+        <translation>Subir registros</translation>
+    </message>
+    <message>
+        <source>uploaded</source>
+        <translation>Subida completada</translation>
+    </message>
+    <message>
+        <source>uploading</source>
+        <translation>Subiendo</translation>
+    </message>
+    <message>
+        <source>user-protocol</source>
+        <translation>Acuerdo de usuario</translation>
+    </message>
+    <message>
+        <source>version</source>
+        <translation>Versión </translation>
+    </message>
+    <message>
+        <source>view-hidden-games</source>
+        <translation>Ver juegos ocultos</translation>
+    </message>
+    <message>
+        <source>view_client_log</source>
+        <translation>Ver registros del cliente</translation>
+    </message>
+    <message>
+        <source>we-have-a-new-version-go-ahead-and-update-it</source>
+        <translation>Hay una nueva versión disponible, actualiza ahora</translation>
+    </message>
+    <message>
+        <source>window-splash-setting-tips</source>
+        <translation>(márcalo si la ventana del cliente parpadea en verde)</translation>
+    </message>
 </context>
 </TS>

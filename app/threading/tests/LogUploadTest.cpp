@@ -115,6 +115,20 @@ TEST_F(LogUploadTest, OnlyTheSettingsUploadIsAcknowledged)
     manager.onUpload2GameLog();
     nextReport();
     ASSERT_TRUE(waitUntil([&] { return acknowledged.count() == 1; }));
+    EXPECT_EQ(acknowledged.takeFirst().value(0), QVariant(true));
+}
+
+TEST_F(LogUploadTest, TheAcknowledgementCarriesTheServersAnswer)
+{
+    const auto misc = ModelProvider::getModel<MiscModel>();
+    QSignalSpy acknowledged(misc.get(), &MiscModel::sigUpload2GameLogAck);
+    DevServer::Reply refused;
+    refused.status = 500;
+    server.script("POST", kUpload, refused);
+    manager.onUpload2GameLog();
+    EXPECT_EQ(nextReport()["success"], "0");
+    ASSERT_TRUE(waitUntil([&] { return acknowledged.count() == 1; }));
+    EXPECT_EQ(acknowledged.takeFirst().value(0), QVariant(false)) << "a refused upload is no success";
 }
 
 TEST_F(LogUploadTest, MiscModelSignalsReachTheSlots)
