@@ -8,6 +8,7 @@
 #include "LauncherReport.h"
 #include "LauncherTools.h"
 #include "ProcessUtil.h"
+#include "ReplyParsing.h"
 #include "ServiceSettings.h"
 #include "TitleUtils.h"
 #include "utils/K204Editions.h"
@@ -182,7 +183,7 @@ QJsonObject patchListDocument(const QString &body)
         return {};
     const int end = body.indexOf(QStringLiteral("###"), start + open.size());
     const QString json = body.mid(start + open.size(), end < 0 ? -1 : end - start - open.size());
-    return QJsonDocument::fromJson(json.toUtf8()).object();
+    return replyparsing::parseDocument(json.toUtf8()).object();
 }
 
 QStringList textList(const QVariant &value)
@@ -640,7 +641,7 @@ bool LauncherConfig::applyLauncherList(const QByteArray &body)
     };
     const int hash = body.indexOf('#');
     const QJsonObject document =
-        QJsonDocument::fromJson(hash < 0 ? body : body.left(hash)).object();
+        replyparsing::parseDocument(hash < 0 ? body : body.left(hash)).object();
     if (document.isEmpty())
         return refuse(QStringLiteral("empty or unreadable launcher list"));
     const QString version = document.value(QStringLiteral("gameVersion")).toString();

@@ -7,6 +7,7 @@
 #include "Installed.h"
 #include "LauncherConfig.h"
 #include "LauncherReport.h"
+#include "ReplyParsing.h"
 #include "TrustedTls.h"
 #include "utils/PathJoin.h"
 #include "utils/PipelineTiming.h"
@@ -402,7 +403,7 @@ void LauncherTools::markForceCompareIn(const QString &installFolder)
     if (!QFileInfo(path).isFile())
         return;
     QJsonObject document
-        = QJsonDocument::fromJson(Util::File::readFromFile(path).toUtf8()).object();
+        = replyparsing::parseDocument(Util::File::readFromFile(path).toUtf8()).object();
     if (!document.contains(QStringLiteral("force_cmp_files")))
         return;
     document.insert(QStringLiteral("force_cmp_files"), 1);

@@ -5,6 +5,7 @@
 #include "ProcessLayer.h"
 #include "ProcessUtil.h"
 #include "Registry.h"
+#include "ReplyParsing.h"
 #include "SystemInfo.h"
 #include "utils/MD5.h"
 #include "utils/PPGFileHelper.h"
@@ -292,7 +293,7 @@ bool SetHiDPIAware(const QString &executablePath, bool tildeForm)
 bool parseJsonObj(const QString &text, QJsonObject &out)
 {
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text.toLocal8Bit(), &error);
+    const QJsonDocument document = replyparsing::parseDocument(text.toLocal8Bit(), &error);
     if (error.error != QJsonParseError::NoError) {
         SPDLOG_ERROR("progress json fail: jsondata: {} errorString:{}", text.toStdString(),
                      error.errorString().toStdString());
