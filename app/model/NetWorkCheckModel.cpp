@@ -140,12 +140,13 @@ bool checkHostsFile(const QStringList &hosts, QString &matchedHost, const QStrin
 
 bool NetWorkCheckModel::checkHostsFile(const QStringList &hosts, QString &matchedHost)
 {
-    return netcheck::checkHostsFile(hosts, matchedHost);
+    return netcheck::checkHostsFile(hosts, matchedHost, m_hostsFile);
 }
 
 NetworkSettings NetWorkCheckModel::getNetworkSettings()
 {
-    return {netcheck::adapterAddresses(), netcheck::defaultGateways(), netcheck::dnsServers()};
+    return {netcheck::adapterAddresses(), netcheck::defaultGateways(m_routeTable),
+            netcheck::dnsServers(m_resolverConfig)};
 }
 
 bool NetWorkCheckModel::canAllocatePort()

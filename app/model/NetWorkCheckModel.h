@@ -52,6 +52,12 @@ public:
     void init() override {}
     void uninit() override {}
 
+    // The system files the checks read (netcheck::kHostsFile, kRouteTable, kResolverConfig
+    // unless set). Set them before a check starts; the check's job reads them.
+    void setHostsFile(const QString &path) { m_hostsFile = path; }
+    void setRouteTable(const QString &path) { m_routeTable = path; }
+    void setResolverConfig(const QString &path) { m_resolverConfig = path; }
+
     bool checkHostsFile(const QStringList &hosts, QString &matchedHost);
     NetworkSettings getNetworkSettings();
     // Whether `host` answers "ping -c 2 -- <host>" within 30000 ms; a ping still running then is
@@ -63,4 +69,9 @@ public:
 signals:
     // Emitted by the diagnosis when it has finished, with the number of failed checks (0 to 3).
     void sigFinishDetection(int failedChecks);
+
+private:
+    QString m_hostsFile = netcheck::kHostsFile;
+    QString m_routeTable = netcheck::kRouteTable;
+    QString m_resolverConfig = netcheck::kResolverConfig;
 };

@@ -71,6 +71,23 @@ TEST_F(NetWorkCheckTest, GatewaysAndNameServersFromTheirFiles)
     EXPECT_FALSE(adapters.contains("0.0.0.0"));
 }
 
+TEST_F(NetWorkCheckTest, TheModelReadsTheFilesItIsGiven)
+{
+    NetWorkCheckModel model;
+    model.setHostsFile(writeFile("hosts", "1.2.3.4 api.zorva.example\n"));
+    model.setRouteTable(writeFile(
+        "route",
+        "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n"
+        "eth0\t00000000\t0101A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n"));
+    model.setResolverConfig(writeFile("resolv.conf", "nameserver 10.255.255.53\n"));
+    QString matched;
+    EXPECT_FALSE(model.checkHostsFile({"api.zorva.example"}, matched));
+    EXPECT_EQ(matched, "api.zorva.example");
+    const NetworkSettings settings = model.getNetworkSettings();
+    EXPECT_EQ(settings.gateways, QStringList{"192.168.1.1"});
+    EXPECT_EQ(settings.dnsServers, QStringList{"10.255.255.53"});
+}
+
 TEST(NetWorkCheckModel, AHostThatLooksLikeAnOptionStaysAHost)
 {
     NetWorkCheckModel model;

@@ -283,6 +283,12 @@ TEST_F(SettingsDialogTest, LegalLinksOpenTheStaticPagesAndLicencesAFolder)
     EXPECT_EQ(links.urls(), (QList<QUrl>{QUrl(base + "privacy-policy.html"),
                                          QUrl(base + "user-agreement.html")}));
     EXPECT_FALSE(link("delete-account-entry")->isVisibleTo(&dialog)) << "nobody signed in";
+
+    link("third-party-copyright")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return links.urls().size() == 3; }));
+    const QString folder = links.urls().last().toLocalFile();
+    EXPECT_EQ(folder, QDir(QCoreApplication::applicationDirPath()).filePath("licenses"));
+    EXPECT_FALSE(QDir(folder).isEmpty()) << "the copyright files are beside the program";
 }
 
 TEST_F(SettingsDialogTest, HiddenGamesSectionFollowsTheHiddenTableAndOpensTheDialog)
