@@ -290,6 +290,7 @@ void CTolvImp::Release()
         m_comInitialised = false;
     }
     m_worker.DestroyWorkerWindow();
+    HttpDns::Reset(); // a later init starts from its own configuration
     m_initDone = false;
     m_dbOpen = false;
 }

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <random>
 #include <set>
+#include <utility>
 
 namespace HttpDns {
 namespace {
@@ -38,6 +39,9 @@ struct State
     std::string serverListUrl;
     std::string token;
     std::map<std::string, Entry> cache;
+    // Serialises the server-list fetch; `listFetched` is guarded by it.
+    std::mutex fetchLock;
+    bool listFetched = false;
 };
 
 // Never destroyed: request threads may still resolve while the process exits.
@@ -115,11 +119,13 @@ bool ParseLookup(const std::string &reply, std::vector<std::string> &addresses, 
     return true;
 }
 
-// Runs the server-list fetch once per process; later lookups wait for it.
+// Runs the server-list fetch once (until Reset); later lookups wait for it.
 void FetchServerListOnce()
 {
-    static std::once_flag once;
-    std::call_once(once, &UpdateServerAddress);
+    std::lock_guard<std::mutex> fetch(state().fetchLock);
+    if (std::exchange(state().listFetched, true))
+        return;
+    UpdateServerAddress();
 }
 
 } // namespace
@@ -138,6 +144,15 @@ void SetLookupServer(const std::string &server)
         return;
     std::lock_guard<std::mutex> lock(state().lock);
     state().lookupServer = server;
+}
+
+void Reset()
+{
+    std::lock_guard<std::mutex> fetch(state().fetchLock);
+    std::lock_guard<std::mutex> lock(state().lock);
+    state().listFetched = false;
+    state().lookupServer.clear();
+    state().cache.clear();
 }
 
 void SetDefaultLookupServer(const std::string &server)

@@ -22,6 +22,9 @@ void SetServerListUrl(const std::string &url);
 void SetLookupServer(const std::string &server); // host or address, optionally ":port"
 // The lookup server to ask until the server list names one: taken only while none is set.
 void SetDefaultLookupServer(const std::string &server);
+// Forgets the looked-up addresses, the lookup server and the server list's fetch (the next
+// lookup fetches it again); the settings above stay.
+void Reset();
 void SetAccessToken(const std::string &token);
 
 // Gives `http` the pins of every host with a fresh address ("host:port:address" for ports 80,

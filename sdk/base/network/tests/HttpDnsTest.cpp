@@ -26,6 +26,7 @@ protected:
             << server.errorString().toStdString();
         qbase::Http::GlobalInit(3);
         qbase::Http::SetTrustedRootsFile(server.caFile().toStdString());
+        HttpDns::Reset(); // every case starts without the earlier cases' list and addresses
         HttpDns::SetServerListUrl(server.httpsUrl("/hdserver", "127.0.0.1").toStdString());
         HttpDns::SetAccessToken(kToken);
     }
