@@ -10,6 +10,7 @@
 namespace fetchrelay::download {
 
 class SumData;
+class EngineSettings;
 
 class BlockSink
 {
@@ -32,5 +33,9 @@ public:
     // Chunk `chunkIndex` of the file's list has all its blocks.
     virtual Error setChunkComplete(int chunkIndex) = 0;
 };
+
+// A failed write-out of `sink`'s blocks: a recoverable device error marks the file for clean-up;
+// then the coded file failure 206 (nothing when `err` is no error).
+void raiseWriteOutFailure(const EngineSettings &settings, BlockSink &sink, const Error &err);
 
 } // namespace fetchrelay::download

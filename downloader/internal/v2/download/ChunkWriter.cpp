@@ -112,18 +112,7 @@ Error ChunkWriter::verify(SumData &sum, std::size_t sbsIndex, int fileIndex)
         computed1 = sum.CheckSum1(sb.Sum1, err);
     if (!err) {
         sum.setChecksumPass(true);
-        if (Error flushErr = m_fb->BatchFlush(false, false)) {
-            const common::DeviceError device = common::IsDeviceErrorWithLevel(flushErr);
-            if (device.isDeviceError && device.level == 2) {
-                FR_LOG.warnf("[chunk-writer] recoverable device error ({}) in batch flush, "
-                             "marked for cleanup: {}",
-                             device.name, m_fb->path());
-                m_fb->MarkDeviceError();
-            }
-            panicFileError(m_settings, flushErr,
-                           fmt::format("[batch flush] failed: {}", m_fb->path()), m_fb->stagePath(),
-                           "", 206);
-        }
+        raiseWriteOutFailure(m_settings, *m_fb, m_fb->BatchFlush(false, false));
         return {};
     }
 
@@ -178,6 +167,21 @@ void ChunkWriter::release()
     m_sbs.clear();
     m_fileSbsIndexes.clear();
     m_oldSbsOffsets.clear();
+}
+
+void raiseWriteOutFailure(const EngineSettings &settings, BlockSink &sink, const Error &err)
+{
+    if (!err)
+        return;
+    const common::DeviceError device = common::IsDeviceErrorWithLevel(err);
+    if (device.isDeviceError && device.level == 2) {
+        FR_LOG.warnf("[chunk-writer] recoverable device error ({}) in batch flush, marked for "
+                     "cleanup: {}",
+                     device.name, sink.path());
+        sink.MarkDeviceError();
+    }
+    panicFileError(settings, err, fmt::format("[batch flush] failed: {}", sink.path()),
+                   sink.stagePath(), "", 206);
 }
 
 } // namespace fetchrelay::download

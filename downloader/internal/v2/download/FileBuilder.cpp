@@ -548,21 +548,12 @@ void FileBuilder::writeThrough()
         std::lock_guard<std::mutex> flush(m_flushLock);
         if (m_isClosed || m_lastBatchFlush || !m_nfWriter || m_nfWriter->Buffered() == 0)
             return;
-        err = m_nfWriter->Flush();
-        if (!err) {
+        if (!(err = m_nfWriter->Flush())) {
             syncBehind();
             return;
         }
     }
-    const common::DeviceError device = common::IsDeviceErrorWithLevel(err);
-    if (device.isDeviceError && device.level == 2) {
-        FR_LOG.warnf("[fb] recoverable device error ({}) writing a complete chunk, marked for "
-                     "cleanup: {}",
-                     device.name, m_path);
-        m_deviceErrorMarked = true;
-    }
-    panicFileError(m_services.settings, err, fmt::format("[batch flush] failed: {}", m_path),
-                   m_nPath, "", 206);
+    raiseWriteOutFailure(m_services.settings, *this, err);
 }
 
 void FileBuilder::syncBehind()
