@@ -83,6 +83,36 @@ public:
     QThread *worker = nullptr;
 };
 
+// Puts a process-lived manager back as it was made: no state entered yet, and none of what an
+// earlier case of the process left (the last patch code, the extend routing, the button flag,
+// the paused text, the extractor, the download figures). Runs on the manager's thread; a state
+// whose workers still quit is ticked on until they have.
+class LauncherMgrReset
+{
+public:
+    static void reset(LauncherMgr &mgr)
+    {
+        if (mgr.m_currentState) {
+            mgr.enter(StateId::Idle);
+            mgr.retire(mgr.exchangeState(mgr.m_currentState, nullptr));
+        }
+        mgr.dropInstallSyncState(true);
+        mgr.m_cancelRequested = false;
+        mgr.m_judgeResult = 0;
+        mgr.m_patchAlive = false;
+        mgr.m_buttonPending = true;
+        mgr.m_downloadActive = false;
+        mgr.m_lastPatchCode = 0;
+        mgr.m_currentSpeed = 0;
+        mgr.m_pausedText.clear();
+        mgr.m_extendRouting = false;
+        mgr.setExtractor(0, {});
+        mgr.gameWindow = 0;
+        mgr.downloadAction = 2;
+        mgr.installProgress = 0;
+    }
+};
+
 // On `Base`, the test's ground: a sandbox home without a list server (an initialisation fails at
 // once), or a fixture that serves the title.
 template<class Base>
@@ -92,9 +122,18 @@ protected:
     void SetUp() override
     {
         Base::SetUp();
-        if constexpr (std::is_same_v<Base, SandboxHomeTest>)
+        constexpr bool served = !std::is_same_v<Base, SandboxHomeTest>;
+        if constexpr (!served)
             ServiceSettings::setValue(QStringLiteral("service/k204/updateBaseUrl"),
                                       QStringLiteral("http://127.0.0.1:1"));
+        // The editions' configurations are the process's: each case starts without the records
+        // that an earlier case of the same process left (the title's start asked for once, the
+        // install folder), as in a home of its own. A served ground has loaded edition 0 afresh.
+        for (int edition = served ? 1 : 0; edition < 4; ++edition) {
+            EditionSettings &settings = LauncherConfig::instanceOf(edition)->settings();
+            settings.clear(EditionSettings::Config);
+            settings.clear(EditionSettings::Download);
+        }
         appHost->worker = worker();
         platform::WindowSpec spec;
         spec.className = QStringLiteral("main");
@@ -120,9 +159,9 @@ protected:
     LauncherMgr *manager(int edition)
     {
         LauncherMgr *mgr = LauncherMgr::instanceOf(edition);
-        if (std::find(m_used.begin(), m_used.end(), mgr) == m_used.end())
+        const bool first = std::find(m_used.begin(), m_used.end(), mgr) == m_used.end();
+        if (first)
             m_used.push_back(mgr);
-        mgr->gameWindow = 0; // a title of an earlier test in the same process is gone
         mgr->attachModel(K204Model::modelForEdition(edition).get());
         // A manager that an earlier case of the process made on another thread (this one, a
         // window's) moves to the worker thread as the client's would at start.
@@ -132,6 +171,8 @@ protected:
             QMetaObject::invokeMethod(mgr, [mgr] { mgr->moveToThread(worker()); },
                                       Qt::BlockingQueuedConnection);
         EXPECT_EQ(mgr->thread(), worker());
+        if (first) // the case's first use: nothing of an earlier case is left
+            onWorker(mgr, [mgr] { LauncherMgrReset::reset(*mgr); });
         recordModel(edition);
         return mgr;
     }
