@@ -5,6 +5,7 @@
 
 #include "BusPeer.h"
 #include "Installed.h"
+#include "K204MessageWindow.h"
 #include "K204Model.h"
 #include "LauncherAppHost.h"
 #include "LauncherConfig.h"
@@ -16,12 +17,14 @@
 #include "ServiceSettings.h"
 #include "WindowBus.h"
 #include "state/StateBase.h"
+#include "utils/PipelineTiming.h"
 
 #include <QCoreApplication>
 #include <QMutex>
 #include <QStringList>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -85,7 +88,7 @@ public:
 
 // Puts a process-lived manager back as it was made: no state entered yet, and none of what an
 // earlier case of the process left (the last patch code, the extend routing, the button flag,
-// the paused text, the extractor, the download figures). Runs on the manager's thread; a state
+// the paused text, the extractor, the download figures, the tick's period). Runs on the manager's thread; a state
 // whose workers still quit is ticked on until they have.
 class LauncherMgrReset
 {
@@ -110,6 +113,9 @@ public:
         mgr.gameWindow = 0;
         mgr.downloadAction = 2;
         mgr.installProgress = 0;
+        // The tick's period of the case that made or last ticked the manager (a scaled one
+        // holds until the next tick) gives way to this case's.
+        mgr.m_tickTimer->start(pipelinePeriodMs(PipelinePeriod::Tick));
     }
 };
 
@@ -128,11 +134,15 @@ protected:
                                       QStringLiteral("http://127.0.0.1:1"));
         // The editions' configurations are the process's: each case starts without the records
         // that an earlier case of the same process left (the title's start asked for once, the
-        // install folder), as in a home of its own. A served ground has loaded edition 0 afresh.
-        for (int edition = served ? 1 : 0; edition < 4; ++edition) {
-            EditionSettings &settings = LauncherConfig::instanceOf(edition)->settings();
-            settings.clear(EditionSettings::Config);
-            settings.clear(EditionSettings::Download);
+        // install folder, the title process), as in a home of its own. A served ground has
+        // loaded edition 0's settings afresh.
+        for (int edition = 0; edition < 4; ++edition) {
+            LauncherConfig *config = LauncherConfig::instanceOf(edition);
+            config->stopGameProcess();
+            if (served && edition == 0)
+                continue;
+            config->settings().clear(EditionSettings::Config);
+            config->settings().clear(EditionSettings::Download);
         }
         appHost->worker = worker();
         platform::WindowSpec spec;
@@ -171,8 +181,12 @@ protected:
             QMetaObject::invokeMethod(mgr, [mgr] { mgr->moveToThread(worker()); },
                                       Qt::BlockingQueuedConnection);
         EXPECT_EQ(mgr->thread(), worker());
-        if (first) // the case's first use: nothing of an earlier case is left
+        if (first) { // the case's first use: nothing of an earlier case is left
             onWorker(mgr, [mgr] { LauncherMgrReset::reset(*mgr); });
+            // An earlier case's main window is gone, and the edition's message window with it:
+            // this case's main window gets its own, as the client's does at start.
+            K204MessageWindow::requestCreate(edition);
+        }
         recordModel(edition);
         return mgr;
     }
