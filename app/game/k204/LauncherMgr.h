@@ -189,6 +189,10 @@ public slots:
 protected:
     explicit LauncherMgr(int edition);
 
+private:
+    // The tests' support puts a process-lived manager back as it was made, between cases.
+    friend class LauncherMgrReset;
+
 private slots:
     void onQueryDownloadSpeedLimited();
     void onLimitDownloadSpeed(bool isLimited, int speed);

@@ -5,6 +5,7 @@
 
 #include "BusPeer.h"
 #include "Installed.h"
+#include "K204MessageWindow.h"
 #include "K204Model.h"
 #include "LauncherAppHost.h"
 #include "LauncherConfig.h"
@@ -16,12 +17,14 @@
 #include "ServiceSettings.h"
 #include "WindowBus.h"
 #include "state/StateBase.h"
+#include "utils/PipelineTiming.h"
 
 #include <QCoreApplication>
 #include <QMutex>
 #include <QStringList>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +86,39 @@ public:
     QThread *worker = nullptr;
 };
 
+// Puts a process-lived manager back as it was made: no state entered yet, and none of what an
+// earlier case of the process left (the last patch code, the extend routing, the button flag,
+// the paused text, the extractor, the download figures, the tick's period). Runs on the manager's thread; a state
+// whose workers still quit is ticked on until they have.
+class LauncherMgrReset
+{
+public:
+    static void reset(LauncherMgr &mgr)
+    {
+        if (mgr.m_currentState) {
+            mgr.enter(StateId::Idle);
+            mgr.retire(mgr.exchangeState(mgr.m_currentState, nullptr));
+        }
+        mgr.dropInstallSyncState(true);
+        mgr.m_cancelRequested = false;
+        mgr.m_judgeResult = 0;
+        mgr.m_patchAlive = false;
+        mgr.m_buttonPending = true;
+        mgr.m_downloadActive = false;
+        mgr.m_lastPatchCode = 0;
+        mgr.m_currentSpeed = 0;
+        mgr.m_pausedText.clear();
+        mgr.m_extendRouting = false;
+        mgr.setExtractor(0, {});
+        mgr.gameWindow = 0;
+        mgr.downloadAction = 2;
+        mgr.installProgress = 0;
+        // The tick's period of the case that made or last ticked the manager (a scaled one
+        // holds until the next tick) gives way to this case's.
+        mgr.m_tickTimer->start(pipelinePeriodMs(PipelinePeriod::Tick));
+    }
+};
+
 // On `Base`, the test's ground: a sandbox home without a list server (an initialisation fails at
 // once), or a fixture that serves the title.
 template<class Base>
@@ -92,9 +128,22 @@ protected:
     void SetUp() override
     {
         Base::SetUp();
-        if constexpr (std::is_same_v<Base, SandboxHomeTest>)
+        constexpr bool served = !std::is_same_v<Base, SandboxHomeTest>;
+        if constexpr (!served)
             ServiceSettings::setValue(QStringLiteral("service/k204/updateBaseUrl"),
                                       QStringLiteral("http://127.0.0.1:1"));
+        // The editions' configurations are the process's: each case starts without the records
+        // that an earlier case of the same process left (the title's start asked for once, the
+        // install folder, the title process), as in a home of its own. A served ground has
+        // loaded edition 0's settings afresh.
+        for (int edition = 0; edition < 4; ++edition) {
+            LauncherConfig *config = LauncherConfig::instanceOf(edition);
+            config->stopGameProcess();
+            if (served && edition == 0)
+                continue;
+            config->settings().clear(EditionSettings::Config);
+            config->settings().clear(EditionSettings::Download);
+        }
         appHost->worker = worker();
         platform::WindowSpec spec;
         spec.className = QStringLiteral("main");
@@ -120,9 +169,9 @@ protected:
     LauncherMgr *manager(int edition)
     {
         LauncherMgr *mgr = LauncherMgr::instanceOf(edition);
-        if (std::find(m_used.begin(), m_used.end(), mgr) == m_used.end())
+        const bool first = std::find(m_used.begin(), m_used.end(), mgr) == m_used.end();
+        if (first)
             m_used.push_back(mgr);
-        mgr->gameWindow = 0; // a title of an earlier test in the same process is gone
         mgr->attachModel(K204Model::modelForEdition(edition).get());
         // A manager that an earlier case of the process made on another thread (this one, a
         // window's) moves to the worker thread as the client's would at start.
@@ -132,6 +181,12 @@ protected:
             QMetaObject::invokeMethod(mgr, [mgr] { mgr->moveToThread(worker()); },
                                       Qt::BlockingQueuedConnection);
         EXPECT_EQ(mgr->thread(), worker());
+        if (first) { // the case's first use: nothing of an earlier case is left
+            onWorker(mgr, [mgr] { LauncherMgrReset::reset(*mgr); });
+            // An earlier case's main window is gone, and the edition's message window with it:
+            // this case's main window gets its own, as the client's does at start.
+            K204MessageWindow::requestCreate(edition);
+        }
         recordModel(edition);
         return mgr;
     }
