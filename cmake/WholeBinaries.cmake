@@ -26,6 +26,7 @@ set(ZG_WHOLE_BINARIES
     guisimpledialog_tests
     install_tests
     ipcrelay_tests
+    k204_worker_tests
     kivipcmessage_tests
     mygamedialog_tests
     mygamestate_e2e_tests
@@ -41,6 +42,7 @@ set(ZG_WHOLE_BINARIES
     settings_tests
     strategydialog_tests
     switchaccount_tests
+    threading_tests
     tolvgame_tests
     util_tests
     utilarchive_tests
