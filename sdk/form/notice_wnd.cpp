@@ -152,5 +152,5 @@ void OpenNotice(const NoticeTexts &texts, WindowHandle parent, int dpi,
         return;
     }
     notice->SetAutoDelete();
-    notice.release()->ShowOverOwner();
+    notice.release()->ShowModalAsync(nullptr);
 }

@@ -331,7 +331,6 @@ CWindowWnd::~CWindowWnd()
         m_life->destroyed = true;
         if (m_life->loop)
             m_life->loop->exit();
-        GiveBackOwner(std::exchange(m_life->heldOwner, nullptr), m_life->ownerDisabled);
         if (const std::function<void(int)> observer = std::exchange(m_life->observer, nullptr))
             observer(-1);
     }
@@ -509,7 +508,6 @@ void CWindowWnd::DestroyWindow(int code)
     life->code = code;
     if (life->loop)
         life->loop->exit();
-    GiveBackOwner(std::exchange(life->heldOwner, nullptr), life->ownerDisabled);
     if (const std::function<void(int)> observer = std::exchange(life->observer, nullptr))
         observer(code);
     OnFinalMessage(hwnd); // may delete this object: nothing of it is touched afterwards
@@ -546,38 +544,19 @@ void CWindowWnd::ShowWindow(bool show, bool takeFocus)
     }
 }
 
-bool CWindowWnd::HoldOwner(bool keepOwnerEnabled, QPointer<QWidget> &owner, bool &disabled)
-{
-    owner = GetOwnerWidget();
-    if (owner && !owner->isEnabled()) {
-        SendMessage(WM_CLOSE, WPARAM(-1), 0);
-        return false;
-    }
-    disabled = owner && !keepOwnerEnabled;
-    if (disabled)
-        owner->setEnabled(false);
-    return true;
-}
-
-void CWindowWnd::GiveBackOwner(QWidget *owner, bool disabled)
-{
-    if (!owner)
-        return;
-    if (disabled)
-        owner->setEnabled(true);
-    owner->activateWindow();
-    owner->setFocus();
-}
-
 int CWindowWnd::ShowModal(bool keepOwnerEnabled)
 {
     AssertGuiThread();
     if (!m_widget)
         return -1;
-    QPointer<QWidget> owner;
-    bool disabled = false;
-    if (!HoldOwner(keepOwnerEnabled, owner, disabled))
+    const QPointer<QWidget> owner = GetOwnerWidget();
+    if (owner && !owner->isEnabled()) {
+        SendMessage(WM_CLOSE, WPARAM(-1), 0);
         return -1;
+    }
+    const bool disabled = owner && !keepOwnerEnabled;
+    if (disabled)
+        owner->setEnabled(false);
     const std::shared_ptr<Life> life = m_life;
     ShowWindow(true, true);
     int result = -1;
@@ -595,23 +574,13 @@ int CWindowWnd::ShowModal(bool keepOwnerEnabled)
     }
     if (life->destroyed)
         result = life->code;
-    GiveBackOwner(owner, disabled);
+    if (owner) {
+        if (disabled)
+            owner->setEnabled(true);
+        owner->activateWindow();
+        owner->setFocus();
+    }
     return result;
-}
-
-void CWindowWnd::ShowOverOwner(bool keepOwnerEnabled)
-{
-    AssertGuiThread();
-    if (!m_widget)
-        return;
-    QPointer<QWidget> owner;
-    bool disabled = false;
-    const std::shared_ptr<Life> life = m_life;
-    if (!HoldOwner(keepOwnerEnabled, owner, disabled))
-        return;
-    life->heldOwner = owner;
-    life->ownerDisabled = disabled;
-    ShowWindow(true, true);
 }
 
 void CWindowWnd::Close(UINT code)

@@ -61,11 +61,6 @@ public:
     // WM_CLOSE. With the owner already disabled the window gets WM_CLOSE and the result is -1.
     // An application quit ends the loop (result -1) and is posted again.
     int ShowModal(bool keepOwnerEnabled = false);
-    // Shows the window over its owner as ShowModal does, without a nested loop: the caller's
-    // loop runs on and the window's end (WM_CLOSE, OnFinalMessage) arrives as its events. The
-    // owner is disabled until the window is destroyed. With the owner already disabled the
-    // window gets WM_CLOSE with -1 at once.
-    void ShowOverOwner(bool keepOwnerEnabled = false);
     // Posts WM_CLOSE with `code`.
     void Close(UINT code = 1);
     // Centres over the owner, or over the work area of the screen without an owner or with a
@@ -115,14 +110,7 @@ private:
         int code = 0;
         class QEventLoop *loop = nullptr;
         std::function<void(int code)> observer;
-        QPointer<QWidget> heldOwner; // given back when the window of ShowOverOwner is destroyed
-        bool ownerDisabled = false;
     };
-
-    // Disables the owner unless `keepOwnerEnabled`; false, after WM_CLOSE with -1, when the
-    // owner is disabled already.
-    bool HoldOwner(bool keepOwnerEnabled, QPointer<QWidget> &owner, bool &disabled);
-    static void GiveBackOwner(QWidget *owner, bool disabled);
 
     QRect AvailableArea() const;
     LRESULT RunPostedTask(UINT message, WPARAM wparam, LPARAM lparam);
