@@ -7,20 +7,21 @@
 
 namespace {
 
-bool ShowCoreConfirmBox(const std::u16string &message, const std::u16string &cancel,
-                        const std::u16string &confirm)
+void OpenCoreConfirmBox(const std::u16string &message, const std::u16string &cancel,
+                        const std::u16string &confirm, std::function<void(bool)> answered)
 {
     CTolvImp &core = CTolvImp::GetInstance();
-    const Tolv_DuiLib::WindowHandle owner = core.FindGameMainWindow();
-    return ShowNoticeModal({QStringLiteral("提示"), QString::fromStdU16String(message),
-                            QString::fromStdU16String(cancel), QString::fromStdU16String(confirm)},
-                           owner, core.GetDpi())
-           == CNoticeWnd::kOk;
+    OpenNotice({QStringLiteral("提示"), QString::fromStdU16String(message),
+                QString::fromStdU16String(cancel), QString::fromStdU16String(confirm)},
+               core.FindGameMainWindow(), core.GetDpi(),
+               [answered = std::move(answered)](int result) {
+                   answered(result == CNoticeWnd::kOk);
+               });
 }
 
 void WireWindows(CTolvImp &core)
 {
-    core.SetNoticeOperation(&ShowCoreConfirmBox);
+    core.SetNoticeOperation(&OpenCoreConfirmBox);
     core.SetToastShower([](const std::u16string &text, bool child) {
         ToastForm::Open(CTolvImp::GetInstance().FindGameMainWindow(), child,
                         QString::fromStdU16String(text));

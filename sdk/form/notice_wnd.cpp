@@ -115,12 +115,42 @@ std::unique_ptr<CNoticeWnd> MakeNoticeWnd(const NoticeTexts &texts)
                                         CNoticeWnd::ResultCallback());
 }
 
-int ShowNoticeModal(const NoticeTexts &texts, WindowHandle parent, int dpi)
+namespace {
+
+// A notice made over `parent` with `dpi` and centred; null when it cannot be made.
+std::unique_ptr<CNoticeWnd> CreateNotice(std::unique_ptr<CNoticeWnd> notice, WindowHandle parent,
+                                         int dpi)
 {
-    std::unique_ptr<CNoticeWnd> notice = MakeNoticeWnd(texts);
     BaseForm::SetDpi(notice.get(), dpi);
     if (!notice->CreateOver(parent, false))
-        return -1;
+        return nullptr;
     notice->CenterWindow();
-    return notice->ShowModal();
+    return notice;
+}
+
+} // namespace
+
+int ShowNoticeModal(const NoticeTexts &texts, WindowHandle parent, int dpi)
+{
+    const std::unique_ptr<CNoticeWnd> notice = CreateNotice(MakeNoticeWnd(texts), parent, dpi);
+    return notice ? notice->ShowModal() : -1;
+}
+
+void OpenNotice(const NoticeTexts &texts, WindowHandle parent, int dpi,
+                CNoticeWnd::ResultCallback answered)
+{
+    // A window that fails while it is made may have ended already: answer only once.
+    auto pending = std::make_shared<CNoticeWnd::ResultCallback>(std::move(answered));
+    const auto answer = [pending](int result) {
+        if (const CNoticeWnd::ResultCallback callback = std::exchange(*pending, nullptr))
+            callback(result);
+    };
+    std::unique_ptr<CNoticeWnd> notice = CreateNotice(
+        std::make_unique<CNoticeWnd>(texts, CNoticeWnd::LinkCallback(), answer), parent, dpi);
+    if (!notice) {
+        answer(CNoticeWnd::kNoChoice);
+        return;
+    }
+    notice->SetAutoDelete();
+    notice.release()->ShowModalAsync(nullptr);
 }

@@ -67,3 +67,9 @@ std::unique_ptr<CNoticeWnd> MakeNoticeWnd(const NoticeTexts &texts);
 // The modal notice of the core: made over `parent` with `dpi`, centred, run in the kit's modal
 // loop; the close code (6 when the player chose "ok").
 int ShowNoticeModal(const NoticeTexts &texts, Tolv_DuiLib::WindowHandle parent, int dpi);
+
+// The same notice without a nested loop: it opens over `parent`, which it disables while open,
+// and returns; `answered` gets the result (6 "ok", 7 "cancel", 8 no choice) once, when the box
+// ends, or at once with 8 when it cannot be made.
+void OpenNotice(const NoticeTexts &texts, Tolv_DuiLib::WindowHandle parent, int dpi,
+                CNoticeWnd::ResultCallback answered);

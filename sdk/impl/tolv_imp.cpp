@@ -283,6 +283,7 @@ void CTolvImp::Release()
     if (Tolv::AAS::AASMgr *manager = m_aasManager)
         manager->Release();
     DestroyReleasedForms();
+    m_confirmSession = std::make_shared<const int>(0);
     // After every user of the database is gone, on the thread that runs its tasks.
     GlobalService::GetInstance().RunAndWait(GlobalService::kDb, [] { return CloseLocalDb(); });
     if (m_comInitialised) {

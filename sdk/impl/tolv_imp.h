@@ -47,11 +47,14 @@ public:
     // Shows the web verification window (two-step when the ticket is not empty); false when
     // it cannot be shown.
     using WebVerifyShower = std::function<bool(const std::u16string &url, const std::string &ticket)>;
-    // The modal confirmation box ("提示" over the game's window): message, cancel text (empty: one
-    // button), confirm text; true when the player confirmed.
+    // Whether the player confirmed the confirmation box.
+    using ConfirmAnswer = std::function<void(bool confirmed)>;
+    // Opens the confirmation box ("提示" over the game's window, which it disables while open):
+    // message, cancel text (empty: one button), confirm text. It returns at once; the answer
+    // comes once, when the box ends (false at once when it cannot be made).
     using NoticeOperation
-        = std::function<bool(const std::u16string &message, const std::u16string &cancel,
-                             const std::u16string &confirm)>;
+        = std::function<void(const std::u16string &message, const std::u16string &cancel,
+                             const std::u16string &confirm, ConfirmAnswer answered)>;
 
     // The text option under which init keeps the jfGameId.
     static constexpr const char kJfGameIdKey[] = "__billing_game_id";
@@ -524,10 +527,11 @@ public:
     // Whether the calling thread is not the one that called Init; then logged at level 6 with
     // `operation`: no window may open there.
     bool RefuseOffUiThread(const char *operation) const;
-    // UI thread: the confirmation box through the installed operation, modally; false when none
-    // is installed, it cannot be built, or off the UI thread.
-    bool ShowConfirmBox(const std::u16string &message, const std::u16string &cancel,
-                        const std::u16string &confirm);
+    // UI thread: the confirmation box through the installed operation, without waiting for it.
+    // `answered` runs once as a task of the UI thread after the box ends; with false at once
+    // when no operation is installed or off the UI thread. An answer after release is dropped.
+    void ShowConfirmBox(const std::u16string &message, const std::u16string &cancel,
+                        const std::u16string &confirm, ConfirmAnswer answered = nullptr);
     // The device record in the game's device text ("device": "id", "key") becomes the stored
     // device; a null text, or one without such a record, is logged and changes nothing.
     void SetDeviceInfo(const char *json);
@@ -730,6 +734,8 @@ private:
     WebVerifyShower m_showWebVerify;         // guarded by m_lock
     WebViewProbe m_probeWebView;             // guarded by m_lock
     NoticeOperation m_notice;    // guarded by m_lock
+    // Replaced at release: the confirmation boxes' answers of the released session are dropped.
+    std::shared_ptr<const int> m_confirmSession = std::make_shared<const int>(0);
     UserCenterOpener m_openUserCenter; // UI thread
     LoginWindowShower m_showLoginWindow; // UI thread
     LoginNoticeShower m_showLoginNotice; // UI thread

@@ -157,10 +157,15 @@ void CTolvImp::CorvanetSsoLogin()
                 return;
             }
             HandleServiceCode(reply.code);
+            const auto report = [this, code = reply.code, message = reply.message] {
+                if (m_callback)
+                    CallbackLoginFailed(CorvanetLoginFailureCode(code), message);
+            };
             if (ShowsReplyMessageFirst(reply.code))
-                ShowConfirmBox(Utf8ToWString(reply.message), u"", u"确认");
-            if (m_callback)
-                CallbackLoginFailed(CorvanetLoginFailureCode(reply.code), reply.message);
+                ShowConfirmBox(Utf8ToWString(reply.message), u"", u"确认",
+                               [report](bool) { report(); });
+            else
+                report();
         });
     });
 }
@@ -374,15 +379,19 @@ void CTolvImp::TicketLogin(const std::string &ticket, bool report_as_login, bool
 void CTolvImp::ReportRefusedTicket(int code, const std::string &message, bool report_as_login)
 {
     HandleServiceCode(code);
+    const auto report = [this, code, message, report_as_login] {
+        if (!m_callback)
+            return;
+        const TicketLoginFailureCodes codes = TicketLoginFailureCodesOf(code);
+        if (report_as_login)
+            CallbackLoginFailed(codes.login, message);
+        else
+            ReportTicketLoginResult(codes.ticket, message);
+    };
     if (ShowsReplyMessageFirst(code))
-        ShowConfirmBox(Utf8ToWString(message), u"", u"确认");
-    if (!m_callback)
-        return;
-    const TicketLoginFailureCodes codes = TicketLoginFailureCodesOf(code);
-    if (report_as_login)
-        CallbackLoginFailed(codes.login, message);
+        ShowConfirmBox(Utf8ToWString(message), u"", u"确认", [report](bool) { report(); });
     else
-        ReportTicketLoginResult(codes.ticket, message);
+        report();
 }
 
 void CTolvImp::SetSilentSignIn(SilentSignIn sign_in)

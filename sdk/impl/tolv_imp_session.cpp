@@ -110,8 +110,12 @@ void CTolvImp::ShowMessageAndLogout(const std::string &text)
     User user;
     if (!GetCurrentUser(user))
         return;
-    ShowConfirmBox(Utf8ToWString(text), u"", u"确定");
-    Logout(true);
+    // The player may have signed out while the box was open.
+    ShowConfirmBox(Utf8ToWString(text), u"", u"确定", [this, id = user.id](bool) {
+        User current;
+        if (GetCurrentUser(current) && current.id == id)
+            Logout(true);
+    });
 }
 
 void CTolvImp::SetNoticeOperation(NoticeOperation notice)

@@ -40,11 +40,15 @@ bool CTolvImp::RefuseOffUiThread(const char *operation) const
     return true;
 }
 
-bool CTolvImp::ShowConfirmBox(const std::u16string &message, const std::u16string &cancel,
-                              const std::u16string &confirm)
+void CTolvImp::ShowConfirmBox(const std::u16string &message, const std::u16string &cancel,
+                              const std::u16string &confirm, ConfirmAnswer answered)
 {
-    if (RefuseOffUiThread("ShowConfirmBox"))
-        return false;
+    if (!answered)
+        answered = [](bool) {};
+    if (RefuseOffUiThread("ShowConfirmBox")) {
+        answered(false);
+        return;
+    }
     NoticeOperation notice;
     {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -52,9 +56,17 @@ bool CTolvImp::ShowConfirmBox(const std::u16string &message, const std::u16strin
     }
     if (!notice) {
         qbase::LogPrintHooked(6, kSettersSource, __LINE__, "no confirmation box can be shown");
-        return false;
+        answered(false);
+        return;
     }
-    return notice(message, cancel, confirm);
+    const std::weak_ptr<const int> session = m_confirmSession;
+    notice(message, cancel, confirm,
+           [this, session, answered = std::move(answered)](bool confirmed) {
+               PostToUiThread([session, answered, confirmed] {
+                   if (!session.expired())
+                       answered(confirmed);
+               });
+           });
 }
 
 void CTolvImp::SetDeviceInfo(const char *json)

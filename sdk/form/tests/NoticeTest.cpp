@@ -7,6 +7,7 @@
 #include "notice_form.h"
 #include "notice_wnd.h"
 #include "rich_text.h"
+#include "toast_form.h"
 #include "tolv_imp.h"
 
 #include <QCoreApplication>
@@ -205,6 +206,33 @@ TEST_F(NoticeTest, Gallery)
         EXPECT_TRUE(saveShot(form.GetWidget(), QStringLiteral("NoticeForm_%1").arg(zoom)));
     }
     EXPECT_FALSE(formtest::HasLine(m_log.lines(), "ctrl missed"));
+}
+
+// Every window starts from the skin's shared fonts and colours, whichever base it has.
+TEST_F(NoticeTest, EveryWindowStartsFromTheSkinsSharedFontsAndColours)
+{
+    GameWindow game;
+    std::unique_ptr<CNoticeWnd> notice = MakeNoticeWnd({"提示", "m", "", "确定"});
+    ASSERT_TRUE(notice->CreateOver(game.Handle(), false));
+    ToastForm *toast = ToastForm::Open(game.Handle(), false, QStringLiteral("已复制"));
+    ASSERT_NE(toast, nullptr);
+    const struct
+    {
+        const char *name;
+        CPaintManagerUI &pm;
+    } windows[] = {{"notice", notice->GetPaintManager()}, {"toast", toast->GetPaintManager()}};
+    for (const auto &w : windows) {
+        SCOPED_TRACE(w.name);
+        EXPECT_EQ(w.pm.GetDefaultFont().family(), QStringLiteral("WenQuanYi Micro Hei"));
+        EXPECT_TRUE(w.pm.GetFont(2).bold()) << "titles are bold";
+        EXPECT_GT(w.pm.GetFont(2).pixelSize(), w.pm.GetDefaultFont().pixelSize());
+        EXPECT_EQ(w.pm.GetColor(4), QColor(0xFF, 0x7A, 0x1F));
+    }
+    CPaintManagerUI &toastPm = toast->GetPaintManager();
+    auto *text = dynamic_cast<CLabelUI *>(toastPm.FindControl(QStringLiteral("text")));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(toastPm.GetFont(text->GetFont()).family(), QStringLiteral("WenQuanYi Micro Hei"));
+    toast->CloseForm(0);
 }
 
 } // namespace

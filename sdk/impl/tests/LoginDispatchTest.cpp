@@ -140,12 +140,13 @@ protected:
     void recordNotices()
     {
         core.SetNoticeOperation([this](const std::u16string &message, const std::u16string &cancel,
-                                       const std::u16string &confirm) {
+                                       const std::u16string &confirm,
+                                       CTolvImp::ConfirmAnswer answered) {
             notices.push_back(QString::fromStdU16String(message + u"|" + cancel + u"|" + confirm)
                                   .toStdString()
                               + "|before="
                               + std::to_string(game.callsOf(1).size() + game.callsOf(22).size()));
-            return true;
+            answered(true);
         });
     }
 

@@ -397,11 +397,12 @@ TEST_F(SessionTest, SignOutNoticeRunsOnlyForASignedInUser)
 {
     std::vector<std::u16string> notices;
     core.SetNoticeOperation([&](const std::u16string &message, const std::u16string &cancel,
-                                const std::u16string &confirm) {
+                                const std::u16string &confirm, CTolvImp::ConfirmAnswer answered) {
         notices.push_back(message + u"|" + cancel + u"|" + confirm);
-        return true;
+        answered(true);
     });
     core.ShowMessageAndLogout("登录已失效");
+    drainUiThread();
     EXPECT_TRUE(notices.empty());
     EXPECT_TRUE(game.callsOf(2).empty());
 
@@ -409,6 +410,7 @@ TEST_F(SessionTest, SignOutNoticeRunsOnlyForASignedInUser)
     signedIn.id = "1001";
     SetCurrentUser(signedIn);
     core.ShowMessageAndLogout("登录已失效");
+    drainUiThread();
     EXPECT_EQ(notices, std::vector<std::u16string>{u"登录已失效||确定"});
     ASSERT_EQ(game.callsOf(2).size(), 1u);
     EXPECT_EQ(game.callsOf(2)[0].arguments, std::vector<std::string>{"1001"});

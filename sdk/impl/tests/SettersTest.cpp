@@ -8,6 +8,8 @@
 #include "aas_rule_details_form.h"
 #include "login_form.h"
 #include "notice_form.h"
+#include "notice_wnd.h"
+#include "rich_text.h"
 #include "realname_register_form.h"
 #include "setter_rules.h"
 #include "toast_form.h"
@@ -552,33 +554,79 @@ TEST_F(SetterWindowsTest, TheConfirmationBoxAnswersWhetherThePlayerConfirmed)
         {"confirm", u"下次再说", QStringLiteral("ok"), true},
         {"cancel", u"下次再说", QStringLiteral("cancel"), false},
         {"one button", u"", QStringLiteral("ok"), true},
+        {"closed", u"下次再说", QStringLiteral("closebtn"), false},
     };
-    // One answerer for every case: it looks only at windows made after the last one it
-    // answered, so a closing box of an earlier case is never answered again.
-    formtest::NoticeAnswerer answerer(0, QString());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        answerer.SetButton(c.button);
-        answerer.messages.clear();
-        EXPECT_EQ(core.ShowConfirmBox(u"账号信息尚未完善", c.cancel, u"立刻设置"), c.confirmed);
-        EXPECT_EQ(answerer.messages, QStringList{QStringLiteral("账号信息尚未完善")});
+        std::optional<bool> answer;
+        core.ShowConfirmBox(u"账号信息尚未完善", c.cancel, u"立刻设置",
+                            [&](bool confirmed) { answer = confirmed; });
+        // The box is open and the call has returned: the game's loop runs on.
+        CNoticeWnd *box = formtest::ShownWindow<CNoticeWnd>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_FALSE(gameWindow.isEnabled()) << "the box holds the game's window";
+        tkit::PumpPostedMessages(0);
+        EXPECT_FALSE(answer.has_value()) << "no answer before the player's";
+        EXPECT_EQ(StripMarkupTags(box->GetPaintManager().FindControl(QStringLiteral("msg"))->GetText()),
+                  QStringLiteral("账号信息尚未完善"));
+        box->GetPaintManager().FindControl(c.button)->Activate();
+        ASSERT_TRUE(pump([&] { return answer.has_value(); }));
+        EXPECT_EQ(*answer, c.confirmed);
+        EXPECT_TRUE(gameWindow.isEnabled());
+        EXPECT_EQ(formtest::ShownWindow<CNoticeWnd>(), nullptr);
     }
 
-    bool confirmed = true;
-    offUiThread([&] { confirmed = core.ShowConfirmBox(u"x", u"", u"确定"); });
-    EXPECT_FALSE(confirmed);
+    std::optional<bool> offThread;
+    offUiThread([&] { core.ShowConfirmBox(u"x", u"", u"确定", [&](bool c) { offThread = c; }); });
+    EXPECT_EQ(offThread, std::optional<bool>(false));
     EXPECT_TRUE(logged("ShowConfirmBox called off the init thread, no window opened"));
 }
 
-TEST_F(SetterWindowsTest, TheSignOutNoticeIsTheConfirmationBoxWithOneButton)
+TEST_F(SetterWindowsTest, PumpMessagesReturnsWhileTheConfirmationBoxIsOpen)
 {
-    formtest::NoticeAnswerer answerer(0, QStringLiteral("ok"));
+    std::optional<bool> answer;
+    core.ShowConfirmBox(u"账号信息尚未完善", u"", u"确定", [&](bool c) { answer = c; });
+    CNoticeWnd *box = formtest::ShownWindow<CNoticeWnd>();
+    ASSERT_NE(box, nullptr);
+    // The game's own work posted to its thread runs while the box is open.
+    bool gameTaskRan = false;
+    ASSERT_TRUE(core.PostToUiThread([&] { gameTaskRan = true; }));
+    ASSERT_TRUE(pump([&] { return gameTaskRan; }));
+    EXPECT_FALSE(answer.has_value());
+    EXPECT_NE(formtest::ShownWindow<CNoticeWnd>(), nullptr);
+    box->GetPaintManager().FindControl(QStringLiteral("ok"))->Activate();
+    ASSERT_TRUE(pump([&] { return answer.has_value(); }));
+    EXPECT_TRUE(*answer);
+}
+
+TEST_F(SetterWindowsTest, TheSignOutNoticeIsTheConfirmationBoxWithOneButtonAndSignsOutAfterIt)
+{
     core.ShowMessageAndLogout("登录已失效");
-    EXPECT_EQ(answerer.messages, QStringList{QStringLiteral("登录已失效")});
+    CNoticeWnd *box = formtest::ShownWindow<CNoticeWnd>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->GetPaintManager().FindControl(QStringLiteral("cancel"))->IsVisible());
+    drainUiThread();
+    EXPECT_TRUE(game.callsOf(2).empty()) << "signed in until the player closes the box";
+    box->GetPaintManager().FindControl(QStringLiteral("ok"))->Activate();
+    ASSERT_TRUE(pump([&] { return !game.callsOf(2).empty(); }));
     ASSERT_EQ(game.callsOf(2).size(), 1u);
     EXPECT_EQ(game.callsOf(2)[0].arguments, std::vector<std::string>{user.id});
     User after;
     EXPECT_FALSE(GetCurrentUser(after));
+}
+
+TEST_F(SetterWindowsTest, AnAnswerAfterReleaseIsDropped)
+{
+    std::optional<bool> answer;
+    core.ShowConfirmBox(u"账号信息尚未完善", u"", u"确定", [&](bool c) { answer = c; });
+    CNoticeWnd *box = formtest::ShownWindow<CNoticeWnd>();
+    ASSERT_NE(box, nullptr);
+    core.Release();
+    ASSERT_TRUE(init(0)) << "the answer must not reach the next session either";
+    box->GetPaintManager().FindControl(QStringLiteral("ok"))->Activate();
+    ASSERT_TRUE(pump([] { return formtest::ShownWindow<CNoticeWnd>() == nullptr; }));
+    drainUiThread();
+    EXPECT_FALSE(answer.has_value());
 }
 
 TEST_F(SetterWindowsTest, TheToastOpensOverTheGameWindowWithoutDisablingIt)

@@ -666,6 +666,21 @@ TEST_F(MobileLoginTest, Gallery)
         panel->SetCountryCodes({{86, "中国大陆"}, {852, "中国香港"}, {853, "中国澳门"}, {1, "美国"}});
         panel->ShowCountryList(true);
         shot("country_list");
+        // The focused edit under the open list shows neither its text nor its caret through it.
+        Tolv_DuiLib::CControlUI *list
+            = form->GetPaintManager().FindControl(QStringLiteral("countrycodelist"));
+        ASSERT_NE(list, nullptr);
+        int covered = 0;
+        for (QLineEdit *edit : window->findChildren<QLineEdit *>()) {
+            const QRect under = edit->geometry().intersected(list->GetPos());
+            if (under.isEmpty())
+                continue;
+            ++covered;
+            // Without a mask the whole line edit shows.
+            const QRegion shown = edit->mask().isEmpty() ? QRegion(edit->rect()) : edit->mask();
+            EXPECT_FALSE(shown.contains(under.center() - edit->geometry().topLeft()));
+        }
+        EXPECT_GT(covered, 0);
         panel->ShowCountryList(false);
         panel->ShowSmsVerifyPage(false);
         shot("page1");

@@ -1,7 +1,7 @@
 // Draws the skin's images and tones from a list, one item a line:
 //   <path> fill <w> <h> <#AARRGGBB> [radius]            a filled rectangle with round corners
 //   <path> frame <w> <h> <#fill> <#border> <radius>     a nine-patch frame
-//   <path> glyph <close|check|arrow|info> <size> <#colour>
+//   <path> glyph <close|check|arrow|right|copy|info> <size> <#colour>
 //   <path> spinner <frames> <size> <#colour>            frames "<path>_NN.png", NN from 00;
 //                                                       a path with "##" takes NN there instead
 //   <path> tone <hertz> <milliseconds>                  16-bit mono PCM WAV at 22050 Hz
@@ -72,6 +72,18 @@ QImage Glyph(const QString &kind, int size, QColor colour)
         path.moveTo(size * 0.3, size * 0.4);
         path.lineTo(size * 0.5, size * 0.6);
         path.lineTo(size * 0.7, size * 0.4);
+    } else if (kind == QLatin1String("right")) {
+        path.moveTo(size * 0.4, size * 0.3);
+        path.lineTo(size * 0.6, size * 0.5);
+        path.lineTo(size * 0.4, size * 0.7);
+    } else if (kind == QLatin1String("copy")) {
+        // Two sheets: the front one, and the back one showing above and left of it.
+        path.addRoundedRect(QRectF(size * 0.38, size * 0.38, size * 0.44, size * 0.44), 1, 1);
+        path.moveTo(size * 0.28, size * 0.66);
+        path.lineTo(size * 0.18, size * 0.66);
+        path.lineTo(size * 0.18, size * 0.18);
+        path.lineTo(size * 0.66, size * 0.18);
+        path.lineTo(size * 0.66, size * 0.28);
     } else if (kind == QLatin1String("info")) {
         path.addEllipse(QRectF(size * 0.15, size * 0.15, size * 0.7, size * 0.7));
         path.moveTo(size * 0.5, size * 0.45);

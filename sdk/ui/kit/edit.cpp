@@ -277,10 +277,40 @@ void CEditUI::DoEvent(TEventUI &event)
     }
 }
 
+// The line edit is a widget over the painted controls: floating controls painted after the edit
+// (a drop-down list opened over it) are cut out of it, so neither its text nor its caret shows
+// through them.
+void CEditUI::MaskOverlay()
+{
+    CControlUI *root = m_pManager ? m_pManager->GetRoot() : nullptr;
+    if (!m_edit || !root)
+        return;
+    const QRect own = m_edit->geometry();
+    QRegion shown(QRect(QPoint(0, 0), own.size()));
+    bool after = false;
+    root->FindControl(
+        [&](CControlUI *control) {
+            if (control == this)
+                after = true;
+            else if (after && control->IsFloat() && control->IsVisible())
+                shown -= control->GetPos().intersected(own).translated(-own.topLeft());
+            return false;
+        },
+        UIFIND_VISIBLE);
+    // An empty mask shows everything: a region outside the widget shows nothing.
+    const QRegion mask = shown == QRegion(QRect(QPoint(0, 0), own.size())) ? QRegion()
+                         : shown.isEmpty() ? QRegion(own.width(), own.height(), 1, 1)
+                                           : shown;
+    if (m_edit->mask() != mask) // painting again after a change of mask would not end
+        m_edit->setMask(mask);
+}
+
 void CEditUI::PaintText(QPainter &painter)
 {
-    if (m_edit)
-        return; // the line edit paints while it is up
+    if (m_edit) {
+        MaskOverlay(); // the line edit paints while it is up
+        return;
+    }
     const QRect rc = TextRect();
     const QFont font = m_pManager ? m_pManager->GetFont(m_iFont) : QFont();
     painter.save();

@@ -60,6 +60,7 @@ private:
     void OverlayPasted() { Notify(QStringLiteral("editwndwmpaste")); }
     void OverlayKey(WPARAM vk);
     void PaintText(QPainter &painter) override;
+    void MaskOverlay();
 
     QPointer<QLineEdit> m_edit;
     QString m_sTipValue;

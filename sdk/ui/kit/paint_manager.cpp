@@ -110,6 +110,7 @@ void CPaintManagerUI::Init(CWindowWnd *window)
     m_window = window;
     if (window)
         window->SetPaintManager(this);
+    LoadValues(QLatin1String(kSharedValuesFile));
 }
 
 QWidget *CPaintManagerUI::GetPaintWindow() const

@@ -46,7 +46,11 @@ public:
     CPaintManagerUI(const CPaintManagerUI &) = delete;
     CPaintManagerUI &operator=(const CPaintManagerUI &) = delete;
 
-    // Binds the manager to its window, whose widget it paints.
+    // The skin's fonts and colours that every window starts from.
+    static constexpr const char kSharedValuesFile[] = "values/common.xml";
+
+    // Binds the manager to its window, whose widget it paints, and loads the skin's shared
+    // values (when the skin has them); a window's own values file may add to them afterwards.
     void Init(CWindowWnd *window);
     CWindowWnd *GetWindow() const { return m_window; }
     QWidget *GetPaintWindow() const;

@@ -61,7 +61,6 @@ protected:
     {
         m_pm.Init(this);
         m_pm.SetDPI(m_dpi);
-        m_pm.LoadValues(QStringLiteral("values/common.xml"));
         CDialogBuilder builder;
         CControlUI *root
             = builder.CreateFromXml(kGallery, &CDialogBuilderCallbackEx::Instance(), &m_pm);
