@@ -23,6 +23,8 @@ void JsErrorReload::onLoadStart()
         m_ownReloadPending = false;
         return;
     }
+    // The page loads anew anyway: an error of the document it replaces asks for no reload.
+    m_timer.stop();
     m_retryCount = 0;
 }
 

@@ -28,7 +28,8 @@ public:
     // (jsLoadErrorPattern).
     static bool isJsLoadError(const QString &message, int level);
 
-    // A load of the page starts: the count restarts unless this is the reload it asked for.
+    // A load of the page starts: unless this is the reload it asked for, the count restarts and
+    // a reload still waiting for its timer is dropped.
     void onLoadStart();
     void onConsoleMessage(const QString &message, int level);
 

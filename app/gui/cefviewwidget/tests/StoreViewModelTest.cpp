@@ -669,6 +669,12 @@ TEST_F(StoreViewModelTest, JsLoadErrorsReloadAtMostTwicePerNavigation)
     model->onLoadStart(1, 0, true, 0);
     model->onLoadStart(1, 0, true, 0);
     EXPECT_EQ(model->jsErrorRetryCount(), 0);
+
+    // An error of the document that a new navigation replaces asks for no reload of the new one.
+    model->onConsoleMessage(QStringLiteral("Uncaught TypeError: c"), 4);
+    model->onLoadStart(1, 0, true, 0);
+    runFor(40);
+    EXPECT_EQ(view.reloadsIgnoringCache, 2);
 }
 
 TEST_F(StoreViewModelTest, StoreExposedIsSentOncePerFiftyMilliseconds)

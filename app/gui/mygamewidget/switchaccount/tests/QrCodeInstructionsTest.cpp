@@ -21,7 +21,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <limits>
 #include <memory>
 
 namespace {
@@ -60,10 +59,6 @@ protected:
     {
         window = std::make_unique<KivQrCodeInstructionsWidget>(getMainWindow());
         window->setObjectName(QStringLiteral("KivQrCodeInstructionsWidget"));
-        // The engine's page for a failed load may log an uncaught error of the bridge script,
-        // whose reload without cache would come on top of the window's own loads counted here;
-        // that reload has its tests with the view model, so here it never comes.
-        window->webView()->viewModel()->setJsErrorReloadInterval(std::numeric_limits<int>::max());
         QSignalSpy ends(window->webView(), &QCefView::loadEnd);
         QSignalSpy errors(window->webView(), &QCefView::loadError);
         ASSERT_TRUE(QTest::qWaitFor([&] { return ends.count() + errors.count() > 0; }, kWait));
