@@ -24,6 +24,10 @@ public:
 protected:
     bool event(QEvent *event) override
     {
+        // A retired object goes on its own thread; nothing else reaches it, and the store whose
+        // lock this is may be gone by then.
+        if (event->type() == QEvent::DeferredDelete)
+            return QSettings::event(event);
         std::lock_guard<std::mutex> lock(m_mutex);
         return QSettings::event(event);
     }
@@ -87,6 +91,9 @@ bool SettingsStore::sync()
     for (const QString &key : keys)
         fresh->setValue(key, m_settings->value(key));
     fresh->sync();
+    // The old object belongs to another thread, which may be waiting at the lock to deliver it an
+    // event: it is deleted there, after that event.
+    m_settings.release()->deleteLater();
     m_settings = std::move(fresh);
     const QSettings::Status status = m_settings->status();
     if (status != QSettings::NoError)
