@@ -3,6 +3,7 @@
 #include "KivGameStateWidgetViewModel.h"
 
 #include "FSM.h"
+#include "InstalledDlcs.h"
 #include "LastBuildRequest.h"
 #include "StateClock.h"
 
@@ -29,28 +30,6 @@
 #include <spdlog/spdlog.h>
 
 #include <exception>
-
-namespace {
-
-// The ids of the installed DLCs of a "game/<id>/dlcs" text; an unreadable text gives none.
-std::vector<int> installedDlcIds(const std::string &text)
-{
-    std::vector<int> ids;
-    if (text.empty())
-        return ids;
-    const nlohmann::json list = nlohmann::json::parse(text, nullptr, false);
-    if (!list.is_array())
-        return ids;
-    for (const nlohmann::json &entry : list) {
-        if (!entry.is_object() || !entry.contains("app_content_id")
-            || !entry["app_content_id"].is_number_integer())
-            return {};
-        ids.push_back(entry["app_content_id"].get<int>());
-    }
-    return ids;
-}
-
-} // namespace
 
 void KivGameStateWidgetViewModel::connectDownloadActions()
 {
@@ -246,7 +225,7 @@ void KivGameStateWidgetViewModel::downloadDlcAction(std::vector<int> app_content
     }
     const auto repository = ModelProvider::getModel<RepositoryModel>();
     const auto games = ModelProvider::getModel<MyGamesModel>();
-    std::vector<int> ids = installedDlcIds(repository->dlcs(m_gameId));
+    std::vector<int> ids = fsm::installedDlcIds(repository->dlcs(m_gameId));
     ids.insert(ids.end(), app_content_ids.begin(), app_content_ids.end());
     nlohmann::json targets = nlohmann::json::array();
     for (int id : ids)

@@ -4,6 +4,7 @@
 #include "KivGameStateWidgetViewModel.h"
 
 #include "FSM.h"
+#include "InstalledDlcs.h"
 #include "StateButtonTimings.h"
 
 #include "BehaviorModel.h"
@@ -53,22 +54,13 @@ QString dlcRowText(int count)
     return count > 0 ? QStringLiteral("DLC (%1)").arg(count) : QStringLiteral("DLC");
 }
 
-// The content ids of the game's installed DLCs; a text that is not a JSON array counts as none.
-std::set<int> installedDlcIds(const std::string &stored)
-{
-    std::set<int> ids;
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(stored));
-    for (const QJsonValue &entry : document.array())
-        ids.insert(entry.toObject().value(QStringLiteral("app_content_id")).toInt());
-    return ids;
-}
-
 // A DLC option is on offer while nothing is installed or one of its DLCs is missing.
 bool dlcOptionOnOffer(const GameMenuItem &item, const std::string &stored)
 {
     if (stored.empty())
         return true;
-    const std::set<int> installed = installedDlcIds(stored);
+    const std::vector<int> ids = fsm::installedDlcIds(stored);
+    const std::set<int> installed(ids.begin(), ids.end());
     return std::any_of(item.app_content_ids.begin(), item.app_content_ids.end(),
                        [&](int id) { return installed.count(id) == 0; });
 }

@@ -1,4 +1,5 @@
-// "Now" for the state machine and its button. Tests replace the source with a fake clock.
+// "Now" for the game page: the state machine, its button and the panels. Tests replace the source
+// with a fake clock.
 #pragma once
 
 #include <QtGlobal>
