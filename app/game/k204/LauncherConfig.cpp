@@ -586,7 +586,7 @@ void LauncherConfig::startInitData(QObject *context, std::function<void(bool)> d
 {
     const QString url = launcherListUrl();
     SPDLOG_INFO("init url:{}", url.toStdString());
-    HttpsFetch::getAsync(url, context, [this, context, done = std::move(done)](const HttpsFetch::Reply &reply) {
+    auto listTaken = [this, context, done = std::move(done)](const HttpsFetch::Reply &reply) {
         if (!takeLauncherList(reply)) {
             done(false);
             return;
@@ -597,7 +597,8 @@ void LauncherConfig::startInitData(QObject *context, std::function<void(bool)> d
                                  applyForceReinstall();
                                  done(true);
                              });
-    });
+    };
+    HttpsFetch::getAsync(url, context, std::move(listTaken));
 }
 
 bool LauncherConfig::initData()
