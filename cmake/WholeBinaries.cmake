@@ -26,6 +26,7 @@ set(ZG_WHOLE_BINARIES
     guisimpledialog_tests
     install_tests
     ipcrelay_tests
+    k204_tests
     k204_worker_tests
     kivipcmessage_tests
     mygamedialog_tests

@@ -2,15 +2,15 @@
 
 #include "Directories.h"
 #include "EditionEvents.h"
+#include "EditionPipeline.h"
 #include "File.h"
 #include "Installed.h"
 #include "LauncherConfig.h"
 #include "LauncherHost.h"
-#include "LauncherMgr.h"
 #include "ModelProvider.h"
 #include "TitleFileResp.h"
 #include "TitleUtils.h"
-#include "state/StateBase.h"
+#include "state/StateId.h"
 #include "utils/K204Editions.h"
 
 #include <QFileInfo>
@@ -119,7 +119,7 @@ void K204Model::uninit()
 
 void K204Model::killTitleClient()
 {
-    const QString client = LauncherMgr::instanceOf(edition())->gameClientPath();
+    const QString client = LauncherConfig::instanceOf(edition())->gameClientPath();
     SPDLOG_INFO("[k204] will kill game {}", client.toStdString());
     killProcessesByImage(edition(), client);
 }
@@ -129,21 +129,21 @@ void K204Model::initData()
     SPDLOG_INFO("[k204] initData");
     killTitleClient();
     patchOnly = false;
-    LauncherMgr::instanceOf(edition())->enterOnOwnThread(StateId::Init);
+    Installed<EditionPipeline>::current()->enter(edition(), StateId::Init);
 }
 
 void K204Model::initPureData()
 {
     patchOnly = false;
     killTitleClient();
-    LauncherMgr::instanceOf(edition())->enterOnOwnThread(StateId::Idle);
+    Installed<EditionPipeline>::current()->enter(edition(), StateId::Idle);
 }
 
 void K204Model::setGameWinId(quint64 id)
 {
     SPDLOG_INFO("[k204] setGameWinId {}", id);
     m_gameWinId = id;
-    LauncherMgr::instanceOf(edition())->gameWindow = id;
+    Installed<EditionPipeline>::current()->setGameWindow(edition(), id);
 }
 
 void K204Model::setPatchFromGame(bool fromGame)

@@ -6,11 +6,11 @@
 #include "Installed.h"
 #include "LauncherHost.h"
 #include "LauncherReport.h"
-#include "LauncherTools.h"
 #include "ProcessUtil.h"
 #include "ReplyParsing.h"
 #include "ServiceSettings.h"
 #include "TitleUtils.h"
+#include "utils/HttpsFetch.h"
 #include "utils/K204Editions.h"
 #include "utils/PathJoin.h"
 #include "utils/TitlePaths.h"
@@ -490,6 +490,12 @@ QString LauncherConfig::getClientExePath() const
     return installJoin(TitlePaths::clientExe);
 }
 
+QString LauncherConfig::gameClientPath() const
+{
+    return QDir::toNativeSeparators(
+        joinPath(getInstallPath(true), QString::fromLatin1(TitlePaths::gameExe)));
+}
+
 QString LauncherConfig::getLauncherRootPath(bool native) const
 {
     const QString folder = m_programFolder;
@@ -580,20 +586,19 @@ void LauncherConfig::startInitData(QObject *context, std::function<void(bool)> d
 {
     const QString url = launcherListUrl();
     SPDLOG_INFO("init url:{}", url.toStdString());
-    LauncherTools *tools = LauncherTools::instance();
-    tools->httpsRequestAsync(
-        url, context, [this, tools, context, done = std::move(done)](const LauncherTools::HttpsReply &reply) {
-            if (!takeLauncherList(reply)) {
-                done(false);
-                return;
-            }
-            tools->httpsRequestAsync(patchListUrl(overrideLines().value(1)), context,
-                                     [this, done](const LauncherTools::HttpsReply &patchList) {
-                                         applyExtInfo(QString::fromUtf8(patchList.body));
-                                         applyForceReinstall();
-                                         done(true);
-                                     });
-        });
+    auto listTaken = [this, context, done = std::move(done)](const HttpsFetch::Reply &reply) {
+        if (!takeLauncherList(reply)) {
+            done(false);
+            return;
+        }
+        HttpsFetch::getAsync(patchListUrl(overrideLines().value(1)), context,
+                             [this, done](const HttpsFetch::Reply &patchList) {
+                                 applyExtInfo(QString::fromUtf8(patchList.body));
+                                 applyForceReinstall();
+                                 done(true);
+                             });
+    };
+    HttpsFetch::getAsync(url, context, std::move(listTaken));
 }
 
 bool LauncherConfig::initData()
@@ -609,7 +614,7 @@ bool LauncherConfig::initData()
     return *result;
 }
 
-bool LauncherConfig::takeLauncherList(const LauncherTools::HttpsReply &reply)
+bool LauncherConfig::takeLauncherList(const HttpsFetch::Reply &reply)
 {
     if (reply.timedOut) {
         const QString message = QStringLiteral("[StateInit] get version fail , timeout");
@@ -884,7 +889,7 @@ qint64 LauncherConfig::getRequiredSpace() const
 
 QString LauncherConfig::fetchPatchList(const QString &overrideUrl) const
 {
-    return QString::fromUtf8(LauncherTools::instance()->httpsGet(patchListUrl(overrideUrl)));
+    return QString::fromUtf8(HttpsFetch::get(patchListUrl(overrideUrl)).body);
 }
 
 QString LauncherConfig::getServerPatchVersion() const

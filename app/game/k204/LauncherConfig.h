@@ -4,7 +4,7 @@
 #pragma once
 
 #include "EditionSettings.h"
-#include "LauncherTools.h"
+#include "utils/HttpsFetch.h"
 
 #include <QHostAddress>
 #include <QJsonArray>
@@ -142,6 +142,9 @@ public:
     // Paths of the install folder; empty while the install folder setting is empty.
     QString getGameExePath() const;
     QString getClientExePath() const;
+    // The title client under the install folder, with native separators: the image whose
+    // processes end before the pipeline starts.
+    QString gameClientPath() const;
     // The program's folder before its first "/Launcher" (the whole folder without one).
     QString getLauncherRootPath(bool native = false) const;
     QString getLauncherRootGameExePath() const;
@@ -212,7 +215,7 @@ private:
     QVariant config(const QString &key, const QVariant &fallback = {}) const;
     void setConfig(const QString &key, const QVariant &value);
     QString installJoin(const QString &relative) const;
-    bool takeLauncherList(const LauncherTools::HttpsReply &reply);
+    bool takeLauncherList(const HttpsFetch::Reply &reply);
     bool applyLauncherList(const QByteArray &body);
     // The patch list's sizes and client version; an empty body keeps them.
     void applyExtInfo(const QString &body);

@@ -1,5 +1,6 @@
 #include "LauncherMgr.h"
 
+#include "EditionPipeline.h"
 #include "FileNames.h"
 #include "Installed.h"
 #include "K204MessageWindow.h"
@@ -44,6 +45,26 @@ QString sizeText(qint64 bytes)
 {
     return formatSize(quint64(std::max<qint64>(bytes, 0)), false);
 }
+
+// The models' requests, taken to the edition's manager.
+class ManagerPipeline : public EditionPipeline
+{
+public:
+    void enter(int edition, int stateId) override
+    {
+        LauncherMgr::instanceOf(edition)->enterOnOwnThread(stateId);
+    }
+    void setGameWindow(int edition, quint64 window) override
+    {
+        LauncherMgr::instanceOf(edition)->gameWindow = window;
+    }
+};
+
+// Wherever the managers are linked, the models reach them.
+const bool kPipelineInstalled = [] {
+    Installed<EditionPipeline>::set(std::make_shared<ManagerPipeline>());
+    return true;
+}();
 
 } // namespace
 
@@ -441,9 +462,7 @@ bool LauncherMgr::isSyncInstalling() const
 
 QString LauncherMgr::gameClientPath() const
 {
-    const QString installPath = LauncherConfig::instanceOf(m_edition)->getInstallPath(true);
-    return QDir::toNativeSeparators(
-        joinPath(installPath, QString::fromLatin1(TitlePaths::gameExe)));
+    return LauncherConfig::instanceOf(m_edition)->gameClientPath();
 }
 
 void LauncherMgr::killGame()

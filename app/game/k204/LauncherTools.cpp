@@ -8,21 +8,15 @@
 #include "LauncherConfig.h"
 #include "LauncherReport.h"
 #include "ReplyParsing.h"
-#include "TrustedTls.h"
 #include "utils/PathJoin.h"
-#include "utils/PipelineTiming.h"
 #include "utils/TitlePaths.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QSaveFile>
-#include <QTimer>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -156,84 +150,6 @@ LauncherTools *LauncherTools::instance()
 {
     static LauncherTools *const tools = new LauncherTools();
     return tools;
-}
-
-namespace {
-
-// One GET with its time limit, a child of the context that owns it. It answers once, then goes.
-class HttpsFetch : public QObject
-{
-public:
-    HttpsFetch(QObject *context, const QString &address,
-               std::function<void(const LauncherTools::HttpsReply &)> done)
-        : QObject(context)
-        , m_done(std::move(done))
-        , m_reply(m_network.get(Util::Net::withTrustedTls(QNetworkRequest(QUrl(address)))))
-    {
-        connect(m_reply, &QNetworkReply::finished, this, &HttpsFetch::answer);
-        m_timer.setSingleShot(true);
-        connect(&m_timer, &QTimer::timeout, this, &HttpsFetch::answer);
-        m_timer.start(pipelinePeriodMs(PipelinePeriod::Fetch));
-    }
-
-    // The network manager deletes the reply (aborting it) without calling back here.
-    ~HttpsFetch() override { m_reply->disconnect(this); }
-
-private:
-    void answer()
-    {
-        m_timer.stop();
-        m_reply->disconnect(this);
-        LauncherTools::HttpsReply result;
-        if (!m_reply->isFinished()) {
-            SPDLOG_ERROR("[HttpsGet] time out");
-            result.timedOut = true;
-            m_reply->abort();
-        } else if (m_reply->error() != QNetworkReply::NoError) {
-            result.error = m_reply->error();
-            result.errorText = m_reply->errorString();
-            SPDLOG_ERROR("[HttpsGet] error {}: {}", result.error, result.errorText.toStdString());
-        } else {
-            result.body = m_reply->readAll();
-        }
-        // Later: the reply is still in its own signal.
-        deleteLater();
-        m_done(result);
-    }
-
-    std::function<void(const LauncherTools::HttpsReply &)> m_done;
-    QNetworkAccessManager m_network; // owns and deletes the reply
-    QTimer m_timer;
-    QNetworkReply *m_reply;
-};
-
-} // namespace
-
-void LauncherTools::httpsRequestAsync(const QString &address, QObject *context,
-                                      std::function<void(const HttpsReply &)> done)
-{
-    SPDLOG_INFO("[HttpsGet] url:{}", address.toStdString());
-    new HttpsFetch(context, address, std::move(done));
-}
-
-LauncherTools::HttpsReply LauncherTools::httpsRequest(const QString &address)
-{
-    HttpsReply result;
-    bool answered = false;
-    QEventLoop loop;
-    httpsRequestAsync(address, &loop, [&](const HttpsReply &reply) {
-        result = reply;
-        answered = true;
-        loop.quit();
-    });
-    if (!answered)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return result;
-}
-
-QByteArray LauncherTools::httpsGet(const QString &address)
-{
-    return httpsRequest(address).body;
 }
 
 bool LauncherTools::findSignature(QIODevice &file, qint64 &position)

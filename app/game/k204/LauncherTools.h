@@ -1,17 +1,14 @@
-// The title pipeline's stand-alone tools: the HTTPS GET, the search for the 7z archive
-// inside a self-extracting package, the free space of a path's volume, and the repair of an
-// installed edition from the backup folder that the title ships in its install folder. The tools
-// keep no state between calls; every operation may run on any thread.
+// The title pipeline's stand-alone tools: the search for the 7z archive inside a
+// self-extracting package, the free space of a path's volume, and the repair of an installed
+// edition from the backup folder that the title ships in its install folder. The tools keep no
+// state between calls; every operation may run on any thread. (The HTTPS GET is HttpsFetch.)
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 class QIODevice;
-class QObject;
 
 class LauncherTools
 {
@@ -27,28 +24,6 @@ public:
 
     // The process's tools object, created on first use and never destroyed.
     static LauncherTools *instance();
-
-    // What a GET brought: the body of an answer in time; otherwise whether the pipeline's fetch
-    // period ran out first, or the network, TLS or HTTP error (a QNetworkReply::NetworkError)
-    // with its text.
-    struct HttpsReply
-    {
-        bool timedOut = false;
-        int error = 0;
-        QString errorText;
-        QByteArray body;
-    };
-
-    // A GET of `address` that trusts the system roots plus the client's extra CA file, limited
-    // to the fetch period. `done` gets the reply on the calling thread, which must run an event
-    // loop; the fetch belongs to `context`, and when `context` goes first the request is
-    // aborted and `done` never runs. `done` must not delete `context` itself.
-    void httpsRequestAsync(const QString &address, QObject *context,
-                           std::function<void(const HttpsReply &)> done);
-    // The same GET, blocking in a local event loop until its reply.
-    HttpsReply httpsRequest(const QString &address);
-    // The body of httpsRequest; empty on an error or time-out.
-    QByteArray httpsGet(const QString &address);
 
     // Looks, from the device's current position, for the 7z signature header whose start-header
     // CRC-32 matches; `position` is its distance from that position. Reads 64 KiB windows and

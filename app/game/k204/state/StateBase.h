@@ -3,6 +3,8 @@
 // is the idle state (id 0). All operations run on the manager's thread.
 #pragma once
 
+#include "state/StateId.h"
+
 #include <QString>
 
 #include <memory>
@@ -11,23 +13,6 @@ class K204Model;
 class LauncherConfig;
 class StateHost;
 class LauncherTools;
-
-namespace StateId {
-enum : int {
-    Idle = 0,
-    Init = 1,
-    SelfUpdate = 2,
-    JudgeInstall = 3,
-    DLPrepare = 4,
-    Download = 5,
-    DLVerify = 6,
-    Install = 7,
-    Patch = 8,
-    StartGame = 9,
-    InstallSync = 10,
-    ExtendDownload = 11,
-};
-} // namespace StateId
 
 class StateBase
 {

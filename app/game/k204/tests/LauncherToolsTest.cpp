@@ -4,11 +4,7 @@
 #include "K204Model.h"
 #include "LauncherConfig.h"
 #include "ModelProvider.h"
-#include "utils/PipelineTiming.h"
 
-#include "DevServer.h"
-
-#include "LogCapture.h"
 #include "QtPrinters.h"
 #include "Sandbox.h"
 
@@ -18,7 +14,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkReply>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -124,52 +119,6 @@ TEST_F(LauncherToolsTest, A7zzArchiveBehindAnExtractorStubIsFoundAndMeasured)
     EXPECT_FALSE(LauncherTools::instance()->get7zSize(broken, size, total, position));
     EXPECT_FALSE(LauncherTools::instance()->get7zSize(path("missing.exe"), size, total, position));
     EXPECT_EQ(total, 8100);
-}
-
-TEST(HttpsGet, GivesTheBodyOnlyForATrustedAnswerInTime)
-{
-    DevServer server;
-    ASSERT_TRUE(server.startWithSettings()) << server.errorString().toStdString();
-    LauncherTools *tools = LauncherTools::instance();
-
-    server.script("GET", "/k204/list", {200, {}, "list body", false, {}});
-    EXPECT_EQ(tools->httpsGet(server.httpsUrl(QStringLiteral("/k204/list"))),
-              QByteArray("list body"));
-
-    server.script("GET", "/k204/list", {500, {}, "server error page", false, {}});
-    EXPECT_EQ(tools->httpsGet(server.httpsUrl(QStringLiteral("/k204/list"))), QByteArray());
-
-    server.script("GET", "/k204/list", {200, {}, "too late", false, QStringLiteral("late")});
-    const ScopedPipelinePeriodScale fast(0.01); // the fetch period becomes 50 ms
-    LogCapture log;
-    EXPECT_EQ(tools->httpsGet(server.httpsUrl(QStringLiteral("/k204/list"))), QByteArray());
-    EXPECT_TRUE(log.contains("[HttpsGet] time out")) << log.text();
-    server.release(QStringLiteral("late"));
-}
-
-TEST(HttpsGet, TellsATimeOutFromAServerError)
-{
-    DevServer server;
-    ASSERT_TRUE(server.startWithSettings()) << server.errorString().toStdString();
-    LauncherTools *tools = LauncherTools::instance();
-    const QString address = server.httpsUrl(QStringLiteral("/k204/list"));
-
-    server.script("GET", "/k204/list", {500, {}, "server error page", false, {}});
-    LauncherTools::HttpsReply reply = tools->httpsRequest(address);
-    EXPECT_FALSE(reply.timedOut);
-    EXPECT_EQ(reply.error, QNetworkReply::InternalServerError);
-    EXPECT_FALSE(reply.errorText.isEmpty());
-    EXPECT_TRUE(reply.body.isEmpty());
-
-    server.script("GET", "/k204/list", {200, {}, "too late", false, QStringLiteral("late")});
-    {
-        const ScopedPipelinePeriodScale fast(0.01);
-        reply = tools->httpsRequest(address);
-    }
-    server.release(QStringLiteral("late"));
-    EXPECT_TRUE(reply.timedOut);
-    EXPECT_EQ(reply.error, 0);
-    EXPECT_TRUE(reply.body.isEmpty());
 }
 
 TEST_F(LauncherToolsTest, FreeSpaceLooksAtTheNearestExistingFolder)

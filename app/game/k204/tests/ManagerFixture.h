@@ -134,11 +134,12 @@ protected:
                                       QStringLiteral("http://127.0.0.1:1"));
         // The editions' configurations are the process's: each case starts without the records
         // that an earlier case of the same process left (the title's start asked for once, the
-        // install folder, the title process), as in a home of its own. A served ground has
-        // loaded edition 0's settings afresh.
+        // install folder, the title process, a forced reinstall that a crash's retry asked for),
+        // as in a home of its own. A served ground has loaded edition 0's settings afresh.
         for (int edition = 0; edition < 4; ++edition) {
             LauncherConfig *config = LauncherConfig::instanceOf(edition);
             config->stopGameProcess();
+            config->requestForcePatch(false);
             if (served && edition == 0)
                 continue;
             config->settings().clear(EditionSettings::Config);

@@ -64,8 +64,10 @@ protected:
     void load(bool fullPack)
     {
         // The edition's configuration is the process's: each case starts without the records
-        // that an earlier case of the same process left, as in a home of its own.
+        // that an earlier case of the same process left, as in a home of its own (a forced
+        // reinstall asked for would clear them again at the list's load).
         edition = LauncherConfig::instance();
+        edition->requestForcePatch(false);
         edition->settings().clear(EditionSettings::Config);
         edition->settings().clear(EditionSettings::Download);
         ASSERT_TRUE(server.start({QStringLiteral("--roles"), QStringLiteral("k204")}))

@@ -2,10 +2,10 @@
 // the road from the title's button to the download, and the extended download's watch over the
 // title process.
 #include "ChildStarter.h"
-#include "LauncherTools.h"
 #include "LogCapture.h"
 #include "ManagerFixture.h"
 #include "PipelineFixture.h"
+#include "utils/HttpsFetch.h"
 #include "state/StateBase.h"
 #include "state/StateJudgeInstall.h"
 
@@ -162,7 +162,7 @@ TEST_F(ServedManagerTest, ARequestDuringTheListFetchWinsAndTheLateListMovesNothi
     const auto model = K204Model::modelForEdition(0);
     const QByteArray listPath = QUrl(edition->launcherListUrl()).path().toUtf8();
     DevServer::Reply list;
-    list.body = LauncherTools::instance()->httpsGet(edition->launcherListUrl());
+    list.body = HttpsFetch::get(edition->launcherListUrl()).body;
     ASSERT_FALSE(list.body.isEmpty());
     const struct
     {

@@ -3,6 +3,7 @@
 // that cannot be written.
 #include "LauncherTools.h"
 #include "PipelineFixture.h"
+#include "utils/HttpsFetch.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -223,7 +224,7 @@ TEST_F(WorkDlPrepareTest, APackageWhoseBlockDigestsAreNullOrNoListEndsWithUnknow
 {
     fastPeriods.reset(); // the fetches have their designed time
     const QString url = edition->launcherListUrl();
-    const QByteArray body = LauncherTools::instance()->httpsGet(url);
+    const QByteArray body = HttpsFetch::get(url).body;
     const int hash = body.indexOf('#');
     const QJsonObject served = QJsonDocument::fromJson(hash < 0 ? body : body.left(hash)).object();
     ASSERT_FALSE(served.isEmpty());
