@@ -12,6 +12,7 @@
 //   k204_download_bench [total MiB, default 2048] [--work DIR]
 #include "../common/RunProgram.h"
 #include "DevServer.h"
+#include "EditionLists.h"
 #include "LauncherConfig.h"
 #include "ServiceSettings.h"
 #include "worker/DlTaskList.h"
@@ -323,7 +324,7 @@ int main(int argc, char **argv)
     ServiceSettings::setValue(QStringLiteral("service/k204/packageBaseUrl"), base);
     describe(server, packages);
     LauncherConfig *config = LauncherConfig::instanceOf(0);
-    if (!config->initData()) {
+    if (!loadEditionLists(*config)) {
         std::fprintf(stderr, "the launcher list did not load\n");
         return 1;
     }

@@ -20,7 +20,6 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
@@ -31,7 +30,6 @@
 
 #include <algorithm>
 #include <mutex>
-#include <optional>
 
 namespace {
 
@@ -599,19 +597,6 @@ void LauncherConfig::startInitData(QObject *context, std::function<void(bool)> d
                              });
     };
     HttpsFetch::getAsync(url, context, std::move(listTaken));
-}
-
-bool LauncherConfig::initData()
-{
-    std::optional<bool> result;
-    QEventLoop loop;
-    startInitData(&loop, [&](bool loaded) {
-        result = loaded;
-        loop.quit();
-    });
-    if (!result)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return *result;
 }
 
 bool LauncherConfig::takeLauncherList(const HttpsFetch::Reply &reply)

@@ -162,8 +162,6 @@ public:
     // are logged and reported. The fetches belong to `context`: when it goes first, nothing more
     // happens. Replaces the list's arrays under the object's lock: readers take copies.
     void startInitData(QObject *context, std::function<void(bool)> done);
-    // The same, blocking in a local event loop until the result.
-    bool initData();
     QString launcherListUrl() const;
     QString patchListUrl(const QString &overrideUrl = {}) const;
     QString getGameVersion(bool withoutDots = false) const;

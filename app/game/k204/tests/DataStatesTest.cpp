@@ -2,6 +2,7 @@
 // manager on the worker thread against the local platform server and the acceleration library's
 // stand-in: the whole road of a full pack, a cancel while installing, a writer failure and its
 // retry, and the install-while-downloading state's extractor as the manager shows it.
+#include "EditionLists.h"
 #include "LogCapture.h"
 #include "ManagerFixture.h"
 #include "PipelineFixture.h"
@@ -138,7 +139,7 @@ TEST_F(DataStatesTest, TwoEditionsStartedTogetherDownloadOneAfterTheOtherEachInt
     other->settings().clear(EditionSettings::Download);
     other->settings().setValue(EditionSettings::Config, QStringLiteral("full_pack"), 1);
     other->settings().setValue(EditionSettings::Config, QStringLiteral("is_sync_install"), 0);
-    ASSERT_TRUE(other->initData());
+    ASSERT_TRUE(loadEditionLists(*other));
     fastPeriods = std::make_unique<ScopedPipelinePeriodScale>(0.1);
     QTemporaryDir otherFolder;
     other->setInstallPath(otherFolder.path());
@@ -322,7 +323,7 @@ TEST(DownloadHelper, DownloadsUntilKilled)
     if (qEnvironmentVariableIsEmpty("K204_HELPER_DOWNLOAD"))
         GTEST_SKIP() << "started only by AKilledRunIsResumedWithOnlyTheMissingBlocks";
     LauncherConfig *edition = LauncherConfig::instance();
-    ASSERT_TRUE(edition->initData()); // the server that the shared settings name
+    ASSERT_TRUE(loadEditionLists(*edition)); // the server that the shared settings name
     edition->setDownLoadPath(qEnvironmentVariable("K204_HELPER_DOWNLOAD"));
     const ScopedPipelinePeriodScale fast(0.1); // the writer saves its progress often
     platform::DiskLayer::setInstance(std::make_shared<FreeSpaceLayer>(qint64(1) << 50));

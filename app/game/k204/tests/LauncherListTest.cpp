@@ -2,6 +2,7 @@
 // addresses, failures and their reports, server texts that would leave the install folder, the
 // forced reinstall, and the reports with their device block.
 #include "DevServer.h"
+#include "EditionLists.h"
 #include "LauncherConfig.h"
 #include "LogCapture.h"
 #include "TestFiles.h"
@@ -168,7 +169,7 @@ TEST_F(LauncherListTest, EachEditionAndSwitchFetchesItsListAddresses)
                                         .replace("@patch@", server.httpsUrl(QStringLiteral(
                                                      "/k204/patchlst_win_cbtptr_pay")).toUtf8()));
         auto edition = config(c.edition, c.configLines);
-        ASSERT_TRUE(edition->initData());
+        ASSERT_TRUE(loadEditionLists(*edition));
         EXPECT_EQ(server.requestsTo(c.launcherPath).size(), 1);
         EXPECT_EQ(server.requestsTo(c.patchPath).size(), 1);
         const QJsonObject list = listed(0);
@@ -197,7 +198,7 @@ TEST_F(LauncherListTest, ThePatchListsNumberedSizesReplaceTheNamedOnes)
 {
     serve(1, 0);
     auto edition = config(0);
-    ASSERT_TRUE(edition->initData());
+    ASSERT_TRUE(loadEditionLists(*edition));
     EXPECT_EQ(edition->getMustExtSize(), 3200000000LL); // "10"
     EXPECT_EQ(edition->getOtherExtSize(), 1500000000LL); // "11" + "12"
     EXPECT_EQ(edition->getClientVersion(), QStringLiteral("1.0.0.400"));
@@ -229,18 +230,18 @@ TEST_F(LauncherListTest, FailedLoadsReportTheirReason)
          QStringLiteral("JsonEmptyError")},
     };
     auto edition = config(0);
-    ASSERT_TRUE(edition->initData()); // the format that the failure reports carry
+    ASSERT_TRUE(loadEditionLists(*edition)); // the format that the failure reports carry
     int count = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         scriptList(c.reply);
         if (c.reply.hold.isEmpty()) {
-            EXPECT_FALSE(edition->initData());
+            EXPECT_FALSE(loadEditionLists(*edition));
         } else {
             // The held reply outlasts the fetch period, scaled down so that the test need not
             // wait the designed 5 s.
             ScopedPipelinePeriodScale fastFetch(0.02);
-            EXPECT_FALSE(edition->initData());
+            EXPECT_FALSE(loadEditionLists(*edition));
             server.release(c.reply.hold);
         }
         const QList<Fields> arrived = reports(++count);
@@ -284,7 +285,7 @@ TEST_F(LauncherListTest, ServerTextsThatWouldLeaveTheFoldersAreRefused)
         reply.body = QJsonDocument(list).toJson(QJsonDocument::Compact) + "#tail";
         scriptList(reply);
         auto edition = config(0);
-        EXPECT_FALSE(edition->initData());
+        EXPECT_FALSE(loadEditionLists(*edition));
         EXPECT_EQ(edition->getPackageCount(), 0) << "nothing of the list is kept";
     }
 }
@@ -314,7 +315,7 @@ TEST_F(LauncherListTest, AForcedReinstallCleansOnlyAnInstallFolderThatIsSet)
         serve(0, c.listValue);
         auto edition = config(0, c.configLines);
         edition->settings().setValue(EditionSettings::Download, QStringLiteral("main/version"), 1);
-        ASSERT_TRUE(edition->initData());
+        ASSERT_TRUE(loadEditionLists(*edition));
         const bool cleaned = !QFileInfo::exists(install + QStringLiteral("/Engine"));
         EXPECT_EQ(cleaned, c.reinstall && !c.configLines.isEmpty());
         EXPECT_TRUE(QFileInfo::exists(install + QStringLiteral("/Client/Content/Paks/a.pak")));
@@ -332,7 +333,7 @@ TEST_F(LauncherListTest, AForcedReinstallBeforeAnyInstallRunsOnceSoADownloadSurv
     serve(0, 1);
     auto edition = config(0); // nothing installed yet
     const QString downloads = data.filePath(QStringLiteral("downloads"));
-    ASSERT_TRUE(edition->initData()); // the forced reinstall of list value 1
+    ASSERT_TRUE(loadEditionLists(*edition)); // the forced reinstall of list value 1
     edition->setDownLoadPath(downloads);
     edition->settings().setValue(EditionSettings::Download, QStringLiteral("main/receive_size"), 4096);
     for (int restart = 1; restart <= 2; ++restart) {
@@ -340,7 +341,7 @@ TEST_F(LauncherListTest, AForcedReinstallBeforeAnyInstallRunsOnceSoADownloadSurv
         edition.reset();
         edition = std::make_unique<LauncherConfig>(0, data.filePath(QStringLiteral("edition0")),
                                                    program.path());
-        ASSERT_TRUE(edition->initData());
+        ASSERT_TRUE(loadEditionLists(*edition));
         EXPECT_EQ(edition->getDownloadPath(), downloads);
         EXPECT_EQ(edition->settings()
                       .value(EditionSettings::Download, QStringLiteral("main/receive_size"))
@@ -350,7 +351,7 @@ TEST_F(LauncherListTest, AForcedReinstallBeforeAnyInstallRunsOnceSoADownloadSurv
     }
     // A later value forces it again.
     serve(0, 2);
-    ASSERT_TRUE(edition->initData());
+    ASSERT_TRUE(loadEditionLists(*edition));
     EXPECT_TRUE(edition->getDownloadPath().isEmpty());
 }
 
@@ -388,7 +389,7 @@ TEST_F(LauncherListTest, RequiredSpaceComesFromTheLargestPackageAfterThePaks)
         DevServer::Reply reply;
         reply.body = QJsonDocument(list).toJson(QJsonDocument::Compact);
         scriptList(reply);
-        ASSERT_TRUE(edition->initData());
+        ASSERT_TRUE(loadEditionLists(*edition));
         EXPECT_EQ(edition->getRequiredSpace(),
                   c.extra < 0 ? 80 * GiB : c.extra + edition->getTotalSize());
     }
@@ -397,12 +398,12 @@ TEST_F(LauncherListTest, RequiredSpaceComesFromTheLargestPackageAfterThePaks)
 TEST_F(LauncherListTest, APatchListWithoutItsFrameIsAFailedRead)
 {
     auto edition = config(0);
-    ASSERT_TRUE(edition->initData());
+    ASSERT_TRUE(loadEditionLists(*edition));
     const qint64 total = edition->getTotalSize();
     DevServer::Reply unframed;
     unframed.body = R"({"client_version":"9.9.9.9","ext_size_info":{"must_ext_size":1}})";
     server.script("GET", "/k204/patchlst_win_release_v2", unframed, 2);
-    ASSERT_TRUE(edition->initData());
+    ASSERT_TRUE(loadEditionLists(*edition));
     EXPECT_EQ(edition->getTotalSize(), total) << "the sizes keep their values";
     EXPECT_EQ(edition->getServerPatchVersion(), QString());
     EXPECT_EQ(edition->getServerPatchVersion(), QStringLiteral("1.0.0.345")) << "framed again";
@@ -447,7 +448,7 @@ TEST_F(LauncherListTest, DeletingTheDownloadKeepsTheFirstPackagesPaksAndNeverTou
             lines << QStringLiteral("install_game_path=") + install
                   << QStringLiteral("download_path=") + downloads;
         auto edition = config(0, lines);
-        ASSERT_TRUE(edition->initData());
+        ASSERT_TRUE(loadEditionLists(*edition));
         writeFile(edition->editionFolder() + QStringLiteral("/dlfile.txt"));
         edition->settings().setValue(EditionSettings::Download,
                                      QStringLiteral("download/file_1/verify_complete"), c.verified);
@@ -470,7 +471,7 @@ TEST_F(LauncherListTest, DeletingTheDownloadKeepsTheFirstPackagesPaksAndNeverTou
 TEST_F(LauncherListTest, AReportAfterTheListCarriesTheFieldsInOrderWithTheDeviceBlock)
 {
     auto edition = config(3);
-    ASSERT_TRUE(edition->initData());
+    ASSERT_TRUE(loadEditionLists(*edition));
     const QString address = firstAdapterAddress(systemAdapters());
     EXPECT_EQ(getMacAddressText(), md5Text(address.toStdString()))
         << "the device hash becomes the first adapter's";
@@ -504,7 +505,7 @@ TEST_F(LauncherListTest, AReportAfterTheListCarriesTheFieldsInOrderWithTheDevice
 TEST_F(LauncherListTest, ReportsWaitingForASlowServiceAreCappedOldestFirstAndLoggedOnce)
 {
     auto edition = config(0);
-    ASSERT_TRUE(edition->initData());
+    ASSERT_TRUE(loadEditionLists(*edition));
     const auto arrived = [this] {
         QStringList texts;
         const QJsonArray all = server.command({{QStringLiteral("cmd"), QStringLiteral("k204.reports")}})
@@ -549,7 +550,7 @@ TEST_F(LauncherListTest, ReportsWaitingForASlowServiceAreCappedOldestFirstAndLog
 TEST_F(LauncherListTest, ReportsPostedFromWorkerThreadsArrive)
 {
     auto edition = config(0);
-    ASSERT_TRUE(edition->initData());
+    ASSERT_TRUE(loadEditionLists(*edition));
     constexpr int kThreads = 4;
     constexpr int kPerThread = 5;
     std::vector<std::thread> threads;

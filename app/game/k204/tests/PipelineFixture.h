@@ -5,6 +5,7 @@
 
 #include "DevServer.h"
 #include "DiskLayer.h"
+#include "EditionLists.h"
 #include "LauncherConfig.h"
 #include "ServiceSettings.h"
 #include "TestFiles.h"
@@ -87,7 +88,7 @@ protected:
         content = generated.value(QStringLiteral("folder")).toString();
         edition->settings().setValue(EditionSettings::Config, QStringLiteral("full_pack"),
                                      fullPack ? 1 : 0);
-        ASSERT_TRUE(edition->initData());
+        ASSERT_TRUE(loadEditionLists(*edition));
         // After the list's fetch, which has the designed period to answer.
         fastPeriods = std::make_unique<ScopedPipelinePeriodScale>(0.001);
         ASSERT_TRUE(downloads.isValid());

@@ -1,6 +1,7 @@
 // Download preparation over the generated title: the task list of the blocks still to fetch, the
 // packages recovered from disk, another version's leftovers, the free-space check and the list
 // that cannot be written.
+#include "EditionLists.h"
 #include "LauncherTools.h"
 #include "PipelineFixture.h"
 #include "utils/HttpsFetch.h"
@@ -247,7 +248,7 @@ TEST_F(WorkDlPrepareTest, APackageWhoseBlockDigestsAreNullOrNoListEndsWithUnknow
         DevServer::Reply reply;
         reply.body = QJsonDocument(list).toJson(QJsonDocument::Compact);
         server.script("GET", QUrl(url).path().toUtf8(), reply);
-        ASSERT_TRUE(edition->initData());
+        ASSERT_TRUE(loadEditionLists(*edition));
         QFile::remove(DlTaskList::path(*edition));
         edition->settings().clear(EditionSettings::Download);
 

@@ -1,6 +1,7 @@
 // The download worker: the commands it sends the acceleration library (the stand-in over real
 // HTTP against the local platform server), the blocks and messages it makes of the library's
 // callbacks, its speed samples and limits, and the network retry.
+#include "EditionLists.h"
 #include "worker/WorkerDownload.h"
 
 #include "DevServer.h"
@@ -334,7 +335,7 @@ protected:
                             {QStringLiteral("program"), QStringLiteral(ZG_BUSPEER_PATH)}});
         EXPECT_TRUE(generated.value(QStringLiteral("ok")).toBool());
         LauncherConfig *config = LauncherConfig::instanceOf(0);
-        EXPECT_TRUE(config->initData());
+        EXPECT_TRUE(loadEditionLists(*config));
         config->setDownLoadPath(downloads.path());
         return generated.value(QStringLiteral("folder")).toString();
     }

@@ -2,6 +2,7 @@
 // self-extractor's bytes) installed byte for byte, an entry that climbs out of the install folder,
 // a write that fails (a full disk among them), a file that cannot be put in place, a stop in the
 // middle of an archive, a pak that cannot be moved, no package at all, and a missing archive.
+#include "EditionLists.h"
 #include "worker/WorkerInstall.h"
 #include "ArchiveReader.h"
 #include "LauncherTools.h"
@@ -269,7 +270,7 @@ TEST_F(WorkerInstallTest, NoPackageAtAllFinishesAtOnce)
     reply.body = R"({"gameVersion":"1.0.0","paks":[],"checkDataMd5s":[],"gameSize":[]})";
     server.script("GET", QUrl(edition->launcherListUrl()).path().toUtf8(), reply);
     fastPeriods.reset(); // the list's fetch has its designed time to answer
-    ASSERT_TRUE(edition->initData());
+    ASSERT_TRUE(loadEditionLists(*edition));
     ASSERT_EQ(edition->getPackageCount(), 0);
     WorkerInstall worker(0);
     const auto messages = run(worker);

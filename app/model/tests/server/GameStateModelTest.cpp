@@ -4,6 +4,7 @@
 
 #include "AppRegularModel.h"
 #include "DlcModel.h"
+#include "EditionLists.h"
 #include "GameRegularModel.h"
 #include "LauncherConfig.h"
 #include "LauncherMgr.h"
@@ -208,7 +209,7 @@ TEST_F(GameStateModelTest, K204EditionsNeedWhatTheirLauncherListSaysWhateverBuil
     DevServer::Reply reply;
     reply.body = QJsonDocument(list).toJson(QJsonDocument::Compact);
     server.script("GET", "/k204/launcher_list_cbtptr_pay", reply);
-    ASSERT_TRUE(LauncherConfig::instanceForGame(62)->initData());
+    ASSERT_TRUE(loadEditionLists(*LauncherConfig::instanceForGame(62)));
     const std::int64_t listed = 12 * kGiB + LauncherConfig::instanceForGame(62)->getTotalSize();
 
     // Every game asked for gets a kept build of 1000 bytes and a last build of 2000 bytes.
