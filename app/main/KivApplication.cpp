@@ -6,6 +6,7 @@
 #include "ClientDownloaderFactory.h"
 #include "ClientModels.h"
 #include "ControlStyle.h"
+#include "DataMoveJournal.h"
 #include "DataMoveThreads.h"
 #include "DialogResources.h"
 #include "BackButtonWebViewWindow.h"
@@ -445,6 +446,8 @@ void KivApplication::startup(int argc, char **argv)
     m_argv = argv;
     showLoadingPage();
     Runner::runInThreadPool([this] { handleLgpl(); });
+    // A data move that the last run did not finish leaves no partial copy behind.
+    Runner::runInThreadPool([] { DataMoveJournal::recoverAll(); });
 }
 
 void KivApplication::setCheckTimeout(int timeoutMs)
