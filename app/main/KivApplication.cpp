@@ -446,8 +446,6 @@ void KivApplication::startup(int argc, char **argv)
     m_argv = argv;
     showLoadingPage();
     Runner::runInThreadPool([this] { handleLgpl(); });
-    // A data move that the last run did not finish leaves no partial copy behind.
-    Runner::runInThreadPool([] { DataMoveJournal::recoverAll(); });
 }
 
 void KivApplication::setCheckTimeout(int timeoutMs)
@@ -714,6 +712,9 @@ void KivApplication::startWorkerThread()
     model<UpgradeModel>();
     model<MiscModel>();
     model<WsBizModel>();
+    // A data move that the last run did not finish leaves no partial copy behind; it reads the
+    // records through the models made above.
+    Runner::runInThreadPool([] { DataMoveJournal::recoverAll(); });
     m_workerThread = new QThread(this);
     m_threadEntry = new ThreadEntry(requestedGameId);
     m_threadEntry->moveToThread(m_workerThread);
