@@ -6,6 +6,7 @@
 #include "ClientDownloaderFactory.h"
 #include "ClientModels.h"
 #include "ControlStyle.h"
+#include "DataMoveJournal.h"
 #include "DataMoveThreads.h"
 #include "DialogResources.h"
 #include "BackButtonWebViewWindow.h"
@@ -711,6 +712,9 @@ void KivApplication::startWorkerThread()
     model<UpgradeModel>();
     model<MiscModel>();
     model<WsBizModel>();
+    // A data move that the last run did not finish leaves no partial copy behind; it reads the
+    // records through the models made above.
+    Runner::runInThreadPool([] { DataMoveJournal::recoverAll(); });
     m_workerThread = new QThread(this);
     m_threadEntry = new ThreadEntry(requestedGameId);
     m_threadEntry->moveToThread(m_workerThread);

@@ -141,10 +141,12 @@ struct CopiedEntry
 class EntryCopier
 {
 public:
-    EntryCopier(QString destination, bool overwrite, const CopyProgress &progress)
+    EntryCopier(QString destination, bool overwrite, const CopyProgress &progress,
+                const std::atomic<bool> *stop = nullptr)
         : m_destination(std::move(destination))
         , m_overwrite(overwrite)
         , m_progress(progress)
+        , m_stop(stop)
         , m_fault(currentCopyFault())
     {}
 
@@ -224,6 +226,11 @@ private:
                             && ::fchmod(out, status.st_mode & 0777) == 0;
         int why = errno;
         ::close(in);
+        if (stopped()) {
+            ::close(out);
+            ::unlink(targetName.constData());
+            return failedWith(QStringLiteral("The copy was stopped"));
+        }
         if (::close(out) != 0 || !copied) {
             if (copied)
                 why = errno;
@@ -234,12 +241,18 @@ private:
         return true;
     }
 
+    bool stopped() const { return m_stop && m_stop->load(); }
+
     // The kernel copies (sendfile); a file system that refuses it gets a plain read and write.
-    static bool copyBytes(int in, int out, qint64 size)
+    // A stop is seen between blocks, so a large file does not hold it up.
+    bool copyBytes(int in, int out, qint64 size) const
     {
+        constexpr qint64 kBlock = 64 << 20;
         qint64 done = 0;
         while (done < size) {
-            const ssize_t sent = ::sendfile(out, in, nullptr, size_t(qMin<qint64>(size - done, 1 << 30)));
+            if (stopped())
+                return false;
+            const ssize_t sent = ::sendfile(out, in, nullptr, size_t(qMin(size - done, kBlock)));
             if (sent > 0) {
                 done += sent;
                 continue;
@@ -252,6 +265,8 @@ private:
                 return false;
             std::vector<char> block(1 << 20);
             for (;;) {
+                if (stopped())
+                    return false;
                 const ssize_t got = ::read(in, block.data(), block.size());
                 if (got == 0)
                     return true;
@@ -306,6 +321,7 @@ private:
     QString m_destination;
     bool m_overwrite;
     const CopyProgress &m_progress;
+    const std::atomic<bool> *m_stop;
     const CopyFault m_fault;
     int m_files = 0;
     FileErrorInfo m_failure;
@@ -489,7 +505,7 @@ bool moveDirectory(const QString &source, const QString &destination, const Copy
         return stepFailed();
     }
 
-    EntryCopier copier(destination, false, progress);
+    EntryCopier copier(destination, false, progress, commit.stop);
     const auto undoCopy = [&] {
         removeCopied(destination, copier.copied(), true);
         if (!destinationExisted)
@@ -512,6 +528,21 @@ bool moveDirectory(const QString &source, const QString &destination, const Copy
         });
     }
     return true;
+}
+
+bool removeCopyOf(const QString &source, const QString &destination)
+{
+    std::vector<CopiedEntry> entries;
+    walkTree(destination, true, [&](const TreeEntry &entry) {
+        const QFileInfo original(source + QLatin1Char('/') + entry.relativePath);
+        if (original.exists() || original.isSymLink()) {
+            if (kindOf(original) == entry.kind)
+                entries.push_back({entry.relativePath, entry.kind, true});
+        }
+        return true;
+    });
+    removeCopied(destination, entries, false);
+    return !hasEntries(destination);
 }
 
 bool pathsOverlap(const QString &first, const QString &second)

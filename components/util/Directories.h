@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -81,6 +82,9 @@ struct MoveCommit
     // Receives the relative paths of the source entries left behind after the move: entries that
     // appeared during the copy and entries that could not be removed.
     QStringList *leftovers = nullptr;
+    // Once set, the copy stops as when the progress callback returns false, also in the middle of
+    // a large file (between blocks of 64 MiB at most); the file begun is not kept.
+    const std::atomic<bool> *stop = nullptr;
 };
 
 // moveDirectory for a destination that is missing or an empty folder: a rename (which takes the
@@ -93,6 +97,13 @@ struct MoveCommit
 // fails undoes the rename or the copy and fails the move with UnspecifiedError.
 bool moveDirectory(const QString &source, const QString &destination, const CopyProgress &progress,
                    FileErrorInfo *error, const MoveCommit &commit);
+
+// Removes from `destination` what a copy of the folder `source` may have made there, for a copy
+// that was cut off and left no record: the files and links whose relative path names an entry of
+// the same kind in the source, then the folders of the source's names that this left empty,
+// deepest first. Nothing else at the destination is touched, and no link is followed. True when
+// nothing is left below `destination` (also when it is missing).
+bool removeCopyOf(const QString &source, const QString &destination);
 
 // True when one of the two paths, links resolved (a missing path through its nearest existing
 // ancestor), is the other or lies inside it.

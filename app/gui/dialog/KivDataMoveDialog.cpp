@@ -1,6 +1,7 @@
 #include "KivDataMoveDialog.h"
 
 #include "ControlStyle.h"
+#include "DataMoveJournal.h"
 #include "Directories.h"
 #include "FileGui.h"
 #include "FolderPicker.h"
@@ -303,8 +304,10 @@ void KivDataMoveDialog::updateSpaceInfo(qint64 needBytes, qint64 freeBytes)
         text += QStringLiteral("  ") + kivTr("has-space") + QLatin1Char(' ')
                 + Util::formatBytes(freeBytes, false);
         enough = freeBytes > needBytes;
-        // Without a source there is nothing to move, whatever the target's space.
-        m_moveButton->setEnabled(enough && !m_viewModel->sourcePath().isEmpty());
+        // Without a source there is nothing to move, whatever the target's space; a size that
+        // arrives after a refused path does not open the way either.
+        m_moveButton->setEnabled(enough && !m_viewModel->sourcePath().isEmpty()
+                                 && m_errorLabel->text().isEmpty());
         if (!enough)
             text += kivTr("space-no-enough");
     } else {
@@ -357,6 +360,8 @@ bool KivDataMoveDialog::validatePath(const QString &text)
         showPathError("folder-is-same");
         return false;
     }
+    // What an earlier move there left when it was cut off goes first.
+    DataMoveJournal::recover(target);
     // Only a new or empty folder, so that nothing of the player's is overwritten or removed.
     if (Util::hasEntries(target)) {
         showPathError("folder-not-empty");

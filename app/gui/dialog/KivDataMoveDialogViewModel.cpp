@@ -1,11 +1,13 @@
 #include "KivDataMoveDialogViewModel.h"
 
 #include "DataMoveHold.h"
+#include "DataMoveJournal.h"
 #include "DataMoveRecords.h"
 #include "DataMoveThreads.h"
 #include "DiskUtil.h"
 #include "GameStateModel.h"
 #include "ModelProvider.h"
+#include "Runner.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -39,15 +41,6 @@ float shareOf(qint64 copied, qint64 total)
     return std::clamp(static_cast<float>(copied) / static_cast<float>(total), 0.0f, 1.0f);
 }
 
-// Removes the folders moveTo made, innermost first, as far as they are empty.
-void removeCreatedFolders(const QStringList &folders)
-{
-    for (auto it = folders.crbegin(); it != folders.crend(); ++it) {
-        if (!QDir().rmdir(*it))
-            break;
-    }
-}
-
 void runMove(const DataMoveJob &job)
 {
     qint64 copied = 0;
@@ -75,7 +68,7 @@ void runMove(const DataMoveJob &job)
     QtFileError error;
     QStringList leftovers;
     const bool moved
-        = Util::moveDirectory(job.source, job.destination, progress, &error, {commit, &leftovers});
+        = Util::moveDirectory(job.source, job.destination, progress, &error, {commit, &leftovers, &job.control->stop});
     if (!leftovers.isEmpty())
         SPDLOG_WARN("data move: {} entries stay in {}: {}", leftovers.size(),
                     job.source.toStdString(), leftovers.join(QStringLiteral(", ")).toStdString());
@@ -83,11 +76,13 @@ void runMove(const DataMoveJob &job)
         SPDLOG_INFO("data move: game {} moved from {} to {}", job.gameId, job.source.toStdString(),
                     job.destination.toStdString());
     } else {
-        removeCreatedFolders(job.createdFolders);
+        DataMoveJournal::removeCreatedFolders(job.createdFolders);
         SPDLOG_WARN("data move: game {} not moved to {} ({}): {} {}", job.gameId,
                     job.destination.toStdString(), job.control->stop ? "stopped" : "failed",
                     static_cast<int>(error.code), error.text.toStdString());
     }
+
+    DataMoveJournal::end(job.destination);
 
     if (const auto viewModel = job.viewModel.lock()) {
         if (!moved && job.control->stop)
@@ -145,14 +140,31 @@ void KivDataMoveDialogViewModel::init(const ViewParams &params)
     if (const auto state = ModelProvider::getModel<GameStateModel>())
         m_sourcePath = state->getGameInstallDir(m_gameId);
     if (!m_sourcePath.isEmpty())
-        checkSpace(QString());
+        measureSource();
+}
+
+void KivDataMoveDialogViewModel::measureSource()
+{
+    const std::weak_ptr<KivDataMoveDialogViewModel> self = weak_from_this();
+    Runner::runInThreadPool([self, source = m_sourcePath] {
+        const qint64 size = Util::directorySize(source);
+        Runner::runInMainThread([self, size] {
+            if (const auto viewModel = self.lock()) {
+                viewModel->m_sourceSize = size;
+                viewModel->checkSpace(viewModel->m_spacePath);
+            }
+        });
+    });
 }
 
 bool KivDataMoveDialogViewModel::checkSpace(const QString &path)
 {
     if (m_sourcePath.isEmpty())
         return false;
-    const qint64 required = Util::directorySize(m_sourcePath) + kSpaceReserve;
+    m_spacePath = path;
+    if (m_sourceSize < 0)
+        return false;
+    const qint64 required = m_sourceSize + kSpaceReserve;
     const qint64 free = Util::getDiskStatus(path.isEmpty() ? m_sourcePath : path);
     m_delegate->updateSpaceInfo(required, free);
     return free > required;
@@ -162,10 +174,13 @@ bool KivDataMoveDialogViewModel::moveTo(const QString &destination)
 {
     const QStringList created = missingFolders(destination);
     if (!QDir().mkpath(destination)) {
-        removeCreatedFolders(created);
+        DataMoveJournal::removeCreatedFolders(created);
         SPDLOG_WARN("data move: cannot create {}", destination.toStdString());
         return false;
     }
+    if (!DataMoveJournal::begin({m_gameId, m_sourcePath, QDir::cleanPath(destination), created}))
+        SPDLOG_WARN("data move: the move to {} cannot be recorded; a kill would leave its copy",
+                    destination.toStdString());
     m_control = RunningDataMoves::add();
     DataMoveJob job{weak_from_this(),
                     m_control,
@@ -173,7 +188,7 @@ bool KivDataMoveDialogViewModel::moveTo(const QString &destination)
                     m_sourcePath,
                     QDir::cleanPath(destination),
                     created,
-                    Util::directorySize(m_sourcePath)};
+                    std::max<qint64>(m_sourceSize, 0)};
     std::thread([job = std::move(job)] { runMove(job); }).detach();
     return true;
 }

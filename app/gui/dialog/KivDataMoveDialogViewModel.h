@@ -40,11 +40,12 @@ public:
     ~KivDataMoveDialogViewModel() override;
 
     // {"game_id", "game_content_id"} in decimal (anything else counts as 0). Takes the game's
-    // install folder as the source and, when there is one, reports its space need.
+    // install folder as the source and, when there is one, measures its size on the thread pool;
+    // once it is known, its space need is reported for the last path checkSpace was asked about.
     void init(const ViewParams &params);
     // Reports the space the source needs and the free bytes at `path` (the source's own drive
     // for an empty path) to the delegate; true when the free bytes exceed the need. Nothing
-    // happens and the answer is false without a source.
+    // happens and the answer is false without a source, or while its size is being measured.
     bool checkSpace(const QString &path);
     // Creates `destination` with its missing parents and starts the move on its own thread; false
     // when the folder cannot be created (nothing else happens then).
@@ -61,10 +62,15 @@ signals:
 
 private:
     explicit KivDataMoveDialogViewModel(Delegate *delegate);
+    void measureSource();
 
     Delegate *m_delegate;
     int m_gameId = 0;
     int m_gameContentId = -1;
     QString m_sourcePath;
+    // The source's size in bytes; -1 until measured.
+    qint64 m_sourceSize = -1;
+    // The path of the last space check.
+    QString m_spacePath;
     std::shared_ptr<DataMoveControl> m_control;
 };

@@ -275,6 +275,13 @@ void RepairModel::startAriaRepair(int gameId, RepairKind kind, QMap<QString, Ari
     job.rpcPort = port;
     job.totalSize = total;
     job.alwaysChecksum = true;
+    job.portSource = [this, tasks = &running, gameId](int taken) {
+        const int port = PortManager::instance().movePort(taken, 0);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (const auto task = tasks->find(gameId); port != -1 && task != tasks->end())
+            task->port = port;
+        return port;
+    };
     AbstractDownloader *engine = factory->createAriaDownloader(job, nullptr);
     if (const int limit = storedSpeedLimit())
         engine->setSpeedLimit(limit);

@@ -160,6 +160,12 @@ void DlcModel::startDownloader(int gameId, int game_content_id)
     job.rpcPort = port;
     job.totalSize = getDlcDownloadSize(gameId, contentId);
     job.alwaysChecksum = true;
+    job.portSource = [this, gameId, contentId](int taken) {
+        const int port = PortManager::instance().movePort(taken, kPortBase);
+        if (port != -1 && m_downloads.value(gameId).contains(contentId))
+            m_downloads[gameId][contentId].port = port;
+        return port;
+    };
     AbstractDownloader *engine = factory->createAriaDownloader(job, this);
     connectEngine(engine, gameId, contentId);
     m_downloads[gameId][contentId] = {port, engine};

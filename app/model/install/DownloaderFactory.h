@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class AbstractDownloader;
@@ -44,6 +45,8 @@ public:
         int rpcPort = 0;
         qint64 totalSize = 0;
         bool alwaysChecksum = true;
+        // The port to use when aria2c could not take `rpcPort` (AriaDownloader::setPortSource).
+        std::function<int(int takenPort)> portSource;
     };
 
     // The patcher's run: an update, or one of its three other modes.

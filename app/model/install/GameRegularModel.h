@@ -8,6 +8,7 @@
 
 #include "DownloaderFactory.h"
 #include "RegularDownloadModel.h"
+#include "ScriptThreads.h"
 
 #include <QMap>
 #include <QMutex>
@@ -36,7 +37,9 @@ public:
     void suspendDownload(int gameId);
     void resumeFromSuspendDownload(int gameId);
     bool isDownloadSuspended(int gameId);
-    // Cancels the game's engine: status 12 at once, the engine removed 1000 ms later.
+    // Cancels the game's engine: status 12 at once, the engine removed 1000 ms later. An install
+    // script of the game that still runs is ended with its process group (status 12 too when no
+    // engine is left), and its outcome is not reported.
     void cancelDownload(int gameId);
     // Cancels and removes the engine only while it runs a patcher check.
     void stopDownloader(int gameId);
@@ -202,7 +205,8 @@ public:
     // Runs the game's DirectX setup, then onProcessDirectXDone.
     void processDirectX(int gameId);
     // Records the install folder in the script's registry value and runs the install script with
-    // its children, then onScriptInstallFinished.
+    // its children on a thread of their own, then onScriptInstallFinished. The client's exit
+    // (MyGamesModel::sigBeforeExit) ends the scripts still running and reports nothing for them.
     void processScriptInstall(int gameId);
     // What a start reports, for a download and an update alike: the debug line with an engine,
     // the scene (2 for an update of the installed build, else 1), the half-download flag and the
@@ -249,6 +253,7 @@ private:
     QMap<int, int> m_preReqFinished;
     QMap<int, QString> m_scriptPath;
     QMap<int, QStringList> m_scriptArgs;
+    ScriptThreads m_scripts;
     int m_installerWaitMs = 60000;
 
     // ---- files left in the game's folder at install ----

@@ -276,6 +276,9 @@ bool GameRegularModel::isDownloadSuspended(int gameId)
 
 void GameRegularModel::cancelDownload(int gameId)
 {
+    // A download whose install script runs has no engine left to report the cancel.
+    if (m_scripts.cancel(gameId) && !engineOf(gameId))
+        emit sigUpdateStatus(gameId, CGDownloadCode::DownloadCancel);
     cancelEngine(gameId);
 }
 

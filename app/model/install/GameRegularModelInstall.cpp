@@ -153,6 +153,8 @@ const GameRegularModel::InstallerTask GameRegularModel::kUpdateSetupTask{
 
 void GameRegularModel::connectInstallCompletion()
 {
+    if (const auto games = library())
+        connect(games.get(), &MyGamesModel::sigBeforeExit, this, [this] { m_scripts.stop(); });
     connect(this, &GameRegularModel::sigDxInstallFinish, this,
             &GameRegularModel::onPreReqInstallFinish);
     connect(this, &GameRegularModel::sigVCRuntimeDllInstallFinish, this,
@@ -387,28 +389,24 @@ void GameRegularModel::processScriptInstall(int gameId)
 
     const std::weak_ptr<GameRegularModel> self = weakSelf(this);
     const QString program = m_scriptPath[gameId];
-    const QStringList arguments = m_scriptArgs[gameId];
     const std::vector<DownloadFileEntry> files = m_downloadData[gameId].files;
-    Runner::runInThreadPool([self, gameId, program, arguments, installFolder, files] {
-        if (self.expired())
-            return;
+    auto check = [program, installFolder, files] {
+        return !program.isEmpty() && ProgramRunner::checkProgram(program, installFolder, files);
+    };
+    m_scripts.run(gameId, program, m_scriptArgs[gameId], check,
+                  [self, gameId](const ScriptThreads::Outcome &outcome) {
         quint32 scriptCode = ProgramRunner::kUnreadableCode;
         quint32 childCode = ProgramRunner::kUnreadableCode;
-        ProgramRunner runner(program, arguments);
-        const int started = !program.isEmpty()
-                                    && ProgramRunner::checkProgram(program, installFolder, files)
-                                ? runner.start()
-                                : platform::kErrorFileNotFound;
-        if (started == platform::kErrorCancelled) {
+        if (outcome.started == platform::kErrorCancelled) {
             qDebug("elevation of privilege dennied.");
-        } else if (started == platform::kErrorFileNotFound) {
+        } else if (outcome.started == platform::kErrorFileNotFound) {
             qDebug("execution of file not found.");
-        } else if (started == platform::kStartedElevated) {
-            scriptCode = runner.waitForExit(-1);
+        } else if (outcome.started == platform::kStartedElevated) {
+            scriptCode = outcome.scriptCode;
             SPDLOG_INFO("Script Install Game with Exit Code{}", scriptCode);
             qCritical().nospace() << "Script Install Game with Exit Code: " << scriptCode
-                                  << ", with id: " << runner.pid();
-            childCode = childCodeOf(runner.waitForChildren());
+                                  << ", with id: " << outcome.pid;
+            childCode = childCodeOf(outcome.childCodes);
         }
         SPDLOG_INFO("onScriptInstallFinished:dwExitCode{},dwExitCodeIIP{}", scriptCode, childCode);
         const bool ok = scriptCode == 0 || childCode == 0;

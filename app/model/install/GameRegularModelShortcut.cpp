@@ -8,6 +8,7 @@
 #include "Downloader.h"
 #include "File.h"
 #include "FileNames.h"
+#include "Runner.h"
 #include "Shortcut.h"
 
 #include <QCoreApplication>
@@ -99,9 +100,13 @@ void GameRegularModel::createDesktopShortcut(int gameId, bool checkExist)
     SPDLOG_INFO("Create ShortCut gameName:{}, scriptInstall:{}, path: {}", name.toStdString(),
                 scriptInstall, launcherPath.toStdString());
 
+    // The shortcut names the icon's path; the icon arrives there once fetched, off this thread.
     const std::string iconUrl = games->getAppBuildPkgIcon(linkId);
     if (!iconUrl.empty())
-        Util::Net::Downloader().downloadFile(iconUrl, iconPath);
+        Runner::runInThreadPool([iconUrl, iconPath] {
+            if (!Util::Net::Downloader().downloadFile(iconUrl, iconPath))
+                SPDLOG_WARN("shortcut icon not fetched: {}", iconPath.toStdString());
+        });
 
     QString startMenuPath;
     const QString shortcut

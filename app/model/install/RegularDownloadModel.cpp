@@ -88,6 +88,14 @@ bool RegularDownloadModel::launchAriaDownloader(const DownloaderFactory &factory
             behavior->unableToAccessPort();
         return false;
     }
+    job.portSource = [this, gameId, portBase](int taken) {
+        const int port = PortManager::instance().movePort(taken, portBase);
+        QMutexLocker lock(&m_registryMutex);
+        if (const auto entry = m_gameDownloader.find(gameId);
+            port != -1 && entry != m_gameDownloader.end())
+            entry->port = port;
+        return port;
+    };
     AbstractDownloader *engine = factory.createAriaDownloader(job, nullptr);
     if (const int limit = configuredSpeedLimit())
         engine->setSpeedLimit(limit);

@@ -6,6 +6,7 @@
 
 #include "ChildStarter.h"
 #include "Directories.h"
+#include "DownloadStatus.h"
 #include "EmptiedFolders.h"
 #include "GameRegularModel.h"
 #include "JobLayer.h"
@@ -25,6 +26,8 @@
 #include <QSignalSpy>
 #include <QThreadPool>
 
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <sys/prctl.h>
 
@@ -461,6 +464,58 @@ TEST_F(InstallScriptTest, AChildThatOutlivesTheScriptIsWaitedForAndItsCodeCounts
     ASSERT_TRUE(release(child));
     ASSERT_TRUE(waitForStatus(kScriptGame, 11));
     EXPECT_TRUE(errors.isEmpty());
+}
+
+// A script that runs on keeps no thread of the shared pool, even a pool of one thread as on a
+// two-core machine; a cancel, and the client's exit, end it with its children and record nothing.
+TEST_F(InstallScriptTest, AScriptThatRunsOnHoldsNoPoolThreadAndACancelOrTheExitEndsIt)
+{
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    struct Case
+    {
+        const char *name;
+        bool exit; // the client's exit instead of the player's cancel; last, it ends every run
+    };
+    for (const Case c : {Case{"cancel", false}, Case{"exit", true}}) {
+        SCOPED_TRACE(c.name);
+        m_status = std::make_unique<QSignalSpy>(model.get(), &GameRegularModel::sigUpdateStatus);
+        QSignalSpy errors(model.get(), &GameRegularModel::sigInstallError);
+        const QString program = placeProgram(QStringLiteral("setup/install"),
+                                             "record\nchild wait-usr1 exit 0\nwait-usr1\nexit 0\n");
+        prepareScript("setup/install");
+
+        model->processScriptInstall(kScriptGame);
+        ASSERT_TRUE(waitUntil([&] { return records(program).size() == 1; }));
+        const qint64 script = records(program).front().value("pid").toVariant().toLongLong();
+        std::atomic<bool> ran{false};
+        pool->start([&ran] { ran = true; });
+        if (!waitUntil([&] { return ran.load(); })) {
+            release(script);
+            pool->setMaxThreadCount(threads);
+            FAIL() << "the script holds the pool's only thread";
+        }
+
+        if (c.exit) {
+            emit games->sigBeforeExit();
+            // The exit returns once the script's thread has ended.
+            EXPECT_EQ(::kill(-pid_t(script), 0), -1);
+        } else {
+            model->cancelDownload(kScriptGame);
+            EXPECT_EQ(statuses(kScriptGame), QList<int>{CGDownloadCode::DownloadCancel});
+            EXPECT_TRUE(waitUntil([&] { return ::kill(-pid_t(script), 0) == -1; }))
+                << "the script's process group still runs";
+        }
+        EXPECT_EQ(errno, ESRCH);
+        settle();
+        EXPECT_TRUE(errors.isEmpty());
+        EXPECT_EQ(statuses(kScriptGame).count(), c.exit ? 0 : 1);
+        EXPECT_FALSE(repository->hasInstallerFlag(kScriptGame));
+        EXPECT_TRUE(repository->installPathEx(kScriptGame).isEmpty());
+        QFile::remove(program + QStringLiteral(".record"));
+    }
+    pool->setMaxThreadCount(threads);
 }
 
 TEST_F(InstallScriptTest, TheRegistryValueIsKeptWhenPresentAndBecomesInstallPathEx)

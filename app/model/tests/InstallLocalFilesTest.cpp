@@ -412,10 +412,13 @@ TEST_F(InstallLocalFilesTest, ShortcutRebuildDecision)
     }
 }
 
-TEST_F(InstallLocalFilesTest, SecondV63VolumeSharesTheFirstVolumesShortcutAndIcon)
+// The icon is fetched off the calling thread: the shortcut is there while the icon's request is
+// still held, and the icon follows once it is answered.
+TEST_F(InstallLocalFilesTest, SecondV63VolumeSharesTheFirstVolumesShortcutAndIconWhichArrivesLater)
 {
     DevServer::Reply icon;
     icon.body = "served icon bytes";
+    icon.hold = QStringLiteral("icon");
     server.script("GET", "/icons/v63.ico", icon);
     ASSERT_TRUE(fetchDetail(1, "\"display_name\":\"Volume One\",\"app_build_pkg_icon\":\""
                                    + server.httpsUrl("/icons/v63.ico").toUtf8() + "\""));
@@ -427,6 +430,9 @@ TEST_F(InstallLocalFilesTest, SecondV63VolumeSharesTheFirstVolumesShortcutAndIco
     EXPECT_TRUE(shortcut.endsWith("/Volume One.desktop")) << shortcut.toStdString();
     EXPECT_TRUE(readAll(shortcut).contains("zorvagames://mygame/?gameId=1"));
     EXPECT_TRUE(readAll(shortcut).contains(iconOf(1).toUtf8()));
-    EXPECT_EQ(readAll(iconOf(1)), "served icon bytes");
     EXPECT_TRUE(repository->shortcutPath(1).isEmpty());
+    ASSERT_TRUE(server.waitHeld(QStringLiteral("icon")));
+    EXPECT_FALSE(QFileInfo::exists(iconOf(1)));
+    server.release(QStringLiteral("icon"));
+    EXPECT_TRUE(waitUntil([&] { return readAll(iconOf(1)) == "served icon bytes"; }));
 }

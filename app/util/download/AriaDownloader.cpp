@@ -45,6 +45,8 @@ namespace {
 constexpr int kProgressIntervalMs = 1500;
 constexpr int kTimeoutMs = 300000;
 constexpr int kVersionQueryLimit = 35;
+// How often aria2c is started again on another port when it ended before it answered.
+constexpr int kPortMoveLimit = 3;
 constexpr int kStatusFaultLimit = 200;
 constexpr int kSettleMs = 500;
 constexpr int kCancelSweepMs = 1000;
@@ -192,9 +194,14 @@ bool AriaDownloader::start(bool)
     SPDLOG_INFO("AriaDownloader: aria2c about to start.");
     killLauncher();
 
+    return launchAria() || failLater();
+}
+
+bool AriaDownloader::launchAria()
+{
     if (!writeSecretFile()) {
         SPDLOG_ERROR("[aria-fallback] aria2c failed to start: {}", "no private configuration file");
-        return failLater();
+        return false;
     }
     platform::StartRequest request;
     request.program = ProgramFolder::programPath(QStringLiteral("aria2c.exe"));
@@ -207,11 +214,29 @@ bool AriaDownloader::start(bool)
     if (!m_aria) {
         SPDLOG_ERROR("[aria-fallback] aria2c failed to start: {}", std::strerror(error));
         removeSecretFile();
-        return failLater();
+        return false;
     }
     m_ariaPid = m_aria->pid();
+    m_versionQueryCount = 0;
     getVersion();
     return true;
+}
+
+bool AriaDownloader::moveToAnotherPort()
+{
+    if (!m_portSource || m_portMoves >= kPortMoveLimit)
+        return false;
+    const int port = m_portSource(m_rpcPort);
+    if (port <= 0)
+        return false;
+    ++m_portMoves;
+    SPDLOG_WARN("[aria-fallback] aria2c ended before it answered on port {}; starting it again on "
+                "port {}",
+                m_rpcPort, port);
+    removeSecretFile();
+    m_rpcPort = port;
+    m_rpc->setUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/rpc").arg(port)));
+    return launchAria();
 }
 
 void AriaDownloader::killLauncher()
@@ -373,6 +398,9 @@ void AriaDownloader::onVersionRetryDue()
         getVersion();
         return;
     }
+    // Another program may have bound the port between its choice and aria2c's start.
+    if (ended && moveToAnotherPort())
+        return;
     SPDLOG_ERROR("[aria-fallback] aria2c did not come up on port {}: {}", m_rpcPort,
                  ended ? "it ended" : "no answer to the version queries");
     removeSecretFile();

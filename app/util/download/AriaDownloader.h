@@ -46,8 +46,17 @@ public:
 
     // Makes sure aria2 exists (restoring it from the backup copy), starts it and begins the
     // version handshake. False when it cannot be started; sigExit(-9999, …) then follows on the
-    // next turn of the event loop.
+    // next turn of the event loop. An aria2c that ends before it answers (its port was taken
+    // meanwhile) is started again on the port source's next port, at most three times; then, or
+    // without a source, or when aria2c never answers, the job ends with sigExit(-9999, …).
     bool start(bool first = true);
+
+    // Gives the port to use instead of `takenPort`, which the owner then forgets; -1 for none.
+    // Called on the engine's thread. Set by the owner before start.
+    using PortSource = std::function<int(int takenPort)>;
+    void setPortSource(PortSource source) { m_portSource = std::move(source); }
+    // The loopback port aria2c listens on now.
+    int rpcPort() const { return m_rpcPort; }
 
     int downloadType() const override { return 1; }
     bool pause() override;
@@ -120,6 +129,11 @@ private:
     void killLauncher();
     bool writeSecretFile();
     void removeSecretFile();
+    // Writes the secret, starts aria2c on m_rpcPort and sends the first version query; false
+    // (logged, nothing left behind) when it cannot be started.
+    bool launchAria();
+    // launchAria on the port source's next port; false without one.
+    bool moveToAnotherPort();
     QString caBundle() const;
     // The aria2 this engine started still runs.
     bool ariaStillOurs();
@@ -182,6 +196,8 @@ private:
     int m_gameId = 0;
     int m_gameContentId = 0;
     int m_rpcPort = 0;
+    PortSource m_portSource;
+    int m_portMoves = 0;
     int m_maxConcurrentDownloads = 20;
     int m_maxConnectionPerServer = 5;
     qint64 m_lastLoadedSize = 0;

@@ -44,6 +44,7 @@ AbstractDownloader *ClientDownloaderFactory::createAriaDownloader(const AriaJob 
     engine->setGameId(job.gameId);
     engine->setGameContentId(job.gameContentId);
     engine->setPath(job.path);
+    engine->setPortSource(job.portSource);
     return engine;
 }
 

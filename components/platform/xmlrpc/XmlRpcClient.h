@@ -49,6 +49,8 @@ public:
     ~XmlRpcClient() override;
 
     QUrl url() const { return m_url; }
+    // Later calls go to `url`.
+    void setUrl(const QUrl &url) { m_url = url; }
 
     // When not empty, "token:<secret>" goes first in every later call's params.
     void setSecret(const QString &secret);

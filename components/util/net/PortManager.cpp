@@ -78,6 +78,14 @@ void PortManager::releasePort(int port)
     usedPorts.remove(port);
 }
 
+int PortManager::movePort(int taken, int base)
+{
+    const int port = allocatePort(base);
+    if (port != -1)
+        releasePort(taken);
+    return port;
+}
+
 int PortManager::getAvailablePort(const QSet<int> &candidates)
 {
     std::lock_guard<std::mutex> lock(m_mutex);

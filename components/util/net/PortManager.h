@@ -20,6 +20,9 @@ public:
     int allocatePort(int base);
     // Takes a handed-out port back; any other port is ignored.
     void releasePort(int port);
+    // For a port that another program took after it was handed out: a new port from `base` as
+    // allocatePort gives it, and `taken` released; -1 (and `taken` kept) when there is none.
+    int movePort(int taken, int base);
     // The first of `candidates` that can be bound (in the set's own order), else a port the
     // system assigns, or -1. A candidate returned is recorded as handed out.
     int getAvailablePort(const QSet<int> &candidates);

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -448,6 +449,26 @@ TEST_F(DirectoriesTest, AFailedOrStoppedCommittedCopyRemovesOnlyWhatItMade)
                             .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
         }
     }
+}
+
+// The stop is looked at while a file's bytes are copied, not only after each file: a stop set
+// before the move ends it inside its first file, which is not kept.
+TEST_F(DirectoriesTest, ACommittedMoveSeesItsStopInsideAFile)
+{
+    setCopyFault({0, QFileDevice::NoError, {}, true});
+    writeFile("src/big.bin", QByteArray(3 << 20, 'b'));
+    writeFile("src/small.bin", "s");
+    const auto before = treeOf(path("src"));
+    const std::atomic<bool> stop{true};
+    int files = 0;
+    FileErrorInfo error;
+    EXPECT_FALSE(moveDirectory(path("src"), path("new/game"),
+                               [&](qint64, const QString &) { return ++files > 0; }, &error,
+                               {[] { return true; }, nullptr, &stop}));
+    EXPECT_EQ(files, 0) << "a file was copied whole after the stop";
+    EXPECT_EQ(error.text, "The copy was stopped");
+    EXPECT_EQ(treeOf(path("src")), before);
+    EXPECT_FALSE(QFileInfo::exists(path("new/game")));
 }
 
 TEST_F(DirectoriesTest, ACommittedMoveRefusesAPipeAtOnceAndKeepsTheSource)

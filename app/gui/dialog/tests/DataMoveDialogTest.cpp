@@ -2,11 +2,13 @@
 // line, and the move's outcomes (rename, copy, stop, failure, a dialog gone mid-move), with the
 // move thread held at named points where a scenario needs it.
 #include "DataMoveHold.h"
+#include "DataMoveJournal.h"
 #include "DataMoveThreads.h"
 #include "DialogTest.h"
 #include "Directories.h"
 #include "DirectoriesTestHooks.h"
 #include "FakeDiskLayer.h"
+#include "File.h"
 #include "FolderPicker.h"
 #include "GameStateModel.h"
 #include "KivDataMoveDialog.h"
@@ -188,11 +190,16 @@ protected:
                 root + "/pkg1"};
     }
 
-    KivDataMoveDialog *openDialog()
+    KivDataMoveDialog *openDialog(bool waitForTheSize = true)
     {
         auto *dialog = new KivDataMoveDialog(kGame, -1, getMainWindow());
         dialog->setAttribute(Qt::WA_DeleteOnClose, false);
         dialog->open();
+        // The source's size comes from the thread pool, and with it the space line.
+        if (waitForTheSize && !state->getGameInstallDir(kGame).isEmpty()) {
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return !child<QLabel>(dialog, "spaceLabel")->text().isEmpty(); }, kWaitMs));
+        }
         return dialog;
     }
 
@@ -376,6 +383,34 @@ TEST_F(DataMoveDialogTest, TheSpaceLineAndTheMoveButton)
     delete dialog;
 }
 
+// The size walk of a large game folder does not hold the GUI thread: the dialog opens at once and
+// its space line follows; a path typed meanwhile is checked with the size once it arrives.
+TEST_F(DataMoveDialogTest, TheSourcesSizeIsMeasuredOffTheGuiThread)
+{
+    const qint64 need = Util::directorySize(source) + KivDataMoveDialogViewModel::kSpaceReserve;
+    auto *dialog = openDialog(false);
+    auto *space = child<QLabel>(dialog, "spaceLabel");
+    EXPECT_TRUE(space->text().isEmpty());
+    enterTarget(dialog, path("disk2/Games"));
+    EXPECT_TRUE(pathError(dialog).isEmpty());
+    EXPECT_FALSE(moveButton(dialog)->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !space->text().isEmpty(); }, kWaitMs));
+    EXPECT_TRUE(space->text().startsWith(kivTr("need-space") + " " + Util::formatBytes(need, false)));
+    EXPECT_TRUE(space->text().contains(kivTr("has-space")));
+    EXPECT_TRUE(moveButton(dialog)->isEnabled());
+    delete dialog;
+
+    // A size that arrives after a refused path leaves the button off.
+    writeFile(path("taken/Game/mine.txt"), "x");
+    dialog = openDialog(false);
+    enterTarget(dialog, path("taken/Game"));
+    EXPECT_EQ(pathError(dialog), kivTr("folder-not-empty"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !child<QLabel>(dialog, "spaceLabel")->text().isEmpty(); }, kWaitMs));
+    EXPECT_FALSE(moveButton(dialog)->isEnabled());
+    delete dialog;
+}
+
 TEST_F(DataMoveDialogTest, ALongCurrentFolderIsCutWithAnEllipsis)
 {
     const QString deep = path("disk/" + QStringLiteral("a-rather-long-folder-name/").repeated(8)
@@ -515,6 +550,76 @@ TEST_F(DataMoveDialogTest, AStopAfterTheCopyCompletedLeavesTheMoveInPlace)
     dialog->reject();
     EXPECT_FALSE(dialog->isVisible());
     delete dialog;
+}
+
+// What a kill during the copy leaves: the record of the move and part of the copy. The state is
+// taken while the move is held after its third file, then put back after the move was stopped.
+TEST_F(DataMoveDialogTest, ACopyCutOffByAKillIsRemovedAtTheNextStartOrBeforeTheNextMoveThere)
+{
+    Util::setCopyFault({0, QFileDevice::NoError, {}, true});
+    const QString journal = Util::File::writeLocation(Util::File::kCache) + "/datamove";
+    for (const bool atStart : {true, false}) {
+        SCOPED_TRACE(atStart ? "next start" : "next move there");
+        const QString target = path(QStringLiteral("disk2/%1/Game").arg(atStart));
+        const Snapshot tree = snapshotOf(source);
+        QPointer<KivDataMoveDialog> dialog = openDialog();
+        DataMoveHold::arm(DataMoveHold::Point::AfterFile, 3);
+        ASSERT_TRUE(startMove(dialog, QFileInfo(target).path()));
+        ASSERT_TRUE(DataMoveHold::waitUntilHeld(kWaitMs));
+        const QString left = path("left");
+        Util::removeTree(left);
+        ASSERT_TRUE(Util::copyTree(QFileInfo(target).path(), left + "/target", false, true));
+        ASSERT_TRUE(Util::copyTree(journal, left + "/journal", false, true));
+        dialog->reject();
+        DataMoveHold::release();
+        ASSERT_TRUE(waitForStatus(dialog, kivTr("data-move-stoped")));
+        delete dialog;
+        ASSERT_TRUE(Util::copyTree(left + "/target", QFileInfo(target).path(), false, true));
+        ASSERT_TRUE(Util::copyTree(left + "/journal", journal, false, true));
+        ASSERT_GE(snapshotOf(target).size(), 3);
+
+        if (atStart) {
+            // A file the player put there meanwhile is no part of the copy.
+            writeFile(target + "/bin/foreign.txt", "mine");
+            DataMoveJournal::recoverAll();
+            EXPECT_EQ(snapshotOf(target).keys(), QStringList({"bin", "bin/foreign.txt"}));
+            EXPECT_EQ(snapshotOf(source), tree);
+            EXPECT_EQ(records(), recordsAt(source));
+        } else {
+            dialog = openDialog();
+            ASSERT_TRUE(startMove(dialog, QFileInfo(target).path())) << pathError(dialog).toStdString();
+            ASSERT_TRUE(waitForStatus(dialog, succeeded()));
+            EXPECT_EQ(snapshotOf(target), tree);
+            EXPECT_EQ(records(), recordsAt(target));
+            delete dialog;
+        }
+        EXPECT_FALSE(DataMoveJournal::has(target));
+    }
+}
+
+// The other places a kill can cut a move: after the rename, before the records moved; after the
+// records moved, while the source is being removed.
+TEST_F(DataMoveDialogTest, AKilledRenameGoesBackAndACommittedMoveStays)
+{
+    const Snapshot tree = snapshotOf(source);
+    const QString target = path("disk/Elsewhere/Game");
+    QDir().mkpath(QFileInfo(target).path());
+    ASSERT_TRUE(DataMoveJournal::begin({kGame, source, target, {QFileInfo(target).path(), target}}));
+    ASSERT_TRUE(QDir().rename(source, target));
+    DataMoveJournal::recoverAll();
+    EXPECT_EQ(snapshotOf(source), tree);
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(target).path()));
+    EXPECT_EQ(records(), recordsAt(source));
+    EXPECT_FALSE(DataMoveJournal::has(target));
+
+    ASSERT_TRUE(Util::copyTree(source, target, false, true));
+    ASSERT_TRUE(DataMoveJournal::begin({kGame, source, target, {}}));
+    setRecords(target);
+    QFile::remove(source + "/bin/game.bin");
+    DataMoveJournal::recoverAll();
+    EXPECT_EQ(snapshotOf(target), tree);
+    EXPECT_EQ(records(), recordsAt(target));
+    EXPECT_FALSE(DataMoveJournal::has(target));
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 
 namespace {
@@ -135,6 +136,51 @@ TEST_F(AriaRealTest, AJobOfManyFilesCompletesOverHttpAndHttps)
         }
         EXPECT_LE(verify.count(), 1);
         aria->killDownloadProcess();
+    }
+}
+
+// Another program binds the port between its choice and aria2c's start: aria2c cannot set up its
+// listener and ends, and the engine starts it again on the port its owner gives, where the job
+// completes. Without a port to move to, the job ends with the start failure.
+TEST_F(AriaRealTest, AnAria2cWhosePortWasTakenStartsAgainOnTheOwnersNextPort)
+{
+    QTcpServer holder;
+    QTcpServer holder6;
+    ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, 0));
+    const int taken = holder.serverPort();
+    // aria2c listens on both loopback addresses and goes on with one of them.
+    if (!holder6.listen(QHostAddress::LocalHostIPv6, quint16(taken)))
+        GTEST_SKIP() << "no IPv6 loopback here: " << holder6.errorString().toStdString();
+    // The holder speaks no XML-RPC: it closes what connects.
+    for (QTcpServer *server : {&holder, &holder6}) {
+        QObject::connect(server, &QTcpServer::newConnection, server, [server] {
+            while (QTcpSocket *socket = server->nextPendingConnection())
+                socket->close();
+        });
+    }
+    for (const bool givesAPort : {true, false}) {
+        SCOPED_TRACE(givesAPort ? "a port to move to" : "no port to move to");
+        QList<int> asked;
+        auto aria = std::make_unique<AriaDownloader>(
+            QMap<QString, AriaFileTask>{{"a.bin", serve(QStringLiteral("a.bin"), 5000)}}, taken);
+        aria->setGameId(7);
+        aria->setPath(path(QStringLiteral("game")));
+        const int next = freePort();
+        aria->setPortSource([&](int port) {
+            asked.append(port);
+            return givesAPort ? next : -1;
+        });
+        ASSERT_TRUE(aria->start(true));
+        int exitCode = 0;
+        EXPECT_EQ(finishes(*aria, &exitCode), givesAPort);
+        EXPECT_EQ(asked, QList<int>{taken});
+        if (givesAPort) {
+            EXPECT_EQ(aria->rpcPort(), next);
+            EXPECT_TRUE(sameFile(QStringLiteral("a.bin")));
+            aria->killDownloadProcess();
+        } else {
+            EXPECT_EQ(exitCode, -9999);
+        }
     }
 }
 
