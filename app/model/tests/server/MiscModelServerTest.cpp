@@ -43,6 +43,8 @@ protected:
         repo = ModelProvider::getModel<RepositoryModel>();
         RegistryKey(RegistryHive::LocalMachine, RegTool::kUninstallKey)
             .setString("InstallLocation", path("install"));
+        // The desktop is the process's: no case finds the shortcut an earlier one made.
+        QFile::remove(shortcutFile());
     }
 
     QString shortcutFile() const

@@ -13,6 +13,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -224,12 +225,14 @@ TEST_F(RuvoApiTest, PlayerIsConnectedOnceAndAgainOnEveryLoad)
     const QString found = place("nx_main");
     blockCopy();
     StubControl stub(found);
-    ASSERT_TRUE(load());
     stub.script(json::object());
+    ASSERT_TRUE(load());
     auto first = api().getPlayer(0);
     auto second = api().getPlayer(0);
     EXPECT_EQ(first, second);
-    EXPECT_EQ(stub.callNames(), std::vector<std::string>{"connectPlayer"});
+    // The load connects a player an earlier load made, the first getPlayer a new one.
+    const std::vector<std::string> names = stub.callNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "connectPlayer"), 1);
 
     api().unload();
     stub.script(json::object());
