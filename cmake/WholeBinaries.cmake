@@ -6,6 +6,7 @@ set(ZG_WHOLE_BINARIES
     appcore_tests
     appdownload_e2e_tests
     appdownload_patcher_tests
+    appdownload_tests
     appmodel_install_e2e_tests
     appmodel_tests
     apprequest_tests
@@ -23,6 +24,8 @@ set(ZG_WHOLE_BINARIES
     fetchrelay_seckey_tests
     guicontrol_tests
     guidialog_childcontrol_tests
+    guidialog_notification_tests
+    guidialog_tests
     guidialogwebview_tests
     guifeedbackdialog_tests
     guigameinstall_tests
