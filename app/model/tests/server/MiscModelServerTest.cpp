@@ -128,6 +128,7 @@ TEST_F(MiscModelServerTest, ErrorReplyKeepsTheConfigurationAndTheStoredSwitch)
 TEST_F(MiscModelServerTest, FailedShortcutIsTriedAgainOnTheNextQualifyingReply)
 {
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    QDir().rmdir(desktop); // an earlier case's desktop, empty now
     writeFile(QDir(path()).relativeFilePath(desktop), "not a folder");
     {
         LogCapture log;
