@@ -3,9 +3,13 @@
 # runs in place of the binary's cases (see zg_add_gtest). A binary joins this list once its
 # fixtures reset every process-wide state its cases change; one that fails whole stays out.
 set(ZG_WHOLE_BINARIES
+    appcore_tests
     appdownload_e2e_tests
     appdownload_patcher_tests
+    appdownload_tests
     appmodel_install_e2e_tests
+    appmodel_tests
+    apprequest_tests
     appwebsocket_tests
     benchmark_tests
     benchmarkgpu_tests
@@ -15,10 +19,13 @@ set(ZG_WHOLE_BINARIES
     deviceident_tests
     devserver_testsupport_tests
     fetchrelay_api_tests
+    fetchrelay_common_tests
     fetchrelay_e2e_tests
     fetchrelay_seckey_tests
     guicontrol_tests
     guidialog_childcontrol_tests
+    guidialog_notification_tests
+    guidialog_tests
     guidialogwebview_tests
     guifeedbackdialog_tests
     guigameinstall_tests
@@ -33,7 +40,9 @@ set(ZG_WHOLE_BINARIES
     mygamestate_e2e_tests
     mygamestate_fsm_tests
     mygamestate_report_tests
+    mygamestate_view_tests
     networktrust_tests
+    nubosdk_tests
     payment_tests
     platform_tests
     platformcef_tests

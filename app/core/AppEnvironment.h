@@ -15,6 +15,10 @@ public:
     // The process-wide table. A data file without a complete table ends the program with a
     // message naming the file and the fault.
     static AppEnvironment &instance();
+    // The next instance() reads the data file anew, in the live environment (a process whose
+    // settings folder changes, as the cases of a test binary do). Tables given out before stay
+    // valid.
+    static void reload();
 
     virtual ~AppEnvironment() = default;
 

@@ -4,6 +4,7 @@
 #include "File.h"
 #include "Installed.h"
 #include "Locations.h"
+#include "Rereadable.h"
 #include "ServiceSettings.h"
 #include "SystemInfo.h"
 
@@ -83,23 +84,44 @@ std::optional<EnvironmentTable> EnvironmentTable::fromDataFile(const QJsonObject
     return table;
 }
 
+namespace {
+
+Util::Rereadable<AppEnvironmentImpl> &processTable()
+{
+    static Util::Rereadable<AppEnvironmentImpl> table;
+    return table;
+}
+
+EnvironmentTable tableOfTheDataFile()
+{
+    QString error;
+    std::optional<EnvironmentTable> table
+        = EnvironmentTable::fromDataFile(ServiceSettings::dataFile(), &error);
+    if (!table) {
+        const std::string message = "[env] the environment table of "
+                                    + ServiceSettings::dataFilePath().toStdString()
+                                    + " is unusable: " + error.toStdString();
+        SPDLOG_CRITICAL("{}", message);
+        spdlog::default_logger_raw()->flush();
+        qFatal("%s", message.c_str());
+    }
+    return std::move(*table);
+}
+
+} // namespace
+
 AppEnvironment &AppEnvironment::instance()
 {
-    static AppEnvironmentImpl environment = [] {
-        QString error;
-        std::optional<EnvironmentTable> table
-            = EnvironmentTable::fromDataFile(ServiceSettings::dataFile(), &error);
-        if (!table) {
-            const std::string message = "[env] the environment table of "
-                                        + ServiceSettings::dataFilePath().toStdString()
-                                        + " is unusable: " + error.toStdString();
-            SPDLOG_CRITICAL("{}", message);
-            spdlog::default_logger_raw()->flush();
-            qFatal("%s", message.c_str());
-        }
-        return AppEnvironmentImpl(std::move(*table), platform::userConfigRoot());
-    }();
-    return environment;
+    return processTable().get([] {
+        return std::make_unique<AppEnvironmentImpl>(tableOfTheDataFile(),
+                                                    platform::userConfigRoot());
+    });
+}
+
+void AppEnvironment::reload()
+{
+    ServiceSettings::reloadDataFile();
+    processTable().reread();
 }
 
 AppEnvironmentImpl::AppEnvironmentImpl(EnvironmentTable table, QString csvFolder)

@@ -25,8 +25,6 @@ namespace {
 // libcurl's "could not resolve host".
 constexpr int kHostNotResolved = 6;
 constexpr int kConfigInitRetries = 5;
-// Retries of the start-up configuration request, for the whole process.
-std::atomic<int> configInitRetryCount{0};
 
 const QString kStoreShortcutName = QStringLiteral("ZorvaGames");
 const QString kStoreLink = QStringLiteral("zorvagames://store");
@@ -121,7 +119,7 @@ void MiscModel::requestConfig(bool startUpCheck)
 void MiscModel::onStartUpConfig(GetAppInitConfgisResp reply)
 {
     if (reply.ok) {
-        configInitRetryCount = 0;
+        m_configInitRetries = 0;
         if (reply.code == 200)
             applyConfig(reply.data);
         emit sigResponseForceUpgrade();
@@ -130,8 +128,8 @@ void MiscModel::onStartUpConfig(GetAppInitConfgisResp reply)
         return;
     }
     SPDLOG_INFO("Http request error.");
-    if (configInitRetryCount < kConfigInitRetries) {
-        const int times = ++configInitRetryCount;
+    if (m_configInitRetries < kConfigInitRetries) {
+        const int times = ++m_configInitRetries;
         SPDLOG_WARN("will retry server request config/init. times{}", times);
         removeNeedUpgrade();
         requestConfig(true);

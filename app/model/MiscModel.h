@@ -120,6 +120,8 @@ private:
     bool m_zmqInited = false;
     QByteArray m_relayToken;
     std::atomic<bool> m_upgradeReady{false};
+    // Retries of the start-up configuration request (the client has one model).
+    std::atomic<int> m_configInitRetries{0};
     ClientConfigRecord m_clientConfig;
     std::string m_varskEncryptData;
 };

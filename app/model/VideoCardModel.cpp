@@ -2,42 +2,6 @@
 
 #include <QDebug>
 
-#include <mutex>
-
-namespace {
-
-// A process-wide list, filled under its lock on the first call that finds something.
-class ListCache
-{
-public:
-    template<class Fill>
-    QStringList get(Fill fill)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_list.isEmpty())
-            m_list = fill();
-        return m_list;
-    }
-
-private:
-    std::mutex m_mutex;
-    QStringList m_list;
-};
-
-ListCache &adapterNames()
-{
-    static ListCache cache;
-    return cache;
-}
-
-ListCache &driverVersions()
-{
-    static ListCache cache;
-    return cache;
-}
-
-} // namespace
-
 VideoCardModel::VideoCardModel(std::shared_ptr<platform::SystemInfoLayer> layer)
     : m_layer(layer)
     , m_facts(std::move(layer))
@@ -45,7 +9,7 @@ VideoCardModel::VideoCardModel(std::shared_ptr<platform::SystemInfoLayer> layer)
 
 QStringList VideoCardModel::displayDevices()
 {
-    return adapterNames().get([this] {
+    return m_adapterNames.get([this] {
         QStringList names;
         const auto cards = m_layer->graphicsCards();
         for (const platform::GraphicsCard &card : cards.value_or(QList<platform::GraphicsCard>())) {
@@ -62,7 +26,7 @@ QStringList VideoCardModel::displayDevices()
 QStringList VideoCardModel::gpuDriverVersions()
 {
     const QStringList adapters = displayDevices();
-    return driverVersions().get([&] {
+    return m_driverVersions.get([&] {
         QStringList versions;
         for (const QString &adapter : adapters)
             versions << m_facts.gpuDriverVersion(adapter);

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <mutex>
 
 class VideoCardModel : public QObject, public Model
 {
@@ -26,10 +27,9 @@ public:
     void uninit() override {}
 
     // The adapter of each display output, in card order, without adjacent repeats. Computed
-    // once per process; an empty answer is looked up again. Any thread.
+    // once (the client has one model); an empty answer is looked up again. Any thread.
     QStringList displayDevices();
-    // The driver version of each entry of displayDevices, entry by entry. Computed once per
-    // process like it.
+    // The driver version of each entry of displayDevices, entry by entry. Computed once like it.
     QStringList gpuDriverVersions();
 
     bool hasNvidiaGpu();
@@ -38,6 +38,26 @@ public:
     bool hasGpuOfVendor(const QString &vendor);
 
 private:
+    // A list, filled under its lock on the first call that finds something.
+    class ListCache
+    {
+    public:
+        template<class Fill>
+        QStringList get(Fill fill)
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_list.isEmpty())
+                m_list = fill();
+            return m_list;
+        }
+
+    private:
+        std::mutex m_mutex;
+        QStringList m_list;
+    };
+
     std::shared_ptr<platform::SystemInfoLayer> m_layer;
     Util::SystemFacts m_facts;
+    ListCache m_adapterNames;
+    ListCache m_driverVersions;
 };

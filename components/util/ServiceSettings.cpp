@@ -2,6 +2,7 @@
 
 #include "Locations.h"
 #include "ProcFiles.h"
+#include "Rereadable.h"
 #include "SettingsStore.h"
 
 #include <QDir>
@@ -75,10 +76,24 @@ QString dataFilePath()
     return QFileInfo::exists(userCopy) ? userCopy : shippedDataFilePath();
 }
 
+namespace {
+
+Util::Rereadable<QJsonObject> &dataFileContent()
+{
+    static Util::Rereadable<QJsonObject> content;
+    return content;
+}
+
+} // namespace
+
 const QJsonObject &dataFile()
 {
-    static const QJsonObject content = readDataFile();
-    return content;
+    return dataFileContent().get([] { return std::make_unique<QJsonObject>(readDataFile()); });
+}
+
+void reloadDataFile()
+{
+    dataFileContent().reread();
 }
 
 QVariant value(const QString &key)

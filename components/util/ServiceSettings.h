@@ -8,8 +8,9 @@
 // of the platform's data file, which carries the shipped defaults. The data file is the user's copy
 // $XDG_CONFIG_HOME/ZorvaGames/environments.json when it exists, else the shipped one: beside the
 // program (the build tree puts a copy there), else in ../share/zorvagames/ from the program's
-// folder (an installed tree). It is read once per process. In texts of the data file,
-// "${XDG_DATA_HOME}" stands for the user's data folder. Values are secrets: never log them.
+// folder (an installed tree). It is read at its first use, and again after reloadDataFile. In
+// texts of the data file, "${XDG_DATA_HOME}" stands for the user's data folder. Values are
+// secrets: never log them.
 #pragma once
 
 #include <QJsonObject>
@@ -33,5 +34,8 @@ void setValue(const QString &key, const QVariant &value);
 // is missing or not a JSON object).
 QString dataFilePath();
 const QJsonObject &dataFile();
+// The next use reads the data file again (a process whose settings folder changes, as the cases
+// of a test binary do). Contents read before stay valid.
+void reloadDataFile();
 
 } // namespace ServiceSettings

@@ -1,10 +1,10 @@
 // Transfer limits met by the real program: any rate limit the client may set, and an object that
 // no domain of the CDN has.
+#include "FileWait.h"
 #include "QtPrinters.h"
 #include "testsupport/FetchrelayRun.h"
 #include "testsupport/InstallChecks.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -53,17 +52,8 @@ protected:
     // Whether the run's log shows `text` within 60 s.
     bool logShows(const QString &text)
     {
-        const auto deadline = std::chrono::steady_clock::now() + 60s;
-        QFile log(path(QStringLiteral("game/.dlstorage/downloading/download.log")));
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (log.open(QIODevice::ReadOnly)) {
-                if (log.readAll().contains(text.toUtf8()))
-                    return true;
-                log.close();
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return false;
+        return waitForFile(path(QStringLiteral("game/.dlstorage/downloading/download.log")),
+                           [&](const QByteArray &log) { return log.contains(text.toUtf8()); });
     }
 
     DevServer::Content content;

@@ -8,6 +8,8 @@
 #include "Sandbox.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QStandardPaths>
 
@@ -262,40 +264,64 @@ TEST_F(AppEnvironmentTest, BrokenTablesAreNamed)
     }
 }
 
-// The process-wide table reads the user's copy of the data file once; these run in a process
-// of their own.
-TEST(AppEnvironmentInstance, UsersCopyOfTheDataFileReplacesTheShippedOne)
+// The process-wide table over the user's copy of the data file, which each case writes; read
+// anew for each case and for the cases after.
+class AppEnvironmentInstance : public ::testing::Test
 {
-    const QString config
-        = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/ZorvaGames";
-    QDir().mkpath(config);
-    QJsonObject data = dataFileWithHosts();
-    QFile file(config + "/environments.json");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QJsonDocument(data).toJson());
-    file.close();
+protected:
+    void SetUp() override { AppEnvironment::reload(); }
+    void TearDown() override
+    {
+        QFile::remove(userCopy());
+        AppEnvironment::reload();
+    }
+    static QString userCopy()
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+               + "/ZorvaGames/environments.json";
+    }
+    static void writeUserCopy(const QByteArray &content)
+    {
+        QDir().mkpath(QFileInfo(userCopy()).path());
+        QFile file(userCopy());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+};
 
+using AppEnvironmentInstanceDeathTest = AppEnvironmentInstance;
+
+TEST_F(AppEnvironmentInstance, UsersCopyOfTheDataFileReplacesTheShippedOne)
+{
+    writeUserCopy(QJsonDocument(dataFileWithHosts()).toJson());
     EXPECT_EQ(AppEnvironment::instance().apiBaseUrl(), "https://webApi.live");
     EXPECT_EQ(AppEnvironment::instance().analyticsProject(), "analyticsProject.live");
+
+    QJsonObject data = dataFileWithHosts();
+    QJsonObject roles = data.value("environments").toObject();
+    roles.insert("webApi", QJsonObject{{"live", "changed.live"}, {"qa", "changed.qa"}});
+    data.insert("environments", roles);
+    writeUserCopy(QJsonDocument(data).toJson());
+    EXPECT_EQ(AppEnvironment::instance().apiBaseUrl(), "https://webApi.live") << "read once";
+    AppEnvironment &before = AppEnvironment::instance();
+    AppEnvironment::reload();
+    EXPECT_EQ(AppEnvironment::instance().apiBaseUrl(), "https://changed.live");
+    EXPECT_EQ(before.apiBaseUrl(), "https://webApi.live") << "a table given out stays valid";
 }
 
-TEST(AppEnvironmentInstanceDeathTest, BrokenDataFileIsAClearErrorAtStart)
+TEST_F(AppEnvironmentInstanceDeathTest, BrokenDataFileIsAClearErrorAtStart)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const QString config
-        = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/ZorvaGames";
-    QDir().mkpath(config);
-    QFile file(config + "/environments.json");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("{\"settings\": {}, \"environments\": {\"webApi\": ");
-    file.close();
-
+    writeUserCopy("{\"settings\": {}, \"environments\": {\"webApi\": ");
     EXPECT_DEATH(AppEnvironment::instance().apiBaseUrl(),
                  "environments.json is unusable: no \"environments\" object");
 }
 
-// The CSV table is kept for the process once found, so this test comes last.
-TEST_F(AppEnvironmentTest, CsvTableOfTheConfigFolderReplacesThePageHost)
+// The CSV table is kept for the process once found, so this test comes last: in a suite of its
+// own, the last this file registers.
+using AppEnvironmentCsvTest = AppEnvironmentTest;
+
+TEST_F(AppEnvironmentCsvTest, CsvTableOfTheConfigFolderReplacesThePageHost)
 {
     writeFile("config/ZorvaGames/.keep", "");
     QFile evil(QDir::current().filePath("downloaded.csv"));

@@ -24,8 +24,14 @@ protected:
                     + QStringLiteral("/logs");
         QDir(logFolder).removeRecursively();
         QFile::remove(logFolder);
+        previous = spdlog::default_logger();
     }
-    void TearDown() override { spdlog::drop_all(); }
+    // The later cases of the binary log through the logger they had before.
+    void TearDown() override
+    {
+        spdlog::drop_all();
+        spdlog::set_default_logger(previous);
+    }
 
     QString logFile(const QString &name = QStringLiteral("ZorvaGamesInstallerLog.txt")) const
     {
@@ -38,6 +44,7 @@ protected:
     }
 
     QString logFolder;
+    std::shared_ptr<spdlog::logger> previous;
 };
 
 TEST_F(LoggerTest, WarningIsInTheFileAtOnceInTheDesignedFormat)

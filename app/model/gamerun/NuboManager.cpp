@@ -212,11 +212,26 @@ bool NuboManager::isNuboInstalled()
         return true;
     if (RuvoApi::instance().isLoaded())
         RuvoApi::instance().unload();
+    forgetPlayer();
+    return false;
+}
+
+void NuboManager::forgetPlayer()
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     m_nuboInited = false;
-    m_playerInited = m_playerHasLaunch = m_playerLaunching = m_gameRunning = false;
-    m_mainLaunchedByClient = false;
-    return false;
+    m_playerInited = m_playerHasLaunch = m_playerLaunching = m_playerLaunchFinished = false;
+    m_playerStatus = 0;
+    m_runtimeErrorShown = m_gameRunning = m_appCrashed = false;
+    m_mainLaunchedByClient = m_killingForAdminRelaunch = false;
+    m_apkPath.clear();
+    m_installGameId = 0;
+    m_launchGameId = 0;
+    m_launchPackageName.clear();
+    m_ticket.clear();
+    m_jfGameId.clear();
+    m_uninstallGameId = 0;
+    m_uninstallPackageName.clear();
 }
 
 int NuboManager::installNubo()

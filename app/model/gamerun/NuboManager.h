@@ -65,6 +65,10 @@ private:
 
     // The binding is loaded, by init when needed; logs the failure.
     bool ensureInited();
+    // The emulator is gone, and with it the player and every app operation it held: nothing of
+    // them is reported as under way any more. The client's download marks and the games waiting
+    // for a player stay.
+    void forgetPlayer();
     std::shared_ptr<RuvoPlayer> getCurrent();
     void initPlayer(int index);
     // Waits `ms` in a local event loop on the calling thread.

@@ -4,6 +4,7 @@
 #include "ChildStarter.h"
 #include "LauncherConfig.h"
 #include "LauncherMgr.h"
+#include "EnvironmentOverride.h"
 #include "InstallTestSupport.h"
 #include "UninstallFolderGuard.h"
 
@@ -30,31 +31,6 @@ bool exists(const QString &path)
 {
     return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
 }
-
-// Sets an environment variable for one scope.
-class EnvironmentOverride
-{
-public:
-    EnvironmentOverride(const char *name, const QString &value)
-        : m_name(name)
-        , m_had(qEnvironmentVariableIsSet(name))
-        , m_old(qgetenv(name))
-    {
-        qputenv(name, value.toLocal8Bit());
-    }
-    ~EnvironmentOverride()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char *m_name;
-    bool m_had;
-    QByteArray m_old;
-};
 
 } // namespace
 

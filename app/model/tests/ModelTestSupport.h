@@ -8,6 +8,7 @@
 #include "RepositoryModel.h"
 #include "T559Model.h"
 
+#include "EnvironmentOverride.h"
 #include "LogCapture.h"
 #include "QtPrinters.h"
 #include "Sandbox.h"
@@ -54,7 +55,8 @@ public:
 
 MultiPkgInfo package(const std::string &index, bool recommended = false);
 
-// Every test starts with an empty store in its sandbox and a registry of its own.
+// Every test starts with an empty store and a machine root in its sandbox and a registry of its
+// own.
 class ModelTest : public SandboxTest
 {
 protected:
@@ -77,4 +79,7 @@ protected:
     std::shared_ptr<FakeT559> t559 = std::make_shared<FakeT559>();
     ModelSources sources;
     std::unique_ptr<ModelProvider> registry;
+
+private:
+    const EnvironmentOverride m_machineRoot{"ZORVA_MACHINE_ROOT", path(QStringLiteral("machine"))};
 };

@@ -42,8 +42,14 @@ protected:
                    json{{"app_id", 7}, {"extend_data", {{"nubo_game_pkg_name", "pkg.seven"}}}}.dump()));
     }
 
-    // No callback may reach the models once the test's registry is gone.
-    ~NuboManagerTest() override { RuvoApi::instance().unload(); }
+    // No callback may reach the models once the test's registry is gone. The bridge lives as long
+    // as the process: asked once the library is gone, it forgets the binding and the player, so
+    // that the next case loads its own stand-in.
+    ~NuboManagerTest() override
+    {
+        RuvoApi::instance().unload();
+        nubo().isNuboInstalled();
+    }
 
     static NuboManager &nubo() { return NuboManager::getInstance(); }
 
@@ -499,4 +505,27 @@ TEST_F(NuboManagerTest, AStartOnAnotherDeviceClosesTheEmulatorsLastLaunchedApp)
     gameState->onOtherDeviceStartupGame(payload(7));
     stub->drain();
     EXPECT_EQ(stub->callsOf("closeApp"), json::array({{0, "pkg.seven"}}));
+}
+
+// An emulator found uninstalled takes its player along: no app of it is launched, running or
+// being uninstalled any more, so a later player event names none of them.
+TEST_F(NuboManagerTest, AnEmulatorFoundGoneForgetsTheAppsOfItsPlayer)
+{
+    auto stub = start({{"launch_finished", {{"code", 0}, {"status3", "after"}}},
+                       {"installed_apps", kApps}, {"active_package", "pkg.other"}});
+    makeReady(*stub);
+    nubo().launchAppAsync(7, "pkg.seven", "", "", false);
+    nubo().uninstallAppAsync(8, "pkg.other");
+    stub->drain();
+    ASSERT_EQ(nubo().getLaunchGameId(), 7);
+    ASSERT_TRUE(nubo().isGameRunning());
+    ASSERT_EQ(nubo().getUninstallGameId(), 8);
+
+    stub->script({{"installed", false}});
+    EXPECT_FALSE(nubo().isNuboInstalled());
+    EXPECT_EQ(nubo().getLaunchGameId(), 0);
+    EXPECT_FALSE(nubo().isGameRunning());
+    EXPECT_EQ(nubo().getUninstallGameId(), 0);
+    EXPECT_EQ(nubo().getInstallGameId(), 0);
+    EXPECT_FALSE(nubo().isPlayerLaunched());
 }

@@ -102,6 +102,11 @@ protected:
         ASSERT_TRUE(HTTP::globalInit());
         makeProvider({card(QStringLiteral("A"))});
     }
+    // The settings store outlives the case: the switch a case turns on goes off again.
+    void TearDown() override
+    {
+        ServiceSettings::setValue(QStringLiteral("setting/channel/innerUsage"), false);
+    }
 
     void makeProvider(QList<platform::GraphicsCard> cards)
     {

@@ -1,14 +1,14 @@
 // The scripted steps of the program stand-in that installer, script, uninstaller, launcher and
 // game tests place in game folders: records, exit codes, signals, a child that outlives it, a
 // program it starts, the channel steps.
+#include "FileWait.h"
+
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -74,21 +74,19 @@ protected:
     // most).
     static QList<QByteArray> lines(const QString &path, int count)
     {
-        QElapsedTimer clock;
-        clock.start();
-        for (;;) {
-            QList<QByteArray> found;
-            QFile file(path);
-            if (file.open(QIODevice::ReadOnly)) {
-                for (const QByteArray &line : file.readAll().split('\n')) {
+        QList<QByteArray> found;
+        waitForFile(
+            path,
+            [&](const QByteArray &content) {
+                found.clear();
+                for (const QByteArray &line : content.split('\n')) {
                     if (!line.isEmpty())
                         found.append(line);
                 }
-            }
-            if (found.size() >= count || clock.hasExpired(30000))
-                return found;
-            QThread::msleep(5);
-        }
+                return found.size() >= count;
+            },
+            30000);
+        return found;
     }
 
     // The record lines written so far; waits until there are at least `count`.

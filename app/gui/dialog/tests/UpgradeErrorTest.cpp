@@ -2,6 +2,7 @@
 // "localhost"), the countdown after a failure, the local FAQ link and the feedback button.
 #include "KivUpgradeError.h"
 
+#include "AppEnvironment.h"
 #include "DialogTest.h"
 #include "ControlStyle.h"
 #include "svgbutton/KivBasePushButton.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -37,22 +39,28 @@ std::unique_ptr<OnlineState> staticOnline()
     return std::make_unique<StaticOnline>();
 }
 
-// The environment file of this test's process, with the web pages on `pageHost`; read once, at
-// the first address built.
+// The user's copy of the data file, which the cases that look hosts up write.
+QString userDataFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + "/ZorvaGames/environments.json";
+}
+
+// The environment file of this test's process, with the web pages on `pageHost`, read anew.
 void usePageHost(const QString &pageHost)
 {
-    const QString config
-        = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/ZorvaGames";
-    ASSERT_TRUE(QDir().mkpath(config));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(userDataFile()).path()));
     QFile shipped(QCoreApplication::applicationDirPath() + "/environments.json");
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
     QJsonObject data = QJsonDocument::fromJson(shipped.readAll()).object();
     QJsonObject environments = data.value("environments").toObject();
     environments["webPages"] = QJsonObject{{"live", pageHost}, {"qa", pageHost}};
     data["environments"] = environments;
-    QFile file(config + "/environments.json");
+    QFile file(userDataFile());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QJsonDocument(data).toJson());
+    file.close();
+    AppEnvironment::reload();
 }
 
 class UpgradeErrorTest : public DialogTest
@@ -68,6 +76,8 @@ protected:
     {
         page.reset();
         KivUpgradeError::environment() = saved;
+        QFile::remove(userDataFile());
+        AppEnvironment::reload();
     }
 
     void failLookups()

@@ -43,6 +43,8 @@ protected:
         repo = ModelProvider::getModel<RepositoryModel>();
         RegistryKey(RegistryHive::LocalMachine, RegTool::kUninstallKey)
             .setString("InstallLocation", path("install"));
+        // The desktop is the process's: no case finds the shortcut an earlier one made.
+        QFile::remove(shortcutFile());
     }
 
     QString shortcutFile() const
@@ -126,6 +128,7 @@ TEST_F(MiscModelServerTest, ErrorReplyKeepsTheConfigurationAndTheStoredSwitch)
 TEST_F(MiscModelServerTest, FailedShortcutIsTriedAgainOnTheNextQualifyingReply)
 {
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    QDir().rmdir(desktop); // an earlier case's desktop, empty now
     writeFile(QDir(path()).relativeFilePath(desktop), "not a folder");
     {
         LogCapture log;

@@ -1,5 +1,6 @@
 #include "ServerModelTest.h"
 
+#include "AppEnvironment.h"
 #include "http.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@ void ServerModelTest::SetUp()
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path("config"));
     ASSERT_TRUE(server.start()) << server.errorString().toStdString();
     server.writeServiceSettings();
+    AppEnvironment::reload(); // the table of this case's settings
     ASSERT_TRUE(HTTP::globalInit());
     registry = std::make_unique<ModelProvider>(factory);
 }
@@ -52,6 +54,8 @@ void ServerModelTest::setUnresolvableWebApi()
     data["environments"] = environments;
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(QJsonDocument(data).toJson());
+    file.close();
+    AppEnvironment::reload();
 }
 
 DevServer::Reply ServerModelTest::apiReply(int code, const QByteArray &data)

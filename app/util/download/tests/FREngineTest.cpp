@@ -1,5 +1,6 @@
 #include "FREngineTest.h"
 
+#include "AppEnvironment.h"
 #include "AppModels.h"
 #include "BehaviorModel.h"
 #include "FRDownloader.h"
@@ -48,6 +49,7 @@ void FREngineTest::SetUp()
     server.writeServiceSettings();
     if (!apiHost.isEmpty())
         setApiHost(apiHost);
+    AppEnvironment::reload(); // the table of this case's settings
     ASSERT_TRUE(HTTP::globalInit());
     registry = std::make_unique<ModelProvider>(createAppModel);
     misc = ModelProvider::getModel<MiscModel>();

@@ -2,6 +2,7 @@
 #include "SafePath.h"
 #include "permission/Permission.h"
 
+#include "Sandbox.h"
 #include "base/log/Log.h"
 #include "testsupport/LogCapture.h"
 
@@ -11,7 +12,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 
 namespace fetchrelay::common {
 namespace {
@@ -36,11 +36,12 @@ void touch(const std::string &path)
     ::close(fd);
 }
 
-class FileManagerTest : public ::testing::Test
+// A folder of the case's own stands for the home.
+class FileManagerTest : public SandboxTest
 {
 protected:
     LogCapture log;
-    std::string home = std::getenv("HOME");
+    std::string home = path().toStdString();
 };
 
 TEST_F(FileManagerTest, ValidGamePaths)

@@ -4,6 +4,7 @@
 #include "permission/Permission.h"
 #include "testsupport/FaultyFileSystem.h"
 
+#include "Sandbox.h"
 #include "SystemErrorText.h"
 #include "testsupport/LogCapture.h"
 
@@ -14,7 +15,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <functional>
 #include <mutex>
 
@@ -48,13 +48,13 @@ private:
     TimePoint m_now{};
 };
 
-// A game folder G in the test's home, G as the root of the path check.
-class FileOperateTest : public ::testing::Test
+// A game folder G in a folder of the case's own, G as the root of the path check.
+class FileOperateTest : public SandboxTest
 {
 protected:
     void SetUp() override
     {
-        home = std::getenv("HOME");
+        home = path().toStdString();
         game = home + "/G";
         ASSERT_EQ(::mkdir(game.c_str(), 0755), 0);
         SetSafeCheckRootPath(game);

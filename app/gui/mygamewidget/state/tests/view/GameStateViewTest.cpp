@@ -9,6 +9,7 @@
 #include "StateButtonTimings.h"
 #include "StateClock.h"
 
+#include "AppEnvironment.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "NuboManager.h"
@@ -17,6 +18,7 @@
 
 #include "DiskLayer.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -110,9 +112,15 @@ void GameStateViewTest::TearDown()
 {
     // The emulator bridge lives as long as the process: no emulator download stays marked.
     NuboManager::getInstance().setGameDownloading(0, false);
+    // A window a case left open (a dialog without a parent) would answer the next case's
+    // lookups of shown dialogs.
+    for (QWidget *window : QApplication::topLevelWidgets())
+        window->hide();
     closeClient();
     m_home.reset();
     platform::DiskLayer::setInstance(nullptr);
+    // A case may rewrite the environment table: the next one reads its own.
+    AppEnvironment::reload();
 }
 
 std::shared_ptr<MyGamesModel> GameStateViewTest::games()

@@ -7,6 +7,7 @@
 #include "KivGameStateWidget.h"
 #include "KivGameStateWidgetViewModel.h"
 
+#include "AppEnvironment.h"
 #include "BehaviorModel.h"
 #include "ControlStyle.h"
 #include "FakeDiskLayer.h"
@@ -103,7 +104,7 @@ TEST_F(StateDownloadTest, TheClickLooksUpTheServersHostWithItsPortAndGoesOn)
 
 TEST_F(StateDownloadTest, AnUnknownHostGivesTheNetworkNoticeAndLeavesTheButton)
 {
-    // The environment table names a host that does not resolve; it is read at the first address.
+    // The environment table names a host that does not resolve.
     const QString table = platform::userConfigRoot() + QStringLiteral("/environments.json");
     QFile file(table);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -114,6 +115,7 @@ TEST_F(StateDownloadTest, AnUnknownHostGivesTheNetworkNoticeAndLeavesTheButton)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(data);
     file.close();
+    AppEnvironment::reload();
 
     auto widget = makeWidget(kDownloadGame);
     QSignalSpy networkErrors(ModelProvider::getModel<MiscModel>().get(), &MiscModel::sigNetworkError);
