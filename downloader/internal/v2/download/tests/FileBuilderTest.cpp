@@ -287,8 +287,12 @@ TEST_F(FileBuilderTest, AWriteBufferHoldsAtMost256KiBWhateverTheConfiguredSize)
     const std::optional<std::string> disk = read(stageFile());
     ASSERT_TRUE(disk);
     const std::size_t spilled = kLargest / kBlock * kBlock;
-    EXPECT_EQ(disk->substr(0, spilled), content.substr(0, spilled));
-    EXPECT_EQ(disk->substr(blocks * kBlock), std::string(content.size() - blocks * kBlock, '\0'));
+    // Compared as truth values: a failure would print 512 KiB.
+    EXPECT_TRUE(disk->compare(0, spilled, content, 0, spilled) == 0)
+        << "the first 256 KiB spilled into the file";
+    EXPECT_TRUE(disk->substr(blocks * kBlock)
+                == std::string(content.size() - blocks * kBlock, '\0'))
+        << "nothing past the buffer reached the file";
     cancel();
 }
 
