@@ -7,10 +7,8 @@ namespace {
 
 constexpr std::size_t kLargestClass = 65536;
 constexpr std::size_t kIncCap = 131072;
-// Idle buffers kept per capacity; more are freed.
-constexpr std::size_t kIdleLimit = 256;
-// Idle bytes kept in the classes above kLargestClass, all together.
-constexpr std::size_t kIdleLargeLimit = 8u << 20;
+// Idle bytes kept, all classes together; more are freed.
+constexpr std::size_t kIdleBudget = 4u << 20;
 
 } // namespace
 
@@ -41,8 +39,6 @@ Bytes BytePool::Get(int size)
                 Bytes b = std::move(idle.buffers.back());
                 idle.buffers.pop_back();
                 m_idleBytes -= capacity;
-                if (capacity > kLargestClass)
-                    m_idleLargeBytes -= capacity;
                 b.clear();
                 return b;
             }
@@ -60,18 +56,13 @@ void BytePool::Put(Bytes b)
         || capacityClass(int(capacity)) != capacity)
         return;
     std::unique_lock<std::shared_mutex> lock(m_lock);
+    if (m_idleBytes + capacity > kIdleBudget)
+        return;
     auto it = m_pool.find(capacity);
     if (it == m_pool.end())
         it = m_pool.emplace(capacity, std::make_unique<Idle>()).first;
     Idle &idle = *it->second;
     std::lock_guard<std::mutex> idleLock(idle.mutex);
-    if (idle.buffers.size() >= kIdleLimit)
-        return;
-    if (capacity > kLargestClass) {
-        if (m_idleLargeBytes + capacity > kIdleLargeLimit)
-            return;
-        m_idleLargeBytes += capacity;
-    }
     m_idleBytes += capacity;
     idle.buffers.push_back(std::move(b));
 }

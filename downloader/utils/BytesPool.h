@@ -59,9 +59,9 @@ public:
     // holds it, above that `size` rounded up to a multiple of 131,072.
     Bytes Get(int size);
     // Takes a buffer back; the caller no longer uses it. A buffer whose capacity is no class, or
-    // one that would raise the idle bytes of the classes above 65,536 past 8 MiB, is freed: write
-    // buffers follow their files' sizes, and idle ones of sizes seldom asked again would only
-    // hold memory.
+    // one that would raise the idle bytes of all classes together past 4 MiB, is freed: the pool
+    // keeps what the next few blocks and write buffers need, and idle buffers beyond that would
+    // only hold memory that a download at its peak never gives back.
     void Put(Bytes b);
 
     // Bytes held by idle buffers.
@@ -80,7 +80,6 @@ private:
     std::map<std::size_t, std::unique_ptr<Idle>> m_pool;
     mutable std::shared_mutex m_lock;
     std::atomic<std::size_t> m_idleBytes{0};
-    std::atomic<std::size_t> m_idleLargeBytes{0};
 };
 
 BytePool &BytesPool();

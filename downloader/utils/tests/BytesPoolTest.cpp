@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace fetchrelay::utils {
 namespace {
 
@@ -44,27 +46,30 @@ TEST(BytePool, ReturnedBufferIsReusedAndAnOddCapacityIsNeverHandedOut)
     EXPECT_EQ(pool.idleBytes(), 0u);
 }
 
-// Write buffers follow their files' sizes: idle large buffers are kept up to 8 MiB in all, so
-// classes that are seldom asked again do not hold memory.
-TEST(BytePool, IdleLargeBuffersAreKeptUpToTheirBudget)
+// Idle buffers of every class share one budget of 4 MiB: a download's peak of blocks and write
+// buffers is not kept for the rest of the run.
+TEST(BytePool, IdleBuffersOfAllClassesShareOneBudget)
 {
-    constexpr int kMiB = 1 << 20;
+    constexpr std::size_t kKiB = 1024, kMiB = 1024 * kKiB;
     BytePool pool;
     std::vector<Bytes> taken;
-    for (int i = 0; i < 3; ++i)
-        taken.push_back(pool.Get(3 * kMiB));
-    taken.push_back(pool.Get(1 * kMiB));
+    for (int i = 0; i < 100; ++i)
+        taken.push_back(pool.Get(64 * 1024));
+    taken.push_back(pool.Get(3 * 1024 * 1024));
     taken.push_back(pool.Get(4096));
     for (Bytes &b : taken)
         pool.Put(std::move(b));
-    // Two 3 MiB buffers and the 1 MiB one fit; the third 3 MiB one is freed; small ones don't count.
-    EXPECT_EQ(pool.idleBytes(), std::size_t(7 * kMiB + 4096));
+    // 64 blocks fill the budget; the other 36, the 3 MiB buffer and the small one are freed.
+    EXPECT_EQ(pool.idleBytes(), 4 * kMiB);
 
-    EXPECT_EQ(pool.Get(3 * kMiB).capacity(), std::size_t(3 * kMiB));
-    EXPECT_EQ(pool.idleBytes(), std::size_t(4 * kMiB + 4096));
-    Bytes more = pool.Get(4 * kMiB);
-    pool.Put(std::move(more));
-    EXPECT_EQ(pool.idleBytes(), std::size_t(8 * kMiB + 4096));
+    // What is taken again makes room for as much.
+    for (int i = 0; i < 48; ++i)
+        EXPECT_EQ(pool.Get(65536).capacity(), 64 * kKiB);
+    EXPECT_EQ(pool.idleBytes(), 1 * kMiB);
+    pool.Put(pool.Get(3 * 1024 * 1024));
+    EXPECT_EQ(pool.idleBytes(), 4 * kMiB);
+    EXPECT_EQ(pool.Get(3 * 1024 * 1024).capacity(), 3 * kMiB);
+    EXPECT_EQ(pool.idleBytes(), 1 * kMiB);
 }
 
 } // namespace

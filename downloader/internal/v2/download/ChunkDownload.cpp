@@ -1,4 +1,5 @@
 #include "ChunkDownload.h"
+#include "ChunkFileSync.h"
 
 #include "DownloadState.h"
 #include "EngineFiles.h"
@@ -38,6 +39,7 @@ ChunkDownloadQueue::ChunkDownloadQueue(const ContextPtr &ctx, int downloadWorker
     , pathToCompressMethod(std::move(pathToCompressMethod))
     , m_services(services)
     , queues(std::size_t(3 * downloadWorkerNum))
+    , m_sync(std::make_unique<ChunkFileSync>(ctx, services))
 {
     FR_LOG.info("start listen for chunk download pause");
     m_pauseListener = ctx->onCancel([this] { close(); });
@@ -152,9 +154,9 @@ void ChunkDownloadQueue::runWorker()
         FR_LOG.info("get download queue chunks:", chunks.size());
         for (const QueueChunk &qc : chunks) {
             std::shared_ptr<ChunkDownloadWriter> writer
-                = ChunkDownloadWriter::NewChunkDownloadWriter(m_ctx, m_services, qc.path,
-                                                              qc.chunk.ChunkId, qc.chunk.ChunkSize,
-                                                              qc.chunk.DecompressSize, 0);
+                = ChunkDownloadWriter::NewChunkDownloadWriter(
+                    m_ctx, m_services, *m_sync, qc.path, qc.chunk.ChunkId, qc.chunk.ChunkSize,
+                    qc.chunk.DecompressSize, 0);
             int method = qc.compressMethod;
             if (isCompatibleUrl(qc.chunk.Url) && method != 1) {
                 method = 1;
@@ -167,6 +169,7 @@ void ChunkDownloadQueue::runWorker()
         }
     }
     pool->Close();
+    m_sync->drain();
 
     ChunkDownloadCond &signal = m_services.chunkDownloadCond;
     std::lock_guard<std::mutex> lock(signal.mutex);

@@ -28,6 +28,7 @@
 
 namespace fetchrelay::download {
 
+class ChunkFileSync;
 class DownloadState;
 class PatchStateManager;
 
@@ -55,29 +56,32 @@ class ChunkDownloadWriter final : public downloader::DownloadWriter
 {
 public:
     // A writer into the chunk file of `chunkId` of the file `filePath`, which it makes (at the
-    // chunk's decompressed size) when missing. A folder or file that cannot be made or opened is
-    // a coded file failure.
+    // chunk's decompressed size) when missing; `sync` makes it durable and marks it downloaded.
+    // A folder or file that cannot be made or opened is a coded file failure.
     static std::shared_ptr<ChunkDownloadWriter>
     NewChunkDownloadWriter(const ContextPtr &ctx, const ChunkDownloadServices &services,
-                           const std::string &filePath, const std::string &chunkId,
-                           std::int64_t downloadSize, std::int64_t stageSize,
-                           std::int64_t startOffset);
+                           ChunkFileSync &sync, const std::string &filePath,
+                           const std::string &chunkId, std::int64_t downloadSize,
+                           std::int64_t stageSize, std::int64_t startOffset);
     ~ChunkDownloadWriter() override;
 
     Error Write(const char *data, std::size_t len) override;
     // Back to the start offset; progress goes on from the stored value.
     void Reset() override;
-    // Forces the chunk to disk and, unless cancelled, marks it downloaded.
+    // Writes what is buffered, starts the write-back and hands the file to the chunk sync, which
+    // forces it to disk and, unless cancelled, marks the chunk downloaded.
     Error Close() override;
 
 private:
-    ChunkDownloadWriter(const ContextPtr &ctx, const ChunkDownloadServices &services);
+    ChunkDownloadWriter(const ContextPtr &ctx, const ChunkDownloadServices &services,
+                        ChunkFileSync &sync);
     void openChunkFile();
     Error createChunkFile();
     void freeBuffer();
 
     ContextPtr m_ctx;
     const ChunkDownloadServices &m_services;
+    ChunkFileSync &m_sync;
     std::string chunkId;
     std::string chunkPath;
     std::string filepath;
@@ -121,8 +125,9 @@ public:
     // Up to `count` chunks, one from each file in turn; (true, none) once closed, or once every
     // file was loaded and nothing waits.
     std::pair<bool, std::vector<QueueChunk>> getNextDownloadChunks(int count);
-    // Starts the one worker: fetches every chunk into its chunk file, then (unless cancelled)
-    // records that all chunks are downloaded and moves the download to building.
+    // Starts the one worker: fetches every chunk into its chunk file, then, once every chunk file
+    // is on disk and unless cancelled, records that all chunks are downloaded and moves the
+    // download to building.
     void startDownloadWorker();
     void setAllChunkLoaded();
     void close();
@@ -149,6 +154,7 @@ private:
     std::size_t currentQIndex = 0;
     bool isAllChunkLoaded = false;
     bool isClosed = false;
+    std::unique_ptr<ChunkFileSync> m_sync;
     WaitGroup m_wg;
     CancelRegistration m_pauseListener;
 };

@@ -1,14 +1,12 @@
 #include "ChunkDownload.h"
+#include "ChunkFileSync.h"
 #include "ChunkFiles.h"
 #include "DownloadState.h"
 #include "FileFailure.h"
 #include "PatchState.h"
 
 #include "FileOperate.h"
-#include "base/ErrorCollector.h"
 #include "base/log/Log.h"
-
-#include <fmt/format.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -24,9 +22,11 @@ constexpr int kOpenAttempts = 4;
 } // namespace
 
 ChunkDownloadWriter::ChunkDownloadWriter(const ContextPtr &ctx,
-                                         const ChunkDownloadServices &services)
+                                         const ChunkDownloadServices &services,
+                                         ChunkFileSync &sync)
     : m_ctx(ctx)
     , m_services(services)
+    , m_sync(sync)
 {}
 
 ChunkDownloadWriter::~ChunkDownloadWriter()
@@ -35,11 +35,11 @@ ChunkDownloadWriter::~ChunkDownloadWriter()
 }
 
 std::shared_ptr<ChunkDownloadWriter> ChunkDownloadWriter::NewChunkDownloadWriter(
-    const ContextPtr &ctx, const ChunkDownloadServices &services, const std::string &filePath,
-    const std::string &chunkId, std::int64_t downloadSize, std::int64_t stageSize,
-    std::int64_t startOffset)
+    const ContextPtr &ctx, const ChunkDownloadServices &services, ChunkFileSync &sync,
+    const std::string &filePath, const std::string &chunkId, std::int64_t downloadSize,
+    std::int64_t stageSize, std::int64_t startOffset)
 {
-    std::shared_ptr<ChunkDownloadWriter> w(new ChunkDownloadWriter(ctx, services));
+    std::shared_ptr<ChunkDownloadWriter> w(new ChunkDownloadWriter(ctx, services, sync));
     w->chunkId = chunkId;
     w->filepath = filePath;
     std::replace(w->filepath.begin(), w->filepath.end(), '/', '\\');
@@ -146,26 +146,12 @@ Error ChunkDownloadWriter::Close()
     if (nfWriter && nf.isOpen()) {
         if (Error err = nfWriter->Flush())
             return err;
-        if (::fdatasync(nf.fd()) != 0)
-            return Error::fromErrno("sync", chunkPath, errno);
+        // The write-back starts now, so that the sync finds little left to write.
+        if (::sync_file_range(nf.fd(), 0, 0, SYNC_FILE_RANGE_WRITE) != 0)
+            FR_DEBUG_LOG.debug("[chunk-download] sync_file_range failed:", chunkPath, errno);
     }
     freeBuffer();
-    if (nf.isOpen()) {
-        if (Error err = nf.close())
-            base::ErrorCollector.Panic(
-                err, fmt::format("failed to close chunk file: {}", chunkPath), 203);
-    }
-    FR_LOG.info("close chunk download file:", chunkPath);
-
-    ChunkDownloadCond &signal = m_services.chunkDownloadCond;
-    std::lock_guard<std::mutex> lock(signal.mutex);
-    if (!m_ctx->done()) {
-        m_services.psm->RecordDownloadedChunk(chunkId, chunkDownloadSize);
-        if (chunkDownloadSize > currentPatchOffset)
-            m_services.downloadState.ByteCurrentDownloaded
-                += chunkDownloadSize - currentPatchOffset;
-    }
-    signal.cond.notify_all();
+    m_sync.add({std::move(nf), chunkId, chunkDownloadSize, currentPatchOffset});
     return {};
 }
 

@@ -147,7 +147,9 @@ struct QueueDownloader::Attempt
         : pool(pool)
         , file(file)
         , url(std::move(url))
-        , scratch(utils::BytesPool().Get(int(kReadPiece)))
+        // libcurl hands a body over in pieces of at most this size; the acceleration path's
+        // larger pieces grow it.
+        , scratch(utils::BytesPool().Get(CURL_MAX_WRITE_SIZE))
     {
         auto [c, cancelFn] = WithCancel(pool.m_ctx);
         ctx = c;

@@ -1,4 +1,5 @@
 #include "ChunkDownload.h"
+#include "ChunkFileSync.h"
 #include "ChunkFiles.h"
 
 #include "GeneratedContent.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <thread>
 
@@ -121,7 +123,7 @@ class ChunkDownloadWriterTest : public ChunkDownloadTest
 protected:
     std::shared_ptr<ChunkDownloadWriter> makeWriter()
     {
-        return ChunkDownloadWriter::NewChunkDownloadWriter(ctx, services, "data/a.pak", "c4",
+        return ChunkDownloadWriter::NewChunkDownloadWriter(ctx, services, sync, "data/a.pak", "c4",
                                                            2 * MiB, 4 * MiB, 0);
     }
     void write(downloader::DownloadWriter &w, std::int64_t bytes)
@@ -129,11 +131,21 @@ protected:
         const std::string piece(std::size_t(bytes), 'z');
         ASSERT_FALSE(w.Write(piece.data(), piece.size()));
     }
+    // Closes the writer and waits until the chunk sync has handled its file.
+    void closeAndSync(downloader::DownloadWriter &w)
+    {
+        ASSERT_FALSE(w.Close());
+        sync.drain();
+    }
     std::int64_t counted() const { return run.state->ByteCurrentDownloaded.load(); }
     std::optional<std::int64_t> stored() const
     {
         return run.psm->state().DownloadingChunk2Offset.Load("c4");
     }
+
+    // Set by a case to stand in for the disk's sync.
+    std::function<Error(const File &)> diskSync = ChunkFileSync::syncData;
+    ChunkFileSync sync{ctx, services, [this](const File &file) { return diskSync(file); }};
 };
 
 TEST_F(ChunkDownloadWriterTest, AResumedChunkCountsOnlyPastItsStoredProgress)
@@ -151,7 +163,7 @@ TEST_F(ChunkDownloadWriterTest, AResumedChunkCountsOnlyPastItsStoredProgress)
     EXPECT_EQ(counted(), MiB / 2);
     EXPECT_EQ(stored(), 3 * MiB / 2);
     write(*w, 1 * MiB);
-    ASSERT_FALSE(w->Close());
+    closeAndSync(*w);
 
     EXPECT_EQ(counted(), 1 * MiB) << "the download size less the stored progress";
     EXPECT_FALSE(stored());
@@ -167,7 +179,7 @@ TEST_F(ChunkDownloadWriterTest, ACompleteChunkCountsExactlyItsDownloadSize)
     // A failed attempt: the next one starts at byte 0 and counts on from the stored value.
     w->Reset();
     write(*w, 4 * MiB);
-    ASSERT_FALSE(w->Close());
+    closeAndSync(*w);
     EXPECT_EQ(counted(), 2 * MiB);
 }
 
@@ -177,9 +189,52 @@ TEST_F(ChunkDownloadWriterTest, ACancelledChunkKeepsItsProgressAndIsNotMarked)
     w->Reset();
     write(*w, 2 * MiB);
     cancel();
-    ASSERT_FALSE(w->Close());
+    closeAndSync(*w);
     EXPECT_EQ(stored(), 1 * MiB);
     EXPECT_FALSE(run.psm->IsChunkDownloaded("c4"));
+}
+
+// The fetch thread that closes a chunk file does not wait for the disk: the chunk sync forces
+// the file to disk behind it, and only then is the chunk marked downloaded and are the builds
+// that wait for it woken. A chunk whose sync fails is not marked.
+TEST_F(ChunkDownloadWriterTest, AClosedChunkIsMarkedDownloadedOnlyAfterItsSyncAndOffTheClosingThread)
+{
+    std::promise<void> syncStarted, diskDone;
+    std::shared_future<void> done = diskDone.get_future().share();
+    diskSync = [&](const File &file) {
+        syncStarted.set_value();
+        done.wait();
+        return ChunkFileSync::syncData(file);
+    };
+    std::shared_ptr<ChunkDownloadWriter> w = makeWriter();
+    w->Reset();
+    write(*w, 4 * MiB);
+    ASSERT_FALSE(w->Close()) << "returns while the disk is busy";
+    syncStarted.get_future().wait();
+    EXPECT_FALSE(run.psm->IsChunkDownloaded("c4"));
+
+    bool woken = false;
+    std::thread waiter([&] {
+        std::unique_lock<std::mutex> lock(cond.mutex);
+        cond.cond.wait(lock, [&] { return run.psm->IsChunkDownloaded("c4"); });
+        woken = true;
+    });
+    diskDone.set_value();
+    sync.drain();
+    waiter.join();
+    EXPECT_TRUE(woken);
+    EXPECT_EQ(run.psm->state().DownloadedChunk.Load("c4"), 2 * MiB);
+    EXPECT_EQ(counted(), 2 * MiB);
+    EXPECT_TRUE(log.contains("close chunk download file:"));
+
+    diskSync = [](const File &file) { return Error::fromErrno("sync", file.path(), EIO); };
+    std::shared_ptr<ChunkDownloadWriter> failing = ChunkDownloadWriter::NewChunkDownloadWriter(
+        ctx, services, sync, "data/a.pak", "c5", 2 * MiB, 4 * MiB, 0);
+    failing->Reset();
+    write(*failing, 4 * MiB);
+    closeAndSync(*failing);
+    EXPECT_FALSE(run.psm->IsChunkDownloaded("c5"));
+    EXPECT_TRUE(log.contains("[chunk-download] chunk file not synced, not marked:"));
 }
 
 TEST_F(ChunkDownloadWriterTest, AChunkIdThatIsNoPlainFileNameIsRefused)
@@ -187,7 +242,8 @@ TEST_F(ChunkDownloadWriterTest, AChunkIdThatIsNoPlainFileNameIsRefused)
     for (const char *id : {"../escape", "a/b", "..", "a\\b"}) {
         SCOPED_TRACE(id);
         try {
-            ChunkDownloadWriter::NewChunkDownloadWriter(ctx, services, "data/a.pak", id, 1, 1, 0);
+            ChunkDownloadWriter::NewChunkDownloadWriter(ctx, services, sync, "data/a.pak", id, 1,
+                                                        1, 0);
             ADD_FAILURE() << "no coded failure";
         } catch (const base::Exception &e) {
             EXPECT_EQ(e.Code, 203);

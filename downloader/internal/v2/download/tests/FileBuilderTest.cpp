@@ -271,6 +271,31 @@ TEST_F(FileBuilderTest, ACompleteChunkReachesTheFileAndIsRecordedWithoutWaitingF
     EXPECT_EQ(psm->LoadDownloadedFile(kName), true);
 }
 
+TEST_F(FileBuilderTest, AWriteBufferHoldsAtMost256KiBWhateverTheConfiguredSize)
+{
+    constexpr std::size_t kLargest = 262144;
+    content.clear();
+    for (std::size_t i = 0; content.size() < 2 * kLargest; ++i)
+        content += char('a' + i % 23);
+    useWriteBuffer(2 << 20);
+    std::shared_ptr<FileBuilder> fb = build(0, 2);
+    ASSERT_TRUE(fb);
+    // No chunk is complete: only a spill puts bytes into the file.
+    const int blocks = int(kLargest / kBlock) + 1;
+    for (int block = 0; block < blocks; ++block)
+        ASSERT_FALSE(fill(*fb, block));
+    const std::optional<std::string> disk = read(stageFile());
+    ASSERT_TRUE(disk);
+    const std::size_t spilled = kLargest / kBlock * kBlock;
+    // Compared as truth values: a failure would print 512 KiB.
+    EXPECT_TRUE(disk->compare(0, spilled, content, 0, spilled) == 0)
+        << "the first 256 KiB spilled into the file";
+    EXPECT_TRUE(disk->substr(blocks * kBlock)
+                == std::string(content.size() - blocks * kBlock, '\0'))
+        << "nothing past the buffer reached the file";
+    cancel();
+}
+
 TEST_F(FileBuilderTest, AResumedFileWhollyOnDiskIsHashedAgainAndMovedWithoutWrites)
 {
     ASSERT_TRUE(QDir().mkpath(path("stage/data")));
