@@ -231,7 +231,7 @@ TEST(Catalogue, SamplesFillEveryMember)
          // HTTP-DNS stays off against the local server
          [&] { expectFullSample<ClientConfigRecord>(config.at("init"), {"/use_httpdns"}); }},
         {"NetworkProbConfigData",
-         [&] { expectFullSample<NetworkProbConfigData>(games.at("network_probe")); }},
+         [&] { expectFullSample<NetworkProbConfigData>(games.at("network_probe").at("12")); }},
         {"GetDiscussionSectionsData",
          [&] { expectFullSample<GetDiscussionSectionsData>(games.at("discussion_sections")); }},
         {"DNSFromNSToolData", [&] { expectFullSample<DNSFromNSToolData>(config.at("dns_tool")); }},
