@@ -264,7 +264,7 @@ class WebApiTest(ServerTestCase):
         self.assertTrue(gateway["is_multi_steps"])
         self.assertEqual([step["step_key"] for step in gateway["sub_steps"]],
                          ["check_connection", "check_dns"])
-        self.assertIn("", [step["guide"]["url"] for step in gateway["sub_steps"]])
+        self.assertEqual(full["config"][2]["guide"]["url"], "", "one guide without address")
         self.assertEqual(len(full["config"][1]["step_data"]), 2)
         self.assertIn("%1", full["config"][1]["fail_tip"])
         # Every guide page and the probe file are served.
