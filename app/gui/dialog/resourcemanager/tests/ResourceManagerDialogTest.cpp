@@ -176,6 +176,23 @@ TEST_F(ResourceManagerDialogTest, ApplyFollowsPendingChoicesAndTheSpaceAndWrites
         R"({"deleting_list":[],"downloading_list":[],"pkg_name_list":["pkg"],"waiting_list":["x"]})");
 }
 
+TEST_F(ResourceManagerDialogTest, AFailedWriteKeepsTheDialogOpenWithTheChoicePending)
+{
+    // A folder where the file belongs: the write fails, also for root.
+    ASSERT_TRUE(QDir(gameRoot.path()).mkpath("LocalData/patch_conf.json"));
+    open();
+    dialog->viewModel()->buildPackageStates({{"pkg", "", 0, true}, {"x", "", 1, false}}, {}, {},
+                                            {});
+    buttonOf(dialog->extendedCards()[0])->click();
+    ASSERT_TRUE(dialog->applyButton()->isEnabled());
+    dialog->applyButton()->click();
+    processDeletions();
+    ASSERT_FALSE(dialog.isNull()) << "nothing was applied";
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->applyButton()->isEnabled()) << "the player can try again";
+    EXPECT_EQ(dialog->extendedCards()[0]->code(), 3);
+}
+
 TEST_F(ResourceManagerDialogTest, TheBackButtonAsksOnlyWithPendingChoices)
 {
     open();
