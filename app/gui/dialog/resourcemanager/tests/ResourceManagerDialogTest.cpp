@@ -1,8 +1,5 @@
 #include "ResourceManagerDialog.h"
 
-#include "DialogTest.h"
-#include "DiskLayer.h"
-#include "FakeDiskLayer.h"
 #include "MainWindow.h"
 #include "ModalAnswers.h"
 #include "ModelProvider.h"
@@ -10,7 +7,7 @@
 #include "RepositoryModel.h"
 #include "ResourceCardWidget.h"
 #include "ResourceDeleteConfirmDialog.h"
-#include "ResourceTestValues.h"
+#include "ResourceManagerTest.h"
 #include "SaveShot.h"
 #include "T559Model.h"
 
@@ -23,7 +20,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -46,27 +42,14 @@ void processDeletions()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-class ResourceManagerDialogTest : public DialogTest
+class ResourceManagerDialogTest : public ResourceManagerTest
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(gameRoot.isValid());
-        freeBytes(10 * 1024 * kMB);
-        ModelProvider::getModel<RepositoryModel>()->setInstallPath(kGame, gameRoot.path());
-    }
     void TearDown() override
     {
         delete dialog.data();
         processDeletions();
-        platform::DiskLayer::setInstance(nullptr);
-    }
-
-    static void freeBytes(qint64 bytes)
-    {
-        platform::DiskLayer::setInstance(std::make_shared<platform::FakeDiskLayer>(
-            QList<platform::FakeDrive>{{QStringLiteral("/"), platform::kDriveFixed, false, bytes}},
-            QStringLiteral("/")));
+        ResourceManagerTest::TearDown();
     }
 
     ResourceManagerDialog *open()
@@ -88,7 +71,6 @@ protected:
         return rows;
     }
 
-    QTemporaryDir gameRoot;
     QPointer<ResourceManagerDialog> dialog;
 };
 

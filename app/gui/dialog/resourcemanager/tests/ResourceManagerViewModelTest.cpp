@@ -1,14 +1,11 @@
 #include "ResourceManagerDialogViewModel.h"
 
 #include "ControlStyle.h"
-#include "DialogTest.h"
-#include "DiskLayer.h"
-#include "FakeDiskLayer.h"
 #include "GameStateModel.h"
 #include "KivToast.h"
 #include "ModelProvider.h"
 #include "RepositoryModel.h"
-#include "ResourceTestValues.h"
+#include "ResourceManagerTest.h"
 #include "T559Model.h"
 
 #include <QApplication>
@@ -19,7 +16,6 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 
 #include <map>
 #include <tuple>
@@ -81,27 +77,18 @@ ResourcePackageInfo info(const char *key, int category, bool required = false,
     return {key, name, category, required};
 }
 
-class ResourceManagerViewModelTest : public DialogTest
+class ResourceManagerViewModelTest : public ResourceManagerTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(gameRoot.isValid());
-        freeBytes(10 * 1024 * kMB);
-        ModelProvider::getModel<RepositoryModel>()->setInstallPath(kGame, gameRoot.path());
+        ResourceManagerTest::SetUp();
         model->init(kGame);
     }
     void TearDown() override
     {
         model->shutdown();
-        platform::DiskLayer::setInstance(nullptr);
-    }
-
-    static void freeBytes(qint64 bytes)
-    {
-        platform::DiskLayer::setInstance(std::make_shared<platform::FakeDiskLayer>(
-            QList<platform::FakeDrive>{{QStringLiteral("/"), platform::kDriveFixed, false, bytes}},
-            QStringLiteral("/")));
+        ResourceManagerTest::TearDown();
     }
 
     Status status(const char *key) const { return model->packages().at(key).status; }
@@ -126,7 +113,6 @@ protected:
                                               : QJsonObject();
     }
 
-    QTemporaryDir gameRoot;
     RecordingDelegate delegate;
     std::shared_ptr<ResourceManagerDialogViewModel> model
         = std::make_shared<ResourceManagerDialogViewModel>(&delegate);
