@@ -141,8 +141,10 @@ void NativeEventFilter::checkExistOnDownloading()
     }
     const auto notifications = ModelProvider::getModel<UINotificationModel>();
     QDialog *dialog = notifications ? notifications->showTextDialog(
-                          texts("k6_exit_tips"), texts("dialog_title_tips"), texts("confirm"),
-                          texts("cancel"), getMainWindow())
+                          texts(QT_TRANSLATE_NOOP("KIV", "k6_exit_tips")),
+                          texts(QT_TRANSLATE_NOOP("KIV", "dialog_title_tips")),
+                          texts(QT_TRANSLATE_NOOP("KIV", "confirm")),
+                          texts(QT_TRANSLATE_NOOP("KIV", "cancel")), getMainWindow())
                                     : nullptr;
     if (!dialog)
         return;

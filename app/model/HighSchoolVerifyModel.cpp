@@ -138,7 +138,8 @@ void HighSchoolVerifyModel::onStudentVerify(bool isOk, int verifyStatus, QString
     case kVerifiedInSchool:
         SPDLOG_INFO("[gx] is verified, in school");
         if (hooks().toast)
-            hooks().toast(kToastSuccess, translated("higher_education_credentials_verified"));
+            hooks().toast(kToastSuccess, translated(QT_TRANSLATE_NOOP(
+                                             "KIV", "higher_education_credentials_verified")));
         break;
     case kVerifiedNotInSchool:
         SPDLOG_INFO("[gx] is verified, not in school");
@@ -171,7 +172,7 @@ void HighSchoolVerifyModel::openInner(const QString &verifyPageUrl, const QStrin
             SPDLOG_ERROR("[gx] no web window can be opened for the verification page");
             return;
         }
-        window->setTitle(translated("university_confirm"));
+        window->setTitle(translated(QT_TRANSLATE_NOOP("KIV", "university_confirm")));
         window->setViewFlag(false);
         connect(window, &IWebViewWindow::loadStart, this, &HighSchoolVerifyModel::onLoadStart);
         connect(window, &IWebViewWindow::loadEnd, this, &HighSchoolVerifyModel::onLoadEnd);

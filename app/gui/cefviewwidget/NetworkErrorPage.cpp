@@ -61,7 +61,7 @@ NetworkErrorPage::NetworkErrorPage(QWidget *parent)
     layout->addWidget(title, 0, Qt::AlignHCenter);
     layout->addSpacing(8);
 
-    auto *content = new QLabel(kivText("network-error"), this);
+    auto *content = new QLabel(kivText(QT_TRANSLATE_NOOP("KIV", "network-error")), this);
     content->setObjectName(QStringLiteral("networkErrorContent"));
     content->setStyleSheet(QStringLiteral("#networkErrorContent{border: none;color: #99ffffff;}"));
     content->setFixedWidth(560);

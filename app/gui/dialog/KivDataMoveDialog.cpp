@@ -152,7 +152,7 @@ void KivDataMoveDialog::buildChoosePage(QWidget *page)
 
     QHBoxLayout *oldRow = newHBoxLayout();
     oldRow->setSpacing(12);
-    oldRow->addWidget(newRowLabel("old-dir", page));
+    oldRow->addWidget(newRowLabel(QT_TRANSLATE_NOOP("KIV", "old-dir"), page));
     m_oldDirEdit = new QLineEdit(page);
     m_oldDirEdit->setObjectName(QStringLiteral("oldDirEdit"));
     m_oldDirEdit->setReadOnly(true);
@@ -161,7 +161,8 @@ void KivDataMoveDialog::buildChoosePage(QWidget *page)
     QHBoxLayout *inField = newHBoxLayout();
     inField->setContentsMargins(0, 0, 6, 0);
     inField->addStretch();
-    QPushButton *openDir = newStockButton(3, 0, "open-dir", "openDirButton", m_oldDirEdit);
+    QPushButton *openDir
+        = newStockButton(3, 0, QT_TRANSLATE_NOOP("KIV", "open-dir"), "openDirButton", m_oldDirEdit);
     inField->addWidget(openDir, 0, Qt::AlignRight | Qt::AlignVCenter);
     m_oldDirEdit->setLayout(inField);
     // The text ends before the button that sits inside the field.
@@ -175,7 +176,7 @@ void KivDataMoveDialog::buildChoosePage(QWidget *page)
 
     QHBoxLayout *newRow = newHBoxLayout();
     newRow->setSpacing(12);
-    newRow->addWidget(newRowLabel("new-dir", page));
+    newRow->addWidget(newRowLabel(QT_TRANSLATE_NOOP("KIV", "new-dir"), page));
     m_newDirEdit = new QLineEdit(page);
     m_newDirEdit->setObjectName(QStringLiteral("newDirEdit"));
     m_newDirEdit->setFocusPolicy(Qt::ClickFocus);
@@ -224,7 +225,7 @@ void KivDataMoveDialog::buildChoosePage(QWidget *page)
     QHBoxLayout *buttons = newHBoxLayout();
     buttons->setSpacing(12);
     buttons->addStretch();
-    m_moveButton = newStockButton(1, 72, "data-move", "moveButton", page);
+    m_moveButton = newStockButton(1, 72, QT_TRANSLATE_NOOP("KIV", "data-move"), "moveButton", page);
     m_moveButton->setEnabled(false);
     QPushButton *cancel = newStockButton(0, 72, "cancel", "chooseCancelButton", page);
     buttons->addWidget(m_moveButton, 0, Qt::AlignRight | Qt::AlignBottom);
@@ -267,7 +268,8 @@ void KivDataMoveDialog::buildProgressPage(QWidget *page)
     QHBoxLayout *buttons = newHBoxLayout();
     buttons->setSpacing(12);
     buttons->addStretch();
-    m_modifyPathButton = newStockButton(1, 88, "data-move-modify-path", "modifyPathButton", page);
+    m_modifyPathButton = newStockButton(1, 88, QT_TRANSLATE_NOOP("KIV", "data-move-modify-path"),
+                                        "modifyPathButton", page);
     m_progressCancelButton = newStockButton(0, 72, "cancel", "progressCancelButton", page);
     m_confirmButton = newStockButton(1, 72, "confirm", "confirmButton", page);
     for (QPushButton *button : {m_modifyPathButton, m_progressCancelButton, m_confirmButton})
@@ -331,25 +333,25 @@ bool KivDataMoveDialog::validatePath(const QString &text)
 {
     const auto games = ModelProvider::getModel<MyGamesModel>();
     if (text.isEmpty()) {
-        showPathError("folder-is-empty");
+        showPathError(QT_TRANSLATE_NOOP("KIV", "folder-is-empty"));
         return false;
     }
     if (Util::hasIllegalPathChars(text)) {
-        showPathError("install-path-warning-tips");
+        showPathError(QT_TRANSLATE_NOOP("KIV", "install-path-warning-tips"));
         return false;
     }
     if (games && games->getMustEnPath(m_gameId) && !Util::isPathCharsValid(text)) {
-        showPathError("install_path_en_only");
+        showPathError(QT_TRANSLATE_NOOP("KIV", "install_path_en_only"));
         return false;
     }
     if (!Util::isValidDrivePath(text)) {
-        showPathError("folder-not-invalid");
+        showPathError(QT_TRANSLATE_NOOP("KIV", "folder-not-invalid"));
         return false;
     }
     const QString target = normalizeTarget(text);
     m_newDirEdit->setText(target);
     if (!Util::checkDirWritable(target)) {
-        showPathError("folder-no-perm");
+        showPathError(QT_TRANSLATE_NOOP("KIV", "folder-no-perm"));
         return false;
     }
     const QString source = m_viewModel->sourcePath();
@@ -357,14 +359,14 @@ bool KivDataMoveDialog::validatePath(const QString &text)
     // move cannot take a folder into itself, and a roll-back would then touch the source.
     if (target.compare(source, Qt::CaseInsensitive) == 0
         || (!source.isEmpty() && Util::pathsOverlap(target, source))) {
-        showPathError("folder-is-same");
+        showPathError(QT_TRANSLATE_NOOP("KIV", "folder-is-same"));
         return false;
     }
     // What an earlier move there left when it was cut off goes first.
     DataMoveJournal::recover(target);
     // Only a new or empty folder, so that nothing of the player's is overwritten or removed.
     if (Util::hasEntries(target)) {
-        showPathError("folder-not-empty");
+        showPathError(QT_TRANSLATE_NOOP("KIV", "folder-not-empty"));
         return false;
     }
     return true;

@@ -19,9 +19,11 @@ KindTexts textsOf(int kind)
 {
     switch (kind) {
     case 0:
-        return {"another_device_game_exit", "dialog_confirm"};
+        return {QT_TRANSLATE_NOOP("KIV", "another_device_game_exit"),
+                QT_TRANSLATE_NOOP("KIV", "dialog_confirm")};
     case 1:
-        return {"another_device_game_text", "enter_game"};
+        return {QT_TRANSLATE_NOOP("KIV", "another_device_game_text"),
+                QT_TRANSLATE_NOOP("KIV", "enter_game")};
     default:
         return {nullptr, nullptr};
     }

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr char kClientCheck[] = "client-check";
+constexpr char kClientCheck[] = QT_TRANSLATE_NOOP("KIV", "client-check");
 constexpr char kWarningFillIcon[] = ":/svg/svg/ic/ic_erro_warning_fill.svg";
 constexpr int kBodyWidth = 440;
 

@@ -35,7 +35,9 @@ PurchaseDialog::PurchaseDialog(QWidget *parent, int loggedIn)
         icon->setFixedSize(24, 24);
         m_headerLayout->addWidget(icon);
     }
-    auto *title = new QLabel(kivTr(m_loggedIn ? "login-success" : "buy-game"), container);
+    auto *title = new QLabel(kivTr(m_loggedIn ? QT_TRANSLATE_NOOP("KIV", "login-success")
+                                              : QT_TRANSLATE_NOOP("KIV", "buy-game")),
+                             container);
     title->setObjectName(QStringLiteral("purchaseTitle"));
     title->setStyleSheet(QStringLiteral(
         "#purchaseTitle{font-size:16px; font-weight:bold; color:white;background:transparent}"));

@@ -74,12 +74,14 @@ void GameRepositionModel::findFileName(int gameId, const QString &folder)
         return;
     if (!result.found) {
         SPDLOG_INFO("[rp] filepath {} not found", folder.toStdString());
-        emit sigFindFileNameFinish(gameId, 0, repositionText("game_file_not_found"));
+        emit sigFindFileNameFinish(gameId, 0,
+                                   repositionText(QT_TRANSLATE_NOOP("KIV", "game_file_not_found")));
         return;
     }
     if (!checkValidity(result.absolutePath, gameId)) {
         SPDLOG_INFO("[rp] filepath {} is invalide", folder.toStdString());
-        emit sigFindFileNameFinish(gameId, 0, repositionText("game_file_path_illegal"));
+        emit sigFindFileNameFinish(
+            gameId, 0, repositionText(QT_TRANSLATE_NOOP("KIV", "game_file_path_illegal")));
         return;
     }
     const QString gameFolder = gameFolderOf(result.absolutePath, gameId);
@@ -94,7 +96,8 @@ void GameRepositionModel::findFileName(int gameId, const QString &folder)
         return;
     }
     SPDLOG_INFO("[rp] lift privilege failure {}", gameFolder.toStdString());
-    emit sigFindFileNameFinish(gameId, 0, repositionText("game_path_can_not_read"));
+    emit sigFindFileNameFinish(gameId, 0,
+                               repositionText(QT_TRANSLATE_NOOP("KIV", "game_path_can_not_read")));
 }
 
 bool GameRepositionModel::checkValidity(const QString &statePath, int gameId)

@@ -597,7 +597,7 @@ void FRDownloader::onDownloadingHead(const QString &msg)
     emit sigDownloadHeadProgress(
         m_gameId, percent, current, total,
         object.value(QLatin1String("ShowDownloadHeadRateStr")).toString(),
-        statusText("begin-downloading-index-file"));
+        statusText(QT_TRANSLATE_NOOP("KIV", "begin-downloading-index-file")));
 }
 
 void FRDownloader::onDownloadProgress(QString msg)
@@ -629,7 +629,7 @@ void FRDownloader::onDownloadProgress(QString msg)
     const QString total = sizeText(std::max(size, done));
     QString speed = object.value(QLatin1String("ShowDownloadRateStr")).toString();
     if (!object.value(QLatin1String("ShowTextKey")).toString().isEmpty())
-        speed = statusText("download-file-generate");
+        speed = statusText(QT_TRANSLATE_NOOP("KIV", "download-file-generate"));
     m_downloadedBytes = done;
 
     if (!speed.isEmpty() && !speed.contains(QLatin1String("0.00")) && m_noTransferYet) {
@@ -640,7 +640,8 @@ void FRDownloader::onDownloadProgress(QString msg)
         markTransferFinished(done);
 
     storeProgress(percent, current, total);
-    emit downloadProgress(m_gameId, percent, current, total, speed, statusText("game-downloading-status"));
+    emit downloadProgress(m_gameId, percent, current, total, speed,
+                          statusText(QT_TRANSLATE_NOOP("KIV", "game-downloading-status")));
 
     const double buildFraction = object.value(QLatin1String("ShowBuildPercent")).toDouble();
     const qint64 buildSize = int64Of(object, "ShowBuildSize");
@@ -648,7 +649,7 @@ void FRDownloader::onDownloadProgress(QString msg)
     emit sigBuildProgress(m_gameId, int(buildFraction * 100), sizeText(built),
                           sizeText(std::max(buildSize, built) + 1),
                           object.value(QLatin1String("ShowBuildRateStr")).toString(),
-                          statusText("download-file-generate"));
+                          statusText(QT_TRANSLATE_NOOP("KIV", "download-file-generate")));
 }
 
 void FRDownloader::onBuildProgress(QString msg)
@@ -668,7 +669,7 @@ void FRDownloader::onBuildProgress(QString msg)
             * object.value(QLatin1String("ShowDownloadPercent")).toDouble()));
     const int percent = int(fraction * 100);
     storeProgress(percent, current, total);
-    const QString status = statusText("game-installing-status");
+    const QString status = statusText(QT_TRANSLATE_NOOP("KIV", "game-installing-status"));
     emit downloadProgress(m_gameId, percent, current, total, QString(), status);
     emit sigBuildProgress(m_gameId, percent, current, total,
                           object.value(QLatin1String("ShowBuildRateStr")).toString(), status);

@@ -230,8 +230,13 @@ TEST(Catalogue, SamplesFillEveryMember)
         {"ClientConfigRecord",
          // HTTP-DNS stays off against the local server
          [&] { expectFullSample<ClientConfigRecord>(config.at("init"), {"/use_httpdns"}); }},
+        // the first item fills every member; the later ones are the network check's edge cases
         {"NetworkProbConfigData",
-         [&] { expectFullSample<NetworkProbConfigData>(games.at("network_probe")); }},
+         [&] {
+             json sample = games.at("network_probe").at("12");
+             sample["config"] = json::array({sample.at("config").at(0)});
+             expectFullSample<NetworkProbConfigData>(sample);
+         }},
         {"GetDiscussionSectionsData",
          [&] { expectFullSample<GetDiscussionSectionsData>(games.at("discussion_sections")); }},
         {"DNSFromNSToolData", [&] { expectFullSample<DNSFromNSToolData>(config.at("dns_tool")); }},

@@ -253,6 +253,32 @@ class WebApiTest(ServerTestCase):
         s.command(cmd="webapi.qrcode", uuid=created["uuid"], action="expire")
         self.assertEqual(s.api("GET", "/tolv/api/qrcode/query", query)[1]["code"], 1345)
 
+    def test_network_probe_configurations_are_per_game(self):
+        s = self.server
+        path = "/app/v1/network_probe/config"
+        full = s.api("GET", path, {"app_id": "12"})[1]["data"]
+        keys = [item["step_key"] for item in full["config"]]
+        self.assertEqual(keys, ["check_gateway_dns", "check_system_hosts", "check_system_ports",
+                                "check_proxy_settings", "check_system_ports"])
+        gateway = full["config"][0]
+        self.assertTrue(gateway["is_multi_steps"])
+        self.assertEqual([step["step_key"] for step in gateway["sub_steps"]],
+                         ["check_connection", "check_dns"])
+        self.assertEqual(full["config"][2]["guide"]["url"], "", "one guide without address")
+        self.assertEqual(len(full["config"][1]["step_data"]), 2)
+        self.assertIn("%1", full["config"][1]["fail_tip"])
+        # Every guide page and the probe file are served.
+        guides = [item["guide"]["url"] for item in full["config"]]
+        guides += [step["guide"]["url"] for step in gateway["sub_steps"]]
+        for address in [url for url in guides if url] + [full["cdn_probe_url"]]:
+            with self.subTest(address):
+                self.assertEqual(s.call("GET", urllib.parse.urlsplit(address).path)[0], 200)
+        for game in ("201", "205"):
+            with self.subTest(game):
+                self.assertEqual(s.api("GET", path, {"app_id": game})[1]["data"],
+                                 {"config": [], "cdn_probe_url": ""})
+        self.assertEqual(s.api("GET", path, {"app_id": "0"})[0], 400)
+
     def test_free_gain_and_trial_codes(self):
         s = self.server
         s.sign_in()
@@ -349,7 +375,7 @@ class WebApiTest(ServerTestCase):
                 if os.path.isdir(os.path.join(folder, name)):
                     continue
                 with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as f:
-                    addresses.update(re.findall(r"(/static/[^\"\s]*)", f.read()))
+                    addresses.update(re.findall(r"(/static/[^\"'\s]*)", f.read()))
         served = {a for a in addresses
                   if not a.endswith((".tar.xz", "/")) and not a.startswith("/static/missing/")}
         self.assertGreater(len(served), 50)

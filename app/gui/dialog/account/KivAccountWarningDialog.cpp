@@ -25,11 +25,15 @@ struct WarningTexts
 
 // Indexed by the warning type.
 constexpr WarningTexts kTexts[] = {
-    {"update-password-title", nullptr},
-    {"update-password-title", "session-expired-text"},
-    {"update-password-title", "update-password-text"},
-    {"login-kicked-title", "delete-account-text"},
-    {"login-kicked-title", "login-kicked-text-with-url"},
+    {QT_TRANSLATE_NOOP("KIV", "update-password-title"), nullptr},
+    {QT_TRANSLATE_NOOP("KIV", "update-password-title"),
+     QT_TRANSLATE_NOOP("KIV", "session-expired-text")},
+    {QT_TRANSLATE_NOOP("KIV", "update-password-title"),
+     QT_TRANSLATE_NOOP("KIV", "update-password-text")},
+    {QT_TRANSLATE_NOOP("KIV", "login-kicked-title"),
+     QT_TRANSLATE_NOOP("KIV", "delete-account-text")},
+    {QT_TRANSLATE_NOOP("KIV", "login-kicked-title"),
+     QT_TRANSLATE_NOOP("KIV", "login-kicked-text-with-url")},
 };
 
 void reportLogoutClick()

@@ -98,7 +98,8 @@ KivPathSelectionDialog::~KivPathSelectionDialog()
 void KivPathSelectionDialog::buildWidgets()
 {
     setFocusPolicy(Qt::ClickFocus);
-    setTitle(kivTr(m_emulatorGame ? "select_nubo_download" : "select-installation-path"));
+    setTitle(kivTr(m_emulatorGame ? QT_TRANSLATE_NOOP("KIV", "select_nubo_download")
+                                  : QT_TRANSLATE_NOOP("KIV", "select-installation-path")));
     m_layout = new QVBoxLayout;
     m_layout->setContentsMargins(20, 0, 20, 20);
     m_layout->setSpacing(8);

@@ -77,11 +77,11 @@ KivPushDigest::KivPushDigest(int gameId, QWidget *parent)
         m_notification.msg_data = notifications->getPushContent(gameId);
     const auto repository = ModelProvider::getModel<RepositoryModel>();
     const auto games = ModelProvider::getModel<MyGamesModel>();
-    const char *title = "download-complete";
+    const char *title = QT_TRANSLATE_NOOP("KIV", "download-complete");
     if (repository && repository->updateFlag(gameId))
-        title = "update-complete";
+        title = QT_TRANSLATE_NOOP("KIV", "update-complete");
     else if (games && games->isNuboApp(gameId))
-        title = "install_complete";
+        title = QT_TRANSLATE_NOOP("KIV", "install_complete");
     m_notification.msg_data.msg_title = kivTr(title).toStdString();
     m_checkIcon = true;
     build();

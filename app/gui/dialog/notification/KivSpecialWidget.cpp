@@ -95,8 +95,9 @@ void KivSpecialWidget::showEmpty()
     m_innerLayout->setContentsMargins(16, 154, 16, 234);
     m_innerLayout->setSpacing(8);
     m_innerLayout->addWidget(newPicture(":/svg/svg/general/empty.svg"), 0, Qt::AlignCenter);
-    m_innerLayout->addWidget(newDescription("emptyDigestDesc", "empty-digest-info"), 0,
-                             Qt::AlignCenter);
+    m_innerLayout->addWidget(
+        newDescription("emptyDigestDesc", QT_TRANSLATE_NOOP("KIV", "empty-digest-info")), 0,
+        Qt::AlignCenter);
 }
 
 void KivSpecialWidget::showFailed()
@@ -104,8 +105,9 @@ void KivSpecialWidget::showFailed()
     m_innerLayout->setContentsMargins(160, 179, 160, 158);
     m_innerLayout->setSpacing(8);
     m_innerLayout->addWidget(newPicture(":/svg/svg/general/fail.svg"), 0, Qt::AlignCenter);
-    m_innerLayout->addWidget(newDescription("failDigestDesc", "fail-digest-info"), 0,
-                             Qt::AlignCenter);
+    m_innerLayout->addWidget(
+        newDescription("failDigestDesc", QT_TRANSLATE_NOOP("KIV", "fail-digest-info")), 0,
+        Qt::AlignCenter);
     m_innerLayout->addItem(Util::createFixedHSpacer(8, 25));
     KivBasePushButton *button = createStyledPushButton(1, 14, 1);
     button->setText(kivTr("retry-connect"));

@@ -3,6 +3,7 @@
 #include "ControlStyle.h"
 #include "ModelProvider.h"
 #include "RepositoryModel.h"
+#include "SettingsArt.h"
 #include "SettingsModel.h"
 #include "UserSessionModel.h"
 
@@ -103,6 +104,7 @@ KivSettingsDialog::KivSettingsDialog(QWidget *parent)
     : KivDialog(parent, 18, 0, QMargins(20, 16, 16, 16), Qt::AlignLeft)
     , m_viewModel(std::make_shared<KivSettingsDialogViewModel>(this))
 {
+    initSettingsArt();
     setFixedSize(960, 670);
     createTopWidget(32, 0, 8, 12, 0, true);
     auto *mainRow = new QHBoxLayout;

@@ -31,6 +31,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include <spdlog/spdlog.h>
 
 namespace {
@@ -39,6 +41,8 @@ constexpr int kLogIdle = 0;
 constexpr int kLogUploading = 1;
 constexpr int kLogUploaded = 2;
 constexpr int kToastWarning = 2;
+// The log buttons and state labels are this wide, a button wider when its text needs it.
+constexpr int kLogButtonWidth = 130;
 
 QLabel *newDot()
 {
@@ -67,12 +71,18 @@ QUrl staticPage(const QString &name)
     return QUrl(base + QStringLiteral("/static/") + language + QLatin1Char('/') + name);
 }
 
-// A bordered 130 px state label of the upload with an icon and a text.
+void fitLogButton(QPushButton *button)
+{
+    button->ensurePolished();
+    button->setFixedWidth(std::max(kLogButtonWidth, button->sizeHint().width()));
+}
+
+// A bordered state label of the upload with an icon and a text, as wide as the log buttons or
+// its text with 16 px on either side.
 QLabel *newUploadState(const QString &name, QWidget *icon, const char *key, const QString &colour)
 {
     auto *state = new QLabel;
     state->setObjectName(name);
-    state->setFixedWidth(130);
     state->setStyleSheet(
         QStringLiteral("#%1{border: 1px solid #33ffffff; border-radius: 4px}").arg(name));
     auto *row = new QHBoxLayout(state);
@@ -83,6 +93,8 @@ QLabel *newUploadState(const QString &name, QWidget *icon, const char *key, cons
     text->setStyleSheet(QStringLiteral("font-size: 14px; color: %1").arg(colour));
     row->addWidget(icon);
     row->addWidget(text);
+    text->ensurePolished();
+    state->setFixedWidth(std::max(kLogButtonWidth, row->sizeHint().width() + 2 * 16));
     return state;
 }
 
@@ -174,8 +186,8 @@ void KivSettingsDialog::addLogWidget(QVBoxLayout *page)
     title->setStyleSheet(QStringLiteral("font-size:16px; font-weight:700; color:#f5f5f5;"));
     layout->addWidget(title, 0, Qt::AlignLeft | Qt::AlignTop);
     KivBasePushButton *view = createStyledPushButton(0, 14, 1);
-    view->setFixedWidth(130);
     view->setText(kivTr("view_client_log"));
+    fitLogButton(view);
     connect(view, &QPushButton::clicked, this, [] {
         SPDLOG_INFO("[ViewClientLog] button clicked");
         Util::File::openInExplorer(Util::File::writeLocation(Util::File::kLogs));
@@ -198,8 +210,8 @@ void KivSettingsDialog::addLogWidget(QVBoxLayout *page)
 
     m_logStack = new QStackedLayout;
     KivBasePushButton *start = createStyledPushButton(0, 14, 1);
-    start->setFixedWidth(130);
     start->setText(kivTr("start_upload_log"));
+    fitLogButton(start);
     connect(start, &QPushButton::clicked, this, [this] {
         emit ModelProvider::getModel<MiscModel>()->sigUpload2GameLogReq();
         m_logNotice->setText(kivTr("do_not_exit_upload_log_page"));

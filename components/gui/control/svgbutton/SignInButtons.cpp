@@ -30,13 +30,20 @@ QLabel *newRowText(const QString &text, int pixelSize, const QString &colour)
 const QStringList &KivChannelLoginButton::channelKeys()
 {
     static const QStringList keys{
-        QStringLiteral("partner01_channel"), QStringLiteral("partner02_channel"),
-        QStringLiteral("partner03_channel"), QStringLiteral("partner04_channel"),
-        QStringLiteral("partner05_channel"), QStringLiteral("partner06_channel"),
-        QStringLiteral("partner07_channel"), QStringLiteral("partner08_channel"),
-        QStringLiteral("partner09_channel"), QStringLiteral("partner10_channel"),
-        QStringLiteral("partner11_channel"), QStringLiteral("orlimar_channel"),
-        QStringLiteral("normal_channel"),    QStringLiteral("orlimar_light_channel"),
+        QStringLiteral(QT_TRANSLATE_NOOP("KIV", "partner01_channel")),
+        QStringLiteral(QT_TRANSLATE_NOOP("KIV", "partner02_channel")),
+        QStringLiteral(QT_TRANSLATE_NOOP("KIV", "partner03_channel")),
+        QStringLiteral(QT_TRANSLATE_NOOP("KIV", "partner04_channel")),
+        QStringLiteral(QT_TRANSLATE_NOOP("KIV", "partner05_channel")),
+        QStringLiteral(QT_TRANSLATE_NOOP("KIV", "partner06_channel")),
+        QStringLiteral(QT_TRANSLATE_NOOP("KIV", "partner07_channel")),
+        QStringLiteral(QT_TRANSLATE_NOOP("KIV", "partner08_channel")),
+        QStringLiteral(QT_TRANSLATE_NOOP("KIV", "partner09_channel")),
+        QStringLiteral(QT_TRANSLATE_NOOP("KIV", "partner10_channel")),
+        QStringLiteral(QT_TRANSLATE_NOOP("KIV", "partner11_channel")),
+        QStringLiteral(QT_TRANSLATE_NOOP("KIV", "orlimar_channel")),
+        QStringLiteral(QT_TRANSLATE_NOOP("KIV", "normal_channel")),
+        QStringLiteral(QT_TRANSLATE_NOOP("KIV", "orlimar_light_channel")),
     };
     return keys;
 }

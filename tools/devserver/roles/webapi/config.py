@@ -77,7 +77,9 @@ class Config:
     def network_probe(self, call):
         if call.int_arg("app_id") <= 0:
             raise BadRequest("app_id must be above 0")
-        return ok(self.catalogue.games["network_probe"])
+        # Each game its own configuration; a game the catalogue lists none for has none.
+        configs = self.catalogue.games["network_probe"]
+        return ok(configs.get(str(call.int_arg("app_id")), {"config": [], "cdn_probe_url": ""}))
 
     def discussion(self, call):
         if call.int_arg("app_id") <= 0:

@@ -28,8 +28,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QStackedLayout>
 #include <QTemporaryDir>
@@ -408,8 +410,27 @@ TEST_F(SettingsDialogTest, Gallery)
     dialog.showCentered(); // without the pop-in, whose fade would be in the picture
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_TRUE(saveShot(&dialog, QStringLiteral("SettingsDialog-General-banner")));
+
+    // The log section's three states, scrolled into view.
+    QPushButton *start = nullptr;
+    for (QPushButton *button : dialog.findChildren<QPushButton *>())
+        if (button->text() == kivTr("start_upload_log"))
+            start = button;
+    ASSERT_NE(start, nullptr);
+    QScrollArea *page = nullptr;
+    for (QWidget *parent = start; parent && !page; parent = parent->parentWidget())
+        page = qobject_cast<QScrollArea *>(parent);
+    ASSERT_NE(page, nullptr);
+    page->ensureWidgetVisible(start, 0, 200);
+    EXPECT_TRUE(saveShot(&dialog, QStringLiteral("SettingsDialog-General-log-idle")));
+    start->click();
+    EXPECT_TRUE(saveShot(&dialog, QStringLiteral("SettingsDialog-General-log-uploading")));
     emit ModelProvider::getModel<MiscModel>()->sigUpload2GameLogAck(true);
-    EXPECT_TRUE(saveShot(&dialog, QStringLiteral("SettingsDialog-General-uploaded")));
+    EXPECT_TRUE(saveShot(&dialog, QStringLiteral("SettingsDialog-General-log-uploaded")));
+
+    // The Friend page, whose menu entry stays hidden, as it shows before the first answer.
+    dialog.findChild<QListWidget *>()->setCurrentRow(1);
+    EXPECT_TRUE(saveShot(&dialog, QStringLiteral("SettingsDialog-Friend")));
     ModelProvider::getModel<UpgradeModel>()->setLastErrorCode(0);
 }
 
