@@ -12,6 +12,10 @@
         <translation>Ein laufendes Programm wurde erkannt</translation>
     </message>
     <message>
+        <source>game_open_countdown</source>
+        <translation>Server öffnen in</translation>
+    </message>
+    <message>
         <source>k6_exit_tips</source>
         <translation>Das Spiel wird heruntergeladen. Den Launcher trotzdem beenden?</translation>
     </message>

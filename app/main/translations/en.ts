@@ -12,6 +12,10 @@
         <translation>A running program has been detected</translation>
     </message>
     <message>
+        <source>game_open_countdown</source>
+        <translation>Servers open in</translation>
+    </message>
+    <message>
         <source>k6_exit_tips</source>
         <translation>The game is downloading. Exit the launcher anyway?</translation>
     </message>

@@ -12,6 +12,10 @@
         <translation>Un programme en cours d'exécution a été détecté</translation>
     </message>
     <message>
+        <source>game_open_countdown</source>
+        <translation>Ouverture des serveurs dans</translation>
+    </message>
+    <message>
         <source>k6_exit_tips</source>
         <translation>Le jeu est en cours de téléchargement. Quitter le launcher quand même ?</translation>
     </message>

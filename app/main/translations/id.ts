@@ -12,6 +12,10 @@
         <translation>Terdeteksi program yang sedang berjalan</translation>
     </message>
     <message>
+        <source>game_open_countdown</source>
+        <translation>Server dibuka dalam</translation>
+    </message>
+    <message>
         <source>k6_exit_tips</source>
         <translation>Game sedang diunduh. Tetap keluar dari launcher?</translation>
     </message>

@@ -12,6 +12,10 @@
         <translation>実行中のプログラムが検出されました</translation>
     </message>
     <message>
+        <source>game_open_countdown</source>
+        <translation>サーバー開始まで</translation>
+    </message>
+    <message>
         <source>k6_exit_tips</source>
         <translation>ゲームをダウンロード中です。それでもランチャーを終了しますか？</translation>
     </message>

@@ -12,6 +12,10 @@
         <translation>Program yang sedang berjalan telah dikesan</translation>
     </message>
     <message>
+        <source>game_open_countdown</source>
+        <translation>Pelayan dibuka dalam</translation>
+    </message>
+    <message>
         <source>k6_exit_tips</source>
         <translation>Permainan sedang dimuat turun. Keluar dari pelancar juga?</translation>
     </message>

@@ -12,6 +12,10 @@
         <translation>Обнаружена запущенная программа</translation>
     </message>
     <message>
+        <source>game_open_countdown</source>
+        <translation>Серверы откроются через</translation>
+    </message>
+    <message>
         <source>k6_exit_tips</source>
         <translation>Игра загружается. Всё равно выйти из лаунчера?</translation>
     </message>

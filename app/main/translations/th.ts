@@ -12,6 +12,10 @@
         <translation>ตรวจพบโปรแกรมที่กำลังทำงานอยู่</translation>
     </message>
     <message>
+        <source>game_open_countdown</source>
+        <translation>เซิร์ฟเวอร์จะเปิดใน</translation>
+    </message>
+    <message>
         <source>k6_exit_tips</source>
         <translation>กำลังดาวน์โหลดเกม ต้องการออกจากตัวเปิดเกมหรือไม่</translation>
     </message>

@@ -12,6 +12,10 @@
         <translation>Đã phát hiện một chương trình đang chạy</translation>
     </message>
     <message>
+        <source>game_open_countdown</source>
+        <translation>Máy chủ mở sau</translation>
+    </message>
+    <message>
         <source>k6_exit_tips</source>
         <translation>Trò chơi đang được tải xuống. Vẫn thoát trình khởi chạy?</translation>
     </message>

@@ -12,6 +12,10 @@
         <translation>检测到已有正在运行的程序</translation>
     </message>
     <message>
+        <source>game_open_countdown</source>
+        <translation>距离开服还有</translation>
+    </message>
+    <message>
         <source>k6_exit_tips</source>
         <translation>游戏正在下载中，确定要退出启动器吗？</translation>
     </message>
