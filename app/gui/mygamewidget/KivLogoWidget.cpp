@@ -10,10 +10,17 @@
 KivLogoWidget::KivLogoWidget(QWidget *parent, const ViewParams &params)
     : QWidget(parent)
     , m_params(params)
+    , m_viewModel(std::make_shared<KivLogoWidgetViewModel>(this))
     , m_layout(new QVBoxLayout(this))
 {
+    setAttribute(Qt::WA_TranslucentBackground);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
+    // A game's logo waits for its picture; a card shows its picture area from the start and
+    // fetches its picture afresh each time.
+    if (showsGameLogo())
+        hide();
+    m_viewModel->setUp(m_params);
 }
 
 KivLogoWidget::~KivLogoWidget()
@@ -51,13 +58,13 @@ void KivLogoWidget::updateLogo(const std::string &address)
         return;
     auto *downloader = new Util::Net::Downloader();
     connect(downloader, &Util::Net::Downloader::finishSig, this,
-            [this](bool success, std::string, std::string bytes) {
-                onIconDownloaded(success, bytes);
+            [this](bool success, std::string url, std::string bytes) {
+                onIconDownloaded(success, url, bytes);
             });
     downloader->download(address, false);
 }
 
-void KivLogoWidget::onIconDownloaded(bool success, const std::string &bytes)
+void KivLogoWidget::onIconDownloaded(bool success, const std::string &url, const std::string &bytes)
 {
     if (!success)
         return;
@@ -71,4 +78,11 @@ void KivLogoWidget::onIconDownloaded(bool success, const std::string &bytes)
     const QSize target = m_maskLabel->size() * double(m_scale);
     m_maskLabel->setPixmap(picture.scaled(target, Qt::AspectRatioMode(m_aspectMode),
                                           Qt::SmoothTransformation));
+    if (showsGameLogo())
+        Util::Net::DownloadCache::instance()->downloadToFile(url, bytes);
+}
+
+bool KivLogoWidget::showsGameLogo() const
+{
+    return m_params.contains(QStringLiteral("gameId"));
 }

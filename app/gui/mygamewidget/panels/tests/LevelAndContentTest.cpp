@@ -6,7 +6,6 @@
 #include "IconWidget.h"
 #include "KivLabels.h"
 #include "LinkRecorder.h"
-#include "ModelResult.h"
 #include "MyGamesModel.h"
 #include "PanelTest.h"
 #include "RectIconButton.h"
@@ -38,24 +37,6 @@ protected:
             [&] {
                 return row.contentBadge()->isVisible() && row.levelBadge()->isVisible()
                     && row.ageLevelButton()->isVisible();
-            },
-            kWaitMs);
-    }
-
-    // Requests the panel made before are answered once one of the test's own comes back.
-    void roundTrip()
-    {
-        bool answered = false;
-        games->getServerInformation([&](ModelResult, ServerInfoData) { answered = true; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, kWaitMs));
-    }
-
-    bool served(const QString &path)
-    {
-        return QTest::qWaitFor(
-            [&] {
-                const auto requests = server->requestsTo("/static/" + path.toLatin1());
-                return !requests.isEmpty() && requests.last().replyStatus != 0;
             },
             kWaitMs);
     }

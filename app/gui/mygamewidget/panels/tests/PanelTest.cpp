@@ -1,5 +1,6 @@
 #include "PanelTest.h"
 
+#include "BehaviorModel.h"
 #include "MainWindow.h"
 #include "ModelProvider.h"
 #include "ModelResult.h"
@@ -10,9 +11,13 @@
 #include "http.h"
 #include "Model.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QJsonDocument>
 #include <QTest>
 #include <QWidget>
+
+#include <optional>
 
 namespace {
 
@@ -105,4 +110,67 @@ QString PanelTest::staticUrl(const QString &path)
 {
     const QRect area(panel->mapTo(main, QPoint(0, 0)), panel->size());
     return saveShot(main->grab(area).toImage(), name);
+}
+
+void PanelTest::roundTrip()
+{
+    bool answered = false;
+    games->getServerInformation([&](ModelResult, ServerInfoData) { answered = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, kWaitMs));
+}
+
+bool PanelTest::served(const QString &path)
+{
+    return QTest::qWaitFor(
+        [&] {
+            const auto requests = server->requestsTo("/static/" + path.toLatin1());
+            return !requests.isEmpty() && requests.last().replyStatus != 0;
+        },
+        kWaitMs);
+}
+
+QByteArray PanelTest::png(const QColor &colour, const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+void PanelTest::scriptPicture(const QString &path, const QColor &colour, const QString &gate)
+{
+    DevServer::Reply reply;
+    reply.headers = {{"Content-Type", "image/png"}};
+    reply.body = png(colour);
+    reply.hold = gate;
+    server->script("GET", "/static/" + path.toLatin1(), reply);
+}
+
+void PanelTest::scriptMissing(const QString &path, const QString &gate)
+{
+    DevServer::Reply reply;
+    reply.status = 404;
+    reply.body = "not found";
+    reply.hold = gate;
+    server->script("GET", "/static/" + path.toLatin1(), reply);
+}
+
+void PanelTest::enableUsageEvents()
+{
+    std::optional<bool> configured;
+    ModelProvider::getModel<BehaviorModel>()->requestConfig(
+        [&](ModelResult result, auto) { configured = result.ok; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return configured.has_value(); }, kWaitMs));
+    ASSERT_TRUE(*configured) << "the analytics service's configuration";
+}
+
+QList<QJsonObject> PanelTest::usageEvents()
+{
+    QList<QJsonObject> events;
+    for (const DevServer::Request &request : server->requestsTo("/sdk/events"))
+        events << QJsonDocument::fromJson(request.body).object();
+    return events;
 }

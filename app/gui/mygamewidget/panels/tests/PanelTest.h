@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QList>
 
 class MainWindow;
 class MyGamesModel;
@@ -36,6 +37,20 @@ protected:
     // Places the widget on the main window at `position` with the size its page's layout would
     // give it, and shows it.
     void place(QWidget *panel, const QSize &size, const QPoint &position = {60, 120});
+    // Requests a panel made before are answered once one of the test's own comes back.
+    void roundTrip();
+    // Waits until the server answered a request of /static/`path`.
+    bool served(const QString &path);
+    // A PNG of one colour.
+    static QByteArray png(const QColor &colour, const QSize &size = {960, 320});
+    // The next request of /static/`path` gets that picture, held at `gate` when one is named.
+    void scriptPicture(const QString &path, const QColor &colour, const QString &gate = {});
+    // The next request of /static/`path` gets 404, held at `gate` when one is named.
+    void scriptMissing(const QString &path, const QString &gate = {});
+    // The names of the usage events the analytics sink received, in order (the analytics
+    // configuration is fetched first by enableUsageEvents).
+    void enableUsageEvents();
+    QList<QJsonObject> usageEvents();
     // The picture of the panel over the main window, as a player sees it.
     ::testing::AssertionResult shot(QWidget *panel, const QString &name);
     // This server's address of a file under /static/ (scripted records are not rewritten).
