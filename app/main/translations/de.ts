@@ -36,6 +36,10 @@
         <translation>Weitere Spiele</translation>
     </message>
     <message>
+        <source>quick_access_more_title</source>
+        <translation>Weitere Links</translation>
+    </message>
+    <message>
         <source>update</source>
         <translation>Aktualisieren</translation>
     </message>

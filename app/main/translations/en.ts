@@ -36,6 +36,10 @@
         <translation>More games</translation>
     </message>
     <message>
+        <source>quick_access_more_title</source>
+        <translation>More links</translation>
+    </message>
+    <message>
         <source>update</source>
         <translation>Update</translation>
     </message>

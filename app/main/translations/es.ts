@@ -36,6 +36,10 @@
         <translation>Más juegos</translation>
     </message>
     <message>
+        <source>quick_access_more_title</source>
+        <translation>Más enlaces</translation>
+    </message>
+    <message>
         <source>update</source>
         <translation>Actualizar</translation>
     </message>

@@ -36,6 +36,10 @@
         <translation>Plus de jeux</translation>
     </message>
     <message>
+        <source>quick_access_more_title</source>
+        <translation>Plus de liens</translation>
+    </message>
+    <message>
         <source>update</source>
         <translation>Mettre à jour</translation>
     </message>

@@ -36,6 +36,10 @@
         <translation>Game lainnya</translation>
     </message>
     <message>
+        <source>quick_access_more_title</source>
+        <translation>Tautan lainnya</translation>
+    </message>
+    <message>
         <source>update</source>
         <translation>Perbarui</translation>
     </message>

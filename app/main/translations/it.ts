@@ -36,6 +36,10 @@
         <translation>Altri giochi</translation>
     </message>
     <message>
+        <source>quick_access_more_title</source>
+        <translation>Altri link</translation>
+    </message>
+    <message>
         <source>update</source>
         <translation>Aggiorna</translation>
     </message>

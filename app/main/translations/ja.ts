@@ -36,6 +36,10 @@
         <translation>その他のゲーム</translation>
     </message>
     <message>
+        <source>quick_access_more_title</source>
+        <translation>その他のリンク</translation>
+    </message>
+    <message>
         <source>update</source>
         <translation>アップデート</translation>
     </message>

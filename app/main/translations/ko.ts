@@ -36,6 +36,10 @@
         <translation>더 많은 게임</translation>
     </message>
     <message>
+        <source>quick_access_more_title</source>
+        <translation>더 많은 링크</translation>
+    </message>
+    <message>
         <source>update</source>
         <translation>업데이트</translation>
     </message>

@@ -36,6 +36,10 @@
         <translation>Lagi permainan</translation>
     </message>
     <message>
+        <source>quick_access_more_title</source>
+        <translation>Lagi pautan</translation>
+    </message>
+    <message>
         <source>update</source>
         <translation>Kemas kini</translation>
     </message>

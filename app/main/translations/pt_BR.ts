@@ -36,6 +36,10 @@
         <translation>Mais jogos</translation>
     </message>
     <message>
+        <source>quick_access_more_title</source>
+        <translation>Mais links</translation>
+    </message>
+    <message>
         <source>update</source>
         <translation>Atualizar</translation>
     </message>

@@ -36,6 +36,10 @@
         <translation>Другие игры</translation>
     </message>
     <message>
+        <source>quick_access_more_title</source>
+        <translation>Другие ссылки</translation>
+    </message>
+    <message>
         <source>update</source>
         <translation>Обновить</translation>
     </message>

@@ -36,6 +36,10 @@
         <translation>เกมเพิ่มเติม</translation>
     </message>
     <message>
+        <source>quick_access_more_title</source>
+        <translation>ลิงก์เพิ่มเติม</translation>
+    </message>
+    <message>
         <source>update</source>
         <translation>อัปเดต</translation>
     </message>

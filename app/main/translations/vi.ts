@@ -36,6 +36,10 @@
         <translation>Thêm trò chơi</translation>
     </message>
     <message>
+        <source>quick_access_more_title</source>
+        <translation>Thêm liên kết</translation>
+    </message>
+    <message>
         <source>update</source>
         <translation>Cập nhật</translation>
     </message>

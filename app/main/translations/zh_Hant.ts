@@ -36,6 +36,10 @@
         <translation>更多遊戲</translation>
     </message>
     <message>
+        <source>quick_access_more_title</source>
+        <translation>更多連結</translation>
+    </message>
+    <message>
         <source>update</source>
         <translation>更新</translation>
     </message>
