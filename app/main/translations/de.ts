@@ -32,6 +32,10 @@
         <translation>Abbrechen</translation>
     </message>
     <message>
+        <source>more</source>
+        <translation>Mehr</translation>
+    </message>
+    <message>
         <source>more-games</source>
         <translation>Weitere Spiele</translation>
     </message>

@@ -32,6 +32,10 @@
         <translation>Cancel</translation>
     </message>
     <message>
+        <source>more</source>
+        <translation>More</translation>
+    </message>
+    <message>
         <source>more-games</source>
         <translation>More games</translation>
     </message>

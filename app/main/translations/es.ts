@@ -32,6 +32,10 @@
         <translation>Cancelar</translation>
     </message>
     <message>
+        <source>more</source>
+        <translation>Más</translation>
+    </message>
+    <message>
         <source>more-games</source>
         <translation>Más juegos</translation>
     </message>

@@ -32,6 +32,10 @@
         <translation>Annuler</translation>
     </message>
     <message>
+        <source>more</source>
+        <translation>Plus</translation>
+    </message>
+    <message>
         <source>more-games</source>
         <translation>Plus de jeux</translation>
     </message>

@@ -32,6 +32,10 @@
         <translation>Batal</translation>
     </message>
     <message>
+        <source>more</source>
+        <translation>Lainnya</translation>
+    </message>
+    <message>
         <source>more-games</source>
         <translation>Game lainnya</translation>
     </message>

@@ -32,6 +32,10 @@
         <translation>Annulla</translation>
     </message>
     <message>
+        <source>more</source>
+        <translation>Altro</translation>
+    </message>
+    <message>
         <source>more-games</source>
         <translation>Altri giochi</translation>
     </message>

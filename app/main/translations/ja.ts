@@ -32,6 +32,10 @@
         <translation>キャンセル</translation>
     </message>
     <message>
+        <source>more</source>
+        <translation>もっと見る</translation>
+    </message>
+    <message>
         <source>more-games</source>
         <translation>その他のゲーム</translation>
     </message>

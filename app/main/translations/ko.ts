@@ -32,6 +32,10 @@
         <translation>취소</translation>
     </message>
     <message>
+        <source>more</source>
+        <translation>더 보기</translation>
+    </message>
+    <message>
         <source>more-games</source>
         <translation>더 많은 게임</translation>
     </message>

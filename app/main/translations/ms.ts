@@ -32,6 +32,10 @@
         <translation>Batal</translation>
     </message>
     <message>
+        <source>more</source>
+        <translation>Lagi</translation>
+    </message>
+    <message>
         <source>more-games</source>
         <translation>Lagi permainan</translation>
     </message>

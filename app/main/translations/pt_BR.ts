@@ -32,6 +32,10 @@
         <translation>Cancelar</translation>
     </message>
     <message>
+        <source>more</source>
+        <translation>Mais</translation>
+    </message>
+    <message>
         <source>more-games</source>
         <translation>Mais jogos</translation>
     </message>

@@ -32,6 +32,10 @@
         <translation>Отмена</translation>
     </message>
     <message>
+        <source>more</source>
+        <translation>Ещё</translation>
+    </message>
+    <message>
         <source>more-games</source>
         <translation>Другие игры</translation>
     </message>

@@ -32,6 +32,10 @@
         <translation>ยกเลิก</translation>
     </message>
     <message>
+        <source>more</source>
+        <translation>เพิ่มเติม</translation>
+    </message>
+    <message>
         <source>more-games</source>
         <translation>เกมเพิ่มเติม</translation>
     </message>

@@ -32,6 +32,10 @@
         <translation>Hủy</translation>
     </message>
     <message>
+        <source>more</source>
+        <translation>Thêm</translation>
+    </message>
+    <message>
         <source>more-games</source>
         <translation>Thêm trò chơi</translation>
     </message>

@@ -32,6 +32,10 @@
         <translation>取消</translation>
     </message>
     <message>
+        <source>more</source>
+        <translation>更多</translation>
+    </message>
+    <message>
         <source>more-games</source>
         <translation>更多遊戲</translation>
     </message>

@@ -19,6 +19,7 @@ TEST_F(PanelsResourcesTest, EveryNamedPictureExistsAndDecodes)
         ":/svg/svg/mygame/dot_normal.svg",
         ":/svg/svg/mygame/dot_hight.svg",
         ":/svg/svg/mygame/tooltip_angle_down.svg",
+        ":/svg/svg/notification/mygame_news_circle.svg",
         ":/png/icon/quickAccess/quickAccess_normal.png",
         ":/png/icon/quickAccess/quickAccess_hover.png",
         ":/png/icon/quickAccess/quickAccess_press.png",
