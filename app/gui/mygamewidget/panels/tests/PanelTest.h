@@ -4,13 +4,13 @@
 #pragma once
 
 #include "DevServer.h"
+#include "MainWindow.h"
 #include "ServedDialogTest.h"
 
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
 
-class MainWindow;
 class MyGamesModel;
 class QWidget;
 
