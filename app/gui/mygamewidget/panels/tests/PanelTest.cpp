@@ -27,7 +27,7 @@ constexpr char kAppRoute[] = "/app/v1/game_library/app";
 
 void PanelTest::SetUpTestSuite()
 {
-    startServer({QStringLiteral("webapi")});
+    startServer({QStringLiteral("webapi"), QStringLiteral("web")});
     initPanelsResources();
 }
 
