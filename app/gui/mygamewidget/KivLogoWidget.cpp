@@ -2,6 +2,7 @@
 
 #include "KivLabels.h"
 #include "Downloader.h"
+#include "PictureFetch.h"
 
 #include <QDebug>
 #include <QPixmap>
@@ -56,12 +57,9 @@ void KivLogoWidget::updateLogo(const std::string &address)
 {
     if (address.empty())
         return;
-    auto *downloader = new Util::Net::Downloader();
-    connect(downloader, &Util::Net::Downloader::finishSig, this,
-            [this](bool success, std::string url, std::string bytes) {
-                onIconDownloaded(success, url, bytes);
-            });
-    downloader->download(address, false);
+    fetchPicture(address, this, [this](bool success, std::string url, std::string bytes) {
+        onIconDownloaded(success, url, bytes);
+    });
 }
 
 void KivLogoWidget::onIconDownloaded(bool success, const std::string &url, const std::string &bytes)
@@ -71,9 +69,7 @@ void KivLogoWidget::onIconDownloaded(bool success, const std::string &url, const
     if (isHidden())
         show();
     QPixmap picture;
-    if (!picture.loadFromData(reinterpret_cast<const uchar *>(bytes.data()),
-                              static_cast<uint>(bytes.size()))
-        || !m_maskLabel)
+    if (!decodePicture(bytes, picture) || !m_maskLabel)
         return;
     const QSize target = m_maskLabel->size() * double(m_scale);
     m_maskLabel->setPixmap(picture.scaled(target, Qt::AspectRatioMode(m_aspectMode),

@@ -4,6 +4,7 @@
 #include "Downloader.h"
 #include "GameIdParams.h"
 #include "SocialAccountKinds.h"
+#include "PictureFetch.h"
 
 #include <QDebug>
 #include <QFontMetrics>
@@ -71,10 +72,7 @@ void FeedbackWidget::build(bool t8)
     layout->addWidget(m_icon, 0, Qt::AlignCenter);
     m_icon->hide();
     if (!m_account.platform_icon.empty()) {
-        auto *downloader = new Util::Net::Downloader();
-        connect(downloader, &Util::Net::Downloader::finishSig, this,
-                &FeedbackWidget::onIconDownloaded);
-        downloader->download(m_account.platform_icon, false);
+        fetchPicture(m_account.platform_icon, this, &FeedbackWidget::onIconDownloaded);
     }
     if (!t8) {
         m_text = new QLabel(QString::fromStdString(m_account.platform_name), this);
@@ -97,8 +95,7 @@ void FeedbackWidget::onIconDownloaded(bool success, std::string, std::string out
         return;
     m_icon->show();
     QPixmap picture;
-    if (picture.loadFromData(reinterpret_cast<const uchar *>(out_content.data()),
-                             uint(out_content.size())))
+    if (decodePicture(out_content, picture))
         m_icon->setPixmap(picture);
 }
 

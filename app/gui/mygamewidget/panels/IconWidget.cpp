@@ -2,6 +2,7 @@
 
 #include "Downloader.h"
 #include "KivLabels.h"
+#include "PictureFetch.h"
 
 #include <QHBoxLayout>
 #include <QImage>
@@ -33,9 +34,7 @@ void IconWidget::download(const std::string &address)
 {
     if (address.empty())
         return;
-    auto *downloader = new Util::Net::Downloader();
-    connect(downloader, &Util::Net::Downloader::finishSig, this, &IconWidget::onDownload);
-    downloader->download(address, false);
+    fetchPicture(address, this, &IconWidget::onDownload);
 }
 
 void IconWidget::onDownload(bool success, std::string address, std::string bytes)

@@ -5,6 +5,7 @@
 #include "KivLogoLabel.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
+#include "PictureFetch.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -43,10 +44,7 @@ void KivGameLogoWidget::updateLogo(const std::string &address)
 {
     if (address.empty())
         return;
-    auto *downloader = new Util::Net::Downloader();
-    connect(downloader, &Util::Net::Downloader::finishSig, this,
-            &KivGameLogoWidget::onIconDownloaded);
-    downloader->download(address, false);
+    fetchPicture(address, this, &KivGameLogoWidget::onIconDownloaded);
 }
 
 void KivGameLogoWidget::onIconDownloaded(bool success, std::string url, std::string out_content)
@@ -56,8 +54,7 @@ void KivGameLogoWidget::onIconDownloaded(bool success, std::string url, std::str
     if (isHidden())
         show();
     QPixmap picture;
-    if (!picture.loadFromData(reinterpret_cast<const uchar *>(out_content.data()),
-                              uint(out_content.size()))
+    if (!decodePicture(out_content, picture)
         || !m_logoLabel)
         return;
     m_logoLabel->setPixmap(

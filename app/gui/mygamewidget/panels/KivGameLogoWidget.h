@@ -1,7 +1,7 @@
 // The game page's logo: the game's library logo, hidden until it has arrived.
 #pragma once
 
-#include "KivGameLogoWidgetViewModel.h"
+#include "KivLogoWidgetViewModel.h"
 #include "ViewParams.h"
 
 #include <QWidget>
@@ -9,6 +9,9 @@
 #include <memory>
 
 class KivLogoLabel;
+
+// The logo's data is the cards' picture's: the game's library logo after every library update.
+using KivGameLogoWidgetViewModel = KivLogoWidgetViewModel;
 class QHBoxLayout;
 
 class KivGameLogoWidget : public QWidget, public KivGameLogoWidgetViewModel::Delegate

@@ -6,6 +6,7 @@
 #include "KivSlideView.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
+#include "PictureFetch.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -58,10 +59,7 @@ void KivImagesWidget::updateImages(std::vector<TitledLink> list)
             continue;
         ++m_pending;
         m_addresses.push_back(entry.image);
-        auto *downloader = new Util::Net::Downloader();
-        connect(downloader, &Util::Net::Downloader::finishSig, this,
-                &KivImagesWidget::onIconDownloaded);
-        downloader->download(entry.image, false);
+        fetchPicture(entry.image, this, &KivImagesWidget::onIconDownloaded);
     }
 }
 
@@ -84,8 +82,7 @@ void KivImagesWidget::onIconDownloaded(bool success, std::string url, std::strin
     QPixmap picture;
     const bool decoded
         = success
-          && picture.loadFromData(reinterpret_cast<const uchar *>(out_content.data()),
-                                  uint(out_content.size()));
+          && decodePicture(out_content, picture);
     const auto listed = std::find(m_addresses.begin(), m_addresses.end(), url);
     if (decoded && listed != m_addresses.end()) {
         // Its place among the pictures that arrived: those listed before it come first, so a

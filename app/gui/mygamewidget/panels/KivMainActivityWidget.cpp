@@ -7,6 +7,7 @@
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "svgbutton/GamePageButtons.h"
+#include "PictureFetch.h"
 
 #include <QDebug>
 #include <QPixmap>
@@ -81,10 +82,7 @@ void KivMainActivityWidget::updateMainActivity(const std::string &style,
         hide();
         return;
     }
-    auto *downloader = new Util::Net::Downloader();
-    connect(downloader, &Util::Net::Downloader::finishSig, this,
-            &KivMainActivityWidget::onIconDownloaded);
-    downloader->download(address, false);
+    fetchPicture(address, this, &KivMainActivityWidget::onIconDownloaded);
 }
 
 void KivMainActivityWidget::onIconDownloaded(bool success, std::string url,
@@ -92,8 +90,7 @@ void KivMainActivityWidget::onIconDownloaded(bool success, std::string url,
 {
     QPixmap picture;
     if (!success
-        || !picture.loadFromData(reinterpret_cast<const uchar *>(out_content.data()),
-                                 uint(out_content.size())))
+        || !decodePicture(out_content, picture))
         return;
     if (isHidden())
         show();

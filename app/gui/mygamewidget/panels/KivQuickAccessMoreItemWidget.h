@@ -3,14 +3,13 @@
 #pragma once
 
 #include "GameEntryData.h"
+#include "KivQuickAccessDialog.h"
 #include "ViewParams.h"
 #include "svgbutton/KivBasePushButton.h"
 
 #include <QPointer>
 
 #include <vector>
-
-class KivQuickAccessDialog;
 
 class KivQuickAccessMoreItemWidget : public KivBasePushButton
 {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "GameEntryData.h"
+#include "KivQuickAccessTip.h"
 #include "KivQuickAccessWidgetViewModel.h"
 #include "MyGamesTypes.h"
 #include "ViewParams.h"
@@ -15,7 +16,6 @@
 #include <memory>
 #include <vector>
 
-class KivQuickAccessTip;
 class QHBoxLayout;
 
 class KivQuickAccessWidget : public QWidget, public KivQuickAccessWidgetViewModel::Delegate

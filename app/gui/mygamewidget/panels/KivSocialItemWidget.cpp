@@ -6,6 +6,7 @@
 #include "KivSvgWidget.h"
 #include "MainWindow.h"
 #include "SocialAccountKinds.h"
+#include "PictureFetch.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -59,10 +60,7 @@ void KivSocialItemWidget::build(bool t8)
     layout->addWidget(m_icon, 0, Qt::AlignCenter);
     hide();
     if (!m_account.platform_icon.empty()) {
-        auto *downloader = new Util::Net::Downloader();
-        connect(downloader, &Util::Net::Downloader::finishSig, this,
-                &KivSocialItemWidget::onIconDownloaded);
-        downloader->download(m_account.platform_icon, false);
+        fetchPicture(m_account.platform_icon, this, &KivSocialItemWidget::onIconDownloaded);
     }
     const int kind = m_account.display_type;
     if (kind == 1) {
@@ -102,8 +100,7 @@ void KivSocialItemWidget::onIconDownloaded(bool success, std::string url,
         return;
     show();
     QPixmap picture;
-    if (!picture.loadFromData(reinterpret_cast<const uchar *>(out_content.data()),
-                              uint(out_content.size())))
+    if (!decodePicture(out_content, picture))
         return;
     m_icon->setPixmap(picture);
     Util::Net::DownloadCache::instance()->downloadToFile(url, out_content);

@@ -1,6 +1,7 @@
 #include "KivSocialQRWidget.h"
 
 #include "Downloader.h"
+#include "PictureFetch.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -20,10 +21,7 @@ KivSocialQRWidget::KivSocialQRWidget(std::string pictureAddress, QWidget *parent
     layout->addWidget(m_picture);
     if (m_address.empty())
         return;
-    auto *downloader = new Util::Net::Downloader();
-    connect(downloader, &Util::Net::Downloader::finishSig, this,
-            &KivSocialQRWidget::onIconDownloaded);
-    downloader->download(m_address, false);
+    fetchPicture(m_address, this, &KivSocialQRWidget::onIconDownloaded);
 }
 
 KivSocialQRWidget::~KivSocialQRWidget()
@@ -37,7 +35,6 @@ void KivSocialQRWidget::onIconDownloaded(bool success, std::string, std::string 
         return;
     m_picture->show();
     QPixmap picture;
-    if (picture.loadFromData(reinterpret_cast<const uchar *>(out_content.data()),
-                             uint(out_content.size())))
+    if (decodePicture(out_content, picture))
         m_picture->setPixmap(picture);
 }

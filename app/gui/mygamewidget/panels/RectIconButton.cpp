@@ -1,6 +1,7 @@
 #include "RectIconButton.h"
 
 #include "Downloader.h"
+#include "PictureFetch.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -39,10 +40,7 @@ void RectIconButton::download(const std::string &address)
 {
     if (address.empty())
         return;
-    auto *downloader = new Util::Net::Downloader();
-    connect(downloader, &Util::Net::Downloader::finishSig, this,
-            &RectIconButton::onIconDownloaded);
-    downloader->download(address, false);
+    fetchPicture(address, this, &RectIconButton::onIconDownloaded);
 }
 
 void RectIconButton::onIconDownloaded(bool success, std::string address, std::string bytes)
@@ -51,7 +49,7 @@ void RectIconButton::onIconDownloaded(bool success, std::string address, std::st
         return;
     show();
     QPixmap picture;
-    if (!picture.loadFromData(reinterpret_cast<const uchar *>(bytes.data()), uint(bytes.size())))
+    if (!decodePicture(bytes, picture))
         return;
     m_label->setPixmap(
         picture.scaled(m_label->size() * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation));

@@ -6,6 +6,7 @@
 #include "ModelProvider.h"
 #include "SlideRouter.h"
 #include "SlideViewPage.h"
+#include "PictureFetch.h"
 
 #include <QHBoxLayout>
 #include <QImage>
@@ -116,12 +117,9 @@ void SlideView::addPage(const TitledLink &banner)
     const int index = m_tabs->addTab(page, text);
     if (!text.isEmpty())
         return;
-    auto *downloader = new Util::Net::Downloader();
-    connect(downloader, &Util::Net::Downloader::finishSig, this,
-            [this, index](bool ok, std::string url, std::string bytes) {
-                tabIconDownloaded(ok, std::move(url), std::move(bytes), index);
-            });
-    downloader->download(banner.title_icon, false);
+    fetchPicture(banner.title_icon, this, [this, index](bool ok, std::string url, std::string bytes) {
+        tabIconDownloaded(ok, std::move(url), std::move(bytes), index);
+    });
 }
 
 void SlideView::clearPages()
@@ -145,8 +143,7 @@ void SlideView::tabIconDownloaded(bool ok, std::string url, std::string out_cont
 {
     QPixmap picture;
     if (!ok
-        || !picture.loadFromData(reinterpret_cast<const uchar *>(out_content.data()),
-                                 uint(out_content.size())))
+        || !decodePicture(out_content, picture))
         return;
     QPixmap icon(200, 72);
     icon.fill(Qt::transparent);

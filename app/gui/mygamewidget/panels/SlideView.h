@@ -7,12 +7,12 @@
 #include "SlideViewViewModel.h"
 
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QWidget>
 
 #include <memory>
 #include <string>
 
-class QPropertyAnimation;
 class QTabWidget;
 class QTimer;
 class QToolButton;

@@ -1,6 +1,7 @@
 #include "SlideViewPage.h"
 
 #include "Downloader.h"
+#include "PictureFetch.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -13,9 +14,7 @@ SlideViewPage::SlideViewPage(std::string image, std::string link)
     setStyleSheet(
         QStringLiteral("#slideViewPage{border:none; border-radius:4px; background:transparent}"));
     setScaledContents(true);
-    auto *downloader = new Util::Net::Downloader();
-    connect(downloader, &Util::Net::Downloader::finishSig, this, &SlideViewPage::onDownloaded);
-    downloader->download(m_image, false);
+    fetchPicture(m_image, this, &SlideViewPage::onDownloaded);
 }
 
 void SlideViewPage::onDownloaded(bool suc, std::string url, std::string out_content)
