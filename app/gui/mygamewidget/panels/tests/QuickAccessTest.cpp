@@ -372,3 +372,32 @@ TEST_F(QuickAccessTest, ButtonsMenusDialogAndTipHaveTheirShapes)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(QuickAccessTest, TheCataloguesSixItemsGiveARowOfFourAndTheirBubble)
+{
+    ASSERT_TRUE(fetchGame(42));
+    auto page = nestedPage();
+    auto *panel = new KivQuickAccessWidget(page.page, paramsOf(42));
+    panel->setGeometry(100, 600, 4 * 86 + 4 * 8 + 24, 24);
+    panel->show();
+    const auto buttons = panel->findChildren<KivQuickAccessItemWidget *>();
+    ASSERT_EQ(buttons.size(), 4);
+    EXPECT_EQ(buttons[0]->objectName(), "quickAccessHighlightItemWidget");
+    EXPECT_EQ(buttons[0]->nameLabel()->objectName(), "quickAccessHighlightText");
+    EXPECT_EQ(buttons[1]->objectName(), "quickAccessItemWidget");
+    ASSERT_NE(buttons[1]->menu(), nullptr);
+    EXPECT_EQ(buttons[1]->menu()->findChildren<VertMenuItem *>().size(), 3);
+    EXPECT_EQ(buttons[1]->menu()->findChildren<QWidget *>(QStringLiteral("separatorLine")).size(), 2);
+    EXPECT_EQ(panel->findChildren<KivQuickAccessMoreItemWidget *>().size(), 1);
+    // Level 9 has ended and level 8 has no message: the daily level 5 bubble of "Codes".
+    EXPECT_EQ(panel->currentTip().id, 72);
+    emit games->sigSwitchGame(42);
+    ASSERT_NE(panel->tip(), nullptr);
+    EXPECT_TRUE(panel->tip()->isVisible());
+    EXPECT_EQ(panel->tip()->pos().x(), 1 * (86 + 8) + panel->mapTo(main, QPoint(0, 0)).x());
+    delete page.scene;
+}
+
+} // namespace
