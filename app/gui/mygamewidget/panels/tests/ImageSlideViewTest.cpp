@@ -239,3 +239,21 @@ TEST_F(ImageSlideViewTest, PositionsFollowThePictureListThroughInsertionsAndRemo
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ImageSlideViewTest, TheIndicatorsNormalColourIsHalfWhiteUnlessAMapIsGiven)
+{
+    KivIndicatorContainer plain(main, {});
+    plain.applyAttributes();
+    EXPECT_EQ(plain.normalColour(), QColor(255, 255, 255, 128));
+    // A map without the key reads the default name as alpha, red, green, blue: opaque yellow.
+    KivIndicatorContainer mapped(main, {{QStringLiteral("indicator_btn_width"), QStringLiteral("30")}});
+    mapped.applyAttributes();
+    EXPECT_EQ(mapped.normalColour(), QColor(0xFF, 0xFF, 0x80, 0xFF));
+    mapped.insertItem(0);
+    mapped.insertItem(1);
+    EXPECT_EQ(mapped.items().first()->width(), 30);
+}
+
+} // namespace
