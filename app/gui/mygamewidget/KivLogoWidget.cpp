@@ -2,6 +2,7 @@
 
 #include "KivLabels.h"
 #include "Downloader.h"
+#include "PictureFetch.h"
 
 #include <QDebug>
 #include <QPixmap>
@@ -10,10 +11,17 @@
 KivLogoWidget::KivLogoWidget(QWidget *parent, const ViewParams &params)
     : QWidget(parent)
     , m_params(params)
+    , m_viewModel(std::make_shared<KivLogoWidgetViewModel>(this))
     , m_layout(new QVBoxLayout(this))
 {
+    setAttribute(Qt::WA_TranslucentBackground);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
+    // A game's logo waits for its picture; a card shows its picture area from the start and
+    // fetches its picture afresh each time.
+    if (showsGameLogo())
+        hide();
+    m_viewModel->setUp(m_params);
 }
 
 KivLogoWidget::~KivLogoWidget()
@@ -49,26 +57,28 @@ void KivLogoWidget::updateLogo(const std::string &address)
 {
     if (address.empty())
         return;
-    auto *downloader = new Util::Net::Downloader();
-    connect(downloader, &Util::Net::Downloader::finishSig, this,
-            [this](bool success, std::string, std::string bytes) {
-                onIconDownloaded(success, bytes);
-            });
-    downloader->download(address, false);
+    fetchPicture(address, this, [this](bool success, std::string url, std::string bytes) {
+        onIconDownloaded(success, url, bytes);
+    });
 }
 
-void KivLogoWidget::onIconDownloaded(bool success, const std::string &bytes)
+void KivLogoWidget::onIconDownloaded(bool success, const std::string &url, const std::string &bytes)
 {
     if (!success)
         return;
     if (isHidden())
         show();
     QPixmap picture;
-    if (!picture.loadFromData(reinterpret_cast<const uchar *>(bytes.data()),
-                              static_cast<uint>(bytes.size()))
-        || !m_maskLabel)
+    if (!decodePicture(bytes, picture) || !m_maskLabel)
         return;
     const QSize target = m_maskLabel->size() * double(m_scale);
     m_maskLabel->setPixmap(picture.scaled(target, Qt::AspectRatioMode(m_aspectMode),
                                           Qt::SmoothTransformation));
+    if (showsGameLogo())
+        Util::Net::DownloadCache::instance()->downloadToFile(url, bytes);
+}
+
+bool KivLogoWidget::showsGameLogo() const
+{
+    return m_params.contains(QStringLiteral("gameId"));
 }

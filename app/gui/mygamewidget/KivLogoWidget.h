@@ -1,18 +1,22 @@
 // The picture of the notification, push and DLC cards: one downloaded picture inside a mask label
-// with rounded corners and a hover overlay.
+// with rounded corners and a hover overlay. With a "gameId" in its parameters it shows that
+// game's library logo instead, hidden until the logo has arrived, and again after every library
+// update.
 #pragma once
 
+#include "KivLogoWidgetViewModel.h"
 #include "ViewParams.h"
 
 #include <QSize>
 #include <QWidget>
 
+#include <memory>
 #include <string>
 
 class KivMaskLabel;
 class QVBoxLayout;
 
-class KivLogoWidget : public QWidget
+class KivLogoWidget : public QWidget, public KivLogoWidgetViewModel::Delegate
 {
     Q_OBJECT
 public:
@@ -30,15 +34,17 @@ public:
     void setMaskState(int state);
     // Downloads the picture and shows it in the mask label once it arrives; a failed download or
     // bytes that are no picture change nothing. An empty address does nothing.
-    void updateLogo(const std::string &address);
+    void updateLogo(const std::string &address) override;
 
     // Null until setLogoLabel.
     KivMaskLabel *maskLabel() const { return m_maskLabel; }
 
 private:
-    void onIconDownloaded(bool success, const std::string &bytes);
+    bool showsGameLogo() const;
+    void onIconDownloaded(bool success, const std::string &url, const std::string &bytes);
 
     ViewParams m_params;
+    std::shared_ptr<KivLogoWidgetViewModel> m_viewModel;
     QVBoxLayout *m_layout;
     KivMaskLabel *m_maskLabel = nullptr;
     int m_aspectMode = Qt::KeepAspectRatio;

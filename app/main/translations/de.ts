@@ -12,6 +12,10 @@
         <translation>Ein laufendes Programm wurde erkannt</translation>
     </message>
     <message>
+        <source>game_open_countdown</source>
+        <translation>Server öffnen in</translation>
+    </message>
+    <message>
         <source>k6_exit_tips</source>
         <translation>Das Spiel wird heruntergeladen. Den Launcher trotzdem beenden?</translation>
     </message>
@@ -28,8 +32,16 @@
         <translation>Abbrechen</translation>
     </message>
     <message>
+        <source>more</source>
+        <translation>Mehr</translation>
+    </message>
+    <message>
         <source>more-games</source>
         <translation>Weitere Spiele</translation>
+    </message>
+    <message>
+        <source>quick_access_more_title</source>
+        <translation>Weitere Links</translation>
     </message>
     <message>
         <source>update</source>

@@ -12,6 +12,10 @@
         <translation>A running program has been detected</translation>
     </message>
     <message>
+        <source>game_open_countdown</source>
+        <translation>Servers open in</translation>
+    </message>
+    <message>
         <source>k6_exit_tips</source>
         <translation>The game is downloading. Exit the launcher anyway?</translation>
     </message>
@@ -28,8 +32,16 @@
         <translation>Cancel</translation>
     </message>
     <message>
+        <source>more</source>
+        <translation>More</translation>
+    </message>
+    <message>
         <source>more-games</source>
         <translation>More games</translation>
+    </message>
+    <message>
+        <source>quick_access_more_title</source>
+        <translation>More links</translation>
     </message>
     <message>
         <source>update</source>

@@ -12,6 +12,10 @@
         <translation>Se ha detectado un programa en ejecución</translation>
     </message>
     <message>
+        <source>game_open_countdown</source>
+        <translation>Los servidores abren en</translation>
+    </message>
+    <message>
         <source>k6_exit_tips</source>
         <translation>El juego se está descargando. ¿Salir del launcher de todos modos?</translation>
     </message>
@@ -28,8 +32,16 @@
         <translation>Cancelar</translation>
     </message>
     <message>
+        <source>more</source>
+        <translation>Más</translation>
+    </message>
+    <message>
         <source>more-games</source>
         <translation>Más juegos</translation>
+    </message>
+    <message>
+        <source>quick_access_more_title</source>
+        <translation>Más enlaces</translation>
     </message>
     <message>
         <source>update</source>

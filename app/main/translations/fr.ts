@@ -12,6 +12,10 @@
         <translation>Un programme en cours d'exécution a été détecté</translation>
     </message>
     <message>
+        <source>game_open_countdown</source>
+        <translation>Ouverture des serveurs dans</translation>
+    </message>
+    <message>
         <source>k6_exit_tips</source>
         <translation>Le jeu est en cours de téléchargement. Quitter le launcher quand même ?</translation>
     </message>
@@ -28,8 +32,16 @@
         <translation>Annuler</translation>
     </message>
     <message>
+        <source>more</source>
+        <translation>Plus</translation>
+    </message>
+    <message>
         <source>more-games</source>
         <translation>Plus de jeux</translation>
+    </message>
+    <message>
+        <source>quick_access_more_title</source>
+        <translation>Plus de liens</translation>
     </message>
     <message>
         <source>update</source>

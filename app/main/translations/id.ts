@@ -12,6 +12,10 @@
         <translation>Terdeteksi program yang sedang berjalan</translation>
     </message>
     <message>
+        <source>game_open_countdown</source>
+        <translation>Server dibuka dalam</translation>
+    </message>
+    <message>
         <source>k6_exit_tips</source>
         <translation>Game sedang diunduh. Tetap keluar dari launcher?</translation>
     </message>
@@ -28,8 +32,16 @@
         <translation>Batal</translation>
     </message>
     <message>
+        <source>more</source>
+        <translation>Lainnya</translation>
+    </message>
+    <message>
         <source>more-games</source>
         <translation>Game lainnya</translation>
+    </message>
+    <message>
+        <source>quick_access_more_title</source>
+        <translation>Tautan lainnya</translation>
     </message>
     <message>
         <source>update</source>

@@ -12,6 +12,10 @@
         <translation>È stato rilevato un programma in esecuzione</translation>
     </message>
     <message>
+        <source>game_open_countdown</source>
+        <translation>I server aprono tra</translation>
+    </message>
+    <message>
         <source>k6_exit_tips</source>
         <translation>Il gioco è in download. Uscire comunque dal launcher?</translation>
     </message>
@@ -28,8 +32,16 @@
         <translation>Annulla</translation>
     </message>
     <message>
+        <source>more</source>
+        <translation>Altro</translation>
+    </message>
+    <message>
         <source>more-games</source>
         <translation>Altri giochi</translation>
+    </message>
+    <message>
+        <source>quick_access_more_title</source>
+        <translation>Altri link</translation>
     </message>
     <message>
         <source>update</source>

@@ -12,6 +12,10 @@
         <translation>実行中のプログラムが検出されました</translation>
     </message>
     <message>
+        <source>game_open_countdown</source>
+        <translation>サーバー開始まで</translation>
+    </message>
+    <message>
         <source>k6_exit_tips</source>
         <translation>ゲームをダウンロード中です。それでもランチャーを終了しますか？</translation>
     </message>
@@ -28,8 +32,16 @@
         <translation>キャンセル</translation>
     </message>
     <message>
+        <source>more</source>
+        <translation>もっと見る</translation>
+    </message>
+    <message>
         <source>more-games</source>
         <translation>その他のゲーム</translation>
+    </message>
+    <message>
+        <source>quick_access_more_title</source>
+        <translation>その他のリンク</translation>
     </message>
     <message>
         <source>update</source>

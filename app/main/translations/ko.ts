@@ -12,6 +12,10 @@
         <translation>실행 중인 프로그램이 감지되었습니다</translation>
     </message>
     <message>
+        <source>game_open_countdown</source>
+        <translation>서버 오픈까지</translation>
+    </message>
+    <message>
         <source>k6_exit_tips</source>
         <translation>게임을 다운로드하는 중입니다. 그래도 런처를 종료하시겠습니까?</translation>
     </message>
@@ -28,8 +32,16 @@
         <translation>취소</translation>
     </message>
     <message>
+        <source>more</source>
+        <translation>더 보기</translation>
+    </message>
+    <message>
         <source>more-games</source>
         <translation>더 많은 게임</translation>
+    </message>
+    <message>
+        <source>quick_access_more_title</source>
+        <translation>더 많은 링크</translation>
     </message>
     <message>
         <source>update</source>

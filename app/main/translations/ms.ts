@@ -12,6 +12,10 @@
         <translation>Program yang sedang berjalan telah dikesan</translation>
     </message>
     <message>
+        <source>game_open_countdown</source>
+        <translation>Pelayan dibuka dalam</translation>
+    </message>
+    <message>
         <source>k6_exit_tips</source>
         <translation>Permainan sedang dimuat turun. Keluar dari pelancar juga?</translation>
     </message>
@@ -28,8 +32,16 @@
         <translation>Batal</translation>
     </message>
     <message>
+        <source>more</source>
+        <translation>Lagi</translation>
+    </message>
+    <message>
         <source>more-games</source>
         <translation>Lagi permainan</translation>
+    </message>
+    <message>
+        <source>quick_access_more_title</source>
+        <translation>Lagi pautan</translation>
     </message>
     <message>
         <source>update</source>

@@ -12,6 +12,10 @@
         <translation>Um programa em execução foi detectado</translation>
     </message>
     <message>
+        <source>game_open_countdown</source>
+        <translation>Os servidores abrem em</translation>
+    </message>
+    <message>
         <source>k6_exit_tips</source>
         <translation>O jogo está sendo baixado. Sair do launcher mesmo assim?</translation>
     </message>
@@ -28,8 +32,16 @@
         <translation>Cancelar</translation>
     </message>
     <message>
+        <source>more</source>
+        <translation>Mais</translation>
+    </message>
+    <message>
         <source>more-games</source>
         <translation>Mais jogos</translation>
+    </message>
+    <message>
+        <source>quick_access_more_title</source>
+        <translation>Mais links</translation>
     </message>
     <message>
         <source>update</source>

@@ -12,6 +12,10 @@
         <translation>Обнаружена запущенная программа</translation>
     </message>
     <message>
+        <source>game_open_countdown</source>
+        <translation>Серверы откроются через</translation>
+    </message>
+    <message>
         <source>k6_exit_tips</source>
         <translation>Игра загружается. Всё равно выйти из лаунчера?</translation>
     </message>
@@ -28,8 +32,16 @@
         <translation>Отмена</translation>
     </message>
     <message>
+        <source>more</source>
+        <translation>Ещё</translation>
+    </message>
+    <message>
         <source>more-games</source>
         <translation>Другие игры</translation>
+    </message>
+    <message>
+        <source>quick_access_more_title</source>
+        <translation>Другие ссылки</translation>
     </message>
     <message>
         <source>update</source>

@@ -12,6 +12,10 @@
         <translation>ตรวจพบโปรแกรมที่กำลังทำงานอยู่</translation>
     </message>
     <message>
+        <source>game_open_countdown</source>
+        <translation>เซิร์ฟเวอร์จะเปิดใน</translation>
+    </message>
+    <message>
         <source>k6_exit_tips</source>
         <translation>กำลังดาวน์โหลดเกม ต้องการออกจากตัวเปิดเกมหรือไม่</translation>
     </message>
@@ -28,8 +32,16 @@
         <translation>ยกเลิก</translation>
     </message>
     <message>
+        <source>more</source>
+        <translation>เพิ่มเติม</translation>
+    </message>
+    <message>
         <source>more-games</source>
         <translation>เกมเพิ่มเติม</translation>
+    </message>
+    <message>
+        <source>quick_access_more_title</source>
+        <translation>ลิงก์เพิ่มเติม</translation>
     </message>
     <message>
         <source>update</source>

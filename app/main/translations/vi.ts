@@ -12,6 +12,10 @@
         <translation>Đã phát hiện một chương trình đang chạy</translation>
     </message>
     <message>
+        <source>game_open_countdown</source>
+        <translation>Máy chủ mở sau</translation>
+    </message>
+    <message>
         <source>k6_exit_tips</source>
         <translation>Trò chơi đang được tải xuống. Vẫn thoát trình khởi chạy?</translation>
     </message>
@@ -28,8 +32,16 @@
         <translation>Hủy</translation>
     </message>
     <message>
+        <source>more</source>
+        <translation>Thêm</translation>
+    </message>
+    <message>
         <source>more-games</source>
         <translation>Thêm trò chơi</translation>
+    </message>
+    <message>
+        <source>quick_access_more_title</source>
+        <translation>Thêm liên kết</translation>
     </message>
     <message>
         <source>update</source>

@@ -12,6 +12,10 @@
         <translation>检测到已有正在运行的程序</translation>
     </message>
     <message>
+        <source>game_open_countdown</source>
+        <translation>距离开服还有</translation>
+    </message>
+    <message>
         <source>k6_exit_tips</source>
         <translation>游戏正在下载中，确定要退出启动器吗？</translation>
     </message>
@@ -28,8 +32,16 @@
         <translation>取消</translation>
     </message>
     <message>
+        <source>more</source>
+        <translation>更多</translation>
+    </message>
+    <message>
         <source>more-games</source>
         <translation>更多游戏</translation>
+    </message>
+    <message>
+        <source>quick_access_more_title</source>
+        <translation>更多链接</translation>
     </message>
     <message>
         <source>update</source>

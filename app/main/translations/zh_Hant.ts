@@ -12,6 +12,10 @@
         <translation>偵測到已有正在執行的程式</translation>
     </message>
     <message>
+        <source>game_open_countdown</source>
+        <translation>距離開服還有</translation>
+    </message>
+    <message>
         <source>k6_exit_tips</source>
         <translation>遊戲正在下載中，確定要結束啟動器嗎？</translation>
     </message>
@@ -28,8 +32,16 @@
         <translation>取消</translation>
     </message>
     <message>
+        <source>more</source>
+        <translation>更多</translation>
+    </message>
+    <message>
         <source>more-games</source>
         <translation>更多遊戲</translation>
+    </message>
+    <message>
+        <source>quick_access_more_title</source>
+        <translation>更多連結</translation>
     </message>
     <message>
         <source>update</source>

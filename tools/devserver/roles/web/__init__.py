@@ -8,7 +8,8 @@ lists the catalogue with links to "/detail?appid=N" and has buttons for the stor
 "/detail", "/vsk/purchase", "/hybird/" (the partner page, which ends a purchase at the partner
 shop's completion page "/#/closeMe/succ?user_id=...&status=done"), "/static/message/platform",
 "/dark/" (the viewer's media page: "#/media?picture=ADDRESS" or "#/media?video=ADDRESS", by default
-the sample video "/dark/sample.webm", a VP8 WebM that the web engine plays), "/account/password/recovery" (the password-recovery page), the parent pages
+the sample video "/dark/sample.webm", a VP8 WebM that the web engine plays), "/account/password/recovery" (the password-recovery page), "/activities/v2" (a game page's
+activities-and-news column), the parent pages
 "/api/parent/pin/redirect" and "/api/account/parent/verify/redirect" (buttons that post
 "parent_pin" with success 1 and "closeWebView" to the light view's bridge) and the sample pay page
 "/pay?order=N" that the store's "syncGameOrder" opens ("Pay" sets the order's status to 3 through
@@ -141,6 +142,7 @@ def register(devserver):
     router.add("GET", "/dark/", page("media.html"), prefix=True)
     router.add("GET", "/dark/sample.webm", sample_video())
     router.add("GET", "/account/password/recovery", page("password-recovery.html"))
+    router.add("GET", "/activities/v2", page("activities.html"))
     router.add("GET", "/api/parent/pin/redirect", page("parent.html"))
     router.add("GET", "/api/account/parent/verify/redirect", page("parent.html"))
     router.add("GET", "/pay", page("pay.html"))

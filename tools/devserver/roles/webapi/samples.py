@@ -23,9 +23,10 @@ MISSING_PREFIX = "missing/"
 STATIC_ADDRESS = re.compile(r"/static/([A-Za-z0-9._/-]*[A-Za-z0-9._-])")
 
 # Sizes by a word in the image's path; the first that matches wins.
-IMAGE_SIZES = [("avatar", (96, 96)), ("role", (96, 96)), ("login-type", (48, 48)),
-               ("qr", (160, 160)), ("icon", (128, 128)), ("banner", (960, 320)),
-               ("main", (960, 540)), ("background", (1280, 720)), ("cover", (640, 360))]
+IMAGE_SIZES = [("badge", (300, 300)), ("avatar", (96, 96)), ("role", (96, 96)),
+               ("login-type", (48, 48)), ("qr", (160, 160)), ("icon", (128, 128)),
+               ("banner", (960, 320)), ("main", (960, 540)), ("background", (1280, 720)),
+               ("cover", (640, 360))]
 DEFAULT_IMAGE = (320, 180)
 VIDEO = (128, 72, 12, 12)  # width, height, frames, frames per second
 PROBE_SIZE = 64 * 1024

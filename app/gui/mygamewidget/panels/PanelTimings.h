@@ -1,0 +1,16 @@
+// The panels' timer durations in one table, so that tests can shorten them. Milliseconds.
+#pragma once
+
+namespace panels {
+
+struct PanelTimings
+{
+    // The countdown ticks once a second and asks the server for the time again every five
+    // minutes while it runs.
+    int countdownTickMs = 1000;
+    int countdownRefreshMs = 300000;
+
+    static PanelTimings &current();
+};
+
+} // namespace panels
