@@ -472,23 +472,3 @@ TEST_F(InstallEndToEndTest, ScriptGameIsFoundAgainAfterItsSettingsAreRemoved)
 }
 
 } // namespace
-
-// The build the downloader program wrote, started through the game-state model's start (the one the
-// state button calls) as it lies in the install folder.
-TEST_F(InstallEndToEndTest, ABuildDownloadedByTheDownloaderProgramStartsAsItLies)
-{
-    DevServer::Content content;
-    const QString folder = installScriptGame(content);
-    ASSERT_FALSE(HasFailure());
-    const QString program = folder + QStringLiteral("/bin/frontier");
-    QFile steps(program + QStringLiteral(".script"));
-    ASSERT_TRUE(steps.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    steps.write("record\n");
-    steps.close();
-
-    qint64 pid = -7;
-    ModelProvider::getModel<GameStateModel>()->startGame(kScriptGame, pid, false);
-    ASSERT_GT(pid, 0);
-    EXPECT_TRUE(waitUntil([&] { return QFileInfo::exists(program + QStringLiteral(".record")); }));
-    EXPECT_TRUE(QFileInfo(program).permissions().testFlag(QFile::ExeOwner));
-}

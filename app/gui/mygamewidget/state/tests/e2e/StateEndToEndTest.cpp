@@ -44,6 +44,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -67,7 +68,8 @@ protected:
         ServiceSettings::setValue(QStringLiteral("service/varsk/accountHost"),
                                   QStringLiteral("127.0.0.1:%1").arg(server.httpsPort()));
         engines = std::make_unique<ClientEnginesFixture>();
-        ASSERT_TRUE(engines->install(QDir::home().filePath(QStringLiteral("programs"))));
+        ASSERT_TRUE(engines->install(QDir::home().filePath(QStringLiteral("programs")),
+                                     QStringLiteral(ZG_FETCHRELAY)));
         // The job makes the client a child subreaper, as the client does before the worker.
         ModelProvider::getModel<JobModel>();
         ASSERT_TRUE(platform::Job::instance().isOpen());
@@ -145,18 +147,22 @@ protected:
     // still).
     static constexpr char kChannelSession[] = "record\nchannel jf_sample_210\nwait-usr1\nexit 0\n";
 
-    // Plays the game from the button: the server's start-up tips confirmed, Started once the
-    // program answers on the channel, `whileRunning` (with the dialogs answered so far), then the
-    // program ended and its short exit's dialog closed, back to Start.
+    // Plays the game from the button: the server's start-up tips confirmed (for a game that has
+    // them), Started once the program answers on the channel, `whileRunning` (with the dialogs
+    // answered so far), then the program ended and its short exit's dialog closed, back to Start.
     void playThroughTheButton(KivGameStateWidget &widget, const QString &program,
-                              const std::function<void(const ModalAnswers &)> &whileRunning = {})
+                              const std::function<void(const ModalAnswers &)> &whileRunning = {},
+                              bool startupTips = true)
     {
         // The channel pings the game often, so that its first answer comes soon.
         IpcModel::Timing timing;
         timing.pingIntervalMs = 100;
         timing.checkIntervalMs = 100;
         ModelProvider::getModel<IpcModel>()->setTiming(timing);
-        ModalAnswers answers({ModalAnswers::press("confirm"), ModalAnswers::closeButton()});
+        std::deque<ModalAnswers::Answer> expected{ModalAnswers::closeButton()};
+        if (startupTips)
+            expected.push_front(ModalAnswers::press("confirm"));
+        ModalAnswers answers(std::move(expected));
         click(widget);
         ASSERT_TRUE(waitUntil([&] { return isIn(machineOf(widget), fsm::kStarted); })) << log.text();
         if (whileRunning)
@@ -338,6 +344,49 @@ TEST_F(StateEndToEndTest, ABuildDownloadedByAria2StartsThroughTheButton)
     playThroughTheButton(*widget, downloadedProgram());
     EXPECT_EQ(visited, (std::vector<int>{fsm::kStarting, fsm::kStarted, fsm::kStart}));
     EXPECT_EQ(log.count("[run] start game id 210 succ"), 1);
+}
+
+// The build the downloader program wrote (game 209, with the messaging plug-in and its install
+// script), started as it lies in the install folder through the button.
+TEST_F(StateEndToEndTest, ABuildDownloadedByTheDownloaderProgramStartsThroughTheButton)
+{
+    constexpr int fetchrelayGame = 209;
+    signInThroughTheSdk();
+    repository()->setAutoRunAfterDownload(fetchrelayGame, false);
+    server.generateContent(QStringLiteral("game209"));
+    // The downloader program reads the distribution service's address from the same store.
+    ServiceSettings::setValue(QStringLiteral("fetchrelay/api/live/mainland"),
+                              QStringLiteral("https://127.0.0.1:%1").arg(server.httpsPort()));
+    fetchEntry(fetchrelayGame);
+    const QString folder = QDir::home().filePath(QStringLiteral("Games/Umlaut Frontier"));
+    repository()->setInstallPath(fetchrelayGame, folder);
+    auto widget = makeWidget(fetchrelayGame);
+    ASSERT_TRUE(isIn(machineOf(*widget), fsm::kDownload));
+    click(*widget);
+    // The install script's child waits to be released once the script has ended.
+    const QString script = folder + QStringLiteral("/redist/install");
+    qint64 child = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        QFile record(script + QStringLiteral(".record"));
+        if (record.open(QIODevice::ReadOnly))
+            for (const QByteArray &line : record.readAll().split('\n')) {
+                const QJsonObject entry = QJsonDocument::fromJson(line).object();
+                if (entry.value("role").toString() == QLatin1String("child"))
+                    child = entry.value("pid").toVariant().toLongLong();
+            }
+        return child != 0;
+    })) << log.text();
+    ASSERT_TRUE(waitUntil([&] { return platform::Job::instance().isClaimed(child); }));
+    ASSERT_EQ(::kill(pid_t(child), SIGUSR1), 0);
+    ASSERT_TRUE(waitUntil([&] { return isIn(machineOf(*widget), fsm::kStart); })) << log.text();
+
+    const QString program = folder + QStringLiteral("/bin/frontier");
+    QFile steps(program + QStringLiteral(".script"));
+    ASSERT_TRUE(steps.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    steps.write("record\nchannel jf_sample_209\nwait-usr1\nexit 0\n");
+    steps.close();
+    playThroughTheButton(*widget, program, {}, false);
+    EXPECT_EQ(log.count("[run] start game id 209 succ"), 1);
 }
 
 TEST_F(StateEndToEndTest, ANewBuildIsUpdatedAndAHostileUpdateActionIsSkipped)
