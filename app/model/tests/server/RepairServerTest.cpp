@@ -82,6 +82,15 @@ protected:
     std::shared_ptr<RepairModel> repair;
 };
 
+// The paths of a repair list, in order.
+std::vector<std::string> paths(const std::vector<DownloadFileEntry> &entries)
+{
+    std::vector<std::string> p;
+    for (const DownloadFileEntry &e : entries)
+        p.push_back(e.path);
+    return p;
+}
+
 } // namespace
 
 TEST_F(RepairServerTest, AsksUnderTheDownloadIdAndKeepsTheInfoUnderTheGame)
@@ -201,12 +210,6 @@ TEST_F(RepairServerTest, TheVerificationListsTheBadMainContentFiles)
         EXPECT_EQ(progress.empty() ? -1 : progress.back(), 100);
         return isNeed;
     };
-    const auto paths = [](const std::vector<DownloadFileEntry> &entries) {
-        std::vector<std::string> p;
-        for (const DownloadFileEntry &e : entries)
-            p.push_back(e.path);
-        return p;
-    };
 
     EXPECT_EQ(verify(R"({"path":"good","md5":")" + md5("good") + R"("},)"
                      R"({"path":"bad","md5":")" + md5("sound") + R"("},)"
@@ -231,6 +234,8 @@ TEST_F(RepairServerTest, SignOutEndsAVerificationWithoutAResult)
     QObject::connect(repair.get(), &RepairModel::sigVerifyDone, &receiver,
                      [&done] { done = true; });
     LogCapture log;
+    // The list is the process's: what an earlier verification of game 5 left stays as it was.
+    const std::vector<std::string> before = paths(RepairModel::pendingRepairFiles(5));
 
     repair->verifyGame(5);
     const int writer = writerOnceRead(pipe);
@@ -248,7 +253,7 @@ TEST_F(RepairServerTest, SignOutEndsAVerificationWithoutAResult)
     repair->checkGame(5);
     ASSERT_TRUE(waitUntil([&] { return sound.has_value(); }));
     EXPECT_FALSE(done);
-    EXPECT_TRUE(RepairModel::pendingRepairFiles(5).empty());
+    EXPECT_EQ(paths(RepairModel::pendingRepairFiles(5)), before);
 }
 
 TEST_F(RepairServerTest, UninitWaitsForARunningVerification)
@@ -259,6 +264,8 @@ TEST_F(RepairServerTest, UninitWaitsForARunningVerification)
     QObject::connect(repair.get(), &RepairModel::sigVerifyDone, &receiver,
                      [&done] { done = true; });
     LogCapture log;
+    // The list is the process's: what an earlier verification of game 5 left stays as it was.
+    const std::vector<std::string> before = paths(RepairModel::pendingRepairFiles(5));
 
     repair->verifyGame(5);
     const int writer = writerOnceRead(pipe);

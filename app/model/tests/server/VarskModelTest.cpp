@@ -4,6 +4,7 @@
 
 #include "GameStateModel.h"
 #include "MiscModel.h"
+#include "Registry.h"
 #include "RepositoryModel.h"
 #include "ServiceSettings.h"
 
@@ -156,6 +157,9 @@ TEST_F(VarskModelTest, SignInResultsCountOnlyWhileTheSdkIsReady)
 
 TEST_F(VarskModelTest, EntryPointsSetTheirModeOptionsAndClickEvent)
 {
+    // No client has signed in on this machine yet, whatever an earlier case did.
+    platform::RegistryKey::removeKey(platform::RegistryHive::CurrentUser,
+                                     QStringLiteral("SOFTWARE\\ZorvaGamesFingerprint\\varsk"));
     configure(R"("channel_cost_center_code":"cc-chan")");
     ASSERT_TRUE(fetchDetail(7, R"("game_id":"jf_7","game_cost_center_code":"cc-game7")"));
     auto bridge = startBridge();
