@@ -99,6 +99,14 @@ bool StorageQuestion::Run(const std::function<bool()> &operation)
 
 StorageQuestion::Answer StorageQuestion::Ask()
 {
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_resetFailed) {
+            qbase::LogPrintHooked(6, kStorageQuestionSource, __LINE__,
+                                  "storage operation failed, the data could not be reset");
+            return Answer::None;
+        }
+    }
     const std::function<Answer()> ask = CurrentUi().ask;
     if (!ask || !m_host.uiThreadReady()) {
         qbase::LogPrintHooked(6, kStorageQuestionSource, __LINE__,
@@ -134,6 +142,10 @@ void StorageQuestion::ResetData()
     if (m_host.runOnDb(m_host.resetFiles))
         return;
     qbase::LogPrintHooked(6, kStorageQuestionSource, __LINE__, "reset data failed");
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_resetFailed = true;
+    }
     const std::function<void()> show = CurrentUi().showResetFailure;
     if (!show)
         return;
@@ -161,4 +173,5 @@ void StorageQuestion::AllowWaits()
 {
     std::lock_guard<std::mutex> lock(m_lock);
     m_waitsEnded = false;
+    m_resetFailed = false;
 }
