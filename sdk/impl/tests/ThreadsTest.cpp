@@ -201,7 +201,9 @@ TEST_F(StorageQuestionTest, AResetThatCannotRemoveTheFileShowsItsFailureAndAsksN
 {
     for (const Caller caller : {Caller::UiThread, Caller::NetThread}) {
         SCOPED_TRACE(callerName(caller));
+        core.Release(); // a new init opens the database again and may ask again
         ASSERT_TRUE(init(&game));
+        drainNetThread(); // what init sent there is over before the file goes
         const QString file = QString::fromStdString(GetLocalDbPath());
         ASSERT_TRUE(QFile::remove(file) || !QFile::exists(file));
         ASSERT_TRUE(QDir().mkpath(file + "/inside")) << "a folder in the file's place stays";
