@@ -58,6 +58,8 @@ set(ZG_WHOLE_BINARIES
     tolvdb_tests
     tolvgame_tests
     tolvhandlers_tests
+    tolvimpl_pay_tests
+    tolvimpl_uiless_tests
     tolvnative_tests
     tolvservice_tests
     tolvutil_tests
