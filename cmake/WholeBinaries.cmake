@@ -19,6 +19,7 @@ set(ZG_WHOLE_BINARIES
     datatypes_tests
     deviceident_tests
     devserver_testsupport_tests
+    fakegame_tests
     fetchrelay_api_tests
     fetchrelay_common_tests
     fetchrelay_e2e_tests
@@ -42,6 +43,7 @@ set(ZG_WHOLE_BINARIES
     mygamestate_fsm_tests
     mygamestate_report_tests
     mygamestate_view_tests
+    ndb_tests
     networktrust_tests
     nubosdk_tests
     payment_tests
@@ -50,11 +52,28 @@ set(ZG_WHOLE_BINARIES
     platformlite_tests
     platformwidgets_tests
     platformxmlrpc_tests
+    qbase_tests
+    qbasenet_tests
     settings_tests
     strategydialog_tests
     switchaccount_tests
     threading_tests
+    tkit_tests
+    tolv_aas_tests
+    tolv_bind_mobile_tests
+    tolv_form_controls_tests
+    tolv_model_tests
+    tolv_pay_tests
+    tolv_usercenter_tests
+    tolv_webview_probe_tests
+    tolvdb_tests
     tolvgame_tests
+    tolvhandlers_tests
+    tolvimpl_pay_tests
+    tolvimpl_uiless_tests
+    tolvnative_tests
+    tolvservice_tests
+    tolvutil_tests
     util_tests
     utilarchive_tests
     utilgui_tests

@@ -444,6 +444,8 @@ bool OpenLocalDb()
 
 bool CloseLocalDb()
 {
+    // The device is the closed database's record: the next database may hold another.
+    g_deviceCache.set(Device());
     return LocalDb::GetInstance().Close();
 }
 

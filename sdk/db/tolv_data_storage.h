@@ -34,7 +34,7 @@ int LoadPreviousLoginMethod();
 bool SaveDeviceInfoMd5(const std::string &md5);
 std::string LoadDeviceInfoMd5();
 
-// The device record through the device cache.
+// The device record through the device cache, which holds the open database's record.
 bool LoadDeviceFromStorage(Device &device);
 bool SaveDevice(const Device &device);
 void ClearStoredDevice();
@@ -60,5 +60,6 @@ bool GetCachedLoginMethods(LoginMethodsResponse &response);
 void ClearLoginMethodsCache();
 
 bool OpenLocalDb();
+// Closes the database and empties the device cache.
 bool CloseLocalDb();
 bool ResetLocalDb();

@@ -157,6 +157,19 @@ CommonJsonConfigResponse SessionCaches::GetCommonJsonConfig()
          [this] { return m_commonConfig; }});
 }
 
+void SessionCaches::Forget()
+{
+    m_config.WithLock([this] {
+        m_gameConfig = GameConfig();
+        m_configFetched = false;
+    });
+    m_common.WithLock([this] {
+        m_commonConfig = CommonJsonConfigResponse();
+        m_commonFetched = false;
+    });
+    ClearLoginMethodsCache();
+}
+
 MobileLoginCountryCodes SessionCaches::GetCountryCodes() const
 {
     std::lock_guard<std::mutex> lock(m_countryLock);

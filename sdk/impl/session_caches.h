@@ -35,6 +35,10 @@ public:
     // The country-code list of the mobile login and its hash.
     MobileLoginCountryCodes GetCountryCodes() const;
 
+    // Drops the game configuration, the common configuration and the login methods, so that the
+    // next init asks the service for its own game again.
+    void Forget();
+
     // Debug mode as the initialisation set it or the game configuration switched it on.
     static bool IsDebugMode();
 

@@ -56,6 +56,13 @@ public:
         return *outcome;
     }
 
+    // Runs `change` under the lock that guards the cache (to empty it).
+    void WithLock(const std::function<void()> &change)
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        change();
+    }
+
     // Whether a fetch is under way now (for tests and log lines).
     bool InFlight() const
     {

@@ -88,8 +88,8 @@ bool StorageQuestion::Run(const std::function<bool()> &operation)
                                   "storage operation retried");
             continue;
         case Answer::Reset:
-            m_host.postToUi(m_host.signOut);
             ResetData();
+            m_host.postToUi(m_host.signOut);
             return false;
         case Answer::None:
             return false;
@@ -99,6 +99,8 @@ bool StorageQuestion::Run(const std::function<bool()> &operation)
 
 StorageQuestion::Answer StorageQuestion::Ask()
 {
+    if (ResetFailed())
+        return Answer::None;
     const std::function<Answer()> ask = CurrentUi().ask;
     if (!ask || !m_host.uiThreadReady()) {
         qbase::LogPrintHooked(6, kStorageQuestionSource, __LINE__,
@@ -121,18 +123,41 @@ StorageQuestion::Answer StorageQuestion::AskFromOtherThread(const std::function<
         m_waits.push_back(wait);
     }
     auto guard = std::make_shared<WaitGuard>([wait] { wait->Finish(Answer::None); });
-    m_host.postToUi([wait, guard, ask] {
+    m_host.postToUi([this, wait, guard, ask] {
         if (!wait->Done())
-            wait->Finish(ask());
+            wait->Finish(ResetFailed() ? Answer::None : ask()); // a reset may have failed meanwhile
     });
     guard.reset(); // the posted task holds the last reference, or none when the post was refused
     return wait->Await();
 }
 
+bool StorageQuestion::ResetFailed() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_reset == ResetState::None)
+        return false;
+    qbase::LogPrintHooked(6, kStorageQuestionSource, __LINE__,
+                          m_reset == ResetState::Running
+                              ? "storage operation failed while the data is reset"
+                              : "storage operation failed, the data could not be reset");
+    return true;
+}
+
+void StorageQuestion::SetResetState(ResetState state)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_reset = state;
+}
+
 void StorageQuestion::ResetData()
 {
-    if (m_host.runOnDb(m_host.resetFiles))
+    // An operation that fails while the files are reset asks nothing either.
+    SetResetState(ResetState::Running);
+    if (m_host.runOnDb(m_host.resetFiles)) {
+        SetResetState(ResetState::None);
         return;
+    }
+    SetResetState(ResetState::Failed);
     qbase::LogPrintHooked(6, kStorageQuestionSource, __LINE__, "reset data failed");
     const std::function<void()> show = CurrentUi().showResetFailure;
     if (!show)
@@ -161,4 +186,5 @@ void StorageQuestion::AllowWaits()
 {
     std::lock_guard<std::mutex> lock(m_lock);
     m_waitsEnded = false;
+    m_reset = ResetState::None;
 }

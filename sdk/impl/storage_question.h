@@ -42,12 +42,16 @@ public:
 
     void SetUi(Ui ui);
     // Runs `operation` until it succeeds, the player resets (false) or no question can be asked
-    // (false). A database thread that does not run answers false at once.
+    // (false). A database thread that does not run answers false at once. While a reset runs,
+    // and after one failed until the next init, nothing is asked: the data is gone or out of
+    // reach, and the sign-out's own storage writes would ask again without end. The sign-out
+    // follows the reset.
     bool Run(const std::function<bool()> &operation);
     // The file work on the database thread; when the file stays, the failure box on the UI thread.
     void ResetData();
     // Ends every wait for an answer with no answer, and answers the waits that start from now on
-    // at once (the release, before the net thread stops), until AllowWaits (init).
+    // at once (the release, before the net thread stops), until AllowWaits (init), which also
+    // lets a failed reset's data be asked about again.
     void EndWaits();
     void AllowWaits();
 
@@ -57,10 +61,15 @@ private:
     Ui CurrentUi() const;
     Answer Ask();
     Answer AskFromOtherThread(const std::function<Answer()> &ask);
+    enum class ResetState { None, Running, Failed };
+    // Whether a reset runs or failed since the last init: then nothing is asked (logged).
+    bool ResetFailed() const;
+    void SetResetState(ResetState state);
 
     const Host m_host;
     mutable std::mutex m_lock;
     Ui m_ui;                                  // guarded by m_lock
     std::vector<std::weak_ptr<Wait>> m_waits; // guarded by m_lock
     bool m_waitsEnded = false;                // guarded by m_lock
+    ResetState m_reset = ResetState::None;    // guarded by m_lock
 };

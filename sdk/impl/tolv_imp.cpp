@@ -278,6 +278,7 @@ void CTolvImp::SetSoundVolume(float volume)
 void CTolvImp::Release()
 {
     StopNetThread();
+    m_caches.Forget(); // a later init may be another game's
     ResetInitParameters();
     ResetOptionsAtRelease();
     if (Tolv::AAS::AASMgr *manager = m_aasManager)

@@ -25,6 +25,9 @@ protected:
     void TearDown() override
     {
         dispose();
+        // The page name grows across the process's cashier windows: the next case starts as the
+        // process's first window.
+        CCheckoutForm::SetPageName("order_checkstand_2");
         RoleTest::TearDown();
     }
     // Closes the window (when open) and frees it, for the next window of a test.

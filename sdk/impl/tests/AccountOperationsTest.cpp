@@ -5,6 +5,7 @@
 #include "LogPipe.h"
 #include "RequestHarness.h"
 #include "account_list.h"
+#include "global_service.h"
 
 #include <QJsonArray>
 
@@ -396,7 +397,7 @@ TEST_F(AccountOperationsTest, SubscriptionQueryIsRefusedWhileTheNetThreadIsStopp
     User own = user;
     own.login_channel = "orlimar";
     SetCurrentUser(own);
-    core.Release();
+    GlobalService::GetInstance().Stop(); // as the release stops it, the stored device kept
     clearLoggedLines();
     EXPECT_FALSE(facade->GetUserSubscriptionPaymentInfo());
     EXPECT_TRUE(logged("post_work_to_thread failed, net thread not running"));

@@ -2,6 +2,7 @@
 // that records its callbacks.
 #pragma once
 
+#include "ReleasedCore.h"
 #include "fake_game.h"
 #include "posted_message.h"
 #include "qlog.h"
@@ -24,7 +25,7 @@ protected:
         core.SetOption("tolv_option_plog_level", &level);
         core.SetLogHook(&recordLogLine);
     }
-    void TearDown() override { core.Release(); }
+    void TearDown() override { ReleaseForTheNextCase(core); }
 
     bool init(Tolv::ApiCallBack *callback)
     {

@@ -95,6 +95,9 @@ TEST_F(CoreTest, InitLogsItsStepsInOrderAndARepeatedOneKeepsTheThreads)
     EXPECT_EQ(core.GetCallback(), &second) << "the repeated init takes the new callback";
     EXPECT_EQ(drainNetThread(), net) << "no second net thread";
     EXPECT_EQ(GlobalService::GetInstance().owner_thread_id(), owner);
+    // What the init posted reports to the callback when it runs: the case's game takes it back
+    // before `second` goes.
+    ASSERT_TRUE(init(&game));
 }
 
 TEST_F(CoreTest, TheLogFileIsEmptiedFromAMillionBytes)

@@ -102,6 +102,38 @@ TEST_F(SessionTest, GameConfigurationIsFetchedOnceAfterSuccessAndAgainAfterFailu
     EXPECT_TRUE(core.GetGameConfig(other, error, false)) << "the cache outlives a second init";
 }
 
+// A game that inits again after its release, with another data folder: the device is the new
+// database's (none yet) and the game configuration is asked for again.
+TEST_F(SessionTest, AReleaseForgetsTheCachedDeviceAndConfigurations)
+{
+    const auto setVersion = [this](int version) {
+        control(QStringLiteral("tolv.config"),
+                {{QStringLiteral("name"), QStringLiteral("pc_config")},
+                 {QStringLiteral("value"), QJsonObject{{QStringLiteral("version_id"), version}}}});
+    };
+    setVersion(7);
+    Device device;
+    GameConfig config;
+    std::string error;
+    onNetThread([&] {
+        ASSERT_TRUE(core.GetDeviceInfo(device, error, true)) << error;
+        ASSERT_TRUE(core.GetGameConfig(config, error, true)) << error;
+    });
+    ASSERT_EQ(config.version_id, 7);
+
+    core.Release();
+    setVersion(8);
+    ASSERT_TRUE(QDir().mkpath(path("other-data")));
+    core.SetOption("tolv_option_data_path", path("other-data").toUtf8().constData());
+    ASSERT_TRUE(init(0));
+
+    Device again;
+    EXPECT_FALSE(core.GetDeviceInfo(again, error, false)) << "held " << again.id;
+    EXPECT_FALSE(core.GetGameConfig(config, error, false));
+    onNetThread([&] { EXPECT_TRUE(core.GetGameConfig(config, error, true)) << error; });
+    EXPECT_EQ(config.version_id, 8);
+}
+
 TEST_F(SessionTest, DuplicateInitReplacesTheIdentityValues)
 {
     ASSERT_TRUE(core.Init("201", "udid-2", "channel-2", "reserved", "jf_sample_201", &game, 1));

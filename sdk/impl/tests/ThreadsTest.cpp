@@ -195,23 +195,31 @@ TEST_F(StorageQuestionTest, AResetSignsOutEmptiesTheDatabaseAndAnswersFalse)
     }
 }
 
-// The file cannot go: the failure box shows, on the UI thread, whoever asked.
-TEST_F(StorageQuestionTest, AResetThatCannotRemoveTheFileShowsItsFailure)
+// The file cannot go: the failure box shows, on the UI thread, whoever asked. Until the next
+// init nothing is asked again, the sign-out's own writes included: one question, one sign-out.
+TEST_F(StorageQuestionTest, AResetThatCannotRemoveTheFileShowsItsFailureAndAsksNoMore)
 {
-    ASSERT_TRUE(init(&game));
-    const QString file = QString::fromStdString(GetLocalDbPath());
     for (const Caller caller : {Caller::UiThread, Caller::NetThread}) {
         SCOPED_TRACE(callerName(caller));
+        core.Release(); // a new init opens the database again and may ask again
+        ASSERT_TRUE(init(&game));
+        drainNetThread(); // what init sent there is over before the file goes
+        const QString file = QString::fromStdString(GetLocalDbPath());
         ASSERT_TRUE(QFile::remove(file) || !QFile::exists(file));
         ASSERT_TRUE(QDir().mkpath(file + "/inside")) << "a folder in the file's place stays";
-        ScriptedQuestion question({StorageQuestion::Answer::Reset});
+        ScriptedQuestion question({StorageQuestion::Answer::Reset, StorageQuestion::Answer::Reset});
         core.SetStorageQuestionUi(question.ui());
+        const std::size_t logouts = game.callsOf(2).size();
         ScriptedOperation operation;
-        operation.failures = 1;
+        operation.failures = 2;
         EXPECT_FALSE(runAs(caller, operation.operation()));
         drainUiThread();
         EXPECT_EQ(question.failuresShownOn(),
                   (std::vector<std::thread::id>{std::this_thread::get_id()}));
+        EXPECT_EQ(game.callsOf(2).size(), logouts + 1);
+        EXPECT_FALSE(runAs(caller, operation.operation()));
+        EXPECT_EQ(operation.attempts, 2) << "tried once more, not asked";
+        EXPECT_EQ(question.askedOn().size(), 1u);
         ASSERT_TRUE(QDir(file).removeRecursively());
     }
 }

@@ -11,6 +11,7 @@
 #include "LogPipe.h"
 #include "Sandbox.h"
 #include "account_model.h"
+#include "ReleasedCore.h"
 #include "fake_game.h"
 #include "posted_message.h"
 #include "qlog.h"
@@ -74,7 +75,7 @@ protected:
     {
         core.SetWebVerifyShower(nullptr);
         core.SetNoticeOperation(nullptr);
-        core.Release();
+        ReleaseForTheNextCase(core);
     }
 
     // Starts the server with `roles` and loads its configuration, as `adjust` changes it.

@@ -92,6 +92,13 @@ protected:
         ASSERT_TRUE(QDir().mkpath(path("data")));
         clearLoggedLines();
     }
+    // The game releases the library when it is done, as a game does: each case's copy stays
+    // loaded, and an initialised one would go on working beside the next case's.
+    void TearDown() override
+    {
+        if (library && library->loaded())
+            library->Release_Interface();
+    }
 
     // Loads the library (with the repair stand-in of `repair_version`, if any, and the
     // configuration file `config`) and initialises it as `game_id` with the data folder, level
@@ -131,7 +138,9 @@ protected:
         return handle ? reinterpret_cast<Function>(::dlsym(handle, name)) : nullptr;
     }
 
-    FakeGame game;
+    // A copy of the library cannot be unloaded, and what was pending at its release may still
+    // report to the callback object: like a game's, it lives as long as the process.
+    FakeGame &game = *new FakeGame;
     std::unique_ptr<TolvLibrary> library;
     Tolv::CTolv_Interface *facade = nullptr;
 };
