@@ -31,9 +31,11 @@ namespace {
 constexpr std::size_t continueReadStep = 1048576;
 // Built files up to this size have their state saved with the next periodic save.
 constexpr std::int64_t immediateFlushSize = 5242880;
-// The most a builder's write buffer holds, whatever the configured size. The buffer goes into the
-// file whenever a chunk is complete anyway, so a larger one saves no writes that matter, while
-// every file being built would keep up to a chunk of it in memory.
+// The most the write buffer of a file of several chunks holds, whatever the configured size. The
+// buffer goes into the file whenever a chunk is complete anyway, so a larger one saves no writes
+// that matter, while every such file being built would keep up to a chunk of it in memory. A file
+// of one chunk keeps a buffer of its size: it is written once, at its end, and needs no sync
+// behind its writes.
 constexpr std::int64_t largestWriteBuffer = 262144;
 
 std::string withBackslashes(std::string text)
@@ -288,10 +290,11 @@ void FileBuilder::decideBufferSize(std::int64_t flushedSize)
             break;
         }
     }
+    if (m_chunkCount > 1)
+        size = std::min(size, largestWriteBuffer);
     m_fileWriter = std::make_unique<io::FileWriter>(m_nf);
     m_nfWriter = std::make_unique<reuse_bufio::Writer>(
-        m_fileWriter.get(),
-        reuse_bufio::Writer::sizeFor(std::min(size, largestWriteBuffer), m_filesize - flushedSize));
+        m_fileWriter.get(), reuse_bufio::Writer::sizeFor(size, m_filesize - flushedSize));
 }
 
 void FileBuilder::cleanStageFile()

@@ -271,29 +271,42 @@ TEST_F(FileBuilderTest, ACompleteChunkReachesTheFileAndIsRecordedWithoutWaitingF
     EXPECT_EQ(psm->LoadDownloadedFile(kName), true);
 }
 
-TEST_F(FileBuilderTest, AWriteBufferHoldsAtMost256KiBWhateverTheConfiguredSize)
+// The write buffer of a file of several chunks holds at most 256 KiB, whatever the configured
+// size; a file of one chunk keeps one of its size and is written at its end.
+TEST_F(FileBuilderTest, AWriteBufferHoldsAtMost256KiBUnlessTheFileIsOneChunk)
 {
     constexpr std::size_t kLargest = 262144;
-    content.clear();
     for (std::size_t i = 0; content.size() < 2 * kLargest; ++i)
         content += char('a' + i % 23);
+    content.resize(2 * kLargest);
     useWriteBuffer(2 << 20);
-    std::shared_ptr<FileBuilder> fb = build(0, 2);
-    ASSERT_TRUE(fb);
     // No chunk is complete: only a spill puts bytes into the file.
     const int blocks = int(kLargest / kBlock) + 1;
-    for (int block = 0; block < blocks; ++block)
-        ASSERT_FALSE(fill(*fb, block));
-    const std::optional<std::string> disk = read(stageFile());
-    ASSERT_TRUE(disk);
     const std::size_t spilled = kLargest / kBlock * kBlock;
-    // Compared as truth values: a failure would print 512 KiB.
-    EXPECT_TRUE(disk->compare(0, spilled, content, 0, spilled) == 0)
-        << "the first 256 KiB spilled into the file";
-    EXPECT_TRUE(disk->substr(blocks * kBlock)
-                == std::string(content.size() - blocks * kBlock, '\0'))
-        << "nothing past the buffer reached the file";
-    cancel();
+    for (const int chunks : {2, 1}) {
+        SCOPED_TRACE(chunks);
+        std::shared_ptr<FileBuilder> fb = build(0, chunks);
+        ASSERT_TRUE(fb);
+        for (int block = 0; block < blocks; ++block)
+            ASSERT_FALSE(fill(*fb, block));
+        const std::optional<std::string> disk = read(stageFile());
+        ASSERT_TRUE(disk);
+        // Compared as truth values: a failure would print 512 KiB.
+        if (chunks > 1) {
+            EXPECT_TRUE(disk->compare(0, spilled, content, 0, spilled) == 0)
+                << "the first 256 KiB spilled into the file";
+            EXPECT_TRUE(disk->substr(blocks * kBlock)
+                        == std::string(content.size() - blocks * kBlock, '\0'))
+                << "nothing past the buffer reached the file";
+        } else {
+            EXPECT_TRUE(*disk == std::string(content.size(), '\0')) << "nothing spilled";
+        }
+        cancel();
+        fb.reset();
+        QFile::remove(QString::fromStdString(stageFile()));
+        psm->DeleteDownloadingFile2Offset(kKey);
+        std::tie(ctx, cancel) = WithCancel(Context::background());
+    }
 }
 
 TEST_F(FileBuilderTest, AResumedFileWhollyOnDiskIsHashedAgainAndMovedWithoutWrites)
