@@ -1331,5 +1331,37 @@
         <source>window-splash-setting-tips</source>
         <translation>(tick this when the client's window flashes green)</translation>
     </message>
+    <message>
+        <source>emberstone</source>
+        <translation>Emberstone</translation>
+    </message>
+    <message>
+        <source>oakclassic</source>
+        <translation>Oak Classic</translation>
+    </message>
+    <message>
+        <source>game_volume</source>
+        <translation>Edition</translation>
+    </message>
+    <message>
+        <source>game_volume_dot</source>
+        <translation>:</translation>
+    </message>
+    <message>
+        <source>game_package_size</source>
+        <translation>Package</translation>
+    </message>
+    <message>
+        <source>install_game_path</source>
+        <translation>Install folder</translation>
+    </message>
+    <message>
+        <source>device-low</source>
+        <translation>For older graphics cards</translation>
+    </message>
+    <message>
+        <source>nubo_support_tip</source>
+        <translation>This game runs in the Android emulator</translation>
+    </message>
 </context>
 </TS>

@@ -1331,5 +1331,37 @@
         <source>window-splash-setting-tips</source>
         <translation>(marque se a janela do cliente piscar em verde)</translation>
     </message>
+    <message>
+        <source>emberstone</source>
+        <translation>Emberstone</translation>
+    </message>
+    <message>
+        <source>oakclassic</source>
+        <translation>Oak Classic</translation>
+    </message>
+    <message>
+        <source>game_volume</source>
+        <translation>Edição</translation>
+    </message>
+    <message>
+        <source>game_volume_dot</source>
+        <translation>:</translation>
+    </message>
+    <message>
+        <source>game_package_size</source>
+        <translation>Pacote</translation>
+    </message>
+    <message>
+        <source>install_game_path</source>
+        <translation>Pasta de instalação</translation>
+    </message>
+    <message>
+        <source>device-low</source>
+        <translation>Para placas de vídeo antigas</translation>
+    </message>
+    <message>
+        <source>nubo_support_tip</source>
+        <translation>Este jogo roda no emulador Android</translation>
+    </message>
 </context>
 </TS>

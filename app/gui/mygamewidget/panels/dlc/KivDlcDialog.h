@@ -1,5 +1,4 @@
-// Two panels of a game page in their least form: the list of a game's DLCs offered for download
-// and the game's own settings panel. Both are made once by their owner and shown again.
+// The list of a game's DLCs offered for download, made once by its owner and shown again.
 #pragma once
 
 #include "KivDialog.h"
@@ -7,8 +6,6 @@
 #include "GameEntryData.h"
 
 #include <set>
-
-class QLabel;
 
 // One card per DLC; a DLC is never listed twice. Closed with reject.
 class KivDlcDialog : public KivDialog
@@ -24,17 +21,4 @@ public:
 
 private:
     std::set<int> m_listed;
-};
-
-// The per-game settings panel.
-class GameSettings : public KivDialog
-{
-    Q_OBJECT
-public:
-    explicit GameSettings(QWidget *parent);
-    ~GameSettings() override;
-
-    // Raises the panel when it is visible; otherwise centres it on the main window's content and
-    // opens it.
-    void showDialog() override;
 };

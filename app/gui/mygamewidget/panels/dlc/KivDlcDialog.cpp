@@ -1,13 +1,11 @@
-#include "GamePagePanels.h"
-
-#include "ControlStyle.h"
+#include "KivDlcDialog.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr int kPanelWidth = 480;
+constexpr int kDlcPanelWidth = 480;
 
 } // namespace
 
@@ -16,7 +14,7 @@ KivDlcDialog::KivDlcDialog(QWidget *parent)
 {
     setObjectName(QStringLiteral("KivDlcDialog"));
     setTitleText(QStringLiteral("DLC"));
-    panel()->setFixedWidth(kPanelWidth);
+    panel()->setFixedWidth(kDlcPanelWidth);
 }
 
 KivDlcDialog::~KivDlcDialog() = default;
@@ -29,24 +27,4 @@ bool KivDlcDialog::addDlcDigest(const DlcEntry &dlc)
     card->setObjectName(QStringLiteral("dlcCard%1").arg(dlc.app_content_id));
     contentLayout()->addWidget(card);
     return true;
-}
-
-GameSettings::GameSettings(QWidget *parent)
-    : KivDialog(parent, 16, 48, QMargins(20, 12, 16, 12), Qt::AlignLeft)
-{
-    setObjectName(QStringLiteral("GameSettings"));
-    setTitleText(kivTr("game_settings"));
-    panel()->setFixedWidth(kPanelWidth);
-}
-
-GameSettings::~GameSettings() = default;
-
-void GameSettings::showDialog()
-{
-    if (isVisible()) {
-        raise();
-        return;
-    }
-    centerOnMainWindow();
-    show();
 }

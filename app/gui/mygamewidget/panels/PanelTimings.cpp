@@ -1,0 +1,7 @@
+#include "PanelTimings.h"
+
+PanelTimings &PanelTimings::current()
+{
+    static PanelTimings timings;
+    return timings;
+}

@@ -1,0 +1,4 @@
+// The art of the game page's panels. Safe to call more than once.
+#pragma once
+
+void initPanelsResources();
