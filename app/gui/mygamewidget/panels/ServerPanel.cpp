@@ -115,9 +115,11 @@ void ServerPanel::buildTree(QVBoxLayout *layout)
     m_tree->setColumnCount(1);
     m_tree->setIndentation(20);
     m_tree->setStyleSheet(QStringLiteral(
-        "QTreeWidget {outline: none; border-radius: 2px; background: transparent;}"
+        "QTreeWidget {outline: none; border-radius: 2px; background: transparent; "
+        "selection-background-color: transparent;}"
         "QTreeWidget::item {height: 24px; border-radius: 2px; color: #f5f5f5;}"
-        "QTreeWidget::item:hover {background: #1FFFFFFF;}"
+        "QTreeWidget::item:hover, QTreeWidget::item:selected {background: #1FFFFFFF;}"
+        "QTreeWidget::branch:selected {background: transparent;}"
         "QTreeWidget::branch:has-siblings:!adjoins-item "
         "{border-image: url(:/svg/svg/ic/ic_repeat.svg);}"
         "QTreeWidget::branch:has-siblings:adjoins-item, "
@@ -144,7 +146,8 @@ void ServerPanel::buildLines(QVBoxLayout *layout)
     m_history = new QPushButton(QStringLiteral("合服历史查询"), this);
     m_history->setCursor(Qt::PointingHandCursor);
     m_history->setStyleSheet(
-        QStringLiteral("font-size: 12px; color: #80FFFFFF; text-decoration:underline"));
+        QStringLiteral("font-size: 12px; color: #80FFFFFF; text-decoration:underline; "
+                       "background: transparent; border: none;"));
     grid->addWidget(m_history, 0, 2, 1, 2, Qt::AlignRight);
     connect(m_history, &QPushButton::clicked, this, [] {
         Util::openExternalLink(

@@ -9,6 +9,7 @@
 #include "UserSessionModel.h"
 
 #include "DevServer.h"
+#include "DiskLayer.h"
 
 #include "SettingsStore.h"
 
@@ -23,6 +24,8 @@ void PanelsTest::SetUpTestSuite()
 void PanelsTest::SetUp()
 {
     m_home = std::make_unique<SandboxHome>(sandbox.path());
+    // The disk layer keeps the home it was made under as a drive of its own: one per case.
+    platform::DiskLayer::setInstance(nullptr);
     // The fresh settings store learns the local server's hosts and trust again.
     server->writeServiceSettings();
     PanelTimings::current() = {};
@@ -35,6 +38,7 @@ void PanelsTest::TearDown()
     closeClient();
     PanelTimings::current() = {};
     m_home.reset();
+    platform::DiskLayer::setInstance(nullptr);
 }
 
 std::shared_ptr<MyGamesModel> PanelsTest::games()

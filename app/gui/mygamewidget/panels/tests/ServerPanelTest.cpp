@@ -189,6 +189,7 @@ TEST_F(ServerPanelTest, TheCheckButtonSwapsTheTreeAndTheChosenName)
     const auto panel = filledPanel();
     panel->move(40, 40);
     panel->show();
+    panel->adjustSize();
     EXPECT_TRUE(saveShot(panel.get(), QStringLiteral("server-panel")));
     panel->checkButton()->click();
     EXPECT_FALSE(panel->treeContainer()->isVisible());
