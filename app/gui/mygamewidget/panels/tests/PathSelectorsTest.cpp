@@ -10,6 +10,7 @@
 #include "dlcswitch/DlcSwitchView.h"
 
 #include "KivPathSelectionDialog.h"
+#include "LogCapture.h"
 #include "ModalAnswers.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
@@ -186,6 +187,22 @@ INSTANTIATE_TEST_SUITE_P(
             name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
         return name;
     });
+
+TEST_F(PathSelectorsTest, ALimitedMainButtonHidesTheSelectors)
+{
+    // A variant of the catalogue's record: the game's main button is limited.
+    repository()->setGameInfo(
+        24, QStringLiteral("{\"app_id\": 24, \"main_button_limit\": {\"is_limited\": true}}"));
+    ASSERT_TRUE(games()->isMainButtonLimited(24));
+    LogCapture log;
+    PathAndDlcSelectWidget dlc(24, getMainWindow());
+    EXPECT_TRUE(dlc.isHidden() && dlc.testAttribute(Qt::WA_WState_ExplicitShowHide));
+    EXPECT_TRUE(log.contains("[my] hide self for setupUI"));
+    repository()->setGameInfo(
+        1, QStringLiteral("{\"app_id\": 1, \"main_button_limit\": {\"is_limited\": true}}"));
+    PathAndVolumeSelectWidget volume(1, getMainWindow());
+    EXPECT_TRUE(volume.isHidden() && volume.testAttribute(Qt::WA_WState_ExplicitShowHide));
+}
 
 TEST_F(PathSelectorsTest, TheFirstSizeReplyBuildsOnceAndARebuildBuildsAgain)
 {

@@ -247,6 +247,22 @@ TEST_F(SwitchViewsTest, TheSizeViewShowsTheStoredPackageElseTheRecommendedOneNot
     }
 }
 
+TEST_F(SwitchViewsTest, WithoutAMatchingOrRecommendedPackageNothingIsShownOrReported)
+{
+    // A variant of the catalogue's record: no package is recommended.
+    repository()->setGameInfo(
+        1, QStringLiteral("{\"app_id\": 1, \"multi_pkg_support\": true, \"multi_pkg_info\": ["
+                          "{\"pkg_desc\": \"A\", \"pkg_index\": \"a\", \"pkg_size\": 1},"
+                          "{\"pkg_desc\": \"B\", \"pkg_index\": \"b\", \"pkg_size\": 2}]}"));
+    repository()->setPkgIndex(1, QStringLiteral("gone"));
+    SizeSwitchView view(getMainWindow(), paramsOf(1));
+    QSignalSpy reports(&view, &SizeSwitchView::pkgIndexChanged);
+    view.viewModel().updateContent();
+    EXPECT_EQ(reports.count(), 0);
+    EXPECT_TRUE(view.mainLabel()->text().isEmpty());
+    EXPECT_TRUE(view.sizeLabel()->text().isEmpty());
+}
+
 TEST_F(SwitchViewsTest, ALongPackageDescriptionIsElidedToFit)
 {
     fetchRecord(81);
