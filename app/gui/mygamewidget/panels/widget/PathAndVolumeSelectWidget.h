@@ -1,12 +1,13 @@
-// The install path selector of title V63's two editions: the edition drop-down (shown only in the
-// form without the path row's frame) and the path row showing the chosen edition's folder.
+// The install path selector of title V63's two editions: a hidden edition drop-down that reports
+// the stored edition (the page offers the choice beside it) and, while no edition is installed,
+// the path row showing the chosen edition's folder.
 #pragma once
+
+#include "volumeswitch/VolumeSwitchView.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QWidget>
-
-#include "volumeswitch/VolumeSwitchView.h"
 
 class PathAndVolumeSelectWidget : public QWidget
 {
