@@ -1363,5 +1363,21 @@
         <source>nubo_support_tip</source>
         <translation>Dieses Spiel läuft im Android-Emulator</translation>
     </message>
+    <message>
+        <source>additional-title</source>
+        <translation>DLC (%1)</translation>
+    </message>
+    <message>
+        <source>installed</source>
+        <translation>Wird installiert</translation>
+    </message>
+    <message>
+        <source>dlc-start</source>
+        <translation>Starten</translation>
+    </message>
+    <message>
+        <source>managerment</source>
+        <translation>Verwalten</translation>
+    </message>
 </context>
 </TS>

@@ -1363,5 +1363,21 @@
         <source>nubo_support_tip</source>
         <translation>This game runs in the Android emulator</translation>
     </message>
+    <message>
+        <source>additional-title</source>
+        <translation>DLC (%1)</translation>
+    </message>
+    <message>
+        <source>installed</source>
+        <translation>Installing</translation>
+    </message>
+    <message>
+        <source>dlc-start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>managerment</source>
+        <translation>Manage</translation>
+    </message>
 </context>
 </TS>

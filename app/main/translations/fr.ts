@@ -1363,5 +1363,21 @@
         <source>nubo_support_tip</source>
         <translation>Ce jeu s'exécute dans l'émulateur Android</translation>
     </message>
+    <message>
+        <source>additional-title</source>
+        <translation>DLC (%1)</translation>
+    </message>
+    <message>
+        <source>installed</source>
+        <translation>Installation</translation>
+    </message>
+    <message>
+        <source>dlc-start</source>
+        <translation>Lancer</translation>
+    </message>
+    <message>
+        <source>managerment</source>
+        <translation>Gérer</translation>
+    </message>
 </context>
 </TS>

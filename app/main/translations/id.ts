@@ -1363,5 +1363,21 @@
         <source>nubo_support_tip</source>
         <translation>Game ini berjalan di emulator Android</translation>
     </message>
+    <message>
+        <source>additional-title</source>
+        <translation>DLC (%1)</translation>
+    </message>
+    <message>
+        <source>installed</source>
+        <translation>Memasang</translation>
+    </message>
+    <message>
+        <source>dlc-start</source>
+        <translation>Mulai</translation>
+    </message>
+    <message>
+        <source>managerment</source>
+        <translation>Kelola</translation>
+    </message>
 </context>
 </TS>

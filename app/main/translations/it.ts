@@ -1363,5 +1363,21 @@
         <source>nubo_support_tip</source>
         <translation>Questo gioco viene eseguito nell'emulatore Android</translation>
     </message>
+    <message>
+        <source>additional-title</source>
+        <translation>DLC (%1)</translation>
+    </message>
+    <message>
+        <source>installed</source>
+        <translation>Installazione</translation>
+    </message>
+    <message>
+        <source>dlc-start</source>
+        <translation>Avvia</translation>
+    </message>
+    <message>
+        <source>managerment</source>
+        <translation>Gestisci</translation>
+    </message>
 </context>
 </TS>

@@ -1363,5 +1363,21 @@
         <source>nubo_support_tip</source>
         <translation>このゲームはAndroidエミュレーターで動作します</translation>
     </message>
+    <message>
+        <source>additional-title</source>
+        <translation>DLC（%1）</translation>
+    </message>
+    <message>
+        <source>installed</source>
+        <translation>インストール中</translation>
+    </message>
+    <message>
+        <source>dlc-start</source>
+        <translation>起動</translation>
+    </message>
+    <message>
+        <source>managerment</source>
+        <translation>管理</translation>
+    </message>
 </context>
 </TS>

@@ -1363,5 +1363,21 @@
         <source>nubo_support_tip</source>
         <translation>이 게임은 Android 에뮬레이터에서 실행됩니다</translation>
     </message>
+    <message>
+        <source>additional-title</source>
+        <translation>DLC (%1)</translation>
+    </message>
+    <message>
+        <source>installed</source>
+        <translation>설치 중</translation>
+    </message>
+    <message>
+        <source>dlc-start</source>
+        <translation>시작</translation>
+    </message>
+    <message>
+        <source>managerment</source>
+        <translation>관리</translation>
+    </message>
 </context>
 </TS>

@@ -1363,5 +1363,21 @@
         <source>nubo_support_tip</source>
         <translation>Permainan ini berjalan dalam emulator Android</translation>
     </message>
+    <message>
+        <source>additional-title</source>
+        <translation>DLC (%1)</translation>
+    </message>
+    <message>
+        <source>installed</source>
+        <translation>Memasang</translation>
+    </message>
+    <message>
+        <source>dlc-start</source>
+        <translation>Mula</translation>
+    </message>
+    <message>
+        <source>managerment</source>
+        <translation>Urus</translation>
+    </message>
 </context>
 </TS>

@@ -1363,5 +1363,21 @@
         <source>nubo_support_tip</source>
         <translation>Este jogo roda no emulador Android</translation>
     </message>
+    <message>
+        <source>additional-title</source>
+        <translation>DLC (%1)</translation>
+    </message>
+    <message>
+        <source>installed</source>
+        <translation>Instalando</translation>
+    </message>
+    <message>
+        <source>dlc-start</source>
+        <translation>Iniciar</translation>
+    </message>
+    <message>
+        <source>managerment</source>
+        <translation>Gerenciar</translation>
+    </message>
 </context>
 </TS>

@@ -1363,5 +1363,21 @@
         <source>nubo_support_tip</source>
         <translation>Эта игра работает в эмуляторе Android</translation>
     </message>
+    <message>
+        <source>additional-title</source>
+        <translation>DLC (%1)</translation>
+    </message>
+    <message>
+        <source>installed</source>
+        <translation>Установка</translation>
+    </message>
+    <message>
+        <source>dlc-start</source>
+        <translation>Запустить</translation>
+    </message>
+    <message>
+        <source>managerment</source>
+        <translation>Управление</translation>
+    </message>
 </context>
 </TS>

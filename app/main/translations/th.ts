@@ -1363,5 +1363,21 @@
         <source>nubo_support_tip</source>
         <translation>เกมนี้ทำงานในอีมูเลเตอร์ Android</translation>
     </message>
+    <message>
+        <source>additional-title</source>
+        <translation>DLC (%1)</translation>
+    </message>
+    <message>
+        <source>installed</source>
+        <translation>กำลังติดตั้ง</translation>
+    </message>
+    <message>
+        <source>dlc-start</source>
+        <translation>เริ่ม</translation>
+    </message>
+    <message>
+        <source>managerment</source>
+        <translation>จัดการ</translation>
+    </message>
 </context>
 </TS>

@@ -1363,5 +1363,21 @@
         <source>nubo_support_tip</source>
         <translation>Trò chơi này chạy trong trình giả lập Android</translation>
     </message>
+    <message>
+        <source>additional-title</source>
+        <translation>DLC (%1)</translation>
+    </message>
+    <message>
+        <source>installed</source>
+        <translation>Đang cài đặt</translation>
+    </message>
+    <message>
+        <source>dlc-start</source>
+        <translation>Bắt đầu</translation>
+    </message>
+    <message>
+        <source>managerment</source>
+        <translation>Quản lý</translation>
+    </message>
 </context>
 </TS>

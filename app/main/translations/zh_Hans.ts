@@ -1363,5 +1363,21 @@
         <source>nubo_support_tip</source>
         <translation>本游戏在安卓模拟器中运行</translation>
     </message>
+    <message>
+        <source>additional-title</source>
+        <translation>DLC（%1）</translation>
+    </message>
+    <message>
+        <source>installed</source>
+        <translation>安装中</translation>
+    </message>
+    <message>
+        <source>dlc-start</source>
+        <translation>启动</translation>
+    </message>
+    <message>
+        <source>managerment</source>
+        <translation>管理</translation>
+    </message>
 </context>
 </TS>

@@ -1363,5 +1363,21 @@
         <source>nubo_support_tip</source>
         <translation>本遊戲在安卓模擬器中執行</translation>
     </message>
+    <message>
+        <source>additional-title</source>
+        <translation>DLC（%1）</translation>
+    </message>
+    <message>
+        <source>installed</source>
+        <translation>安裝中</translation>
+    </message>
+    <message>
+        <source>dlc-start</source>
+        <translation>啟動</translation>
+    </message>
+    <message>
+        <source>managerment</source>
+        <translation>管理</translation>
+    </message>
 </context>
 </TS>

@@ -34,7 +34,7 @@ struct Line
 };
 const Line kLines[] = {{"自动", 2}, {"电信", 1}, {"网通", 2}, {"教育", 3}};
 
-std::shared_ptr<GameRepositoryModel> repository()
+std::shared_ptr<GameRepositoryModel> loginFile()
 {
     return ModelProvider::getModel<GameRepositoryModel>();
 }
@@ -163,16 +163,16 @@ void ServerPanel::buildLines(QVBoxLayout *layout)
     showStoredLine();
     connect(m_lines, &QButtonGroup::idToggled, this, [](int id, bool on) {
         if (on)
-            repository()->setLine(kLines[id].value);
+            loginFile()->setLine(kLines[id].value);
     });
 }
 
 void ServerPanel::showStoredLine()
 {
-    const int stored = repository()->getLine();
+    const int stored = loginFile()->getLine();
     if (stored < 0) {
         m_lines->button(0)->setChecked(true);
-        repository()->setLine(2);
+        loginFile()->setLine(2);
         return;
     }
     const int id = stored == 1 ? 1 : stored == 3 ? 3 : 0;
@@ -233,7 +233,7 @@ int ServerPanel::findServerIndex(int zoneId, int serverId) const
 
 void ServerPanel::selectStoredServer()
 {
-    const auto files = repository();
+    const auto files = loginFile();
     const int zone = files->getZone();
     const int server = files->getServer();
     const int serverIndex = findServerIndex(zone, server);
@@ -268,6 +268,6 @@ void ServerPanel::onCurrentItemChanged(QTreeWidgetItem *current, QTreeWidgetItem
         row->announce();
         m_selectedRow = row;
     }
-    repository()->setZoneAndServer(current->parent()->type() - kTypeOffset,
+    loginFile()->setZoneAndServer(current->parent()->type() - kTypeOffset,
                                    current->type() - kTypeOffset);
 }

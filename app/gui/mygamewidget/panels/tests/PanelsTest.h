@@ -15,6 +15,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <map>
 #include <memory>
 
 class MyGamesModel;
@@ -26,6 +27,10 @@ public:
     static void SetUpTestSuite();
 
 protected:
+    // `doubles` stand in for the real models of their ids.
+    explicit PanelsTest(std::map<int, std::shared_ptr<Model>> doubles = {})
+        : ServedDialogTest(std::move(doubles))
+    {}
     void SetUp() override;
     void TearDown() override;
 
