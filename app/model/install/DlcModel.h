@@ -52,7 +52,7 @@ public:
     virtual void setDlcDownloadPaused(int gameId, int contentId, bool paused);
     // Stops the DLC's download, removes its files with the folders they leave empty (only below
     // its install folder), then its settings group, and raises the uninstalled notice.
-    void uninstallDlc(int gameId, int contentId);
+    virtual void uninstallDlc(int gameId, int contentId);
     // Shows the DLC's install folder (the folder of a file) in the file browser.
     virtual void openDlcFolder(int gameId, int contentId);
 

@@ -49,6 +49,16 @@ public:
     {
         calls.push_back(QStringLiteral("start %1 %2").arg(gameId).arg(contentId));
     }
+    // Removes nothing; the library announces the removal from the event loop, as after a real one.
+    void uninstallDlc(int gameId, int contentId) override
+    {
+        calls.push_back(QStringLiteral("uninstall %1 %2").arg(gameId).arg(contentId));
+        const auto games = ModelProvider::getModel<MyGamesModel>();
+        QMetaObject::invokeMethod(
+            games.get(),
+            [games, gameId, contentId] { emit games->sigUninstalled(gameId, contentId); },
+            Qt::QueuedConnection);
+    }
 };
 
 AppDlcEntry dlcEntry(int contentId)
@@ -211,6 +221,29 @@ TEST_F(DlcDialogTest, TheMoreMenuHasRowsOnlyWhenInstalledAndManageOpensAnExistin
     card.viewModel().showDlcFolder();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !links.urls().isEmpty(); }, 5000));
     EXPECT_EQ(links.urls().at(0), QUrl::fromLocalFile(folder));
+}
+
+TEST_F(DlcDialogTest, UninstallRunsTheRemovalOnlyAfterTheConfirmation)
+{
+    repository()->setDlcVersionCode(24, 2402, QStringLiteral("1.0"));
+    KivDlcDialog dialog(getMainWindow());
+    dialog.addDlcDigest(dlcEntry(2402));
+    KivDlcDigest &card = *cardAt(dialog, 0);
+    ASSERT_EQ(card.state(), 10);
+    {
+        ModalAnswers cancel({[](QDialog *shown) {
+            shown->reject();
+        }});
+        card.viewModel().uninstallDlc();
+    }
+    EXPECT_TRUE(dlcs().calls.empty());
+    EXPECT_EQ(card.state(), 10);
+    ModalAnswers confirm({[](QDialog *shown) {
+        shown->accept();
+    }});
+    card.viewModel().uninstallDlc();
+    EXPECT_EQ(dlcs().calls, (std::vector<QString>{"uninstall 24 2402"}));
+    EXPECT_EQ(card.state(), 0);
 }
 
 TEST_F(DlcDialogTest, SignOutEmptiesAndClosesTheDialog)
