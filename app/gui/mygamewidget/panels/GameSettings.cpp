@@ -86,6 +86,16 @@ QLabel *newLabel(const char *text, const char *style, int height)
     return label;
 }
 
+// A section of the dialog and its column layout.
+QVBoxLayout *newSection(QWidget *&section, int spacing)
+{
+    section = new QWidget;
+    auto *layout = new QVBoxLayout(section);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
 QLabel *newSeparator()
 {
     auto *separator = new QLabel;
@@ -214,10 +224,8 @@ QComboBox *GameSettings::createComboBox(const QStringList &texts, const QStringL
 
 QWidget *GameSettings::createGameModeSection()
 {
-    auto *section = new QWidget;
-    auto *layout = new QVBoxLayout(section);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QWidget *section = nullptr;
+    QVBoxLayout *layout = newSection(section, 0);
     m_windowModes = new QButtonGroup(this);
     const auto radio = [this](const char *text, int id) {
         auto *button = new QRadioButton(QString::fromUtf8(text));
@@ -263,10 +271,8 @@ QWidget *GameSettings::createGameModeSection()
 
 QWidget *GameSettings::createGraphicsSection()
 {
-    auto *section = new QWidget;
-    auto *layout = new QVBoxLayout(section);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(20);
+    QWidget *section = nullptr;
+    QVBoxLayout *layout = newSection(section, 20);
     layout->addWidget(newLabel("图型效果", kSectionTitleStyle, 22));
     auto *grid = new QGridLayout;
     grid->setAlignment(Qt::AlignLeft);
@@ -292,10 +298,8 @@ QWidget *GameSettings::createGraphicsSection()
 
 QWidget *GameSettings::createPresetsSection()
 {
-    auto *section = new QWidget;
-    auto *layout = new QVBoxLayout(section);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(20);
+    QWidget *section = nullptr;
+    QVBoxLayout *layout = newSection(section, 20);
     layout->addWidget(newLabel("系统根据你的硬件自动调节最佳兼容模式，推荐使用",
                                "font-size: 12px; color: #E5454D", 18));
     auto *row = new QHBoxLayout;

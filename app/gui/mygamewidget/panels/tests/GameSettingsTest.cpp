@@ -29,9 +29,7 @@ protected:
     void SetUp() override
     {
         PanelsTest::SetUp();
-        m_folder = QDir::home().filePath(QStringLiteral("Games/Driftwing"));
-        QDir().mkpath(m_folder + QStringLiteral("/bin"));
-        repository()->setInstallPath(43, m_folder);
+        m_folder = installDriftwing();
         useScreen(QSize(1920, 1080), 96);
     }
 

@@ -13,6 +13,7 @@
 
 #include "SettingsStore.h"
 
+#include <QDir>
 #include <QTest>
 
 void PanelsTest::SetUpTestSuite()
@@ -90,6 +91,14 @@ std::unique_ptr<QWidget> PanelsTest::darkHost()
     host->setStyleSheet(QStringLiteral("#darkHost {background: #16171A;}"));
     host->show();
     return host;
+}
+
+QString PanelsTest::installDriftwing()
+{
+    const QString folder = QDir::home().filePath(QStringLiteral("Games/Driftwing"));
+    QDir().mkpath(folder + QStringLiteral("/bin"));
+    repository()->setInstallPath(43, folder);
+    return folder;
 }
 
 ViewParams PanelsTest::paramsOf(int gameId)

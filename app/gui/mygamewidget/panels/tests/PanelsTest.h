@@ -43,6 +43,8 @@ protected:
     static QVariant settingValue(const QString &key);
     static bool hasSetting(const QString &key);
     static ViewParams paramsOf(int gameId);
+    // An install folder of the Driftwing title (game 43) with its bin folder; returns the folder.
+    static QString installDriftwing();
     // A shown dark page over the main window, as the game page lies under its panels.
     static std::unique_ptr<QWidget> darkHost();
 

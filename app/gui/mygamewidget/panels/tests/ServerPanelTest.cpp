@@ -37,9 +37,7 @@ protected:
     void SetUp() override
     {
         PanelsTest::SetUp();
-        m_folder = QDir::home().filePath(QStringLiteral("Games/Driftwing"));
-        QDir().mkpath(m_folder + QStringLiteral("/bin"));
-        repository()->setInstallPath(43, m_folder);
+        m_folder = installDriftwing();
         ServiceSettings::setValue(QStringLiteral("service/driftwing/host"),
                                   QStringLiteral("127.0.0.1:%1").arg(server->httpPort()));
     }
