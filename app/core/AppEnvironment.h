@@ -59,6 +59,8 @@ public:
     virtual std::string kidsProtectionUrl() = 0;
     // The account service's password-recovery page.
     virtual std::string passwordRecoveryUrl() = 0;
+    // The Driftwing title's merged-server history page.
+    virtual std::string driftwingHistoryUrl() = 0;
     virtual std::string webLoginPageUrl() = 0;
     virtual std::string mediaPageUrl() = 0;
     virtual std::string r418PatchListUrl() = 0;

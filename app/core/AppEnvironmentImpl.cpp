@@ -61,6 +61,7 @@ std::optional<EnvironmentTable> EnvironmentTable::fromDataFile(const QJsonObject
         {"fileUpload", &table.fileUpload},
         {"kidsProtection", &table.kidsProtection},
         {"passwordRecovery", &table.passwordRecovery},
+        {"driftwingHistory", &table.driftwingHistory},
         {"partnerShop", &table.partnerShop},
         {"k204Update", &table.k204Update},
         {"r418Update", &table.r418Update},
@@ -335,6 +336,11 @@ std::string AppEnvironmentImpl::kidsProtectionUrl()
 std::string AppEnvironmentImpl::passwordRecoveryUrl()
 {
     return https(entry(m_table.passwordRecovery)) + "/account/password/recovery";
+}
+
+std::string AppEnvironmentImpl::driftwingHistoryUrl()
+{
+    return https(entry(m_table.driftwingHistory)) + "/news/2010/6/3/5742_216686.html";
 }
 
 std::string AppEnvironmentImpl::webLoginPageUrl()

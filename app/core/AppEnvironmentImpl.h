@@ -33,6 +33,7 @@ struct EnvironmentTable
     EnvironmentHosts fileUpload;
     EnvironmentHosts kidsProtection;
     EnvironmentHosts passwordRecovery;
+    EnvironmentHosts driftwingHistory;
     EnvironmentHosts partnerShop;
     // The K204 title's update host (live) and internal host (qa).
     EnvironmentHosts k204Update;
@@ -87,6 +88,7 @@ public:
     std::string environmentName() override;
     std::string kidsProtectionUrl() override;
     std::string passwordRecoveryUrl() override;
+    std::string driftwingHistoryUrl() override;
     std::string webLoginPageUrl() override;
     std::string mediaPageUrl() override;
     std::string r418PatchListUrl() override;

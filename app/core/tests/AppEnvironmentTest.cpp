@@ -43,7 +43,7 @@ QJsonObject dataFileWithHosts()
     for (const char *role :
          {"webApi", "webPages", "websocket", "feedback", "analytics", "analyticsAppKey",
           "analyticsProject", "passport", "accountSecurity", "fileUpload", "kidsProtection",
-          "passwordRecovery",
+          "passwordRecovery", "driftwingHistory",
           "partnerShop", "k204Update", "r418Update", "p731Update", "t559Update"}) {
         roles.insert(role,
                      QJsonObject{{"live", QString(role) + ".live"}, {"qa", QString(role) + ".qa"}});
@@ -116,6 +116,9 @@ TEST_F(AppEnvironmentTest, GettersOfBothEnvironments)
         {"passwordRecoveryUrl", [](auto &e) { return e.passwordRecoveryUrl(); },
          "https://passwordRecovery.live/account/password/recovery",
          "https://passwordRecovery.qa/account/password/recovery"},
+        {"driftwingHistoryUrl", [](auto &e) { return e.driftwingHistoryUrl(); },
+         "https://driftwingHistory.live/news/2010/6/3/5742_216686.html",
+         "https://driftwingHistory.qa/news/2010/6/3/5742_216686.html"},
         {"partnerShopUrl", [](auto &e) { return e.partnerShopUrl(); }, "https://partnerShop.live",
          "https://partnerShop.qa"},
         {"k204GpuConfigUrl", [](auto &e) { return e.k204GpuConfigUrl(); },

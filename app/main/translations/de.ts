@@ -1343,5 +1343,53 @@
         <source>window-splash-setting-tips</source>
         <translation>(ankreuzen, wenn das Fenster des Clients grün flackert)</translation>
     </message>
+    <message>
+        <source>emberstone</source>
+        <translation>Emberstone</translation>
+    </message>
+    <message>
+        <source>oakclassic</source>
+        <translation>Oak Classic</translation>
+    </message>
+    <message>
+        <source>game_volume</source>
+        <translation>Edition</translation>
+    </message>
+    <message>
+        <source>game_volume_dot</source>
+        <translation>:</translation>
+    </message>
+    <message>
+        <source>game_package_size</source>
+        <translation>Paket</translation>
+    </message>
+    <message>
+        <source>install_game_path</source>
+        <translation>Installationsordner</translation>
+    </message>
+    <message>
+        <source>device-low</source>
+        <translation>Für ältere Grafikkarten</translation>
+    </message>
+    <message>
+        <source>nubo_support_tip</source>
+        <translation>Dieses Spiel läuft im Android-Emulator</translation>
+    </message>
+    <message>
+        <source>additional-title</source>
+        <translation>DLC (%1)</translation>
+    </message>
+    <message>
+        <source>installed</source>
+        <translation>Wird installiert</translation>
+    </message>
+    <message>
+        <source>dlc-start</source>
+        <translation>Starten</translation>
+    </message>
+    <message>
+        <source>managerment</source>
+        <translation>Verwalten</translation>
+    </message>
 </context>
 </TS>

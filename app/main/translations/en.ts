@@ -1343,5 +1343,53 @@
         <source>window-splash-setting-tips</source>
         <translation>(tick this when the client's window flashes green)</translation>
     </message>
+    <message>
+        <source>emberstone</source>
+        <translation>Emberstone</translation>
+    </message>
+    <message>
+        <source>oakclassic</source>
+        <translation>Oak Classic</translation>
+    </message>
+    <message>
+        <source>game_volume</source>
+        <translation>Edition</translation>
+    </message>
+    <message>
+        <source>game_volume_dot</source>
+        <translation>:</translation>
+    </message>
+    <message>
+        <source>game_package_size</source>
+        <translation>Package</translation>
+    </message>
+    <message>
+        <source>install_game_path</source>
+        <translation>Install folder</translation>
+    </message>
+    <message>
+        <source>device-low</source>
+        <translation>For older graphics cards</translation>
+    </message>
+    <message>
+        <source>nubo_support_tip</source>
+        <translation>This game runs in the Android emulator</translation>
+    </message>
+    <message>
+        <source>additional-title</source>
+        <translation>DLC (%1)</translation>
+    </message>
+    <message>
+        <source>installed</source>
+        <translation>Installing</translation>
+    </message>
+    <message>
+        <source>dlc-start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>managerment</source>
+        <translation>Manage</translation>
+    </message>
 </context>
 </TS>

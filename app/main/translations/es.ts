@@ -1343,5 +1343,53 @@
         <source>window-splash-setting-tips</source>
         <translation>(márcalo si la ventana del cliente parpadea en verde)</translation>
     </message>
+    <message>
+        <source>emberstone</source>
+        <translation>Emberstone</translation>
+    </message>
+    <message>
+        <source>oakclassic</source>
+        <translation>Oak Classic</translation>
+    </message>
+    <message>
+        <source>game_volume</source>
+        <translation>Edición</translation>
+    </message>
+    <message>
+        <source>game_volume_dot</source>
+        <translation>:</translation>
+    </message>
+    <message>
+        <source>game_package_size</source>
+        <translation>Paquete</translation>
+    </message>
+    <message>
+        <source>install_game_path</source>
+        <translation>Carpeta de instalación</translation>
+    </message>
+    <message>
+        <source>device-low</source>
+        <translation>Para tarjetas gráficas antiguas</translation>
+    </message>
+    <message>
+        <source>nubo_support_tip</source>
+        <translation>Este juego se ejecuta en el emulador de Android</translation>
+    </message>
+    <message>
+        <source>additional-title</source>
+        <translation>DLC (%1)</translation>
+    </message>
+    <message>
+        <source>installed</source>
+        <translation>Instalando</translation>
+    </message>
+    <message>
+        <source>dlc-start</source>
+        <translation>Iniciar</translation>
+    </message>
+    <message>
+        <source>managerment</source>
+        <translation>Administrar</translation>
+    </message>
 </context>
 </TS>

@@ -1343,5 +1343,53 @@
         <source>window-splash-setting-tips</source>
         <translation>(cochez si la fenêtre du client clignote en vert)</translation>
     </message>
+    <message>
+        <source>emberstone</source>
+        <translation>Emberstone</translation>
+    </message>
+    <message>
+        <source>oakclassic</source>
+        <translation>Oak Classic</translation>
+    </message>
+    <message>
+        <source>game_volume</source>
+        <translation>Édition</translation>
+    </message>
+    <message>
+        <source>game_volume_dot</source>
+        <translation>:</translation>
+    </message>
+    <message>
+        <source>game_package_size</source>
+        <translation>Pack</translation>
+    </message>
+    <message>
+        <source>install_game_path</source>
+        <translation>Dossier d'installation</translation>
+    </message>
+    <message>
+        <source>device-low</source>
+        <translation>Pour les cartes graphiques anciennes</translation>
+    </message>
+    <message>
+        <source>nubo_support_tip</source>
+        <translation>Ce jeu s'exécute dans l'émulateur Android</translation>
+    </message>
+    <message>
+        <source>additional-title</source>
+        <translation>DLC (%1)</translation>
+    </message>
+    <message>
+        <source>installed</source>
+        <translation>Installation</translation>
+    </message>
+    <message>
+        <source>dlc-start</source>
+        <translation>Lancer</translation>
+    </message>
+    <message>
+        <source>managerment</source>
+        <translation>Gérer</translation>
+    </message>
 </context>
 </TS>

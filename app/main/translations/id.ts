@@ -1343,5 +1343,53 @@
         <source>window-splash-setting-tips</source>
         <translation>(centang ini jika jendela klien berkedip hijau)</translation>
     </message>
+    <message>
+        <source>emberstone</source>
+        <translation>Emberstone</translation>
+    </message>
+    <message>
+        <source>oakclassic</source>
+        <translation>Oak Classic</translation>
+    </message>
+    <message>
+        <source>game_volume</source>
+        <translation>Edisi</translation>
+    </message>
+    <message>
+        <source>game_volume_dot</source>
+        <translation>:</translation>
+    </message>
+    <message>
+        <source>game_package_size</source>
+        <translation>Paket</translation>
+    </message>
+    <message>
+        <source>install_game_path</source>
+        <translation>Folder instalasi</translation>
+    </message>
+    <message>
+        <source>device-low</source>
+        <translation>Untuk kartu grafis lama</translation>
+    </message>
+    <message>
+        <source>nubo_support_tip</source>
+        <translation>Game ini berjalan di emulator Android</translation>
+    </message>
+    <message>
+        <source>additional-title</source>
+        <translation>DLC (%1)</translation>
+    </message>
+    <message>
+        <source>installed</source>
+        <translation>Memasang</translation>
+    </message>
+    <message>
+        <source>dlc-start</source>
+        <translation>Mulai</translation>
+    </message>
+    <message>
+        <source>managerment</source>
+        <translation>Kelola</translation>
+    </message>
 </context>
 </TS>

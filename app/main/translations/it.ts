@@ -1343,5 +1343,53 @@
         <source>window-splash-setting-tips</source>
         <translation>(selezionalo se la finestra del client lampeggia di verde)</translation>
     </message>
+    <message>
+        <source>emberstone</source>
+        <translation>Emberstone</translation>
+    </message>
+    <message>
+        <source>oakclassic</source>
+        <translation>Oak Classic</translation>
+    </message>
+    <message>
+        <source>game_volume</source>
+        <translation>Edizione</translation>
+    </message>
+    <message>
+        <source>game_volume_dot</source>
+        <translation>:</translation>
+    </message>
+    <message>
+        <source>game_package_size</source>
+        <translation>Pacchetto</translation>
+    </message>
+    <message>
+        <source>install_game_path</source>
+        <translation>Cartella di installazione</translation>
+    </message>
+    <message>
+        <source>device-low</source>
+        <translation>Per schede grafiche meno recenti</translation>
+    </message>
+    <message>
+        <source>nubo_support_tip</source>
+        <translation>Questo gioco viene eseguito nell'emulatore Android</translation>
+    </message>
+    <message>
+        <source>additional-title</source>
+        <translation>DLC (%1)</translation>
+    </message>
+    <message>
+        <source>installed</source>
+        <translation>Installazione</translation>
+    </message>
+    <message>
+        <source>dlc-start</source>
+        <translation>Avvia</translation>
+    </message>
+    <message>
+        <source>managerment</source>
+        <translation>Gestisci</translation>
+    </message>
 </context>
 </TS>

@@ -1343,5 +1343,53 @@
         <source>window-splash-setting-tips</source>
         <translation>（クライアントのウィンドウが緑色にちらつく場合はオンにしてください）</translation>
     </message>
+    <message>
+        <source>emberstone</source>
+        <translation>Emberstone</translation>
+    </message>
+    <message>
+        <source>oakclassic</source>
+        <translation>Oak Classic</translation>
+    </message>
+    <message>
+        <source>game_volume</source>
+        <translation>エディション</translation>
+    </message>
+    <message>
+        <source>game_volume_dot</source>
+        <translation>：</translation>
+    </message>
+    <message>
+        <source>game_package_size</source>
+        <translation>パッケージ</translation>
+    </message>
+    <message>
+        <source>install_game_path</source>
+        <translation>インストール先</translation>
+    </message>
+    <message>
+        <source>device-low</source>
+        <translation>古いグラフィックカード向け</translation>
+    </message>
+    <message>
+        <source>nubo_support_tip</source>
+        <translation>このゲームはAndroidエミュレーターで動作します</translation>
+    </message>
+    <message>
+        <source>additional-title</source>
+        <translation>DLC（%1）</translation>
+    </message>
+    <message>
+        <source>installed</source>
+        <translation>インストール中</translation>
+    </message>
+    <message>
+        <source>dlc-start</source>
+        <translation>起動</translation>
+    </message>
+    <message>
+        <source>managerment</source>
+        <translation>管理</translation>
+    </message>
 </context>
 </TS>

@@ -1343,5 +1343,53 @@
         <source>window-splash-setting-tips</source>
         <translation>(클라이언트 창이 녹색으로 깜박이면 선택하세요)</translation>
     </message>
+    <message>
+        <source>emberstone</source>
+        <translation>Emberstone</translation>
+    </message>
+    <message>
+        <source>oakclassic</source>
+        <translation>Oak Classic</translation>
+    </message>
+    <message>
+        <source>game_volume</source>
+        <translation>에디션</translation>
+    </message>
+    <message>
+        <source>game_volume_dot</source>
+        <translation>:</translation>
+    </message>
+    <message>
+        <source>game_package_size</source>
+        <translation>패키지</translation>
+    </message>
+    <message>
+        <source>install_game_path</source>
+        <translation>설치 폴더</translation>
+    </message>
+    <message>
+        <source>device-low</source>
+        <translation>구형 그래픽 카드용</translation>
+    </message>
+    <message>
+        <source>nubo_support_tip</source>
+        <translation>이 게임은 Android 에뮬레이터에서 실행됩니다</translation>
+    </message>
+    <message>
+        <source>additional-title</source>
+        <translation>DLC (%1)</translation>
+    </message>
+    <message>
+        <source>installed</source>
+        <translation>설치 중</translation>
+    </message>
+    <message>
+        <source>dlc-start</source>
+        <translation>시작</translation>
+    </message>
+    <message>
+        <source>managerment</source>
+        <translation>관리</translation>
+    </message>
 </context>
 </TS>

@@ -1343,5 +1343,53 @@
         <source>window-splash-setting-tips</source>
         <translation>(tandakan ini jika tetingkap klien berkelip hijau)</translation>
     </message>
+    <message>
+        <source>emberstone</source>
+        <translation>Emberstone</translation>
+    </message>
+    <message>
+        <source>oakclassic</source>
+        <translation>Oak Classic</translation>
+    </message>
+    <message>
+        <source>game_volume</source>
+        <translation>Edisi</translation>
+    </message>
+    <message>
+        <source>game_volume_dot</source>
+        <translation>:</translation>
+    </message>
+    <message>
+        <source>game_package_size</source>
+        <translation>Pakej</translation>
+    </message>
+    <message>
+        <source>install_game_path</source>
+        <translation>Folder pemasangan</translation>
+    </message>
+    <message>
+        <source>device-low</source>
+        <translation>Untuk kad grafik lama</translation>
+    </message>
+    <message>
+        <source>nubo_support_tip</source>
+        <translation>Permainan ini berjalan dalam emulator Android</translation>
+    </message>
+    <message>
+        <source>additional-title</source>
+        <translation>DLC (%1)</translation>
+    </message>
+    <message>
+        <source>installed</source>
+        <translation>Memasang</translation>
+    </message>
+    <message>
+        <source>dlc-start</source>
+        <translation>Mula</translation>
+    </message>
+    <message>
+        <source>managerment</source>
+        <translation>Urus</translation>
+    </message>
 </context>
 </TS>

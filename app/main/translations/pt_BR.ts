@@ -1343,5 +1343,53 @@
         <source>window-splash-setting-tips</source>
         <translation>(marque se a janela do cliente piscar em verde)</translation>
     </message>
+    <message>
+        <source>emberstone</source>
+        <translation>Emberstone</translation>
+    </message>
+    <message>
+        <source>oakclassic</source>
+        <translation>Oak Classic</translation>
+    </message>
+    <message>
+        <source>game_volume</source>
+        <translation>Edição</translation>
+    </message>
+    <message>
+        <source>game_volume_dot</source>
+        <translation>:</translation>
+    </message>
+    <message>
+        <source>game_package_size</source>
+        <translation>Pacote</translation>
+    </message>
+    <message>
+        <source>install_game_path</source>
+        <translation>Pasta de instalação</translation>
+    </message>
+    <message>
+        <source>device-low</source>
+        <translation>Para placas de vídeo antigas</translation>
+    </message>
+    <message>
+        <source>nubo_support_tip</source>
+        <translation>Este jogo roda no emulador Android</translation>
+    </message>
+    <message>
+        <source>additional-title</source>
+        <translation>DLC (%1)</translation>
+    </message>
+    <message>
+        <source>installed</source>
+        <translation>Instalando</translation>
+    </message>
+    <message>
+        <source>dlc-start</source>
+        <translation>Iniciar</translation>
+    </message>
+    <message>
+        <source>managerment</source>
+        <translation>Gerenciar</translation>
+    </message>
 </context>
 </TS>

@@ -1343,5 +1343,53 @@
         <source>window-splash-setting-tips</source>
         <translation>(отметьте, если окно клиента мигает зелёным)</translation>
     </message>
+    <message>
+        <source>emberstone</source>
+        <translation>Emberstone</translation>
+    </message>
+    <message>
+        <source>oakclassic</source>
+        <translation>Oak Classic</translation>
+    </message>
+    <message>
+        <source>game_volume</source>
+        <translation>Издание</translation>
+    </message>
+    <message>
+        <source>game_volume_dot</source>
+        <translation>:</translation>
+    </message>
+    <message>
+        <source>game_package_size</source>
+        <translation>Пакет</translation>
+    </message>
+    <message>
+        <source>install_game_path</source>
+        <translation>Папка установки</translation>
+    </message>
+    <message>
+        <source>device-low</source>
+        <translation>Для старых видеокарт</translation>
+    </message>
+    <message>
+        <source>nubo_support_tip</source>
+        <translation>Эта игра работает в эмуляторе Android</translation>
+    </message>
+    <message>
+        <source>additional-title</source>
+        <translation>DLC (%1)</translation>
+    </message>
+    <message>
+        <source>installed</source>
+        <translation>Установка</translation>
+    </message>
+    <message>
+        <source>dlc-start</source>
+        <translation>Запустить</translation>
+    </message>
+    <message>
+        <source>managerment</source>
+        <translation>Управление</translation>
+    </message>
 </context>
 </TS>

@@ -1343,5 +1343,53 @@
         <source>window-splash-setting-tips</source>
         <translation>(เลือกตัวเลือกนี้เมื่อหน้าต่างไคลเอนต์กะพริบเป็นสีเขียว)</translation>
     </message>
+    <message>
+        <source>emberstone</source>
+        <translation>Emberstone</translation>
+    </message>
+    <message>
+        <source>oakclassic</source>
+        <translation>Oak Classic</translation>
+    </message>
+    <message>
+        <source>game_volume</source>
+        <translation>รุ่น</translation>
+    </message>
+    <message>
+        <source>game_volume_dot</source>
+        <translation>:</translation>
+    </message>
+    <message>
+        <source>game_package_size</source>
+        <translation>แพ็กเกจ</translation>
+    </message>
+    <message>
+        <source>install_game_path</source>
+        <translation>โฟลเดอร์ติดตั้ง</translation>
+    </message>
+    <message>
+        <source>device-low</source>
+        <translation>สำหรับการ์ดจอรุ่นเก่า</translation>
+    </message>
+    <message>
+        <source>nubo_support_tip</source>
+        <translation>เกมนี้ทำงานในอีมูเลเตอร์ Android</translation>
+    </message>
+    <message>
+        <source>additional-title</source>
+        <translation>DLC (%1)</translation>
+    </message>
+    <message>
+        <source>installed</source>
+        <translation>กำลังติดตั้ง</translation>
+    </message>
+    <message>
+        <source>dlc-start</source>
+        <translation>เริ่ม</translation>
+    </message>
+    <message>
+        <source>managerment</source>
+        <translation>จัดการ</translation>
+    </message>
 </context>
 </TS>

@@ -1343,5 +1343,53 @@
         <source>window-splash-setting-tips</source>
         <translation>(đánh dấu nếu cửa sổ máy khách nhấp nháy màu xanh lá)</translation>
     </message>
+    <message>
+        <source>emberstone</source>
+        <translation>Emberstone</translation>
+    </message>
+    <message>
+        <source>oakclassic</source>
+        <translation>Oak Classic</translation>
+    </message>
+    <message>
+        <source>game_volume</source>
+        <translation>Phiên bản</translation>
+    </message>
+    <message>
+        <source>game_volume_dot</source>
+        <translation>:</translation>
+    </message>
+    <message>
+        <source>game_package_size</source>
+        <translation>Gói</translation>
+    </message>
+    <message>
+        <source>install_game_path</source>
+        <translation>Thư mục cài đặt</translation>
+    </message>
+    <message>
+        <source>device-low</source>
+        <translation>Dành cho card đồ họa cũ</translation>
+    </message>
+    <message>
+        <source>nubo_support_tip</source>
+        <translation>Trò chơi này chạy trong trình giả lập Android</translation>
+    </message>
+    <message>
+        <source>additional-title</source>
+        <translation>DLC (%1)</translation>
+    </message>
+    <message>
+        <source>installed</source>
+        <translation>Đang cài đặt</translation>
+    </message>
+    <message>
+        <source>dlc-start</source>
+        <translation>Bắt đầu</translation>
+    </message>
+    <message>
+        <source>managerment</source>
+        <translation>Quản lý</translation>
+    </message>
 </context>
 </TS>

@@ -1343,5 +1343,53 @@
         <source>window-splash-setting-tips</source>
         <translation>（客户端窗口闪绿时请勾选此项）</translation>
     </message>
+    <message>
+        <source>emberstone</source>
+        <translation>Emberstone</translation>
+    </message>
+    <message>
+        <source>oakclassic</source>
+        <translation>Oak Classic</translation>
+    </message>
+    <message>
+        <source>game_volume</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <source>game_volume_dot</source>
+        <translation>：</translation>
+    </message>
+    <message>
+        <source>game_package_size</source>
+        <translation>安装包</translation>
+    </message>
+    <message>
+        <source>install_game_path</source>
+        <translation>安装路径</translation>
+    </message>
+    <message>
+        <source>device-low</source>
+        <translation>适用于较旧的显卡</translation>
+    </message>
+    <message>
+        <source>nubo_support_tip</source>
+        <translation>本游戏在安卓模拟器中运行</translation>
+    </message>
+    <message>
+        <source>additional-title</source>
+        <translation>DLC（%1）</translation>
+    </message>
+    <message>
+        <source>installed</source>
+        <translation>安装中</translation>
+    </message>
+    <message>
+        <source>dlc-start</source>
+        <translation>启动</translation>
+    </message>
+    <message>
+        <source>managerment</source>
+        <translation>管理</translation>
+    </message>
 </context>
 </TS>

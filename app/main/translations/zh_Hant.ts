@@ -1343,5 +1343,53 @@
         <source>window-splash-setting-tips</source>
         <translation>（用戶端視窗閃綠時請勾選此項）</translation>
     </message>
+    <message>
+        <source>emberstone</source>
+        <translation>Emberstone</translation>
+    </message>
+    <message>
+        <source>oakclassic</source>
+        <translation>Oak Classic</translation>
+    </message>
+    <message>
+        <source>game_volume</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <source>game_volume_dot</source>
+        <translation>：</translation>
+    </message>
+    <message>
+        <source>game_package_size</source>
+        <translation>安裝包</translation>
+    </message>
+    <message>
+        <source>install_game_path</source>
+        <translation>安裝路徑</translation>
+    </message>
+    <message>
+        <source>device-low</source>
+        <translation>適用於較舊的顯示卡</translation>
+    </message>
+    <message>
+        <source>nubo_support_tip</source>
+        <translation>本遊戲在安卓模擬器中執行</translation>
+    </message>
+    <message>
+        <source>additional-title</source>
+        <translation>DLC（%1）</translation>
+    </message>
+    <message>
+        <source>installed</source>
+        <translation>安裝中</translation>
+    </message>
+    <message>
+        <source>dlc-start</source>
+        <translation>啟動</translation>
+    </message>
+    <message>
+        <source>managerment</source>
+        <translation>管理</translation>
+    </message>
 </context>
 </TS>

@@ -49,12 +49,12 @@ public:
     void fetchAppDlcs(int gameId, std::function<void(ModelResult, MyDlc::RiriVucs::Res)> callback);
     // Pauses (true) or resumes (false) a DLC's running download; nothing without one. The outcome
     // arrives through downloadPause / downloadResume.
-    void setDlcDownloadPaused(int gameId, int contentId, bool paused);
+    virtual void setDlcDownloadPaused(int gameId, int contentId, bool paused);
     // Stops the DLC's download, removes its files with the folders they leave empty (only below
     // its install folder), then its settings group, and raises the uninstalled notice.
-    void uninstallDlc(int gameId, int contentId);
+    virtual void uninstallDlc(int gameId, int contentId);
     // Shows the DLC's install folder (the folder of a file) in the file browser.
-    void openDlcFolder(int gameId, int contentId);
+    virtual void openDlcFolder(int gameId, int contentId);
 
     // Display name from the stored list; empty when unknown.
     QString getDlcName(int gameId, int contentId) const;
@@ -86,7 +86,7 @@ public slots:
     void downloadStart(int gameId, int game_content_id, bool ok);
     // Starts the DLC's download. A DLC whose engine is running or paused keeps it (the start is
     // ignored with a warning); any other engine it has is released first.
-    void startDownloader(int gameId, int game_content_id);
+    virtual void startDownloader(int gameId, int game_content_id);
     void downloadPause(int gameId, int game_content_id, bool ok);
     void downloadResume(int gameId, int game_content_id, bool ok);
     void exit(int errorCode, QStringList collector, int gameId, int gameContentId);

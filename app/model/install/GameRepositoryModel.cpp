@@ -60,6 +60,11 @@ bool GameRepositoryModel::getFullscreen() const
     return read(kVexa, "fullscreen", false).toBool();
 }
 
+int GameRepositoryModel::getWindowMode() const
+{
+    return read(kVexa, "windowmode", 0).toInt();
+}
+
 void GameRepositoryModel::setWindowMode(int mode)
 {
     write(kVexa, {{"fullscreen", mode == 1}, {"windowmode", mode}});
@@ -144,6 +149,11 @@ int GameRepositoryModel::getZone() const
 int GameRepositoryModel::getServer() const
 {
     return read(kLogic, "server", QVariant()).toInt();
+}
+
+int GameRepositoryModel::getLine() const
+{
+    return read(kLogic, "line", -1).toInt();
 }
 
 void GameRepositoryModel::setZoneAndServer(int zone, int server)

@@ -33,6 +33,8 @@ public:
     void setResolution(int value);
     void setWidthHeight(const QSize &size);
     bool getFullscreen() const;
+    // "windowmode"; 0 when absent.
+    int getWindowMode() const;
     // "fullscreen" = (mode == 1), then "windowmode" = mode.
     void setWindowMode(int mode);
     int getObjectDetail() const;
@@ -56,6 +58,8 @@ public:
     int getZone() const;
     int getServer() const;
     void setZoneAndServer(int zone, int server);
+    // "line"; -1 when absent.
+    int getLine() const;
     void setLine(int line);
     // Writes the remembered "line", "zone" and "server". Safe from any thread.
     void setLoginTarget();

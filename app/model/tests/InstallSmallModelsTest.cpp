@@ -96,6 +96,8 @@ TEST_F(DriftwingIniTest, WithoutInstallPathGettersGiveDefaultsAndNoFileIsCreated
     EXPECT_FALSE(model->getLoginMode());
     EXPECT_EQ(model->getZone(), 0);
     EXPECT_EQ(model->getServer(), 0);
+    EXPECT_EQ(model->getWindowMode(), 0);
+    EXPECT_EQ(model->getLine(), -1);
 
     install();
     EXPECT_FALSE(QFile::exists(vexa()));
@@ -146,6 +148,7 @@ TEST_F(DriftwingIniTest, SettersWriteTheKeysTheGameReads)
     EXPECT_TRUE(after.contains("windowmode=2"));
     EXPECT_TRUE(after.contains("UseNewRenderPipeline=False"));
     EXPECT_FALSE(model->getFullscreen());
+    EXPECT_EQ(model->getWindowMode(), 2);
     EXPECT_FALSE(model->getUseNewRenderPipeline());
     EXPECT_TRUE(model->hasUseNewRenderPipeline());
 }
@@ -161,13 +164,14 @@ TEST_F(DriftwingIniTest, FilesWrittenByTheGameReadAsItMeansThem)
         bool renderPipeline;
         bool loginMode;
         int zone;
+        int line; // -1: absent
     };
     const Case cases[] = {
-        {"True text", "[Engine]\nUseNewRenderPipeline=True\n", "loginmode=1\nzone=3\n", true, true, 3},
-        {"lower-case true", "[Engine]\nUseNewRenderPipeline=true\n", "[General]\nloginmode=2\n", true, false, 0},
-        {"one", "[Engine]\nUseNewRenderPipeline=1\n", "loginmode=0\n", true, false, 0},
-        {"False text", "[Engine]\nUseNewRenderPipeline=False\n", "", false, false, 0},
-        {"zero", "[Engine]\nUseNewRenderPipeline=0\n", "zone=x\n", false, false, 0},
+        {"True text", "[Engine]\nUseNewRenderPipeline=True\n", "loginmode=1\nzone=3\nline=3\n", true, true, 3, 3},
+        {"lower-case true", "[Engine]\nUseNewRenderPipeline=true\n", "[General]\nloginmode=2\nline=1\n", true, false, 0, 1},
+        {"one", "[Engine]\nUseNewRenderPipeline=1\n", "loginmode=0\n", true, false, 0, -1},
+        {"False text", "[Engine]\nUseNewRenderPipeline=False\n", "", false, false, 0, -1},
+        {"zero", "[Engine]\nUseNewRenderPipeline=0\n", "zone=x\n", false, false, 0, -1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,6 +180,7 @@ TEST_F(DriftwingIniTest, FilesWrittenByTheGameReadAsItMeansThem)
         EXPECT_EQ(model->getUseNewRenderPipeline(), c.renderPipeline);
         EXPECT_EQ(model->getLoginMode(), c.loginMode);
         EXPECT_EQ(model->getZone(), c.zone);
+        EXPECT_EQ(model->getLine(), c.line);
     }
 }
 

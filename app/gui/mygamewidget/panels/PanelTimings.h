@@ -9,6 +9,9 @@ struct PanelTimings
     // minutes while it runs.
     int countdownTickMs = 1000;
     int countdownRefreshMs = 300000;
+    // A switch button takes clicks again this long after its menu hid, so the click that
+    // dismissed the menu does not open it again.
+    int menuUnblockMs = 150;
 
     static PanelTimings &current();
 };

@@ -139,7 +139,7 @@ TEST_F(MyGamesRequestsTest, TitleTextsAndTheDriftwingServerList)
     EXPECT_EQ(serverInfo.first().value(1).toString(), QString());
     const DriftwingServerInfo info = games->driftwingServerInfo();
     EXPECT_EQ(info.defaultLine, QStringLiteral("1"));
-    ASSERT_EQ(info.servers.size(), 2u) << "the section without a numeric zone id is skipped";
+    ASSERT_EQ(info.servers.size(), 4u) << "the section without a numeric zone id is skipped";
     EXPECT_EQ(info.servers[0].server_name, QStringLiteral("东方服务器"));
     EXPECT_EQ(info.servers[1].server_id, QStringLiteral("201"));
     ASSERT_EQ(info.servers[0].addresses.size(), 4u);

@@ -143,6 +143,7 @@ def register(devserver):
     router.add("GET", "/dark/sample.webm", sample_video())
     router.add("GET", "/account/password/recovery", page("password-recovery.html"))
     router.add("GET", "/activities/v2", page("activities.html"))
+    router.add("GET", "/news/2010/6/3/5742_216686.html", page("merged-servers.html"))
     router.add("GET", "/api/parent/pin/redirect", page("parent.html"))
     router.add("GET", "/api/account/parent/verify/redirect", page("parent.html"))
     router.add("GET", "/pay", page("pay.html"))

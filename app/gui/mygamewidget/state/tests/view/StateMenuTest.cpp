@@ -10,7 +10,7 @@
 
 #include "ControlStyle.h"
 #include "FloatConfirmTips.h"
-#include "GamePagePanels.h"
+#include "KivDlcDialog.h"
 #include "KivGameStateButton.h"
 #include "KivMainViewManager.h"
 #include "menu/KivMenu.h"
