@@ -30,6 +30,8 @@ namespace {
 
 // The local server's game with every kind of item (and an unknown and a repeated key).
 constexpr int kGame = 12;
+// The one whose guide and browser probe name a local file.
+constexpr int kLocalFileGame = 13;
 
 QString publicSite()
 {
@@ -215,6 +217,27 @@ TEST_F(NetworkCheckTest, GuidesProbeAndFeedback)
     EXPECT_EQ(closed.count(), 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull()) << "deleted on close";
+}
+
+// The server names a local file as guide and browser probe: the probe opens the public web site
+// (the guide page takes its address through the same rule, netcheck::webPageOr).
+TEST_F(NetworkCheckTest, ALocalFileFromTheServerIsNeverOpened)
+{
+    bool fetched = false;
+    ModelProvider::getModel<MyGamesModel>()->requestGameNetworkProbConfig(
+        kLocalFileGame, [&fetched](ModelResult, NetworkProbConfigData) { fetched = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&fetched] { return fetched; }));
+    LinkRecorder links;
+    KivNetWorkCheckDialog dialog(getMainWindow(),
+                                 ViewParams{{QStringLiteral("gameId"), QString::number(kLocalFileGame)}});
+    ASSERT_EQ(dialog.viewModel().probeConfig().cdn_probe_url, "file:///etc/passwd");
+    dialog.viewModel().openBrowserProbe();
+    ASSERT_EQ(links.urls().size(), 1);
+    EXPECT_EQ(links.urls()[0], QUrl(publicSite()));
+
+    dialog.openGuideForLink("check_system_ports", QStringLiteral("file:///etc/passwd"));
+    EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("guideTitle"))->text(),
+              QStringLiteral("Local ports"));
 }
 
 // Any finish of the shared check shows the retry face; a click shows the animation again.
