@@ -9,6 +9,7 @@
 #include "Runner.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -45,11 +46,34 @@ QString text(const std::string &tip)
     return QString::fromStdString(tip);
 }
 
-// %1 … %3 in one pass, so an argument holding "%2" stays as it is.
+} // namespace
+
+namespace netcheck {
+
+QString fillNetworkArgs(const QString &tip, const QString &address, const QString &gateway,
+                        const QString &dns)
+{
+    static const QRegularExpression marker(QStringLiteral("%([1-3])"));
+    const QString args[] = {address, gateway, dns};
+    QString filled;
+    int from = 0;
+    for (auto it = marker.globalMatch(tip); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        filled += tip.midRef(from, match.capturedStart() - from);
+        filled += args[match.capturedRef(1).toInt() - 1];
+        from = match.capturedEnd();
+    }
+    return filled + tip.midRef(from);
+}
+
+} // namespace netcheck
+
+namespace {
+
 QString withArgs(const QString &tip, const QString &address, const QString &gateway,
                  const QString &dns)
 {
-    return tip.arg(address, gateway, dns);
+    return netcheck::fillNetworkArgs(tip, address, gateway, dns);
 }
 
 } // namespace
@@ -220,7 +244,7 @@ QString KivNetWorkCheckDialogViewModel::hostsText(CurrentType type) const
     case CurrentType::Success:
         return text(step->success_tip);
     case CurrentType::Fail:
-        return text(step->fail_tip).arg(m_hostsHit);
+        return text(step->fail_tip).replace(QLatin1String("%1"), m_hostsHit);
     case CurrentType::Init:
         break;
     }

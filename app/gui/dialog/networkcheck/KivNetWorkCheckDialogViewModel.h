@@ -26,6 +26,10 @@ inline constexpr const char *kSystemPorts = "check_system_ports";
 QUrl webPageOr(const std::string &url);
 // The platform's public web site.
 QUrl publicWebSite();
+// `tip` with each %1, %2, %3 replaced by the address, gateway and DNS text, whichever of them it
+// holds, in one pass (an argument holding "%2" stays as it is).
+QString fillNetworkArgs(const QString &tip, const QString &address, const QString &gateway,
+                        const QString &dns);
 
 } // namespace netcheck
 

@@ -66,6 +66,27 @@ TEST(NetworkCheckPages, OnlyWebAddressesFromTheServerAreOpened)
     EXPECT_EQ(netcheck::publicWebSite().toString(), publicSite());
 }
 
+// Each marker takes its own argument, whichever of the three a tip holds.
+TEST(NetworkCheckTexts, EachPlaceholderTakesItsOwnArgument)
+{
+    const QString a = QStringLiteral("192.0.2.2"), g = QStringLiteral("10.9.9.1"),
+                  d = QStringLiteral("10.9.9.53 %2");
+    const struct
+    {
+        const char *tip;
+        const char *filled;
+    } cases[] = {
+        {"Pinging the gateway %2", "Pinging the gateway 10.9.9.1"},
+        {"Asking %3", "Asking 10.9.9.53 %2"},
+        {"%3 %1 %2 %2", "10.9.9.53 %2 192.0.2.2 10.9.9.1 10.9.9.1"},
+        {"no marker, 100%", "no marker, 100%"},
+        {"%4 stays", "%4 stays"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(netcheck::fillNetworkArgs(QString::fromUtf8(c.tip), a, g, d), QString::fromUtf8(c.filled))
+            << c.tip;
+}
+
 class NetworkCheckTest : public ServedDialogTest
 {
 protected:
@@ -184,6 +205,7 @@ TEST_F(NetworkCheckTest, GuidesProbeAndFeedback)
     auto *dialog = new KivNetWorkCheckDialog(getMainWindow(), ViewParams{{QStringLiteral("gameId"), QString::number(kGame)}});
     QSignalSpy closed(dialog, &KivNetWorkCheckDialog::closed);
     dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
     auto *pages = dialog->findChild<QStackedLayout *>();
     ASSERT_NE(pages, nullptr);
     auto *title = dialog->findChild<QLabel *>(QStringLiteral("guideTitle"));
@@ -194,6 +216,7 @@ TEST_F(NetworkCheckTest, GuidesProbeAndFeedback)
                              QStringLiteral("https://127.0.0.1:18443/static/guide/dns.html"));
     EXPECT_EQ(pages->currentIndex(), KivNetWorkCheckDialog::kGuidePage);
     EXPECT_EQ(title->text(), QStringLiteral("Name server settings")) << "a sub step's guide";
+    EXPECT_TRUE(saveShot(dialog, QStringLiteral("NetworkCheck-guide")));
     dialog->findChild<QPushButton *>(QStringLiteral("backButton"))->click();
     EXPECT_EQ(pages->currentIndex(), KivNetWorkCheckDialog::kCheckPage);
     dialog->openGuideForLink("check_system_ports", QString());
