@@ -168,13 +168,22 @@ QWidget *KivNetWorkCheckDialog::buildGuidePage()
     headerLayout->addWidget(close, 0, Qt::AlignRight);
     layout->addWidget(buildHeader(headerLayout));
 
-    m_guideView = new WebviewWrapper(QString());
-    m_guideView->setObjectName(QStringLiteral("guideCefViewWidget"));
-    m_guideView->setStyleSheet(QStringLiteral("#guideCefViewWidget{border-radius: 4px;}"));
-    m_guideView->setFixedSize(kListWidth, 458);
-    layout->addWidget(m_guideView, 0, Qt::AlignTop);
+    // The web view (a browser of its own) is made when a guide is first shown.
+    m_guideLayout = layout;
     layout->addWidget(buildBottomBlock(0));
     return page;
+}
+
+WebviewWrapper *KivNetWorkCheckDialog::guideView()
+{
+    if (!m_guideView) {
+        m_guideView = new WebviewWrapper(QString());
+        m_guideView->setObjectName(QStringLiteral("guideCefViewWidget"));
+        m_guideView->setStyleSheet(QStringLiteral("#guideCefViewWidget{border-radius: 4px;}"));
+        m_guideView->setFixedSize(kListWidth, 458);
+        m_guideLayout->insertWidget(1, m_guideView, 0, Qt::AlignTop);
+    }
+    return m_guideView;
 }
 
 QWidget *KivNetWorkCheckDialog::buildBottomBlock(int leftMargin)
@@ -262,7 +271,7 @@ void KivNetWorkCheckDialog::showGuide(const QString &title, const std::string &u
     m_pages->setCurrentIndex(kGuidePage);
     m_guideTitle->setText(title);
     // Only web pages from the server; anything else shows the public site.
-    m_guideView->navigateToUrl(netcheck::webPageOr(url).toString());
+    guideView()->navigateToUrl(netcheck::webPageOr(url).toString());
 }
 
 void KivNetWorkCheckDialog::done(int result)

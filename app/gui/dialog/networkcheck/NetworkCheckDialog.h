@@ -58,12 +58,14 @@ private:
     QWidget *buildCheckList();
     QLayout *buildCheckRow(const std::string &key, const QString &title);
     void setListHeight(int height);
+    WebviewWrapper *guideView();
 
     ViewParams m_params;
     std::shared_ptr<KivNetWorkCheckDialogViewModel> m_viewModel;
     QStackedLayout *m_pages = nullptr;
     QLabel *m_guideTitle = nullptr;
     WebviewWrapper *m_guideView = nullptr;
+    QVBoxLayout *m_guideLayout = nullptr;
     KivNetWorkCheckScrollArea *m_scrollArea = nullptr;
     QWidget *m_bottomBlock = nullptr;
     int m_gameId = 0;
