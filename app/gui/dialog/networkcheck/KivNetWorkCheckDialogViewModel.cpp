@@ -70,6 +70,25 @@ QString fillNetworkArgs(const QString &tip, const QString &address, const QStrin
 
 namespace {
 
+// The item's tip for `type` as the server wrote it; empty for a key the configuration lacks.
+QString plainStepText(const NetworkProbConfigData &config, const char *key, CurrentType type)
+{
+    const NetworkProbStep *step = findStep(config, key);
+    if (!step)
+        return {};
+    switch (type) {
+    case CurrentType::Checking:
+        return text(step->checking_tip);
+    case CurrentType::Success:
+        return text(step->success_tip);
+    case CurrentType::Fail:
+        return text(step->fail_tip);
+    case CurrentType::Init:
+        break;
+    }
+    return {};
+}
+
 QString withArgs(const QString &tip, const QString &address, const QString &gateway,
                  const QString &dns)
 {
@@ -234,40 +253,15 @@ QString KivNetWorkCheckDialogViewModel::gatewayDnsText(CurrentType type) const
 
 QString KivNetWorkCheckDialogViewModel::hostsText(CurrentType type) const
 {
-    const NetworkProbConfigData config = probeConfig();
-    const NetworkProbStep *step = findStep(config, netcheck::kSystemHosts);
-    if (!step)
-        return {};
-    switch (type) {
-    case CurrentType::Checking:
-        return text(step->checking_tip);
-    case CurrentType::Success:
-        return text(step->success_tip);
-    case CurrentType::Fail:
-        return text(step->fail_tip).replace(QLatin1String("%1"), m_hostsHit);
-    case CurrentType::Init:
-        break;
-    }
-    return {};
+    QString tip = plainStepText(probeConfig(), netcheck::kSystemHosts, type);
+    if (type == CurrentType::Fail)
+        tip.replace(QLatin1String("%1"), m_hostsHit);
+    return tip;
 }
 
 QString KivNetWorkCheckDialogViewModel::portsText(CurrentType type) const
 {
-    const NetworkProbConfigData config = probeConfig();
-    const NetworkProbStep *step = findStep(config, netcheck::kSystemPorts);
-    if (!step)
-        return {};
-    switch (type) {
-    case CurrentType::Checking:
-        return text(step->checking_tip);
-    case CurrentType::Success:
-        return text(step->success_tip);
-    case CurrentType::Fail:
-        return text(step->fail_tip);
-    case CurrentType::Init:
-        break;
-    }
-    return {};
+    return plainStepText(probeConfig(), netcheck::kSystemPorts, type);
 }
 
 void KivNetWorkCheckDialogViewModel::openBrowserProbe()
