@@ -38,34 +38,6 @@ QString publicSite()
     return QString::fromStdString(AppEnvironment::instance().webBaseUrl());
 }
 
-TEST(NetworkCheckPages, OnlyWebAddressesFromTheServerAreOpened)
-{
-    const struct
-    {
-        const char *url;
-        bool kept;
-    } cases[] = {
-        {"https://127.0.0.1:18443/static/guide/hosts.html", true},
-        {"http://guide.zorva.example/a?b=1", true},
-        {"HTTPS://guide.zorva.example/", true},
-        {"", false},
-        {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},
-        {"ftp://guide.zorva.example/x", false},
-        {"https://", false},
-        {"/static/guide/hosts.html", false},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.url);
-        const QUrl page = netcheck::webPageOr(c.url);
-        if (c.kept)
-            EXPECT_EQ(page, QUrl(QString::fromLatin1(c.url)));
-        else
-            EXPECT_EQ(page, netcheck::publicWebSite());
-    }
-    EXPECT_EQ(netcheck::publicWebSite().toString(), publicSite());
-}
-
 // Each marker takes its own argument, whichever of the three a tip holds.
 TEST(NetworkCheckTexts, EachPlaceholderTakesItsOwnArgument)
 {
@@ -275,6 +247,36 @@ TEST_F(NetworkCheckTest, TheButtonFollowsEveryRun)
     button.findChild<QPushButton *>(QStringLiteral("statusRetryButton"))->click();
     EXPECT_EQ(pages->currentIndex(), KivMainCheckButtonViewModel::kRunningPage);
     EXPECT_EQ(clicked.count(), 1);
+}
+
+// After the served suite: the first look at the service environment fixes its hosts for the
+// process, and the server must be up by then.
+TEST(NetworkCheckPages, OnlyWebAddressesFromTheServerAreOpened)
+{
+    const struct
+    {
+        const char *url;
+        bool kept;
+    } cases[] = {
+        {"https://127.0.0.1:18443/static/guide/hosts.html", true},
+        {"http://guide.zorva.example/a?b=1", true},
+        {"HTTPS://guide.zorva.example/", true},
+        {"", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"ftp://guide.zorva.example/x", false},
+        {"https://", false},
+        {"/static/guide/hosts.html", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.url);
+        const QUrl page = netcheck::webPageOr(c.url);
+        if (c.kept)
+            EXPECT_EQ(page, QUrl(QString::fromLatin1(c.url)));
+        else
+            EXPECT_EQ(page, netcheck::publicWebSite());
+    }
+    EXPECT_EQ(netcheck::publicWebSite().toString(), publicSite());
 }
 
 } // namespace
