@@ -1391,5 +1391,37 @@
         <source>managerment</source>
         <translation>Verwalten</translation>
     </message>
+    <message>
+        <source>network_tools_title</source>
+        <translation>Netzwerkdiagnose-Werkzeug</translation>
+    </message>
+    <message>
+        <source>network_tools_start_desc</source>
+        <translation>Klicke auf die Schaltfläche, um die Prüfung sofort zu starten</translation>
+    </message>
+    <message>
+        <source>network_tools_testing_desc</source>
+        <translation>Wird geprüft</translation>
+    </message>
+    <message>
+        <source>network_tools_result_normal_desc</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body style='color:#F5F5F5;'&gt;&lt;p align='center'&gt;Prüfung abgeschlossen, &lt;span style='color:#13C26B; '&gt;Ergebnisse normal&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>network_tools_result_abnormal_desc</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body style='color:#F5F5F5;'&gt;&lt;p align='center'&gt;Prüfung abgeschlossen, &lt;span style='color:#E5454D; '&gt;%1 Auffälligkeiten gefunden&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>network_tools_browser_probe_desc</source>
+        <translation>Wenn der Download weiterhin Probleme hat, nutze das Werkzeug „Browser-Test“ unten für eine weitere Prüfung</translation>
+    </message>
+    <message>
+        <source>network_tools_browser_probe_open</source>
+        <translation>Browser-Test</translation>
+    </message>
+    <message>
+        <source>network_tools_feedback_open</source>
+        <translation>Feedback senden</translation>
+    </message>
 </context>
 </TS>

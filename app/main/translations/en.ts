@@ -1391,5 +1391,37 @@
         <source>managerment</source>
         <translation>Manage</translation>
     </message>
+    <message>
+        <source>network_tools_title</source>
+        <translation>Network Detection Tool</translation>
+    </message>
+    <message>
+        <source>network_tools_start_desc</source>
+        <translation>Click the button to start the detection immediately</translation>
+    </message>
+    <message>
+        <source>network_tools_testing_desc</source>
+        <translation>Testing</translation>
+    </message>
+    <message>
+        <source>network_tools_result_normal_desc</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body style='color:#F5F5F5;'&gt;&lt;p align='center'&gt;Detection complete, &lt;span style='color:#13C26B; '&gt;results normal&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>network_tools_result_abnormal_desc</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body style='color:#F5F5F5;'&gt;&lt;p align='center'&gt;Detection complete, &lt;span style='color:#E5454D; '&gt;there are %1 anomalies&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>network_tools_browser_probe_desc</source>
+        <translation>If the download still has issues, it is recommended to use the “browser probe” tool below for further detection</translation>
+    </message>
+    <message>
+        <source>network_tools_browser_probe_open</source>
+        <translation>Browser Probe</translation>
+    </message>
+    <message>
+        <source>network_tools_feedback_open</source>
+        <translation>Submit Feedback</translation>
+    </message>
 </context>
 </TS>

@@ -1391,5 +1391,37 @@
         <source>managerment</source>
         <translation>Administrar</translation>
     </message>
+    <message>
+        <source>network_tools_title</source>
+        <translation>Herramienta de diagnóstico de red</translation>
+    </message>
+    <message>
+        <source>network_tools_start_desc</source>
+        <translation>Haz clic en el botón para iniciar el diagnóstico ahora</translation>
+    </message>
+    <message>
+        <source>network_tools_testing_desc</source>
+        <translation>Comprobando</translation>
+    </message>
+    <message>
+        <source>network_tools_result_normal_desc</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body style='color:#F5F5F5;'&gt;&lt;p align='center'&gt;Diagnóstico completado, &lt;span style='color:#13C26B; '&gt;resultados normales&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>network_tools_result_abnormal_desc</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body style='color:#F5F5F5;'&gt;&lt;p align='center'&gt;Diagnóstico completado, &lt;span style='color:#E5454D; '&gt;hay %1 anomalías&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>network_tools_browser_probe_desc</source>
+        <translation>Si la descarga sigue fallando, te recomendamos usar la herramienta «sonda del navegador» de abajo para seguir comprobando</translation>
+    </message>
+    <message>
+        <source>network_tools_browser_probe_open</source>
+        <translation>Sonda del navegador</translation>
+    </message>
+    <message>
+        <source>network_tools_feedback_open</source>
+        <translation>Enviar comentarios</translation>
+    </message>
 </context>
 </TS>

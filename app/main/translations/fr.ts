@@ -1391,5 +1391,37 @@
         <source>managerment</source>
         <translation>Gérer</translation>
     </message>
+    <message>
+        <source>network_tools_title</source>
+        <translation>Outil de diagnostic réseau</translation>
+    </message>
+    <message>
+        <source>network_tools_start_desc</source>
+        <translation>Cliquez sur le bouton pour lancer le diagnostic immédiatement</translation>
+    </message>
+    <message>
+        <source>network_tools_testing_desc</source>
+        <translation>Test en cours</translation>
+    </message>
+    <message>
+        <source>network_tools_result_normal_desc</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body style='color:#F5F5F5;'&gt;&lt;p align='center'&gt;Diagnostic terminé, &lt;span style='color:#13C26B; '&gt;résultats normaux&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>network_tools_result_abnormal_desc</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body style='color:#F5F5F5;'&gt;&lt;p align='center'&gt;Diagnostic terminé, &lt;span style='color:#E5454D; '&gt;%1 anomalies détectées&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>network_tools_browser_probe_desc</source>
+        <translation>Si le téléchargement pose encore problème, utilisez l’outil « sonde du navigateur » ci-dessous pour un diagnostic plus poussé</translation>
+    </message>
+    <message>
+        <source>network_tools_browser_probe_open</source>
+        <translation>Sonde du navigateur</translation>
+    </message>
+    <message>
+        <source>network_tools_feedback_open</source>
+        <translation>Envoyer un avis</translation>
+    </message>
 </context>
 </TS>

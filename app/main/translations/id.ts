@@ -1391,5 +1391,37 @@
         <source>managerment</source>
         <translation>Kelola</translation>
     </message>
+    <message>
+        <source>network_tools_title</source>
+        <translation>Alat Deteksi Jaringan</translation>
+    </message>
+    <message>
+        <source>network_tools_start_desc</source>
+        <translation>Klik tombol untuk langsung memulai deteksi</translation>
+    </message>
+    <message>
+        <source>network_tools_testing_desc</source>
+        <translation>Menguji</translation>
+    </message>
+    <message>
+        <source>network_tools_result_normal_desc</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body style='color:#F5F5F5;'&gt;&lt;p align='center'&gt;Deteksi selesai, &lt;span style='color:#13C26B; '&gt;hasil normal&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>network_tools_result_abnormal_desc</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body style='color:#F5F5F5;'&gt;&lt;p align='center'&gt;Deteksi selesai, &lt;span style='color:#E5454D; '&gt;ada %1 anomali&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>network_tools_browser_probe_desc</source>
+        <translation>Jika unduhan masih bermasalah, sebaiknya gunakan alat “probe browser” di bawah untuk deteksi lebih lanjut</translation>
+    </message>
+    <message>
+        <source>network_tools_browser_probe_open</source>
+        <translation>Probe Browser</translation>
+    </message>
+    <message>
+        <source>network_tools_feedback_open</source>
+        <translation>Kirim Masukan</translation>
+    </message>
 </context>
 </TS>

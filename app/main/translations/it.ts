@@ -1391,5 +1391,37 @@
         <source>managerment</source>
         <translation>Gestisci</translation>
     </message>
+    <message>
+        <source>network_tools_title</source>
+        <translation>Strumento di diagnosi di rete</translation>
+    </message>
+    <message>
+        <source>network_tools_start_desc</source>
+        <translation>Fai clic sul pulsante per avviare subito la diagnosi</translation>
+    </message>
+    <message>
+        <source>network_tools_testing_desc</source>
+        <translation>Verifica in corso</translation>
+    </message>
+    <message>
+        <source>network_tools_result_normal_desc</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body style='color:#F5F5F5;'&gt;&lt;p align='center'&gt;Diagnosi completata, &lt;span style='color:#13C26B; '&gt;risultati normali&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>network_tools_result_abnormal_desc</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body style='color:#F5F5F5;'&gt;&lt;p align='center'&gt;Diagnosi completata, &lt;span style='color:#E5454D; '&gt;ci sono %1 anomalie&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>network_tools_browser_probe_desc</source>
+        <translation>Se il download ha ancora problemi, usa lo strumento “sonda del browser” qui sotto per un’ulteriore verifica</translation>
+    </message>
+    <message>
+        <source>network_tools_browser_probe_open</source>
+        <translation>Sonda del browser</translation>
+    </message>
+    <message>
+        <source>network_tools_feedback_open</source>
+        <translation>Invia feedback</translation>
+    </message>
 </context>
 </TS>

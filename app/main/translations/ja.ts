@@ -1391,5 +1391,37 @@
         <source>managerment</source>
         <translation>管理</translation>
     </message>
+    <message>
+        <source>network_tools_title</source>
+        <translation>ネットワーク診断ツール</translation>
+    </message>
+    <message>
+        <source>network_tools_start_desc</source>
+        <translation>ボタンをクリックするとすぐに診断を開始します</translation>
+    </message>
+    <message>
+        <source>network_tools_testing_desc</source>
+        <translation>診断中</translation>
+    </message>
+    <message>
+        <source>network_tools_result_normal_desc</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body style='color:#F5F5F5;'&gt;&lt;p align='center'&gt;診断完了、&lt;span style='color:#13C26B; '&gt;結果は正常です&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>network_tools_result_abnormal_desc</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body style='color:#F5F5F5;'&gt;&lt;p align='center'&gt;診断完了、&lt;span style='color:#E5454D; '&gt;%1 件の異常があります&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>network_tools_browser_probe_desc</source>
+        <translation>ダウンロードに問題が続く場合は、下の「ブラウザプローブ」ツールでさらに診断することをおすすめします</translation>
+    </message>
+    <message>
+        <source>network_tools_browser_probe_open</source>
+        <translation>ブラウザプローブ</translation>
+    </message>
+    <message>
+        <source>network_tools_feedback_open</source>
+        <translation>フィードバックを送信</translation>
+    </message>
 </context>
 </TS>

@@ -1391,5 +1391,37 @@
         <source>managerment</source>
         <translation>관리</translation>
     </message>
+    <message>
+        <source>network_tools_title</source>
+        <translation>네트워크 진단 도구</translation>
+    </message>
+    <message>
+        <source>network_tools_start_desc</source>
+        <translation>버튼을 클릭하면 바로 진단을 시작합니다</translation>
+    </message>
+    <message>
+        <source>network_tools_testing_desc</source>
+        <translation>진단 중</translation>
+    </message>
+    <message>
+        <source>network_tools_result_normal_desc</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body style='color:#F5F5F5;'&gt;&lt;p align='center'&gt;진단 완료, &lt;span style='color:#13C26B; '&gt;결과 정상&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>network_tools_result_abnormal_desc</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body style='color:#F5F5F5;'&gt;&lt;p align='center'&gt;진단 완료, &lt;span style='color:#E5454D; '&gt;이상 %1개 발견&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>network_tools_browser_probe_desc</source>
+        <translation>다운로드에 계속 문제가 있으면 아래의 ‘브라우저 프로브’ 도구로 추가 진단을 권장합니다</translation>
+    </message>
+    <message>
+        <source>network_tools_browser_probe_open</source>
+        <translation>브라우저 프로브</translation>
+    </message>
+    <message>
+        <source>network_tools_feedback_open</source>
+        <translation>피드백 보내기</translation>
+    </message>
 </context>
 </TS>

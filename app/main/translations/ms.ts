@@ -1391,5 +1391,37 @@
         <source>managerment</source>
         <translation>Urus</translation>
     </message>
+    <message>
+        <source>network_tools_title</source>
+        <translation>Alat Pengesanan Rangkaian</translation>
+    </message>
+    <message>
+        <source>network_tools_start_desc</source>
+        <translation>Klik butang untuk memulakan pengesanan dengan segera</translation>
+    </message>
+    <message>
+        <source>network_tools_testing_desc</source>
+        <translation>Sedang menguji</translation>
+    </message>
+    <message>
+        <source>network_tools_result_normal_desc</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body style='color:#F5F5F5;'&gt;&lt;p align='center'&gt;Pengesanan selesai, &lt;span style='color:#13C26B; '&gt;keputusan normal&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>network_tools_result_abnormal_desc</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body style='color:#F5F5F5;'&gt;&lt;p align='center'&gt;Pengesanan selesai, &lt;span style='color:#E5454D; '&gt;terdapat %1 anomali&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>network_tools_browser_probe_desc</source>
+        <translation>Jika muat turun masih bermasalah, disarankan menggunakan alat “probe pelayar” di bawah untuk pengesanan lanjut</translation>
+    </message>
+    <message>
+        <source>network_tools_browser_probe_open</source>
+        <translation>Probe Pelayar</translation>
+    </message>
+    <message>
+        <source>network_tools_feedback_open</source>
+        <translation>Hantar Maklum Balas</translation>
+    </message>
 </context>
 </TS>

@@ -1391,5 +1391,37 @@
         <source>managerment</source>
         <translation>Gerenciar</translation>
     </message>
+    <message>
+        <source>network_tools_title</source>
+        <translation>Ferramenta de diagnóstico de rede</translation>
+    </message>
+    <message>
+        <source>network_tools_start_desc</source>
+        <translation>Clique no botão para iniciar o diagnóstico agora</translation>
+    </message>
+    <message>
+        <source>network_tools_testing_desc</source>
+        <translation>Testando</translation>
+    </message>
+    <message>
+        <source>network_tools_result_normal_desc</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body style='color:#F5F5F5;'&gt;&lt;p align='center'&gt;Diagnóstico concluído, &lt;span style='color:#13C26B; '&gt;resultados normais&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>network_tools_result_abnormal_desc</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body style='color:#F5F5F5;'&gt;&lt;p align='center'&gt;Diagnóstico concluído, &lt;span style='color:#E5454D; '&gt;há %1 anomalias&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>network_tools_browser_probe_desc</source>
+        <translation>Se o download continuar com problemas, recomendamos usar a ferramenta “sonda do navegador” abaixo para um diagnóstico mais detalhado</translation>
+    </message>
+    <message>
+        <source>network_tools_browser_probe_open</source>
+        <translation>Sonda do navegador</translation>
+    </message>
+    <message>
+        <source>network_tools_feedback_open</source>
+        <translation>Enviar feedback</translation>
+    </message>
 </context>
 </TS>

@@ -1391,5 +1391,37 @@
         <source>managerment</source>
         <translation>Управление</translation>
     </message>
+    <message>
+        <source>network_tools_title</source>
+        <translation>Средство диагностики сети</translation>
+    </message>
+    <message>
+        <source>network_tools_start_desc</source>
+        <translation>Нажмите кнопку, чтобы сразу начать проверку</translation>
+    </message>
+    <message>
+        <source>network_tools_testing_desc</source>
+        <translation>Проверка</translation>
+    </message>
+    <message>
+        <source>network_tools_result_normal_desc</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body style='color:#F5F5F5;'&gt;&lt;p align='center'&gt;Проверка завершена, &lt;span style='color:#13C26B; '&gt;результаты в норме&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>network_tools_result_abnormal_desc</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body style='color:#F5F5F5;'&gt;&lt;p align='center'&gt;Проверка завершена, &lt;span style='color:#E5454D; '&gt;обнаружено аномалий: %1&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>network_tools_browser_probe_desc</source>
+        <translation>Если загрузка по-прежнему не работает, рекомендуем воспользоваться инструментом «Проверка в браузере» ниже</translation>
+    </message>
+    <message>
+        <source>network_tools_browser_probe_open</source>
+        <translation>Проверка в браузере</translation>
+    </message>
+    <message>
+        <source>network_tools_feedback_open</source>
+        <translation>Отправить отзыв</translation>
+    </message>
 </context>
 </TS>

@@ -1391,5 +1391,37 @@
         <source>managerment</source>
         <translation>จัดการ</translation>
     </message>
+    <message>
+        <source>network_tools_title</source>
+        <translation>เครื่องมือตรวจสอบเครือข่าย</translation>
+    </message>
+    <message>
+        <source>network_tools_start_desc</source>
+        <translation>คลิกปุ่มเพื่อเริ่มตรวจสอบทันที</translation>
+    </message>
+    <message>
+        <source>network_tools_testing_desc</source>
+        <translation>กำลังทดสอบ</translation>
+    </message>
+    <message>
+        <source>network_tools_result_normal_desc</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body style='color:#F5F5F5;'&gt;&lt;p align='center'&gt;ตรวจสอบเสร็จสิ้น &lt;span style='color:#13C26B; '&gt;ผลลัพธ์ปกติ&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>network_tools_result_abnormal_desc</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body style='color:#F5F5F5;'&gt;&lt;p align='center'&gt;ตรวจสอบเสร็จสิ้น &lt;span style='color:#E5454D; '&gt;พบความผิดปกติ %1 รายการ&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>network_tools_browser_probe_desc</source>
+        <translation>หากการดาวน์โหลดยังมีปัญหา แนะนำให้ใช้เครื่องมือ “โพรบเบราว์เซอร์” ด้านล่างเพื่อตรวจสอบเพิ่มเติม</translation>
+    </message>
+    <message>
+        <source>network_tools_browser_probe_open</source>
+        <translation>โพรบเบราว์เซอร์</translation>
+    </message>
+    <message>
+        <source>network_tools_feedback_open</source>
+        <translation>ส่งความคิดเห็น</translation>
+    </message>
 </context>
 </TS>

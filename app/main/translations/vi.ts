@@ -1391,5 +1391,37 @@
         <source>managerment</source>
         <translation>Quản lý</translation>
     </message>
+    <message>
+        <source>network_tools_title</source>
+        <translation>Công cụ kiểm tra mạng</translation>
+    </message>
+    <message>
+        <source>network_tools_start_desc</source>
+        <translation>Nhấn nút để bắt đầu kiểm tra ngay</translation>
+    </message>
+    <message>
+        <source>network_tools_testing_desc</source>
+        <translation>Đang kiểm tra</translation>
+    </message>
+    <message>
+        <source>network_tools_result_normal_desc</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body style='color:#F5F5F5;'&gt;&lt;p align='center'&gt;Kiểm tra hoàn tất, &lt;span style='color:#13C26B; '&gt;kết quả bình thường&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>network_tools_result_abnormal_desc</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body style='color:#F5F5F5;'&gt;&lt;p align='center'&gt;Kiểm tra hoàn tất, &lt;span style='color:#E5454D; '&gt;có %1 bất thường&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>network_tools_browser_probe_desc</source>
+        <translation>Nếu tải xuống vẫn gặp sự cố, bạn nên dùng công cụ “thăm dò trình duyệt” bên dưới để kiểm tra thêm</translation>
+    </message>
+    <message>
+        <source>network_tools_browser_probe_open</source>
+        <translation>Thăm dò trình duyệt</translation>
+    </message>
+    <message>
+        <source>network_tools_feedback_open</source>
+        <translation>Gửi phản hồi</translation>
+    </message>
 </context>
 </TS>

@@ -1391,5 +1391,37 @@
         <source>managerment</source>
         <translation>管理</translation>
     </message>
+    <message>
+        <source>network_tools_title</source>
+        <translation>网络检测工具</translation>
+    </message>
+    <message>
+        <source>network_tools_start_desc</source>
+        <translation>点击按钮立即开始检测</translation>
+    </message>
+    <message>
+        <source>network_tools_testing_desc</source>
+        <translation>检测中</translation>
+    </message>
+    <message>
+        <source>network_tools_result_normal_desc</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body style='color:#F5F5F5;'&gt;&lt;p align='center'&gt;检测完成，&lt;span style='color:#13C26B; '&gt;结果正常&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>network_tools_result_abnormal_desc</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body style='color:#F5F5F5;'&gt;&lt;p align='center'&gt;检测完成，&lt;span style='color:#E5454D; '&gt;存在 %1 项异常&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>network_tools_browser_probe_desc</source>
+        <translation>如果下载仍有问题，建议使用下方的“浏览器探测”工具进一步检测</translation>
+    </message>
+    <message>
+        <source>network_tools_browser_probe_open</source>
+        <translation>浏览器探测</translation>
+    </message>
+    <message>
+        <source>network_tools_feedback_open</source>
+        <translation>提交反馈</translation>
+    </message>
 </context>
 </TS>

@@ -1391,5 +1391,37 @@
         <source>managerment</source>
         <translation>管理</translation>
     </message>
+    <message>
+        <source>network_tools_title</source>
+        <translation>網路檢測工具</translation>
+    </message>
+    <message>
+        <source>network_tools_start_desc</source>
+        <translation>點擊按鈕立即開始檢測</translation>
+    </message>
+    <message>
+        <source>network_tools_testing_desc</source>
+        <translation>檢測中</translation>
+    </message>
+    <message>
+        <source>network_tools_result_normal_desc</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body style='color:#F5F5F5;'&gt;&lt;p align='center'&gt;檢測完成，&lt;span style='color:#13C26B; '&gt;結果正常&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>network_tools_result_abnormal_desc</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body style='color:#F5F5F5;'&gt;&lt;p align='center'&gt;檢測完成，&lt;span style='color:#E5454D; '&gt;存在 %1 項異常&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>network_tools_browser_probe_desc</source>
+        <translation>如果下載仍有問題，建議使用下方的「瀏覽器探測」工具進一步檢測</translation>
+    </message>
+    <message>
+        <source>network_tools_browser_probe_open</source>
+        <translation>瀏覽器探測</translation>
+    </message>
+    <message>
+        <source>network_tools_feedback_open</source>
+        <translation>提交回饋</translation>
+    </message>
 </context>
 </TS>

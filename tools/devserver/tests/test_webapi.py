@@ -278,6 +278,10 @@ class WebApiTest(ServerTestCase):
                 self.assertEqual(s.api("GET", path, {"app_id": game})[1]["data"],
                                  {"config": [], "cdn_probe_url": ""})
         self.assertEqual(s.api("GET", path, {"app_id": "0"})[0], 400)
+        # Game 13 names a local file as guide and probe, which the client must not open.
+        local = s.api("GET", path, {"app_id": "13"})[1]["data"]
+        self.assertEqual(local["cdn_probe_url"], "file:///etc/passwd")
+        self.assertEqual(local["config"][0]["guide"]["url"], "file:///etc/passwd")
 
     def test_free_gain_and_trial_codes(self):
         s = self.server

@@ -7,6 +7,7 @@ static void initSettingsQrc()
 {
     Q_INIT_RESOURCE(settingsdialog);
     Q_INIT_RESOURCE(resourcemanager);
+    Q_INIT_RESOURCE(networkcheck);
 }
 
 void initSettingsArt()

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -114,7 +115,8 @@ TEST_F(StateReportsTest, TheNetworkCheckAsksFirstOnlyWhileTransferring)
             ASSERT_TRUE(pressDialogButton("confirm"));
         }
         ASSERT_NE(seen, nullptr);
-        KivNetWorkCheckDialog *first = seen;
+        // The closed dialog may be gone and its address given to the new one.
+        const QPointer<KivNetWorkCheckDialog> first = seen;
         QTimer::singleShot(0, [&] {
             seen = getMainWindow()->findChild<KivNetWorkCheckDialog *>(QString(),
                                                                        Qt::FindDirectChildrenOnly);
@@ -123,7 +125,7 @@ TEST_F(StateReportsTest, TheNetworkCheckAsksFirstOnlyWhileTransferring)
                     seen = dialog, dialog->reject();
         });
         viewModelOf(*widget).showNetworkCheckDlg();
-        EXPECT_NE(seen, first) << "made anew after closing";
+        EXPECT_TRUE(first.isNull() || seen != first.data()) << "made anew after closing";
     }
 }
 
