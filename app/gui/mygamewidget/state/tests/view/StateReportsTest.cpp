@@ -101,8 +101,11 @@ TEST_F(StateReportsTest, TheNetworkCheckAsksFirstOnlyWhileTransferring)
         SCOPED_TRACE(index);
         auto widget = widgetIn(index);
         KivNetWorkCheckDialog *seen = nullptr;
+        // The closed dialog may be gone and its address given to the new one.
+        QPointer<KivNetWorkCheckDialog> first;
         QTimer::singleShot(0, [&] {
             seen = getMainWindow()->findChild<KivNetWorkCheckDialog *>();
+            first = seen;
             if (seen) {
                 EXPECT_TRUE(seen->isVisible());
                 EXPECT_EQ(seen->gameId(), 7);
@@ -115,8 +118,6 @@ TEST_F(StateReportsTest, TheNetworkCheckAsksFirstOnlyWhileTransferring)
             ASSERT_TRUE(pressDialogButton("confirm"));
         }
         ASSERT_NE(seen, nullptr);
-        // The closed dialog may be gone and its address given to the new one.
-        const QPointer<KivNetWorkCheckDialog> first = seen;
         QTimer::singleShot(0, [&] {
             seen = getMainWindow()->findChild<KivNetWorkCheckDialog *>(QString(),
                                                                        Qt::FindDirectChildrenOnly);
