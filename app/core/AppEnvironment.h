@@ -61,6 +61,9 @@ public:
     virtual std::string passwordRecoveryUrl() = 0;
     // The Driftwing title's merged-server history page.
     virtual std::string driftwingHistoryUrl() = 0;
+    // The platform's public web site: the network check's guide and browser-probe default, the
+    // companion programs' download page.
+    virtual std::string publicWebSiteUrl() = 0;
     virtual std::string webLoginPageUrl() = 0;
     virtual std::string mediaPageUrl() = 0;
     virtual std::string r418PatchListUrl() = 0;

@@ -62,6 +62,7 @@ std::optional<EnvironmentTable> EnvironmentTable::fromDataFile(const QJsonObject
         {"kidsProtection", &table.kidsProtection},
         {"passwordRecovery", &table.passwordRecovery},
         {"driftwingHistory", &table.driftwingHistory},
+        {"publicWebSite", &table.publicWebSite},
         {"partnerShop", &table.partnerShop},
         {"k204Update", &table.k204Update},
         {"r418Update", &table.r418Update},
@@ -341,6 +342,11 @@ std::string AppEnvironmentImpl::passwordRecoveryUrl()
 std::string AppEnvironmentImpl::driftwingHistoryUrl()
 {
     return https(entry(m_table.driftwingHistory)) + "/news/2010/6/3/5742_216686.html";
+}
+
+std::string AppEnvironmentImpl::publicWebSiteUrl()
+{
+    return https(entry(m_table.publicWebSite));
 }
 
 std::string AppEnvironmentImpl::webLoginPageUrl()

@@ -34,6 +34,7 @@ struct EnvironmentTable
     EnvironmentHosts kidsProtection;
     EnvironmentHosts passwordRecovery;
     EnvironmentHosts driftwingHistory;
+    EnvironmentHosts publicWebSite;
     EnvironmentHosts partnerShop;
     // The K204 title's update host (live) and internal host (qa).
     EnvironmentHosts k204Update;
@@ -89,6 +90,7 @@ public:
     std::string kidsProtectionUrl() override;
     std::string passwordRecoveryUrl() override;
     std::string driftwingHistoryUrl() override;
+    std::string publicWebSiteUrl() override;
     std::string webLoginPageUrl() override;
     std::string mediaPageUrl() override;
     std::string r418PatchListUrl() override;

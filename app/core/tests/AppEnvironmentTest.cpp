@@ -43,7 +43,7 @@ QJsonObject dataFileWithHosts()
     for (const char *role :
          {"webApi", "webPages", "websocket", "feedback", "analytics", "analyticsAppKey",
           "analyticsProject", "passport", "accountSecurity", "fileUpload", "kidsProtection",
-          "passwordRecovery", "driftwingHistory",
+          "passwordRecovery", "driftwingHistory", "publicWebSite",
           "partnerShop", "k204Update", "r418Update", "p731Update", "t559Update"}) {
         roles.insert(role,
                      QJsonObject{{"live", QString(role) + ".live"}, {"qa", QString(role) + ".qa"}});
@@ -119,6 +119,8 @@ TEST_F(AppEnvironmentTest, GettersOfBothEnvironments)
         {"driftwingHistoryUrl", [](auto &e) { return e.driftwingHistoryUrl(); },
          "https://driftwingHistory.live/news/2010/6/3/5742_216686.html",
          "https://driftwingHistory.qa/news/2010/6/3/5742_216686.html"},
+        {"publicWebSiteUrl", [](auto &e) { return e.publicWebSiteUrl(); },
+         "https://publicWebSite.live", "https://publicWebSite.qa"},
         {"partnerShopUrl", [](auto &e) { return e.partnerShopUrl(); }, "https://partnerShop.live",
          "https://partnerShop.qa"},
         {"k204GpuConfigUrl", [](auto &e) { return e.k204GpuConfigUrl(); },

@@ -17,7 +17,7 @@ namespace netcheck {
 
 QUrl publicWebSite()
 {
-    return QUrl(QString::fromStdString(AppEnvironment::instance().webBaseUrl()));
+    return QUrl(QString::fromStdString(AppEnvironment::instance().publicWebSiteUrl()));
 }
 
 QUrl webPageOr(const std::string &url)
