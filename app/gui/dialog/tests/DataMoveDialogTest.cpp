@@ -795,15 +795,11 @@ TEST_F(DataMoveDialogTest, AMoveFinishesWithoutItsDialog)
     }
 }
 
-// Sees the exit's loading window show and hide, and runs `onShown` when it shows.
+// Sees the exit's loading window show and hide; runs `onShown` when it first shows.
 class ExitWindowWatch : public QObject
 {
 public:
-    explicit ExitWindowWatch(std::function<void()> onShown)
-        : m_onShown(std::move(onShown))
-    {
-        qApp->installEventFilter(this);
-    }
+    ExitWindowWatch() { qApp->installEventFilter(this); }
     ~ExitWindowWatch() override { qApp->removeEventFilter(this); }
 
     QPointer<KivLoadingDialog> window;
@@ -811,6 +807,7 @@ public:
     QString text;
     bool closeShown = true;
     int shows = 0;
+    std::function<void()> onShown;
     std::function<void()> onHidden;
 
 protected:
@@ -824,16 +821,13 @@ protected:
             title = loading->titleLabel()->text();
             text = loading->findChild<QLabel *>(QStringLiteral("DarkText1"))->text();
             closeShown = loading->closeButton()->isVisible();
-            if (++shows == 1)
-                m_onShown();
+            if (++shows == 1 && onShown)
+                onShown();
         } else if (event->type() == QEvent::Hide && onHidden) {
             onHidden();
         }
         return false;
     }
-
-private:
-    std::function<void()> m_onShown;
 };
 
 TEST_F(DataMoveDialogTest, TheExitShowsTheStopOfARunningMoveUntilTheMoveHasEnded)
@@ -863,7 +857,12 @@ TEST_F(DataMoveDialogTest, TheExitShowsTheStopOfARunningMoveUntilTheMoveHasEnded
 
         // The move is let go only once the window shows; the window must then stay until the
         // move's thread has done its last work.
-        ExitWindowWatch watch([] { DataMoveHold::release(); });
+        ExitWindowWatch watch;
+        bool shot = false;
+        watch.onShown = [&] {
+            shot = saveShot(watch.window, QStringLiteral("DataMoveExitWait"));
+            DataMoveHold::release();
+        };
         bool endedWhenHidden = false;
         watch.onHidden = [&] {
             endedWhenHidden = row.completes ? records() == recordsAt(target)
@@ -875,6 +874,7 @@ TEST_F(DataMoveDialogTest, TheExitShowsTheStopOfARunningMoveUntilTheMoveHasEnded
         EXPECT_EQ(watch.title, kivTr("data-move-dir"));
         EXPECT_EQ(watch.text, kivTr("data-move-stoping"));
         EXPECT_FALSE(watch.closeShown);
+        EXPECT_TRUE(shot);
         EXPECT_TRUE(endedWhenHidden);
         EXPECT_TRUE(watch.window.isNull());
         if (row.completes) {
@@ -888,7 +888,7 @@ TEST_F(DataMoveDialogTest, TheExitShowsTheStopOfARunningMoveUntilTheMoveHasEnded
     }
 
     SCOPED_TRACE("no move running: no window");
-    ExitWindowWatch watch([] {});
+    ExitWindowWatch watch;
     DataMoveExitWait::run();
     EXPECT_EQ(watch.shows, 0);
 }
