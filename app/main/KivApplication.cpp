@@ -7,7 +7,7 @@
 #include "ClientModels.h"
 #include "ControlStyle.h"
 #include "DataMoveJournal.h"
-#include "DataMoveThreads.h"
+#include "DataMoveExitWait.h"
 #include "DialogResources.h"
 #include "BackButtonWebViewWindow.h"
 #include "FaqWindow.h"
@@ -331,7 +331,7 @@ KivApplication::~KivApplication()
         m_workerThread = nullptr;
     }
     // A data move writes the models' records when it completes; none may outlive them.
-    RunningDataMoves::stopAllAndWait();
+    DataMoveExitWait::run();
     m_pushDialog.reset();
     // Pool tasks reach the models through the registry and the installed interfaces: every one
     // ends before a model is uninitialised. Long tasks end early on the quitting flag; the

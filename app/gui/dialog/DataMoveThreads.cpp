@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -12,6 +13,7 @@ struct Registry
     std::mutex mutex;
     std::condition_variable ended;
     std::vector<std::shared_ptr<DataMoveControl>> running;
+    std::function<void()> allEnded;
 };
 
 Registry &registry()
@@ -36,6 +38,8 @@ void RunningDataMoves::finished(const std::shared_ptr<DataMoveControl> &control)
     Registry &r = registry();
     std::lock_guard<std::mutex> lock(r.mutex);
     r.running.erase(std::remove(r.running.begin(), r.running.end(), control), r.running.end());
+    if (r.running.empty() && r.allEnded)
+        std::exchange(r.allEnded, {})();
     r.ended.notify_all();
 }
 
@@ -46,4 +50,16 @@ void RunningDataMoves::stopAllAndWait()
     for (const auto &control : r.running)
         control->stop = true;
     r.ended.wait(lock, [&] { return r.running.empty(); });
+}
+
+bool RunningDataMoves::stopAll(std::function<void()> ended)
+{
+    Registry &r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    if (r.running.empty())
+        return false;
+    for (const auto &control : r.running)
+        control->stop = true;
+    r.allEnded = std::move(ended);
+    return true;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 // What the dialog and the application share with one running move.
@@ -22,4 +23,7 @@ public:
     // Asks every running move to stop and waits until each thread has ended (its roll-back done,
     // or the records of a completed move written). Not from a move's own thread.
     static void stopAllAndWait();
+    // Asks every running move to stop. False when none runs; otherwise `ended` is called once,
+    // from the thread of the move that ends last, and stopAllAndWait returns only after that call.
+    static bool stopAll(std::function<void()> ended);
 };

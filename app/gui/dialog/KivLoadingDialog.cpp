@@ -13,11 +13,28 @@
 #include <QVBoxLayout>
 
 KivLoadingDialog::KivLoadingDialog(QWidget *parent)
+    : KivLoadingDialog(parent, kivTr("uninstalling") + QStringLiteral("..."))
+{
+    setTitle(kivTr("uninstall"));
+    if (const auto games = ModelProvider::getModel<MyGamesModel>()) {
+        connect(games.get(), &MyGamesModel::sigUninstalled, this,
+                &KivLoadingDialog::onUninstalled);
+        connect(games.get(), &MyGamesModel::sigCancelUninstall, this,
+                &KivLoadingDialog::onUninstalled);
+    }
+}
+
+KivLoadingDialog::KivLoadingDialog(QWidget *parent, const QString &title, const QString &text)
+    : KivLoadingDialog(parent, text)
+{
+    setTitleWithoutClose(title);
+}
+
+KivLoadingDialog::KivLoadingDialog(QWidget *parent, const QString &text)
     : DialogBase(parent, 16, 48, QMargins(20, 12, 16, 12), Qt::AlignLeft, getMainWindow(), true)
     , m_viewModel(std::make_shared<KivLoadingDialogViewModel>(this))
 {
     setContentWidth(400);
-    setTitle(kivTr("uninstall"));
 
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
@@ -29,17 +46,10 @@ KivLoadingDialog::KivLoadingDialog(QWidget *parent)
     spinner->setScaledContents(true);
     spinner->setLottieFile(QStringLiteral(":/lottie/lottie/loading.json"));
     row->addWidget(spinner, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    auto *text = new KivDarkOneLabel(panel());
-    text->setText(kivTr("uninstalling") + QStringLiteral("..."));
-    row->addWidget(text, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    auto *line = new KivDarkOneLabel(panel());
+    line->setText(text);
+    row->addWidget(line, 0, Qt::AlignLeft | Qt::AlignVCenter);
     contentLayout()->addLayout(row, 1);
-
-    if (const auto games = ModelProvider::getModel<MyGamesModel>()) {
-        connect(games.get(), &MyGamesModel::sigUninstalled, this,
-                &KivLoadingDialog::onUninstalled);
-        connect(games.get(), &MyGamesModel::sigCancelUninstall, this,
-                &KivLoadingDialog::onUninstalled);
-    }
 }
 
 KivLoadingDialog::~KivLoadingDialog() = default;

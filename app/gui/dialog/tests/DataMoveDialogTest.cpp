@@ -1,6 +1,7 @@
 // The data move dialog over a real game folder and the real records: the path checks, the space
 // line, and the move's outcomes (rename, copy, stop, failure, a dialog gone mid-move), with the
-// move thread held at named points where a scenario needs it.
+// move thread held at named points where a scenario needs it; the client exit's wait for a move.
+#include "DataMoveExitWait.h"
 #include "DataMoveHold.h"
 #include "DataMoveJournal.h"
 #include "DataMoveThreads.h"
@@ -12,6 +13,7 @@
 #include "FolderPicker.h"
 #include "GameStateModel.h"
 #include "KivDataMoveDialog.h"
+#include "KivLoadingDialog.h"
 #include "LogCapture.h"
 #include "ModelProvider.h"
 #include "RepositoryModel.h"
@@ -23,6 +25,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -790,6 +793,104 @@ TEST_F(DataMoveDialogTest, AMoveFinishesWithoutItsDialog)
         // Whatever was queued for the gone dialog is dropped.
         QCoreApplication::processEvents();
     }
+}
+
+// Sees the exit's loading window show and hide; runs `onShown` when it first shows.
+class ExitWindowWatch : public QObject
+{
+public:
+    ExitWindowWatch() { qApp->installEventFilter(this); }
+    ~ExitWindowWatch() override { qApp->removeEventFilter(this); }
+
+    QPointer<KivLoadingDialog> window;
+    QString title;
+    QString text;
+    bool closeShown = true;
+    int shows = 0;
+    std::function<void()> onShown;
+    std::function<void()> onHidden;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *loading = qobject_cast<KivLoadingDialog *>(watched);
+        if (!loading)
+            return false;
+        if (event->type() == QEvent::Show) {
+            window = loading;
+            title = loading->titleLabel()->text();
+            text = loading->findChild<QLabel *>(QStringLiteral("DarkText1"))->text();
+            closeShown = loading->closeButton()->isVisible();
+            if (++shows == 1 && onShown)
+                onShown();
+        } else if (event->type() == QEvent::Hide && onHidden) {
+            onHidden();
+        }
+        return false;
+    }
+};
+
+TEST_F(DataMoveDialogTest, TheExitShowsTheStopOfARunningMoveUntilTheMoveHasEnded)
+{
+    Util::setCopyFault({0, QFileDevice::NoError, {}, true});
+    const Snapshot tree = snapshotOf(source);
+    const QString target = path("disk2/Games/Game");
+    struct Row
+    {
+        const char *name;
+        DataMoveHold::Point point;
+        int file;
+        bool completes;
+    };
+    const Row rows[] = {
+        {"held after file 3: rolled back", DataMoveHold::Point::AfterFile, 3, false},
+        {"held before the commit: completed", DataMoveHold::Point::BeforeCommit, 0, true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        auto *dialog = openDialog();
+        DataMoveHold::arm(row.point, row.file);
+        ASSERT_TRUE(startMove(dialog, path("disk2/Games")));
+        ASSERT_TRUE(DataMoveHold::waitUntilHeld(kWaitMs));
+        // The dialog's loop has ended with the client's: the dialog is gone, the move runs on.
+        delete dialog;
+
+        // The move is let go only once the window shows; the window must then stay until the
+        // move's thread has done its last work.
+        ExitWindowWatch watch;
+        bool shot = false;
+        watch.onShown = [&] {
+            shot = saveShot(watch.window, QStringLiteral("DataMoveExitWait"));
+            DataMoveHold::release();
+        };
+        bool endedWhenHidden = false;
+        watch.onHidden = [&] {
+            endedWhenHidden = row.completes ? records() == recordsAt(target)
+                                            : !QFileInfo::exists(path("disk2/Games"));
+        };
+        DataMoveExitWait::run();
+
+        EXPECT_EQ(watch.shows, 1);
+        EXPECT_EQ(watch.title, kivTr("data-move-dir"));
+        EXPECT_EQ(watch.text, kivTr("data-move-stoping"));
+        EXPECT_FALSE(watch.closeShown);
+        EXPECT_TRUE(shot);
+        EXPECT_TRUE(endedWhenHidden);
+        EXPECT_TRUE(watch.window.isNull());
+        if (row.completes) {
+            EXPECT_EQ(snapshotOf(target), tree);
+            EXPECT_FALSE(QFileInfo::exists(source));
+        } else {
+            EXPECT_EQ(snapshotOf(source), tree);
+            EXPECT_EQ(records(), recordsAt(source));
+        }
+        QCoreApplication::processEvents();
+    }
+
+    SCOPED_TRACE("no move running: no window");
+    ExitWindowWatch watch;
+    DataMoveExitWait::run();
+    EXPECT_EQ(watch.shows, 0);
 }
 
 TEST_F(DataMoveDialogTest, AnEmptyFolderMovesAtOneHundredPercent)
