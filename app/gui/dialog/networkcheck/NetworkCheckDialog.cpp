@@ -211,9 +211,11 @@ QWidget *KivNetWorkCheckDialog::buildBottomBlock(int leftMargin)
         QObject::connect(button, &QPushButton::clicked, onClick);
         row->addWidget(button, 0, Qt::AlignLeft);
     };
-    addButton("network_tools_browser_probe_open", [this] { m_viewModel->openBrowserProbe(); });
+    addButton(QT_TRANSLATE_NOOP("KIV", "network_tools_browser_probe_open"),
+              [this] { m_viewModel->openBrowserProbe(); });
     row->addSpacing(16);
-    addButton("network_tools_feedback_open", [this] { m_viewModel->openFeedback(); });
+    addButton(QT_TRANSLATE_NOOP("KIV", "network_tools_feedback_open"),
+              [this] { m_viewModel->openFeedback(); });
     layout->addLayout(row);
     return block;
 }

@@ -32,17 +32,17 @@ struct ErrorMessage
     int shownCode = 0;
 };
 
-constexpr char kRuntimeUpdate[] = "game-update-runtime-error";
-constexpr char kRuntimeDownload[] = "game-download-runtime-error";
-constexpr char kReadWrite[] = "game-update-read-write-error";
-constexpr char kNetwork[] = "nubo_neterror_tip";
+constexpr char kRuntimeUpdate[] = QT_TRANSLATE_NOOP("KIV", "game-update-runtime-error");
+constexpr char kRuntimeDownload[] = QT_TRANSLATE_NOOP("KIV", "game-download-runtime-error");
+constexpr char kReadWrite[] = QT_TRANSLATE_NOOP("KIV", "game-update-read-write-error");
+constexpr char kNetwork[] = QT_TRANSLATE_NOOP("KIV", "nubo_neterror_tip");
 
 const ErrorMessage kMessages[] = {
-    {2, "download-timeout", false},
-    {9, "disk-space-is-full", false},
-    {18, "error-on-create-folder", false},
-    {32, "verify_file_fail_tip", false},
-    {33, "download_abnormal_fail_tip", false},
+    {2, QT_TRANSLATE_NOOP("KIV", "download-timeout"), false},
+    {9, QT_TRANSLATE_NOOP("KIV", "disk-space-is-full"), false},
+    {18, QT_TRANSLATE_NOOP("KIV", "error-on-create-folder"), false},
+    {32, QT_TRANSLATE_NOOP("KIV", "verify_file_fail_tip"), false},
+    {33, QT_TRANSLATE_NOOP("KIV", "download_abnormal_fail_tip"), false},
     {100, kRuntimeUpdate, true, kRuntimeDownload},
     {101, kRuntimeUpdate, true, kRuntimeDownload},
     {201, kReadWrite, true},
@@ -50,24 +50,24 @@ const ErrorMessage kMessages[] = {
     {203, kReadWrite, true},
     {204, kReadWrite, true},
     {205, kReadWrite, true},
-    {208, "file_access_fail_tip", false},
-    {209, "download-param-verify-error", true},
-    {210, "downloader-need-upgrade", false},
+    {208, QT_TRANSLATE_NOOP("KIV", "file_access_fail_tip"), false},
+    {209, QT_TRANSLATE_NOOP("KIV", "download-param-verify-error"), true},
+    {210, QT_TRANSLATE_NOOP("KIV", "downloader-need-upgrade"), false},
     {301, kRuntimeUpdate, true, kRuntimeDownload},
     {302, kRuntimeUpdate, true, kRuntimeDownload},
     {303, kRuntimeUpdate, true, kRuntimeDownload},
     {304, kRuntimeUpdate, true, kRuntimeDownload},
     {305, kRuntimeUpdate, true, kRuntimeDownload},
-    {306, "game-verify-runtime-error", true},
+    {306, QT_TRANSLATE_NOOP("KIV", "game-verify-runtime-error"), true},
     {1001, kRuntimeUpdate, true, kRuntimeDownload},
-    {2001, "nubo-install-error", true},
-    {2002, "nubo-apkinstall-error", true},
-    {2003, "nubo-launchplayer-error", true, nullptr, true},
+    {2001, QT_TRANSLATE_NOOP("KIV", "nubo-install-error"), true},
+    {2002, QT_TRANSLATE_NOOP("KIV", "nubo-apkinstall-error"), true},
+    {2003, QT_TRANSLATE_NOOP("KIV", "nubo-launchplayer-error"), true, nullptr, true},
     {2106, kNetwork, true, nullptr, true, 6},
     {2128, kNetwork, true, nullptr, true, 28},
 };
 
-const ErrorMessage kUnknown{0, "unknown-error", false};
+const ErrorMessage kUnknown{0, QT_TRANSLATE_NOOP("KIV", "unknown-error"), false};
 
 const ErrorMessage &messageOf(int code)
 {

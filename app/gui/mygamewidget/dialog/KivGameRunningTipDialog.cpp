@@ -29,7 +29,8 @@ KivGameRunningTipDialog::KivGameRunningTipDialog(int logoutFlag, QWidget *parent
 
     addConfirmButton(1, kivTr("cancel"));
     QPushButton *forceQuit = addCancelButton(0, kivTr("force_exit"));
-    setText(kivTr(m_logoutFlag ? "logout_exit_game_text" : "switch_account_exit_game_text"));
+    setText(kivTr(m_logoutFlag ? QT_TRANSLATE_NOOP("KIV", "logout_exit_game_text")
+                               : QT_TRANSLATE_NOOP("KIV", "switch_account_exit_game_text")));
     // Only the player's own choice quits the games: a passive logout rejects the panel too.
     connect(forceQuit, &QPushButton::clicked, m_viewModel.get(),
             &KivGameRunningTipDialogViewModel::forwardGamesKilledFinished);

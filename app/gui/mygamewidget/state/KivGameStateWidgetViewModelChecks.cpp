@@ -202,15 +202,18 @@ bool KivGameStateWidgetViewModel::checkHardwareRequirements()
     const auto repository = ModelProvider::getModel<RepositoryModel>();
     if (!Util::isSSD(repository->installPath(m_gameId))) {
         repository->clearInstallPath(m_gameId);
-        showHardwareDialog(kSsdDialog, "game-install-restriction-on-ssd-disk");
+        showHardwareDialog(kSsdDialog,
+                           QT_TRANSLATE_NOOP("KIV", "game-install-restriction-on-ssd-disk"));
         return false;
     }
     if (Util::getTotalMemoryGB() < 12) {
-        showHardwareDialog(kMemoryDialog, "game-install-restriction-on-cpu-memory");
+        showHardwareDialog(kMemoryDialog,
+                           QT_TRANSLATE_NOOP("KIV", "game-install-restriction-on-cpu-memory"));
         return false;
     }
     if (!Util::isWindows10OrGreater()) {
-        showHardwareDialog(kSystemDialog, "game-install-restriction-on-system-version");
+        showHardwareDialog(kSystemDialog,
+                           QT_TRANSLATE_NOOP("KIV", "game-install-restriction-on-system-version"));
         return false;
     }
     if (m_cpuBlockList.isEmpty())
@@ -218,7 +221,8 @@ bool KivGameStateWidgetViewModel::checkHardwareRequirements()
     const QString brand = Util::cpuBrand();
     for (const QString &entry : qAsConst(m_cpuBlockList)) {
         if (brand.contains(entry)) {
-            showHardwareDialog(kCpuDialog, "game-install-restriction-on-cpu");
+            showHardwareDialog(kCpuDialog,
+                               QT_TRANSLATE_NOOP("KIV", "game-install-restriction-on-cpu"));
             return false;
         }
     }
@@ -229,7 +233,7 @@ bool KivGameStateWidgetViewModel::checkHardwareRequirements()
         if (adapters.contains(entry))
             return true;
     }
-    showHardwareDialog(kGpuDialog, "game-install-restriction-on-gpu");
+    showHardwareDialog(kGpuDialog, QT_TRANSLATE_NOOP("KIV", "game-install-restriction-on-gpu"));
     return false;
 }
 

@@ -73,7 +73,7 @@ void KivGameStateWidgetViewModel::installNuboGame()
     m_apkInstallProgressTimer->setInterval(fsm::StateButtonTimings::current().nuboProgressTickMs);
     m_apkInstallProgressCount = 0;
     m_apkInstallProgressTimer->start();
-    reportNuboProgress(m_gameId, 0, "install_apk_tip");
+    reportNuboProgress(m_gameId, 0, QT_TRANSLATE_NOOP("KIV", "install_apk_tip"));
     if (m_delegate) {
         m_delegate->setStateIcon(QString::fromLatin1(nubo::kLoadingIcon),
                                  QString::fromLatin1(nubo::kInstallingText));
@@ -92,7 +92,8 @@ void KivGameStateWidgetViewModel::onApkInstallTick()
         m_apkInstallProgressTimer->stop();
         return;
     }
-    reportNuboProgress(nubo::kGameId, m_apkInstallProgressCount * 4, "install_apk_tip");
+    reportNuboProgress(nubo::kGameId, m_apkInstallProgressCount * 4,
+                       QT_TRANSLATE_NOOP("KIV", "install_apk_tip"));
     ++m_apkInstallProgressCount;
 }
 

@@ -176,7 +176,8 @@ void KivGameStateWidgetViewModel::decompressNuboPackage()
                     const int percent = static_cast<int>(done * 50 / total);
                     Runner::runInMainThread([self, percent] {
                         if (const auto vm = self.lock())
-                            vm->reportNuboProgress(nubo::kGameId, percent, "install_nubo_tip");
+                            vm->reportNuboProgress(nubo::kGameId, percent,
+                                                   QT_TRANSLATE_NOOP("KIV", "install_nubo_tip"));
                     });
                 }
                 return;
@@ -335,7 +336,8 @@ void KivGameStateWidgetViewModel::onNuboInstallTick()
 {
     SPDLOG_INFO("m_nuboInstallProgressTimer running");
     if (m_nuboInstallProgressCount <= kNuboSetupTicks) {
-        reportNuboProgress(nubo::kGameId, m_nuboInstallProgressCount * 2 + 50, "install_nubo_tip");
+        reportNuboProgress(nubo::kGameId, m_nuboInstallProgressCount * 2 + 50,
+                           QT_TRANSLATE_NOOP("KIV", "install_nubo_tip"));
         ++m_nuboInstallProgressCount;
     }
 }

@@ -54,12 +54,20 @@ LimitRule ruleOf(int code)
                 "[sc] ssd limit, restore btn.",
                 "[sc] ssd limit, restore btn."};
     case 2:
-        return {"data-move-dir", "start _game_directly", LimitStep::DataMove, LimitStep::Continue,
-                true, "[sc] ssd tip, will show data move dialog.",
+        return {"data-move-dir",
+                QT_TRANSLATE_NOOP("KIV", "start _game_directly"),
+                LimitStep::DataMove,
+                LimitStep::Continue,
+                true,
+                "[sc] ssd tip, will show data move dialog.",
                 "[sc] ssd tip, continue start game.",
                 "[sc] ssd tip, close btn."};
     case 8:
-        return {"ok", "start _game_directly", LimitStep::Restore, LimitStep::Continue, true,
+        return {"ok",
+                QT_TRANSLATE_NOOP("KIV", "start _game_directly"),
+                LimitStep::Restore,
+                LimitStep::Continue,
+                true,
                 "[sc] gpu driver tip, restore btn.",
                 "[sc] gpu driver tip, continue start game.",
                 "[sc] gpu driver tip, close btn."};

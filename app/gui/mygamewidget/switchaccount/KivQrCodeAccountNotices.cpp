@@ -41,7 +41,7 @@ void KivQrCodeNotice::buildHeader()
 
 KivQrCodeAccountExpiredDialog::KivQrCodeAccountExpiredDialog(QWidget *parent)
     : KivQrCodeNotice(parent, "dialog_confirm",
-                      "login-verification-failed, please-try-again-later")
+                      QT_TRANSLATE_NOOP("KIV", "login-verification-failed, please-try-again-later"))
 {
     connect(this, &KivFloatWidget::accepted, this, [this] {
         emit sigGotoScan();
@@ -55,8 +55,8 @@ KivQrCodeAccountExpiredDialog::~KivQrCodeAccountExpiredDialog()
 }
 
 KivQrCodeAccountLogoutDialog::KivQrCodeAccountLogoutDialog(QWidget *parent)
-    : KivQrCodeNotice(parent, "qrcode-current-account-dialog-button",
-                      "qrcode-current-account-dialog-logout")
+    : KivQrCodeNotice(parent, QT_TRANSLATE_NOOP("KIV", "qrcode-current-account-dialog-button"),
+                      QT_TRANSLATE_NOOP("KIV", "qrcode-current-account-dialog-logout"))
 {}
 
 KivQrCodeAccountLogoutDialog::~KivQrCodeAccountLogoutDialog()
@@ -65,8 +65,8 @@ KivQrCodeAccountLogoutDialog::~KivQrCodeAccountLogoutDialog()
 }
 
 KivQrCodeAccountMainAccountDialog::KivQrCodeAccountMainAccountDialog(QWidget *parent)
-    : KivQrCodeNotice(parent, "qrcode-current-account-dialog-button",
-                      "qrcode-current-account-dialog-mainaccount")
+    : KivQrCodeNotice(parent, QT_TRANSLATE_NOOP("KIV", "qrcode-current-account-dialog-button"),
+                      QT_TRANSLATE_NOOP("KIV", "qrcode-current-account-dialog-mainaccount"))
 {}
 
 KivQrCodeAccountMainAccountDialog::~KivQrCodeAccountMainAccountDialog()

@@ -105,15 +105,19 @@ KivQrCodeDialog::KivQrCodeDialog(int gameId, const QString &mobileGameName,
     contentLayout()->addLayout(m_pages);
     m_pages->addWidget(qrCodePage(mobileGameName));
     m_pages->addWidget(resultPage(166, QStringLiteral(":/svg/svg/account/ic_success.svg"),
-                                  "authorization-successful", nullptr, nullptr, 0));
-    m_pages->addWidget(resultPage(125, QStringLiteral(":/svg/svg/account/ic_erro_warning.svg"),
-                                  "login-failed", "the-operation-timed-out, please-try-again.",
-                                  "log-in-again", 88));
+                                  QT_TRANSLATE_NOOP("KIV", "authorization-successful"), nullptr,
+                                  nullptr, 0));
+    m_pages->addWidget(
+        resultPage(125, QStringLiteral(":/svg/svg/account/ic_erro_warning.svg"),
+                   QT_TRANSLATE_NOOP("KIV", "login-failed"),
+                   QT_TRANSLATE_NOOP("KIV", "the-operation-timed-out, please-try-again."),
+                   QT_TRANSLATE_NOOP("KIV", "log-in-again"), 88));
     m_pages->addWidget(platformPage());
     m_pages->addWidget(rememberedPage());
     m_pages->addWidget(resultPage(125, QStringLiteral(":/svg/svg/account/ic_erro_warning.svg"),
-                                  "login-has-expired", "please-scan-the-code-again-to-log-in",
-                                  "scan-the-code-again-to-log-in", 116));
+                                  QT_TRANSLATE_NOOP("KIV", "login-has-expired"),
+                                  QT_TRANSLATE_NOOP("KIV", "please-scan-the-code-again-to-log-in"),
+                                  QT_TRANSLATE_NOOP("KIV", "scan-the-code-again-to-log-in"), 116));
     showPage(QrCodePage);
 
     connect(this, &QDialog::rejected, this, &KivQrCodeDialog::onCloseDlg);
