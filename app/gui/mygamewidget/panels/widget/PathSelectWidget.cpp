@@ -72,7 +72,7 @@ void PathSelectWidget::setupPath()
     QVBoxLayout *layout = pathrow::newFrame(this, {10, 6, 10, 10}, true);
     layout->setAlignment(Qt::AlignTop);
     layout->addSpacing(2);
-    layout->addWidget(pathrow::newTitleLabel("labelPath", kivTr("install_game_path"), {80, 22}), 0,
+    layout->addWidget(pathrow::newTitleLabel("labelPath", kivTr("install_game_path"), {200, 22}), 0,
                       Qt::AlignTop);
     layout->addSpacing(6);
     QPushButton *button = pathrow::newPathButton(m_pathLabel);
