@@ -88,7 +88,7 @@ void PanelsTest::fetchRecord(int gameId)
 {
     if (!ModelProvider::getModel<UserSessionModel>()->isLogin())
         signIn();
-    requestRecord(gameId);
+    ASSERT_TRUE(requestRecord(gameId)) << "the record of game " << gameId << " failed";
     ASSERT_TRUE(games()->hasGameInfo(gameId)) << "no record of game " << gameId;
 }
 
