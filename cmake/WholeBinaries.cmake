@@ -43,6 +43,7 @@ set(ZG_WHOLE_BINARIES
     mygamestate_fsm_tests
     mygamestate_report_tests
     mygamestate_view_tests
+    mygamewidget_panels_tests
     ndb_tests
     networktrust_tests
     nubosdk_tests

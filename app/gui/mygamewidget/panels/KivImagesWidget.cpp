@@ -5,6 +5,7 @@
 #include "GameIdParams.h"
 #include "KivSlideView.h"
 #include "ModelProvider.h"
+#include "PanelTimings.h"
 #include "MyGamesModel.h"
 #include "PictureFetch.h"
 
@@ -28,7 +29,8 @@ KivImagesWidget::KivImagesWidget(QWidget *parent, const ViewParams &params)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
-    m_slideView = new KivSlideView(this, 398, true, true, true, 16.0f / 9.0f, 398, 960, 4000.0f,
+    m_slideView = new KivSlideView(this, 398, true, true, true, 16.0f / 9.0f, 398, 960,
+                                   float(panels::PanelTimings::current().slideIntervalMs),
                                    2, ViewParams());
     m_slideView->setObjectName(QStringLiteral("myGameSlideView"));
     m_slideView->setStyleSheet(QStringLiteral("#myGameSlideView{background: transparent;}"));
@@ -100,7 +102,7 @@ void KivImagesWidget::onIconDownloaded(bool success, std::string url, std::strin
         Util::Net::DownloadCache::instance()->downloadToFile(url, out_content);
         if (m_pending == 0) {
             m_slideView->setCurrentIndex(0, false, false, slideview::SCROLL_NONE);
-            m_slideView->setAutoSlideInterval(3000);
+            m_slideView->setAutoSlideInterval(panels::PanelTimings::current().bannerIntervalMs);
         }
     }
     if (m_pending == 0 && m_waiting) {

@@ -10,11 +10,11 @@ KivLogoLabel::KivLogoLabel(QWidget *parent)
 
 void KivLogoLabel::paintEvent(QPaintEvent *)
 {
-    const QPixmap *picture = pixmap();
-    if (!picture || picture->isNull())
+    const QPixmap picture = pixmap(Qt::ReturnByValue);
+    if (picture.isNull())
         return;
     QPainter painter(this);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
                            | QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(rect(), *picture);
+    painter.drawPixmap(rect(), picture);
 }

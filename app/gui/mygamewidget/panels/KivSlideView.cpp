@@ -4,6 +4,7 @@
 #include "KivIndicatorContainer.h"
 #include "KivMaskWidget.h"
 #include "KivShadowDirectionWidget.h"
+#include "PanelTimings.h"
 
 #include <QBitmap>
 #include <QEvent>
@@ -16,8 +17,6 @@
 #include <cstdlib>
 
 namespace {
-
-constexpr int kSlideMs = 200;
 
 QSize sizeFor(int width, float aspectRatio)
 {
@@ -271,7 +270,7 @@ void KivSlideView::startSlide(int from, int to)
         resting->hide();
     }
     auto *animation = new QPropertyAnimation(m_stripLabel, "pos", this);
-    animation->setDuration(kSlideMs);
+    animation->setDuration(panels::PanelTimings::current().slideTransitionMs);
     animation->setEasingCurve(QEasingCurve::Linear);
     animation->setStartValue(QPoint(from, 0));
     animation->setEndValue(QPoint(to, 0));

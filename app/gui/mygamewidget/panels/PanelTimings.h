@@ -12,6 +12,13 @@ struct PanelTimings
     // A switch button takes clicks again this long after its menu hid, so the click that
     // dismissed the menu does not open it again.
     int menuUnblockMs = 150;
+    // The slide views turn a page this often, and a turn slides for this long.
+    int slideIntervalMs = 4000;
+    int slideTransitionMs = 200;
+    // The banner carousel turns faster once all its pictures have arrived.
+    int bannerIntervalMs = 3000;
+    // The light sweeps across the loading pattern once in this time.
+    int loadingSweepMs = 1500;
 
     static PanelTimings &current();
 };

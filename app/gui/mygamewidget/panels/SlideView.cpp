@@ -4,6 +4,7 @@
 #include "Downloader.h"
 #include "LinkOpener.h"
 #include "ModelProvider.h"
+#include "PanelTimings.h"
 #include "SlideRouter.h"
 #include "SlideViewPage.h"
 #include "PictureFetch.h"
@@ -21,9 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int kSlideIntervalMs = 4000;
-constexpr int kTransitionMs = 200;
 
 const char kTabSheet[]
     = "QTabWidget::pane{border: none; background: transparent; bottom: -36px;}"
@@ -83,7 +81,7 @@ SlideView::SlideView(int gameId, QWidget *parent)
     }
 
     m_timer->setObjectName(QStringLiteral("slideTimer"));
-    m_timer->setInterval(kSlideIntervalMs);
+    m_timer->setInterval(panels::PanelTimings::current().slideIntervalMs);
     connect(m_timer, &QTimer::timeout, this, &SlideView::onSlideTimeout);
     m_timer->start();
 
@@ -196,7 +194,7 @@ void SlideView::currentChanged(int index)
     label->setScaledContents(true);
     label->stackUnder(m_tabs->tabBar());
     auto *animation = new QPropertyAnimation(label, "geometry", this);
-    animation->setDuration(kTransitionMs);
+    animation->setDuration(panels::PanelTimings::current().slideTransitionMs);
     animation->setEasingCurve(QEasingCurve::Linear);
     animation->setStartValue(forward ? QRect(0, 0, w, h) : QRect(-w, 0, 2 * w, h));
     animation->setEndValue(forward ? QRect(-w, 0, 2 * w, h) : QRect(0, 0, w, h));

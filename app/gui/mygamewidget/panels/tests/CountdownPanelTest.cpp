@@ -7,7 +7,7 @@
 #include "ModelProvider.h"
 #include "ModelResult.h"
 #include "MyGamesModel.h"
-#include "PanelTest.h"
+#include "PanelsTest.h"
 #include "PanelTimings.h"
 
 #include <QLabel>
@@ -50,12 +50,12 @@ private:
     QtMessageHandler m_previous;
 };
 
-class CountdownPanelTest : public PanelTest
+class CountdownPanelTest : public PanelsTest
 {
 protected:
     void SetUp() override
     {
-        PanelTest::SetUp();
+        PanelsTest::SetUp();
         ASSERT_TRUE(fetchGame(kNativeGame));
         ASSERT_TRUE(fetchGame(kNoOpenTime));
         server->clear();
@@ -121,8 +121,9 @@ TEST_F(CountdownPanelTest, CountsDownFromTheServersTimeAndShowsHoursBeyondTwoDig
         EXPECT_TRUE(timer(*panel, "countdownTick")->isActive());
         EXPECT_FALSE(timer(*panel, "countdownRefresh")->isActive())
             << "only a switch to the game starts the refresh";
-        if (c.left == seconds(25, 1, 1))
+        if (c.left == seconds(25, 1, 1)) {
             EXPECT_TRUE(shot(panel.get(), QStringLiteral("countdown")));
+        }
         for (const QStringList &expected : c.afterTicks) {
             panel->viewModel()->onTimerOut();
             EXPECT_EQ(numbers(*panel), expected);
@@ -137,7 +138,7 @@ TEST_F(CountdownPanelTest, LessThanASecondLeftHidesThePanelAndStopsTheRefresh)
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isHidden(); }, kWaitMs));
     EXPECT_FALSE(timer(*panel, "countdownTick")->isActive());
     EXPECT_FALSE(timer(*panel, "countdownRefresh")->isActive());
-    emit games->sigSwitchGame(kNativeGame);
+    emit games()->sigSwitchGame(kNativeGame);
     EXPECT_FALSE(timer(*panel, "countdownRefresh")->isActive()) << "nothing is counting";
 }
 
@@ -146,7 +147,7 @@ TEST_F(CountdownPanelTest, TheLastTickFinishesOnceAndLaterSignalsAreIgnored)
     scriptTime(kOpenTime - 1000);
     auto panel = openPanel();
     ASSERT_TRUE(counted(*panel));
-    emit games->sigSwitchGame(kNativeGame);
+    emit games()->sigSwitchGame(kNativeGame);
     ASSERT_TRUE(timer(*panel, "countdownRefresh")->isActive());
     QSignalSpy finished(panel->viewModel(), &KivCountDownWidgetViewModel::sigCountDownFinished);
 
@@ -161,8 +162,8 @@ TEST_F(CountdownPanelTest, TheLastTickFinishesOnceAndLaterSignalsAreIgnored)
     EXPECT_FALSE(timer(*panel, "countdownTick")->isActive());
     EXPECT_FALSE(timer(*panel, "countdownRefresh")->isActive());
 
-    emit games->sigGameDownloadComplete(kNativeGame);
-    emit games->sigUninstalled(kNativeGame, 0);
+    emit games()->sigGameDownloadComplete(kNativeGame);
+    emit games()->sigUninstalled(kNativeGame, 0);
     emit ModelProvider::getModel<GameStateModel>()->sigUpdateStatus(kNativeGame, 11);
     EXPECT_TRUE(panel->isHidden());
     EXPECT_EQ(finished.count(), 1);
@@ -181,15 +182,15 @@ TEST_F(CountdownPanelTest, DownloadsHideTheRunningCountdownAndTheirEndShowsIt)
         bool visible;
     };
     const Step steps[] = {
-        {"download start", [&] { emit games->sigGameDownloadStart(kNativeGame, false); }, false},
-        {"complete", [&] { emit games->sigGameDownloadComplete(kNativeGame); }, true},
+        {"download start", [&] { emit games()->sigGameDownloadStart(kNativeGame, false); }, false},
+        {"complete", [&] { emit games()->sigGameDownloadComplete(kNativeGame); }, true},
         {"progress",
          [&] { emit gameState->sigDownloadProgress(kNativeGame, "5", "1", "2", "3", "4"); },
          false},
-        {"uninstall", [&] { emit games->sigUninstalled(kNativeGame, 0); }, true},
+        {"uninstall", [&] { emit games()->sigUninstalled(kNativeGame, 0); }, true},
         {"status 3", [&] { emit gameState->sigUpdateStatus(kNativeGame, 3); }, false},
         {"status 11", [&] { emit gameState->sigUpdateStatus(kNativeGame, 11); }, true},
-        {"another game's start", [&] { emit games->sigGameDownloadStart(12, false); }, true},
+        {"another game's start", [&] { emit games()->sigGameDownloadStart(12, false); }, true},
         {"another game's status", [&] { emit gameState->sigUpdateStatus(12, 3); }, true},
     };
     for (const Step &step : steps) {
@@ -203,12 +204,10 @@ TEST_F(CountdownPanelTest, AGameWithoutOpeningTimeAsksNothingAndNeverCounts)
 {
     auto panel = openPanel(kNoOpenTime);
     // The answer to a request of the test's own comes after a request the panel made at once.
-    bool answered = false;
-    games->getServerInformation([&](ModelResult, ServerInfoData) { answered = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, kWaitMs));
+    ASSERT_NO_FATAL_FAILURE(roundTrip());
     EXPECT_EQ(serverInfoRequests(), 1);
     EXPECT_FALSE(timer(*panel, "countdownTick")->isActive());
-    emit games->sigSwitchGame(kNoOpenTime);
+    emit games()->sigSwitchGame(kNoOpenTime);
     EXPECT_FALSE(timer(*panel, "countdownRefresh")->isActive());
     EXPECT_TRUE(panel->isVisible()) << "the owner's choice stays";
 }
@@ -238,9 +237,7 @@ TEST_F(CountdownPanelTest, AnUnreachableServerOrAZeroTimestampChangesNothing)
         },
         kWaitMs));
     // One more round trip after the panel's answer was sent.
-    bool answered = false;
-    games->getServerInformation([&](ModelResult, ServerInfoData) { answered = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, kWaitMs));
+    ASSERT_NO_FATAL_FAILURE(roundTrip());
     EXPECT_EQ(numbers(*panel), (QStringList{"   ", "  ", "  "}));
     EXPECT_TRUE(panel->isHidden());
 }
@@ -248,15 +245,13 @@ TEST_F(CountdownPanelTest, AnUnreachableServerOrAZeroTimestampChangesNothing)
 TEST_F(CountdownPanelTest, ARefreshCorrectsTheNumbersButNeverShowsAHiddenPanel)
 {
     scriptTime(kOpenTime - seconds(3, 0, 0));
-    const int refreshMs = panels::PanelTimings::current().countdownRefreshMs;
     panels::PanelTimings::current().countdownRefreshMs = 50;
     auto panel = openPanel();
-    panels::PanelTimings::current().countdownRefreshMs = refreshMs;
     ASSERT_TRUE(counted(*panel));
     EXPECT_EQ(numbers(*panel), (QStringList{"03", " : 00 : ", "00"}));
     panel->hide();
     scriptData(kServerInfo, {{"timestamp", kOpenTime - seconds(1, 30, 15)}}, 1000);
-    emit games->sigSwitchGame(kNativeGame);
+    emit games()->sigSwitchGame(kNativeGame);
     ASSERT_TRUE(timer(*panel, "countdownRefresh")->isActive());
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return numbers(*panel) == QStringList{"01", " : 30 : ", "15"}; }, kWaitMs));

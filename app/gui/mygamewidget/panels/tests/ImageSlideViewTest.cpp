@@ -8,7 +8,7 @@
 #include "KivIndicatorContainer.h"
 #include "KivMaskWidget.h"
 #include "KivShadowDirectionWidget.h"
-#include "PanelTest.h"
+#include "PanelsTest.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -43,7 +43,7 @@ void leave(QWidget *widget)
     QApplication::sendEvent(widget, &event);
 }
 
-class ImageSlideViewTest : public PanelTest
+class ImageSlideViewTest : public PanelsTest
 {
 protected:
     // The images panel's carousel: 398 x 223, arrows, indicator, auto-play, radius 2.
@@ -60,7 +60,7 @@ protected:
     // The colours of the strip's slots, left to right.
     static QList<QColor> strip(const KivSlideView &view)
     {
-        const QImage image = view.stripLabel()->pixmap()->toImage();
+        const QImage image = view.stripLabel()->pixmap(Qt::ReturnByValue).toImage();
         QList<QColor> colours;
         for (int x = view.width() / 2; x < image.width(); x += view.width())
             colours << image.pixelColor(x, image.height() / 2);

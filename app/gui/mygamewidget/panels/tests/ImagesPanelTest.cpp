@@ -14,7 +14,7 @@
 #include "LinkRecorder.h"
 #include "ModelResult.h"
 #include "MyGamesModel.h"
-#include "PanelTest.h"
+#include "PanelsTest.h"
 #include "svgbutton/GamePageButtons.h"
 
 #include <QJsonArray>
@@ -27,17 +27,12 @@ namespace {
 
 constexpr int kImagesGame = 42;
 
-ViewParams paramsOf(int gameId)
-{
-    return {{QStringLiteral("gameId"), QString::number(gameId)}};
-}
-
 QJsonObject banner(const QString &image, const QString &url)
 {
     return {{"image", image}, {"url", url}, {"title_icon", ""}, {"title", "banner"}};
 }
 
-class ImagesPanelTest : public PanelTest
+class ImagesPanelTest : public PanelsTest
 {
 protected:
     std::unique_ptr<KivImagesWidget> openImages()
@@ -117,7 +112,7 @@ TEST_F(ImagesPanelTest, AClickBehindAMissingFirstBannerOpensItsOwnLinkAndReports
     ASSERT_TRUE(shows(*panel, arrived));
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel->pendingDownloads() == 0; }, kWaitMs));
     // The view model has its list after the library's next update.
-    emit games->sigUpdate(kImagesGame);
+    emit games()->sigUpdate(kImagesGame);
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel->pendingDownloads() == 0
                                              && panel->shownAddresses() == arrived; },
                                 kWaitMs));
@@ -148,10 +143,10 @@ TEST_F(ImagesPanelTest, ActivityNewsArrivingDuringDownloadsIsShownOnceTheyEnd)
     scriptData("/app/v1/game_library/app/activity_news",
                {{"banners", QJsonArray{banner(staticUrl("wait/news.png"), staticUrl("n.html"))}}});
     bool fetched = false;
-    games->getGameLibraryAppActivityNews(kImagesGame,
+    games()->getGameLibraryAppActivityNews(kImagesGame,
                                          [&](ModelResult, AppActivityNewsData) { fetched = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return fetched; }, kWaitMs));
-    emit games->sigUpdateAppActivityNews(kImagesGame);
+    emit games()->sigUpdateAppActivityNews(kImagesGame);
     EXPECT_EQ(panel->shownAddresses(), std::vector<std::string>{address("wait/b.png")});
 
     server->release(QStringLiteral("a"));
@@ -162,10 +157,10 @@ TEST_F(ImagesPanelTest, ActivityNewsArrivingDuringDownloadsIsShownOnceTheyEnd)
     scriptData("/app/v1/game_library/app/activity_news",
                {{"banners", QJsonArray{banner("", staticUrl("n.html"))}}});
     fetched = false;
-    games->getGameLibraryAppActivityNews(kImagesGame,
+    games()->getGameLibraryAppActivityNews(kImagesGame,
                                          [&](ModelResult, AppActivityNewsData) { fetched = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return fetched; }, kWaitMs));
-    emit games->sigUpdateAppActivityNews(kImagesGame);
+    emit games()->sigUpdateAppActivityNews(kImagesGame);
     EXPECT_EQ(panel->shownAddresses(), std::vector<std::string>{address("wait/news.png")});
     EXPECT_TRUE(panel->isVisible());
 }
@@ -201,10 +196,12 @@ TEST_F(ImagesPanelTest, TheMainActivitysHeightFollowsItsStyleAndTitle)
         EXPECT_EQ(panel.height(), c.height);
         EXPECT_EQ(panel.pictureLabel()->size(), c.picture);
         EXPECT_EQ(panel.titleButton()->isVisible(), *c.title != 0);
-        if (c.height == 232)
+        if (c.height == 232) {
             EXPECT_TRUE(shot(&panel, QStringLiteral("main-activity-v1")));
-        if (c.height == 182)
+        }
+        if (c.height == 182) {
             EXPECT_TRUE(shot(&panel, QStringLiteral("main-activity-v2")));
+        }
         LinkRecorder links;
         QTest::mouseClick(panel.clickArea(), Qt::LeftButton);
         EXPECT_EQ(links.urls(), QList<QUrl>{QUrl(staticUrl("42/main-activity.html"))});
@@ -231,14 +228,14 @@ TEST_F(ImagesPanelTest, AnEmptyV2PictureHidesTheActivityAndBackToV1RestoresTheLa
     activity.insert("url", staticUrl("42/main-activity.html"));
     ASSERT_TRUE(fetchVariant(kImagesGame,
                              {{"main_activity_display_style", "v1"}, {"main_activity", activity}}));
-    emit games->sigUpdate(kImagesGame);
+    emit games()->sigUpdate(kImagesGame);
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel.pictureLabel()->height() == 200; }, kWaitMs));
     EXPECT_EQ(panel.height(), 212);
 
     activity.insert("image_v2", "");
     ASSERT_TRUE(fetchVariant(kImagesGame,
                              {{"main_activity_display_style", "v2"}, {"main_activity", activity}}));
-    emit games->sigUpdate(kImagesGame);
+    emit games()->sigUpdate(kImagesGame);
     EXPECT_TRUE(panel.isHidden()) << "the image of the first style does not stand in";
 }
 
@@ -251,7 +248,7 @@ TEST_F(ImagesPanelTest, TheLogoIsDrawnFromTwiceItsLabelAndAMissingOneStaysHidden
     logo.hide();
     ASSERT_TRUE(QTest::qWaitFor([&] { return logo.isVisible(); }, kWaitMs));
     // 320 x 180 fitted into 400 x 200.
-    EXPECT_EQ(logo.logoLabel()->pixmap()->size(), QSize(355, 200));
+    EXPECT_EQ(logo.logoLabel()->pixmap(Qt::ReturnByValue).size(), QSize(355, 200));
     EXPECT_TRUE(shot(&logo, QStringLiteral("game-logo")));
 
     // The cards' picture with a game id shows that game's logo at the library's next update.
@@ -259,9 +256,9 @@ TEST_F(ImagesPanelTest, TheLogoIsDrawnFromTwiceItsLabelAndAMissingOneStaysHidden
     card.setMaskRadius(Qt::KeepAspectRatio, 1.0f);
     card.setLogoLabel({160, 90}, Qt::AlignCenter, 4);
     EXPECT_TRUE(card.isHidden());
-    emit games->sigUpdate(kImagesGame);
+    emit games()->sigUpdate(kImagesGame);
     ASSERT_TRUE(QTest::qWaitFor([&] { return card.isVisible(); }, kWaitMs));
-    EXPECT_EQ(card.maskLabel()->pixmap()->size(), QSize(160, 90));
+    EXPECT_EQ(card.maskLabel()->pixmap(Qt::ReturnByValue).size(), QSize(160, 90));
 
     ASSERT_TRUE(fetchVariant(kImagesGame,
                              {{"game_library_logo", staticUrl("missing/42/absent-logo-42.png")}}));

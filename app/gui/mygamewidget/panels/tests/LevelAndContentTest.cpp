@@ -7,7 +7,7 @@
 #include "KivLabels.h"
 #include "LinkRecorder.h"
 #include "MyGamesModel.h"
-#include "PanelTest.h"
+#include "PanelsTest.h"
 #include "RectIconButton.h"
 
 #include <QLabel>
@@ -21,7 +21,7 @@ constexpr int kBadgeGame = 42;      // three badges, an age-level link
 constexpr int kNoBadges = 61;       // no address at all
 constexpr int kBrokenBadges = 28;   // content bytes that are no picture, a missing level picture
 
-class LevelAndContentTest : public PanelTest
+class LevelAndContentTest : public PanelsTest
 {
 protected:
     std::unique_ptr<LevelAndContent> openRow(int gameId)
@@ -51,10 +51,10 @@ TEST_F(LevelAndContentTest, BadgesStayHiddenUntilTheirPicturesArrive)
     EXPECT_TRUE(row->ageLevelButton()->isHidden());
     ASSERT_TRUE(allShown(*row));
     EXPECT_EQ(row->height(), 56);
-    EXPECT_FALSE(row->contentBadge()->label()->pixmap()->isNull());
-    EXPECT_FALSE(row->levelBadge()->label()->pixmap()->isNull());
+    EXPECT_FALSE(row->contentBadge()->label()->pixmap(Qt::ReturnByValue).isNull());
+    EXPECT_FALSE(row->levelBadge()->label()->pixmap(Qt::ReturnByValue).isNull());
     // 300 x 300 is drawn from twice the 44 x 56 label, keeping its aspect.
-    EXPECT_EQ(row->ageLevelButton()->label()->pixmap()->size(), QSize(88, 88));
+    EXPECT_EQ(row->ageLevelButton()->label()->pixmap(Qt::ReturnByValue).size(), QSize(88, 88));
     EXPECT_EQ(row->ageLevelButton()->label()->size(), QSize(44, 56));
     EXPECT_TRUE(shot(row.get(), QStringLiteral("badge-row")));
 }
@@ -67,8 +67,7 @@ TEST_F(LevelAndContentTest, NoAddressesGiveAnEmptyRowAndBrokenPicturesStayHidden
     auto broken = openRow(kBrokenBadges);
     ASSERT_TRUE(QTest::qWaitFor([&] { return broken->contentBadge()->isVisible(); }, kWaitMs))
         << "bytes that are no picture still show the badge";
-    EXPECT_TRUE(broken->contentBadge()->label()->pixmap() == nullptr
-                || broken->contentBadge()->label()->pixmap()->isNull());
+    EXPECT_TRUE(broken->contentBadge()->label()->pixmap(Qt::ReturnByValue).isNull());
     ASSERT_TRUE(served(QStringLiteral("missing/28/grac-level-28.png")));
     roundTrip();
     EXPECT_TRUE(broken->levelBadge()->isHidden()) << "a 404 keeps the badge hidden";
@@ -87,12 +86,12 @@ TEST_F(LevelAndContentTest, EveryLibraryUpdateLoadsTheBadgesAgainWithTheNewIcon)
     ASSERT_TRUE(allShown(*row));
 
     // Another game's update hides all three until their pictures are back.
-    emit games->sigUpdate(12);
+    emit games()->sigUpdate(12);
     EXPECT_TRUE(row->contentBadge()->isHidden());
     EXPECT_TRUE(row->levelBadge()->isHidden());
     EXPECT_TRUE(row->ageLevelButton()->isHidden());
     ASSERT_TRUE(allShown(*row));
-    EXPECT_EQ(row->ageLevelButton()->label()->pixmap()->size(), QSize(88, 88));
+    EXPECT_EQ(row->ageLevelButton()->label()->pixmap(Qt::ReturnByValue).size(), QSize(88, 88));
 
     // An icon change is taken at the next update.
     const QJsonObject extend{{"game_server_open_time", 0},
@@ -102,10 +101,10 @@ TEST_F(LevelAndContentTest, EveryLibraryUpdateLoadsTheBadgesAgainWithTheNewIcon)
                                           {"cadpa_age_level_icon", staticUrl("42/main-42.png")},
                                           {"cadpa_age_level_link", staticUrl("42/age-level.html")}}));
     server->clear();
-    emit games->sigUpdate(kBadgeGame);
+    emit games()->sigUpdate(kBadgeGame);
     ASSERT_TRUE(allShown(*row));
     // The 960 x 540 picture fitted into twice the label.
-    EXPECT_EQ(row->ageLevelButton()->label()->pixmap()->size(), QSize(88, 49));
+    EXPECT_EQ(row->ageLevelButton()->label()->pixmap(Qt::ReturnByValue).size(), QSize(88, 49));
 }
 
 TEST_F(LevelAndContentTest, TheAgeLevelLinkIsTakenOnceAndOpensOnlyAsAWebLink)
@@ -137,7 +136,7 @@ TEST_F(LevelAndContentTest, TheAgeLevelLinkIsTakenOnceAndOpensOnlyAsAWebLink)
             ASSERT_TRUE(fetchVariant(kNoBadges, {{"extend_data", extend},
                                                  {"cadpa_age_level_icon", staticUrl("42/age-badge-42.png")},
                                                  {"cadpa_age_level_link", c.linkLater}}));
-            emit games->sigUpdate(kNoBadges);
+            emit games()->sigUpdate(kNoBadges);
             ASSERT_TRUE(
                 QTest::qWaitFor([&] { return row->ageLevelButton()->isVisible(); }, kWaitMs));
         }

@@ -8,7 +8,7 @@
 #include "LinkRecorder.h"
 #include "ModelResult.h"
 #include "MyGamesModel.h"
-#include "PanelTest.h"
+#include "PanelsTest.h"
 #include "UserSessionModel.h"
 #include "svgbutton/GamePageButtons.h"
 #include "svgbutton/KivBasePushButton.h"
@@ -36,24 +36,19 @@ NewsTab tab(const char *name, int firstId, int rows)
     return t;
 }
 
-ViewParams gameParams(int gameId)
-{
-    return {{QStringLiteral("gameId"), QString::number(gameId)}};
-}
-
-class NewsPanelTest : public PanelTest
+class NewsPanelTest : public PanelsTest
 {
 protected:
     void SetUp() override
     {
         qputenv("TZ", "UTC");
         tzset();
-        PanelTest::SetUp();
+        PanelsTest::SetUp();
     }
 
     std::unique_ptr<KivNewsWidget> openNews(int gameId)
     {
-        auto panel = std::make_unique<KivNewsWidget>(main, gameParams(gameId));
+        auto panel = std::make_unique<KivNewsWidget>(main, paramsOf(gameId));
         panel->setFixedWidth(400);
         place(panel.get(), {400, panel->height()});
         return panel;
@@ -198,9 +193,9 @@ TEST_F(NewsPanelTest, ItFollowsUpdatesOfItsOwnGameAndTheActivityNews)
     auto panel = openNews(kFootball);
     ASSERT_EQ(ids(*panel, 0), (QList<int>{611, 612}));
     panel->updateNews({tab("Stale", 1, 1)});
-    emit games->sigUpdate(kNewsGame);
+    emit games()->sigUpdate(kNewsGame);
     EXPECT_EQ(panel->tabWidget()->tabText(0), "Stale") << "another game changes nothing";
-    emit games->sigUpdate(2147483647);
+    emit games()->sigUpdate(2147483647);
     EXPECT_EQ(ids(*panel, 0), (QList<int>{611, 612}));
 
     NewsTab cached = tab("Cached", 700, 2);
@@ -213,10 +208,10 @@ TEST_F(NewsPanelTest, ItFollowsUpdatesOfItsOwnGameAndTheActivityNews)
                  QJsonArray{QJsonObject{{"tops", tops}, {"more_url", ""}, {"tab_name", "Cached"},
                                         {"tab_title_color", ""}}}}});
     bool fetched = false;
-    games->getGameLibraryAppActivityNews(kFootball,
+    games()->getGameLibraryAppActivityNews(kFootball,
                                          [&](ModelResult, AppActivityNewsData) { fetched = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return fetched; }, kWaitMs));
-    emit games->sigUpdateAppActivityNews(kFootball);
+    emit games()->sigUpdateAppActivityNews(kFootball);
     EXPECT_EQ(panel->tabWidget()->tabText(0), "Cached");
     EXPECT_EQ(ids(*panel, 0), (QList<int>{700, 701}));
 }

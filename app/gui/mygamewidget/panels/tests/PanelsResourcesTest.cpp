@@ -1,6 +1,6 @@
 // Every picture the panels name is shipped and decodes, at its designed size where it has one;
 // the panels' own drawings use only colours the SVG renderer reads.
-#include "PanelTest.h"
+#include "PanelsTest.h"
 
 #include <QFile>
 #include <QImage>
@@ -10,7 +10,7 @@
 
 namespace {
 
-class PanelsResourcesTest : public PanelTest
+class PanelsResourcesTest : public PanelsTest
 {
 };
 

@@ -3,18 +3,35 @@
 #include "PanelTimings.h"
 #include "PanelsResources.h"
 
+#include "BehaviorModel.h"
+#include "Model.h"
 #include "ModelProvider.h"
+#include "ModelResult.h"
+#include "ModelSessionReactions.h"
 #include "MyGamesModel.h"
 #include "RepositoryModel.h"
 #include "UserSessionModel.h"
 
 #include "DevServer.h"
 #include "DiskLayer.h"
+#include "SaveShot.h"
+#include "http.h"
 
 #include "SettingsStore.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
+#include <QJsonDocument>
 #include <QTest>
+
+#include <optional>
+
+namespace {
+
+constexpr char kAppRoute[] = "/app/v1/game_library/app";
+
+} // namespace
 
 void PanelsTest::SetUpTestSuite()
 {
@@ -29,14 +46,18 @@ void PanelsTest::SetUp()
     platform::DiskLayer::setInstance(nullptr);
     // The fresh settings store learns the local server's hosts and trust again.
     server->writeServiceSettings();
+    server->command({{"cmd", "webapi.reset"}});
+    server->clear();
+    RespModel::setSessionReactions(std::make_shared<ModelSessionReactions>());
     panels::PanelTimings::current() = {};
     panels::PanelTimings::current().menuUnblockMs = 20;
-    showMainWindow();
+    main = showMainWindow();
 }
 
 void PanelsTest::TearDown()
 {
     closeClient();
+    RespModel::setSessionReactions(nullptr);
     panels::PanelTimings::current() = {};
     m_home.reset();
     platform::DiskLayer::setInstance(nullptr);
@@ -52,19 +73,147 @@ std::shared_ptr<RepositoryModel> PanelsTest::repository()
     return ModelProvider::getModel<RepositoryModel>();
 }
 
+bool PanelsTest::requestRecord(int gameId)
+{
+    bool answered = false;
+    bool ok = false;
+    games()->getGameLibraryAppForce(gameId, 0, [&](ModelResult result, AppInfo) {
+        ok = result.ok;
+        answered = true;
+    });
+    return QTest::qWaitFor([&] { return answered; }, kWaitMs) && ok;
+}
+
 void PanelsTest::fetchRecord(int gameId)
 {
     if (!ModelProvider::getModel<UserSessionModel>()->isLogin())
         signIn();
-    bool answered = false;
-    ModelResult result;
-    games()->getGameLibraryAppForce(gameId, 0, [&](ModelResult r, AppInfo) {
-        result = r;
-        answered = true;
-    });
-    // The bound is only against a hang.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 30000));
+    ASSERT_TRUE(requestRecord(gameId)) << "the record of game " << gameId << " failed";
     ASSERT_TRUE(games()->hasGameInfo(gameId)) << "no record of game " << gameId;
+}
+
+QJsonObject PanelsTest::catalogueEntry(int gameId)
+{
+    HTTP http;
+    std::string body;
+    const QString url = server->httpsUrl(
+        QStringLiteral("%1?force=0&app_id=%2").arg(QLatin1String(kAppRoute)).arg(gameId),
+        QStringLiteral("127.0.0.1"));
+    if (!http.get(url.toStdString(), {}, body))
+        return {};
+    // The catalogue names the shipped server's address; this server listens elsewhere.
+    const QByteArray moved = QByteArray::fromStdString(body).replace(
+        "https://127.0.0.1:18443/",
+        server->httpsUrl(QStringLiteral("/"), QStringLiteral("127.0.0.1")).toUtf8());
+    return QJsonDocument::fromJson(moved).object().value(QStringLiteral("data")).toObject();
+}
+
+bool PanelsTest::fetchGame(int gameId)
+{
+    return fetchVariant(gameId, {});
+}
+
+bool PanelsTest::fetchVariant(int gameId, const QJsonObject &members)
+{
+    QJsonObject entry = catalogueEntry(gameId);
+    if (entry.isEmpty())
+        return false;
+    for (auto member = members.begin(); member != members.end(); ++member)
+        entry.insert(member.key(), member.value());
+    scriptData(kAppRoute, entry);
+    return requestRecord(gameId);
+}
+
+void PanelsTest::scriptData(const QByteArray &path, const QJsonObject &data, int count)
+{
+    DevServer::Reply reply;
+    reply.headers = {{"Content-Type", "application/json"}};
+    reply.body = QJsonDocument(QJsonObject{{"code", 200}, {"status", "ok"}, {"msg", "ok"},
+                                           {"data", data}})
+                     .toJson(QJsonDocument::Compact);
+    server->script("GET", path, reply, count);
+}
+
+void PanelsTest::place(QWidget *panel, const QSize &size, const QPoint &position)
+{
+    panel->move(position);
+    panel->resize(size);
+    panel->show();
+    panel->raise();
+}
+
+QString PanelsTest::staticUrl(const QString &path)
+{
+    return server->httpsUrl(QStringLiteral("/static/") + path, QStringLiteral("127.0.0.1"));
+}
+
+::testing::AssertionResult PanelsTest::shot(QWidget *panel, const QString &name)
+{
+    const QRect area(panel->mapTo(main, QPoint(0, 0)), panel->size());
+    return saveShot(main->grab(area).toImage(), name);
+}
+
+void PanelsTest::roundTrip()
+{
+    bool answered = false;
+    games()->getServerInformation([&](ModelResult, ServerInfoData) { answered = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, kWaitMs));
+}
+
+bool PanelsTest::served(const QString &path)
+{
+    return QTest::qWaitFor(
+        [&] {
+            const auto requests = server->requestsTo("/static/" + path.toLatin1());
+            return !requests.isEmpty() && requests.last().replyStatus != 0;
+        },
+        kWaitMs);
+}
+
+QByteArray PanelsTest::png(const QColor &colour, const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+void PanelsTest::scriptPicture(const QString &path, const QColor &colour, const QString &gate)
+{
+    DevServer::Reply reply;
+    reply.headers = {{"Content-Type", "image/png"}};
+    reply.body = png(colour);
+    reply.hold = gate;
+    server->script("GET", "/static/" + path.toLatin1(), reply);
+}
+
+void PanelsTest::scriptMissing(const QString &path, const QString &gate)
+{
+    DevServer::Reply reply;
+    reply.status = 404;
+    reply.body = "not found";
+    reply.hold = gate;
+    server->script("GET", "/static/" + path.toLatin1(), reply);
+}
+
+void PanelsTest::enableUsageEvents()
+{
+    std::optional<bool> configured;
+    ModelProvider::getModel<BehaviorModel>()->requestConfig(
+        [&](ModelResult result, auto) { configured = result.ok; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return configured.has_value(); }, kWaitMs));
+    ASSERT_TRUE(*configured) << "the analytics service's configuration";
+}
+
+QList<QJsonObject> PanelsTest::usageEvents()
+{
+    QList<QJsonObject> events;
+    for (const DevServer::Request &request : server->requestsTo("/sdk/events"))
+        events << QJsonDocument::fromJson(request.body).object();
+    return events;
 }
 
 void PanelsTest::setting(const QString &key, const QVariant &value)

@@ -381,7 +381,7 @@ TEST_F(PathSelectorsTest, AnAnswerAfterARebuildTouchesNoDeletedLabel)
     EXPECT_TRUE(first->text().isEmpty());
     selector.setShowPathWidget(false);
     EXPECT_FALSE(first);
-    ASSERT_TRUE(QTest::qWaitFor([] { return games()->hasGameInfo(24); }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return games()->hasGameInfo(24); }, kWaitMs));
     QCoreApplication::processEvents();
     EXPECT_EQ(selector.pathLabel(), nullptr);
 

@@ -11,7 +11,7 @@
 #include "KivSvgWidget.h"
 #include "LinkRecorder.h"
 #include "MyGamesModel.h"
-#include "PanelTest.h"
+#include "PanelsTest.h"
 #include "QuickAccessBubbles.h"
 #include "SaveShot.h"
 #include "SettingsStore.h"
@@ -71,23 +71,18 @@ void setNow(qint64 seconds)
     fsm::StateClock::setSource([seconds] { return seconds * 1000; });
 }
 
-class QuickAccessTest : public PanelTest
+class QuickAccessTest : public PanelsTest
 {
 protected:
     void SetUp() override
     {
-        PanelTest::SetUp();
+        PanelsTest::SetUp();
         setNow(kNoon);
     }
     void TearDown() override
     {
         fsm::StateClock::setSource({});
-        PanelTest::TearDown();
-    }
-
-    static ViewParams paramsOf(int gameId)
-    {
-        return {{QStringLiteral("gameId"), QString::number(gameId)}};
+        PanelsTest::TearDown();
     }
 
     static QList<QWidget *> row(const KivQuickAccessWidget &panel)
@@ -268,7 +263,7 @@ TEST_F(QuickAccessTest, APanelBuiltInAParentlessPageShowsItsTipOnlyOncePlaced)
     auto *panel = new KivQuickAccessWidget(page, paramsOf(game));
     panel->updateQuickAccess(game, shownItems);
     EXPECT_EQ(panel->tip(), nullptr);
-    EXPECT_FALSE(games->isQuickAccessTipShown(game));
+    EXPECT_FALSE(games()->isQuickAccessTipShown(game));
     settings::SettingsStore store;
     EXPECT_FALSE(store.contains(QStringLiteral("game/%1/QuickAccessTip").arg(game)))
         << "nothing was counted";
@@ -279,22 +274,22 @@ TEST_F(QuickAccessTest, APanelBuiltInAParentlessPageShowsItsTipOnlyOncePlaced)
     page->show();
     panel->setGeometry(100, 600, 4 * 86 + 4 * 8 + 24, 24);
     panel->show();
-    emit games->sigSwitchGame(game);
+    emit games()->sigSwitchGame(game);
     ASSERT_NE(panel->tip(), nullptr);
     KivQuickAccessTip *tip = panel->tip();
     EXPECT_EQ(tip->parentWidget(), main);
     EXPECT_TRUE(tip->isVisible());
     const QPoint offset = panel->mapTo(main, QPoint(0, 0));
     EXPECT_EQ(tip->pos(), QPoint(2 * (86 + 8) + offset.x(), offset.y() - tip->sizeHint().height() - 4));
-    EXPECT_TRUE(games->isQuickAccessTipShown(game));
+    EXPECT_TRUE(games()->isQuickAccessTipShown(game));
     EXPECT_TRUE(shot(main, QStringLiteral("quick-access-row-with-tip")));
 
     // A hidden parent hides the tip until the next placing.
     page->hide();
-    emit games->sigSyncPos(QRect());
+    emit games()->sigSyncPos(QRect());
     EXPECT_TRUE(tip->isHidden());
     page->show();
-    emit games->sigSyncPos(QRect());
+    emit games()->sigSyncPos(QRect());
     EXPECT_TRUE(tip->isVisible());
 
     // Once per game and run: a new panel shows none, nor after the player closed it.
@@ -359,11 +354,12 @@ TEST_F(QuickAccessTest, ButtonsMenusDialogAndTipHaveTheirShapes)
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->height(), c.height);
         EXPECT_TRUE(dialog->isVisible());
-        QTest::qWaitForWindowExposed(dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
         EXPECT_EQ(dialog->scrollArea()->verticalScrollBar()->maximum() > 0, c.scrolls);
-        if (c.count == 9)
+        if (c.count == 9) {
             EXPECT_TRUE(saveShot(dialog, QStringLiteral("quick-access-more-dialog")));
-        emit games->sigClickOutside();
+        }
+        emit games()->sigClickOutside();
         EXPECT_TRUE(dialog->isHidden());
         more.click();
         EXPECT_EQ(more.dialog(), dialog) << "reused";
@@ -393,7 +389,7 @@ TEST_F(QuickAccessTest, TheCataloguesSixItemsGiveARowOfFourAndTheirBubble)
     EXPECT_EQ(panel->findChildren<KivQuickAccessMoreItemWidget *>().size(), 1);
     // Level 9 has ended and level 8 has no message: the daily level 5 bubble of "Codes".
     EXPECT_EQ(panel->currentTip().id, 72);
-    emit games->sigSwitchGame(42);
+    emit games()->sigSwitchGame(42);
     ASSERT_NE(panel->tip(), nullptr);
     EXPECT_TRUE(panel->tip()->isVisible());
     EXPECT_EQ(panel->tip()->pos().x(), 1 * (86 + 8) + panel->mapTo(main, QPoint(0, 0)).x());

@@ -61,7 +61,7 @@ protected:
     {
         QSignalSpy arrived(games().get(), &MyGamesModel::sigServerInfo);
         auto panel = std::make_unique<ServerPanel>(getMainWindow());
-        EXPECT_TRUE(arrived.wait(30000));
+        EXPECT_TRUE(arrived.wait(kWaitMs));
         return panel;
     }
 
@@ -206,7 +206,7 @@ TEST_F(ServerPanelTest, WithoutAListTheTreeStaysEmptyAndOnlyTheLineIsWritten)
     bool answered = false;
     games()->getDriftwingServerInfo(43, [&](ModelResult) { answered = true; });
     ServerPanel panel(getMainWindow());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, kWaitMs));
     QCoreApplication::processEvents();
     EXPECT_EQ(arrived.count(), 0);
     EXPECT_EQ(panel.tree()->topLevelItemCount(), 0);

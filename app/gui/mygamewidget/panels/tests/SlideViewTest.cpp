@@ -6,7 +6,7 @@
 #include "LinkRecorder.h"
 #include "ModelResult.h"
 #include "MyGamesModel.h"
-#include "PanelTest.h"
+#include "PanelsTest.h"
 #include "SlideRouter.h"
 #include "SlideViewPage.h"
 
@@ -30,7 +30,7 @@ QJsonObject titledLink(const QString &image, const QString &url, const QString &
     return {{"image", image}, {"url", url}, {"title_icon", icon}, {"title", title}};
 }
 
-class SlideViewTest : public PanelTest
+class SlideViewTest : public PanelsTest
 {
 protected:
     std::unique_ptr<SlideView> openView(const QJsonArray &banners)
@@ -141,18 +141,18 @@ TEST_F(SlideViewTest, ActivityNewsReplaceThePagesUnlessTheyAreEmpty)
     const auto news = [&](const QJsonArray &banners) {
         scriptData("/app/v1/game_library/app/activity_news", {{"banners", banners}});
         bool fetched = false;
-        games->getGameLibraryAppActivityNews(
+        games()->getGameLibraryAppActivityNews(
             kBannerGame, [&](ModelResult, AppActivityNewsData) { fetched = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return fetched; }, kWaitMs));
     };
     news({});
-    emit games->sigUpdateAppActivityNews(kBannerGame);
+    emit games()->sigUpdateAppActivityNews(kBannerGame);
     EXPECT_EQ(view->tabWidget()->count(), 2) << "an empty list keeps the pages";
 
     news(pages(3));
-    emit games->sigUpdateAppActivityNews(12);
+    emit games()->sigUpdateAppActivityNews(12);
     EXPECT_EQ(view->tabWidget()->count(), 2) << "another game's news";
-    emit games->sigUpdateAppActivityNews(2147483647);
+    emit games()->sigUpdateAppActivityNews(2147483647);
     EXPECT_EQ(view->tabWidget()->count(), 3);
     EXPECT_TRUE(view->slideTimer()->isActive());
     EXPECT_EQ(view->transition(), nullptr) << "the first page after a refill shows at once";

@@ -9,7 +9,7 @@
 #include "KivSvgWidget.h"
 #include "LinkRecorder.h"
 #include "MyGamesModel.h"
-#include "PanelTest.h"
+#include "PanelsTest.h"
 #include "UserSessionModel.h"
 
 #include <QLabel>
@@ -25,17 +25,12 @@ constexpr int kSocialsGame = 42; // official kinds 1-5, text kinds 1, 4, 5, 7
 constexpr int kT8 = 28;
 constexpr int kTextOnly = 61;
 
-ViewParams socialParams(int gameId)
-{
-    return {{QStringLiteral("gameId"), QString::number(gameId)}};
-}
-
-class SocialsPanelTest : public PanelTest
+class SocialsPanelTest : public PanelsTest
 {
 protected:
     std::unique_ptr<KivSocialsWidget> openSocials(int gameId)
     {
-        auto panel = std::make_unique<KivSocialsWidget>(main, socialParams(gameId));
+        auto panel = std::make_unique<KivSocialsWidget>(main, paramsOf(gameId));
         panel->setFixedHeight(36);
         place(panel.get(), {700, 36});
         return panel;
@@ -104,13 +99,13 @@ TEST_F(SocialsPanelTest, EachKindOfBothListsBuildsItsButtonAndAction)
 TEST_F(SocialsPanelTest, WithoutOfficialAccountsTheRowStaysHidden)
 {
     ASSERT_TRUE(fetchGame(kTextOnly));
-    auto panel = std::make_unique<KivSocialsWidget>(main, socialParams(kTextOnly));
+    auto panel = std::make_unique<KivSocialsWidget>(main, paramsOf(kTextOnly));
     EXPECT_TRUE(panel->isHidden());
     EXPECT_EQ(buttons<FeedbackWidget>(*panel).size(), 1);
     EXPECT_EQ(panel->findChildren<QSvgWidget *>(QStringLiteral("socialsSeparator")).size(), 1)
         << "the row ends with the separator";
-    emit games->sigUpdate(12);
-    emit games->sigUpdate(2147483647);
+    emit games()->sigUpdate(12);
+    emit games()->sigUpdate(2147483647);
     EXPECT_TRUE(panel->isHidden());
 }
 
@@ -126,8 +121,8 @@ TEST_F(SocialsPanelTest, TheT8TitleGetsItsVariantsAndItsFeedbackIsGame28s)
     EXPECT_TRUE(shot(panel.get(), QStringLiteral("socials-t8")));
 
     // Another id of the title: the feedback still opens for game 28.
-    KivSocialsWidget variant(main, socialParams(62));
-    variant.updateSocials(games->getOfficialAccounts(kT8), games->getTextIconOfficialAccounts(kT8));
+    KivSocialsWidget variant(main, paramsOf(62));
+    variant.updateSocials(games()->getOfficialAccounts(kT8), games()->getTextIconOfficialAccounts(kT8));
     QSignalSpy feedback(ModelProvider::getModel<FeedbackTokenModel>().get(),
                         &FeedbackTokenModel::sigShowFeedBackWindow);
     buttons<T8FeedbackWidget>(variant).first()->click();
@@ -138,7 +133,7 @@ TEST_F(SocialsPanelTest, TheT8TitleGetsItsVariantsAndItsFeedbackIsGame28s)
 TEST_F(SocialsPanelTest, TheTextButtonIsItsTextAnd46WideAfterAResize)
 {
     TextIconAccount account{"", "Customer service", 1, "https://example.com"};
-    FeedbackWidget button(account, 1, main, socialParams(kSocialsGame));
+    FeedbackWidget button(account, 1, main, paramsOf(kSocialsGame));
     place(&button, {10, 36});
     button.resize(12, 36);
     const QFontMetrics metrics(button.textLabel()->font());

@@ -5,7 +5,7 @@
 
 #include "CefViewLighter.h"
 #include "MyGamesModel.h"
-#include "PanelTest.h"
+#include "PanelsTest.h"
 #include "QCefConfig.h"
 #include "QCefContext.h"
 #include "SettingsStore.h"
@@ -26,12 +26,12 @@ namespace {
 constexpr int kColumnGame = 42;
 constexpr char kActivitiesPage[] = "/activities/v2";
 
-class VolumeAndWebColumnTest : public PanelTest
+class VolumeAndWebColumnTest : public PanelsTest
 {
 protected:
     void SetUp() override
     {
-        PanelTest::SetUp();
+        PanelsTest::SetUp();
         config.setCachePath(QDir::homePath() + QStringLiteral("/cef-cache"));
         config.addTrustedOrigin(QUrl(server->httpsUrl("/", QStringLiteral("127.0.0.1"))));
         context = std::make_unique<QCefContext>(qApp, 0, nullptr, &config);
@@ -42,7 +42,7 @@ protected:
         // The web views go before the engine's context.
         closeClient();
         context.reset();
-        PanelTest::TearDown();
+        PanelsTest::TearDown();
     }
 
     QCefConfig config;
@@ -65,7 +65,7 @@ TEST_F(VolumeAndWebColumnTest, EachClickFlipsStoresAndAnnouncesTheMute)
     EXPECT_FALSE(button.isMuted());
     EXPECT_FALSE(button.property("silent").toBool());
     EXPECT_TRUE(shot(&button, QStringLiteral("volume-button-sound")));
-    QSignalSpy pause(games.get(), &MyGamesModel::sigAudioPause);
+    QSignalSpy pause(games().get(), &MyGamesModel::sigAudioPause);
     settings::SettingsStore store;
     const QString key = QStringLiteral("game/%1/AudioMute").arg(game);
 

@@ -1,5 +1,7 @@
 #include "LoadingViewContainer.h"
 
+#include "PanelTimings.h"
+
 #include <QBitmap>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,7 +34,7 @@ LoadingViewContainer::LoadingViewContainer(QWidget *parent)
     m_light->setPixmap(QPixmap(QString::fromLatin1(kLight)));
     m_light->move(-400, 0);
     m_sweep = new QPropertyAnimation(m_light, "pos", this);
-    m_sweep->setDuration(1500);
+    m_sweep->setDuration(panels::PanelTimings::current().loadingSweepMs);
     m_sweep->setEasingCurve(QEasingCurve::Linear);
     m_sweep->setLoopCount(-1);
     m_sweep->setStartValue(QPoint(-400, 0));
