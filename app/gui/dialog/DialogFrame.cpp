@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QFontMetrics>
+#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -178,4 +179,18 @@ void DialogFrame::mouseRelease(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
         m_dragging = false;
+}
+
+void styleDialogBackground(QWidget *background, const QString &border)
+{
+    background->setObjectName(QStringLiteral("dialogEffectBackground"));
+    background->setStyleSheet(
+        QStringLiteral("#dialogEffectBackground{background: #1F1F21;border-radius: 8px;%1}")
+            .arg(border));
+    background->setAttribute(Qt::WA_StyledBackground);
+    auto *shadow = new QGraphicsDropShadowEffect(background);
+    shadow->setBlurRadius(50);
+    shadow->setOffset(0, 8);
+    shadow->setColor(QColor(0, 0, 0, 128));
+    background->setGraphicsEffect(shadow);
 }

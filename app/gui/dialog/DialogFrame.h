@@ -92,3 +92,6 @@ QRect globalRect(const QWidget *widget);
 // The sheet of a bold white title label "dialogTitleLabel" in the client's font families; %1 is
 // the font size in pixels.
 QString familyTitleStyleTemplate();
+// Makes `background` the dark rounded panel "dialogEffectBackground" of the dialog bases, with
+// their drop shadow; `border` is an extra CSS border declaration ("" for none).
+void styleDialogBackground(QWidget *background, const QString &border = QString());

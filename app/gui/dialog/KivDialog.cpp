@@ -6,7 +6,6 @@
 #include "UserSessionModel.h"
 
 #include <QEasingCurve>
-#include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPropertyAnimation>
@@ -28,15 +27,7 @@ KivDialog::KivDialog(QWidget *parent, int titleFontSize, int titleBarHeight,
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(50, 42, 50, 58);
     layout->setSpacing(0);
-    m_overlay->setObjectName(QStringLiteral("dialogEffectBackground"));
-    m_overlay->setStyleSheet(
-        QStringLiteral("#dialogEffectBackground{background: #1F1F21;border-radius: 8px;}"));
-    m_overlay->setAttribute(Qt::WA_StyledBackground);
-    auto *shadow = new QGraphicsDropShadowEffect(m_overlay);
-    shadow->setBlurRadius(50);
-    shadow->setOffset(0, 8);
-    shadow->setColor(QColor(0, 0, 0, 128));
-    m_overlay->setGraphicsEffect(shadow);
+    styleDialogBackground(m_overlay);
     layout->addWidget(m_overlay);
 
     auto *overlayLayout = new QVBoxLayout(m_overlay);

@@ -1,6 +1,7 @@
 #include "GameSettings.h"
 
 #include "ControlStyle.h"
+#include "DialogFrame.h"
 #include "GameRepositoryModel.h"
 #include "KivMainViewManager.h"
 #include "MainWindow.h"
@@ -12,7 +13,6 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDebug>
-#include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -137,14 +137,7 @@ GameSettings::GameSettings(QWidget *parent)
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(50, 42, 50, 58);
     auto *background = new QWidget(this);
-    background->setObjectName(QStringLiteral("dialogEffectBackground"));
-    background->setStyleSheet(QStringLiteral("#dialogEffectBackground{background: #1F1F21;"
-                                             "border-radius: 8px; border: 1px solid #464649}"));
-    auto *shadow = new QGraphicsDropShadowEffect(background);
-    shadow->setBlurRadius(50);
-    shadow->setOffset(0, 8);
-    shadow->setColor(QColor(0, 0, 0, 128));
-    background->setGraphicsEffect(shadow);
+    styleDialogBackground(background, QStringLiteral(" border: 1px solid #464649;"));
     outer->addWidget(background);
 
     auto *column = new QVBoxLayout(background);
