@@ -1088,6 +1088,10 @@
         <translation>Bezahlen</translation>
     </message>
     <message>
+        <source>logining</source>
+        <translation>Anmeldung läuft…</translation>
+    </message>
+    <message>
         <source>login-success</source>
         <translation>Angemeldet</translation>
     </message>

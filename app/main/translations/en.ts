@@ -1088,6 +1088,10 @@
         <translation>Pay</translation>
     </message>
     <message>
+        <source>logining</source>
+        <translation>Signing in…</translation>
+    </message>
+    <message>
         <source>login-success</source>
         <translation>Logged In</translation>
     </message>

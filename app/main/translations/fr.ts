@@ -1088,6 +1088,10 @@
         <translation>Payer</translation>
     </message>
     <message>
+        <source>logining</source>
+        <translation>Connexion en cours…</translation>
+    </message>
+    <message>
         <source>login-success</source>
         <translation>Connecté</translation>
     </message>

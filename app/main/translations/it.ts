@@ -1088,6 +1088,10 @@
         <translation>Paga</translation>
     </message>
     <message>
+        <source>logining</source>
+        <translation>Accesso in corso…</translation>
+    </message>
+    <message>
         <source>login-success</source>
         <translation>Accesso effettuato</translation>
     </message>

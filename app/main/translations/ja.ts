@@ -1088,6 +1088,10 @@
         <translation>支払い</translation>
     </message>
     <message>
+        <source>logining</source>
+        <translation>ログイン中…</translation>
+    </message>
+    <message>
         <source>login-success</source>
         <translation>ログインしました</translation>
     </message>

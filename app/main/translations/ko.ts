@@ -1088,6 +1088,10 @@
         <translation>결제</translation>
     </message>
     <message>
+        <source>logining</source>
+        <translation>로그인 중…</translation>
+    </message>
+    <message>
         <source>login-success</source>
         <translation>로그인됨</translation>
     </message>

@@ -1088,6 +1088,10 @@
         <translation>Bayar</translation>
     </message>
     <message>
+        <source>logining</source>
+        <translation>Sedang log masuk…</translation>
+    </message>
+    <message>
         <source>login-success</source>
         <translation>Telah log masuk</translation>
     </message>

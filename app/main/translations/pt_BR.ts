@@ -1088,6 +1088,10 @@
         <translation>Pagar</translation>
     </message>
     <message>
+        <source>logining</source>
+        <translation>Entrando…</translation>
+    </message>
+    <message>
         <source>login-success</source>
         <translation>Conectado</translation>
     </message>

@@ -1088,6 +1088,10 @@
         <translation>Оплата</translation>
     </message>
     <message>
+        <source>logining</source>
+        <translation>Выполняется вход…</translation>
+    </message>
+    <message>
         <source>login-success</source>
         <translation>Вход выполнен</translation>
     </message>

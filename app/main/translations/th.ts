@@ -1088,6 +1088,10 @@
         <translation>ชำระเงิน</translation>
     </message>
     <message>
+        <source>logining</source>
+        <translation>กำลังเข้าสู่ระบบ…</translation>
+    </message>
+    <message>
         <source>login-success</source>
         <translation>เข้าสู่ระบบแล้ว</translation>
     </message>

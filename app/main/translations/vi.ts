@@ -1088,6 +1088,10 @@
         <translation>Thanh toán</translation>
     </message>
     <message>
+        <source>logining</source>
+        <translation>Đang đăng nhập…</translation>
+    </message>
+    <message>
         <source>login-success</source>
         <translation>Đã đăng nhập</translation>
     </message>

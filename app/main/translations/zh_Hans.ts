@@ -1088,6 +1088,10 @@
         <translation>支付</translation>
     </message>
     <message>
+        <source>logining</source>
+        <translation>登录中…</translation>
+    </message>
+    <message>
         <source>login-success</source>
         <translation>登录成功</translation>
     </message>

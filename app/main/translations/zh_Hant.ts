@@ -1088,6 +1088,10 @@
         <translation>付款</translation>
     </message>
     <message>
+        <source>logining</source>
+        <translation>登入中…</translation>
+    </message>
+    <message>
         <source>login-success</source>
         <translation>登入成功</translation>
     </message>
