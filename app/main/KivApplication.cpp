@@ -16,6 +16,7 @@
 #include "File.h"
 #include "FileNames.h"
 #include "GameStateModel.h"
+#include "GameStateResources.h"
 #include "Installed.h"
 #include "IpcModel.h"
 #include "GlobalSignalModel.h"
@@ -46,6 +47,7 @@
 #include "NotificationMenu.h"
 #include "OnlineState.h"
 #include "OptionManager.h"
+#include "PanelsResources.h"
 #include "ProcessUtil.h"
 #include "QCefConfig.h"
 #include "QCefContext.h"
@@ -54,6 +56,7 @@
 #include "Runner.h"
 #include "SqlModel.h"
 #include "StartUpgradeManager.h"
+#include "SwitchAccountResources.h"
 #include "SystemInfo.h"
 #include "TextDialog.h"
 #include "KivToast.h"
@@ -205,6 +208,9 @@ KivApplication::KivApplication(int &argc, char **argv)
     initDialogResources();
     initNotificationResources();
     initMyGameDialogResources();
+    initSwitchAccountResources();
+    initPanelsResources();
+    initGameStateResources();
     Q_INIT_RESOURCE(translations);
     Q_INIT_RESOURCE(font);
     productGameIds = kProductGameIds;

@@ -131,6 +131,14 @@ TEST(KivApplication, TranslationsOfTheInterfaceLanguageAreInstalled)
     EXPECT_EQ(QGuiApplication::font().hintingPreference(), QFont::PreferVerticalHinting);
 }
 
+TEST(KivApplication, TheGamePagesArtIsAvailable)
+{
+    TestClient client({});
+    for (const char *path : {":/config/config/37/cpu.txt", ":/svg/svg/mygame/dot_normal.svg",
+                             ":/svg/svg/account/ic_qrcode_background.svg"})
+        EXPECT_TRUE(QFile::exists(QString::fromLatin1(path))) << path;
+}
+
 TEST(KivApplication, SessionEndsReachTheClientsModels)
 {
     TestClient client({});
