@@ -14,6 +14,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <optional>
 
 using namespace std::chrono_literals;
 
@@ -168,12 +169,33 @@ protected:
         return 0;
     }
 
-    static int usableCores()
+    // The downloader sizes its fetch threads and build workers by the processors it may run on,
+    // and so the connections it opens: it runs on two of this process's, whatever the machine.
+    class TwoProcessors
     {
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
-    }
+    public:
+        TwoProcessors()
+        {
+            CPU_ZERO(&m_saved);
+            sched_getaffinity(0, sizeof m_saved, &m_saved);
+            cpu_set_t two;
+            CPU_ZERO(&two);
+            for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu) {
+                if (CPU_ISSET(cpu, &m_saved)) {
+                    CPU_SET(cpu, &two);
+                    ++taken;
+                }
+            }
+            m_count = CPU_COUNT(&two);
+            sched_setaffinity(0, sizeof two, &two);
+        }
+        ~TwoProcessors() { sched_setaffinity(0, sizeof m_saved, &m_saved); }
+        int count() const { return m_count; }
+
+    private:
+        cpu_set_t m_saved;
+        int m_count = 0;
+    };
 
     DevServer::Content content;
 };
@@ -192,7 +214,10 @@ TEST_F(ManySmallFilesTest, RunsOnBoundedThreadsAndReusesConnections)
     }
     const qint64 acceptedBefore = server.connectionsAccepted(server.httpPort());
 
+    std::optional<TwoProcessors> processors(std::in_place);
+    const int cores = processors->count();
     FetchrelayRun run(launchOptions(kVersionA));
+    processors.reset();
     ASSERT_TRUE(run.started());
     ASSERT_TRUE(server.waitHeld(QStringLiteral("chunks"), 4));
     int peakThreads = threadsOf(run.pid());
@@ -210,7 +235,7 @@ TEST_F(ManySmallFilesTest, RunsOnBoundedThreadsAndReusesConnections)
     // Eight per processor; below eight processors the fetch threads' floor of 32 counts them as
     // eight.
     EXPECT_GT(peakThreads, 0);
-    EXPECT_LE(peakThreads, 8 * std::max(usableCores(), 8));
+    EXPECT_LE(peakThreads, 8 * std::max(cores, 8));
     const DevServer::CdnCounters counters = server.cdnCounters();
     const qint64 objects
         = counters.manifests.requests + counters.heads.requests + counters.chunks.requests;
