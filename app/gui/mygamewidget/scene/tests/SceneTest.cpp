@@ -1,12 +1,9 @@
 #include "SceneTest.h"
 
+#include "SceneResources.h"
 #include "SceneTimings.h"
 
-#include "Model.h"
-#include "ModelSessionReactions.h"
-
 #include "DevServer.h"
-#include "DiskLayer.h"
 #include "MainWindow.h"
 #include "SaveShot.h"
 
@@ -19,18 +16,12 @@
 void SceneTest::SetUpTestSuite()
 {
     startServer({QStringLiteral("webapi"), QStringLiteral("web")});
+    initSceneResources();
 }
 
 void SceneTest::SetUp()
 {
-    m_home = std::make_unique<SandboxHome>(sandbox.path());
-    // The disk layer keeps the home it was made under as a drive of its own: one per case.
-    platform::DiskLayer::setInstance(nullptr);
-    // The fresh settings store learns the local server's hosts and trust again.
-    server->writeServiceSettings();
-    server->command({{"cmd", "webapi.reset"}});
-    server->clear();
-    RespModel::setSessionReactions(std::make_shared<ModelSessionReactions>());
+    startServedCase(sandbox.path());
     auto &timings = scene::SceneTimings::current();
     timings = {};
     timings.relayoutMs = 5;
@@ -44,10 +35,8 @@ void SceneTest::SetUp()
 void SceneTest::TearDown()
 {
     closeClient();
-    RespModel::setSessionReactions(nullptr);
     scene::SceneTimings::current() = {};
-    m_home.reset();
-    platform::DiskLayer::setInstance(nullptr);
+    endServedCase();
 }
 
 void SceneTest::scriptData(const QByteArray &method, const QByteArray &path,

@@ -3,15 +3,12 @@
 // scene's art and shortened durations.
 #pragma once
 
-#include "SandboxHome.h"
 #include "ServedDialogTest.h"
 
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
 #include <QTemporaryDir>
-
-#include <memory>
 
 class MainWindow;
 class QColor;
@@ -43,7 +40,4 @@ protected:
 
     QTemporaryDir sandbox;
     MainWindow *main = nullptr;
-
-private:
-    std::unique_ptr<SandboxHome> m_home;
 };
