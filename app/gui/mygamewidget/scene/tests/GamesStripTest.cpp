@@ -165,6 +165,17 @@ TEST_F(GamesStripTest, AnUpdateKeepsTheListedButtonsWithTheirIconsAndInsertsNewO
     EXPECT_EQ(button(13), c);
     EXPECT_EQ(rowIds(false), (std::vector<int>{11, 14, 13}));
     EXPECT_EQ(a->icon().pixmap(24, 24).toImage().pixelColor(12, 12), QColor(Qt::red));
+
+    // A new button for the same icon takes it from the cache.
+    strip->clearGames();
+    EXPECT_TRUE(rowIds(false).empty());
+    list({brief(11, "A", icon)});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return button(11)->icon().pixmap(24, 24).toImage().pixelColor(12, 12)
+                   == QColor(Qt::red);
+        },
+        kWaitMs));
     EXPECT_EQ(server->requestsTo("/static/icons/a.png").size(), 1);
 }
 
