@@ -10,6 +10,7 @@
 #include "StateClock.h"
 
 #include "MainWindow.h"
+#include "ModelResult.h"
 #include "SaveShot.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
@@ -31,6 +32,8 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -379,6 +382,47 @@ TEST_F(GamesStripTest, RollingDownAtFullHeightAnimatesOnlyWhileSignedOut)
         EXPECT_EQ(animating(), !signedIn);
         EXPECT_EQ(rolled.count(), signedIn ? 1 : 0);
     }
+}
+
+TEST_F(GamesStripTest, TheOtherViewsRequestsRollTheStrip)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void()> request;
+        bool up;
+    } cases[] = {
+        {"roll-up-banner", [] { emit games()->sigRollUpGamesBanner(false); }, true},
+        {"game-widget-status", [] { emit games()->sigSwitchGameWidgetStatus(false); }, false},
+        {"logout-confirmed",
+         [] { emit ModelProvider::getModel<UserSessionModel>()->sigLogoutConfirm(); }, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        makeStrip();
+        if (!c.up)
+            strip->setFixedHeight(0);
+        QSignalSpy began(games().get(), &MyGamesModel::sigBeginRolledUpAnimate);
+        c.request();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return began.count() == 1; }, kWaitMs));
+        EXPECT_EQ(began.at(0).at(0).toBool(), c.up);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return strip->height() == (c.up ? 0 : 40); }, kWaitMs));
+    }
+}
+
+TEST_F(GamesStripTest, TheTouristGameIsTheOnlyButtonOfARolledUpStrip)
+{
+    signIn();
+    std::optional<bool> fetched;
+    games()->fetchTouristGame(42, [&](ModelResult result, AppInfo) { fetched = result.ok; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fetched.has_value(); }, kWaitMs));
+    ASSERT_TRUE(*fetched);
+    makeStrip();
+    list(named({11, 12}));
+
+    emit games()->sigTouristGame();
+    EXPECT_EQ(rowIds(false), std::vector<int>{42});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip->height() == 0; }, kWaitMs));
 }
 
 TEST_F(GamesStripTest, AStripMadeInHideMoreGamesModeStartsRolledUp)
