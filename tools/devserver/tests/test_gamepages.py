@@ -3,6 +3,7 @@
 package, the pictures and clips behind the pages."""
 
 import hashlib
+import json
 import os
 import sys
 import unittest
@@ -102,6 +103,49 @@ class CatalogueTest(ServerTestCase):
         self.assertTrue(program.startswith(b"#!/bin/sh\n"))
         self.assertEqual(hashlib.md5(program).hexdigest(), files["bin/harbor"]["md5"])
         self.assertLess(content["size"], 100000)
+
+
+class BriefListTest(ServerTestCase):
+    resets = ("webapi.reset", "clear")
+
+    def brief_ids(self):
+        briefs = self.server.api("GET", LIBRARY, {"force": 0, "focus_app_id": 0})[1]["data"]
+        return [b["app_id"] for b in briefs]
+
+    def test_each_variant_answers_its_count_of_lists_then_the_library_again(self):
+        s = self.server
+        library = self.brief_ids()
+        s.command(cmd="webapi.brief_list", variant="none", count=2)
+        s.command(cmd="webapi.brief_list", variant="one")
+        s.command(cmd="webapi.brief_list", variant="many")
+        lists = [self.brief_ids() for _ in range(5)]
+        self.assertEqual(lists[:3], [[], [], [42]])
+        many = lists[3]
+        self.assertIn(81, many)
+        self.assertIn(207, many, "a branch of group 206")
+        self.assertGreater(sum(len(self.catalogue_name(i)) for i in many), 300,
+                           "names that overflow a strip 1280 pixels wide")
+        self.assertEqual(lists[4], library)
+
+    def catalogue_name(self, app_id):
+        return self.server.api("GET", APP, {"app_id": app_id})[1]["data"]["display_name"]
+
+    def test_a_variant_carries_the_brief_fields_of_the_catalogue_and_clear_drops_it(self):
+        s = self.server
+        library = self.server.api("GET", LIBRARY, {"force": 0, "focus_app_id": 0})[1]["data"]
+        s.command(cmd="webapi.brief_list", variant="one", count=3)
+        _, reply = s.api("GET", LIBRARY, {"force": 0, "focus_app_id": 0})
+        self.assertEqual(reply["code"], 200)
+        self.assertEqual(reply["data"], [b for b in library if b["app_id"] == 42])
+        s.command(cmd="clear")
+        self.assertEqual(self.brief_ids(), [b["app_id"] for b in library])
+
+    def test_an_unknown_variant_is_refused(self):
+        self.server.process.stdin.write('{"cmd": "webapi.brief_list", "variant": "few"}\n')
+        self.server.process.stdin.flush()
+        answer = json.loads(self.server.process.stdout.readline())
+        self.assertFalse(answer["ok"])
+        self.assertIn("many, none, one", answer["error"])
 
 
 if __name__ == "__main__":
