@@ -5,6 +5,7 @@ package, the pictures and clips behind the pages."""
 import hashlib
 import json
 import os
+import re
 import sys
 import unittest
 import urllib.parse
@@ -146,6 +147,53 @@ class BriefListTest(ServerTestCase):
         answer = json.loads(self.server.process.stdout.readline())
         self.assertFalse(answer["ok"])
         self.assertIn("many, none, one", answer["error"])
+
+
+class PagesTest(ServerTestCase):
+    resets = ("webapi.reset", "clear")
+
+    def page(self, path):
+        status, headers, body = self.server.call("GET", path)
+        self.assertEqual((status, headers.get("Content-Type")), (200, "text/html; charset=utf-8"),
+                         path)
+        return body.decode("utf-8")
+
+    def test_the_game_page_knows_every_games_name_and_picture(self):
+        body = self.page("/hybird/#/games/app-1")
+        listed = {e["appid"]: e for e in json.loads(
+            re.search(r"catalogue: (\[.*?\]),\n", body).group(1))}
+        self.assertEqual((listed[1]["name"], listed[1]["picture"]),
+                         ("Oak Classic", "/static/1/main.png"))
+        self.assertEqual(listed[12]["name"], "Sample Quest", "the full entry's name")
+        for app_id in (1, 81, 24, 43, 36, 49, 63, 12):
+            with self.subTest(app_id=app_id):
+                status, headers, picture = self.server.call("GET", listed[app_id]["picture"])
+                self.assertEqual((status, headers["Content-Type"]), (200, "image/png"))
+                self.assertEqual(check_png(self, picture), (960, 540))
+
+    def test_the_game_page_answers_the_readiness_check_records_events_and_starts_games(self):
+        body = self.page("/hybird/#/games/app-24")
+        self.assertIn(r"/^#\/games\/app-(\d+)/", body)
+        self.assertIn("window.checkWebIsLoading = function () { return true; };", body)
+        self.assertIn("['switchGame', 'rolling', 'switchToCommunity', 'notifyWebVisible']", body)
+        self.assertIn("gamePage.events.push({ name: name, args: args })", body)
+        self.assertIn("window.CallBridge.invokeMethod('startGame'", body)
+        self.assertIn("{ type: type, game_id: gameId, url: url, argument: argument }", body)
+        self.assertIn("/#/closeMe/succ?user_id=1&status=done", body, "the partner page stays")
+
+    def test_activities_pages_of_both_styles_and_a_scripted_refusal(self):
+        for style in ("v1", "v2"):
+            with self.subTest(style=style):
+                self.assertIn("Activities and news", self.page("/activities/" + style))
+        self.server.command(cmd="script", method="GET", path="/activities/v1",
+                            reply={"status": 403, "body": "forbidden"})
+        self.assertEqual(self.server.call("GET", "/activities/v1")[0], 403)
+        self.assertEqual(self.server.call("GET", "/activities/v2")[0], 200)
+        self.assertEqual(self.server.call("GET", "/activities/v1")[0], 200, "once")
+
+    def test_the_stores_library_button_opens_game_42(self):
+        self.assertIn("<button id=\"library\" onclick=\"store.call('jumpToMyGame', {gameId: 42})\">"
+                      "Library</button>", self.page("/"))
 
 
 if __name__ == "__main__":
