@@ -6,6 +6,8 @@ import hashlib
 import json
 import os
 import re
+import socket
+import ssl
 import sys
 import unittest
 import urllib.parse
@@ -194,6 +196,145 @@ class PagesTest(ServerTestCase):
     def test_the_stores_library_button_opens_game_42(self):
         self.assertIn("<button id=\"library\" onclick=\"store.call('jumpToMyGame', {gameId: 42})\">"
                       "Library</button>", self.page("/"))
+
+
+OWNERSHIP = "/app/v1/game_store/app_content_goods/ownership"
+FREE_GAIN = "/app/v1/game_store/app_content_goods/free_gain"
+FREE_TRIAL = "/app/v1/game_store/app_content_goods/free_trial"
+
+
+class GoodsScriptTest(ServerTestCase):
+    def setUp(self):
+        super().setUp()
+        self.server.sign_in()
+
+    def ownership(self, app_id):
+        _, reply = self.server.api("GET", OWNERSHIP, {"app_id": app_id})
+        return reply
+
+    def claim(self, path, goods_id):
+        _, reply = self.server.api("POST", path, body={"app_content_goods_id": str(goods_id)})
+        return reply["code"], reply["msg"]
+
+    def test_each_game_answers_the_ownership_the_test_gave_it(self):
+        s = self.server
+        self.assertEqual(self.ownership(42)["code"], 4004, "no goods until a test gives some")
+        rows = (  # fields given, what the reply then carries
+            ({"is_owned": True}, {"is_owned": True, "is_free": 0, "has_free_trial": 0}),
+            ({"has_free_trial": 1}, {"is_owned": False, "has_free_trial": 1}),
+            ({"is_free": 1}, {"is_owned": False, "is_free": 1}),
+            ({"free_trial": {"begin_time": 100, "end_time": 200}},
+             {"free_trial": {"begin_time": 100, "end_time": 200}, "is_free": 0}),
+        )
+        for given, expected in rows:
+            with self.subTest(given=given):
+                s.command(cmd="webapi.reset")
+                s.sign_in()
+                s.command(cmd="webapi.goods", app_id=42, **given)
+                reply = self.ownership(42)
+                self.assertEqual(reply["code"], 200)
+                self.assertEqual({k: reply["data"][k] for k in expected}, expected)
+                self.assertEqual(reply["data"]["app_content_goods_id"], 4251)
+                self.assertEqual(self.ownership(60)["code"], 4004, "another game keeps its own")
+        s.command(cmd="webapi.goods", app_id=205, is_owned=True)
+        data = self.ownership(205)["data"]
+        self.assertEqual((data["is_owned"], data["app_content_goods_id"], data["is_free"]),
+                         (True, 2051, 1), "laid over the catalogue's goods")
+        s.command(cmd="webapi.reset")
+        s.sign_in()
+        self.assertEqual(self.ownership(205)["data"]["is_owned"], False)
+
+    def test_claims_answer_the_scripted_code_every_time_with_its_message(self):
+        s = self.server
+        for gain, trial in ((200, 200), (4002, 4002), (5001, 5003), (5002, 5004)):
+            with self.subTest(gain=gain, trial=trial):
+                s.command(cmd="webapi.goods", app_id=42, is_free=1, gain_code=gain,
+                          trial_code=trial, msg="scripted {}".format(gain))
+                for _ in range(2):
+                    self.assertEqual(self.claim(FREE_GAIN, 4251)[0], gain)
+                    self.assertEqual(self.claim(FREE_TRIAL, 4251)[0], trial)
+                if gain != 200:
+                    self.assertEqual(self.claim(FREE_GAIN, 4251)[1], "scripted {}".format(gain))
+
+    def test_without_scripted_codes_claims_follow_the_goods(self):
+        s = self.server
+        s.command(cmd="webapi.goods", app_id=42, is_free=1)
+        self.assertEqual([self.claim(FREE_GAIN, 4251)[0] for _ in range(2)], [200, 4002])
+        self.assertEqual(self.claim(FREE_TRIAL, 4251)[0], 5003)
+        self.assertTrue(self.ownership(42)["data"]["is_owned"], "gained")
+
+    def test_unknown_fields_are_refused(self):
+        s = self.server
+        s.process.stdin.write('{"cmd": "webapi.goods", "app_id": 42, "owned": true}\n')
+        s.process.stdin.flush()
+        answer = json.loads(s.process.stdout.readline())
+        self.assertFalse(answer["ok"])
+        self.assertIn("owned", answer["error"])
+
+
+class MediaRequestsTest(ServerTestCase):
+    resets = ("webapi.reset", "clear")
+
+    def get_raw(self, path, plain=False):
+        """(head, body bytes, whether the connection was reset) of one GET. Over TLS a reset
+        reads as the end of the stream."""
+        port = self.server.ready["ports"]["http" if plain else "https"]
+        sock = socket.create_connection(("127.0.0.1", port), timeout=30)
+        if not plain:
+            sock = self.server.context.wrap_socket(sock, server_hostname="localhost")
+        with sock:
+            sock.sendall("GET {} HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n"
+                         .format(path).encode())
+            data, reset = b"", False
+            while True:
+                try:
+                    chunk = sock.recv(65536)
+                except ConnectionResetError:
+                    reset = True
+                    break
+                if not chunk:
+                    break
+                data += chunk
+        head, _, body = data.partition(b"\r\n\r\n")
+        return head.decode("latin-1"), body, reset
+
+    def recorded(self, path):
+        return [r for r in self.server.command(cmd="requests")["requests"] if r["path"] == path]
+
+    def test_a_video_cut_mid_body_announces_the_whole_length(self):
+        clip = "/static/clips/intro.mp4"
+        _, whole, _ = self.get_raw(clip)
+        self.server.command(cmd="script", method="GET", path=clip,
+                            reply={"route": True, "resetAfter": 1000})
+        head, body, _ = self.get_raw(clip)
+        self.assertIn("HTTP/1.1 200", head)
+        self.assertIn("Content-Length: {}".format(len(whole)), head)
+        self.assertEqual(head.count("Content-Length"), 1)
+        self.assertEqual(body, whole[:1000])
+        self.assertEqual(self.get_raw(clip)[1], whole, "the next request gets the whole clip")
+        self.assertEqual([r["replyStatus"] for r in self.recorded(clip)], [200, 200, 200])
+
+    def test_a_cut_ends_with_a_reset_after_the_bytes_before_it(self):
+        path = "/__devserver/bytes?size=5000&seed=7"
+        whole = self.get_raw(path, plain=True)[1]
+        self.assertEqual(self.get_raw(path, plain=True)[2], False)
+        self.server.command(cmd="script", method="GET", path="/__devserver/bytes",
+                            reply={"route": True, "resetAfter": 1200})
+        _, body, reset = self.get_raw(path, plain=True)
+        self.assertTrue(reset)
+        self.assertEqual(body, whole[:1200])
+
+    def test_picture_and_video_requests_are_counted_with_their_answers(self):
+        s = self.server
+        s.command(cmd="script", method="GET", path="/static/42/background-42.png",
+                  reply={"status": 404, "body": "not found"})
+        for path in ("/static/42/background-42.png", "/static/42/background-42.png",
+                     "/static/clips/intro.mp4", "/static/clips/intro2.mp4"):
+            s.call("GET", path)
+        self.assertEqual([r["replyStatus"] for r in self.recorded("/static/42/background-42.png")],
+                         [404, 200])
+        self.assertEqual(len(self.recorded("/static/clips/intro.mp4")), 1)
+        self.assertEqual(len(self.recorded("/static/clips/intro2.mp4")), 1)
 
 
 if __name__ == "__main__":

@@ -12,6 +12,8 @@ Control commands:
                                             (0, still open, until set here or by the web site's
                                             sample pay page)
   webapi.brief_list                         see library.py
+  webapi.goods {app_id, ...}                a game's ownership reply and the answers of its free
+                                            gain and free trial (see distribution.py)
   webapi.package, webapi.hollin             see packages.py
 """
 
