@@ -98,7 +98,7 @@ class CatalogueTest(ServerTestCase):
                                    {"app_id": 42, "version": 1})
         content = reply["data"]["main_content"]
         self.assertEqual((content["version_code"], content["startup_path"]),
-                         (entry["version_code"], "bin/harbor"))
+                         (entry["version_code"], entry["startup_path"]))
         files = {f["path"]: f for f in content["files"]}
         self.assertEqual(sorted(files), ["bin/harbor", "data/harbor.pak"])
         status, _, program = self.server.call("GET", path_of(files["bin/harbor"]["url"]))
