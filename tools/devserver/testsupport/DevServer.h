@@ -53,10 +53,10 @@ public:
         int status = 200;
         QList<QPair<QByteArray, QByteArray>> headers;
         QByteArray body;
-        bool route = false;
         bool reset = false;
-        qint64 resetAfter = -1;
         QString hold;
+        bool route = false;
+        qint64 resetAfter = -1;
     };
 
     // A game's goods as a test gives them: the ownership reply's fields, and what the claims of
