@@ -368,7 +368,8 @@ class _Handler(http.server.BaseHTTPRequestHandler):
             if reply.get("reset"):
                 self._reset_connection()
                 return
-            response = self._route(route, request) if reply.get("route") else scripted_response(reply)
+            response = (self._route(route, request) if reply.get("route")
+                        else scripted_response(reply))
         else:
             response = self._route(route, request)
         record["replyStatus"] = response.status

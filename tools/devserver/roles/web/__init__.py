@@ -11,8 +11,9 @@ game N, answers the readiness check, records the events it gets and can invoke "
 pages/partner.html; any other fragment is the partner page, which ends a purchase at the partner
 shop's completion page "/#/closeMe/succ?user_id=...&status=done"), "/static/message/platform",
 "/dark/" (the viewer's media page: "#/media?picture=ADDRESS" or "#/media?video=ADDRESS", by default
-the sample video "/dark/sample.webm", a VP8 WebM that the web engine plays), "/account/password/recovery" (the password-recovery page), "/activities/v1" and "/activities/v2" (a game
-page's activities-and-news page, full size and as a column), the parent pages
+the sample video "/dark/sample.webm", a VP8 WebM that the web engine plays),
+"/account/password/recovery" (the password-recovery page), "/activities/v1" and "/activities/v2"
+(a game page's activities-and-news page, full size and as a column), the parent pages
 "/api/parent/pin/redirect" and "/api/account/parent/verify/redirect" (buttons that post
 "parent_pin" with success 1 and "closeWebView" to the light view's bridge) and the sample pay page
 "/pay?order=N" that the store's "syncGameOrder" opens ("Pay" sets the order's status to 3 through
