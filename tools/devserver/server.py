@@ -1,7 +1,9 @@
 """Listeners, routing, the request log and scripted replies of the local platform server."""
 
+import array
 import base64
 import collections
+import fcntl
 import hashlib
 import http.server
 import json
@@ -11,6 +13,7 @@ import socketserver
 import ssl
 import struct
 import sys
+import termios
 import threading
 import time
 import urllib.parse
@@ -365,11 +368,15 @@ class _Handler(http.server.BaseHTTPRequestHandler):
             if reply.get("reset"):
                 self._reset_connection()
                 return
-            response = scripted_response(reply)
+            response = (self._route(route, request) if reply.get("route")
+                        else scripted_response(reply))
         else:
             response = self._route(route, request)
         record["replyStatus"] = response.status
         record["replyHeaders"] = [list(h) for h in response.headers]
+        if reply is not None and "resetAfter" in reply:
+            self._send_cut(response, int(reply["resetAfter"]))
+            return
         if response.takeover is None:
             self._send(response)
             return
@@ -420,6 +427,25 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         self.close_connection = True
         self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
         self.connection.close()
+
+    def _send_cut(self, response, at):
+        """The answer's status line and headers, with the whole body's length, then the first
+        `at` bytes of the body; once the client has them (or after DRAIN_SECONDS), the connection
+        is reset."""
+        body = response.body if response.chunks is None else b"".join(response.chunks)
+        headers = [h for h in response.headers if h[0].lower() != "content-length"]
+        self._send(Response(response.status, headers + [("Content-Length", str(len(body)))],
+                            body[:max(at, 0)]))
+        self.wfile.flush()
+        # A reset drops what the system still holds to send: wait until the client took it.
+        deadline = time.monotonic() + DRAIN_SECONDS
+        unsent = array.array("i", [0])
+        while time.monotonic() < deadline:
+            fcntl.ioctl(self.connection.fileno(), termios.TIOCOUTQ, unsent)
+            if unsent[0] == 0:
+                break
+            time.sleep(0.01)
+        self._reset_connection()
 
     def _send(self, response):
         self.send_response(response.status)

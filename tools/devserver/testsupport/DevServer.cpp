@@ -367,6 +367,8 @@ void DevServer::script(const QByteArray &method, const QByteArray &path, const R
     QJsonObject scripted;
     if (reply.reset) {
         scripted.insert(QStringLiteral("reset"), true);
+    } else if (reply.route) {
+        scripted.insert(QStringLiteral("route"), true);
     } else {
         QJsonArray headers;
         for (const auto &header : reply.headers)
@@ -378,6 +380,8 @@ void DevServer::script(const QByteArray &method, const QByteArray &path, const R
     }
     if (!reply.hold.isEmpty())
         scripted.insert(QStringLiteral("hold"), reply.hold);
+    if (reply.resetAfter >= 0)
+        scripted.insert(QStringLiteral("resetAfter"), reply.resetAfter);
     QJsonObject message{{QStringLiteral("cmd"), QStringLiteral("script")},
                         {QStringLiteral("method"), QString::fromLatin1(method)},
                         {QStringLiteral("path"), QString::fromUtf8(path)},
@@ -385,6 +389,33 @@ void DevServer::script(const QByteArray &method, const QByteArray &path, const R
                         {QStringLiteral("reply"), scripted}};
     if (!local.isEmpty())
         message.insert(QStringLiteral("local"), local);
+    command(message);
+}
+
+void DevServer::scriptBriefList(const QString &variant, int count)
+{
+    command({{QStringLiteral("cmd"), QStringLiteral("webapi.brief_list")},
+             {QStringLiteral("variant"), variant},
+             {QStringLiteral("count"), count}});
+}
+
+void DevServer::scriptOwnership(int gameId, const Ownership &ownership)
+{
+    QJsonObject message{
+        {QStringLiteral("cmd"), QStringLiteral("webapi.goods")},
+        {QStringLiteral("app_id"), gameId},
+        {QStringLiteral("is_owned"), ownership.owned},
+        {QStringLiteral("is_free"), ownership.isFree ? 1 : 0},
+        {QStringLiteral("has_free_trial"), ownership.hasFreeTrial ? 1 : 0},
+        {QStringLiteral("free_trial"),
+         QJsonObject{{QStringLiteral("begin_time"), ownership.trialBegin},
+                     {QStringLiteral("end_time"), ownership.trialEnd}}}};
+    if (ownership.freeGainCode)
+        message.insert(QStringLiteral("gain_code"), *ownership.freeGainCode);
+    if (ownership.freeTrialCode)
+        message.insert(QStringLiteral("trial_code"), *ownership.freeTrialCode);
+    if (!ownership.message.isEmpty())
+        message.insert(QStringLiteral("msg"), ownership.message);
     command(message);
 }
 

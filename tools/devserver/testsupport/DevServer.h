@@ -44,8 +44,10 @@ public:
         QByteArray replyHeader(const QByteArray &name) const;
     };
 
-    // A scripted reply: a status, headers and body; or a connection reset; optionally held at
-    // a gate first.
+    // A scripted reply: a status, headers and body, or the route's own answer (`route`); or a
+    // connection reset; optionally held at a gate first. With `resetAfter` >= 0 the headers
+    // announce the whole body, only its first `resetAfter` bytes are sent and the connection is
+    // then reset: a transfer cut mid-body.
     struct Reply
     {
         int status = 200;
@@ -53,6 +55,24 @@ public:
         QByteArray body;
         bool reset = false;
         QString hold;
+        bool route = false;
+        qint64 resetAfter = -1;
+    };
+
+    // A game's goods as a test gives them: the ownership reply's fields, and what the claims of
+    // its free goods and free trial answer. An unset code leaves a claim to the goods (the free
+    // gain of free goods succeeds once, then answers 4002; without free goods 5001, without a
+    // trial 5003). Goods without a catalogue record get the id gameId * 100 + 51.
+    struct Ownership
+    {
+        bool owned = false;
+        bool isFree = false;
+        bool hasFreeTrial = false;
+        qint64 trialBegin = 0; // the free-trial window, seconds since the epoch
+        qint64 trialEnd = 0;
+        std::optional<int> freeGainCode;  // e.g. 200, 4002, 5001, 5002
+        std::optional<int> freeTrialCode; // e.g. 200, 4002, 5003, 5004
+        QString message;                  // the message of a refused claim
     };
 
     // Content written by the generator and served by the CDN role. Objects are named by their
@@ -174,6 +194,13 @@ public:
     // optionally only for connections that arrived on `local`.
     void script(const QByteArray &method, const QByteArray &path, const Reply &reply, int count = 1,
                 const QString &local = {});
+    // The next `count` brief lists of the game library answer the catalogue's list `variant`
+    // ("none", "one": game 42, "many": long names, 81 and the branch 207 among them) in place of
+    // the player's library; clear() drops what is left.
+    void scriptBriefList(const QString &variant, int count = 1);
+    // Until the web API is reset (a new server), the game's goods ownership and claims answer
+    // `ownership`.
+    void scriptOwnership(int gameId, const Ownership &ownership);
     void release(const QString &gate);
     // Returns once `count` requests wait at the gate together (false after 30 s).
     bool waitHeld(const QString &gate, int count = 1);

@@ -1,7 +1,10 @@
 // The game web page in the real engine, on the local server's probe page: the readiness check,
-// the page reload request, the JS-error reload, web-command links and new windows.
+// the page reload request, the JS-error reload, web-command links and new windows; and on the
+// server's platform game page.
 #include "CefGameWidget.h"
 #include "LinkRecorder.h"
+#include "ModelProvider.h"
+#include "MyGamesModel.h"
 #include "QCefConfig.h"
 #include "QCefContext.h"
 #include "QCefSetting.h"
@@ -211,6 +214,42 @@ TEST_F(CefGameWidgetPageTest, VisibilityAndGameSwitchReachThePage)
     EXPECT_EQ(click.value("x").toInt(), 0);
     EXPECT_EQ(click.value("y").toInt(), widget->height() / 2);
     EXPECT_TRUE(click.value("trusted").toBool());
+}
+
+// The local server's platform game page: the game of its address, the client's events and a web
+// start.
+TEST_F(CefGameWidgetPageTest, ThePlatformGamePageShowsItsGameRecordsEventsAndStartsAGame)
+{
+    open(trustedUrl(QStringLiteral("/hybird/#/games/app-24")));
+    ASSERT_TRUE(waitUntil([&] { return h5Success->count() == 1; })) << "the readiness check";
+    const auto shown = [&] {
+        return run(QStringLiteral("return document.getElementById('name').textContent + ' ' +"
+                                  " document.getElementById('picture').getAttribute('src');"))
+            .toString();
+    };
+    EXPECT_EQ(shown(), QStringLiteral("Lantern Keep /static/24/main.png"));
+
+    widget->setWebVisible();
+    widget->switchGame(1);
+    widget->notifyRolling(true);
+    widget->setWebHidden();
+    const QString events = QStringLiteral(
+        R"([{"name":"notifyWebVisible","args":[{"visible":true}]},)"
+        R"({"name":"switchGame","args":[{"appid":1}]},)"
+        R"({"name":"rolling","args":[{"isUp":true}]},)"
+        R"({"name":"notifyWebVisible","args":[{"visible":false}]}])");
+    ASSERT_TRUE(waitUntil([&] {
+        return run(QStringLiteral("return JSON.stringify(gamePage.events);")).toString() == events;
+    })) << run(QStringLiteral("return JSON.stringify(gamePage.events);")).toString().toStdString();
+    EXPECT_EQ(shown(), QStringLiteral("Oak Classic /static/1/main.png"));
+
+    QSignalSpy started(ModelProvider::getModel<MyGamesModel>().get(),
+                       &MyGamesModel::sigStartGameFromWeb);
+    run(QStringLiteral("document.getElementById('play').click();"));
+    ASSERT_TRUE(waitUntil([&] { return started.count() == 1; }));
+    EXPECT_EQ(started.at(0).at(0).toInt(), 0);
+    EXPECT_EQ(started.at(0).at(1).toInt(), 1);
+    EXPECT_EQ(started.at(0).at(2).toString(), trustedUrl(QStringLiteral("/detail?appid=1")));
 }
 
 // The hook itself, for targets a page cannot make the engine ask about.

@@ -145,31 +145,70 @@ class Distribution:
 
 
 class Store:
+    """Goods: the catalogue's, or a test's per app (`webapi.goods`), with the claims' answers."""
+
     def __init__(self, catalogue, state):
         self.catalogue = catalogue
         self.state = state
-        self.goods = {g["app_content_goods_id"]: (int(app), g)
-                      for app, g in catalogue.games["goods"].items()}
+
+    def _goods(self):
+        """App id -> goods record: the catalogue's with the scripted fields laid over them."""
+        with self.state.lock:
+            scripted = copy.deepcopy(self.state.goods)
+        goods = {int(app): dict(g) for app, g in self.catalogue.games["goods"].items()}
+        for app_id, fields in scripted.items():
+            goods[app_id] = dict(goods.get(app_id, {
+                "app_content_goods_id": app_id * 100 + 51, "is_free": 0, "is_free_trial": 0,
+                "has_free_trial": 0, "free_trial": {"begin_time": 0, "end_time": 0}}), **fields)
+        return goods
+
+    def script_goods(self, message):
+        """webapi.goods {app_id, is_owned?, is_free?, is_free_trial?, has_free_trial?,
+        free_trial?: {begin_time, end_time}, app_content_goods_id?, gain_code?, trial_code?,
+        msg?}: until webapi.reset, the app's ownership reply carries these fields, and its free
+        gain and free trial answer `gain_code` and `trial_code` (with `msg`) every time."""
+        app_id = int(message["app_id"])
+        known = ("is_owned", "is_free", "is_free_trial", "has_free_trial", "free_trial",
+                 "app_content_goods_id", "gain_code", "trial_code", "msg")
+        unknown = set(message) - set(known) - {"cmd", "app_id"}
+        if unknown:
+            raise ValueError("unknown goods fields: " + ", ".join(sorted(unknown)))
+        with self.state.lock:
+            self.state.goods[app_id] = {k: message[k] for k in known if k in message}
+        return {}
 
     def ownership(self, call):
         app_id = call.int_arg("app_id")
-        goods = self.catalogue.games["goods"].get(str(app_id))
+        goods = self._goods().get(app_id)
         if goods is None:
             return refuse(UNKNOWN_APP, "no goods")
-        with self.state.lock:
-            owned = goods["app_content_goods_id"] in self.state.gained
-        return ok(dict(goods, is_owned=owned, is_new_gain=False))
+        reply = {k: v for k, v in goods.items() if k not in ("gain_code", "trial_code", "msg")}
+        if "is_owned" not in reply:
+            with self.state.lock:
+                reply["is_owned"] = goods["app_content_goods_id"] in self.state.gained
+        reply.setdefault("is_new_gain", False)
+        return ok(reply)
 
     def _goods_of(self, body):
+        goods = self._goods()
         if "app_content_goods_id" in body:
-            found = self.goods.get(body_int(body, "app_content_goods_id"))
-        else:
-            app_id = body_int(body, "app_id")
-            found = next(((a, g) for a, g in self.goods.values() if a == app_id), None)
-        return found[1] if found else None
+            wanted = body_int(body, "app_content_goods_id")
+            return next((g for g in goods.values() if g["app_content_goods_id"] == wanted), None)
+        return goods.get(body_int(body, "app_id"))
+
+    @staticmethod
+    def _scripted(goods, key, answer):
+        """The claim's scripted answer, when the test set one."""
+        code = goods.get(key)
+        if code is None:
+            return None
+        return answer if code == 200 else refuse(code, goods.get("msg", "refused by the test"))
 
     def free_gain(self, call):
         goods = self._goods_of(call.body())
+        scripted = goods and self._scripted(goods, "gain_code", ok({"is_new_gain": True}))
+        if scripted:
+            return scripted
         if goods is None or not goods["is_free"]:
             return refuse(NOT_FREE, "these goods are not free")
         with self.state.lock:
@@ -180,6 +219,9 @@ class Store:
 
     def free_trial(self, call):
         goods = self._goods_of(call.body())
+        scripted = goods and self._scripted(goods, "trial_code", ok({}))
+        if scripted:
+            return scripted
         if goods is None or not goods["has_free_trial"]:
             return refuse(NO_TRIAL, "these goods have no free trial")
         with self.state.lock:
@@ -227,6 +269,7 @@ def register(routes, devserver, catalogue, state, library):
 
     store = Store(catalogue, state)
     devserver.commands["webapi.order"] = store.set_order
+    devserver.commands["webapi.goods"] = store.script_goods
     devserver.handoffs["webapi.set_order_status"] = lambda order_id, status: store.set_order(
         {"order_id": order_id, "status": status})
     devserver.handoffs["webapi.order_reported"] = store.order_reported

@@ -38,6 +38,7 @@ class State:
             self.tickets = {}             # QR sign-in code -> ticket
             self.gained = set()           # goods ids gained for free
             self.trials = set()           # goods ids on trial
+            self.goods = {}               # app id -> a test's goods fields and claim answers
             self.orders = {}              # order id -> order status (0, still open, when absent)
             self.reported_orders = set()  # order ids whose set status the order query answered
             self.third_party = copy.deepcopy(users["third_party_accounts"])

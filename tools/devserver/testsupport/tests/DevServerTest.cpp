@@ -2,11 +2,14 @@
 #include "DevServer.h"
 #include "QtPrinters.h"
 #include "base/Http.h"
+#include "http.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
@@ -187,6 +190,67 @@ TEST_F(DevServerTest, ServiceSwitchesShapeTheDistributionReply)
     const QJsonObject plain = service(QStringLiteral("B"))["data"].toObject();
     EXPECT_EQ(plain["downloadable_id"], 3102);
     EXPECT_FALSE(plain["use_helvo"].toBool());
+}
+
+// The web API's scripts for the game pages: a named brief list in place of the library, a
+// game's goods, and the route's own answer cut mid-body.
+TEST_F(DevServerTest, BriefListsGoodsAndCutAnswersAreScripted)
+{
+    ASSERT_TRUE(HTTP::globalInit());
+    const auto get = [&](const QString &path, std::string &body) {
+        body.clear();
+        return HTTP().get(server.httpsUrl(path).toStdString(), {}, body);
+    };
+    const QString briefList = QStringLiteral("/app/v1/game_library/app/brief_list?force=0");
+    const auto briefIds = [&] {
+        std::string body;
+        EXPECT_TRUE(get(briefList, body));
+        QList<int> ids;
+        const QJsonArray briefs = QJsonDocument::fromJson(QByteArray::fromStdString(body))
+                                      .object()
+                                      .value(QStringLiteral("data"))
+                                      .toArray();
+        for (const QJsonValue &brief : briefs)
+            ids.append(brief.toObject().value(QStringLiteral("app_id")).toInt());
+        return ids;
+    };
+    const QList<int> library = briefIds();
+    server.scriptBriefList(QStringLiteral("none"));
+    server.scriptBriefList(QStringLiteral("one"));
+    EXPECT_EQ(briefIds(), QList<int>{});
+    EXPECT_EQ(briefIds(), QList<int>{42});
+    EXPECT_EQ(briefIds(), library);
+
+    // Every field reaches the server under a name it takes: a misnamed one fails the command.
+    DevServer::Ownership ownership;
+    ownership.owned = true;
+    ownership.isFree = true;
+    ownership.hasFreeTrial = true;
+    ownership.trialBegin = 100;
+    ownership.trialEnd = 200;
+    ownership.freeGainCode = 5002;
+    ownership.freeTrialCode = 5004;
+    ownership.message = QStringLiteral("Not for you");
+    server.scriptOwnership(42, ownership);
+
+    const QString clip = QStringLiteral("/static/clips/intro.mp4");
+    std::string whole;
+    ASSERT_TRUE(get(clip, whole));
+    DevServer::Reply cut;
+    cut.route = true;
+    cut.resetAfter = 1000;
+    server.script("GET", clip.toLatin1(), cut, 2); // the HTTP layer may try once more
+    std::string part;
+    EXPECT_FALSE(get(clip, part)) << "a body shorter than announced fails the transfer";
+    EXPECT_LE(part.size(), 1000u);
+    const auto requests = server.requestsTo(clip.toLatin1());
+    ASSERT_GE(requests.size(), 2) << "every video request is counted";
+    for (const auto &request : requests)
+        EXPECT_EQ(request.replyStatus, 200);
+    server.clear();
+    std::string again;
+    ASSERT_TRUE(get(clip, again));
+    EXPECT_EQ(again, whole);
 }
 
 } // namespace

@@ -346,6 +346,34 @@ TEST_F(StateEndToEndTest, ABuildDownloadedByAria2StartsThroughTheButton)
     EXPECT_EQ(log.count("[run] start game id 210 succ"), 1);
 }
 
+// The sample library's native game 42: its small package downloads through the button and
+// installs, and the next click starts its program, which notes its start beside it.
+TEST_F(StateEndToEndTest, TheSampleNativeGameDownloadsInstallsAndStartsThroughTheButton)
+{
+    constexpr int game = 42;
+    signInThroughTheSdk();
+    fetchEntry(game);
+    const QString folder = QDir::home().filePath(QStringLiteral("Games/Native Harbor"));
+    repository()->setInstallPath(game, folder);
+    repository()->setAutoRunAfterDownload(game, false);
+    auto widget = makeWidget(game);
+    ASSERT_TRUE(isIn(machineOf(*widget), fsm::kDownload));
+    click(*widget);
+    ASSERT_TRUE(waitUntil([&] { return isIn(machineOf(*widget), fsm::kStart); })) << log.text();
+    EXPECT_EQ(QFileInfo(folder + QStringLiteral("/data/harbor.pak")).size(), 60000);
+    EXPECT_EQ(repository()->versionCode(game), "2.1.0");
+
+    click(*widget);
+    QFile started(folder + QStringLiteral("/bin/harbor.log"));
+    ASSERT_TRUE(waitUntil([&] { return started.size() > 0; })) << log.text();
+    ASSERT_TRUE(started.open(QIODevice::ReadOnly));
+    const pid_t pid = started.readAll().split(' ').value(1).trimmed().toInt();
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(isIn(machineOf(*widget), fsm::kStarting));
+    EXPECT_EQ(log.count("[run] start game id 42 succ"), 1);
+    EXPECT_EQ(::kill(pid, SIGKILL), 0) << "the game plays on";
+}
+
 // The build the downloader program wrote (game 209, with the messaging plug-in and its install
 // script), started as it lies in the install folder through the button.
 TEST_F(StateEndToEndTest, ABuildDownloadedByTheDownloaderProgramStartsThroughTheButton)
