@@ -1,12 +1,17 @@
 // The fixture of the game page tests: the panels' fixture (real models, settings store and home
 // per case, the local platform server, the test main window) with the state button's art, the
-// pages' and the state button's shortened durations, a fake clock, and helpers for the game
-// scene, the ownership and goods replies and the pages' pictures.
+// pages' and the state button's shortened durations, a fake clock, the web engine's context (for
+// the pages' web views and the purchase dialog), and helpers for the game scene, the ownership
+// and goods replies and installed games.
 #pragma once
 
 #include "PanelsTest.h"
+#include "QtPrinters.h"
 
 #include "StartRequests.h"
+
+#include "QCefConfig.h"
+#include "QCefContext.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -74,6 +79,8 @@ protected:
 
     // "Now" of the pages and the state button, in seconds since the epoch.
     qint64 now = 1'700'000'000;
+    QCefConfig cefConfig;
+    std::unique_ptr<QCefContext> cefContext;
     // Installed for the pages and their state buttons.
     std::shared_ptr<PageStartRequests> startRequests = std::make_shared<PageStartRequests>();
 };
