@@ -1,7 +1,7 @@
 #include "KivBackgroundWidgetViewModel.h"
 
-#include "BackgroundTimings.h"
 #include "GameIdParams.h"
+#include "PageTimings.h"
 #include "PictureFetch.h"
 
 #include "GlobalSignalModel.h"
@@ -212,7 +212,7 @@ QTimer *KivBackgroundWidgetViewModel::retryTimer(std::unique_ptr<QTimer> &timer,
     if (!timer) {
         timer = std::make_unique<QTimer>();
         timer->setSingleShot(true);
-        timer->setInterval(pages::BackgroundTimings::current().retryMs);
+        timer->setInterval(pages::PageTimings::current().backgroundRetryMs);
         connect(timer.get(), &QTimer::timeout, this, retry);
     }
     return timer.get();

@@ -1,33 +1,28 @@
 // The page background over the real models, the local server, the real video engine and clips:
 // its picture and video cache, and when its player plays, pauses, is suspended or released.
-#include "BackgroundTimings.h"
 #include "KivBackgroundWidget.h"
 #include "KivBackgroundWidgetViewModel.h"
+#include "PagesTest.h"
 
 #include "GlobalSignalModel.h"
 #include "IpcModel.h"
 #include "MainWindow.h"
 #include "ModelProvider.h"
 #include "ModelResult.h"
-#include "ModelSessionReactions.h"
 #include "MyGamesModel.h"
 #include "RepositoryModel.h"
 
 #include "Clips.h"
 #include "DevServer.h"
-#include "DiskLayer.h"
 #include "FfmpegWorkWrap.h"
 #include "File.h"
 #include "LogCapture.h"
 #include "MediaFakes.h"
-#include "SandboxHome.h"
 #include "SaveShot.h"
-#include "ServedDialogTest.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
 #include <QLinearGradient>
@@ -42,9 +37,8 @@
 
 namespace {
 
-constexpr int kGame = 42;
-constexpr int kOtherGame = 60;
-constexpr int kWaitMs = 30000;
+constexpr int kPageGame = 42;
+constexpr int kAnotherGame = 60;
 
 QByteArray contentOf(const QString &path)
 {
@@ -77,12 +71,12 @@ QByteArray picture(const QColor &from, const QColor &to, const QSize &size = {96
     return bytes;
 }
 
-class BackgroundTest : public ServedDialogTest
+class BackgroundTest : public PagesTest
 {
 public:
     static void SetUpTestSuite()
     {
-        startServer({QStringLiteral("webapi"), QStringLiteral("web")});
+        PagesTest::SetUpTestSuite();
         // Before the process's one video engine is made: it keeps the audio output it found.
         static const auto audio = media::FakeAudio::install({});
     }
@@ -90,55 +84,30 @@ public:
 protected:
     void SetUp() override
     {
-        m_home = std::make_unique<SandboxHome>(sandbox.path());
-        platform::DiskLayer::setInstance(nullptr);
-        server->writeServiceSettings();
-        server->command({{"cmd", "webapi.reset"}});
-        server->clear();
-        RespModel::setSessionReactions(std::make_shared<ModelSessionReactions>());
-        pages::BackgroundTimings::current() = {};
-        pages::BackgroundTimings::current().retryMs = 1;
-        main = showMainWindow();
-        emit games()->sigSwitchScene(ui::SceneTypeGame);
-        repository()->setLastGameId(kGame);
+        PagesTest::SetUp();
+        enterGameScene();
+        repository()->setLastGameId(kPageGame);
     }
 
     void TearDown() override
     {
         background.reset();
         QThreadPool::globalInstance()->waitForDone();
-        closeClient();
-        RespModel::setSessionReactions(nullptr);
-        pages::BackgroundTimings::current() = {};
-        m_home.reset();
-        platform::DiskLayer::setInstance(nullptr);
+        PagesTest::TearDown();
     }
 
-    static std::shared_ptr<MyGamesModel> games() { return ModelProvider::getModel<MyGamesModel>(); }
-    static std::shared_ptr<RepositoryModel> repository()
-    {
-        return ModelProvider::getModel<RepositoryModel>();
-    }
-    static QString staticUrl(const QString &path)
-    {
-        return server->httpsUrl(QStringLiteral("/static/") + path, QStringLiteral("127.0.0.1"));
-    }
 
     // Game 42's record with these background addresses, through a real request.
     bool record(const QString &image, const QString &video)
     {
-        const QJsonObject entry{{"app_id", kGame},
+        const QJsonObject entry{{"app_id", kPageGame},
                                 {"display_name", "Saltmarsh"},
                                 {"background_image", image},
                                 {"background_video", video}};
-        DevServer::Reply reply;
-        reply.headers = {{"Content-Type", "application/json"}};
-        reply.body = QJsonDocument(QJsonObject{{"code", 200}, {"msg", "ok"}, {"data", entry}})
-                         .toJson(QJsonDocument::Compact);
-        server->script("GET", "/app/v1/game_library/app", reply);
+        scriptData("/app/v1/game_library/app", entry);
         bool answered = false;
         bool ok = false;
-        games()->getGameLibraryAppForce(kGame, 0, [&](ModelResult result, AppInfo) {
+        games()->getGameLibraryAppForce(kPageGame, 0, [&](ModelResult result, AppInfo) {
             ok = result.ok;
             answered = true;
         });
@@ -169,7 +138,7 @@ protected:
     KivBackgroundWidget *makeBackground(bool shown = true)
     {
         background = std::make_unique<KivBackgroundWidget>(
-            main, ViewParams{{QStringLiteral("gameId"), QString::number(kGame)}});
+            main, ViewParams{{QStringLiteral("gameId"), QString::number(kPageGame)}});
         background->setGeometry(0, 40, 1280, 720);
         if (shown)
             background->show();
@@ -178,7 +147,7 @@ protected:
     KivBackgroundWidgetViewModel &model() { return *background->viewModel(); }
 
     static QString imagesFolder() { return Util::File::writeLocation(Util::File::kImages); }
-    static QString videoFolder() { return Util::File::imageLocation(false, kGame); }
+    static QString videoFolder() { return Util::File::imageLocation(false, kPageGame); }
     // Every file of the video folder, also hidden and temporary ones.
     static QStringList videoFiles()
     {
@@ -208,14 +177,9 @@ protected:
         return cached;
     }
 
-    QTemporaryDir sandbox;
     QTemporaryDir clipFolder;
     LogCapture log;
-    MainWindow *main = nullptr;
     std::unique_ptr<KivBackgroundWidget> background;
-
-private:
-    std::unique_ptr<SandboxHome> m_home;
 };
 
 TEST_F(BackgroundTest, APictureComesFromTheCacheOrIsFetchedOnceAndCached)
@@ -366,9 +330,9 @@ TEST_F(BackgroundTest, ThePlayerFollowsWhatThePlayerCanSee)
         bool newPlayer; // the player before the event is gone and another plays
     };
     const Step steps[] = {
-        {"own game", [&] { emit games()->sigSwitchGame(kGame); }, Playing, true},
-        {"another game", [&] { emit games()->sigSwitchGame(kOtherGame); }, None, false},
-        {"own game page", [&] { emit games()->sigSwitchToGamePage(kGame); }, Playing, false},
+        {"own game", [&] { emit games()->sigSwitchGame(kPageGame); }, Playing, true},
+        {"another game", [&] { emit games()->sigSwitchGame(kAnotherGame); }, None, false},
+        {"own game page", [&] { emit games()->sigSwitchToGamePage(kPageGame); }, Playing, false},
         {"hidden", [&] { background->hide(); }, None, false},
         {"shown", [&] { background->show(); }, Playing, false},
         {"store", [&] { emit games()->sigSwitchToOtherPage(); }, None, false},
@@ -379,11 +343,11 @@ TEST_F(BackgroundTest, ThePlayerFollowsWhatThePlayerCanSee)
          [&] { emit hub->sigWindowState(Qt::WindowMinimized | Qt::WindowMaximized); }, None,
          false},
         {"active", [&] { emit hub->sigWindowState(Qt::WindowActive); }, Playing, false},
-        {"a game loads", [&] { ipc->updateGameStatus(kOtherGame, 0); }, Paused, false},
-        {"a second one loads", [&] { ipc->updateGameStatus(kGame, 0); }, Paused, false},
-        {"one closes, one runs", [&] { ipc->updateGameStatus(kOtherGame, 2); }, Paused, false},
-        {"another status", [&] { ipc->updateGameStatus(kGame, 3); }, Paused, false},
-        {"the last closes", [&] { ipc->updateGameStatus(kGame, 2); }, Playing, false},
+        {"a game loads", [&] { ipc->updateGameStatus(kAnotherGame, 0); }, Paused, false},
+        {"a second one loads", [&] { ipc->updateGameStatus(kPageGame, 0); }, Paused, false},
+        {"one closes, one runs", [&] { ipc->updateGameStatus(kAnotherGame, 2); }, Paused, false},
+        {"another status", [&] { ipc->updateGameStatus(kPageGame, 3); }, Paused, false},
+        {"the last closes", [&] { ipc->updateGameStatus(kPageGame, 2); }, Playing, false},
     };
     for (const Step &step : steps) {
         SCOPED_TRACE(step.name);
@@ -404,10 +368,10 @@ TEST_F(BackgroundTest, ThePlayerFollowsWhatThePlayerCanSee)
 
     QCoreApplication::processEvents();
     ASSERT_FALSE(plays.isEmpty());
-    EXPECT_EQ(plays.last(), (QList<QVariant>{kGame, true}));
-    ipc->updateGameStatus(kGame, 0);
+    EXPECT_EQ(plays.last(), (QList<QVariant>{kPageGame, true}));
+    ipc->updateGameStatus(kPageGame, 0);
     QCoreApplication::processEvents();
-    EXPECT_EQ(plays.last(), (QList<QVariant>{kGame, false}));
+    EXPECT_EQ(plays.last(), (QList<QVariant>{kPageGame, false}));
 }
 
 TEST_F(BackgroundTest, AnotherGameLeavesTheFirstFrameAndMuteActsOnlyOnTheOwnPlayer)
@@ -417,15 +381,15 @@ TEST_F(BackgroundTest, AnotherGameLeavesTheFirstFrameAndMuteActsOnlyOnTheOwnPlay
     makeBackground();
     ASSERT_TRUE(waitForImage());
 
-    emit games()->sigAudioPause(kOtherGame, true);
+    emit games()->sigAudioPause(kAnotherGame, true);
     EXPECT_FALSE(model().player()->audioMuted());
-    emit games()->sigAudioPause(kGame, true);
+    emit games()->sigAudioPause(kPageGame, true);
     EXPECT_TRUE(model().player()->audioMuted());
 
-    emit games()->sigSwitchGame(kOtherGame);
+    emit games()->sigSwitchGame(kAnotherGame);
     EXPECT_EQ(model().player(), nullptr);
     EXPECT_EQ(clips::pictureNumber(background->currentImage()), 0) << "the first frame stays";
-    emit games()->sigAudioPause(kGame, false); // no player: nothing to do
+    emit games()->sigAudioPause(kPageGame, false); // no player: nothing to do
     EXPECT_EQ(log.count("[me] mute audio"), 1);
 }
 
