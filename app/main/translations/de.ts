@@ -1423,5 +1423,9 @@
         <source>network_tools_feedback_open</source>
         <translation>Feedback senden</translation>
     </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>Das Spiel wird heruntergeladen, noch etwa %1 Min.</translation>
+    </message>
 </context>
 </TS>

@@ -1423,5 +1423,9 @@
         <source>network_tools_feedback_open</source>
         <translation>Submit Feedback</translation>
     </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>The game is downloading, about %1 min left.</translation>
+    </message>
 </context>
 </TS>

@@ -1423,5 +1423,9 @@
         <source>network_tools_feedback_open</source>
         <translation>Enviar comentarios</translation>
     </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>El juego se está descargando, quedan unos %1 min.</translation>
+    </message>
 </context>
 </TS>

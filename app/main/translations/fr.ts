@@ -1423,5 +1423,9 @@
         <source>network_tools_feedback_open</source>
         <translation>Envoyer un avis</translation>
     </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>Le jeu est en cours de téléchargement, environ %1 min restantes.</translation>
+    </message>
 </context>
 </TS>

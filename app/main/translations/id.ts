@@ -1423,5 +1423,9 @@
         <source>network_tools_feedback_open</source>
         <translation>Kirim Masukan</translation>
     </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>Game sedang diunduh, sekitar %1 menit lagi.</translation>
+    </message>
 </context>
 </TS>

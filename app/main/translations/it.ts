@@ -1423,5 +1423,9 @@
         <source>network_tools_feedback_open</source>
         <translation>Invia feedback</translation>
     </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>Il gioco è in download, mancano circa %1 min.</translation>
+    </message>
 </context>
 </TS>

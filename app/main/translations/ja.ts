@@ -1423,5 +1423,9 @@
         <source>network_tools_feedback_open</source>
         <translation>フィードバックを送信</translation>
     </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>ゲームをダウンロード中です。残り約 %1 分。</translation>
+    </message>
 </context>
 </TS>

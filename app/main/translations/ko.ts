@@ -1423,5 +1423,9 @@
         <source>network_tools_feedback_open</source>
         <translation>피드백 보내기</translation>
     </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>게임을 다운로드하는 중입니다. 약 %1분 남았습니다.</translation>
+    </message>
 </context>
 </TS>

@@ -1423,5 +1423,9 @@
         <source>network_tools_feedback_open</source>
         <translation>Hantar Maklum Balas</translation>
     </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>Permainan sedang dimuat turun, kira-kira %1 minit lagi.</translation>
+    </message>
 </context>
 </TS>

@@ -1423,5 +1423,9 @@
         <source>network_tools_feedback_open</source>
         <translation>Enviar feedback</translation>
     </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>O jogo está sendo baixado, faltam cerca de %1 min.</translation>
+    </message>
 </context>
 </TS>

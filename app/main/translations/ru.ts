@@ -1423,5 +1423,9 @@
         <source>network_tools_feedback_open</source>
         <translation>Отправить отзыв</translation>
     </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>Игра загружается, осталось около %1 мин.</translation>
+    </message>
 </context>
 </TS>

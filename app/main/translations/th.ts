@@ -1423,5 +1423,9 @@
         <source>network_tools_feedback_open</source>
         <translation>ส่งความคิดเห็น</translation>
     </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>กำลังดาวน์โหลดเกม เหลืออีกประมาณ %1 นาที</translation>
+    </message>
 </context>
 </TS>

@@ -1423,5 +1423,9 @@
         <source>network_tools_feedback_open</source>
         <translation>Gửi phản hồi</translation>
     </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>Trò chơi đang được tải, còn khoảng %1 phút.</translation>
+    </message>
 </context>
 </TS>

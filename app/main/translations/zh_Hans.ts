@@ -1423,5 +1423,9 @@
         <source>network_tools_feedback_open</source>
         <translation>提交反馈</translation>
     </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>游戏正在下载中，预计剩余 %1 分钟。</translation>
+    </message>
 </context>
 </TS>

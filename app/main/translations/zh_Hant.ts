@@ -1423,5 +1423,9 @@
         <source>network_tools_feedback_open</source>
         <translation>提交回饋</translation>
     </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>遊戲正在下載中，預計剩餘 %1 分鐘。</translation>
+    </message>
 </context>
 </TS>
