@@ -1427,5 +1427,17 @@
         <source>game-is-downloading-tip</source>
         <translation>The game is downloading, about %1 min left.</translation>
     </message>
+    <message>
+        <source>start-game</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>start-game-ex</source>
+        <translation>Enter game</translation>
+    </message>
+    <message>
+        <source>start-game-qrcode</source>
+        <translation>Play by code</translation>
+    </message>
 </context>
 </TS>

@@ -1427,5 +1427,17 @@
         <source>game-is-downloading-tip</source>
         <translation>Il gioco è in download, mancano circa %1 min.</translation>
     </message>
+    <message>
+        <source>start-game</source>
+        <translation>Gioca</translation>
+    </message>
+    <message>
+        <source>start-game-ex</source>
+        <translation>Entra nel gioco</translation>
+    </message>
+    <message>
+        <source>start-game-qrcode</source>
+        <translation>Gioca con codice</translation>
+    </message>
 </context>
 </TS>

@@ -1427,5 +1427,17 @@
         <source>game-is-downloading-tip</source>
         <translation>Permainan sedang dimuat turun, kira-kira %1 minit lagi.</translation>
     </message>
+    <message>
+        <source>start-game</source>
+        <translation>Main</translation>
+    </message>
+    <message>
+        <source>start-game-ex</source>
+        <translation>Masuk permainan</translation>
+    </message>
+    <message>
+        <source>start-game-qrcode</source>
+        <translation>Main dengan kod</translation>
+    </message>
 </context>
 </TS>

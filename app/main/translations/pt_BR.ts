@@ -1427,5 +1427,17 @@
         <source>game-is-downloading-tip</source>
         <translation>O jogo está sendo baixado, faltam cerca de %1 min.</translation>
     </message>
+    <message>
+        <source>start-game</source>
+        <translation>Jogar</translation>
+    </message>
+    <message>
+        <source>start-game-ex</source>
+        <translation>Entrar no jogo</translation>
+    </message>
+    <message>
+        <source>start-game-qrcode</source>
+        <translation>Jogar com código</translation>
+    </message>
 </context>
 </TS>

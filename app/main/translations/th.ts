@@ -1427,5 +1427,17 @@
         <source>game-is-downloading-tip</source>
         <translation>กำลังดาวน์โหลดเกม เหลืออีกประมาณ %1 นาที</translation>
     </message>
+    <message>
+        <source>start-game</source>
+        <translation>เล่น</translation>
+    </message>
+    <message>
+        <source>start-game-ex</source>
+        <translation>เข้าเกม</translation>
+    </message>
+    <message>
+        <source>start-game-qrcode</source>
+        <translation>เล่นด้วยรหัส</translation>
+    </message>
 </context>
 </TS>

@@ -1427,5 +1427,17 @@
         <source>game-is-downloading-tip</source>
         <translation>Trò chơi đang được tải, còn khoảng %1 phút.</translation>
     </message>
+    <message>
+        <source>start-game</source>
+        <translation>Chơi</translation>
+    </message>
+    <message>
+        <source>start-game-ex</source>
+        <translation>Vào game</translation>
+    </message>
+    <message>
+        <source>start-game-qrcode</source>
+        <translation>Chơi bằng mã</translation>
+    </message>
 </context>
 </TS>

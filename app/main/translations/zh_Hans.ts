@@ -1427,5 +1427,17 @@
         <source>game-is-downloading-tip</source>
         <translation>游戏正在下载中，预计剩余 %1 分钟。</translation>
     </message>
+    <message>
+        <source>start-game</source>
+        <translation>开始游戏</translation>
+    </message>
+    <message>
+        <source>start-game-ex</source>
+        <translation>进入游戏</translation>
+    </message>
+    <message>
+        <source>start-game-qrcode</source>
+        <translation>扫码登录游戏</translation>
+    </message>
 </context>
 </TS>
