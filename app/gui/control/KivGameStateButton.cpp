@@ -65,15 +65,21 @@ const struct
     {":/svg/svg/text/start-game-qrcode.svg", QT_TRANSLATE_NOOP("KIV", "start-game-qrcode")},
 };
 
-void loadCaption(KivSvgWidget *widget, const QString &picture)
+const char *captionKey(const QString &picture)
 {
     for (const auto &caption : kStartCaptions) {
-        if (picture == QLatin1String(caption.picture)) {
-            widget->load(captionArt(kivTr(caption.key)));
-            return;
-        }
+        if (picture == QLatin1String(caption.picture))
+            return caption.key;
     }
-    widget->load(picture);
+    return nullptr;
+}
+
+void loadCaption(KivSvgWidget *widget, const QString &picture)
+{
+    if (const char *key = captionKey(picture))
+        widget->load(captionArt(kivTr(key)));
+    else
+        widget->load(picture);
 }
 
 std::shared_ptr<MyGamesModel> myGames()
@@ -95,6 +101,11 @@ KivGameStateButton::~KivGameStateButton()
 {
     // The tip belongs to the window and would otherwise outlive the button, still on show.
     delete m_limitedAccessTip;
+}
+
+bool KivGameStateButton::isCaption(const QString &textImagePath)
+{
+    return captionKey(textImagePath) != nullptr;
 }
 
 void KivGameStateButton::buildWidget()
