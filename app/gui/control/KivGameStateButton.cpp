@@ -1,5 +1,6 @@
 #include "KivGameStateButton.h"
 
+#include "ControlStyle.h"
 #include "GuiUtil.h"
 #include "KivLabels.h"
 #include "KivLottieLabel.h"
@@ -52,6 +53,35 @@ const QString kLeftSquare = QStringLiteral(
 const QString kHoverTint = QStringLiteral("background-color: rgba(255, 255, 255, 10%);");
 const QString kPressTint = QStringLiteral("background-color: rgba(0, 0, 0, 10%);");
 
+// The start captions, named by the pictures the game states ask for, are drawn in the client's
+// language; every other caption is a picture.
+const struct
+{
+    const char *picture;
+    const char *key;
+} kStartCaptions[] = {
+    {":/svg/svg/text/start-game.svg", QT_TRANSLATE_NOOP("KIV", "start-game")},
+    {":/svg/svg/text/start-game-ex.svg", QT_TRANSLATE_NOOP("KIV", "start-game-ex")},
+    {":/svg/svg/text/start-game-qrcode.svg", QT_TRANSLATE_NOOP("KIV", "start-game-qrcode")},
+};
+
+const char *captionKey(const QString &picture)
+{
+    for (const auto &caption : kStartCaptions) {
+        if (picture == QLatin1String(caption.picture))
+            return caption.key;
+    }
+    return nullptr;
+}
+
+void loadCaption(KivSvgWidget *widget, const QString &picture)
+{
+    if (const char *key = captionKey(picture))
+        widget->load(captionArt(kivTr(key)));
+    else
+        widget->load(picture);
+}
+
 std::shared_ptr<MyGamesModel> myGames()
 {
     return ModelProvider::getModel<MyGamesModel>();
@@ -71,6 +101,11 @@ KivGameStateButton::~KivGameStateButton()
 {
     // The tip belongs to the window and would otherwise outlive the button, still on show.
     delete m_limitedAccessTip;
+}
+
+bool KivGameStateButton::isCaption(const QString &textImagePath)
+{
+    return captionKey(textImagePath) != nullptr;
 }
 
 void KivGameStateButton::buildWidget()
@@ -131,7 +166,7 @@ void KivGameStateButton::buildWidget()
     m_statusText = new KivSvgWidget(m_startGameWidget);
     m_statusText->setObjectName(QStringLiteral("gameStatusSvgWidget"));
     m_statusText->setStyleSheet(QStringLiteral("#gameStatusSvgWidget{background: transparent}"));
-    m_statusText->load(QStringLiteral(":/svg/svg/text/start-game.svg"));
+    loadCaption(m_statusText, QStringLiteral(":/svg/svg/text/start-game.svg"));
     m_statusText->setFixedSize(m_statusText->renderer()->defaultSize());
     m_startLayout->addWidget(m_statusText, 0, Qt::AlignVCenter);
     m_startLayout->addSpacerItem(new QSpacerItem(25, 0, QSizePolicy::Expanding));
@@ -238,7 +273,7 @@ void KivGameStateButton::setIcon(const QString &textImagePath, const QString &ic
     m_qrFrame->hide();
     m_qrBackground->hide();
     if (!textImagePath.isEmpty())
-        m_statusText->load(textImagePath);
+        loadCaption(m_statusText, textImagePath);
     if (!iconPath.isEmpty()) {
         if (iconPath.endsWith(QLatin1String(".json")))
             m_stateIcon->setLottieFile(iconPath);
@@ -441,14 +476,14 @@ void KivGameStateButton::onQrcodeButtonClicked()
 
     if (repository->loginUseOtherAccount(m_gameId)) {
         m_qrBackground->show();
-        m_statusText->load(QStringLiteral(":/svg/svg/text/start-game-qrcode.svg"));
+        loadCaption(m_statusText, QStringLiteral(":/svg/svg/text/start-game-qrcode.svg"));
         m_stateIcon->setImageFile(QStringLiteral(":/svg/svg/download/ic_qrcode_start.svg"));
         if (games)
             emit games->sigSetQrCodeTipsVisible(m_gameId, false);
     } else {
         m_qrBackground->hide();
-        m_statusText->load(QStringLiteral(":/svg/svg/text/start-game%1.svg")
-                               .arg(m_gameId == 37 ? QStringLiteral("-ex") : QString()));
+        loadCaption(m_statusText, QStringLiteral(":/svg/svg/text/start-game%1.svg")
+                                      .arg(m_gameId == 37 ? QStringLiteral("-ex") : QString()));
         const bool played = repository->setParticularFlag(m_gameId);
         if (played || m_gameId == 63)
             m_stateIcon->setImageFile(

@@ -27,8 +27,12 @@ public:
     explicit KivGameStateButton(QWidget *parent = nullptr, const ViewParams &params = {});
     ~KivGameStateButton() override;
 
+    // True for the names of the start captions, which the button draws from the catalogue.
+    static bool isCaption(const QString &textImagePath);
+
     // Empty paths leave the text image or the icon as they are; an icon ending in ".json" plays
-    // as an animation, anything else is shown as an svg.
+    // as an animation, anything else is shown as an svg. The start captions' names are drawn as
+    // text in the client's language (isCaption).
     void setIcon(const QString &textImagePath, const QString &iconPath, bool qrAvailable);
     void setStateColor(bool visible, const QString &color);
     // 0 or less hides the badge.

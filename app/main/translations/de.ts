@@ -1447,5 +1447,21 @@
         <source>Please-log-in-to-check-your-games</source>
         <translation>Bitte melde dich an, um deine Spiele zu sehen</translation>
     </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>Das Spiel wird heruntergeladen, noch etwa %1 Min.</translation>
+    </message>
+    <message>
+        <source>start-game</source>
+        <translation>Spielen</translation>
+    </message>
+    <message>
+        <source>start-game-ex</source>
+        <translation>Zum Spiel</translation>
+    </message>
+    <message>
+        <source>start-game-qrcode</source>
+        <translation>Per Code spielen</translation>
+    </message>
 </context>
 </TS>

@@ -1447,5 +1447,21 @@
         <source>Please-log-in-to-check-your-games</source>
         <translation>Please sign in to see your games</translation>
     </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>The game is downloading, about %1 min left.</translation>
+    </message>
+    <message>
+        <source>start-game</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>start-game-ex</source>
+        <translation>Enter game</translation>
+    </message>
+    <message>
+        <source>start-game-qrcode</source>
+        <translation>Play by code</translation>
+    </message>
 </context>
 </TS>

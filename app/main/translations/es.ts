@@ -1447,5 +1447,21 @@
         <source>Please-log-in-to-check-your-games</source>
         <translation>Inicia sesión para ver tus juegos</translation>
     </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>El juego se está descargando, quedan unos %1 min.</translation>
+    </message>
+    <message>
+        <source>start-game</source>
+        <translation>Jugar</translation>
+    </message>
+    <message>
+        <source>start-game-ex</source>
+        <translation>Entrar al juego</translation>
+    </message>
+    <message>
+        <source>start-game-qrcode</source>
+        <translation>Jugar con código</translation>
+    </message>
 </context>
 </TS>

@@ -1447,5 +1447,21 @@
         <source>Please-log-in-to-check-your-games</source>
         <translation>Connectez-vous pour voir vos jeux</translation>
     </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>Le jeu est en cours de téléchargement, environ %1 min restantes.</translation>
+    </message>
+    <message>
+        <source>start-game</source>
+        <translation>Jouer</translation>
+    </message>
+    <message>
+        <source>start-game-ex</source>
+        <translation>Entrer dans le jeu</translation>
+    </message>
+    <message>
+        <source>start-game-qrcode</source>
+        <translation>Jouer par code</translation>
+    </message>
 </context>
 </TS>

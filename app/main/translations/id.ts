@@ -1447,5 +1447,21 @@
         <source>Please-log-in-to-check-your-games</source>
         <translation>Silakan masuk untuk melihat game kamu</translation>
     </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>Game sedang diunduh, sekitar %1 menit lagi.</translation>
+    </message>
+    <message>
+        <source>start-game</source>
+        <translation>Main</translation>
+    </message>
+    <message>
+        <source>start-game-ex</source>
+        <translation>Masuk game</translation>
+    </message>
+    <message>
+        <source>start-game-qrcode</source>
+        <translation>Main dengan kode</translation>
+    </message>
 </context>
 </TS>

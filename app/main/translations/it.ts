@@ -1447,5 +1447,21 @@
         <source>Please-log-in-to-check-your-games</source>
         <translation>Accedi per vedere i tuoi giochi</translation>
     </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>Il gioco è in download, mancano circa %1 min.</translation>
+    </message>
+    <message>
+        <source>start-game</source>
+        <translation>Gioca</translation>
+    </message>
+    <message>
+        <source>start-game-ex</source>
+        <translation>Entra nel gioco</translation>
+    </message>
+    <message>
+        <source>start-game-qrcode</source>
+        <translation>Gioca con codice</translation>
+    </message>
 </context>
 </TS>

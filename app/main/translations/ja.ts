@@ -1447,5 +1447,21 @@
         <source>Please-log-in-to-check-your-games</source>
         <translation>ゲームを確認するにはログインしてください</translation>
     </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>ゲームをダウンロード中です。残り約 %1 分。</translation>
+    </message>
+    <message>
+        <source>start-game</source>
+        <translation>プレイ</translation>
+    </message>
+    <message>
+        <source>start-game-ex</source>
+        <translation>ゲームに入る</translation>
+    </message>
+    <message>
+        <source>start-game-qrcode</source>
+        <translation>コードでプレイ</translation>
+    </message>
 </context>
 </TS>

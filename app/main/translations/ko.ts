@@ -1447,5 +1447,21 @@
         <source>Please-log-in-to-check-your-games</source>
         <translation>게임을 보려면 로그인하세요</translation>
     </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>게임을 다운로드하는 중입니다. 약 %1분 남았습니다.</translation>
+    </message>
+    <message>
+        <source>start-game</source>
+        <translation>플레이</translation>
+    </message>
+    <message>
+        <source>start-game-ex</source>
+        <translation>게임 입장</translation>
+    </message>
+    <message>
+        <source>start-game-qrcode</source>
+        <translation>코드로 플레이</translation>
+    </message>
 </context>
 </TS>

@@ -1447,5 +1447,21 @@
         <source>Please-log-in-to-check-your-games</source>
         <translation>Sila log masuk untuk melihat permainan anda</translation>
     </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>Permainan sedang dimuat turun, kira-kira %1 minit lagi.</translation>
+    </message>
+    <message>
+        <source>start-game</source>
+        <translation>Main</translation>
+    </message>
+    <message>
+        <source>start-game-ex</source>
+        <translation>Masuk permainan</translation>
+    </message>
+    <message>
+        <source>start-game-qrcode</source>
+        <translation>Main dengan kod</translation>
+    </message>
 </context>
 </TS>

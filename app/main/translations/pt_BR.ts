@@ -1447,5 +1447,21 @@
         <source>Please-log-in-to-check-your-games</source>
         <translation>Entre para ver seus jogos</translation>
     </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>O jogo está sendo baixado, faltam cerca de %1 min.</translation>
+    </message>
+    <message>
+        <source>start-game</source>
+        <translation>Jogar</translation>
+    </message>
+    <message>
+        <source>start-game-ex</source>
+        <translation>Entrar no jogo</translation>
+    </message>
+    <message>
+        <source>start-game-qrcode</source>
+        <translation>Jogar com código</translation>
+    </message>
 </context>
 </TS>

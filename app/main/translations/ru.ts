@@ -1447,5 +1447,21 @@
         <source>Please-log-in-to-check-your-games</source>
         <translation>Войдите, чтобы увидеть свои игры</translation>
     </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>Игра загружается, осталось около %1 мин.</translation>
+    </message>
+    <message>
+        <source>start-game</source>
+        <translation>Играть</translation>
+    </message>
+    <message>
+        <source>start-game-ex</source>
+        <translation>Войти в игру</translation>
+    </message>
+    <message>
+        <source>start-game-qrcode</source>
+        <translation>Играть по коду</translation>
+    </message>
 </context>
 </TS>

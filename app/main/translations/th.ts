@@ -1447,5 +1447,21 @@
         <source>Please-log-in-to-check-your-games</source>
         <translation>โปรดเข้าสู่ระบบเพื่อดูเกมของคุณ</translation>
     </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>กำลังดาวน์โหลดเกม เหลืออีกประมาณ %1 นาที</translation>
+    </message>
+    <message>
+        <source>start-game</source>
+        <translation>เล่น</translation>
+    </message>
+    <message>
+        <source>start-game-ex</source>
+        <translation>เข้าเกม</translation>
+    </message>
+    <message>
+        <source>start-game-qrcode</source>
+        <translation>เล่นด้วยรหัส</translation>
+    </message>
 </context>
 </TS>

@@ -1447,5 +1447,21 @@
         <source>Please-log-in-to-check-your-games</source>
         <translation>Vui lòng đăng nhập để xem trò chơi của bạn</translation>
     </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>Trò chơi đang được tải, còn khoảng %1 phút.</translation>
+    </message>
+    <message>
+        <source>start-game</source>
+        <translation>Chơi</translation>
+    </message>
+    <message>
+        <source>start-game-ex</source>
+        <translation>Vào game</translation>
+    </message>
+    <message>
+        <source>start-game-qrcode</source>
+        <translation>Chơi bằng mã</translation>
+    </message>
 </context>
 </TS>

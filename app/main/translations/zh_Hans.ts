@@ -1447,5 +1447,21 @@
         <source>Please-log-in-to-check-your-games</source>
         <translation>请登录后查看你的游戏</translation>
     </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>游戏正在下载中，预计剩余 %1 分钟。</translation>
+    </message>
+    <message>
+        <source>start-game</source>
+        <translation>开始游戏</translation>
+    </message>
+    <message>
+        <source>start-game-ex</source>
+        <translation>进入游戏</translation>
+    </message>
+    <message>
+        <source>start-game-qrcode</source>
+        <translation>扫码登录游戏</translation>
+    </message>
 </context>
 </TS>

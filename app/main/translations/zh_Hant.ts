@@ -1447,5 +1447,21 @@
         <source>Please-log-in-to-check-your-games</source>
         <translation>請登入後查看你的遊戲</translation>
     </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>遊戲正在下載中，預計剩餘 %1 分鐘。</translation>
+    </message>
+    <message>
+        <source>start-game</source>
+        <translation>開始遊戲</translation>
+    </message>
+    <message>
+        <source>start-game-ex</source>
+        <translation>進入遊戲</translation>
+    </message>
+    <message>
+        <source>start-game-qrcode</source>
+        <translation>掃碼登入遊戲</translation>
+    </message>
 </context>
 </TS>

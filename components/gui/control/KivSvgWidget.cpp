@@ -2,6 +2,7 @@
 
 #include "LayoutUtil.h"
 
+#include <QFont>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,6 +40,22 @@ KivSvgWidget *newSvgWidget(const QString &path)
     auto *widget = new KivSvgWidget(nullptr, ViewParams());
     widget->load(path);
     return widget;
+}
+
+QByteArray captionArt(const QString &text)
+{
+    QFont font;
+    font.setPixelSize(18);
+    font.setBold(true);
+    const int width = QFontMetrics(font).horizontalAdvance(text) + 16;
+    return QStringLiteral(
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"24\" "
+               "viewBox=\"0 0 %1 24\"><text x=\"%2\" y=\"18\" text-anchor=\"middle\" "
+               "font-size=\"18\" font-weight=\"bold\" fill=\"#FFFFFF\">%3</text></svg>")
+        .arg(width)
+        .arg(width / 2.0)
+        .arg(text.toHtmlEscaped())
+        .toUtf8();
 }
 
 namespace {

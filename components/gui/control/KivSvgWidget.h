@@ -34,6 +34,10 @@ private:
 // A parentless `KivSvgWidget` showing the file at `path`.
 KivSvgWidget *newSvgWidget(const QString &path);
 
+// A caption of the state button as an SVG picture for QSvgWidget::load: `text` in 18 px bold
+// white, centred in a picture 24 px high and 16 px wider than the text.
+QByteArray captionArt(const QString &text);
+
 class KivMenuItem : public KivSvgWidget
 {
     Q_OBJECT

@@ -22,6 +22,7 @@
 #include <QSvgRenderer>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include <memory>
 
@@ -51,13 +52,18 @@ QImage renderSvg(QSvgRenderer *renderer)
     return image;
 }
 
-// Whether the text image shows the file at `path`.
-bool showsText(KivGameStateButton *button, const QString &path)
+// Whether the text image shows the picture of `expected`.
+bool showsPicture(KivGameStateButton *button, QSvgRenderer &expected)
 {
     auto *text = button->findChild<KivSvgWidget *>(QStringLiteral("gameStatusSvgWidget"));
-    QSvgRenderer expected(path);
-    return text->size() == expected.defaultSize()
+    return expected.isValid() && text->size() == expected.defaultSize()
         && renderSvg(text->renderer()) == renderSvg(&expected);
+}
+// Whether the text image shows `caption` drawn as the start captions are.
+bool showsCaption(KivGameStateButton *button, const QString &caption)
+{
+    QSvgRenderer expected(captionArt(caption));
+    return showsPicture(button, expected);
 }
 
 KivLottieLabel *stateIcon(KivGameStateButton *button)
@@ -230,7 +236,7 @@ TEST_F(GameStateButtonTest, SetIconPlaysOnlyLowerCaseJsonAndKeepsTheIconForAnEmp
 
     button->setIcon(QStringLiteral(":/svg/svg/text/start-game-ex.svg"),
                     QStringLiteral(":/svg/svg/download/ic_startgame.svg"), false);
-    EXPECT_TRUE(showsText(button.get(), QStringLiteral(":/svg/svg/text/start-game-ex.svg")));
+    EXPECT_TRUE(showsCaption(button.get(), QStringLiteral("进入游戏")));
     EXPECT_TRUE(showsIcon(button.get(), QStringLiteral(":/svg/svg/download/ic_startgame.svg")));
 }
 
@@ -348,14 +354,14 @@ TEST_F(GameStateButtonTest, QrSwitchTogglesTheModeThroughTheStore)
     EXPECT_EQ(qrTips.count(), 1);
     EXPECT_EQ(qrTips.value(0), (QVariantList{5, false}));
     EXPECT_TRUE(qrBackground(button.get())->isVisibleTo(button.get()));
-    EXPECT_TRUE(showsText(button.get(), QStringLiteral(":/svg/svg/text/start-game-qrcode.svg")));
+    EXPECT_TRUE(showsCaption(button.get(), QStringLiteral("扫码登录游戏")));
     EXPECT_TRUE(showsIcon(button.get(), QStringLiteral(":/svg/svg/download/ic_qrcode_start.svg")));
     EXPECT_TRUE(qr->styleSheet().contains(QLatin1String("back_normal.svg")));
 
     qr->click();
     EXPECT_FALSE(repository->loginUseOtherAccount(5));
     EXPECT_FALSE(qrBackground(button.get())->isVisibleTo(button.get()));
-    EXPECT_TRUE(showsText(button.get(), QStringLiteral(":/svg/svg/text/start-game.svg")));
+    EXPECT_TRUE(showsCaption(button.get(), QStringLiteral("开始游戏")));
     EXPECT_TRUE(playsAnimation(button.get())) << "the first off-turn plays the start animation";
     EXPECT_TRUE(qr->styleSheet().contains(QLatin1String("qrcode_normal.svg")));
     EXPECT_EQ(qrTips.count(), 1) << "turning the mode off never asks for the tips again";
@@ -371,6 +377,31 @@ TEST_F(GameStateButtonTest, QrSwitchTogglesTheModeThroughTheStore)
     EXPECT_TRUE(repository->loginUseOtherAccount(5)) << "a new button starts from the stored mode";
 }
 
+TEST_F(GameStateButtonTest, TheStartCaptionsReadInTheClientsLanguage)
+{
+    const struct
+    {
+        const char *catalogue;
+        const char *start, *enter, *byCode;
+    } languages[] = {
+        {ZG_APPCONTROL_TEST_QM, "开始游戏", "进入游戏", "扫码登录游戏"},
+        {ZG_APPCONTROL_TEST_EN_QM, "Play", "Enter game", "Play by code"},
+    };
+    for (const auto &language : languages) {
+        SCOPED_TRACE(language.start);
+        QTranslator translator;
+        ASSERT_TRUE(translator.load(QString::fromUtf8(language.catalogue)));
+        QCoreApplication::installTranslator(&translator);
+        const auto button = ownedButton(5);
+        EXPECT_TRUE(showsCaption(button.get(), QString::fromUtf8(language.start)));
+        button->setIcon(QStringLiteral(":/svg/svg/text/start-game-ex.svg"), {}, false);
+        EXPECT_TRUE(showsCaption(button.get(), QString::fromUtf8(language.enter)));
+        button->setIcon(QStringLiteral(":/svg/svg/text/start-game-qrcode.svg"), {}, false);
+        EXPECT_TRUE(showsCaption(button.get(), QString::fromUtf8(language.byCode)));
+        QCoreApplication::removeTranslator(&translator);
+    }
+}
+
 TEST_F(GameStateButtonTest, QrOffTurnImagesOfTheSpecialGames)
 {
     const struct
@@ -379,8 +410,8 @@ TEST_F(GameStateButtonTest, QrOffTurnImagesOfTheSpecialGames)
         const char *text;
         const char *icon;
     } cases[] = {
-        {37, ":/svg/svg/text/start-game-ex.svg", nullptr},
-        {63, ":/svg/svg/text/start-game.svg", ":/svg/svg/download/ic_startgame_jt41.svg"},
+        {37, "进入游戏", nullptr},
+        {63, "开始游戏", ":/svg/svg/download/ic_startgame_jt41.svg"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.gameId);
@@ -391,7 +422,7 @@ TEST_F(GameStateButtonTest, QrOffTurnImagesOfTheSpecialGames)
         qrButton(button.get())->click();
         qrButton(button.get())->click();
         EXPECT_EQ(question.count(), 0);
-        EXPECT_TRUE(showsText(button.get(), QLatin1String(c.text)));
+        EXPECT_TRUE(showsCaption(button.get(), QString::fromUtf8(c.text)));
         if (c.icon)
             EXPECT_TRUE(showsIcon(button.get(), QLatin1String(c.icon)));
         else

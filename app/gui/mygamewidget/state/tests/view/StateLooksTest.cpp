@@ -4,6 +4,7 @@
 
 #include "DownloadBehavior.h"
 #include "FSM.h"
+#include "KivGameStateButton.h"
 #include "State.h"
 
 #include "LogCapture.h"
@@ -149,7 +150,8 @@ TEST_F(StateLooksTest, EveryNamedPictureIsAResource)
             for (const QString &path : {state->textImage(), state->iconImage(),
                                         state->hoverTextImage(), state->hoverIconImage()}) {
                 SCOPED_TRACE(path.toStdString());
-                EXPECT_TRUE(path.isEmpty() || QFile::exists(path));
+                EXPECT_TRUE(path.isEmpty() || QFile::exists(path)
+                            || KivGameStateButton::isCaption(path));
             }
         }
     }
