@@ -46,29 +46,31 @@ ViewParams hoverStyles(const QString &normal, const QString &hover, const QStrin
 }
 
 const QString kTransparent = QStringLiteral("background-color: transparent;");
-const QString kRightSquare = QStringLiteral(
-    "border-top-right-radius: 0px; border-bottom-right-radius: 0px;");
-const QString kLeftSquare = QStringLiteral(
-    "border-top-left-radius: 0px; border-bottom-left-radius: 0px;");
+const QString kRightSquare
+    = QStringLiteral("border-top-right-radius: 0px; border-bottom-right-radius: 0px;");
+const QString kLeftSquare
+    = QStringLiteral("border-top-left-radius: 0px; border-bottom-left-radius: 0px;");
 const QString kHoverTint = QStringLiteral("background-color: rgba(255, 255, 255, 10%);");
 const QString kPressTint = QStringLiteral("background-color: rgba(0, 0, 0, 10%);");
 
-// The start captions, named by the pictures the game states ask for, are drawn in the client's
-// language; every other caption is a picture.
+// The start captions are drawn in the client's language: the game states name them as they name
+// their caption pictures (the folder below, the caption's name, ".svg"), but no such picture
+// exists. Every other caption is a picture.
+const QLatin1String kCaptionFolder(":/svg/svg/text/");
 const struct
 {
-    const char *picture;
+    const char *name;
     const char *key;
 } kStartCaptions[] = {
-    {":/svg/svg/text/start-game.svg", QT_TRANSLATE_NOOP("KIV", "start-game")},
-    {":/svg/svg/text/start-game-ex.svg", QT_TRANSLATE_NOOP("KIV", "start-game-ex")},
-    {":/svg/svg/text/start-game-qrcode.svg", QT_TRANSLATE_NOOP("KIV", "start-game-qrcode")},
+    {"start-game", QT_TRANSLATE_NOOP("KIV", "start-game")},
+    {"start-game-ex", QT_TRANSLATE_NOOP("KIV", "start-game-ex")},
+    {"start-game-qrcode", QT_TRANSLATE_NOOP("KIV", "start-game-qrcode")},
 };
 
 const char *captionKey(const QString &picture)
 {
     for (const auto &caption : kStartCaptions) {
-        if (picture == QLatin1String(caption.picture))
+        if (picture == KivGameStateButton::startCaption(QLatin1String(caption.name)))
             return caption.key;
     }
     return nullptr;
@@ -103,6 +105,11 @@ KivGameStateButton::~KivGameStateButton()
     delete m_limitedAccessTip;
 }
 
+QString KivGameStateButton::startCaption(const QString &name)
+{
+    return kCaptionFolder + name + QLatin1String(".svg");
+}
+
 bool KivGameStateButton::isCaption(const QString &textImagePath)
 {
     return captionKey(textImagePath) != nullptr;
@@ -113,9 +120,9 @@ void KivGameStateButton::buildWidget()
     m_queueBadge = new QLabel(this);
     m_queueBadge->setGeometry(270, 15, 16, 16);
     m_queueBadge->setAlignment(Qt::AlignCenter);
-    m_queueBadge->setStyleSheet(QStringLiteral(
-        "font-size: 12px; color: #EB2F39; background-color: #FFFFFF; border: none; "
-        "border-radius: 8px;"));
+    m_queueBadge->setStyleSheet(
+        QStringLiteral("font-size: 12px; color: #EB2F39; background-color: #FFFFFF; border: none; "
+                       "border-radius: 8px;"));
     m_queueBadge->hide();
 
     m_qrBackground = new QLabel(this);
@@ -137,8 +144,8 @@ void KivGameStateButton::buildWidget()
     m_mainStyles = hoverStyles(kTransparent, kHoverTint + kRightSquare, kPressTint + kRightSquare);
     m_menuStyles = hoverStyles(kTransparent, kHoverTint + kLeftSquare, kPressTint + kLeftSquare,
                                kTransparent + kLeftSquare);
-    const ViewParams qrFrameStyles = hoverStyles(kTransparent, kTransparent + kLeftSquare,
-                                                 kTransparent + kLeftSquare);
+    const ViewParams qrFrameStyles
+        = hoverStyles(kTransparent, kTransparent + kLeftSquare, kTransparent + kLeftSquare);
 
     m_rootLayout = new QHBoxLayout(this);
     m_rootLayout->setContentsMargins(0, 0, 0, 0);
@@ -149,10 +156,10 @@ void KivGameStateButton::buildWidget()
     mainLayout->setContentsMargins(0, 0, 0, 0);
     m_startGameWidget = new QWidget(m_mainPart);
     m_startGameWidget->setObjectName(QStringLiteral("startGameWidget"));
-    m_startGameWidget->setStyleSheet(QStringLiteral(
-        "#startGameWidget{background: transparent;}"
-        "#startGameWidget:hover{background-color: rgba(255, 255, 255, 10%);}"
-        "#startGameWidget:pressed{background-color: rgba(0, 0, 0, 100%);}"));
+    m_startGameWidget->setStyleSheet(
+        QStringLiteral("#startGameWidget{background: transparent;}"
+                       "#startGameWidget:hover{background-color: rgba(255, 255, 255, 10%);}"
+                       "#startGameWidget:pressed{background-color: rgba(0, 0, 0, 100%);}"));
     mainLayout->addWidget(m_startGameWidget);
     m_startLayout = new QHBoxLayout(m_startGameWidget);
     m_startLayout->setContentsMargins(0, 0, 0, 0);
@@ -166,7 +173,7 @@ void KivGameStateButton::buildWidget()
     m_statusText = new KivSvgWidget(m_startGameWidget);
     m_statusText->setObjectName(QStringLiteral("gameStatusSvgWidget"));
     m_statusText->setStyleSheet(QStringLiteral("#gameStatusSvgWidget{background: transparent}"));
-    loadCaption(m_statusText, QStringLiteral(":/svg/svg/text/start-game.svg"));
+    loadCaption(m_statusText, startCaption(QStringLiteral("start-game")));
     m_statusText->setFixedSize(m_statusText->renderer()->defaultSize());
     m_startLayout->addWidget(m_statusText, 0, Qt::AlignVCenter);
     m_startLayout->addSpacerItem(new QSpacerItem(25, 0, QSizePolicy::Expanding));
@@ -204,14 +211,15 @@ void KivGameStateButton::buildWidget()
     connect(m_qrButton, &QPushButton::clicked, this, &KivGameStateButton::onQrcodeButtonClicked);
     m_qrFrame->setGeometry(0, 0, 32, 32);
     m_qrFrame->hide();
-    if (const auto repository = ::repository(); repository && repository->loginUseOtherAccount(m_gameId))
+    if (const auto repository = ::repository();
+        repository && repository->loginUseOtherAccount(m_gameId))
         m_qrMode = true;
     updateQrcodeButtonStyle();
 
     m_disabledMask = new QWidget(this);
-    m_disabledMask->setStyleSheet(QStringLiteral(
-        "background-color: rgba(0, 0, 0, 25%);border-top-right-radius : 0px;"
-        "border-bottom-right-radius : 0px;"));
+    m_disabledMask->setStyleSheet(
+        QStringLiteral("background-color: rgba(0, 0, 0, 25%);border-top-right-radius : 0px;"
+                       "border-bottom-right-radius : 0px;"));
     m_disabledMask->setMouseTracking(true);
     m_disabledMask->setGeometry(0, 0, 242, 70);
     m_disabledMask->hide();
@@ -246,13 +254,12 @@ void KivGameStateButton::connectTipInputs()
                 else
                     hideLimitedAccessTip();
             });
-    connect(games.get(), &MyGamesModel::sigSwitchGame, this,
-            [this, showWhenDisabled](int gameId) {
-                if (gameId == m_gameId)
-                    showWhenDisabled();
-                else
-                    hideLimitedAccessTip();
-            });
+    connect(games.get(), &MyGamesModel::sigSwitchGame, this, [this, showWhenDisabled](int gameId) {
+        if (gameId == m_gameId)
+            showWhenDisabled();
+        else
+            hideLimitedAccessTip();
+    });
     connect(games.get(), &MyGamesModel::sigInstalledGame, this, [this](const AppInfo &game) {
         if (game.app_id != m_gameId)
             return;
@@ -476,14 +483,14 @@ void KivGameStateButton::onQrcodeButtonClicked()
 
     if (repository->loginUseOtherAccount(m_gameId)) {
         m_qrBackground->show();
-        loadCaption(m_statusText, QStringLiteral(":/svg/svg/text/start-game-qrcode.svg"));
+        loadCaption(m_statusText, startCaption(QStringLiteral("start-game-qrcode")));
         m_stateIcon->setImageFile(QStringLiteral(":/svg/svg/download/ic_qrcode_start.svg"));
         if (games)
             emit games->sigSetQrCodeTipsVisible(m_gameId, false);
     } else {
         m_qrBackground->hide();
-        loadCaption(m_statusText, QStringLiteral(":/svg/svg/text/start-game%1.svg")
-                                      .arg(m_gameId == 37 ? QStringLiteral("-ex") : QString()));
+        loadCaption(m_statusText, startCaption(m_gameId == 37 ? QStringLiteral("start-game-ex")
+                                                              : QStringLiteral("start-game")));
         const bool played = repository->setParticularFlag(m_gameId);
         if (played || m_gameId == 63)
             m_stateIcon->setImageFile(

@@ -29,6 +29,9 @@ public:
 
     // True for the names of the start captions, which the button draws from the catalogue.
     static bool isCaption(const QString &textImagePath);
+    // The name the game states give the start caption `name` ("start-game", "start-game-ex",
+    // "start-game-qrcode"): named like a caption picture, drawn as text.
+    static QString startCaption(const QString &name);
 
     // Empty paths leave the text image or the icon as they are; an icon ending in ".json" plays
     // as an animation, anything else is shown as an svg. The start captions' names are drawn as

@@ -57,7 +57,7 @@ bool showsPicture(KivGameStateButton *button, QSvgRenderer &expected)
 {
     auto *text = button->findChild<KivSvgWidget *>(QStringLiteral("gameStatusSvgWidget"));
     return expected.isValid() && text->size() == expected.defaultSize()
-        && renderSvg(text->renderer()) == renderSvg(&expected);
+           && renderSvg(text->renderer()) == renderSvg(&expected);
 }
 // Whether the text image shows `caption` drawn as the start captions are.
 bool showsCaption(KivGameStateButton *button, const QString &caption)
@@ -77,8 +77,8 @@ bool showsIcon(KivGameStateButton *button, const QString &path)
     KivLottieLabel *icon = stateIcon(button);
     const QPixmap shown = icon->pixmap(Qt::ReturnByValue);
     return !icon->viewModel()->hasAnimation() && !shown.isNull()
-        && shown.toImage()
-        == Util::svgPixmap(path, QSize(24, 24), icon->devicePixelRatioF()).toImage();
+           && shown.toImage()
+                  == Util::svgPixmap(path, QSize(24, 24), icon->devicePixelRatioF()).toImage();
 }
 
 bool playsAnimation(KivGameStateButton *button)
@@ -234,7 +234,7 @@ TEST_F(GameStateButtonTest, SetIconPlaysOnlyLowerCaseJsonAndKeepsTheIconForAnEmp
     button->setIcon({}, upper, false);
     EXPECT_FALSE(playsAnimation(button.get())) << "\".JSON\" is shown as an image";
 
-    button->setIcon(QStringLiteral(":/svg/svg/text/start-game-ex.svg"),
+    button->setIcon(KivGameStateButton::startCaption(QStringLiteral("start-game-ex")),
                     QStringLiteral(":/svg/svg/download/ic_startgame.svg"), false);
     EXPECT_TRUE(showsCaption(button.get(), QStringLiteral("进入游戏")));
     EXPECT_TRUE(showsIcon(button.get(), QStringLiteral(":/svg/svg/download/ic_startgame.svg")));
@@ -394,9 +394,11 @@ TEST_F(GameStateButtonTest, TheStartCaptionsReadInTheClientsLanguage)
         QCoreApplication::installTranslator(&translator);
         const auto button = ownedButton(5);
         EXPECT_TRUE(showsCaption(button.get(), QString::fromUtf8(language.start)));
-        button->setIcon(QStringLiteral(":/svg/svg/text/start-game-ex.svg"), {}, false);
+        button->setIcon(KivGameStateButton::startCaption(QStringLiteral("start-game-ex")), {},
+                        false);
         EXPECT_TRUE(showsCaption(button.get(), QString::fromUtf8(language.enter)));
-        button->setIcon(QStringLiteral(":/svg/svg/text/start-game-qrcode.svg"), {}, false);
+        button->setIcon(KivGameStateButton::startCaption(QStringLiteral("start-game-qrcode")), {},
+                        false);
         EXPECT_TRUE(showsCaption(button.get(), QString::fromUtf8(language.byCode)));
         QCoreApplication::removeTranslator(&translator);
     }
@@ -441,7 +443,10 @@ protected:
         games->setGamePageStage(4);
     }
 
-    LimitedAccessTip *tip() const { return window ? window->findChild<LimitedAccessTip *>() : nullptr; }
+    LimitedAccessTip *tip() const
+    {
+        return window ? window->findChild<LimitedAccessTip *>() : nullptr;
+    }
 
     bool tipShown() const
     {
@@ -483,7 +488,9 @@ TEST_F(LimitedAccessTipPlacementTest, ShowsCentredUnderTheButtonOnlyOnThisGamesP
         KivGameStateButton *b = shownButton(kGame);
         b->updateGameStateButtonDisableClick(true);
         EXPECT_EQ(tipShown(), c.shown);
-        EXPECT_EQ(log.count("[LimitedAccessTip] updateGameStateButtonDisableClick gameId=7 disable=true"), 1);
+        EXPECT_EQ(
+            log.count("[LimitedAccessTip] updateGameStateButtonDisableClick gameId=7 disable=true"),
+            1);
         if (c.shown) {
             EXPECT_EQ(tip()->pos(), expectedTipPos());
             EXPECT_EQ(log.count("[LimitedAccessTip] show gameId=7 size="), 1);
@@ -612,7 +619,7 @@ TEST_F(LimitedAccessTipPlacementTest, ATipDestroyedWithItsWindowCountsAsNone)
 TEST_F(GameStateButtonTest, GalleryShots)
 {
     const auto start = ownedButton(5);
-    start->setIcon(QStringLiteral(":/svg/svg/text/start-game.svg"),
+    start->setIcon(KivGameStateButton::startCaption(QStringLiteral("start-game")),
                    QStringLiteral(":/svg/svg/download/ic_startgame.svg"), true);
     start->setStyleSheet(start->styleSheet() + QStringLiteral("background-color:#DC1833;"));
     start->setQueuePosition(2);
