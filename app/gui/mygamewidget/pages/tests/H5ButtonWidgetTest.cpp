@@ -135,6 +135,17 @@ TEST_F(H5ButtonWidgetTest, OnePathColumnEvenWhenRecordAndTouristGameBothArrive)
     EXPECT_EQ(area->findChildren<PathSelectWidget *>().size(), 1);
 }
 
+TEST_F(H5ButtonWidgetTest, MultiPackageGameHasItsSizeSelectorAtOnce)
+{
+    signIn();
+    ASSERT_TRUE(fetchVariant(42, {{"multi_pkg_support", true}}));
+    auto area = make(42);
+    EXPECT_NE(area->pathAndSizeSelector(), nullptr);
+    EXPECT_EQ(area->pathSelector(), nullptr);
+    emit games()->sigInstalledGame(*games()->findEntry(42));
+    EXPECT_EQ(area->pathSelector(), nullptr) << "the record builds no second column";
+}
+
 TEST_F(H5ButtonWidgetTest, ServerPanelOnlyForTheInstalledDriftwingTitle)
 {
     {
