@@ -343,6 +343,21 @@ TEST_F(H5ButtonWidgetTest, TipsAndTheirPictures)
     EXPECT_TRUE(area->updatingTip()->isHidden());
 }
 
+TEST_F(H5ButtonWidgetTest, ConfirmedFolderPressesTheStateButtonAndACancelDoesNot)
+{
+    signIn();
+    ASSERT_TRUE(fetchGame(42));
+    auto area = make(42);
+    emit games()->sigInstalledGame(*games()->findEntry(42));
+    ASSERT_NE(area->pathSelector(), nullptr);
+    QSignalSpy pressed(area->ownStateWidget(), &KivGameStateWidget::clicked);
+    emit area->pathSelector()->clicked(0);
+    emit area->pathSelector()->clicked(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pressed.isEmpty(); }, kWaitMs));
+    roundTrip();
+    EXPECT_EQ(pressed.count(), 1) << "the cancelled dialog (code 0) presses nothing";
+}
+
 TEST_F(H5ButtonWidgetTest, LimitCheckOfTheStateButtonRefreshesTheOverlay)
 {
     signIn();
