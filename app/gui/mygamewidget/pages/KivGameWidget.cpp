@@ -3,6 +3,7 @@
 #include "PageTimings.h"
 
 #include "KivBackgroundWidget.h"
+#include "ReservationTips.h"
 
 #include "ArrowTip.h"
 #include "ControlStyle.h"
@@ -29,6 +30,7 @@
 #include "MiscModel.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
+#include "NotificationsModel.h"
 #include "RepositoryModel.h"
 #include "StartRequests.h"
 #include "UserSessionModel.h"
@@ -119,8 +121,10 @@ KivGameWidget::KivGameWidget(int gameId, QWidget *parent)
     , m_gameId(gameId)
     , m_params{{QStringLiteral("gameId"), QString::number(gameId)}}
     , m_viewModel(std::make_shared<KivGameWidgetViewModel>(this))
+    , m_reservationTips(new ReservationTips(this))
 {
     setupSelf();
+    m_reservationTips->createForReservations();
     m_viewModel->setGameId(m_gameId);
     connectModels();
 }
@@ -567,6 +571,13 @@ void KivGameWidget::connectStateArea()
 
 void KivGameWidget::connectModels()
 {
+    NotificationsModel *notifications = ModelProvider::getModel<NotificationsModel>().get();
+    connect(notifications, &NotificationsModel::sigCreatOrCloseReservationTips, m_reservationTips,
+            &ReservationTips::createOrClose);
+    connect(notifications, &NotificationsModel::sigShowOrHideReservationTips, m_reservationTips,
+            &ReservationTips::showOrHide);
+    connect(notifications, &NotificationsModel::sigCorrectPosition, m_reservationTips,
+            &ReservationTips::revise);
     applyInitialEditionChoice();
 
     MyGamesModel *games = ModelProvider::getModel<MyGamesModel>().get();
@@ -677,6 +688,8 @@ void KivGameWidget::whenShow()
         initNewsRefreshTimer();
         SPDLOG_INFO("first showEvent, init timer gameId={}", m_gameId);
     }
+    if (m_reservationTips->revisionPending())
+        QTimer::singleShot(0, m_reservationTips, &ReservationTips::revise);
 }
 
 void KivGameWidget::whenHide()

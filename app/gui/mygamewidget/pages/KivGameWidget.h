@@ -27,6 +27,7 @@ class QStackedLayout;
 class QStackedWidget;
 class QTimer;
 class QVBoxLayout;
+class ReservationTips;
 class RightArrowTip;
 class TitleCheckBox;
 class VolumeButton;
@@ -46,6 +47,9 @@ public:
 
     void whenShow() override;
     void whenHide() override;
+
+    // The bubbles over the games strip's entries of reserved games that have launched.
+    ReservationTips *reservationTips() const { return m_reservationTips; }
 
     // The page-kind wrapper's choice of edition on the two-edition title's page.
     void switchVolume(int gameId);
@@ -110,6 +114,7 @@ private:
     const ViewParams m_params;
     std::shared_ptr<KivGameWidgetViewModel> m_viewModel;
     bool m_shown = false;
+    ReservationTips *m_reservationTips = nullptr;
 
     QVBoxLayout *m_leftColumn = nullptr;
     QVBoxLayout *m_rightColumn = nullptr;

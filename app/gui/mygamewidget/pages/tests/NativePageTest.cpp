@@ -30,6 +30,8 @@
 
 #include "GameRepositionModel.h"
 #include "MiscModel.h"
+#include "NotificationsModel.h"
+#include "ReservationTips.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "RepositoryModel.h"
@@ -105,6 +107,7 @@ protected:
         auto *background = page->findChild<KivBackgroundWidget *>();
         if (!QTest::qWaitFor([&] { return !background->currentImage().isNull(); }, kWaitMs))
             return ::testing::AssertionFailure() << "no background picture";
+        QApplication::processEvents();
         return shot(page, name);
     }
 
@@ -447,6 +450,42 @@ TEST_F(NativePageTest, ThePageFollowsItsSelectorsAndButtonsOnlyForItsOwnGame)
     EXPECT_FALSE(log.contains("animateClick"));
     emit path->clicked(1);
     EXPECT_TRUE(log.contains("animateClick"));
+}
+
+} // namespace
+
+namespace {
+
+// The page asks for its reserved games' tips when built, once more at its first show, and hands
+// the notifications' requests to its tips.
+TEST_F(NativePageTest, ThePageAsksForItsReservationTipsWhenBuiltAndAtItsFirstShowOnly)
+{
+    const auto notifications = ModelProvider::getModel<NotificationsModel>();
+    notifications->setReserved(60, true);
+    QSignalSpy asked(notifications.get(), &NotificationsModel::sigGetTipsPosition);
+    enterStoreScene();
+    auto page = makePage(42);
+    ASSERT_EQ(asked.count(), 1) << "built with one reserved game";
+    EXPECT_EQ(asked.at(0).at(0).value<QWidget *>(), page.get());
+    EXPECT_EQ(asked.at(0).at(1).toInt(), 60);
+
+    enterGameScene();
+    page->whenShow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return asked.count() == 2; }, kWaitMs));
+    page->whenHide();
+    page->whenShow();
+    QApplication::processEvents();
+    EXPECT_EQ(asked.count(), 2) << "later shows ask no more";
+
+    emit notifications->sigBuildTips({200, 30}, 60);
+    ArrowTip *tip = page->reservationTips()->tip(60);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->parentWidget(), page.get());
+    emit notifications->sigShowOrHideReservationTips(false);
+    EXPECT_TRUE(tip->isHidden());
+    emit notifications->sigCreatOrCloseReservationTips(60, false);
+    EXPECT_EQ(page->reservationTips()->tip(60), nullptr);
+    notifications->setReserved(60, false);
 }
 
 } // namespace
