@@ -160,7 +160,12 @@ TEST_F(NativePageTest, ThePlainAndTheEditionPageHoldTheirSelectorsAndStateWidget
         EXPECT_FALSE(has<VolumeSelectView>(page.get()));
         EXPECT_TRUE(pageShot(page.get(), QStringLiteral("native-page-42")));
     }
+    // A package of the two-edition title, neither edition installed: the selector offers the
+    // install folder.
+    setting(QStringLiteral("setting/channel/channel"), QStringLiteral("mkt-pages"));
+    setting(QStringLiteral("setting/channel/gameid"), QStringLiteral("1"));
     auto page = makePage(1, withBackground({}));
+    emit games()->sigFetchGameSizeAck(1);
     EXPECT_EQ(page->findChildren<KivGameStateWidget *>().size(), 2);
     EXPECT_NE(stateOf(page.get(), 81), nullptr);
     EXPECT_TRUE(has<PathAndVolumeSelectWidget>(page.get()));
