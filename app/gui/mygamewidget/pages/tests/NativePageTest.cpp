@@ -25,9 +25,6 @@
 #include "volume/VolumeButton.h"
 #include "webview/LeftViewContainer.h"
 
-#include "QCefConfig.h"
-#include "QCefContext.h"
-
 #include "GameRepositionModel.h"
 #include "MiscModel.h"
 #include "NotificationsModel.h"
@@ -36,9 +33,7 @@
 #include "MyGamesModel.h"
 #include "RepositoryModel.h"
 
-#include <QDir>
 #include <QJsonArray>
-#include <QUrl>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QStackedLayout>
@@ -57,16 +52,7 @@ protected:
     void SetUp() override
     {
         PagesTest::SetUp();
-        config.setCachePath(QDir::homePath() + QStringLiteral("/cef-cache"));
-        config.addTrustedOrigin(QUrl(server->httpsUrl("/", QStringLiteral("127.0.0.1"))));
-        context = std::make_unique<QCefContext>(qApp, 0, nullptr, &config);
-    }
-    void TearDown() override
-    {
-        // The web views go before the engine's context.
-        closeClient();
-        context.reset();
-        PagesTest::TearDown();
+        startWebEngine();
     }
 
     // The game's record, then its page over the main window at the gallery's size.
@@ -136,9 +122,6 @@ protected:
         return !state->findChild<QLabel *>(QStringLiteral("RegLimitedLabel"))->isHidden();
     }
     static QString tipText(RightArrowTip *tip) { return tip->textLabel()->text(); }
-
-    QCefConfig config;
-    std::unique_ptr<QCefContext> context;
 };
 
 namespace {

@@ -5,6 +5,8 @@
 
 #include "DevServer.h"
 #include "MainWindow.h"
+#include "QCefConfig.h"
+#include "QCefContext.h"
 #include "SandboxHome.h"
 #include "ServedDialogTest.h"
 #include "ViewParams.h"
@@ -38,6 +40,10 @@ protected:
     {}
     void SetUp() override;
     void TearDown() override;
+
+    // Starts the web engine, trusting this server, for the case's web views; it stops after the
+    // client has closed.
+    void startWebEngine();
 
     static std::shared_ptr<MyGamesModel> games();
     static std::shared_ptr<RepositoryModel> repository();
@@ -95,4 +101,6 @@ private:
     static bool requestRecord(int gameId);
 
     std::unique_ptr<SandboxHome> m_home;
+    QCefConfig m_webConfig;
+    std::unique_ptr<QCefContext> m_webContext;
 };
