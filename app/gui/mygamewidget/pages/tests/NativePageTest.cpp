@@ -430,6 +430,18 @@ TEST_F(NativePageTest, ThePageFollowsItsSelectorsAndButtonsOnlyForItsOwnGame)
     }
     EXPECT_TRUE(path->isHidden());
 
+    // The button's limit signals refresh its registration-limit mark: now is inside the
+    // record's limited window.
+    for (const bool check : {true, false}) {
+        SCOPED_TRACE(check ? "buttonCheckLimitStatus" : "sigUpdateRegLimitStatus");
+        delegate(page.get())->setRegLimitOverlayVisible(false);
+        if (check)
+            emit state->buttonCheckLimitStatus();
+        else
+            emit state->sigUpdateRegLimitStatus();
+        EXPECT_TRUE(overlayShown(state));
+    }
+
     // E: a confirmed folder presses the state button; a cancelled one does not. The press
     // itself is held back: the button's own tests follow it.
     fsm::StateButtonTimings::current().clickDelayMs = 3'600'000;
