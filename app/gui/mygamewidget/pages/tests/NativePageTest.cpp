@@ -293,6 +293,10 @@ TEST_F(NativePageTest, TheOverlayGoesToTheShownEditionsStateWidget)
     EXPECT_EQ(rightBottom(page.get())->height(), 170);
     delegate(page.get())->setRegLimitOverlayVisible(true);
     EXPECT_TRUE(overlayShown(stateOf(page.get(), 1)));
+
+    // The page-kind wrapper's choice of edition goes through the selector.
+    page->switchVolume(81);
+    EXPECT_TRUE(page->isSecondVolumeShown(1));
 }
 
 TEST_F(NativePageTest, RollingMovesBothColumnsBetween114And72)
