@@ -206,8 +206,13 @@ TEST_F(NativePageViewModelTest, TheBannerSignalsRollThePageAndTheTimeLeftCountsO
     emit games()->sigGameDownloadTimeLeft(60, 12);
     emit games()->sigGameDownloadTimeLeft(42, 34);
     emit ModelProvider::getModel<GameStateModel>()->sigResetGameState(60);
+    // The record offers the locate button and nothing is installed.
+    emit ModelProvider::getModel<GameStateModel>()->sigResetGameState(42);
+    installGame(42);
+    emit ModelProvider::getModel<GameStateModel>()->sigResetGameState(42);
     EXPECT_EQ(page.calls.join(", ").toStdString(),
-              "rolling(true), rolling(false), rolling(true), timeLeft(34)");
+              "rolling(true), rolling(false), rolling(true), timeLeft(34), reposition(true), "
+              "reposition(false)");
 
     QSignalSpy fetches(games().get(), &MyGamesModel::sigFetchGameDetail);
     viewModel->onRefreshTimeout();
