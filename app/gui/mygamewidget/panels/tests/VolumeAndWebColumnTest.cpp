@@ -6,14 +6,11 @@
 #include "CefViewLighter.h"
 #include "MyGamesModel.h"
 #include "PanelsTest.h"
-#include "QCefConfig.h"
-#include "QCefContext.h"
 #include "SettingsStore.h"
 #include "webview/LeftViewContainer.h"
 #include "webview/LoadingViewContainer.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QPropertyAnimation>
 #include <QSignalSpy>
 #include <QStackedLayout>
@@ -32,21 +29,8 @@ protected:
     void SetUp() override
     {
         PanelsTest::SetUp();
-        config.setCachePath(QDir::homePath() + QStringLiteral("/cef-cache"));
-        config.addTrustedOrigin(QUrl(server->httpsUrl("/", QStringLiteral("127.0.0.1"))));
-        context = std::make_unique<QCefContext>(qApp, 0, nullptr, &config);
+        startWebEngine();
     }
-
-    void TearDown() override
-    {
-        // The web views go before the engine's context.
-        closeClient();
-        context.reset();
-        PanelsTest::TearDown();
-    }
-
-    QCefConfig config;
-    std::unique_ptr<QCefContext> context;
 
     bool useActivitiesPage()
     {
