@@ -1423,5 +1423,9 @@
         <source>network_tools_feedback_open</source>
         <translation>Feedback senden</translation>
     </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>Webspiel</translation>
+    </message>
 </context>
 </TS>

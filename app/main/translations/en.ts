@@ -1423,5 +1423,9 @@
         <source>network_tools_feedback_open</source>
         <translation>Submit Feedback</translation>
     </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>Web game</translation>
+    </message>
 </context>
 </TS>

@@ -1423,5 +1423,9 @@
         <source>network_tools_feedback_open</source>
         <translation>Envoyer un avis</translation>
     </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>Jeu web</translation>
+    </message>
 </context>
 </TS>

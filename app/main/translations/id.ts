@@ -1423,5 +1423,9 @@
         <source>network_tools_feedback_open</source>
         <translation>Kirim Masukan</translation>
     </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>Game web</translation>
+    </message>
 </context>
 </TS>

@@ -1423,5 +1423,9 @@
         <source>network_tools_feedback_open</source>
         <translation>Invia feedback</translation>
     </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>Gioco web</translation>
+    </message>
 </context>
 </TS>

@@ -1423,5 +1423,9 @@
         <source>network_tools_feedback_open</source>
         <translation>フィードバックを送信</translation>
     </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>Webゲーム</translation>
+    </message>
 </context>
 </TS>

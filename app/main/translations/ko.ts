@@ -1423,5 +1423,9 @@
         <source>network_tools_feedback_open</source>
         <translation>피드백 보내기</translation>
     </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>웹 게임</translation>
+    </message>
 </context>
 </TS>

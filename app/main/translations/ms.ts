@@ -1423,5 +1423,9 @@
         <source>network_tools_feedback_open</source>
         <translation>Hantar Maklum Balas</translation>
     </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>Permainan web</translation>
+    </message>
 </context>
 </TS>

@@ -1423,5 +1423,9 @@
         <source>network_tools_feedback_open</source>
         <translation>Отправить отзыв</translation>
     </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>Веб-игра</translation>
+    </message>
 </context>
 </TS>

@@ -1423,5 +1423,9 @@
         <source>network_tools_feedback_open</source>
         <translation>ส่งความคิดเห็น</translation>
     </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>เกมบนเว็บ</translation>
+    </message>
 </context>
 </TS>

@@ -1423,5 +1423,9 @@
         <source>network_tools_feedback_open</source>
         <translation>Gửi phản hồi</translation>
     </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>Trò chơi web</translation>
+    </message>
 </context>
 </TS>

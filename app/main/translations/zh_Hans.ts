@@ -1423,5 +1423,9 @@
         <source>network_tools_feedback_open</source>
         <translation>提交反馈</translation>
     </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>网页游戏</translation>
+    </message>
 </context>
 </TS>

@@ -1423,5 +1423,9 @@
         <source>network_tools_feedback_open</source>
         <translation>提交回饋</translation>
     </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>網頁遊戲</translation>
+    </message>
 </context>
 </TS>
