@@ -5,6 +5,16 @@ namespace scene {
 
 struct SceneTimings
 {
+    // The strip lays its buttons out this long after the last change of its games or width.
+    int relayoutMs = 200;
+    // The more-games menu opens this long after the button's click.
+    int moreGamesOpenMs = 100;
+    // The reservation tips re-place themselves this long after the strip was shown.
+    int correctPositionMs = 500;
+    // The strip rolls up or down, and fades its buttons, over this time.
+    int rollMs = 200;
+    // The animated click on the up button that rolls the strip up on request.
+    int rollUpClickMs = 100;
     // The web game page reloads itself this often until its first load succeeds or a retry
     // limit is reached.
     int webPageRetryMs = 60000;

@@ -31,7 +31,13 @@ void SceneTest::SetUp()
     server->command({{"cmd", "webapi.reset"}});
     server->clear();
     RespModel::setSessionReactions(std::make_shared<ModelSessionReactions>());
-    scene::SceneTimings::current() = {};
+    auto &timings = scene::SceneTimings::current();
+    timings = {};
+    timings.relayoutMs = 5;
+    timings.moreGamesOpenMs = 5;
+    timings.correctPositionMs = 5;
+    timings.rollMs = 60;
+    timings.rollUpClickMs = 5;
     main = showMainWindow();
 }
 
