@@ -14,6 +14,7 @@
 #include "NotificationsModel.h"
 #include "QCefSetting.h"
 #include "RepositoryModel.h"
+#include "ReservationTips.h"
 #include "Runner.h"
 
 #include <QHBoxLayout>
@@ -52,10 +53,19 @@ H5GamesWidget::H5GamesWidget(QWidget *parent)
     setupSelf();
     m_buttonRow->addStretch(1);
     setupStackedButton();
+    m_tips = new ReservationTips(this);
+    m_tips->createForReservations();
     setupErrorPage();
     m_loadingPage = new LoadingGameWidget(this, {});
     m_viewModel->setupConnections();
 
+    const auto notifications = ModelProvider::getModel<NotificationsModel>();
+    connect(notifications.get(), &NotificationsModel::sigCreatOrCloseReservationTips, this,
+            &H5GamesWidget::onCreatOrCloseReservaTips);
+    connect(notifications.get(), &NotificationsModel::sigShowOrHideReservationTips, this,
+            &H5GamesWidget::onShowOrHideReservaTips);
+    connect(notifications.get(), &NotificationsModel::sigCorrectPosition, this,
+            &H5GamesWidget::ReviseAppointmentTips);
     const auto model = games();
     connect(model.get(), &MyGamesModel::sigSelectGameBranch, this,
             &H5GamesWidget::onSelectGameBranch);
@@ -307,6 +317,28 @@ void H5GamesWidget::showStackedButton(int gameId)
     setStackedButtonVisible(area);
     if (area && !games()->isAppType4(usedId))
         area->whenShow();
+    reviseTipsWhenPending();
+}
+
+void H5GamesWidget::reviseTipsWhenPending()
+{
+    if (m_tips->revisionPending())
+        QTimer::singleShot(0, this, &H5GamesWidget::ReviseAppointmentTips);
+}
+
+void H5GamesWidget::onCreatOrCloseReservaTips(int gameId, bool show)
+{
+    m_tips->createOrClose(gameId, show);
+}
+
+void H5GamesWidget::onShowOrHideReservaTips(bool show)
+{
+    m_tips->showOrHide(show);
+}
+
+void H5GamesWidget::ReviseAppointmentTips()
+{
+    m_tips->revise();
 }
 
 void H5GamesWidget::addGroupStackedButtons(int gameId)
@@ -356,6 +388,7 @@ void H5GamesWidget::switchV63GameToStart(int gameId, bool start)
         area = addLaunchArea(1);
     makeCurrent(area);
     area->whenShow();
+    reviseTipsWhenPending();
     area->switchToVolumeGame(gameId, start);
 }
 

@@ -25,6 +25,7 @@ class QHBoxLayout;
 class QStackedWidget;
 class QTimer;
 class QVBoxLayout;
+class ReservationTips;
 
 class H5GamesWidget : public QWidget, public H5GamesWidgetViewModel::Delegate
 {
@@ -69,8 +70,12 @@ public:
     QHBoxLayout *launchAreaRow() const { return m_buttonRow; }
     bool retryTimerRunning() const;
     H5GamesWidgetViewModel *viewModel() const { return m_viewModel.get(); }
+    ReservationTips *reservationTips() const { return m_tips; }
 
 public slots:
+    void onCreatOrCloseReservaTips(int gameId, bool show);
+    void onShowOrHideReservaTips(bool show);
+    void ReviseAppointmentTips();
     void onRetryLoadingGamePage();
     void onSelectGameBranch(int appGroupId, int gameId);
     void onFetchAppGroupAck(int appGroupId, bool success);
@@ -93,6 +98,8 @@ private:
     H5ButtonWidget *addLaunchArea(int gameId);
     void makeCurrent(H5ButtonWidget *launchArea);
     void connectScreenChange();
+    // The tips are placed once the page first fronts a launch area.
+    void reviseTipsWhenPending();
 
     const int m_lastGameId;
     QVBoxLayout *m_layout = nullptr;
@@ -101,6 +108,7 @@ private:
     QStackedWidget *m_stackedButtons = nullptr;
     NetworkErrorPage *m_errorPage = nullptr;
     LoadingGameWidget *m_loadingPage = nullptr;
+    ReservationTips *m_tips = nullptr;
     QPointer<QTimer> m_retryTimer;
     bool m_retryTimerValid = true;
     int m_shortRetries = 0;

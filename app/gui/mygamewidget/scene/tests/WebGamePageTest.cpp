@@ -19,7 +19,10 @@
 #include "NetworkErrorPage.h"
 #include "QCefConfig.h"
 #include "QCefContext.h"
+#include "NotificationsModel.h"
 #include "RepositoryModel.h"
+#include "ReservationTips.h"
+#include "ArrowTip.h"
 #include "SaveShot.h"
 #include "UserSessionModel.h"
 
@@ -420,6 +423,43 @@ TEST_F(WebGamePageTest, ThePlaceholderShowsWhileAReloadIsPending)
     EXPECT_TRUE(page->loadingPage()->isVisible());
     EXPECT_TRUE(shot(page.get(), QStringLiteral("web-game-page-loading")));
     server->release(QStringLiteral("reload"));
+}
+
+TEST_F(WebGamePageTest, TheNotificationsPlaceTheReservationTipsOverThePage)
+{
+    open(false);
+    const auto notifications = ModelProvider::getModel<NotificationsModel>();
+    QSignalSpy asked(notifications.get(), &NotificationsModel::sigGetTipsPosition);
+
+    emit notifications->sigCreatOrCloseReservationTips(24, true);
+    ASSERT_EQ(asked.count(), 1);
+    EXPECT_EQ(asked.last().value(0).value<QWidget *>(), page.get());
+    EXPECT_EQ(asked.last().value(1).toInt(), 24);
+    emit notifications->sigBuildTips(QPoint(-50, -40), 24);
+    EXPECT_EQ(page->reservationTips()->tip(24), nullptr) << "the strip has no entry for it";
+    emit notifications->sigBuildTips(QPoint(300, 10), 24);
+    ArrowTip *tip = page->reservationTips()->tip(24);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->parentWidget(), page.get());
+    EXPECT_EQ(tip->pos(), QPoint(300, 10));
+    emit notifications->sigBuildTips(QPoint(320, 10), 24);
+    EXPECT_EQ(page->reservationTips()->tip(24), tip) << "moved, not made again";
+    EXPECT_EQ(tip->pos(), QPoint(320, 10));
+
+    games()->setRolledUp(true);
+    emit notifications->sigBuildTips(QPoint(330, 10), 24);
+    EXPECT_FALSE(tip->isVisible()) << "hidden while the strip is rolled up";
+    games()->setRolledUp(false);
+    emit notifications->sigShowOrHideReservationTips(false);
+    EXPECT_FALSE(tip->isVisible());
+
+    // The first launch area fronted revises the tips once, on the next turn.
+    asked.clear();
+    emit games()->sigSwitchGame(24);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->reservationTips()->revisionPending(); },
+                                kWaitMs));
+    emit notifications->sigCreatOrCloseReservationTips(24, false);
+    EXPECT_EQ(page->reservationTips()->tip(24), nullptr);
 }
 
 } // namespace
