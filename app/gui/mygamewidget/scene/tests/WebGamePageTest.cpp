@@ -24,6 +24,7 @@
 #include "ReservationTips.h"
 #include "ArrowTip.h"
 #include "SaveShot.h"
+#include "SettingsStore.h"
 #include "UserSessionModel.h"
 
 #include <QApplication>
@@ -332,6 +333,57 @@ TEST_F(WebGamePageTest, LaunchAreasFollowTheGameItsEditionsAndItsGroup)
     EXPECT_FALSE(page->launchAreas()->isVisibleTo(page.get())) << "app type 4 has no launch area";
     emit games()->sigSwitchGame(24);
     EXPECT_TRUE(page->launchAreas()->isVisibleTo(page.get()));
+}
+
+TEST_F(WebGamePageTest, ADelayedDetailFetchAsksForTheWebGameItsSecondEditionAndItsGroup)
+{
+    fetchGroup(207);
+    open(false);
+    struct Case
+    {
+        const char *name;
+        int gameId;
+        QList<int> requested;
+    };
+    const Case cases[] = {
+        {"a plain web game", 24, {24}},
+        {"the two-edition title", 1, {1, 81}},
+        {"a branch app", 207, {207, 206}},
+        {"a native game", 42, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QSignalSpy requests(games().get(), &MyGamesModel::sigFetchGameDetail);
+        emit games()->sigFetchGameDetailDelay(c.gameId);
+        QList<int> ids;
+        for (const QList<QVariant> &call : requests)
+            ids << call.value(0).toInt();
+        EXPECT_EQ(ids, c.requested);
+    }
+}
+
+TEST_F(WebGamePageTest, AGroupsRecordSwitchesToItsMainAppOnlyWhileTheGroupIsShown)
+{
+    fetchGroup(207);
+    open();
+    settings::SettingsStore().setValue(QStringLiteral("setting/channel/gameid"),
+                                       QStringLiteral("206"));
+    QSignalSpy branchRecords(games().get(), &MyGamesModel::sigFetchBranchTouristGame);
+    emit games()->sigSwitchGame(24);
+
+    emit games()->sigFetchAppGroupAck(206, true);
+    EXPECT_EQ(currentGame(), 24) << "another game is shown";
+    ASSERT_EQ(branchRecords.count(), 2) << "the channel's group: every member's guest record";
+    EXPECT_EQ(branchRecords.at(1).value(0).toInt(), 207);
+
+    emit games()->sigSwitchGame(207);
+    emit games()->sigFetchAppGroupAck(206, false);
+    EXPECT_EQ(currentGame(), 207) << "a failed group request changes nothing";
+    run(QStringLiteral("gamePage.events = [];"));
+    emit games()->sigFetchAppGroupAck(206, true);
+    EXPECT_EQ(currentGame(), 206);
+    EXPECT_TRUE(eventsBecome(QStringLiteral(R"([{"name":"switchGame","args":[{"appid":206}]}])")))
+        << events().toStdString();
 }
 
 TEST_F(WebGamePageTest, AWebStartOpensOneInnerWindowSizedFromTheGamesConfiguration)
