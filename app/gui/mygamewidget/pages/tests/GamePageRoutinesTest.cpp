@@ -68,11 +68,16 @@ protected:
         return routines;
     }
 
-    // Every reply chain of two requests started so far has been answered and handled.
-    void settle()
+    // The last request of a reply chain was answered, and the replies before a request of the
+    // test's own have been handled.
+    void settle(const QByteArray &lastRoute)
     {
+        ASSERT_TRUE(answered(lastRoute)) << lastRoute.constData();
         roundTrip();
-        roundTrip();
+    }
+    static bool waitUntil(const std::function<bool()> &condition)
+    {
+        return QTest::qWaitFor(condition, kWaitMs);
     }
 
     static QList<int> started(const QSignalSpy &spy)
@@ -159,7 +164,13 @@ TEST_F(GamePageRoutinesTest, OwnershipReplyLeadsToStartGoodsOrPurchase)
         auto routines = make();
         QSignalSpy start(games().get(), &MyGamesModel::sigStartTouristGame);
         routines->checkOwnerShip();
-        settle();
+        settle(row.goods == FreeGoods    ? kFreeGoodsRoute
+               : row.goods == TrialGoods ? kTrialGoodsRoute
+                                         : kOwnershipRoute);
+        waitUntil([&] {
+            return (!row.starts || !start.isEmpty()) && (!row.toast || toastText() == message)
+                   && (!row.purchase || routines->purchaseDialog());
+        });
         EXPECT_EQ(started(start), row.starts ? QList<int>{kGame} : QList<int>{});
         EXPECT_EQ(requestCount(kFreeGoodsRoute), row.goods == FreeGoods ? 1 : 0);
         EXPECT_EQ(requestCount(kTrialGoodsRoute), row.goods == TrialGoods ? 1 : 0);
@@ -181,8 +192,9 @@ TEST_F(GamePageRoutinesTest, OutsideTheTrialEachCheckOpensANewPurchaseDialog)
     for (int check = 0; check < 2; ++check) {
         scriptOwnership({{"free_trial", trialWindow(100, 200)}});
         routines->checkOwnerShip();
-        settle();
-        ASSERT_NE(routines->purchaseDialog(), nullptr);
+        ASSERT_TRUE(waitUntil([&] {
+            return routines->purchaseDialog() && !dialogs.contains(routines->purchaseDialog());
+        }));
         EXPECT_TRUE(routines->purchaseDialog()->isVisible());
         dialogs << routines->purchaseDialog();
     }
@@ -217,7 +229,9 @@ TEST_F(GamePageRoutinesTest, OwnershipFailuresChangeNothing)
         auto routines = make();
         QSignalSpy start(games().get(), &MyGamesModel::sigStartTouristGame);
         routines->checkOwnerShip();
-        settle();
+        ASSERT_TRUE(waitUntil([&] { return !server->requestsTo(kOwnershipRoute).isEmpty(); }));
+        roundTrip();
+        roundTrip();
         EXPECT_EQ(start.count(), 0);
         EXPECT_EQ(routines->purchaseDialog(), nullptr);
         EXPECT_EQ(requestCount(kFreeGoodsRoute) + requestCount(kTrialGoodsRoute), 0);
@@ -233,7 +247,7 @@ TEST_F(GamePageRoutinesTest, TheWebLayerRulesStartTheChannelGameOfAnOwnedGame)
     QSignalSpy start(games().get(), &MyGamesModel::sigStartTouristGame);
     QSignalSpy release(games().get(), &MyGamesModel::sigReleaseChannel);
     routines->checkOwnerShip();
-    settle();
+    ASSERT_TRUE(waitUntil([&] { return !start.isEmpty(); }));
     EXPECT_EQ(release.count(), 1);
     EXPECT_EQ(started(start), QList<int>{69}) << "not installed, and started all the same";
     EXPECT_TRUE(repository()->isChannelReleased());
@@ -375,7 +389,10 @@ TEST_F(GamePageRoutinesTest, SignInStopsForAnotherWaitingGameOrALimitedMainButto
         auto routines = make(row.rules);
         QSignalSpy details(games().get(), &MyGamesModel::sigFetchGameDetail);
         emit ModelProvider::getModel<UserSessionModel>()->sigUserDidLogin(false, false);
-        settle();
+        if (row.checks)
+            settle(kOwnershipRoute);
+        else
+            roundTrip();
         EXPECT_EQ(requestCount(kOwnershipRoute), row.checks ? 1 : 0);
         EXPECT_EQ(details.count(), 0);
         EXPECT_EQ(!games()->isNotPendingLoginGame(row.waiting), !row.checks || row.waiting == 0)
@@ -399,8 +416,7 @@ TEST_F(GamePageRoutinesTest, SignInOfAChannelPackageGameNotInstalledStopsWaiting
     games()->setPendingLoginGame(false, kGame);
     scriptOwnership({});
     emit ModelProvider::getModel<UserSessionModel>()->sigUserDidLogin(false, false);
-    settle();
-    EXPECT_EQ(requestCount(kOwnershipRoute), 1) << "installed, not downloading: it goes on";
+    EXPECT_TRUE(answered(kOwnershipRoute)) << "installed, not downloading: it goes on";
 }
 
 TEST_F(DownloadingLoginTest, SignInOfAChannelPackageGameDownloadingStopsWaiting)
@@ -427,7 +443,8 @@ TEST_F(GamePageRoutinesTest, LibraryOwnershipRequestMakesEveryLiveRoutineCheckIt
         auto gone = make({}, 7);
     }
     emit games()->sigCheckOwnerShip();
-    settle();
+    ASSERT_TRUE(waitUntil([&] { return requestCount(kOwnershipRoute) >= 2; }));
+    roundTrip();
     QStringList asked;
     for (const DevServer::Request &request : server->requestsTo(kOwnershipRoute))
         asked << QString::fromLatin1(request.query);
