@@ -1424,6 +1424,10 @@
         <translation>Feedback senden</translation>
     </message>
     <message>
+        <source>game-is-downloading-tip</source>
+        <translation>Das Spiel wird heruntergeladen, noch etwa %1 Min.</translation>
+    </message>
+    <message>
         <source>reserved-has-launched</source>
         <translation>Dein Spiel ist da</translation>
     </message>
@@ -1434,10 +1438,6 @@
     <message>
         <source>auto-update-game</source>
         <translation>Spiel nach dem Update öffnen</translation>
-    </message>
-    <message>
-        <source>game-is-downloading-tip</source>
-        <translation>Download läuft, noch %1 Min.</translation>
     </message>
     <message>
         <source>game-is-updating-tip</source>

@@ -1424,6 +1424,10 @@
         <translation>Submit Feedback</translation>
     </message>
     <message>
+        <source>game-is-downloading-tip</source>
+        <translation>The game is downloading, about %1 min left.</translation>
+    </message>
+    <message>
         <source>reserved-has-launched</source>
         <translation>Your game is out</translation>
     </message>
@@ -1434,10 +1438,6 @@
     <message>
         <source>auto-update-game</source>
         <translation>Open the game once it is updated</translation>
-    </message>
-    <message>
-        <source>game-is-downloading-tip</source>
-        <translation>Downloading, %1 min left.</translation>
     </message>
     <message>
         <source>game-is-updating-tip</source>

@@ -1424,6 +1424,10 @@
         <translation>Enviar comentarios</translation>
     </message>
     <message>
+        <source>game-is-downloading-tip</source>
+        <translation>El juego se está descargando, quedan unos %1 min.</translation>
+    </message>
+    <message>
         <source>reserved-has-launched</source>
         <translation>Tu juego ya salió</translation>
     </message>
@@ -1434,10 +1438,6 @@
     <message>
         <source>auto-update-game</source>
         <translation>Abrir el juego al terminar la actualización</translation>
-    </message>
-    <message>
-        <source>game-is-downloading-tip</source>
-        <translation>Descargando, quedan %1 min.</translation>
     </message>
     <message>
         <source>game-is-updating-tip</source>

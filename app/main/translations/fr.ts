@@ -1424,6 +1424,10 @@
         <translation>Envoyer un avis</translation>
     </message>
     <message>
+        <source>game-is-downloading-tip</source>
+        <translation>Le jeu est en cours de téléchargement, environ %1 min restantes.</translation>
+    </message>
+    <message>
         <source>reserved-has-launched</source>
         <translation>Votre jeu est sorti</translation>
     </message>
@@ -1434,10 +1438,6 @@
     <message>
         <source>auto-update-game</source>
         <translation>Ouvrir le jeu une fois mis à jour</translation>
-    </message>
-    <message>
-        <source>game-is-downloading-tip</source>
-        <translation>Téléchargement, encore %1 min.</translation>
     </message>
     <message>
         <source>game-is-updating-tip</source>

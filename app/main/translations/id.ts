@@ -1424,6 +1424,10 @@
         <translation>Kirim Masukan</translation>
     </message>
     <message>
+        <source>game-is-downloading-tip</source>
+        <translation>Game sedang diunduh, sekitar %1 menit lagi.</translation>
+    </message>
+    <message>
         <source>reserved-has-launched</source>
         <translation>Game kamu rilis</translation>
     </message>
@@ -1434,10 +1438,6 @@
     <message>
         <source>auto-update-game</source>
         <translation>Buka game setelah diperbarui</translation>
-    </message>
-    <message>
-        <source>game-is-downloading-tip</source>
-        <translation>Mengunduh, sisa %1 menit.</translation>
     </message>
     <message>
         <source>game-is-updating-tip</source>

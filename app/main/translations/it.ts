@@ -1424,6 +1424,10 @@
         <translation>Invia feedback</translation>
     </message>
     <message>
+        <source>game-is-downloading-tip</source>
+        <translation>Il gioco è in download, mancano circa %1 min.</translation>
+    </message>
+    <message>
         <source>reserved-has-launched</source>
         <translation>Gioco disponibile</translation>
     </message>
@@ -1434,10 +1438,6 @@
     <message>
         <source>auto-update-game</source>
         <translation>Apri il gioco ad aggiornamento completato</translation>
-    </message>
-    <message>
-        <source>game-is-downloading-tip</source>
-        <translation>Download in corso, %1 min rimanenti.</translation>
     </message>
     <message>
         <source>game-is-updating-tip</source>

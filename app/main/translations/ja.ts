@@ -1424,6 +1424,10 @@
         <translation>フィードバックを送信</translation>
     </message>
     <message>
+        <source>game-is-downloading-tip</source>
+        <translation>ゲームをダウンロード中です。残り約 %1 分。</translation>
+    </message>
+    <message>
         <source>reserved-has-launched</source>
         <translation>予約ゲーム配信開始</translation>
     </message>
@@ -1434,10 +1438,6 @@
     <message>
         <source>auto-update-game</source>
         <translation>アップデート後にゲームを開く</translation>
-    </message>
-    <message>
-        <source>game-is-downloading-tip</source>
-        <translation>ダウンロード中、残り%1分。</translation>
     </message>
     <message>
         <source>game-is-updating-tip</source>

@@ -1424,6 +1424,10 @@
         <translation>피드백 보내기</translation>
     </message>
     <message>
+        <source>game-is-downloading-tip</source>
+        <translation>게임을 다운로드하는 중입니다. 약 %1분 남았습니다.</translation>
+    </message>
+    <message>
         <source>reserved-has-launched</source>
         <translation>예약 게임 출시</translation>
     </message>
@@ -1434,10 +1438,6 @@
     <message>
         <source>auto-update-game</source>
         <translation>업데이트 후 게임 열기</translation>
-    </message>
-    <message>
-        <source>game-is-downloading-tip</source>
-        <translation>다운로드 중, %1분 남음.</translation>
     </message>
     <message>
         <source>game-is-updating-tip</source>

@@ -1424,6 +1424,10 @@
         <translation>Hantar Maklum Balas</translation>
     </message>
     <message>
+        <source>game-is-downloading-tip</source>
+        <translation>Permainan sedang dimuat turun, kira-kira %1 minit lagi.</translation>
+    </message>
+    <message>
         <source>reserved-has-launched</source>
         <translation>Permainan dah keluar</translation>
     </message>
@@ -1434,10 +1438,6 @@
     <message>
         <source>auto-update-game</source>
         <translation>Buka permainan selepas dikemas kini</translation>
-    </message>
-    <message>
-        <source>game-is-downloading-tip</source>
-        <translation>Memuat turun, tinggal %1 min.</translation>
     </message>
     <message>
         <source>game-is-updating-tip</source>

@@ -1424,6 +1424,10 @@
         <translation>Enviar feedback</translation>
     </message>
     <message>
+        <source>game-is-downloading-tip</source>
+        <translation>O jogo está sendo baixado, faltam cerca de %1 min.</translation>
+    </message>
+    <message>
         <source>reserved-has-launched</source>
         <translation>Seu jogo saiu</translation>
     </message>
@@ -1434,10 +1438,6 @@
     <message>
         <source>auto-update-game</source>
         <translation>Abrir o jogo após a atualização</translation>
-    </message>
-    <message>
-        <source>game-is-downloading-tip</source>
-        <translation>Baixando, faltam %1 min.</translation>
     </message>
     <message>
         <source>game-is-updating-tip</source>

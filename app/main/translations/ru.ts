@@ -1424,6 +1424,10 @@
         <translation>Отправить отзыв</translation>
     </message>
     <message>
+        <source>game-is-downloading-tip</source>
+        <translation>Игра загружается, осталось около %1 мин.</translation>
+    </message>
+    <message>
         <source>reserved-has-launched</source>
         <translation>Игра вышла</translation>
     </message>
@@ -1434,10 +1438,6 @@
     <message>
         <source>auto-update-game</source>
         <translation>Открыть игру после обновления</translation>
-    </message>
-    <message>
-        <source>game-is-downloading-tip</source>
-        <translation>Загрузка, осталось %1 мин.</translation>
     </message>
     <message>
         <source>game-is-updating-tip</source>

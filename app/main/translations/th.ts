@@ -1424,6 +1424,10 @@
         <translation>ส่งความคิดเห็น</translation>
     </message>
     <message>
+        <source>game-is-downloading-tip</source>
+        <translation>กำลังดาวน์โหลดเกม เหลืออีกประมาณ %1 นาที</translation>
+    </message>
+    <message>
         <source>reserved-has-launched</source>
         <translation>เกมที่จองเปิดแล้ว</translation>
     </message>
@@ -1434,10 +1438,6 @@
     <message>
         <source>auto-update-game</source>
         <translation>เปิดเกมเมื่ออัปเดตเสร็จ</translation>
-    </message>
-    <message>
-        <source>game-is-downloading-tip</source>
-        <translation>กำลังดาวน์โหลด เหลือ %1 นาที</translation>
     </message>
     <message>
         <source>game-is-updating-tip</source>

@@ -1424,6 +1424,10 @@
         <translation>Gửi phản hồi</translation>
     </message>
     <message>
+        <source>game-is-downloading-tip</source>
+        <translation>Trò chơi đang được tải, còn khoảng %1 phút.</translation>
+    </message>
+    <message>
         <source>reserved-has-launched</source>
         <translation>Game đã ra mắt</translation>
     </message>
@@ -1434,10 +1438,6 @@
     <message>
         <source>auto-update-game</source>
         <translation>Mở trò chơi khi cập nhật xong</translation>
-    </message>
-    <message>
-        <source>game-is-downloading-tip</source>
-        <translation>Đang tải, còn %1 phút.</translation>
     </message>
     <message>
         <source>game-is-updating-tip</source>

@@ -1424,6 +1424,10 @@
         <translation>提交反馈</translation>
     </message>
     <message>
+        <source>game-is-downloading-tip</source>
+        <translation>游戏正在下载中，预计剩余 %1 分钟。</translation>
+    </message>
+    <message>
         <source>reserved-has-launched</source>
         <translation>预约游戏已上线</translation>
     </message>
@@ -1434,10 +1438,6 @@
     <message>
         <source>auto-update-game</source>
         <translation>更新完成后自动打开游戏</translation>
-    </message>
-    <message>
-        <source>game-is-downloading-tip</source>
-        <translation>下载中，剩余%1分钟。</translation>
     </message>
     <message>
         <source>game-is-updating-tip</source>

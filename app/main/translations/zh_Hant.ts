@@ -1424,6 +1424,10 @@
         <translation>提交回饋</translation>
     </message>
     <message>
+        <source>game-is-downloading-tip</source>
+        <translation>遊戲正在下載中，預計剩餘 %1 分鐘。</translation>
+    </message>
+    <message>
         <source>reserved-has-launched</source>
         <translation>預約遊戲已上線</translation>
     </message>
@@ -1434,10 +1438,6 @@
     <message>
         <source>auto-update-game</source>
         <translation>更新完成後自動開啟遊戲</translation>
-    </message>
-    <message>
-        <source>game-is-downloading-tip</source>
-        <translation>下載中，剩餘%1分鐘。</translation>
     </message>
     <message>
         <source>game-is-updating-tip</source>

@@ -25,8 +25,8 @@ QString imagesFolder()
     return File::writeLocation(File::kImages);
 }
 
-// Writes `content` to `path` through a temporary file beside it; the path changes only when
-// everything was written.
+} // namespace
+
 bool writeWhole(const QString &path, const std::string &content)
 {
     QSaveFile file(path);
@@ -35,8 +35,6 @@ bool writeWhole(const QString &path, const std::string &content)
     file.write(content.data(), static_cast<qint64>(content.size()));
     return file.commit();
 }
-
-} // namespace
 
 Downloader::Downloader() = default;
 
@@ -113,6 +111,17 @@ void DownloadCache::loadImageFromFile(const std::string &fileName)
             entries[fileName] = image.readAll().toStdString();
         return;
     }
+}
+
+void DownloadCache::remove(const std::string &url)
+{
+    const std::string name = fileNameOf(url);
+    std::lock_guard<std::mutex> lock(mutex);
+    entries.erase(url);
+    if (name.empty())
+        return;
+    entries.erase(name);
+    QFile::remove(QDir(imagesFolder()).filePath(QString::fromStdString(name)));
 }
 
 void DownloadCache::downloadToFile(const std::string &url, const std::string &content)

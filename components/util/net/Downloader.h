@@ -12,6 +12,11 @@
 
 namespace Util::Net {
 
+// Writes `content` to `path` through a temporary file beside it, which replaces the file only once
+// every byte is written: false, with an older file kept and nothing partial left, when it cannot
+// be written. Callable from any thread.
+bool writeWhole(const QString &path, const std::string &content);
+
 // Created with new and connected by its user; download() answers once with finishSig on the GUI
 // thread and then deletes the downloader.
 class Downloader : public QObject
@@ -50,6 +55,9 @@ public:
     // Stores `content` in the images folder under the URL's file name, on the thread pool,
     // unless a file of that name exists. Failures are silent.
     void downloadToFile(const std::string &url, const std::string &content);
+    // Forgets the bytes of the URL and of its file name and deletes that file of the images
+    // folder, so that the next find() misses.
+    void remove(const std::string &url);
 
 private:
     // Loads one file of the images folder into the table; called with the mutex held.

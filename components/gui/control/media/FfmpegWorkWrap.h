@@ -25,6 +25,10 @@ public:
     void setAudioMuted(bool muted) { m_audioMuted = muted; }
     bool needsOpen() const { return m_needsOpen.load(); }
     void setNeedsOpen(bool needed) { m_needsOpen = needed; }
+    bool paused() const { return m_paused.load(); }
+    void setPaused(bool paused) { m_paused = paused; }
+    bool suspended() const { return m_suspended.load(); }
+    void setSuspended(bool suspended) { m_suspended = suspended; }
     const std::string &url() const { return m_url; }
     // Keeps the page's media path and hands it to the engine.
     void setUrl(const std::string &path);
@@ -37,5 +41,7 @@ private:
     FfmpegWorkImpl *m_engine;
     std::atomic<bool> m_audioMuted{false};
     std::atomic<bool> m_needsOpen{true};
+    std::atomic<bool> m_paused{false};
+    std::atomic<bool> m_suspended{false};
     std::string m_url;
 };

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QThread>
@@ -161,6 +162,29 @@ TEST_F(DownloaderTest, DownloadToFileKeepsTheFirstCopy)
     EXPECT_TRUE(cache->find("https://any.example/icon%201.png", content));
     EXPECT_EQ(content, "first");
     EXPECT_FALSE(cache->find("https://any.example/ICON%201.png", content));
+}
+
+TEST_F(DownloaderTest, ARemovedEntryIsFetchedAgain)
+{
+    const auto cache = DownloadCache::instance();
+    const QString images = Util::File::writeLocation(Util::File::kImages);
+    const QString stored = images + QStringLiteral("/bad.png");
+    writeFile(QDir(path()).relativeFilePath(stored), "not a picture");
+    const std::string address = url("/cdn/bad.png");
+    std::string content;
+    ASSERT_TRUE(cache->find(address, content)) << "loaded into the table from the file";
+
+    cache->remove(address);
+    EXPECT_FALSE(QFile::exists(stored));
+    EXPECT_FALSE(cache->find(address, content));
+    answer("/cdn/bad.png", 200, "a picture");
+    const Finished again = fetch(address);
+    EXPECT_TRUE(again.success);
+    EXPECT_EQ(again.content, "a picture");
+    EXPECT_EQ(requestsTo("/cdn/bad.png"), 1);
+
+    cache->remove(""); // names no file: the images folder stays
+    EXPECT_TRUE(QFileInfo(images).isDir());
 }
 
 TEST_F(DownloaderTest, DownloadFileReplacesOnlyAfterACompleteSuccess)

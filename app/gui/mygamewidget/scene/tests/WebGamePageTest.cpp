@@ -17,8 +17,6 @@
 #include "ModelResult.h"
 #include "MyGamesModel.h"
 #include "NetworkErrorPage.h"
-#include "QCefConfig.h"
-#include "QCefContext.h"
 #include "NotificationsModel.h"
 #include "RepositoryModel.h"
 #include "ReservationTips.h"
@@ -26,6 +24,7 @@
 #include "SaveShot.h"
 #include "SettingsStore.h"
 #include "UserSessionModel.h"
+#include "WebRuntime.h"
 
 #include <QApplication>
 #include <QDir>
@@ -60,9 +59,7 @@ protected:
     void SetUp() override
     {
         SceneTest::SetUp();
-        config.setBridgeObjectName(QStringLiteral("CallBridge"));
-        config.setCachePath(QDir::homePath() + QStringLiteral("/cef-cache"));
-        context = std::make_unique<QCefContext>(qApp, 0, nullptr, &config);
+        web = std::make_unique<WebRuntime>();
     }
 
     void TearDown() override
@@ -71,7 +68,7 @@ protected:
         page.reset();
         host.reset();
         closeClient();
-        context.reset();
+        web.reset();
         SceneTest::TearDown();
     }
 
@@ -160,8 +157,7 @@ protected:
         return current ? current->gameId() : 0;
     }
 
-    QCefConfig config;
-    std::unique_ptr<QCefContext> context;
+    std::unique_ptr<WebRuntime> web;
     std::unique_ptr<QWidget> host;
     std::unique_ptr<H5GamesWidget> page;
     std::unique_ptr<QSignalSpy> success;

@@ -19,6 +19,7 @@
 #include "NetworkErrorPage.h"
 #include "RepositoryModel.h"
 #include "T8GameWidget.h"
+#include "WebRuntime.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -54,6 +55,8 @@ protected:
         SceneTest::SetUp();
         // The client registers them at start: the record reaches the wrapper queued.
         registerMetaTypes();
+        // The page with a web layer holds a web view.
+        web = std::make_unique<WebRuntime>();
         manager.connectSignals();
         requests = std::make_unique<QSignalSpy>(gameLibrary().get(), &MyGamesModel::sigFetchGameDetail);
     }
@@ -61,6 +64,8 @@ protected:
     void TearDown() override
     {
         wrapper.reset();
+        closeClient();
+        web.reset();
         SceneTest::TearDown();
     }
 
@@ -97,6 +102,7 @@ protected:
         return QTest::qWaitFor([&] { return index() == expected; }, kWaitMs);
     }
 
+    std::unique_ptr<WebRuntime> web;
     GameManager manager;
     std::unique_ptr<QSignalSpy> requests;
     std::unique_ptr<KivGameDetailedWidgetWrapper> wrapper;

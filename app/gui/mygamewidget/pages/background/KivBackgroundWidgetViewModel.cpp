@@ -1,0 +1,534 @@
+#include "KivBackgroundWidgetViewModel.h"
+
+#include "GameIdParams.h"
+#include "PageTimings.h"
+#include "PictureFetch.h"
+
+#include "GlobalSignalModel.h"
+#include "IpcModel.h"
+#include "KivMainViewManager.h"
+#include "MainWindow.h"
+#include "ModelProvider.h"
+#include "MyGamesModel.h"
+#include "RepositoryModel.h"
+
+#include "Downloader.h"
+#include "FfmpegWorkImpl.h"
+#include "FfmpegWorkWrap.h"
+#include "File.h"
+#include "Runner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <spdlog/spdlog.h>
+
+#include <map>
+
+namespace {
+
+constexpr int kEveryGame = 2147483647;
+constexpr int kGameLoading = 0; // ui::GameState
+constexpr int kGameClosed = 2;
+constexpr char kVideoPrefix[] = "backgroundVideo";
+
+QImage toScreenFormat(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_RGB888);
+}
+
+} // namespace
+
+std::string windowStateText(int status)
+{
+    if (status == Qt::WindowNoState)
+        return "WindowNoState";
+    static const std::pair<int, const char *> kNames[] = {
+        {Qt::WindowMinimized, "WindowMinimized"},
+        {Qt::WindowMaximized, "WindowMaximized"},
+        {Qt::WindowFullScreen, "WindowFullScreen"},
+        {Qt::WindowActive, "WindowActive"},
+    };
+    std::string text;
+    for (const auto &[flag, name] : kNames) {
+        if (!(status & flag))
+            continue;
+        if (!text.empty())
+            text += "|";
+        text += name;
+    }
+    return text;
+}
+
+KivBackgroundWidgetViewModel::KivBackgroundWidgetViewModel(Delegate *delegate)
+    : m_delegate(delegate)
+{
+    SPDLOG_INFO("[me] init");
+}
+
+KivBackgroundWidgetViewModel::~KivBackgroundWidgetViewModel() = default;
+
+void KivBackgroundWidgetViewModel::readGameIdParam(const ViewParams &params)
+{
+    setGameIdFromParams(params, m_gameId);
+}
+
+void KivBackgroundWidgetViewModel::onAttached(const ViewParams &params)
+{
+    readGameIdParam(params);
+    SPDLOG_INFO("[me] on attach with game id: {}", m_gameId);
+    if (MainWindow *window = getMainWindow())
+        onWindowState(int(window->windowState()));
+
+    const auto games = ModelProvider::getModel<MyGamesModel>();
+    connect(games.get(), &MyGamesModel::sigUpdate, this, &KivBackgroundWidgetViewModel::onUpdate);
+    connect(ModelProvider::getModel<IpcModel>().get(), &IpcModel::sigGameStatus, this,
+            &KivBackgroundWidgetViewModel::onVideoStatus);
+    connect(games.get(), &MyGamesModel::sigSwitchGame, this,
+            &KivBackgroundWidgetViewModel::onSwitchGame);
+    connect(games.get(), &MyGamesModel::sigSwitchToOtherPage, this,
+            &KivBackgroundWidgetViewModel::onSwitchToStore);
+    connect(games.get(), &MyGamesModel::sigSwitchToGamePage, this,
+            &KivBackgroundWidgetViewModel::onSwitchToGamePage);
+    connect(games.get(), &MyGamesModel::sigAudioPause, this,
+            &KivBackgroundWidgetViewModel::onAudioPause);
+    connect(ModelProvider::getModel<GlobalSignalModel>().get(), &GlobalSignalModel::sigWindowState,
+            this, &KivBackgroundWidgetViewModel::onWindowState);
+}
+
+void KivBackgroundWidgetViewModel::initBg()
+{
+    SPDLOG_INFO("[me] initBG, game id: {}", m_gameId);
+    const auto games = ModelProvider::getModel<MyGamesModel>();
+    const std::string video = games->getBackgroundVideo(m_gameId);
+    const std::string image = games->getBackgroundImage(m_gameId);
+    checkBgImageExist(image);
+    checkBgVideoExist(video);
+}
+
+void KivBackgroundWidgetViewModel::onDestroy()
+{
+    SPDLOG_INFO("[me] on destroy, game id: {}", m_gameId);
+    releaseFfmpegWork();
+}
+
+void KivBackgroundWidgetViewModel::updateVideo()
+{
+    SPDLOG_INFO("[me] updatevideo, game id: {}", m_gameId);
+    checkBgVideoExist(ModelProvider::getModel<MyGamesModel>()->getBackgroundVideo(m_gameId));
+}
+
+QString KivBackgroundWidgetViewModel::imageCachePath(const std::string &url)
+{
+    return QDir(Util::File::writeLocation(Util::File::kImages))
+        .filePath(Util::File::urlFileName(QByteArray::fromStdString(url)));
+}
+
+QString KivBackgroundWidgetViewModel::videoCachePath(const std::string &url) const
+{
+    const QByteArray name = Util::File::cacheFileName(QByteArray::fromStdString(url), kVideoPrefix);
+    return QDir(Util::File::imageLocation(false, m_gameId))
+        .filePath(QString::fromUtf8(name) + QStringLiteral(".mp4"));
+}
+
+// ---- picture ----
+
+void KivBackgroundWidgetViewModel::checkBgImageExist(const std::string &url)
+{
+    SPDLOG_INFO("[me] checkBgImageExist:{}, game id: {}", url, m_gameId);
+    if (!m_lastCheckedImageUrl.empty() && m_lastCheckedImageUrl == url)
+        return;
+    m_imageUrl = url;
+    m_lastCheckedImageUrl = url;
+    if (Util::File::urlFileName(QByteArray::fromStdString(url)).isEmpty())
+        return; // no picture: nothing is shown
+    const QString path = imageCachePath(url);
+    if (!QFileInfo(path).isFile()) {
+        SPDLOG_INFO("[me] not exist, will download bg image:{}, game id: {}", url, m_gameId);
+        downloadBgImage(url);
+        return;
+    }
+    SPDLOG_INFO("[me] already exist, will updateView with image File: {}, game id: {}",
+                path.toStdString(), m_gameId);
+    if (showCachedImage(path))
+        return;
+    // A cut-off or damaged copy would otherwise be taken as cached for good.
+    SPDLOG_ERROR("[me] cached image {} is no picture, will download it again", path.toStdString());
+    Util::Net::DownloadCache::instance()->remove(url);
+    downloadBgImage(url);
+}
+
+bool KivBackgroundWidgetViewModel::showCachedImage(const QString &path)
+{
+    QImage image;
+    if (!image.load(path))
+        return false;
+    m_delegate->setPendingImage(toScreenFormat(image));
+    return true;
+}
+
+void KivBackgroundWidgetViewModel::downloadBgImage(const std::string &url)
+{
+    SPDLOG_INFO("[me] download bg image: {}, game id: {}", url, m_gameId);
+    if (!url.empty())
+        fetchPicture(url, this, &KivBackgroundWidgetViewModel::onBgImageDownloaded);
+}
+
+void KivBackgroundWidgetViewModel::onBgImageDownloaded(bool success, const std::string &url,
+                                                       const std::string &content)
+{
+    SPDLOG_INFO("[me] bg image downloaded, url: {}, game id: {}, succ: {}", url, m_gameId,
+                success);
+    if (!success) {
+        retryTimer(m_imageRetryTimer, &KivBackgroundWidgetViewModel::retryDownloadBgImage)->start();
+        return;
+    }
+    QImage image;
+    if (!image.loadFromData(reinterpret_cast<const uchar *>(content.data()), int(content.size()))) {
+        SPDLOG_ERROR("[me] invalid downloaded image {}", url);
+        return;
+    }
+    m_delegate->setPendingImage(toScreenFormat(image));
+    writeToCache(url, content);
+}
+
+void KivBackgroundWidgetViewModel::writeToCache(const std::string &url, const std::string &content)
+{
+    SPDLOG_INFO("[me] wirte to cache, url: {}, game id: {}", url, m_gameId);
+    Util::Net::DownloadCache::instance()->downloadToFile(url, content);
+}
+
+void KivBackgroundWidgetViewModel::retryDownloadBgImage()
+{
+    if (!QFileInfo::exists(videoCachePath(m_videoUrl)))
+        downloadBgImage(m_imageUrl);
+}
+
+QTimer *KivBackgroundWidgetViewModel::retryTimer(std::unique_ptr<QTimer> &timer,
+                                                 void (KivBackgroundWidgetViewModel::*retry)())
+{
+    if (!timer) {
+        timer = std::make_unique<QTimer>();
+        timer->setSingleShot(true);
+        timer->setInterval(pages::PageTimings::current().backgroundRetryMs);
+        connect(timer.get(), &QTimer::timeout, this, retry);
+    }
+    return timer.get();
+}
+
+// ---- video ----
+
+void KivBackgroundWidgetViewModel::checkBgVideoExist(const std::string &url)
+{
+    SPDLOG_INFO("[me] checkBgVideoExist:{}, game id: {}", url, m_gameId);
+    if (url.empty())
+        return;
+    m_videoUrl = url;
+    const QString expected = QFileInfo(videoCachePath(url)).fileName();
+    const QDir folder(Util::File::imageLocation(false, m_gameId));
+    QString found;
+    for (const QString &name : folder.entryList({QStringLiteral("*.mp4")},
+                                                QDir::Files | QDir::NoSymLinks, QDir::Unsorted)) {
+        if (!name.startsWith(QLatin1String(kVideoPrefix)))
+            continue;
+        if (name == expected) {
+            found = folder.filePath(name);
+            break;
+        }
+        QFile::remove(folder.filePath(name)); // an older video of this game
+    }
+    SPDLOG_INFO("[me] bgVideoFile file path:{}", found.toStdString());
+    if (!found.isEmpty()) {
+        SPDLOG_INFO("[me] already exist bgVideoFile file: {}, will start it, game id is: {}",
+                    found.toStdString(), m_gameId);
+        startBgVideo(found);
+    } else {
+        SPDLOG_INFO("[me] bgVideoFile file not exist, will download it, game id is: {}", m_gameId);
+        downloadBgVideo(url);
+    }
+}
+
+void KivBackgroundWidgetViewModel::downloadBgVideo(const std::string &url)
+{
+    SPDLOG_INFO("[me] download bg video: {}, game id: {}", url, m_gameId);
+    if (url.empty() || m_videoDownloading.exchange(true))
+        return;
+    auto *downloader = new Util::Net::Downloader();
+    connect(downloader, &Util::Net::Downloader::finishSig, this,
+            &KivBackgroundWidgetViewModel::onBgVideoDownloaded);
+    downloader->download(url, true);
+}
+
+void KivBackgroundWidgetViewModel::onBgVideoDownloaded(bool success, const std::string &url,
+                                                       const std::string &out_content)
+{
+    SPDLOG_INFO("[me] bg vidoe downloaded, url: {}, game id: {}, succ: {}", url, m_gameId,
+                success);
+    m_videoDownloading = false;
+    if (!success) {
+        SPDLOG_ERROR("[me] download fail {}, will retry to download", url);
+        retryTimer(m_videoRetryTimer, &KivBackgroundWidgetViewModel::retryDownloadBgVideo)->start();
+        return;
+    }
+    const QString path = videoCachePath(url);
+    std::weak_ptr<KivBackgroundWidgetViewModel> weak = weak_from_this();
+    Runner::runInThreadPool([weak, path, out_content] {
+        if (!Util::Net::writeWhole(path, out_content)) {
+            SPDLOG_ERROR("[me] file open fail {} to write video cache", path.toStdString());
+            return;
+        }
+        Runner::runInMainThread([weak, path] {
+            const auto self = weak.lock();
+            if (!self)
+                return;
+            self->onSwitchToOtherPage();
+            if (self->m_delegate->isBackgroundVisible() && !self->m_gameRunning) {
+                self->createFfmpegWork();
+                self->startBgVideo(path);
+            }
+        });
+    });
+}
+
+void KivBackgroundWidgetViewModel::retryDownloadBgVideo()
+{
+    downloadBgVideo(m_videoUrl);
+}
+
+// ---- player ----
+
+void KivBackgroundWidgetViewModel::createFfmpegWork()
+{
+    SPDLOG_INFO("[me] create ffmpeg, game id: {}", m_gameId);
+    releaseFfmpegWork();
+    m_player = std::make_unique<FfmpegWorkWrap>();
+    connect(m_player.get(), &FfmpegWorkWrap::sigDecodedVideoData, this,
+            &KivBackgroundWidgetViewModel::onNextVideoFrame);
+    connect(m_player.get(), &FfmpegWorkWrap::sigPlayStatusChanged, this,
+            &KivBackgroundWidgetViewModel::onBgVideoPlay);
+}
+
+void KivBackgroundWidgetViewModel::releaseFfmpegWork()
+{
+    if (!m_player)
+        return;
+    m_player->setNeedsOpen(true);
+    FfmpegWorkImpl *engine = m_player->engine();
+    if (m_frameSink) {
+        engine->setFrameSink(nullptr);
+        m_frameSink = false;
+    }
+    engine->pause();
+    disconnect(m_player.get(), nullptr, this, nullptr);
+    m_player.reset();
+}
+
+void KivBackgroundWidgetViewModel::startBgVideo(const QString &path)
+{
+    SPDLOG_INFO("[me] start bg video: {}, game id: {}", path.toStdString(), m_gameId);
+    if (!m_player)
+        return;
+    FfmpegWorkImpl *engine = m_player->engine();
+    m_player->setUrl(path.toStdString());
+    SPDLOG_INFO("[me] m_ffWork start filePath:{},m_gameId:{}", path.toStdString(), m_gameId);
+    const bool muted = ModelProvider::getModel<RepositoryModel>()->audioMute(m_gameId);
+    m_player->setAudioMuted(muted);
+    engine->setAudioMuted(muted);
+    engine->setVolume(1.0f);
+    if (m_player->needsOpen()) {
+        m_frameSink = m_delegate->wantsDirectFrames();
+        if (m_frameSink)
+            SPDLOG_INFO("[me] need set callback, will set it");
+        engine->setFrameSink(m_frameSink ? this : nullptr);
+        m_player->setNeedsOpen(false);
+        if (!engine->allocateFrame())
+            SPDLOG_ERROR("[me] cannot open bg video {}, game id: {}", path.toStdString(), m_gameId);
+    }
+    checkBgVideoNeedPlay();
+}
+
+void KivBackgroundWidgetViewModel::stopPlayer()
+{
+    if (!m_player)
+        return;
+    m_player->setNeedsOpen(true);
+    m_player->engine()->pause();
+    m_player->engine()->closeInput();
+}
+
+void KivBackgroundWidgetViewModel::checkBgVideoNeedPlay()
+{
+    SPDLOG_INFO("[me] checkBgVideoNeedPlay, game id: {}", m_gameId);
+    MainWindow *window = getMainWindow();
+    const bool play = window && window->isGameScene() && !m_gameRunning && m_delegate
+                      && m_delegate->isBackgroundVisible();
+    if (!m_player)
+        return;
+    m_player->setPaused(!play);
+    if (play) {
+        m_player->engine()->resume();
+        SPDLOG_INFO("[me] to resume, game id: {}", m_gameId);
+    } else {
+        m_player->engine()->pause();
+        SPDLOG_INFO("[me] to pause, game id: {}", m_gameId);
+    }
+}
+
+void KivBackgroundWidgetViewModel::onBgVideoPlay()
+{
+    const bool playing = m_player && !m_player->paused() && !m_player->needsOpen();
+    SPDLOG_INFO("[me] onBgVideoPlay, game id: {}, isPlaying: {}", m_gameId, playing);
+    emit ModelProvider::getModel<MyGamesModel>()->sigBackgroundVideoPlay(m_gameId, playing);
+}
+
+void KivBackgroundWidgetViewModel::onAudioPause(int gameId, bool pause)
+{
+    if (gameId != m_gameId || !m_player)
+        return;
+    SPDLOG_INFO("[me] mute audio: {}, game id: {}", pause, m_gameId);
+    m_player->setAudioMuted(pause);
+    m_player->engine()->setAudioMuted(pause);
+}
+
+void KivBackgroundWidgetViewModel::onReleaseFfmpegAndUpdateImage()
+{
+    SPDLOG_INFO("[me] onReleaseFfmpegAndUpdateImage, game id: {}", m_gameId);
+    releaseFfmpegWork();
+    if (!m_firstFrame.isNull())
+        m_delegate->setPendingImage(m_firstFrame);
+}
+
+// ---- frames ----
+
+void KivBackgroundWidgetViewModel::onNextVideoFrame(const QImage &image)
+{
+    static std::map<int, int> frames; // GUI thread only
+    if (++frames[m_gameId] % 1000 == 1)
+        SPDLOG_INFO("[me] onNextVideoFrame, game id: {}", m_gameId);
+    // Until this player started its own video the shared engine may still play another's.
+    if (!m_player || m_player->needsOpen())
+        return;
+    if (m_gameRunning || !m_delegate->isBackgroundVisible()) {
+        SPDLOG_INFO("[me] will check bg video need play, game id: {}", m_gameId);
+        checkBgVideoNeedPlay();
+        return;
+    }
+    if (image.isNull())
+        return;
+    if (m_firstFrame.isNull())
+        m_firstFrame = image.copy();
+    m_delegate->setPendingImage(image);
+}
+
+void KivBackgroundWidgetViewModel::pushFrame(QImage image)
+{
+    if (FfmpegWorkImpl::isAlive())
+        return; // no frame buffer: the picture is stale
+    // Everything but the copy happens on the GUI thread, which owns the player and the view.
+    std::weak_ptr<KivBackgroundWidgetViewModel> weak = weak_from_this();
+    Runner::runInMainThread([weak, copy = image.copy()] {
+        const auto self = weak.lock();
+        if (!self || !self->m_player || self->m_player->needsOpen())
+            return;
+        if (self->m_gameRunning || !self->m_delegate->isBackgroundVisible())
+            self->checkBgVideoNeedPlay();
+        else if (!copy.isNull())
+            self->m_delegate->setPendingImage(copy);
+    });
+}
+
+// ---- page and window events ----
+
+void KivBackgroundWidgetViewModel::onSwitchGame(int gameId)
+{
+    SPDLOG_INFO("[me] on switch to game: {}, my game id: {}", gameId, m_gameId);
+    if (gameId == m_gameId) {
+        m_delegate->showPendingImage();
+        createFfmpegWork();
+        updateVideo();
+        return;
+    }
+    stopPlayer();
+    onReleaseFfmpegAndUpdateImage();
+}
+
+void KivBackgroundWidgetViewModel::onSwitchToGamePage(int gameId)
+{
+    SPDLOG_INFO("[me] on switch to game page: {}, my game id: {}", gameId, m_gameId);
+    if (gameId != m_gameId)
+        return;
+    createFfmpegWork();
+    updateVideo();
+}
+
+void KivBackgroundWidgetViewModel::onSwitchToOtherPage()
+{
+    SPDLOG_INFO("[me] on switch to other page, my game id: {}", m_gameId);
+    stopPlayer();
+    onReleaseFfmpegAndUpdateImage();
+}
+
+void KivBackgroundWidgetViewModel::onSwitchToStore()
+{
+    SPDLOG_INFO("[me] onSwitchToStore, from game id: {}", m_gameId);
+    stopPlayer();
+    releaseFfmpegWork();
+    if (!m_firstFrame.isNull())
+        m_delegate->setPendingImage(m_firstFrame);
+}
+
+void KivBackgroundWidgetViewModel::onUpdate(int gameId)
+{
+    if (gameId != m_gameId && gameId != kEveryGame)
+        return;
+    SPDLOG_INFO("[me] on update, game id: {}", m_gameId);
+    const auto games = ModelProvider::getModel<MyGamesModel>();
+    const std::string video = games->getBackgroundVideo(m_gameId);
+    if (!video.empty())
+        checkBgVideoExist(video);
+    else
+        checkBgImageExist(games->getBackgroundImage(m_gameId));
+}
+
+void KivBackgroundWidgetViewModel::onVideoStatus(int, int status)
+{
+    SPDLOG_INFO("[me] on video status: {}, game id: {}", status, m_gameId);
+    if (status == kGameLoading) {
+        SPDLOG_INFO("[me] on video status: loading, game id: {}", m_gameId);
+        m_gameRunning = true;
+        checkBgVideoNeedPlay();
+        checkBgImageExist(ModelProvider::getModel<MyGamesModel>()->getBackgroundImage(m_gameId));
+    } else if (status == kGameClosed) {
+        SPDLOG_INFO("[me] on video status: closed, game id: {}", m_gameId);
+        if (ModelProvider::getModel<IpcModel>()->hasNoRunningGame()) {
+            m_gameRunning = false;
+            checkBgVideoNeedPlay();
+        }
+    }
+}
+
+void KivBackgroundWidgetViewModel::onWindowState(int status)
+{
+    SPDLOG_INFO("[me] on window state: {}, game id: {}", windowStateText(status), m_gameId);
+    if (status == Qt::WindowMinimized) {
+        if (m_player) {
+            m_player->setSuspended(true);
+            m_player->engine()->setSuspended(true);
+        }
+        return;
+    }
+    if (status == (Qt::WindowMinimized | Qt::WindowMaximized)) {
+        onSwitchToOtherPage(); // the player goes: nothing to suspend
+        return;
+    }
+    if (ModelProvider::getModel<RepositoryModel>()->lastGameId() == m_gameId)
+        createFfmpegWork();
+    if (m_player) {
+        m_player->setSuspended(false);
+        m_player->engine()->setSuspended(false);
+    }
+    checkBgVideoNeedPlay();
+    updateVideo();
+}
