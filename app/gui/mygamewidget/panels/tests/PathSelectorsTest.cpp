@@ -3,6 +3,8 @@
 // dialog, the DLC choice as stored, and answers that arrive after a rebuild.
 #include "PanelsTest.h"
 
+#include "GameStateModel.h"
+
 #include "PathAndDlcSelectWidget.h"
 #include "PathAndSizeSelectWidget.h"
 #include "PathAndVolumeSelectWidget.h"
@@ -187,6 +189,22 @@ INSTANTIATE_TEST_SUITE_P(
             name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
         return name;
     });
+
+TEST_F(PathSelectorsTest, TheStateMachineHidesTheSelectorsOfItsOwnGame)
+{
+    PathSelectWidget plain(42, getMainWindow());
+    PathAndSizeSelectWidget size(1, getMainWindow());
+    plain.show();
+    size.show();
+    const auto state = ModelProvider::getModel<GameStateModel>();
+    emit state->sigHidePathSelectUI(7);
+    EXPECT_TRUE(plain.isVisible() && size.isVisible()) << "another game";
+    emit state->sigHidePathSelectUI(42);
+    EXPECT_TRUE(plain.isHidden());
+    EXPECT_TRUE(size.isVisible());
+    emit state->sigHidePathSelectUI(1);
+    EXPECT_TRUE(size.isHidden());
+}
 
 TEST_F(PathSelectorsTest, ALimitedMainButtonHidesTheSelectors)
 {
