@@ -16,6 +16,7 @@
 #include "RepositoryModel.h"
 #include "ReservationTips.h"
 #include "Runner.h"
+#include "WebViewLayer.h"
 
 #include <QHBoxLayout>
 #include <QResizeEvent>
@@ -104,7 +105,9 @@ void H5GamesWidget::setupSelf()
     m_webView = new CefGameWidget(url, &setting, this);
     m_webView->setContextMenuPolicy(Qt::NoContextMenu);
     m_layout->addWidget(m_webView);
-    m_buttonRow = new QHBoxLayout(m_webView);
+    // The launch areas lie on a layer over the web page that takes the pointer only over them.
+    m_buttonLayer = new WebViewLayer(m_webView);
+    m_buttonRow = new QHBoxLayout(m_buttonLayer);
     m_buttonRow->setContentsMargins(0, 0, 0, 0);
     m_buttonRow->setSpacing(0);
     m_buttonRow->setSizeConstraint(QLayout::SetMaximumSize);
@@ -192,7 +195,7 @@ void H5GamesWidget::setupStackedButton()
     column->setContentsMargins(0, 0, 0, 30);
     column->setSpacing(0);
     column->addItem(new QSpacerItem(0, 25, QSizePolicy::Minimum, QSizePolicy::MinimumExpanding));
-    auto *holder = new QWidget(m_webView);
+    auto *holder = new QWidget(m_buttonLayer);
     holder->setStyleSheet(QStringLiteral("\n\t\tbackground-color: transparent;\n\t"));
     column->addWidget(holder, 0, Qt::AlignRight | Qt::AlignBottom);
     auto *holderLayout = new QVBoxLayout(holder);
@@ -202,6 +205,7 @@ void H5GamesWidget::setupStackedButton()
     m_stackedButtons = new QStackedWidget(holder);
     holderLayout->addWidget(m_stackedButtons, 0, Qt::AlignRight | Qt::AlignBottom);
     m_buttonRow->addLayout(column);
+    m_buttonLayer->setPointerArea(holder);
     if (m_lastGameId != 0)
         makeCurrent(addLaunchArea(m_lastGameId));
 }

@@ -26,6 +26,7 @@ class QStackedWidget;
 class QTimer;
 class QVBoxLayout;
 class ReservationTips;
+class WebViewLayer;
 
 class H5GamesWidget : public QWidget, public H5GamesWidgetViewModel::Delegate
 {
@@ -104,6 +105,7 @@ private:
     const int m_lastGameId;
     QVBoxLayout *m_layout = nullptr;
     CefGameWidget *m_webView = nullptr;
+    WebViewLayer *m_buttonLayer = nullptr;
     QHBoxLayout *m_buttonRow = nullptr;
     QStackedWidget *m_stackedButtons = nullptr;
     NetworkErrorPage *m_errorPage = nullptr;

@@ -444,6 +444,7 @@ TEST_F(WebGamePageTest, ARemovalFromTheServerRefetchesTheListAndDropsTheLaunchAr
 
 TEST_F(WebGamePageTest, TheLaunchAreaRowKeepsToACentredBand)
 {
+    repository()->setLastGameId(24);
     open(false);
     const struct
     {
@@ -455,6 +456,14 @@ TEST_F(WebGamePageTest, TheLaunchAreaRowKeepsToACentredBand)
         page->resize(c.width, 720);
         EXPECT_EQ(page->launchAreaRow()->contentsMargins(), QMargins(c.side, 0, c.side, 0));
         EXPECT_EQ(page->webView()->size(), QSize(c.width - 1, 719));
+        // The launch area stands at the band's right end, 30 px above the page's bottom, over
+        // the web page.
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QRect area(page->launchAreas()->mapTo(page.get(), QPoint(0, 0)),
+                         page->launchAreas()->size());
+        EXPECT_FALSE(area.isEmpty());
+        EXPECT_EQ(area.right() + 1, page->webView()->width() - c.side);
+        EXPECT_EQ(area.bottom() + 1, page->webView()->height() - 30);
     }
 }
 
