@@ -331,6 +331,26 @@ TEST_F(WebGamePageTest, LaunchAreasFollowTheGameItsEditionsAndItsGroup)
     EXPECT_TRUE(page->launchAreas()->isVisibleTo(page.get()));
 }
 
+TEST_F(WebGamePageTest, ARecordOfTheShownGameDecidesWhetherItsLaunchAreaShows)
+{
+    open(false);
+    emit games()->sigSwitchGame(24);
+    emit games()->sigSwitchGame(36);
+    ASSERT_EQ(currentGame(), 36);
+    const auto record = [](int gameId, int appType) {
+        CommonDataType::InstalledGame game;
+        game.app_id = gameId;
+        game.app_type = appType;
+        return game;
+    };
+    emit games()->sigInstalledGame(record(24, 4));
+    EXPECT_TRUE(page->launchAreas()->isVisibleTo(page.get())) << "another game's record";
+    emit games()->sigInstalledGame(record(36, 4));
+    EXPECT_FALSE(page->launchAreas()->isVisibleTo(page.get())) << "app type 4: no launch area";
+    emit games()->sigInstalledGame(record(36, 0));
+    EXPECT_TRUE(page->launchAreas()->isVisibleTo(page.get()));
+}
+
 TEST_F(WebGamePageTest, ADelayedDetailFetchAsksForTheWebGameItsSecondEditionAndItsGroup)
 {
     fetchGroup(207);
