@@ -1495,5 +1495,9 @@
         <source>remove_game_tips</source>
         <translation>Dieses Spiel wurde entfernt</translation>
     </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>Webspiel</translation>
+    </message>
 </context>
 </TS>

@@ -1495,5 +1495,9 @@
         <source>remove_game_tips</source>
         <translation>This game has been taken down</translation>
     </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>Web game</translation>
+    </message>
 </context>
 </TS>

@@ -1495,5 +1495,9 @@
         <source>remove_game_tips</source>
         <translation>Este juego ha sido retirado</translation>
     </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>Juego web</translation>
+    </message>
 </context>
 </TS>

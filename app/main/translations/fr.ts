@@ -1495,5 +1495,9 @@
         <source>remove_game_tips</source>
         <translation>Ce jeu a été retiré</translation>
     </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>Jeu web</translation>
+    </message>
 </context>
 </TS>

@@ -1495,5 +1495,9 @@
         <source>remove_game_tips</source>
         <translation>Game ini telah diturunkan</translation>
     </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>Game web</translation>
+    </message>
 </context>
 </TS>

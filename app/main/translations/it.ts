@@ -1495,5 +1495,9 @@
         <source>remove_game_tips</source>
         <translation>Questo gioco è stato ritirato</translation>
     </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>Gioco web</translation>
+    </message>
 </context>
 </TS>

@@ -1495,5 +1495,9 @@
         <source>remove_game_tips</source>
         <translation>このゲームは配信を終了しました</translation>
     </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>Webゲーム</translation>
+    </message>
 </context>
 </TS>

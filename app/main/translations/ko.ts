@@ -1495,5 +1495,9 @@
         <source>remove_game_tips</source>
         <translation>이 게임은 내려갔습니다</translation>
     </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>웹 게임</translation>
+    </message>
 </context>
 </TS>

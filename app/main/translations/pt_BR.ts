@@ -1495,5 +1495,9 @@
         <source>remove_game_tips</source>
         <translation>Este jogo foi retirado</translation>
     </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>Jogo web</translation>
+    </message>
 </context>
 </TS>

@@ -1495,5 +1495,9 @@
         <source>remove_game_tips</source>
         <translation>Эта игра снята с публикации</translation>
     </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>Веб-игра</translation>
+    </message>
 </context>
 </TS>

@@ -1495,5 +1495,9 @@
         <source>remove_game_tips</source>
         <translation>เกมนี้ถูกนำออกแล้ว</translation>
     </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>เกมบนเว็บ</translation>
+    </message>
 </context>
 </TS>

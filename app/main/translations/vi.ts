@@ -1495,5 +1495,9 @@
         <source>remove_game_tips</source>
         <translation>Trò chơi này đã bị gỡ xuống</translation>
     </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>Trò chơi web</translation>
+    </message>
 </context>
 </TS>

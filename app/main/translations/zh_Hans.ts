@@ -1495,5 +1495,9 @@
         <source>remove_game_tips</source>
         <translation>该游戏已下架</translation>
     </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>网页游戏</translation>
+    </message>
 </context>
 </TS>

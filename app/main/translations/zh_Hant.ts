@@ -1495,5 +1495,9 @@
         <source>remove_game_tips</source>
         <translation>該遊戲已下架</translation>
     </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>網頁遊戲</translation>
+    </message>
 </context>
 </TS>

@@ -15,6 +15,7 @@
 #include "QCefSetting.h"
 #include "RepositoryModel.h"
 #include "UserSessionModel.h"
+#include "WebViewLayer.h"
 
 #include <QDebug>
 #include <QEvent>
@@ -65,11 +66,8 @@ KivGameWidgetWithH5Layer::KivGameWidgetWithH5Layer(int gameId, QWidget *parent)
         ModelProvider::getModel<MyGamesModel>()->getActivitiesAndNewsWebview(gameId));
     m_webView = new CefViewWidget(url, &settings);
     m_backgroundLayout->addWidget(m_webView);
-    // The web view lays out its engine view itself: the bar lies on a layer above it, which takes
-    // the pointer only over the launch area, so the page under it stays clickable.
-    m_layer = new QWidget(m_webView);
-    m_webView->installEventFilter(this);
-    m_barLayout = new QHBoxLayout(m_layer);
+    auto *layer = new WebViewLayer(m_webView);
+    m_barLayout = new QHBoxLayout(layer);
     m_barLayout->setContentsMargins(0, 0, 0, 0);
     m_barLayout->setSpacing(0);
     m_barLayout->setSizeConstraint(QLayout::SetMaximumSize);
@@ -80,11 +78,10 @@ KivGameWidgetWithH5Layer::KivGameWidgetWithH5Layer(int gameId, QWidget *parent)
     m_launchLayout->setSpacing(0);
     m_barLayout->addLayout(m_launchLayout);
     auto *launchArea = new QWidget();
-    m_launchArea = launchArea;
-    launchArea->installEventFilter(this);
     launchArea->setFixedHeight(152);
     launchArea->setStyleSheet(QStringLiteral("\n\t\tbackground-color: transparent;\n\t"));
     m_launchLayout->addWidget(launchArea, 0, Qt::AlignRight | Qt::AlignBottom);
+    layer->setPointerArea(launchArea);
     auto *launchColumn = new QVBoxLayout(launchArea);
     launchColumn->setContentsMargins(0, 0, 0, 0);
     launchColumn->setSpacing(0);
@@ -176,18 +173,6 @@ void KivGameWidgetWithH5Layer::resizeEvent(QResizeEvent *event)
         return;
     const int margin = std::max((event->size().width() - kBandWidth) / 2, kLeastMargin);
     m_barLayout->setContentsMargins(margin, 0, margin, 0);
-}
-
-bool KivGameWidgetWithH5Layer::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_webView && event->type() == QEvent::Resize) {
-        m_layer->setGeometry(m_webView->rect());
-        m_layer->raise();
-    } else if (watched == m_launchArea
-               && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
-        m_layer->setMask(m_launchArea->geometry());
-    }
-    return GameWidgetBase::eventFilter(watched, event);
 }
 
 void KivGameWidgetWithH5Layer::onDownloadCheck(int gameId, bool status)

@@ -49,7 +49,6 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildStateContainer(QVBoxLayout *launchColumn);
@@ -64,8 +63,6 @@ private:
     PathSelectWidget *m_pathRow = nullptr;
     KivGameStateWidget *m_stateWidget = nullptr;
     CefViewWidget *m_webView = nullptr;
-    QWidget *m_layer = nullptr;      // over the web view, holding the bar layout
-    QWidget *m_launchArea = nullptr; // the part of the layer that takes the pointer
 };
 
 // The downloading tip's text with the time left in minutes, "--" before the first report.
