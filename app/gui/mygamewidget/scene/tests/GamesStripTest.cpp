@@ -60,11 +60,6 @@ std::vector<CommonDataType::InstalledGameBrief> named(const std::vector<int> &id
     return list;
 }
 
-std::shared_ptr<MyGamesModel> games()
-{
-    return ModelProvider::getModel<MyGamesModel>();
-}
-
 class GamesStripTest : public SceneTest
 {
 protected:

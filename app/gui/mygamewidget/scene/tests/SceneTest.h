@@ -3,6 +3,8 @@
 // scene's art and shortened durations.
 #pragma once
 
+#include "ModelProvider.h"
+#include "MyGamesModel.h"
 #include "ServedDialogTest.h"
 
 #include <QByteArray>
@@ -10,9 +12,17 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <memory>
+
 class MainWindow;
 class QColor;
 class QWidget;
+
+// The client's library model.
+inline std::shared_ptr<MyGamesModel> games()
+{
+    return ModelProvider::getModel<MyGamesModel>();
+}
 
 class SceneTest : public ServedDialogTest
 {

@@ -43,11 +43,6 @@ namespace {
 
 constexpr char kPagePath[] = "/hybird/";
 
-std::shared_ptr<MyGamesModel> games()
-{
-    return ModelProvider::getModel<MyGamesModel>();
-}
-
 std::shared_ptr<RepositoryModel> repository()
 {
     return ModelProvider::getModel<RepositoryModel>();
