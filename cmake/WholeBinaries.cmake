@@ -71,6 +71,7 @@ set(ZG_WHOLE_BINARIES
     tolvgame_tests
     tolvhandlers_tests
     tolvimpl_pay_tests
+    tolvimpl_setters_tests
     tolvimpl_uiless_tests
     tolvnative_tests
     tolvservice_tests

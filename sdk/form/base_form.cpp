@@ -6,6 +6,7 @@
 #include "form_cursor.h"
 #include "form_source.h"
 #include "init_parameters.h"
+#include "notice_wnd.h"
 #include "qlog.h"
 #include "skin_source.h"
 #include "tolv_data_storage.h"
@@ -399,6 +400,39 @@ void BaseForm::ShowDisablingOwner(bool keepOwnerEnabled, bool show)
 int BaseForm::ShowModal(bool keepOwnerEnabled)
 {
     return CWindowWnd::ShowModal(keepOwnerEnabled);
+}
+
+void BaseForm::OpenFormNotice(const NoticeTexts &texts, std::function<void(int result)> answered)
+{
+    OpenFormNotice(texts, std::move(answered), NoticeHold::DisableParent, {});
+}
+
+void BaseForm::OpenFormNotice(const NoticeTexts &texts, std::function<void(int result)> answered,
+                              NoticeHold hold, std::function<void(Tolv_DuiLib::TNotifyUI &)> onLink)
+{
+    OpenNotice(texts, GetHWND(), m_pm.GetDPI(), WhileOpen(std::move(answered)), IsChildWindow(),
+               hold, std::move(onLink));
+}
+
+void BaseForm::OpenModal(std::unique_ptr<BaseForm> form, std::function<void(int code)> closed)
+{
+    form->m_deleteAtEnd = true;
+    form.release()->ShowModalAsync(std::move(closed));
+}
+
+void BaseForm::OnFinalMessage(WindowHandle)
+{
+    if (m_deleteAtEnd)
+        delete this;
+}
+
+std::function<void(int)> BaseForm::WhileOpen(std::function<void(int)> answer)
+{
+    // Handles are never given out twice: while this one names this form, the form lives.
+    return [this, own = GetHWND(), answer = std::move(answer)](int result) {
+        if (answer && FromHandle(own) == this)
+            answer(result);
+    };
 }
 
 void BaseForm::EnableOwnerOnClose()

@@ -22,6 +22,8 @@
 #include <vector>
 
 class WebviewVerifyForm;
+struct NoticeTexts;
+enum class NoticeHold;
 
 namespace Tolv_DuiLib {
 class ITextTranslator;
@@ -98,6 +100,21 @@ public:
     // The kit's modal loop; the result is the closing code, -1 when the owner is disabled
     // already.
     int ShowModal(bool keepOwnerEnabled);
+    // The library's notice over this form at its DPI (a child box in the child-window style),
+    // without a nested loop (see OpenNotice): `answered` gets the notice's result when it ends,
+    // unless this form's window has gone first; `onLink` gets the message's links.
+    void OpenFormNotice(const NoticeTexts &texts, std::function<void(int result)> answered);
+    void OpenFormNotice(const NoticeTexts &texts, std::function<void(int result)> answered,
+                        NoticeHold hold, std::function<void(Tolv_DuiLib::TNotifyUI &)> onLink);
+    // `answer` made to run only while this form's window exists: for an answer that comes
+    // later, when the form may have gone.
+    std::function<void(int)> WhileOpen(std::function<void(int)> answer);
+    // Shows a created form modally without a nested loop (ShowModalAsync, owner disabled) and
+    // gives it up: `closed` gets the close code when its window goes, while the form can still
+    // be read, then the form deletes itself. With the owner disabled already the form is gone
+    // when `closed` gets -1. A form that overrides OnFinalMessage calls BaseForm's from it.
+    static void OpenModal(std::unique_ptr<BaseForm> form, std::function<void(int code)> closed);
+    void OnFinalMessage(WindowHandle hwnd) override;
 
     // Threads and posting (33.102). Kind 0 is the UI thread (message 1025), 1 the net thread,
     // 2 the poll thread; any other kind drops the task silently. Any thread may post.
@@ -171,6 +188,7 @@ private:
     FormThreads m_threads;
     std::uint32_t m_flags = 0;
     bool m_needEnableOwner = false;
+    bool m_deleteAtEnd = false; // given up by OpenModal
     bool m_restoreWithOwner = false;
     bool m_hiddenByOwner = false;
     QIcon m_icon;

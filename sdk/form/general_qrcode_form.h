@@ -2,7 +2,7 @@
 // service's outcome. It knows nothing of what the code is for: the opener hands it a function that
 // asks for a new code (image address and id) and one that asks for a code's state, both run on the
 // form net thread, plus the app's icon and a description. It polls every 2 seconds and closes with
-// a result code and the last message, which the opener reads after the modal loop.
+// a result code and the last message, which the opener reads as it closes.
 #pragma once
 
 // The base form's shadow needs the widget type complete.

@@ -1,6 +1,6 @@
 // NoticeForm: a plain two-button form (message, a left and a right button). The left button
-// closes it with 6, the right one with 4, whatever their texts. Callers keep it as a local
-// object and show it modally.
+// closes it with 6, the right one with 4, whatever their texts. Callers show it modally: the
+// storage question gives it to BaseForm::OpenModal, the test entries keep it as a local object.
 #pragma once
 
 #include "base_form.h"

@@ -119,10 +119,10 @@ namespace {
 
 // A notice made over `parent` with `dpi` and centred; null when it cannot be made.
 std::unique_ptr<CNoticeWnd> CreateNotice(std::unique_ptr<CNoticeWnd> notice, WindowHandle parent,
-                                         int dpi)
+                                         int dpi, bool child = false)
 {
     BaseForm::SetDpi(notice.get(), dpi);
-    if (!notice->CreateOver(parent, false))
+    if (!notice->CreateOver(parent, child))
         return nullptr;
     notice->CenterWindow();
     return notice;
@@ -130,14 +130,9 @@ std::unique_ptr<CNoticeWnd> CreateNotice(std::unique_ptr<CNoticeWnd> notice, Win
 
 } // namespace
 
-int ShowNoticeModal(const NoticeTexts &texts, WindowHandle parent, int dpi)
-{
-    const std::unique_ptr<CNoticeWnd> notice = CreateNotice(MakeNoticeWnd(texts), parent, dpi);
-    return notice ? notice->ShowModal() : -1;
-}
-
 void OpenNotice(const NoticeTexts &texts, WindowHandle parent, int dpi,
-                CNoticeWnd::ResultCallback answered)
+                CNoticeWnd::ResultCallback answered, bool child, NoticeHold hold,
+                CNoticeWnd::LinkCallback onLink)
 {
     // A window that fails while it is made may have ended already: answer only once.
     auto pending = std::make_shared<CNoticeWnd::ResultCallback>(std::move(answered));
@@ -146,11 +141,11 @@ void OpenNotice(const NoticeTexts &texts, WindowHandle parent, int dpi,
             callback(result);
     };
     std::unique_ptr<CNoticeWnd> notice = CreateNotice(
-        std::make_unique<CNoticeWnd>(texts, CNoticeWnd::LinkCallback(), answer), parent, dpi);
+        std::make_unique<CNoticeWnd>(texts, std::move(onLink), answer), parent, dpi, child);
     if (!notice) {
         answer(CNoticeWnd::kNoChoice);
         return;
     }
     notice->SetAutoDelete();
-    notice.release()->ShowModalAsync(nullptr);
+    notice.release()->ShowModalAsync(nullptr, child || hold == NoticeHold::KeepParentEnabled);
 }

@@ -64,12 +64,13 @@ private:
 // A notice with no callbacks.
 std::unique_ptr<CNoticeWnd> MakeNoticeWnd(const NoticeTexts &texts);
 
-// The modal notice of the core: made over `parent` with `dpi`, centred, run in the kit's modal
-// loop; the close code (6 when the player chose "ok").
-int ShowNoticeModal(const NoticeTexts &texts, Tolv_DuiLib::WindowHandle parent, int dpi);
+// How a notice holds the window under it while it is open. A child notice always leaves its
+// parent enabled: it would be disabled with it.
+enum class NoticeHold { DisableParent, KeepParentEnabled };
 
-// The same notice without a nested loop: it opens over `parent`, which it disables while open,
-// and returns; `answered` gets the result (6 "ok", 7 "cancel", 8 no choice) once, when the box
-// ends, or at once with 8 when it cannot be made.
+// The notice over `parent` with `dpi`, centred, without a nested loop: it opens (as a child
+// window when `child`) and returns; `answered` gets the result (6 "ok", 7 "cancel", 8 no choice) once, when
+// the box ends, or at once with 8 when it cannot be made. `onLink` gets the message's links.
 void OpenNotice(const NoticeTexts &texts, Tolv_DuiLib::WindowHandle parent, int dpi,
-                CNoticeWnd::ResultCallback answered);
+                CNoticeWnd::ResultCallback answered, bool child = false,
+                NoticeHold hold = NoticeHold::DisableParent, CNoticeWnd::LinkCallback onLink = {});

@@ -321,8 +321,15 @@ void PageManagement::OnSign(TNotifyUI &)
     const EntranceAppendix *entry = m_entries.Selected();
     if (!entry)
         return;
-    const SubscriptionPayForm::QrcodeResult result = m_form->SignByQrcode(entry->sign_method, {});
-    if (result.code == GeneralQrcodeForm::kResultSucceeded) {
+    m_form->SignByQrcode(entry->sign_method, {},
+                         [this](const SubscriptionPayForm::QrcodeResult &result) {
+                             OnSigned(result.code, result.message);
+                         });
+}
+
+void PageManagement::OnSigned(int code, const std::string &message)
+{
+    if (code == GeneralQrcodeForm::kResultSucceeded) {
         m_form->ShowToast(QStringLiteral("签约代扣成功"), true, true);
         m_form->PostToNetThread([this] {
             if (m_form->LoadSignedTypes()) {
@@ -332,8 +339,8 @@ void PageManagement::OnSign(TNotifyUI &)
                 });
             }
         });
-    } else if (result.code == GeneralQrcodeForm::kResultFailed) {
-        m_form->ShowErrorPage(QString::fromStdString(result.message));
+    } else if (code == GeneralQrcodeForm::kResultFailed) {
+        m_form->ShowErrorPage(QString::fromStdString(message));
     }
 }
 
@@ -376,19 +383,19 @@ void PageManagement::OnRepeal(TNotifyUI &)
     const EntranceAppendix *entry = m_entries.Selected();
     if (!entry)
         return;
-    if (!ConfirmUnsign(QStringLiteral("您是否确认解除%1代扣服务？")
-                           .arg(QString::fromStdString(entry->name))))
-        return;
-    m_form->ShowToast(QStringLiteral("请稍候"), true, false);
-    const Device &device = m_form->GetDevice();
-    const User &user = m_form->GetUser();
-    ChangeAndReload([device_id = device.id, user_id = user.id, token = user.token,
-                     sign_type = entry->sign_type]() -> PlainResponse {
-        return RequestContractUnsign(device_id, user_id, token, sign_type);
-    });
+    ConfirmUnsign(QStringLiteral("您是否确认解除%1代扣服务？").arg(QString::fromStdString(entry->name)),
+                  [this, sign_type = entry->sign_type] {
+                      m_form->ShowToast(QStringLiteral("请稍候"), true, false);
+                      const Device &device = m_form->GetDevice();
+                      const User &user = m_form->GetUser();
+                      ChangeAndReload([device_id = device.id, user_id = user.id,
+                                       token = user.token, sign_type]() -> PlainResponse {
+                          return RequestContractUnsign(device_id, user_id, token, sign_type);
+                      });
+                  });
 }
 
-bool PageManagement::ConfirmUnsign(const QString &text)
+void PageManagement::ConfirmUnsign(const QString &text, std::function<void()> confirmed)
 {
     m_form->ShowCovers(true);
     NoticeTexts texts;
@@ -396,17 +403,12 @@ bool PageManagement::ConfirmUnsign(const QString &text)
     texts.message = text;
     texts.ok = QStringLiteral("确定");
     texts.cancel = QStringLiteral("取消");
-    CNoticeWnd notice(texts, nullptr, nullptr);
-    BaseForm::SetDpi(&notice, CTolvImp::GetInstance().GetDpi());
-    if (!notice.Create(m_form->GetHWND(), QString(), WS_POPUP | WS_CAPTION | WS_VISIBLE, 0)) {
-        qbase::LogPrintHooked(6, kPagesSource, __LINE__, "create failed");
+    m_form->OpenFormNotice(texts, [this, confirmed = std::move(confirmed)](int result) {
         m_form->ShowCovers(false);
-        return false;
-    }
-    notice.ShowModal();
-    m_form->ShowCovers(false);
-    qbase::LogPrintHooked(14, kPagesSource, __LINE__, "user select [%d]", notice.GetResult());
-    return notice.GetResult() == CNoticeWnd::kOk;
+        qbase::LogPrintHooked(14, kPagesSource, __LINE__, "user select [%d]", result);
+        if (result == CNoticeWnd::kOk)
+            confirmed();
+    });
 }
 
 const NotifyRow kErrorRows[]

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class SubscriptionPayForm;
@@ -133,8 +134,10 @@ protected:
 
 private:
     bool FindControls() override;
-    // The modal question before a cancel; true for "确定".
-    bool ConfirmUnsign(const QString &text);
+    // The QR-code window's outcome of a signing.
+    void OnSigned(int code, const std::string &message);
+    // The question before a cancel; `confirmed` runs once the player has chosen "确定".
+    void ConfirmUnsign(const QString &text, std::function<void()> confirmed);
     // On the form net thread: the change, then the reload; the rebuilt list on the UI thread.
     void ChangeAndReload(std::function<PlainResponse()> change);
 

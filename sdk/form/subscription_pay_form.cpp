@@ -270,11 +270,12 @@ void SubscriptionPayForm::PayWithSelected(const EntranceAppendix &entry)
         PostToNetThread([this] { Signpay(); });
         return;
     }
-    const QrcodeResult result = PayByQrcode();
-    if (result.code == GeneralQrcodeForm::kResultSucceeded)
-        ShowSuccessPage();
-    else if (result.code == GeneralQrcodeForm::kResultFailed)
-        ShowErrorPage(QString::fromStdString(result.message));
+    PayByQrcode([this](const QrcodeResult &result) {
+        if (result.code == GeneralQrcodeForm::kResultSucceeded)
+            ShowSuccessPage();
+        else if (result.code == GeneralQrcodeForm::kResultFailed)
+            ShowErrorPage(QString::fromStdString(result.message));
+    });
 }
 
 void SubscriptionPayForm::Signpay()
@@ -297,44 +298,53 @@ void SubscriptionPayForm::Signpay()
 
 void SubscriptionPayForm::SignAndPay(const EntranceAppendix &entry)
 {
-    const QrcodeResult result = SignByQrcode(entry.sign_method, m_orderId);
-    if (result.code == GeneralQrcodeForm::kResultSucceeded)
-        StartPayResultQuery(QStringLiteral("签约成功，正在执行支付操作"));
-    else if (result.code == GeneralQrcodeForm::kResultFailed)
-        ShowErrorPage(QString::fromStdString(result.message));
+    SignByQrcode(entry.sign_method, m_orderId, [this](const QrcodeResult &result) {
+        if (result.code == GeneralQrcodeForm::kResultSucceeded)
+            StartPayResultQuery(QStringLiteral("签约成功，正在执行支付操作"));
+        else if (result.code == GeneralQrcodeForm::kResultFailed)
+            ShowErrorPage(QString::fromStdString(result.message));
+    });
 }
 
-SubscriptionPayForm::QrcodeResult SubscriptionPayForm::PayByQrcode()
+void SubscriptionPayForm::PayByQrcode(QrcodeDone done)
 {
-    return RunQrcodeWindow(PaymentQrcodeConfig(), "create payment qrcode form fail");
+    RunQrcodeWindow(PaymentQrcodeConfig(), "create payment qrcode form fail", std::move(done));
 }
 
-SubscriptionPayForm::QrcodeResult SubscriptionPayForm::SignByQrcode(int sign_method,
-                                                                   const std::string &order_id)
+void SubscriptionPayForm::SignByQrcode(int sign_method, const std::string &order_id,
+                                       QrcodeDone done)
 {
-    return RunQrcodeWindow(ContractQrcodeConfig(sign_method, order_id),
-                           "create subscribe qrcode form fail");
+    RunQrcodeWindow(ContractQrcodeConfig(sign_method, order_id),
+                    "create subscribe qrcode form fail", std::move(done));
 }
 
-SubscriptionPayForm::QrcodeResult
-SubscriptionPayForm::RunQrcodeWindow(GeneralQrcodeForm::Config config, const char *failure)
+void SubscriptionPayForm::RunQrcodeWindow(GeneralQrcodeForm::Config config, const char *failure,
+                                          QrcodeDone done)
 {
     ShowCovers(true);
     auto window = std::make_unique<GeneralQrcodeForm>(std::move(config));
     window->SetFormFlags(GetFormFlags() & ~std::uint32_t(kFlagChildWindow));
-    QrcodeResult result;
     if (!window->Create(GetHWND(), QStringLiteral("TOLV_GENERAL_QRCODE"),
                         WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0)) {
         qbase::LogPrintHooked(6, kFormSource, __LINE__, "%s", failure);
         ShowCovers(false);
-        return result;
+        done(QrcodeResult());
+        return;
     }
-    window->ShowModal(false);
-    result.code = window->GetResult();
-    result.message = window->GetMessage();
-    qbase::LogPrintHooked(14, kFormSource, __LINE__, "qrcode result [%d]", result.code);
-    ShowCovers(false);
-    return result;
+    const GeneralQrcodeForm *shown = window.get();
+    OpenModal(std::move(window), WhileOpen([this, shown, done = std::move(done)](int code) {
+                  QrcodeResult result;
+                  if (code == -1) { // it could not be shown, and is gone
+                      result.code = GeneralQrcodeForm::kResultClosed;
+                  } else {
+                      result.code = shown->GetResult();
+                      result.message = shown->GetMessage();
+                  }
+                  qbase::LogPrintHooked(14, kFormSource, __LINE__, "qrcode result [%d]",
+                                        result.code);
+                  ShowCovers(false);
+                  done(result);
+              }));
 }
 
 GeneralQrcodeForm::Config SubscriptionPayForm::ContractQrcodeConfig(int sign_method,

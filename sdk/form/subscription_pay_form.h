@@ -60,9 +60,11 @@ public:
     // The payment actions (UI thread).
     void PayWithSelected(const EntranceAppendix &entry);
     void SignAndPay(const EntranceAppendix &entry);
-    // The modal QR-code windows.
-    QrcodeResult PayByQrcode();
-    QrcodeResult SignByQrcode(int sign_method, const std::string &order_id);
+    // The QR-code windows, modal without a nested loop: `done` gets the outcome once the
+    // window has gone, unless this form went first.
+    using QrcodeDone = std::function<void(const QrcodeResult &)>;
+    void PayByQrcode(QrcodeDone done);
+    void SignByQrcode(int sign_method, const std::string &order_id, QrcodeDone done);
     // The order-result polling.
     void StartPayResultQuery(const QString &text);
 
@@ -91,7 +93,7 @@ private:
     void FirstPayResultQuery(int interval, int polls);
     void OnResultTick();
 
-    QrcodeResult RunQrcodeWindow(GeneralQrcodeForm::Config config, const char *failure);
+    void RunQrcodeWindow(GeneralQrcodeForm::Config config, const char *failure, QrcodeDone done);
     // The functions that the QR-code window runs on its form net thread, for a contract and
     // for the order's first pay method.
     GeneralQrcodeForm::Config ContractQrcodeConfig(int sign_method, const std::string &order_id);

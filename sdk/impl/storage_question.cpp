@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <utility>
 
 namespace {
 constexpr const char kStorageQuestionSource[] = "impl\\storage_question";
@@ -82,7 +83,14 @@ bool StorageQuestion::Run(const std::function<bool()> &operation)
         });
         if (result || !ran)
             return result;
-        switch (Ask()) {
+        const Asking ask = Asker();
+        if (!ask)
+            return false;
+        if (m_host.isUiThread()) {
+            AskWithoutWaiting(ask);
+            return false;
+        }
+        switch (AskFromOtherThread(ask)) {
         case Answer::Retry:
             qbase::LogPrintHooked(16, kStorageQuestionSource, __LINE__,
                                   "storage operation retried");
@@ -97,20 +105,39 @@ bool StorageQuestion::Run(const std::function<bool()> &operation)
     }
 }
 
-StorageQuestion::Answer StorageQuestion::Ask()
+StorageQuestion::Asking StorageQuestion::Asker() const
 {
     if (ResetFailed())
-        return Answer::None;
-    const std::function<Answer()> ask = CurrentUi().ask;
+        return nullptr;
+    const Asking ask = CurrentUi().ask;
     if (!ask || !m_host.uiThreadReady()) {
         qbase::LogPrintHooked(6, kStorageQuestionSource, __LINE__,
                               "storage operation failed, no question can be asked");
-        return Answer::None;
+        return nullptr;
     }
-    return m_host.isUiThread() ? ask() : AskFromOtherThread(ask);
+    return ask;
 }
 
-StorageQuestion::Answer StorageQuestion::AskFromOtherThread(const std::function<Answer()> &ask)
+void StorageQuestion::AskWithoutWaiting(const Asking &ask)
+{
+    if (std::exchange(m_uiQuestionOpen, true)) {
+        qbase::LogPrintHooked(6, kStorageQuestionSource, __LINE__,
+                              "storage operation failed, its question is open already");
+        return;
+    }
+    ask([this](Answer answer) {
+        m_uiQuestionOpen = false;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            if (answer != Answer::Reset || m_waitsEnded) // an answer after the release acts not
+                return;
+        }
+        ResetData();
+        m_host.postToUi(m_host.signOut);
+    });
+}
+
+StorageQuestion::Answer StorageQuestion::AskFromOtherThread(const Asking &ask)
 {
     auto wait = std::make_shared<Wait>();
     {
@@ -122,12 +149,19 @@ StorageQuestion::Answer StorageQuestion::AskFromOtherThread(const std::function<
                       m_waits.end());
         m_waits.push_back(wait);
     }
+    // Held by the posted question and then by its answer: a question released unasked or
+    // unanswered (the worker window closed first) still ends the wait.
     auto guard = std::make_shared<WaitGuard>([wait] { wait->Finish(Answer::None); });
     m_host.postToUi([this, wait, guard, ask] {
-        if (!wait->Done())
-            wait->Finish(ResetFailed() ? Answer::None : ask()); // a reset may have failed meanwhile
+        if (wait->Done())
+            return;
+        if (ResetFailed()) { // a reset may have failed meanwhile
+            wait->Finish(Answer::None);
+            return;
+        }
+        ask([wait, guard](Answer answer) { wait->Finish(answer); });
     });
-    guard.reset(); // the posted task holds the last reference, or none when the post was refused
+    guard.reset();
     return wait->Await();
 }
 

@@ -1,7 +1,9 @@
 // The question a failing storage operation asks the player: try it again, or reset the local data
 // (which signs the player out and forgets the remembered accounts). Each attempt runs on the
-// database thread; the question is a window of the UI thread, asked there directly when the caller
-// is the UI thread, otherwise posted there while the caller waits for the answer.
+// database thread; the question is a window of the UI thread that never runs a nested loop there.
+// A caller on another thread waits for the answer. A caller on the UI thread cannot wait without
+// holding the game's loop: its operation fails at once and the answer is acted on when it comes
+// (a reset resets; the next operation is the retry).
 #pragma once
 
 #include <functional>
@@ -14,10 +16,14 @@ class StorageQuestion
 public:
     enum class Answer { None, Retry, Reset };
 
-    // The question's windows, installed by the window library; both run modally on the UI thread.
+    // Opens the question and returns; `answered` gets the answer once, when it ends.
+    using Asking = std::function<void(std::function<void(Answer)> answered)>;
+
+    // The question's windows, installed by the window library. Both open on the UI thread and
+    // return.
     struct Ui
     {
-        std::function<Answer()> ask;
+        Asking ask;
         std::function<void()> showResetFailure;
     };
 
@@ -45,7 +51,8 @@ public:
     // (false). A database thread that does not run answers false at once. While a reset runs,
     // and after one failed until the next init, nothing is asked: the data is gone or out of
     // reach, and the sign-out's own storage writes would ask again without end. The sign-out
-    // follows the reset.
+    // follows the reset. On the UI thread a failure is false at once, with the question left
+    // open (one at a time) and a reset made when the player chooses it.
     bool Run(const std::function<bool()> &operation);
     // The file work on the database thread; when the file stays, the failure box on the UI thread.
     void ResetData();
@@ -59,8 +66,12 @@ private:
     struct Wait;
 
     Ui CurrentUi() const;
-    Answer Ask();
-    Answer AskFromOtherThread(const std::function<Answer()> &ask);
+    // The asking window of the UI, or none (logged) when no question can be shown now.
+    Asking Asker() const;
+    Answer AskFromOtherThread(const Asking &ask);
+    // On the UI thread: opens the question unless one opened so is still open; a reset follows
+    // its answer.
+    void AskWithoutWaiting(const Asking &ask);
     enum class ResetState { None, Running, Failed };
     // Whether a reset runs or failed since the last init: then nothing is asked (logged).
     bool ResetFailed() const;
@@ -72,4 +83,5 @@ private:
     std::vector<std::weak_ptr<Wait>> m_waits; // guarded by m_lock
     bool m_waitsEnded = false;                // guarded by m_lock
     ResetState m_reset = ResetState::None;    // guarded by m_lock
+    bool m_uiQuestionOpen = false;            // UI thread: asked by AskWithoutWaiting
 };

@@ -1254,37 +1254,18 @@ QString LoginForm::GetPelvName() const
     return name;
 }
 
-bool LoginForm::ShowAlert(const QString &title, const QString &text, const QString &cancel,
+void LoginForm::ShowAlert(const QString &title, const QString &text, const QString &cancel,
                           const QString &confirm, AlertCallback callback)
 {
     ShowMask(true, false);
-    const bool modal = !callback;
-    auto finish = [this, callback](int result) {
-        ShowMask(false, false);
-        if (callback)
-            callback(result == CNoticeWnd::kOk);
-    };
-    auto *notice = new CNoticeWnd({title, text, cancel, confirm},
-                                  [this](TNotifyUI &msg) { OnLinkNotify(msg); },
-                                  modal ? CNoticeWnd::ResultCallback() : finish);
-    SetDpi(notice, m_pm.GetDPI());
-    if (!notice->CreateOver(GetHWND(), IsChildWindow())) {
-        delete notice;
-        ShowMask(false, false);
-        if (callback)
-            callback(false);
-        return false;
-    }
-    notice->CenterWindow();
-    if (!modal) {
-        notice->SetAutoDelete();
-        notice->ShowWindow(true, true);
-        return false;
-    }
-    const int result = notice->ShowModal();
-    delete notice;
-    ShowMask(false, false);
-    return result == CNoticeWnd::kOk;
+    OpenFormNotice(
+        {title, text, cancel, confirm},
+        [this, callback = std::move(callback)](int result) {
+            ShowMask(false, false);
+            if (callback)
+                callback(result == CNoticeWnd::kOk);
+        },
+        NoticeHold::KeepParentEnabled, [this](TNotifyUI &msg) { OnLinkNotify(msg); });
 }
 
 void LoginForm::SetLoginButtonState(int state)

@@ -144,10 +144,10 @@ public:
     void ShowLoginMessage(const QString &text);
     void SetPageName(const std::string &name);
     void SetReturnToMobile(bool value) { m_returnToMobile = value; }
-    // The form's alert over the mask: modal without a callback (true when confirmed), else
-    // shown without waiting (false) with the answer given to the callback.
-    bool ShowAlert(const QString &title, const QString &text, const QString &cancel,
-                   const QString &confirm, AlertCallback callback = {});
+    // The form's alert over the mask, without a nested loop: `callback` gets whether the
+    // player confirmed once the alert ends (false at once when it cannot be shown).
+    void ShowAlert(const QString &title, const QString &text, const QString &cancel,
+                   const QString &confirm, AlertCallback callback);
     // The privacy gate: calls back with true at once unless the agreement is shown unchecked.
     void AskAgreement(const QString &refuse, const QString &agree, AlertCallback callback);
     void HighlightAgreement();
@@ -230,7 +230,8 @@ public:
     bool DeleteRememberedUser(const std::string &id);
     bool SwitchUserPlatform(const std::string &id, const std::string &platform);
     bool RemoveUserPlatform(const std::string &id, const std::string &platform);
-    bool ConfirmDeleteRemembered();
+    // Asks before a remembered account is deleted; `answered` gets the choice later.
+    void ConfirmDeleteRemembered(AlertCallback answered);
     UserDisplay UserDisplayRecord(const User &user) const;
     static QString KindIcon(int method, bool ownChannel);
     // The token sign-in of that user on the network thread, with a one-time code when the

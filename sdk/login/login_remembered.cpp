@@ -54,7 +54,13 @@ void LoginForm::InitRememberedUsers()
 {
     m_recentUsersPage = std::make_unique<CPageRecentUsers>(this);
     m_recentUsersPage->SetPaintManager(&m_pm);
-    m_recentUsersPage->SetCallbacks([this] { return ConfirmDeleteRemembered(); },
+    const auto confirmDelete = [this](std::function<void()> confirmed) {
+        ConfirmDeleteRemembered([confirmed = std::move(confirmed)](bool yes) {
+            if (yes)
+                confirmed();
+        });
+    };
+    m_recentUsersPage->SetCallbacks(confirmDelete,
                                     [this](CPageRecentUsers::Task task) { PostToNetThread(std::move(task)); },
                                     [this](CPageRecentUsers::Task task) { PostToUiThread(std::move(task)); });
     AddVirtualWnd(QStringLiteral("recentuserspage"), m_recentUsersPage.get());
@@ -66,7 +72,7 @@ void LoginForm::InitRememberedUsers()
         UpdateHistoryDropdowns();
     };
     pelv.onSelect = [this](const QString &id) { PickHistoryEntry(false, id); };
-    pelv.confirmDelete = [this] { return ConfirmDeleteRemembered(); };
+    pelv.confirmDelete = confirmDelete;
     pelv.onDelete = [this](const QString &id) { RemoveRememberedUser(id.toStdString()); };
     m_pelvHistoryList->SetCallbacks(pelv);
 
@@ -146,17 +152,25 @@ bool LoginForm::RemoveRememberedUser(const std::string &id)
 void LoginForm::ForgetShownAccount(const RememberBoxes &boxes)
 {
     const std::string id = Utf8Of(boxes.shownId);
-    const User *shown = id.empty() ? nullptr : RememberedUser(id);
-    if (shown && !ConfirmDeleteRemembered()) {
+    const auto forget = [this, boxes, id] {
+        boxes.pwd->Selected(false, false);
+        if (const User *shown = id.empty() ? nullptr : RememberedUser(id))
+            m_backupUser = std::make_unique<User>(*shown);
+        RemoveRememberedUser(id);
+    };
+    if (id.empty() || !RememberedUser(id)) {
+        forget();
+        return;
+    }
+    ConfirmDeleteRemembered([this, boxes, forget](bool confirmed) {
+        if (confirmed) {
+            forget();
+            return;
+        }
         boxes.user->Selected(true, false);
         if (AccountOptionHidden())
             boxes.pwd->Selected(true, false);
-        return;
-    }
-    boxes.pwd->Selected(false, false);
-    if (shown)
-        m_backupUser = std::make_unique<User>(*shown);
-    RemoveRememberedUser(id);
+    });
 }
 
 bool LoginForm::DeleteRememberedUser(const std::string &id)
@@ -228,10 +242,10 @@ bool LoginForm::RemoveUserPlatform(const std::string &id, const std::string &pla
     return true;
 }
 
-bool LoginForm::ConfirmDeleteRemembered()
+void LoginForm::ConfirmDeleteRemembered(AlertCallback answered)
 {
-    return ShowAlert(QStringLiteral("提示"), QStringLiteral("是否确认删除此条账号登录记录？"),
-                     QStringLiteral("取消"), QStringLiteral("确认删除"));
+    ShowAlert(QStringLiteral("提示"), QStringLiteral("是否确认删除此条账号登录记录？"),
+              QStringLiteral("取消"), QStringLiteral("确认删除"), std::move(answered));
 }
 
 QString LoginForm::KindIcon(int method, bool ownChannel)

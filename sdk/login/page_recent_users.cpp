@@ -83,12 +83,14 @@ void CPageRecentUsers::Init()
         RecordTokenLoginClick("change_account");
         SelectUser(id.toStdString(), platform);
     };
-    callbacks.confirmDelete = [this] {
+    callbacks.confirmDelete = [this](std::function<void()> confirmed) {
         RecordTokenLoginClick("delete");
-        const bool confirmed = m_fnRemoveConfirm && m_fnRemoveConfirm();
-        if (confirmed)
+        if (!m_fnRemoveConfirm)
+            return;
+        m_fnRemoveConfirm([this, confirmed = std::move(confirmed)] {
             RecordTokenLoginClick("delete_account");
-        return confirmed;
+            confirmed();
+        });
     };
     callbacks.onDelete = [this](const QString &id, int platform) {
         RemoveUser(id.toStdString(), platform);

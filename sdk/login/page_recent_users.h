@@ -23,7 +23,8 @@ class CPageRecentUsers : public Tolv_DuiLib::CNotifyPump
 {
 public:
     using Task = std::function<void()>;
-    using RemoveConfirm = std::function<bool()>;
+    // Asks before a remembered user is removed; `confirmed` runs once the player has confirmed.
+    using RemoveConfirm = std::function<void(std::function<void()> confirmed)>;
     using TaskPoster = std::function<void(Task)>;
 
     explicit CPageRecentUsers(LoginForm *owner) : m_owner(owner) {}

@@ -218,13 +218,28 @@ void CRecentUserPage::OnSelectChanged(TNotifyUI &msg)
 
 void CRecentUserPage::DeleteRow(CControlUI *deleteButton)
 {
-    if (!m_form->ConfirmDeleteRemembered())
+    const CRecentUserListItemUI *asked = m_list->FindByDeleteButton(deleteButton);
+    if (!asked)
         return;
+    // The answer comes later: the row is looked up again then.
+    m_form->ConfirmDeleteRemembered(
+        [this, id = asked->GetUserData(), tag = asked->GetTag()](bool confirmed) {
+            if (confirmed)
+                DeleteConfirmedRow(id, tag);
+        });
+}
+
+void CRecentUserPage::DeleteConfirmedRow(const QString &userData, std::uintptr_t tag)
+{
     RecordRecentUserClick("delete_account");
     CRecentUserListItemUI *marked = m_list->GetMarkedRow();
-    CRecentUserListItemUI *row = m_list->FindByDeleteButton(deleteButton);
-    if (!row)
+    const std::vector<CRecentUserListItemUI *> &rows = m_list->Rows();
+    const auto found = std::find_if(rows.begin(), rows.end(), [&](CRecentUserListItemUI *row) {
+        return row->GetUserData() == userData && row->GetTag() == tag;
+    });
+    if (found == rows.end())
         return;
+    CRecentUserListItemUI *row = *found;
     const std::string id = row->GetUserData().toStdString();
     const int platform = int(row->GetTag());
     m_list->Remove(row);

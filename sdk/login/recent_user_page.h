@@ -9,6 +9,7 @@
 #include "container.h"
 #include "login_pages.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -85,7 +86,9 @@ protected:
     const Tolv_DuiLib::NotifyTable *GetNotifyTable() const override { return &kNotifyTable; }
 
 private:
+    // Asks first; the row goes once the player has confirmed.
     void DeleteRow(Tolv_DuiLib::CControlUI *deleteButton);
+    void DeleteConfirmedRow(const QString &userData, std::uintptr_t tag);
     void Login();
 
     Tolv_DuiLib::CTabLayoutUI *m_manageTab = nullptr;

@@ -8,7 +8,6 @@
 #include "mcount_impl.h"
 #include "mobile_login_ui.h"
 #include "mobile_model.h"
-#include "notice_wnd.h"
 #include "pelv_login_model.h"
 #include "qrcode_login_model.h"
 #include "request_builders.h"
@@ -49,13 +48,13 @@ void FlowOnUiThread(Record record, Handler handle)
     });
 }
 
-// The modal question over the game's window; true when `ok` was chosen.
-bool FlowAsk(const std::string &text, const std::string &cancel, const std::string &ok)
+// The question over the game's window, without a nested loop: `answered` gets whether `ok` was
+// chosen, later, on the UI thread (never after a release).
+void FlowAsk(const std::string &text, const std::string &cancel, const std::string &ok,
+             std::function<void(bool confirmed)> answered)
 {
-    const NoticeTexts texts{QStringLiteral("提示"), QString::fromStdString(text),
-                            QString::fromStdString(cancel), QString::fromStdString(ok)};
-    return ShowNoticeModal(texts, FlowCore().FindGameMainWindow(), FlowCore().GetDpi())
-           == CNoticeWnd::kOk;
+    FlowCore().ShowConfirmBox(Utf8ToWString(text), Utf8ToWString(cancel), Utf8ToWString(ok),
+                              std::move(answered));
 }
 
 std::string FlowCompactJson(const Json::Value &value)
@@ -314,15 +313,22 @@ private:
     void FinishMobileReply(int step, const User &user, const VerifyStatus &status, bool remember,
                            bool flag)
     {
-        if (status.need_passwd == 1 || status.need_email == 1 || status.need_real_name == 1) {
-            const std::string text
-                = "你的账号 " + m_mobile.Mobile() + " 信息尚未完善，请尽快补充完整以保证账号安全。";
-            if (FlowAsk(text, "下次再说", "立刻设置"))
-                OpenMobileAccountPage();
-        }
         LoginCallbackParams params;
         params.user = user;
-        FlowCore().FinishUiLessMobileLogin(step, params, remember, flag);
+        const auto finish = [step, params, remember, flag] {
+            FlowCore().FinishUiLessMobileLogin(step, params, remember, flag);
+        };
+        if (status.need_passwd != 1 && status.need_email != 1 && status.need_real_name != 1) {
+            finish();
+            return;
+        }
+        const std::string text
+            = "你的账号 " + m_mobile.Mobile() + " 信息尚未完善，请尽快补充完整以保证账号安全。";
+        FlowAsk(text, "下次再说", "立刻设置", [this, finish](bool confirmed) {
+            if (confirmed)
+                OpenMobileAccountPage();
+            finish();
+        });
     }
 
     void HandleMobileLoginFailure(int step, int code, const std::string &message)
@@ -332,9 +338,12 @@ private:
             FlowCore().ReportMobileLoginResult(step, 1, message, true);
             return;
         }
-        if (FlowAsk(question.text, question.cancel, question.ok))
-            OpenMobileAccountPage();
-        FlowCore().ReportMobileLoginResult(step, 3, question.text, true);
+        FlowAsk(question.text, question.cancel, question.ok,
+                [this, step, text = question.text](bool confirmed) {
+                    if (confirmed)
+                        OpenMobileAccountPage();
+                    FlowCore().ReportMobileLoginResult(step, 3, text, true);
+                });
     }
 
     // The login window takes the mobile sign-in over at `kind`; its end finishes `step`.

@@ -72,10 +72,14 @@ void BindMobileHelper::OnFinish(std::int32_t code, std::int32_t)
         m_form->GetFormMask()->SetVisible(false);
         return;
     }
+    const auto signOut = [form = m_form] {
+        form->CloseWith(UserCenterForm::kBindMobileLogout,
+                        [] { CTolvImp::GetInstance().SwitchAccount(); });
+    };
     if (m_loginInvalid)
-        m_form->ShowMessage(QStringLiteral("登录已失效，请重新登录。"));
-    m_form->CloseWith(UserCenterForm::kBindMobileLogout,
-                      [] { CTolvImp::GetInstance().SwitchAccount(); });
+        m_form->ShowMessage(QStringLiteral("登录已失效，请重新登录。"), signOut);
+    else
+        signOut();
 }
 
 void BindMobileHelper::OnBoundMobile(const char *)
@@ -99,29 +103,34 @@ void BindMobileHelper::RequestLoginSwitch(void *context, std::int32_t turn_on,
 {
     m_userData = context;
     m_rlStatusCallback = done;
-    if (turn_on != 1 && m_form->GetUser().is_related_mobile_number_login
-        && !ConfirmCloseRelatedLogin()) {
-        ReportLoginSwitch(0, "", 1);
+    if (turn_on == 1 || !m_form->GetUser().is_related_mobile_number_login) {
+        SendLoginSwitch(turn_on);
         return;
     }
+    ConfirmCloseRelatedLogin([this, turn_on](bool confirmed) {
+        if (confirmed)
+            SendLoginSwitch(turn_on);
+        else
+            ReportLoginSwitch(0, "", 1);
+    });
+}
+
+void BindMobileHelper::SendLoginSwitch(int status)
+{
     m_form->PostToNetThread([this, device = m_form->GetDevice().id,
-                             token = m_form->GetUser().token, status = int(turn_on)] {
+                             token = m_form->GetUser().token, status] {
         RequestUpdateRlStatus(device, token, status);
     });
 }
 
-bool BindMobileHelper::ConfirmCloseRelatedLogin()
+void BindMobileHelper::ConfirmCloseRelatedLogin(std::function<void(bool confirmed)> answered)
 {
     const QString message
         = QStringLiteral("确定关闭吗？关闭后，后续无法通过%1登录该账号，同时本账号将登录失效，需重新登录进入游戏。")
               .arg(QString::fromStdString(m_form->GetUser().mask_related_mobile));
-    std::unique_ptr<CNoticeWnd> notice = MakeNoticeWnd(
-        {QStringLiteral("提示"), message, QStringLiteral("取消"), QStringLiteral("确定")});
-    BaseForm::SetDpi(notice.get(), m_form->GetPaintManager().GetDPI());
-    if (!notice->CreateOver(m_form->GetHWND(), false))
-        return false;
-    notice->CenterWindow();
-    return notice->ShowModal() == CNoticeWnd::kOk;
+    m_form->OpenFormNotice(
+        {QStringLiteral("提示"), message, QStringLiteral("取消"), QStringLiteral("确定")},
+        [answered = std::move(answered)](int result) { answered(result == CNoticeWnd::kOk); });
 }
 
 void BindMobileHelper::RequestUpdateRlStatus(const std::string &device_id,

@@ -7,6 +7,7 @@
 #include "face_detect_impl.h"
 #include "tolv_bind_mobile.h"
 
+#include <functional>
 #include <string>
 
 class UserCenterForm;
@@ -40,7 +41,9 @@ private:
     void RequestTicket(const std::string &device_id, const std::string &user_id,
                        const std::string &token);
     void OnUserTicket(const UserTicketResponse &reply);
-    bool ConfirmCloseRelatedLogin();
+    // Asks whether to turn the related login off; `answered` gets the choice later.
+    void ConfirmCloseRelatedLogin(std::function<void(bool confirmed)> answered);
+    void SendLoginSwitch(int status);
     void RequestUpdateRlStatus(const std::string &device_id, const std::string &token,
                                int status);
     void OnUpdateRlStatusResult(const MobileUpdateRelatedStatusResponse &reply);

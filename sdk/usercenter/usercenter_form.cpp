@@ -144,12 +144,12 @@ void UserCenterForm::OnUserCenterConfig(const UserCenterConfigResponse &reply)
         ShowUserPage();
         return;
     }
-    ShowMessage(QString::fromStdString(reply.reason));
-    if (reply.code == 1306) {
-        CloseWith(kLoginInvalid, [] { CTolvImp::GetInstance().Logout(true); });
-        return;
-    }
-    CloseForm(1);
+    ShowMessage(QString::fromStdString(reply.reason), [this, code = reply.code] {
+        if (code == 1306)
+            CloseWith(kLoginInvalid, [] { CTolvImp::GetInstance().Logout(true); });
+        else
+            CloseForm(1);
+    });
 }
 
 void UserCenterForm::OpenEntryUrl(const std::string &key)
@@ -178,9 +178,13 @@ void UserCenterForm::DoOpenEntryUrl(const std::string &key, const std::string &d
 
 void UserCenterForm::OnOutgoingFailed(const OutgoingResponse &reply)
 {
-    ShowMessage(QString::fromStdString(reply.reason));
-    if (reply.code == 1306)
+    if (reply.code != 1306) {
+        ShowMessage(QString::fromStdString(reply.reason));
+        return;
+    }
+    ShowMessage(QString::fromStdString(reply.reason), [this] {
         CloseWith(kLoginInvalid, [] { CTolvImp::GetInstance().Logout(true); });
+    });
 }
 
 void UserCenterForm::LoadAvatar(const std::string &url)
@@ -203,17 +207,15 @@ void UserCenterForm::SetAvatarImage(const QString &name, const QByteArray &bytes
     m_page.SetAvatarImage(name);
 }
 
-void UserCenterForm::ShowMessage(const QString &text)
+void UserCenterForm::ShowMessage(const QString &text, std::function<void()> closed)
 {
     m_formMask->SetVisible(true);
-    std::unique_ptr<CNoticeWnd> notice
-        = MakeNoticeWnd({QStringLiteral("提示"), text, QString(), QStringLiteral("确定")});
-    SetDpi(notice.get(), m_pm.GetDPI());
-    if (notice->CreateOver(GetHWND(), IsChildWindow())) {
-        notice->CenterWindow();
-        notice->ShowModal();
-    }
-    m_formMask->SetVisible(false);
+    OpenFormNotice({QStringLiteral("提示"), text, QString(), QStringLiteral("确定")},
+                   [this, closed = std::move(closed)](int) {
+                       m_formMask->SetVisible(false);
+                       if (closed)
+                           closed();
+                   });
 }
 
 void UserCenterForm::ShowToast(const QString &text, int duration_ms)

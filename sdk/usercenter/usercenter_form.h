@@ -33,8 +33,9 @@ public:
 
     void SetEnableParent(bool enable) { m_enableParent = enable; }
     void ShowUserPage();
-    // The modal message: "提示", the text, "确定", over the shade.
-    void ShowMessage(const QString &text);
+    // The message "提示", the text, "确定", over the shade; `closed` runs once the player has
+    // closed it.
+    void ShowMessage(const QString &text, std::function<void()> closed = {});
     void ShowToast(const QString &text, int duration_ms);
     void SwitchPlatform();
     // Ends the window with `code` and runs `action` on the core's UI road after it has gone.

@@ -4,7 +4,6 @@
 
 #include "bind_notice_form.h"
 
-#include <QTimer>
 
 namespace {
 
@@ -526,24 +525,25 @@ TEST_F(BindFormTest, TheRoleChangeConfirmGuardsTheBind)
     } answers[] = {{"left", 0}, {"right", 1}};
     for (const auto &answer : answers) {
         SCOPED_TRACE(answer.button);
-        QString message;
-        bool shaded = false;
-        QTimer::singleShot(0, [&] {
-            BindNoticeForm *notice = formtest::ShownWindow<BindNoticeForm>();
-            ASSERT_NE(notice, nullptr);
-            message = notice->GetPaintManager().FindControl(QStringLiteral("msg"))->GetText();
-            shaded = find("formmask")->IsVisible();
-            if (answer.sent) {
-                EXPECT_TRUE(saveShot(notice->GetWidget(), QStringLiteral("BindNoticeForm")));
-            }
-            notice->GetPaintManager().SendNotify(
-                notice->GetPaintManager().FindControl(QLatin1String(answer.button)),
-                QStringLiteral("click"));
-        });
+        // The click returns with the confirm open: the game's loop runs on meanwhile.
         click(7, "bindtosmsbtn");
-        EXPECT_TRUE(shaded);
+        BindNoticeForm *notice = formtest::ShownWindow<BindNoticeForm>();
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(find("formmask")->IsVisible());
+        EXPECT_TRUE(notice->GetPaintManager()
+                        .FindControl(QStringLiteral("msg"))
+                        ->GetText()
+                        .contains(QStringLiteral("都变成\n13900002222？一经确认")));
+        drainUiThread();
+        EXPECT_EQ(calls("update").size(), updates) << "nothing is sent before the answer";
+        if (answer.sent) {
+            EXPECT_TRUE(saveShot(notice->GetWidget(), QStringLiteral("BindNoticeForm")));
+        }
+        notice->GetPaintManager().SendNotify(
+            notice->GetPaintManager().FindControl(QLatin1String(answer.button)),
+            QStringLiteral("click"));
+        ASSERT_TRUE(pump([] { return formtest::ShownWindow<BindNoticeForm>() == nullptr; }));
         EXPECT_FALSE(find("formmask")->IsVisible());
-        EXPECT_TRUE(message.contains(QStringLiteral("都变成\n13900002222？一经确认")));
         ASSERT_TRUE(pump([&] { return !find("throbber")->IsVisible(); }));
         drainUiThread();
         EXPECT_EQ(calls("update").size(), updates + answer.sent);

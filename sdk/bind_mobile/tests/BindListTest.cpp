@@ -5,8 +5,9 @@
 #include "bind_country_list.h"
 #include "bind_notice_form.h"
 #include "bind_numbers.h"
+#include "posted_message.h"
 
-#include <QTimer>
+#include <optional>
 
 namespace {
 
@@ -237,13 +238,25 @@ TEST_F(BindListTest, ASecondWindowKeepsTheCachedListWhenTheHashMatches)
 class BindNoticeTest : public BindTest
 {
 protected:
-    // Runs the confirm and acts on it from inside its modal loop.
+    // Opens the confirm, which is open and holds the game's window once the call returns, then
+    // acts on it; the close code.
     int run(const std::function<void(BindNoticeForm &)> &act)
     {
-        BindNoticeForm notice;
-        notice.SetMessage(QStringLiteral("<f 14>是否确定</f>"));
-        QTimer::singleShot(0, [&] { act(notice); });
-        return notice.Run(gameWindow.Handle());
+        std::optional<int> closed;
+        BindNoticeForm::Open(gameWindow.Handle(), QStringLiteral("<f 14>是否确定</f>"),
+                             [&](int code) { closed = code; });
+        BindNoticeForm *notice = formtest::ShownWindow<BindNoticeForm>();
+        EXPECT_NE(notice, nullptr);
+        if (!notice)
+            return -1;
+        EXPECT_FALSE(gameWindow.isEnabled());
+        tkit::PumpPostedMessages(0);
+        EXPECT_FALSE(closed.has_value()) << "no answer before the player's";
+        act(*notice);
+        EXPECT_TRUE(pump([&] { return closed.has_value(); }));
+        EXPECT_TRUE(gameWindow.isEnabled());
+        EXPECT_EQ(formtest::ShownWindow<BindNoticeForm>(), nullptr);
+        return closed.value_or(-1);
     }
 };
 

@@ -595,24 +595,26 @@ void BindForm::OnLoginSwitched(void *context, std::int32_t code, const char *mes
 
 // Binding.
 
-bool BindForm::ConfirmRoleChange(const std::string &wire)
+void BindForm::ConfirmRoleChange(const std::string &wire, std::function<void()> confirmed)
 {
-    if (!RoleUpgradeApplies())
-        return true;
+    if (!RoleUpgradeApplies()) {
+        confirmed();
+        return;
+    }
     MCountImpl::GetInstance().RecordPage(kRoleConfirmPage, false);
     const QString text
         = QStringLiteral("<f 14>是否确定将所有角色关联的手机号都变成\n")
           + WithNumber("{mobile_number}？一经确认，<c 13>不同角色无法再关联不同手机号</c>。</f>",
                        QString::fromStdString(BindNumbers::NationalPart(wire)));
     ShowShade(true);
-    BindNoticeForm notice;
-    notice.SetMessage(text);
-    const int result = notice.Run(GetHWND());
-    ShowShade(false);
-    const bool confirmed = result == BindNoticeForm::kConfirmed;
-    MCountImpl::GetInstance().RecordClick(kRoleConfirmPage, confirmed ? "confirm" : "cancel",
-                                          false);
-    return confirmed;
+    BindNoticeForm::Open(GetHWND(), text, WhileOpen([this, confirmed](int result) {
+        ShowShade(false);
+        const bool yes = result == BindNoticeForm::kConfirmed;
+        MCountImpl::GetInstance().RecordClick(kRoleConfirmPage, yes ? "confirm" : "cancel",
+                                              false);
+        if (yes)
+            confirmed();
+    }));
 }
 
 void BindForm::SubmitBind(const std::string &mobile, const std::string &smsCode)

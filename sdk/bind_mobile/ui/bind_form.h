@@ -69,9 +69,9 @@ public:
     void ChangeNumber(bool withHistory);
     void StartFaceVerify(const char *scene);
     void SwitchLogin();
-    // The role-change confirm before a bind on page 7, when the role upgrade applies; true to
-    // go on.
-    bool ConfirmRoleChange(const std::string &wire);
+    // The role-change confirm before a bind on page 7, when the role upgrade applies:
+    // `confirmed` runs at once when it does not, else once the player has confirmed.
+    void ConfirmRoleChange(const std::string &wire, std::function<void()> confirmed);
     // Closes the window with the kit's code; the callback gets the window's own result.
     void CloseWindow(int code) { CloseForm(code); }
     void RecordClick(const std::string &button) const;

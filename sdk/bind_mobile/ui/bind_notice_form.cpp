@@ -2,6 +2,8 @@
 
 #include "form_tables.h"
 
+#include <memory>
+
 using namespace Tolv_DuiLib;
 
 QString BindNoticeForm::GetWindowClassName() const
@@ -36,10 +38,15 @@ void BindNoticeForm::Notify(TNotifyUI &msg)
         CloseForm(kConfirmed);
 }
 
-int BindNoticeForm::Run(WindowHandle owner)
+void BindNoticeForm::Open(WindowHandle owner, const QString &message,
+                          std::function<void(int code)> closed)
 {
-    if (!Create(owner, QString(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0))
-        return -1;
-    CenterWindow();
-    return ShowModal(false);
+    auto notice = std::make_unique<BindNoticeForm>();
+    notice->m_message = message;
+    if (!notice->Create(owner, QString(), WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0)) {
+        closed(-1);
+        return;
+    }
+    notice->CenterWindow();
+    OpenModal(std::move(notice), std::move(closed));
 }

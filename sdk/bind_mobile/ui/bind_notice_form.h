@@ -1,8 +1,10 @@
-// BindNoticeForm: the bind window's confirm. The caller keeps it on the stack and shows it
-// modally: "left" closes it with 2, "right" with 6; 6 is the only confirmation.
+// BindNoticeForm: the bind window's confirm, shown modally without a nested loop: "left" closes
+// it with 2, "right" with 6; 6 is the only confirmation.
 #pragma once
 
 #include "base_form.h"
+
+#include <functional>
 
 // The fonts and colours of the bind-mobile windows.
 inline constexpr char kBindValuesFile[] = "values/bind_values.xml";
@@ -17,14 +19,11 @@ public:
     void InitWindow() override;
     CControlUI *CreateLayout() override;
     void Notify(Tolv_DuiLib::TNotifyUI &msg) override;
-    // The caller owns the object.
-    void OnFinalMessage(Tolv_DuiLib::WindowHandle) override {}
-
-    // Rich text.
-    void SetMessage(const QString &message) { m_message = message; }
-
-    // Creates the window over `owner`, centres it and runs it modally; the close code.
-    int Run(Tolv_DuiLib::WindowHandle owner);
+    // Creates the confirm with the rich text `message` over `owner`, centres it and shows it
+    // with the owner disabled; `closed` gets the close code when it ends, -1 at once when it
+    // cannot be made.
+    static void Open(Tolv_DuiLib::WindowHandle owner, const QString &message,
+                     std::function<void(int code)> closed);
 
 private:
     QString m_message;

@@ -360,14 +360,13 @@ void CPageBindToSms::OnClick(TNotifyUI &msg)
         const std::string wire = WireNumber();
         // The code goes as UTF-8, as from every other page.
         const std::string code = Utf8(m_codeEdit);
-        if (ConfirmBind(wire))
-            m_form->SubmitBind(wire, code);
+        ConfirmBind(wire, [form = m_form, wire, code] { form->SubmitBind(wire, code); });
     }
 }
 
-bool CPageBindToSms::ConfirmBind(const std::string &wire)
+void CPageBindToSms::ConfirmBind(const std::string &wire, std::function<void()> confirmed)
 {
-    return m_form->ConfirmRoleChange(wire);
+    m_form->ConfirmRoleChange(wire, std::move(confirmed));
 }
 
 void CPageBindToSms::OnTextChanged(TNotifyUI &msg)

@@ -216,8 +216,9 @@ protected:
     void OnTextChanged(Tolv_DuiLib::TNotifyUI &msg);
     void OnEditInit(Tolv_DuiLib::TNotifyUI &msg);
     virtual void OnTimer(Tolv_DuiLib::TNotifyUI &msg);
-    // The bind page asks for the role-change confirm first.
-    virtual bool ConfirmBind(const std::string &wire);
+    // The bind page asks for the role-change confirm first; `confirmed` runs once the bind may
+    // go on.
+    virtual void ConfirmBind(const std::string &wire, std::function<void()> confirmed);
 
 private:
 protected:
@@ -254,7 +255,10 @@ protected:
     bool FindControls() override;
     const Tolv_DuiLib::NotifyTable *GetNotifyTable() const override { return &kNotifyTable; }
     void OnTimer(Tolv_DuiLib::TNotifyUI &msg) override;
-    bool ConfirmBind(const std::string &) override { return true; }
+    void ConfirmBind(const std::string &, std::function<void()> confirmed) override
+    {
+        confirmed();
+    }
 
 private:
     void OnSkip(Tolv_DuiLib::TNotifyUI &msg);

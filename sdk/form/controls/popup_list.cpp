@@ -169,13 +169,28 @@ bool CPopupListUI::OnRowNotify(const TNotifyUI &msg, CControlUI *row)
             m_callbacks.onSelect(text, tag);
         Hide();
     } else if (msg.pSender->GetName() == GetDeleteButtonName()) {
-        if (m_callbacks.confirmDelete && !m_callbacks.confirmDelete())
-            return true;
-        if (m_callbacks.onDelete)
-            m_callbacks.onDelete(text, tag);
-        RemoveRow(row);
+        // The answer comes later: the row is looked up again then.
+        const auto remove = [this, text, tag] {
+            if (m_callbacks.onDelete)
+                m_callbacks.onDelete(text, tag);
+            RemoveRow(FindRow(text, tag));
+        };
+        if (m_callbacks.confirmDelete)
+            m_callbacks.confirmDelete(remove);
+        else
+            remove();
     }
     return true;
+}
+
+CControlUI *CPopupListUI::FindRow(const QString &text, int tag) const
+{
+    for (int i = 0; i < GetCount(); ++i) {
+        CControlUI *row = GetItemAt(i);
+        if (row && row->GetUserData() == text && int(row->GetTag()) == tag)
+            return row;
+    }
+    return nullptr;
 }
 
 // --- CPelvHistoryListUI

@@ -10,12 +10,15 @@
 
 #include <functional>
 
+// Asks before a delete; `confirmed` runs later, once the player has confirmed.
+using DeleteConfirm = std::function<void(std::function<void()> confirmed)>;
+
 // Callbacks of the account and mobile lists; the text is the row's user data.
 struct PopupListCallbacks
 {
     std::function<void()> onHide;
     std::function<void(const QString &text)> onSelect;
-    std::function<bool()> confirmDelete;
+    DeleteConfirm confirmDelete;
     std::function<void(const QString &text)> onDelete;
 };
 
@@ -24,7 +27,7 @@ struct RecentUsersCallbacks
 {
     std::function<void()> onHide;
     std::function<void(const QString &text, int tag)> onSelect;
-    std::function<bool()> confirmDelete;
+    DeleteConfirm confirmDelete;
     std::function<void(const QString &text, int tag)> onDelete;
 };
 
@@ -64,6 +67,8 @@ protected:
 private:
     bool OnRowNotify(const Tolv_DuiLib::TNotifyUI &msg, Tolv_DuiLib::CControlUI *row);
     Tolv_DuiLib::COptionUI *RowOption(Tolv_DuiLib::CControlUI *row) const;
+    // The row with that user data and tag; null when none.
+    Tolv_DuiLib::CControlUI *FindRow(const QString &text, int tag) const;
     void ScrollIntoView(Tolv_DuiLib::CControlUI *row);
 
     RecentUsersCallbacks m_callbacks;

@@ -104,6 +104,31 @@ bool WaitFor(const std::function<bool()> &done, int timeout_ms)
     return true;
 }
 
+QString AnswerNotice(const QString &button)
+{
+    CWindowWnd *notice = nullptr;
+    const auto shown = [&notice] {
+        constexpr WindowHandle kFirst = WindowHandle(1) << 32;
+        for (WindowHandle h = kFirst; h < kFirst + 100000; ++h) {
+            CWindowWnd *window = CWindowWnd::FromHandle(h);
+            if (window && window->GetWindowClassName() == QLatin1String("CTolvNoticeWnd")
+                && window->GetWidget() && window->GetWidget()->isVisible()) {
+                notice = window;
+                return true;
+            }
+        }
+        return false;
+    };
+    if (!WaitFor(shown))
+        return QString();
+    const WindowHandle handle = notice->GetHWND();
+    CPaintManagerUI *pm = notice->GetPaintManager();
+    const QString message = StripMarkupTags(pm->FindControl(QStringLiteral("msg"))->GetText());
+    pm->FindControl(button)->Activate();
+    WaitFor([handle] { return CWindowWnd::FromHandle(handle) == nullptr; });
+    return message;
+}
+
 void Drain()
 {
     for (int i = 0; i < 3; ++i) {

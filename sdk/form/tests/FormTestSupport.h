@@ -145,6 +145,10 @@ Form *ShownWindow()
 
 // Handles events until `done` holds or `timeout_ms` passed; whether it holds.
 bool WaitFor(const std::function<bool()> &done, int timeout_ms = 10000);
+// Answers the library's notice pop-up that is open, or opens while events are handled, with
+// `button`, and waits until it has gone; its message without markup, or a null string when none
+// opened. Only a notice that lets its opener return (no nested loop) can be answered so.
+QString AnswerNotice(const QString &button);
 // Handles every pending event, deferred deletions included.
 void Drain();
 // Whether one of the lines contains `text`.

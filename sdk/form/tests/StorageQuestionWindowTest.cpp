@@ -1,12 +1,16 @@
 // The storage question's own windows: the retry-or-reset form, answered by the player's click, and
-// the notice of a reset that could not remove the data.
+// the notice of a reset that could not remove the data. A caller off the game's thread waits for
+// the answer; one on it is never held by a nested loop.
 #include "PayWindowTest.h"
 
 #include "local_db.h"
 #include "notice_form.h"
+#include "tolv_data_storage.h"
 
 #include <QDir>
 #include <QTimer>
+
+#include <atomic>
 
 namespace {
 
@@ -35,11 +39,18 @@ protected:
             return ++attempts > 1;
         };
     }
+    // The operation run on the net thread, which waits for the answer, while this thread pumps.
+    bool runWaiting(const std::function<bool()> &operation)
+    {
+        bool result = false;
+        onNetThread([&] { result = core.RunOnDbThread(operation); });
+        return result;
+    }
 
     QTimer answering;
     NoticeForm *answered = nullptr;
     QStringList messages;
-    int attempts = 0;
+    std::atomic<int> attempts{0};
 };
 
 const QString kStorageQuestionText
@@ -52,9 +63,34 @@ const QString kStorageQuestionText
 TEST_F(StorageQuestionWindowTest, RetryRunsTheOperationAgain)
 {
     answerWith(QStringLiteral("right"));
-    EXPECT_TRUE(core.RunOnDbThread(failingOnce()));
+    EXPECT_TRUE(runWaiting(failingOnce()));
     EXPECT_EQ(attempts, 2);
     EXPECT_EQ(messages, QStringList{kStorageQuestionText});
+}
+
+// On the game's thread the failed operation returns at once with the question open, so the
+// game's loop runs on; the reset follows the player's choice.
+TEST_F(StorageQuestionWindowTest, OnTheGamesThreadTheQuestionHoldsNothingAndItsResetFollows)
+{
+    ASSERT_TRUE(SavePreviousLoginMethod(7));
+    const auto failing = [this] {
+        ++attempts;
+        return false;
+    };
+    EXPECT_FALSE(core.RunOnDbThread(failing));
+    NoticeForm *form = formtest::ShownWindow<NoticeForm>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->GetPaintManager().FindControl(QStringLiteral("msg"))->GetText(),
+              kStorageQuestionText);
+    EXPECT_FALSE(core.RunOnDbThread(failing)) << "its question is open already";
+    drainUiThread();
+    EXPECT_EQ(formtest::ShownWindow<NoticeForm>(), form) << "one question";
+    EXPECT_EQ(LoadPreviousLoginMethod(), 7) << "nothing reset before the answer";
+    EXPECT_TRUE(logouts().empty());
+    form->GetPaintManager().FindControl(QStringLiteral("left"))->Activate();
+    ASSERT_TRUE(pump([&] { return logouts().size() == 1; }));
+    EXPECT_EQ(LoadPreviousLoginMethod(), -1) << "the data was reset";
+    EXPECT_EQ(attempts, 2) << "nothing was tried again";
 }
 
 TEST_F(StorageQuestionWindowTest, AResetThatCannotRemoveTheDataSaysSo)
@@ -64,8 +100,9 @@ TEST_F(StorageQuestionWindowTest, AResetThatCannotRemoveTheDataSaysSo)
     ASSERT_TRUE(QDir().mkpath(file + "/inside")) << "a folder in the file's place stays";
     formtest::NoticeAnswerer notices(0, QStringLiteral("ok"));
     answerWith(QStringLiteral("left"));
-    EXPECT_FALSE(core.RunOnDbThread(failingOnce()));
+    EXPECT_FALSE(runWaiting(failingOnce()));
     EXPECT_EQ(attempts, 1);
+    ASSERT_TRUE(pump([&] { return !notices.messages.isEmpty(); }));
     EXPECT_EQ(notices.messages, QStringList{QStringLiteral("重置数据失败，请联系客服。")});
     ASSERT_TRUE(pump([&] { return logouts().size() == 1; })) << "the sign-out was posted";
     EXPECT_EQ(logouts()[0].arguments, (std::vector<std::string>{user.id}));
@@ -79,8 +116,9 @@ TEST_F(StorageQuestionWindowTest, AResetThatCannotOpenANewDatabaseSaysSo)
     ASSERT_TRUE(QDir().mkpath(key + "/inside")) << "a folder in the key file's place: no new key";
     formtest::NoticeAnswerer notices(0, QStringLiteral("ok"));
     answerWith(QStringLiteral("left"));
-    EXPECT_FALSE(core.RunOnDbThread(failingOnce()));
+    EXPECT_FALSE(runWaiting(failingOnce()));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(GetLocalDbPath()))) << "the old data went";
+    ASSERT_TRUE(pump([&] { return !notices.messages.isEmpty(); }));
     EXPECT_EQ(notices.messages, QStringList{QStringLiteral("重置数据失败，请联系客服。")});
     ASSERT_TRUE(pump([&] { return logouts().size() == 1; })) << "the sign-out was posted";
     ASSERT_TRUE(QDir(key).removeRecursively());

@@ -8,14 +8,16 @@
 #include "container.h"
 #include "general_qrcode_form.h"
 #include "library_constants.h"
+#include "notice_wnd.h"
+#include "rich_text.h"
 #include "subscription_pay_form.h"
 #include "tolv_data_storage.h"
 
 #include <QJsonArray>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 namespace {
@@ -140,22 +142,22 @@ protected:
         EXPECT_EQ(reportedCode(), code);
         EXPECT_FALSE(core.GetPayFlag(CTolvImp::kPayWindowFlag));
     }
-    // Runs `step` from inside the modal loop of the QR-code window once it shows its code.
-    void whenQrcodeShows(std::function<void(GeneralQrcodeForm &)> step)
+    // The QR-code window once it shows its code (null when it does not): the click that opened
+    // it has returned meanwhile, as no nested loop holds the game's.
+    GeneralQrcodeForm *qrcodeShown()
     {
-        auto *timer = new QTimer;
-        timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, [timer, step] {
-            GeneralQrcodeForm *qr = formtest::ShownWindow<GeneralQrcodeForm>();
+        GeneralQrcodeForm *qr = nullptr;
+        const bool shown = pump([&] {
+            qr = formtest::ShownWindow<GeneralQrcodeForm>();
             CControlUI *image = qr ? qr->GetPaintManager().FindControl(QStringLiteral("qrcodeimg"))
                                    : nullptr;
-            if (!image || !image->IsVisible())
-                return;
-            timer->stop();
-            timer->deleteLater();
-            step(*qr);
+            return image && image->IsVisible();
         });
-        timer->start();
+        return shown ? qr : nullptr;
+    }
+    bool qrcodeGone()
+    {
+        return pump([] { return formtest::ShownWindow<GeneralQrcodeForm>() == nullptr; });
     }
 
     // The id of the contract code whose image was fetched last.
@@ -173,21 +175,29 @@ protected:
         control(QStringLiteral("tolv.qrcode"), {{QStringLiteral("uuid"), uid},
                                                 {QStringLiteral("action"), QLatin1String(action)}});
     }
-    // One poll of the QR-code window and its outcome handled.
+    // Whether the window of that handle has gone: the QR-code window deletes itself as it goes.
+    static bool gone(Tolv_DuiLib::WindowHandle handle)
+    {
+        return Tolv_DuiLib::CWindowWnd::FromHandle(handle) == nullptr;
+    }
+    // One poll of the QR-code window and its outcome handled, which may end the window.
     void pollQrcode(GeneralQrcodeForm &qr)
     {
+        const Tolv_DuiLib::WindowHandle handle = qr.GetHWND();
         const int before = server.requestsTo(kCodeQueryPath).size();
         timers.Advance(GeneralQrcodeForm::kPollMs);
         EXPECT_TRUE(pump([&] { return server.requestsTo(kCodeQueryPath).size() > before; }));
-        EXPECT_TRUE(pump([&] { return !qrBusy(qr); }));
-        drainQrcode(qr);
+        EXPECT_TRUE(pump([&] { return gone(handle) || !qrBusy(qr); }));
+        if (!gone(handle))
+            drainQrcode(qr);
     }
     // Every task posted to the QR window's UI queue so far has run, or the window has gone.
     static void drainQrcode(GeneralQrcodeForm &qr)
     {
+        const Tolv_DuiLib::WindowHandle handle = qr.GetHWND();
         const auto reached = std::make_shared<bool>(false);
         qr.PostToUiThread([reached] { *reached = true; });
-        EXPECT_TRUE(pump([&] { return *reached || !qr.GetHWND(); }));
+        EXPECT_TRUE(pump([&] { return *reached || gone(handle); }));
     }
     // Whether the window's poll is queued or running: a tick would be skipped.
     static bool qrBusy(GeneralQrcodeForm &qr) { return qr.IsPollBusy(); }
@@ -432,19 +442,18 @@ TEST_F(SubscriptionPayTest, ContractWithoutRealtimePaysByTheQrcodeWindow)
     contract(1, false);
     makeOrder();
     ASSERT_NO_FATAL_FAILURE(open(SubscriptionPayForm::kPayment, SubscriptionPayForm::kTabPayment));
-    bool shown = false;
-    whenQrcodeShows([&](GeneralQrcodeForm &qr) {
-        shown = true;
-        EXPECT_EQ(qr.GetWindowText(), QStringLiteral("TOLV_GENERAL_QRCODE"));
-        EXPECT_TRUE(find("busymask")->IsVisible());
-        EXPECT_TRUE(saveShot(qr.GetWidget(), QStringLiteral("GeneralQrcodeForm_code")));
-        control(QStringLiteral("tolv.order_status"),
-                {{QStringLiteral("order_id"), QString::fromStdString(orderId)},
-                 {QStringLiteral("status"), 4}});
-        timers.Advance(GeneralQrcodeForm::kPollMs);
-    });
     click(2, "pay_btn");
-    EXPECT_TRUE(shown);
+    GeneralQrcodeForm *qr = qrcodeShown();
+    ASSERT_NE(qr, nullptr);
+    EXPECT_EQ(qr->GetWindowText(), QStringLiteral("TOLV_GENERAL_QRCODE"));
+    EXPECT_TRUE(find("busymask")->IsVisible());
+    EXPECT_TRUE(saveShot(qr->GetWidget(), QStringLiteral("GeneralQrcodeForm_code")));
+    control(QStringLiteral("tolv.order_status"),
+            {{QStringLiteral("order_id"), QString::fromStdString(orderId)},
+             {QStringLiteral("status"), 4}});
+    timers.Advance(GeneralQrcodeForm::kPollMs);
+    ASSERT_TRUE(qrcodeGone());
+    ASSERT_TRUE(pump([&] { return mainTab()->GetCurSel() == SubscriptionPayForm::kTabSuccess; }));
     EXPECT_EQ(server.requestsTo(orderPath("/payments/signpay")).size(), 0);
     EXPECT_EQ(mainTab()->GetCurSel(), SubscriptionPayForm::kTabSuccess);
     EXPECT_FALSE(find("busymask")->IsVisible());
@@ -456,11 +465,13 @@ TEST_F(SubscriptionPayTest, ClosingTheQrcodeWindowLeavesThePaymentPage)
 {
     makeOrder();
     ASSERT_NO_FATAL_FAILURE(open(SubscriptionPayForm::kPayment, SubscriptionPayForm::kTabPayment));
-    whenQrcodeShows([&](GeneralQrcodeForm &qr) {
-        qr.GetPaintManager().SendNotify(qr.GetPaintManager().FindControl(QStringLiteral("closebtn")),
-                                        QStringLiteral("click"));
-    });
     click(2, "sign_and_pay_btn");
+    GeneralQrcodeForm *qr = qrcodeShown();
+    ASSERT_NE(qr, nullptr);
+    qr->GetPaintManager().SendNotify(qr->GetPaintManager().FindControl(QStringLiteral("closebtn")),
+                                     QStringLiteral("click"));
+    ASSERT_TRUE(qrcodeGone());
+    ASSERT_TRUE(pump([&] { return !find("mouseblocker")->IsVisible(); }));
     EXPECT_EQ(mainTab()->GetCurSel(), SubscriptionPayForm::kTabPayment);
     EXPECT_FALSE(find("mouseblocker")->IsVisible());
     closeAndExpectCode(2);
@@ -512,12 +523,14 @@ TEST_F(SubscriptionPayTest, SignAndPayPollsTheOrderAfterTheContractIsSigned)
     makeOrder();
     ASSERT_NO_FATAL_FAILURE(open(SubscriptionPayForm::kPayment, SubscriptionPayForm::kTabPayment));
     queryStatuses({5});
-    whenQrcodeShows([&](GeneralQrcodeForm &qr) {
-        EXPECT_EQ(qrControl(qr, "qrcodedesc")->GetText(), QStringLiteral("支付宝免密支付"));
-        steerCode(lastCodeUid(), "confirm");
-        pollQrcode(qr);
-    });
     click(2, "sign_and_pay_btn");
+    GeneralQrcodeForm *qr = qrcodeShown();
+    ASSERT_NE(qr, nullptr);
+    EXPECT_EQ(qrControl(*qr, "qrcodedesc")->GetText(), QStringLiteral("支付宝免密支付"));
+    steerCode(lastCodeUid(), "confirm");
+    pollQrcode(*qr);
+    ASSERT_TRUE(qrcodeGone());
+    ASSERT_TRUE(pump([&] { return mainTab()->GetCurSel() == SubscriptionPayForm::kTabWaiting; }));
     EXPECT_EQ(server.requestsTo("/tolv/api/contract/apply_and_pay").size(), 1);
     EXPECT_EQ(onPage(0, "waitmsg")->GetText(), QStringLiteral("签约成功，正在执行支付操作"));
     EXPECT_EQ(mainTab()->GetCurSel(), SubscriptionPayForm::kTabWaiting);
@@ -534,8 +547,8 @@ TEST_F(SubscriptionPayTest, AnOrderWithoutPayMethodsClosesTheQrcodeWindowAtOnce)
                       .toStdString();
     ASSERT_NO_FATAL_FAILURE(open(SubscriptionPayForm::kPayment, SubscriptionPayForm::kTabPayment));
     click(2, "pay_btn");
+    ASSERT_TRUE(pump([&] { return mainTab()->GetCurSel() == SubscriptionPayForm::kTabError; }));
     EXPECT_TRUE(logged("no pay method to use"));
-    EXPECT_EQ(mainTab()->GetCurSel(), SubscriptionPayForm::kTabError);
     EXPECT_EQ(onPage(3, "errmsg")->GetText(), QString());
     closeAndExpectCode(1);
 }
@@ -546,47 +559,47 @@ TEST_F(SubscriptionPayTest, QrcodeWindowShowsScanAndExpiryAndDropsOutcomesOfAnOl
 {
     ASSERT_NO_FATAL_FAILURE(
         open(SubscriptionPayForm::kManagement, SubscriptionPayForm::kTabManagement));
-    bool done = false;
-    whenQrcodeShows([&](GeneralQrcodeForm &qr) {
-        const QString first = lastCodeUid();
-        steerCode(first, "scan");
-        pollQrcode(qr);
-        EXPECT_TRUE(qrControl(qr, "refreshcontainer")->IsVisible());
-        EXPECT_EQ(qrControl(qr, "qrcodedesc")->GetText(), QStringLiteral("扫码成功，请到APP操作"));
-        EXPECT_TRUE(saveShot(qr.GetWidget(), QStringLiteral("GeneralQrcodeForm_scanned")));
-        pollQrcode(qr);
-        EXPECT_EQ(server.requestsTo(kCodeQueryPath).size(), 2) << "scanned polls go on";
+    std::optional<SubscriptionPayForm::QrcodeResult> result;
+    form->SignByQrcode(4, {}, [&](const SubscriptionPayForm::QrcodeResult &r) { result = r; });
+    GeneralQrcodeForm *shown = qrcodeShown();
+    ASSERT_NE(shown, nullptr);
+    GeneralQrcodeForm &qr = *shown;
+    const QString first = lastCodeUid();
+    steerCode(first, "scan");
+    pollQrcode(qr);
+    EXPECT_TRUE(qrControl(qr, "refreshcontainer")->IsVisible());
+    EXPECT_EQ(qrControl(qr, "qrcodedesc")->GetText(), QStringLiteral("扫码成功，请到APP操作"));
+    EXPECT_TRUE(saveShot(qr.GetWidget(), QStringLiteral("GeneralQrcodeForm_scanned")));
+    pollQrcode(qr);
+    EXPECT_EQ(server.requestsTo(kCodeQueryPath).size(), 2) << "scanned polls go on";
 
-        steerCode(first, "expire");
-        pollQrcode(qr);
-        EXPECT_EQ(qrControl(qr, "qrcodedesc")->GetText(), QStringLiteral("二维码已过期，请点击刷新"));
-        timers.Advance(GeneralQrcodeForm::kPollMs * 3);
-        EXPECT_EQ(server.requestsTo(kCodeQueryPath).size(), 3) << "expiry stops the timer";
+    steerCode(first, "expire");
+    pollQrcode(qr);
+    EXPECT_EQ(qrControl(qr, "qrcodedesc")->GetText(), QStringLiteral("二维码已过期，请点击刷新"));
+    timers.Advance(GeneralQrcodeForm::kPollMs * 3);
+    EXPECT_EQ(server.requestsTo(kCodeQueryPath).size(), 3) << "expiry stops the timer";
 
-        qrClick(qr, "refreshbtn");
-        EXPECT_FALSE(qrControl(qr, "refreshcontainer")->IsVisible());
-        EXPECT_TRUE(pump([&] { return lastCodeUid() != first
-                                      && qrControl(qr, "qrcodeimg")->IsVisible(); }));
+    qrClick(qr, "refreshbtn");
+    EXPECT_FALSE(qrControl(qr, "refreshcontainer")->IsVisible());
+    EXPECT_TRUE(pump([&] { return lastCodeUid() != first
+                                  && qrControl(qr, "qrcodeimg")->IsVisible(); }));
 
-        // A poll of the new code is held; a refresh comes in between; its scan is dropped.
-        server.script("GET", kCodeQueryPath,
-                      reply(200, R"({"code": 200, "msg": "ok", "qrcode_status": 1, "sign_status": 0})",
-                            {}, QStringLiteral("old")));
-        timers.Advance(GeneralQrcodeForm::kPollMs);
-        EXPECT_TRUE(server.waitHeld(QStringLiteral("old")));
-        qrClick(qr, "refreshbtn");
-        server.release(QStringLiteral("old"));
-        EXPECT_TRUE(pump([&] { return !qrBusy(qr); }));
-        drainQrcode(qr);
-        EXPECT_TRUE(pump([&] { return qrControl(qr, "qrcodeimg")->IsVisible(); }));
-        EXPECT_FALSE(qrControl(qr, "refreshcontainer")->IsVisible());
-        qrClick(qr, "closebtn");
-        done = true;
-    });
-    const SubscriptionPayForm::QrcodeResult result = form->SignByQrcode(4, {});
-    EXPECT_TRUE(done);
-    EXPECT_EQ(result.code, GeneralQrcodeForm::kResultClosed);
-    EXPECT_EQ(result.message, "请求成功") << "the last poll's message";
+    // A poll of the new code is held; a refresh comes in between; its scan is dropped.
+    server.script("GET", kCodeQueryPath,
+                  reply(200, R"({"code": 200, "msg": "ok", "qrcode_status": 1, "sign_status": 0})",
+                        {}, QStringLiteral("old")));
+    timers.Advance(GeneralQrcodeForm::kPollMs);
+    EXPECT_TRUE(server.waitHeld(QStringLiteral("old")));
+    qrClick(qr, "refreshbtn");
+    server.release(QStringLiteral("old"));
+    EXPECT_TRUE(pump([&] { return !qrBusy(qr); }));
+    drainQrcode(qr);
+    EXPECT_TRUE(pump([&] { return qrControl(qr, "qrcodeimg")->IsVisible(); }));
+    EXPECT_FALSE(qrControl(qr, "refreshcontainer")->IsVisible());
+    qrClick(qr, "closebtn");
+    ASSERT_TRUE(pump([&] { return result.has_value(); }));
+    EXPECT_EQ(result->code, GeneralQrcodeForm::kResultClosed);
+    EXPECT_EQ(result->message, "请求成功") << "the last poll's message";
     EXPECT_EQ(server.requestsTo("/tolv/api/contract/apply").size(), 3);
     EXPECT_FALSE(logged("ctrl missed"));
 }
@@ -597,9 +610,11 @@ TEST_F(SubscriptionPayTest, AFailedApplyClosesTheQrcodeWindowWithTwoAndItsReason
         open(SubscriptionPayForm::kManagement, SubscriptionPayForm::kTabManagement));
     server.script("GET", "/tolv/api/contract/apply",
                   reply(400, R"({"code": 9011, "reason": "签约通道维护中"})"));
-    const SubscriptionPayForm::QrcodeResult result = form->SignByQrcode(2, {});
-    EXPECT_EQ(result.code, GeneralQrcodeForm::kResultFailed);
-    EXPECT_EQ(result.message, "签约通道维护中");
+    std::optional<SubscriptionPayForm::QrcodeResult> result;
+    form->SignByQrcode(2, {}, [&](const SubscriptionPayForm::QrcodeResult &r) { result = r; });
+    ASSERT_TRUE(pump([&] { return result.has_value(); }));
+    EXPECT_EQ(result->code, GeneralQrcodeForm::kResultFailed);
+    EXPECT_EQ(result->message, "签约通道维护中");
     EXPECT_TRUE(logged("apply subscribe qrcode fail"));
 }
 
@@ -613,32 +628,38 @@ TEST_F(SubscriptionPayTest, ManagementCancelsAfterConfirmationAndSignsByQrcode)
     EntranceList &entries = form->Management().Entries();
     ASSERT_EQ(entryNames(entries), (QStringList{"支付宝", "微信免密支付"}));
     entries.OptionAt(0)->Selected(true);
-    {
-        formtest::NoticeAnswerer answerer(form->GetHWND(), QStringLiteral("cancel"));
-        click(1, "repeal_sign_btn");
-        EXPECT_EQ(answerer.messages, QStringList{"您是否确认解除支付宝代扣服务？"});
-    }
+    // The click returns with the question open: the game's loop runs on meanwhile.
+    click(1, "repeal_sign_btn");
+    CNoticeWnd *question = formtest::ShownWindow<CNoticeWnd>();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(StripMarkupTags(
+                  question->GetPaintManager().FindControl(QStringLiteral("msg"))->GetText()),
+              QStringLiteral("您是否确认解除支付宝代扣服务？"));
+    question->GetPaintManager().FindControl(QStringLiteral("cancel"))->Activate();
+    ASSERT_TRUE(pump([] { return formtest::ShownWindow<CNoticeWnd>() == nullptr; }));
+    drainUiThread();
     EXPECT_TRUE(server.requestsTo("/tolv/api/contract/unsign").isEmpty());
     {
         formtest::NoticeAnswerer answerer(form->GetHWND(), QStringLiteral("ok"));
         click(1, "repeal_sign_btn");
+        ASSERT_TRUE(pump([&] {
+            return entryNames(form->Management().Entries())
+                   == QStringList({"支付宝免密支付", "微信免密支付"});
+        }));
     }
-    ASSERT_TRUE(pump([&] {
-        return entryNames(form->Management().Entries())
-               == QStringList({"支付宝免密支付", "微信免密支付"});
-    }));
     EXPECT_EQ(server.requestsTo("/tolv/api/contract/unsign").size(), 1);
     EXPECT_FALSE(entries.OptionAt(0)->IsSelected());
     EXPECT_FALSE(find("toast")->IsVisible());
 
     entries.OptionAt(1)->Selected(true);
     EXPECT_EQ(static_cast<CTabLayoutUI *>(onPage(1, "buttonstab"))->GetCurSel(), 1);
-    whenQrcodeShows([&](GeneralQrcodeForm &qr) {
-        steerCode(lastCodeUid(), "confirm");
-        pollQrcode(qr);
-    });
     click(1, "do_sign_btn");
-    EXPECT_TRUE(find("toast")->IsVisible());
+    GeneralQrcodeForm *qr = qrcodeShown();
+    ASSERT_NE(qr, nullptr);
+    steerCode(lastCodeUid(), "confirm");
+    pollQrcode(*qr);
+    ASSERT_TRUE(qrcodeGone());
+    ASSERT_TRUE(pump([&] { return find("toast")->IsVisible(); }));
     EXPECT_EQ(find("toast")->GetText(), QStringLiteral("签约代扣成功"));
     ASSERT_TRUE(pump([&] { return entryNames(entries) == QStringList({"微信", "支付宝免密支付"}); }));
     timers.Advance(SubscriptionPayForm::kToastMs);

@@ -19,7 +19,9 @@ void recordEnvironmentAtLine(const char *)
 // before it logs, as the logger's thread reads it when it first enciphers with the key init sets.
 TEST_F(CoreTest, InitWritesTheWebEnginesEnvironmentBeforeItLogs)
 {
-    ASSERT_TRUE(qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"));
+    // An earlier case's init wrote it: with it gone, this init writes it again. Nothing reads the
+    // environment now, between cases.
+    qunsetenv("QT_QUICK_BACKEND");
     core.SetLogHook(&recordEnvironmentAtLine);
     ASSERT_TRUE(init(&game));
     std::lock_guard<std::mutex> lock(g_environmentLock);

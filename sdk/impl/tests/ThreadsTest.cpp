@@ -1,6 +1,6 @@
 // The core's roads of work: posts before init, the order of one net task's results, the database
 // thread down, and the question of a failing storage operation, asked on the UI thread for a
-// caller on the UI thread, on the net thread and on another thread.
+// caller on the UI thread (which it does not hold), on the net thread and on another thread.
 #include "CoreHarness.h"
 
 #include "LogPipe.h"
@@ -33,12 +33,16 @@ public:
     {}
     StorageQuestion::Ui ui()
     {
-        return {[this] {
-                    std::lock_guard<std::mutex> lock(m_lock);
-                    m_askedOn.push_back(std::this_thread::get_id());
-                    const std::size_t next = m_askedOn.size() - 1;
-                    return next < m_answers.size() ? m_answers[next]
-                                                   : StorageQuestion::Answer::None;
+        return {[this](std::function<void(StorageQuestion::Answer)> answered) {
+                    StorageQuestion::Answer answer = StorageQuestion::Answer::None;
+                    {
+                        std::lock_guard<std::mutex> lock(m_lock);
+                        m_askedOn.push_back(std::this_thread::get_id());
+                        const std::size_t next = m_askedOn.size() - 1;
+                        if (next < m_answers.size())
+                            answer = m_answers[next];
+                    }
+                    answered(answer);
                 },
                 [this] {
                     std::lock_guard<std::mutex> lock(m_lock);
@@ -154,6 +158,8 @@ TEST_F(CoreTest, TheResultsOfOneNetTaskArriveInTheirOrder)
     EXPECT_EQ(threads, (std::vector<std::thread::id>(2, std::this_thread::get_id())));
 }
 
+// A waiting caller's operation runs again after "retry"; the UI thread's caller cannot wait, so
+// it has its failure at once and the next operation is the retry.
 TEST_F(StorageQuestionTest, ARetriedOperationRunsAgainOnTheDatabaseThread)
 {
     ASSERT_TRUE(init(&game));
@@ -163,10 +169,12 @@ TEST_F(StorageQuestionTest, ARetriedOperationRunsAgainOnTheDatabaseThread)
         core.SetStorageQuestionUi(question.ui());
         ScriptedOperation operation;
         operation.failures = 2;
-        EXPECT_TRUE(runAs(caller, operation.operation()));
-        EXPECT_EQ(operation.attempts, 3);
+        const bool waits = caller == Caller::NetThread;
+        EXPECT_EQ(runAs(caller, operation.operation()), waits);
+        EXPECT_EQ(operation.attempts, waits ? 3 : 1);
         EXPECT_EQ(operation.offTheDbThread, 0);
-        EXPECT_EQ(question.askedOn(), (std::vector<std::thread::id>(2, std::this_thread::get_id())))
+        EXPECT_EQ(question.askedOn(),
+                  (std::vector<std::thread::id>(waits ? 2 : 1, std::this_thread::get_id())))
             << "asked on the UI thread";
     }
 }

@@ -6,6 +6,7 @@
 #include "FormTestSupport.h"
 #include "encoding.h"
 #include "login_form.h"
+#include "notice_wnd.h"
 #include "password_cipher.h"
 #include "rsa_crypt.h"
 #include "toast_form.h"
@@ -475,7 +476,8 @@ TEST_F(UiLessLoginTest, UpSmsTextsAreFilledLiterally)
     }
 }
 
-// A frozen or locked number asks its question first, then reports code 3 with it.
+// A frozen or locked number asks its question first, then reports code 3 with it. The question
+// lets the game's loop run: the report waits for the player's answer.
 TEST_F(UiLessLoginTest, FrozenAndLockedNumbersAsk)
 {
     const std::uintptr_t handle = gameWindow.Handle();
@@ -492,17 +494,17 @@ TEST_F(UiLessLoginTest, FrozenAndLockedNumbersAsk)
         {"13800001003", "bob-pass", "你的手机13800001003已被锁定，请先解锁。"},
     };
     std::size_t seen = 0;
-    // One answerer: it never answers an earlier row's closing box again.
-    formtest::NoticeAnswerer answerer(0, QStringLiteral("cancel"));
     for (const auto &row : rows) {
         SCOPED_TRACE(row.mobile);
-        answerer.messages.clear();
         core.UILessMobileLogin(Tolv::UILessLogin::MobileLoginSubroutine(1), row.mobile,
                                EncryptPassword(key, row.password), false, false);
+        ASSERT_TRUE(pump([] { return formtest::ShownWindow<CNoticeWnd>() != nullptr; }));
+        drainUiThread();
+        EXPECT_EQ(game.callsOf(19).size(), seen) << "no report before the answer";
+        EXPECT_EQ(formtest::AnswerNotice(QStringLiteral("cancel")),
+                  QString::fromStdString(row.question));
         const SlotCall call = waitFor(19, seen++);
         EXPECT_EQ(call.arguments, args({"1", "3", row.question, "true"}));
-        EXPECT_EQ(answerer.messages, QStringList{QString::fromStdString(row.question)})
-            << "asked before the report";
     }
 }
 

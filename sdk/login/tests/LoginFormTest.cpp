@@ -637,6 +637,51 @@ TEST_F(LoginFormTest, ASwitchTipTextKeepsTheRightEdgeOrTheWholePlace)
     }
 }
 
+// A toast takes the mouse while it shows; where it shows it hides nothing the player typed,
+// ticked or reads on either sign-in page.
+TEST_F(LoginFormTest, TheToastCoversNothingOfTheSignInPages)
+{
+    LoginForm *form = openShown();
+    ASSERT_TRUE(form);
+    const struct
+    {
+        bool mobile;
+        std::vector<const char *> controls;
+    } pages[] = {
+        {false,
+         {"pelvmobileoption1", "pelvinputblock", "pwdedit", "remember_user", "remember_pwd",
+          "forgetpwdbtn", "loginbtn", "service_privacy_box", "thirdparty_login_entries",
+          "switchbtn", "closebtn"}},
+        {true,
+         {"mobileinputblock", "mobilevcodecontainer", "remember_mobile_user",
+          "remember_mobile_pwd", "vcodepwdswitch", "mobileloginbtn", "mobileproblem",
+          "service_privacy_box", "switchbtn"}},
+    };
+    CControlUI *toast = find(form, "toastwrapper");
+    for (const auto &page : pages) {
+        SCOPED_TRACE(page.mobile ? "mobile" : "account");
+        if (page.mobile)
+            form->SelectMobileTab();
+        else
+            form->SelectPelvTab();
+        find(form, "thirdparty_login_entries")->SetVisible(true);
+        find(form, "switchbtn")->SetVisible(true);
+        form->ShowToast(QStringLiteral("登录中，请稍候"));
+        ASSERT_TRUE(pump([&] {
+            form->GetPaintManager().GetRoot()->NeedUpdate();
+            form->GetWidget()->repaint();
+            return toast->GetPos().width() > 0;
+        }));
+        for (const char *name : page.controls) {
+            CControlUI *control = find(form, name);
+            ASSERT_TRUE(control) << name;
+            EXPECT_FALSE(control->GetPos().isEmpty()) << name << " is laid out";
+            EXPECT_FALSE(toast->GetPos().intersects(control->GetPos()))
+                << name << " under the toast";
+        }
+    }
+}
+
 TEST_F(LoginFormTest, Gallery)
 {
     for (int zoom : {100, 150}) {

@@ -619,18 +619,13 @@ TEST_F(MobileLoginTest, ThePanelsRememberBoxesForgetTheShownNumberOnlyAfterConfi
 
     rememberPwd->Activate();
     EXPECT_TRUE(rememberUser->IsSelected());
-    {
-        formtest::NoticeAnswerer cancel(form->GetHWND(), QStringLiteral("cancel"));
-        rememberUser->Activate();
-        ASSERT_EQ(cancel.messages, QStringList{QStringLiteral("是否确认删除此条账号登录记录？")});
-    }
+    rememberUser->Activate();
+    ASSERT_EQ(formtest::AnswerNotice(QStringLiteral("cancel")),
+              QStringLiteral("是否确认删除此条账号登录记录？"));
     EXPECT_TRUE(rememberUser->IsSelected());
     EXPECT_FALSE(LoadStoredUser("1002").id.empty());
-    {
-        formtest::NoticeAnswerer confirm(form->GetHWND(), QStringLiteral("ok"));
-        rememberUser->Activate();
-        ASSERT_EQ(confirm.messages.size(), 1);
-    }
+    rememberUser->Activate();
+    ASSERT_FALSE(formtest::AnswerNotice(QStringLiteral("ok")).isNull());
     EXPECT_FALSE(rememberUser->IsSelected());
     EXPECT_FALSE(rememberPwd->IsSelected());
     EXPECT_TRUE(LoadStoredUser("1002").id.empty());

@@ -313,17 +313,16 @@ TEST_F(RememberedUsersTest, TheAccountHistoryDropDownFillsTheAccountAndDeletesAf
         return dynamic_cast<CButtonUI *>(form->GetPaintManager().FindSubControlByName(
             list->GetItemAt(row), QStringLiteral("pelv_history_list_item_delete")));
     };
-    {
-        formtest::NoticeAnswerer cancel(form->GetHWND(), QStringLiteral("cancel"));
-        deleteButton(1)->Activate();
-        ASSERT_EQ(cancel.messages.size(), 1);
-        EXPECT_EQ(cancel.messages[0], QStringLiteral("是否确认删除此条账号登录记录？"));
-    }
+    // The click returns with the question open; the row goes only once it is confirmed.
+    deleteButton(1)->Activate();
     EXPECT_EQ(list->GetCount(), 2);
-    {
-        formtest::NoticeAnswerer confirm(form->GetHWND(), QStringLiteral("ok"));
-        deleteButton(1)->Activate();
-    }
+    EXPECT_EQ(formtest::AnswerNotice(QStringLiteral("cancel")),
+              QStringLiteral("是否确认删除此条账号登录记录？"));
+    drainUiThread();
+    EXPECT_EQ(list->GetCount(), 2);
+    deleteButton(1)->Activate();
+    EXPECT_EQ(formtest::AnswerNotice(QStringLiteral("ok")),
+              QStringLiteral("是否确认删除此条账号登录记录？"));
     EXPECT_EQ(list->GetCount(), 1);
     EXPECT_TRUE(LoadStoredUser("641").id.empty());
     User gone;
@@ -347,19 +346,14 @@ TEST_F(RememberedUsersTest, ClearingRememberAccountForgetsTheShownAccountOnlyAft
     auto *rememberPwd = find<COptionUI>(form, "remember_pwd");
     rememberUser->Selected(true, false);
     rememberPwd->Selected(true, false);
-    {
-        formtest::NoticeAnswerer cancel(form->GetHWND(), QStringLiteral("cancel"));
-        rememberUser->Activate();
-        ASSERT_EQ(cancel.messages, QStringList{QStringLiteral("是否确认删除此条账号登录记录？")});
-    }
+    rememberUser->Activate();
+    ASSERT_EQ(formtest::AnswerNotice(QStringLiteral("cancel")),
+              QStringLiteral("是否确认删除此条账号登录记录？"));
     EXPECT_TRUE(rememberUser->IsSelected());
     EXPECT_TRUE(rememberPwd->IsSelected());
     EXPECT_FALSE(LoadStoredUser("741").id.empty());
-    {
-        formtest::NoticeAnswerer confirm(form->GetHWND(), QStringLiteral("ok"));
-        rememberUser->Activate();
-        ASSERT_EQ(confirm.messages.size(), 1);
-    }
+    rememberUser->Activate();
+    ASSERT_FALSE(formtest::AnswerNotice(QStringLiteral("ok")).isNull());
     EXPECT_FALSE(rememberUser->IsSelected());
     EXPECT_FALSE(rememberPwd->IsSelected());
     User gone;
@@ -420,9 +414,8 @@ TEST_F(RememberedUsersTest, TheAccountEditOfARememberedAccountEmptiesOnFocusAndS
         auto *account = find<CEditUI>(form, "pelvedit");
         ASSERT_EQ(account->GetText(), shown);
         if (c.forgotten) {
-            formtest::NoticeAnswerer confirm(form->GetHWND(), QStringLiteral("ok"));
             find<COptionUI>(form, "remember_user")->Activate();
-            ASSERT_EQ(confirm.messages.size(), 1);
+            ASSERT_FALSE(formtest::AnswerNotice(QStringLiteral("ok")).isNull());
             ASSERT_TRUE(LoadStoredUser("1001").id.empty());
         }
 
@@ -988,9 +981,8 @@ TEST_F(RememberedUsersTest, DeletingRecentUserRowsKeepsTheMarkAndTheAccountsAsFa
     ASSERT_TRUE(form);
     find<CButtonUI>(form, "manage_user")->Activate();
     const auto deleteRow = [&](int row) {
-        formtest::NoticeAnswerer confirm(form->GetHWND(), QStringLiteral("ok"));
         ASSERT_TRUE(rows(form)->Rows()[row]->DeleteButton()->Activate());
-        ASSERT_EQ(confirm.messages.size(), 1);
+        ASSERT_FALSE(formtest::AnswerNotice(QStringLiteral("ok")).isNull());
     };
     // Another row: the mark stays on the first; one platform of two keeps the account.
     deleteRow(1);

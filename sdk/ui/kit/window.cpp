@@ -583,6 +583,37 @@ int CWindowWnd::ShowModal(bool keepOwnerEnabled)
     return result;
 }
 
+void CWindowWnd::ShowModalAsync(std::function<void(int code)> done, bool keepOwnerEnabled)
+{
+    AssertGuiThread();
+    if (!m_widget) {
+        if (done)
+            done(-1);
+        return;
+    }
+    const QPointer<QWidget> owner = GetOwnerWidget();
+    if (owner && !owner->isEnabled()) {
+        SendMessage(WM_CLOSE, WPARAM(-1), 0);
+        if (done)
+            done(-1);
+        return;
+    }
+    const bool disable = owner && !keepOwnerEnabled;
+    if (disable)
+        owner->setEnabled(false);
+    SetDestroyObserver([owner, disable, done = std::move(done)](int code) {
+        if (owner) {
+            if (disable)
+                owner->setEnabled(true);
+            owner->activateWindow();
+            owner->setFocus();
+        }
+        if (done)
+            done(code);
+    });
+    ShowWindow(true, true);
+}
+
 void CWindowWnd::Close(UINT code)
 {
     PostMessage(WM_CLOSE, WPARAM(code), 0);

@@ -61,6 +61,11 @@ public:
     // WM_CLOSE. With the owner already disabled the window gets WM_CLOSE and the result is -1.
     // An application quit ends the loop (result -1) and is posted again.
     int ShowModal(bool keepOwnerEnabled = false);
+    // The modal show without a nested loop: under ShowModal's owner rules it shows the window
+    // and returns at once; `done` gets the closing code once the window is gone. With the owner
+    // disabled already the window gets WM_CLOSE and `done` runs at once with -1. Otherwise the
+    // owner (unless `keepOwnerEnabled`) is disabled until the window goes.
+    void ShowModalAsync(std::function<void(int code)> done, bool keepOwnerEnabled = false);
     // Posts WM_CLOSE with `code`.
     void Close(UINT code = 1);
     // Centres over the owner, or over the work area of the screen without an owner or with a

@@ -1,7 +1,5 @@
 #include "window_impl_base.h"
 
-#include <QPointer>
-#include <QWidget>
 
 namespace Tolv_DuiLib {
 
@@ -22,36 +20,6 @@ void WindowImplBase::OnClick(TNotifyUI &msg)
         Close(1);
     else if (name == QLatin1String("minbtn"))
         SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
-}
-
-void WindowImplBase::ShowModalAsync(std::function<void(int code)> done, bool keepOwnerEnabled)
-{
-    if (!GetWidget()) {
-        if (done)
-            done(-1);
-        return;
-    }
-    const QPointer<QWidget> owner = GetOwnerWidget();
-    if (owner && !owner->isEnabled()) {
-        SendMessage(WM_CLOSE, WPARAM(-1), 0);
-        if (done)
-            done(-1);
-        return;
-    }
-    const bool disable = owner && !keepOwnerEnabled;
-    if (disable)
-        owner->setEnabled(false);
-    SetDestroyObserver([owner, disable, done = std::move(done)](int code) {
-        if (owner) {
-            if (disable)
-                owner->setEnabled(true);
-            owner->activateWindow();
-            owner->setFocus();
-        }
-        if (done)
-            done(code);
-    });
-    ShowWindow(true, true);
 }
 
 void WindowImplBase::Notify(TNotifyUI &msg)

@@ -9,8 +9,6 @@
 #include "paint_manager.h"
 #include "window.h"
 
-#include <functional>
-
 namespace Tolv_DuiLib {
 
 class WindowImplBase : public CWindowWnd,
@@ -33,12 +31,6 @@ public:
     LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) override;
 
     CPaintManagerUI &GetPaintManager() { return m_pm; }
-
-    // The modal show without a nested loop: under ShowModal's owner rules it shows the window
-    // and returns at once; `done` gets the closing code once the window is gone. With the owner
-    // disabled already the window gets WM_CLOSE and `done` runs at once with -1. Otherwise the
-    // owner (unless `keepOwnerEnabled`) is disabled until the window goes.
-    void ShowModalAsync(std::function<void(int code)> done, bool keepOwnerEnabled = false);
 
     static const NotifyTable kNotifyTable;
 

@@ -8,6 +8,7 @@
 #include "bind_mobile_impl.h"
 #include "container.h"
 #include "mobile_login_update_impl.h"
+#include "notice_wnd.h"
 #include "rich_text.h"
 #include "usercenter_form.h"
 
@@ -419,10 +420,13 @@ TEST_F(UserCenterTest, ConfigurationRefusedForTheLoginShowsTheReasonAndLogsOut)
     changeUser([](User &u) { u.login_channel = "orlimar"; });
     server.script("GET", QByteArray::fromStdString(userCenterPath()),
                   reply(400, failure(1306, "登录已失效")));
-    NoticeAnswerer answerer(gameWindow.Handle(), QStringLiteral("ok"));
     core.UserCenter(0, 0);
+    // The reason's box is open while the game's loop runs; the window ends after it.
+    ASSERT_TRUE(pump([] { return formtest::ShownWindow<CNoticeWnd>() != nullptr; }));
+    drainUiThread();
+    EXPECT_TRUE(game.callsOf(15).empty());
+    EXPECT_EQ(formtest::AnswerNotice(QStringLiteral("ok")), QStringLiteral("登录已失效"));
     ASSERT_TRUE(pump([&] { return !game.callsOf(2).empty(); }));
-    EXPECT_EQ(answerer.messages, QStringList{QStringLiteral("登录已失效")});
     EXPECT_EQ(slotsOf({2, 15}),
               (std::vector<std::pair<int, std::string>>{{15, "3"}, {2, user.id}}));
 }
@@ -519,13 +523,12 @@ TEST_F(UserCenterTest, TurningTheRelatedLoginOffAsksFirst)
     const int callsBefore = server.requestsTo("/tolv/api/users/login/mobile/update_rl_status").size();
 
     // "取消": nothing changes and nothing is sent.
+    // The call returns with the question open, and nothing is reported before the answer.
     Completion cancelled;
-    {
-        NoticeAnswerer answerer(form()->GetHWND(), QStringLiteral("cancel"));
-        module_->callback->RequestLoginSwitch(&cancelled, 0, &OnSwitchDone);
-        ASSERT_EQ(answerer.messages.size(), 1);
-        EXPECT_TRUE(answerer.messages[0].contains(QStringLiteral("138****1001")));
-    }
+    module_->callback->RequestLoginSwitch(&cancelled, 0, &OnSwitchDone);
+    EXPECT_EQ(cancelled.calls, 0);
+    EXPECT_TRUE(formtest::AnswerNotice(QStringLiteral("cancel"))
+                    .contains(QStringLiteral("138****1001")));
     EXPECT_EQ(cancelled.calls, 1);
     EXPECT_EQ(cancelled.code, 0);
     EXPECT_EQ(cancelled.message, "");

@@ -144,7 +144,7 @@ TEST_F(PopupListTest, ARowClickSelectsAndHidesAndDeleteAsksFirst)
     for (const char *name : {"a", "b", "c"})
         pelv->AddItem(QString::fromLatin1(name), QStringLiteral("row-") + QLatin1String(name));
     QStringList calls;
-    bool allowDelete = false;
+    std::function<void()> confirm; // the question's answer, given when the test says
     PopupListCallbacks callbacks;
     callbacks.onHide = [&] {
         calls << QStringLiteral("hide");
@@ -152,9 +152,9 @@ TEST_F(PopupListTest, ARowClickSelectsAndHidesAndDeleteAsksFirst)
     callbacks.onSelect = [&](const QString &text) {
         calls << QStringLiteral("select ") + text;
     };
-    callbacks.confirmDelete = [&] {
+    callbacks.confirmDelete = [&](std::function<void()> confirmed) {
         calls << QStringLiteral("confirm");
-        return allowDelete;
+        confirm = std::move(confirmed);
     };
     callbacks.onDelete = [&](const QString &text) {
         calls << QStringLiteral("delete ") + text;
@@ -162,12 +162,14 @@ TEST_F(PopupListTest, ARowClickSelectsAndHidesAndDeleteAsksFirst)
     pelv->SetCallbacks(callbacks);
 
     Click(Child(pelv, 1, QStringLiteral("pelv_history_list_item_delete")));
-    EXPECT_EQ(pelv->GetCount(), 3); // refused
-    allowDelete = true;
+    EXPECT_EQ(pelv->GetCount(), 3); // refused: never confirmed
     CControlUI *deleteButton = Child(pelv, 1, QStringLiteral("pelv_history_list_item_delete"));
     tree->pm.SetFocus(deleteButton);
     ASSERT_EQ(tree->pm.GetFocus(), deleteButton);
     Click(deleteButton);
+    EXPECT_EQ(pelv->GetCount(), 3) << "nothing goes before the answer";
+    ASSERT_TRUE(confirm);
+    confirm();
     EXPECT_EQ(pelv->GetCount(), 2);
     EXPECT_EQ(tree->pm.GetFocus(), nullptr); // nothing of the deleted row is left behind
     EXPECT_TRUE(pelv->IsVisible());          // the list stays open
