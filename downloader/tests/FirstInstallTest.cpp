@@ -168,11 +168,13 @@ protected:
         return 0;
     }
 
-    static int usableCores()
+    // The processors the process may run on, which it sizes its threads by when it starts; the
+    // machine may move this test to other processors meanwhile.
+    static int usableCores(qint64 pid)
     {
         cpu_set_t set;
         CPU_ZERO(&set);
-        return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+        return sched_getaffinity(pid_t(pid), sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
     }
 
     DevServer::Content content;
@@ -194,6 +196,7 @@ TEST_F(ManySmallFilesTest, RunsOnBoundedThreadsAndReusesConnections)
 
     FetchrelayRun run(launchOptions(kVersionA));
     ASSERT_TRUE(run.started());
+    const int cores = usableCores(run.pid());
     ASSERT_TRUE(server.waitHeld(QStringLiteral("chunks"), 4));
     int peakThreads = threadsOf(run.pid());
     server.release(QStringLiteral("chunks"));
@@ -210,7 +213,8 @@ TEST_F(ManySmallFilesTest, RunsOnBoundedThreadsAndReusesConnections)
     // Eight per processor; below eight processors the fetch threads' floor of 32 counts them as
     // eight.
     EXPECT_GT(peakThreads, 0);
-    EXPECT_LE(peakThreads, 8 * std::max(usableCores(), 8));
+    EXPECT_LE(peakThreads, 8 * std::max(cores, 8)) << peakThreads << " threads on " << cores
+                                                   << " processors";
     const DevServer::CdnCounters counters = server.cdnCounters();
     const qint64 objects
         = counters.manifests.requests + counters.heads.requests + counters.chunks.requests;
