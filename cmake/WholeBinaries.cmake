@@ -21,6 +21,7 @@ set(ZG_WHOLE_BINARIES
     devserver_testsupport_tests
     fakegame_tests
     fetchrelay_api_tests
+    fetchrelay_cmd_tests
     fetchrelay_common_tests
     fetchrelay_e2e_tests
     fetchrelay_seckey_tests
