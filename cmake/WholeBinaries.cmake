@@ -56,6 +56,7 @@ set(ZG_WHOLE_BINARIES
     platformxmlrpc_tests
     qbase_tests
     qbasenet_tests
+    request_tests
     settings_tests
     strategydialog_tests
     switchaccount_tests
