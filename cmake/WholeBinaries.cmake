@@ -35,6 +35,7 @@ set(ZG_WHOLE_BINARIES
     guimainwindow_tests
     guisimpledialog_tests
     install_tests
+    ipc_tests
     ipcrelay_tests
     k204_tests
     k204_worker_tests
