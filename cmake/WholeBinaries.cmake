@@ -47,6 +47,7 @@ set(ZG_WHOLE_BINARIES
     mygamestate_view_tests
     mygamewidget_panels_tests
     ndb_tests
+    network_tests
     networktrust_tests
     nubosdk_tests
     payment_tests
