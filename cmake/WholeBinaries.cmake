@@ -8,6 +8,7 @@ set(ZG_WHOLE_BINARIES
     appdownload_patcher_tests
     appdownload_tests
     appmodel_install_e2e_tests
+    appmodel_install_tests
     appmodel_server_tests
     appmodel_tests
     apprequest_tests
