@@ -25,6 +25,7 @@ set(ZG_WHOLE_BINARIES
     fetchrelay_cmd_tests
     fetchrelay_common_tests
     fetchrelay_e2e_tests
+    fetchrelay_queue_tests
     fetchrelay_seckey_tests
     guicontrol_tests
     guidialog_childcontrol_tests
