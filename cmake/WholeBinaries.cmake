@@ -8,6 +8,7 @@ set(ZG_WHOLE_BINARIES
     appdownload_patcher_tests
     appdownload_tests
     appmodel_install_e2e_tests
+    appmodel_install_tests
     appmodel_server_tests
     appmodel_tests
     apprequest_tests
@@ -21,8 +22,10 @@ set(ZG_WHOLE_BINARIES
     devserver_testsupport_tests
     fakegame_tests
     fetchrelay_api_tests
+    fetchrelay_cmd_tests
     fetchrelay_common_tests
     fetchrelay_e2e_tests
+    fetchrelay_queue_tests
     fetchrelay_seckey_tests
     guicontrol_tests
     guidialog_childcontrol_tests
@@ -34,6 +37,7 @@ set(ZG_WHOLE_BINARIES
     guimainwindow_tests
     guisimpledialog_tests
     install_tests
+    ipc_tests
     ipcrelay_tests
     k204_tests
     k204_worker_tests
@@ -45,6 +49,7 @@ set(ZG_WHOLE_BINARIES
     mygamestate_view_tests
     mygamewidget_panels_tests
     ndb_tests
+    network_tests
     networktrust_tests
     nubosdk_tests
     payment_tests
@@ -55,6 +60,7 @@ set(ZG_WHOLE_BINARIES
     platformxmlrpc_tests
     qbase_tests
     qbasenet_tests
+    request_tests
     settings_tests
     strategydialog_tests
     switchaccount_tests

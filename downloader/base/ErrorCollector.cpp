@@ -79,7 +79,7 @@ std::shared_ptr<FailureQueue> errorCollector::currentQueue()
 std::shared_ptr<FailureQueue> errorCollector::failureQueue()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_queue)
+    if (!m_queue || m_queue->closed())
         m_queue = std::make_shared<FailureQueue>(0);
     return m_queue;
 }

@@ -41,7 +41,8 @@ public:
     // (or once it is closed) the failure only reaches the log.
     void NotifyClientError(const std::string &msg, int code);
 
-    // The failure queue (a hand-over), made on first call by the failure forwarder.
+    // The failure queue (a hand-over), made on first call by the failure forwarder, and made
+    // anew for a forwarder that starts after the last one's queue was closed.
     std::shared_ptr<FailureQueue> failureQueue();
 
 private:

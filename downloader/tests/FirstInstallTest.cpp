@@ -235,7 +235,8 @@ TEST_F(ManySmallFilesTest, RunsOnBoundedThreadsAndReusesConnections)
     // Eight per processor; below eight processors the fetch threads' floor of 32 counts them as
     // eight.
     EXPECT_GT(peakThreads, 0);
-    EXPECT_LE(peakThreads, 8 * std::max(cores, 8));
+    EXPECT_LE(peakThreads, 8 * std::max(cores, 8)) << peakThreads << " threads on " << cores
+                                                   << " processors";
     const DevServer::CdnCounters counters = server.cdnCounters();
     const qint64 objects
         = counters.manifests.requests + counters.heads.requests + counters.chunks.requests;

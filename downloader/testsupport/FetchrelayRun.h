@@ -5,7 +5,7 @@
 
 #include "DevServer.h"
 #include "RelayClient.h"
-#include "Sandbox.h"
+#include "SandboxHome.h"
 #include "ServiceSettings.h"
 
 #include <QProcess>
@@ -88,13 +88,15 @@ private:
 };
 
 // A sandbox with the local server started and the downloader's service of the "live"
-// environment pointed at it.
-class FetchrelayTest : public SandboxTest
+// environment pointed at it. The settings that point the downloader at the server are written
+// into the sandbox's own home, which the downloader inherits: another run of these tests at the
+// same time, or the developer's own settings, never see them.
+class FetchrelayTest : public SandboxHomeTest
 {
 protected:
     void SetUp() override
     {
-        SandboxTest::SetUp();
+        SandboxHomeTest::SetUp();
         ASSERT_TRUE(server.start()) << server.errorString().toStdString();
         server.writeServiceSettings();
         ServiceSettings::setValue(QStringLiteral("fetchrelay/api/live/mainland"),

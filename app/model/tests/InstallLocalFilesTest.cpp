@@ -4,6 +4,7 @@
 #include "InstallTestSupport.h"
 
 #include "AesCommon.h"
+#include "EnvironmentOverride.h"
 #include "File.h"
 #include "Locations.h"
 
@@ -59,6 +60,8 @@ QByteArray decryptMarker(const QByteArray &ciphertext)
 
 } // namespace
 
+// The service's drop files lie in the machine root: each case has one of its own, so that none
+// finds a file an earlier case left for the service.
 class InstallLocalFilesTest : public InstallTest
 {
 protected:
@@ -81,6 +84,9 @@ protected:
     {
         return Util::File::writeLocation(Util::File::kIcon) + QStringLiteral("/%1.ico").arg(gameId);
     }
+
+private:
+    const EnvironmentOverride m_machineRoot{"ZORVA_MACHINE_ROOT", path(QStringLiteral("machine"))};
 };
 
 // ---- write_local_file ----

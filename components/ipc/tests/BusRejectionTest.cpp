@@ -2,6 +2,7 @@
 // oversized, incomplete, malformed, or none at all. Each is dropped with a log line and the
 // window serves on.
 #include "BusPeer.h"
+#include "OwnBusFolder.h"
 #include "QtPrinters.h"
 #include "RawPeer.h"
 
@@ -39,7 +40,12 @@ void setMode(const QString &path, mode_t mode)
 
 } // namespace
 
-TEST(BusRejections, AnotherUserCannotDeliver)
+// The other user's case opens the bus folder and the folder above it for a moment.
+class BusRejections : public OwnBusFolder
+{
+};
+
+TEST_F(BusRejections, AnotherUserCannotDeliver)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "switching to another uid needs root";
@@ -77,7 +83,7 @@ TEST(BusRejections, AnotherUserCannotDeliver)
         peer.lines(QStringLiteral("message")).filter(QStringLiteral("msg=0x8005")).isEmpty());
 }
 
-TEST(BusRejections, AFrameNamingAWindowTheSenderDoesNotOwnIsDropped)
+TEST_F(BusRejections, AFrameNamingAWindowTheSenderDoesNotOwnIsDropped)
 {
     BusPeer target({QStringLiteral("--window=class=Game,title=target")});
     BusPeer other({QStringLiteral("--window=class=Game,title=other")});
@@ -105,7 +111,7 @@ TEST(BusRejections, AFrameNamingAWindowTheSenderDoesNotOwnIsDropped)
     EXPECT_EQ(peerField(line, QStringLiteral("pid")), QString::number(::getpid()));
 }
 
-TEST(BusRejections, BadFramesAreDroppedAndTheWindowServesOn)
+TEST_F(BusRejections, BadFramesAreDroppedAndTheWindowServesOn)
 {
     BusPeer peer({QStringLiteral("--window=class=Game,title=g")});
     const QList<zg_hwnd> windows = peer.ready();

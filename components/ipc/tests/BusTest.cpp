@@ -1,4 +1,5 @@
 #include "BusPeer.h"
+#include "OwnBusFolder.h"
 #include "OwnWindow.h"
 #include "QtPrinters.h"
 #include "RawPeer.h"
@@ -30,7 +31,15 @@ QString handleText(zg_hwnd hwnd)
 
 } // namespace
 
-TEST(BusRuntimeFolder, RefusesFoldersThatOthersCouldReach)
+class BusRuntimeFolder : public OwnBusFolder
+{
+};
+
+class BusWindows : public OwnBusFolder
+{
+};
+
+TEST_F(BusRuntimeFolder, RefusesFoldersThatOthersCouldReach)
 {
     const QString base = QDir::homePath() + QStringLiteral("/folders");
     QDir().mkpath(base + QStringLiteral("/good"));
@@ -90,7 +99,7 @@ TEST(BusRuntimeFolder, RefusesFoldersThatOthersCouldReach)
     }
 }
 
-TEST(BusRuntimeFolder, DefaultsToAFolderBelowTheXdgRuntimeFolder)
+TEST_F(BusRuntimeFolder, DefaultsToAFolderBelowTheXdgRuntimeFolder)
 {
     ::unsetenv("ZORVA_RUNTIME_DIR");
     const QByteArray xdg = qgetenv("XDG_RUNTIME_DIR");
@@ -101,7 +110,7 @@ TEST(BusRuntimeFolder, DefaultsToAFolderBelowTheXdgRuntimeFolder)
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
-TEST(BusWindows, ExclusiveNameHeldByAPeerIsFreeOnceThePeerIsKilled)
+TEST_F(BusWindows, ExclusiveNameHeldByAPeerIsFreeOnceThePeerIsKilled)
 {
     BusPeer peer({QStringLiteral("--window=kind=message,class=Guard,title=key,exclusive")});
     const QList<zg_hwnd> held = peer.ready();
@@ -122,7 +131,7 @@ TEST(BusWindows, ExclusiveNameHeldByAPeerIsFreeOnceThePeerIsKilled)
     EXPECT_FALSE(QFile::exists(runtimeDir() + QLatin1Char('/') + handleText(held[0]) + ".win"));
 }
 
-TEST(BusWindows, TopLevelWindowsMayShareAName)
+TEST_F(BusWindows, TopLevelWindowsMayShareAName)
 {
     const zg_window_spec spec
         = {ZG_WINDOW_TOPLEVEL, "Shared", "name", 0, 1, {}, 0, nullptr, nullptr};
@@ -135,7 +144,7 @@ TEST(BusWindows, TopLevelWindowsMayShareAName)
     EXPECT_EQ(zgbus_find_window(ZG_WINDOW_TOPLEVEL, "Shared", nullptr), first);
 }
 
-TEST(BusWindows, TwentyProcessesRegisteringAtOnceGetDistinctHandles)
+TEST_F(BusWindows, TwentyProcessesRegisteringAtOnceGetDistinctHandles)
 {
     std::vector<std::unique_ptr<BusPeer>> peers;
     for (int i = 0; i < 20; ++i)
@@ -152,7 +161,7 @@ TEST(BusWindows, TwentyProcessesRegisteringAtOnceGetDistinctHandles)
     EXPECT_EQ(handles.size(), 20u);
 }
 
-TEST(BusWindows, OfTenProcessesRacingForOneExclusiveNameExactlyOneWins)
+TEST_F(BusWindows, OfTenProcessesRacingForOneExclusiveNameExactlyOneWins)
 {
     std::vector<std::unique_ptr<BusPeer>> peers;
     for (int i = 0; i < 10; ++i)
@@ -174,7 +183,7 @@ TEST(BusWindows, OfTenProcessesRacingForOneExclusiveNameExactlyOneWins)
     EXPECT_EQ(refused, 9);
 }
 
-TEST(BusWindows, OnlyTheOwnerDestroysAWindowAndANormalExitRemovesIt)
+TEST_F(BusWindows, OnlyTheOwnerDestroysAWindowAndANormalExitRemovesIt)
 {
     BusPeer peer({QStringLiteral("--window=class=Owner,title=w")});
     const QList<zg_hwnd> windows = peer.ready();
@@ -193,7 +202,7 @@ TEST(BusWindows, OnlyTheOwnerDestroysAWindowAndANormalExitRemovesIt)
     EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
 }
 
-TEST(BusWindows, EnumerationListsTopLevelWindowsAndLeadsToTheVisibleRootOwner)
+TEST_F(BusWindows, EnumerationListsTopLevelWindowsAndLeadsToTheVisibleRootOwner)
 {
     BusPeer first({QStringLiteral("--window=class=Game,title=hidden,visible=0"),
                    QStringLiteral("--window=class=Game,title=main,visible=1,rect=10:20:810:620"),

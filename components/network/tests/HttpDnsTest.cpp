@@ -4,6 +4,7 @@
 #include "DevServer.h"
 #include "LogCapture.h"
 #include "QtPrinters.h"
+#include "SandboxHome.h"
 #include "ServiceSettings.h"
 #include "http.h"
 
@@ -90,11 +91,13 @@ void flush(Resolver &resolver)
     ASSERT_EQ(done.get_future().wait_for(kGuard), std::future_status::ready);
 }
 
-class HttpDnsTest : public ::testing::Test
+// Each case has a settings store of its own: a case that sets a wrong token leaves it to no other.
+class HttpDnsTest : public SandboxHomeTest
 {
 protected:
     void SetUp() override
     {
+        SandboxHomeTest::SetUp();
         ASSERT_TRUE(server.startWithSettings()) << server.errorString().toStdString();
         ASSERT_TRUE(HTTP::globalInit());
     }

@@ -4,6 +4,7 @@
 #include "DevServer.h"
 #include "LogCapture.h"
 #include "QtPrinters.h"
+#include "SandboxHome.h"
 #include "ServiceSettings.h"
 
 #include <QProcess>
@@ -11,6 +12,12 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// Cases set the offset in the settings store; each has a store of its own, so that the next
+// case reads the shipped offset again.
+class RequestCipherTest : public SandboxHomeTest
+{
+};
 
 int offset()
 {
@@ -39,7 +46,7 @@ std::string bytesOfLength(size_t length)
     return bytes;
 }
 
-TEST(RequestCipher, EncodesInLinesOf64CharactersEndedByCrLf)
+TEST_F(RequestCipherTest, EncodesInLinesOf64CharactersEndedByCrLf)
 {
     EXPECT_EQ(RequestCipher::encrypt_encode(""), "");
 
@@ -59,7 +66,7 @@ TEST(RequestCipher, EncodesInLinesOf64CharactersEndedByCrLf)
     }
 }
 
-TEST(RequestCipher, DecodingGivesTheTextBackUpToAZeroByte)
+TEST_F(RequestCipherTest, DecodingGivesTheTextBackUpToAZeroByte)
 {
     const std::string text
         = "{\"app_id\":\"12\",\"name\":\"\xc3\xa9t\xc3\xa9\"}" + bytesOfLength(300);
@@ -69,7 +76,7 @@ TEST(RequestCipher, DecodingGivesTheTextBackUpToAZeroByte)
     EXPECT_EQ(RequestCipher::encrypt_decode(RequestCipher::encrypt_encode(withZero)), "before");
 }
 
-TEST(RequestCipher, TextsThatAreNotTheFormatComeBackUnchanged)
+TEST_F(RequestCipherTest, TextsThatAreNotTheFormatComeBackUnchanged)
 {
     for (const std::string &text : {std::string(), std::string("not base64!"),
                                     std::string("QUJD\r\nRA==\t"), std::string("\r\n")}) {
@@ -80,7 +87,7 @@ TEST(RequestCipher, TextsThatAreNotTheFormatComeBackUnchanged)
     }
 }
 
-TEST(RequestCipher, OnlyTheLowEightBitsOfTheOffsetAct)
+TEST_F(RequestCipherTest, OnlyTheLowEightBitsOfTheOffsetAct)
 {
     ServiceSettings::setValue(QStringLiteral("service/requestCipher/offset"), 257);
     const std::string plain = "abc";
@@ -88,7 +95,7 @@ TEST(RequestCipher, OnlyTheLowEightBitsOfTheOffsetAct)
     EXPECT_EQ(RequestCipher::encrypt_decode("YmNk\r\n"), plain);
 }
 
-TEST(RequestCipher, WithoutAnOffsetTheFallbacksAreLogged)
+TEST_F(RequestCipherTest, WithoutAnOffsetTheFallbacksAreLogged)
 {
     ServiceSettings::setValue(QStringLiteral("service/requestCipher/offset"), QString());
     LogCapture log;
@@ -98,7 +105,7 @@ TEST(RequestCipher, WithoutAnOffsetTheFallbacksAreLogged)
     EXPECT_EQ(log.count("[encrypt_decode] get string size error!"), 1);
 }
 
-TEST(RequestCipher, ThePlatformServerDecodesWhatTheClientEncodes)
+TEST_F(RequestCipherTest, ThePlatformServerDecodesWhatTheClientEncodes)
 {
     DevServer server;
     ASSERT_TRUE(server.start({QStringLiteral("--roles"), QStringLiteral("httpdns")}))

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <future>
+#include <optional>
 #include <stdexcept>
 
 using namespace fetchrelay;
@@ -14,10 +15,13 @@ using namespace fetchrelay::base;
 
 namespace {
 
-// The failure forwarder's end: takes failures one at a time.
+// The failure forwarder's end: takes failures one at a time, and closes its queue when the case
+// ends, as the program's entry does when it stops.
 class ForwarderTest : public ::testing::Test
 {
 protected:
+    void TearDown() override { queue->close(); }
+
     Exception takeFailure() { return queue->pop(Context::background()).value(); }
 
     LogCapture log;
@@ -84,6 +88,21 @@ TEST_F(ForwarderTest, NotifyClientErrorWaitsUntilTheForwarderTakesIt)
     EXPECT_EQ(failure.Code, 206);
     EXPECT_EQ(failure.Msg, "disk full");
     EXPECT_TRUE(log.contains("notify client error, code: 206, msg: disk full"));
+}
+
+// A forwarder that starts after the last one stopped (another entry in the same process) gets a
+// queue of its own: a closed one would take no failure.
+TEST_F(ForwarderTest, AForwarderStartedAfterTheLastOneStoppedGetsTheFailures)
+{
+    queue->close();
+    queue = ErrorCollector.failureQueue();
+    auto notified = std::async(std::launch::async,
+                               [] { ErrorCollector.NotifyClientError("disk full", 206); });
+    const std::optional<Exception> failure = queue->pop(Context::background());
+    notified.get();
+    ASSERT_TRUE(failure) << "the new forwarder's queue was already closed";
+    EXPECT_EQ(failure->Code, 206);
+    EXPECT_EQ(failure->Msg, "disk full");
 }
 
 TEST(ErrorCollectorWithoutForwarder, FailureOnlyReachesTheLog)

@@ -89,6 +89,7 @@ protected:
         cancel();
         if (pool)
             pool->Close();
+        helvo::SetGlobalHelvoOpen(false);
     }
 
     std::shared_ptr<QueueDownloader> makePool(int workers)

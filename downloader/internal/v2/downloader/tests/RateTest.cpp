@@ -65,7 +65,20 @@ TEST(RateCalculator, KeepsFiftySamplesTopIsTheTenBestAverageTheTenNewest)
     EXPECT_EQ(meter.GetDownloaded(), 0);
 }
 
-TEST(GlobalRateLimit, FloorBurstAndTheLibrarysValue)
+// The limit and the library's switch are the process's: the case leaves them as the program
+// starts, unlimited and off, for the cases after it.
+class GlobalRateLimit : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        SetGlobalRateLimit(0);
+        helvo::SetGlobalHelvoOpen(false);
+        helvoStubReset();
+    }
+};
+
+TEST_F(GlobalRateLimit, FloorBurstAndTheLibrarysValue)
 {
     LogCapture log;
     helvoStubReset();
