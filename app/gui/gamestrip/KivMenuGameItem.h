@@ -1,10 +1,14 @@
-// One entry of the games strip's overflow list: a push button with the game's name, checked for
-// the current game. The games strip's own issue brings the icon and the rest of its look.
+// One entry of the more-games menu: the game's icon and elided name. Clicking it (or its inner
+// row) announces the game through MyGamesModel::sigTailGamesMenuSelected. The current game's
+// entry is highlighted without being checked; a click checks an entry and highlights it.
 #pragma once
 
 #include "MyGamesTypes.h"
 #include "svgbutton/KivBasePushButton.h"
 
+#include <string>
+
+class QHBoxLayout;
 class QLabel;
 
 class KivMenuGameItem : public KivBasePushButton
@@ -15,14 +19,24 @@ public:
                     const ViewParams &params = {});
     ~KivMenuGameItem() override;
 
-    // The checked or unchecked style sheet; the current game's entry is checked.
+    // The highlighted (20 % white) or the plain look with its hover highlight.
     void applyCheckedStyle(bool checked);
-    // Shows the name elided on the right to the entry's text width.
+    // Shows the name elided on the right to the label's width less three dot widths.
     void setElidedName(const QString &name);
 
     const GameItemInfo &record() const { return m_record; }
 
+public slots:
+    void onIconDownloaded(bool success, std::string url, std::string out_content);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void checkStateSet() override;
+
 private:
+    QHBoxLayout *m_innerLayout;
+    QWidget *m_container;
+    QLabel *m_iconLabel;
     QLabel *m_nameLabel;
     GameItemInfo m_record;
 };

@@ -1,5 +1,6 @@
-// The full-size loading placeholder of the game pages and web views: an animated logo over a
-// "loading" line. The animation runs from construction until setAnimationStopped(true).
+// The full-size loading placeholder of the game scene, the game pages and the web views: a small
+// animated logo over a "loading" line, kept 72 px above the page's bottom edge. The animation
+// runs from construction until setAnimationStopped(true).
 #pragma once
 
 #include <QVariantMap>
@@ -16,7 +17,7 @@ public:
     LoadingGameWidget(QWidget *parent, const QVariantMap &params);
     ~LoadingGameWidget() override;
 
-    // True stops the animation, false starts it again.
+    // True stops the animation on its first frame, false starts it again.
     void setAnimationStopped(bool stopped);
     bool isAnimationStopped() const;
 

@@ -1427,5 +1427,25 @@
         <source>network_tools_feedback_open</source>
         <translation>Feedback senden</translation>
     </message>
+    <message>
+        <source>no-game-here</source>
+        <translation>Hier gibt es noch keine Spiele</translation>
+    </message>
+    <message>
+        <source>you-have-not-bought-any-game-yet-go-to-store-and-check-it-out</source>
+        <translation>Du hast noch kein Spiel gekauft. Schau dich im Store um.</translation>
+    </message>
+    <message>
+        <source>go-to-store</source>
+        <translation>Zum Store</translation>
+    </message>
+    <message>
+        <source>You-are-not-logged-in</source>
+        <translation>Du bist nicht angemeldet</translation>
+    </message>
+    <message>
+        <source>Please-log-in-to-check-your-games</source>
+        <translation>Bitte melde dich an, um deine Spiele zu sehen</translation>
+    </message>
 </context>
 </TS>

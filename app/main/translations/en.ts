@@ -1427,5 +1427,25 @@
         <source>network_tools_feedback_open</source>
         <translation>Submit Feedback</translation>
     </message>
+    <message>
+        <source>no-game-here</source>
+        <translation>No games here yet</translation>
+    </message>
+    <message>
+        <source>you-have-not-bought-any-game-yet-go-to-store-and-check-it-out</source>
+        <translation>You have not bought any game yet. Go to the store and check it out.</translation>
+    </message>
+    <message>
+        <source>go-to-store</source>
+        <translation>Go to Store</translation>
+    </message>
+    <message>
+        <source>You-are-not-logged-in</source>
+        <translation>You are not signed in</translation>
+    </message>
+    <message>
+        <source>Please-log-in-to-check-your-games</source>
+        <translation>Please sign in to see your games</translation>
+    </message>
 </context>
 </TS>

@@ -1427,5 +1427,25 @@
         <source>network_tools_feedback_open</source>
         <translation>Enviar comentarios</translation>
     </message>
+    <message>
+        <source>no-game-here</source>
+        <translation>Aún no hay juegos aquí</translation>
+    </message>
+    <message>
+        <source>you-have-not-bought-any-game-yet-go-to-store-and-check-it-out</source>
+        <translation>Todavía no has comprado ningún juego. Visita la tienda y échale un vistazo.</translation>
+    </message>
+    <message>
+        <source>go-to-store</source>
+        <translation>Ir a la tienda</translation>
+    </message>
+    <message>
+        <source>You-are-not-logged-in</source>
+        <translation>No has iniciado sesión</translation>
+    </message>
+    <message>
+        <source>Please-log-in-to-check-your-games</source>
+        <translation>Inicia sesión para ver tus juegos</translation>
+    </message>
 </context>
 </TS>

@@ -1427,5 +1427,25 @@
         <source>network_tools_feedback_open</source>
         <translation>Envoyer un avis</translation>
     </message>
+    <message>
+        <source>no-game-here</source>
+        <translation>Aucun jeu ici pour l'instant</translation>
+    </message>
+    <message>
+        <source>you-have-not-bought-any-game-yet-go-to-store-and-check-it-out</source>
+        <translation>Vous n'avez encore acheté aucun jeu. Allez voir la boutique.</translation>
+    </message>
+    <message>
+        <source>go-to-store</source>
+        <translation>Aller à la boutique</translation>
+    </message>
+    <message>
+        <source>You-are-not-logged-in</source>
+        <translation>Vous n'êtes pas connecté</translation>
+    </message>
+    <message>
+        <source>Please-log-in-to-check-your-games</source>
+        <translation>Connectez-vous pour voir vos jeux</translation>
+    </message>
 </context>
 </TS>

@@ -1427,5 +1427,25 @@
         <source>network_tools_feedback_open</source>
         <translation>Kirim Masukan</translation>
     </message>
+    <message>
+        <source>no-game-here</source>
+        <translation>Belum ada game di sini</translation>
+    </message>
+    <message>
+        <source>you-have-not-bought-any-game-yet-go-to-store-and-check-it-out</source>
+        <translation>Kamu belum membeli game apa pun. Kunjungi toko dan lihat-lihat.</translation>
+    </message>
+    <message>
+        <source>go-to-store</source>
+        <translation>Ke Toko</translation>
+    </message>
+    <message>
+        <source>You-are-not-logged-in</source>
+        <translation>Kamu belum masuk</translation>
+    </message>
+    <message>
+        <source>Please-log-in-to-check-your-games</source>
+        <translation>Silakan masuk untuk melihat game kamu</translation>
+    </message>
 </context>
 </TS>

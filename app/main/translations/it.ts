@@ -1427,5 +1427,25 @@
         <source>network_tools_feedback_open</source>
         <translation>Invia feedback</translation>
     </message>
+    <message>
+        <source>no-game-here</source>
+        <translation>Ancora nessun gioco qui</translation>
+    </message>
+    <message>
+        <source>you-have-not-bought-any-game-yet-go-to-store-and-check-it-out</source>
+        <translation>Non hai ancora acquistato alcun gioco. Vai al negozio e dai un'occhiata.</translation>
+    </message>
+    <message>
+        <source>go-to-store</source>
+        <translation>Vai al negozio</translation>
+    </message>
+    <message>
+        <source>You-are-not-logged-in</source>
+        <translation>Non hai effettuato l'accesso</translation>
+    </message>
+    <message>
+        <source>Please-log-in-to-check-your-games</source>
+        <translation>Accedi per vedere i tuoi giochi</translation>
+    </message>
 </context>
 </TS>

@@ -1427,5 +1427,25 @@
         <source>network_tools_feedback_open</source>
         <translation>フィードバックを送信</translation>
     </message>
+    <message>
+        <source>no-game-here</source>
+        <translation>まだゲームがありません</translation>
+    </message>
+    <message>
+        <source>you-have-not-bought-any-game-yet-go-to-store-and-check-it-out</source>
+        <translation>まだゲームを購入していません。ストアをのぞいてみましょう。</translation>
+    </message>
+    <message>
+        <source>go-to-store</source>
+        <translation>ストアへ</translation>
+    </message>
+    <message>
+        <source>You-are-not-logged-in</source>
+        <translation>ログインしていません</translation>
+    </message>
+    <message>
+        <source>Please-log-in-to-check-your-games</source>
+        <translation>ゲームを確認するにはログインしてください</translation>
+    </message>
 </context>
 </TS>

@@ -1427,5 +1427,25 @@
         <source>network_tools_feedback_open</source>
         <translation>피드백 보내기</translation>
     </message>
+    <message>
+        <source>no-game-here</source>
+        <translation>아직 게임이 없습니다</translation>
+    </message>
+    <message>
+        <source>you-have-not-bought-any-game-yet-go-to-store-and-check-it-out</source>
+        <translation>아직 구매한 게임이 없습니다. 스토어에서 둘러보세요.</translation>
+    </message>
+    <message>
+        <source>go-to-store</source>
+        <translation>스토어로 이동</translation>
+    </message>
+    <message>
+        <source>You-are-not-logged-in</source>
+        <translation>로그인하지 않았습니다</translation>
+    </message>
+    <message>
+        <source>Please-log-in-to-check-your-games</source>
+        <translation>게임을 보려면 로그인하세요</translation>
+    </message>
 </context>
 </TS>

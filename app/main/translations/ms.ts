@@ -1427,5 +1427,25 @@
         <source>network_tools_feedback_open</source>
         <translation>Hantar Maklum Balas</translation>
     </message>
+    <message>
+        <source>no-game-here</source>
+        <translation>Belum ada permainan di sini</translation>
+    </message>
+    <message>
+        <source>you-have-not-bought-any-game-yet-go-to-store-and-check-it-out</source>
+        <translation>Anda belum membeli sebarang permainan. Pergi ke kedai dan lihat.</translation>
+    </message>
+    <message>
+        <source>go-to-store</source>
+        <translation>Pergi ke Kedai</translation>
+    </message>
+    <message>
+        <source>You-are-not-logged-in</source>
+        <translation>Anda belum log masuk</translation>
+    </message>
+    <message>
+        <source>Please-log-in-to-check-your-games</source>
+        <translation>Sila log masuk untuk melihat permainan anda</translation>
+    </message>
 </context>
 </TS>

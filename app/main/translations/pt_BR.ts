@@ -1427,5 +1427,25 @@
         <source>network_tools_feedback_open</source>
         <translation>Enviar feedback</translation>
     </message>
+    <message>
+        <source>no-game-here</source>
+        <translation>Ainda não há jogos aqui</translation>
+    </message>
+    <message>
+        <source>you-have-not-bought-any-game-yet-go-to-store-and-check-it-out</source>
+        <translation>Você ainda não comprou nenhum jogo. Vá até a loja e confira.</translation>
+    </message>
+    <message>
+        <source>go-to-store</source>
+        <translation>Ir para a loja</translation>
+    </message>
+    <message>
+        <source>You-are-not-logged-in</source>
+        <translation>Você não está conectado</translation>
+    </message>
+    <message>
+        <source>Please-log-in-to-check-your-games</source>
+        <translation>Entre para ver seus jogos</translation>
+    </message>
 </context>
 </TS>

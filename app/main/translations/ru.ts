@@ -1427,5 +1427,25 @@
         <source>network_tools_feedback_open</source>
         <translation>Отправить отзыв</translation>
     </message>
+    <message>
+        <source>no-game-here</source>
+        <translation>Здесь пока нет игр</translation>
+    </message>
+    <message>
+        <source>you-have-not-bought-any-game-yet-go-to-store-and-check-it-out</source>
+        <translation>Вы ещё не купили ни одной игры. Загляните в магазин.</translation>
+    </message>
+    <message>
+        <source>go-to-store</source>
+        <translation>В магазин</translation>
+    </message>
+    <message>
+        <source>You-are-not-logged-in</source>
+        <translation>Вы не вошли в систему</translation>
+    </message>
+    <message>
+        <source>Please-log-in-to-check-your-games</source>
+        <translation>Войдите, чтобы увидеть свои игры</translation>
+    </message>
 </context>
 </TS>

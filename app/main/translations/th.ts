@@ -1427,5 +1427,25 @@
         <source>network_tools_feedback_open</source>
         <translation>ส่งความคิดเห็น</translation>
     </message>
+    <message>
+        <source>no-game-here</source>
+        <translation>ยังไม่มีเกมที่นี่</translation>
+    </message>
+    <message>
+        <source>you-have-not-bought-any-game-yet-go-to-store-and-check-it-out</source>
+        <translation>คุณยังไม่ได้ซื้อเกมใดเลย ไปดูที่ร้านค้ากันเถอะ</translation>
+    </message>
+    <message>
+        <source>go-to-store</source>
+        <translation>ไปที่ร้านค้า</translation>
+    </message>
+    <message>
+        <source>You-are-not-logged-in</source>
+        <translation>คุณยังไม่ได้เข้าสู่ระบบ</translation>
+    </message>
+    <message>
+        <source>Please-log-in-to-check-your-games</source>
+        <translation>โปรดเข้าสู่ระบบเพื่อดูเกมของคุณ</translation>
+    </message>
 </context>
 </TS>

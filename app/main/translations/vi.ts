@@ -1427,5 +1427,25 @@
         <source>network_tools_feedback_open</source>
         <translation>Gửi phản hồi</translation>
     </message>
+    <message>
+        <source>no-game-here</source>
+        <translation>Chưa có trò chơi nào ở đây</translation>
+    </message>
+    <message>
+        <source>you-have-not-bought-any-game-yet-go-to-store-and-check-it-out</source>
+        <translation>Bạn chưa mua trò chơi nào. Hãy ghé cửa hàng để xem thử.</translation>
+    </message>
+    <message>
+        <source>go-to-store</source>
+        <translation>Đến cửa hàng</translation>
+    </message>
+    <message>
+        <source>You-are-not-logged-in</source>
+        <translation>Bạn chưa đăng nhập</translation>
+    </message>
+    <message>
+        <source>Please-log-in-to-check-your-games</source>
+        <translation>Vui lòng đăng nhập để xem trò chơi của bạn</translation>
+    </message>
 </context>
 </TS>

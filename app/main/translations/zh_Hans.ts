@@ -1427,5 +1427,25 @@
         <source>network_tools_feedback_open</source>
         <translation>提交反馈</translation>
     </message>
+    <message>
+        <source>no-game-here</source>
+        <translation>这里还没有游戏</translation>
+    </message>
+    <message>
+        <source>you-have-not-bought-any-game-yet-go-to-store-and-check-it-out</source>
+        <translation>你还没有购买任何游戏，去商店看看吧。</translation>
+    </message>
+    <message>
+        <source>go-to-store</source>
+        <translation>前往商店</translation>
+    </message>
+    <message>
+        <source>You-are-not-logged-in</source>
+        <translation>你还没有登录</translation>
+    </message>
+    <message>
+        <source>Please-log-in-to-check-your-games</source>
+        <translation>请登录后查看你的游戏</translation>
+    </message>
 </context>
 </TS>

@@ -1427,5 +1427,25 @@
         <source>network_tools_feedback_open</source>
         <translation>提交回饋</translation>
     </message>
+    <message>
+        <source>no-game-here</source>
+        <translation>這裡還沒有遊戲</translation>
+    </message>
+    <message>
+        <source>you-have-not-bought-any-game-yet-go-to-store-and-check-it-out</source>
+        <translation>你還沒有購買任何遊戲，去商店看看吧。</translation>
+    </message>
+    <message>
+        <source>go-to-store</source>
+        <translation>前往商店</translation>
+    </message>
+    <message>
+        <source>You-are-not-logged-in</source>
+        <translation>你還沒有登入</translation>
+    </message>
+    <message>
+        <source>Please-log-in-to-check-your-games</source>
+        <translation>請登入後查看你的遊戲</translation>
+    </message>
 </context>
 </TS>

@@ -56,17 +56,21 @@ TEST_F(GameListControlsTest, FriendEntryDotShowsPendingRequestsOnlyInStateZero)
     }
 }
 
-TEST_F(GameListControlsTest, ScrollableMenuChecksTheCurrentGame)
+TEST_F(GameListControlsTest, ScrollableMenuListsTheGamesInOrder)
 {
     KivAdvancedScrollableMenu menu;
     for (int id = 1; id <= 3; ++id)
         KivAdvancedScrollableMenu::addGameItem(&menu, {id, {}, {}, QStringLiteral("Game %1").arg(id), {}}, 2);
     const auto items = menu.findChildren<KivMenuGameItem *>();
     ASSERT_EQ(items.size(), 3);
-    for (KivMenuGameItem *item : items) {
+    for (int i = 0; i < items.size(); ++i) {
+        KivMenuGameItem *item = items.at(i);
         SCOPED_TRACE(item->record().gameId);
-        EXPECT_EQ(item->isChecked(), item->record().gameId == 2);
-        EXPECT_EQ(item->findChild<QLabel *>()->text(), item->record().name);
+        EXPECT_EQ(item->record().gameId, i + 1);
+        // The current game is highlighted, not checked: a click checks an entry.
+        EXPECT_FALSE(item->isChecked());
+        EXPECT_EQ(item->findChild<QLabel *>(QStringLiteral("gameNameLabel"))->text(),
+                  item->record().name);
     }
     EXPECT_EQ(menu.width(), 212);
 }

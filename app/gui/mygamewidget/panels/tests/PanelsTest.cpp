@@ -3,17 +3,13 @@
 #include "PanelTimings.h"
 #include "PanelsResources.h"
 
-#include "BehaviorModel.h"
-#include "Model.h"
 #include "ModelProvider.h"
 #include "ModelResult.h"
-#include "ModelSessionReactions.h"
 #include "MyGamesModel.h"
 #include "RepositoryModel.h"
 #include "UserSessionModel.h"
 
 #include "DevServer.h"
-#include "DiskLayer.h"
 #include "SaveShot.h"
 #include "http.h"
 
@@ -25,7 +21,6 @@
 #include <QJsonDocument>
 #include <QTest>
 
-#include <optional>
 
 namespace {
 
@@ -41,14 +36,7 @@ void PanelsTest::SetUpTestSuite()
 
 void PanelsTest::SetUp()
 {
-    m_home = std::make_unique<SandboxHome>(sandbox.path());
-    // The disk layer keeps the home it was made under as a drive of its own: one per case.
-    platform::DiskLayer::setInstance(nullptr);
-    // The fresh settings store learns the local server's hosts and trust again.
-    server->writeServiceSettings();
-    server->command({{"cmd", "webapi.reset"}});
-    server->clear();
-    RespModel::setSessionReactions(std::make_shared<ModelSessionReactions>());
+    startServedCase(sandbox.path());
     panels::PanelTimings::current() = {};
     panels::PanelTimings::current().menuUnblockMs = 20;
     main = showMainWindow();
@@ -57,10 +45,8 @@ void PanelsTest::SetUp()
 void PanelsTest::TearDown()
 {
     closeClient();
-    RespModel::setSessionReactions(nullptr);
     panels::PanelTimings::current() = {};
-    m_home.reset();
-    platform::DiskLayer::setInstance(nullptr);
+    endServedCase();
 }
 
 std::shared_ptr<MyGamesModel> PanelsTest::games()
@@ -197,23 +183,6 @@ void PanelsTest::scriptMissing(const QString &path, const QString &gate)
     reply.body = "not found";
     reply.hold = gate;
     server->script("GET", "/static/" + path.toLatin1(), reply);
-}
-
-void PanelsTest::enableUsageEvents()
-{
-    std::optional<bool> configured;
-    ModelProvider::getModel<BehaviorModel>()->requestConfig(
-        [&](ModelResult result, auto) { configured = result.ok; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return configured.has_value(); }, kWaitMs));
-    ASSERT_TRUE(*configured) << "the analytics service's configuration";
-}
-
-QList<QJsonObject> PanelsTest::usageEvents()
-{
-    QList<QJsonObject> events;
-    for (const DevServer::Request &request : server->requestsTo("/sdk/events"))
-        events << QJsonDocument::fromJson(request.body).object();
-    return events;
 }
 
 void PanelsTest::setting(const QString &key, const QVariant &value)

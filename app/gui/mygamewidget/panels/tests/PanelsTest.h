@@ -5,7 +5,6 @@
 
 #include "DevServer.h"
 #include "MainWindow.h"
-#include "SandboxHome.h"
 #include "ServedDialogTest.h"
 #include "ViewParams.h"
 
@@ -65,10 +64,6 @@ protected:
     void scriptPicture(const QString &path, const QColor &colour, const QString &gate = {});
     // The next request of /static/`path` gets 404, held at `gate` when one is named.
     void scriptMissing(const QString &path, const QString &gate = {});
-    // The names of the usage events the analytics sink received, in order (the analytics
-    // configuration is fetched first by enableUsageEvents).
-    void enableUsageEvents();
-    QList<QJsonObject> usageEvents();
     // The picture of the panel over the main window, as a player sees it.
     ::testing::AssertionResult shot(QWidget *panel, const QString &name);
     // This server's address of a file under /static/ (scripted records are not rewritten).
@@ -89,6 +84,4 @@ protected:
 private:
     // Asks MyGamesModel for the game's record and waits for the answer; false when it failed.
     static bool requestRecord(int gameId);
-
-    std::unique_ptr<SandboxHome> m_home;
 };

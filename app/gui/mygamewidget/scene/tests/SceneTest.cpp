@@ -1,0 +1,84 @@
+#include "SceneTest.h"
+
+#include "SceneResources.h"
+#include "SceneTimings.h"
+
+#include "DevServer.h"
+#include "MainWindow.h"
+#include "SaveShot.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
+#include <QJsonDocument>
+#include <QWidget>
+
+void SceneTest::SetUpTestSuite()
+{
+    startServer({QStringLiteral("webapi"), QStringLiteral("web")});
+    initSceneResources();
+}
+
+void SceneTest::SetUp()
+{
+    startServedCase(sandbox.path());
+    auto &timings = scene::SceneTimings::current();
+    timings = {};
+    timings.relayoutMs = 5;
+    timings.moreGamesOpenMs = 5;
+    timings.correctPositionMs = 5;
+    timings.rollMs = 60;
+    timings.rollUpClickMs = 5;
+    main = showMainWindow();
+}
+
+void SceneTest::TearDown()
+{
+    closeClient();
+    scene::SceneTimings::current() = {};
+    endServedCase();
+}
+
+void SceneTest::scriptData(const QByteArray &method, const QByteArray &path,
+                           const QJsonObject &data, int count)
+{
+    DevServer::Reply reply;
+    reply.headers = {{"Content-Type", "application/json"}};
+    reply.body = QJsonDocument(QJsonObject{{"code", 200}, {"status", "ok"}, {"msg", "ok"},
+                                           {"data", data}})
+                     .toJson(QJsonDocument::Compact);
+    server->script(method, path, reply, count);
+}
+
+QString SceneTest::staticUrl(const QString &path)
+{
+    return server->httpsUrl(QStringLiteral("/static/") + path, QStringLiteral("127.0.0.1"));
+}
+
+void SceneTest::scriptPicture(const QString &path, const QColor &colour)
+{
+    QImage image(QSize(48, 48), QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    DevServer::Reply reply;
+    reply.headers = {{"Content-Type", "image/png"}};
+    reply.body = bytes;
+    server->script("GET", "/static/" + path.toLatin1(), reply);
+}
+
+void SceneTest::scriptReply(const QString &path, int status, const QByteArray &body)
+{
+    DevServer::Reply reply;
+    reply.status = status;
+    reply.body = body;
+    server->script("GET", "/static/" + path.toLatin1(), reply);
+}
+
+::testing::AssertionResult SceneTest::shot(QWidget *widget, const QString &name)
+{
+    const QRect area(widget->mapTo(main, QPoint(0, 0)), widget->size());
+    return saveShot(main->grab(area).toImage(), name);
+}
