@@ -1447,5 +1447,45 @@
         <source>Please-log-in-to-check-your-games</source>
         <translation>Bitte melde dich an, um deine Spiele zu sehen</translation>
     </message>
+    <message>
+        <source>reserved-has-launched</source>
+        <translation>Dein Spiel ist da</translation>
+    </message>
+    <message>
+        <source>auto-open-game</source>
+        <translation>Spiel nach dem Download öffnen</translation>
+    </message>
+    <message>
+        <source>auto-update-game</source>
+        <translation>Spiel nach dem Update öffnen</translation>
+    </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>Download läuft, noch %1 Min.</translation>
+    </message>
+    <message>
+        <source>game-is-updating-tip</source>
+        <translation>Das Spiel wird aktualisiert.</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-119</source>
+        <translation>Melde dich nach der Prüfung mit deinem Spielkonto an</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-using-mobile-account-v2</source>
+        <translation>Melde dich nach der Prüfung mit deiner Telefonnummer an</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-using-mobile-account-by-default</source>
+        <translation>Nach der Prüfung wird standardmäßig mit der Telefonnummer angemeldet</translation>
+    </message>
+    <message>
+        <source>remove_game_tips</source>
+        <translation>Dieses Spiel wurde entfernt</translation>
+    </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>Webspiel</translation>
+    </message>
 </context>
 </TS>

@@ -1447,5 +1447,45 @@
         <source>Please-log-in-to-check-your-games</source>
         <translation>Please sign in to see your games</translation>
     </message>
+    <message>
+        <source>reserved-has-launched</source>
+        <translation>Your game is out</translation>
+    </message>
+    <message>
+        <source>auto-open-game</source>
+        <translation>Open the game once it is downloaded</translation>
+    </message>
+    <message>
+        <source>auto-update-game</source>
+        <translation>Open the game once it is updated</translation>
+    </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>Downloading, %1 min left.</translation>
+    </message>
+    <message>
+        <source>game-is-updating-tip</source>
+        <translation>The game is updating.</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-119</source>
+        <translation>After the check, sign in with your game account</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-using-mobile-account-v2</source>
+        <translation>After the check, sign in with your phone number</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-using-mobile-account-by-default</source>
+        <translation>After the check, sign in with your phone number by default</translation>
+    </message>
+    <message>
+        <source>remove_game_tips</source>
+        <translation>This game has been taken down</translation>
+    </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>Web game</translation>
+    </message>
 </context>
 </TS>

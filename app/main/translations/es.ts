@@ -1447,5 +1447,45 @@
         <source>Please-log-in-to-check-your-games</source>
         <translation>Inicia sesión para ver tus juegos</translation>
     </message>
+    <message>
+        <source>reserved-has-launched</source>
+        <translation>Tu juego ya salió</translation>
+    </message>
+    <message>
+        <source>auto-open-game</source>
+        <translation>Abrir el juego al terminar la descarga</translation>
+    </message>
+    <message>
+        <source>auto-update-game</source>
+        <translation>Abrir el juego al terminar la actualización</translation>
+    </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>Descargando, quedan %1 min.</translation>
+    </message>
+    <message>
+        <source>game-is-updating-tip</source>
+        <translation>El juego se está actualizando.</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-119</source>
+        <translation>Tras la comprobación, inicia sesión con tu cuenta del juego</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-using-mobile-account-v2</source>
+        <translation>Tras la comprobación, inicia sesión con tu número de teléfono</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-using-mobile-account-by-default</source>
+        <translation>Tras la comprobación, se inicia sesión con el número de teléfono por defecto</translation>
+    </message>
+    <message>
+        <source>remove_game_tips</source>
+        <translation>Este juego ha sido retirado</translation>
+    </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>Juego web</translation>
+    </message>
 </context>
 </TS>

@@ -1447,5 +1447,45 @@
         <source>Please-log-in-to-check-your-games</source>
         <translation>Connectez-vous pour voir vos jeux</translation>
     </message>
+    <message>
+        <source>reserved-has-launched</source>
+        <translation>Votre jeu est sorti</translation>
+    </message>
+    <message>
+        <source>auto-open-game</source>
+        <translation>Ouvrir le jeu une fois téléchargé</translation>
+    </message>
+    <message>
+        <source>auto-update-game</source>
+        <translation>Ouvrir le jeu une fois mis à jour</translation>
+    </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>Téléchargement, encore %1 min.</translation>
+    </message>
+    <message>
+        <source>game-is-updating-tip</source>
+        <translation>Le jeu est en cours de mise à jour.</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-119</source>
+        <translation>Après la vérification, connectez-vous avec votre compte de jeu</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-using-mobile-account-v2</source>
+        <translation>Après la vérification, connectez-vous avec votre numéro de téléphone</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-using-mobile-account-by-default</source>
+        <translation>Après la vérification, la connexion se fait par défaut avec le numéro de téléphone</translation>
+    </message>
+    <message>
+        <source>remove_game_tips</source>
+        <translation>Ce jeu a été retiré</translation>
+    </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>Jeu web</translation>
+    </message>
 </context>
 </TS>

@@ -1447,5 +1447,45 @@
         <source>Please-log-in-to-check-your-games</source>
         <translation>Silakan masuk untuk melihat game kamu</translation>
     </message>
+    <message>
+        <source>reserved-has-launched</source>
+        <translation>Game kamu rilis</translation>
+    </message>
+    <message>
+        <source>auto-open-game</source>
+        <translation>Buka game setelah diunduh</translation>
+    </message>
+    <message>
+        <source>auto-update-game</source>
+        <translation>Buka game setelah diperbarui</translation>
+    </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>Mengunduh, sisa %1 menit.</translation>
+    </message>
+    <message>
+        <source>game-is-updating-tip</source>
+        <translation>Game sedang diperbarui.</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-119</source>
+        <translation>Setelah pemeriksaan, masuk dengan akun game kamu</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-using-mobile-account-v2</source>
+        <translation>Setelah pemeriksaan, masuk dengan nomor ponsel kamu</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-using-mobile-account-by-default</source>
+        <translation>Setelah pemeriksaan, masuk dengan nomor ponsel secara bawaan</translation>
+    </message>
+    <message>
+        <source>remove_game_tips</source>
+        <translation>Game ini telah diturunkan</translation>
+    </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>Game web</translation>
+    </message>
 </context>
 </TS>

@@ -1447,5 +1447,45 @@
         <source>Please-log-in-to-check-your-games</source>
         <translation>Accedi per vedere i tuoi giochi</translation>
     </message>
+    <message>
+        <source>reserved-has-launched</source>
+        <translation>Gioco disponibile</translation>
+    </message>
+    <message>
+        <source>auto-open-game</source>
+        <translation>Apri il gioco a download completato</translation>
+    </message>
+    <message>
+        <source>auto-update-game</source>
+        <translation>Apri il gioco ad aggiornamento completato</translation>
+    </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>Download in corso, %1 min rimanenti.</translation>
+    </message>
+    <message>
+        <source>game-is-updating-tip</source>
+        <translation>Il gioco è in aggiornamento.</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-119</source>
+        <translation>Dopo il controllo, accedi con il tuo account di gioco</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-using-mobile-account-v2</source>
+        <translation>Dopo il controllo, accedi con il tuo numero di telefono</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-using-mobile-account-by-default</source>
+        <translation>Dopo il controllo, l'accesso avviene per impostazione predefinita con il numero di telefono</translation>
+    </message>
+    <message>
+        <source>remove_game_tips</source>
+        <translation>Questo gioco è stato ritirato</translation>
+    </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>Gioco web</translation>
+    </message>
 </context>
 </TS>

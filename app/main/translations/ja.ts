@@ -1447,5 +1447,45 @@
         <source>Please-log-in-to-check-your-games</source>
         <translation>ゲームを確認するにはログインしてください</translation>
     </message>
+    <message>
+        <source>reserved-has-launched</source>
+        <translation>予約ゲーム配信開始</translation>
+    </message>
+    <message>
+        <source>auto-open-game</source>
+        <translation>ダウンロード後にゲームを開く</translation>
+    </message>
+    <message>
+        <source>auto-update-game</source>
+        <translation>アップデート後にゲームを開く</translation>
+    </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>ダウンロード中、残り%1分。</translation>
+    </message>
+    <message>
+        <source>game-is-updating-tip</source>
+        <translation>ゲームをアップデート中です。</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-119</source>
+        <translation>確認後、ゲームアカウントでログインしてください</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-using-mobile-account-v2</source>
+        <translation>確認後、電話番号でログインしてください</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-using-mobile-account-by-default</source>
+        <translation>確認後、既定では電話番号でログインします</translation>
+    </message>
+    <message>
+        <source>remove_game_tips</source>
+        <translation>このゲームは配信を終了しました</translation>
+    </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>Webゲーム</translation>
+    </message>
 </context>
 </TS>

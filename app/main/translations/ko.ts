@@ -1447,5 +1447,45 @@
         <source>Please-log-in-to-check-your-games</source>
         <translation>게임을 보려면 로그인하세요</translation>
     </message>
+    <message>
+        <source>reserved-has-launched</source>
+        <translation>예약 게임 출시</translation>
+    </message>
+    <message>
+        <source>auto-open-game</source>
+        <translation>다운로드 후 게임 열기</translation>
+    </message>
+    <message>
+        <source>auto-update-game</source>
+        <translation>업데이트 후 게임 열기</translation>
+    </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>다운로드 중, %1분 남음.</translation>
+    </message>
+    <message>
+        <source>game-is-updating-tip</source>
+        <translation>게임을 업데이트하는 중입니다.</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-119</source>
+        <translation>확인 후 게임 계정으로 로그인하세요</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-using-mobile-account-v2</source>
+        <translation>확인 후 휴대폰 번호로 로그인하세요</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-using-mobile-account-by-default</source>
+        <translation>확인 후 기본적으로 휴대폰 번호로 로그인합니다</translation>
+    </message>
+    <message>
+        <source>remove_game_tips</source>
+        <translation>이 게임은 내려갔습니다</translation>
+    </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>웹 게임</translation>
+    </message>
 </context>
 </TS>

@@ -1447,5 +1447,45 @@
         <source>Please-log-in-to-check-your-games</source>
         <translation>Sila log masuk untuk melihat permainan anda</translation>
     </message>
+    <message>
+        <source>reserved-has-launched</source>
+        <translation>Permainan dah keluar</translation>
+    </message>
+    <message>
+        <source>auto-open-game</source>
+        <translation>Buka permainan selepas dimuat turun</translation>
+    </message>
+    <message>
+        <source>auto-update-game</source>
+        <translation>Buka permainan selepas dikemas kini</translation>
+    </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>Memuat turun, tinggal %1 min.</translation>
+    </message>
+    <message>
+        <source>game-is-updating-tip</source>
+        <translation>Permainan sedang dikemas kini.</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-119</source>
+        <translation>Selepas semakan, log masuk dengan akaun permainan anda</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-using-mobile-account-v2</source>
+        <translation>Selepas semakan, log masuk dengan nombor telefon anda</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-using-mobile-account-by-default</source>
+        <translation>Selepas semakan, log masuk dengan nombor telefon secara lalai</translation>
+    </message>
+    <message>
+        <source>remove_game_tips</source>
+        <translation>Permainan ini telah diturunkan</translation>
+    </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>Permainan web</translation>
+    </message>
 </context>
 </TS>

@@ -1447,5 +1447,45 @@
         <source>Please-log-in-to-check-your-games</source>
         <translation>Entre para ver seus jogos</translation>
     </message>
+    <message>
+        <source>reserved-has-launched</source>
+        <translation>Seu jogo saiu</translation>
+    </message>
+    <message>
+        <source>auto-open-game</source>
+        <translation>Abrir o jogo após o download</translation>
+    </message>
+    <message>
+        <source>auto-update-game</source>
+        <translation>Abrir o jogo após a atualização</translation>
+    </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>Baixando, faltam %1 min.</translation>
+    </message>
+    <message>
+        <source>game-is-updating-tip</source>
+        <translation>O jogo está sendo atualizado.</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-119</source>
+        <translation>Após a verificação, entre com sua conta do jogo</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-using-mobile-account-v2</source>
+        <translation>Após a verificação, entre com seu número de telefone</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-using-mobile-account-by-default</source>
+        <translation>Após a verificação, o acesso é feito pelo número de telefone por padrão</translation>
+    </message>
+    <message>
+        <source>remove_game_tips</source>
+        <translation>Este jogo foi retirado</translation>
+    </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>Jogo web</translation>
+    </message>
 </context>
 </TS>

@@ -1447,5 +1447,45 @@
         <source>Please-log-in-to-check-your-games</source>
         <translation>Войдите, чтобы увидеть свои игры</translation>
     </message>
+    <message>
+        <source>reserved-has-launched</source>
+        <translation>Игра вышла</translation>
+    </message>
+    <message>
+        <source>auto-open-game</source>
+        <translation>Открыть игру после загрузки</translation>
+    </message>
+    <message>
+        <source>auto-update-game</source>
+        <translation>Открыть игру после обновления</translation>
+    </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>Загрузка, осталось %1 мин.</translation>
+    </message>
+    <message>
+        <source>game-is-updating-tip</source>
+        <translation>Игра обновляется.</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-119</source>
+        <translation>После проверки войдите с игровой учётной записью</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-using-mobile-account-v2</source>
+        <translation>После проверки войдите по номеру телефона</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-using-mobile-account-by-default</source>
+        <translation>После проверки по умолчанию выполняется вход по номеру телефона</translation>
+    </message>
+    <message>
+        <source>remove_game_tips</source>
+        <translation>Эта игра снята с публикации</translation>
+    </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>Веб-игра</translation>
+    </message>
 </context>
 </TS>

@@ -1447,5 +1447,45 @@
         <source>Please-log-in-to-check-your-games</source>
         <translation>โปรดเข้าสู่ระบบเพื่อดูเกมของคุณ</translation>
     </message>
+    <message>
+        <source>reserved-has-launched</source>
+        <translation>เกมที่จองเปิดแล้ว</translation>
+    </message>
+    <message>
+        <source>auto-open-game</source>
+        <translation>เปิดเกมเมื่อดาวน์โหลดเสร็จ</translation>
+    </message>
+    <message>
+        <source>auto-update-game</source>
+        <translation>เปิดเกมเมื่ออัปเดตเสร็จ</translation>
+    </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>กำลังดาวน์โหลด เหลือ %1 นาที</translation>
+    </message>
+    <message>
+        <source>game-is-updating-tip</source>
+        <translation>เกมกำลังอัปเดต</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-119</source>
+        <translation>หลังการตรวจสอบ ให้เข้าสู่ระบบด้วยบัญชีเกม</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-using-mobile-account-v2</source>
+        <translation>หลังการตรวจสอบ ให้เข้าสู่ระบบด้วยหมายเลขโทรศัพท์</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-using-mobile-account-by-default</source>
+        <translation>หลังการตรวจสอบ จะเข้าสู่ระบบด้วยหมายเลขโทรศัพท์โดยค่าเริ่มต้น</translation>
+    </message>
+    <message>
+        <source>remove_game_tips</source>
+        <translation>เกมนี้ถูกนำออกแล้ว</translation>
+    </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>เกมบนเว็บ</translation>
+    </message>
 </context>
 </TS>

@@ -1447,5 +1447,45 @@
         <source>Please-log-in-to-check-your-games</source>
         <translation>Vui lòng đăng nhập để xem trò chơi của bạn</translation>
     </message>
+    <message>
+        <source>reserved-has-launched</source>
+        <translation>Game đã ra mắt</translation>
+    </message>
+    <message>
+        <source>auto-open-game</source>
+        <translation>Mở trò chơi khi tải xong</translation>
+    </message>
+    <message>
+        <source>auto-update-game</source>
+        <translation>Mở trò chơi khi cập nhật xong</translation>
+    </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>Đang tải, còn %1 phút.</translation>
+    </message>
+    <message>
+        <source>game-is-updating-tip</source>
+        <translation>Trò chơi đang cập nhật.</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-119</source>
+        <translation>Sau khi kiểm tra, hãy đăng nhập bằng tài khoản trò chơi</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-using-mobile-account-v2</source>
+        <translation>Sau khi kiểm tra, hãy đăng nhập bằng số điện thoại</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-using-mobile-account-by-default</source>
+        <translation>Sau khi kiểm tra, mặc định đăng nhập bằng số điện thoại</translation>
+    </message>
+    <message>
+        <source>remove_game_tips</source>
+        <translation>Trò chơi này đã bị gỡ xuống</translation>
+    </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>Trò chơi web</translation>
+    </message>
 </context>
 </TS>

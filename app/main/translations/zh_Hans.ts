@@ -1447,5 +1447,45 @@
         <source>Please-log-in-to-check-your-games</source>
         <translation>请登录后查看你的游戏</translation>
     </message>
+    <message>
+        <source>reserved-has-launched</source>
+        <translation>预约游戏已上线</translation>
+    </message>
+    <message>
+        <source>auto-open-game</source>
+        <translation>下载完成后自动打开游戏</translation>
+    </message>
+    <message>
+        <source>auto-update-game</source>
+        <translation>更新完成后自动打开游戏</translation>
+    </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>下载中，剩余%1分钟。</translation>
+    </message>
+    <message>
+        <source>game-is-updating-tip</source>
+        <translation>游戏更新中。</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-119</source>
+        <translation>检测完成后，请使用游戏账号登录</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-using-mobile-account-v2</source>
+        <translation>检测完成后，请使用手机号登录</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-using-mobile-account-by-default</source>
+        <translation>检测完成后，默认使用手机号登录</translation>
+    </message>
+    <message>
+        <source>remove_game_tips</source>
+        <translation>该游戏已下架</translation>
+    </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>网页游戏</translation>
+    </message>
 </context>
 </TS>

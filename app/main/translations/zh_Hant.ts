@@ -1447,5 +1447,45 @@
         <source>Please-log-in-to-check-your-games</source>
         <translation>請登入後查看你的遊戲</translation>
     </message>
+    <message>
+        <source>reserved-has-launched</source>
+        <translation>預約遊戲已上線</translation>
+    </message>
+    <message>
+        <source>auto-open-game</source>
+        <translation>下載完成後自動開啟遊戲</translation>
+    </message>
+    <message>
+        <source>auto-update-game</source>
+        <translation>更新完成後自動開啟遊戲</translation>
+    </message>
+    <message>
+        <source>game-is-downloading-tip</source>
+        <translation>下載中，剩餘%1分鐘。</translation>
+    </message>
+    <message>
+        <source>game-is-updating-tip</source>
+        <translation>遊戲更新中。</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-119</source>
+        <translation>檢測完成後，請使用遊戲帳號登入</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-using-mobile-account-v2</source>
+        <translation>檢測完成後，請使用手機號碼登入</translation>
+    </message>
+    <message>
+        <source>after-checking-log-in-using-mobile-account-by-default</source>
+        <translation>檢測完成後，預設使用手機號碼登入</translation>
+    </message>
+    <message>
+        <source>remove_game_tips</source>
+        <translation>該遊戲已下架</translation>
+    </message>
+    <message>
+        <source>ztype_game</source>
+        <translation>網頁遊戲</translation>
+    </message>
 </context>
 </TS>

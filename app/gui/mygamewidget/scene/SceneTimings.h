@@ -15,6 +15,13 @@ struct SceneTimings
     int rollMs = 200;
     // The animated click on the up button that rolls the strip up on request.
     int rollUpClickMs = 100;
+    // The web game page reloads itself this often until its first load succeeds or a retry
+    // limit is reached.
+    int webPageRetryMs = 60000;
+    // After a load error below the limit, the web game page reloads after this delay.
+    int webPageShortRetryMs = 5000;
+    // A page made from the locally stored game information asks for the detail this much later.
+    int localPageFetchDelayMs = 3000;
 
     static SceneTimings &current();
 };

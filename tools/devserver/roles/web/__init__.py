@@ -4,12 +4,15 @@ steer. Every page is also reachable as https://localhost:<port>/..., another ori
 127.0.0.1's, which the client does not trust.
 
 Pages: "/" (the store: it sends "jsReady", shows "syncToken", "syncLang" and "notifyWebVisible",
-lists the catalogue with links to "/detail?appid=N" and has buttons for the store's methods),
-"/detail", "/vsk/purchase", "/hybird/" (the partner page, which ends a purchase at the partner
+lists the catalogue with links to "/detail?appid=N" and has buttons for the store's methods,
+"Library" among them, which opens game 42 in the game scene),
+"/detail", "/vsk/purchase", "/hybird/" (the platform's game page "#/games/app-N", which shows
+game N, answers the readiness check, records the events it gets and can invoke "startGame", see
+pages/partner.html; any other fragment is the partner page, which ends a purchase at the partner
 shop's completion page "/#/closeMe/succ?user_id=...&status=done"), "/static/message/platform",
 "/dark/" (the viewer's media page: "#/media?picture=ADDRESS" or "#/media?video=ADDRESS", by default
-the sample video "/dark/sample.webm", a VP8 WebM that the web engine plays), "/account/password/recovery" (the password-recovery page), "/activities/v2" (a game page's
-activities-and-news column), the parent pages
+the sample video "/dark/sample.webm", a VP8 WebM that the web engine plays), "/account/password/recovery" (the password-recovery page), "/activities/v1" and "/activities/v2" (a game
+page's activities-and-news page, full size and as a column), the parent pages
 "/api/parent/pin/redirect" and "/api/account/parent/verify/redirect" (buttons that post
 "parent_pin" with success 1 and "closeWebView" to the light view's bridge) and the sample pay page
 "/pay?order=N" that the store's "syncGameOrder" opens ("Pay" sets the order's status to 3 through
@@ -26,6 +29,7 @@ import json
 import os
 import re
 import ssl
+import urllib.parse
 
 import certs
 from server import Response
@@ -44,26 +48,36 @@ def _read(name):
 
 
 def catalogue_entries():
-    """(app id, display name) of the catalogue's games, in its order."""
+    """App id, display name and the path of the main picture of the catalogue's games, in its
+    order."""
     with open(CATALOGUE, encoding="utf-8") as f:
         data = json.load(f)
     full = data.get("full_entry", {})
     entries = []
     for game in data.get("games", []):
-        name = game.get("display_name")
-        if name is None and game.get("app_id") == full.get("app_id"):
-            name = full.get("display_name")
-        entries.append({"appid": game["app_id"], "name": name or str(game["app_id"])})
+        if game.get("app_id") == full.get("app_id"):
+            game = dict(full, **game)
+        entries.append({"appid": game["app_id"],
+                        "name": game.get("display_name") or str(game["app_id"]),
+                        "picture": urllib.parse.urlsplit(game.get("main_image", "")).path})
     return entries
 
 
-def page(name):
-    body = _read(name)
+def with_catalogue(name, entries):
+    """The page `name` with `entries` in place of its "/*CATALOGUE*/[]"."""
+    return _read(name).replace(b"/*CATALOGUE*/[]",
+                               json.dumps(entries).replace("</", "<\\/").encode())
 
+
+def served(body):
     def serve(_request):
         return Response(200, HTML, body)
 
     return serve
+
+
+def page(name):
+    return served(_read(name))
 
 
 def sample_video():
@@ -75,14 +89,6 @@ def sample_video():
     return serve
 
 
-def store(entries):
-    body = _read("index.html").replace(b"/*CATALOGUE*/[]",
-                                       json.dumps(entries).replace("</", "<\\/").encode())
-
-    def serve(_request):
-        return Response(200, HTML, body)
-
-    return serve
 
 
 def test_page(request):
@@ -134,14 +140,17 @@ def expired_context(devserver):
 
 def register(devserver):
     router = devserver.router
-    router.add("GET", "/", store(catalogue_entries()))
+    entries = catalogue_entries()
+    router.add("GET", "/", served(with_catalogue(
+        "index.html", [{"appid": e["appid"], "name": e["name"]} for e in entries])))
     router.add("GET", "/detail", page("detail.html"))
     router.add("GET", "/vsk/purchase", page("purchase.html"))
-    router.add("GET", "/hybird/", page("partner.html"), prefix=True)
+    router.add("GET", "/hybird/", served(with_catalogue("partner.html", entries)), prefix=True)
     router.add("GET", "/static/message/platform", page("message.html"))
     router.add("GET", "/dark/", page("media.html"), prefix=True)
     router.add("GET", "/dark/sample.webm", sample_video())
     router.add("GET", "/account/password/recovery", page("password-recovery.html"))
+    router.add("GET", "/activities/v1", page("activities.html"))
     router.add("GET", "/activities/v2", page("activities.html"))
     router.add("GET", "/news/2010/6/3/5742_216686.html", page("merged-servers.html"))
     router.add("GET", "/api/parent/pin/redirect", page("parent.html"))

@@ -11,6 +11,7 @@ Control commands:
   webapi.order {order_id, status}           what GET /app/v1/trade/order answers for that order
                                             (0, still open, until set here or by the web site's
                                             sample pay page)
+  webapi.brief_list                         see library.py
   webapi.package, webapi.hollin             see packages.py
 """
 
@@ -25,7 +26,7 @@ def register(devserver):
     catalogue = Catalogue(sources=devserver.sources)
     state = State(catalogue)
     routes = Routes(devserver, state)
-    lib = library.register(routes, catalogue, state)
+    lib = library.register(routes, devserver, catalogue, state)
     distribution.register(routes, devserver, catalogue, state, lib)
     social.register(routes, catalogue, state)
     account.register(routes, devserver, catalogue, state)

@@ -1,5 +1,12 @@
 """Game library: brief list, app entries, groups, news, checks, limits, hidden and removed apps,
-the third party account's deletion."""
+the third party account's deletion.
+
+Control command:
+  webapi.brief_list {variant, count?}   the next `count` (default 1) brief lists answer the
+                                        catalogue's list `variant` ("brief_lists": "none", "one",
+                                        "many") in place of the player's library, through the
+                                        server's scripted replies (cleared by "clear")
+"""
 
 import copy
 import json
@@ -11,6 +18,7 @@ BRIEF_KEYS = ("is_hidden", "shutdown", "is_free_trial", "app_id", "app_type", "a
               "display_name", "game_library_logo", "icon", "main_image", "free_trial",
               "group_main_app_id")
 UNKNOWN_APP = 4004
+BRIEF_LIST = "/app/v1/game_library/app/brief_list"
 
 
 def bracketed_ids(text):
@@ -47,14 +55,28 @@ class Library:
             entry["is_hidden"] = 1 if app_id in self.state.hidden else 0
         return entry
 
+    def briefs(self, app_ids):
+        """The brief records of the apps, in their order, without those removed."""
+        with self.state.lock:
+            removed = set(self.state.removed)
+        return [{k: self.entry(i)[k] for k in BRIEF_KEYS} for i in app_ids if i not in removed]
+
     def brief_list(self, call):
         call.int_arg("force")
         call.int_arg("focus_app_id")
-        with self.state.lock:
-            removed = set(self.state.removed)
-        briefs = [{k: self.entry(i)[k] for k in BRIEF_KEYS}
-                  for i in self.catalogue.games["library"] if i not in removed]
-        return ok(briefs)
+        return ok(self.briefs(self.catalogue.games["library"]))
+
+    def script_brief_list(self, scripts, message):
+        """webapi.brief_list: a named list of the catalogue as the next brief lists' answer."""
+        variants = self.catalogue.games["brief_lists"]
+        if message.get("variant") not in variants:
+            raise ValueError("no brief list {!r}; the catalogue has {}".format(
+                message.get("variant"), ", ".join(sorted(variants))))
+        reply = {"headers": [["Content-Type", "application/json"]],
+                 "json": {"code": 200, "msg": "ok",
+                          "data": self.briefs(variants[message["variant"]])}}
+        scripts.add("GET", BRIEF_LIST, reply, int(message.get("count", 1)))
+        return {}
 
     def app(self, call):
         entry = self.entry(call.int_arg("app_id"))
@@ -152,10 +174,12 @@ class Library:
         return ok({})
 
 
-def register(routes, catalogue, state):
+def register(routes, devserver, catalogue, state):
     lib = Library(catalogue, state)
+    devserver.commands["webapi.brief_list"] = lambda message: lib.script_brief_list(
+        devserver.scripts, message)
     base = "/app/v1/game_library/"
-    routes.add("GET", base + "app/brief_list", lib.brief_list)
+    routes.add("GET", BRIEF_LIST, lib.brief_list)
     routes.add("GET", base + "app", lib.app)
     routes.add("GET", base + "app_group", lib.app_group)
     routes.add("GET", base + "app/activity_news", lib.activity_news)

@@ -101,9 +101,15 @@ bool PanelsTest::fetchGame(int gameId)
 
 bool PanelsTest::fetchVariant(int gameId, const QJsonObject &members)
 {
-    QJsonObject entry = catalogueEntry(gameId);
+    return fetchCopy(gameId, gameId, members);
+}
+
+bool PanelsTest::fetchCopy(int gameId, int sourceId, const QJsonObject &members)
+{
+    QJsonObject entry = catalogueEntry(sourceId);
     if (entry.isEmpty())
         return false;
+    entry.insert(QStringLiteral("app_id"), gameId);
     for (auto member = members.begin(); member != members.end(); ++member)
         entry.insert(member.key(), member.value());
     scriptData(kAppRoute, entry);
@@ -148,9 +154,14 @@ void PanelsTest::roundTrip()
 
 bool PanelsTest::served(const QString &path)
 {
+    return answered("/static/" + path.toLatin1());
+}
+
+bool PanelsTest::answered(const QByteArray &path)
+{
     return QTest::qWaitFor(
         [&] {
-            const auto requests = server->requestsTo("/static/" + path.toLatin1());
+            const auto requests = server->requestsTo(path);
             return !requests.isEmpty() && requests.last().replyStatus != 0;
         },
         kWaitMs);

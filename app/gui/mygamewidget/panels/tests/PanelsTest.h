@@ -49,6 +49,8 @@ protected:
     QJsonObject catalogueEntry(int gameId);
     // Fetches the catalogue's entry of `gameId` with the top-level `members` replaced.
     bool fetchVariant(int gameId, const QJsonObject &members);
+    // Fetches the catalogue's entry of `sourceId` as the record of `gameId`, with `members`.
+    bool fetchCopy(int gameId, int sourceId, const QJsonObject &members = {});
     // Makes the next `count` replies of `path` a web API envelope with `data`.
     void scriptData(const QByteArray &path, const QJsonObject &data, int count = 1);
     // Places the widget on the main window at `position` with the size its page's layout would
@@ -58,6 +60,8 @@ protected:
     void roundTrip();
     // Waits until the server answered a request of /static/`path`.
     bool served(const QString &path);
+    // Waits until the server answered a request of `path`.
+    bool answered(const QByteArray &path);
     // A PNG of one colour.
     static QByteArray png(const QColor &colour, const QSize &size = {960, 320});
     // The next request of /static/`path` gets that picture, held at `gate` when one is named.

@@ -1,0 +1,11 @@
+#include "PageTimings.h"
+
+namespace pages {
+
+PageTimings &PageTimings::current()
+{
+    static PageTimings timings;
+    return timings;
+}
+
+} // namespace pages
