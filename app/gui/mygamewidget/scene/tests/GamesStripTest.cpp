@@ -60,11 +60,6 @@ std::vector<CommonDataType::InstalledGameBrief> named(const std::vector<int> &id
     return list;
 }
 
-std::shared_ptr<MyGamesModel> games()
-{
-    return ModelProvider::getModel<MyGamesModel>();
-}
-
 class GamesStripTest : public SceneTest
 {
 protected:
@@ -87,7 +82,7 @@ protected:
     // The list arrives and the strip lays it out.
     void list(const std::vector<CommonDataType::InstalledGameBrief> &games)
     {
-        emit ::games()->sigInstalledGameBriefList(games);
+        emit SceneTest::games()->sigInstalledGameBriefList(games);
         strip->relayoutGames();
     }
 

@@ -5,6 +5,9 @@
 
 #include "DevServer.h"
 #include "MainWindow.h"
+#include "ModelProvider.h"
+#include "MyGamesModel.h"
+#include "RepositoryModel.h"
 #include "SaveShot.h"
 
 #include <QBuffer>
@@ -12,6 +15,16 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QWidget>
+
+std::shared_ptr<MyGamesModel> SceneTest::games()
+{
+    return ModelProvider::getModel<MyGamesModel>();
+}
+
+std::shared_ptr<RepositoryModel> SceneTest::repository()
+{
+    return ModelProvider::getModel<RepositoryModel>();
+}
 
 void SceneTest::SetUpTestSuite()
 {

@@ -10,7 +10,11 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <memory>
+
 class MainWindow;
+class MyGamesModel;
+class RepositoryModel;
 class QColor;
 class QWidget;
 
@@ -21,6 +25,10 @@ public:
     static constexpr int kWaitMs = 30000;
 
     static void SetUpTestSuite();
+
+    // The client's models the scene's tests drive.
+    static std::shared_ptr<MyGamesModel> games();
+    static std::shared_ptr<RepositoryModel> repository();
 
 protected:
     void SetUp() override;

@@ -44,16 +44,6 @@ namespace {
 
 constexpr char kPagePath[] = "/hybird/";
 
-std::shared_ptr<MyGamesModel> games()
-{
-    return ModelProvider::getModel<MyGamesModel>();
-}
-
-std::shared_ptr<RepositoryModel> repository()
-{
-    return ModelProvider::getModel<RepositoryModel>();
-}
-
 class WebGamePageTest : public SceneTest
 {
 protected:
