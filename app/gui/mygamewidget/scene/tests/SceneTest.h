@@ -5,6 +5,8 @@
 
 #include "ServedDialogTest.h"
 
+#include "QCefConfig.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
@@ -13,6 +15,7 @@
 #include <memory>
 
 class MainWindow;
+class QCefContext;
 class MyGamesModel;
 class RepositoryModel;
 class QColor;
@@ -43,9 +46,14 @@ protected:
     void scriptPicture(const QString &path, const QColor &colour);
     // The next request of /static/`path` gets `status` with `body`.
     void scriptReply(const QString &path, int status, const QByteArray &body);
+    // The web engine for the pages with web views; stopWebEngine after the last web view went.
+    void startWebEngine();
+    void stopWebEngine();
     // The picture of the widget over the main window, as a player sees it.
     ::testing::AssertionResult shot(QWidget *widget, const QString &name);
 
     QTemporaryDir sandbox;
     MainWindow *main = nullptr;
+    QCefConfig webConfig;
+    std::unique_ptr<QCefContext> webContext;
 };

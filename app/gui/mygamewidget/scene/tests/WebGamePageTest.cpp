@@ -50,9 +50,7 @@ protected:
     void SetUp() override
     {
         SceneTest::SetUp();
-        config.setBridgeObjectName(QStringLiteral("CallBridge"));
-        config.setCachePath(QDir::homePath() + QStringLiteral("/cef-cache"));
-        context = std::make_unique<QCefContext>(qApp, 0, nullptr, &config);
+        startWebEngine();
     }
 
     void TearDown() override
@@ -61,7 +59,7 @@ protected:
         page.reset();
         host.reset();
         closeClient();
-        context.reset();
+        stopWebEngine();
         SceneTest::TearDown();
     }
 
@@ -150,8 +148,6 @@ protected:
         return current ? current->gameId() : 0;
     }
 
-    QCefConfig config;
-    std::unique_ptr<QCefContext> context;
     std::unique_ptr<QWidget> host;
     std::unique_ptr<H5GamesWidget> page;
     std::unique_ptr<QSignalSpy> success;
