@@ -3,6 +3,7 @@
 #include "H5GamesWidget.h"
 #include "KivGameDetailedWidgetWrapper.h"
 #include "KivGamesWidget.h"
+#include "PageGround.h"
 #include "SceneTimings.h"
 
 #include "ModelProvider.h"
@@ -12,7 +13,6 @@
 #include <QResizeEvent>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include <spdlog/spdlog.h>
 
@@ -28,16 +28,8 @@ KivGameWidgetWrapper::KivGameWidgetWrapper(QWidget *parent)
     : QWidget(parent)
     , m_viewModel(std::make_shared<KivGameWidgetWrapperViewModel>(this))
 {
-    setAttribute(Qt::WA_StyledBackground);
-    setObjectName(QStringLiteral("widget"));
-    setStyleSheet(QStringLiteral("#widget{background:#121214}"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
     m_webPage = new H5GamesWidget(this);
-    m_nativePages = new QStackedWidget(this);
-    layout->addWidget(m_nativePages);
+    m_nativePages = setupPageGround(this);
     // Made last, the strip lies over both pages.
     m_strip = new KivGamesWidget(this, {});
     m_strip->setGeometry(0, kStripTop, width(), kStripHeight);
