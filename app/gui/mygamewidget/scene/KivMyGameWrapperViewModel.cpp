@@ -48,16 +48,16 @@ void KivMyGameWrapperViewModel::setupConnection()
             locked(&KivMyGameWrapperViewModel::onTouristGame));
     connect(session.get(), &UserSessionModel::sigUserDidLogout, this,
             locked(&KivMyGameWrapperViewModel::onUserDidLogout));
-    connect(session.get(), qOverload<>(&UserSessionModel::sigUserDidLogin), this,
-            &KivMyGameWrapperViewModel::onUserDidLogin);
+    // Sign-in is announced with its (init, autologin) pair alone; the area reads neither.
+    const auto didLogin = qOverload<bool, bool>(&UserSessionModel::sigUserDidLogin);
+    connect(session.get(), didLogin, this, &KivMyGameWrapperViewModel::onUserDidLogin);
     connect(games.get(), &MyGamesModel::sigFetchGamesBrief, this,
             locked(&KivMyGameWrapperViewModel::onFetchGamesBrief));
     connect(games.get(), &MyGamesModel::sigFetchGamesAck, this,
             &KivMyGameWrapperViewModel::onFetchGamesAck);
     connect(games.get(), &MyGamesModel::sigFetchGameDetailErrAck, this,
             &KivMyGameWrapperViewModel::onFetchGameDetailErrAck);
-    connect(session.get(), qOverload<>(&UserSessionModel::sigUserDidLogin), repository.get(),
-            &RepositoryModel::setChannelTips);
+    connect(session.get(), didLogin, repository.get(), &RepositoryModel::setChannelTips);
     connect(games.get(), &MyGamesModel::sigClearTouristGame, this, [weak] {
         if (const auto self = weak.lock())
             self->m_delegate->setStage(ui::StackedTypeNoLogin);

@@ -207,7 +207,7 @@ TEST_F(ContainerTest, TheListTheAcknowledgementAndTheSessionMoveBetweenTheStages
     EXPECT_EQ(briefRequests->count(), 1);
 
     // Signing in elsewhere than on the signed-out stage changes nothing.
-    emit session()->sigUserDidLogin();
+    emit session()->sigUserDidLogin(false, false);
     EXPECT_EQ(stage(), 2);
 
     // Every refetch while the library does not know the last game shows the loading stage.
@@ -227,7 +227,8 @@ TEST_F(ContainerTest, TheListTheAcknowledgementAndTheSessionMoveBetweenTheStages
     EXPECT_EQ(stage(), 1);
     emit games()->sigFetchGamesAck(false);
     EXPECT_EQ(stage(), 1);
-    emit session()->sigUserDidLogin();
+    // A real sign-in on the signed-out stage shows the loading stage.
+    signIn();
     EXPECT_EQ(stage(), 2);
 
     emit games()->sigClearTouristGame();
