@@ -6,6 +6,7 @@
 #include "ServedDialogTest.h"
 
 #include "QCefConfig.h"
+#include "QCefContext.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -15,7 +16,6 @@
 #include <memory>
 
 class MainWindow;
-class QCefContext;
 class MyGamesModel;
 class RepositoryModel;
 class QColor;
