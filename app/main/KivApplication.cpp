@@ -25,6 +25,7 @@
 #include "InstallPathQuestion.h"
 #include "KivClientIp.h"
 #include "KivIPCMessage.h"
+#include "GameSceneHost.h"
 #include "KivMainViewManager.h"
 #include "KivMultiLoginWarningDialog.h"
 #include "KivPushDialog.h"
@@ -56,6 +57,7 @@
 #include "Runner.h"
 #include "SqlModel.h"
 #include "StartUpgradeManager.h"
+#include "SceneResources.h"
 #include "SwitchAccountResources.h"
 #include "SystemInfo.h"
 #include "TextDialog.h"
@@ -211,6 +213,7 @@ KivApplication::KivApplication(int &argc, char **argv)
     initSwitchAccountResources();
     initPanelsResources();
     initGameStateResources();
+    initSceneResources();
     Q_INIT_RESOURCE(translations);
     Q_INIT_RESOURCE(font);
     productGameIds = kProductGameIds;
@@ -647,6 +650,7 @@ void KivApplication::afterCheckVersion()
         auto *openers = new MainWindowViewModel;
         openers->setParent(main);
         openers->setupConnection();
+        new GameSceneHost(main);
     }
     if (main && OptionManager().isSetAutoOption()) {
         SPDLOG_INFO("auto Start");

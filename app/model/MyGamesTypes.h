@@ -1,6 +1,6 @@
 // The records that the game library model's requests take and hand to their callbacks, the
-// usage-event configuration, the download menu's game entry, the Driftwing server list and the
-// main window's scene.
+// usage-event configuration, the download menu's game entry, the Driftwing server list, the
+// main window's scene and the my-games area's stage.
 #pragma once
 
 #include "ConfigData.h"
@@ -21,6 +21,15 @@ namespace ui {
 
 // The main window's scenes.
 enum SceneType { SceneTypeStore = 0, SceneTypeGame = 1 };
+
+// The stages of the game scene's my-games area; the library model's game-page stage holds one.
+enum StackedType {
+    StackedTypeEmpty = 0,        // no games
+    StackedTypeNoLogin = 1,      // not signed in
+    StackedTypeLoading = 2,      // the brief list is being fetched
+    StackedTypeNetworkError = 3, // the brief list could not be fetched
+    StackedTypeGame = 4,         // the game pages
+};
 
 } // namespace ui
 

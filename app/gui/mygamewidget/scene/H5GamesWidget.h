@@ -70,6 +70,8 @@ public:
     H5ButtonWidget *currentLaunchArea() const;
     QHBoxLayout *launchAreaRow() const { return m_buttonRow; }
     bool retryTimerRunning() const;
+    // Between a whenShow in the game scene and whenHide.
+    bool isShown() const { return m_shown; }
     H5GamesWidgetViewModel *viewModel() const { return m_viewModel.get(); }
     ReservationTips *reservationTips() const { return m_tips; }
 

@@ -3,6 +3,7 @@
 #include "K6GameWidget.h"
 #include "KivGameWidget.h"
 #include "KivGameWidgetWithH5Layer.h"
+#include "PageGround.h"
 #include "T8GameWidget.h"
 
 #include "KivMainViewManager.h"
@@ -48,14 +49,7 @@ KivGameDetailedWidgetWrapper::KivGameDetailedWidgetWrapper(int gameId, QWidget *
     , m_gameId(gameId)
     , m_viewModel(std::make_shared<KivGameDetailedWidgetWrapperViewModel>(this))
 {
-    setAttribute(Qt::WA_StyledBackground);
-    setObjectName(QStringLiteral("widget"));
-    setStyleSheet(QStringLiteral("#widget{background:#121214}"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    m_stack = new QStackedWidget(this);
-    layout->addWidget(m_stack);
+    m_stack = setupPageGround(this);
 
     m_loadingPage = new LoadingGameWidget(nullptr, {});
     m_loadingPage->setAnimationStopped(true);

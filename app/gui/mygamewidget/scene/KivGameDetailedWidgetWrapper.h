@@ -41,6 +41,8 @@ public:
     bool hasLocalPage() override { return m_earlyPage; }
 
     int gameId() const { return m_gameId; }
+    // Between whenShow and whenHide.
+    bool isShown() const { return m_shown; }
     GameWidgetBase *page() const { return m_page; }
     QStackedWidget *stack() const { return m_stack; }
     LoadingGameWidget *loadingPage() const { return m_loadingPage; }

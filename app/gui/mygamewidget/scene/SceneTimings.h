@@ -22,6 +22,14 @@ struct SceneTimings
     int webPageShortRetryMs = 5000;
     // A page made from the locally stored game information asks for the detail this much later.
     int localPageFetchDelayMs = 3000;
+    // The my-games area asks for the first brief list this long after it was made.
+    int firstBriefListMs = 3000;
+    // A non-empty brief list brings the game pages to the front this much later.
+    int gamePagesFrontMs = 500;
+    // A switch to a web game fronts the web game page this much later.
+    int webPageFrontMs = 150;
+    // A switch from elsewhere shows the game scene this much later.
+    int elsewhereSceneMs = 500;
 
     static SceneTimings &current();
 };

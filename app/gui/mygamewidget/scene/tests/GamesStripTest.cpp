@@ -82,7 +82,7 @@ protected:
     // The list arrives and the strip lays it out.
     void list(const std::vector<CommonDataType::InstalledGameBrief> &games)
     {
-        emit ::games()->sigInstalledGameBriefList(games);
+        emit SceneTest::games()->sigInstalledGameBriefList(games);
         strip->relayoutGames();
     }
 

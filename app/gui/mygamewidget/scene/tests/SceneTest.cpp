@@ -5,13 +5,29 @@
 
 #include "DevServer.h"
 #include "MainWindow.h"
+#include "ModelProvider.h"
+#include "MyGamesModel.h"
+#include "QCefContext.h"
+#include "RepositoryModel.h"
 #include "SaveShot.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QColor>
 #include <QImage>
 #include <QJsonDocument>
 #include <QWidget>
+
+std::shared_ptr<MyGamesModel> SceneTest::games()
+{
+    return ModelProvider::getModel<MyGamesModel>();
+}
+
+std::shared_ptr<RepositoryModel> SceneTest::repository()
+{
+    return ModelProvider::getModel<RepositoryModel>();
+}
 
 void SceneTest::SetUpTestSuite()
 {
@@ -35,8 +51,21 @@ void SceneTest::SetUp()
 void SceneTest::TearDown()
 {
     closeClient();
+    stopWebEngine();
     scene::SceneTimings::current() = {};
     endServedCase();
+}
+
+void SceneTest::startWebEngine()
+{
+    webConfig.setBridgeObjectName(QStringLiteral("CallBridge"));
+    webConfig.setCachePath(QDir::homePath() + QStringLiteral("/cef-cache"));
+    webContext = std::make_unique<QCefContext>(qApp, 0, nullptr, &webConfig);
+}
+
+void SceneTest::stopWebEngine()
+{
+    webContext.reset();
 }
 
 void SceneTest::scriptData(const QByteArray &method, const QByteArray &path,

@@ -3,9 +3,10 @@
 // scene's art and shortened durations.
 #pragma once
 
-#include "ModelProvider.h"
-#include "MyGamesModel.h"
 #include "ServedDialogTest.h"
+
+#include "QCefConfig.h"
+#include "QCefContext.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -15,14 +16,10 @@
 #include <memory>
 
 class MainWindow;
+class MyGamesModel;
+class RepositoryModel;
 class QColor;
 class QWidget;
-
-// The client's library model.
-inline std::shared_ptr<MyGamesModel> games()
-{
-    return ModelProvider::getModel<MyGamesModel>();
-}
 
 class SceneTest : public ServedDialogTest
 {
@@ -31,6 +28,10 @@ public:
     static constexpr int kWaitMs = 30000;
 
     static void SetUpTestSuite();
+
+    // The client's models the scene's tests drive.
+    static std::shared_ptr<MyGamesModel> games();
+    static std::shared_ptr<RepositoryModel> repository();
 
 protected:
     void SetUp() override;
@@ -45,9 +46,14 @@ protected:
     void scriptPicture(const QString &path, const QColor &colour);
     // The next request of /static/`path` gets `status` with `body`.
     void scriptReply(const QString &path, int status, const QByteArray &body);
+    // The web engine for the pages with web views; stopWebEngine after the last web view went.
+    void startWebEngine();
+    void stopWebEngine();
     // The picture of the widget over the main window, as a player sees it.
     ::testing::AssertionResult shot(QWidget *widget, const QString &name);
 
     QTemporaryDir sandbox;
     MainWindow *main = nullptr;
+    QCefConfig webConfig;
+    std::unique_ptr<QCefContext> webContext;
 };

@@ -24,7 +24,6 @@
 #include "SaveShot.h"
 #include "SettingsStore.h"
 #include "UserSessionModel.h"
-#include "WebRuntime.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,18 +42,13 @@ namespace {
 
 constexpr char kPagePath[] = "/hybird/";
 
-std::shared_ptr<RepositoryModel> repository()
-{
-    return ModelProvider::getModel<RepositoryModel>();
-}
-
 class WebGamePageTest : public SceneTest
 {
 protected:
     void SetUp() override
     {
         SceneTest::SetUp();
-        web = std::make_unique<WebRuntime>();
+        startWebEngine();
     }
 
     void TearDown() override
@@ -63,7 +57,7 @@ protected:
         page.reset();
         host.reset();
         closeClient();
-        web.reset();
+        stopWebEngine();
         SceneTest::TearDown();
     }
 
@@ -152,7 +146,6 @@ protected:
         return current ? current->gameId() : 0;
     }
 
-    std::unique_ptr<WebRuntime> web;
     std::unique_ptr<QWidget> host;
     std::unique_ptr<H5GamesWidget> page;
     std::unique_ptr<QSignalSpy> success;

@@ -20,7 +20,6 @@
 #include "NetworkErrorPage.h"
 #include "RepositoryModel.h"
 #include "T8GameWidget.h"
-#include "WebRuntime.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -34,11 +33,6 @@
 namespace {
 
 constexpr char kAppRoute[] = "/app/v1/game_library/app";
-
-std::shared_ptr<MyGamesModel> gameLibrary()
-{
-    return ModelProvider::getModel<MyGamesModel>();
-}
 
 QList<int> requestedIds(const QSignalSpy &spy)
 {
@@ -57,16 +51,16 @@ protected:
         // The client registers them at start: the record reaches the wrapper queued.
         registerMetaTypes();
         // The page with a web layer holds a web view.
-        web = std::make_unique<WebRuntime>();
+        startWebEngine();
         manager.connectSignals();
-        requests = std::make_unique<QSignalSpy>(gameLibrary().get(), &MyGamesModel::sigFetchGameDetail);
+        requests = std::make_unique<QSignalSpy>(games().get(), &MyGamesModel::sigFetchGameDetail);
     }
 
     void TearDown() override
     {
         wrapper.reset();
         closeClient();
-        web.reset();
+        stopWebEngine();
         SceneTest::TearDown();
     }
 
@@ -103,7 +97,6 @@ protected:
         return QTest::qWaitFor([&] { return index() == expected; }, kWaitMs);
     }
 
-    std::unique_ptr<WebRuntime> web;
     GameManager manager;
     std::unique_ptr<QSignalSpy> requests;
     std::unique_ptr<KivGameDetailedWidgetWrapper> wrapper;
@@ -136,7 +129,7 @@ TEST_F(WrapperTest, ThePageKindFollowsTheGameAndItsExactStyle)
         scriptRecord({{"app_id", c.gameId},
                       {"activities_and_news_webview_display_style", c.style}});
         open(c.gameId);
-        emit gameLibrary()->sigSwitchGame(c.gameId);
+        emit games()->sigSwitchGame(c.gameId);
         ASSERT_TRUE(waitIndex(2));
         ASSERT_NE(wrapper->page(), nullptr);
         EXPECT_STREQ(wrapper->page()->metaObject()->className(), c.kind);
@@ -153,14 +146,14 @@ TEST_F(WrapperTest, TheFirstSwitchAsksOnceTheRecordMakesThePageAndLaterSwitchesO
     open(42);
     EXPECT_EQ(requests->count(), 0) << "nothing is asked at construction";
     scriptRecord({{"app_id", 42}}, QStringLiteral("detail"));
-    QSignalSpy updates(gameLibrary().get(), &MyGamesModel::sigUpdate);
+    QSignalSpy updates(games().get(), &MyGamesModel::sigUpdate);
 
-    emit gameLibrary()->sigSwitchGame(42);
+    emit games()->sigSwitchGame(42);
     EXPECT_EQ(index(), 0);
     EXPECT_FALSE(wrapper->loadingPage()->isAnimationStopped());
     EXPECT_TRUE(shot(wrapper.get(), QStringLiteral("wrapper-loading")));
-    emit gameLibrary()->sigSwitchGame(42);
-    emit gameLibrary()->sigSwitchGame(60);
+    emit games()->sigSwitchGame(42);
+    emit games()->sigSwitchGame(60);
     EXPECT_EQ(requestedIds(*requests), QList<int>{42}) << "one request while it is pending";
 
     server->release(QStringLiteral("detail"));
@@ -171,10 +164,10 @@ TEST_F(WrapperTest, TheFirstSwitchAsksOnceTheRecordMakesThePageAndLaterSwitchesO
     EXPECT_EQ(updates.first().value(0).toInt(), 42);
 
     GameWidgetBase *const page = wrapper->page();
-    emit gameLibrary()->sigSwitchGame(42);
+    emit games()->sigSwitchGame(42);
     EXPECT_EQ(requests->count(), 1) << "after the record a switch asks nothing";
     EXPECT_EQ(index(), 2);
-    emit gameLibrary()->sigFetchGameDetailErrAck(42);
+    emit games()->sigFetchGameDetailErrAck(42);
     QCoreApplication::processEvents(); // the queued answers
     EXPECT_EQ(wrapper->page(), page);
 }
@@ -184,7 +177,7 @@ TEST_F(WrapperTest, TheTwoEditionTitleAsksForBothRecords)
     scriptRecord({{"app_id", 1}}, QStringLiteral("never"));
     scriptRecord({{"app_id", 81}}, QStringLiteral("never"));
     open(1);
-    emit gameLibrary()->sigSwitchGame(1);
+    emit games()->sigSwitchGame(1);
     EXPECT_EQ(requestedIds(*requests), (QList<int>{1, 81}));
     server->release(QStringLiteral("never"));
 }
@@ -193,7 +186,7 @@ TEST_F(WrapperTest, AFailureShowsTheErrorPageWhichStaysUntilTheAnswerToReconnect
 {
     scriptFailure();
     open(42);
-    emit gameLibrary()->sigSwitchGame(42);
+    emit games()->sigSwitchGame(42);
     ASSERT_TRUE(waitIndex(1));
     EXPECT_TRUE(wrapper->loadingPage()->isAnimationStopped());
     EXPECT_TRUE(shot(wrapper.get(), QStringLiteral("wrapper-error")));
@@ -226,13 +219,13 @@ TEST_F(WrapperTest, AStoredGameShowsItsNativePageAtOnceAndAsksForTheRecordLater)
             c.gameId, QStringLiteral(R"({"app_id": %1})").arg(c.gameId));
         scriptRecord({{"app_id", c.gameId}, {"activities_and_news_webview_display_style", "v1"}});
         open(c.gameId);
-        emit gameLibrary()->sigSwitchGame(c.gameId);
+        emit games()->sigSwitchGame(c.gameId);
         EXPECT_NE(qobject_cast<KivGameWidget *>(wrapper->page()), nullptr);
         EXPECT_EQ(index(), 2);
         EXPECT_EQ(requests->count(), 0) << "the request waits";
         ASSERT_TRUE(QTest::qWaitFor([&] { return requests->count() == 1; }, kWaitMs));
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return gameLibrary()->getActivitiesAndNewsWebviewDisplayStyle(c.gameId) == "v1"; },
+            [&] { return games()->getActivitiesAndNewsWebviewDisplayStyle(c.gameId) == "v1"; },
             kWaitMs));
         QCoreApplication::processEvents(); // the queued answers
         EXPECT_NE(qobject_cast<KivGameWidget *>(wrapper->page()), nullptr);
