@@ -239,13 +239,13 @@ TEST_F(WrapperTest, AShownWrapperHandsItsShowToANewPageAndAStoreSceneShowEventTo
     // The page's state button logs each show it is given.
     LogCapture log;
     const std::string pageShown = "whenShow,gameId=69";
-    emit gameLibrary()->sigSwitchScene(ui::SceneTypeGame);
+    emit games()->sigSwitchScene(ui::SceneTypeGame);
     scriptRecord({{"app_id", 69}, {"activities_and_news_webview_display_style", "v1"}});
     wrapper = std::make_unique<KivGameDetailedWidgetWrapper>(69, main);
     wrapper->setGeometry(0, 0, 1280, 720);
     // The page stack's show while the wrapper itself is not on screen yet.
     wrapper->whenShow();
-    emit gameLibrary()->sigSwitchGame(69);
+    emit games()->sigSwitchGame(69);
     ASSERT_TRUE(waitIndex(2));
     ASSERT_NE(qobject_cast<KivGameWidgetWithH5Layer *>(wrapper->page()), nullptr);
     EXPECT_EQ(log.count(pageShown), 1) << "the new page is given the wrapper's show";
@@ -253,7 +253,7 @@ TEST_F(WrapperTest, AShownWrapperHandsItsShowToANewPageAndAStoreSceneShowEventTo
     EXPECT_EQ(log.count(pageShown), 1) << "once per visible period";
     wrapper->whenHide();
 
-    emit gameLibrary()->sigSwitchScene(ui::SceneTypeStore);
+    emit games()->sigSwitchScene(ui::SceneTypeStore);
     wrapper->show();
     EXPECT_EQ(log.count(pageShown), 1) << "a show event in the store scene shows nothing";
 }
