@@ -106,6 +106,9 @@ int KivMyGameWrapper::firstStage()
 void KivMyGameWrapper::setStage(int stage)
 {
     m_loadingPage->setAnimationStopped(stage != ui::StackedTypeLoading);
+    // Hidden as well as lowered under a stage page: its web page would otherwise still be drawn
+    // over the stage pages.
+    m_gamePages->setVisible(stage == ui::StackedTypeGame);
     if (stage == ui::StackedTypeGame) {
         m_stages->stackUnder(m_gamePages);
         if (m_shown)
