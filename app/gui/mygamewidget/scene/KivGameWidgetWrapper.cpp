@@ -128,7 +128,9 @@ void KivGameWidgetWrapper::switchGame(int gameId, int lastGameId)
     m_currentGameId = gameId;
     m_nativePages->setCurrentWidget(target);
     m_currentPage = target;
+    // Hidden as well as lowered: its web view would otherwise still be drawn over the native page.
     m_webPage->lower();
+    m_webPage->hide();
     if (!m_shown)
         return;
     m_currentPage->whenShow();
@@ -139,6 +141,7 @@ void KivGameWidgetWrapper::switchGame(int gameId, int lastGameId)
 
 void KivGameWidgetWrapper::frontWebPage(int gameId, int lastGameId)
 {
+    m_webPage->show();
     m_nativePages->stackUnder(m_webPage);
     if (!m_shown)
         return;
