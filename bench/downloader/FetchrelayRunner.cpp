@@ -72,9 +72,12 @@ FetchrelayOutcome FetchrelayRunner::run(int contentId, const QString &folder,
                                   + profilerPrefix() + QStringList{m_program}
                                   + client.signedArguments(options);
     const auto start = std::chrono::steady_clock::now();
+    const double startedAt
+        = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     std::unique_ptr<QProcess> process =
         client.start(QCoreApplication::applicationFilePath(), arguments);
     FetchrelayOutcome outcome;
+    outcome.startedAt = startedAt;
     if (!process) {
         outcome.error = QStringLiteral("fetchrelay did not start");
         return outcome;

@@ -15,6 +15,7 @@ struct FetchrelayOutcome
 {
     QString error; // empty when state 8 came
     double seconds = 0;
+    double startedAt = 0; // seconds since the epoch, on the clock of nginx's log
     long maxRssKiB = 0;
     int peakThreads = 0;
     QList<Nginx::Entry> requests;

@@ -37,7 +37,7 @@ pid %1/nginx.pid;
 error_log %1/error.log warn;
 events { worker_connections 4096; }
 http {
-    log_format bench '$uri $status $body_bytes_sent $connection_requests';
+    log_format bench '$uri $status $body_bytes_sent $connection_requests $msec';
     access_log %1/access.log bench;
     client_body_temp_path %1/tmp/body;
     proxy_temp_path %1/tmp/proxy;
@@ -170,10 +170,11 @@ QList<Nginx::Entry> Nginx::entriesSince(qint64 offset) const
         return entries;
     while (!log.atEnd()) {
         const QList<QByteArray> fields = log.readLine().trimmed().split(' ');
-        if (fields.size() != 4)
+        if (fields.size() != 5)
             continue;
         entries.append({QString::fromUtf8(QByteArray::fromPercentEncoding(fields[0])).mid(1),
-                        fields[1].toInt(), fields[2].toLongLong(), fields[3] == "1"});
+                        fields[1].toInt(), fields[2].toLongLong(), fields[3] == "1",
+                        fields[4].toDouble()});
     }
     return entries;
 }

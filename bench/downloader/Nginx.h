@@ -1,6 +1,6 @@
 // An nginx of the bench's own: its prefix, configuration and logs in one folder, serving one
 // folder on a loopback port, with an access log of one line per request ("object status bytes
-// requests-on-its-connection") that the bench reads back per run.
+// requests-on-its-connection end") that the bench reads back per run.
 #pragma once
 
 #include <QList>
@@ -16,6 +16,7 @@ public:
         int status = 0;
         qint64 bytes = 0; // body bytes sent
         bool newConnection = false; // the first request of its connection
+        double end = 0; // when the answer was sent, seconds since the epoch (ms resolution)
     };
 
     // The connections that `entries` opened.

@@ -3,6 +3,8 @@
 #include <QJsonArray>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 // Every path string below `value` (an object of names, an array, or one path).
@@ -60,6 +62,21 @@ Traffic ObjectKinds::traffic(const QList<Nginx::Entry> &requests) const
         }
     }
     return traffic;
+}
+
+IndexStep ObjectKinds::indexStep(const QList<Nginx::Entry> &requests) const
+{
+    IndexStep step;
+    for (const Nginx::Entry &request : requests) {
+        const auto found = m_kinds.constFind(request.object);
+        if (request.status != 200 || found == m_kinds.constEnd())
+            continue;
+        if (found.value() == Kind::Head)
+            step.headsDone = std::max(step.headsDone, request.end);
+        else if (found.value() == Kind::Chunk && (step.firstChunk == 0 || request.end < step.firstChunk))
+            step.firstChunk = request.end;
+    }
+    return step;
 }
 
 QStringList fetchedObjects(const QList<Nginx::Entry> &requests)

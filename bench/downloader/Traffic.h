@@ -20,6 +20,14 @@ struct Traffic
     qint64 total() const { return manifests + heads + crossIndexes + chunks + other; }
 };
 
+// When a run's last checksum index and its first chunk were served, in seconds since the epoch
+// (0: none served).
+struct IndexStep
+{
+    double headsDone = 0;
+    double firstChunk = 0;
+};
+
 class ObjectKinds
 {
 public:
@@ -27,6 +35,7 @@ public:
     // nginx serves below `folder`.
     void add(const QJsonObject &report, const QString &folder);
     Traffic traffic(const QList<Nginx::Entry> &requests) const;
+    IndexStep indexStep(const QList<Nginx::Entry> &requests) const;
 
 private:
     enum class Kind { Manifest, Head, Cross, Chunk };

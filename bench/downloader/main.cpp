@@ -219,6 +219,9 @@ struct Samples
     std::vector<double> rssKiB;
     std::vector<double> threads;
     std::vector<double> connections;
+    // fetchrelay's: seconds from its start to its last checksum index and to its first chunk.
+    std::vector<double> headsDone;
+    std::vector<double> firstChunk;
     QString error;
 
     void add(double wall, long rss, int peakThreads = 0, int opened = 0)
@@ -430,6 +433,11 @@ private:
                              .arg(m_objects.size()));
         samples.add(outcome.seconds, outcome.maxRssKiB, outcome.peakThreads,
                     Nginx::connectionsOpened(outcome.requests));
+        const IndexStep step = m_kinds.indexStep(outcome.requests);
+        if (step.headsDone > 0 && step.firstChunk > 0) {
+            samples.headsDone.push_back(step.headsDone - outcome.startedAt);
+            samples.firstChunk.push_back(step.firstChunk - outcome.startedAt);
+        }
     }
 
     QString outputFolder() const { return m_sandbox.path(QStringLiteral("out")); }
@@ -719,6 +727,10 @@ private:
                     qPrintable(ratio(curlSync, off)), qPrintable(ratio(durable, off)),
                     qPrintable(ratio(aria2c, off)), qPrintable(ratio(off, on)),
                     qPrintable(ratio(curl, off)));
+        std::printf("  fetchrelay's index step, s from its start (verify off / on): last checksum "
+                    "index served %.2f / %.2f, first chunk served %.2f / %.2f\n",
+                    median(m_fetchrelayOff.headsDone), median(m_fetchrelayOn.headsDone),
+                    median(m_fetchrelayOff.firstChunk), median(m_fetchrelayOn.firstChunk));
 
         std::printf("\n(b) Update traffic A -> B, MiB (nginx log; fetchrelay verify off)\n");
         std::printf("  %-17s %9s %8s %8s %8s %8s %8s | %8s %8s %8s | %10s %10s %10s %8s\n",

@@ -13,17 +13,13 @@
 #include <algorithm>
 
 namespace fetchrelay::download {
-namespace {
 
-// A chunk's gzip-compatible copy.
 bool isCompatibleUrl(const std::string &url)
 {
     static const std::string suffix = "_cptb";
     return url.size() >= suffix.size()
            && url.compare(url.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
-
-} // namespace
 
 ChunkDownloadQueue::ChunkDownloadQueue(const ContextPtr &ctx, int downloadWorkerNum,
                                        int minConcurrentFile, std::string aesKey,

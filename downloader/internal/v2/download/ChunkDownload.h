@@ -159,6 +159,9 @@ private:
     CancelRegistration m_pauseListener;
 };
 
+// True for the address of a chunk's gzip-compatible copy.
+bool isCompatibleUrl(const std::string &url);
+
 // The chunk download phase of one download: queues the chunks of every file group that the
 // grouper sends until it closes `chunkGroupChan`, with the run's chunk connections (the
 // acceleration library's task limit when it is on). Returns when every chunk is on disk or the

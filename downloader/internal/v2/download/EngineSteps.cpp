@@ -27,9 +27,10 @@ BuildWorkerServices buildWorkerServices(Manager &manager)
 {
     const ManagerServices &services = manager.services();
     const ManagerJob &job = manager.job();
-    const FileBuilderServices builders{services.settings,    services.downloadState,
-                                       manager.psm(),        services.fm.downloadStagePath,
-                                       services.fm.GamePath, services.fm.downloadChunkPath};
+    FileBuilderServices builders{services.settings,    services.downloadState,
+                                 manager.psm(),        services.fm.downloadStagePath,
+                                 services.fm.GamePath, services.fm.downloadChunkPath};
+    builders.prefetch = manager.chunkPrefetch();
     // The manager outlives its workers: its old file list is shared without a copy.
     std::shared_ptr<const std::vector<common::Manifest>> originFiles(std::shared_ptr<void>(),
                                                                      &job.originFiles);

@@ -30,6 +30,8 @@
 
 namespace fetchrelay::download {
 
+class ChunkPrefetch;
+
 class DownloadState;
 class PatchStateManager;
 class StageSync;
@@ -45,6 +47,8 @@ struct FileBuilderServices
     std::string gamePath;
     std::string chunkRoot;
     common::FileOperator &ops = common::fileOperator();
+    // Chunks fetched ahead during the index step of a first install; none otherwise.
+    ChunkPrefetch *prefetch = nullptr;
 };
 
 class FileBuilder final : public BlockSink

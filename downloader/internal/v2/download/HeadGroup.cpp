@@ -1,5 +1,7 @@
 #include "HeadGroup.h"
 
+#include "ChunkPrefetch.h"
+
 #include "ChunkCopy.h"
 #include "ChunkWriter.h"
 #include "FileFailure.h"
@@ -280,7 +282,8 @@ Error HeadGroup::download(std::int64_t flushedSize, const ChunkPlan &plan, bool 
                      chunkId, window);
 
         if (downloadAll || m_services.settings.DirectBuildMode.load()) {
-            queueChunk(writer, chunk.ChunkSize);
+            if (!writeFetchedAhead(writer))
+                queueChunk(writer, chunk.ChunkSize);
         } else if (toDownload) {
             if (waitForChunkDownload(chunkId))
                 chunkRead.ReadChunk(writer);
@@ -323,6 +326,24 @@ bool HeadGroup::waitForChunkDownload(const std::string &chunkId)
                || m_ctx->done();
     });
     return !m_ctx->done();
+}
+
+bool HeadGroup::writeFetchedAhead(const std::shared_ptr<ChunkWriter> &writer)
+{
+    if (!m_services.prefetch)
+        return false;
+    const std::optional<std::string> bytes = m_services.prefetch->take(writer->ChunkId);
+    if (!bytes)
+        return false;
+    writer->Reset();
+    Error err = writer->Write(bytes->data(), bytes->size());
+    if (!err)
+        err = writer->Close();
+    if (!err)
+        return true;
+    FR_LOG.withError(err).error("chunk fetched ahead not taken, download:", m_path,
+                                writer->ChunkId);
+    return false;
 }
 
 void HeadGroup::queueChunk(const std::shared_ptr<ChunkWriter> &writer, std::int64_t chunkSize)

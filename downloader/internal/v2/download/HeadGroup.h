@@ -86,6 +86,8 @@ private:
                    bool downloadAll);
     // Waits until the chunk is in the chunk store; false when the run was cancelled first.
     bool waitForChunkDownload(const std::string &chunkId);
+    // Feeds the chunk from the bytes fetched ahead, when there are such; false otherwise.
+    bool writeFetchedAhead(const std::shared_ptr<ChunkWriter> &writer);
     void queueChunk(const std::shared_ptr<ChunkWriter> &writer, std::int64_t chunkSize);
 
     ContextPtr m_ctx;

@@ -228,6 +228,8 @@ void HeadGrouper::groupFile(const std::string &path, const HeadGroupPre &pre)
     setChunkGroupHash(m_settings, chunks);
     if (Error err = StateStreamWriter(chunkWriteFile).append(chunks))
         handleGroupDataError(err, fmt::format("write chunk group error: {}", err));
+    if (m_groupedListener)
+        m_groupedListener(chunks);
 
     m_targetSaveHeadGroup.erase(toManifestName(path));
     incStashGroupCount(-pre.NewPbSize);

@@ -21,6 +21,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -77,6 +78,12 @@ public:
     // Prepares the saved files (a failure is coded failure 201) and, for a non-empty list of
     // manifest names, starts the grouping task.
     void startGroup(const std::vector<std::string> &targetPathList);
+    // Called by the grouping task with each file's chunk group once both records are saved;
+    // set before startGroup. It must not block.
+    void setGroupedListener(std::function<void(const FileChunkGroup &)> listener)
+    {
+        m_groupedListener = std::move(listener);
+    }
     void incStashGroupCount(std::int64_t cnt);
     // Waits while the stash holds `cnt` bytes or more; returns at once when the run is cancelled.
     void waitUtilStashGroupSmallThan(std::int64_t cnt);
@@ -173,6 +180,7 @@ private:
     std::mutex closeLock;
     bool isClosed = false;
     WaitGroup groupWG;
+    std::function<void(const FileChunkGroup &)> m_groupedListener;
 };
 
 } // namespace fetchrelay::download

@@ -85,6 +85,7 @@ void Manager::startDownload(const ContextPtr &runCtx, const common::Manifests &)
         m_verifier.reset();
         if (m_grouper)
             m_grouper->close();
+        m_prefetch.reset();
         if (m_psm)
             m_psm->close();
     });
@@ -102,7 +103,22 @@ void Manager::startDownload(const ContextPtr &runCtx, const common::Manifests &)
     m_grouper = std::make_shared<HeadGrouper>(
         ctx, settings, m_psm, fm.GetHeadPath(), fm.GetChunkHeadPath(), m_pathToDLManifest,
         m_pathToOldManifest, m_pathToOldFileIndex, m_job.pathToCompressMethod);
-    if (!downloadHeads(ctx))
+    // A first install fetches the chunks of grouped files while other indexes still arrive.
+    if (settings.DirectBuildMode && !m_psm->state().IsHeadDownloaded) {
+        m_prefetch = std::make_shared<ChunkPrefetch>(
+            ctx, m_pathToDLManifest, m_job.aesKey, m_job.pathToAesKey, downloadState.downloadRate);
+        // A file an earlier run began or finished needs none of its first chunks again.
+        m_grouper->setGroupedListener(
+            [this, prefetch = m_prefetch.get()](const FileChunkGroup &group) {
+                const std::string name = toManifestName(group.Path);
+                if (!m_psm->LoadDownloadingFile2Offset(name) && !m_psm->IsFileDownloaded(name))
+                    prefetch->offer(group);
+            });
+    }
+    const bool headsDone = downloadHeads(ctx);
+    if (m_prefetch)
+        m_prefetch->endOffers();
+    if (!headsDone)
         return;
     FR_LOG.info("download head complete, start download file");
 

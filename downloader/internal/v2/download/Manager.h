@@ -8,6 +8,7 @@
 
 #include "AppState.h"
 #include "ChunkDownload.h"
+#include "ChunkPrefetch.h"
 #include "DiskVerifier.h"
 #include "DownloadableInfo.h"
 #include "EngineSettings.h"
@@ -118,6 +119,7 @@ public:
     const std::shared_ptr<PatchStateManager> &psm() const { return m_psm; }
     const std::shared_ptr<HeadGrouper> &headGrouper() const { return m_grouper; }
     ChunkDownloadCond &chunkDownloadCond() { return m_chunkDownloadCond; }
+    ChunkPrefetch *chunkPrefetch() const { return m_prefetch.get(); }
 
     void updateStagedSize();
     void updateDownloadedSize(std::int64_t byteToDownload, std::int64_t byteToCopy);
@@ -138,6 +140,7 @@ private:
     std::map<std::string, std::int32_t> m_pathToOldFileIndex;
     std::shared_ptr<PatchStateManager> m_psm;
     std::shared_ptr<HeadGrouper> m_grouper;
+    std::shared_ptr<ChunkPrefetch> m_prefetch;
     std::unique_ptr<DiskVerifier> m_verifier;
     ChunkDownloadCond m_chunkDownloadCond;
 };
