@@ -228,8 +228,12 @@ TEST(Catalogue, SamplesFillEveryMember)
          }},
         // configuration
         {"ClientConfigRecord",
-         // HTTP-DNS stays off against the local server
-         [&] { expectFullSample<ClientConfigRecord>(config.at("init"), {"/use_httpdns"}); }},
+         // HTTP-DNS stays off against the local server, and the sample client is the platform's
+         // own: its more games shown, none of its functions hidden
+         [&] {
+             expectFullSample<ClientConfigRecord>(
+                 config.at("init"), {"/use_httpdns", "/hide_more_games", "/sub_channel_hide_function"});
+         }},
         // the first item fills every member; the later ones are the network check's edge cases
         {"NetworkProbConfigData",
          [&] {
