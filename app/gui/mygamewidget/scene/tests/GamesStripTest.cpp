@@ -29,6 +29,7 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 #include <QVariantAnimation>
 
 #include <algorithm>
@@ -164,7 +165,9 @@ TEST_F(GamesStripTest, AnUpdateKeepsTheListedButtonsWithTheirIconsAndInsertsNewO
     EXPECT_EQ(rowIds(false), (std::vector<int>{11, 14, 13}));
     EXPECT_EQ(a->icon().pixmap(24, 24).toImage().pixelColor(12, 12), QColor(Qt::red));
 
-    // A new button for the same icon takes it from the cache.
+    // A new button for the same icon takes it from the cache, whose copy of the picture is
+    // written on the pool.
+    QThreadPool::globalInstance()->waitForDone();
     strip->clearGames();
     EXPECT_TRUE(rowIds(false).empty());
     list({brief(11, "A", icon)});
