@@ -1,5 +1,6 @@
 #include "H5ButtonWidget.h"
 
+#include "DownloadingTipText.h"
 #include "PageTimings.h"
 
 #include "dxswitch/DXSwitchView.h"
@@ -171,12 +172,6 @@ void H5ButtonWidget::onButtonDisableStatus(int gameId, bool disabled, bool fromL
 }
 
 // ---- tips ----
-
-QString H5ButtonWidget::downloadingTipText(const QString &timeLeft) const
-{
-    return QStringLiteral("%1 <a href=\"about:blank\">%2</a>")
-        .arg(kivTr("game-is-downloading-tip").arg(timeLeft), kivTr("login-from-tips"));
-}
 
 void H5ButtonWidget::setupTips()
 {

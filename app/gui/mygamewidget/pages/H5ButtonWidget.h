@@ -112,7 +112,6 @@ private:
     void onButtonDisableStatus(int gameId, bool disabled, bool fromLaunchButton);
 
     void setupTips();
-    QString downloadingTipText(const QString &timeLeft) const;
     void setupGameInfo();
     void setupPathSelector();
     void setupOptions();

@@ -1,5 +1,6 @@
 #include "KivGameWidget.h"
 
+#include "DownloadingTipText.h"
 #include "PageTimings.h"
 
 #include "KivBackgroundWidget.h"
@@ -490,13 +491,6 @@ void KivGameWidget::buildTipsStack(QGridLayout *grid)
     m_tipsStack->setCurrentIndex(0);
     m_tipsStack->hide();
     grid->addWidget(m_tipsStack, 1, 0, Qt::AlignRight | Qt::AlignTop);
-}
-
-QString KivGameWidget::downloadingTipText(const QString &timeLeft) const
-{
-    return QStringLiteral("%1 <a href=\"about:blank\">%2</a>")
-        .arg(kivTr("game-is-downloading-tip").replace(QStringLiteral("%1"), timeLeft),
-             kivTr("login-from-tips"));
 }
 
 void KivGameWidget::connectStateArea()

@@ -108,7 +108,6 @@ private:
     void refreshRegLimitOverlay();
     void updateRepositionRow();
     void setColumnsTopMargin(int top);
-    QString downloadingTipText(const QString &timeLeft) const;
 
     const int m_gameId;
     const ViewParams m_params;

@@ -1,5 +1,6 @@
 #include "KivGameWidgetWithH5Layer.h"
 
+#include "DownloadingTipText.h"
 #include "KivBackgroundWidget.h"
 
 #include "ArrowTip.h"
@@ -38,12 +39,6 @@ ViewParams paramsOf(int gameId)
 }
 
 } // namespace
-
-QString downloadingTipText(const QString &timeLeft)
-{
-    return QStringLiteral("%1 <a href=\"about:blank\">%2</a>")
-        .arg(kivTr("game-is-downloading-tip").arg(timeLeft), kivTr("login-from-tips"));
-}
 
 KivGameWidgetWithH5Layer::KivGameWidgetWithH5Layer(int gameId, QWidget *parent)
     : GameWidgetBase(parent)

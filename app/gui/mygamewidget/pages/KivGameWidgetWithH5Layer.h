@@ -64,6 +64,3 @@ private:
     KivGameStateWidget *m_stateWidget = nullptr;
     CefViewWidget *m_webView = nullptr;
 };
-
-// The downloading tip's text with the time left in minutes, "--" before the first report.
-QString downloadingTipText(const QString &timeLeft);
