@@ -23,6 +23,35 @@ std::string signedInUserId()
 
 } // namespace
 
+void FriendListModel::clearUserData()
+{
+    m_friendRequestCount = 0;
+}
+
+void FriendListModel::requestFriendRequestCount()
+{
+    LogicRequest().getFriendRequestCount(
+        [weak = weakSelf(this), asker = signedInUserId()](FriendRequestCountResp response) {
+            const auto self = weak.lock();
+            if (!self || signedInUserId() != asker || respHasError(response, kModelId))
+                return;
+            self->m_friendRequestCount = response.data.count;
+            emit self->sigFriendRequestCountAck(response.data.count);
+        });
+}
+
+bool FriendListModel::resetOnStoreTab() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_resetOnStoreTab;
+}
+
+void FriendListModel::setResetOnStoreTab(bool reset)
+{
+    QMutexLocker lock(&m_mutex);
+    m_resetOnStoreTab = reset;
+}
+
 void FriendListModel::requestOnlineStatus(QStringList uids, bool update, int gameId)
 {
     nlohmann::json ids = nlohmann::json::array();

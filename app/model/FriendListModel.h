@@ -4,6 +4,7 @@
 
 #include "Model.h"
 
+#include <QMutex>
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
@@ -23,6 +24,17 @@ public:
     // The number of pending friend requests, as the friends list last counted them; 0 before.
     int friendRequestCount() const { return m_friendRequestCount; }
     void setFriendRequestCount(int count) { m_friendRequestCount = count; }
+
+    // Drops the signed-in user's data: the pending friend-request count.
+    void clearUserData();
+    // Asks the web API for the number of pending friend requests. The answer is stored and reaches
+    // sigFriendRequestCountAck; a reply for another user than the one who asked is dropped.
+    void requestFriendRequestCount();
+
+    // The central window's mark that the store tab's next visit resets the store page; true at
+    // construction. Any thread.
+    bool resetOnStoreTab() const;
+    void setResetOnStoreTab(bool reset);
 
     // Asks the web API for the online status of `uids`. A reply that names the signed-in user
     // replaces the game library's own playing apps; without `update` every reply ends with
@@ -45,7 +57,18 @@ signals:
     void sigOpenGameDetailPage(int gameId);
     // The friends service's connection came up (true) or went down (false).
     void sigNetworkStateChange(bool isOnline);
+    // The friends page asks to delete a friend; once the player confirmed, the delete request.
+    void sigDelFriend(QString userId);
+    void sigDelFriendReq(QString userId);
+    void sigFriendRequestCountAck(int count);
+    // Each toggles the title dock's friends entry.
+    void sigHiddenFriendsBar();
+    void sigShowFriendList();
+    // The friends list hit a network error.
+    void sigToastNetworkError();
 
 private:
     std::atomic<int> m_friendRequestCount{0};
+    mutable QMutex m_mutex;
+    bool m_resetOnStoreTab = true;
 };

@@ -1499,5 +1499,21 @@
         <source>ztype_game</source>
         <translation>Webspiel</translation>
     </message>
+    <message>
+        <source>show-main-window</source>
+        <translation>Hauptfenster anzeigen</translation>
+    </message>
+    <message>
+        <source>zorva_search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>view_more_result</source>
+        <translation>Weitere Ergebnisse anzeigen</translation>
+    </message>
+    <message>
+        <source>no_search_result</source>
+        <translation>Keine Ergebnisse gefunden</translation>
+    </message>
 </context>
 </TS>

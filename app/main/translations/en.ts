@@ -1499,5 +1499,21 @@
         <source>ztype_game</source>
         <translation>Web game</translation>
     </message>
+    <message>
+        <source>show-main-window</source>
+        <translation>Show main window</translation>
+    </message>
+    <message>
+        <source>zorva_search</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>view_more_result</source>
+        <translation>View more results</translation>
+    </message>
+    <message>
+        <source>no_search_result</source>
+        <translation>No results found</translation>
+    </message>
 </context>
 </TS>

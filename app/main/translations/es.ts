@@ -1499,5 +1499,21 @@
         <source>ztype_game</source>
         <translation>Juego web</translation>
     </message>
+    <message>
+        <source>show-main-window</source>
+        <translation>Mostrar ventana principal</translation>
+    </message>
+    <message>
+        <source>zorva_search</source>
+        <translation>Buscar</translation>
+    </message>
+    <message>
+        <source>view_more_result</source>
+        <translation>Ver más resultados</translation>
+    </message>
+    <message>
+        <source>no_search_result</source>
+        <translation>No se encontraron resultados</translation>
+    </message>
 </context>
 </TS>

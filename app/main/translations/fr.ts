@@ -1499,5 +1499,21 @@
         <source>ztype_game</source>
         <translation>Jeu web</translation>
     </message>
+    <message>
+        <source>show-main-window</source>
+        <translation>Afficher la fenêtre principale</translation>
+    </message>
+    <message>
+        <source>zorva_search</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>view_more_result</source>
+        <translation>Voir plus de résultats</translation>
+    </message>
+    <message>
+        <source>no_search_result</source>
+        <translation>Aucun résultat trouvé</translation>
+    </message>
 </context>
 </TS>

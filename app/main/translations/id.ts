@@ -1499,5 +1499,21 @@
         <source>ztype_game</source>
         <translation>Game web</translation>
     </message>
+    <message>
+        <source>show-main-window</source>
+        <translation>Tampilkan jendela utama</translation>
+    </message>
+    <message>
+        <source>zorva_search</source>
+        <translation>Cari</translation>
+    </message>
+    <message>
+        <source>view_more_result</source>
+        <translation>Lihat hasil lainnya</translation>
+    </message>
+    <message>
+        <source>no_search_result</source>
+        <translation>Tidak ada hasil</translation>
+    </message>
 </context>
 </TS>

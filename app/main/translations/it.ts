@@ -1499,5 +1499,21 @@
         <source>ztype_game</source>
         <translation>Gioco web</translation>
     </message>
+    <message>
+        <source>show-main-window</source>
+        <translation>Mostra finestra principale</translation>
+    </message>
+    <message>
+        <source>zorva_search</source>
+        <translation>Cerca</translation>
+    </message>
+    <message>
+        <source>view_more_result</source>
+        <translation>Mostra altri risultati</translation>
+    </message>
+    <message>
+        <source>no_search_result</source>
+        <translation>Nessun risultato trovato</translation>
+    </message>
 </context>
 </TS>

@@ -1499,5 +1499,21 @@
         <source>ztype_game</source>
         <translation>Webゲーム</translation>
     </message>
+    <message>
+        <source>show-main-window</source>
+        <translation>メイン画面を表示</translation>
+    </message>
+    <message>
+        <source>zorva_search</source>
+        <translation>検索</translation>
+    </message>
+    <message>
+        <source>view_more_result</source>
+        <translation>さらに結果を表示</translation>
+    </message>
+    <message>
+        <source>no_search_result</source>
+        <translation>結果が見つかりません</translation>
+    </message>
 </context>
 </TS>

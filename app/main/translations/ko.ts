@@ -1499,5 +1499,21 @@
         <source>ztype_game</source>
         <translation>웹 게임</translation>
     </message>
+    <message>
+        <source>show-main-window</source>
+        <translation>메인 화면 표시</translation>
+    </message>
+    <message>
+        <source>zorva_search</source>
+        <translation>검색</translation>
+    </message>
+    <message>
+        <source>view_more_result</source>
+        <translation>결과 더 보기</translation>
+    </message>
+    <message>
+        <source>no_search_result</source>
+        <translation>검색 결과가 없습니다</translation>
+    </message>
 </context>
 </TS>

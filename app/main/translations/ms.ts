@@ -1499,5 +1499,21 @@
         <source>ztype_game</source>
         <translation>Permainan web</translation>
     </message>
+    <message>
+        <source>show-main-window</source>
+        <translation>Tunjukkan tetingkap utama</translation>
+    </message>
+    <message>
+        <source>zorva_search</source>
+        <translation>Cari</translation>
+    </message>
+    <message>
+        <source>view_more_result</source>
+        <translation>Lihat lebih banyak hasil</translation>
+    </message>
+    <message>
+        <source>no_search_result</source>
+        <translation>Tiada hasil ditemui</translation>
+    </message>
 </context>
 </TS>

@@ -1499,5 +1499,21 @@
         <source>ztype_game</source>
         <translation>Jogo web</translation>
     </message>
+    <message>
+        <source>show-main-window</source>
+        <translation>Mostrar janela principal</translation>
+    </message>
+    <message>
+        <source>zorva_search</source>
+        <translation>Pesquisar</translation>
+    </message>
+    <message>
+        <source>view_more_result</source>
+        <translation>Ver mais resultados</translation>
+    </message>
+    <message>
+        <source>no_search_result</source>
+        <translation>Nenhum resultado encontrado</translation>
+    </message>
 </context>
 </TS>

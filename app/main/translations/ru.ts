@@ -1499,5 +1499,21 @@
         <source>ztype_game</source>
         <translation>Веб-игра</translation>
     </message>
+    <message>
+        <source>show-main-window</source>
+        <translation>Показать главное окно</translation>
+    </message>
+    <message>
+        <source>zorva_search</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>view_more_result</source>
+        <translation>Показать больше результатов</translation>
+    </message>
+    <message>
+        <source>no_search_result</source>
+        <translation>Ничего не найдено</translation>
+    </message>
 </context>
 </TS>

@@ -1499,5 +1499,21 @@
         <source>ztype_game</source>
         <translation>เกมบนเว็บ</translation>
     </message>
+    <message>
+        <source>show-main-window</source>
+        <translation>แสดงหน้าต่างหลัก</translation>
+    </message>
+    <message>
+        <source>zorva_search</source>
+        <translation>ค้นหา</translation>
+    </message>
+    <message>
+        <source>view_more_result</source>
+        <translation>ดูผลลัพธ์เพิ่มเติม</translation>
+    </message>
+    <message>
+        <source>no_search_result</source>
+        <translation>ไม่พบผลลัพธ์</translation>
+    </message>
 </context>
 </TS>

@@ -1499,5 +1499,21 @@
         <source>ztype_game</source>
         <translation>Trò chơi web</translation>
     </message>
+    <message>
+        <source>show-main-window</source>
+        <translation>Hiển thị cửa sổ chính</translation>
+    </message>
+    <message>
+        <source>zorva_search</source>
+        <translation>Tìm kiếm</translation>
+    </message>
+    <message>
+        <source>view_more_result</source>
+        <translation>Xem thêm kết quả</translation>
+    </message>
+    <message>
+        <source>no_search_result</source>
+        <translation>Không tìm thấy kết quả</translation>
+    </message>
 </context>
 </TS>

@@ -1499,5 +1499,21 @@
         <source>ztype_game</source>
         <translation>网页游戏</translation>
     </message>
+    <message>
+        <source>show-main-window</source>
+        <translation>显示主界面</translation>
+    </message>
+    <message>
+        <source>zorva_search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>view_more_result</source>
+        <translation>查看更多结果</translation>
+    </message>
+    <message>
+        <source>no_search_result</source>
+        <translation>未找到相关结果</translation>
+    </message>
 </context>
 </TS>

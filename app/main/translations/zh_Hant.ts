@@ -1499,5 +1499,21 @@
         <source>ztype_game</source>
         <translation>網頁遊戲</translation>
     </message>
+    <message>
+        <source>show-main-window</source>
+        <translation>顯示主介面</translation>
+    </message>
+    <message>
+        <source>zorva_search</source>
+        <translation>搜尋</translation>
+    </message>
+    <message>
+        <source>view_more_result</source>
+        <translation>查看更多結果</translation>
+    </message>
+    <message>
+        <source>no_search_result</source>
+        <translation>未找到相關結果</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,6 @@
+#include "QmlCallBridge.h"
+
+QmlCallBridge::QmlCallBridge(QObject *parent)
+    : QObject(parent)
+{
+}
