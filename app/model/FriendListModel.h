@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <mutex>
 
 class FriendListModel : public QObject, public RespModel
 {
@@ -23,6 +24,19 @@ public:
     // The number of pending friend requests, as the friends list last counted them; 0 before.
     int friendRequestCount() const { return m_friendRequestCount; }
     void setFriendRequestCount(int count) { m_friendRequestCount = count; }
+
+    // Whether selecting the store tab brings the store page back to its start page; a person
+    // page opened from the friends list clears it for that one switch. Any thread.
+    bool resetOnStoreTab() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_resetOnStoreTab;
+    }
+    void setResetOnStoreTab(bool reset)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_resetOnStoreTab = reset;
+    }
 
     // Asks the web API for the online status of `uids`. A reply that names the signed-in user
     // replaces the game library's own playing apps; without `update` every reply ends with
@@ -48,4 +62,6 @@ signals:
 
 private:
     std::atomic<int> m_friendRequestCount{0};
+    mutable std::mutex m_mutex;
+    bool m_resetOnStoreTab = true;
 };

@@ -1499,5 +1499,9 @@
         <source>ztype_game</source>
         <translation>Webspiel</translation>
     </message>
+    <message>
+        <source>nubo_runtime_error</source>
+        <translation>Der Emulator des Spiels wurde mit einem Fehler beendet. Bitte starte das Spiel erneut.</translation>
+    </message>
 </context>
 </TS>

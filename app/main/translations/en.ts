@@ -1499,5 +1499,9 @@
         <source>ztype_game</source>
         <translation>Web game</translation>
     </message>
+    <message>
+        <source>nubo_runtime_error</source>
+        <translation>The game's emulator stopped with an error. Please start the game again.</translation>
+    </message>
 </context>
 </TS>

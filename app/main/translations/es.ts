@@ -1499,5 +1499,9 @@
         <source>ztype_game</source>
         <translation>Juego web</translation>
     </message>
+    <message>
+        <source>nubo_runtime_error</source>
+        <translation>El emulador del juego se detuvo por un error. Vuelve a iniciar el juego.</translation>
+    </message>
 </context>
 </TS>

@@ -1499,5 +1499,9 @@
         <source>ztype_game</source>
         <translation>Jeu web</translation>
     </message>
+    <message>
+        <source>nubo_runtime_error</source>
+        <translation>L'émulateur du jeu s'est arrêté sur une erreur. Veuillez relancer le jeu.</translation>
+    </message>
 </context>
 </TS>

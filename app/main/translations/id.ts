@@ -1499,5 +1499,9 @@
         <source>ztype_game</source>
         <translation>Game web</translation>
     </message>
+    <message>
+        <source>nubo_runtime_error</source>
+        <translation>Emulator game berhenti karena kesalahan. Silakan mulai ulang game.</translation>
+    </message>
 </context>
 </TS>

@@ -1499,5 +1499,9 @@
         <source>ztype_game</source>
         <translation>Gioco web</translation>
     </message>
+    <message>
+        <source>nubo_runtime_error</source>
+        <translation>L'emulatore del gioco si è interrotto per un errore. Avvia di nuovo il gioco.</translation>
+    </message>
 </context>
 </TS>

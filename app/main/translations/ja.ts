@@ -1499,5 +1499,9 @@
         <source>ztype_game</source>
         <translation>Webゲーム</translation>
     </message>
+    <message>
+        <source>nubo_runtime_error</source>
+        <translation>ゲームのエミュレーターがエラーで停止しました。ゲームをもう一度起動してください。</translation>
+    </message>
 </context>
 </TS>

@@ -1499,5 +1499,9 @@
         <source>ztype_game</source>
         <translation>웹 게임</translation>
     </message>
+    <message>
+        <source>nubo_runtime_error</source>
+        <translation>게임 에뮬레이터가 오류로 중지되었습니다. 게임을 다시 시작해 주세요.</translation>
+    </message>
 </context>
 </TS>

@@ -1499,5 +1499,9 @@
         <source>ztype_game</source>
         <translation>Permainan web</translation>
     </message>
+    <message>
+        <source>nubo_runtime_error</source>
+        <translation>Emulator permainan berhenti kerana ralat. Sila mulakan permainan semula.</translation>
+    </message>
 </context>
 </TS>

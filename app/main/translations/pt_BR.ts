@@ -1499,5 +1499,9 @@
         <source>ztype_game</source>
         <translation>Jogo web</translation>
     </message>
+    <message>
+        <source>nubo_runtime_error</source>
+        <translation>O emulador do jogo parou com um erro. Inicie o jogo novamente.</translation>
+    </message>
 </context>
 </TS>

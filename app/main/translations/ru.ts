@@ -1499,5 +1499,9 @@
         <source>ztype_game</source>
         <translation>Веб-игра</translation>
     </message>
+    <message>
+        <source>nubo_runtime_error</source>
+        <translation>Эмулятор игры остановился из-за ошибки. Запустите игру снова.</translation>
+    </message>
 </context>
 </TS>

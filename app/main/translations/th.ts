@@ -1499,5 +1499,9 @@
         <source>ztype_game</source>
         <translation>เกมบนเว็บ</translation>
     </message>
+    <message>
+        <source>nubo_runtime_error</source>
+        <translation>อีมูเลเตอร์ของเกมหยุดทำงานเนื่องจากข้อผิดพลาด โปรดเริ่มเกมอีกครั้ง</translation>
+    </message>
 </context>
 </TS>

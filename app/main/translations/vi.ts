@@ -1499,5 +1499,9 @@
         <source>ztype_game</source>
         <translation>Trò chơi web</translation>
     </message>
+    <message>
+        <source>nubo_runtime_error</source>
+        <translation>Trình giả lập của trò chơi đã dừng do lỗi. Vui lòng khởi động lại trò chơi.</translation>
+    </message>
 </context>
 </TS>

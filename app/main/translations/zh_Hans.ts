@@ -1499,5 +1499,9 @@
         <source>ztype_game</source>
         <translation>网页游戏</translation>
     </message>
+    <message>
+        <source>nubo_runtime_error</source>
+        <translation>游戏模拟器因错误而停止，请重新启动游戏。</translation>
+    </message>
 </context>
 </TS>

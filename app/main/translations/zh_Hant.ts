@@ -1499,5 +1499,9 @@
         <source>ztype_game</source>
         <translation>網頁遊戲</translation>
     </message>
+    <message>
+        <source>nubo_runtime_error</source>
+        <translation>遊戲模擬器因錯誤而停止，請重新啟動遊戲。</translation>
+    </message>
 </context>
 </TS>

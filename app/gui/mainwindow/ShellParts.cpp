@@ -1,0 +1,35 @@
+#include "ShellParts.h"
+
+#include "HeterotypeDialog.h"
+#include "KivMainWindow.h"
+#include "KivPushDialog.h"
+
+std::shared_ptr<MainWindowModel> ShellParts::makeViewModel(MainWindowViewModelDelegate &)
+{
+    return nullptr;
+}
+
+MainWindowCentral *ShellParts::makeCentralWindow(QWidget *parent)
+{
+    return new KivMainWindow(parent);
+}
+
+QWidget *ShellParts::makeFriendsSidebar(QWidget *)
+{
+    return nullptr;
+}
+
+QWidget *ShellParts::makeLogoPanel(MainWindow *window)
+{
+    return HeterotypeDialog::newLogoPanel(window);
+}
+
+QSystemTrayIcon *ShellParts::makeTrayIcon(MainWindow *)
+{
+    return nullptr;
+}
+
+QWidget *ShellParts::makePushDialog()
+{
+    return new KivPushDialog;
+}
