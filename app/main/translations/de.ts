@@ -1499,5 +1499,25 @@
         <source>ztype_game</source>
         <translation>Webspiel</translation>
     </message>
+    <message>
+        <source>my-account</source>
+        <translation>Mein Konto</translation>
+    </message>
+    <message>
+        <source>switch-account</source>
+        <translation>Konto wechseln</translation>
+    </message>
+    <message>
+        <source>message-center</source>
+        <translation>Nachrichten</translation>
+    </message>
+    <message>
+        <source>not-allowed-logout-when-extracting-files</source>
+        <translation>Spieldateien werden entpackt. Bitte melde dich danach ab.</translation>
+    </message>
+    <message>
+        <source>nubo_account_block_tip</source>
+        <translation>Ein Emulatorspiel wird heruntergeladen. Bitte wechsle das Konto oder melde dich nach dem Download ab.</translation>
+    </message>
 </context>
 </TS>
