@@ -59,6 +59,11 @@ signals:
     void sigOpenGameDetailPage(int gameId);
     // The friends service's connection came up (true) or went down (false).
     void sigNetworkStateChange(bool isOnline);
+    // The friends list counted its pending friend requests.
+    void sigFriendRequestCountAck(int count);
+    // The friends sidebar asks to be folded away, or to be opened.
+    void sigHiddenFriendsBar();
+    void sigShowFriendList();
 
 private:
     std::atomic<int> m_friendRequestCount{0};

@@ -1500,6 +1500,26 @@
         <translation>Webspiel</translation>
     </message>
     <message>
+        <source>my-account</source>
+        <translation>Mein Konto</translation>
+    </message>
+    <message>
+        <source>switch-account</source>
+        <translation>Konto wechseln</translation>
+    </message>
+    <message>
+        <source>message-center</source>
+        <translation>Nachrichten</translation>
+    </message>
+    <message>
+        <source>not-allowed-logout-when-extracting-files</source>
+        <translation>Spieldateien werden entpackt. Bitte melde dich danach ab.</translation>
+    </message>
+    <message>
+        <source>nubo_account_block_tip</source>
+        <translation>Ein Emulatorspiel wird heruntergeladen. Bitte wechsle das Konto oder melde dich nach dem Download ab.</translation>
+    </message>
+    <message>
         <source>nubo_runtime_error</source>
         <translation>Der Emulator des Spiels wurde mit einem Fehler beendet. Bitte starte das Spiel erneut.</translation>
     </message>

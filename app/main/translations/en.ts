@@ -1500,6 +1500,26 @@
         <translation>Web game</translation>
     </message>
     <message>
+        <source>my-account</source>
+        <translation>My Account</translation>
+    </message>
+    <message>
+        <source>switch-account</source>
+        <translation>Switch Account</translation>
+    </message>
+    <message>
+        <source>message-center</source>
+        <translation>Messages</translation>
+    </message>
+    <message>
+        <source>not-allowed-logout-when-extracting-files</source>
+        <translation>Game files are being extracted. Please sign out once they are done.</translation>
+    </message>
+    <message>
+        <source>nubo_account_block_tip</source>
+        <translation>An emulator game is downloading. Please switch account or sign out once the download is done.</translation>
+    </message>
+    <message>
         <source>nubo_runtime_error</source>
         <translation>The game's emulator stopped with an error. Please start the game again.</translation>
     </message>

@@ -1500,6 +1500,26 @@
         <translation>Juego web</translation>
     </message>
     <message>
+        <source>my-account</source>
+        <translation>Mi cuenta</translation>
+    </message>
+    <message>
+        <source>switch-account</source>
+        <translation>Cambiar de cuenta</translation>
+    </message>
+    <message>
+        <source>message-center</source>
+        <translation>Mensajes</translation>
+    </message>
+    <message>
+        <source>not-allowed-logout-when-extracting-files</source>
+        <translation>Se están extrayendo archivos del juego. Cierra sesión cuando termine.</translation>
+    </message>
+    <message>
+        <source>nubo_account_block_tip</source>
+        <translation>Se está descargando un juego del emulador. Cambia de cuenta o cierra sesión cuando termine la descarga.</translation>
+    </message>
+    <message>
         <source>nubo_runtime_error</source>
         <translation>El emulador del juego se detuvo por un error. Vuelve a iniciar el juego.</translation>
     </message>

@@ -1500,6 +1500,26 @@
         <translation>Jeu web</translation>
     </message>
     <message>
+        <source>my-account</source>
+        <translation>Mon compte</translation>
+    </message>
+    <message>
+        <source>switch-account</source>
+        <translation>Changer de compte</translation>
+    </message>
+    <message>
+        <source>message-center</source>
+        <translation>Messages</translation>
+    </message>
+    <message>
+        <source>not-allowed-logout-when-extracting-files</source>
+        <translation>Des fichiers du jeu sont en cours d'extraction. Déconnecte-toi une fois terminé.</translation>
+    </message>
+    <message>
+        <source>nubo_account_block_tip</source>
+        <translation>Un jeu d'émulateur est en cours de téléchargement. Change de compte ou déconnecte-toi une fois le téléchargement terminé.</translation>
+    </message>
+    <message>
         <source>nubo_runtime_error</source>
         <translation>L'émulateur du jeu s'est arrêté sur une erreur. Veuillez relancer le jeu.</translation>
     </message>

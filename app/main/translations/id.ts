@@ -1500,6 +1500,26 @@
         <translation>Game web</translation>
     </message>
     <message>
+        <source>my-account</source>
+        <translation>Akun Saya</translation>
+    </message>
+    <message>
+        <source>switch-account</source>
+        <translation>Ganti Akun</translation>
+    </message>
+    <message>
+        <source>message-center</source>
+        <translation>Pesan</translation>
+    </message>
+    <message>
+        <source>not-allowed-logout-when-extracting-files</source>
+        <translation>File game sedang diekstrak. Silakan keluar setelah selesai.</translation>
+    </message>
+    <message>
+        <source>nubo_account_block_tip</source>
+        <translation>Game emulator sedang diunduh. Silakan ganti akun atau keluar setelah unduhan selesai.</translation>
+    </message>
+    <message>
         <source>nubo_runtime_error</source>
         <translation>Emulator game berhenti karena kesalahan. Silakan mulai ulang game.</translation>
     </message>

@@ -1500,6 +1500,26 @@
         <translation>Gioco web</translation>
     </message>
     <message>
+        <source>my-account</source>
+        <translation>Il mio account</translation>
+    </message>
+    <message>
+        <source>switch-account</source>
+        <translation>Cambia account</translation>
+    </message>
+    <message>
+        <source>message-center</source>
+        <translation>Messaggi</translation>
+    </message>
+    <message>
+        <source>not-allowed-logout-when-extracting-files</source>
+        <translation>È in corso l'estrazione dei file del gioco. Esci al termine.</translation>
+    </message>
+    <message>
+        <source>nubo_account_block_tip</source>
+        <translation>È in corso il download di un gioco dell'emulatore. Cambia account o esci al termine del download.</translation>
+    </message>
+    <message>
         <source>nubo_runtime_error</source>
         <translation>L'emulatore del gioco si è interrotto per un errore. Avvia di nuovo il gioco.</translation>
     </message>

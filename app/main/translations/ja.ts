@@ -1500,6 +1500,26 @@
         <translation>Webゲーム</translation>
     </message>
     <message>
+        <source>my-account</source>
+        <translation>マイアカウント</translation>
+    </message>
+    <message>
+        <source>switch-account</source>
+        <translation>アカウント切り替え</translation>
+    </message>
+    <message>
+        <source>message-center</source>
+        <translation>メッセージ</translation>
+    </message>
+    <message>
+        <source>not-allowed-logout-when-extracting-files</source>
+        <translation>ゲームファイルを展開中です。完了後にログアウトしてください。</translation>
+    </message>
+    <message>
+        <source>nubo_account_block_tip</source>
+        <translation>エミュレーターのゲームをダウンロード中です。ダウンロード完了後にアカウントの切り替えまたはログアウトを行ってください。</translation>
+    </message>
+    <message>
         <source>nubo_runtime_error</source>
         <translation>ゲームのエミュレーターがエラーで停止しました。ゲームをもう一度起動してください。</translation>
     </message>

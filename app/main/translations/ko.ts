@@ -1500,6 +1500,26 @@
         <translation>웹 게임</translation>
     </message>
     <message>
+        <source>my-account</source>
+        <translation>내 계정</translation>
+    </message>
+    <message>
+        <source>switch-account</source>
+        <translation>계정 전환</translation>
+    </message>
+    <message>
+        <source>message-center</source>
+        <translation>메시지</translation>
+    </message>
+    <message>
+        <source>not-allowed-logout-when-extracting-files</source>
+        <translation>게임 파일 압축을 푸는 중입니다. 완료된 후 로그아웃하세요.</translation>
+    </message>
+    <message>
+        <source>nubo_account_block_tip</source>
+        <translation>에뮬레이터 게임을 다운로드하는 중입니다. 다운로드가 끝난 후 계정을 전환하거나 로그아웃하세요.</translation>
+    </message>
+    <message>
         <source>nubo_runtime_error</source>
         <translation>게임 에뮬레이터가 오류로 중지되었습니다. 게임을 다시 시작해 주세요.</translation>
     </message>

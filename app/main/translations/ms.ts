@@ -1500,6 +1500,26 @@
         <translation>Permainan web</translation>
     </message>
     <message>
+        <source>my-account</source>
+        <translation>Akaun Saya</translation>
+    </message>
+    <message>
+        <source>switch-account</source>
+        <translation>Tukar Akaun</translation>
+    </message>
+    <message>
+        <source>message-center</source>
+        <translation>Mesej</translation>
+    </message>
+    <message>
+        <source>not-allowed-logout-when-extracting-files</source>
+        <translation>Fail permainan sedang diekstrak. Sila log keluar selepas selesai.</translation>
+    </message>
+    <message>
+        <source>nubo_account_block_tip</source>
+        <translation>Permainan emulator sedang dimuat turun. Sila tukar akaun atau log keluar selepas muat turun selesai.</translation>
+    </message>
+    <message>
         <source>nubo_runtime_error</source>
         <translation>Emulator permainan berhenti kerana ralat. Sila mulakan permainan semula.</translation>
     </message>

@@ -1500,6 +1500,26 @@
         <translation>Jogo web</translation>
     </message>
     <message>
+        <source>my-account</source>
+        <translation>Minha conta</translation>
+    </message>
+    <message>
+        <source>switch-account</source>
+        <translation>Trocar de conta</translation>
+    </message>
+    <message>
+        <source>message-center</source>
+        <translation>Mensagens</translation>
+    </message>
+    <message>
+        <source>not-allowed-logout-when-extracting-files</source>
+        <translation>Os arquivos do jogo estão sendo extraídos. Saia quando terminar.</translation>
+    </message>
+    <message>
+        <source>nubo_account_block_tip</source>
+        <translation>Um jogo do emulador está sendo baixado. Troque de conta ou saia quando o download terminar.</translation>
+    </message>
+    <message>
         <source>nubo_runtime_error</source>
         <translation>O emulador do jogo parou com um erro. Inicie o jogo novamente.</translation>
     </message>

@@ -1500,6 +1500,26 @@
         <translation>Веб-игра</translation>
     </message>
     <message>
+        <source>my-account</source>
+        <translation>Мой аккаунт</translation>
+    </message>
+    <message>
+        <source>switch-account</source>
+        <translation>Сменить аккаунт</translation>
+    </message>
+    <message>
+        <source>message-center</source>
+        <translation>Сообщения</translation>
+    </message>
+    <message>
+        <source>not-allowed-logout-when-extracting-files</source>
+        <translation>Идёт распаковка файлов игры. Выйдите из аккаунта после её завершения.</translation>
+    </message>
+    <message>
+        <source>nubo_account_block_tip</source>
+        <translation>Загружается игра для эмулятора. Смените аккаунт или выйдите после завершения загрузки.</translation>
+    </message>
+    <message>
         <source>nubo_runtime_error</source>
         <translation>Эмулятор игры остановился из-за ошибки. Запустите игру снова.</translation>
     </message>

@@ -1500,6 +1500,26 @@
         <translation>เกมบนเว็บ</translation>
     </message>
     <message>
+        <source>my-account</source>
+        <translation>บัญชีของฉัน</translation>
+    </message>
+    <message>
+        <source>switch-account</source>
+        <translation>สลับบัญชี</translation>
+    </message>
+    <message>
+        <source>message-center</source>
+        <translation>ข้อความ</translation>
+    </message>
+    <message>
+        <source>not-allowed-logout-when-extracting-files</source>
+        <translation>กำลังแตกไฟล์เกม โปรดออกจากระบบเมื่อเสร็จแล้ว</translation>
+    </message>
+    <message>
+        <source>nubo_account_block_tip</source>
+        <translation>กำลังดาวน์โหลดเกมอีมูเลเตอร์ โปรดสลับบัญชีหรือออกจากระบบเมื่อดาวน์โหลดเสร็จ</translation>
+    </message>
+    <message>
         <source>nubo_runtime_error</source>
         <translation>อีมูเลเตอร์ของเกมหยุดทำงานเนื่องจากข้อผิดพลาด โปรดเริ่มเกมอีกครั้ง</translation>
     </message>

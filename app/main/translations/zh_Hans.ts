@@ -1500,6 +1500,26 @@
         <translation>网页游戏</translation>
     </message>
     <message>
+        <source>my-account</source>
+        <translation>我的账号</translation>
+    </message>
+    <message>
+        <source>switch-account</source>
+        <translation>切换账号</translation>
+    </message>
+    <message>
+        <source>message-center</source>
+        <translation>消息中心</translation>
+    </message>
+    <message>
+        <source>not-allowed-logout-when-extracting-files</source>
+        <translation>游戏文件正在解压，请解压完成后再退出登录</translation>
+    </message>
+    <message>
+        <source>nubo_account_block_tip</source>
+        <translation>模拟器游戏正在下载，请下载完成后再切换账号或退出登录</translation>
+    </message>
+    <message>
         <source>nubo_runtime_error</source>
         <translation>游戏模拟器因错误而停止，请重新启动游戏。</translation>
     </message>

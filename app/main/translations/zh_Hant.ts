@@ -1500,6 +1500,26 @@
         <translation>網頁遊戲</translation>
     </message>
     <message>
+        <source>my-account</source>
+        <translation>我的帳號</translation>
+    </message>
+    <message>
+        <source>switch-account</source>
+        <translation>切換帳號</translation>
+    </message>
+    <message>
+        <source>message-center</source>
+        <translation>訊息中心</translation>
+    </message>
+    <message>
+        <source>not-allowed-logout-when-extracting-files</source>
+        <translation>遊戲檔案正在解壓縮，請完成後再登出</translation>
+    </message>
+    <message>
+        <source>nubo_account_block_tip</source>
+        <translation>模擬器遊戲正在下載，請下載完成後再切換帳號或登出</translation>
+    </message>
+    <message>
         <source>nubo_runtime_error</source>
         <translation>遊戲模擬器因錯誤而停止，請重新啟動遊戲。</translation>
     </message>
