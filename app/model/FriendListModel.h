@@ -45,6 +45,8 @@ signals:
     void sigOpenGameDetailPage(int gameId);
     // The friends service's connection came up (true) or went down (false).
     void sigNetworkStateChange(bool isOnline);
+    // The friends list hit a network error.
+    void sigToastNetworkError();
 
 private:
     std::atomic<int> m_friendRequestCount{0};
