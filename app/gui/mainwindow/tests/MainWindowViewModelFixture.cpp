@@ -18,7 +18,7 @@
 
 void MainWindowViewModelTest::SetUpTestSuite()
 {
-    startServer({QStringLiteral("webapi"), QStringLiteral("sdkaccount")});
+    startServer({QStringLiteral("webapi"), QStringLiteral("sdkaccount"), QStringLiteral("web")});
     // The exit question comes from the dialog library's builder, as the client installs it.
     UINotificationModel::setTextDialogFactory(&createTextDialog);
 }
