@@ -3,8 +3,11 @@
 // platform-update reminders.
 #include "MainWindowViewModelTest.h"
 
+#include "AppInitialization.h"
+#include "AppModels.h"
 #include "ControlStyle.h"
 #include "DialogBase.h"
+#include "File.h"
 #include "FloatConfirmTips.h"
 #include "IpcModel.h"
 #include "KivToast.h"
@@ -13,6 +16,7 @@
 #include "MiscModel.h"
 #include "MyGamesModel.h"
 #include "Runner.h"
+#include "SettingsStore.h"
 #include "UserSessionModel.h"
 
 #include <QApplication>
@@ -25,6 +29,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+#include <spdlog/spdlog.h>
 
 namespace {
 
@@ -439,4 +445,29 @@ TEST_F(MainWindowViewModelTest, QuittingMarksTheApplicationAndPreparesTheWindow)
     EXPECT_TRUE(appQuitting);
     appQuitting = false;
     EXPECT_EQ(window.calls, QStringList{"prepareForExit"});
+}
+
+// The client's own end of the process, in a process of its own: what the exit stored reaches the
+// settings file and the log ends with its last line.
+TEST(MainWindowViewModelDeathTest, TheProcessEndWritesTheSettingsStoreAndTheLogsTailThenExitsWithZero)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto endsTheProcess = [] {
+        ModelProvider registry(&createAppModel);
+        initSpdLog();
+        ModelProvider::getModel<RepositoryModel>()->setWindowDefaultSize(QSize(1401, 801));
+        SPDLOG_INFO("the window size is stored");
+        MainWindowViewModel::defaultProcessEnd().terminate();
+    };
+    EXPECT_EXIT(endsTheProcess(), ::testing::ExitedWithCode(0), "");
+
+    EXPECT_EQ(settings::SettingsStore().value(QStringLiteral("window/DefaultSize")).toSize(),
+              QSize(1401, 801));
+    QFile log(Util::File::writeLocation(Util::File::kLogs)
+              + QStringLiteral("/ZorvaGamesInstallerLog.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = log.readAll().trimmed().split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines.at(lines.size() - 2).contains("the window size is stored"));
+    EXPECT_TRUE(lines.last().contains("last line"));
 }
