@@ -64,6 +64,8 @@ signals:
     // The friends sidebar asks to be folded away, or to be opened.
     void sigHiddenFriendsBar();
     void sigShowFriendList();
+    // The friends list hit a network error.
+    void sigToastNetworkError();
 
 private:
     std::atomic<int> m_friendRequestCount{0};

@@ -540,6 +540,10 @@
         <translation>Beenden erzwingen</translation>
     </message>
     <message>
+        <source>exit_kill_game_text</source>
+        <translation>Es laufen noch Spiele. Wenn du den Client beendest, werden sie geschlossen. Trotzdem beenden?</translation>
+    </message>
+    <message>
         <source>logout_exit_game_text</source>
         <translation>Es laufen noch Spiele. Zum Abmelden müssen alle laufenden Spiele beendet werden. Du kannst die Spiele nach dem Schließen dieses Fensters selbst beenden oder das Beenden erzwingen.</translation>
     </message>
@@ -1096,6 +1100,10 @@
         <translation>Angemeldet</translation>
     </message>
     <message>
+        <source>sign-out-success</source>
+        <translation>Abgemeldet</translation>
+    </message>
+    <message>
         <source>login-page-obtain-failed</source>
         <translation>Anmeldung fehlgeschlagen, bitte versuche es später erneut.</translation>
     </message>
@@ -1246,6 +1254,14 @@
     <message>
         <source>operation-failed</source>
         <translation>Vorgang fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>game-has-been-restored-tip</source>
+        <translation>Das Spiel wurde in deiner Bibliothek wiederhergestellt</translation>
+    </message>
+    <message>
+        <source>operation-success</source>
+        <translation>Vorgang erfolgreich</translation>
     </message>
     <message>
         <source>other-settings</source>

@@ -540,6 +540,10 @@
         <translation>Force Quit</translation>
     </message>
     <message>
+        <source>exit_kill_game_text</source>
+        <translation>Games are still running. Exiting the client will close them. Exit anyway?</translation>
+    </message>
+    <message>
         <source>logout_exit_game_text</source>
         <translation>It has been detected that there are games still running. Logging out requires quitting all running games. You can manually exit the game after closing the pop-up, or click to force quit.</translation>
     </message>
@@ -1096,6 +1100,10 @@
         <translation>Logged In</translation>
     </message>
     <message>
+        <source>sign-out-success</source>
+        <translation>Signed out</translation>
+    </message>
+    <message>
         <source>login-page-obtain-failed</source>
         <translation>Login failed, please try again later.</translation>
     </message>
@@ -1246,6 +1254,14 @@
     <message>
         <source>operation-failed</source>
         <translation>Operation failed</translation>
+    </message>
+    <message>
+        <source>game-has-been-restored-tip</source>
+        <translation>The game has been restored to your library</translation>
+    </message>
+    <message>
+        <source>operation-success</source>
+        <translation>Operation succeeded</translation>
     </message>
     <message>
         <source>other-settings</source>

@@ -540,6 +540,10 @@
         <translation>Forzar salida</translation>
     </message>
     <message>
+        <source>exit_kill_game_text</source>
+        <translation>Todavía hay juegos en ejecución. Al salir del cliente se cerrarán. ¿Salir de todos modos?</translation>
+    </message>
+    <message>
         <source>logout_exit_game_text</source>
         <translation>Se ha detectado que todavía hay juegos en ejecución. Para cerrar sesión hay que salir de todos los juegos en ejecución. Puedes salir del juego manualmente tras cerrar esta ventana o hacer clic para forzar la salida.</translation>
     </message>
@@ -1096,6 +1100,10 @@
         <translation>Sesión iniciada</translation>
     </message>
     <message>
+        <source>sign-out-success</source>
+        <translation>Sesión cerrada</translation>
+    </message>
+    <message>
         <source>login-page-obtain-failed</source>
         <translation>Error al iniciar sesión; inténtalo más tarde.</translation>
     </message>
@@ -1246,6 +1254,14 @@
     <message>
         <source>operation-failed</source>
         <translation>La operación ha fallado</translation>
+    </message>
+    <message>
+        <source>game-has-been-restored-tip</source>
+        <translation>El juego se ha restaurado en tu biblioteca</translation>
+    </message>
+    <message>
+        <source>operation-success</source>
+        <translation>Operación realizada correctamente</translation>
     </message>
     <message>
         <source>other-settings</source>

@@ -540,6 +540,10 @@
         <translation>Forcer la fermeture</translation>
     </message>
     <message>
+        <source>exit_kill_game_text</source>
+        <translation>Des jeux sont encore en cours. Quitter le client les fermera. Quitter quand même ?</translation>
+    </message>
+    <message>
         <source>logout_exit_game_text</source>
         <translation>Des jeux sont encore en cours d'exécution. Pour vous déconnecter, il faut quitter tous les jeux en cours. Vous pouvez quitter le jeu vous-même après avoir fermé cette fenêtre, ou cliquer pour forcer la fermeture.</translation>
     </message>
@@ -1096,6 +1100,10 @@
         <translation>Connecté</translation>
     </message>
     <message>
+        <source>sign-out-success</source>
+        <translation>Déconnecté</translation>
+    </message>
+    <message>
         <source>login-page-obtain-failed</source>
         <translation>Échec de la connexion, veuillez réessayer plus tard.</translation>
     </message>
@@ -1246,6 +1254,14 @@
     <message>
         <source>operation-failed</source>
         <translation>L'opération a échoué</translation>
+    </message>
+    <message>
+        <source>game-has-been-restored-tip</source>
+        <translation>Le jeu a été restauré dans ta bibliothèque</translation>
+    </message>
+    <message>
+        <source>operation-success</source>
+        <translation>Opération réussie</translation>
     </message>
     <message>
         <source>other-settings</source>

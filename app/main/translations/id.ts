@@ -540,6 +540,10 @@
         <translation>Paksa keluar</translation>
     </message>
     <message>
+        <source>exit_kill_game_text</source>
+        <translation>Masih ada game yang berjalan. Keluar dari klien akan menutupnya. Tetap keluar?</translation>
+    </message>
+    <message>
         <source>logout_exit_game_text</source>
         <translation>Terdeteksi masih ada game yang berjalan. Untuk keluar dari akun, semua game yang berjalan harus ditutup. Anda dapat menutup game secara manual setelah menutup jendela ini, atau klik untuk memaksa keluar.</translation>
     </message>
@@ -1096,6 +1100,10 @@
         <translation>Berhasil masuk</translation>
     </message>
     <message>
+        <source>sign-out-success</source>
+        <translation>Berhasil keluar</translation>
+    </message>
+    <message>
         <source>login-page-obtain-failed</source>
         <translation>Gagal masuk, silakan coba lagi nanti.</translation>
     </message>
@@ -1246,6 +1254,14 @@
     <message>
         <source>operation-failed</source>
         <translation>Operasi gagal</translation>
+    </message>
+    <message>
+        <source>game-has-been-restored-tip</source>
+        <translation>Game telah dipulihkan ke pustakamu</translation>
+    </message>
+    <message>
+        <source>operation-success</source>
+        <translation>Operasi berhasil</translation>
     </message>
     <message>
         <source>other-settings</source>

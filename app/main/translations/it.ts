@@ -540,6 +540,10 @@
         <translation>Forza chiusura</translation>
     </message>
     <message>
+        <source>exit_kill_game_text</source>
+        <translation>Ci sono ancora giochi in esecuzione. Uscendo dal client verranno chiusi. Uscire comunque?</translation>
+    </message>
+    <message>
         <source>logout_exit_game_text</source>
         <translation>Ci sono ancora giochi in esecuzione. Per disconnetterti devi chiudere tutti i giochi in esecuzione. Puoi chiudere il gioco manualmente dopo aver chiuso questa finestra, oppure fare clic per forzare la chiusura.</translation>
     </message>
@@ -1096,6 +1100,10 @@
         <translation>Accesso effettuato</translation>
     </message>
     <message>
+        <source>sign-out-success</source>
+        <translation>Disconnesso</translation>
+    </message>
+    <message>
         <source>login-page-obtain-failed</source>
         <translation>Accesso non riuscito, riprova più tardi.</translation>
     </message>
@@ -1246,6 +1254,14 @@
     <message>
         <source>operation-failed</source>
         <translation>Operazione non riuscita</translation>
+    </message>
+    <message>
+        <source>game-has-been-restored-tip</source>
+        <translation>Il gioco è stato ripristinato nella tua libreria</translation>
+    </message>
+    <message>
+        <source>operation-success</source>
+        <translation>Operazione riuscita</translation>
     </message>
     <message>
         <source>other-settings</source>

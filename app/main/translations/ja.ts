@@ -540,6 +540,10 @@
         <translation>強制終了</translation>
     </message>
     <message>
+        <source>exit_kill_game_text</source>
+        <translation>実行中のゲームがあります。クライアントを終了するとゲームも終了します。終了しますか？</translation>
+    </message>
+    <message>
         <source>logout_exit_game_text</source>
         <translation>実行中のゲームがあります。ログアウトするには、実行中のすべてのゲームを終了する必要があります。このウィンドウを閉じてから手動でゲームを終了するか、クリックして強制終了してください。</translation>
     </message>
@@ -1096,6 +1100,10 @@
         <translation>ログインしました</translation>
     </message>
     <message>
+        <source>sign-out-success</source>
+        <translation>サインアウトしました</translation>
+    </message>
+    <message>
         <source>login-page-obtain-failed</source>
         <translation>ログインに失敗しました。しばらくしてからもう一度お試しください。</translation>
     </message>
@@ -1246,6 +1254,14 @@
     <message>
         <source>operation-failed</source>
         <translation>操作に失敗しました</translation>
+    </message>
+    <message>
+        <source>game-has-been-restored-tip</source>
+        <translation>ゲームがライブラリに復元されました</translation>
+    </message>
+    <message>
+        <source>operation-success</source>
+        <translation>操作に成功しました</translation>
     </message>
     <message>
         <source>other-settings</source>

@@ -540,6 +540,10 @@
         <translation>강제 종료</translation>
     </message>
     <message>
+        <source>exit_kill_game_text</source>
+        <translation>실행 중인 게임이 있습니다. 클라이언트를 종료하면 게임도 종료됩니다. 그래도 종료하시겠습니까?</translation>
+    </message>
+    <message>
         <source>logout_exit_game_text</source>
         <translation>아직 실행 중인 게임이 있습니다. 로그아웃하려면 실행 중인 모든 게임을 종료해야 합니다. 이 창을 닫은 후 직접 게임을 종료하거나, 클릭하여 강제 종료할 수 있습니다.</translation>
     </message>
@@ -1096,6 +1100,10 @@
         <translation>로그인됨</translation>
     </message>
     <message>
+        <source>sign-out-success</source>
+        <translation>로그아웃되었습니다</translation>
+    </message>
+    <message>
         <source>login-page-obtain-failed</source>
         <translation>로그인에 실패했습니다. 잠시 후 다시 시도하세요.</translation>
     </message>
@@ -1246,6 +1254,14 @@
     <message>
         <source>operation-failed</source>
         <translation>작업에 실패했습니다</translation>
+    </message>
+    <message>
+        <source>game-has-been-restored-tip</source>
+        <translation>게임이 라이브러리에 복원되었습니다</translation>
+    </message>
+    <message>
+        <source>operation-success</source>
+        <translation>작업이 완료되었습니다</translation>
     </message>
     <message>
         <source>other-settings</source>

@@ -540,6 +540,10 @@
         <translation>Paksa keluar</translation>
     </message>
     <message>
+        <source>exit_kill_game_text</source>
+        <translation>Masih ada permainan yang sedang berjalan. Keluar daripada klien akan menutupnya. Keluar juga?</translation>
+    </message>
+    <message>
         <source>logout_exit_game_text</source>
         <translation>Dikesan masih ada permainan yang sedang berjalan. Log keluar memerlukan semua permainan yang berjalan ditutup. Anda boleh keluar dari permainan secara manual selepas menutup tetingkap ini, atau klik untuk paksa keluar.</translation>
     </message>
@@ -1096,6 +1100,10 @@
         <translation>Telah log masuk</translation>
     </message>
     <message>
+        <source>sign-out-success</source>
+        <translation>Telah log keluar</translation>
+    </message>
+    <message>
         <source>login-page-obtain-failed</source>
         <translation>Log masuk gagal, sila cuba lagi kemudian.</translation>
     </message>
@@ -1246,6 +1254,14 @@
     <message>
         <source>operation-failed</source>
         <translation>Operasi gagal</translation>
+    </message>
+    <message>
+        <source>game-has-been-restored-tip</source>
+        <translation>Permainan telah dipulihkan ke pustaka anda</translation>
+    </message>
+    <message>
+        <source>operation-success</source>
+        <translation>Operasi berjaya</translation>
     </message>
     <message>
         <source>other-settings</source>

@@ -540,6 +540,10 @@
         <translation>Forçar saída</translation>
     </message>
     <message>
+        <source>exit_kill_game_text</source>
+        <translation>Ainda há jogos em execução. Sair do cliente vai fechá-los. Sair mesmo assim?</translation>
+    </message>
+    <message>
         <source>logout_exit_game_text</source>
         <translation>Foi detectado que ainda há jogos em execução. Para sair da conta é preciso fechar todos os jogos em execução. Você pode fechar o jogo manualmente depois de fechar esta janela ou clicar para forçar a saída.</translation>
     </message>
@@ -1096,6 +1100,10 @@
         <translation>Conectado</translation>
     </message>
     <message>
+        <source>sign-out-success</source>
+        <translation>Sessão encerrada</translation>
+    </message>
+    <message>
         <source>login-page-obtain-failed</source>
         <translation>Falha ao entrar, tente novamente mais tarde.</translation>
     </message>
@@ -1246,6 +1254,14 @@
     <message>
         <source>operation-failed</source>
         <translation>Falha na operação</translation>
+    </message>
+    <message>
+        <source>game-has-been-restored-tip</source>
+        <translation>O jogo foi restaurado na sua biblioteca</translation>
+    </message>
+    <message>
+        <source>operation-success</source>
+        <translation>Operação concluída</translation>
     </message>
     <message>
         <source>other-settings</source>

@@ -540,6 +540,10 @@
         <translation>Принудительно закрыть</translation>
     </message>
     <message>
+        <source>exit_kill_game_text</source>
+        <translation>Игры ещё запущены. При выходе из клиента они будут закрыты. Всё равно выйти?</translation>
+    </message>
+    <message>
         <source>logout_exit_game_text</source>
         <translation>Обнаружено, что игры всё ещё запущены. Для выхода из учётной записи нужно закрыть все запущенные игры. Вы можете закрыть игру вручную после закрытия этого окна или нажать, чтобы закрыть её принудительно.</translation>
     </message>
@@ -1096,6 +1100,10 @@
         <translation>Вход выполнен</translation>
     </message>
     <message>
+        <source>sign-out-success</source>
+        <translation>Вы вышли из аккаунта</translation>
+    </message>
+    <message>
         <source>login-page-obtain-failed</source>
         <translation>Не удалось войти, повторите попытку позже.</translation>
     </message>
@@ -1246,6 +1254,14 @@
     <message>
         <source>operation-failed</source>
         <translation>Не удалось выполнить операцию</translation>
+    </message>
+    <message>
+        <source>game-has-been-restored-tip</source>
+        <translation>Игра восстановлена в вашей библиотеке</translation>
+    </message>
+    <message>
+        <source>operation-success</source>
+        <translation>Операция выполнена</translation>
     </message>
     <message>
         <source>other-settings</source>

@@ -540,6 +540,10 @@
         <translation>บังคับออก</translation>
     </message>
     <message>
+        <source>exit_kill_game_text</source>
+        <translation>ยังมีเกมที่กำลังทำงานอยู่ การออกจากไคลเอนต์จะปิดเกมเหล่านั้น ต้องการออกหรือไม่?</translation>
+    </message>
+    <message>
         <source>logout_exit_game_text</source>
         <translation>ตรวจพบว่ายังมีเกมทำงานอยู่ การออกจากระบบต้องปิดเกมที่ทำงานอยู่ทั้งหมด คุณสามารถปิดเกมเองหลังจากปิดหน้าต่างนี้ หรือคลิกเพื่อบังคับออก</translation>
     </message>
@@ -1096,6 +1100,10 @@
         <translation>เข้าสู่ระบบแล้ว</translation>
     </message>
     <message>
+        <source>sign-out-success</source>
+        <translation>ออกจากระบบแล้ว</translation>
+    </message>
+    <message>
         <source>login-page-obtain-failed</source>
         <translation>เข้าสู่ระบบไม่สำเร็จ โปรดลองอีกครั้งภายหลัง</translation>
     </message>
@@ -1246,6 +1254,14 @@
     <message>
         <source>operation-failed</source>
         <translation>การดำเนินการไม่สำเร็จ</translation>
+    </message>
+    <message>
+        <source>game-has-been-restored-tip</source>
+        <translation>เกมได้รับการกู้คืนไปยังคลังของคุณแล้ว</translation>
+    </message>
+    <message>
+        <source>operation-success</source>
+        <translation>ดำเนินการสำเร็จ</translation>
     </message>
     <message>
         <source>other-settings</source>

@@ -540,6 +540,10 @@
         <translation>Buộc thoát</translation>
     </message>
     <message>
+        <source>exit_kill_game_text</source>
+        <translation>Vẫn còn trò chơi đang chạy. Thoát ứng dụng sẽ đóng chúng. Vẫn thoát?</translation>
+    </message>
+    <message>
         <source>logout_exit_game_text</source>
         <translation>Phát hiện vẫn còn trò chơi đang chạy. Để đăng xuất cần thoát mọi trò chơi đang chạy. Bạn có thể tự thoát trò chơi sau khi đóng cửa sổ này, hoặc nhấn để buộc thoát.</translation>
     </message>
@@ -1096,6 +1100,10 @@
         <translation>Đã đăng nhập</translation>
     </message>
     <message>
+        <source>sign-out-success</source>
+        <translation>Đã đăng xuất</translation>
+    </message>
+    <message>
         <source>login-page-obtain-failed</source>
         <translation>Đăng nhập thất bại, vui lòng thử lại sau.</translation>
     </message>
@@ -1246,6 +1254,14 @@
     <message>
         <source>operation-failed</source>
         <translation>Thao tác thất bại</translation>
+    </message>
+    <message>
+        <source>game-has-been-restored-tip</source>
+        <translation>Trò chơi đã được khôi phục vào thư viện của bạn</translation>
+    </message>
+    <message>
+        <source>operation-success</source>
+        <translation>Thao tác thành công</translation>
     </message>
     <message>
         <source>other-settings</source>

@@ -540,6 +540,10 @@
         <translation>强制退出</translation>
     </message>
     <message>
+        <source>exit_kill_game_text</source>
+        <translation>仍有游戏正在运行，退出客户端将关闭这些游戏。确定退出吗？</translation>
+    </message>
+    <message>
         <source>logout_exit_game_text</source>
         <translation>检测到仍有游戏正在运行，退出登录需要先退出所有正在运行的游戏。您可以关闭弹窗后手动退出游戏，或点击强制退出。</translation>
     </message>
@@ -1096,6 +1100,10 @@
         <translation>登录成功</translation>
     </message>
     <message>
+        <source>sign-out-success</source>
+        <translation>已退出登录</translation>
+    </message>
+    <message>
         <source>login-page-obtain-failed</source>
         <translation>登录失败，请稍后重试。</translation>
     </message>
@@ -1246,6 +1254,14 @@
     <message>
         <source>operation-failed</source>
         <translation>操作失败</translation>
+    </message>
+    <message>
+        <source>game-has-been-restored-tip</source>
+        <translation>游戏已恢复到你的游戏库</translation>
+    </message>
+    <message>
+        <source>operation-success</source>
+        <translation>操作成功</translation>
     </message>
     <message>
         <source>other-settings</source>

@@ -540,6 +540,10 @@
         <translation>強制結束</translation>
     </message>
     <message>
+        <source>exit_kill_game_text</source>
+        <translation>仍有遊戲正在執行，結束用戶端將關閉這些遊戲。確定結束嗎？</translation>
+    </message>
+    <message>
         <source>logout_exit_game_text</source>
         <translation>偵測到仍有遊戲正在執行，登出需要先結束所有正在執行的遊戲。你可以關閉視窗後手動結束遊戲，或點擊強制結束。</translation>
     </message>
@@ -1096,6 +1100,10 @@
         <translation>登入成功</translation>
     </message>
     <message>
+        <source>sign-out-success</source>
+        <translation>已登出</translation>
+    </message>
+    <message>
         <source>login-page-obtain-failed</source>
         <translation>登入失敗，請稍後重試。</translation>
     </message>
@@ -1246,6 +1254,14 @@
     <message>
         <source>operation-failed</source>
         <translation>操作失敗</translation>
+    </message>
+    <message>
+        <source>game-has-been-restored-tip</source>
+        <translation>遊戲已恢復到你的遊戲庫</translation>
+    </message>
+    <message>
+        <source>operation-success</source>
+        <translation>操作成功</translation>
     </message>
     <message>
         <source>other-settings</source>
