@@ -33,7 +33,6 @@
 #include "MainWindow.h"
 #include "MainWindowGeometry.h"
 #include "MainWindowQueries.h"
-#include "MainWindowViewModel.h"
 #include "ShellParts.h"
 #include "MessageHandler.h"
 #include "MetaTypes.h"
@@ -639,13 +638,8 @@ void KivApplication::afterCheckVersion()
     viewManager()->createWindow(0, {}, nullptr, false);
     closeLoadingPage();
     MainWindow *main = getMainWindow();
-    if (main) {
+    if (main)
         new NotificationMenu(main);
-        // The openers of the in-window dialogs live as long as the window they open them over.
-        auto *openers = new MainWindowViewModel;
-        openers->setParent(main);
-        openers->setupConnection();
-    }
     if (main && OptionManager().isSetAutoOption()) {
         SPDLOG_INFO("auto Start");
         MainWindowGeometry::applyInitialGeometry();

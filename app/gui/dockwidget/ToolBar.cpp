@@ -2,9 +2,9 @@
 
 #include "GameRegularModel.h"
 #include "GlobalSignalModel.h"
-#include "svgbutton/KivButtons.h"
 #include "KivMainViewManager.h"
 #include "KivSvgWidget.h"
+#include "KivTitleDockWidget.h"
 #include "MainWindow.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
@@ -12,6 +12,7 @@
 #include "RepositoryModel.h"
 #include "UINotificationModel.h"
 #include "UserSessionModel.h"
+#include "svgbutton/KivButtons.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -52,6 +53,7 @@ ToolBar::ToolBar(QWidget *parent)
             return;
         main->setTitleBar(this);
         main->addCaptionWidget(m_topContainer);
+        main->addCaptionWidget(m_titleDock);
         main->addCaptionWidget(m_logoFull);
     });
 }
@@ -161,7 +163,8 @@ void ToolBar::setupLogo()
 
 bool ToolBar::homeButtonAllowed() const
 {
-    return m_tabAreaHidden && !ModelProvider::getModel<RepositoryModel>()->subChannelHideFunction();
+    return m_titleDock->tabArea()->isHidden()
+           && !ModelProvider::getModel<RepositoryModel>()->subChannelHideFunction();
 }
 
 void ToolBar::revealHomeButton()
@@ -193,6 +196,10 @@ void ToolBar::setupWindowButtons()
 {
     setupUi();
     setupLogo();
+
+    m_titleDock = new KivTitleDockWidget(0, this);
+    m_titleDock->setFixedHeight(kHeight);
+    m_topLayout->addWidget(m_titleDock);
 
     m_topRightContainer = new QWidget(m_topContainer);
     m_topRightContainer->setObjectName(QStringLiteral("topRightContainer"));
@@ -294,7 +301,8 @@ void ToolBar::connectModels()
         onRolledUp(ModelProvider::getModel<RepositoryModel>()->lastGameId(), isUp);
     });
     connect(games.get(), &MyGamesModel::sigFlipRollState, this, [this](int gameId, bool isUp) {
-        onRolledUp(gameId == 0 ? ModelProvider::getModel<RepositoryModel>()->lastGameId() : gameId, isUp);
+        onRolledUp(gameId == 0 ? ModelProvider::getModel<RepositoryModel>()->lastGameId() : gameId,
+                   isUp);
     });
     connect(games.get(), &MyGamesModel::sigTouristGame, this, [this] { applyScene(1); });
     connect(games.get(), &MyGamesModel::sigSwitchSceneFromAction, this,
@@ -371,6 +379,7 @@ void ToolBar::applyScene(int scene)
         m_separator->hide();
     }
     m_scene = scene;
+    m_titleDock->selectTab(scene, 0);
     hub->sceneType = scene;
 }
 

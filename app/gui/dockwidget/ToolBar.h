@@ -14,6 +14,7 @@ class KivHomeButton;
 class KivMaxButton;
 class KivMinButton;
 class KivSvgWidget;
+class KivTitleDockWidget;
 class QHBoxLayout;
 class QPropertyAnimation;
 class QTimer;
@@ -38,6 +39,7 @@ public:
     KivCloseButton *closeButton() const { return m_closeButton; }
     KivSvgWidget *logoContainer() const { return m_logoContainer; }
     KivHomeButton *homeButton() const { return m_homeButton; }
+    KivTitleDockWidget *titleDock() const { return m_titleDock; }
     QVariantAnimation *backgroundAnimation() const { return m_backgroundAnimation; }
 
 private:
@@ -60,6 +62,7 @@ private:
     QWidget *m_topContainer = nullptr;
     QHBoxLayout *m_topLayout = nullptr;
     QWidget *m_separator = nullptr;
+    KivTitleDockWidget *m_titleDock = nullptr;
     QWidget *m_topRightContainer = nullptr;
     KivMinButton *m_minButton = nullptr;
     KivMaxButton *m_maxButton = nullptr;
@@ -72,5 +75,4 @@ private:
     QPointer<QVariantAnimation> m_backgroundAnimation;
     int m_scene = 0;
     bool m_atTop = true;
-    bool m_tabAreaHidden = false;
 };

@@ -139,7 +139,8 @@ void KivMainWindow::createCefView()
     if (m_storeView || !QCefContext::instance())
         return;
     SPDLOG_INFO("createCefView: about to create cef.");
-    m_storeView = new WebviewWrapper(QString::fromStdString(AppEnvironment::instance().webBaseUrl()));
+    m_storeView
+        = new WebviewWrapper(QString::fromStdString(AppEnvironment::instance().webBaseUrl()));
     m_storeView->setWebVisible();
     model<BehaviorModel>()->storePage();
     m_stack->insertWidget(0, m_storeView);
@@ -181,10 +182,6 @@ void KivMainWindow::setupConnection()
     connect(games.get(), &MyGamesModel::sigNuboPlayerRuntimeError, this, [this] {
         SPDLOG_INFO("sigNuboPlayerRuntimeError,show dialog");
         showRuntimeErrorNotice();
-    });
-    // A page's "callDialog": a confirmation panel over the main window.
-    connect(games.get(), &MyGamesModel::sigDialogCallFromWeb, this, [this](const QVariant &params) {
-        m_webWindows.showDialogFromWeb(params, getMainWindow());
     });
 }
 
@@ -228,7 +225,8 @@ void KivMainWindow::switchScene(int scene)
 
 void KivMainWindow::emitBackButtonState()
 {
-    emit model<GlobalSignalModel>()->sigUpdateBackBtnEnable(m_storeView && m_storeView->canGoBack());
+    emit model<GlobalSignalModel>()->sigUpdateBackBtnEnable(m_storeView
+                                                            && m_storeView->canGoBack());
 }
 
 void KivMainWindow::onViewTypeSelected(int type)
@@ -246,8 +244,8 @@ void KivMainWindow::onViewTypeSelected(int type)
     const auto friends = model<FriendListModel>();
     createCefView();
     if (isGameScene()) {
-        const bool reset = !discussion->isStore && discussion->allowStoreReload
-            && friends->resetOnStoreTab();
+        const bool reset
+            = !discussion->isStore && discussion->allowStoreReload && friends->resetOnStoreTab();
         if (reset && m_storeView)
             m_storeView->openNewStorePage();
     } else {

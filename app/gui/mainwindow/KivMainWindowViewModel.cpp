@@ -15,8 +15,7 @@
 
 KivMainWindowViewModel::KivMainWindowViewModel(Delegate *delegate)
     : m_delegate(delegate)
-{
-}
+{}
 
 KivMainWindowViewModel::~KivMainWindowViewModel()
 {

@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "AppUserModel.h"
 #include "BehaviorModel.h"
 #include "ClipWidget.h"
 #include "GlobalSignalModel.h"
@@ -11,7 +12,6 @@
 #include "MyGamesModel.h"
 #include "RepositoryModel.h"
 #include "Runner.h"
-#include "AppUserModel.h"
 
 #include <QApplication>
 #include <QDesktopWidget>
@@ -82,8 +82,8 @@ MainWindow::MainWindow(QWidget *parent)
     onFold(false);
 
     createLogoPanel(parts.get());
-    m_firstSightPending = games->getHideMoreGames()
-        && model<RepositoryModel>()->lastGameId() == kLogoGameId;
+    m_firstSightPending
+        = games->getHideMoreGames() && model<RepositoryModel>()->lastGameId() == kLogoGameId;
 
     if (parts && QSystemTrayIcon::isSystemTrayAvailable()) {
         m_trayIcon = parts->makeTrayIcon(this);
@@ -96,11 +96,6 @@ MainWindow::MainWindow(QWidget *parent)
             m_pushDialog->hide();
     }
     createShadow();
-
-    // Until the view model's exit handling takes the library's exit request, the window quits
-    // on it and marks the application as quitting.
-    connect(games.get(), &MyGamesModel::sigExit, this, [] { QCoreApplication::quit(); });
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [] { appQuitting = true; });
 
     if (m_viewModel)
         m_viewModel->init();
@@ -266,7 +261,9 @@ bool MainWindow::canPlayBackgroundVideo(int gameId) const
         return false;
     }
     const int last = model<RepositoryModel>()->lastGameId();
-    const auto volume = [](int id) { return id == 81 ? 1 : id; };
+    const auto volume = [](int id) {
+        return id == 81 ? 1 : id;
+    };
     const bool result = volume(last) == volume(gameId);
     SPDLOG_INFO("[cp] current game id is {}, return {}, request gameId {}", last, result, gameId);
     return result;
@@ -455,7 +452,11 @@ void MainWindow::restoreAndActivate()
     QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    if (const auto corner = smallScreenTopLeft(screen->availableGeometry(), minimumSize())) {
+    const QRect available = screen->availableGeometry();
+    if (const auto corner = smallScreenTopLeft(available, minimumSize())) {
+        SPDLOG_INFO("restoreAndActivate: the available area {}x{} is below the minimum, the "
+                    "window keeps it at the area's corner",
+                    available.width(), available.height());
         if (!isMaximized())
             move(*corner);
         return;
@@ -521,10 +522,10 @@ void MainWindow::recordUiView()
 void MainWindow::paintEvent(QPaintEvent *event)
 {
     if (m_logoMask.isNull()) {
-        m_logoMask = QPixmap(kLogoPath)
-                         .scaled(kLogoExpanded.size(), Qt::IgnoreAspectRatio,
-                                 Qt::FastTransformation)
-                         .mask();
+        m_logoMask
+            = QPixmap(kLogoPath)
+                  .scaled(kLogoExpanded.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                  .mask();
     }
     MainWindowShape::Inputs in;
     in.window = rect();

@@ -14,8 +14,8 @@
 #include <QSystemTrayIcon>
 
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 
 class ClipWidget;
 class QGraphicsOpacityEffect;

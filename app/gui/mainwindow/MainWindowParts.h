@@ -56,7 +56,8 @@ class MainWindowParts
 public:
     virtual ~MainWindowParts() = default;
     // The view model, given the window as its delegate (which outlives it).
-    virtual std::shared_ptr<MainWindowModel> makeViewModel(MainWindowViewModelDelegate &delegate) = 0;
+    virtual std::shared_ptr<MainWindowModel> makeViewModel(MainWindowViewModelDelegate &delegate)
+        = 0;
     // The central scene window, child of `parent`.
     virtual MainWindowCentral *makeCentralWindow(QWidget *parent) = 0;
     // The friends sidebar, child of `parent` (the window's side panel).

@@ -20,9 +20,9 @@ struct Inputs
     QRect bottom, right;   // geometries of the bottom and right strips
     bool topHidden = false, leftHidden = false, bottomHidden = false, rightVisible = true;
     bool sidebarVisible = false;
-    QRegion logo;       // the logo panel's shape at (0, 0)
+    QRegion logo; // the logo panel's shape at (0, 0)
     bool logoShown = false;
-    QRect shadow;       // the float geometry grown by the shadow's margins
+    QRect shadow; // the float geometry grown by the shadow's margins
     bool maskAllowed = false, animationIdle = true, maximized = false;
 };
 

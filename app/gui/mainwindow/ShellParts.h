@@ -1,5 +1,5 @@
-// The main window's parts as the client makes them: the shell's central scene window and view
-// model, the dialog library's logo panel and push pop-up.
+// The main window's parts as the client makes them: the shell's view model and central scene
+// window, the dialog library's logo panel and push pop-up.
 #pragma once
 
 #include "MainWindowParts.h"

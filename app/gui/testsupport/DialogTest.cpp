@@ -6,6 +6,7 @@
 #include "Installed.h"
 #include "MainWindow.h"
 #include "MainWindowParts.h"
+#include "MyGamesModel.h"
 #include "UserSessionModel.h"
 
 #include <QApplication>
@@ -20,13 +21,22 @@
 
 namespace {
 
-// A checked page, so that the dimming of floats and fitted dialogs shows in the pictures.
+// A checked page, so that the dimming of floats and fitted dialogs shows in the pictures. It
+// follows the library's scene switches, as the central scene window does.
 class PatternedPage : public MainWindowCentral
 {
 public:
-    using MainWindowCentral::MainWindowCentral;
-    bool isGameScene() const override { return false; }
+    explicit PatternedPage(QWidget *parent)
+        : MainWindowCentral(parent)
+    {
+        connect(ModelProvider::getModel<MyGamesModel>().get(), &MyGamesModel::sigSwitchScene, this,
+                [this](ui::SceneType scene) { m_gameScene = scene == ui::SceneTypeGame; });
+    }
+    bool isGameScene() const override { return m_gameScene; }
     void focusToolBar() override {}
+
+private:
+    bool m_gameScene = false;
 
 protected:
     void paintEvent(QPaintEvent *) override

@@ -7,6 +7,7 @@
 
 #include "AppEnvironment.h"
 #include "AppModels.h"
+#include "BackButtonWebViewWindow.h"
 #include "BehaviorModel.h"
 #include "CefViewWidget.h"
 #include "ControlStyle.h"
@@ -24,12 +25,11 @@
 #include "MainWindow.h"
 #include "ModelProvider.h"
 #include "MultiMediaDialogFromWeb.h"
-#include "MyGamesModel.h"
 #include "MyGameDialogResources.h"
+#include "MyGamesModel.h"
 #include "NotificationsModel.h"
 #include "QCefContext.h"
 #include "RepositoryModel.h"
-#include "BackButtonWebViewWindow.h"
 #include "ShellParts.h"
 #include "ToolBar.h"
 #include "WebDialogs.h"
@@ -155,13 +155,13 @@ protected:
     // The store page records the client's "openNewStorePage" and "notifyStoreSearch" events.
     static void recordStoreEvents(WebviewWrapper *store)
     {
-        evaluate(store, QStringLiteral(
-                            "window.seen = [];"
-                            "CallBridge.addEventListener('openNewStorePage', function () {"
-                            "  seen.push('home'); });"
-                            "CallBridge.addEventListener('notifyStoreSearch', function (d) {"
-                            "  seen.push('search ' + d.keyword); });"
-                            "return 0;"));
+        evaluate(store,
+                 QStringLiteral("window.seen = [];"
+                                "CallBridge.addEventListener('openNewStorePage', function () {"
+                                "  seen.push('home'); });"
+                                "CallBridge.addEventListener('notifyStoreSearch', function (d) {"
+                                "  seen.push('search ' + d.keyword); });"
+                                "return 0;"));
     }
     static QString storeEvents(WebviewWrapper *store)
     {
@@ -196,8 +196,7 @@ TEST_F(KivMainWindowTest, TheStoreViewFillsTheCentralWindowAndHearsTheStoresSign
     EXPECT_EQ(QRect(central->mapToGlobal(QPoint()), central->size()), main->contentGeometry());
     main->resize(1500, 950);
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return store->size() == central->size() && central->width() == 1500 - 147; },
-        kWait))
+        [&] { return store->size() == central->size() && central->width() == 1500 - 147; }, kWait))
         << "and follows the window's size";
     EXPECT_EQ(central->toolBar()->width(), central->width());
     EXPECT_EQ(central->toolBar()->height(), 56);
@@ -310,8 +309,7 @@ TEST_F(KivMainWindowTest, TheStoreTabResetsThePageAsTheDiscussionAndFriendsFlags
     EXPECT_FALSE(main->isGameScene());
     EXPECT_TRUE(friends->resetOnStoreTab()) << "the flag is set again afterwards";
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return central->currentAddress().contains(QStringLiteral("/person?id=77")); },
-        kWait))
+        [&] { return central->currentAddress().contains(QStringLiteral("/person?id=77")); }, kWait))
         << central->currentAddress().toStdString();
 }
 
@@ -367,7 +365,6 @@ TEST_F(KivMainWindowTest, TheStartPageAddressEmitsNothingAndOtherAddressesLeaveT
     central->onAddressedChanged(0, base + QStringLiteral("/detail?appid=1"));
     ASSERT_EQ(scroll.count(), 1);
     EXPECT_FALSE(scroll.at(0).at(0).toBool());
-
 }
 
 TEST_F(KivMainWindowTest, PagesWindowsOpenOnceAndOutsideAddressesOtherThanWebOnesAreRefused)
@@ -376,7 +373,7 @@ TEST_F(KivMainWindowTest, PagesWindowsOpenOnceAndOutsideAddressesOtherThanWebOne
     ASSERT_NE(store, nullptr);
     const auto notifications = ModelProvider::getModel<NotificationsModel>();
     const QString page = QString::fromStdString(AppEnvironment::instance().webBaseUrl())
-        + QStringLiteral("/static/message/platform");
+                         + QStringLiteral("/static/message/platform");
 
     emit notifications->sigJumpByDialog(12, page, 1);
     QPointer<KivWebFloatWidget> first = central->webFloatPanel();
@@ -433,7 +430,7 @@ TEST_F(KivMainWindowTest, TheEmulatorsRuntimeErrorNoticeIsBuiltOnceAndShownEachT
     EXPECT_TRUE(log.contains("m_nuboRuntimeErrorDialog rejected click"));
 }
 
-TEST_F(KivMainWindowTest, StorePagesDialogAnswersThePageThroughTheCentralWindow)
+TEST_F(KivMainWindowTest, StorePagesDialogOpensOnceOverThePageAndAnswersIt)
 {
     WebviewWrapper *store = showStore();
     ASSERT_NE(store, nullptr);
@@ -442,6 +439,7 @@ TEST_F(KivMainWindowTest, StorePagesDialogAnswersThePageThroughTheCentralWindow)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return (dialog = main->findChild<ConfirmDialogFromWeb *>()) != nullptr; }, kWait))
         << "the page's dialog opens as a confirmation panel of the main window";
+    EXPECT_EQ(main->findChildren<ConfirmDialogFromWeb *>().size(), 1);
     QPushButton *confirm = nullptr;
     for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
         if (button->text() == QLatin1String("Yes"))
@@ -474,16 +472,17 @@ TEST_F(KivMainWindowTest, TheStoresMediaButtonsShowThePictureAndPlayTheVideoInTh
          QStringLiteral("var p = document.getElementById('picture');"
                         "return String(!!p && p.complete && p.naturalWidth > 0);")},
         {"openVideoByWindow",
-         QStringLiteral("var v = document.getElementById('video');"
-                        "return String(!!v && !v.error && v.readyState >= 2 && v.currentTime > 0);")},
+         QStringLiteral(
+             "var v = document.getElementById('video');"
+             "return String(!!v && !v.error && v.readyState >= 2 && v.currentTime > 0);")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.button);
         LogCapture log;
         evaluate(store, QStringLiteral("document.getElementById('%1').click(); return 0;")
                             .arg(QLatin1String(c.button)));
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return windows.viewer() && windows.viewer()->pageHost(); }, kWait));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return windows.viewer() && windows.viewer()->pageHost(); }, kWait));
         WebviewWrapper *page = windows.viewer()->pageHost();
         EXPECT_TRUE(windows.viewer()->isVisible());
         ASSERT_TRUE(QTest::qWaitFor(

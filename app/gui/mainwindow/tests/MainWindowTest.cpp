@@ -11,8 +11,8 @@
 #include "Installed.h"
 #include "IpcModel.h"
 #include "LogCapture.h"
-#include "MyGameDialogResources.h"
 #include "ModelProvider.h"
+#include "MyGameDialogResources.h"
 #include "MyGamesModel.h"
 #include "RepositoryModel.h"
 #include "SaveShot.h"
@@ -55,7 +55,7 @@ TEST(MainWindowShape, TheMaskCutsTheStripsAndAddsLogoAndShadowOnlyWhenAllowed)
     // The strips cut: top without its last row, left moved down by the top's height, the side
     // panel at the right end.
     const QRegion cut = QRegion(base.window) - QRect(0, 879, 1400, 21) - QRect(0, 0, 1400, 81)
-        - QRect(0, 81, 49, 797) - QRect(1400 - 84, 81, 84, 797);
+                        - QRect(0, 81, 49, 797) - QRect(1400 - 84, 81, 84, 797);
     const QRect rightBand(1387, 0, 13, 900);
 
     struct Case
@@ -69,8 +69,7 @@ TEST(MainWindowShape, TheMaskCutsTheStripsAndAddsLogoAndShadowOnlyWhenAllowed)
         {"logo shown", [](auto &in) { in.logoShown = true; },
          (cut.united(base.logo) - rightBand) + base.shadow},
         {"right strip hidden", [](auto &in) { in.rightVisible = false; }, cut + base.shadow},
-        {"sidebar visible keeps the side panel",
-         [](auto &in) { in.sidebarVisible = true; },
+        {"sidebar visible keeps the side panel", [](auto &in) { in.sidebarVisible = true; },
          ((cut + QRect(1400 - 84, 81, 84, 797)) - rightBand) + base.shadow},
         {"maximised", [](auto &in) { in.maximized = true; }, std::nullopt},
         {"animating", [](auto &in) { in.animationIdle = false; }, std::nullopt},
@@ -104,7 +103,8 @@ TEST(MainWindowShape, WindowStatesLogSignalAndRecordAsTheirTableSays)
         {2,
          {"[ws] window maximized.", "[ws] window full screen.",
           "[ws] window full or maximized screen."},
-         true, false},
+         true,
+         false},
         {4, {"[ws] window full screen.", "[ws] window full or maximized screen."}, true, false},
         {6, {"[ws] window full or maximized screen."}, true, false},
         {8, {"[ws] window active."}, std::nullopt, true},
@@ -247,8 +247,7 @@ TEST_F(MainWindowTest, GeometryFollowsTheSidebarAndTheShadowGrowsTheFloatArea)
     EXPECT_EQ(parts->central->size(), centre);
     EXPECT_FALSE(parts->sidebar->isVisible()) << "the sidebar starts hidden";
     EXPECT_EQ(main->floatWidgetGeometry(), QRect(QPoint(50, 82), centre));
-    EXPECT_EQ(main->contentGeometry(),
-              QRect(parts->central->mapToGlobal(QPoint()), centre));
+    EXPECT_EQ(main->contentGeometry(), QRect(parts->central->mapToGlobal(QPoint()), centre));
     EXPECT_EQ(shadow->geometry(), QRect(QPoint(50, 82), centre).adjusted(-13, -21, 13, 21));
 
     emit games->sigFoldFriendList(true);

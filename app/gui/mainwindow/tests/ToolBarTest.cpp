@@ -27,12 +27,12 @@
 
 namespace {
 
-const QString kGradientTop = QStringLiteral(
-    "#topContainer{background:qlineargradient(x1:0, y1:0, x2:0, y2:1,stop : 0 "
-    "rgba(0,0,0,0%),stop : 1 rgba(0,0,0,0%));}");
-const QString kGradientScrolled = QStringLiteral(
-    "#topContainer{background:qlineargradient(x1:0, y1:0, x2:0, y2:1,stop : 0 "
-    "rgba(0,0,0,90%),stop : 1 rgba(0,0,0,85%));}");
+const QString kGradientTop
+    = QStringLiteral("#topContainer{background:qlineargradient(x1:0, y1:0, x2:0, y2:1,stop : 0 "
+                     "rgba(0,0,0,0%),stop : 1 rgba(0,0,0,0%));}");
+const QString kGradientScrolled
+    = QStringLiteral("#topContainer{background:qlineargradient(x1:0, y1:0, x2:0, y2:1,stop : 0 "
+                     "rgba(0,0,0,90%),stop : 1 rgba(0,0,0,85%));}");
 const QString kTransparent = QStringLiteral("#topContainer{background:rgba(0,0,0,0%);}");
 const QString kDimmed = QStringLiteral("#topContainer{background:rgba(0,0,0,40%);}");
 
