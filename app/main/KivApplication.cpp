@@ -20,15 +20,12 @@
 #include "Installed.h"
 #include "IpcModel.h"
 #include "GlobalSignalModel.h"
-#include "HeterotypeDialog.h"
 #include "HighSchoolVerifyModel.h"
 #include "InstallPathQuestion.h"
 #include "KivClientIp.h"
 #include "KivIPCMessage.h"
-#include "GameSceneHost.h"
 #include "KivMainViewManager.h"
 #include "KivMultiLoginWarningDialog.h"
-#include "KivPushDialog.h"
 #include "KivUpgradeError.h"
 #include "LauncherAppHost.h"
 #include "LinkOpener.h"
@@ -36,7 +33,7 @@
 #include "MainWindow.h"
 #include "MainWindowGeometry.h"
 #include "MainWindowQueries.h"
-#include "MainWindowViewModel.h"
+#include "ShellParts.h"
 #include "MessageHandler.h"
 #include "MetaTypes.h"
 #include "MiscModel.h"
@@ -63,7 +60,6 @@
 #include "TextDialog.h"
 #include "KivToast.h"
 #include "WebViewWindowHandle.h"
-#include "WebWindows.h"
 #include "QuickUtil.h"
 #include "ThreadEntry.h"
 #include "StartRequests.h"
@@ -234,8 +230,7 @@ KivApplication::KivApplication(int &argc, char **argv)
     upgradeError.createFaqWindow = [](const QString &url, QWidget *parent) -> QWidget * {
         return newFaqWindow(url, parent);
     };
-    MainWindow::setLogoPanelFactory(
-        [](MainWindow *window) -> QWidget * { return HeterotypeDialog::newLogoPanel(window); });
+    Installed<MainWindowParts>::set(std::make_shared<ShellParts>());
     DownloaderFactory::install(std::make_unique<ClientDownloaderFactory>());
     QuickUtil::setToastHandler(
         [](int kind, const QString &text) { KivToast::instance()->showToast(kind, text); });
@@ -279,8 +274,6 @@ KivApplication::KivApplication(int &argc, char **argv)
     const auto webHost = std::make_shared<ApplicationWebHost>(*this);
     Installed<MainWindowQueries>::set(webHost);
     Installed<StorePageHost>::set(webHost);
-    // The main window opens the windows and dialogs that pages ask for through this opener.
-    Installed<WebWindowOpener>::set(std::make_shared<WebWindows>());
     Installed<LauncherAppHost>::set(std::make_shared<ApplicationLauncherHost>(*this));
     // The running-game request model pauses the client's own update downloads while games run,
     // and brings the main window forward for the launcher's requests.
@@ -341,7 +334,9 @@ KivApplication::~KivApplication()
     }
     // A data move writes the models' records when it completes; none may outlive them.
     DataMoveExitWait::run();
-    m_pushDialog.reset();
+    // The push pop-up has no parent; it goes before the models it listens to.
+    if (MainWindow *main = getMainWindow())
+        delete main->pushDialog();
     // Pool tasks reach the models through the registry and the installed interfaces: every one
     // ends before a model is uninitialised. Long tasks end early on the quitting flag; the
     // upgrade jobs, which may wait paused, are ended by their model's uninit, which does
@@ -354,7 +349,7 @@ KivApplication::~KivApplication()
     Installed<StartRequests>::set(nullptr);
     Installed<MainWindowQueries>::set(nullptr);
     Installed<StorePageHost>::set(nullptr);
-    Installed<WebWindowOpener>::set(nullptr);
+    Installed<MainWindowParts>::set(nullptr);
     Installed<LauncherAppHost>::set(nullptr);
     RespModel::setSessionReactions(nullptr);
     if (m_initialized) // a secondary instance ends without logging
@@ -641,17 +636,10 @@ void KivApplication::afterCheckVersion()
     }
 
     viewManager()->createWindow(0, {}, nullptr, false);
-    createPushDialog();
     closeLoadingPage();
     MainWindow *main = getMainWindow();
-    if (main) {
+    if (main)
         new NotificationMenu(main);
-        // The openers of the in-window dialogs live as long as the window they open them over.
-        auto *openers = new MainWindowViewModel;
-        openers->setParent(main);
-        openers->setupConnection();
-        new GameSceneHost(main);
-    }
     if (main && OptionManager().isSetAutoOption()) {
         SPDLOG_INFO("auto Start");
         MainWindowGeometry::applyInitialGeometry();
@@ -665,13 +653,6 @@ void KivApplication::afterCheckVersion()
         main->flashTopmost();
     }
     QTimer::singleShot(0, this, &KivApplication::afterCheckVersionDeferred);
-}
-
-// The pop-up listens to the notifications model; the unread status that the notification menu
-// asks for at each sign-in brings it the pushes.
-void KivApplication::createPushDialog()
-{
-    m_pushDialog = std::make_unique<KivPushDialog>();
 }
 
 void KivApplication::fetchChannelTouristGames()

@@ -21,7 +21,6 @@
 #include <sys/types.h>
 
 class KivMainViewManager;
-class KivPushDialog;
 class KivUpgradeError;
 class LoadingPage;
 class NativeEventFilter;
@@ -130,9 +129,6 @@ private:
     void afterCheckVersionDeferred();
     void showLoadingPage();
     void closeLoadingPage();
-    // The desktop pop-up of push cards, hidden until its first card; every sign-in asks for the
-    // unread status, which brings the message pushes.
-    void createPushDialog();
 
     // The environment table and the web API exchange read the models while the registry lives.
     ModelSources m_modelSources;
@@ -142,7 +138,6 @@ private:
     std::shared_ptr<KivMainViewManager> m_viewManager;
     QPointer<LoadingPage> m_loadingPage;
     QPointer<KivUpgradeError> m_upgradeErrorPage;
-    std::unique_ptr<KivPushDialog> m_pushDialog;
     QThread *m_workerThread = nullptr;
     ThreadEntry *m_threadEntry = nullptr;
     int m_argc = 0;

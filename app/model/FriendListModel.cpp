@@ -40,18 +40,6 @@ void FriendListModel::requestFriendRequestCount()
         });
 }
 
-bool FriendListModel::resetOnStoreTab() const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_resetOnStoreTab;
-}
-
-void FriendListModel::setResetOnStoreTab(bool reset)
-{
-    QMutexLocker lock(&m_mutex);
-    m_resetOnStoreTab = reset;
-}
-
 void FriendListModel::requestOnlineStatus(QStringList uids, bool update, int gameId)
 {
     nlohmann::json ids = nlohmann::json::array();

@@ -4,12 +4,12 @@
 
 #include "Model.h"
 
-#include <QMutex>
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
 
 #include <atomic>
+#include <mutex>
 
 class FriendListModel : public QObject, public RespModel
 {
@@ -31,10 +31,18 @@ public:
     // sigFriendRequestCountAck; a reply for another user than the one who asked is dropped.
     void requestFriendRequestCount();
 
-    // The central window's mark that the store tab's next visit resets the store page; true at
-    // construction. Any thread.
-    bool resetOnStoreTab() const;
-    void setResetOnStoreTab(bool reset);
+    // Whether selecting the store tab brings the store page back to its start page; a person
+    // page opened from the friends list clears it for that one switch. Any thread.
+    bool resetOnStoreTab() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_resetOnStoreTab;
+    }
+    void setResetOnStoreTab(bool reset)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_resetOnStoreTab = reset;
+    }
 
     // Asks the web API for the online status of `uids`. A reply that names the signed-in user
     // replaces the game library's own playing apps; without `update` every reply ends with
@@ -60,8 +68,9 @@ signals:
     // The friends page asks to delete a friend; once the player confirmed, the delete request.
     void sigDelFriend(QString userId);
     void sigDelFriendReq(QString userId);
+    // The friends list counted its pending friend requests.
     void sigFriendRequestCountAck(int count);
-    // Each toggles the title dock's friends entry.
+    // The friends sidebar asks to be folded away, or to be opened.
     void sigHiddenFriendsBar();
     void sigShowFriendList();
     // The friends list hit a network error.
@@ -69,6 +78,6 @@ signals:
 
 private:
     std::atomic<int> m_friendRequestCount{0};
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     bool m_resetOnStoreTab = true;
 };

@@ -36,6 +36,8 @@ public:
     bool singleGameChannelPending = false;
     // The tool bar's roll-up state: 1 rolled up, 0 not.
     int rollState = 1;
+    // The scene the tool bar shows (0 store, 1 game pages); the exit handling reads it.
+    int sceneType = 1;
     // The last value that reached onJsReady.
     bool jsReady = false;
 

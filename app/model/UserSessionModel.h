@@ -55,6 +55,8 @@ public:
     // The platform refused the SAUTH log-in with a downgradable code; a session expiry (2003)
     // is then no error. Cleared by the next successful SAUTH log-in.
     bool isDowngradedLogin() const { return m_downgradedLogin; }
+    // Signed in, as the shell's views mean it: isLogin or a downgraded sign-in.
+    bool isSignedIn() const { return isLogin() || isDowngradedLogin(); }
     void setDowngradedLogin(bool downgraded) { m_downgradedLogin = downgraded; }
     // "email" (the account name of type-10 accounts), "name", "avatar", "uid", "gaming".
     QVariantMap getUserInfoMap() const;

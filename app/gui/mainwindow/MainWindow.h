@@ -1,76 +1,123 @@
-// The client's main window, a frameless window of the control library. This holds what the
-// start-up and the native event filter use of it; the main window shell brings its content.
+// The client's one top-level window: a frameless, translucent window whose body is a grid of
+// see-through margin strips around the central scene window, with the friends sidebar in a side
+// column, a drop shadow around the centre and a logo panel that slides out over the top-left
+// corner for one title. It cuts its own shape, remembers its size, answers the web pages'
+// queries and carries out what its view model asks (MainWindowViewModelDelegate).
 #pragma once
 
 #include "KivBaseWindow.h"
-#include "MyGamesTypes.h"
-#include "WebviewWrapper.h"
+#include "MainWindowParts.h"
 
+#include <QBitmap>
+#include <QMutex>
 #include <QPointer>
+#include <QSystemTrayIcon>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
-class MainWindow : public KivBaseWindow
+class ClipWidget;
+class QGraphicsOpacityEffect;
+class QGridLayout;
+
+class MainWindow : public KivBaseWindow, public MainWindowViewModelDelegate
 {
     Q_OBJECT
 
 public:
-    // Makes the window's logo panel, hidden, as a child of the window. The client installs it
-    // at start (the panel belongs to a library above this one); without it there is none.
-    using LogoPanelFactory = std::function<QWidget *(MainWindow *window)>;
-    static void setLogoPanelFactory(LogoPanelFactory factory);
+    static constexpr int kLogoGameId = 37;
+    static constexpr QRect kLogoExpanded{0, 0, 468, 192};
 
     explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
 
-    // Shows the window maximised when it was, otherwise normal; activates it and fits it to its
-    // screen.
+    // Shown maximised when it was, else normal; activated and fitted to its screen. On a screen
+    // smaller than the window's minimum the window keeps its minimum at the area's top-left.
     void restoreAndActivate();
-    // Resizes the window to the stored default size.
+    // Resizes the window to the stored size, fitted to its screen and centred.
     void resizeWindowByDefault();
     // Raises the window above the others once, without taking the focus.
     void flashTopmost();
 
-    // The central page area as a global rectangle; the toast centres on it.
+    // The central area as a global rectangle (with the side panel while the sidebar shows).
     QRect contentGeometry() const;
-    // The area float panels cover while the window is normal, in window coordinates.
+    // The same area in window coordinates, past the left and top strips; floats take it.
     QRect floatWidgetGeometry() const;
-    // The first-sight overlay every float panel stays under; null while there is none.
+    // The logo panel every float panel stays under; null when there is none.
     QWidget *logoPanel() const;
-    // The logo panel exists and is not hidden.
     bool isLogoPanelShown() const;
+    // The central window shows the game scene.
+    bool isGameScene() const;
+    // The central scene window; null without installed parts.
+    MainWindowCentral *centralWindow() const { return m_central; }
+    QSystemTrayIcon *trayIcon() const { return m_trayIcon; }
+    QWidget *pushDialog() const { return m_pushDialog; }
+    bool isAnimationIdle() const { return m_animationIdle; }
 
-    // The game scene (a game's page) is current.
-    bool isGameScene() const { return m_scene == ui::SceneTypeGame; }
-
-    // Web type 0: the store scene is current and the window is not minimised; 1: the game scene
-    // is current, the window is not minimised and the game page shows a web game (stage 4).
+    // Web type 0: the store scene shows and the window is not minimised; 1: the game scene shows
+    // a web game page (stage 4) and the window is not minimised. Other types are refused.
     bool isWebVisible(int webType) const;
-    // False for game 0; otherwise while the game scene is current, the window is not minimised
-    // and no game runs.
+    // Whether the game page of `gameId` may play its background video (1 and 81 are one game).
     bool canPlayBackgroundVideo(int gameId) const;
-    // Logs the request; false until the main window's view model downloads tool apps.
-    bool downloadToolApp(int appId);
+    // What the view model answers; false without one.
+    bool downloadToolApp(int toolAppId);
 
-    // Makes `page` the window's central widget, filling the window's content area, stacked under
-    // the logo panel and every float panel; the previous central page is deleted.
-    void setCentralPage(QWidget *page);
+    // MainWindowViewModelDelegate
+    void prepareForExit() override;
+    void animate(bool expand) override;
+    void setRolledUp(bool rolledUp) override;
+    void setShownFlag(bool shown) override;
+    void flipRollState(int gameId, bool rolled) override;
 
-    // The store page: the central page while the web-view runtime is up (a QCefContext exists
-    // when the window is made), else null.
-    WebviewWrapper *storePage() const { return m_storePage; }
+    // Where restoreAndActivate puts a window that does not fit an available area smaller than
+    // its minimum; none when the area holds the minimum.
+    static std::optional<QPoint> smallScreenTopLeft(const QRect &available, const QSize &minimum);
+
+public slots:
+    void onClip();
+    // True shows the friends sidebar, false hides it.
+    void onFold(bool isFold);
+    void onAnimate(bool expand);
+    void onFirstSight();
+    void onWindowTitleChanged(const QString &title);
+    void onResized();
+    void onSizeChanging(QSize size);
 
 protected:
-    // Every window-state change reaches GlobalSignalModel::sigWindowState.
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void onNonClientPress() override;
 
 private:
-    // The pages' requests for web windows and dialogs go to the installed opener.
-    void connectWebWindowRequests();
-    void createStorePage();
+    void createStrips(MainWindowParts *parts);
+    void createLogoPanel(MainWindowParts *parts);
+    void createShadow();
+    void syncFloatGeometry();
+    void recordUiView();
+    QRect widenedBySidePanel(QRect rect) const;
 
+    std::shared_ptr<MainWindowModel> m_viewModel;
+    QGridLayout *m_grid = nullptr;
+    ClipWidget *m_leftStrip = nullptr;
+    ClipWidget *m_topStrip = nullptr;
+    ClipWidget *m_bottomStrip = nullptr;
+    ClipWidget *m_sidePanel = nullptr;
+    ClipWidget *m_rightStrip = nullptr;
+    QWidget *m_friendsSidebar = nullptr;
+    QWidget *m_centralCell = nullptr;
+    MainWindowCentral *m_central = nullptr;
+    QWidget *m_shadow = nullptr;
     QPointer<QWidget> m_logoPanel;
-    // The central page while no other page replaced it (which deletes it).
-    QPointer<WebviewWrapper> m_storePage;
-    ui::SceneType m_scene = ui::SceneTypeStore;
-    bool m_gameRunning = false;
+    QGraphicsOpacityEffect *m_logoOpacity = nullptr;
+    QBitmap m_logoMask;
+    QPointer<QSystemTrayIcon> m_trayIcon;
+    QPointer<QWidget> m_pushDialog;
+    bool m_firstSightPending = false;
+    bool m_animationIdle = true;
+    bool m_stateChangeGuard = false;
+    bool m_shownOnce = false;
+    QMutex m_sizeMutex;
 };

@@ -3,7 +3,10 @@
 #include "AppModels.h"
 #include "ControlStyle.h"
 #include "DialogResources.h"
+#include "Installed.h"
 #include "MainWindow.h"
+#include "MainWindowParts.h"
+#include "MyGamesModel.h"
 #include "UserSessionModel.h"
 
 #include <QApplication>
@@ -18,9 +21,23 @@
 
 namespace {
 
-// A checked page, so that the dimming of floats and fitted dialogs shows in the pictures.
-class PatternedPage : public QWidget
+// A checked page, so that the dimming of floats and fitted dialogs shows in the pictures. It
+// follows the library's scene switches, as the central scene window does.
+class PatternedPage : public MainWindowCentral
 {
+public:
+    explicit PatternedPage(QWidget *parent)
+        : MainWindowCentral(parent)
+    {
+        connect(ModelProvider::getModel<MyGamesModel>().get(), &MyGamesModel::sigSwitchScene, this,
+                [this](ui::SceneType scene) { m_gameScene = scene == ui::SceneTypeGame; });
+    }
+    bool isGameScene() const override { return m_gameScene; }
+    void focusToolBar() override {}
+
+private:
+    bool m_gameScene = false;
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
@@ -34,6 +51,34 @@ protected:
             }
         }
     }
+};
+
+// The patterned page in the central cell and the test's logo panel; nothing else.
+class PatternedParts : public MainWindowParts
+{
+public:
+    explicit PatternedParts(DialogTest::LogoPanelFactory logoPanel)
+        : m_logoPanel(std::move(logoPanel))
+    {
+    }
+    std::shared_ptr<MainWindowModel> makeViewModel(MainWindowViewModelDelegate &) override
+    {
+        return nullptr;
+    }
+    MainWindowCentral *makeCentralWindow(QWidget *parent) override
+    {
+        return new PatternedPage(parent);
+    }
+    QWidget *makeFriendsSidebar(QWidget *) override { return nullptr; }
+    QWidget *makeLogoPanel(MainWindow *window) override
+    {
+        return m_logoPanel ? m_logoPanel(window) : nullptr;
+    }
+    QSystemTrayIcon *makeTrayIcon(MainWindow *) override { return nullptr; }
+    QWidget *makePushDialog() override { return nullptr; }
+
+private:
+    DialogTest::LogoPanelFactory m_logoPanel;
 };
 
 std::unique_ptr<QTranslator> &translator()
@@ -140,8 +185,9 @@ void DialogTest::closeClient()
 MainWindow *DialogTest::showMainWindow(int x, int y)
 {
     if (!getMainWindow()) {
+        Installed<MainWindowParts>::set(std::make_shared<PatternedParts>(logoPanel));
         views.createWindow(0, {}, nullptr, false);
-        getMainWindow()->setCentralPage(new PatternedPage);
+        Installed<MainWindowParts>::set(nullptr);
     }
     MainWindow *main = getMainWindow();
     main->setGeometry(x, y, kWidth, kHeight);

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -24,6 +25,7 @@ class DialogTest : public ::testing::Test
 public:
     static constexpr int kWidth = 1280;
     static constexpr int kHeight = 800;
+    using LogoPanelFactory = std::function<QWidget *(MainWindow *window)>;
 
     static void SetUpTestSuite();
 
@@ -51,8 +53,11 @@ protected:
     explicit DialogTest(std::map<int, std::shared_ptr<Model>> doubles = {});
     ~DialogTest() override;
 
-    // The main window, made once and shown normal at (`x`, `y`) with the fixed size.
+    // The main window, made once and shown normal at (`x`, `y`) with the fixed size (the
+    // window's minimum width is larger); a patterned page fills its central cell.
     MainWindow *showMainWindow(int x = 40, int y = 30);
+    // Makes the main window's logo panel when showMainWindow makes the window; none when empty.
+    LogoPanelFactory logoPanel;
     // Deletes the main window and shuts the models down; the destructor does it at the latest.
     void closeClient();
 

@@ -25,7 +25,9 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QProcess>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -389,12 +391,14 @@ TEST_F(ClientRunTest, TheClientStartsToItsMainWindowAndQuitsOnClose)
     const HWND main = waitForMainWindow(first);
     ASSERT_NE(main, 0u);
 
-    // A second start asks the first to come forward and exits without logging to the file.
-    ASSERT_TRUE(first.waitFor(QStringLiteral("clampToCurrentScreen"))) << "fitted once at start";
+    // A second start asks the first to come forward and exits without logging to the file. The
+    // offscreen screen is below the window's minimum: the window keeps it at the screen's corner.
+    const QString fitted = QStringLiteral("is below the minimum, the window keeps it");
+    ASSERT_TRUE(first.waitFor(fitted)) << "fitted once at start";
     Program second(client());
     ASSERT_TRUE(second.waitForExit());
     EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_TRUE(first.waitFor(QStringLiteral("clampToCurrentScreen"), 10000, 2))
+    EXPECT_TRUE(first.waitFor(fitted, 10000, 2))
         << "restored and activated, the main window is fitted to its screen again";
     QFile log(Util::File::writeLocation(Util::File::kLogs)
               + QStringLiteral("/ZorvaGamesInstallerLog.txt"));
@@ -402,18 +406,24 @@ TEST_F(ClientRunTest, TheClientStartsToItsMainWindowAndQuitsOnClose)
     EXPECT_FALSE(log.readAll().contains("[T=" + QByteArray::number(second.pid()) + "]"));
     EXPECT_TRUE(first.running());
 
+    // The close ends in the exit handler's own end: the exit steps, the settings written, the
+    // log's last line, code 0.
     ASSERT_TRUE(platform::WindowBus::postMessage(main, WM_CLOSE, 0, 0));
     ASSERT_TRUE(first.waitForExit());
     EXPECT_EQ(first.exitCode(), 0);
     const QByteArray output = first.output();
-    EXPECT_TRUE(output.contains("[exit] sigExit from KivApplication"));
-    EXPECT_TRUE(output.contains("&QCoreApplication::aboutToQuit"));
-    // The application object goes after the event loop: the registry's shutdown, then the last
-    // line.
-    EXPECT_GT(output.indexOf("[restart] exec code 0"),
-              output.indexOf("&QCoreApplication::aboutToQuit"));
-    EXPECT_GT(output.indexOf("last line"), output.indexOf("[restart] exec code 0"))
-        << output.right(2000).toStdString();
+    const int request = output.indexOf("[exit] sigExit from KivApplication");
+    const int steps = output.indexOf("[exit] exitFunc: killing all processes");
+    ASSERT_GE(request, 0) << output.right(2000).toStdString();
+    EXPECT_GT(steps, request);
+    log.seek(0);
+    const QByteArray written = log.readAll().trimmed();
+    EXPECT_TRUE(written.endsWith("last line")) << written.right(500).toStdString();
+    const QSettings stored(QDir(QStandardPaths::writableLocation(QStandardPaths::ConfigLocation))
+                               .filePath(QStringLiteral("ZorvaGames/ZorvaGamesInstaller.ini")),
+                           QSettings::IniFormat);
+    EXPECT_TRUE(stored.value(QStringLiteral("window/DefaultSize")).toSize().isValid());
+    EXPECT_TRUE(stored.value(QStringLiteral("window/SizeChanged")).toSize().isValid());
 }
 
 TEST_F(ClientRunTest, TheMainWindowShowsTheStorePageWhichReportsReady)

@@ -1,7 +1,7 @@
-// The running client's game scene: the my-games area over the main window, shown and hidden
-// with the library model's scene switches, and opened at start in hide-more-games mode.
-#include "GameSceneHost.h"
+// The running client's game scene: the my-games area over the central window's store page, shown
+// and hidden with the library model's scene switches, and opened at start in hide-more-games mode.
 #include "GlobalSignalModel.h"
+#include "KivMainWindow.h"
 #include "KivMainViewManager.h"
 #include "KivMyGameWrapper.h"
 #include "MainWindow.h"
@@ -26,30 +26,30 @@ struct StartedClient
         client.app().initialize();
         client.app().afterCheckVersion();
         main = getMainWindow();
-        host = main ? main->findChild<GameSceneHost *>() : nullptr;
+        central = main ? dynamic_cast<KivMainWindow *>(main->centralWindow()) : nullptr;
     }
 
     bool areaInFront() const
     {
-        const QWidget *hit = main->childAt(main->rect().center());
-        return hit && (hit == host->container() || host->container()->isAncestorOf(hit));
+        const QWidget *hit = central->childAt(central->rect().center());
+        return hit && (hit == central->myGames() || central->myGames()->isAncestorOf(hit));
     }
 
     TestClient client;
     MainWindow *main = nullptr;
-    GameSceneHost *host = nullptr;
+    KivMainWindow *central = nullptr;
 };
 
 TEST(GameScene, TheLibrarysSceneSwitchesRaiseTheMyGamesAreaOverTheStorePageAndBack)
 {
     StartedClient started({});
     ASSERT_NE(started.main, nullptr);
-    ASSERT_NE(started.host, nullptr);
-    KivMyGameWrapper *area = started.host->container();
+    ASSERT_NE(started.central, nullptr);
+    KivMyGameWrapper *area = started.central->myGames();
     ASSERT_NE(area, nullptr);
-    WebviewWrapper *store = started.main->storePage();
+    WebviewWrapper *store = started.central->storeView();
     ASSERT_NE(store, nullptr);
-    EXPECT_EQ(area->geometry(), started.main->rect());
+    EXPECT_EQ(area->geometry(), started.central->rect());
     EXPECT_TRUE(store->isVisible());
     EXPECT_FALSE(area->isVisible());
     EXPECT_FALSE(started.areaInFront());
@@ -71,7 +71,7 @@ TEST(GameScene, TheLibrarysSceneSwitchesRaiseTheMyGamesAreaOverTheStorePageAndBa
     EXPECT_TRUE(started.areaInFront());
 
     started.main->resize(started.main->size() + QSize(40, 30));
-    EXPECT_EQ(area->geometry(), started.main->rect());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return area->geometry() == started.central->rect(); }));
 
     emit games->sigSwitchScene(ui::SceneTypeStore);
     EXPECT_FALSE(started.main->isGameScene());
@@ -86,12 +86,12 @@ TEST(GameScene, TheLibrarysSceneSwitchesRaiseTheMyGamesAreaOverTheStorePageAndBa
 TEST(GameScene, AClientStartedForAGameOpensTheGameSceneOnTheNextTurn)
 {
     StartedClient started({QStringLiteral("-g"), QStringLiteral("8")});
-    ASSERT_NE(started.host, nullptr);
+    ASSERT_NE(started.central, nullptr);
     ASSERT_TRUE(ModelProvider::getModel<MyGamesModel>()->getHideMoreGames());
-    EXPECT_FALSE(started.main->isGameScene());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return started.main->isGameScene(); }, 30000));
-    EXPECT_TRUE(started.areaInFront());
-    EXPECT_FALSE(started.main->storePage()->isVisible());
+    EXPECT_TRUE(started.main->isGameScene()) << "the scene is the game's at once";
+    EXPECT_FALSE(started.areaInFront()) << "the switch itself comes on the next turn";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started.areaInFront(); }, 30000));
+    EXPECT_FALSE(started.central->storeView()->isVisible());
 }
 
 } // namespace

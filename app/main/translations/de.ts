@@ -1515,5 +1515,45 @@
         <source>no_search_result</source>
         <translation>Keine Ergebnisse gefunden</translation>
     </message>
+    <message>
+        <source>exit_kill_game_text</source>
+        <translation>Es laufen noch Spiele. Wenn du den Client beendest, werden sie geschlossen. Trotzdem beenden?</translation>
+    </message>
+    <message>
+        <source>sign-out-success</source>
+        <translation>Abgemeldet</translation>
+    </message>
+    <message>
+        <source>game-has-been-restored-tip</source>
+        <translation>Das Spiel wurde in deiner Bibliothek wiederhergestellt</translation>
+    </message>
+    <message>
+        <source>operation-success</source>
+        <translation>Vorgang erfolgreich</translation>
+    </message>
+    <message>
+        <source>my-account</source>
+        <translation>Mein Konto</translation>
+    </message>
+    <message>
+        <source>switch-account</source>
+        <translation>Konto wechseln</translation>
+    </message>
+    <message>
+        <source>message-center</source>
+        <translation>Nachrichten</translation>
+    </message>
+    <message>
+        <source>not-allowed-logout-when-extracting-files</source>
+        <translation>Spieldateien werden entpackt. Bitte melde dich danach ab.</translation>
+    </message>
+    <message>
+        <source>nubo_account_block_tip</source>
+        <translation>Ein Emulatorspiel wird heruntergeladen. Bitte wechsle das Konto oder melde dich nach dem Download ab.</translation>
+    </message>
+    <message>
+        <source>nubo_runtime_error</source>
+        <translation>Der Emulator des Spiels wurde mit einem Fehler beendet. Bitte starte das Spiel erneut.</translation>
+    </message>
 </context>
 </TS>

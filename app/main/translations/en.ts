@@ -1515,5 +1515,45 @@
         <source>no_search_result</source>
         <translation>No results found</translation>
     </message>
+    <message>
+        <source>exit_kill_game_text</source>
+        <translation>Games are still running. Exiting the client will close them. Exit anyway?</translation>
+    </message>
+    <message>
+        <source>sign-out-success</source>
+        <translation>Signed out</translation>
+    </message>
+    <message>
+        <source>game-has-been-restored-tip</source>
+        <translation>The game has been restored to your library</translation>
+    </message>
+    <message>
+        <source>operation-success</source>
+        <translation>Operation succeeded</translation>
+    </message>
+    <message>
+        <source>my-account</source>
+        <translation>My Account</translation>
+    </message>
+    <message>
+        <source>switch-account</source>
+        <translation>Switch Account</translation>
+    </message>
+    <message>
+        <source>message-center</source>
+        <translation>Messages</translation>
+    </message>
+    <message>
+        <source>not-allowed-logout-when-extracting-files</source>
+        <translation>Game files are being extracted. Please sign out once they are done.</translation>
+    </message>
+    <message>
+        <source>nubo_account_block_tip</source>
+        <translation>An emulator game is downloading. Please switch account or sign out once the download is done.</translation>
+    </message>
+    <message>
+        <source>nubo_runtime_error</source>
+        <translation>The game's emulator stopped with an error. Please start the game again.</translation>
+    </message>
 </context>
 </TS>

@@ -1515,5 +1515,45 @@
         <source>no_search_result</source>
         <translation>No se encontraron resultados</translation>
     </message>
+    <message>
+        <source>exit_kill_game_text</source>
+        <translation>Todavía hay juegos en ejecución. Al salir del cliente se cerrarán. ¿Salir de todos modos?</translation>
+    </message>
+    <message>
+        <source>sign-out-success</source>
+        <translation>Sesión cerrada</translation>
+    </message>
+    <message>
+        <source>game-has-been-restored-tip</source>
+        <translation>El juego se ha restaurado en tu biblioteca</translation>
+    </message>
+    <message>
+        <source>operation-success</source>
+        <translation>Operación realizada correctamente</translation>
+    </message>
+    <message>
+        <source>my-account</source>
+        <translation>Mi cuenta</translation>
+    </message>
+    <message>
+        <source>switch-account</source>
+        <translation>Cambiar de cuenta</translation>
+    </message>
+    <message>
+        <source>message-center</source>
+        <translation>Mensajes</translation>
+    </message>
+    <message>
+        <source>not-allowed-logout-when-extracting-files</source>
+        <translation>Se están extrayendo archivos del juego. Cierra sesión cuando termine.</translation>
+    </message>
+    <message>
+        <source>nubo_account_block_tip</source>
+        <translation>Se está descargando un juego del emulador. Cambia de cuenta o cierra sesión cuando termine la descarga.</translation>
+    </message>
+    <message>
+        <source>nubo_runtime_error</source>
+        <translation>El emulador del juego se detuvo por un error. Vuelve a iniciar el juego.</translation>
+    </message>
 </context>
 </TS>

@@ -1515,5 +1515,45 @@
         <source>no_search_result</source>
         <translation>Aucun résultat trouvé</translation>
     </message>
+    <message>
+        <source>exit_kill_game_text</source>
+        <translation>Des jeux sont encore en cours. Quitter le client les fermera. Quitter quand même ?</translation>
+    </message>
+    <message>
+        <source>sign-out-success</source>
+        <translation>Déconnecté</translation>
+    </message>
+    <message>
+        <source>game-has-been-restored-tip</source>
+        <translation>Le jeu a été restauré dans ta bibliothèque</translation>
+    </message>
+    <message>
+        <source>operation-success</source>
+        <translation>Opération réussie</translation>
+    </message>
+    <message>
+        <source>my-account</source>
+        <translation>Mon compte</translation>
+    </message>
+    <message>
+        <source>switch-account</source>
+        <translation>Changer de compte</translation>
+    </message>
+    <message>
+        <source>message-center</source>
+        <translation>Messages</translation>
+    </message>
+    <message>
+        <source>not-allowed-logout-when-extracting-files</source>
+        <translation>Des fichiers du jeu sont en cours d'extraction. Déconnecte-toi une fois terminé.</translation>
+    </message>
+    <message>
+        <source>nubo_account_block_tip</source>
+        <translation>Un jeu d'émulateur est en cours de téléchargement. Change de compte ou déconnecte-toi une fois le téléchargement terminé.</translation>
+    </message>
+    <message>
+        <source>nubo_runtime_error</source>
+        <translation>L'émulateur du jeu s'est arrêté sur une erreur. Veuillez relancer le jeu.</translation>
+    </message>
 </context>
 </TS>

@@ -1515,5 +1515,45 @@
         <source>no_search_result</source>
         <translation>Tidak ada hasil</translation>
     </message>
+    <message>
+        <source>exit_kill_game_text</source>
+        <translation>Masih ada game yang berjalan. Keluar dari klien akan menutupnya. Tetap keluar?</translation>
+    </message>
+    <message>
+        <source>sign-out-success</source>
+        <translation>Berhasil keluar</translation>
+    </message>
+    <message>
+        <source>game-has-been-restored-tip</source>
+        <translation>Game telah dipulihkan ke pustakamu</translation>
+    </message>
+    <message>
+        <source>operation-success</source>
+        <translation>Operasi berhasil</translation>
+    </message>
+    <message>
+        <source>my-account</source>
+        <translation>Akun Saya</translation>
+    </message>
+    <message>
+        <source>switch-account</source>
+        <translation>Ganti Akun</translation>
+    </message>
+    <message>
+        <source>message-center</source>
+        <translation>Pesan</translation>
+    </message>
+    <message>
+        <source>not-allowed-logout-when-extracting-files</source>
+        <translation>File game sedang diekstrak. Silakan keluar setelah selesai.</translation>
+    </message>
+    <message>
+        <source>nubo_account_block_tip</source>
+        <translation>Game emulator sedang diunduh. Silakan ganti akun atau keluar setelah unduhan selesai.</translation>
+    </message>
+    <message>
+        <source>nubo_runtime_error</source>
+        <translation>Emulator game berhenti karena kesalahan. Silakan mulai ulang game.</translation>
+    </message>
 </context>
 </TS>

@@ -1515,5 +1515,45 @@
         <source>no_search_result</source>
         <translation>Nessun risultato trovato</translation>
     </message>
+    <message>
+        <source>exit_kill_game_text</source>
+        <translation>Ci sono ancora giochi in esecuzione. Uscendo dal client verranno chiusi. Uscire comunque?</translation>
+    </message>
+    <message>
+        <source>sign-out-success</source>
+        <translation>Disconnesso</translation>
+    </message>
+    <message>
+        <source>game-has-been-restored-tip</source>
+        <translation>Il gioco è stato ripristinato nella tua libreria</translation>
+    </message>
+    <message>
+        <source>operation-success</source>
+        <translation>Operazione riuscita</translation>
+    </message>
+    <message>
+        <source>my-account</source>
+        <translation>Il mio account</translation>
+    </message>
+    <message>
+        <source>switch-account</source>
+        <translation>Cambia account</translation>
+    </message>
+    <message>
+        <source>message-center</source>
+        <translation>Messaggi</translation>
+    </message>
+    <message>
+        <source>not-allowed-logout-when-extracting-files</source>
+        <translation>È in corso l'estrazione dei file del gioco. Esci al termine.</translation>
+    </message>
+    <message>
+        <source>nubo_account_block_tip</source>
+        <translation>È in corso il download di un gioco dell'emulatore. Cambia account o esci al termine del download.</translation>
+    </message>
+    <message>
+        <source>nubo_runtime_error</source>
+        <translation>L'emulatore del gioco si è interrotto per un errore. Avvia di nuovo il gioco.</translation>
+    </message>
 </context>
 </TS>

@@ -1515,5 +1515,45 @@
         <source>no_search_result</source>
         <translation>結果が見つかりません</translation>
     </message>
+    <message>
+        <source>exit_kill_game_text</source>
+        <translation>実行中のゲームがあります。クライアントを終了するとゲームも終了します。終了しますか？</translation>
+    </message>
+    <message>
+        <source>sign-out-success</source>
+        <translation>サインアウトしました</translation>
+    </message>
+    <message>
+        <source>game-has-been-restored-tip</source>
+        <translation>ゲームがライブラリに復元されました</translation>
+    </message>
+    <message>
+        <source>operation-success</source>
+        <translation>操作に成功しました</translation>
+    </message>
+    <message>
+        <source>my-account</source>
+        <translation>マイアカウント</translation>
+    </message>
+    <message>
+        <source>switch-account</source>
+        <translation>アカウント切り替え</translation>
+    </message>
+    <message>
+        <source>message-center</source>
+        <translation>メッセージ</translation>
+    </message>
+    <message>
+        <source>not-allowed-logout-when-extracting-files</source>
+        <translation>ゲームファイルを展開中です。完了後にログアウトしてください。</translation>
+    </message>
+    <message>
+        <source>nubo_account_block_tip</source>
+        <translation>エミュレーターのゲームをダウンロード中です。ダウンロード完了後にアカウントの切り替えまたはログアウトを行ってください。</translation>
+    </message>
+    <message>
+        <source>nubo_runtime_error</source>
+        <translation>ゲームのエミュレーターがエラーで停止しました。ゲームをもう一度起動してください。</translation>
+    </message>
 </context>
 </TS>

@@ -1515,5 +1515,45 @@
         <source>no_search_result</source>
         <translation>검색 결과가 없습니다</translation>
     </message>
+    <message>
+        <source>exit_kill_game_text</source>
+        <translation>실행 중인 게임이 있습니다. 클라이언트를 종료하면 게임도 종료됩니다. 그래도 종료하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>sign-out-success</source>
+        <translation>로그아웃되었습니다</translation>
+    </message>
+    <message>
+        <source>game-has-been-restored-tip</source>
+        <translation>게임이 라이브러리에 복원되었습니다</translation>
+    </message>
+    <message>
+        <source>operation-success</source>
+        <translation>작업이 완료되었습니다</translation>
+    </message>
+    <message>
+        <source>my-account</source>
+        <translation>내 계정</translation>
+    </message>
+    <message>
+        <source>switch-account</source>
+        <translation>계정 전환</translation>
+    </message>
+    <message>
+        <source>message-center</source>
+        <translation>메시지</translation>
+    </message>
+    <message>
+        <source>not-allowed-logout-when-extracting-files</source>
+        <translation>게임 파일 압축을 푸는 중입니다. 완료된 후 로그아웃하세요.</translation>
+    </message>
+    <message>
+        <source>nubo_account_block_tip</source>
+        <translation>에뮬레이터 게임을 다운로드하는 중입니다. 다운로드가 끝난 후 계정을 전환하거나 로그아웃하세요.</translation>
+    </message>
+    <message>
+        <source>nubo_runtime_error</source>
+        <translation>게임 에뮬레이터가 오류로 중지되었습니다. 게임을 다시 시작해 주세요.</translation>
+    </message>
 </context>
 </TS>

@@ -1515,5 +1515,45 @@
         <source>no_search_result</source>
         <translation>Tiada hasil ditemui</translation>
     </message>
+    <message>
+        <source>exit_kill_game_text</source>
+        <translation>Masih ada permainan yang sedang berjalan. Keluar daripada klien akan menutupnya. Keluar juga?</translation>
+    </message>
+    <message>
+        <source>sign-out-success</source>
+        <translation>Telah log keluar</translation>
+    </message>
+    <message>
+        <source>game-has-been-restored-tip</source>
+        <translation>Permainan telah dipulihkan ke pustaka anda</translation>
+    </message>
+    <message>
+        <source>operation-success</source>
+        <translation>Operasi berjaya</translation>
+    </message>
+    <message>
+        <source>my-account</source>
+        <translation>Akaun Saya</translation>
+    </message>
+    <message>
+        <source>switch-account</source>
+        <translation>Tukar Akaun</translation>
+    </message>
+    <message>
+        <source>message-center</source>
+        <translation>Mesej</translation>
+    </message>
+    <message>
+        <source>not-allowed-logout-when-extracting-files</source>
+        <translation>Fail permainan sedang diekstrak. Sila log keluar selepas selesai.</translation>
+    </message>
+    <message>
+        <source>nubo_account_block_tip</source>
+        <translation>Permainan emulator sedang dimuat turun. Sila tukar akaun atau log keluar selepas muat turun selesai.</translation>
+    </message>
+    <message>
+        <source>nubo_runtime_error</source>
+        <translation>Emulator permainan berhenti kerana ralat. Sila mulakan permainan semula.</translation>
+    </message>
 </context>
 </TS>

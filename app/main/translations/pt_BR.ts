@@ -1515,5 +1515,45 @@
         <source>no_search_result</source>
         <translation>Nenhum resultado encontrado</translation>
     </message>
+    <message>
+        <source>exit_kill_game_text</source>
+        <translation>Ainda há jogos em execução. Sair do cliente vai fechá-los. Sair mesmo assim?</translation>
+    </message>
+    <message>
+        <source>sign-out-success</source>
+        <translation>Sessão encerrada</translation>
+    </message>
+    <message>
+        <source>game-has-been-restored-tip</source>
+        <translation>O jogo foi restaurado na sua biblioteca</translation>
+    </message>
+    <message>
+        <source>operation-success</source>
+        <translation>Operação concluída</translation>
+    </message>
+    <message>
+        <source>my-account</source>
+        <translation>Minha conta</translation>
+    </message>
+    <message>
+        <source>switch-account</source>
+        <translation>Trocar de conta</translation>
+    </message>
+    <message>
+        <source>message-center</source>
+        <translation>Mensagens</translation>
+    </message>
+    <message>
+        <source>not-allowed-logout-when-extracting-files</source>
+        <translation>Os arquivos do jogo estão sendo extraídos. Saia quando terminar.</translation>
+    </message>
+    <message>
+        <source>nubo_account_block_tip</source>
+        <translation>Um jogo do emulador está sendo baixado. Troque de conta ou saia quando o download terminar.</translation>
+    </message>
+    <message>
+        <source>nubo_runtime_error</source>
+        <translation>O emulador do jogo parou com um erro. Inicie o jogo novamente.</translation>
+    </message>
 </context>
 </TS>

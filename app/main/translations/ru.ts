@@ -1515,5 +1515,45 @@
         <source>no_search_result</source>
         <translation>Ничего не найдено</translation>
     </message>
+    <message>
+        <source>exit_kill_game_text</source>
+        <translation>Игры ещё запущены. При выходе из клиента они будут закрыты. Всё равно выйти?</translation>
+    </message>
+    <message>
+        <source>sign-out-success</source>
+        <translation>Вы вышли из аккаунта</translation>
+    </message>
+    <message>
+        <source>game-has-been-restored-tip</source>
+        <translation>Игра восстановлена в вашей библиотеке</translation>
+    </message>
+    <message>
+        <source>operation-success</source>
+        <translation>Операция выполнена</translation>
+    </message>
+    <message>
+        <source>my-account</source>
+        <translation>Мой аккаунт</translation>
+    </message>
+    <message>
+        <source>switch-account</source>
+        <translation>Сменить аккаунт</translation>
+    </message>
+    <message>
+        <source>message-center</source>
+        <translation>Сообщения</translation>
+    </message>
+    <message>
+        <source>not-allowed-logout-when-extracting-files</source>
+        <translation>Идёт распаковка файлов игры. Выйдите из аккаунта после её завершения.</translation>
+    </message>
+    <message>
+        <source>nubo_account_block_tip</source>
+        <translation>Загружается игра для эмулятора. Смените аккаунт или выйдите после завершения загрузки.</translation>
+    </message>
+    <message>
+        <source>nubo_runtime_error</source>
+        <translation>Эмулятор игры остановился из-за ошибки. Запустите игру снова.</translation>
+    </message>
 </context>
 </TS>

@@ -1515,5 +1515,45 @@
         <source>no_search_result</source>
         <translation>ไม่พบผลลัพธ์</translation>
     </message>
+    <message>
+        <source>exit_kill_game_text</source>
+        <translation>ยังมีเกมที่กำลังทำงานอยู่ การออกจากไคลเอนต์จะปิดเกมเหล่านั้น ต้องการออกหรือไม่?</translation>
+    </message>
+    <message>
+        <source>sign-out-success</source>
+        <translation>ออกจากระบบแล้ว</translation>
+    </message>
+    <message>
+        <source>game-has-been-restored-tip</source>
+        <translation>เกมได้รับการกู้คืนไปยังคลังของคุณแล้ว</translation>
+    </message>
+    <message>
+        <source>operation-success</source>
+        <translation>ดำเนินการสำเร็จ</translation>
+    </message>
+    <message>
+        <source>my-account</source>
+        <translation>บัญชีของฉัน</translation>
+    </message>
+    <message>
+        <source>switch-account</source>
+        <translation>สลับบัญชี</translation>
+    </message>
+    <message>
+        <source>message-center</source>
+        <translation>ข้อความ</translation>
+    </message>
+    <message>
+        <source>not-allowed-logout-when-extracting-files</source>
+        <translation>กำลังแตกไฟล์เกม โปรดออกจากระบบเมื่อเสร็จแล้ว</translation>
+    </message>
+    <message>
+        <source>nubo_account_block_tip</source>
+        <translation>กำลังดาวน์โหลดเกมอีมูเลเตอร์ โปรดสลับบัญชีหรือออกจากระบบเมื่อดาวน์โหลดเสร็จ</translation>
+    </message>
+    <message>
+        <source>nubo_runtime_error</source>
+        <translation>อีมูเลเตอร์ของเกมหยุดทำงานเนื่องจากข้อผิดพลาด โปรดเริ่มเกมอีกครั้ง</translation>
+    </message>
 </context>
 </TS>

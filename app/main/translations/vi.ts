@@ -1515,5 +1515,45 @@
         <source>no_search_result</source>
         <translation>Không tìm thấy kết quả</translation>
     </message>
+    <message>
+        <source>exit_kill_game_text</source>
+        <translation>Vẫn còn trò chơi đang chạy. Thoát ứng dụng sẽ đóng chúng. Vẫn thoát?</translation>
+    </message>
+    <message>
+        <source>sign-out-success</source>
+        <translation>Đã đăng xuất</translation>
+    </message>
+    <message>
+        <source>game-has-been-restored-tip</source>
+        <translation>Trò chơi đã được khôi phục vào thư viện của bạn</translation>
+    </message>
+    <message>
+        <source>operation-success</source>
+        <translation>Thao tác thành công</translation>
+    </message>
+    <message>
+        <source>my-account</source>
+        <translation>Tài khoản của tôi</translation>
+    </message>
+    <message>
+        <source>switch-account</source>
+        <translation>Đổi tài khoản</translation>
+    </message>
+    <message>
+        <source>message-center</source>
+        <translation>Tin nhắn</translation>
+    </message>
+    <message>
+        <source>not-allowed-logout-when-extracting-files</source>
+        <translation>Đang giải nén tệp trò chơi. Vui lòng đăng xuất sau khi hoàn tất.</translation>
+    </message>
+    <message>
+        <source>nubo_account_block_tip</source>
+        <translation>Đang tải trò chơi giả lập. Vui lòng đổi tài khoản hoặc đăng xuất sau khi tải xong.</translation>
+    </message>
+    <message>
+        <source>nubo_runtime_error</source>
+        <translation>Trình giả lập của trò chơi đã dừng do lỗi. Vui lòng khởi động lại trò chơi.</translation>
+    </message>
 </context>
 </TS>

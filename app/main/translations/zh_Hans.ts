@@ -1515,5 +1515,45 @@
         <source>no_search_result</source>
         <translation>未找到相关结果</translation>
     </message>
+    <message>
+        <source>exit_kill_game_text</source>
+        <translation>仍有游戏正在运行，退出客户端将关闭这些游戏。确定退出吗？</translation>
+    </message>
+    <message>
+        <source>sign-out-success</source>
+        <translation>已退出登录</translation>
+    </message>
+    <message>
+        <source>game-has-been-restored-tip</source>
+        <translation>游戏已恢复到你的游戏库</translation>
+    </message>
+    <message>
+        <source>operation-success</source>
+        <translation>操作成功</translation>
+    </message>
+    <message>
+        <source>my-account</source>
+        <translation>我的账号</translation>
+    </message>
+    <message>
+        <source>switch-account</source>
+        <translation>切换账号</translation>
+    </message>
+    <message>
+        <source>message-center</source>
+        <translation>消息中心</translation>
+    </message>
+    <message>
+        <source>not-allowed-logout-when-extracting-files</source>
+        <translation>游戏文件正在解压，请解压完成后再退出登录</translation>
+    </message>
+    <message>
+        <source>nubo_account_block_tip</source>
+        <translation>模拟器游戏正在下载，请下载完成后再切换账号或退出登录</translation>
+    </message>
+    <message>
+        <source>nubo_runtime_error</source>
+        <translation>游戏模拟器因错误而停止，请重新启动游戏。</translation>
+    </message>
 </context>
 </TS>

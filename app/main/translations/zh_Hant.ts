@@ -1515,5 +1515,45 @@
         <source>no_search_result</source>
         <translation>未找到相關結果</translation>
     </message>
+    <message>
+        <source>exit_kill_game_text</source>
+        <translation>仍有遊戲正在執行，結束用戶端將關閉這些遊戲。確定結束嗎？</translation>
+    </message>
+    <message>
+        <source>sign-out-success</source>
+        <translation>已登出</translation>
+    </message>
+    <message>
+        <source>game-has-been-restored-tip</source>
+        <translation>遊戲已恢復到你的遊戲庫</translation>
+    </message>
+    <message>
+        <source>operation-success</source>
+        <translation>操作成功</translation>
+    </message>
+    <message>
+        <source>my-account</source>
+        <translation>我的帳號</translation>
+    </message>
+    <message>
+        <source>switch-account</source>
+        <translation>切換帳號</translation>
+    </message>
+    <message>
+        <source>message-center</source>
+        <translation>訊息中心</translation>
+    </message>
+    <message>
+        <source>not-allowed-logout-when-extracting-files</source>
+        <translation>遊戲檔案正在解壓縮，請完成後再登出</translation>
+    </message>
+    <message>
+        <source>nubo_account_block_tip</source>
+        <translation>模擬器遊戲正在下載，請下載完成後再切換帳號或登出</translation>
+    </message>
+    <message>
+        <source>nubo_runtime_error</source>
+        <translation>遊戲模擬器因錯誤而停止，請重新啟動遊戲。</translation>
+    </message>
 </context>
 </TS>

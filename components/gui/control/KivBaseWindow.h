@@ -34,6 +34,7 @@ public:
     void setBottomEdgeWidget(QWidget *widget);
     // While true, a caption double-click neither maximises nor restores.
     void setShownFlag(bool blockDoubleClick);
+    bool shownFlag() const { return m_blockDoubleClick; }
     // The resize band's width in physical pixels; 0 or less is stored as 1.
     void setBorderWidth(int width);
     int borderWidth() const { return m_borderWidth; }

@@ -56,7 +56,8 @@ class WebTest(ServerTestCase):
         self.assertIn(b"V_VP8", video)
 
     def test_client_pages_and_test_pages_are_served_and_others_are_not(self):
-        for path in ("/detail?appid=12", "/vsk/purchase?order=1", "/hybird/#/partner",
+        for path in ("/detail?appid=12", "/person?id=77", "/my/account", "/vsk/purchase?order=1",
+                     "/hybird/#/partner",
                      "/static/message/platform?id=3", "/dark/#/media", "/test/probe",
                      "/test/frame", "/test/blank", "/test/second"):
             with self.subTest(path=path):
@@ -65,6 +66,16 @@ class WebTest(ServerTestCase):
         for path in ("/test/missing.js", "/test/../index", "/test/Probe"):
             with self.subTest(path=path):
                 self.assertEqual(self.page(path)[0], 404)
+
+    def test_the_exchange_page_goes_on_to_the_account_page_only(self):
+        base = "https://pages.test"
+        status, headers, _ = self.server.call(
+            "GET", "/web/exchange", {"exchangeCode": "c1", "redirectUrl": base + "/my/account"})
+        self.assertEqual((status, headers.get("Location")), (302, "/my/account"))
+        for query in ({"exchangeCode": "c1", "redirectUrl": "https://elsewhere.test/x"},
+                      {"redirectUrl": base + "/my/account"}):
+            with self.subTest(query=query):
+                self.assertEqual(self.server.call("GET", "/web/exchange", query)[0], 400)
 
     def order_status(self, order_id):
         _, reply = self.server.api("GET", "/app/v1/trade/order", {"order_id": order_id})

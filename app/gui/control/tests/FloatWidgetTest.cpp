@@ -104,12 +104,20 @@ TEST(FloatWidgetPlacement, FollowsTheWindowStateAndCutsTheTopOffset)
 
 TEST_F(FloatWidgetTest, FollowsTheMainWindowOnSyncPos)
 {
-    MainWindow *main = showMainWindow(QRect(40, 40, 900, 600));
+    MainWindow *main = showMainWindow(QRect(40, 40, 1400, 800));
     KivFloatWidget panel(main);
     panel.setTopOffset(98);
     panel.open();
-    EXPECT_EQ(panel.geometry(), QRect(0, 98, 900, 502));
-    main->resize(1000, 700);
+    // The float area's corner, the content area's size, less the top offset.
+    const auto expected = [main] {
+        const QRect area = main->floatWidgetGeometry();
+        const QRect content = main->contentGeometry();
+        return QRect(area.x(), area.y() + 98, content.width(), content.height() - 98);
+    };
+    EXPECT_EQ(panel.geometry(), expected());
+    const QSize before = main->contentGeometry().size();
+    main->resize(1500, 900);
+    ASSERT_EQ(main->contentGeometry().size(), before + QSize(100, 100));
     emit ModelProvider::getModel<MyGamesModel>()->sigSyncPos(main->geometry());
-    EXPECT_EQ(panel.geometry(), QRect(0, 98, 1000, 602));
+    EXPECT_EQ(panel.geometry(), expected());
 }

@@ -105,7 +105,9 @@ TEST_F(NormalDialogTest, ExecCentresOverItsParentWhenTheMainWindowExists)
     for (const auto &row : rows)
         EXPECT_EQ(KivNormalDialog::centredOver(row.parent, QSize(400, 300)), row.expected);
 
-    MainWindow *main = showMainWindow(QRect(100, 50, 1000, 700));
+    // At least the main window's minimum size.
+    const QRect parent(100, 50, 1400, 800);
+    MainWindow *main = showMainWindow(parent);
     QPointer<TestDialog> dialog = new TestDialog(main);
     QPoint shownAt;
     QTimer::singleShot(0, dialog, [&] {
@@ -113,7 +115,7 @@ TEST_F(NormalDialogTest, ExecCentresOverItsParentWhenTheMainWindowExists)
         dialog->accept();
     });
     EXPECT_EQ(dialog->exec(), QDialog::Accepted);
-    EXPECT_EQ(shownAt, QPoint(380, 281));
+    EXPECT_EQ(shownAt, KivNormalDialog::centredOver(parent, QSize(400, 300)));
     EXPECT_TRUE(dialog.isNull()) << "deleted when closed";
 }
 

@@ -11,6 +11,7 @@
 #include "KivLottieLabel.h"
 #include "MainWindow.h"
 #include "MainWindowViewModel.h"
+#include "RecordingWindowDelegate.h"
 #include "ModelProvider.h"
 #include "ModelSources.h"
 #include "MyGamesModel.h"
@@ -151,8 +152,9 @@ TEST_F(ChildControlDialogTest, ASecondPinRequestReplacesTheDialog)
     ASSERT_NO_FATAL_FAILURE(signIn());
     const auto session = ModelProvider::getModel<UserSessionModel>();
 
-    MainWindowViewModel openers;
-    openers.setupConnection();
+    RecordingWindowDelegate window;
+    MainWindowViewModel openers(window);
+    openers.init();
     emit session->sigUserParentPin({"action_key", "first"}, {"action_data", "{}"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return openers.childControlDialog() != nullptr; }, kWait));
     QPointer<ChildControlDialog> first = openers.childControlDialog();

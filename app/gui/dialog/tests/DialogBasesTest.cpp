@@ -29,8 +29,6 @@ namespace {
 class DialogBasesTest : public DialogTest
 {
 protected:
-    void TearDown() override { MainWindow::setLogoPanelFactory({}); }
-
     static void passiveLogout()
     {
         emit ModelProvider::getModel<UserSessionModel>()->sigPassiveLogout();
@@ -174,11 +172,11 @@ TEST_F(DialogBasesTest, WithoutAMainWindowNothingIsPlacedAndTheMaskStaysHidden)
 
 TEST_F(DialogBasesTest, TheLogoMaskShowsOnlyWhenAllFourConditionsHold)
 {
-    MainWindow::setLogoPanelFactory([](MainWindow *main) {
+    logoPanel = [](MainWindow *main) -> QWidget * {
         auto *panel = new QWidget(main);
         panel->hide();
         return panel;
-    });
+    };
     struct Row
     {
         const char *name;

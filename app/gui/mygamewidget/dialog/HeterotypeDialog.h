@@ -17,7 +17,7 @@ public:
     static const char *const kLogoImage;
 
     // The main window's logo panel: the client's logo as a hidden child of `window` (the factory
-    // the client installs with MainWindow::setLogoPanelFactory).
+    // the client makes through the main window's parts).
     static HeterotypeDialog *newLogoPanel(QWidget *window);
 
     HeterotypeDialog(const QString &imagePath, QWidget *parent);

@@ -13,6 +13,7 @@
 #include "LogCapture.h"
 #include "MainWindow.h"
 #include "MainWindowViewModel.h"
+#include "RecordingWindowDelegate.h"
 #include "ModelProvider.h"
 #include "ModelSources.h"
 #include "MyGamesModel.h"
@@ -262,8 +263,9 @@ TEST_F(PaymentDialogsTest, APassiveLogoutClosesLikeTheCloseButton)
 
 TEST_F(PaymentDialogsTest, TheSampleStoresPaymentOpensThePayDialogAndPayingReturnsToTheGame)
 {
-    MainWindowViewModel openers;
-    openers.setupConnection();
+    RecordingWindowDelegate window;
+    MainWindowViewModel openers(window);
+    openers.init();
     const auto games = ModelProvider::getModel<MyGamesModel>();
     QSignalSpy switches(games.get(), &MyGamesModel::sigSwitchSceneFromElsewhere);
 

@@ -3,7 +3,10 @@ pages/, over HTTPS on the web-page host; and the test pages under /test/ that th
 steer. Every page is also reachable as https://localhost:<port>/..., another origin than
 127.0.0.1's, which the client does not trust.
 
-Pages: "/" (the store: it sends "jsReady", shows "syncToken", "syncLang" and "notifyWebVisible",
+Pages: "/person?id=N" (a player's page), "/web/exchange?exchangeCode=C&redirectUrl=..." (the
+exchange of a one-time code, going on to "/my/account", the account page; another address to go on
+to is refused with 400),
+"/" (the store: it sends "jsReady", shows "syncToken", "syncLang" and "notifyWebVisible",
 lists the catalogue with links to "/detail?appid=N" and has buttons for the store's methods,
 "Library" among them, which opens game 42 in the game scene),
 "/detail", "/vsk/purchase", "/hybird/" (the platform's game page "#/games/app-N", which shows
@@ -81,6 +84,16 @@ def page(name):
     return served(_read(name))
 
 
+def exchange(request):
+    """The exchange page: takes the client's one-time code and goes on to "/my/account" of this
+    site; another address to go on to is refused."""
+    query = urllib.parse.parse_qs(request.query)
+    target = urllib.parse.urlsplit(query.get("redirectUrl", [""])[0])
+    if not query.get("exchangeCode", [""])[0] or target.path != "/my/account":
+        return Response(400, HTML, b"<!doctype html><p>Bad exchange request</p>")
+    return Response(302, [("Location", "/my/account"), ("Cache-Control", "no-store")])
+
+
 def sample_video():
     body = _read("sample.webm")
 
@@ -145,6 +158,9 @@ def register(devserver):
     router.add("GET", "/", served(with_catalogue(
         "index.html", [{"appid": e["appid"], "name": e["name"]} for e in entries])))
     router.add("GET", "/detail", page("detail.html"))
+    router.add("GET", "/person", page("person.html"))
+    router.add("GET", "/web/exchange", exchange)
+    router.add("GET", "/my/account", page("account.html"))
     router.add("GET", "/vsk/purchase", page("purchase.html"))
     router.add("GET", "/hybird/", served(with_catalogue("partner.html", entries)), prefix=True)
     router.add("GET", "/static/message/platform", page("message.html"))

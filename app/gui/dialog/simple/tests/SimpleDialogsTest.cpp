@@ -378,7 +378,8 @@ TEST_F(SimpleDialogsTest, TheSignOutTipSignsOutOnlyOnConfirm)
             names << QJsonDocument::fromJson(request.body).object().value("event").toString();
         return names;
     };
-    const QStringList expected{"cancelled", "sign-out-begun", "logout_click"};
+    // The main window's first show records the page it shows.
+    const QStringList expected{"clientUiView", "cancelled", "sign-out-begun", "logout_click"};
     EXPECT_TRUE(QTest::qWaitFor([&] { return eventNames().size() >= expected.size(); }, 30000));
     EXPECT_EQ(eventNames(), expected);
 }

@@ -30,16 +30,14 @@ namespace {
 class GamePanelsTest : public GameDialogTest
 {
 protected:
-    void TearDown() override { MainWindow::setLogoPanelFactory({}); }
-
     // The main window with the client's title logo, shown.
     MainWindow *showMainWindowWithLogo()
     {
-        MainWindow::setLogoPanelFactory([](MainWindow *main) -> QWidget * {
+        logoPanel = [](MainWindow *main) -> QWidget * {
             HeterotypeDialog *logo = HeterotypeDialog::newLogoPanel(main);
             logo->setGeometry(0, 0, 418, 111);
             return logo;
-        });
+        };
         MainWindow *main = showMainWindow();
         main->logoPanel()->show();
         return main;

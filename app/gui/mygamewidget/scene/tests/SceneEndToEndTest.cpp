@@ -15,6 +15,7 @@
 #include "GameWidgetBase.h"
 #include "MainWindow.h"
 #include "MainWindowViewModel.h"
+#include "RecordingWindowDelegate.h"
 #include "MetaTypes.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
@@ -39,8 +40,8 @@ protected:
         startWebEngine();
         registerMetaTypes();
         manager.connectSignals();
-        signInSteps = std::make_unique<MainWindowViewModel>();
-        signInSteps->setupConnection();
+        signInSteps = std::make_unique<MainWindowViewModel>(window);
+        signInSteps->init();
         auto &timings = scene::SceneTimings::current();
         timings.gamePagesFrontMs = 20;
         timings.firstBriefListMs = 20;
@@ -65,6 +66,7 @@ protected:
     }
 
     std::unique_ptr<KivMyGameWrapper> area;
+    RecordingWindowDelegate window;
     std::unique_ptr<MainWindowViewModel> signInSteps;
     GameManager manager;
 };

@@ -1,0 +1,156 @@
+// The tool bar over the central window of the client's main window (no web-view runtime, so no
+// store page): its background by scene and scroll position, the scene it publishes, the close
+// button's choice and the full-screen round trip.
+#include "ToolBar.h"
+
+#include "AppModels.h"
+#include "GlobalSignalModel.h"
+#include "Installed.h"
+#include "KivMainViewManager.h"
+#include "KivMainWindow.h"
+#include "LogCapture.h"
+#include "MainWindow.h"
+#include "ModelProvider.h"
+#include "MyGamesModel.h"
+#include "RepositoryModel.h"
+#include "Sandbox.h"
+#include "ShellParts.h"
+#include "svgbutton/KivButtons.h"
+
+#include <QAbstractAnimation>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kGradientTop
+    = QStringLiteral("#topContainer{background:qlineargradient(x1:0, y1:0, x2:0, y2:1,stop : 0 "
+                     "rgba(0,0,0,0%),stop : 1 rgba(0,0,0,0%));}");
+const QString kGradientScrolled
+    = QStringLiteral("#topContainer{background:qlineargradient(x1:0, y1:0, x2:0, y2:1,stop : 0 "
+                     "rgba(0,0,0,90%),stop : 1 rgba(0,0,0,85%));}");
+const QString kTransparent = QStringLiteral("#topContainer{background:rgba(0,0,0,0%);}");
+const QString kDimmed = QStringLiteral("#topContainer{background:rgba(0,0,0,40%);}");
+
+class ToolBarTest : public SandboxTest
+{
+protected:
+    void SetUp() override
+    {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path("config"));
+        registry = std::make_unique<ModelProvider>(createAppModel);
+    }
+
+    void TearDown() override
+    {
+        delete getMainWindow();
+        QThreadPool::globalInstance()->waitForDone();
+        registry->clear();
+    }
+
+    ToolBar *showBar()
+    {
+        Installed<MainWindowParts>::set(std::make_shared<ShellParts>());
+        views.createWindow(0, {}, nullptr, false);
+        Installed<MainWindowParts>::set(nullptr);
+        main = getMainWindow();
+        main->showNormal();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(main));
+        return dynamic_cast<KivMainWindow *>(main->centralWindow())->toolBar();
+    }
+
+    std::unique_ptr<ModelProvider> registry;
+    KivMainViewManager views;
+    MainWindow *main = nullptr;
+};
+
+TEST_F(ToolBarTest, TheBackgroundFollowsTheSceneTheScrollAndAChannelStartOnce)
+{
+    ToolBar *bar = showBar();
+    const auto hub = ModelProvider::getModel<GlobalSignalModel>();
+    const auto games = ModelProvider::getModel<MyGamesModel>();
+    ASSERT_EQ(bar->scene(), 0);
+    EXPECT_EQ(hub->sceneType, 0);
+    EXPECT_EQ(bar->topContainer()->styleSheet(), kGradientTop);
+    EXPECT_TRUE(bar->separator()->isHidden());
+
+    emit hub->sigMainPageScroll(false);
+    EXPECT_EQ(bar->topContainer()->styleSheet(), kGradientScrolled);
+    EXPECT_FALSE(bar->separator()->isHidden());
+
+    hub->singleGameChannelPending = true;
+    emit games->sigSwitchScene(ui::SceneTypeGame);
+    EXPECT_EQ(bar->topContainer()->styleSheet(), kTransparent) << "a channel start: transparent";
+    EXPECT_FALSE(hub->singleGameChannelPending);
+    EXPECT_TRUE(bar->separator()->isHidden());
+    EXPECT_EQ(hub->sceneType, 1);
+
+    // The store page's scroll is ignored in the game scene; the same scene changes nothing.
+    emit hub->sigMainPageScroll(true);
+    EXPECT_EQ(bar->topContainer()->styleSheet(), kTransparent);
+    hub->sceneType = 7;
+    bar->applyScene(1);
+    EXPECT_EQ(hub->sceneType, 7) << "the same scene writes nothing";
+    EXPECT_EQ(bar->topContainer()->styleSheet(), kTransparent);
+
+    bar->applyScene(0);
+    EXPECT_EQ(bar->topContainer()->styleSheet(), kGradientScrolled) << "the last scroll position";
+    bar->applyScene(1);
+    EXPECT_EQ(bar->topContainer()->styleSheet(), kDimmed) << "the second time 40 %";
+
+    // The roll-up fades the dimmed black; nothing in the store scene.
+    bar->animateBackground(true);
+    ASSERT_NE(bar->backgroundAnimation(), nullptr);
+    QSignalSpy finished(bar->backgroundAnimation(), &QAbstractAnimation::finished);
+    ASSERT_TRUE(finished.wait());
+    EXPECT_EQ(bar->topContainer()->styleSheet(), kTransparent);
+    bar->applyScene(0);
+    const QString storeBackground = bar->topContainer()->styleSheet();
+    const QVariantAnimation *finishedOne = bar->backgroundAnimation();
+    bar->animateBackground(false);
+    EXPECT_EQ(bar->backgroundAnimation(), finishedOne) << "no new animation in the store scene";
+    EXPECT_EQ(bar->topContainer()->styleSheet(), storeBackground);
+}
+
+TEST_F(ToolBarTest, TheCloseButtonExitsOrMinimisesAndHidesOnlyWithATrayIcon)
+{
+    ToolBar *bar = showBar();
+    const auto games = ModelProvider::getModel<MyGamesModel>();
+    const auto repository = ModelProvider::getModel<RepositoryModel>();
+    QSignalSpy exits(games.get(), &MyGamesModel::sigExit);
+
+    repository->setCloseSetting(true);
+    LogCapture log;
+    bar->closeButton()->click();
+    EXPECT_EQ(exits.count(), 1);
+    EXPECT_TRUE(log.contains("[exit] sigExit from ToolBar"));
+    EXPECT_TRUE(main->isVisible());
+
+    repository->setCloseSetting(false);
+    ASSERT_EQ(main->trayIcon(), nullptr) << "the offscreen platform has no system tray";
+    bar->closeButton()->click();
+    EXPECT_EQ(exits.count(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->isMinimized(); }));
+    EXPECT_TRUE(main->isVisible()) << "without a tray icon a hidden window could not come back";
+}
+
+TEST_F(ToolBarTest, FullScreenHidesTheBarAndLeavingItRestoresTheWindow)
+{
+    ToolBar *bar = showBar();
+    const auto hub = ModelProvider::getModel<GlobalSignalModel>();
+    emit hub->fullscreenModeChanged(false);
+    EXPECT_TRUE(bar->isVisible()) << "leaving while not full screen does nothing";
+    emit hub->fullscreenModeChanged(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->isFullScreen(); }));
+    EXPECT_FALSE(bar->isVisible());
+    emit hub->fullscreenModeChanged(false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !main->isFullScreen(); }));
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_FALSE(main->isMaximized());
+}
+
+} // namespace
