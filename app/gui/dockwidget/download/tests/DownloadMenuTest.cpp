@@ -25,6 +25,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QSvgRenderer>
 #include <QTest>
 
 namespace {
@@ -243,4 +244,18 @@ TEST_F(DownloadMenuTest, PicturesOfTheEmptyMenuAndOfEntriesInEachState)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.get()));
     EXPECT_EQ(list()->item(69)->statusLabel()->text(), kivTr("downloader-download-timeout"));
     EXPECT_TRUE(saveShot(menu.get(), QStringLiteral("download_menu_downloading_paused_failed_verifying")));
+}
+
+TEST_F(DownloadMenuTest, EveryPictureTheMenusNameExistsAndDecodes)
+{
+    for (const char *path : {":/svg/svg/download/ic_inbox-archive.svg",
+                             ":/svg/svg/download/ic_download_tips.svg",
+                             ":/svg/svg/download/ic_disk_tips.svg",
+                             ":/svg/svg/download/download_button_download.svg",
+                             ":/svg/svg/download/download_button_pause.svg",
+                             ":/svg/svg/download/download_button_finished.svg",
+                             ":/svg/svg/general/fail.svg"}) {
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(QSvgRenderer(QString::fromLatin1(path)).isValid());
+    }
 }
