@@ -47,6 +47,13 @@ KivMenuDownload::KivMenuDownload(QWidget *parent)
     m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_scrollArea->setStyleSheet(QStringLiteral(
+        "#downloadMenuScrollArea{background:#242529;}"
+        "QScrollBar:vertical{background:#242529;width:8px;margin:0;}"
+        "QScrollBar::handle:vertical{background:rgba(255,255,255,20%);border-radius:4px;"
+        "min-height:32px;}"
+        "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;}"
+        "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:none;}"));
     m_scrollArea->setWidget(m_content);
     outer->addWidget(m_scrollArea);
 
@@ -98,6 +105,7 @@ void KivMenuDownload::prependItem(int gameId)
     }
     auto *entry = new KivMenuDownloadItem(info, isToolApp, m_content);
     m_entryLayout->addWidget(entry, 0, Qt::AlignLeft);
+    entry->show();
     m_items.insert(gameId, entry);
     emit sigDownloadStatusUpdate(loadingCount());
     emit games->sigSyncPauseStatus(false);

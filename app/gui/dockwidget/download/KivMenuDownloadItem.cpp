@@ -54,7 +54,7 @@ QString percentText(const QString &number)
 
 QString speedText(const char *captionKey, const QString &value)
 {
-    return QStringLiteral("<span style=\"font-size:12px;color:rgba(255,255,255,40%);\">%1</span> "
+    return QStringLiteral("<span style=\"font-size:12px;color:rgba(255,255,255,55%);\">%1</span> "
                           "<span style=\"font-size:12px;color:rgba(255,255,255,70%);\">%2</span>")
         .arg(kivTr(captionKey).toHtmlEscaped(), value.toHtmlEscaped());
 }
@@ -146,9 +146,10 @@ void KivMenuDownloadItem::setupUi()
     top->addWidget(m_iconButton, 0, Qt::AlignTop);
     top->addSpacing(10);
 
+    // Three 22 px rows 3 px apart fill the 134 px entry with the bar and the speeds below them.
     auto *text = new QVBoxLayout;
     text->setContentsMargins(0, 0, 0, 0);
-    text->setSpacing(9);
+    text->setSpacing(0);
     m_nameLabel = newLabel(m_info.name,
                            QStringLiteral("font-size:14px;font-weight:bold;color:#FFFFFF;"),
                            background);
@@ -207,7 +208,6 @@ void KivMenuDownloadItem::setupUi()
     column->addLayout(top);
 
     column->addStretch();
-    column->addSpacing(19);
     m_progressBar = new KivTwoProgressBar(QStringLiteral("#1B91FF"),
                                           QStringLiteral("rgba(27,145,255,45%)"), background);
     m_progressBar->setFixedHeight(6);

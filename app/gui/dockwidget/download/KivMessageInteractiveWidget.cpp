@@ -66,12 +66,15 @@ void KivMessageInteractiveWidget::onLoaded()
 
 void KivMessageInteractiveWidget::loadError()
 {
+    // The failure page takes the whole page, not what the view leaves of it.
+    m_webView->hide();
     m_failed->show();
 }
 
 void KivMessageInteractiveWidget::onRetryBtnClicked()
 {
     m_failed->hide();
+    m_webView->show();
     m_webView->navigateToUrl(interactiveUrl());
 }
 

@@ -2,6 +2,7 @@
 
 #include "ControlStyle.h"
 #include "DownloadMenuResources.h"
+#include "KivLabels.h"
 #include "KivMainViewManager.h"
 #include "KivMessageInteractiveWidget.h"
 #include "KivNotificationsWidget.h"
@@ -13,6 +14,7 @@
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -39,6 +41,20 @@ QWidget *newPageContainer(const QString &name, const QString &border, QWidget *p
     layout->setAlignment(Qt::AlignTop);
     layout->addWidget(page);
     return container;
+}
+
+// The control's tab holds about four CJK characters (64 px of text): a longer text widens it, and
+// the menu's dark header shows through it.
+void fitTab(KivNotificationBarButton *tab)
+{
+    tab->setStyleSheet(
+        QStringLiteral("#notificationBarButtonStyle{background:transparent;border:none;}"));
+    QLabel *text = tab->textLabel();
+    const int wanted = text->fontMetrics().horizontalAdvance(text->text()) + 8 + 22;
+    if (wanted <= text->parentWidget()->width())
+        return;
+    text->parentWidget()->setFixedWidth(wanted);
+    tab->setFixedWidth(wanted + 16);
 }
 
 } // namespace
@@ -91,11 +107,13 @@ QWidget *KivNotificationsMenu::buildHeader()
     m_platformTab->setText(kivTr("notification-platform"));
     m_platformTab->setCheckable(true);
     m_platformTab->setSelected(true);
+    fitTab(m_platformTab);
     layout->addWidget(m_platformTab, 0, Qt::AlignLeft);
     layout->addSpacing(32);
     m_interactiveTab = new KivNotificationBarButton(header);
     m_interactiveTab->setText(kivTr("notification-interactive"));
     m_interactiveTab->setCheckable(true);
+    fitTab(m_interactiveTab);
     QSizePolicy keep = m_interactiveTab->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
     m_interactiveTab->setSizePolicy(keep);

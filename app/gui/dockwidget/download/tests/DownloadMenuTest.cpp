@@ -8,6 +8,7 @@
 #include "KivDownloadMenu.h"
 #include "KivMenuDownload.h"
 #include "KivMenuDownloadItem.h"
+#include "KivProgressBar.h"
 #include "LogCapture.h"
 #include "MainWindow.h"
 #include "MenuTest.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -75,7 +77,9 @@ TEST_F(DownloadMenuTest, AStartAddsOneEntryBelowTheOthersAndCompletionRemovesItA
     ASSERT_NE(list()->item(208), nullptr);
     EXPECT_TRUE(list()->item(208)->isToolApp());
     EXPECT_EQ(list()->loadingCount(), 2) << "a second start of 42 adds nothing";
-    EXPECT_GT(list()->item(208)->y(), list()->item(42)->y()) << "new entries go below";
+    QLayout *entries = list()->item(42)->parentWidget()->layout();
+    EXPECT_EQ(entries->indexOf(list()->item(42)), 0);
+    EXPECT_EQ(entries->indexOf(list()->item(208)), 1) << "new entries go below";
     EXPECT_EQ(status.count(), 2);
     EXPECT_FALSE(status.last().at(0).toBool());
     EXPECT_FALSE(menu->isEmpty());
@@ -173,7 +177,7 @@ TEST_F(DownloadMenuTest, TheAllPausedFlagFollowsTheEntries)
 TEST_F(DownloadMenuTest, TheHeightGrowsWithTheEntriesUpToTheScreenWhereTheScrollBarTakesOver)
 {
     const int available = getMainWindow()->screen()->availableGeometry().height();
-    const QList<int> ids = {42, 60, 69, 1, 81, 43, 63, 24, 206, 207};
+    const QList<int> ids = {42, 60, 69, 12, 201, 203, 204, 205, 206, 207};
     QScrollBar *bar = list()->scrollArea()->verticalScrollBar();
     for (int n = 1; n <= ids.size(); ++n) {
         SCOPED_TRACE(n);
@@ -233,17 +237,33 @@ TEST_F(DownloadMenuTest, PicturesOfTheEmptyMenuAndOfEntriesInEachState)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.get()));
     EXPECT_TRUE(saveShot(menu.get(), QStringLiteral("download_menu_empty")));
 
-    for (int id : {42, 60, 69, 1})
+    for (int id : {42, 60, 69, 12})
         emit regular->sigUpdateStatus(id, 1);
     emit state->sigDownloadProgress(42, "37%", "1.2 GB", "3.3 GB", "12.4 MB/s", "");
     emit state->sigDownloadProgress(60, "64%", "640 MB", "1.0 GB", "8.0 MB/s", "");
     emit regular->sigUpdateStatus(60, 4);
     list()->item(69)->showError(2); // the entry of a failed download, before it leaves
-    emit state->sigDownloadVerifyProgress(1, 42.5f);
+    emit state->sigDownloadVerifyProgress(12, 42.5f);
     menu->popupAt(getMainWindow()->mapToGlobal(QPoint(300, 60)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.get()));
     EXPECT_EQ(list()->item(69)->statusLabel()->text(), kivTr("downloader-download-timeout"));
-    EXPECT_TRUE(saveShot(menu.get(), QStringLiteral("download_menu_downloading_paused_failed_verifying")));
+    for (int id : {42, 60, 69, 12}) {
+        KivMenuDownloadItem *entry = list()->item(id);
+        EXPECT_EQ(entry->size(), QSize(463, 134)) << id;
+        EXPECT_GE(entry->mapFromGlobal(entry->progressBar()->mapToGlobal(QPoint())).y(),
+                  entry->mapFromGlobal(entry->iconButton()->mapToGlobal(QPoint(0, 64))).y())
+            << id << " the bar under the icon";
+        const QRect speed(entry->downloadSpeedLabel()->mapTo(entry, QPoint()),
+                          entry->downloadSpeedLabel()->sizeHint());
+        EXPECT_TRUE(entry->rect().contains(speed)) << id << " speed row cut";
+        EXPECT_GE(entry->downloadSpeedLabel()->height(),
+                  entry->downloadSpeedLabel()->sizeHint().height())
+            << id;
+        EXPECT_GE(entry->statusLabel()->y(), entry->nameLabel()->geometry().bottom()) << id;
+    }
+    EXPECT_TRUE(saveShot(menu.get(), QStringLiteral("download_menu_downloading_paused_failed")));
+    list()->scrollArea()->ensureWidgetVisible(list()->item(12));
+    EXPECT_TRUE(saveShot(menu.get(), QStringLiteral("download_menu_scrolled_to_verifying")));
 }
 
 TEST_F(DownloadMenuTest, EveryPictureTheMenusNameExistsAndDecodes)

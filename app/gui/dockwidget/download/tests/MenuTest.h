@@ -6,6 +6,7 @@
 
 #include "DevServer.h"
 #include "DialogTest.h"
+#include "ModelSources.h"
 
 #include <QByteArray>
 
@@ -40,4 +41,6 @@ protected:
 
 private:
     static std::unique_ptr<QCefContext> s_web;
+    // The session's token and the request context come from the models.
+    ModelSources sources;
 };

@@ -2,6 +2,7 @@
 // does, the interactive page and its failure page, marking read, and the model's requests.
 #include "ControlStyle.h"
 #include "CefViewWidget.h"
+#include "KivMessageDigest.h"
 #include "KivMessageInteractiveWidget.h"
 #include "KivNotificationsMenu.h"
 #include "KivNotificationsWidget.h"
@@ -9,6 +10,7 @@
 #include "MenuTest.h"
 #include "MiscModel.h"
 #include "ModelProvider.h"
+#include "MyNotifications.h"
 #include "NotificationsModel.h"
 #include "SaveShot.h"
 #include "svgbutton/TitleDockButtons.h"
@@ -70,31 +72,32 @@ protected:
 TEST_F(NotificationsMenuTest, OpeningReloadsTheInteractivePageAndShowsThePlatformTab)
 {
     ASSERT_TRUE(loadUnread());
+    const int unread = notifications->getUnreadCount(2);
+    ASSERT_GT(unread, 0) << "the server's message box has unread interactive messages";
     server->clear();
     QSignalSpy ends(menu->interactivePage()->webView(), &QCefView::loadEnd);
     QSignalSpy errors(menu->interactivePage()->webView(), &QCefView::loadError);
+    menu->showMenu();
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->size(), QSize(740, 650));
+    EXPECT_EQ(menu->interactiveTab()->unreadCount()->text().toInt(), unread);
+    ASSERT_TRUE(loadsAnswered(ends, errors, 1));
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_TRUE(server->requestsTo(kMarkRead).isEmpty());
+
+    // Opened again after the interactive tab: the platform tab shows, the page reloads.
     menu->interactiveTab()->click();
     EXPECT_EQ(menu->currentTab(), 1);
     EXPECT_EQ(menu->pages()->currentIndex(), 1);
-
+    ASSERT_TRUE(waitUntil([&] { return !server->requestsTo(kUnread).isEmpty(); }));
+    settle();
+    const int requests = server->requestsTo(kInteractive).size();
     menu->showMenu();
-    EXPECT_TRUE(menu->isVisible());
     EXPECT_EQ(menu->currentTab(), 0);
     EXPECT_EQ(menu->pages()->currentIndex(), 0);
     EXPECT_TRUE(menu->platformTab()->isChecked());
     EXPECT_FALSE(menu->interactiveTab()->isChecked());
-    EXPECT_EQ(menu->size(), QSize(740, 650));
-    ASSERT_TRUE(loadsAnswered(ends, errors, 1));
-    EXPECT_TRUE(errors.isEmpty());
-    EXPECT_EQ(menu->interactiveTab()->unreadCount()->text().toInt(),
-              notifications->getUnreadCount(2));
-
-    // Opening while the platform tab is selected runs nothing more than the reload.
-    const int requests = server->requestsTo(kInteractive).size();
-    menu->showMenu();
     EXPECT_TRUE(waitUntil([&] { return server->requestsTo(kInteractive).size() > requests; }));
-    EXPECT_EQ(menu->currentTab(), 0);
-    EXPECT_TRUE(server->requestsTo(kMarkRead).isEmpty());
 }
 
 TEST_F(NotificationsMenuTest, AFailingInteractivePageShowsTheFailurePageAndRetryReloadsIt)
@@ -210,12 +213,13 @@ TEST_F(NotificationsMenuTest, TheMenuAsksNoUnreadStatusOfItsOwnAtASignIn)
 TEST_F(NotificationsMenuTest, PicturesOfBothTabs)
 {
     ASSERT_TRUE(loadUnread());
+    // The list fills from the model's first page, as the title dock's refresh asks for it.
+    MyNotifications::requestDefaultNotificationList({});
     QSignalSpy ends(menu->interactivePage()->webView(), &QCefView::loadEnd);
     menu->showMenu();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.get()));
-    ASSERT_TRUE(waitUntil([&] {
-        return !menu->platformPage()->findChildren<QLabel *>().isEmpty();
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !menu->platformPage()->findChildren<KivMessageDigest *>().isEmpty(); }));
     settle();
     EXPECT_TRUE(saveShot(menu.get(), QStringLiteral("notifications_menu_platform")));
     menu->interactiveTab()->click();
