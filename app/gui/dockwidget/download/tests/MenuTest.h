@@ -7,6 +7,7 @@
 #include "DevServer.h"
 #include "DialogTest.h"
 #include "ModelSources.h"
+#include "QtPrinters.h"
 
 #include <QByteArray>
 
