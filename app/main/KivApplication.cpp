@@ -42,7 +42,6 @@
 #include "MyGamesModel.h"
 #include "NotificationResources.h"
 #include "NativeEventFilter.h"
-#include "NotificationMenu.h"
 #include "OnlineState.h"
 #include "OptionManager.h"
 #include "PanelsResources.h"
@@ -638,8 +637,6 @@ void KivApplication::afterCheckVersion()
     viewManager()->createWindow(0, {}, nullptr, false);
     closeLoadingPage();
     MainWindow *main = getMainWindow();
-    if (main)
-        new NotificationMenu(main);
     if (main && OptionManager().isSetAutoOption()) {
         SPDLOG_INFO("auto Start");
         MainWindowGeometry::applyInitialGeometry();
