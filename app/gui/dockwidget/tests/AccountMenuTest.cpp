@@ -92,6 +92,41 @@ protected:
         return int(varskStubCalls().count(QString::fromLatin1(name)));
     }
 
+    // Sign-out (tip kind 1, the saved account cleared, no sign-in after) or switch account
+    // (kind 0, the account kept, the sign-in dialog after) while the game stand-in runs.
+    void leaveWithARunningGame(bool switchAccount)
+    {
+        startAccountSdk();
+        // The sign-in after a switch ends as cancelled, without a window.
+        ASSERT_EQ(varskStubScript(R"({"results": {"login": [2]}})"), 0);
+        // A real session: a stored token the server does not know would expire meanwhile.
+        signIn();
+        makeDock();
+        const int pid = startRunningGame(7);
+        ASSERT_TRUE(isRunning(pid));
+        if (switchAccount)
+            viewModel().processSwitchAccountAction();
+        else
+            viewModel().processLogoutAction();
+        KivGameRunningTipDialog *tip = viewModel().gameRunningTip();
+        ASSERT_NE(tip, nullptr);
+        EXPECT_TRUE(tip->isVisible());
+        EXPECT_EQ(tip->textEdit()->toPlainText(),
+                  kivTr(switchAccount ? "switch_account_exit_game_text" : "logout_exit_game_text"));
+        EXPECT_EQ(viewModel().signOutTip(), nullptr);
+
+        QPushButton *forceExit = buttonOf(tip, "force_exit");
+        ASSERT_NE(forceExit, nullptr);
+        QTest::mouseClick(forceExit, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([pid] { return !isRunning(pid); }, 10000));
+        EXPECT_EQ(sdkCalls("logout"), 1);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return sdkCalls("extendFunc") == (switchAccount ? 0 : 1); }, 5000))
+            << "the saved account is cleared only on sign-out";
+        EXPECT_EQ(viewModel().loginDialog() != nullptr, switchAccount);
+        EXPECT_EQ(sdkCalls("login"), switchAccount ? 1 : 0);
+    }
+
     KivMenu *openAccountMenu(const QPoint &pos = QPoint(600, 120))
     {
         viewModel().showAccountMenu(pos);
@@ -223,52 +258,14 @@ TEST_F(AccountMenuTest, AnEmulatorDownloadBlocksSignOutAndSwitchWithItsTip)
     EXPECT_FALSE(NuboManager::getInstance().isGameDownloading());
 }
 
-TEST_F(AccountMenuTest, WithARunningGameSignOutAndSwitchAskFirstAndEndTheGame)
+TEST_F(AccountMenuTest, WithARunningGameSignOutAsksFirstEndsTheGameAndClearsTheAccount)
 {
-    struct Row
-    {
-        const char *name;
-        bool switchAccount;
-        int tipKind;
-        bool signInDialog;
-    };
-    const Row rows[] = {{"sign out", false, 1, false}, {"switch account", true, 0, true}};
-    startAccountSdk();
-    for (const Row &row : rows) {
-        SCOPED_TRACE(row.name);
-        varskStubReset();
-        ASSERT_EQ(varskStubScript(R"({"results": {"login": [2]}})"), 0);
-        // A real session: a stored token the server does not know would expire it meanwhile.
-        signIn();
-        makeDock();
-        const int pid = startRunningGame(7);
-        ASSERT_TRUE(isRunning(pid));
-        if (row.switchAccount)
-            viewModel().processSwitchAccountAction();
-        else
-            viewModel().processLogoutAction();
-        KivGameRunningTipDialog *tip = viewModel().gameRunningTip();
-        ASSERT_NE(tip, nullptr);
-        EXPECT_TRUE(tip->isVisible());
-        const char *text = row.tipKind == 1 ? "logout_exit_game_text"
-                                            : "switch_account_exit_game_text";
-        EXPECT_EQ(tip->textEdit()->toPlainText(), kivTr(text));
-        EXPECT_EQ(viewModel().signOutTip(), nullptr);
+    leaveWithARunningGame(false);
+}
 
-        QPushButton *forceExit = buttonOf(tip, "force_exit");
-        ASSERT_NE(forceExit, nullptr);
-        QTest::mouseClick(forceExit, Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([pid] { return !isRunning(pid); }, 10000));
-        EXPECT_EQ(sdkCalls("logout"), 1);
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return sdkCalls("extendFunc") == (row.switchAccount ? 0 : 1); }, 5000))
-            << "the saved account is cleared only on sign-out";
-        EXPECT_EQ(viewModel().loginDialog() != nullptr, row.signInDialog);
-        bar.reset();
-        runningGame->waitForFinished();
-        runningGame.reset();
-        ModelProvider::getModel<IpcModel>()->onCloseGame(7);
-    }
+TEST_F(AccountMenuTest, WithARunningGameSwitchAsksFirstEndsTheGameAndOpensTheSignIn)
+{
+    leaveWithARunningGame(true);
 }
 
 TEST_F(AccountMenuTest, WarningsSignTheSdkOutOnlyForExpiryAndDeletionAndNeverTwice)
