@@ -45,7 +45,6 @@
 #include "MyGamesModel.h"
 #include "NotificationResources.h"
 #include "NativeEventFilter.h"
-#include "NotificationMenu.h"
 #include "OnlineState.h"
 #include "OptionManager.h"
 #include "PanelsResources.h"
@@ -645,7 +644,6 @@ void KivApplication::afterCheckVersion()
     closeLoadingPage();
     MainWindow *main = getMainWindow();
     if (main) {
-        new NotificationMenu(main);
         // The openers of the in-window dialogs live as long as the window they open them over.
         auto *openers = new MainWindowViewModel;
         openers->setParent(main);

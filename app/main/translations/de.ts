@@ -572,6 +572,54 @@
         <translation>Wird geladen...</translation>
     </message>
     <message>
+        <source>download-manager</source>
+        <translation>Downloads</translation>
+    </message>
+    <message>
+        <source>no-download-task-at-this-moment</source>
+        <translation>Derzeit keine Downloads</translation>
+    </message>
+    <message>
+        <source>downloader-download-timeout</source>
+        <translation>Zeitüberschreitung beim Download</translation>
+    </message>
+    <message>
+        <source>nubo_space_limit</source>
+        <translation>Nicht genug Speicher im Emulator</translation>
+    </message>
+    <message>
+        <source>downloader-disk-space-is-full</source>
+        <translation>Nicht genug Speicherplatz</translation>
+    </message>
+    <message>
+        <source>downloader-error-on-create-folder</source>
+        <translation>Ordner konnte nicht erstellt werden</translation>
+    </message>
+    <message>
+        <source>downloader-md5-check-error</source>
+        <translation>Dateiprüfung fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>downloader-unknown-error</source>
+        <translation>Download fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>download-speed</source>
+        <translation>Download-Geschwindigkeit</translation>
+    </message>
+    <message>
+        <source>disk-speed</source>
+        <translation>Festplatten-Geschwindigkeit</translation>
+    </message>
+    <message>
+        <source>notification-platform</source>
+        <translation>Plattform</translation>
+    </message>
+    <message>
+        <source>notification-interactive</source>
+        <translation>Interaktionen</translation>
+    </message>
+    <message>
         <source>feedback_customer_service_text</source>
         <translation>Feedback und Kundenservice</translation>
     </message>

@@ -572,6 +572,54 @@
         <translation>Loading...</translation>
     </message>
     <message>
+        <source>download-manager</source>
+        <translation>Downloads</translation>
+    </message>
+    <message>
+        <source>no-download-task-at-this-moment</source>
+        <translation>No downloads at the moment</translation>
+    </message>
+    <message>
+        <source>downloader-download-timeout</source>
+        <translation>Download timed out</translation>
+    </message>
+    <message>
+        <source>nubo_space_limit</source>
+        <translation>Not enough space in the emulator</translation>
+    </message>
+    <message>
+        <source>downloader-disk-space-is-full</source>
+        <translation>Not enough disk space</translation>
+    </message>
+    <message>
+        <source>downloader-error-on-create-folder</source>
+        <translation>Could not create the folder</translation>
+    </message>
+    <message>
+        <source>downloader-md5-check-error</source>
+        <translation>File check failed</translation>
+    </message>
+    <message>
+        <source>downloader-unknown-error</source>
+        <translation>Download failed</translation>
+    </message>
+    <message>
+        <source>download-speed</source>
+        <translation>Download speed</translation>
+    </message>
+    <message>
+        <source>disk-speed</source>
+        <translation>Disk speed</translation>
+    </message>
+    <message>
+        <source>notification-platform</source>
+        <translation>Platform</translation>
+    </message>
+    <message>
+        <source>notification-interactive</source>
+        <translation>Interactive</translation>
+    </message>
+    <message>
         <source>feedback_customer_service_text</source>
         <translation>Feedback and Customer Service</translation>
     </message>

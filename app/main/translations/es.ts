@@ -572,6 +572,54 @@
         <translation>Cargando...</translation>
     </message>
     <message>
+        <source>download-manager</source>
+        <translation>Descargas</translation>
+    </message>
+    <message>
+        <source>no-download-task-at-this-moment</source>
+        <translation>No hay descargas en este momento</translation>
+    </message>
+    <message>
+        <source>downloader-download-timeout</source>
+        <translation>Se agotó el tiempo de descarga</translation>
+    </message>
+    <message>
+        <source>nubo_space_limit</source>
+        <translation>No hay espacio suficiente en el emulador</translation>
+    </message>
+    <message>
+        <source>downloader-disk-space-is-full</source>
+        <translation>No hay espacio suficiente en el disco</translation>
+    </message>
+    <message>
+        <source>downloader-error-on-create-folder</source>
+        <translation>No se pudo crear la carpeta</translation>
+    </message>
+    <message>
+        <source>downloader-md5-check-error</source>
+        <translation>Falló la comprobación de archivos</translation>
+    </message>
+    <message>
+        <source>downloader-unknown-error</source>
+        <translation>Falló la descarga</translation>
+    </message>
+    <message>
+        <source>download-speed</source>
+        <translation>Velocidad de descarga</translation>
+    </message>
+    <message>
+        <source>disk-speed</source>
+        <translation>Velocidad del disco</translation>
+    </message>
+    <message>
+        <source>notification-platform</source>
+        <translation>Plataforma</translation>
+    </message>
+    <message>
+        <source>notification-interactive</source>
+        <translation>Interacciones</translation>
+    </message>
+    <message>
         <source>feedback_customer_service_text</source>
         <translation>Comentarios y atención al cliente</translation>
     </message>

@@ -572,6 +572,54 @@
         <translation>Chargement...</translation>
     </message>
     <message>
+        <source>download-manager</source>
+        <translation>Téléchargements</translation>
+    </message>
+    <message>
+        <source>no-download-task-at-this-moment</source>
+        <translation>Aucun téléchargement pour le moment</translation>
+    </message>
+    <message>
+        <source>downloader-download-timeout</source>
+        <translation>Délai de téléchargement dépassé</translation>
+    </message>
+    <message>
+        <source>nubo_space_limit</source>
+        <translation>Espace insuffisant dans l&apos;émulateur</translation>
+    </message>
+    <message>
+        <source>downloader-disk-space-is-full</source>
+        <translation>Espace disque insuffisant</translation>
+    </message>
+    <message>
+        <source>downloader-error-on-create-folder</source>
+        <translation>Impossible de créer le dossier</translation>
+    </message>
+    <message>
+        <source>downloader-md5-check-error</source>
+        <translation>Échec de la vérification des fichiers</translation>
+    </message>
+    <message>
+        <source>downloader-unknown-error</source>
+        <translation>Échec du téléchargement</translation>
+    </message>
+    <message>
+        <source>download-speed</source>
+        <translation>Vitesse de téléchargement</translation>
+    </message>
+    <message>
+        <source>disk-speed</source>
+        <translation>Vitesse du disque</translation>
+    </message>
+    <message>
+        <source>notification-platform</source>
+        <translation>Plateforme</translation>
+    </message>
+    <message>
+        <source>notification-interactive</source>
+        <translation>Interactions</translation>
+    </message>
+    <message>
         <source>feedback_customer_service_text</source>
         <translation>Avis et service client</translation>
     </message>

@@ -572,6 +572,54 @@
         <translation>Memuat...</translation>
     </message>
     <message>
+        <source>download-manager</source>
+        <translation>Unduhan</translation>
+    </message>
+    <message>
+        <source>no-download-task-at-this-moment</source>
+        <translation>Tidak ada unduhan saat ini</translation>
+    </message>
+    <message>
+        <source>downloader-download-timeout</source>
+        <translation>Waktu unduhan habis</translation>
+    </message>
+    <message>
+        <source>nubo_space_limit</source>
+        <translation>Ruang di emulator tidak cukup</translation>
+    </message>
+    <message>
+        <source>downloader-disk-space-is-full</source>
+        <translation>Ruang disk tidak cukup</translation>
+    </message>
+    <message>
+        <source>downloader-error-on-create-folder</source>
+        <translation>Tidak dapat membuat folder</translation>
+    </message>
+    <message>
+        <source>downloader-md5-check-error</source>
+        <translation>Pemeriksaan file gagal</translation>
+    </message>
+    <message>
+        <source>downloader-unknown-error</source>
+        <translation>Unduhan gagal</translation>
+    </message>
+    <message>
+        <source>download-speed</source>
+        <translation>Kecepatan unduh</translation>
+    </message>
+    <message>
+        <source>disk-speed</source>
+        <translation>Kecepatan disk</translation>
+    </message>
+    <message>
+        <source>notification-platform</source>
+        <translation>Platform</translation>
+    </message>
+    <message>
+        <source>notification-interactive</source>
+        <translation>Interaksi</translation>
+    </message>
+    <message>
         <source>feedback_customer_service_text</source>
         <translation>Masukan dan layanan pelanggan</translation>
     </message>

@@ -572,6 +572,54 @@
         <translation>Caricamento...</translation>
     </message>
     <message>
+        <source>download-manager</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>no-download-task-at-this-moment</source>
+        <translation>Nessun download al momento</translation>
+    </message>
+    <message>
+        <source>downloader-download-timeout</source>
+        <translation>Tempo di download scaduto</translation>
+    </message>
+    <message>
+        <source>nubo_space_limit</source>
+        <translation>Spazio insufficiente nell&apos;emulatore</translation>
+    </message>
+    <message>
+        <source>downloader-disk-space-is-full</source>
+        <translation>Spazio su disco insufficiente</translation>
+    </message>
+    <message>
+        <source>downloader-error-on-create-folder</source>
+        <translation>Impossibile creare la cartella</translation>
+    </message>
+    <message>
+        <source>downloader-md5-check-error</source>
+        <translation>Verifica dei file non riuscita</translation>
+    </message>
+    <message>
+        <source>downloader-unknown-error</source>
+        <translation>Download non riuscito</translation>
+    </message>
+    <message>
+        <source>download-speed</source>
+        <translation>Velocità di download</translation>
+    </message>
+    <message>
+        <source>disk-speed</source>
+        <translation>Velocità del disco</translation>
+    </message>
+    <message>
+        <source>notification-platform</source>
+        <translation>Piattaforma</translation>
+    </message>
+    <message>
+        <source>notification-interactive</source>
+        <translation>Interazioni</translation>
+    </message>
+    <message>
         <source>feedback_customer_service_text</source>
         <translation>Feedback e assistenza clienti</translation>
     </message>

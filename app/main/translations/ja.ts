@@ -572,6 +572,54 @@
         <translation>読み込み中...</translation>
     </message>
     <message>
+        <source>download-manager</source>
+        <translation>ダウンロード</translation>
+    </message>
+    <message>
+        <source>no-download-task-at-this-moment</source>
+        <translation>現在ダウンロードはありません</translation>
+    </message>
+    <message>
+        <source>downloader-download-timeout</source>
+        <translation>ダウンロードがタイムアウトしました</translation>
+    </message>
+    <message>
+        <source>nubo_space_limit</source>
+        <translation>エミュレーターの空き容量が不足しています</translation>
+    </message>
+    <message>
+        <source>downloader-disk-space-is-full</source>
+        <translation>ディスクの空き容量が不足しています</translation>
+    </message>
+    <message>
+        <source>downloader-error-on-create-folder</source>
+        <translation>フォルダーを作成できませんでした</translation>
+    </message>
+    <message>
+        <source>downloader-md5-check-error</source>
+        <translation>ファイルの検証に失敗しました</translation>
+    </message>
+    <message>
+        <source>downloader-unknown-error</source>
+        <translation>ダウンロードに失敗しました</translation>
+    </message>
+    <message>
+        <source>download-speed</source>
+        <translation>ダウンロード速度</translation>
+    </message>
+    <message>
+        <source>disk-speed</source>
+        <translation>ディスク速度</translation>
+    </message>
+    <message>
+        <source>notification-platform</source>
+        <translation>プラットフォーム</translation>
+    </message>
+    <message>
+        <source>notification-interactive</source>
+        <translation>インタラクション</translation>
+    </message>
+    <message>
         <source>feedback_customer_service_text</source>
         <translation>フィードバックとカスタマーサービス</translation>
     </message>

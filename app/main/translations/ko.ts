@@ -572,6 +572,54 @@
         <translation>불러오는 중...</translation>
     </message>
     <message>
+        <source>download-manager</source>
+        <translation>다운로드</translation>
+    </message>
+    <message>
+        <source>no-download-task-at-this-moment</source>
+        <translation>현재 다운로드가 없습니다</translation>
+    </message>
+    <message>
+        <source>downloader-download-timeout</source>
+        <translation>다운로드 시간이 초과되었습니다</translation>
+    </message>
+    <message>
+        <source>nubo_space_limit</source>
+        <translation>에뮬레이터 공간이 부족합니다</translation>
+    </message>
+    <message>
+        <source>downloader-disk-space-is-full</source>
+        <translation>디스크 공간이 부족합니다</translation>
+    </message>
+    <message>
+        <source>downloader-error-on-create-folder</source>
+        <translation>폴더를 만들 수 없습니다</translation>
+    </message>
+    <message>
+        <source>downloader-md5-check-error</source>
+        <translation>파일 검사에 실패했습니다</translation>
+    </message>
+    <message>
+        <source>downloader-unknown-error</source>
+        <translation>다운로드에 실패했습니다</translation>
+    </message>
+    <message>
+        <source>download-speed</source>
+        <translation>다운로드 속도</translation>
+    </message>
+    <message>
+        <source>disk-speed</source>
+        <translation>디스크 속도</translation>
+    </message>
+    <message>
+        <source>notification-platform</source>
+        <translation>플랫폼</translation>
+    </message>
+    <message>
+        <source>notification-interactive</source>
+        <translation>상호작용</translation>
+    </message>
+    <message>
         <source>feedback_customer_service_text</source>
         <translation>피드백 및 고객 센터</translation>
     </message>

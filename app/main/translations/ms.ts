@@ -572,6 +572,54 @@
         <translation>Memuatkan...</translation>
     </message>
     <message>
+        <source>download-manager</source>
+        <translation>Muat turun</translation>
+    </message>
+    <message>
+        <source>no-download-task-at-this-moment</source>
+        <translation>Tiada muat turun buat masa ini</translation>
+    </message>
+    <message>
+        <source>downloader-download-timeout</source>
+        <translation>Muat turun tamat masa</translation>
+    </message>
+    <message>
+        <source>nubo_space_limit</source>
+        <translation>Ruang dalam emulator tidak mencukupi</translation>
+    </message>
+    <message>
+        <source>downloader-disk-space-is-full</source>
+        <translation>Ruang cakera tidak mencukupi</translation>
+    </message>
+    <message>
+        <source>downloader-error-on-create-folder</source>
+        <translation>Tidak dapat mencipta folder</translation>
+    </message>
+    <message>
+        <source>downloader-md5-check-error</source>
+        <translation>Semakan fail gagal</translation>
+    </message>
+    <message>
+        <source>downloader-unknown-error</source>
+        <translation>Muat turun gagal</translation>
+    </message>
+    <message>
+        <source>download-speed</source>
+        <translation>Kelajuan muat turun</translation>
+    </message>
+    <message>
+        <source>disk-speed</source>
+        <translation>Kelajuan cakera</translation>
+    </message>
+    <message>
+        <source>notification-platform</source>
+        <translation>Platform</translation>
+    </message>
+    <message>
+        <source>notification-interactive</source>
+        <translation>Interaksi</translation>
+    </message>
+    <message>
         <source>feedback_customer_service_text</source>
         <translation>Maklum balas dan khidmat pelanggan</translation>
     </message>

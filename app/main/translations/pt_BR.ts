@@ -572,6 +572,54 @@
         <translation>Carregando...</translation>
     </message>
     <message>
+        <source>download-manager</source>
+        <translation>Downloads</translation>
+    </message>
+    <message>
+        <source>no-download-task-at-this-moment</source>
+        <translation>Nenhum download no momento</translation>
+    </message>
+    <message>
+        <source>downloader-download-timeout</source>
+        <translation>O download expirou</translation>
+    </message>
+    <message>
+        <source>nubo_space_limit</source>
+        <translation>Espaço insuficiente no emulador</translation>
+    </message>
+    <message>
+        <source>downloader-disk-space-is-full</source>
+        <translation>Espaço em disco insuficiente</translation>
+    </message>
+    <message>
+        <source>downloader-error-on-create-folder</source>
+        <translation>Não foi possível criar a pasta</translation>
+    </message>
+    <message>
+        <source>downloader-md5-check-error</source>
+        <translation>Falha na verificação dos arquivos</translation>
+    </message>
+    <message>
+        <source>downloader-unknown-error</source>
+        <translation>Falha no download</translation>
+    </message>
+    <message>
+        <source>download-speed</source>
+        <translation>Velocidade de download</translation>
+    </message>
+    <message>
+        <source>disk-speed</source>
+        <translation>Velocidade do disco</translation>
+    </message>
+    <message>
+        <source>notification-platform</source>
+        <translation>Plataforma</translation>
+    </message>
+    <message>
+        <source>notification-interactive</source>
+        <translation>Interações</translation>
+    </message>
+    <message>
         <source>feedback_customer_service_text</source>
         <translation>Feedback e atendimento</translation>
     </message>

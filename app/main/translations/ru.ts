@@ -572,6 +572,54 @@
         <translation>Загрузка...</translation>
     </message>
     <message>
+        <source>download-manager</source>
+        <translation>Загрузки</translation>
+    </message>
+    <message>
+        <source>no-download-task-at-this-moment</source>
+        <translation>Сейчас загрузок нет</translation>
+    </message>
+    <message>
+        <source>downloader-download-timeout</source>
+        <translation>Время загрузки истекло</translation>
+    </message>
+    <message>
+        <source>nubo_space_limit</source>
+        <translation>Недостаточно места в эмуляторе</translation>
+    </message>
+    <message>
+        <source>downloader-disk-space-is-full</source>
+        <translation>Недостаточно места на диске</translation>
+    </message>
+    <message>
+        <source>downloader-error-on-create-folder</source>
+        <translation>Не удалось создать папку</translation>
+    </message>
+    <message>
+        <source>downloader-md5-check-error</source>
+        <translation>Проверка файлов не пройдена</translation>
+    </message>
+    <message>
+        <source>downloader-unknown-error</source>
+        <translation>Ошибка загрузки</translation>
+    </message>
+    <message>
+        <source>download-speed</source>
+        <translation>Скорость загрузки</translation>
+    </message>
+    <message>
+        <source>disk-speed</source>
+        <translation>Скорость диска</translation>
+    </message>
+    <message>
+        <source>notification-platform</source>
+        <translation>Платформа</translation>
+    </message>
+    <message>
+        <source>notification-interactive</source>
+        <translation>Взаимодействия</translation>
+    </message>
+    <message>
         <source>feedback_customer_service_text</source>
         <translation>Отзывы и служба поддержки</translation>
     </message>

@@ -572,6 +572,54 @@
         <translation>กำลังโหลด...</translation>
     </message>
     <message>
+        <source>download-manager</source>
+        <translation>ดาวน์โหลด</translation>
+    </message>
+    <message>
+        <source>no-download-task-at-this-moment</source>
+        <translation>ไม่มีการดาวน์โหลดในขณะนี้</translation>
+    </message>
+    <message>
+        <source>downloader-download-timeout</source>
+        <translation>การดาวน์โหลดหมดเวลา</translation>
+    </message>
+    <message>
+        <source>nubo_space_limit</source>
+        <translation>พื้นที่ในอีมูเลเตอร์ไม่พอ</translation>
+    </message>
+    <message>
+        <source>downloader-disk-space-is-full</source>
+        <translation>พื้นที่ดิสก์ไม่พอ</translation>
+    </message>
+    <message>
+        <source>downloader-error-on-create-folder</source>
+        <translation>ไม่สามารถสร้างโฟลเดอร์ได้</translation>
+    </message>
+    <message>
+        <source>downloader-md5-check-error</source>
+        <translation>การตรวจสอบไฟล์ล้มเหลว</translation>
+    </message>
+    <message>
+        <source>downloader-unknown-error</source>
+        <translation>ดาวน์โหลดล้มเหลว</translation>
+    </message>
+    <message>
+        <source>download-speed</source>
+        <translation>ความเร็วดาวน์โหลด</translation>
+    </message>
+    <message>
+        <source>disk-speed</source>
+        <translation>ความเร็วดิสก์</translation>
+    </message>
+    <message>
+        <source>notification-platform</source>
+        <translation>แพลตฟอร์ม</translation>
+    </message>
+    <message>
+        <source>notification-interactive</source>
+        <translation>การโต้ตอบ</translation>
+    </message>
+    <message>
         <source>feedback_customer_service_text</source>
         <translation>ความคิดเห็นและฝ่ายบริการลูกค้า</translation>
     </message>

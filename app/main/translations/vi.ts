@@ -572,6 +572,54 @@
         <translation>Đang tải...</translation>
     </message>
     <message>
+        <source>download-manager</source>
+        <translation>Tải xuống</translation>
+    </message>
+    <message>
+        <source>no-download-task-at-this-moment</source>
+        <translation>Hiện không có mục tải xuống nào</translation>
+    </message>
+    <message>
+        <source>downloader-download-timeout</source>
+        <translation>Tải xuống quá thời gian</translation>
+    </message>
+    <message>
+        <source>nubo_space_limit</source>
+        <translation>Không đủ dung lượng trong trình giả lập</translation>
+    </message>
+    <message>
+        <source>downloader-disk-space-is-full</source>
+        <translation>Không đủ dung lượng ổ đĩa</translation>
+    </message>
+    <message>
+        <source>downloader-error-on-create-folder</source>
+        <translation>Không thể tạo thư mục</translation>
+    </message>
+    <message>
+        <source>downloader-md5-check-error</source>
+        <translation>Kiểm tra tệp thất bại</translation>
+    </message>
+    <message>
+        <source>downloader-unknown-error</source>
+        <translation>Tải xuống thất bại</translation>
+    </message>
+    <message>
+        <source>download-speed</source>
+        <translation>Tốc độ tải xuống</translation>
+    </message>
+    <message>
+        <source>disk-speed</source>
+        <translation>Tốc độ ổ đĩa</translation>
+    </message>
+    <message>
+        <source>notification-platform</source>
+        <translation>Nền tảng</translation>
+    </message>
+    <message>
+        <source>notification-interactive</source>
+        <translation>Tương tác</translation>
+    </message>
+    <message>
         <source>feedback_customer_service_text</source>
         <translation>Phản hồi và chăm sóc khách hàng</translation>
     </message>

@@ -572,6 +572,54 @@
         <translation>加载中...</translation>
     </message>
     <message>
+        <source>download-manager</source>
+        <translation>下载管理</translation>
+    </message>
+    <message>
+        <source>no-download-task-at-this-moment</source>
+        <translation>当前没有下载任务</translation>
+    </message>
+    <message>
+        <source>downloader-download-timeout</source>
+        <translation>下载超时</translation>
+    </message>
+    <message>
+        <source>nubo_space_limit</source>
+        <translation>模拟器空间不足</translation>
+    </message>
+    <message>
+        <source>downloader-disk-space-is-full</source>
+        <translation>磁盘空间不足</translation>
+    </message>
+    <message>
+        <source>downloader-error-on-create-folder</source>
+        <translation>创建文件夹失败</translation>
+    </message>
+    <message>
+        <source>downloader-md5-check-error</source>
+        <translation>文件校验失败</translation>
+    </message>
+    <message>
+        <source>downloader-unknown-error</source>
+        <translation>下载失败</translation>
+    </message>
+    <message>
+        <source>download-speed</source>
+        <translation>下载速度</translation>
+    </message>
+    <message>
+        <source>disk-speed</source>
+        <translation>磁盘速度</translation>
+    </message>
+    <message>
+        <source>notification-platform</source>
+        <translation>平台消息</translation>
+    </message>
+    <message>
+        <source>notification-interactive</source>
+        <translation>互动消息</translation>
+    </message>
+    <message>
         <source>feedback_customer_service_text</source>
         <translation>反馈与客服</translation>
     </message>

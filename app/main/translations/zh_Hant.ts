@@ -572,6 +572,54 @@
         <translation>載入中...</translation>
     </message>
     <message>
+        <source>download-manager</source>
+        <translation>下載管理</translation>
+    </message>
+    <message>
+        <source>no-download-task-at-this-moment</source>
+        <translation>目前沒有下載任務</translation>
+    </message>
+    <message>
+        <source>downloader-download-timeout</source>
+        <translation>下載逾時</translation>
+    </message>
+    <message>
+        <source>nubo_space_limit</source>
+        <translation>模擬器空間不足</translation>
+    </message>
+    <message>
+        <source>downloader-disk-space-is-full</source>
+        <translation>磁碟空間不足</translation>
+    </message>
+    <message>
+        <source>downloader-error-on-create-folder</source>
+        <translation>建立資料夾失敗</translation>
+    </message>
+    <message>
+        <source>downloader-md5-check-error</source>
+        <translation>檔案校驗失敗</translation>
+    </message>
+    <message>
+        <source>downloader-unknown-error</source>
+        <translation>下載失敗</translation>
+    </message>
+    <message>
+        <source>download-speed</source>
+        <translation>下載速度</translation>
+    </message>
+    <message>
+        <source>disk-speed</source>
+        <translation>磁碟速度</translation>
+    </message>
+    <message>
+        <source>notification-platform</source>
+        <translation>平台訊息</translation>
+    </message>
+    <message>
+        <source>notification-interactive</source>
+        <translation>互動訊息</translation>
+    </message>
+    <message>
         <source>feedback_customer_service_text</source>
         <translation>意見回饋與客服</translation>
     </message>

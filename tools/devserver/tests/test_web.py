@@ -66,6 +66,17 @@ class WebTest(ServerTestCase):
             with self.subTest(path=path):
                 self.assertEqual(self.page(path)[0], 404)
 
+    def test_the_interactive_messages_page_fails_while_control_says_so(self):
+        s = self.server
+        self.assertEqual(self.page("/message/interactive")[:2], (200, "text/html; charset=utf-8"))
+        s.command(cmd="web.interactive", failing=True)
+        try:
+            self.assertEqual(self.page("/message/interactive")[0], 503)
+            self.assertEqual(self.page("/message/interactive")[0], 503, "until told otherwise")
+        finally:
+            s.command(cmd="web.interactive", failing=False)
+        self.assertEqual(self.page("/message/interactive")[0], 200)
+
     def order_status(self, order_id):
         _, reply = self.server.api("GET", "/app/v1/trade/order", {"order_id": order_id})
         self.assertEqual(reply["code"], 200, reply)

@@ -10,6 +10,8 @@ lists the catalogue with links to "/detail?appid=N" and has buttons for the stor
 game N, answers the readiness check, records the events it gets and can invoke "startGame", see
 pages/partner.html; any other fragment is the partner page, which ends a purchase at the partner
 shop's completion page "/#/closeMe/succ?user_id=...&status=done"), "/static/message/platform",
+"/message/interactive" (the notifications menu's interactive messages; it answers 503 while the
+control command "web.interactive" {"failing": true} holds, until {"failing": false}),
 "/dark/" (the viewer's media page: "#/media?picture=ADDRESS" or "#/media?video=ADDRESS", by default
 the sample video "/dark/sample.webm", a VP8 WebM that the web engine plays),
 "/account/password/recovery" (the password-recovery page), "/activities/v1" and "/activities/v2"
@@ -92,6 +94,22 @@ def sample_video():
 
 
 
+def interactive_messages():
+    body = _read("interactive.html")
+    state = {"failing": False}
+
+    def serve(_request):
+        if state["failing"]:
+            return Response(503, HTML, b"<!doctype html><title>unavailable</title>")
+        return Response(200, HTML, body)
+
+    def control(message):
+        state["failing"] = bool(message.get("failing"))
+        return {}
+
+    return serve, control
+
+
 def test_page(request):
     match = TEST_PAGE.match(request.path)
     path = os.path.join(PAGES, "test", match.group(1) + ".html") if match else None
@@ -148,6 +166,9 @@ def register(devserver):
     router.add("GET", "/vsk/purchase", page("purchase.html"))
     router.add("GET", "/hybird/", served(with_catalogue("partner.html", entries)), prefix=True)
     router.add("GET", "/static/message/platform", page("message.html"))
+    interactive, interactive_control = interactive_messages()
+    router.add("GET", "/message/interactive", interactive)
+    devserver.commands["web.interactive"] = interactive_control
     router.add("GET", "/dark/", page("media.html"), prefix=True)
     router.add("GET", "/dark/sample.webm", sample_video())
     router.add("GET", "/account/password/recovery", page("password-recovery.html"))
