@@ -5,6 +5,9 @@
 #include "DevServer.h"
 #include "FriendListModel.h"
 #include "K204Model.h"
+#include "KivDownloadMenu.h"
+#include "KivNotificationsMenu.h"
+#include "MainWindow.h"
 #include "LogCapture.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
@@ -14,6 +17,8 @@
 #include "SqlModel.h"
 #include "UserSessionModel.h"
 #include "gamerun/IpcModel.h"
+#include "install/AppRegularModel.h"
+#include "svgbutton/KivLottieButton.h"
 #include "svgbutton/KivButtons.h"
 #include "svgbutton/TitleDockButtons.h"
 
@@ -274,4 +279,33 @@ TEST_F(TitleDockTest, TheSchemeCommandOpensTheStoreOrTheGameAndRefusesNegativeId
     EXPECT_EQ(scenes.count(), scenesBefore);
     EXPECT_EQ(buys.count(), buysBefore);
     EXPECT_EQ(requests->startup, 5000);
+}
+
+TEST_F(TitleDockTest, TheDownloadMenuDrivesTheDownloadButtonAndOpensForAToolApp)
+{
+    setReleased(true);
+    makeDock();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return viewModel().downloadMenu() != nullptr; }, 5000));
+    KivDownloadMenu *menu = viewModel().downloadMenu();
+    EXPECT_EQ(menu->parent(), getMainWindow());
+    ASSERT_NE(viewModel().notificationsMenu(), nullptr);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_FALSE(viewModel().notificationsMenu()->isVisible());
+
+    emit menu->sigMenuStatus(false);
+    EXPECT_FALSE(dock->downloadButton()->isHidden());
+
+    // Only a tool app's start (status 1) opens the menu, on the next turn.
+    const auto apps = ModelProvider::getModel<AppRegularModel>();
+    emit apps->sigUpdateStatus(5, 2);
+    emit apps->sigUpdateStatus(5, 1);
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000));
+
+    // While it shows, a change of its entries leaves the button alone; hiding empty hides it.
+    emit menu->sigMenuStatus(true);
+    EXPECT_FALSE(dock->downloadButton()->isHidden());
+    menu->hide();
+    emit menu->sigHide();
+    EXPECT_EQ(dock->downloadButton()->isHidden(), menu->isEmpty());
 }
