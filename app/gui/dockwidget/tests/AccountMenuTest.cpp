@@ -384,6 +384,32 @@ TEST_F(AccountMenuTest, SignInRequestsStartTheSdkSignInOnlyWhileSignedOutAndTheW
     EXPECT_EQ(sdkCalls("login"), 2) << "nor while signed in";
 }
 
+TEST_F(AccountMenuTest, ASignInRequestedWhileTheSignInIsBeingSetUpOpensNoSecondDialog)
+{
+    startAccountSdk();
+    ASSERT_EQ(varskStubScript(R"({"results": {"login": [2, 2]}})"), 0);
+    makeDock();
+    // The SDK announces the sign-in from inside LoginDialog::login: a request arriving there
+    // (as from an event loop the sign-in runs) finds the set-up under way.
+    const auto varsk = ModelProvider::getModel<VarskModel>();
+    int nested = 0;
+    const QMetaObject::Connection inner
+        = QObject::connect(varsk.get(), &VarskModel::sigAboutToVaLogin, [&] {
+              if (nested++ == 0)
+                  emit session()->sigRequestPureLogin();
+          });
+    emit session()->sigRequestPureLogin();
+    QObject::disconnect(inner);
+    EXPECT_EQ(nested, 1);
+    EXPECT_EQ(sdkCalls("login"), 1);
+    ASSERT_NE(viewModel().loginDialog(), nullptr);
+    EXPECT_EQ(getMainWindow()->findChildren<LoginDialog *>().size(), 1);
+
+    // Afterwards a request goes through again.
+    emit session()->sigRequestPureLogin();
+    EXPECT_EQ(sdkCalls("login"), 2);
+}
+
 TEST_F(AccountMenuTest, TheAccountPageOpensInTheBrowserWithTheServersExchangeCode)
 {
     LinkRecorder links;

@@ -165,6 +165,14 @@ TEST_F(TitleDockTest, ModelSignalsReachTheDock)
     emit notifications->sigNotificationDlgVisibleChanged(true);
     EXPECT_FALSE(viewModel().messageDotVisible());
 
+    // The friends list's count refreshes the entry's dot.
+    const auto friends = ModelProvider::getModel<FriendListModel>();
+    dock.friendEntry()->show();
+    friends->setFriendRequestCount(2);
+    emit friends->sigFriendRequestCountAck(2);
+    ASSERT_NE(dock.friendEntry()->findChild<QLabel *>(), nullptr);
+    EXPECT_TRUE(dock.friendEntry()->findChild<QLabel *>()->isVisibleTo(dock.friendEntry()));
+
     // The launcher's commands arrive from the IPC model.
     LogCapture log;
     const auto ipc = ModelProvider::getModel<IpcModel>();
