@@ -397,6 +397,13 @@ void KivTitleDockWidget::setupDownloadButton()
     m_downloadButton->setToolTip(QStringLiteral("下载"));
     m_rightLayout->addWidget(m_downloadButton);
     m_downloadButton->hide();
+    connect(m_downloadButton, &QAbstractButton::clicked, this, [this] {
+        const QPoint point = m_downloadButton->mapToGlobal(QPoint(0, 0))
+                             + QPoint(m_downloadButton->width() - 548,
+                                      m_downloadButton->height() - 34);
+        qDebug() << "+++++++++++++++Download Click";
+        m_viewModel->popupDownloadMenu(point);
+    });
     connect(ModelProvider::getModel<MyGamesModel>().get(), &MyGamesModel::sigSyncPauseStatus,
             m_downloadButton, &KivLottieButton::onPaused);
 }

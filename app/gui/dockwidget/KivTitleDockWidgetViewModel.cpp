@@ -1,12 +1,14 @@
 #include "KivTitleDockWidgetViewModel.h"
 
 #include "FriendListModel.h"
+#include "KivDownloadMenu.h"
 #include "KivFeedbackDialog.h"
 #include "KivMainViewManager.h"
 #include "MainWindow.h"
 #include "MiscModel.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
+#include "KivNotificationsMenu.h"
 #include "NotificationsModel.h"
 #include "QuickModel.h"
 #include "RepositoryModel.h"
@@ -18,6 +20,7 @@
 #include "VarskModel.h"
 #include "WsBizModel.h"
 #include "gamerun/IpcModel.h"
+#include "install/AppRegularModel.h"
 #include "Installed.h"
 #include "K204Model.h"
 
@@ -92,7 +95,35 @@ void KivTitleDockWidgetViewModel::init()
     m_notificationTimer = newRepeatingTimer(periods.notificationMs);
     m_userInfoTimer = newRepeatingTimer(periods.userInfoMs);
     m_pushRulesTimer = newRepeatingTimer(periods.pushRulesMs);
+    QTimer::singleShot(0, this, &KivTitleDockWidgetViewModel::createMenus);
     connectSignals();
+}
+
+KivDownloadMenu *KivTitleDockWidgetViewModel::downloadMenu() const
+{
+    return m_downloadMenu;
+}
+
+KivNotificationsMenu *KivTitleDockWidgetViewModel::notificationsMenu() const
+{
+    return m_notificationsMenu;
+}
+
+void KivTitleDockWidgetViewModel::createMenus()
+{
+    if (!m_downloadMenu) {
+        m_downloadMenu = new KivDownloadMenu(getMainWindow());
+        connect(m_downloadMenu, &KivDownloadMenu::sigMenuStatus, this, [this](bool isEmpty) {
+            if (!m_downloadMenu->isVisible())
+                m_delegate->setDownloadButtonHidden(isEmpty);
+        });
+        connect(m_downloadMenu, &KivDownloadMenu::sigHide, this, [this] {
+            if (m_downloadMenu->isEmpty())
+                m_delegate->setDownloadButtonHidden(true);
+        });
+    }
+    if (!m_notificationsMenu)
+        m_notificationsMenu = new KivNotificationsMenu(getMainWindow());
 }
 
 void KivTitleDockWidgetViewModel::connectSignals()
@@ -176,6 +207,8 @@ void KivTitleDockWidgetViewModel::connectSignals()
                        &KivTitleDockWidgetViewModel::onPushRulesTimeout);
     connect(friends.get(), &FriendListModel::sigNetworkStateChange, this,
             &KivTitleDockWidgetViewModel::onNetworkStatus);
+    connect(ModelProvider::getModel<AppRegularModel>().get(), &AppRegularModel::sigUpdateStatus,
+            this, &KivTitleDockWidgetViewModel::onUpdateStatus);
 }
 
 void KivTitleDockWidgetViewModel::releaseChannel()
@@ -192,6 +225,30 @@ void KivTitleDockWidgetViewModel::onRolledUp(bool isUp)
     m_delegate->onRolledUp(isUp);
 }
 
+void KivTitleDockWidgetViewModel::showNotificationsMenu()
+{
+    if (m_notificationsMenu)
+        m_notificationsMenu->showMenu();
+}
+
+void KivTitleDockWidgetViewModel::popupDownloadMenu(QPoint globalPos)
+{
+    if (m_downloadMenu)
+        m_downloadMenu->popupAt(globalPos);
+}
+
+void KivTitleDockWidgetViewModel::onUpdateStatus(int, int status)
+{
+    // A tool app started downloading: its entry shows in the opened menu.
+    if (status != 1)
+        return;
+    QTimer::singleShot(0, this, [weak = weak_from_this()] {
+        const auto self = weak.lock();
+        if (self && self->m_delegate && self->m_downloadMenu && self->m_downloadMenu->isHidden())
+            self->m_delegate->clickDownloadButton();
+    });
+}
+
 void KivTitleDockWidgetViewModel::requestUnreadStatus()
 {
     ModelProvider::getModel<NotificationsModel>()->getUnreadRequest({});
@@ -206,7 +263,8 @@ void KivTitleDockWidgetViewModel::onNotificationTimeOut()
             const auto self = weak.lock();
             if (!self || !result.ok)
                 return;
-            self->m_delegate->refreshMessageDot();
+            if (!self->m_notificationsMenu || !self->m_notificationsMenu->isVisible())
+                self->m_delegate->refreshMessageDot();
         });
 }
 

@@ -24,10 +24,12 @@
 
 class CommonConfirmDialog;
 class KivAccountWarningDialog;
+class KivDownloadMenu;
 class KivFeedbackDialog;
 class KivGameRunningTipDialog;
 class KivMenu;
 class KivMenuItem;
+class KivNotificationsMenu;
 class KivSettingsDialog;
 class KivSignOutTip;
 class LoginDialog;
@@ -92,6 +94,8 @@ public:
     // The store tab (0) or the game tab (1): re-selects the last game at most once a minute while
     // signed in, then switches the scene and selects the tab.
     void switchTab(int tab);
+    // Opens the download menu at the point; nothing before the menu exists.
+    void popupDownloadMenu(QPoint globalPos);
 
     // The launcher's and the web scheme's commands that open a game. A negative id is refused
     // with one log line; 0 (the scheme command) is the store.
@@ -106,6 +110,8 @@ public:
     bool messageDotVisible() const { return m_messageDotVisible; }
 
     // For the dock's owner and tests: the current account menu and dialogs, null before use.
+    KivDownloadMenu *downloadMenu() const;
+    KivNotificationsMenu *notificationsMenu() const;
     KivMenu *accountMenu() const;
     KivMenuItem *accountRow() const { return m_accountRow; }
     KivMenuItem *settingsRow() const { return m_settingsRow; }
@@ -137,7 +143,9 @@ private slots:
     void onFeedback();
     void onFeedbackNavigate(int page, QVariantMap params);
     void onRolledUp(bool isUp);
+    void showNotificationsMenu();
     void onNetworkStatus(bool status);
+    void onUpdateStatus(int appId, int status);
 
     void userDidLogin(bool init);
     void userDidLogout();
@@ -155,6 +163,9 @@ private:
     static bool signedIn();
     static bool isLogin();
 
+    // The download and notifications menus, children of the main window, on the first pass of
+    // the event loop.
+    void createMenus();
     void connectSignals();
     // Steps C1 to C9 of the game commands; false when they stopped because nobody is signed in.
     bool openGame(int gameId, bool startGame);
@@ -188,6 +199,7 @@ private:
     QPointer<LoginDialog> m_loginDialog;
     std::mutex m_loginMutex;
     QPointer<KivMenu> m_accountMenu;
+    QPointer<KivDownloadMenu> m_downloadMenu;
     Delegate *m_delegate;
     QTimer *m_notificationTimer = nullptr;
     QTimer *m_userInfoTimer = nullptr;
@@ -197,6 +209,7 @@ private:
     KivMenuItem *m_friendRow = nullptr;
     KivMenuItem *m_messageRow = nullptr;
     bool m_messageDotVisible = false;
+    QPointer<KivNotificationsMenu> m_notificationsMenu;
     QWidgetAction *m_accountAction = nullptr;
     QWidgetAction *m_switchAccountAction = nullptr;
     QWidgetAction *m_messageCenterAction = nullptr;

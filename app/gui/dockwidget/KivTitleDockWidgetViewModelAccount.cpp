@@ -158,7 +158,8 @@ void KivTitleDockWidgetViewModel::addAccountItems()
 
 void KivTitleDockWidgetViewModel::addMessageCenterItem()
 {
-    addMenuEntry(m_messageCenterAction, m_messageRow, "message-center", kMessageIcon);
+    connect(addMenuEntry(m_messageCenterAction, m_messageRow, "message-center", kMessageIcon),
+            &QAction::triggered, this, &KivTitleDockWidgetViewModel::showNotificationsMenu);
     m_messageRow->setNotifyDotVisible(m_messageDotVisible);
 }
 
