@@ -59,6 +59,7 @@
 #include "TextDialog.h"
 #include "KivToast.h"
 #include "WebViewWindowHandle.h"
+#include "QuickResources.h"
 #include "QuickUtil.h"
 #include "ThreadEntry.h"
 #include "StartRequests.h"
@@ -209,6 +210,7 @@ KivApplication::KivApplication(int &argc, char **argv)
     initPanelsResources();
     initGameStateResources();
     initSceneResources();
+    initQuickResources();
     Q_INIT_RESOURCE(translations);
     Q_INIT_RESOURCE(font);
     productGameIds = kProductGameIds;

@@ -1,11 +1,13 @@
 #include "KivTitleDockWidget.h"
 
+
 #include "BehaviorModel.h"
 #include "ConfigData.h"
 #include "FriendListModel.h"
 #include "GlobalSignalModel.h"
 #include "KivFriendEntry.h"
 #include "KivMainViewManager.h"
+#include "KivSearchView.h"
 #include "KivSvgWidget.h"
 #include "MainWindow.h"
 #include "MiscModel.h"
@@ -100,6 +102,9 @@ void KivTitleDockWidget::setupUi()
     m_rightLayout->setContentsMargins(0, 0, 0, 0);
     m_rightLayout->setAlignment(Qt::AlignRight);
 
+    m_searchView = new KivSearchView(right);
+    m_rightLayout->addWidget(m_searchView);
+    m_searchView->raise();
     setupMoreGameButton();
     setupFeedbackButton();
     setupDownloadButton();
@@ -116,6 +121,8 @@ void KivTitleDockWidget::setupUi()
     else
         m_downloadButton->hide();
     m_tabArea->setHidden(!released || ModelProvider::getModel<MyGamesModel>()->getHideMoreGames());
+    if (m_tabArea->isHidden())
+        m_searchView->toHide(true);
 }
 
 void KivTitleDockWidget::setupTabs()

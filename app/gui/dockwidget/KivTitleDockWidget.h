@@ -22,6 +22,7 @@ class KivFriendEntry;
 class KivGoBackButton;
 class KivLottieButton;
 class KivMyGameButton;
+class KivSearchView;
 class KivStoreButton;
 class KivTitleBarMenuButton;
 class KivVSeperatorWidget;
@@ -70,6 +71,7 @@ public:
     KivTitleDockWidgetViewModel *viewModel() const { return m_viewModel.get(); }
     QWidget *tabArea() const { return m_tabArea; }
     QWidget *moreGamesSwitch() const { return m_moreGamesSwitch; }
+    KivSearchView *searchView() const { return m_searchView; }
     QStackedLayout *moreGamesPages() const { return m_moreGamesPages; }
     KivStoreButton *storeTab() const { return m_storeTab; }
     KivMyGameButton *myGamesTab() const { return m_myGamesTab; }
@@ -125,6 +127,7 @@ private:
     QSvgWidget *m_myGamesUnderline = nullptr;
     KivGoBackButton *m_backButton = nullptr;
     QWidget *m_tabArea = nullptr;
+    KivSearchView *m_searchView = nullptr;
     QWidget *m_moreGamesSwitch = nullptr;
     QStackedLayout *m_moreGamesPages = nullptr;
     MoreGameButton *m_moreGameButton = nullptr;

@@ -1,8 +1,10 @@
 #include "ShellParts.h"
 
 #include "HeterotypeDialog.h"
+#include "KivFriendsSidebar.h"
 #include "KivMainWindow.h"
 #include "KivPushDialog.h"
+#include "KivSystemTrayIcon.h"
 #include "MainWindowViewModel.h"
 
 std::shared_ptr<MainWindowModel> ShellParts::makeViewModel(MainWindowViewModelDelegate &delegate)
@@ -15,9 +17,9 @@ MainWindowCentral *ShellParts::makeCentralWindow(QWidget *parent)
     return new KivMainWindow(parent);
 }
 
-QWidget *ShellParts::makeFriendsSidebar(QWidget *)
+QWidget *ShellParts::makeFriendsSidebar(QWidget *parent)
 {
-    return nullptr;
+    return new KivFriendsSidebar(parent);
 }
 
 QWidget *ShellParts::makeLogoPanel(MainWindow *window)
@@ -25,9 +27,9 @@ QWidget *ShellParts::makeLogoPanel(MainWindow *window)
     return HeterotypeDialog::newLogoPanel(window);
 }
 
-QSystemTrayIcon *ShellParts::makeTrayIcon(MainWindow *)
+QSystemTrayIcon *ShellParts::makeTrayIcon(MainWindow *window)
 {
-    return nullptr;
+    return new KivSystemTrayIcon(window);
 }
 
 QWidget *ShellParts::makePushDialog()

@@ -3,6 +3,7 @@
 #include "ControlStyle.h"
 #include "menu/KivPopupMenu.h"
 #include "KivSvgWidget.h"
+#include "TrayResources.h"
 
 #include <QImage>
 #include <QMenu>
@@ -29,6 +30,7 @@ KivSystemTrayIcon::KivSystemTrayIcon(QObject *parent)
     : QSystemTrayIcon(parent)
     , m_viewModel(std::make_shared<KivSystemtrayIconViewModel>(this))
 {
+    initTrayResources();
     setToolTip(kivTr("product_name"));
     setIcon(QIcon(QPixmap::fromImage(QImage(QStringLiteral(":/svg/svg/logo/logo.svg")))));
     rebuildMenu();

@@ -4,6 +4,7 @@
 #include "KivSearch.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
+#include "SearchResources.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +18,7 @@ KivSearchView::KivSearchView(QWidget *parent)
     : QWidget(parent)
     , m_stack(new QStackedWidget(this))
 {
+    initSearchResources();
     setAttribute(Qt::WA_TranslucentBackground);
     setObjectName(QStringLiteral("searchView"));
     setStyleSheet(QStringLiteral("background: transparent;"));
