@@ -13,7 +13,6 @@
 #include "TestClient.h"
 #include "VirtualDisplay.h"
 #include "WindowBus.h"
-#include "XcbAtom.h"
 
 #include <QApplication>
 #include <QColor>
@@ -167,118 +166,6 @@ HWND waitForMainWindow(Program &client)
             client.waitFor(QStringLiteral("\n"), 50);
     }
     return main;
-}
-
-// What an X server shows: the screen's pixels under a mapped top-level window of a process.
-class XScreen
-{
-public:
-    explicit XScreen(const std::string &display)
-        : m_connection(xcb_connect(display.c_str(), nullptr))
-        , m_root(xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root)
-    {}
-    ~XScreen() { xcb_disconnect(m_connection); }
-
-    // The screen's pixels under the mapped top-level window of `pid` titled `title` (clipped to
-    // the screen); null while there is none.
-    QImage grabWindowOf(qint64 pid, const QByteArray &title)
-    {
-        const xcb_window_t window = findWindow(pid, title);
-        if (!window)
-            return QImage();
-        xcb_get_geometry_reply_t *geometry
-            = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, window), nullptr);
-        if (!geometry)
-            return QImage();
-        const QRect screen = rootRect();
-        const QRect area
-            = QRect(geometry->x, geometry->y, geometry->width, geometry->height).intersected(screen);
-        free(geometry);
-        if (area.isEmpty())
-            return QImage();
-        xcb_get_image_reply_t *image = xcb_get_image_reply(
-            m_connection,
-            xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, std::int16_t(area.x()),
-                          std::int16_t(area.y()), std::uint16_t(area.width()),
-                          std::uint16_t(area.height()), ~0u),
-            nullptr);
-        if (!image)
-            return QImage();
-        // A 24-bit screen hands out 32-bit pixels, blue first.
-        QImage picture(area.size(), QImage::Format_RGB32);
-        const int length = xcb_get_image_data_length(image);
-        if (length >= area.width() * area.height() * 4)
-            std::memcpy(picture.bits(), xcb_get_image_data(image), size_t(length));
-        free(image);
-        return picture;
-    }
-
-private:
-    QRect rootRect()
-    {
-        xcb_get_geometry_reply_t *root
-            = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, m_root), nullptr);
-        const QRect rect = root ? QRect(0, 0, root->width, root->height) : QRect();
-        free(root);
-        return rect;
-    }
-
-    xcb_window_t findWindow(qint64 pid, const QByteArray &title)
-    {
-        xcb_query_tree_reply_t *tree
-            = xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_root), nullptr);
-        if (!tree)
-            return 0;
-        xcb_window_t found = 0;
-        const xcb_window_t *children = xcb_query_tree_children(tree);
-        for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
-            xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
-                m_connection, xcb_get_window_attributes(m_connection, children[i]), nullptr);
-            const bool mapped = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-            free(attributes);
-            const QByteArray windowPid = property(children[i], "_NET_WM_PID", XCB_ATOM_CARDINAL);
-            if (mapped && windowPid.size() == 4
-                && *reinterpret_cast<const std::uint32_t *>(windowPid.constData()) == pid
-                && property(children[i], "_NET_WM_NAME", atom("UTF8_STRING")) == title)
-                found = children[i];
-        }
-        free(tree);
-        return found;
-    }
-
-    QByteArray property(xcb_window_t window, const char *name, xcb_atom_t type)
-    {
-        xcb_get_property_reply_t *reply = xcb_get_property_reply(
-            m_connection, xcb_get_property(m_connection, 0, window, atom(name), type, 0, 1024),
-            nullptr);
-        QByteArray value;
-        if (reply)
-            value = QByteArray(static_cast<const char *>(xcb_get_property_value(reply)),
-                               xcb_get_property_value_length(reply));
-        free(reply);
-        return value;
-    }
-
-    xcb_atom_t atom(const char *name) { return internAtom(m_connection, name); }
-
-    xcb_connection_t *m_connection;
-    xcb_window_t m_root;
-};
-
-// The number of pixels of `area` within `tolerance` of `colour` in every channel.
-int pixelsNear(const QImage &image, const QRect &area, QRgb colour, int tolerance)
-{
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            if (std::abs(qRed(pixel) - qRed(colour)) <= tolerance
-                && std::abs(qGreen(pixel) - qGreen(colour)) <= tolerance
-                && std::abs(qBlue(pixel) - qBlue(colour)) <= tolerance)
-                ++count;
-        }
-    }
-    return count;
 }
 
 } // namespace
@@ -436,11 +323,12 @@ TEST_F(ClientRunTest, TheMainWindowShowsTheStorePageWhichReportsReady)
     EXPECT_FALSE(running.output().contains("jsReady not received"));
 }
 
-// What a new player first sees: the client on a display of its own shows the store page over its
-// whole main window, in the page's own colours, with the page's header and its text.
-TEST_F(ClientRunTest, OnAScreenTheMainWindowShowsTheStorePageFillingIt)
+// What a new player first sees, end to end on a display of its own: the client's main window, at
+// least its minimum size, shows the store page under the title dock; its picture is kept for
+// review; a close from the bus peer ends the client with code 0 and its window size stored.
+TEST_F(ClientRunTest, OnAScreenTheMainWindowShowsTheStoreUnderItsTitleDock)
 {
-    VirtualDisplay display(QSize(1600, 1000));
+    VirtualDisplay display(QSize(1920, 1080));
     ASSERT_TRUE(display.ready());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -449,39 +337,47 @@ TEST_F(ClientRunTest, OnAScreenTheMainWindowShowsTheStorePageFillingIt)
     ASSERT_TRUE(running.waitFor(QStringLiteral("[ws] receive js ready signal"), 60000))
         << running.output().toStdString();
 
-    // The store page's colours (tools/devserver/roles/web/pages/index.html).
+    // The store page's background (tools/devserver/roles/web/pages/index.html), inside the central
+    // window (left strip 50 px, top strip 82 px, the side column and right strip 97 px, bottom 21).
     const QRgb page = qRgb(0x16, 0x17, 0x1a);
-    const QRgb header = qRgb(0x1f, 0x20, 0x24);
-    const QRgb title = qRgb(0xe8, 0xe8, 0xea);
-    XScreen screen(display.name());
+    const QString picture = QStringLiteral(ZG_E2E_SHOT_DIR "/main-window.png");
     QImage shot;
     QRect centre;
-    QRect corner;
-    QRect headerBand;
+    QRect dock;
     const auto showsPage = [&] {
-        shot = screen.grabWindowOf(running.pid(), "ZorvaGames");
-        if (shot.isNull())
+        QProcess xshot;
+        xshot.setProcessEnvironment(environment);
+        xshot.start(QStringLiteral(ZG_XSHOT),
+                    {QStringLiteral("--title"), QStringLiteral("ZorvaGames"), QStringLiteral("--pid"),
+                     QString::number(running.pid()), QStringLiteral("--min-size"),
+                     QStringLiteral("1299x751"), picture});
+        if (!xshot.waitForFinished(30000) || xshot.exitCode() != 0 || !shot.load(picture))
             return false;
         centre = QRect(shot.width() / 3, shot.height() / 3, shot.width() / 3, shot.height() / 3);
-        corner = QRect(shot.width() - 40, shot.height() - 40, 30, 30);
-        headerBand = QRect(0, 0, shot.width(), 48);
-        return commonColour(shot, centre) == page && commonColour(shot, corner) == page
-               && commonColour(shot, headerBand) == header
-               && pixelsNear(shot, headerBand, title, 8) > 40;
+        dock = QRect(50, 82, shot.width() - 50 - 97, 56);
+        return commonColour(shot, centre) == page && commonColour(shot, dock) != page;
     };
     // The page paints some time after it has reported ready; the bound is only against a hang.
     const QDeadlineTimer deadline(30000);
     while (!showsPage() && !deadline.hasExpired())
         running.waitFor(QStringLiteral("\n"), 100);
     ASSERT_FALSE(shot.isNull()) << "no main window on the screen";
+    EXPECT_GE(shot.width(), 1299);
+    EXPECT_GE(shot.height(), 751);
+    EXPECT_EQ(QColor(commonColour(shot, centre)), QColor(page)) << "the centre shows the store";
+    EXPECT_NE(QColor(commonColour(shot, dock)), QColor(page)) << "the title dock is over it";
     EXPECT_TRUE(saveShot(shot, QStringLiteral("ClientMainWindow")));
-    EXPECT_EQ(QColor(commonColour(shot, centre)), QColor(page))
-        << "the centre shows the page's background";
-    EXPECT_EQ(QColor(commonColour(shot, corner)), QColor(page))
-        << "the page reaches the window's far corner";
-    EXPECT_EQ(QColor(commonColour(shot, headerBand)), QColor(header))
-        << "the page's header is on top";
-    EXPECT_GT(pixelsNear(shot, headerBand, title, 8), 40) << "with its title text";
+
+    const HWND main = waitForMainWindow(running);
+    ASSERT_NE(main, 0u);
+    ASSERT_TRUE(platform::WindowBus::postMessage(main, WM_CLOSE, 0, 0));
+    ASSERT_TRUE(running.waitForExit());
+    EXPECT_EQ(running.exitCode(), 0);
+    const QSettings stored(QDir(QStandardPaths::writableLocation(QStandardPaths::ConfigLocation))
+                               .filePath(QStringLiteral("ZorvaGames/ZorvaGamesInstaller.ini")),
+                           QSettings::IniFormat);
+    EXPECT_TRUE(stored.value(QStringLiteral("window/DefaultSize")).toSize().isValid());
+    EXPECT_TRUE(stored.value(QStringLiteral("window/SizeChanged")).toSize().isValid());
 }
 
 TEST_F(ClientRunTest, ARestartTakesOverFromTheRunningClient)
