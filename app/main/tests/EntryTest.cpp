@@ -33,7 +33,6 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 
 #include <unistd.h>
 
