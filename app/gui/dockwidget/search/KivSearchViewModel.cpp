@@ -14,6 +14,11 @@ KivSearchViewModel::KivSearchViewModel(Delegate *delegate)
 {
 }
 
+KivSearchResultMenu *KivSearchViewModel::resultMenu() const
+{
+    return m_resultMenu;
+}
+
 void KivSearchViewModel::createResultMenu()
 {
     if (m_resultMenu)

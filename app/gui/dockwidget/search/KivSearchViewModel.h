@@ -34,7 +34,7 @@ public:
     // Makes the hidden panel as a child of the main window; nothing when it exists.
     void createResultMenu();
 
-    KivSearchResultMenu *resultMenu() const { return m_resultMenu; }
+    KivSearchResultMenu *resultMenu() const;
 
 private:
     Delegate *m_delegate;
