@@ -33,7 +33,6 @@
 #include "MainWindow.h"
 #include "MainWindowGeometry.h"
 #include "MainWindowQueries.h"
-#include "MainWindowViewModel.h"
 #include "ShellParts.h"
 #include "MessageHandler.h"
 #include "MetaTypes.h"
@@ -145,6 +144,7 @@ public:
     void setStartParams(const QByteArray &params) override { m_app.startParams = params; }
     int startupGameId() const override { return ::startupGameId; }
     void resetStartupGameId() override { ::startupGameId = 0; }
+    int currentGameId() const override { return m_app.currentGameId; }
 
 private:
     KivApplication &m_app;
@@ -639,13 +639,8 @@ void KivApplication::afterCheckVersion()
     viewManager()->createWindow(0, {}, nullptr, false);
     closeLoadingPage();
     MainWindow *main = getMainWindow();
-    if (main) {
+    if (main)
         new NotificationMenu(main);
-        // The openers of the in-window dialogs live as long as the window they open them over.
-        auto *openers = new MainWindowViewModel;
-        openers->setParent(main);
-        openers->setupConnection();
-    }
     if (main && OptionManager().isSetAutoOption()) {
         SPDLOG_INFO("auto Start");
         MainWindowGeometry::applyInitialGeometry();

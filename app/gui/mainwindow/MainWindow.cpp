@@ -97,11 +97,6 @@ MainWindow::MainWindow(QWidget *parent)
     }
     createShadow();
 
-    // Until the view model's exit handling takes the library's exit request, the window quits
-    // on it and marks the application as quitting.
-    connect(games.get(), &MyGamesModel::sigExit, this, [] { QCoreApplication::quit(); });
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [] { appQuitting = true; });
-
     if (m_viewModel)
         m_viewModel->init();
 }

@@ -3,10 +3,11 @@
 #include "HeterotypeDialog.h"
 #include "KivMainWindow.h"
 #include "KivPushDialog.h"
+#include "MainWindowViewModel.h"
 
-std::shared_ptr<MainWindowModel> ShellParts::makeViewModel(MainWindowViewModelDelegate &)
+std::shared_ptr<MainWindowModel> ShellParts::makeViewModel(MainWindowViewModelDelegate &delegate)
 {
-    return nullptr;
+    return std::make_shared<MainWindowViewModel>(delegate);
 }
 
 MainWindowCentral *ShellParts::makeCentralWindow(QWidget *parent)

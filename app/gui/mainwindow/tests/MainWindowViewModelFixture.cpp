@@ -1,6 +1,7 @@
 #include "MainWindowViewModelTest.h"
 
 #include "BehaviorModel.h"
+#include "LoginDialog.h"
 #include "MainWindow.h"
 #include "ModelResult.h"
 #include "MyGamesModel.h"
@@ -109,6 +110,16 @@ int MainWindowViewModelTest::countOf(const QList<QJsonObject> &events, const cha
 int MainWindowViewModelTest::sdkSignIns()
 {
     return int(varskStubCalls().count(QStringLiteral("login")));
+}
+
+void MainWindowViewModelTest::signInThroughTheSdk()
+{
+    ASSERT_EQ(varskStubScript(R"({"credentials": {"account": "player@example.org", )"
+                              R"("password": "player-pass-1"}})"),
+              0);
+    LoginDialog dialog(getMainWindow());
+    dialog.login(true);
+    ASSERT_TRUE(QTest::qWaitFor([] { return sdkSignIns() == 1; }, kWaitMs));
 }
 
 bool MainWindowViewModelTest::loadLibrary()
