@@ -12,6 +12,7 @@
 
 #include <QJsonDocument>
 #include <QTest>
+#include <QThreadPool>
 
 #include <optional>
 
@@ -58,6 +59,9 @@ void MainWindowViewModelTest::SetUp()
 void MainWindowViewModelTest::TearDown()
 {
     varskStubReset();
+    // The web API exchanges the view model started (start-up data, sign-in) end before the
+    // models go, as the client's own shutdown waits for them.
+    QThreadPool::globalInstance()->waitForDone();
     closeClient();
     Installed<StartRequests>::set(nullptr);
     endServedCase();
