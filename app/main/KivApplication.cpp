@@ -144,6 +144,7 @@ public:
     void setStartParams(const QByteArray &params) override { m_app.startParams = params; }
     int startupGameId() const override { return ::startupGameId; }
     void resetStartupGameId() override { ::startupGameId = 0; }
+    int currentGameId() const override { return m_app.currentGameId; }
 
 private:
     KivApplication &m_app;

@@ -15,7 +15,6 @@
 #include "KivPayDialog.h"
 #include "KivToast.h"
 #include "LanguageTable.h"
-#include "LoginDialog.h"
 #include "KivMainViewManager.h"
 #include "MainWindow.h"
 #include "MiscModel.h"
@@ -133,7 +132,8 @@ void MainWindowViewModel::init()
     if (repository->hasToken() && !repository->autoLogin()) {
         const auto session = ModelProvider::getModel<UserSessionModel>();
         session->pureLoginPending = true;
-        QTimer::singleShot(0, session.get(), [session] { emit session->sigRequestPureLogin(); });
+        UserSessionModel *requester = session.get();
+        QTimer::singleShot(0, requester, [requester] { emit requester->sigRequestPureLogin(); });
     }
     ui::syncSdkLanguageSettings(*repository, repository->language());
 
@@ -228,12 +228,6 @@ void MainWindowViewModel::setupConnections()
     connect(s, &UserSessionModel::sigPassiveLogout, this, &MainWindowViewModel::stopPollTimer);
     connect(hub.get(), &GlobalSignalModel::sigIsWindowShow, this,
             &MainWindowViewModel::onWindowShowStateChanged);
-
-    connect(
-        s, &UserSessionModel::sigRequestUserLogin, this, [this] { requestLogin(true); },
-        Qt::QueuedConnection);
-    connect(s, &UserSessionModel::sigRequestUserLoginEx, this, &MainWindowViewModel::requestLogin,
-            Qt::QueuedConnection);
 }
 
 void MainWindowViewModel::requestStartupData()
@@ -335,33 +329,6 @@ void MainWindowViewModel::onTicketFromVarsk(std::string client, int value, std::
 {
     if (const auto ipc = ModelProvider::getModel<IpcModel>())
         ipc->sendTicket(client, value, ticket);
-}
-
-void MainWindowViewModel::requestLogin(bool clearPending)
-{
-    const auto session = ModelProvider::getModel<UserSessionModel>();
-    const auto games = ModelProvider::getModel<MyGamesModel>();
-    if (clearPending && games)
-        games->setPendingLoginGame(true, 0);
-    const MainWindow *main = getMainWindow();
-    if (!session || session->isLogin() || !main || main->isHidden())
-        return;
-    showLoginDialog(clearPending);
-}
-
-void MainWindowViewModel::showLoginDialog(bool flag)
-{
-    if (m_settingUpLogin)
-        return;
-    MainWindow *main = getMainWindow();
-    if (!main)
-        return;
-    m_settingUpLogin = true;
-    if (m_loginDialog)
-        m_loginDialog->deleteLater();
-    m_loginDialog = new LoginDialog(main);
-    m_loginDialog->login(flag);
-    m_settingUpLogin = false;
 }
 
 // ---- auto-buy and the delayed launch-channel check ----

@@ -27,7 +27,6 @@
 class ChildControlDialog;
 class KivFloatWidget;
 class KivPayDialog;
-class LoginDialog;
 class OuterAccountTip;
 class QDialog;
 class QTimer;
@@ -114,9 +113,6 @@ public slots:
     void onRolledUp(bool isUp);
     void onFlipRollState(int gameId, bool isUp);
     void onProcessDelayedLaunchChannelCheck();
-    // The session's sign-in requests: while signed out and the main window is not hidden, a
-    // sign-in starts; with `clearPending` no game waits for it to start.
-    void requestLogin(bool clearPending);
 
     // ---- exit, restart, update reminders ----
     // MyGamesModel::sigExit: exits at once when no game runs, else asks first.
@@ -142,8 +138,6 @@ private:
 
     void setupConnections();
     void requestStartupData();
-    // A request made while a sign-in is being set up further up the same call chain does nothing.
-    void showLoginDialog(bool flag);
     void openChildControl(const QString &url);
     void onToolAppInfoFailed(int toolAppId, const std::string &message);
     // The player stays after the exit question.
@@ -165,8 +159,6 @@ private:
     QPointer<KivFloatWidget> m_webDialog;
     QPointer<OuterAccountTip> m_outerLoginTip;
     QPointer<QDialog> m_exitConfirmDialog;
-    QPointer<LoginDialog> m_loginDialog;
-    bool m_settingUpLogin = false;
     QTimer *m_retryTimer = nullptr;
     QTimer *m_pollTimer = nullptr;
     int m_pollGameId = 0;

@@ -296,12 +296,15 @@ TEST_F(ClientRunTest, TheClientStartsToItsMainWindowAndQuitsOnClose)
     // log's last line, code 0.
     ASSERT_TRUE(platform::WindowBus::postMessage(main, WM_CLOSE, 0, 0));
     ASSERT_TRUE(first.waitForExit());
+    EXPECT_TRUE(first.exitedNormally());
     EXPECT_EQ(first.exitCode(), 0);
+    // No game runs: the view model's exit runs its steps and ends the process, the log flushed.
     const QByteArray output = first.output();
     const int request = output.indexOf("[exit] sigExit from KivApplication");
     const int steps = output.indexOf("[exit] exitFunc: killing all processes");
     ASSERT_GE(request, 0) << output.right(2000).toStdString();
     EXPECT_GT(steps, request);
+    EXPECT_GT(output.indexOf("killAllRunningProcess"), steps);
     log.seek(0);
     const QByteArray written = log.readAll().trimmed();
     EXPECT_TRUE(written.endsWith("last line")) << written.right(500).toStdString();
@@ -405,6 +408,8 @@ struct SigtermCase
     const char *name;
     bool configurationAnswered;
     const char *phaseLine; // logged once the client is in the phase
+    // With a main window its view model's exit ends the process, not the event loop's end.
+    bool endsInExitFunc;
 };
 
 void PrintTo(const SigtermCase &c, std::ostream *os)
@@ -435,6 +440,13 @@ TEST_P(ClientSigtermTest, EndsTheClientWithItsNormalShutdown)
     const QByteArray output = running.output();
     const int exit = output.indexOf("[exit] sigExit from WM_QUERYENDSESSION");
     EXPECT_GE(exit, 0);
+    if (c.endsInExitFunc) {
+        const int exitFunc = output.indexOf("[exit] exitFunc: killing all processes");
+        EXPECT_GT(exitFunc, exit);
+        EXPECT_GT(output.lastIndexOf("last line"), exitFunc);
+        EXPECT_TRUE(output.trimmed().endsWith("last line")) << output.right(2000).toStdString();
+        return;
+    }
     const int aboutToQuit = output.indexOf("&QCoreApplication::aboutToQuit");
     EXPECT_GT(aboutToQuit, exit);
     const int execCode = output.indexOf("[restart] exec code 0");
@@ -445,9 +457,10 @@ TEST_P(ClientSigtermTest, EndsTheClientWithItsNormalShutdown)
 INSTANTIATE_TEST_SUITE_P(
     Phases, ClientSigtermTest,
     ::testing::Values(SigtermCase{"loading_page", false,
-                                  "will retry server request config/init. times5"},
-                      SigtermCase{"network_error_page", false, "the network error page is shown"},
-                      SigtermCase{"main_window", true, "not auto Start"}),
+                                  "will retry server request config/init. times5", false},
+                      SigtermCase{"network_error_page", false, "the network error page is shown",
+                                  false},
+                      SigtermCase{"main_window", true, "not auto Start", true}),
     [](const ::testing::TestParamInfo<SigtermCase> &info) { return info.param.name; });
 
 TEST(ClientForcedUpgrade, TheUpdaterGetsItsFiveArgumentsAndAMissingUpdaterLeavesTheClientStarting)

@@ -16,6 +16,7 @@
 #include "MiscModel.h"
 #include "MyGamesModel.h"
 #include "Runner.h"
+#include "SaveShot.h"
 #include "SettingsStore.h"
 #include "UserSessionModel.h"
 
@@ -162,6 +163,8 @@ TEST_F(MainWindowViewModelTest, WithARunningGameOnlyTheForceButtonExitsAndEndsTh
         EXPECT_EQ(qobject_cast<DialogBase *>(dialog.data())->titleLabel()->text(),
                   kivTr("exit-confirm-title"));
         EXPECT_FALSE(QApplication::quitOnLastWindowClosed());
+        if (&row == &stays[0])
+            EXPECT_TRUE(saveShot(dialog.data(), QStringLiteral("ExitQuestion")));
 
         row.answer(dialog);
         ASSERT_TRUE(QTest::qWaitFor(

@@ -1,6 +1,7 @@
 #include "MainWindowViewModelTest.h"
 
 #include "BehaviorModel.h"
+#include "LoginDialog.h"
 #include "MainWindow.h"
 #include "ModelResult.h"
 #include "MyGamesModel.h"
@@ -11,6 +12,7 @@
 
 #include <QJsonDocument>
 #include <QTest>
+#include <QThreadPool>
 
 #include <optional>
 
@@ -57,6 +59,9 @@ void MainWindowViewModelTest::SetUp()
 void MainWindowViewModelTest::TearDown()
 {
     varskStubReset();
+    // The web API exchanges the view model started (start-up data, sign-in) end before the
+    // models go, as the client's own shutdown waits for them.
+    QThreadPool::globalInstance()->waitForDone();
     closeClient();
     Installed<StartRequests>::set(nullptr);
     endServedCase();
@@ -109,6 +114,16 @@ int MainWindowViewModelTest::countOf(const QList<QJsonObject> &events, const cha
 int MainWindowViewModelTest::sdkSignIns()
 {
     return int(varskStubCalls().count(QStringLiteral("login")));
+}
+
+void MainWindowViewModelTest::signInThroughTheSdk()
+{
+    ASSERT_EQ(varskStubScript(R"({"credentials": {"account": "player@example.org", )"
+                              R"("password": "player-pass-1"}})"),
+              0);
+    LoginDialog dialog(getMainWindow());
+    dialog.login(true);
+    ASSERT_TRUE(QTest::qWaitFor([] { return sdkSignIns() == 1; }, kWaitMs));
 }
 
 bool MainWindowViewModelTest::loadLibrary()

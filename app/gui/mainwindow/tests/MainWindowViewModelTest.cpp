@@ -96,41 +96,21 @@ TEST_F(MainWindowViewModelTest, ASignInBuysTheStartOrChannelGameOrAsksForTheLibr
     }
 }
 
-TEST_F(MainWindowViewModelTest, ASignInRequestSignsInThroughTheSdkAndAsksForTheLibrary)
+TEST_F(MainWindowViewModelTest, TheSdksSignInSignsInToThePlatformAndAsksForTheLibrary)
 {
-    ASSERT_EQ(varskStubScript(
-                  R"({"credentials": {"account": "player@example.org", "password": "player-pass-1"}})"),
-              0);
     const auto session = ModelProvider::getModel<UserSessionModel>();
     QSignalSpy briefs(ModelProvider::getModel<MyGamesModel>().get(),
                       &MyGamesModel::sigFetchGamesBrief);
 
-    emit session->sigRequestUserLogin();
-    EXPECT_EQ(sdkSignIns(), 0) << "the request is taken on a later turn";
+    ASSERT_NO_FATAL_FAILURE(signInThroughTheSdk());
     ASSERT_TRUE(QTest::qWaitFor([&] { return session->isLogin() && briefs.count() == 1; }, kWaitMs));
     EXPECT_EQ(sdkSignIns(), 1);
     EXPECT_EQ(KivToast::instance()->dialog()->textLabel()->text(), QStringLiteral("Logged In"));
     EXPECT_EQ(countOf(eventsUpToNow(), "login_success"), 1);
-
-    // Signed in, a further request starts nothing.
-    emit session->sigRequestUserLoginEx(false);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(sdkSignIns(), 1);
-}
-
-TEST_F(MainWindowViewModelTest, NoSignInStartsWhileTheMainWindowIsHidden)
-{
-    getMainWindow()->hide();
-    emit ModelProvider::getModel<UserSessionModel>()->sigRequestUserLoginEx(true);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(sdkSignIns(), 0);
 }
 
 TEST_F(MainWindowViewModelTest, TheServersSignInInAChannelPackageChecksOwnershipBuysAndRunsTheCheck)
 {
-    ASSERT_EQ(varskStubScript(
-                  R"({"credentials": {"account": "player@example.org", "password": "player-pass-1"}})"),
-              0);
     // A single-game channel package of game 1 with a launch-channel check pending.
     settings::SettingsStore().setValue(QStringLiteral("setting/homeEnum"), 2);
     settings::SettingsStore().setValue(QStringLiteral("setting/channel/gameid"), QStringLiteral("1"));
@@ -140,7 +120,7 @@ TEST_F(MainWindowViewModelTest, TheServersSignInInAChannelPackageChecksOwnership
     QSignalSpy ownership(games.get(), &MyGamesModel::sigCheckOwnerShip);
     LogCapture log;
 
-    emit ModelProvider::getModel<UserSessionModel>()->sigRequestUserLogin();
+    ASSERT_NO_FATAL_FAILURE(signInThroughTheSdk());
     ASSERT_TRUE(QTest::qWaitFor([&] { return ownership.count() == 1; }, kWaitMs)) << log.text();
     EXPECT_EQ(countOf(eventsUpToNow(), "login_success"), 1);
     // The server's reply buys the channel's game and its second volume.

@@ -50,6 +50,9 @@ protected:
     static QList<QJsonObject> eventsUpToNow();
     static int countOf(const QList<QJsonObject> &events, const char *name);
     static int sdkSignIns();
+    // The sample account signs in through the account SDK's stand-in, as the sign-in dialog
+    // starts it.
+    static void signInThroughTheSdk();
     // The player's library from the server (the catalogue's: 12 among them); false on failure.
     static bool loadLibrary();
 
