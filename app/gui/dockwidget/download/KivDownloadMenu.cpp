@@ -85,7 +85,7 @@ KivDownloadMenu::KivDownloadMenu(QWidget *parent)
 
     connect(ModelProvider::getModel<MyGamesModel>().get(), &MyGamesModel::sigClickOutside, this,
             &QWidget::hide);
-    m_viewModel->attach({});
+    m_viewModel->attach();
 }
 
 KivDownloadMenu::~KivDownloadMenu() = default;

@@ -7,7 +7,7 @@ KivDownloadMenuViewModel::KivDownloadMenuViewModel(Delegate *delegate)
     : m_delegate(delegate)
 {}
 
-void KivDownloadMenuViewModel::attach(const ViewParams &)
+void KivDownloadMenuViewModel::attach()
 {
     const auto games = ModelProvider::getModel<MyGamesModel>();
     std::weak_ptr<KivDownloadMenuViewModel> weak = weak_from_this();

@@ -1,8 +1,6 @@
 // The download menu's view model: it closes the menu when the library asks for it.
 #pragma once
 
-#include "ViewParams.h"
-
 #include <QObject>
 
 #include <memory>
@@ -23,7 +21,7 @@ public:
     explicit KivDownloadMenuViewModel(Delegate *delegate);
 
     // MyGamesModel::sigHideDownloadMenu calls the delegate's hideMenu while this view model lives.
-    void attach(const ViewParams &params);
+    void attach();
 
 private:
     Delegate *m_delegate;

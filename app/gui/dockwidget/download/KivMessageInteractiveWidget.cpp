@@ -50,7 +50,6 @@ KivMessageInteractiveWidget::KivMessageInteractiveWidget(QWidget *parent)
     m_failed->hide();
     layout->addWidget(m_failed);
 
-    connect(m_webView, &QCefView::loadEnd, this, &KivMessageInteractiveWidget::onLoaded);
     connect(m_webView, &QCefView::loadError, this, &KivMessageInteractiveWidget::loadError);
     connect(m_failed, &KivFailedWidget::retryBtnClicked, this,
             &KivMessageInteractiveWidget::onRetryBtnClicked);
@@ -60,9 +59,6 @@ KivMessageInteractiveWidget::~KivMessageInteractiveWidget()
 {
     qDebug() << "~KivMessageInteractiveWidget";
 }
-
-void KivMessageInteractiveWidget::onLoaded()
-{}
 
 void KivMessageInteractiveWidget::loadError()
 {

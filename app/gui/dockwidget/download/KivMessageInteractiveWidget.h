@@ -19,7 +19,6 @@ public:
     KivFailedWidget *failedPage() const { return m_failed; }
 
 public slots:
-    void onLoaded();
     // Shows the failure page.
     void loadError();
     // Hides the failure page and loads the page again.
