@@ -313,10 +313,18 @@ void KivTitleDockWidgetViewModel::switchTab(int tab)
     m_delegate->selectTab(tab, 0);
 }
 
+void KivTitleDockWidgetViewModel::createFeedbackDialog()
+{
+    // Dropped from its own signal's handler on a sign-in or sign-out: deleted on a later turn.
+    if (!m_feedbackDialog)
+        m_feedbackDialog.reset(new KivFeedbackDialog, [](KivFeedbackDialog *dialog) {
+            dialog->deleteLater();
+        });
+}
+
 void KivTitleDockWidgetViewModel::openFeedbackDialog()
 {
-    if (!m_feedbackDialog)
-        m_feedbackDialog = std::make_shared<KivFeedbackDialog>();
+    createFeedbackDialog();
     if (m_feedbackDialog->isHidden())
         m_feedbackDialog->showDialog();
     else
@@ -334,8 +342,7 @@ void KivTitleDockWidgetViewModel::onFeedbackNavigate(int page, QVariantMap param
     std::map<std::string, std::string> values;
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         values[it.key().toStdString()] = it.value().toString().toStdString();
-    if (!m_feedbackDialog)
-        m_feedbackDialog = std::make_shared<KivFeedbackDialog>();
+    createFeedbackDialog();
     m_feedbackDialog->navigateTo(page, values);
     openFeedbackDialog();
 }

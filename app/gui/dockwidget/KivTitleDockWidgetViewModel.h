@@ -170,6 +170,7 @@ private:
     // Steps C1 to C9 of the game commands; false when they stopped because nobody is signed in.
     bool openGame(int gameId, bool startGame);
     void requestUnreadStatus();
+    void createFeedbackDialog();
     void openFeedbackDialog();
 
     void buildAccountMenu();

@@ -369,8 +369,6 @@ void KivTitleDockWidgetViewModel::showMulDownloadTips()
 
 void KivTitleDockWidgetViewModel::releaseFeedbackDialog()
 {
-    if (m_feedbackDialog)
-        m_feedbackDialog->deleteLater();
     m_feedbackDialog.reset();
 }
 

@@ -54,8 +54,6 @@ void TitleDockTest::SetUp()
     startServedCase(sandbox.path());
     Installed<StartRequests>::set(requests);
     KivTitleDockWidgetViewModel::delays() = {};
-    // On a whole second: the guards count whole seconds.
-    nowMs = (QDateTime::currentMSecsSinceEpoch() / 1000 + 1) * 1000;
     showMainWindow();
 }
 
@@ -138,6 +136,8 @@ KivTitleDockWidget &TitleDockTest::makeDock()
     auto *layout = new QHBoxLayout(bar.get());
     layout->setContentsMargins(0, 0, 0, 0);
     dock = new KivTitleDockWidget(0, bar.get());
+    // After the view model's construction, on a whole second: the guards count whole seconds.
+    nowMs = (QDateTime::currentMSecsSinceEpoch() / 1000 + 1) * 1000;
     dock->setFixedHeight(56);
     dock->viewModel()->setClock([this] { return nowMs; });
     layout->addWidget(dock);

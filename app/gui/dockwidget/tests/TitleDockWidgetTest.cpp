@@ -18,11 +18,16 @@
 #include "svgbutton/KivLottieButton.h"
 #include "svgbutton/TitleDockButtons.h"
 
+#include <QFile>
 #include <QGraphicsOpacityEffect>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QSignalSpy>
 #include <QStackedLayout>
+#include <QSvgRenderer>
 #include <QSvgWidget>
 #include <QTest>
 
@@ -331,4 +336,25 @@ TEST_F(TitleDockTest, PicturesSignedOutSignedInAndInTheMoreGamesMode)
         5000))
         << "the pill is cut";
     EXPECT_TRUE(saveShot(bar.get(), QStringLiteral("title-dock-more-games")));
+}
+
+TEST_F(TitleDockTest, EveryPictureTheDockAndItsMenuNameExistsAndDecodes)
+{
+    makeDock();
+    for (const char *path :
+         {":/svg/svg/vsep/horizon_redline_16x3.svg", ":/svg/svg/menu/ic_account_circle.svg",
+          ":/svg/svg/menu/ic_switch.svg", ":/svg/title/svg/title/navbar_ic_notification.svg",
+          ":/svg/title/svg/title/navbar_ic_friend.svg", ":/svg/svg/menu/ic_setting.svg",
+          ":/svg/svg/menu/ic_question.svg", ":/svg/svg/menu/ic_logout.svg",
+          ":/svg/svg/menu/ic_upgrade_fill.svg"}) {
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(QSvgRenderer(QString::fromLatin1(path)).isValid());
+    }
+    // The download button's animation has frames.
+    QFile animation(QStringLiteral(":/lottie/lottie/downloading_2nd.json"));
+    ASSERT_TRUE(animation.open(QIODevice::ReadOnly));
+    const QJsonObject lottie = QJsonDocument::fromJson(animation.readAll()).object();
+    EXPECT_GT(lottie.value("op").toDouble(), lottie.value("ip").toDouble());
+    EXPECT_FALSE(lottie.value("layers").toArray().isEmpty());
+    EXPECT_TRUE(dock->storeUnderline()->renderer()->isValid());
 }
