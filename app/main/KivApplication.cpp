@@ -142,7 +142,9 @@ public:
     int targetAppId() const override { return m_app.targetAppId; }
     void setTargetAppId(int gameId) override { m_app.targetAppId = gameId; }
     void setStartParams(const QByteArray &params) override { m_app.startParams = params; }
+    void setRequestedGameId(int gameId) override { m_app.requestedGameId = gameId; }
     int startupGameId() const override { return ::startupGameId; }
+    void setStartupGameId(int gameId) override { ::startupGameId = gameId; }
     void resetStartupGameId() override { ::startupGameId = 0; }
     int currentGameId() const override { return m_app.currentGameId; }
 
