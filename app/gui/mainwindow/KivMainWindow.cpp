@@ -73,14 +73,7 @@ KivMainWindow::KivMainWindow(QWidget *parent)
         // drawn over the store page's.
         m_myGames->hide();
     }
-    if (runtime) {
-        // The web pages go before the engine's profile, which the application releases as it
-        // ends, while this window may go later still.
-        connect(runtime, &QObject::destroyed, this, [this] {
-            delete m_myGames.data();
-            delete m_storeView.data();
-        });
-    }
+    QCefContext::deleteWithContext(m_myGames);
     model<RepositoryModel>()->setCurrentScene(ui::SceneTypeStore);
     const auto games = model<MyGamesModel>();
     if (games->getHideMoreGames()) {
@@ -142,6 +135,7 @@ void KivMainWindow::createCefView()
     m_storeView
         = new WebviewWrapper(QString::fromStdString(AppEnvironment::instance().webBaseUrl()));
     m_storeView->setWebVisible();
+    QCefContext::deleteWithContext(m_storeView);
     model<BehaviorModel>()->storePage();
     m_stack->insertWidget(0, m_storeView);
     connect(m_storeView, &WebviewWrapper::loadingStateChanged, this,

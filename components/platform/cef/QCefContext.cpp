@@ -139,6 +139,12 @@ QCefContext *QCefContext::instance()
     return currentContext;
 }
 
+void QCefContext::deleteWithContext(QObject *object)
+{
+    if (currentContext && object)
+        connect(currentContext, &QObject::destroyed, object, [object] { delete object; });
+}
+
 void QCefContext::deleteAllCookies()
 {
     QWebEngineProfile::defaultProfile()->cookieStore()->deleteAllCookies();

@@ -38,6 +38,10 @@ public:
 
     // The process's context, null when there is none.
     static QCefContext *instance();
+    // Deletes `object` (a web view, or what holds one) when the process's context goes, unless it
+    // went before: a page must go before the engine's profile, which the application releases as
+    // it ends, while the object's owner may live longer. Nothing while there is no context.
+    static void deleteWithContext(QObject *object);
     const QCefConfig *cefConfig() const { return m_config; }
 
     // Clears the cookie store of the default profile.

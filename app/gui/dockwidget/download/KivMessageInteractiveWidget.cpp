@@ -3,6 +3,7 @@
 #include "AppEnvironment.h"
 #include "CefViewWidget.h"
 #include "ControlStyle.h"
+#include "QCefContext.h"
 #include "QCefSetting.h"
 #include "svgbutton/KivBasePushButton.h"
 #include "svgbutton/StyledPushButton.h"
@@ -46,6 +47,7 @@ KivMessageInteractiveWidget::KivMessageInteractiveWidget(QWidget *parent)
     m_webView->setContextMenuPolicy(Qt::NoContextMenu);
     layout->addWidget(m_webView);
     m_webView->show();
+    QCefContext::deleteWithContext(m_webView);
     m_failed = new KivFailedWidget(this);
     m_failed->hide();
     layout->addWidget(m_failed);
@@ -63,13 +65,16 @@ KivMessageInteractiveWidget::~KivMessageInteractiveWidget()
 void KivMessageInteractiveWidget::loadError()
 {
     // The failure page takes the whole page, not what the view leaves of it.
-    m_webView->hide();
+    if (m_webView)
+        m_webView->hide();
     m_failed->show();
 }
 
 void KivMessageInteractiveWidget::onRetryBtnClicked()
 {
     m_failed->hide();
+    if (!m_webView)
+        return;
     m_webView->show();
     m_webView->navigateToUrl(interactiveUrl());
 }

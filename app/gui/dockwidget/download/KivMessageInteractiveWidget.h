@@ -2,6 +2,7 @@
 // "/message/interactive" page, with a failure page and a retry button when it does not load.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class CefViewWidget;
@@ -25,7 +26,7 @@ public slots:
     void onRetryBtnClicked();
 
 private:
-    CefViewWidget *m_webView;
+    QPointer<CefViewWidget> m_webView;
     KivFailedWidget *m_failed;
 };
 
