@@ -2,10 +2,11 @@
 // "/message/interactive" page, with a failure page and a retry button when it does not load.
 #pragma once
 
+#include "CefViewWidget.h"
+
 #include <QPointer>
 #include <QWidget>
 
-class CefViewWidget;
 class KivFailedWidget;
 class QPushButton;
 
