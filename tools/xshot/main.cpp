@@ -1,6 +1,6 @@
 // xshot: saves the picture of a top-level X window, found by its title, as the X server shows it.
 //
-//   xshot --title TEXT [--pid N] [--min-size WxH] OUT.png
+//   xshot --window-name TEXT [--pid N] [--min-size WxH] OUT.png
 //
 // Exit codes: 0 saved; 1 bad arguments or no display; 2 no such window; 3 not viewable or smaller
 // than the minimum; 4 the grab or the save failed.
@@ -21,7 +21,8 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption title("title", "The window's _NET_WM_NAME.", "text");
+    // Not "--title": the application object takes that one as its own window title.
+    const QCommandLineOption title("window-name", "The window's _NET_WM_NAME.", "text");
     const QCommandLineOption pid("pid", "The window's process.", "pid", "0");
     const QCommandLineOption minSize("min-size", "The least size the window must have.", "WxH",
                                      "1x1");
@@ -30,7 +31,8 @@ int main(int argc, char *argv[])
     parser.process(app);
     const QStringList least = parser.value(minSize).split('x');
     if (!parser.isSet(title) || parser.positionalArguments().size() != 1 || least.size() != 2) {
-        std::fprintf(stderr, "usage: xshot --title TEXT [--pid N] [--min-size WxH] OUT.png\n");
+        std::fprintf(stderr,
+                     "usage: xshot --window-name TEXT [--pid N] [--min-size WxH] OUT.png\n");
         return 1;
     }
     const QSize minimum(least[0].toInt(), least[1].toInt());

@@ -350,9 +350,9 @@ TEST_F(ClientRunTest, OnAScreenTheMainWindowShowsTheStoreUnderItsTitleDock)
         QProcess xshot;
         xshot.setProcessEnvironment(environment);
         xshot.start(QStringLiteral(ZG_XSHOT),
-                    {QStringLiteral("--title"), QStringLiteral("ZorvaGames"), QStringLiteral("--pid"),
-                     QString::number(running.pid()), QStringLiteral("--min-size"),
-                     QStringLiteral("1299x751"), picture});
+                    {QStringLiteral("--window-name"), QStringLiteral("ZorvaGames"),
+                     QStringLiteral("--pid"), QString::number(running.pid()),
+                     QStringLiteral("--min-size"), QStringLiteral("1299x751"), picture});
         if (!xshot.waitForFinished(30000) || xshot.exitCode() != 0 || !shot.load(picture))
             return false;
         centre = QRect(shot.width() / 3, shot.height() / 3, shot.width() / 3, shot.height() / 3);
