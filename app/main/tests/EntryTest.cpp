@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <cstdlib>
 
 #include <unistd.h>
@@ -339,13 +340,34 @@ TEST_F(ClientRunTest, OnAScreenTheMainWindowShowsTheStoreUnderItsTitleDock)
     ASSERT_TRUE(running.waitFor(QStringLiteral("[ws] receive js ready signal"), 60000))
         << running.output().toStdString();
 
-    // The store page's background (tools/devserver/roles/web/pages/index.html), inside the central
-    // window (left strip 50 px, top strip 82 px, the side column and right strip 97 px, bottom 21).
+    // Inside the central window (left strip 50 px, top strip 82 px, the side column and right
+    // strip 97 px, bottom strip 21 px): the store page's background
+    // (tools/devserver/roles/web/pages/index.html) under its list, and the title dock's light
+    // texts and icons in the tool bar's 56 px over the page's top.
     const QRgb page = qRgb(0x16, 0x17, 0x1a);
     const QString picture = QStringLiteral(ZG_E2E_SHOT_DIR "/main-window.png");
     QImage shot;
-    QRect centre;
+    QRect below;
     QRect dock;
+    const auto pixels = [&](const QRect &area, const std::function<bool(QRgb)> &wanted) {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x)
+                count += wanted(shot.pixel(x, y));
+        }
+        return count;
+    };
+    const auto lightPixels = [&](const QRect &area) {
+        return pixels(area, [](QRgb pixel) {
+            return qRed(pixel) > 200 && qGreen(pixel) > 200 && qBlue(pixel) > 200;
+        });
+    };
+    // The page's game list: its cards' colour.
+    const QRgb card = qRgb(0x25, 0x26, 0x2b);
+    const auto cardPixels = [&] {
+        return pixels(QRect(50, 138, shot.width() - 147, shot.height() - 159),
+                      [card](QRgb pixel) { return (pixel & 0xffffff) == (card & 0xffffff); });
+    };
     const auto showsPage = [&] {
         QProcess xshot;
         xshot.setProcessEnvironment(environment);
@@ -355,9 +377,9 @@ TEST_F(ClientRunTest, OnAScreenTheMainWindowShowsTheStoreUnderItsTitleDock)
                      QStringLiteral("--min-size"), QStringLiteral("1299x751"), picture});
         if (!xshot.waitForFinished(30000) || xshot.exitCode() != 0 || !shot.load(picture))
             return false;
-        centre = QRect(shot.width() / 3, shot.height() / 3, shot.width() / 3, shot.height() / 3);
+        below = QRect(60, shot.height() - 21 - 100, shot.width() - 60 - 107, 80);
         dock = QRect(50, 82, shot.width() - 50 - 97, 56);
-        return commonColour(shot, centre) == page && commonColour(shot, dock) != page;
+        return commonColour(shot, below) == page && lightPixels(dock) > 100 && cardPixels() > 10000;
     };
     // The page paints some time after it has reported ready; the bound is only against a hang.
     const QDeadlineTimer deadline(30000);
@@ -366,8 +388,9 @@ TEST_F(ClientRunTest, OnAScreenTheMainWindowShowsTheStoreUnderItsTitleDock)
     ASSERT_FALSE(shot.isNull()) << "no main window on the screen";
     EXPECT_GE(shot.width(), 1299);
     EXPECT_GE(shot.height(), 751);
-    EXPECT_EQ(QColor(commonColour(shot, centre)), QColor(page)) << "the centre shows the store";
-    EXPECT_NE(QColor(commonColour(shot, dock)), QColor(page)) << "the title dock is over it";
+    EXPECT_EQ(QColor(commonColour(shot, below)), QColor(page)) << "the store page fills it";
+    EXPECT_GT(lightPixels(dock), 100) << "the title dock is over the page";
+    EXPECT_GT(cardPixels(), 10000) << "with its list of games";
     EXPECT_TRUE(saveShot(shot, QStringLiteral("ClientMainWindow")));
 
     const HWND main = waitForMainWindow(running);
