@@ -5,6 +5,7 @@
 
 #include "GamePageRoutines.h"
 
+#include "BehaviorModel.h"
 #include "GameRegularModel.h"
 #include "GameRepositionModel.h"
 #include "ModelProvider.h"
@@ -29,6 +30,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 #include <optional>
 
@@ -624,6 +626,32 @@ TEST_F(LocateFlowTest, NothingFoundOffersTheSearchAgain)
     EXPECT_TRUE(eventsAre({"locate_click", "locate_fail", "locate_again", "locate_click"}))
         << eventNames().join(' ').toStdString();
     EXPECT_EQ(adoption.count(), 0);
+}
+
+// The player closes the finding dialog as it opens: the search is cancelled, and its result,
+// which a short search reports all the same, opens no dialog.
+TEST_F(LocateFlowTest, ClosingTheFindingDialogDropsTheSearchsResult)
+{
+    answers << emptyFolder();
+    auto routines = make();
+    ModalAnswers closed({[](QDialog *dialog) {
+                             EXPECT_NE(qobject_cast<FindingGameDialog *>(dialog), nullptr);
+                             dialog->reject();
+                         },
+                         [](QDialog *dialog) {
+                             ADD_FAILURE() << "a dialog after the cancel: "
+                                           << dialog->metaObject()->className();
+                             dialog->reject();
+                         }});
+    routines->onRepositeGame();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.left() == 1; }, kWaitMs));
+    // The search has ended on the pool and what it reported has arrived.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(closed.left(), 1u);
+    ModelProvider::getModel<BehaviorModel>()->reportEvent("marker");
+    EXPECT_TRUE(eventsAre({"locate_click", "marker"})) << eventNames().join(' ').toStdString();
+    EXPECT_EQ(picks, 1);
 }
 
 } // namespace

@@ -5,8 +5,6 @@
 
 #include "DevServer.h"
 #include "MainWindow.h"
-#include "QCefConfig.h"
-#include "QCefContext.h"
 #include "ServedDialogTest.h"
 #include "ViewParams.h"
 
@@ -39,10 +37,6 @@ protected:
     {}
     void SetUp() override;
     void TearDown() override;
-
-    // Starts the web engine, trusting this server, for the case's web views; it stops after the
-    // client has closed.
-    void startWebEngine();
 
     static std::shared_ptr<MyGamesModel> games();
     static std::shared_ptr<RepositoryModel> repository();
@@ -94,7 +88,4 @@ protected:
 private:
     // Asks MyGamesModel for the game's record and waits for the answer; false when it failed.
     static bool requestRecord(int gameId);
-
-    QCefConfig m_webConfig;
-    std::unique_ptr<QCefContext> m_webContext;
 };
