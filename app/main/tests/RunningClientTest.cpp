@@ -6,7 +6,9 @@
 
 #include "DevServer.h"
 #include "GameStateModel.h"
+#include "H5ButtonWidget.h"
 #include "H5GamesWidget.h"
+#include "KivGamesWidget.h"
 #include "KivCountDownWidget.h"
 #include "KivGameStateButton.h"
 #include "KivGameWidget.h"
@@ -174,6 +176,10 @@ TEST_F(RunningClientTest, TheLibraryButtonSignsInShowsGame42sPageWhoseButtonDown
         << log.text();
     EXPECT_TRUE(pay->viewModel()->isPaid());
     EXPECT_FALSE(store->isVisible());
+    // The web games' page shows the bought game's launch area under the strip.
+    EXPECT_TRUE(stack->strip()->isVisible());
+    ASSERT_NE(stack->webPage()->launchArea(kBoughtGame), nullptr);
+    EXPECT_TRUE(stack->webPage()->launchArea(kBoughtGame)->isVisible());
 }
 
 } // namespace

@@ -634,21 +634,23 @@ TEST_F(LocateFlowTest, ClosingTheFindingDialogDropsTheSearchsResult)
 {
     answers << emptyFolder();
     auto routines = make();
-    ModalAnswers closed({[](QDialog *dialog) {
-                             EXPECT_NE(qobject_cast<FindingGameDialog *>(dialog), nullptr);
-                             dialog->reject();
-                         },
-                         [](QDialog *dialog) {
-                             ADD_FAILURE() << "a dialog after the cancel: "
-                                           << dialog->metaObject()->className();
-                             dialog->reject();
-                         }});
     routines->onRepositeGame();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.left() == 1; }, kWaitMs));
+    // Closed before the event loop runs again: whatever the search reports comes after.
+    FindingGameDialog *finding = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets() + main->findChildren<QWidget *>()) {
+        if (auto *dialog = qobject_cast<FindingGameDialog *>(widget); dialog && dialog->isVisible())
+            finding = dialog;
+    }
+    ASSERT_NE(finding, nullptr);
+    finding->reject();
+    ModalAnswers unexpected({[](QDialog *dialog) {
+        ADD_FAILURE() << "a dialog after the cancel: " << dialog->metaObject()->className();
+        dialog->reject();
+    }});
     // The search has ended on the pool and what it reported has arrived.
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
-    EXPECT_EQ(closed.left(), 1u);
+    EXPECT_EQ(unexpected.left(), 1u);
     ModelProvider::getModel<BehaviorModel>()->reportEvent("marker");
     EXPECT_TRUE(eventsAre({"locate_click", "marker"})) << eventNames().join(' ').toStdString();
     EXPECT_EQ(picks, 1);
