@@ -28,6 +28,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QLabel>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
@@ -634,14 +635,20 @@ TEST_F(LocateFlowTest, ClosingTheFindingDialogDropsTheSearchsResult)
 {
     answers << emptyFolder();
     auto routines = make();
+    const auto findingDialogs = [] {
+        QSet<FindingGameDialog *> shown;
+        for (QWidget *widget : QApplication::allWidgets()) {
+            if (auto *dialog = qobject_cast<FindingGameDialog *>(widget); dialog && dialog->isVisible())
+                shown << dialog;
+        }
+        return shown;
+    };
+    const QSet<FindingGameDialog *> before = findingDialogs();
     routines->onRepositeGame();
     // Closed before the event loop runs again: whatever the search reports comes after.
-    FindingGameDialog *finding = nullptr;
-    for (QWidget *widget : QApplication::topLevelWidgets() + main->findChildren<QWidget *>()) {
-        if (auto *dialog = qobject_cast<FindingGameDialog *>(widget); dialog && dialog->isVisible())
-            finding = dialog;
-    }
-    ASSERT_NE(finding, nullptr);
+    const QSet<FindingGameDialog *> opened = findingDialogs() - before;
+    ASSERT_EQ(opened.size(), 1);
+    FindingGameDialog *finding = *opened.begin();
     finding->reject();
     ModalAnswers unexpected({[](QDialog *dialog) {
         ADD_FAILURE() << "a dialog after the cancel: " << dialog->metaObject()->className();
