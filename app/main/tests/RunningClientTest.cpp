@@ -8,11 +8,11 @@
 #include "GameStateModel.h"
 #include "H5ButtonWidget.h"
 #include "H5GamesWidget.h"
-#include "KivGamesWidget.h"
 #include "KivCountDownWidget.h"
 #include "KivGameStateButton.h"
 #include "KivGameWidget.h"
 #include "KivGameWidgetWrapper.h"
+#include "KivGamesWidget.h"
 #include "KivMainViewManager.h"
 #include "KivNoLoginWidget.h"
 #include "KivPayDialog.h"
@@ -59,7 +59,7 @@ protected:
     void TearDown() override { varskStubReset(); }
 
     // The first shown widget of that class on the main window; null while none is.
-    template <class Widget>
+    template<class Widget>
     static Widget *shown(const QWidget *main)
     {
         for (Widget *widget : main->findChildren<Widget *>()) {
@@ -80,7 +80,7 @@ protected:
     DevServer server;
 };
 
-TEST_F(RunningClientTest, TheLibraryButtonSignsInShowsGame42sPageWhoseButtonDownloadsAndPayingReturns)
+TEST_F(RunningClientTest, LibrarySignInGame42sPageItsDownloadAndTheReturnAfterPaying)
 {
     TestClient client({});
     client.app().initialize();
@@ -91,21 +91,21 @@ TEST_F(RunningClientTest, TheLibraryButtonSignsInShowsGame42sPageWhoseButtonDown
     main->resize(1280, 800);
     auto *store = main->findChild<WebviewWrapper *>();
     ASSERT_NE(store, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains("[ws] receive js ready signal"); },
-                                kWaitMs))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return log.contains("[ws] receive js ready signal"); }, kWaitMs))
         << log.text();
 
     // The store's "Library" opens the game scene, where a signed-out player is asked to sign in.
     press(store->view(), "library");
     KivNoLoginWidget *signedOut = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (signedOut = shown<KivNoLoginWidget>(main)); },
-                                kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (signedOut = shown<KivNoLoginWidget>(main)); }, kWaitMs));
     EXPECT_TRUE(main->isGameScene());
     EXPECT_FALSE(store->isVisible());
 
     // Its button opens the sign-in, which the account SDK takes with the player's credentials.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains("Varsk: init finished with code"); },
-                                kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return log.contains("Varsk: init finished with code"); }, kWaitMs));
     ASSERT_EQ(varskStubScript(R"({"credentials": {"account": "player@example.org",
                                                   "password": "player-pass-1"}})"),
               0);
@@ -146,9 +146,7 @@ TEST_F(RunningClientTest, TheLibraryButtonSignsInShowsGame42sPageWhoseButtonDown
         kLibraryGame, QDir::home().filePath(QStringLiteral("Games/NativeHarbor")));
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return !server.requestsTo("/app/v1/game_library/app/download_check").isEmpty();
-        },
+        [&] { return !server.requestsTo("/app/v1/game_library/app/download_check").isEmpty(); },
         kWaitMs))
         << log.text();
 

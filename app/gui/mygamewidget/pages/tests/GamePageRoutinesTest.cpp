@@ -638,7 +638,8 @@ TEST_F(LocateFlowTest, ClosingTheFindingDialogDropsTheSearchsResult)
     const auto findingDialogs = [] {
         QSet<FindingGameDialog *> shown;
         for (QWidget *widget : QApplication::allWidgets()) {
-            if (auto *dialog = qobject_cast<FindingGameDialog *>(widget); dialog && dialog->isVisible())
+            auto *dialog = qobject_cast<FindingGameDialog *>(widget);
+            if (dialog && dialog->isVisible())
                 shown << dialog;
         }
         return shown;
