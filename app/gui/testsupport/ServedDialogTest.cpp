@@ -9,13 +9,10 @@
 #include "ModelResult.h"
 #include "http.h"
 
-#include <QApplication>
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
-#include <QUrl>
 
 #include <optional>
 
@@ -50,26 +47,9 @@ void ServedDialogTest::startServedCase(const QString &home)
 
 void ServedDialogTest::endServedCase()
 {
-    stopWebEngine();
     RespModel::setSessionReactions(nullptr);
     m_home.reset();
     platform::DiskLayer::setInstance(nullptr);
-}
-
-void ServedDialogTest::startWebEngine()
-{
-    if (m_webContext)
-        return;
-    m_webConfig = std::make_unique<QCefConfig>();
-    m_webConfig->setCachePath(QDir::homePath() + QStringLiteral("/cef-cache"));
-    m_webConfig->addTrustedOrigin(QUrl(server->httpsUrl("/", QStringLiteral("127.0.0.1"))));
-    m_webContext = std::make_unique<QCefContext>(qApp, 0, nullptr, m_webConfig.get());
-}
-
-void ServedDialogTest::stopWebEngine()
-{
-    m_webContext.reset();
-    m_webConfig.reset();
 }
 
 void ServedDialogTest::signIn()

@@ -1,11 +1,8 @@
 // Dialog tests beside the local platform server: one server for the whole binary with the roles
-// a suite names (a process reads the service hosts once), the HTTP layer set up, and on request
-// the web engine for a case's web views.
+// a suite names (a process reads the service hosts once), and the HTTP layer set up.
 #pragma once
 
 #include "DialogTest.h"
-#include "QCefConfig.h"
-#include "QCefContext.h"
 #include "SandboxHome.h"
 
 #include <QJsonObject>
@@ -38,18 +35,10 @@ protected:
     void startServedCase(const QString &home);
     void endServedCase();
 
-    // The web engine for the case's web views, trusting this server's pages as the client trusts
-    // its own; a second start while it runs changes nothing. It stops at stopWebEngine or at
-    // endServedCase, either once the case's web views are gone (closeClient).
-    void startWebEngine();
-    void stopWebEngine();
-
     static std::unique_ptr<DevServer> server;
 
 private:
     std::unique_ptr<SandboxHome> m_home;
-    std::unique_ptr<QCefConfig> m_webConfig;
-    std::unique_ptr<QCefContext> m_webContext;
 };
 
 // The operations the account SDK's stand-in was asked for, in order.

@@ -43,9 +43,17 @@ void PanelsTest::SetUp()
     main = showMainWindow();
 }
 
+void PanelsTest::startWebEngine()
+{
+    if (!m_webEngine)
+        m_webEngine = std::make_unique<TestWebEngine>(*server);
+}
+
 void PanelsTest::TearDown()
 {
     closeClient();
+    // The web views went with the client, before the engine.
+    m_webEngine.reset();
     panels::PanelTimings::current() = {};
     endServedCase();
 }

@@ -6,6 +6,7 @@
 #include "DevServer.h"
 #include "MainWindow.h"
 #include "ServedDialogTest.h"
+#include "TestWebEngine.h"
 #include "ViewParams.h"
 
 #include <QByteArray>
@@ -37,6 +38,10 @@ protected:
     {}
     void SetUp() override;
     void TearDown() override;
+
+    // Starts the web engine for the case's web views (a second start changes nothing); it stops
+    // after the client has closed.
+    void startWebEngine();
 
     static std::shared_ptr<MyGamesModel> games();
     static std::shared_ptr<RepositoryModel> repository();
@@ -88,4 +93,6 @@ protected:
 private:
     // Asks MyGamesModel for the game's record and waits for the answer; false when it failed.
     static bool requestRecord(int gameId);
+
+    std::unique_ptr<TestWebEngine> m_webEngine;
 };

@@ -53,6 +53,7 @@ void SceneTest::SetUp()
 void SceneTest::TearDown()
 {
     closeClient();
+    stopWebEngine();
     scene::SceneTimings::current() = {};
     endServedCase();
 }
@@ -93,6 +94,16 @@ void SceneTest::scriptReply(const QString &path, int status, const QByteArray &b
     reply.status = status;
     reply.body = body;
     server->script("GET", "/static/" + path.toLatin1(), reply);
+}
+
+void SceneTest::startWebEngine()
+{
+    webEngine = std::make_unique<TestWebEngine>(*server);
+}
+
+void SceneTest::stopWebEngine()
+{
+    webEngine.reset();
 }
 
 QVariant SceneTest::evaluate(QCefView *view, const QString &code)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ServedDialogTest.h"
+#include "TestWebEngine.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -45,6 +46,10 @@ protected:
     void scriptPicture(const QString &path, const QColor &colour);
     // The next request of /static/`path` gets `status` with `body`.
     void scriptReply(const QString &path, int status, const QByteArray &body);
+    // The web engine for the pages with web views; stopWebEngine after the last web view went
+    // (TearDown does it after the client has closed).
+    void startWebEngine();
+    void stopWebEngine();
     // Runs `code` as a function body in the view's page and returns its value.
     static QVariant evaluate(QCefView *view, const QString &code);
     // The game's detail record and its group from the local server's catalogue, as the game
@@ -56,4 +61,5 @@ protected:
 
     QTemporaryDir sandbox;
     MainWindow *main = nullptr;
+    std::unique_ptr<TestWebEngine> webEngine;
 };
