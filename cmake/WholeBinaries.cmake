@@ -47,7 +47,9 @@ set(ZG_WHOLE_BINARIES
     mygamestate_fsm_tests
     mygamestate_report_tests
     mygamestate_view_tests
+    mygamewidget_pages_tests
     mygamewidget_panels_tests
+    mygamewidget_scene_tests
     ndb_tests
     network_tests
     networktrust_tests

@@ -3,6 +3,7 @@
 #include "CefViewWidget.h"
 #include "ControlStyle.h"
 #include "FloatFrame.h"
+#include "QCefContext.h"
 #include "QCefSetting.h"
 
 #include <QDebug>
@@ -42,6 +43,13 @@ KivPayDialog::KivPayDialog(int gameId, int goodsId, int orderId, QWidget *parent
     m_webView = new CefViewWidget(QString(), &setting, this);
     m_webView->setContextMenuPolicy(Qt::NoContextMenu);
     m_containerLayout->addWidget(m_webView, 1);
+    // The page goes before the web engine's profile, as the store page does.
+    if (QCefContext *runtime = QCefContext::instance()) {
+        connect(runtime, &QObject::destroyed, this, [this] {
+            delete m_webView;
+            m_webView = nullptr;
+        });
+    }
 
     m_reloadTimer = new QTimer(this);
     connect(m_reloadTimer, &QTimer::timeout, this, &KivPayDialog::onTimeout);
@@ -61,7 +69,7 @@ KivPayDialog::~KivPayDialog()
 
 void KivPayDialog::openPayPage(const QString &url)
 {
-    if (!m_viewModel || isVisible())
+    if (!m_viewModel || !m_webView || isVisible())
         return;
     m_url = url;
     m_reloadTimer->start(kReloadIntervalMs);

@@ -201,7 +201,13 @@ void GamePageRoutines::onRepositeGame()
     }
     const auto reposition = ModelProvider::getModel<GameRepositionModel>();
     auto *finding = new FindingGameDialog(getMainWindow());
-    connect(finding, &QDialog::rejected, reposition.get(), &GameRepositionModel::onCancel);
+    m_searchCancelled = false;
+    // The search clears the model's cancel mark when it starts: one that comes before that is
+    // kept here too.
+    connect(finding, &QDialog::rejected, this, [this, reposition] {
+        m_searchCancelled = true;
+        reposition->onCancel();
+    });
     finding->open();
     std::weak_ptr<GamePageRoutines> weak = weak_from_this();
     const int gameId = m_gameId;
@@ -215,6 +221,10 @@ void GamePageRoutines::onFindFileNameFinish(int gameId, int code, const QString 
 {
     if (gameId != m_gameId)
         return;
+    if (m_searchCancelled) {
+        SPDLOG_INFO("[rp] search of game {} cancelled, its result dropped", gameId);
+        return;
+    }
     const auto behavior = ModelProvider::getModel<BehaviorModel>();
     std::weak_ptr<GamePageRoutines> weak = weak_from_this();
     if (code != 0 && !path.isEmpty()) {

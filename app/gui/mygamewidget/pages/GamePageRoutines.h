@@ -71,7 +71,8 @@ public:
     void onUserLogin();
 
     // The locate flow: the folder picker, the search on the thread pool behind the finding
-    // dialog, the found or not-found dialog, and the adoption of the found install.
+    // dialog, the found or not-found dialog, and the adoption of the found install. Closing the
+    // finding dialog cancels the search; a result that still comes is dropped.
     void onRepositeGame();
     void onRepositionFinish(int gameId, int code);
 
@@ -97,4 +98,6 @@ private:
     const Rules m_rules;
     int m_gameId = 0;
     QPointer<PurchaseDialog> m_purchaseDialog;
+    // The player closed the finding dialog of the search under way.
+    bool m_searchCancelled = false;
 };

@@ -1,6 +1,6 @@
 #include "H5ButtonWidget.h"
 
-#include "DownloadingTipText.h"
+#include "DownloadTipsStack.h"
 #include "PageTimings.h"
 
 #include "dxswitch/DXSwitchView.h"
@@ -27,7 +27,6 @@
 #include "RepositoryModel.h"
 #include "Runner.h"
 #include "StartRequests.h"
-#include "UserSessionModel.h"
 
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>
@@ -175,35 +174,13 @@ void H5ButtonWidget::onButtonDisableStatus(int gameId, bool disabled, bool fromL
 
 void H5ButtonWidget::setupTips()
 {
-    m_tipsStack = new QStackedWidget(this);
-    m_tipsStack->setContentsMargins(0, 0, 0, 0);
-    m_mainLayout->addWidget(m_tipsStack, 0, Qt::AlignRight | Qt::AlignBottom);
-
-    m_downloadingTip = new RightArrowTip(downloadingTipText(QStringLiteral("--")));
-    connect(m_downloadingTip, &RightArrowTip::sigLogin, this,
-            [] { emit ModelProvider::getModel<UserSessionModel>()->sigRequestUserLogin(); });
-    connect(m_downloadingTip, &RightArrowTip::sigClose, this, [this] {
-        showDownloadingTip(false);
-        repository()->setChannelTips();
-    });
-    m_tipsStack->addWidget(m_downloadingTip);
-    m_downloadingTip->hide();
-
-    m_updatingTip = new RightArrowTip(kivTr("game-is-updating-tip"));
-    m_updatingTip->setFixedHeight(m_updatingTip->sizeHint().height());
-    connect(m_updatingTip, &RightArrowTip::sigClose, this, [this] {
-        m_updatingTip->hide();
-        m_viewModel->refreshRegLimitOverlay();
-    });
-    auto *updatingHolder = new QWidget;
     auto *updatingLayout = newVBoxLayout();
     updatingLayout->setContentsMargins(0, 0, 0, 12);
-    updatingLayout->addWidget(m_updatingTip, 0, Qt::AlignRight | Qt::AlignBottom);
-    updatingHolder->setLayout(updatingLayout);
-    m_tipsStack->addWidget(updatingHolder);
-    m_updatingTip->hide();
-    m_tipsStack->setCurrentIndex(0);
-    m_tipsStack->hide();
+    m_tipsStack = new DownloadTipsStack(updatingLayout, Qt::AlignRight | Qt::AlignBottom, this);
+    m_mainLayout->addWidget(m_tipsStack, 0, Qt::AlignRight | Qt::AlignBottom);
+    for (const auto closed : {&DownloadTipsStack::sigDownloadingClosed,
+                              &DownloadTipsStack::sigUpdatingClosed})
+        connect(m_tipsStack, closed, this, [this] { m_viewModel->refreshRegLimitOverlay(); });
 
     m_loginTipsStack = new QStackedWidget(this);
     m_loginTipsStack->setContentsMargins(0, 0, 0, 0);
@@ -878,30 +855,18 @@ void H5ButtonWidget::setRepositionButtonVisible(bool visible)
 
 void H5ButtonWidget::showDownloadingTip(bool visible)
 {
-    m_tipsStack->setVisible(visible);
-    m_downloadingTip->setVisible(visible);
-    m_tipsStack->setCurrentIndex(0);
+    m_tipsStack->showDownloading(visible);
     m_viewModel->refreshRegLimitOverlay();
 }
 
 void H5ButtonWidget::showUpdatingTip()
 {
-    if (!m_downloadingTip->isHidden())
-        return;
-    m_tipsStack->setCurrentIndex(1);
-    m_tipsStack->show();
-    m_updatingTip->show();
-    QTimer::singleShot(pages::PageTimings::current().updatingTipMs, this, [this] {
-        m_tipsStack->setCurrentIndex(0);
-        m_updatingTip->hide();
-        m_downloadingTip->hide();
-        m_tipsStack->hide();
-    });
+    m_tipsStack->showUpdating();
 }
 
 void H5ButtonWidget::updateDownloadingTip(int timeLeft)
 {
-    setLinkText(m_downloadingTip, downloadingTipText(QString::number(timeLeft)));
+    m_tipsStack->setTimeLeft(timeLeft);
 }
 
 void H5ButtonWidget::setRegLimitOverlayVisible(bool visible)

@@ -6,6 +6,7 @@
 // nothing. The web page keeps one per game and calls whenShow when it fronts it.
 #pragma once
 
+#include "DownloadTipsStack.h"
 #include "H5ButtonWidgetViewModel.h"
 
 #include "PathAndSizeSelectWidget.h"
@@ -86,9 +87,9 @@ public:
     PathAndDlcSelectWidget *dlcPathSelector() const { return m_dlcPathSelector; }
     SwitchStyleVolumeSelectView *volumeSelector() const { return m_volumeSelector; }
     ServerPanel *serverPanel() const { return m_serverPanel; }
-    RightArrowTip *downloadingTip() const { return m_downloadingTip; }
-    RightArrowTip *updatingTip() const { return m_updatingTip; }
-    QStackedWidget *tipsStack() const { return m_tipsStack; }
+    RightArrowTip *downloadingTip() const { return m_tipsStack->downloadingTip(); }
+    RightArrowTip *updatingTip() const { return m_tipsStack->updatingTip(); }
+    DownloadTipsStack *tipsStack() const { return m_tipsStack; }
     ArrowTip *loginTip() const { return m_loginTip; }
     ArrowTip *removeGameTip() const { return m_removeGameTip; }
     QStackedWidget *loginTipsStack() const { return m_loginTipsStack; }
@@ -155,9 +156,7 @@ private:
 
     QPointer<PathSelectWidget> m_pathSelector;
     QPointer<PathAndSizeSelectWidget> m_pathAndSizeSelector;
-    QStackedWidget *m_tipsStack = nullptr;
-    RightArrowTip *m_downloadingTip = nullptr;
-    RightArrowTip *m_updatingTip = nullptr;
+    DownloadTipsStack *m_tipsStack = nullptr;
     QStackedWidget *m_loginTipsStack = nullptr;
     ArrowTip *m_loginTip = nullptr;
     ArrowTip *m_removeGameTip = nullptr;

@@ -1,6 +1,6 @@
 #include "KivGameWidget.h"
 
-#include "DownloadingTipText.h"
+#include "DownloadTipsStack.h"
 #include "PageTimings.h"
 
 #include "KivBackgroundWidget.h"
@@ -34,7 +34,6 @@
 #include "NotificationsModel.h"
 #include "RepositoryModel.h"
 #include "StartRequests.h"
-#include "UserSessionModel.h"
 #include "Installed.h"
 
 #include <QApplication>
@@ -45,7 +44,6 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QStackedLayout>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -463,33 +461,12 @@ QWidget *KivGameWidget::newStatePage(KivGameStateWidget *state, QSpacerItem **sp
 
 void KivGameWidget::buildTipsStack(QGridLayout *grid)
 {
-    m_tipsStack = new QStackedWidget;
-    m_tipsStack->setContentsMargins(0, 0, 0, 0);
-    m_downloadingTip = new RightArrowTip(downloadingTipText(QStringLiteral("--")));
-    m_tipsStack->addWidget(m_downloadingTip);
-    connect(m_downloadingTip, &RightArrowTip::sigLogin, this,
-            [] { emit ModelProvider::getModel<UserSessionModel>()->sigRequestUserLogin(); });
-    connect(m_downloadingTip, &RightArrowTip::sigClose, this, [this] {
-        showDownloadingTip(false);
-        ModelProvider::getModel<RepositoryModel>()->setChannelTips();
-    });
-
-    auto *updatingPage = new QWidget;
-    auto *updatingLayout = new QVBoxLayout(updatingPage);
+    auto *updatingLayout = new QVBoxLayout;
     updatingLayout->addItem(Util::createFixedVSpacer(15, 25));
-    m_updatingTip = new RightArrowTip(kivTr("game-is-updating-tip"));
-    m_updatingTip->setFixedHeight(m_updatingTip->sizeHint().height());
-    updatingLayout->addWidget(m_updatingTip);
-    m_tipsStack->addWidget(updatingPage);
-    connect(m_updatingTip, &RightArrowTip::sigClose, this, [this] {
-        m_updatingTip->hide();
-        refreshRegLimitOverlay();
-    });
-
-    m_downloadingTip->hide();
-    m_updatingTip->hide();
-    m_tipsStack->setCurrentIndex(0);
-    m_tipsStack->hide();
+    m_tipsStack = new DownloadTipsStack(updatingLayout, {});
+    for (const auto closed : {&DownloadTipsStack::sigDownloadingClosed,
+                              &DownloadTipsStack::sigUpdatingClosed})
+        connect(m_tipsStack, closed, this, &KivGameWidget::refreshRegLimitOverlay);
     grid->addWidget(m_tipsStack, 1, 0, Qt::AlignRight | Qt::AlignTop);
 }
 
@@ -709,31 +686,18 @@ void KivGameWidget::initNewsRefreshTimer()
 
 void KivGameWidget::showDownloadingTip(bool show)
 {
-    m_tipsStack->setVisible(show);
-    m_tipsStack->setCurrentIndex(0);
-    m_downloadingTip->setVisible(show);
+    m_tipsStack->showDownloading(show);
     refreshRegLimitOverlay();
 }
 
 void KivGameWidget::showUpdatingTip()
 {
-    if (m_downloadingTip->isVisible())
-        return;
-    m_tipsStack->setCurrentIndex(1);
-    m_tipsStack->show();
-    m_updatingTip->show();
-    QTimer::singleShot(pages::PageTimings::current().updatingTipMs, this, [this] {
-        m_tipsStack->setCurrentIndex(0);
-        m_updatingTip->hide();
-        m_downloadingTip->hide();
-        m_tipsStack->hide();
-    });
+    m_tipsStack->showUpdating();
 }
 
 void KivGameWidget::updateDownloadingTip(int timeLeft)
 {
-    setLinkText(m_downloadingTip,
-                downloadingTipText(QString::number(std::min(timeLeft, kMaxTimeLeftShown))));
+    m_tipsStack->setTimeLeft(std::min(timeLeft, kMaxTimeLeftShown));
 }
 
 void KivGameWidget::rolling(bool isUp)

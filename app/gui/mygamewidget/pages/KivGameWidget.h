@@ -11,6 +11,7 @@
 #include <memory>
 
 class ArrowTip;
+class DownloadTipsStack;
 class KivCountDownWidget;
 class KivGameStateWidget;
 class KivNewsWidget;
@@ -24,11 +25,9 @@ class QHBoxLayout;
 class QLabel;
 class QSpacerItem;
 class QStackedLayout;
-class QStackedWidget;
 class QTimer;
 class QVBoxLayout;
 class ReservationTips;
-class RightArrowTip;
 class TitleCheckBox;
 class VolumeButton;
 class VolumeSelectView;
@@ -129,9 +128,7 @@ private:
     PathSelectWidget *m_pathSelect = nullptr;
     PathAndVolumeSelectWidget *m_pathAndVolumeSelect = nullptr;
     ArrowTip *m_accountTip = nullptr;
-    QStackedWidget *m_tipsStack = nullptr;
-    RightArrowTip *m_downloadingTip = nullptr;
-    RightArrowTip *m_updatingTip = nullptr;
+    DownloadTipsStack *m_tipsStack = nullptr;
     KivGameStateWidget *m_stateWidget = nullptr;
     // The two-edition title: the other edition's state widget, the stack holding game 81's
     // widget at index 0 and game 1's at index 1, and one spacer above each.

@@ -107,8 +107,9 @@ void KivMyGameWrapper::setStage(int stage)
 {
     m_loadingPage->setAnimationStopped(stage != ui::StackedTypeLoading);
     // Hidden as well as lowered under a stage page: its web page would otherwise still be drawn
-    // over the stage pages.
+    // over the stage pages. The stage pages, covered by the game pages, are hidden with them.
     m_gamePages->setVisible(stage == ui::StackedTypeGame);
+    m_stages->setVisible(stage != ui::StackedTypeGame);
     if (stage == ui::StackedTypeGame) {
         m_stages->stackUnder(m_gamePages);
         if (m_shown)

@@ -5,6 +5,7 @@
 
 #include "GamePageRoutines.h"
 
+#include "BehaviorModel.h"
 #include "GameRegularModel.h"
 #include "GameRepositionModel.h"
 #include "ModelProvider.h"
@@ -27,8 +28,10 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QLabel>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 #include <optional>
 
@@ -624,6 +627,41 @@ TEST_F(LocateFlowTest, NothingFoundOffersTheSearchAgain)
     EXPECT_TRUE(eventsAre({"locate_click", "locate_fail", "locate_again", "locate_click"}))
         << eventNames().join(' ').toStdString();
     EXPECT_EQ(adoption.count(), 0);
+}
+
+// The player closes the finding dialog as it opens: the search is cancelled, and its result,
+// which a short search reports all the same, opens no dialog.
+TEST_F(LocateFlowTest, ClosingTheFindingDialogDropsTheSearchsResult)
+{
+    answers << emptyFolder();
+    auto routines = make();
+    const auto findingDialogs = [] {
+        QSet<FindingGameDialog *> shown;
+        for (QWidget *widget : QApplication::allWidgets()) {
+            auto *dialog = qobject_cast<FindingGameDialog *>(widget);
+            if (dialog && dialog->isVisible())
+                shown << dialog;
+        }
+        return shown;
+    };
+    const QSet<FindingGameDialog *> before = findingDialogs();
+    routines->onRepositeGame();
+    // Closed before the event loop runs again: whatever the search reports comes after.
+    const QSet<FindingGameDialog *> opened = findingDialogs() - before;
+    ASSERT_EQ(opened.size(), 1);
+    FindingGameDialog *finding = *opened.begin();
+    finding->reject();
+    ModalAnswers unexpected({[](QDialog *dialog) {
+        ADD_FAILURE() << "a dialog after the cancel: " << dialog->metaObject()->className();
+        dialog->reject();
+    }});
+    // The search has ended on the pool and what it reported has arrived.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(unexpected.left(), 1u);
+    ModelProvider::getModel<BehaviorModel>()->reportEvent("marker");
+    EXPECT_TRUE(eventsAre({"locate_click", "marker"})) << eventNames().join(' ').toStdString();
+    EXPECT_EQ(picks, 1);
 }
 
 } // namespace

@@ -227,12 +227,14 @@ TEST_F(H5ButtonWidgetTest, ShowStartsTheStateButtonOfTheEditionShown)
         int volume;          // game/V63CurrentVolume: 1 shows page 1, else page 0 (game 81's)
         int uninstallFlag;   // the game whose UninstallFlag is set, 0 none
         int selected;        // the edition the selector then shows, 0 unchanged
+        bool storeScene = false; // shown while the store scene is current: nothing happens
     };
     const Case cases[] = {
         {"page-81", 81, 0, 0},
         {"page-81-game-1-flagged", 81, 1, 1},
         {"page-1", 1, 0, 0},
         {"page-1-game-81-flagged", 1, 81, 81},
+        {"store-scene-page-81-game-1-flagged", 81, 1, 0, true},
     };
     for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
@@ -244,7 +246,8 @@ TEST_F(H5ButtonWidgetTest, ShowStartsTheStateButtonOfTheEditionShown)
             repository()->setUninstallFlag(row.uninstallFlag);
         auto area = make(1);
         const int pageBefore = area->volumeStateStack()->currentIndex();
-        enterGameScene();
+        if (!row.storeScene)
+            enterGameScene();
         area->hide();
         area->whenShow();
         const int expectedPage = row.selected == 0 ? pageBefore : row.selected == 1 ? 1 : 0;

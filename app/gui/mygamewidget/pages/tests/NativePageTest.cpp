@@ -3,6 +3,7 @@
 // hides, and its own reactions to its children and the models.
 #include "PagesTest.h"
 
+#include "DownloadTipsStack.h"
 #include "KivGameWidget.h"
 #include "KivGameWidgetViewModel.h"
 
@@ -48,13 +49,6 @@
 class NativePageTest : public PagesTest
 {
 protected:
-    // The web column of a "v2" page is a web view: it needs the engine.
-    void SetUp() override
-    {
-        PagesTest::SetUp();
-        startWebEngine();
-    }
-
     // The game's record, then its page over the main window at the gallery's size.
     std::unique_ptr<KivGameWidget> makePage(int gameId, const QJsonObject &members = {})
     {
@@ -103,8 +97,14 @@ protected:
     static QVBoxLayout *leftColumn(KivGameWidget *page) { return page->m_leftColumn; }
     static QWidget *rightBottom(KivGameWidget *page) { return page->m_rightBottom; }
     static QStackedWidget *tipsStack(KivGameWidget *page) { return page->m_tipsStack; }
-    static RightArrowTip *downloadingTip(KivGameWidget *page) { return page->m_downloadingTip; }
-    static RightArrowTip *updatingTip(KivGameWidget *page) { return page->m_updatingTip; }
+    static RightArrowTip *downloadingTip(KivGameWidget *page)
+    {
+        return page->m_tipsStack->downloadingTip();
+    }
+    static RightArrowTip *updatingTip(KivGameWidget *page)
+    {
+        return page->m_tipsStack->updatingTip();
+    }
     static TitleCheckBox *autoOpen(KivGameWidget *page) { return page->m_autoOpen; }
     static QWidget *repositionRow(KivGameWidget *page) { return page->m_repositionRow; }
     static ArrowTip *accountTip(KivGameWidget *page) { return page->m_accountTip; }

@@ -15,9 +15,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QApplication>
 #include <QJsonDocument>
-#include <QUrl>
 
 void PagesTest::SetUpTestSuite()
 {
@@ -37,16 +35,11 @@ void PagesTest::SetUp()
     fsm::StateButtonTimings::current().menuCloseDelayMs = 10;
     fsm::StateClock::setSource([this] { return now * 1000; });
     Installed<StartRequests>::set(startRequests);
-    cefConfig.setCachePath(QDir::homePath() + QStringLiteral("/cef-cache"));
-    cefConfig.addTrustedOrigin(QUrl(server->httpsUrl("/", QStringLiteral("127.0.0.1"))));
-    cefContext = std::make_unique<QCefContext>(qApp, 0, nullptr, &cefConfig);
+    startWebEngine();
 }
 
 void PagesTest::TearDown()
 {
-    // The web views go before the engine's context.
-    closeClient();
-    cefContext.reset();
     PanelsTest::TearDown();
     Installed<StartRequests>::set(nullptr);
     fsm::StateClock::setSource({});

@@ -10,9 +10,6 @@
 
 #include "StartRequests.h"
 
-#include "QCefConfig.h"
-#include "QCefContext.h"
-
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
@@ -79,8 +76,6 @@ protected:
 
     // "Now" of the pages and the state button, in seconds since the epoch.
     qint64 now = 1'700'000'000;
-    QCefConfig cefConfig;
-    std::unique_ptr<QCefContext> cefContext;
     // Installed for the pages and their state buttons.
     std::shared_ptr<PageStartRequests> startRequests = std::make_shared<PageStartRequests>();
 };

@@ -21,7 +21,6 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QTest>
-#include <QUrl>
 
 
 namespace {
@@ -46,16 +45,15 @@ void PanelsTest::SetUp()
 
 void PanelsTest::startWebEngine()
 {
-    m_webConfig.setCachePath(QDir::homePath() + QStringLiteral("/cef-cache"));
-    m_webConfig.addTrustedOrigin(QUrl(server->httpsUrl("/", QStringLiteral("127.0.0.1"))));
-    m_webContext = std::make_unique<QCefContext>(qApp, 0, nullptr, &m_webConfig);
+    if (!m_webEngine)
+        m_webEngine = std::make_unique<TestWebEngine>(*server);
 }
 
 void PanelsTest::TearDown()
 {
     closeClient();
-    // The web views went with the client, before the engine's context.
-    m_webContext.reset();
+    // The web views went with the client, before the engine.
+    m_webEngine.reset();
     panels::PanelTimings::current() = {};
     endServedCase();
 }

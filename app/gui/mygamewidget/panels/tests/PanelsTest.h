@@ -5,9 +5,8 @@
 
 #include "DevServer.h"
 #include "MainWindow.h"
-#include "QCefConfig.h"
-#include "QCefContext.h"
 #include "ServedDialogTest.h"
+#include "TestWebEngine.h"
 #include "ViewParams.h"
 
 #include <QByteArray>
@@ -40,8 +39,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Starts the web engine, trusting this server, for the case's web views; it stops after the
-    // client has closed.
+    // Starts the web engine for the case's web views (a second start changes nothing); it stops
+    // after the client has closed.
     void startWebEngine();
 
     static std::shared_ptr<MyGamesModel> games();
@@ -95,6 +94,5 @@ private:
     // Asks MyGamesModel for the game's record and waits for the answer; false when it failed.
     static bool requestRecord(int gameId);
 
-    QCefConfig m_webConfig;
-    std::unique_ptr<QCefContext> m_webContext;
+    std::unique_ptr<TestWebEngine> m_webEngine;
 };

@@ -188,10 +188,12 @@ TEST_F(ContainerTest, TheListTheAcknowledgementAndTheSessionMoveBetweenTheStages
     EXPECT_FALSE(gamePagesInFront());
     ASSERT_TRUE(QTest::qWaitFor([&] { return gamePagesInFront(); }, kWaitMs));
     EXPECT_TRUE(area->loadingPage()->isAnimationStopped());
+    EXPECT_FALSE(area->stages()->isVisible()) << "no stage page's text under the game pages";
 
     emit games()->sigInstalledGameBriefList({});
     EXPECT_EQ(stage(), 0);
     EXPECT_FALSE(gamePagesInFront());
+    EXPECT_TRUE(area->stages()->isVisible());
 
     emit games()->sigFetchGamesAck(true);
     EXPECT_EQ(stage(), 0);

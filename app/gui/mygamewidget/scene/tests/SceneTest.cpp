@@ -6,18 +6,20 @@
 #include "DevServer.h"
 #include "MainWindow.h"
 #include "ModelProvider.h"
+#include "ModelResult.h"
 #include "MyGamesModel.h"
-#include "QCefContext.h"
+#include "QCefView.h"
 #include "RepositoryModel.h"
 #include "SaveShot.h"
 
-#include <QApplication>
 #include <QBuffer>
-#include <QDir>
 #include <QColor>
 #include <QImage>
 #include <QJsonDocument>
+#include <QTest>
 #include <QWidget>
+
+#include <optional>
 
 std::shared_ptr<MyGamesModel> SceneTest::games()
 {
@@ -56,18 +58,6 @@ void SceneTest::TearDown()
     endServedCase();
 }
 
-void SceneTest::startWebEngine()
-{
-    webConfig.setBridgeObjectName(QStringLiteral("CallBridge"));
-    webConfig.setCachePath(QDir::homePath() + QStringLiteral("/cef-cache"));
-    webContext = std::make_unique<QCefContext>(qApp, 0, nullptr, &webConfig);
-}
-
-void SceneTest::stopWebEngine()
-{
-    webContext.reset();
-}
-
 void SceneTest::scriptData(const QByteArray &method, const QByteArray &path,
                            const QJsonObject &data, int count)
 {
@@ -104,6 +94,51 @@ void SceneTest::scriptReply(const QString &path, int status, const QByteArray &b
     reply.status = status;
     reply.body = body;
     server->script("GET", "/static/" + path.toLatin1(), reply);
+}
+
+void SceneTest::startWebEngine()
+{
+    webEngine = std::make_unique<TestWebEngine>(*server);
+}
+
+void SceneTest::stopWebEngine()
+{
+    webEngine.reset();
+}
+
+QVariant SceneTest::evaluate(QCefView *view, const QString &code)
+{
+    static int scripts = 0;
+    const QString tag = QStringLiteral("test-%1").arg(++scripts);
+    std::optional<QVariant> result;
+    const auto connection = QObject::connect(
+        view, &QCefView::reportJavascriptResult,
+        [&](int, qint64, const QString &answered, const QVariant &value) {
+            if (answered == tag)
+                result = value;
+        });
+    EXPECT_TRUE(view->executeJavascriptWithResult(0, code, {}, tag));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, kWaitMs))
+        << code.toStdString();
+    QObject::disconnect(connection);
+    return result.value_or(QVariant());
+}
+
+void SceneTest::fetchRecord(int gameId)
+{
+    std::optional<bool> ok;
+    games()->getGameLibraryAppForce(gameId, 0,
+                                    [&](ModelResult result, AppInfo) { ok = result.ok; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ok.has_value(); }, kWaitMs));
+    ASSERT_TRUE(*ok) << "the record of game " << gameId;
+}
+
+void SceneTest::fetchGroup(int gameId)
+{
+    std::optional<bool> ok;
+    games()->fetchAppGroup(gameId, [&](ModelResult result, AppGroupData) { ok = result.ok; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ok.has_value(); }, kWaitMs));
+    ASSERT_TRUE(*ok) << "the group of game " << gameId;
 }
 
 ::testing::AssertionResult SceneTest::shot(QWidget *widget, const QString &name)

@@ -4,20 +4,20 @@
 #pragma once
 
 #include "ServedDialogTest.h"
-
-#include "QCefConfig.h"
-#include "QCefContext.h"
+#include "TestWebEngine.h"
 
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariant>
 
 #include <memory>
 
 class MainWindow;
 class MyGamesModel;
 class RepositoryModel;
+class QCefView;
 class QColor;
 class QWidget;
 
@@ -46,14 +46,20 @@ protected:
     void scriptPicture(const QString &path, const QColor &colour);
     // The next request of /static/`path` gets `status` with `body`.
     void scriptReply(const QString &path, int status, const QByteArray &body);
-    // The web engine for the pages with web views; stopWebEngine after the last web view went.
+    // The web engine for the pages with web views; stopWebEngine after the last web view went
+    // (TearDown does it after the client has closed).
     void startWebEngine();
     void stopWebEngine();
+    // Runs `code` as a function body in the view's page and returns its value.
+    static QVariant evaluate(QCefView *view, const QString &code);
+    // The game's detail record and its group from the local server's catalogue, as the game
+    // manager asks for them.
+    static void fetchRecord(int gameId);
+    static void fetchGroup(int gameId);
     // The picture of the widget over the main window, as a player sees it.
     ::testing::AssertionResult shot(QWidget *widget, const QString &name);
 
     QTemporaryDir sandbox;
     MainWindow *main = nullptr;
-    QCefConfig webConfig;
-    std::unique_ptr<QCefContext> webContext;
+    std::unique_ptr<TestWebEngine> webEngine;
 };

@@ -4,6 +4,7 @@
 #include "SceneTest.h"
 #include "SceneTimings.h"
 
+#include "CefGameWidget.h"
 #include "H5GamesWidget.h"
 #include "KivGameDetailedWidgetWrapper.h"
 #include "KivGamesWidget.h"
@@ -196,6 +197,17 @@ TEST_F(StackTest, ASwitchFrontsTheGamesPageAndMovesTheShowCallsWithIt)
     EXPECT_FALSE(harbor->isShown());
 }
 
+// The strip and the web games' page follow the stack's size: neither lies in a layout.
+TEST_F(StackTest, AResizeGivesTheStripTheStacksWidthAndTheWebPageItsSize)
+{
+    for (const QSize size : {QSize(1600, 900), QSize(960, 600)}) {
+        SCOPED_TRACE(size.width());
+        stack->resize(size);
+        EXPECT_EQ(stack->strip()->width(), size.width());
+        EXPECT_EQ(stack->webPage()->size(), size);
+    }
+}
+
 TEST_F(StackTest, BothVolumesOfTheTwoEditionTitleShareTheFirstOnesPage)
 {
     settings::SettingsStore().setValue(QStringLiteral("setting/DebugAllGameToNative"),
@@ -250,6 +262,49 @@ TEST_F(StackTest, ASwitchFromElsewhereSwitchesToAKnownGameOrRemembersAnUnknownOn
     emit games()->sigGotoStartGameFromElsewhere(ui::SceneTypeGame, kNative60);
     EXPECT_EQ(emitted, (QStringList{"scene 1", "brief", "group 60"}));
     EXPECT_EQ(repository()->lastGameId(), kNative60);
+}
+
+// A game's exit reloads the web games' page when that game is the web game shown, the other
+// volume of the shown two-edition title or a member of the shown group; the page counts the
+// reloads it is asked for.
+TEST_F(StackTest, AClosedGameReloadsTheWebPageOnlyForTheShownWebGameItsOtherVolumeOrItsGroup)
+{
+    CefGameWidget *view = stack->webPage()->webView();
+    QSignalSpy loaded(view, &CefGameWidget::sigLoadSuccess);
+    fetchRecord(207); // a branch of the group 206
+    repository()->setLastGameId(kWebGame);
+    emit games()->sigInstalledGameBriefList(listOf({kWebGame, kOtherWebGame, 1, 206, kHarbor}));
+    stack->whenShow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty(); }, kWaitMs));
+    // The page answers in order: a reload asked for has run by the next answer.
+    const auto reloads = [&] {
+        return evaluate(view, QStringLiteral("return gamePage.reloads;")).toInt();
+    };
+
+    struct Row
+    {
+        const char *name;
+        int shown;
+        int closed;
+        bool reloads;
+    };
+    const Row rows[] = {
+        {"the web game shown", kWebGame, kWebGame, true},
+        {"another web game", kWebGame, kOtherWebGame, false},
+        {"the other volume", 1, 81, true},
+        {"a member of the group shown", 206, 207, true},
+        {"a native game shown", kHarbor, kHarbor, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        emit games()->sigSwitchGame(row.shown);
+        ASSERT_EQ(stack->currentGameId(), row.shown);
+        const int before = reloads();
+        // What the game channel's closing signal reaches (the signal itself also ends the
+        // game's play session at the server).
+        stack->viewModel()->onGameClose(row.closed);
+        EXPECT_EQ(reloads(), before + (row.reloads ? 1 : 0));
+    }
 }
 
 TEST_F(StackTest, TheExistenceCheckAnswersOnTheNextSuccessfulAcknowledgementOnly)

@@ -9,6 +9,7 @@
 #include "BackButtonWebViewWindow.h"
 #include "CefGameWidget.h"
 #include "DevServer.h"
+#include "FriendListModel.h"
 #include "GameStateModel.h"
 #include "H5ButtonWidget.h"
 #include "LoadingGameWidget.h"
@@ -36,7 +37,6 @@
 #include <QStackedWidget>
 #include <QTest>
 
-#include <optional>
 
 namespace {
 
@@ -81,22 +81,7 @@ protected:
     }
 
     // Runs `code` as a function body in the page and returns its value.
-    QVariant run(const QString &code)
-    {
-        const QString tag = QStringLiteral("test-%1").arg(++m_scripts);
-        std::optional<QVariant> result;
-        const auto connection = QObject::connect(
-            page->webView(), &QCefView::reportJavascriptResult,
-            [&](int, qint64, const QString &answered, const QVariant &value) {
-                if (answered == tag)
-                    result = value;
-            });
-        EXPECT_TRUE(page->webView()->executeJavascriptWithResult(0, code, {}, tag));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, kWaitMs))
-            << code.toStdString();
-        QObject::disconnect(connection);
-        return result.value_or(QVariant());
-    }
+    QVariant run(const QString &code) { return evaluate(page->webView(), code); }
 
     // The events the page received, as it recorded them.
     QString events() { return run(QStringLiteral("return JSON.stringify(gamePage.events);")).toString(); }
@@ -113,24 +98,6 @@ protected:
         DevServer::Reply reply;
         reply.reset = true;
         server->script("GET", kPagePath, reply, count);
-    }
-
-    // The game's detail record from the local server's catalogue, as the game manager asks it.
-    static void fetchRecord(int gameId)
-    {
-        std::optional<bool> ok;
-        games()->getGameLibraryAppForce(gameId, 0,
-                                        [&](ModelResult result, AppInfo) { ok = result.ok; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return ok.has_value(); }, kWaitMs));
-        ASSERT_TRUE(*ok) << "the record of game " << gameId;
-    }
-
-    static void fetchGroup(int gameId)
-    {
-        std::optional<bool> ok;
-        games()->fetchAppGroup(gameId, [&](ModelResult result, AppGroupData) { ok = result.ok; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return ok.has_value(); }, kWaitMs));
-        ASSERT_TRUE(*ok) << "the group of game " << gameId;
     }
 
     QList<int> launchAreaGames() const
@@ -151,7 +118,6 @@ protected:
     std::unique_ptr<QSignalSpy> success;
 
 private:
-    int m_scripts = 0;
 };
 
 TEST_F(WebGamePageTest, TheLastWebGameOpensItsPageAndLaunchAreaAnotherLastGameOpensAppZero)
@@ -317,6 +283,50 @@ TEST_F(WebGamePageTest, LaunchAreasFollowTheGameItsEditionsAndItsGroup)
     EXPECT_FALSE(page->launchAreas()->isVisibleTo(page.get())) << "app type 4 has no launch area";
     emit games()->sigSwitchGame(24);
     EXPECT_TRUE(page->launchAreas()->isVisibleTo(page.get()));
+}
+
+// The two-edition title's requests reach game 1's launch area: a start request for either
+// edition fronts that area (made when missing) with the edition picked; a volume switch acts
+// only on the area in front, and only when it is that game's.
+TEST_F(WebGamePageTest, EditionRequestsPickTheEditionOnGameOnesLaunchArea)
+{
+    open(false);
+    emit games()->sigSwitchGame(24);
+    ASSERT_EQ(currentGame(), 24);
+    const auto secondEditionShown = [&] {
+        const H5ButtonWidget *area = page->launchArea(1);
+        return area && area->currentStateWidget() == area->secondVolumeStateWidget();
+    };
+
+    emit games()->sigSwitchV63GameToStart(24, false);
+    EXPECT_EQ(launchAreaGames(), QList<int>{24}) << "not an edition";
+    emit games()->sigSwitchV63GameToStart(81, false);
+    EXPECT_EQ(launchAreaGames(), (QList<int>{24, 1}));
+    EXPECT_EQ(currentGame(), 1);
+    EXPECT_TRUE(secondEditionShown());
+
+    page->switchVolume(1, 1);
+    EXPECT_FALSE(secondEditionShown());
+    page->switchVolume(24, 81);
+    EXPECT_FALSE(secondEditionShown()) << "another game's switch";
+    emit games()->sigSwitchGame(24);
+    page->switchVolume(1, 81);
+    EXPECT_FALSE(secondEditionShown()) << "game 1's area is not in front";
+    emit games()->sigSwitchV63GameToStart(1, false);
+    EXPECT_EQ(currentGame(), 1);
+    EXPECT_FALSE(secondEditionShown());
+}
+
+// Back online, the page is reloaded (the page counts the reloads it is asked for); going
+// offline leaves it.
+TEST_F(WebGamePageTest, ThePageReloadsWhenTheNetworkComesBack)
+{
+    open();
+    const auto friends = ModelProvider::getModel<FriendListModel>();
+    emit friends->sigNetworkStateChange(false);
+    EXPECT_EQ(run(QStringLiteral("return gamePage.reloads;")).toInt(), 0);
+    emit friends->sigNetworkStateChange(true);
+    EXPECT_EQ(run(QStringLiteral("return gamePage.reloads;")).toInt(), 1);
 }
 
 TEST_F(WebGamePageTest, ARecordOfTheShownGameDecidesWhetherItsLaunchAreaShows)
