@@ -43,13 +43,7 @@ KivPayDialog::KivPayDialog(int gameId, int goodsId, int orderId, QWidget *parent
     m_webView = new CefViewWidget(QString(), &setting, this);
     m_webView->setContextMenuPolicy(Qt::NoContextMenu);
     m_containerLayout->addWidget(m_webView, 1);
-    // The page goes before the web engine's profile, as the store page does.
-    if (QCefContext *runtime = QCefContext::instance()) {
-        connect(runtime, &QObject::destroyed, this, [this] {
-            delete m_webView;
-            m_webView = nullptr;
-        });
-    }
+    QCefContext::deleteWithContext(m_webView);
 
     m_reloadTimer = new QTimer(this);
     connect(m_reloadTimer, &QTimer::timeout, this, &KivPayDialog::onTimeout);

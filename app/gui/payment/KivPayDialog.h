@@ -4,14 +4,15 @@
 // return to the game, a passive logout) opens the game's page when the order was paid.
 #pragma once
 
+#include "CefViewWidget.h"
 #include "KivFloatWidget.h"
 #include "KivPayDialogViewModel.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <memory>
 
-class CefViewWidget;
 class QTimer;
 class QVBoxLayout;
 
@@ -39,7 +40,8 @@ private slots:
 
 private:
     std::shared_ptr<KivPayDialogViewModel> m_viewModel;
-    CefViewWidget *m_webView = nullptr;
+    // Goes with the web context (the engine's profile), which may end before the dialog.
+    QPointer<CefViewWidget> m_webView;
     QVBoxLayout *m_containerLayout = nullptr;
     QString m_url;
     QTimer *m_reloadTimer = nullptr;
