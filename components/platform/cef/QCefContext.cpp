@@ -89,6 +89,10 @@ QCefContext::QCefContext(QCoreApplication *app, int argc, char **argv, const QCe
     currentContext = this;
     const bool headless = WebEngineTrust::isHeadless();
     WebEngineTrust::prepareHeadlessEngine();
+    // The views draw through Qt Quick: with its OpenGL renderer on a display, a web view paints
+    // over the widgets laid over it (the games strip and the launch areas over a web game's page).
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
     QStringList flags = QString::fromLocal8Bit(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"))
                             .split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (const QString &flag : engineFlags(*config, headless)) {
