@@ -437,7 +437,8 @@ TEST_F(ClientRunTest, TheMainWindowShowsTheStorePageWhichReportsReady)
 }
 
 // What a new player first sees: the client on a display of its own shows the store page over its
-// whole main window, in the page's own colours, with the page's header and its text.
+// main window's central area, in the page's own colours, with the page's header below the tool
+// bar and its text.
 TEST_F(ClientRunTest, OnAScreenTheMainWindowShowsTheStorePageFillingIt)
 {
     VirtualDisplay display(QSize(1600, 1000));
@@ -462,9 +463,14 @@ TEST_F(ClientRunTest, OnAScreenTheMainWindowShowsTheStorePageFillingIt)
         shot = screen.grabWindowOf(running.pid(), "ZorvaGames");
         if (shot.isNull())
             return false;
-        centre = QRect(shot.width() / 3, shot.height() / 3, shot.width() / 3, shot.height() / 3);
-        corner = QRect(shot.width() - 40, shot.height() - 40, 30, 30);
-        headerBand = QRect(0, 0, shot.width(), 48);
+        // The central area: within the margins of 50 left, 82 top, 21 bottom and, with the friends
+        // sidebar hidden, 84 + 13 right.
+        const QRect area(50, 82, shot.width() - 50 - 84 - 13, shot.height() - 82 - 21);
+        // Below the page's list of games.
+        centre = QRect(area.x() + area.width() / 3, area.y() + area.height() * 3 / 4,
+                       area.width() / 3, area.height() / 8);
+        corner = QRect(area.right() - 40, area.bottom() - 40, 30, 30);
+        headerBand = QRect(area.x(), area.y() + 56, area.width(), 48);
         return commonColour(shot, centre) == page && commonColour(shot, corner) == page
                && commonColour(shot, headerBand) == header
                && pixelsNear(shot, headerBand, title, 8) > 40;
@@ -476,11 +482,11 @@ TEST_F(ClientRunTest, OnAScreenTheMainWindowShowsTheStorePageFillingIt)
     ASSERT_FALSE(shot.isNull()) << "no main window on the screen";
     EXPECT_TRUE(saveShot(shot, QStringLiteral("ClientMainWindow")));
     EXPECT_EQ(QColor(commonColour(shot, centre)), QColor(page))
-        << "the centre shows the page's background";
+        << "the middle below the games list shows the page's background";
     EXPECT_EQ(QColor(commonColour(shot, corner)), QColor(page))
-        << "the page reaches the window's far corner";
+        << "the page reaches the central area's far corner";
     EXPECT_EQ(QColor(commonColour(shot, headerBand)), QColor(header))
-        << "the page's header is on top";
+        << "the page's header is on top, below the tool bar";
     EXPECT_GT(pixelsNear(shot, headerBand, title, 8), 40) << "with its title text";
 }
 
@@ -510,6 +516,7 @@ struct SigtermCase
     const char *name;
     bool configurationAnswered;
     const char *phaseLine; // logged once the client is in the phase
+    bool mainWindow;       // the main window's exit handling ends the client
 };
 
 void PrintTo(const SigtermCase &c, std::ostream *os)
@@ -540,6 +547,13 @@ TEST_P(ClientSigtermTest, EndsTheClientWithItsNormalShutdown)
     const QByteArray output = running.output();
     const int exit = output.indexOf("[exit] sigExit from WM_QUERYENDSESSION");
     EXPECT_GE(exit, 0);
+    if (c.mainWindow) {
+        // The exit handler's own end: its steps, then the log's last line.
+        const int steps = output.indexOf("[exit] exitFunc: killing all processes");
+        EXPECT_GT(steps, exit);
+        EXPECT_GT(output.indexOf("last line"), steps) << output.right(2000).toStdString();
+        return;
+    }
     const int aboutToQuit = output.indexOf("&QCoreApplication::aboutToQuit");
     EXPECT_GT(aboutToQuit, exit);
     const int execCode = output.indexOf("[restart] exec code 0");
@@ -550,9 +564,10 @@ TEST_P(ClientSigtermTest, EndsTheClientWithItsNormalShutdown)
 INSTANTIATE_TEST_SUITE_P(
     Phases, ClientSigtermTest,
     ::testing::Values(SigtermCase{"loading_page", false,
-                                  "will retry server request config/init. times5"},
-                      SigtermCase{"network_error_page", false, "the network error page is shown"},
-                      SigtermCase{"main_window", true, "not auto Start"}),
+                                  "will retry server request config/init. times5", false},
+                      SigtermCase{"network_error_page", false, "the network error page is shown",
+                                  false},
+                      SigtermCase{"main_window", true, "not auto Start", true}),
     [](const ::testing::TestParamInfo<SigtermCase> &info) { return info.param.name; });
 
 TEST(ClientForcedUpgrade, TheUpdaterGetsItsFiveArgumentsAndAMissingUpdaterLeavesTheClientStarting)
