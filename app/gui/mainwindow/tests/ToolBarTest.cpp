@@ -8,6 +8,8 @@
 #include "Installed.h"
 #include "KivMainViewManager.h"
 #include "KivMainWindow.h"
+#include "KivSvgWidget.h"
+#include "KivTitleDockWidget.h"
 #include "LogCapture.h"
 #include "MainWindow.h"
 #include "ModelProvider.h"
@@ -18,6 +20,7 @@
 #include "svgbutton/KivButtons.h"
 
 #include <QAbstractAnimation>
+#include <QGraphicsOpacityEffect>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -151,6 +154,58 @@ TEST_F(ToolBarTest, FullScreenHidesTheBarAndLeavingItRestoresTheWindow)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !main->isFullScreen(); }));
     EXPECT_TRUE(bar->isVisible());
     EXPECT_FALSE(main->isMaximized());
+}
+
+TEST_F(ToolBarTest, TheHomeButtonShowsOnlyInTheMoreGamesModeAndLeavesAfterThePointer)
+{
+    ToolBar *bar = showBar();
+    const auto opacity = [bar] {
+        auto *effect = qobject_cast<QGraphicsOpacityEffect *>(bar->homeButton()->graphicsEffect());
+        return effect ? effect->opacity() : -1.0;
+    };
+    EXPECT_EQ(opacity(), 0.0) << "it starts fully transparent";
+
+    // The title dock shows its tabs: hovering the logo reveals nothing.
+    ASSERT_FALSE(bar->titleDock()->tabArea()->isHidden());
+    emit bar->logoContainer()->hoverIn();
+    EXPECT_EQ(opacity(), 0.0);
+
+    // The more-games mode (the tab area hidden): the logo reveals the button until the pointer
+    // has left both for 150 ms.
+    bar->titleDock()->tabArea()->hide();
+    emit bar->logoContainer()->hoverIn();
+    EXPECT_EQ(opacity(), 1.0);
+    EXPECT_FALSE(bar->homeButton()->isHidden());
+    emit bar->logoContainer()->hoverOut();
+    emit bar->homeButton()->sigHoverIn();
+    EXPECT_EQ(opacity(), 1.0) << "the pointer reached the button";
+    emit bar->homeButton()->sigHoverOut();
+    EXPECT_EQ(opacity(), 0.0);
+    EXPECT_TRUE(QTest::qWaitFor([bar] { return bar->homeButton()->isHidden(); }));
+
+    const auto games = ModelProvider::getModel<MyGamesModel>();
+    QSignalSpy home(games.get(), &MyGamesModel::sigJumpToHomePage);
+    QSignalSpy storeTab(games.get(), &MyGamesModel::sigSimTitleDockAction);
+    bar->homeButton()->click();
+    EXPECT_EQ(home.count(), 1);
+    EXPECT_EQ(storeTab.count(), 1);
+}
+
+TEST_F(ToolBarTest, TheRollUpHidesTheMaximiseButtonAndTheLogoOfGame37)
+{
+    ToolBar *bar = showBar();
+    const auto games = ModelProvider::getModel<MyGamesModel>();
+    ModelProvider::getModel<RepositoryModel>()->setLastGameId(37);
+    games->setGamePageStage(4);
+    emit games->sigRolledUp(true);
+    EXPECT_TRUE(bar->maxButton()->isHidden());
+    EXPECT_TRUE(bar->logoContainer()->isHidden());
+    emit games->sigBeginRolledUpAnimate(false);
+    EXPECT_FALSE(bar->maxButton()->isHidden());
+    EXPECT_FALSE(bar->logoContainer()->isHidden());
+    emit games->sigFlipRollState(12, true);
+    EXPECT_TRUE(bar->maxButton()->isHidden());
+    EXPECT_FALSE(bar->logoContainer()->isHidden()) << "another game keeps the logo";
 }
 
 } // namespace
