@@ -12,6 +12,7 @@
 #include "KivTitleDockWidget.h"
 #include "LogCapture.h"
 #include "MainWindow.h"
+#include "MainWindowViewModel.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "RepositoryModel.h"
@@ -39,6 +40,27 @@ const QString kGradientScrolled
 const QString kTransparent = QStringLiteral("#topContainer{background:rgba(0,0,0,0%);}");
 const QString kDimmed = QStringLiteral("#topContainer{background:rgba(0,0,0,40%);}");
 
+// The client's parts, with the view model's process end recorded instead of ending the test.
+class RecordingShellParts : public ShellParts
+{
+public:
+    std::shared_ptr<MainWindowModel> makeViewModel(MainWindowViewModelDelegate &delegate) override
+    {
+        auto viewModel = std::make_shared<MainWindowViewModel>(delegate);
+        MainWindowViewModel::ProcessEnd end;
+        end.exitEventLoop = [this](int code) {
+            exitCodes << code;
+        };
+        end.terminate = [this] {
+            ++terminations;
+        };
+        viewModel->setProcessEnd(end);
+        return viewModel;
+    }
+    QList<int> exitCodes;
+    int terminations = 0;
+};
+
 class ToolBarTest : public SandboxTest
 {
 protected:
@@ -57,7 +79,7 @@ protected:
 
     ToolBar *showBar()
     {
-        Installed<MainWindowParts>::set(std::make_shared<ShellParts>());
+        Installed<MainWindowParts>::set(parts);
         views.createWindow(0, {}, nullptr, false);
         Installed<MainWindowParts>::set(nullptr);
         main = getMainWindow();
@@ -68,6 +90,7 @@ protected:
 
     std::unique_ptr<ModelProvider> registry;
     KivMainViewManager views;
+    std::shared_ptr<RecordingShellParts> parts = std::make_shared<RecordingShellParts>();
     MainWindow *main = nullptr;
 };
 
@@ -126,19 +149,20 @@ TEST_F(ToolBarTest, TheCloseButtonExitsOrMinimisesAndHidesOnlyWithATrayIcon)
     const auto repository = ModelProvider::getModel<RepositoryModel>();
     QSignalSpy exits(games.get(), &MyGamesModel::sigExit);
 
+    repository->setCloseSetting(false);
+    ASSERT_EQ(main->trayIcon(), nullptr) << "the offscreen platform has no system tray";
+    bar->closeButton()->click();
+    EXPECT_EQ(exits.count(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->isMinimized(); }));
+    EXPECT_TRUE(main->isVisible()) << "without a tray icon a hidden window could not come back";
+
+    // Game 37 is not downloading and no game runs: the exit handler ends the client at once.
     repository->setCloseSetting(true);
     LogCapture log;
     bar->closeButton()->click();
     EXPECT_EQ(exits.count(), 1);
     EXPECT_TRUE(log.contains("[exit] sigExit from ToolBar"));
-    EXPECT_TRUE(main->isVisible());
-
-    repository->setCloseSetting(false);
-    ASSERT_EQ(main->trayIcon(), nullptr) << "the offscreen platform has no system tray";
-    bar->closeButton()->click();
-    EXPECT_EQ(exits.count(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return main->isMinimized(); }));
-    EXPECT_TRUE(main->isVisible()) << "without a tray icon a hidden window could not come back";
+    EXPECT_EQ(parts->terminations, 1);
 }
 
 TEST_F(ToolBarTest, FullScreenHidesTheBarAndLeavingItRestoresTheWindow)
