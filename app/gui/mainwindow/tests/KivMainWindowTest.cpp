@@ -10,7 +10,7 @@
 #include "BackButtonWebViewWindow.h"
 #include "BehaviorModel.h"
 #include "CefViewWidget.h"
-#include "ControlStyle.h"
+#include "DialogTest.h"
 #include "FeedbackTokenModel.h"
 #include "FriendListModel.h"
 #include "GameConfirmDialogs.h"
@@ -60,14 +60,16 @@ constexpr int kWait = 30000;
 
 class KivMainWindowTest : public SandboxTest
 {
+public:
+    // The controls' art and style sheet and the English texts, for the pictures.
+    static void SetUpTestSuite() { DialogTest::SetUpTestSuite(); }
+
 protected:
     void SetUp() override
     {
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path("config"));
         registry = std::make_unique<ModelProvider>(createAppModel);
         initMyGameDialogResources();
-        initControlResources();
-        qApp->setStyleSheet(appStyleSheet());
     }
 
     void TearDown() override
