@@ -293,14 +293,8 @@ KivApplication::KivApplication(int &argc, char **argv)
         };
         hooks.hasMainWindow = [] { return getMainWindow() != nullptr; };
         hooks.bringMainWindowForward = [] {
-            MainWindow *main = getMainWindow();
-            if (!main)
-                return;
-            if (main->isMinimized())
-                main->restoreAndActivate();
-            else
-                main->activateWindow();
-            main->flashTopmost();
+            if (MainWindow *main = getMainWindow())
+                main->comeForward();
         };
         hooks.minimiseMainWindow = [] {
             if (MainWindow *main = getMainWindow())

@@ -42,12 +42,6 @@ constexpr int kSearchDelayMs = 200;
 constexpr int kSceneTimerMs = 5000;
 constexpr qint64 kPageViewGapMs = 2000;
 
-template<class Model>
-std::shared_ptr<Model> model()
-{
-    return ModelProvider::getModel<Model>();
-}
-
 } // namespace
 
 KivMainWindow::KivMainWindow(QWidget *parent)
@@ -74,8 +68,8 @@ KivMainWindow::KivMainWindow(QWidget *parent)
         m_myGames->hide();
     }
     QCefContext::deleteWithContext(m_myGames);
-    model<RepositoryModel>()->setCurrentScene(ui::SceneTypeStore);
-    const auto games = model<MyGamesModel>();
+    ModelProvider::getModel<RepositoryModel>()->setCurrentScene(ui::SceneTypeStore);
+    const auto games = ModelProvider::getModel<MyGamesModel>();
     if (games->getHideMoreGames()) {
         m_scene = ui::SceneTypeGame;
         QTimer::singleShot(0, this, [this] { switchScene(ui::SceneTypeGame); });
@@ -136,13 +130,14 @@ void KivMainWindow::createCefView()
         = new WebviewWrapper(QString::fromStdString(AppEnvironment::instance().webBaseUrl()));
     m_storeView->setWebVisible();
     QCefContext::deleteWithContext(m_storeView);
-    model<BehaviorModel>()->storePage();
+    ModelProvider::getModel<BehaviorModel>()->storePage();
     m_stack->insertWidget(0, m_storeView);
     connect(m_storeView, &WebviewWrapper::loadingStateChanged, this,
             &KivMainWindow::onLoadingStateChanged);
     connect(m_storeView, &WebviewWrapper::sigAddressChanged, this,
             &KivMainWindow::onAddressedChanged);
-    connect(m_storeView, &WebviewWrapper::fullscreenModeChanged, model<GlobalSignalModel>().get(),
+    connect(m_storeView, &WebviewWrapper::fullscreenModeChanged,
+            ModelProvider::getModel<GlobalSignalModel>().get(),
             &GlobalSignalModel::fullscreenModeChanged);
     connect(m_storeView, &WebviewWrapper::sigReconnectClicked, this,
             &KivMainWindow::onReconnectClicked);
@@ -150,25 +145,26 @@ void KivMainWindow::createCefView()
 
 void KivMainWindow::setupConnection()
 {
-    const auto discussion = model<GameDiscussionModel>();
-    const auto hub = model<GlobalSignalModel>();
-    const auto games = model<MyGamesModel>();
+    const auto discussion = ModelProvider::getModel<GameDiscussionModel>();
+    const auto hub = ModelProvider::getModel<GlobalSignalModel>();
+    const auto games = ModelProvider::getModel<MyGamesModel>();
     connect(discussion.get(), &GameDiscussionModel::sigOpenCommunityDetails, this,
             &KivMainWindow::onOpenCommunityDetails);
     connect(hub.get(), &GlobalSignalModel::sigTitleDocketBackBtnClicked, this,
             &KivMainWindow::onTitleDockBackBtnClicked);
     connect(
-        model<WsBizModel>().get(), &WsBizModel::sigAvatarUpdated, this,
-        [] { model<UserSessionModel>()->getUserInfo(); }, Qt::QueuedConnection);
-    connect(model<NotificationsModel>().get(), &NotificationsModel::sigJumpByDialog, this,
-            &KivMainWindow::openWebFloatDialog);
+        ModelProvider::getModel<WsBizModel>().get(), &WsBizModel::sigAvatarUpdated, this,
+        [] { ModelProvider::getModel<UserSessionModel>()->getUserInfo(); }, Qt::QueuedConnection);
+    connect(ModelProvider::getModel<NotificationsModel>().get(),
+            &NotificationsModel::sigJumpByDialog, this, &KivMainWindow::openWebFloatDialog);
     connect(discussion.get(), &GameDiscussionModel::sigOpenPictureByWindowViewer, this,
             &KivMainWindow::onOpenPictureWindowViewer);
     connect(discussion.get(), &GameDiscussionModel::sigOpenVideoByWindowViewer, this,
             &KivMainWindow::onOpenVideoWindowViewer);
     connect(discussion.get(), &GameDiscussionModel::sigExitMediaWindowFullScreen, this,
             &KivMainWindow::ExitMediaWindowFullScreen);
-    connect(model<FeedbackTokenModel>().get(), &FeedbackTokenModel::sigShowFeedBackWindow, this,
+    connect(ModelProvider::getModel<FeedbackTokenModel>().get(),
+            &FeedbackTokenModel::sigShowFeedBackWindow, this,
             &KivMainWindow::onOpenBackButtonWebViewWindow);
     connect(hub.get(), &GlobalSignalModel::sigSwitchToStore, this, &KivMainWindow::onExposeStore);
     connect(hub.get(), &GlobalSignalModel::sigJsReady, this, &KivMainWindow::onJsReady);
@@ -185,9 +181,9 @@ void KivMainWindow::switchScene(int scene)
 {
     m_scene = scene;
     emit m_stack->currentChanged(0);
-    const auto repository = model<RepositoryModel>();
+    const auto repository = ModelProvider::getModel<RepositoryModel>();
     repository->setCurrentScene(scene);
-    const auto games = model<MyGamesModel>();
+    const auto games = ModelProvider::getModel<MyGamesModel>();
     if (scene == ui::SceneTypeGame) {
         emit games->sigSwitchToGamePage(repository->lastGameId());
         if (m_myGames) {
@@ -211,7 +207,7 @@ void KivMainWindow::switchScene(int scene)
             m_storeView->show();
             m_storeView->setWebVisible();
         }
-        emit model<GlobalSignalModel>()->sigSwitchToStore();
+        emit ModelProvider::getModel<GlobalSignalModel>()->sigSwitchToStore();
     }
     // The tool bar stays above the scene.
     m_toolBar->raise();
@@ -219,8 +215,8 @@ void KivMainWindow::switchScene(int scene)
 
 void KivMainWindow::emitBackButtonState()
 {
-    emit model<GlobalSignalModel>()->sigUpdateBackBtnEnable(m_storeView
-                                                            && m_storeView->canGoBack());
+    emit ModelProvider::getModel<GlobalSignalModel>()->sigUpdateBackBtnEnable(
+        m_storeView && m_storeView->canGoBack());
 }
 
 void KivMainWindow::onViewTypeSelected(int type)
@@ -228,14 +224,14 @@ void KivMainWindow::onViewTypeSelected(int type)
     if (!m_stack)
         return;
     if (type == ViewTypeGame) {
-        emit model<GlobalSignalModel>()->sigUpdateBackBtnEnable(false);
+        emit ModelProvider::getModel<GlobalSignalModel>()->sigUpdateBackBtnEnable(false);
         switchScene(ui::SceneTypeGame);
         return;
     }
     if (type != ViewTypeStore)
         return;
-    const auto discussion = model<GameDiscussionModel>();
-    const auto friends = model<FriendListModel>();
+    const auto discussion = ModelProvider::getModel<GameDiscussionModel>();
+    const auto friends = ModelProvider::getModel<FriendListModel>();
     createCefView();
     if (isGameScene()) {
         const bool reset
@@ -257,16 +253,16 @@ void KivMainWindow::onViewTypeSelected(int type)
 void KivMainWindow::switchToStoreLater()
 {
     QTimer::singleShot(kStoreDelayMs, this, [this] {
-        emit model<MyGamesModel>()->sigSimTitleDockAction();
+        emit ModelProvider::getModel<MyGamesModel>()->sigSimTitleDockAction();
         switchScene(ui::SceneTypeStore);
     });
 }
 
 void KivMainWindow::enterStoreKeepingPage(bool resetOnSelect)
 {
-    const auto friends = model<FriendListModel>();
+    const auto friends = ModelProvider::getModel<FriendListModel>();
     friends->setResetOnStoreTab(resetOnSelect);
-    emit model<MyGamesModel>()->sigSimTitleDockAction();
+    emit ModelProvider::getModel<MyGamesModel>()->sigSimTitleDockAction();
     switchScene(ui::SceneTypeStore);
     friends->setResetOnStoreTab(true);
 }
@@ -310,11 +306,11 @@ void KivMainWindow::selectScene(int scene)
 {
     if (scene == ui::SceneTypeStore) {
         onViewTypeSelected(ViewTypeStore);
-        const auto behavior = model<BehaviorModel>();
+        const auto behavior = ModelProvider::getModel<BehaviorModel>();
         behavior->pageView("store", INT_MAX, 1);
         behavior->storePage();
     } else if (scene == ui::SceneTypeGame && m_stack) {
-        emit model<GlobalSignalModel>()->sigUpdateBackBtnEnable(false);
+        emit ModelProvider::getModel<GlobalSignalModel>()->sigUpdateBackBtnEnable(false);
         switchScene(ui::SceneTypeGame);
     }
 }
@@ -370,7 +366,7 @@ void KivMainWindow::openDlcDetail(int appId, int contentId)
     if (m_storeView)
         m_storeView->openContentDetail(appId, contentId);
     QTimer::singleShot(kStoreDelayMs, this, [this] {
-        emit model<MyGamesModel>()->sigSimTitleDockAction();
+        emit ModelProvider::getModel<MyGamesModel>()->sigSimTitleDockAction();
         switchScene(ui::SceneTypeStore);
         restoreMainWindowIfMinimised();
     });
@@ -382,7 +378,7 @@ void KivMainWindow::openHomePage()
     if (m_storeView)
         m_storeView->openNewStorePage();
     emitBackButtonState();
-    emit model<GlobalSignalModel>()->sigMainPageScroll(true);
+    emit ModelProvider::getModel<GlobalSignalModel>()->sigMainPageScroll(true);
 }
 
 void KivMainWindow::openUrl(const QString &url, bool resetOnSelect)
@@ -425,7 +421,7 @@ void KivMainWindow::openStoreSearch(const QString &keyword)
         return;
     }
     QTimer::singleShot(kStoreDelayMs, this, [this, keyword] {
-        emit model<MyGamesModel>()->sigSimTitleDockAction();
+        emit ModelProvider::getModel<MyGamesModel>()->sigSimTitleDockAction();
         switchScene(ui::SceneTypeStore);
         QTimer::singleShot(kSearchDelayMs, this, [this, keyword] {
             if (m_storeView)
@@ -528,13 +524,8 @@ void KivMainWindow::showRuntimeErrorNotice()
                 [] { SPDLOG_INFO("m_nuboRuntimeErrorDialog rejected click"); });
     }
     m_runtimeError->open();
-    if (!main)
-        return;
-    if (main->isMinimized())
-        main->restoreAndActivate();
-    else
-        main->activateWindow();
-    main->flashTopmost();
+    if (main)
+        main->comeForward();
 }
 
 // --- store page ------------------------------------------------------------------------------
@@ -557,7 +548,7 @@ void KivMainWindow::onOpenCommunityDetails(const QString &appid, const QString &
 
 void KivMainWindow::onReconnectClicked()
 {
-    emit model<GatewayWsModel>()->sigRequireNewWsToken();
+    emit ModelProvider::getModel<GatewayWsModel>()->sigRequireNewWsToken();
 }
 
 void KivMainWindow::onAddressedChanged(qlonglong, const QString &url)
@@ -566,7 +557,7 @@ void KivMainWindow::onAddressedChanged(qlonglong, const QString &url)
     if (url == QString::fromStdString(AppEnvironment::instance().webBaseUrl()) + QLatin1Char('/'))
         return;
     SPDLOG_INFO("sigAddressChanged,not mainPage");
-    emit model<GlobalSignalModel>()->sigMainPageScroll(false);
+    emit ModelProvider::getModel<GlobalSignalModel>()->sigMainPageScroll(false);
 }
 
 void KivMainWindow::onLoadingStateChanged()
@@ -575,7 +566,7 @@ void KivMainWindow::onLoadingStateChanged()
         return;
     m_storeView->resize(size());
     if (isGameScene())
-        emit model<GlobalSignalModel>()->sigUpdateBackBtnEnable(false);
+        emit ModelProvider::getModel<GlobalSignalModel>()->sigUpdateBackBtnEnable(false);
     else
         emitBackButtonState();
 }
@@ -606,7 +597,7 @@ void KivMainWindow::showEvent(QShowEvent *event)
     if (now - m_lastPageView < kPageViewGapMs)
         return;
     m_lastPageView = now;
-    model<BehaviorModel>()->pageView("store", INT_MAX, 1);
+    ModelProvider::getModel<BehaviorModel>()->pageView("store", INT_MAX, 1);
 }
 
 void KivMainWindow::resizeEvent(QResizeEvent *event)

@@ -47,12 +47,6 @@ constexpr int kRightWidth = 13;
 constexpr int kReferenceWidth = 1280;
 constexpr int kAnimationMs = 200;
 
-template<class Model>
-std::shared_ptr<Model> model()
-{
-    return ModelProvider::getModel<Model>();
-}
-
 ClipWidget *newStrip(QWidget *parent)
 {
     auto *strip = new ClipWidget(parent);
@@ -70,20 +64,21 @@ MainWindow::MainWindow(QWidget *parent)
     if (parts)
         m_viewModel = parts->makeViewModel(*this);
 
-    setMinimumSize(model<RepositoryModel>()->defaultWindowSize());
+    setMinimumSize(ModelProvider::getModel<RepositoryModel>()->defaultWindowSize());
     setWindowTitle(kTitle);
     connect(this, &QWidget::windowTitleChanged, this, &MainWindow::onWindowTitleChanged);
     connect(this, &KivBaseWindow::sigSizeChanging, this, &MainWindow::onSizeChanging);
     connect(QApplication::desktop(), &QDesktopWidget::resized, this, &MainWindow::onResized);
 
     createStrips(parts.get());
-    const auto games = model<MyGamesModel>();
+    const auto games = ModelProvider::getModel<MyGamesModel>();
     connect(games.get(), &MyGamesModel::sigFoldFriendList, this, &MainWindow::onFold);
     onFold(false);
 
     createLogoPanel(parts.get());
     m_firstSightPending
-        = games->getHideMoreGames() && model<RepositoryModel>()->lastGameId() == kLogoGameId;
+        = games->getHideMoreGames()
+          && ModelProvider::getModel<RepositoryModel>()->lastGameId() == kLogoGameId;
 
     if (parts && QSystemTrayIcon::isSystemTrayAvailable()) {
         m_trayIcon = parts->makeTrayIcon(this);
@@ -226,7 +221,8 @@ bool MainWindow::isWebVisible(int webType) const
         visible = !isGameScene() && !isMinimized();
         SPDLOG_INFO("isWebVisible query store is Visible: {}", visible);
     } else if (webType == 1) {
-        visible = isGameScene() && !isMinimized() && model<MyGamesModel>()->getGamePageStage() == 4;
+        visible = isGameScene() && !isMinimized()
+                  && ModelProvider::getModel<MyGamesModel>()->getGamePageStage() == 4;
         SPDLOG_INFO("isWebVisible query my game is Visible: {}", visible);
     } else {
         SPDLOG_ERROR("isWebVisible webtype param unacceptable");
@@ -245,7 +241,7 @@ bool MainWindow::canPlayBackgroundVideo(int gameId) const
         SPDLOG_INFO("[cp] not on game page, return false, gameId {}", gameId);
         return false;
     }
-    if (!model<IpcModel>()->hasNoRunningGame()) {
+    if (!ModelProvider::getModel<IpcModel>()->hasNoRunningGame()) {
         SPDLOG_INFO("[cp] game is running, return false, gameId {}", gameId);
         return false;
     }
@@ -253,14 +249,14 @@ bool MainWindow::canPlayBackgroundVideo(int gameId) const
         SPDLOG_INFO("[cp] window is minimized, return false, gameId {}", gameId);
         return false;
     }
-    const int stage = model<MyGamesModel>()->getGamePageStage();
+    const int stage = ModelProvider::getModel<MyGamesModel>()->getGamePageStage();
     if (stage != 4) {
         SPDLOG_INFO("[cp] game page state is not in ui::StackedType::StackedTypeGame, current is "
                     "in {}, return false, gameId {}",
                     stage, gameId);
         return false;
     }
-    const int last = model<RepositoryModel>()->lastGameId();
+    const int last = ModelProvider::getModel<RepositoryModel>()->lastGameId();
     const auto volume = [](int id) {
         return id == 81 ? 1 : id;
     };
@@ -283,7 +279,7 @@ void MainWindow::prepareForExit()
         QSize size = this->size();
         if (const QScreen *screen = this->screen())
             size = size.boundedTo(screen->availableGeometry().size());
-        const auto repository = model<RepositoryModel>();
+        const auto repository = ModelProvider::getModel<RepositoryModel>();
         repository->setWindowDefaultSize(size);
         repository->setWindowSizeChanged(size);
     }
@@ -299,7 +295,8 @@ void MainWindow::prepareForExit()
 
 void MainWindow::animate(bool expand)
 {
-    if (isMaximized() || !m_logoPanel || model<RepositoryModel>()->lastGameId() != kLogoGameId)
+    if (isMaximized() || !m_logoPanel
+        || ModelProvider::getModel<RepositoryModel>()->lastGameId() != kLogoGameId)
         return;
     if (expand && !m_logoPanel->isHidden()) {
         qWarning("MainWindow: already expand.");
@@ -309,7 +306,7 @@ void MainWindow::animate(bool expand)
         qWarning("MainWindow: already unexpand.");
         return;
     }
-    const int stage = model<MyGamesModel>()->getGamePageStage();
+    const int stage = ModelProvider::getModel<MyGamesModel>()->getGamePageStage();
     if (stage == 2) {
         SPDLOG_WARN("animate: loading now.");
     } else if (stage != 4) {
@@ -428,7 +425,7 @@ void MainWindow::onSizeChanging(QSize size)
             return;
         SPDLOG_INFO("reg size width {}, height {}", size.width(), size.height());
         QMutexLocker lock(&m_sizeMutex);
-        model<RepositoryModel>()->setWindowSizeChanged(size);
+        ModelProvider::getModel<RepositoryModel>()->setWindowSizeChanged(size);
     });
 }
 
@@ -466,7 +463,12 @@ void MainWindow::restoreAndActivate()
 
 void MainWindow::resizeWindowByDefault()
 {
-    QSize size = model<RepositoryModel>()->windowSizeChanged();
+    // Resizing a maximised window would restore it.
+    if (isMaximized()) {
+        SPDLOG_INFO("resizeWindowByDefault: maximised, left alone");
+        return;
+    }
+    QSize size = ModelProvider::getModel<RepositoryModel>()->windowSizeChanged();
     if (!size.isValid()) {
         size = this->size();
         SPDLOG_INFO("1 size width {}, size height {}", size.width(), size.height());
@@ -492,6 +494,15 @@ void MainWindow::resizeWindowByDefault()
     update(rect());
 }
 
+void MainWindow::comeForward()
+{
+    if (isMinimized())
+        restoreAndActivate();
+    else
+        activateWindow();
+    flashTopmost();
+}
+
 void MainWindow::flashTopmost()
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -509,14 +520,14 @@ void MainWindow::flashTopmost()
 void MainWindow::syncFloatGeometry()
 {
     const QRect floats = floatWidgetGeometry();
-    emit model<MyGamesModel>()->sigSyncPos(floats);
+    emit ModelProvider::getModel<MyGamesModel>()->sigSyncPos(floats);
     if (m_shadow)
         m_shadow->setGeometry(MainWindowShape::shadowRect(floats));
 }
 
 void MainWindow::recordUiView()
 {
-    model<BehaviorModel>()->clientUiView(isGameScene() ? "mygame" : "store");
+    ModelProvider::getModel<BehaviorModel>()->clientUiView(isGameScene() ? "mygame" : "store");
 }
 
 void MainWindow::paintEvent(QPaintEvent *event)
@@ -584,7 +595,7 @@ void MainWindow::changeEvent(QEvent *event)
         m_stateChangeGuard = false;
         return;
     }
-    const auto hub = model<GlobalSignalModel>();
+    const auto hub = ModelProvider::getModel<GlobalSignalModel>();
     emit hub->sigWindowState(state);
     const MainWindowShape::StateReaction reaction = MainWindowShape::stateReaction(state);
     for (const std::string &line : reaction.lines)

@@ -35,10 +35,13 @@ public:
     // Shown maximised when it was, else normal; activated and fitted to its screen. On a screen
     // smaller than the window's minimum the window keeps its minimum at the area's top-left.
     void restoreAndActivate();
-    // Resizes the window to the stored size, fitted to its screen and centred.
+    // Resizes the window to the stored size, fitted to its screen and centred; a maximised
+    // window stays as it is.
     void resizeWindowByDefault();
     // Raises the window above the others once, without taking the focus.
     void flashTopmost();
+    // Restored when minimised, else activated; then raised above the others once.
+    void comeForward();
 
     // The central area as a global rectangle (with the side panel while the sidebar shows).
     QRect contentGeometry() const;

@@ -74,7 +74,8 @@ TEST(GameScene, TheLibrarysSceneSwitchesRaiseTheMyGamesAreaOverTheStorePageAndBa
     EXPECT_TRUE(QTest::qWaitFor([&] { return area->geometry() == started.central->rect(); }));
 
     emit games->sigSwitchScene(ui::SceneTypeStore);
-    EXPECT_FALSE(started.main->isGameScene());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !started.main->isGameScene(); }))
+        << "the store tab's switch comes on the next turn";
     EXPECT_EQ(repository->currentScene(), 0);
     EXPECT_EQ(otherPage.count(), 1);
     EXPECT_EQ(toStore.count(), 1);

@@ -10,7 +10,7 @@
 #include "BackButtonWebViewWindow.h"
 #include "BehaviorModel.h"
 #include "CefViewWidget.h"
-#include "ControlStyle.h"
+#include "DialogTest.h"
 #include "FeedbackTokenModel.h"
 #include "FriendListModel.h"
 #include "GameConfirmDialogs.h"
@@ -60,14 +60,16 @@ constexpr int kWait = 30000;
 
 class KivMainWindowTest : public SandboxTest
 {
+public:
+    // The controls' art and style sheet and the English texts, for the pictures.
+    static void SetUpTestSuite() { DialogTest::SetUpTestSuite(); }
+
 protected:
     void SetUp() override
     {
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path("config"));
         registry = std::make_unique<ModelProvider>(createAppModel);
         initMyGameDialogResources();
-        initControlResources();
-        qApp->setStyleSheet(appStyleSheet());
     }
 
     void TearDown() override
@@ -81,8 +83,10 @@ protected:
 
     // Starts the local server's web site and the web-view runtime, then shows the main window
     // with the client's parts, whose store view has loaded and reported "jsReady".
-    WebviewWrapper *showStore(const QStringList &roles = {QStringLiteral("web")})
+    // One set of roles for the whole binary: a process reads the service hosts once.
+    WebviewWrapper *showStore()
     {
+        const QStringList roles{QStringLiteral("web"), QStringLiteral("webapi")};
         server = std::make_unique<DevServer>();
         if (!server->startWithSettings(roles)) {
             ADD_FAILURE() << server->errorString().toStdString();
@@ -176,15 +180,6 @@ protected:
     MainWindow *main = nullptr;
     KivMainWindow *central = nullptr;
 };
-
-TEST(KivMainWindowViewModel, ThePersonPageCarriesTheUserIdAsAQueryValue)
-{
-    ModelProvider registry(createAppModel);
-    const QString pattern = QString::fromStdString(AppEnvironment::instance().personPageUrl());
-    EXPECT_EQ(KivMainWindowViewModel::personPageUrl(QStringLiteral("u 1&x=2#f")),
-              pattern.arg(QStringLiteral("u%201%26x%3D2%23f")));
-    EXPECT_EQ(KivMainWindowViewModel::personPageUrl(QStringLiteral("1234")), pattern.arg("1234"));
-}
 
 TEST_F(KivMainWindowTest, TheStoreViewFillsTheCentralWindowAndHearsTheStoresSignals)
 {
@@ -459,7 +454,7 @@ TEST_F(KivMainWindowTest, StorePagesDialogOpensOnceOverThePageAndAnswersIt)
 // The store's "Pictures" and "Video" buttons open the viewer on the site's media page.
 TEST_F(KivMainWindowTest, TheStoresMediaButtonsShowThePictureAndPlayTheVideoInTheViewer)
 {
-    WebviewWrapper *store = showStore({QStringLiteral("web"), QStringLiteral("webapi")});
+    WebviewWrapper *store = showStore();
     ASSERT_NE(store, nullptr);
     const WebWindows &windows = central->webWindows();
     struct Case

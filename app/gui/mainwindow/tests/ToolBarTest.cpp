@@ -8,8 +8,11 @@
 #include "Installed.h"
 #include "KivMainViewManager.h"
 #include "KivMainWindow.h"
+#include "KivSvgWidget.h"
+#include "KivTitleDockWidget.h"
 #include "LogCapture.h"
 #include "MainWindow.h"
+#include "MainWindowViewModel.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "RepositoryModel.h"
@@ -18,6 +21,7 @@
 #include "svgbutton/KivButtons.h"
 
 #include <QAbstractAnimation>
+#include <QGraphicsOpacityEffect>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -35,6 +39,27 @@ const QString kGradientScrolled
                      "rgba(0,0,0,90%),stop : 1 rgba(0,0,0,85%));}");
 const QString kTransparent = QStringLiteral("#topContainer{background:rgba(0,0,0,0%);}");
 const QString kDimmed = QStringLiteral("#topContainer{background:rgba(0,0,0,40%);}");
+
+// The client's parts, with the view model's process end recorded instead of ending the test.
+class RecordingShellParts : public ShellParts
+{
+public:
+    std::shared_ptr<MainWindowModel> makeViewModel(MainWindowViewModelDelegate &delegate) override
+    {
+        auto viewModel = std::make_shared<MainWindowViewModel>(delegate);
+        MainWindowViewModel::ProcessEnd end;
+        end.exitEventLoop = [this](int code) {
+            exitCodes << code;
+        };
+        end.terminate = [this] {
+            ++terminations;
+        };
+        viewModel->setProcessEnd(end);
+        return viewModel;
+    }
+    QList<int> exitCodes;
+    int terminations = 0;
+};
 
 class ToolBarTest : public SandboxTest
 {
@@ -54,7 +79,7 @@ protected:
 
     ToolBar *showBar()
     {
-        Installed<MainWindowParts>::set(std::make_shared<ShellParts>());
+        Installed<MainWindowParts>::set(parts);
         views.createWindow(0, {}, nullptr, false);
         Installed<MainWindowParts>::set(nullptr);
         main = getMainWindow();
@@ -65,6 +90,7 @@ protected:
 
     std::unique_ptr<ModelProvider> registry;
     KivMainViewManager views;
+    std::shared_ptr<RecordingShellParts> parts = std::make_shared<RecordingShellParts>();
     MainWindow *main = nullptr;
 };
 
@@ -123,19 +149,20 @@ TEST_F(ToolBarTest, TheCloseButtonExitsOrMinimisesAndHidesOnlyWithATrayIcon)
     const auto repository = ModelProvider::getModel<RepositoryModel>();
     QSignalSpy exits(games.get(), &MyGamesModel::sigExit);
 
+    repository->setCloseSetting(false);
+    ASSERT_EQ(main->trayIcon(), nullptr) << "the offscreen platform has no system tray";
+    bar->closeButton()->click();
+    EXPECT_EQ(exits.count(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->isMinimized(); }));
+    EXPECT_TRUE(main->isVisible()) << "without a tray icon a hidden window could not come back";
+
+    // Game 37 is not downloading and no game runs: the exit handler ends the client at once.
     repository->setCloseSetting(true);
     LogCapture log;
     bar->closeButton()->click();
     EXPECT_EQ(exits.count(), 1);
     EXPECT_TRUE(log.contains("[exit] sigExit from ToolBar"));
-    EXPECT_TRUE(main->isVisible());
-
-    repository->setCloseSetting(false);
-    ASSERT_EQ(main->trayIcon(), nullptr) << "the offscreen platform has no system tray";
-    bar->closeButton()->click();
-    EXPECT_EQ(exits.count(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return main->isMinimized(); }));
-    EXPECT_TRUE(main->isVisible()) << "without a tray icon a hidden window could not come back";
+    EXPECT_EQ(parts->terminations, 1);
 }
 
 TEST_F(ToolBarTest, FullScreenHidesTheBarAndLeavingItRestoresTheWindow)
@@ -151,6 +178,58 @@ TEST_F(ToolBarTest, FullScreenHidesTheBarAndLeavingItRestoresTheWindow)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !main->isFullScreen(); }));
     EXPECT_TRUE(bar->isVisible());
     EXPECT_FALSE(main->isMaximized());
+}
+
+TEST_F(ToolBarTest, TheHomeButtonShowsOnlyInTheMoreGamesModeAndLeavesAfterThePointer)
+{
+    ToolBar *bar = showBar();
+    const auto opacity = [bar] {
+        auto *effect = qobject_cast<QGraphicsOpacityEffect *>(bar->homeButton()->graphicsEffect());
+        return effect ? effect->opacity() : -1.0;
+    };
+    EXPECT_EQ(opacity(), 0.0) << "it starts fully transparent";
+
+    // The title dock shows its tabs: hovering the logo reveals nothing.
+    ASSERT_FALSE(bar->titleDock()->tabArea()->isHidden());
+    emit bar->logoContainer()->hoverIn();
+    EXPECT_EQ(opacity(), 0.0);
+
+    // The more-games mode (the tab area hidden): the logo reveals the button until the pointer
+    // has left both for 150 ms.
+    bar->titleDock()->tabArea()->hide();
+    emit bar->logoContainer()->hoverIn();
+    EXPECT_EQ(opacity(), 1.0);
+    EXPECT_FALSE(bar->homeButton()->isHidden());
+    emit bar->logoContainer()->hoverOut();
+    emit bar->homeButton()->sigHoverIn();
+    EXPECT_EQ(opacity(), 1.0) << "the pointer reached the button";
+    emit bar->homeButton()->sigHoverOut();
+    EXPECT_EQ(opacity(), 0.0);
+    EXPECT_TRUE(QTest::qWaitFor([bar] { return bar->homeButton()->isHidden(); }));
+
+    const auto games = ModelProvider::getModel<MyGamesModel>();
+    QSignalSpy home(games.get(), &MyGamesModel::sigJumpToHomePage);
+    QSignalSpy storeTab(games.get(), &MyGamesModel::sigSimTitleDockAction);
+    bar->homeButton()->click();
+    EXPECT_EQ(home.count(), 1);
+    EXPECT_EQ(storeTab.count(), 1);
+}
+
+TEST_F(ToolBarTest, TheRollUpHidesTheMaximiseButtonAndTheLogoOfGame37)
+{
+    ToolBar *bar = showBar();
+    const auto games = ModelProvider::getModel<MyGamesModel>();
+    ModelProvider::getModel<RepositoryModel>()->setLastGameId(37);
+    games->setGamePageStage(4);
+    emit games->sigRolledUp(true);
+    EXPECT_TRUE(bar->maxButton()->isHidden());
+    EXPECT_TRUE(bar->logoContainer()->isHidden());
+    emit games->sigBeginRolledUpAnimate(false);
+    EXPECT_FALSE(bar->maxButton()->isHidden());
+    EXPECT_FALSE(bar->logoContainer()->isHidden());
+    emit games->sigFlipRollState(12, true);
+    EXPECT_TRUE(bar->maxButton()->isHidden());
+    EXPECT_FALSE(bar->logoContainer()->isHidden()) << "another game keeps the logo";
 }
 
 } // namespace

@@ -100,11 +100,14 @@ protected:
 
     static QString toastText() { return KivToast::instance()->dialog()->textLabel()->text(); }
 
+    // The usage events of the routines: the main window's first show records its page too.
     QStringList eventNames()
     {
         QStringList names;
-        for (const QJsonObject &event : usageEvents())
-            names << event.value("event").toString();
+        for (const QJsonObject &event : usageEvents()) {
+            if (event.value("event").toString() != QLatin1String("clientUiView"))
+                names << event.value("event").toString();
+        }
         return names;
     }
 
