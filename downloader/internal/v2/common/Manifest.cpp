@@ -512,7 +512,7 @@ Manifests DownloadManifestByUrl(const ContextPtr &ctx, const std::string &manife
         }
         Result<Manifests> manifests = NewReadManifests(target, manifestXXHash);
         if (manifests.ok())
-            return manifests.value();
+            return std::move(manifests.value());
         lastErr = manifests.error();
         message = "failed to read manifest file after download, err: " + lastErr.text();
         FR_LOG.withError(lastErr).error(message);
