@@ -39,7 +39,7 @@ std::unique_ptr<Decoder> NewDecoder(int method);
 class DecoderPool
 {
 public:
-    static constexpr std::size_t kIdlePerKind = 4;
+    static constexpr std::size_t kIdlePerKind = 2;
 
     struct GiveBack
     {

@@ -191,27 +191,28 @@ TEST(DecoderPool, AGivenBackDecoderDecodesTheNextStreamFromItsStart)
 // wait for the next streams.
 TEST(DecoderPool, DecodersAreAsManyAsTheStreamsAtOnceAndFewWaitIdle)
 {
+    constexpr std::size_t kAtOnce = DecoderPool::kIdlePerKind;
     DecoderPool pool;
     std::vector<DecoderPool::Lease> streams;
     std::set<Decoder *> made;
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < kAtOnce; ++i) {
         streams.push_back(pool.take(2));
         made.insert(streams.back().get());
     }
-    EXPECT_EQ(made.size(), 3u);
+    EXPECT_EQ(made.size(), kAtOnce);
     streams.clear();
-    EXPECT_EQ(pool.idle(), 3u);
+    EXPECT_EQ(pool.idle(), kAtOnce);
 
     // A gzip stream does not take a zstd decoder.
     DecoderPool::Lease gzip = pool.take(1);
     EXPECT_EQ(made.count(gzip.get()), 0u);
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < kAtOnce; ++i) {
         streams.push_back(pool.take(2));
         EXPECT_EQ(made.count(streams.back().get()), 1u) << "a new decoder for stream " << i;
     }
     EXPECT_EQ(pool.idle(), 0u);
 
-    for (std::size_t i = 3; i < DecoderPool::kIdlePerKind + 3; ++i)
+    for (int i = 0; i < 3; ++i)
         streams.push_back(pool.take(2));
     streams.clear();
     EXPECT_EQ(pool.idle(), DecoderPool::kIdlePerKind);
