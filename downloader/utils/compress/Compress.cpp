@@ -11,7 +11,8 @@
 namespace fetchrelay::compress {
 namespace {
 
-constexpr std::size_t kOutPiece = 64 * 1024;
+// The decoded bytes are handed on in pieces of this size (libcurl's largest body piece).
+constexpr std::size_t kOutPiece = 16 * 1024;
 
 // RFC 1952, members read one after the other as long as input follows (Go's multistream).
 class GzipDecoder final : public Decoder

@@ -112,7 +112,7 @@ TEST(GetDecompressReader, DamagedOrCutZstdFailsOnReading)
     EXPECT_EQ(decode(gz.substr(0, gz.size() - 5), 1).error().text(), "unexpected EOF");
 }
 
-// The decoder hands out 64 KiB pieces: a frame whose plain bytes end exactly on a piece boundary
+// The decoder hands out 16 KiB pieces: a frame whose plain bytes end exactly on a piece boundary
 // must not read as cut.
 TEST(GetDecompressReader, ZstdEndingOnAnOutputPieceBoundaryIsComplete)
 {

@@ -25,7 +25,7 @@
 namespace fetchrelay::download {
 
 // Plain chunk bytes held ahead, at most.
-constexpr std::int64_t chunkPrefetchBudget = 8 * 1048576;
+constexpr std::int64_t chunkPrefetchBudget = 4 * 1048576;
 // Fetches of chunks ahead at once.
 constexpr int chunkPrefetchWorkers = 8;
 
