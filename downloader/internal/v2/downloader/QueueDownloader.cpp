@@ -34,8 +34,7 @@ constexpr auto kRetryPause = std::chrono::seconds(1);
 constexpr auto kWatchdogPeriod = std::chrono::seconds(1);
 constexpr auto kMonitorPeriod = std::chrono::seconds(3);
 constexpr int kIdleLogEvery = 20;
-// Fetch threads per usable processor: a fetch mostly waits on its socket, and the process as a
-// whole stays within eight threads per processor.
+// Fetch threads per usable processor: a fetch mostly waits on its socket.
 constexpr int kFetchThreadsPerCore = 4;
 // The coded failure of an object that could not be downloaded after all tries.
 constexpr int kObjectMissingCode = 304;
