@@ -389,8 +389,9 @@ void Cmd::downloadJob(const ContextPtr &ctx)
         if (!entry.IsDir())
             pathToCompressMethod[entry.Name] = entry.CompressMethod;
     }
-    // The comparison holds every entry the run uses from here on.
-    target.Files = {};
+    // The comparison holds every entry the run uses from here on. (Assigning {} would keep the
+    // list's storage.)
+    target.Files = std::vector<common::Manifest>();
     ManagerJob job{m_init.gameId,
                    m_init.contentId,
                    info.TargetManifestId,
