@@ -412,6 +412,8 @@ CompareManifest Manifests::CompareOldManifest(const std::vector<Manifest> &oldFi
 CompareManifest Manifests::GetCompareManifest() const
 {
     CompareManifest cm;
+    // The run holds this list to its end: no spare capacity of a growing vector.
+    cm.New.reserve(Files.size());
     std::vector<std::string> dirs;
     for (const Manifest &f : Files) {
         if (f.IsDir())
