@@ -232,11 +232,12 @@ TEST_F(ManySmallFilesTest, RunsOnBoundedThreadsAndReusesConnections)
     ASSERT_TRUE(done) << "no state 8";
     EXPECT_EQ(treeOf(path("game")), treeOf(content.tree(kRelayContent, kVersionA)));
 
-    // Eight per processor; below eight processors the fetch threads' floor of 32 counts them as
-    // eight.
+    // Eight per processor for the fetches, the builds and their syncs, and the tasks of the
+    // process and of the run (channel, heartbeat, forwarders, readers, dispatcher) besides.
+    constexpr int kOwnTasks = 20;
     EXPECT_GT(peakThreads, 0);
-    EXPECT_LE(peakThreads, 8 * std::max(cores, 8)) << peakThreads << " threads on " << cores
-                                                   << " processors";
+    EXPECT_LE(peakThreads, 8 * cores + kOwnTasks)
+        << peakThreads << " threads on " << cores << " processors";
     const DevServer::CdnCounters counters = server.cdnCounters();
     const qint64 objects
         = counters.manifests.requests + counters.heads.requests + counters.chunks.requests;

@@ -7,8 +7,6 @@ namespace {
 
 constexpr std::size_t kLargestClass = 65536;
 constexpr std::size_t kIncCap = 131072;
-// Idle bytes kept, all classes together; more are freed.
-constexpr std::size_t kIdleBudget = 4u << 20;
 
 } // namespace
 
@@ -56,7 +54,7 @@ void BytePool::Put(Bytes b)
         || capacityClass(int(capacity)) != capacity)
         return;
     std::unique_lock<std::shared_mutex> lock(m_lock);
-    if (m_idleBytes + capacity > kIdleBudget)
+    if (m_idleBytes + capacity > BytePool::kIdleBudget)
         return;
     auto it = m_pool.find(capacity);
     if (it == m_pool.end())

@@ -55,11 +55,14 @@ inline void append(Bytes &to, const char *data, std::size_t n)
 class BytePool
 {
 public:
+    // The most bytes idle buffers of all classes hold together.
+    static constexpr std::size_t kIdleBudget = 1u << 20;
+
     // An empty buffer whose capacity is the class of `size`: the first of 4, 8, ... 65,536 that
     // holds it, above that `size` rounded up to a multiple of 131,072.
     Bytes Get(int size);
     // Takes a buffer back; the caller no longer uses it. A buffer whose capacity is no class, or
-    // one that would raise the idle bytes of all classes together past 4 MiB, is freed: the pool
+    // one that would raise the idle bytes of all classes together past kIdleBudget, is freed: the pool
     // keeps what the next few blocks and write buffers need, and idle buffers beyond that would
     // only hold memory that a download at its peak never gives back.
     void Put(Bytes b);

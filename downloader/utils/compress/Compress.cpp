@@ -11,7 +11,8 @@
 namespace fetchrelay::compress {
 namespace {
 
-constexpr std::size_t kOutPiece = 64 * 1024;
+// The decoded bytes are handed on in pieces of this size (libcurl's largest body piece).
+constexpr std::size_t kOutPiece = 16 * 1024;
 
 // RFC 1952, members read one after the other as long as input follows (Go's multistream).
 class GzipDecoder final : public Decoder
@@ -31,7 +32,7 @@ public:
             return m_failed;
         m_z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
         m_z.avail_in = uInt(len);
-        char out[kOutPiece];
+        char *const out = m_out.get();
         while (m_z.avail_in > 0) {
             if (m_ended) {
                 // Another member follows.
@@ -40,9 +41,9 @@ public:
                 m_ended = false;
             }
             m_z.next_out = reinterpret_cast<Bytef *>(out);
-            m_z.avail_out = sizeof out;
+            m_z.avail_out = uInt(kOutPiece);
             const int rc = inflate(&m_z, Z_NO_FLUSH);
-            const std::size_t produced = sizeof out - m_z.avail_out;
+            const std::size_t produced = kOutPiece - m_z.avail_out;
             if (produced > 0) {
                 if (Error err = sink(out, produced))
                     return m_failed = err;
@@ -73,6 +74,15 @@ public:
 
     bool headerRead() const override { return m_header.done == 1 || m_ended; }
 
+    void reset() override
+    {
+        inflateReset(&m_z);
+        resetHeader();
+        m_ended = false;
+        m_everEnded = false;
+        m_failed = Error();
+    }
+
 private:
     void resetHeader()
     {
@@ -82,6 +92,8 @@ private:
 
     z_stream m_z;
     gz_header m_header;
+    // Off the stack: a fetch thread would keep the pages of its largest stack for its lifetime.
+    const std::unique_ptr<char[]> m_out{new char[kOutPiece]};
     bool m_ended = false;
     bool m_everEnded = false;
     Error m_failed;
@@ -98,9 +110,9 @@ public:
         if (m_failed)
             return m_failed;
         ZSTD_inBuffer in{data, len, 0};
-        char out[kOutPiece];
+        char *const out = m_out.get();
         while (in.pos < in.size || m_pending) {
-            ZSTD_outBuffer o{out, sizeof out, 0};
+            ZSTD_outBuffer o{out, kOutPiece, 0};
             const std::size_t consumedBefore = in.pos;
             const std::size_t rc = ZSTD_decompressStream(m_stream, &o, &in);
             if (ZSTD_isError(rc))
@@ -132,8 +144,17 @@ public:
 
     bool headerRead() const override { return true; }
 
+    void reset() override
+    {
+        ZSTD_DCtx_reset(m_stream, ZSTD_reset_session_only);
+        m_frameOpen = false;
+        m_pending = false;
+        m_failed = Error();
+    }
+
 private:
     ZSTD_DStream *m_stream;
+    const std::unique_ptr<char[]> m_out{new char[kOutPiece]};
     bool m_frameOpen = false;
     bool m_pending = false;
     Error m_failed;
@@ -207,20 +228,78 @@ private:
     Error m_endError;
 };
 
-} // namespace
+enum Kind { kGzip = 0, kZstd = 1 };
 
-std::unique_ptr<Decoder> NewDecoder(int method)
+Kind kindOf(int method)
 {
     switch (method) {
     case 0:
     case 1:
-        return std::make_unique<GzipDecoder>();
+        return kGzip;
     case 2:
-        return std::make_unique<ZstdDecoder>();
+        return kZstd;
     default:
         FR_LOG.error("Compress method not found, use gzip:", method);
-        return std::make_unique<GzipDecoder>();
+        return kGzip;
     }
+}
+
+std::unique_ptr<Decoder> make(Kind kind)
+{
+    if (kind == kZstd)
+        return std::make_unique<ZstdDecoder>();
+    return std::make_unique<GzipDecoder>();
+}
+
+} // namespace
+
+std::unique_ptr<Decoder> NewDecoder(int method)
+{
+    return make(kindOf(method));
+}
+
+DecoderPool::Lease DecoderPool::take(int method)
+{
+    const Kind kind = kindOf(method);
+    std::unique_ptr<Decoder> decoder;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::vector<std::unique_ptr<Decoder>> &idle = m_idle[kind];
+        if (!idle.empty()) {
+            decoder = std::move(idle.back());
+            idle.pop_back();
+        }
+    }
+    if (decoder)
+        decoder->reset();
+    else
+        decoder = make(kind);
+    return Lease(decoder.release(), GiveBack{this, kind});
+}
+
+void DecoderPool::GiveBack::operator()(Decoder *decoder) const
+{
+    std::unique_ptr<Decoder> owned(decoder);
+    std::lock_guard<std::mutex> lock(pool->m_mutex);
+    std::vector<std::unique_ptr<Decoder>> &idle = pool->m_idle[kind];
+    if (idle.size() < kIdlePerKind)
+        idle.push_back(std::move(owned));
+}
+
+std::size_t DecoderPool::idle() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::size_t count = 0;
+    for (const auto &idle : m_idle)
+        count += idle.size();
+    return count;
+}
+
+DecoderPool &Decoders()
+{
+    // Never destroyed: detached fetch threads may still give a decoder back at exit.
+    static DecoderPool *const pool = new DecoderPool;
+    return *pool;
 }
 
 Result<std::unique_ptr<io::ReadCloser>> GetDecompressReader(

@@ -46,30 +46,34 @@ TEST(BytePool, ReturnedBufferIsReusedAndAnOddCapacityIsNeverHandedOut)
     EXPECT_EQ(pool.idleBytes(), 0u);
 }
 
-// Idle buffers of every class share one budget of 4 MiB: a download's peak of blocks and write
-// buffers is not kept for the rest of the run.
+// Idle buffers of every class share one budget: a download's peak of blocks and write buffers
+// is not kept for the rest of the run.
 TEST(BytePool, IdleBuffersOfAllClassesShareOneBudget)
 {
-    constexpr std::size_t kKiB = 1024, kMiB = 1024 * kKiB;
+    constexpr std::size_t kBudget = BytePool::kIdleBudget;
+    constexpr int kBlock = 65536;
+    constexpr int kBlocks = int(kBudget / kBlock);
+    constexpr int kLarge = int(kBudget - kBudget / 4); // a class: a multiple of 128 KiB
     BytePool pool;
     std::vector<Bytes> taken;
-    for (int i = 0; i < 100; ++i)
-        taken.push_back(pool.Get(64 * 1024));
-    taken.push_back(pool.Get(3 * 1024 * 1024));
+    for (int i = 0; i < kBlocks + 36; ++i)
+        taken.push_back(pool.Get(kBlock));
+    taken.push_back(pool.Get(kLarge));
     taken.push_back(pool.Get(4096));
     for (Bytes &b : taken)
         pool.Put(std::move(b));
-    // 64 blocks fill the budget; the other 36, the 3 MiB buffer and the small one are freed.
-    EXPECT_EQ(pool.idleBytes(), 4 * kMiB);
+    // The first blocks fill the budget; the other 36, the large buffer and the small one are
+    // freed.
+    EXPECT_EQ(pool.idleBytes(), kBudget);
 
     // What is taken again makes room for as much.
-    for (int i = 0; i < 48; ++i)
-        EXPECT_EQ(pool.Get(65536).capacity(), 64 * kKiB);
-    EXPECT_EQ(pool.idleBytes(), 1 * kMiB);
-    pool.Put(pool.Get(3 * 1024 * 1024));
-    EXPECT_EQ(pool.idleBytes(), 4 * kMiB);
-    EXPECT_EQ(pool.Get(3 * 1024 * 1024).capacity(), 3 * kMiB);
-    EXPECT_EQ(pool.idleBytes(), 1 * kMiB);
+    for (int i = 0; i < kBlocks - kBlocks / 4; ++i)
+        EXPECT_EQ(pool.Get(kBlock).capacity(), std::size_t(kBlock));
+    EXPECT_EQ(pool.idleBytes(), kBudget / 4);
+    pool.Put(pool.Get(kLarge));
+    EXPECT_EQ(pool.idleBytes(), kBudget);
+    EXPECT_EQ(pool.Get(kLarge).capacity(), std::size_t(kLarge));
+    EXPECT_EQ(pool.idleBytes(), kBudget / 4);
 }
 
 } // namespace

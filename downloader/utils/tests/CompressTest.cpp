@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 namespace fetchrelay::compress {
 namespace {
 
@@ -109,7 +112,7 @@ TEST(GetDecompressReader, DamagedOrCutZstdFailsOnReading)
     EXPECT_EQ(decode(gz.substr(0, gz.size() - 5), 1).error().text(), "unexpected EOF");
 }
 
-// The decoder hands out 64 KiB pieces: a frame whose plain bytes end exactly on a piece boundary
+// The decoder hands out 16 KiB pieces: a frame whose plain bytes end exactly on a piece boundary
 // must not read as cut.
 TEST(GetDecompressReader, ZstdEndingOnAnOutputPieceBoundaryIsComplete)
 {
@@ -140,6 +143,79 @@ TEST(Decoder, PushChainHandsOnEveryPiece)
     EXPECT_FALSE(gzip->headerRead());
     EXPECT_TRUE(gzip->feed("\x28\xb5\x2f\xfd", 4, sink));
     EXPECT_FALSE(gzip->headerRead());
+}
+
+// A decoder given back in the middle of a stream, cut or damaged, serves the next stream of its
+// kind from that stream's start.
+TEST(DecoderPool, AGivenBackDecoderDecodesTheNextStreamFromItsStart)
+{
+    const std::string zstd = zstdOf(kPlain);
+    const std::string gzip = gzipOf(kPlain);
+    std::string damagedZstd = zstd;
+    damagedZstd[damagedZstd.size() / 2] ^= 0x5A;
+    damagedZstd[damagedZstd.size() / 2 + 1] ^= 0x5A;
+    struct Case
+    {
+        const char *name;
+        int method;
+        std::string before; // what the decoder was fed when it was given back
+        std::string next;
+    } cases[] = {{"zstd cut in its frame", 2, zstd.substr(0, zstd.size() / 3), zstd},
+                 {"zstd damaged", 2, damagedZstd, zstd},
+                 {"gzip cut in its member", 1, gzip.substr(0, gzip.size() / 2), gzip},
+                 {"gzip failed on a zstd body", 0, zstd, gzip}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DecoderPool pool;
+        std::string out;
+        const Sink sink = [&](const char *data, std::size_t len) {
+            out.append(data, len);
+            return Error();
+        };
+        Decoder *first = nullptr;
+        {
+            DecoderPool::Lease decoder = pool.take(c.method);
+            first = decoder.get();
+            decoder->feed(c.before.data(), c.before.size(), sink);
+        }
+        DecoderPool::Lease decoder = pool.take(c.method);
+        ASSERT_EQ(decoder.get(), first) << "the decoder given back was not reused";
+        out.clear();
+        ASSERT_FALSE(decoder->feed(c.next.data(), c.next.size(), sink));
+        EXPECT_FALSE(decoder->finish());
+        EXPECT_EQ(out, kPlain);
+    }
+}
+
+// The decoders of a kind are as many as its streams at once, and at most kIdlePerKind of them
+// wait for the next streams.
+TEST(DecoderPool, DecodersAreAsManyAsTheStreamsAtOnceAndFewWaitIdle)
+{
+    constexpr std::size_t kAtOnce = DecoderPool::kIdlePerKind;
+    DecoderPool pool;
+    std::vector<DecoderPool::Lease> streams;
+    std::set<Decoder *> made;
+    for (std::size_t i = 0; i < kAtOnce; ++i) {
+        streams.push_back(pool.take(2));
+        made.insert(streams.back().get());
+    }
+    EXPECT_EQ(made.size(), kAtOnce);
+    streams.clear();
+    EXPECT_EQ(pool.idle(), kAtOnce);
+
+    // A gzip stream does not take a zstd decoder.
+    DecoderPool::Lease gzip = pool.take(1);
+    EXPECT_EQ(made.count(gzip.get()), 0u);
+    for (std::size_t i = 0; i < kAtOnce; ++i) {
+        streams.push_back(pool.take(2));
+        EXPECT_EQ(made.count(streams.back().get()), 1u) << "a new decoder for stream " << i;
+    }
+    EXPECT_EQ(pool.idle(), 0u);
+
+    for (int i = 0; i < 3; ++i)
+        streams.push_back(pool.take(2));
+    streams.clear();
+    EXPECT_EQ(pool.idle(), DecoderPool::kIdlePerKind);
 }
 
 } // namespace

@@ -412,6 +412,8 @@ CompareManifest Manifests::CompareOldManifest(const std::vector<Manifest> &oldFi
 CompareManifest Manifests::GetCompareManifest() const
 {
     CompareManifest cm;
+    // The run holds this list to its end: no spare capacity of a growing vector.
+    cm.New.reserve(Files.size());
     std::vector<std::string> dirs;
     for (const Manifest &f : Files) {
         if (f.IsDir())
@@ -512,7 +514,7 @@ Manifests DownloadManifestByUrl(const ContextPtr &ctx, const std::string &manife
         }
         Result<Manifests> manifests = NewReadManifests(target, manifestXXHash);
         if (manifests.ok())
-            return manifests.value();
+            return std::move(manifests.value());
         lastErr = manifests.error();
         message = "failed to read manifest file after download, err: " + lastErr.text();
         FR_LOG.withError(lastErr).error(message);

@@ -74,7 +74,7 @@ public:
         const auto it = m_services.pathToDLManifest.find(toManifestName(record.New.Path));
         if (it == m_services.pathToDLManifest.end())
             FR_LOG.panic(notFound, record.New.Path);
-        return it->second;
+        return *it->second;
     }
 
     void logCancelReceived(const HeadGroupBrief &record) const
@@ -546,7 +546,7 @@ private:
     {
         const auto it = m_services.pathToDLManifest.find(toManifestName(path));
         if (it != m_services.pathToDLManifest.end())
-            return it->second.StageSize;
+            return it->second->StageSize;
         FR_LOG.error("not found manifest when download:", path);
         return unknownFileDispatchSize;
     }

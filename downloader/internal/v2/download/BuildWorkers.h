@@ -9,6 +9,7 @@
 
 #include "ChunkDownload.h"
 #include "DiskVerifier.h"
+#include "EngineFiles.h"
 #include "EngineSettings.h"
 #include "FileBuilder.h"
 #include "HeadGroupRecords.h"
@@ -88,7 +89,7 @@ struct BuildWorkerServices
     DownloadState &downloadState;
     std::shared_ptr<PatchStateManager> psm;
     // Every file to build, by manifest name ("/" separators).
-    const std::map<std::string, common::Manifest> &pathToDLManifest;
+    const ManifestIndex &pathToDLManifest;
     std::string aesKey;
     const std::map<std::string, std::string> &pathToAesKey;
     BuildFileStep buildFile;

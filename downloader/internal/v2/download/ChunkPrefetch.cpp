@@ -43,7 +43,7 @@ private:
 };
 
 ChunkPrefetch::ChunkPrefetch(ContextPtr ctx,
-                             const std::map<std::string, common::Manifest> &pathToDLManifest,
+                             const ManifestIndex &pathToDLManifest,
                              std::string aesKey, std::map<std::string, std::string> pathToAesKey,
                              downloader::RateCalculator &rate, std::int64_t budget)
     : m_ctx(std::move(ctx))
@@ -70,7 +70,7 @@ void ChunkPrefetch::offer(const FileChunkGroup &group)
     const auto entry = m_pathToDLManifest.find(toManifestName(group.Path));
     if (entry == m_pathToDLManifest.end())
         return;
-    const std::string key = getAesKey(entry->second.Name, m_aesKey, m_pathToAesKey, false);
+    const std::string key = getAesKey(entry->second->Name, m_aesKey, m_pathToAesKey, false);
     std::lock_guard<std::mutex> lock(m_mutex);
     for (const SumChunkRecord &record : group.NeedDownloadChunks) {
         if (m_offersEnded || m_reserved + record.DecompressSize > m_budget)
@@ -81,7 +81,7 @@ void ChunkPrefetch::offer(const FileChunkGroup &group)
         it->second->size = record.DecompressSize;
         m_reserved += record.DecompressSize;
         // A chunk's gzip-compatible copy is gzip whatever the file's method.
-        const int method = isCompatibleUrl(record.Url) ? 1 : entry->second.CompressMethod;
+        const int method = isCompatibleUrl(record.Url) ? 1 : entry->second->CompressMethod;
         m_pending.push_back(
             Fetch{record.Url, record.ChunkId, group.Path, record.ChunkSize, key, method});
     }

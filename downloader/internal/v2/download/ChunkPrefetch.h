@@ -4,6 +4,7 @@
 // nothing is recorded in the patch state, so a run stopped in the index step loses only these.
 #pragma once
 
+#include "EngineFiles.h"
 #include "HeadGroupRecords.h"
 
 #include "Manifest.h"
@@ -24,7 +25,7 @@
 namespace fetchrelay::download {
 
 // Plain chunk bytes held ahead, at most.
-constexpr std::int64_t chunkPrefetchBudget = 8 * 1048576;
+constexpr std::int64_t chunkPrefetchBudget = 4 * 1048576;
 // Fetches of chunks ahead at once.
 constexpr int chunkPrefetchWorkers = 8;
 
@@ -33,7 +34,7 @@ class ChunkPrefetch
 public:
     // Fetches on `ctx` the chunks of the files in `pathToDLManifest` (by manifest name), with
     // the target's chunk keys (`aesKey`, or the sub-downloadable's in `pathToAesKey`).
-    ChunkPrefetch(ContextPtr ctx, const std::map<std::string, common::Manifest> &pathToDLManifest,
+    ChunkPrefetch(ContextPtr ctx, const ManifestIndex &pathToDLManifest,
                   std::string aesKey, std::map<std::string, std::string> pathToAesKey,
                   downloader::RateCalculator &rate, std::int64_t budget = chunkPrefetchBudget);
     // Stops fetching and waits for the fetches under way.
@@ -72,7 +73,7 @@ private:
     void finish(const std::shared_ptr<Entry> &entry, bool complete);
 
     const ContextPtr m_ctx;
-    const std::map<std::string, common::Manifest> &m_pathToDLManifest;
+    const ManifestIndex &m_pathToDLManifest;
     const std::string m_aesKey;
     const std::map<std::string, std::string> m_pathToAesKey;
     const std::int64_t m_budget;

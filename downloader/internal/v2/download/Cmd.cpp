@@ -389,6 +389,9 @@ void Cmd::downloadJob(const ContextPtr &ctx)
         if (!entry.IsDir())
             pathToCompressMethod[entry.Name] = entry.CompressMethod;
     }
+    // The comparison holds every entry the run uses from here on. (Assigning {} would keep the
+    // list's storage.)
+    target.Files = std::vector<common::Manifest>();
     ManagerJob job{m_init.gameId,
                    m_init.contentId,
                    info.TargetManifestId,
@@ -405,7 +408,7 @@ void Cmd::downloadJob(const ContextPtr &ctx)
     Manager manager(std::move(job),
                     ManagerServices{m_settings, m_downloadState, m_fm, m_finishExit,
                                     m_steps.managerPhases, m_clock, m_steps.logEvent});
-    manager.startDownload(ctx, target);
+    manager.startDownload(ctx);
     FR_LOG.info("download end, from", info.OriginManifestId, "to", info.TargetManifestId);
 }
 

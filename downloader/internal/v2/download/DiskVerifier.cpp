@@ -89,13 +89,13 @@ private:
 
 DiskVerifier::DiskVerifier(ContextPtr ctx, std::shared_ptr<PatchStateManager> psm,
                            DownloadState &downloadState,
-                           std::map<std::string, common::Manifest> pathToDLManifest,
+                           const ManifestIndex &pathToDLManifest,
                            HeadGroupReader &headGrouper, std::string stagePath,
                            std::string gamePath, Clock &clock)
     : m_ctx(std::move(ctx))
     , m_psm(std::move(psm))
     , m_downloadState(downloadState)
-    , m_pathToDLManifest(std::move(pathToDLManifest))
+    , m_pathToDLManifest(pathToDLManifest)
     , m_headGrouper(headGrouper)
     , m_stagePath(std::move(stagePath))
     , m_gamePath(std::move(gamePath))
@@ -173,7 +173,7 @@ std::pair<std::optional<DiskVerifier::verifyTask>, bool> DiskVerifier::getNextVe
             FR_LOG.error("[verify] not found manifest when verify:", path);
             continue;
         }
-        return {verifyTask{path, entry->second.XXHash}, false};
+        return {verifyTask{path, entry->second->XXHash}, false};
     }
     if (allDownloaded && visited == 0) {
         FR_LOG.info(

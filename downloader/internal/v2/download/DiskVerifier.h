@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ConcurrentMap.h"
+#include "EngineFiles.h"
 
 #include "Manifest.h"
 
@@ -47,11 +48,10 @@ constexpr int VerifyWorkerNum = 2;
 class DiskVerifier
 {
 public:
-    // `pathToDLManifest` maps manifest names ("/" separators) to the target's entries; files are
-    // looked for in `stagePath`, then in `gamePath`.
+    // `pathToDLManifest` maps manifest names ("/" separators) to the target's entries and
+    // outlives the verifier; files are looked for in `stagePath`, then in `gamePath`.
     DiskVerifier(ContextPtr ctx, std::shared_ptr<PatchStateManager> psm,
-                 DownloadState &downloadState,
-                 std::map<std::string, common::Manifest> pathToDLManifest,
+                 DownloadState &downloadState, const ManifestIndex &pathToDLManifest,
                  HeadGroupReader &headGrouper, std::string stagePath, std::string gamePath,
                  Clock &clock = Clock::real());
     ~DiskVerifier();
@@ -93,7 +93,7 @@ private:
     ContextPtr m_ctx;
     std::shared_ptr<PatchStateManager> m_psm;
     DownloadState &m_downloadState;
-    const std::map<std::string, common::Manifest> m_pathToDLManifest;
+    const ManifestIndex &m_pathToDLManifest;
     HeadGroupReader &m_headGrouper;
     const std::string m_stagePath;
     const std::string m_gamePath;

@@ -137,12 +137,15 @@ int getCompressMethod(const std::string &path,
     return 1;
 }
 
-std::vector<common::Manifest> getSortedManifest(const std::vector<common::Manifest> &manifests,
-                                                bool reversed)
+std::vector<const common::Manifest *> getSortedManifest(
+    const std::vector<common::Manifest> &manifests, bool reversed)
 {
-    std::vector<common::Manifest> sorted = manifests;
-    std::sort(sorted.begin(), sorted.end(), [reversed](const auto &a, const auto &b) {
-        return reversed ? a.StageSize > b.StageSize : a.StageSize < b.StageSize;
+    std::vector<const common::Manifest *> sorted;
+    sorted.reserve(manifests.size());
+    for (const common::Manifest &entry : manifests)
+        sorted.push_back(&entry);
+    std::sort(sorted.begin(), sorted.end(), [reversed](const auto *a, const auto *b) {
+        return reversed ? a->StageSize > b->StageSize : a->StageSize < b->StageSize;
     });
     return sorted;
 }

@@ -25,6 +25,10 @@ namespace fetchrelay::download {
 // moved over `path`.
 std::string tempFilePath(const std::string &path);
 
+// A run's manifest entries by manifest name ("/" separators), pointing into the lists that hold
+// them (the job's comparison), which outlive the index: a run holds each entry once.
+using ManifestIndex = std::map<std::string, const common::Manifest *>;
+
 // Folder listings by folder, shared by the checks of one clean-up.
 using DirCache = std::map<std::string, std::vector<std::string>>;
 
@@ -51,9 +55,10 @@ std::string getAesKey(const std::string &path, const std::string &aesKey,
 // The compression method of a file ("\" read as "/"); 1 (gzip) when the map has none.
 int getCompressMethod(const std::string &path,
                       const std::map<std::string, int> &pathToCompressMethod);
-// A copy sorted by stage size, ascending or, with `reversed`, descending.
-std::vector<common::Manifest> getSortedManifest(const std::vector<common::Manifest> &manifests,
-                                                bool reversed);
+// The entries sorted by stage size, ascending or, with `reversed`, descending; they point into
+// `manifests`.
+std::vector<const common::Manifest *> getSortedManifest(
+    const std::vector<common::Manifest> &manifests, bool reversed);
 // The downloadable id of each entry in decimal ("none" where the service left it out).
 std::vector<std::string> fmtSubDownloadableInfo(const std::vector<api::SubDownloadableInfo> &list);
 

@@ -104,19 +104,19 @@ struct HeadGrouper::ReadTexts<FileChunkGroup>
 HeadGrouper::HeadGrouper(ContextPtr ctx, const EngineSettings &settings,
                          std::shared_ptr<PatchStateManager> psm, std::string filename,
                          std::string chunkFilename,
-                         std::map<std::string, common::Manifest> pathToDLManifest,
-                         std::map<std::string, common::Manifest> pathToOldManifest,
-                         std::map<std::string, std::int32_t> pathToOldFileIndex,
-                         std::map<std::string, int> pathToCompressMethod)
+                         const ManifestIndex &pathToDLManifest,
+                         const ManifestIndex &pathToOldManifest,
+                         const std::map<std::string, std::int32_t> &pathToOldFileIndex,
+                         const std::map<std::string, int> &pathToCompressMethod)
     : m_ctx(std::move(ctx))
     , m_settings(settings)
     , m_psm(std::move(psm))
     , filename(std::move(filename))
     , chunkFilename(std::move(chunkFilename))
-    , pathToDLManifest(std::move(pathToDLManifest))
-    , pathToOldManifest(std::move(pathToOldManifest))
-    , pathToOldFileIndex(std::move(pathToOldFileIndex))
-    , pathToCompressMethod(std::move(pathToCompressMethod))
+    , pathToDLManifest(pathToDLManifest)
+    , pathToOldManifest(pathToOldManifest)
+    , pathToOldFileIndex(pathToOldFileIndex)
+    , pathToCompressMethod(pathToCompressMethod)
     , m_writeHeadChan(std::make_shared<HeadInfoQueue>(headInfoQueueCapacity))
 {
     FR_LOG.info("group path:", this->filename);
@@ -272,15 +272,15 @@ PreHandledGroup HeadGrouper::preHandleHeadGroup(const std::shared_ptr<common::Su
             if (pathToDLManifest.count(name) != 0) {
                 FR_LOG.infof("[head-cross-file] find file in update list, skip: {}, target: {}\n",
                              name, newH->Path);
-            } else if (old != pathToOldManifest.end() && old->second.Md5 == file.Md5
+            } else if (old != pathToOldManifest.end() && old->second->Md5 == file.Md5
                        && local != pathToOldFileIndex.end()) {
                 usableFiles[index] = local->second;
                 FR_LOG.infof("[head-cross-file] match file, target: {}, src: {}\n", newH->Path,
                              name);
-            } else if (old != pathToOldManifest.end() && old->second.Md5 != file.Md5) {
+            } else if (old != pathToOldManifest.end() && old->second->Md5 != file.Md5) {
                 FR_LOG.infof("[head-cross-file] file md5 mismatch, skip: {}, local md5: {}, index "
                              "md5: {}, target: {}\n",
-                             name, old->second.Md5, file.Md5, newH->Path);
+                             name, old->second->Md5, file.Md5, newH->Path);
             } else {
                 FR_LOG.infof("[head-cross-file] file not found in old manifests, skip: {}, "
                              "target: {}\n",

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "DiskVerifier.h"
+#include "EngineFiles.h"
 #include "EngineSettings.h"
 #include "HeadGroupRecords.h"
 #include "HeadWriters.h"
@@ -60,13 +61,13 @@ public:
     // The grouper of a run on `ctx`. `filename` and `chunkFilename` are the saved files; the maps
     // are keyed by manifest name ("/" separators): the target's entries of the files being
     // fetched, the installed entries, the installed files' indexes in the copy step's list and
-    // the compress methods.
+    // the compress methods. They are the run's and outlive the grouper.
     HeadGrouper(ContextPtr ctx, const EngineSettings &settings,
                 std::shared_ptr<PatchStateManager> psm, std::string filename,
-                std::string chunkFilename, std::map<std::string, common::Manifest> pathToDLManifest,
-                std::map<std::string, common::Manifest> pathToOldManifest,
-                std::map<std::string, std::int32_t> pathToOldFileIndex,
-                std::map<std::string, int> pathToCompressMethod);
+                std::string chunkFilename, const ManifestIndex &pathToDLManifest,
+                const ManifestIndex &pathToOldManifest,
+                const std::map<std::string, std::int32_t> &pathToOldFileIndex,
+                const std::map<std::string, int> &pathToCompressMethod);
     // Stops the grouping task and waits for it.
     ~HeadGrouper() override;
     HeadGrouper(const HeadGrouper &) = delete;
@@ -158,10 +159,10 @@ private:
     File writeFile;
     File chunkWriteFile;
     bool hasInitFileOperator = false;
-    const std::map<std::string, common::Manifest> pathToDLManifest;
-    const std::map<std::string, common::Manifest> pathToOldManifest;
-    const std::map<std::string, std::int32_t> pathToOldFileIndex;
-    const std::map<std::string, int> pathToCompressMethod;
+    const ManifestIndex &pathToDLManifest;
+    const ManifestIndex &pathToOldManifest;
+    const std::map<std::string, std::int32_t> &pathToOldFileIndex;
+    const std::map<std::string, int> &pathToCompressMethod;
     std::shared_ptr<HeadInfoQueue> m_writeHeadChan;
 
     // The readers of the saved files reset them when they meet damage.

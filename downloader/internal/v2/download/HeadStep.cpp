@@ -143,7 +143,8 @@ bool DownloadHead(const ContextPtr &ctx, const HeadStepJob &job, HeadGrouper &he
             "head-downloader", ctx, workerNum, downloadState.downloadHeadRate, clock);
         HeadFetches fetches(ctx, job, headGrouper, downloadState, pool);
 
-        for (const common::Manifest &entry : getSortedManifest(cm.New, true)) {
+        for (const common::Manifest *sorted : getSortedManifest(cm.New, true)) {
+            const common::Manifest &entry = *sorted;
             if (ctx->done())
                 break;
             if (isSaved(entry, false))
@@ -158,7 +159,8 @@ bool DownloadHead(const ContextPtr &ctx, const HeadStepJob &job, HeadGrouper &he
         std::map<std::string, const common::Manifest *> diffOld;
         for (const common::Manifest &entry : cm.DiffOld)
             diffOld[entry.Name] = &entry;
-        for (const common::Manifest &entry : getSortedManifest(cm.DiffNew, true)) {
+        for (const common::Manifest *sorted : getSortedManifest(cm.DiffNew, true)) {
+            const common::Manifest &entry = *sorted;
             if (ctx->done())
                 break;
             if (isSaved(entry, false))

@@ -58,11 +58,11 @@ Manager::Manager(ManagerJob job, ManagerServices services)
     , m_services(std::move(services))
 {
     for (const common::Manifest &entry : m_job.cm.New)
-        m_pathToDLManifest[entry.Name] = entry;
+        m_pathToDLManifest[entry.Name] = &entry;
     for (const common::Manifest &entry : m_job.cm.DiffNew)
-        m_pathToDLManifest[entry.Name] = entry;
+        m_pathToDLManifest[entry.Name] = &entry;
     for (std::size_t i = 0; i < m_job.originFiles.size(); ++i) {
-        m_pathToOldManifest[m_job.originFiles[i].Name] = m_job.originFiles[i];
+        m_pathToOldManifest[m_job.originFiles[i].Name] = &m_job.originFiles[i];
         m_pathToOldFileIndex[m_job.originFiles[i].Name] = static_cast<std::int32_t>(i);
     }
     FR_LOG.info(fmt::format("new and diff manifest count: {} + {} = {}", m_job.cm.New.size(),
@@ -73,7 +73,7 @@ Manager::Manager(ManagerJob job, ManagerServices services)
 
 Manager::~Manager() = default;
 
-void Manager::startDownload(const ContextPtr &runCtx, const common::Manifests &)
+void Manager::startDownload(const ContextPtr &runCtx)
 {
     FR_LOG.info("start download...");
     EngineSettings &settings = m_services.settings;

@@ -11,6 +11,7 @@
 #include "ChunkPrefetch.h"
 #include "DiskVerifier.h"
 #include "DownloadableInfo.h"
+#include "EngineFiles.h"
 #include "EngineSettings.h"
 #include "HeadGrouper.h"
 
@@ -99,18 +100,13 @@ public:
 
     // The whole job on the run context; returns when it finished, was paused, or a failure
     // unwound it (every task it started has ended by then).
-    void startDownload(const ContextPtr &ctx, const common::Manifests &targetManifest);
+    void startDownload(const ContextPtr &ctx);
 
     const ManagerJob &job() const { return m_job; }
     const ManagerServices &services() const { return m_services; }
-    const std::map<std::string, common::Manifest> &pathToDLManifest() const
-    {
-        return m_pathToDLManifest;
-    }
-    const std::map<std::string, common::Manifest> &pathToOldManifest() const
-    {
-        return m_pathToOldManifest;
-    }
+    // Into the job's lists.
+    const ManifestIndex &pathToDLManifest() const { return m_pathToDLManifest; }
+    const ManifestIndex &pathToOldManifest() const { return m_pathToOldManifest; }
     const std::map<std::string, std::int32_t> &pathToOldFileIndex() const
     {
         return m_pathToOldFileIndex;
@@ -135,8 +131,8 @@ private:
 
     const ManagerJob m_job;
     ManagerServices m_services;
-    std::map<std::string, common::Manifest> m_pathToDLManifest;
-    std::map<std::string, common::Manifest> m_pathToOldManifest;
+    ManifestIndex m_pathToDLManifest;
+    ManifestIndex m_pathToOldManifest;
     std::map<std::string, std::int32_t> m_pathToOldFileIndex;
     std::shared_ptr<PatchStateManager> m_psm;
     std::shared_ptr<HeadGrouper> m_grouper;

@@ -34,9 +34,8 @@ constexpr auto kRetryPause = std::chrono::seconds(1);
 constexpr auto kWatchdogPeriod = std::chrono::seconds(1);
 constexpr auto kMonitorPeriod = std::chrono::seconds(3);
 constexpr int kIdleLogEvery = 20;
-// Fetch threads of the process at least: enough for one pool's usual worker count, since each
-// item in progress holds its thread for the whole transfer.
-constexpr int kMinFetchThreads = 32;
+// Fetch threads per usable processor: a fetch mostly waits on its socket.
+constexpr int kFetchThreadsPerCore = 4;
 // The coded failure of an object that could not be downloaded after all tries.
 constexpr int kObjectMissingCode = 304;
 
@@ -130,7 +129,7 @@ struct QueueDownloader::Attempt
     ContextPtr ctx;
     CancelFunc cancel;
     std::unique_ptr<utils::AesCtr> aes;
-    std::unique_ptr<compress::Decoder> decoder;
+    compress::DecoderPool::Lease decoder;
     utils::Bytes scratch;
     std::atomic<std::int64_t> lastReadMs{0};
     Error failure;
@@ -189,7 +188,7 @@ struct QueueDownloader::Attempt
             return made.error();
         }
         aes = std::move(made.value());
-        decoder = compress::NewDecoder(file.compressMethod);
+        decoder = compress::Decoders().take(file.compressMethod);
         return {};
     }
 
@@ -368,7 +367,7 @@ private:
         cpu_set_t set;
         CPU_ZERO(&set);
         const int cores = ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
-        return std::max(kMinFetchThreads, 4 * cores);
+        return kFetchThreadsPerCore * std::max(cores, 1);
     }
 
     const int m_limit;

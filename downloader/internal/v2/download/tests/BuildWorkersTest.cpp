@@ -1,5 +1,6 @@
 #include "BuildWorkers.h"
 
+#include "ManifestEntries.h"
 #include "RunState.h"
 
 #include "base/ErrorCollector.h"
@@ -122,7 +123,8 @@ protected:
     }
     BuildWorkerServices services(FakeBuild &build)
     {
-        return BuildWorkerServices{settings,     *run->state,  run->psm,        manifest,
+        index = indexOf(manifest);
+        return BuildWorkerServices{settings,     *run->state,  run->psm,        index,
                                    "target-key", pathToAesKey, std::ref(build), monitorClock};
     }
     // A closed queue of the records of `paths`, as the reader leaves it after the last one.
@@ -153,6 +155,7 @@ protected:
     CancelFunc cancel;
     std::unique_ptr<RunState> run;
     std::map<std::string, common::Manifest> manifest;
+    ManifestIndex index;
     std::map<std::string, std::string> pathToAesKey;
 };
 

@@ -2,6 +2,7 @@
 // once with its plain bytes, the budget bounds what is fetched, and a cancelled run wakes a take.
 #include "ChunkPrefetch.h"
 #include "GeneratedContent.h"
+#include "ManifestEntries.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,8 @@ protected:
         head = content.head("a.pak");
         ASSERT_EQ(head->Chunks.size(), 3u);
         content.reset();
-        manifests["a.pak"].Name = "a.pak";
+        entry.Name = "a.pak";
+        manifests["a.pak"] = &entry;
         for (const common::SumChunk &chunk : head->Chunks)
             group.NeedDownloadChunks.push_back(toSumChunkRecord(chunk));
         group.Path = "a.pak";
@@ -32,7 +34,8 @@ protected:
     CancelFunc cancel;
     GeneratedContent content;
     std::shared_ptr<common::SumHead> head;
-    std::map<std::string, common::Manifest> manifests;
+    common::Manifest entry;
+    ManifestIndex manifests;
     FileChunkGroup group;
     downloader::RateCalculator meter;
 };

@@ -1,5 +1,6 @@
 #include "DiskVerifier.h"
 
+#include "ManifestEntries.h"
 #include "RunState.h"
 
 #include "Checksum.h"
@@ -115,7 +116,8 @@ protected:
     // Starts the verifier; each head group sent back is handed to `rebuild`.
     void start(std::function<void(int round)> rebuild = {})
     {
-        verifier = std::make_unique<DiskVerifier>(ctx, psm, *state, manifest, groups, stage, game,
+        index = indexOf(manifest);
+        verifier = std::make_unique<DiskVerifier>(ctx, psm, *state, index, groups, stage, game,
                                                   clock);
         run = std::thread([this, rebuild] {
             auto retries = std::make_shared<HeadGroupQueue>(5);
@@ -144,6 +146,7 @@ protected:
     DownloadState *state = nullptr;
     std::shared_ptr<PatchStateManager> psm;
     std::map<std::string, common::Manifest> manifest;
+    ManifestIndex index;
     Groups groups;
     std::unique_ptr<DiskVerifier> verifier;
     std::thread run;

@@ -326,10 +326,10 @@ TEST(EngineLookupsTest, KeysMethodsAndSizeOrder)
     list[0].StageSize = 5;
     list[1].StageSize = 50;
     list[2].StageSize = 1;
-    const std::vector<common::Manifest> down = getSortedManifest(list, true);
-    EXPECT_EQ(down.front().StageSize, 50);
-    EXPECT_EQ(down.back().StageSize, 1);
-    EXPECT_EQ(getSortedManifest(list, false).front().StageSize, 1);
+    const std::vector<const common::Manifest *> down = getSortedManifest(list, true);
+    EXPECT_EQ(down.front(), &list[1]);
+    EXPECT_EQ(down.back(), &list[2]);
+    EXPECT_EQ(getSortedManifest(list, false).front(), &list[2]);
     EXPECT_EQ(list[0].StageSize, 5);
 
     api::SubDownloadableInfo withId;

@@ -1,5 +1,6 @@
 #include "HeadGrouper.h"
 
+#include "ManifestEntries.h"
 #include "DownloadState.h"
 #include "EngineFiles.h"
 #include "PatchState.h"
@@ -106,8 +107,10 @@ protected:
     HeadGrouper &newGrouper()
     {
         grouper.reset();
-        grouper = std::make_unique<HeadGrouper>(ctx, settings, psm, headFile, chunkFile, dl, old,
-                                                oldIndex, compress);
+        dlIndex = indexOf(dl);
+        oldManifestIndex = indexOf(old);
+        grouper = std::make_unique<HeadGrouper>(ctx, settings, psm, headFile, chunkFile, dlIndex,
+                                                oldManifestIndex, oldIndex, compress);
         return *grouper;
     }
 
@@ -188,6 +191,8 @@ protected:
     std::shared_ptr<PatchStateManager> psm;
     std::map<std::string, common::Manifest> dl;
     std::map<std::string, common::Manifest> old;
+    ManifestIndex dlIndex;
+    ManifestIndex oldManifestIndex;
     std::map<std::string, std::int32_t> oldIndex;
     std::map<std::string, int> compress;
     std::unique_ptr<HeadGrouper> grouper;

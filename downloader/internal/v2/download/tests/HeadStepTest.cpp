@@ -57,15 +57,16 @@ protected:
     HeadGrouper &newGrouper()
     {
         grouper.reset();
-        std::map<std::string, common::Manifest> target, old;
-        std::map<std::string, std::int32_t> oldIndex;
-        std::map<std::string, int> compress;
+        target.clear();
+        old.clear();
+        oldIndex.clear();
+        compress.clear();
         for (const common::Manifest &entry : b.Files) {
-            target[entry.Name] = entry;
+            target[entry.Name] = &entry;
             compress[entry.Name] = entry.CompressMethod;
         }
         for (std::size_t i = 0; i < a.Files.size(); ++i) {
-            old[a.Files[i].Name] = a.Files[i];
+            old[a.Files[i].Name] = &a.Files[i];
             oldIndex[a.Files[i].Name] = std::int32_t(i);
         }
         grouper = std::make_unique<HeadGrouper>(ctx, settings, run.psm, home + "/depot/31.index",
@@ -93,6 +94,10 @@ protected:
     DevServer server;
     DevServer::Content content;
     common::Manifests a, b;
+    // The grouper's maps, made by newGrouper.
+    ManifestIndex target, old;
+    std::map<std::string, std::int32_t> oldIndex;
+    std::map<std::string, int> compress;
     std::string key;
     const std::map<std::string, std::string> noKeys;
     std::unique_ptr<HeadGrouper> grouper;
