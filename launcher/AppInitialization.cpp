@@ -1,0 +1,31 @@
+#include "AppInitialization.h"
+
+#include "SpdLog.h"
+
+#include <QStandardPaths>
+
+#include <spdlog/spdlog.h>
+
+namespace launcher {
+
+QString logFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+           + QStringLiteral("/ZorvaGames/ZorvaGamesLauncher/logs/launcher.log");
+}
+
+void initLauncherLog()
+{
+    SpdLogOptions options;
+    options.filePath = logFilePath();
+    options.maxFileSize = 5242880;
+    options.flushPeriodically = false;
+    initSpdLog(options);
+}
+
+void flushLogs()
+{
+    spdlog::apply_all([](const std::shared_ptr<spdlog::logger> &logger) { logger->flush(); });
+}
+
+} // namespace launcher

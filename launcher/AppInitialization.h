@@ -1,0 +1,14 @@
+// The launcher's log: the common logger over
+// <local application data>/ZorvaGames/ZorvaGamesLauncher/logs/launcher.log.
+#pragma once
+
+#include <QString>
+
+namespace launcher {
+
+QString logFilePath();
+void initLauncherLog();
+// Flushes every logger without the closing line: the paths that end right after a start.
+void flushLogs();
+
+} // namespace launcher
