@@ -4,8 +4,6 @@
 
 #include <QStandardPaths>
 
-#include <spdlog/spdlog.h>
-
 namespace launcher {
 
 QString logFilePath()
@@ -21,11 +19,6 @@ void initLauncherLog()
     options.maxFileSize = 5242880;
     options.flushPeriodically = false;
     initSpdLog(options);
-}
-
-void flushLogs()
-{
-    spdlog::apply_all([](const std::shared_ptr<spdlog::logger> &logger) { logger->flush(); });
 }
 
 } // namespace launcher

@@ -8,7 +8,5 @@ namespace launcher {
 
 QString logFilePath();
 void initLauncherLog();
-// Flushes every logger without the closing line: the paths that end right after a start.
-void flushLogs();
 
 } // namespace launcher

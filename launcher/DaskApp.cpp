@@ -1,9 +1,8 @@
 #include "DaskApp.h"
 
-#include "EnvironmentTable.h"
 #include "FileNames.h"
+#include "PublicWebSite.h"
 #include "RegTool.h"
-#include "ServiceSettings.h"
 #include "SettingsStore.h"
 #include "ShellLayer.h"
 
@@ -25,13 +24,6 @@ int readUpgradeNumber(const QString &key)
 {
     // A fresh store: the client writes it from another process.
     return readNumber(settings::SettingsStore().value(key).toString());
-}
-
-bool writeUserRegistryText(const QString &key, const QString &text)
-{
-    settings::SettingsStore store;
-    store.setValue(key, text);
-    return store.sync();
 }
 
 QString quoted(const QString &argument)
@@ -66,20 +58,29 @@ bool startClient(const QString &program, const QStringList &arguments, const QSt
 
 void openDownloadPage()
 {
-    QString error;
-    const auto table = EnvironmentTable::fromDataFile(ServiceSettings::dataFile(), &error);
-    if (!table) {
-        SPDLOG_ERROR("no download page: {}", error.toStdString());
+    const QString site = Util::publicWebSite();
+    if (site.isEmpty())
         return;
-    }
-    const QString page = QStringLiteral("https://")
-                         + QString::fromStdString(table->publicWebSite.live)
-                         + QStringLiteral("/web/download-client");
+    const QString page = site + QStringLiteral("/web/download-client");
     if (const int code = platform::ShellLayer::instance()->openUrl(page); code != 0)
         SPDLOG_ERROR("open {} failed, code={}", page.toStdString(), code);
 }
 
 } // namespace
+
+bool writeUserRegistryText(const QString &key, const QString &text)
+{
+    settings::SettingsStore store;
+    store.setValue(key, text);
+    return store.sync();
+}
+
+QString clientProgram(const QString &installFolder)
+{
+    const QString version = RegTool::getInstallerVersion();
+    return installFolder + (version.isEmpty() ? QString() : version + QLatin1Char('/'))
+           + platform::programFileName(QStringLiteral("ZorvaGamesInstaller.exe"));
+}
 
 int readNumber(const QString &text)
 {
@@ -143,10 +144,7 @@ bool openDaskApp(const QString &gameId, const QString &webParameter)
     }
     writeInstallerStatus(1);
 
-    const QString version = RegTool::getInstallerVersion();
-    const QString client
-        = folder + (version.isEmpty() ? QString() : version + QLatin1Char('/'))
-          + platform::programFileName(QStringLiteral("ZorvaGamesInstaller.exe"));
+    const QString client = clientProgram(folder);
     QStringList arguments{QStringLiteral("-g"), gameId};
     if (!webParameter.isEmpty())
         arguments << QStringLiteral("-w") << webParameter;

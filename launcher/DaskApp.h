@@ -10,6 +10,12 @@ namespace launcher {
 // 0 without a leading number; saturated to 32 bits.
 int readNumber(const QString &text);
 
+// Writes one value of the client's settings store and syncs it; false when it was not written.
+bool writeUserRegistryText(const QString &key, const QString &text);
+// The client's program: the install folder, the "installerVersion" folder when one is recorded,
+// the program's file name.
+QString clientProgram(const QString &installFolder);
+
 int readInstallerStatus();
 int readInstallerErrorCount();
 bool writeInstallerStatus(int status);

@@ -46,7 +46,7 @@ int run(const std::vector<std::string> &arguments, const LauncherOptions &option
 
     if (const FolderRequest request = folderRequest(commandLine); request.kind != FolderRequest::None) {
         const int result = prepareFolder(request);
-        flushLogs();
+        flushSpdLog();
         return result;
     }
 
@@ -77,7 +77,7 @@ int run(const std::vector<std::string> &arguments, const LauncherOptions &option
         SPDLOG_INFO("Server not start, will start it");
         if (openDaskApp(QString::fromUtf8(gameId.c_str()),
                         forwardsLine ? QString::fromUtf8(commandLine.c_str()) : QString())) {
-            flushLogs();
+            flushSpdLog();
             return 0;
         }
     }

@@ -57,5 +57,10 @@ void initSpdLog(const SpdLogOptions &options)
 void unInitSpdLog()
 {
     SPDLOG_INFO("last line");
+    flushSpdLog();
+}
+
+void flushSpdLog()
+{
     spdlog::apply_all([](const std::shared_ptr<spdlog::logger> &logger) { logger->flush(); });
 }

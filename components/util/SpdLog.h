@@ -24,3 +24,7 @@ void initSpdLog(const SpdLogOptions &options = {});
 
 // Writes "last line" and flushes every logger; the logger stays usable.
 void unInitSpdLog();
+
+// Flushes every logger without the closing line (a program that ends right after starting
+// another).
+void flushSpdLog();

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include "EnvironmentOverride.h"
 #include "FileWait.h"
 
 #include <gtest/gtest.h>
@@ -103,7 +104,7 @@ TEST_F(LauncherDecision, WithoutAClientTheClientIsStarted)
         SCOPED_TRACE(row.arguments.join(QLatin1Char(' ')).toStdString());
         placeClient();
         setUpgradeValue(QStringLiteral("installerStatus"), QStringLiteral("2"));
-        EXPECT_EQ(runLauncher(row.arguments), 0);
+        EXPECT_EQ(runLauncherHere(row.arguments), 0);
         EXPECT_EQ(takeClientStart(), row.client);
         EXPECT_EQ(upgradeValue(QStringLiteral("installerStatus")), QStringLiteral("1"));
     }
@@ -115,10 +116,10 @@ TEST_F(LauncherDecision, ThirdRunWithAnUnconfirmingClientStartsTheRepairProgram)
     placeStandIn(QStringLiteral("ZorvaGamesRepair"), {QStringLiteral("record")});
     for (int run = 0; run < 2; ++run) {
         placeClient();
-        EXPECT_EQ(runLauncher({}), 0);
+        EXPECT_EQ(runLauncherHere({}), 0);
         EXPECT_EQ(takeClientStart(), (QStringList{"-g", "ZorvaGamesLauncher"}));
     }
-    EXPECT_EQ(runLauncher({}), 0);
+    EXPECT_EQ(runLauncherHere({}), 0);
     const QList<QJsonObject> repair = records(QStringLiteral("ZorvaGamesRepair"));
     ASSERT_EQ(repair.size(), 1);
     EXPECT_TRUE(arguments(repair[0]).isEmpty());
@@ -129,7 +130,7 @@ TEST_F(LauncherDecision, ThirdRunWithAnUnconfirmingClientStartsTheRepairProgram)
 
 TEST_F(LauncherDecision, MissingClientLogsItsCode)
 {
-    EXPECT_EQ(runLauncher({}), 0);
+    EXPECT_EQ(runLauncherHere({}), 0);
     EXPECT_TRUE(launcherLog().contains("code="));
     EXPECT_TRUE(launcherLog().endsWith("last line\r\n"));
     EXPECT_EQ(upgradeValue(QStringLiteral("installerStatus")), QStringLiteral("1"));
@@ -160,7 +161,9 @@ TEST_F(LauncherDecision, NotInstalledOpensTheDownloadPage)
                                      "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$0.args\"\n");
     QFile::setPermissions(opener, QFile::permissions(opener) | QFileDevice::ExeOwner);
 
-    EXPECT_EQ(runLauncher({}, path(QStringLiteral("bin"))), 0);
+    const EnvironmentOverride onPath("PATH", path(QStringLiteral("bin")) + QLatin1Char(':')
+                                                 + qEnvironmentVariable("PATH"));
+    EXPECT_EQ(runLauncherHere({}), 0);
 
     QByteArray address;
     waitForFile(opener + QStringLiteral(".args"), [&](const QByteArray &content) {

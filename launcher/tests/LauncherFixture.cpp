@@ -1,7 +1,10 @@
 #include "LauncherFixture.h"
 
-#include "AppInitialization.h"
+#include "../AppInitialization.h"
 #include "FileWait.h"
+#include "KivIPCMessage.h"
+#include "ProcessLayer.h"
+#include "main.h"
 #include "RegTool.h"
 #include "Registry.h"
 #include "SettingsStore.h"
@@ -14,6 +17,7 @@
 #include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
+#include <spdlog/spdlog.h>
 
 namespace {
 constexpr int kRunDeadlineMs = 60000;
@@ -93,6 +97,23 @@ int LauncherFixture::runLauncher(const QStringList &arguments, const QString &bi
     if (!launcher.waitForFinished(kRunDeadlineMs) || launcher.exitStatus() != QProcess::NormalExit)
         return -100;
     return launcher.exitCode();
+}
+
+int LauncherFixture::runLauncherHere(const QStringList &arguments) const
+{
+    QDir().mkpath(path(QStringLiteral("noprocesses/proc")));
+    platform::ProcessLayer::setInstance(
+        std::make_shared<platform::LinuxProcessLayer>(path(QStringLiteral("noprocesses"))));
+    const auto previous = spdlog::default_logger();
+    std::vector<std::string> argv;
+    for (const QString &argument : arguments)
+        argv.push_back(argument.toStdString());
+    const int code = launcher::run(argv);
+    // The program never joins its window's thread; the test process must.
+    kivipc::ServerStop();
+    spdlog::set_default_logger(previous);
+    platform::ProcessLayer::setInstance(nullptr);
+    return code;
 }
 
 QByteArray LauncherFixture::launcherLog() const
