@@ -239,7 +239,9 @@ function(zg_add_program name)
     zg_place_settings(${name})
     if(arg_INSTALL)
         zg_make_beside(${name} PortableInit
-            COMMAND ${CMAKE_COMMAND} -E touch "${CMAKE_CURRENT_BINARY_DIR}/PortableInit")
+            COMMAND ${CMAKE_COMMAND} -E copy "${PROJECT_SOURCE_DIR}/share/PortableInit"
+                    "${CMAKE_CURRENT_BINARY_DIR}/PortableInit"
+            DEPENDS "${PROJECT_SOURCE_DIR}/share/PortableInit")
         zg_make_beside(${name} aria2c
             COMMAND ${CMAKE_COMMAND} -E create_symlink "${ZG_ARIA2C}"
                     "${CMAKE_CURRENT_BINARY_DIR}/aria2c")
@@ -259,14 +261,15 @@ function(zg_install_library name)
     set_property(GLOBAL APPEND PROPERTY ZG_INSTALLED_TARGETS ${name})
 endfunction()
 
-# The installed tree's shared files: the settings, the client's desktop entry (its program path
+# The installed tree's shared files: the settings, the launcher's desktop entry (its program path
 # is the prefix given to `cmake --install`), the portable marker and the aria2c link.
 install(FILES "${ZG_SHIPPED_SETTINGS}" DESTINATION ${CMAKE_INSTALL_DATADIR}/zorvagames)
 install(CODE "
     set(ZG_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
     set(ZG_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
     set(ZG_ARIA2C \"${ZG_ARIA2C}\")
-    set(ZG_DESKTOP_ENTRY \"${PROJECT_SOURCE_DIR}/share/applications/Orlimar.ZorvaGames.desktop.in\")")
+    set(ZG_DESKTOP_ENTRY \"${PROJECT_SOURCE_DIR}/share/applications/Orlimar.ZorvaGames.desktop.in\")
+    set(ZG_PORTABLE_INIT \"${PROJECT_SOURCE_DIR}/share/PortableInit\")")
 install(SCRIPT "${CMAKE_CURRENT_LIST_DIR}/InstallShared.cmake")
 
 # One GoogleTest binary per module. Every test case runs through cmake/isolated-run, which

@@ -8,6 +8,7 @@
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "RegTool.h"
+#include "SystemFolder.h"
 #include "Registry.h"
 #include "T559Model.h"
 #include "utils.h"
@@ -429,12 +430,7 @@ void RepositoryModel::setDefaultGamePath(const QString &path)
 
 QString RepositoryModel::systemFolder() const
 {
-    const QString folder = get<QString>("install/systemFolder", {});
-    if (!folder.isEmpty())
-        return folder;
-    const QString standard = platform::machineRoot() + QStringLiteral("/System32");
-    QDir().mkpath(standard);
-    return standard;
+    return settings::systemFolder(m_store);
 }
 
 bool RepositoryModel::limitDownloadSpeed() const

@@ -177,4 +177,48 @@ QFileDevice::FileError writeAutostartEntry(const QString &program)
     return writeDesktopEntry(file, entry);
 }
 
+QFileDevice::FileError setDefaultSchemeHandler(const QString &scheme, const QString &desktopFileName)
+{
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                         + QStringLiteral("/mimeapps.list");
+    QStringList lines;
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly | QIODevice::Text))
+        lines = QString::fromUtf8(existing.readAll()).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+
+    const QString section = QStringLiteral("[Default Applications]");
+    const QString key = QStringLiteral("x-scheme-handler/") + scheme;
+    const QString line = key + QLatin1Char('=') + desktopFileName + QLatin1Char(';');
+    int start = lines.indexOf(section);
+    if (start < 0) {
+        lines << section;
+        start = lines.size() - 1;
+    }
+    int end = start + 1;
+    while (end < lines.size() && !lines.at(end).startsWith(QLatin1Char('[')))
+        ++end;
+    int insertAt = end;
+    for (int i = end - 1; i > start; --i) {
+        if (lines.at(i).startsWith(key + QLatin1Char('='))) {
+            lines.removeAt(i);
+            insertAt = i;
+        }
+    }
+    // Keys stay together: after the section's last key, before any blank lines that end it.
+    if (insertAt == end) {
+        while (insertAt - 1 > start && lines.at(insertAt - 1).trimmed().isEmpty())
+            --insertAt;
+    }
+    lines.insert(insertAt, line);
+
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.error();
+    file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    return file.commit() ? QFileDevice::NoError : file.error();
+}
+
 } // namespace platform

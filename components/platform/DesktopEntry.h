@@ -60,6 +60,11 @@ QString withoutControlCharacters(QString text);
 // True when `filePath` holds a readable entry that is not marked Hidden=true.
 bool desktopEntryActive(const QString &filePath);
 
+// Makes the entry `desktopFileName` ("<id>.desktop") the default handler of the URL scheme in
+// $XDG_CONFIG_HOME/mimeapps.list, section [Default Applications]. Every other line is kept; the
+// file is replaced in one step. NoError on success.
+QFileDevice::FileError setDefaultSchemeHandler(const QString &scheme, const QString &desktopFileName);
+
 // The client's start-at-log-on entry: $XDG_CONFIG_HOME/autostart/ZorvaGamesInstaller.desktop.
 QString autostartFilePath();
 // Writes it to start `program` with "--auto" (its folder is created). NoError on success.

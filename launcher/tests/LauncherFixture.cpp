@@ -4,7 +4,7 @@
 #include "FileWait.h"
 #include "KivIPCMessage.h"
 #include "ProcessLayer.h"
-#include "main.h"
+#include "../main.h"
 #include "RegTool.h"
 #include "Registry.h"
 #include "SettingsStore.h"
