@@ -14,11 +14,7 @@ QString diagnosisLogPath()
 
 void initDiagnosisLog()
 {
-    SpdLogOptions options;
-    options.filePath = diagnosisLogPath();
-    options.maxFileSize = 5242880;
-    options.flushPeriodically = false;
-    initSpdLog(options);
+    initCompanionSpdLog(diagnosisLogPath());
 }
 
 } // namespace diagnosis

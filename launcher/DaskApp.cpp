@@ -82,6 +82,14 @@ QString clientProgram(const QString &installFolder)
            + platform::programFileName(QStringLiteral("ZorvaGamesInstaller.exe"));
 }
 
+QStringList clientArguments(const QString &gameId, const QString &webParameter)
+{
+    QStringList arguments{QStringLiteral("-g"), gameId};
+    if (!webParameter.isEmpty())
+        arguments << QStringLiteral("-w") << webParameter;
+    return arguments;
+}
+
 int readNumber(const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
@@ -145,12 +153,9 @@ bool openDaskApp(const QString &gameId, const QString &webParameter)
     writeInstallerStatus(1);
 
     const QString client = clientProgram(folder);
-    QStringList arguments{QStringLiteral("-g"), gameId};
-    if (!webParameter.isEmpty())
-        arguments << QStringLiteral("-w") << webParameter;
     SPDLOG_INFO("filePath={}", quotedCommandLine(client, gameId, webParameter).toStdString());
     SPDLOG_INFO("daskPath={}", folder.toStdString());
-    return startClient(client, arguments, folder);
+    return startClient(client, clientArguments(gameId, webParameter), folder);
 }
 
 } // namespace launcher

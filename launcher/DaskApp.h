@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace launcher {
 
@@ -15,6 +16,9 @@ bool writeUserRegistryText(const QString &key, const QString &text);
 // The client's program: the install folder, the "installerVersion" folder when one is recorded,
 // the program's file name.
 QString clientProgram(const QString &installFolder);
+
+// The client's arguments: "-g" and the game id, then "-w" and the web parameter when there is one.
+QStringList clientArguments(const QString &gameId, const QString &webParameter);
 
 int readInstallerStatus();
 int readInstallerErrorCount();

@@ -14,11 +14,7 @@ QString logFilePath()
 
 void initRepairLog()
 {
-    SpdLogOptions options;
-    options.filePath = logFilePath();
-    options.maxFileSize = 5242880;
-    options.flushPeriodically = false;
-    initSpdLog(options);
+    initCompanionSpdLog(logFilePath());
 }
 
 } // namespace repair

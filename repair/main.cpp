@@ -90,10 +90,7 @@ bool openInstallerApp(const QString &gameId, const QString &webParameter)
     const QString client = launcher::clientProgram(folder);
     SPDLOG_ERROR("startInstaller:{}",
                  launcher::quotedCommandLine(client, gameId, webParameter).toStdString());
-    QStringList arguments{QStringLiteral("-g"), gameId};
-    if (!webParameter.isEmpty())
-        arguments << QStringLiteral("-w") << webParameter;
-    return QProcess::startDetached(client, arguments, folder);
+    return QProcess::startDetached(client, launcher::clientArguments(gameId, webParameter), folder);
 }
 
 int run(const std::vector<std::string> &arguments)

@@ -13,11 +13,7 @@ QString logFilePath()
 
 void initServiceLog()
 {
-    SpdLogOptions options;
-    options.filePath = logFilePath();
-    options.maxFileSize = 5242880;
-    options.flushPeriodically = false;
-    initSpdLog(options);
+    initCompanionSpdLog(logFilePath());
 }
 
 } // namespace service

@@ -54,6 +54,15 @@ void initSpdLog(const SpdLogOptions &options)
     spdlog::set_default_logger(logger);
 }
 
+void initCompanionSpdLog(const QString &filePath)
+{
+    SpdLogOptions options;
+    options.filePath = filePath;
+    options.maxFileSize = 5242880;
+    options.flushPeriodically = false;
+    initSpdLog(options);
+}
+
 void unInitSpdLog()
 {
     SPDLOG_INFO("last line");
