@@ -157,8 +157,10 @@ TEST_F(LauncherDecision, ClientProcessWithoutWindowGetsNothing)
 TEST_F(LauncherDecision, NotInstalledOpensTheDownloadPage)
 {
     recordInstallLocation({});
-    const QString opener = writeFile(QStringLiteral("bin/xdg-open"),
-                                     "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$0.args\"\n");
+    // The record appears in one step, complete.
+    const QString opener = writeFile(
+        QStringLiteral("bin/xdg-open"),
+        "#!/bin/sh\nprintf '%s\\n' \"$1\" > \"$0.part\" && mv \"$0.part\" \"$0.args\"\n");
     QFile::setPermissions(opener, QFile::permissions(opener) | QFileDevice::ExeOwner);
 
     const EnvironmentOverride onPath("PATH", path(QStringLiteral("bin")) + QLatin1Char(':')
