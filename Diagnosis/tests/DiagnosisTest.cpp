@@ -27,6 +27,9 @@ class DiagnosisRun : public SandboxTest
 protected:
     void SetUp() override
     {
+        // A whole-binary run shares the registry and the log between cases.
+        platform::RegistryKey::removeKey(platform::RegistryHive::LocalMachine, kRuntimeKey);
+        QFile::remove(diagnosis::diagnosisLogPath());
         settings::SettingsStore store;
         store.setValue(QStringLiteral("install/systemFolder"), path(QStringLiteral("system")));
         ASSERT_TRUE(store.sync());

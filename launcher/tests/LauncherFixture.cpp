@@ -1,6 +1,7 @@
 #include "LauncherFixture.h"
 
 #include "../AppInitialization.h"
+#include "DesktopEntry.h"
 #include "FileWait.h"
 #include "KivIPCMessage.h"
 #include "ProcessLayer.h"
@@ -25,6 +26,13 @@ constexpr int kRunDeadlineMs = 60000;
 
 void LauncherFixture::SetUp()
 {
+    // A whole-binary run shares the store, the log and the autostart entry between cases.
+    settings::SettingsStore store;
+    for (const QString &key : store.allKeys())
+        store.remove(key);
+    ASSERT_TRUE(store.sync());
+    QFile::remove(launcher::logFilePath());
+    QFile::remove(platform::autostartFilePath());
     QDir().mkpath(installFolder());
     recordInstallLocation(installFolder());
 }

@@ -23,6 +23,8 @@ class ServiceDaemon : public ::testing::Test
 protected:
     void SetUp() override
     {
+        QFile::remove(service::logFilePath());
+        QDir(service::serviceDataFolder() + QStringLiteral("games")).removeRecursively();
         m_socket = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
         ASSERT_GE(m_socket, 0);
         sockaddr_un address{};

@@ -13,7 +13,13 @@
 class ServiceRegistration : public ::testing::Test
 {
 protected:
-    void SetUp() override { setInstallLocation(QStringLiteral("/opt/zorva games/")); }
+    void SetUp() override
+    {
+        // A whole-binary run shares the drop folder and the entries between cases.
+        QDir(service::serviceDataFolder() + QStringLiteral("games")).removeRecursively();
+        QDir(QFileInfo(service::uninstallKeyPath(0)).absolutePath()).removeRecursively();
+        setInstallLocation(QStringLiteral("/opt/zorva games/"));
+    }
 
     static void setInstallLocation(const QString &folder)
     {
