@@ -27,6 +27,8 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(sodium REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(zmq REQUIRED IMPORTED_TARGET libzmq)
 pkg_check_modules(libpci REQUIRED IMPORTED_TARGET libpci)
+# The service's notifications to its manager and its journal entries.
+pkg_check_modules(libsystemd REQUIRED IMPORTED_TARGET libsystemd)
 find_package(LibArchive REQUIRED)
 find_package(Qt5 5.15 REQUIRED COMPONENTS Svg)
 find_package(CURL REQUIRED)

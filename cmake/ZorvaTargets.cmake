@@ -3,7 +3,7 @@
 #   zg_add_library(<name> SOURCES ... [PUBLIC_LINK ...] [PRIVATE_LINK ...])
 #   zg_add_program(<name> SOURCES ... [LINK ...] [INSTALL])
 #   zg_add_gtest(<name> SOURCES ... [LINK ...] [QTEST] [GUI | WIDGETS | NO_APP | DETACHED_TASKS]
-#                [COST <seconds>] [ENVIRONMENT NAME=value ...])
+#                [COST <seconds>] [RESOURCE_LOCK <name>] [ENVIRONMENT NAME=value ...])
 #   zg_add_version_note(<target> [VERSION a.b.c.d])
 #   zg_embed_resource(<target> <symbol> <file>)
 #   zg_embed_generated_resource(<target> <symbol> <built file>)
@@ -239,7 +239,9 @@ function(zg_add_program name)
     zg_place_settings(${name})
     if(arg_INSTALL)
         zg_make_beside(${name} PortableInit
-            COMMAND ${CMAKE_COMMAND} -E touch "${CMAKE_CURRENT_BINARY_DIR}/PortableInit")
+            COMMAND ${CMAKE_COMMAND} -E copy "${PROJECT_SOURCE_DIR}/share/PortableInit"
+                    "${CMAKE_CURRENT_BINARY_DIR}/PortableInit"
+            DEPENDS "${PROJECT_SOURCE_DIR}/share/PortableInit")
         zg_make_beside(${name} aria2c
             COMMAND ${CMAKE_COMMAND} -E create_symlink "${ZG_ARIA2C}"
                     "${CMAKE_CURRENT_BINARY_DIR}/aria2c")
@@ -259,14 +261,15 @@ function(zg_install_library name)
     set_property(GLOBAL APPEND PROPERTY ZG_INSTALLED_TARGETS ${name})
 endfunction()
 
-# The installed tree's shared files: the settings, the client's desktop entry (its program path
+# The installed tree's shared files: the settings, the launcher's desktop entry (its program path
 # is the prefix given to `cmake --install`), the portable marker and the aria2c link.
 install(FILES "${ZG_SHIPPED_SETTINGS}" DESTINATION ${CMAKE_INSTALL_DATADIR}/zorvagames)
 install(CODE "
     set(ZG_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
     set(ZG_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
     set(ZG_ARIA2C \"${ZG_ARIA2C}\")
-    set(ZG_DESKTOP_ENTRY \"${PROJECT_SOURCE_DIR}/share/applications/Orlimar.ZorvaGames.desktop.in\")")
+    set(ZG_DESKTOP_ENTRY \"${PROJECT_SOURCE_DIR}/share/applications/Orlimar.ZorvaGames.desktop.in\")
+    set(ZG_PORTABLE_INIT \"${PROJECT_SOURCE_DIR}/share/PortableInit\")")
 install(SCRIPT "${CMAKE_CURRENT_LIST_DIR}/InstallShared.cmake")
 
 # One GoogleTest binary per module. Every test case runs through cmake/isolated-run, which
@@ -283,7 +286,7 @@ install(SCRIPT "${CMAKE_CURRENT_LIST_DIR}/InstallShared.cmake")
 # instead of one per case. `ctest -R` still finds each case.
 include(${CMAKE_CURRENT_LIST_DIR}/WholeBinaries.cmake)
 function(zg_add_gtest name)
-    cmake_parse_arguments(arg "QTEST;GUI;WIDGETS;WEB;NO_APP;DETACHED_TASKS" "COST"
+    cmake_parse_arguments(arg "QTEST;GUI;WIDGETS;WEB;NO_APP;DETACHED_TASKS" "COST;RESOURCE_LOCK"
                           "SOURCES;LINK;ENVIRONMENT" ${ARGN})
     add_executable(${name} ${arg_SOURCES})
     if(arg_NO_APP)
@@ -325,6 +328,11 @@ function(zg_add_gtest name)
     # strip one level of escapes: the variables are joined by a ";" escaped for all of them.
     set(environment "ZG_SCREENSHOT_DIR=${PROJECT_BINARY_DIR}/screenshots/${name}"
         ${arg_ENVIRONMENT})
+    # Cases of binaries that share a resource (a process name the cases look for) never overlap.
+    set(lock)
+    if(arg_RESOURCE_LOCK)
+        set(lock RESOURCE_LOCK ${arg_RESOURCE_LOCK})
+    endif()
     set(labels)
     if(name IN_LIST ZG_WHOLE_BINARIES)
         # A whole binary runs longer than any of its cases: it starts among the first.
@@ -338,7 +346,7 @@ function(zg_add_gtest name)
         TEST_PREFIX "${prefix}."
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 30
-        PROPERTIES TIMEOUT 120 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]" ${cost} ${labels}
+        PROPERTIES TIMEOUT 120 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]" ${cost} ${lock} ${labels}
                    ENVIRONMENT "${environment}")
     zg_place_settings(${name})
 endfunction()

@@ -1,7 +1,7 @@
 #include "ClientEntry.h"
 
 #include "AppIdentity.h"
-#include "AppInitialization.h"
+#include "SpdLog.h"
 #include "AppSingleton.h"
 #include "AppUserModel.h"
 #include "FileNames.h"

@@ -1,7 +1,7 @@
 #include "KivApplication.h"
 
 #include "AppEnvironment.h"
-#include "AppInitialization.h"
+#include "SpdLog.h"
 #include "B27Downloader.h"
 #include "ClientDownloaderFactory.h"
 #include "ClientModels.h"

@@ -8,6 +8,7 @@
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "RegTool.h"
+#include "SystemFolder.h"
 #include "Registry.h"
 #include "T559Model.h"
 #include "utils.h"
@@ -228,28 +229,16 @@ void RepositoryModel::setAutoLogin(bool on)
     set("setting/autoLogin", on);
 }
 
-QString RepositoryModel::autostartFilePath() const
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-           + QStringLiteral("/autostart/") + platform::kApplicationName
-           + QStringLiteral(".desktop");
-}
-
 void RepositoryModel::writeAutostartEntry(const QString &program)
 {
-    platform::DesktopEntry entry;
-    entry.name = platform::kApplicationName;
-    entry.command = QStringList{QDir::toNativeSeparators(program), QStringLiteral("--auto")};
-    const QString file = autostartFilePath();
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    if (const auto error = platform::writeDesktopEntry(file, entry); error != QFileDevice::NoError)
-        SPDLOG_WARN("autostart entry {} not written, error {}", file.toStdString(),
-                    static_cast<int>(error));
+    if (const auto error = platform::writeAutostartEntry(program); error != QFileDevice::NoError)
+        SPDLOG_WARN("autostart entry {} not written, error {}",
+                    platform::autostartFilePath().toStdString(), static_cast<int>(error));
 }
 
 bool RepositoryModel::autoRun()
 {
-    set("setting/autoRun", platform::desktopEntryActive(autostartFilePath()));
+    set("setting/autoRun", platform::desktopEntryActive(platform::autostartFilePath()));
     return guarded("setting/autoRun", false);
 }
 
@@ -259,7 +248,7 @@ void RepositoryModel::setAutoRun(bool on)
     if (on)
         writeAutostartEntry(m_programFilePath);
     else
-        QFile::remove(autostartFilePath());
+        QFile::remove(platform::autostartFilePath());
 }
 
 void RepositoryModel::setAutoRunPath(const QString &version)
@@ -441,12 +430,7 @@ void RepositoryModel::setDefaultGamePath(const QString &path)
 
 QString RepositoryModel::systemFolder() const
 {
-    const QString folder = get<QString>("install/systemFolder", {});
-    if (!folder.isEmpty())
-        return folder;
-    const QString standard = platform::machineRoot() + QStringLiteral("/System32");
-    QDir().mkpath(standard);
-    return standard;
+    return settings::systemFolder(m_store);
 }
 
 bool RepositoryModel::limitDownloadSpeed() const

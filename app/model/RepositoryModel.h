@@ -398,7 +398,6 @@ signals:
 private:
     QString packageKey(int gameId, const QString &name, const QString &package = {});
     bool usesPackageForm(int gameId) const;
-    QString autostartFilePath() const;
     void writeAutostartEntry(const QString &program);
 
     template<class T>

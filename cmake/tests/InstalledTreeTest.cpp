@@ -187,7 +187,9 @@ protected:
 TEST_F(InstalledTreeTest, TheTreeHoldsProgramsLibrariesSettingsAndTheDesktopEntry)
 {
     for (const char *program :
-         {"bin/ZorvaGamesInstaller", "bin/fetchrelay", "bin/sfx", "bin/benchmark"}) {
+         {"bin/ZorvaGamesInstaller", "bin/fetchrelay", "bin/sfx", "bin/benchmark",
+          "bin/ZorvaGamesLauncher", "bin/ZorvaGamesRepair", "bin/ZorvaGamesService",
+          "bin/ZorvaGamesDiagnosis"}) {
         SCOPED_TRACE(program);
         EXPECT_TRUE(QFileInfo(prefix + '/' + program).isExecutable());
     }
@@ -200,7 +202,7 @@ TEST_F(InstalledTreeTest, TheTreeHoldsProgramsLibrariesSettingsAndTheDesktopEntr
               contentOf(kSourceDir + QStringLiteral("/share/environments.json")));
     const QFileInfo marker(prefix + QStringLiteral("/bin/PortableInit"));
     EXPECT_TRUE(marker.isFile());
-    EXPECT_EQ(marker.size(), 0);
+    EXPECT_TRUE(marker.isExecutable()) << "a launch of a new player runs it";
     const QFileInfo aria2(prefix + QStringLiteral("/bin/aria2c"));
     EXPECT_TRUE(aria2.isSymLink());
     EXPECT_TRUE(aria2.isExecutable());
@@ -212,8 +214,20 @@ TEST_F(InstalledTreeTest, TheTreeHoldsProgramsLibrariesSettingsAndTheDesktopEntr
     EXPECT_TRUE(entry.startsWith("[Desktop Entry]\n")) << entry.toStdString();
     QByteArray escaped = prefix.toUtf8();
     escaped.replace("$", "\\\\$");
-    EXPECT_TRUE(entry.contains("\nExec=\"" + escaped + "/bin/ZorvaGamesInstaller\"\n"))
+    EXPECT_TRUE(entry.contains("\nExec=\"" + escaped + "/bin/ZorvaGamesLauncher\" %u\n"))
         << entry.toStdString();
+    EXPECT_TRUE(entry.contains("\nMimeType=x-scheme-handler/zorvagames;\n"));
+    QProcess validate;
+    validate.start(QStringLiteral("desktop-file-validate"),
+                   {prefix + QStringLiteral("/share/applications/Orlimar.ZorvaGames.desktop")});
+    ASSERT_TRUE(validate.waitForFinished(60000));
+    EXPECT_EQ(validate.exitCode(), 0) << validate.readAll().toStdString();
+
+    // systemd's quoting: the dollar sign doubled inside the quotes.
+    QByteArray unitPath = prefix.toUtf8();
+    unitPath.replace("$", "$$");
+    EXPECT_TRUE(contentOf(prefix + QStringLiteral("/lib/systemd/user/zorvagames-service.service"))
+                    .contains("\nExecStart=\"" + unitPath + "/bin/ZorvaGamesService\"\n"));
 }
 
 // A game developer's build against the installed account library alone: find_package(tolv)

@@ -10,10 +10,21 @@
 
 #include <QByteArray>
 #include <QFileDevice>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
 namespace platform {
+
+// An additional action of an entry ("[Desktop Action <id>]").
+struct DesktopAction
+{
+    QString id;
+    QString name;
+    // As DesktopEntry::command.
+    QStringList command;
+};
 
 struct DesktopEntry
 {
@@ -27,6 +38,11 @@ struct DesktopEntry
     // The working folder; not written when empty.
     QString workingDirectory;
     bool hidden = false;
+    // "MimeType=" (a URL scheme handler's "x-scheme-handler/<scheme>"); not written when empty.
+    QStringList mimeTypes;
+    QList<DesktopAction> actions;
+    // Keys of the "X-" form with their values, in this order.
+    QList<QPair<QString, QString>> extraKeys;
     // Marks the file executable (0755), as desktops require of a launcher on the desktop;
     // otherwise the file keeps the mode of the entry it replaces.
     bool executable = false;
@@ -38,7 +54,20 @@ QFileDevice::FileError writeDesktopEntry(const QString &filePath, const DesktopE
 // The content that writeDesktopEntry writes.
 QByteArray desktopEntryText(const DesktopEntry &entry);
 
+// `text` without the control characters U+0000-U+001F and U+007F, which no entry value keeps.
+QString withoutControlCharacters(QString text);
+
 // True when `filePath` holds a readable entry that is not marked Hidden=true.
 bool desktopEntryActive(const QString &filePath);
+
+// Makes the entry `desktopFileName` ("<id>.desktop") the default handler of the URL scheme in
+// $XDG_CONFIG_HOME/mimeapps.list, section [Default Applications]. Every other line is kept; the
+// file is replaced in one step. NoError on success.
+QFileDevice::FileError setDefaultSchemeHandler(const QString &scheme, const QString &desktopFileName);
+
+// The client's start-at-log-on entry: $XDG_CONFIG_HOME/autostart/ZorvaGamesInstaller.desktop.
+QString autostartFilePath();
+// Writes it to start `program` with "--auto" (its folder is created). NoError on success.
+QFileDevice::FileError writeAutostartEntry(const QString &program);
 
 } // namespace platform

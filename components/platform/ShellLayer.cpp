@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QUrl>
 
 #include <cerrno>
 
@@ -65,6 +66,32 @@ int LinuxShellLayer::shellOpen(const QString &file, const QString &params, const
                                           workDir);
     }
     return started ? kStartedElevated : kErrorAccessDenied;
+}
+
+int LinuxShellLayer::openUrl(const QString &address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        || url.host().isEmpty())
+        return kErrorInvalidParameter;
+    // An address that begins with a scheme never begins with "-".
+    return QProcess::startDetached(QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)})
+               ? kStartedElevated
+               : kErrorAccessDenied;
+}
+
+QStringList ScriptedShellLayer::urls() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_urls;
+}
+
+int ScriptedShellLayer::openUrl(const QString &address)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_urls.append(address);
+    return m_code;
 }
 
 QStringList ScriptedShellLayer::programs() const

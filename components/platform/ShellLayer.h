@@ -12,6 +12,10 @@
 // to the desktop's opener, xdg-open, as one argument. Codes: 0 started or handed to the opener,
 // 2 the file does not exist, 5 it could not be started.
 //
+// `openUrl` hands a web address to xdg-open, detached, as one argument: only an http or https
+// address with a host (87 ERROR_INVALID_PARAMETER otherwise, nothing started); 0 handed, 5 the
+// opener could not be started.
+//
 // Two forms of the elevated start: a detached start, and one that keeps the process (SEE_MASK_NOCLOSEPROCESS). The
 // kept process is the client's child through the job layer's starter, leading a process group of
 // its own; it is not a job member, so it does not die with the client. Whoever holds its handle
@@ -33,6 +37,7 @@ class StartedChild;
 constexpr int kStartedElevated = 0;
 constexpr int kErrorFileNotFound = 2;
 constexpr int kErrorAccessDenied = 5;
+constexpr int kErrorInvalidParameter = 87;
 constexpr int kErrorCancelled = 1223;
 
 class LinuxShellLayer;
@@ -58,6 +63,8 @@ public:
     // Opens `file` (an absolute path) as described above; an empty `workDir` is the client's
     // current folder.
     virtual int shellOpen(const QString &file, const QString &params, const QString &workDir) = 0;
+
+    virtual int openUrl(const QString &address) = 0;
 };
 
 class LinuxShellLayer : public ShellLayer
@@ -69,10 +76,11 @@ public:
                           const QString &workingFolder,
                           std::unique_ptr<StartedChild> &process) override;
     int shellOpen(const QString &file, const QString &params, const QString &workDir) override;
+    int openUrl(const QString &address) override;
 };
 
 // For tests of the callers: answers every start of either form with one code and starts nothing;
-// records the programs it was asked to start and the files it was asked to open.
+// records the programs it was asked to start, the files it was asked to open and the addresses.
 class ScriptedShellLayer : public ShellLayer
 {
 public:
@@ -87,6 +95,7 @@ public:
 
     QStringList programs() const;
     QList<Open> opens() const;
+    QStringList urls() const;
 
     int startElevated(const QString &program, const QStringList &arguments,
                       const QString &workingFolder) override;
@@ -94,12 +103,14 @@ public:
                           const QString &workingFolder,
                           std::unique_ptr<StartedChild> &process) override;
     int shellOpen(const QString &file, const QString &params, const QString &workDir) override;
+    int openUrl(const QString &address) override;
 
 private:
     const int m_code;
     mutable std::mutex m_mutex;
     QStringList m_programs;
     QList<Open> m_opens;
+    QStringList m_urls;
 };
 
 } // namespace platform

@@ -16,16 +16,10 @@ namespace {
 constexpr int kDesktopFolder = 0;
 constexpr int kProgramsFolder = 2;
 
-QString withoutControlCharacters(QString text)
-{
-    static const QRegularExpression control(QStringLiteral("[\\x00-\\x1f\\x7f]"));
-    return text.remove(control);
-}
-
 QString fitFileName(const QString &name)
 {
     static const QRegularExpression unfit(QStringLiteral("[\\\\/:*?\"<>|]"));
-    return withoutControlCharacters(name).remove(unfit);
+    return platform::withoutControlCharacters(name).remove(unfit);
 }
 
 QString createdFolder(int csidl)
@@ -45,10 +39,10 @@ QString createInternetLinkToDesktop(int gameId, const QString &iconFile, const Q
     const QString programsCopy = QDir(createdFolder(kProgramsFolder)).filePath(fileName);
 
     platform::DesktopEntry entry;
-    entry.name = withoutControlCharacters(name);
+    entry.name = platform::withoutControlCharacters(name);
     entry.command = QStringList{QStringLiteral("xdg-open"),
                                 QStringLiteral("zorvagames://mygame/?gameId=%1").arg(gameId)};
-    entry.icon = withoutControlCharacters(iconFile);
+    entry.icon = platform::withoutControlCharacters(iconFile);
     entry.executable = true;
     // The write replaces an existing entry in one step, so a failed write leaves it as it was.
     const bool replacing = QFile::exists(shortcut);

@@ -1,4 +1,4 @@
-#include "AppInitialization.h"
+#include "SpdLog.h"
 
 #include "AppIdentity.h"
 #include "QtPrinters.h"

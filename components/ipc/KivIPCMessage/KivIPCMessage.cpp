@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <mutex>
@@ -113,6 +114,48 @@ bool droppedWithoutSender(zg_hwnd sender, int id, bool logs)
     return true;
 }
 
+// The client window that RegisterClient registered last.
+struct ClientRegistration
+{
+    std::mutex mutex;
+    std::string key;
+    int index = -1;
+};
+
+ClientRegistration &clientRegistration()
+{
+    static ClientRegistration registration;
+    return registration;
+}
+
+// A launcher text field: the text's first width - 1 bytes, a NUL, "0" bytes to the end.
+void putLauncherText(std::uint8_t *field, int width, const std::string &text)
+{
+    std::memset(field, '0', size_t(width));
+    const size_t used = std::min(text.size(), size_t(width - 1));
+    std::memcpy(field, text.data(), used);
+    field[used] = 0;
+}
+
+int sendFromClient(int id, const std::uint8_t *payload, int length)
+{
+    std::string key;
+    int index;
+    {
+        ClientRegistration &registration = clientRegistration();
+        std::lock_guard<std::mutex> lock(registration.mutex);
+        key = registration.key;
+        index = registration.index;
+    }
+    if (index < 0)
+        return kivipc::SS_NO_CLIENT_WINDOW;
+    zg_hwnd server;
+    zg_hwnd client;
+    if (const int found = kivipc::FindWindows(key, index, &server, &client); found != kivipc::SS_OK)
+        return found;
+    return kivipc::Send(client, server, id, payload, length);
+}
+
 } // namespace
 
 namespace kivipc {
@@ -164,9 +207,53 @@ int RegisterClient(const std::string &key, Dispatcher dispatcher, int *index)
             continue;
         if (index)
             *index = i;
+        if (result == SS_OK) {
+            ClientRegistration &registration = clientRegistration();
+            std::lock_guard<std::mutex> lock(registration.mutex);
+            registration.key = key;
+            registration.index = i;
+        }
         return result;
     }
     return SS_NO_FREE_INDEX;
+}
+
+int RegisterClient(const std::string &key)
+{
+    return RegisterClient(key, &ClientCallback, nullptr);
+}
+
+bool ServerExists()
+{
+    return Channel::find(ServerWindowName()) != 0;
+}
+
+int SendText(const std::string &text)
+{
+    std::uint8_t payload[256];
+    putLauncherText(payload, 256, text);
+    return sendFromClient(15, payload, sizeof payload);
+}
+
+int SendPair(const std::string &text, const std::string &commandLine)
+{
+    std::uint8_t payload[512];
+    putLauncherText(payload, 256, text);
+    putLauncherText(payload + 256, 256, commandLine);
+    return sendFromClient(16, payload, sizeof payload);
+}
+
+int ClientCallback(zg_hwnd sender, zg_hwnd own, int id, int, const std::uint8_t *payload,
+                   int length)
+{
+    constexpr int kPingLength = 268;
+    if (id != 9 || length < kPingLength)
+        return 0;
+    std::uint8_t answer[kPingLength];
+    putLauncherText(answer, 256, fieldText(payload, length, 0, 256));
+    std::memcpy(answer + 256, payload + 256, kPingLength - 256);
+    Send(own, sender, 10, answer, sizeof answer);
+    return 0;
 }
 
 int FindWindows(const std::string &key, int index, zg_hwnd *server, zg_hwnd *client)

@@ -65,8 +65,22 @@ std::string ClientWindowName(const std::string &key, int index);
 // the bus's text and still gives 0.
 int Register(const std::string &name, Dispatcher dispatcher);
 // Registers a client window under the lowest free index from 0 to 100; 0 with `*index` set, or
-// 10 when every index is taken.
+// 10 when every index is taken. The process remembers the key and index of its last successful
+// registration: SendText and SendPair send from that window.
 int RegisterClient(const std::string &key, Dispatcher dispatcher, int *index);
+// The start-up launcher's registration: RegisterClient with ClientCallback.
+int RegisterClient(const std::string &key);
+// Whether the client's server window "VOSK_ZG_Main" is live.
+bool ServerExists();
+// From the remembered client window to the server: message 15 with one 256-byte text field, or
+// message 16 with two. A field holds the text's first 255 bytes, a NUL, then "0" bytes. 0 to 4,
+// 7 (no registered window) or 8 (no server window).
+int SendText(const std::string &text);
+int SendPair(const std::string &text, const std::string &commandLine);
+// The launcher window's dispatcher: a ping (9) is answered with 10 carrying its text and its
+// three words unchanged; everything else is ignored. Always 0.
+int ClientCallback(zg_hwnd sender, zg_hwnd own, int id, int reserved, const std::uint8_t *payload,
+                   int length);
 // The server and client windows by name: 0, 7 (no client window) or 8 (no server window).
 int FindWindows(const std::string &key, int index, zg_hwnd *server, zg_hwnd *client);
 // Sends one block with the 1000 ms time-out: 0 to 4.

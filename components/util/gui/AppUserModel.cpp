@@ -42,6 +42,7 @@ void applyRelaunchCommand(WId window)
         QDir::cleanPath(installFolder + QLatin1Char('/')
                         + platform::programFileName(QStringLiteral("ZorvaGamesLauncher.exe")))};
     entry.fieldCode = QStringLiteral("%u");
+    entry.mimeTypes = QStringList{QStringLiteral("x-scheme-handler/zorvagames")};
 
     const QString folder = File::specialFolderPath(kProgramsFolder);
     QDir().mkpath(folder);
@@ -51,6 +52,13 @@ void applyRelaunchCommand(WId window)
                            && existing.readAll() == platform::desktopEntryText(entry);
     if (!unchanged && platform::writeDesktopEntry(path, entry) != QFileDevice::NoError) {
         SPDLOG_WARN("IPropertyStore::Commit failed, hr=0x{:08X}", static_cast<unsigned>(errno));
+        return;
+    }
+    // Links of the platform's scheme go to the launcher.
+    if (const auto error = platform::setDefaultSchemeHandler(
+            QStringLiteral("zorvagames"), kAppUserModelId + QStringLiteral(".desktop"));
+        error != QFileDevice::NoError) {
+        SPDLOG_WARN("applyRelaunchCommand: scheme handler not set, error {}", int(error));
         return;
     }
     SPDLOG_INFO("applyRelaunchCommand ok");

@@ -81,6 +81,17 @@ int mainProc(zg_hwnd sender, zg_hwnd own, int id, int, const std::uint8_t *paylo
         }
     } else if (id == 14) {
         line << " ticket=" << text(payload, length, 0, 512);
+    } else if ((id == 15 || id == 16) && length == 256 * (id - 14)) {
+        // The launcher's text fields: a text, its NUL and "0" bytes to the end of the field.
+        bool filled = true;
+        for (int field = 0; field < length; field += 256) {
+            const std::string value = text(payload, length, field, 256);
+            line << (field ? " line=" : " text=") << value << " bytes=" << value.size();
+            filled = filled && value.size() < 256
+                     && std::all_of(payload + field + value.size() + 1, payload + field + 256,
+                                    [](std::uint8_t byte) { return byte == '0'; });
+        }
+        line << " filled=" << filled;
     }
     print(line.str());
     return 0;
@@ -170,18 +181,13 @@ void request(const std::string &command, std::istream &words)
     } else if (command == "switch") {
         std::string value;
         words >> value;
-        payload.resize(256);
-        fillText(payload.data(), 256, value);
-        result = sendMain(15, payload, 0, false);
+        result = kivipc::SendText(value);
     } else if (command == "web") {
         std::string gameId;
         words >> gameId;
         std::string webCommand;
         std::getline(words >> std::ws, webCommand);
-        payload.resize(512);
-        fillText(payload.data(), 256, gameId);
-        fillText(payload.data() + 256, 256, webCommand);
-        result = sendMain(16, payload, 0, false);
+        result = kivipc::SendPair(gameId, webCommand);
     } else if (command == "corrupt") {
         std::string json;
         std::getline(words >> std::ws, json);

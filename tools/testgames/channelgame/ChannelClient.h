@@ -11,8 +11,10 @@
 //   check                    repair message 10
 //   raw <id> <bytes> [from]  a main-channel block of that size; "from" 0 or a window handle
 //   pong                     message 10 with the game's key and index, unasked
-// Each request reports "sent <what> <result>". Text fields are filled with "0" after their NUL,
-// as the start-up launcher fills them.
+// Each request reports "sent <what> <result>"; "switch" and "web" go through kivipc::SendText and
+// SendPair, as the start-up launcher sends them. A received message 15 or 16 of the launcher's
+// size is reported with its fields ("text=", "line=", each with "bytes=") and "filled=1" when
+// every field ends in "0" bytes after its NUL.
 #pragma once
 
 #include <functional>

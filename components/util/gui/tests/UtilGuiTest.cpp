@@ -17,9 +17,11 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSpacerItem>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -228,7 +230,8 @@ TEST_F(UtilGuiTest, RelaunchEntryStartsTheLauncherOfTheInstallation)
     QByteArray escapedInstall = install.toUtf8();
     escapedInstall.replace("\"", "\\\\\"");
     EXPECT_EQ(contentOf(entry), "[Desktop Entry]\nType=Application\nName=ZorvaGames\nExec=\""
-                                    + escapedInstall + "/ZorvaGamesLauncher\" %u\n");
+                                    + escapedInstall + "/ZorvaGamesLauncher\" %u\n"
+                                    "MimeType=x-scheme-handler/zorvagames;\n");
 
     struct stat before
     {
@@ -245,6 +248,37 @@ TEST_F(UtilGuiTest, RelaunchEntryStartsTheLauncherOfTheInstallation)
         .setString(QStringLiteral("InstallLocation"), path(QStringLiteral("moved")));
     Util::AppIdentity::applyRelaunchCommand(42);
     EXPECT_TRUE(contentOf(entry).contains("/moved/ZorvaGamesLauncher\" %u\n"));
+}
+
+TEST_F(UtilGuiTest, RelaunchEntryIsTheSchemesDefaultHandler)
+{
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    QDir().mkpath(config);
+    QFile list(config + QStringLiteral("/mimeapps.list"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("[Added Associations]\ntext/plain=editor.desktop;\n\n[Default Applications]\n"
+               "x-scheme-handler/zorvagames=old.desktop;\ntext/html=browser.desktop;\n");
+    list.close();
+    platform::RegistryKey(platform::RegistryHive::LocalMachine, RegTool::kUninstallKey)
+        .setString(QStringLiteral("InstallLocation"), path(QStringLiteral("install/")));
+
+    Util::AppIdentity::applyRelaunchCommand(42);
+
+    EXPECT_EQ(contentOf(list.fileName()),
+              "[Added Associations]\ntext/plain=editor.desktop;\n\n[Default Applications]\n"
+              "x-scheme-handler/zorvagames=Orlimar.ZorvaGames.desktop;\ntext/html=browser.desktop;\n");
+    const QString entry
+        = Util::File::specialFolderPath(2) + QStringLiteral("/Orlimar.ZorvaGames.desktop");
+    QProcess validate;
+    validate.start(QStringLiteral("desktop-file-validate"), {entry});
+    ASSERT_TRUE(validate.waitForFinished(60000));
+    EXPECT_EQ(validate.exitCode(), 0) << validate.readAll().toStdString();
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"),
+                {QStringLiteral("query"), QStringLiteral("default"),
+                 QStringLiteral("x-scheme-handler/zorvagames")});
+    ASSERT_TRUE(query.waitForFinished(60000));
+    EXPECT_EQ(query.readAllStandardOutput().trimmed(), QByteArray("Orlimar.ZorvaGames.desktop"));
 }
 
 } // namespace
