@@ -10,6 +10,7 @@
 #include "RepositoryModel.h"
 #include "UserSessionModel.h"
 
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 

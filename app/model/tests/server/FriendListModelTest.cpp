@@ -4,6 +4,7 @@
 
 #include "AppEnvironment.h"
 #include "GameStateModel.h"
+#include "ModelSessionReactions.h"
 #include "MiscModel.h"
 #include "MyGamesModel.h"
 #include "ServerModelTest.h"
@@ -27,6 +28,7 @@ protected:
     void SetUp() override
     {
         ServerModelTest::SetUp();
+        RespModel::setSessionReactions(std::make_shared<ModelSessionReactions>());
         friends = ModelProvider::getModel<FriendListModel>();
         session = ModelProvider::getModel<UserSessionModel>();
         signIn("1001");
@@ -37,6 +39,7 @@ protected:
         friends.reset();
         session.reset();
         ServerModelTest::TearDown();
+        RespModel::setSessionReactions(nullptr);
     }
 
     void signIn(const QString &userId) { ASSERT_TRUE(signInAs(userId)); }
@@ -258,8 +261,8 @@ TEST_F(FriendListModelTest, OnlineStatusComesOutAscendingAndEndsAsTheCallerAsked
     QSignalSpy checked(games.get(), &MyGamesModel::sigCheckCrossDeviceLoginAck);
     QSignalSpy reset(gameState.get(), &GameStateModel::sigResetGameStatus);
     QList<QByteArray> order;
-    connect(friends.get(), &FriendListModel::sigOnlinersAck, [&] { order << "onliners"; });
-    connect(games.get(), &MyGamesModel::sigCheckCrossDeviceLoginAck, [&] { order << "check"; });
+    QObject::connect(friends.get(), &FriendListModel::sigOnlinersAck, [&] { order << "onliners"; });
+    QObject::connect(games.get(), &MyGamesModel::sigCheckCrossDeviceLoginAck, [&] { order << "check"; });
 
     const QByteArray twoUsers =
         R"([{"user_id":"5","is_online":true,"playing_apps":[{"app_id":3,"display_name":"G","device_ids":[]}],"client_device_count":2},
@@ -644,11 +647,11 @@ TEST_F(FriendListModelTest, RepliesHeldAcrossAUserChangeChangeNothing)
                         &FriendListModel::sigUserSearchAck, &FriendListModel::sigAddFriendRequestAck,
                         &FriendListModel::sigFriendRequestListAck,
                         &FriendListModel::sigRemarkNameModifyAck})
-        connect(friends.get(), signal, [&] { emitted << "ack"; });
-    connect(friends.get(), &FriendListModel::sigDelFriendAck, [&] { emitted << "del"; });
-    connect(friends.get(), &FriendListModel::sigStickTopAck, [&] { emitted << "pin"; });
-    connect(friends.get(), &FriendListModel::sigGameAccountsAck, [&] { emitted << "accounts"; });
-    connect(friends.get(), &FriendListModel::sigApproveFriendRequestAck, [&] { emitted << "approve"; });
+        QObject::connect(friends.get(), signal, [&] { emitted << "ack"; });
+    QObject::connect(friends.get(), &FriendListModel::sigDelFriendAck, [&] { emitted << "del"; });
+    QObject::connect(friends.get(), &FriendListModel::sigStickTopAck, [&] { emitted << "pin"; });
+    QObject::connect(friends.get(), &FriendListModel::sigGameAccountsAck, [&] { emitted << "accounts"; });
+    QObject::connect(friends.get(), &FriendListModel::sigApproveFriendRequestAck, [&] { emitted << "approve"; });
 
     server.release("user-change");
     ASSERT_TRUE(waitUntil([&] {
