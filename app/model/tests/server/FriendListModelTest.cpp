@@ -501,8 +501,9 @@ TEST_F(FriendListModelTest, RemarkNamesPinsAndRemoval)
     // Refused: the cached remark comes back as orig_remark_name; without a record, none.
     server.script("PATCH", "/app/v1/friend/remark_name", apiReply(4004));
     friends->requestModifyRemarkName("1002", "Nope");
+    ASSERT_TRUE(next(remarks));
     friends->requestModifyRemarkName("4711", "Nope");
-    ASSERT_TRUE(waitUntil([&] { return remarks.count() == 3; }));
+    ASSERT_TRUE(next(remarks));
     QVariantMap refused = remarks.at(1).at(0).toMap();
     EXPECT_FALSE(refused.value("result").toBool());
     EXPECT_EQ(refused.value("orig_remark_name").toString(), "Pal");
