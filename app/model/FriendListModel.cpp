@@ -92,6 +92,13 @@ QVariantMap gameAccountItem(const QString &uid, bool visible, const GameAccount 
             {"server_name", text(role.server_name)}};
 }
 
+// A list reply's page, and whether it was the list's last (fewer users than its page size).
+void storeListPage(PageInfo &page, bool &complete, const FriendListData &data)
+{
+    page = data.page;
+    complete = data.page.p_size > static_cast<int>(data.users.size());
+}
+
 bool endsSignIn(const ResponseBase &response)
 {
     switch (response.code) {
@@ -130,9 +137,7 @@ void FriendListModel::requestFriendList(int pageSize)
             QVariantList friends;
             {
                 QMutexLocker lock(&self->m_mutex);
-                self->m_friendPage = response.data.page;
-                self->m_friendListComplete = response.data.page.p_size
-                                             > static_cast<int>(response.data.users.size());
+                storeListPage(self->m_friendPage, self->m_friendListComplete, response.data);
                 for (const FriendData &user : response.data.users) {
                     const QVariantMap record = friendRecord(user);
                     friends.append(record);
@@ -167,9 +172,7 @@ void FriendListModel::requestPinTopList()
             QVariantList uids;
             {
                 QMutexLocker lock(&self->m_mutex);
-                self->m_pinTopPage = response.data.page;
-                self->m_pinTopListComplete = response.data.page.p_size
-                                             > static_cast<int>(response.data.users.size());
+                storeListPage(self->m_pinTopPage, self->m_pinTopListComplete, response.data);
                 for (const FriendData &user : response.data.users) {
                     uids.append(text(user.id));
                     self->m_friendCache[user.id]["pin_top"] = kPinned;
