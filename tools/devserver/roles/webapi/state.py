@@ -56,16 +56,24 @@ class State:
             self.latest = {}              # app id -> the version published as its latest build
 
     def social(self, user_id):
-        """The friends data of `user_id`, made on first use: the catalogue's player starts with
-        the catalogue's friends and requests, every other user with none. Call it under `lock`."""
+        """The friends data of `user_id`, made on first use: the catalogue's player and the social
+        account (social.json) start with their catalogue data, every other user with none. Call it
+        under `lock`."""
         if user_id not in self.socials:
-            users = self._catalogue.users
-            own = user_id == users["player"]
-            self.socials[user_id] = Social(
-                friends=list(users["friends"]) if own else [],
-                requests=[dict(r) for r in users["pending_requests"]] if own else [],
-                remarks={a["login"]["id"]: a["friend"]["remark_name"] for a in users["accounts"]}
-                if own else {})
+            users, social = self._catalogue.users, self._catalogue.social
+            if user_id == users["player"]:
+                record = Social(
+                    friends=list(users["friends"]),
+                    requests=[dict(r) for r in users["pending_requests"]],
+                    remarks={a["login"]["id"]: a["friend"]["remark_name"]
+                             for a in users["accounts"]})
+            elif user_id == social["account"]["id"]:
+                record = Social(friends=list(social["friends"]),
+                                requests=[dict(r) for r in social["pending_requests"]], remarks={})
+                record.pins = list(social["pins"])
+            else:
+                record = Social(friends=[], requests=[], remarks={})
+            self.socials[user_id] = record
         return self.socials[user_id]
 
     def sign_in(self, user_id):
