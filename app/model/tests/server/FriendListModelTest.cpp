@@ -114,21 +114,18 @@ protected:
 
 TEST_F(FriendListModelTest, FriendPagesAdvanceTheCursorAndMarkTheEnd)
 {
+    // The social account's 23 friends come in pages of 10, 10 and 3.
+    signOut();
+    signIn("2001");
     QSignalSpy acks(friends.get(), &FriendListModel::sigFriendsAck);
     struct Step
     {
-        int first, count;
-        QString next;
+        int count;
         QString sentCursor;
         bool complete;
     };
-    // A page of exactly p_size leaves the list open; a shorter one, or an empty one, ends it.
-    const Step steps[] = {{100, 10, "10", "", false},
-                          {110, 10, "20", "10", false},
-                          {120, 3, "", "20", true},
-                          {0, 0, "", "", true}};
+    const Step steps[] = {{10, "", false}, {10, "10", false}, {3, "20", true}};
     for (const Step &step : steps) {
-        scriptOk("GET", "/app/v1/friend/list", page(users(step.first, step.count), step.next, 10));
         friends->requestFriendList(10);
         ASSERT_TRUE(next(acks));
         EXPECT_EQ(acks.last().at(0).toList().size(), step.count);
@@ -138,6 +135,19 @@ TEST_F(FriendListModelTest, FriendPagesAdvanceTheCursorAndMarkTheEnd)
         EXPECT_EQ(sent.value("cursor").toString(), step.sentCursor);
         EXPECT_EQ(sent.value("p_size").toInt(), 10);
     }
+    EXPECT_EQ(uids(acks.first().at(0)).first(), "2002");
+    EXPECT_EQ(uids(acks.last().at(0)).last(), "2024");
+
+    // A page of exactly p_size leaves the list open; an empty one still answers, and ends it.
+    scriptOk("GET", "/app/v1/friend/list", page(users(100, 10), "10", 10));
+    friends->requestFriendList(10);
+    ASSERT_TRUE(next(acks));
+    EXPECT_FALSE(friends->friendListComplete());
+    scriptOk("GET", "/app/v1/friend/list", page({}, "", 10));
+    friends->requestFriendList(10);
+    ASSERT_TRUE(next(acks));
+    EXPECT_TRUE(acks.last().at(0).toList().isEmpty());
+    EXPECT_TRUE(friends->friendListComplete());
 
     // After the sign-out the next user's fetch starts from the first page.
     signOut();
