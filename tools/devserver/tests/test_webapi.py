@@ -204,6 +204,10 @@ class WebApiTest(ServerTestCase):
         self.assertEqual(own[0]["playing_apps"][0]["app_id"], 7)
         self.assertEqual((own[1]["is_online"], len(own[1]["playing_apps"])), (False, 1),
                          "one friend plays while reported offline")
+        s.command(cmd="webapi.friend_status", user_id="2001",
+                  playing_apps=[{"app_id": 7, "display_name": "G", "device_ids": ["d1", "d2"]}])
+        own = s.api("GET", "/app/v1/user/online_status", {"ids": '["2001"]'})[1]["data"]
+        self.assertEqual(own[0]["playing_apps"][0]["device_ids"], ["d1", "d2"])
         counts = [len(s.api("GET", "/app/v1/user/game_account", {"id": i})[1]["data"]
                       ["game_accounts"]) for i in ("2002", "2003", "2004", "2005")]
         self.assertEqual(counts, [0, 1, 3, 5])

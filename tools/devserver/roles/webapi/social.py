@@ -162,9 +162,26 @@ class Social:
         record.update(self.friend(call, user_id))
         return ok(record)
 
+    def status(self, user_id):
+        record = dict(self._account(user_id)["online_status"])
+        with self.state.lock:
+            record.update(self.state.statuses.get(user_id, {}))
+        return record
+
     def online_status(self, call):
-        return ok([self._account(i)["online_status"] for i in user_ids(call.arg("ids"))
-                   if self._account(i)])
+        return ok([self.status(i) for i in user_ids(call.arg("ids")) if self._account(i)])
+
+    def set_status(self, message):
+        """webapi.friend_status {user_id, is_online?, playing_apps?, client_device_count?}: what
+        the online status answers for that user from now on (until webapi.reset)."""
+        user_id = message["user_id"]
+        if self._account(user_id) is None:
+            raise ValueError("no user " + user_id)
+        fields = {k: message[k] for k in ("is_online", "playing_apps", "client_device_count")
+                  if k in message}
+        with self.state.lock:
+            self.state.statuses.setdefault(user_id, {}).update(fields)
+        return {}
 
     def game_account(self, call):
         account = self._account(call.arg("id"))
@@ -196,8 +213,9 @@ class Social:
         return ok({"users": users, "page": page})
 
 
-def register(routes, catalogue, state):
+def register(routes, commands, catalogue, state):
     social = Social(catalogue, state)
+    commands["webapi.friend_status"] = social.set_status
     friend = "/app/v1/friend/"
     routes.add("POST", friend + "request", social.request_friend, personal=True)
     routes.add("POST", friend + "cancel", social.cancel_friend, personal=True)

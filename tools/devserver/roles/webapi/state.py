@@ -36,6 +36,7 @@ class State:
             self.removed = set()          # app ids
             self.settings = copy.deepcopy(users["settings"])
             self.socials = {}             # user id -> that user's Social record
+            self.statuses = {}            # user id -> online-status fields a test set
             self.read = set()             # message ids marked read
             self.popped = set()           # message ids marked shown in a pop-up
             self.processed_rules = set()
