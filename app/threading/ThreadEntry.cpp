@@ -1,6 +1,7 @@
 #include "ThreadEntry.h"
 
 #include "GameManager.h"
+#include "IMManager.h"
 #include "IPCManager.h"
 #include "K204Manager.h"
 #include "UpgradeManager.h"
@@ -19,6 +20,8 @@ void ThreadEntry::onStart()
 
 void ThreadEntry::createManagers()
 {
+    m_imManager = std::make_shared<IMManager>();
+    m_imManager->init();
     m_k204Managers.push_back(std::make_unique<K204Manager>());
     m_k204Managers.push_back(std::make_unique<K204PTRManager>());
     m_k204Managers.push_back(std::make_unique<K204OctManager>());
@@ -39,6 +42,9 @@ void ThreadEntry::onfinished()
 {
     if (m_ipcManager)
         m_ipcManager->quitPlugin();
+    if (m_imManager)
+        m_imManager->uninit();
+    m_imManager.reset();
     m_gameManager.reset();
     m_upgradeManager.reset();
     m_websocketManager.reset();

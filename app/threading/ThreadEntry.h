@@ -13,6 +13,7 @@
 #include <vector>
 
 class GameManager;
+class IMManager;
 class IPCManager;
 class K204Manager;
 class UpgradeManager;
@@ -26,6 +27,7 @@ public:
     explicit ThreadEntry(int focusAppId = 0);
     ~ThreadEntry() override;
 
+    IMManager *imManager() const { return m_imManager.get(); }
     GameManager *gameManager() const { return m_gameManager.get(); }
     UpgradeManager *upgradeManager() const { return m_upgradeManager.get(); }
     WebsocketManager *websocketManager() const { return m_websocketManager.get(); }
@@ -44,6 +46,7 @@ private:
     void createManagers();
 
     const int m_focusAppId;
+    std::shared_ptr<IMManager> m_imManager;
     std::vector<std::unique_ptr<K204Manager>> m_k204Managers;
     std::shared_ptr<GameManager> m_gameManager;
     std::shared_ptr<UpgradeManager> m_upgradeManager;

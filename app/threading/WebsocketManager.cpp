@@ -1,9 +1,11 @@
 #include "WebsocketManager.h"
 
+#include "FriendListModel.h"
 #include "GatewayWsModel.h"
 #include "ModelProvider.h"
 #include "PushSrvImpl.h"
 #include "UserSessionModel.h"
+#include "WsBizModel.h"
 
 #include <spdlog/spdlog.h>
 
@@ -43,7 +45,34 @@ void WebsocketManager::connectSignals()
             requestWsToken();
         },
         queued);
+    connectFriendPushes();
     requestWsToken();
+}
+
+void WebsocketManager::connectFriendPushes()
+{
+    const auto push = ModelProvider::getModel<WsBizModel>();
+    const auto friends = ModelProvider::getModel<FriendListModel>();
+    if (!push || !friends)
+        return;
+    FriendListModel *model = friends.get();
+    m_connections << connect(push.get(), &WsBizModel::sigFriendStatus, model,
+                             &FriendListModel::onOnlineStatusPushed);
+    m_connections << connect(push.get(), &WsBizModel::sigDelFriend, model,
+                             &FriendListModel::sigDelFriendNotify);
+    m_connections << connect(push.get(), &WsBizModel::sigFriendRequest, model,
+                             &FriendListModel::requestFriendRequestCount);
+    m_connections << connect(push.get(), &WsBizModel::sigAddFriend, this,
+                             &WebsocketManager::onAddFriend, Qt::QueuedConnection);
+}
+
+void WebsocketManager::onAddFriend(QString uid)
+{
+    const auto friends = ModelProvider::getModel<FriendListModel>();
+    if (!friends)
+        return;
+    emit friends->sigGetFriend(uid);
+    friends->requestFriendRequestCount();
 }
 
 void WebsocketManager::onWsTokenUpdated()

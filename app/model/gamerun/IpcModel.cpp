@@ -211,7 +211,7 @@ void IpcModel::updateGameStatus(int gameId, int state)
         if (m_hooks.pauseUpdateDownloads)
             m_hooks.pauseUpdateDownloads();
         if (const auto friends = ModelProvider::getModel<FriendListModel>())
-            emit friends->sigGameState(1);
+            emit friends->sigGameState(true);
     }
     {
         std::lock_guard<std::mutex> lock(m_tablesMutex);
@@ -298,7 +298,7 @@ void IpcModel::resumeWhenNoGameRuns()
     if (m_hooks.resumeUpdateDownloads)
         m_hooks.resumeUpdateDownloads();
     if (const auto friends = ModelProvider::getModel<FriendListModel>())
-        emit friends->sigGameState(0);
+        emit friends->sigGameState(false);
 }
 
 // ---- watching and pings ----

@@ -180,6 +180,44 @@ class WebApiTest(ServerTestCase):
         s.api("POST", "/app/v1/login/logout")
         self.assertEqual(s.api("GET", "/app/v1/user")[1]["code"], 2003)
 
+    def test_friends_belong_to_the_signed_in_user(self):
+        s = self.server
+        page = {"page": '{"cursor":"","p_size":10}'}
+        code = s.command(cmd="webapi.login_code", user_id="2001")["code"]
+        query = {"code": code, "create_guest_confirm_code": "", "state": "", "login_type": ""}
+        login = s.api("GET", "/app/v1/login", query)[1]["data"]
+        self.assertEqual(login["id"], "2001")
+        s.sid = login["sid"]
+        sizes, cursor = [], ""
+        while True:
+            data = s.api("GET", "/app/v1/friend/list",
+                         {"page": json.dumps({"cursor": cursor, "p_size": 10})})[1]["data"]
+            sizes.append(len(data["users"]))
+            cursor = data["page"]["cursor"]
+            if not cursor:
+                break
+        self.assertEqual(sizes, [10, 10, 3])
+        pins = s.api("GET", "/app/v1/friend/pin_top/list", page)[1]["data"]["users"]
+        self.assertEqual([u["id"] for u in pins], ["2009", "2003", "2017"])
+        self.assertEqual(s.api("GET", "/app/v1/friend/request/count")[1]["data"]["count"], 5)
+        own = s.api("GET", "/app/v1/user/online_status", {"ids": '["2001","2007"]'})[1]["data"]
+        self.assertEqual(own[0]["playing_apps"][0]["app_id"], 7)
+        self.assertEqual((own[1]["is_online"], len(own[1]["playing_apps"])), (False, 1),
+                         "one friend plays while reported offline")
+        s.command(cmd="webapi.friend_status", user_id="2001",
+                  playing_apps=[{"app_id": 7, "display_name": "G", "device_ids": ["d1", "d2"]}])
+        own = s.api("GET", "/app/v1/user/online_status", {"ids": '["2001"]'})[1]["data"]
+        self.assertEqual(own[0]["playing_apps"][0]["device_ids"], ["d1", "d2"])
+        counts = [len(s.api("GET", "/app/v1/user/game_account", {"id": i})[1]["data"]
+                      ["game_accounts"]) for i in ("2002", "2003", "2004", "2005")]
+        self.assertEqual(counts, [0, 1, 3, 5])
+
+        # The catalogue's player keeps its own friends.
+        s.sid = None
+        s.sign_in()
+        users = s.api("GET", "/app/v1/friend/list", page)[1]["data"]["users"]
+        self.assertEqual([u["id"] for u in users], ["1002", "1003"])
+
     def test_unknown_account_and_unknown_code_do_not_sign_in(self):
         s = self.server
         _, reply = s.api("POST", "/app/v1/login",

@@ -170,7 +170,7 @@ TEST_F(GameChannelTest, AWatchedGameStartsWithItsFirstAnswerAndClosesAtTheSevent
     EXPECT_EQ(loading.count(), 1);
     EXPECT_EQ(pauses, 1) << "updates pause while a game runs";
     ASSERT_EQ(inGame.count(), 1);
-    EXPECT_EQ(inGame.first().at(0).toInt(), 1);
+    EXPECT_TRUE(inGame.first().at(0).toBool());
     EXPECT_FALSE(ipc->hasNoRunningGame());
     EXPECT_EQ(linesOf(game, "main 9", 1).value(0).section(' ', 5),
               QStringLiteral("key=jf_watch index=0"));
@@ -196,7 +196,7 @@ TEST_F(GameChannelTest, AWatchedGameStartsWithItsFirstAnswerAndClosesAtTheSevent
     EXPECT_FALSE(ipc->hasGameResponse(301));
     EXPECT_TRUE(ipc->hasNoRunningGame());
     EXPECT_EQ(resumes, 1);
-    EXPECT_EQ(inGame.last().at(0).toInt(), 0);
+    EXPECT_FALSE(inGame.last().at(0).toBool());
     EXPECT_EQ(game.lines("main 9").size(), 1) << "only the first watch pinged";
     EXPECT_TRUE(log.contains("IPC: start to monitor on new timer jf_watch\xEF\xBC\x8C"
                              "clientIndex=0"));
@@ -287,7 +287,7 @@ TEST_F(GameChannelTest, SignOutKeepsGamesThatNeverAnsweredAndResumesOnceNoneRuns
     EXPECT_TRUE(ipc->hasNoRunningGame());
     EXPECT_EQ(resumes, 1);
     ASSERT_EQ(inGame.count(), 1);
-    EXPECT_EQ(inGame.first().at(0).toInt(), 0);
+    EXPECT_FALSE(inGame.first().at(0).toBool());
 }
 
 TEST_F(GameChannelTest, SwitchRequestsShowTheGameOrTheHomePage)

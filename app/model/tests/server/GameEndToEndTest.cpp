@@ -135,7 +135,7 @@ TEST_F(GameEndToEndTest, ALauncherGameRunsFromItsStartToItsClose)
     EXPECT_EQ(loading.count(), 1);
     EXPECT_EQ(pauses, 1) << "updates pause while the game runs";
     ASSERT_EQ(inGame.count(), 1);
-    EXPECT_EQ(inGame.first().at(0).toInt(), 1);
+    EXPECT_TRUE(inGame.first().at(0).toBool());
     EXPECT_FALSE(ipc->hasNoRunningGame());
 
     // The launcher started the game, whose window shows: the watch ends, the client steps back.
@@ -182,7 +182,7 @@ TEST_F(GameEndToEndTest, ALauncherGameRunsFromItsStartToItsClose)
     EXPECT_EQ(closed.first().at(0).toInt(), 56);
     ASSERT_TRUE(waitUntil([&] { return server.requestsTo(kExitReport).size() == 1; }));
     EXPECT_EQ(resumes, 1);
-    EXPECT_EQ(inGame.last().at(0).toInt(), 0);
+    EXPECT_FALSE(inGame.last().at(0).toBool());
     EXPECT_TRUE(ipc->hasNoRunningGame());
     EXPECT_FALSE(log.contains(issuedTickets().back())) << "never the ticket";
 }

@@ -1,6 +1,7 @@
 #include "ServerModelTest.h"
 
 #include "AppEnvironment.h"
+#include "UserSessionModel.h"
 #include "http.h"
 
 #include <QCoreApplication>
@@ -56,6 +57,22 @@ void ServerModelTest::setUnresolvableWebApi()
     file.write(QJsonDocument(data).toJson());
     file.close();
     AppEnvironment::reload();
+}
+
+bool ServerModelTest::signInAs(const QString &userId)
+{
+    const auto session = ModelProvider::getModel<UserSessionModel>();
+    UserSession::Login::Req request;
+    request.code = server.command({{"cmd", "webapi.login_code"}, {"user_id", userId}})
+                       .value("code")
+                       .toString()
+                       .toStdString();
+    request.loginType = "0";
+    request.createGuestConfirmCode = "0";
+    bool answered = false;
+    session->login(request, [&answered](ModelResult, UserSession::Login::Res) { answered = true; });
+    return waitUntil([&answered] { return answered; })
+           && session->getUserId() == userId.toStdString();
 }
 
 DevServer::Reply ServerModelTest::apiReply(int code, const QByteArray &data)

@@ -29,6 +29,10 @@ protected:
     // resolve at once without a DNS server (transport code 6).
     static void setUnresolvableWebApi();
 
+    // Signs `userId` in with a one-time code of the server (its webapi.login_code); false when
+    // the sign-in did not end with that user signed in.
+    bool signInAs(const QString &userId);
+
     // A web API reply {"code": code, "msg": ..., "data": data}; no "data" when it is empty.
     static DevServer::Reply apiReply(int code, const QByteArray &data = {});
 

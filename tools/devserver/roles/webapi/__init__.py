@@ -6,6 +6,8 @@ Control commands:
   webapi.reset                              back to the catalogue's state
   webapi.qrcode {uuid, action}              played by the account-and-payment role (tolv.py)
   webapi.login_code {user_id?}              a sign-in code for GET /app/v1/login (answers {code})
+  webapi.friend_status {user_id, ...}       a user's online flag, playing apps (with their device
+                                            ids) and device count from now on (see social.py)
   webapi.ticks                              the tick records of play sessions
   webapi.publish {app_id, version}          a version of the catalogue becomes the latest build
   webapi.order {order_id, status}           what GET /app/v1/trade/order answers for that order
@@ -30,7 +32,7 @@ def register(devserver):
     routes = Routes(devserver, state)
     lib = library.register(routes, devserver, catalogue, state)
     distribution.register(routes, devserver, catalogue, state, lib)
-    social.register(routes, catalogue, state)
+    social.register(routes, devserver.commands, catalogue, state)
     account.register(routes, devserver, catalogue, state)
     messages.register(routes, catalogue, state)
     playsession.register(routes, devserver.commands, catalogue, state, lib)

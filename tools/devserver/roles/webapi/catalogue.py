@@ -30,6 +30,46 @@ def merged(base, override):
     return result
 
 
+def social_accounts(social, template):
+    """The full accounts of the social account and its users (social.json), shaped as the
+    player's account `template`."""
+    def account(user, playing_apps, email, password=""):
+        uid = user["id"]
+        login = dict(copy.deepcopy(template["login"]), id=uid, name=user["name"],
+                     account_id="acc-" + uid, account_name=email, avatar=user["avatar"],
+                     personalized_signature="Hello from " + user["name"])
+        record = dict(copy.deepcopy(template["user"]), id=uid, name=user["name"],
+                      avatar=user["avatar"], account_id="acc-" + uid, account_name=email)
+        accounts = [{"is_playing": n == 0 and bool(user.get("playing")), "app_id": 7 + n,
+                     "display_name": "Game %d" % (7 + n),
+                     "icon": "https://127.0.0.1:18443/static/%d/icon.png" % (7 + n),
+                     "main_image": "https://127.0.0.1:18443/static/%d/main.png" % (7 + n),
+                     "role_data": [{"role_id": "r-%s-%d-%d" % (uid, n, r),
+                                    "role_name": "%s %d" % (user["name"], r + 1),
+                                    "server_id": "s1", "server_name": "Dawn",
+                                    "head_icon": "https://127.0.0.1:18443/static/role/%s.png" % uid}
+                                   for r in range(n % 3)]}
+                    for n in range(user.get("accounts", 0))]
+        return {"account_id": "acc-" + uid, "password": password, "email": email,
+                "login": login, "user": record,
+                "friend": {"id": uid, "name": user["name"], "avatar": user["avatar"],
+                           "remark_name": "", "friend_type": 1},
+                "online_status": {"user_id": uid, "is_online": user.get("online", True),
+                                  "playing_apps": playing_apps,
+                                  "client_device_count": user.get("devices", 1)},
+                "game_accounts": {"is_visible": user.get("visible", True),
+                                  "playing_apps": [{"app_id": a["app_id"]} for a in playing_apps],
+                                  "game_accounts": accounts}}
+
+    own = social["account"]
+    made = {own["id"]: account(own, [own["playing_app"]], own["email"], own["password"])}
+    for user in social["users"]:
+        apps = [{"app_id": a, "display_name": "Game %d" % a, "device_ids": ["device-" + user["id"]]}
+                for a in user.get("playing", [])]
+        made[user["id"]] = account(user, apps, user["email"])
+    return made
+
+
 def content_bytes(seed, size):
     """`size` bytes that depend only on `seed`: SHA-256 of the seed and a block counter."""
     block_count = -(-size // hashlib.sha256().digest_size)
@@ -68,6 +108,8 @@ class Catalogue:
             entry = merged(merged(self.games["full_entry"], self.games["common"]), game)
             self.entries[entry["app_id"]] = entry
         self.accounts = {a["login"]["id"]: a for a in self.users["accounts"]}
+        self.social = self._load("social.json")
+        self.accounts.update(social_accounts(self.social, self.accounts[self.users["player"]]))
         self.files = {}
         self._generate_content()
 

@@ -46,10 +46,14 @@ class Social:
     def _account(self, user_id):
         return self.catalogue.accounts.get(user_id)
 
-    def friend(self, user_id):
+    def _own(self, call):
+        """The signed-in user's friends data; call it under the state's lock."""
+        return self.state.social(call.user)
+
+    def friend(self, call, user_id):
         record = dict(self._account(user_id)["friend"])
         with self.state.lock:
-            record["remark_name"] = self.state.remarks.get(user_id, "")
+            record["remark_name"] = self._own(call).remarks.get(user_id, "")
         return record
 
     def request_friend(self, call):
@@ -57,28 +61,28 @@ class Social:
         if self._account(user_id) is None or user_id == call.user:
             return refuse(UNKNOWN_USER, "user not found")
         with self.state.lock:
-            if user_id not in self.state.sent_requests:
-                self.state.sent_requests.append(user_id)
+            if user_id not in self._own(call).sent_requests:
+                self._own(call).sent_requests.append(user_id)
         return ok({})
 
     def cancel_friend(self, call):
         user_id = call.body().get("user_id")
         with self.state.lock:
-            if user_id not in self.state.friends:
+            if user_id not in self._own(call).friends:
                 return refuse(UNKNOWN_USER, "not a friend")
-            self.state.friends.remove(user_id)
-            if user_id in self.state.pins:
-                self.state.pins.remove(user_id)
+            self._own(call).friends.remove(user_id)
+            if user_id in self._own(call).pins:
+                self._own(call).pins.remove(user_id)
         return ok({})
 
     def request_count(self, call):
         with self.state.lock:
-            return ok({"count": len(self.state.requests)})
+            return ok({"count": len(self._own(call).requests)})
 
     def request_list(self, call):
         start, size = page_of(call)
         with self.state.lock:
-            received = list(self.state.requests)
+            received = list(self._own(call).requests)
         items = []
         for request in received:
             account = self._account(request["user_id"])
@@ -92,12 +96,13 @@ class Social:
         if not isinstance(request_id, int):
             raise BadRequest("request_id must be a JSON integer")
         with self.state.lock:
-            found = next((r for r in self.state.requests if r["request_id"] == request_id), None)
+            own = self._own(call)
+            found = next((r for r in own.requests if r["request_id"] == request_id), None)
             if found is None:
                 return refuse(UNKNOWN_USER, "no such request")
-            self.state.requests.remove(found)
-            if approve and found["user_id"] not in self.state.friends:
-                self.state.friends.append(found["user_id"])
+            own.requests.remove(found)
+            if approve and found["user_id"] not in own.friends:
+                own.friends.append(found["user_id"])
         return ok({})
 
     def approve(self, call):
@@ -109,26 +114,26 @@ class Social:
     def friend_list(self, call):
         start, size = page_of(call)
         with self.state.lock:
-            friends = list(self.state.friends)
-        users, page = paged([self.friend(i) for i in friends], start, size)
+            friends = list(self._own(call).friends)
+        users, page = paged([self.friend(call, i) for i in friends], start, size)
         return ok({"users": users, "page": page})
 
     def pinned_list(self, call):
         start, size = page_of(call)
         with self.state.lock:
-            pins = list(self.state.pins)
-        users, page = paged([self.friend(i) for i in pins], start, size)
+            pins = list(self._own(call).pins)
+        users, page = paged([self.friend(call, i) for i in pins], start, size)
         return ok({"users": users, "page": page})
 
     def _pin(self, call, pinned):
         user_id = call.body().get("user_id")
         with self.state.lock:
-            if user_id not in self.state.friends:
+            if user_id not in self._own(call).friends:
                 return refuse(UNKNOWN_USER, "not a friend")
-            if user_id in self.state.pins:
-                self.state.pins.remove(user_id)
+            if user_id in self._own(call).pins:
+                self._own(call).pins.remove(user_id)
             if pinned:
-                self.state.pins.insert(0, user_id)
+                self._own(call).pins.insert(0, user_id)
         return ok({})
 
     def pin(self, call):
@@ -143,9 +148,9 @@ class Social:
         if not isinstance(name, str):
             raise BadRequest("remark_name must be a JSON text")
         with self.state.lock:
-            if user_id not in self.state.friends:
+            if user_id not in self._own(call).friends:
                 return refuse(UNKNOWN_USER, "not a friend")
-            self.state.remarks[user_id] = name
+            self._own(call).remarks[user_id] = name
         return ok({})
 
     def user(self, call):
@@ -154,12 +159,29 @@ class Social:
         if account is None:
             return refuse(UNKNOWN_USER, "user not found")
         record = dict(account["user"])
-        record.update(self.friend(user_id))
+        record.update(self.friend(call, user_id))
         return ok(record)
 
+    def status(self, user_id):
+        record = dict(self._account(user_id)["online_status"])
+        with self.state.lock:
+            record.update(self.state.statuses.get(user_id, {}))
+        return record
+
     def online_status(self, call):
-        return ok([self._account(i)["online_status"] for i in user_ids(call.arg("ids"))
-                   if self._account(i)])
+        return ok([self.status(i) for i in user_ids(call.arg("ids")) if self._account(i)])
+
+    def set_status(self, message):
+        """webapi.friend_status {user_id, is_online?, playing_apps?, client_device_count?}: what
+        the online status answers for that user from now on (until webapi.reset)."""
+        user_id = message["user_id"]
+        if self._account(user_id) is None:
+            raise ValueError("no user " + user_id)
+        fields = {k: message[k] for k in ("is_online", "playing_apps", "client_device_count")
+                  if k in message}
+        with self.state.lock:
+            self.state.statuses.setdefault(user_id, {}).update(fields)
+        return {}
 
     def game_account(self, call):
         account = self._account(call.arg("id"))
@@ -175,7 +197,7 @@ class Social:
         keyword = call.arg("keyword", "").lower()
         start, size = page_of(call)
         with self.state.lock:
-            pending = {r["user_id"]: r["request_id"] for r in self.state.requests}
+            pending = {r["user_id"]: r["request_id"] for r in self._own(call).requests}
         found = []
         for user_id in self.catalogue.users["searchable"]:
             account = self._account(user_id)
@@ -191,8 +213,9 @@ class Social:
         return ok({"users": users, "page": page})
 
 
-def register(routes, catalogue, state):
+def register(routes, commands, catalogue, state):
     social = Social(catalogue, state)
+    commands["webapi.friend_status"] = social.set_status
     friend = "/app/v1/friend/"
     routes.add("POST", friend + "request", social.request_friend, personal=True)
     routes.add("POST", friend + "cancel", social.cancel_friend, personal=True)

@@ -9,6 +9,17 @@ def fresh_token(prefix):
     return prefix + secrets.token_hex(12)
 
 
+class Social:
+    """One user's friends data."""
+
+    def __init__(self, friends, requests, remarks):
+        self.friends = friends        # user ids in the server's order
+        self.pins = []                # pinned friends' user ids, latest first
+        self.remarks = remarks        # friend's user id -> the remark name this user gave
+        self.requests = requests      # received: {"request_id", "user_id"}
+        self.sent_requests = []       # user ids this user asked
+
+
 class State:
     def __init__(self, catalogue):
         self._catalogue = catalogue
@@ -24,12 +35,8 @@ class State:
             self.hidden = set()           # app ids
             self.removed = set()          # app ids
             self.settings = copy.deepcopy(users["settings"])
-            self.friends = list(users["friends"])
-            self.pins = []                # pinned friends' user ids, latest first
-            self.remarks = {a["login"]["id"]: a["friend"]["remark_name"]
-                            for a in users["accounts"]}
-            self.requests = [dict(r) for r in users["pending_requests"]]  # received
-            self.sent_requests = []       # user ids the player asked
+            self.socials = {}             # user id -> that user's Social record
+            self.statuses = {}            # user id -> online-status fields a test set
             self.read = set()             # message ids marked read
             self.popped = set()           # message ids marked shown in a pop-up
             self.processed_rules = set()
@@ -48,6 +55,27 @@ class State:
             self.feedback_tokens = set()
             self.upload_count = 0         # uploads are numbered; their bytes are not kept
             self.latest = {}              # app id -> the version published as its latest build
+
+    def social(self, user_id):
+        """The friends data of `user_id`, made on first use: the catalogue's player and the social
+        account (social.json) start with their catalogue data, every other user with none. Call it
+        under `lock`."""
+        if user_id not in self.socials:
+            users, social = self._catalogue.users, self._catalogue.social
+            if user_id == users["player"]:
+                record = Social(
+                    friends=list(users["friends"]),
+                    requests=[dict(r) for r in users["pending_requests"]],
+                    remarks={a["login"]["id"]: a["friend"]["remark_name"]
+                             for a in users["accounts"]})
+            elif user_id == social["account"]["id"]:
+                record = Social(friends=list(social["friends"]),
+                                requests=[dict(r) for r in social["pending_requests"]], remarks={})
+                record.pins = list(social["pins"])
+            else:
+                record = Social(friends=[], requests=[], remarks={})
+            self.socials[user_id] = record
+        return self.socials[user_id]
 
     def sign_in(self, user_id):
         sid = fresh_token("sid-")
