@@ -1,7 +1,7 @@
 // The client's exit, its restart and the platform-update reminders.
 #include "MainWindowViewModel.h"
 
-#include "AppInitialization.h"
+#include "SpdLog.h"
 #include "BehaviorModel.h"
 #include "ControlStyle.h"
 #include "DataMoveThreads.h"

@@ -3,7 +3,7 @@
 // platform-update reminders.
 #include "MainWindowViewModelTest.h"
 
-#include "AppInitialization.h"
+#include "SpdLog.h"
 #include "AppModels.h"
 #include "ControlStyle.h"
 #include "DialogBase.h"
