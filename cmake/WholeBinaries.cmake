@@ -7,6 +7,7 @@ set(ZG_WHOLE_BINARIES
     appdownload_e2e_tests
     appdownload_patcher_tests
     appdownload_tests
+    appguicontrol_tests
     appmodel_install_e2e_tests
     appmodel_install_tests
     appmodel_server_tests
@@ -22,11 +23,14 @@ set(ZG_WHOLE_BINARIES
     devserver_testsupport_tests
     fakegame_tests
     fetchrelay_api_tests
+    fetchrelay_base_tests
     fetchrelay_cmd_tests
     fetchrelay_common_tests
+    fetchrelay_download_tests
     fetchrelay_e2e_tests
     fetchrelay_queue_tests
     fetchrelay_seckey_tests
+    fetchrelay_utils_tests
     guicontrol_tests
     guidialog_childcontrol_tests
     guidialog_notification_tests
@@ -35,6 +39,10 @@ set(ZG_WHOLE_BINARIES
     guifeedbackdialog_tests
     guigameinstall_tests
     guimainwindow_tests
+    guisettings_dialog_tests
+    guisettings_language_tests
+    guisettings_networkcheck_tests
+    guisettings_resourcemanager_tests
     guisimpledialog_tests
     install_tests
     ipc_tests

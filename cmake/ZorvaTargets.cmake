@@ -46,8 +46,22 @@ set(ZG_PCH_HEADERS_GTest::gmock <gmock/gmock.h>)
 set(ZG_PCH_LIBRARIES Qt5::Core Qt5::Widgets spdlog::spdlog
     nlohmann_json::nlohmann_json GTest::gtest GTest::gmock)
 
+# Sixteen sources per unity batch, not CMake's eight: a batch parses its headers and instantiates
+# and optimises its templates once, so the targets of more than one batch compile for a fifth less
+# CPU time (their batches, measured without ccache: 999 CPU-s in batches of eight, 797 s in
+# batches of sixteen). The targets of ZG_UNITY_BATCH_8 keep eight: two of their sources within
+# sixteen of each other define the same file-local name.
+set(ZG_UNITY_BATCH_SIZE 16)
+set(ZG_UNITY_BATCH_8
+    appdownload guidialog_notification guidialog_tests guisettings mygamewidget_scene tolv_form
+    tolv_login tolv_login_tests tolv_pay tolvimpl_tests util_tests)
+
 function(zg_compile_fast target)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON)
+    set(batch ${ZG_UNITY_BATCH_SIZE})
+    if(target IN_LIST ZG_UNITY_BATCH_8)
+        set(batch 8)
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
     # Qt's generated resource sources all define the same file-local names.
     get_target_property(sources ${target} SOURCES)
     list(FILTER sources INCLUDE REGEX "/qrc_[^/]*\\.cpp$")

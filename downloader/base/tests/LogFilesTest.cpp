@@ -24,6 +24,14 @@ constexpr qint64 kMiB = 1024 * 1024;
 class LogFilesTest : public SandboxTest
 {
 protected:
+    // A case may replace the set-up's file operations; the next one gets the defaults again.
+    void TearDown() override
+    {
+        log::OpenFunc = log::OpenFileAutoCreate;
+        log::RenameFunc = log::RenameFile;
+        SandboxTest::TearDown();
+    }
+
     std::string folder() const { return path("downloading").toStdString(); }
     QString current() const { return path("downloading/download.log"); }
     QString old() const { return path("downloading/download_old.log"); }
@@ -68,7 +76,6 @@ struct MoveCase
     bool reuse;
 };
 
-// One process per case: the set-up runs once per process.
 class LogMovedAsideTest : public LogFilesTest, public ::testing::WithParamInterface<MoveCase>
 {
 };

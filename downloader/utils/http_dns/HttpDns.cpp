@@ -25,7 +25,6 @@ constexpr long kIdleSeconds = 30;
 constexpr const char *kRecoverLabel = "[http dns] recover from panic:";
 
 std::atomic<bool> httpDnsOpen{false};
-std::atomic<std::int64_t> lastReportDnsTime{0};
 std::mutex instanceMutex;
 std::shared_ptr<Resolver> instance;
 
@@ -413,13 +412,13 @@ Result<DNSResponse> Resolver::queryDNS(const ContextPtr &ctx, const std::string 
     const std::int64_t nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                                    m_clock.wallNow().time_since_epoch())
                                    .count();
-    const std::int64_t last = lastReportDnsTime.load();
+    const std::int64_t last = m_lastReportDnsTime.load();
     if (last == 0 || nowMs - last > kDnsReportIntervalMs) {
         tallyo::LogEvent(
             "fetchrelay_http_dns_trigger",
             {{"output", fmt::format("domain: {}, dnsServers: {}", domain, list(dnsServers))}},
             false);
-        lastReportDnsTime.store(nowMs);
+        m_lastReportDnsTime.store(nowMs);
     }
 
     Error lastErr;

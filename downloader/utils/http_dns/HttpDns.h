@@ -85,6 +85,8 @@ private:
     std::mutex locksMutex;
     std::map<std::string, std::shared_ptr<std::mutex>> dnsQueryLocks;
     Clock &m_clock;
+    // When "fetchrelay_http_dns_trigger" was last sent, on m_clock's wall time (ms); 0 never.
+    std::atomic<std::int64_t> m_lastReportDnsTime{0};
     std::shared_ptr<utils::CurlShare> httpClient; // the queries' connection cache
 };
 

@@ -167,6 +167,20 @@ void UseClock(Clock &c)
     packageClock.store(&c);
 }
 
+void Reset()
+{
+    std::shared_ptr<Tallyo> entry;
+    {
+        Utils &u = tallyoUtils();
+        std::lock_guard<std::mutex> lock(u.mutex);
+        entry = std::exchange(u.tallyoEntry, nullptr);
+        u.set = false;
+        u.enabled = false;
+    }
+    if (entry)
+        entry->StopEventBuf();
+}
+
 std::string newUuid()
 {
     unsigned char b[16];
@@ -387,6 +401,14 @@ void Tallyo::StartEventBuf()
     eventBufStart = true;
     std::shared_ptr<Tallyo> self = shared_from_this();
     goRecover("tallyo-buffer", kRecoverLabel, [self, queue] { self->runEventBuf(queue); });
+}
+
+void Tallyo::StopEventBuf()
+{
+    std::lock_guard<std::mutex> lock(eventChanMutex);
+    if (eventChan)
+        eventChan->close();
+    eventChan.reset();
 }
 
 void Tallyo::runEventBuf(std::shared_ptr<BoundedQueue<Event>> queue)

@@ -87,6 +87,8 @@ public:
     // Sends the events in one request, on the calling task.
     void LogEvents(const std::vector<Event> &events);
     void StartEventBuf();
+    // Closes the send buffer: its task sends what it holds and ends.
+    void StopEventBuf();
     Error upload(const std::vector<Event> &events);
 
     bool enabled() const { return enable; }
@@ -136,5 +138,9 @@ void LogEventPermissionPath(
 
 // The clock of the package's waits (the real clock unless a test sets another first).
 void UseClock(Clock &clock);
+
+// Forgets the package's client and stops its send buffer, as before Init: for a test process,
+// whose cases each start the client.
+void Reset();
 
 } // namespace fetchrelay::tallyo

@@ -31,13 +31,17 @@ FakeClock &packageClock()
 class TallyoTest : public ::testing::Test
 {
 protected:
+    // Each case starts without the package's client; the send buffer of an earlier one is stopped
+    // and leaves no wait on the clock.
     void SetUp() override
     {
+        Reset();
+        UseClock(clock);
+        ASSERT_TRUE(clock.waitUntil([](std::size_t pending) { return pending == 0; }));
         ASSERT_TRUE(server.start()) << server.errorString().toStdString();
         server.writeServiceSettings();
         ServiceSettings::setValue(QStringLiteral("fetchrelay/tallyo/mainlandApi"),
                                   QStringLiteral("https://127.0.0.1:%1").arg(server.httpsPort()));
-        UseClock(clock);
     }
 
     Error init(const std::string &appKey)

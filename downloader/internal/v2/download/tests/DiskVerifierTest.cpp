@@ -79,12 +79,9 @@ protected:
         psm = run_->psm;
     }
     // Analytics is not set up here: the client drops an event after ten one-second checks.
-    // Its tasks may outlive the test body: the clock lives as long as the process.
-    static FakeClock &analyticsClock()
-    {
-        static FakeClock &clock = *new FakeClock;
-        return clock;
-    }
+    // Its tasks may outlive the test body, so each case has a clock of its own that lives as long
+    // as the process: the events of an earlier case wait on theirs and take none of its checks.
+    FakeClock &analyticsClock() { return *m_analyticsClock; }
     bool waitDropped(const std::string &event)
     {
         const std::string line = "[tallyo] utils not enabled, drop event: " + event;
@@ -138,6 +135,7 @@ protected:
 
     LogCapture log;
     FakeClock clock;
+    FakeClock *const m_analyticsClock = new FakeClock;
     EngineSettings settings;
     ContextPtr ctx;
     CancelFunc cancel;

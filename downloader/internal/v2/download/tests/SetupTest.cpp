@@ -29,6 +29,18 @@ protected:
     std::vector<std::string> calls;
 };
 
+// Before the set-up that succeeds: that one holds for the rest of the process.
+TEST_F(SetupEnvTest, LogFailureUnwindsWithTheLogsText)
+{
+    writeFile("game/.dlstorage/downloading", "a file where the folder should be");
+    try {
+        SetupEnv("live", false, 120, path("game").toStdString(), false);
+        FAIL() << "set-up went on";
+    } catch (const std::runtime_error &e) {
+        EXPECT_EQ(std::string(e.what()).rfind("failed to open log file ", 0), 0u) << e.what();
+    }
+}
+
 TEST_F(SetupEnvTest, RunsOncePerProcessAndOpensTheLogInTheDownloadingFolder)
 {
     const std::string game = path("game").toStdString();
@@ -42,17 +54,6 @@ TEST_F(SetupEnvTest, RunsOncePerProcessAndOpensTheLogInTheDownloadingFolder)
     const QByteArray content = log.readAll();
     EXPECT_TRUE(content.contains(QByteArray("input game path: ") + game.c_str()));
     EXPECT_TRUE(content.contains(QByteArray("safe check root path: ") + game.c_str()));
-}
-
-TEST_F(SetupEnvTest, LogFailureUnwindsWithTheLogsText)
-{
-    writeFile("game/.dlstorage/downloading", "a file where the folder should be");
-    try {
-        SetupEnv("live", false, 120, path("game").toStdString(), false);
-        FAIL() << "set-up went on";
-    } catch (const std::runtime_error &e) {
-        EXPECT_EQ(std::string(e.what()).rfind("failed to open log file ", 0), 0u) << e.what();
-    }
 }
 
 TEST(DiskFullMessageTest, IsCompactJson)
