@@ -151,9 +151,10 @@ TEST_F(FeedbackHttpTest, RedirectsStayInTheirOrigin)
         EXPECT_EQ(refused.code, -1);
         EXPECT_EQ(refused.body, "redirect to another origin refused");
         EXPECT_TRUE(server->requestsTo("/fb-http/away").isEmpty());
-        for (const auto &seen : server->requests())
+        for (const auto &seen : server->requests()) {
             if (seen.local != QStringLiteral("127.0.0.1") || seen.scheme != QStringLiteral("https"))
                 EXPECT_TRUE(seen.header("FB-Authorization").isEmpty());
+        }
         server->clear();
     }
 }

@@ -38,8 +38,9 @@ TEST_F(FeedbackPageTest, BuildUrlPerPageKind)
         EXPECT_EQ(sdk().BuildUrl(c.page, c.params), c.expected);
     }
     for (const std::string &line : lines) {
-        if (line.rfind("DEBUG BuildUrl:", 0) == 0)
+        if (line.rfind("DEBUG BuildUrl:", 0) == 0) {
             EXPECT_EQ(line.find(token.substr(4)), std::string::npos) << line;
+        }
     }
     EXPECT_TRUE(logged("DEBUG BuildUrl: " + base + "/add?token=***"));
 }
@@ -120,8 +121,9 @@ TEST_F(FeedbackPageTest, DispatchRequests)
         EXPECT_EQ(sdk().DispatchJS(c.request), c.answer);
         EXPECT_TRUE(scripts.empty());
         EXPECT_EQ(c.errorLine.empty(), !loggedStart("ERROR"));
-        if (!c.errorLine.empty())
+        if (!c.errorLine.empty()) {
             EXPECT_TRUE(loggedStart(c.errorLine));
+        }
     }
     EXPECT_EQ(tokenRequests, 0);
 }
@@ -155,7 +157,7 @@ TEST_F(FeedbackPageTest, DispatchTypeErrorsReachTheCaller)
 // The token goes into the script as a string literal, whatever it holds.
 TEST_F(FeedbackPageTest, GetTokenHandsTheTokenIntactToThePage)
 {
-    for (const std::string prefix : {std::string("fbt"), std::string("q\"uo\\te\n);alert(1")}) {
+    for (const std::string &prefix : {std::string("fbt"), std::string("q\"uo\\te\n);alert(1")}) {
         SCOPED_TRACE(prefix);
         const std::string token = makeToken(payload(0), prefix);
         provideToken(token);
