@@ -152,8 +152,9 @@ TEST_F(FeedbackHttpTest, RedirectsStayInTheirOrigin)
         EXPECT_EQ(refused.body, "redirect to another origin refused");
         EXPECT_TRUE(server->requestsTo("/fb-http/away").isEmpty());
         for (const auto &seen : server->requests()) {
-            if (seen.local != QStringLiteral("127.0.0.1") || seen.scheme != QStringLiteral("https"))
-                EXPECT_TRUE(seen.header("FB-Authorization").isEmpty());
+            const bool origin = seen.local == QStringLiteral("127.0.0.1") &&
+                                seen.scheme == QStringLiteral("https");
+            EXPECT_TRUE(origin || seen.header("FB-Authorization").isEmpty());
         }
         server->clear();
     }

@@ -2,6 +2,8 @@
 
 #include "FBInfoGenerator.h"
 
+#include <QUrl>
+
 using FeedbackPageTest = FeedbackCoreTest;
 
 namespace {
@@ -15,7 +17,8 @@ struct NoJsEnv : feedback::FBInfoGenerator
 TEST_F(FeedbackPageTest, BuildUrlPerPageKind)
 {
     const std::string token = makeToken(payload(0));
-    const std::string tokenQuery = "token=" + token.substr(0, 4) + "%3A" + token.substr(4);
+    const std::string tokenQuery =
+        "token=" + QUrl::toPercentEncoding(QString::fromStdString(token)).toStdString();
     provideToken(token);
     struct Case
     {

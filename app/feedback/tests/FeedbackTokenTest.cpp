@@ -68,7 +68,8 @@ TEST_F(FeedbackTokenTest, BadTokensLeaveEverythingAsItWas)
           "is string"}},
         {"not-an-object",
          makeToken(nlohmann::json::array({1, 2})),
-         {"ERROR ParseFBToken failed, token missing key: fb_domain"}},
+         {"ERROR ParseFBToken failed, token missing key: fb_domain",
+          "ERROR ParseFBToken failed, ParseFBToken error"}},
         {"not-json", "fbt:bm90IGpzb24", {"ERROR ParseFBToken failed, [json.exception.parse_error"}},
         {"empty", "", {"ERROR ParseFBToken failed, fb token is empty string"}},
     };
