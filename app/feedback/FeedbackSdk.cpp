@@ -239,7 +239,7 @@ std::string FeedbackSdk::BuildUrl(int page, std::map<std::string, std::string> p
 std::string FeedbackSdk::DispatchJS(const std::string &text)
 {
     auto &log = FeedbackLogger::Instance();
-    log.Debug("DispatchJS:", text);
+    log.Debug("DispatchJS:", maskReply(text));
     nlohmann::json request;
     try {
         request = nlohmann::json::parse(text);
