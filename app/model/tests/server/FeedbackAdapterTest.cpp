@@ -51,7 +51,7 @@ protected:
     }
     QStringList issuedTokens()
     {
-        const QJsonObject issued = server.command({{"command", "feedback.issued"}});
+        const QJsonObject issued = server.command({{"cmd", "feedback.issued"}});
         QStringList tokens;
         for (const QJsonValue &token : issued.value("tokens").toArray())
             tokens << token.toString();
@@ -73,13 +73,13 @@ TEST_F(FeedbackAdapterTest, TokenRoad)
         EXPECT_FALSE(log.contains(token));
     }
     {
-        server.command({{"command", "feedback.token"}, {"code", 4031}});
+        server.command({{"cmd", "feedback.token"}, {"code", 4031}});
         LogCapture log;
         EXPECT_EQ(tokenFromWorker(), "");
         EXPECT_TRUE(log.contains(
             "[feedback-sdk] getFeedbackToken failed, code: 4031, msg: feedback token refused"))
             << log.text();
-        server.command({{"command", "feedback.reset"}});
+        server.command({{"cmd", "feedback.reset"}});
     }
     {
         DevServer::Reply held;
