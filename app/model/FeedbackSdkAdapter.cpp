@@ -49,6 +49,7 @@ void FeedbackSdkAdapter::initSdk()
     sdk.SetHeader("System-Version", QSysInfo::kernelVersion().toStdString());
     sdk.tokenProvider = [this] { return syncGetFeedbackToken(); };
     sdk.scriptExecutor = [this](const std::string &code) { executeJsOnUI(code); };
+    sdk.uploadFilesProvider = [this] { return getUploadFiles(); };
 
     auto &logger = feedback::FeedbackLogger::Instance();
     logger.output = feedback::FB_CALLBACK;
@@ -149,6 +150,7 @@ void FeedbackSdkAdapter::dispatchOnWorker(std::string message)
         } catch (...) {
             SPDLOG_ERROR("[feedback-sdk] DispatchJS unknown exception");
         }
+        m_logs.cleanUp();
     });
 }
 
@@ -188,6 +190,18 @@ std::string FeedbackSdkAdapter::syncGetFeedbackToken()
         return {};
     }
     return token.get();
+}
+
+std::vector<feedback::FBFile> FeedbackSdkAdapter::getUploadFiles()
+{
+    const auto repository = ModelProvider::getModel<RepositoryModel>();
+    return m_logs.collect(repository.get());
+}
+
+void FeedbackSdkAdapter::setLogPacker(FeedbackLogCollection::Packer packer)
+{
+    std::lock_guard<std::mutex> lock(m_taskMutex);
+    m_logs.setPacker(std::move(packer));
 }
 
 bool FeedbackSdkAdapter::clearToken()

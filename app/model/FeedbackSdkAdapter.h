@@ -6,6 +6,7 @@
 // feedback task. Answers to the page and to callers come back on the GUI thread.
 #pragma once
 
+#include "FeedbackLogCollection.h"
 #include "FeedbackSdk.h"
 
 #include <QObject>
@@ -62,6 +63,8 @@ public:
     // The token road: asks the web API on the GUI thread and waits for the answer (10 s at
     // most). Empty on failure. Never on the GUI thread.
     std::string syncGetFeedbackToken();
+    // The log archives a page asked for (inside a page task).
+    std::vector<feedback::FBFile> getUploadFiles();
     // Forgets the core's token on the adapter's thread.
     bool clearToken();
 
@@ -69,6 +72,8 @@ public:
     void waitForWorker();
     // How long the token road waits (tests shorten it).
     void setTokenWait(std::chrono::milliseconds wait);
+    // Replaces the packing of the log archives (tests, for its failure).
+    void setLogPacker(FeedbackLogCollection::Packer packer);
 
 private:
     FeedbackSdkAdapter();
@@ -80,6 +85,8 @@ private:
     // Held by each task around its use of the core.
     std::mutex m_taskMutex;
     UrlBuilder m_builder;
+    // Used by page tasks only.
+    FeedbackLogCollection m_logs;
     // GUI thread only.
     QPointer<QObject> m_view;
     ViewCalls m_viewCalls;

@@ -2,11 +2,18 @@
 // the page requests on the adapter's own thread and the core's set-up.
 #include "ServerModelTest.h"
 
+#include "Bit7zHelper.h"
+#include "FeedbackLogCollection.h"
 #include "FeedbackSdk.h"
+#include "File.h"
+#include "RepositoryModel.h"
 #include "FeedbackSdkAdapter.h"
 #include "LogCapture.h"
 #include "utils.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QUrlQuery>
 #include <QSysInfo>
@@ -160,4 +167,111 @@ TEST_F(FeedbackAdapterTest, ScriptsWithoutAViewAreDropped)
         return log.contains("[feedback-sdk] ExecuteJS called but CefView is null");
     }));
     EXPECT_TRUE(scripts.isEmpty());
+}
+
+class FeedbackLogCollectionTest : public FeedbackAdapterTest
+{
+protected:
+    void SetUp() override
+    {
+        FeedbackAdapterTest::SetUp();
+        // Only the client logs a case writes.
+        const QDir logs(Util::File::writeLocation(Util::File::kLogs));
+        for (const QString &name : logs.entryList({QStringLiteral("*.txt")}, QDir::Files))
+            QFile::remove(logs.filePath(name));
+    }
+    // A game installed under the test's folder, its download log written `second` s after a
+    // fixed time (and its previous log when `old`).
+    void downloaded(int gameId, qint64 second, bool old = false, bool current = true)
+    {
+        const QString folder = path(QStringLiteral("games/%1").arg(gameId));
+        repository()->setInstallPath(gameId, folder);
+        repository()->setVersionCode(gameId, QStringLiteral("1.0"));
+        const QString logs = folder + QStringLiteral("/.dlstorage/downloading");
+        QDir().mkpath(logs);
+        const QDateTime at = QDateTime::fromSecsSinceEpoch(1700000000 + second);
+        if (current)
+            writeLog(logs + QStringLiteral("/download.log"), "log of " + QByteArray::number(gameId), at);
+        if (old)
+            writeLog(logs + QStringLiteral("/download_old.log"), "old", at);
+    }
+    static void writeLog(const QString &file, const QByteArray &bytes, const QDateTime &at)
+    {
+        QFile log(file);
+        ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+        log.write(bytes);
+        ASSERT_TRUE(log.flush());
+        ASSERT_TRUE(log.setFileTime(at, QFileDevice::FileModificationTime));
+    }
+    std::shared_ptr<RepositoryModel> repository()
+    {
+        return ModelProvider::getModel<RepositoryModel>();
+    }
+    static std::vector<std::string> names(const std::vector<feedback::FBFile> &files)
+    {
+        std::vector<std::string> result;
+        for (const auto &file : files)
+            result.push_back(file.name);
+        return result;
+    }
+    FeedbackLogCollection collection;
+};
+
+TEST_F(FeedbackLogCollectionTest, NewestTwoGamesWithTheirOldLogs)
+{
+    downloaded(11, 10, true);
+    downloaded(12, 30);
+    downloaded(13, 20, true);
+    downloaded(14, 40, true, false); // only an old log: not chosen
+    const QString logs = Util::File::writeLocation(Util::File::kLogs);
+    writeLog(logs + "/client-old.txt", "older", QDateTime::fromSecsSinceEpoch(1700000000));
+    writeLog(logs + "/client.txt", "newest client log", QDateTime::fromSecsSinceEpoch(1700000100));
+    const auto files = collection.collect(repository().get());
+    EXPECT_EQ(names(files), (std::vector<std::string>{"platform_log.zip", "game_12_log.zip",
+                                                      "game_13_log.zip", "game_13_old_log.zip"}));
+    for (const auto &file : files)
+        EXPECT_TRUE(QString::fromStdString(file.path).startsWith(collection.tempFolder()));
+}
+
+TEST_F(FeedbackLogCollectionTest, GamesOfOneSecondAreBothKept)
+{
+    downloaded(21, 50);
+    downloaded(22, 50);
+    downloaded(23, 10);
+    EXPECT_EQ(names(collection.collect(repository().get())),
+              (std::vector<std::string>{"game_21_log.zip", "game_22_log.zip"}));
+}
+
+TEST_F(FeedbackLogCollectionTest, NothingToSendAndAFailedPacking)
+{
+    QDir().mkpath(Util::File::writeLocation(Util::File::kLogs) + "/.feedback_tmp");
+    writeLog(Util::File::writeLocation(Util::File::kLogs) + "/.feedback_tmp/stale.zip", "x",
+             QDateTime::currentDateTime());
+    EXPECT_TRUE(collection.collect(repository().get()).empty());
+    EXPECT_TRUE(QDir(collection.tempFolder()).isEmpty()) << "the earlier archive is gone";
+
+    downloaded(31, 5);
+    collection.setPacker([](const QString &, const QString &) { return false; });
+    LogCapture log;
+    const auto files = collection.collect(repository().get());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].name, "game_31_log.zip");
+    EXPECT_TRUE(QString::fromStdString(files[0].path).endsWith("/download.log"));
+    EXPECT_TRUE(log.contains(
+        "[feedback-sdk] getUploadFiles: compression failed for game_31_log.zip, fallback to original"));
+    collection.cleanUp();
+    EXPECT_TRUE(collection.tempFolder().isEmpty());
+}
+
+TEST_F(FeedbackLogCollectionTest, ArchivesHoldTheSourceBytes)
+{
+    downloaded(41, 5);
+    const auto files = collection.collect(repository().get());
+    ASSERT_EQ(files.size(), 1u);
+    const QString unpacked = path("unpacked");
+    const auto helper = std::make_shared<Bit7zHelper>();
+    helper->run(Bit7zHelper::kExtract, QString::fromStdString(files[0].path), unpacked, QString());
+    QFile log(unpacked + "/download.log");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), "log of 41");
 }
