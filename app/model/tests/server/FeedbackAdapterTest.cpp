@@ -8,6 +8,10 @@
 #include "File.h"
 #include "RepositoryModel.h"
 #include "FeedbackSdkAdapter.h"
+#include "FeedbackTokenModel.h"
+#include "MiscModel.h"
+#include "ModelProvider.h"
+#include "UserSessionModel.h"
 #include "LogCapture.h"
 #include "utils.h"
 
@@ -15,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QSignalSpy>
 #include <QUrlQuery>
 #include <QSysInfo>
 #include <QThreadPool>
@@ -274,4 +279,41 @@ TEST_F(FeedbackLogCollectionTest, ArchivesHoldTheSourceBytes)
     QFile log(unpacked + "/download.log");
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(log.readAll(), "log of 41");
+}
+
+TEST_F(FeedbackAdapterTest, SignOutClearsTheTokenForTheNextPage)
+{
+    const auto model = ModelProvider::getModel<FeedbackTokenModel>();
+    ASSERT_TRUE(model);
+    const auto pageBuilt = [&] {
+        bool answered = false;
+        adapter().buildUrlAsync(0, [&](const QString &) { answered = true; }, {});
+        return waitUntil([&] { return answered; });
+    };
+    ASSERT_TRUE(pageBuilt());
+    ASSERT_TRUE(pageBuilt());
+    EXPECT_EQ(server.requestsTo("/app/v1/feedback/guest_token").size(), 1);
+    LogCapture log;
+    emit ModelProvider::getModel<UserSessionModel>()->sigUserDidLogout();
+    EXPECT_TRUE(log.contains("[feedback-sdk] User logged out, clearing SDK token"));
+    ASSERT_TRUE(pageBuilt());
+    EXPECT_EQ(server.requestsTo("/app/v1/feedback/guest_token").size(), 2);
+}
+
+TEST_F(FeedbackAdapterTest, UnresolvableHostGivesTheNetworkErrorAndAnEmptyToken)
+{
+    setUnresolvableWebApi();
+    const auto model = ModelProvider::getModel<FeedbackTokenModel>();
+    const auto misc = ModelProvider::getModel<MiscModel>();
+    QSignalSpy networkErrors(misc.get(), &MiscModel::sigNetworkError);
+    QSignalSpy list(model.get(), &FeedbackTokenModel::sigGotoFeedbackList);
+    QSignalSpy update(model.get(), &FeedbackTokenModel::sigGetFeedbackToken);
+    LogCapture log;
+    model->gotoFeedbacklist();
+    model->getFeedbackUpdateToken();
+    ASSERT_TRUE(waitUntil([&] { return list.count() == 1 && update.count() == 1; }));
+    EXPECT_EQ(networkErrors.count(), 2);
+    EXPECT_EQ(log.count("Http request error."), 2);
+    EXPECT_EQ(list.first().first().toByteArray(), QByteArray());
+    EXPECT_EQ(update.first().first().toByteArray(), QByteArray());
 }
