@@ -1,11 +1,13 @@
 #include "FeedbackSdkAdapter.h"
 
+#include "FeedbackHttp.h"
 #include "FeedbackLogger.h"
 #include "LogMask.h"
 #include "LogicRequest.h"
 #include "ModelProvider.h"
 #include "RepositoryModel.h"
 #include "Runner.h"
+#include "ServiceSettings.h"
 #include "SystemInfo.h"
 #include "UserResp.h"
 #include "utils.h"
@@ -47,6 +49,8 @@ void FeedbackSdkAdapter::initSdk()
     sdk.SetHeader("App-Version-Code", Util::clientVersionTag().toStdString());
     sdk.SetHeader("System-Type", "pc");
     sdk.SetHeader("System-Version", QSysInfo::kernelVersion().toStdString());
+    feedback::FeedbackHttp::SetCaFile(
+        ServiceSettings::text(QStringLiteral("service/caFile")).toStdString());
     sdk.tokenProvider = [this] { return syncGetFeedbackToken(); };
     sdk.scriptExecutor = [this](const std::string &code) { executeJsOnUI(code); };
     sdk.uploadFilesProvider = [this] { return getUploadFiles(); };

@@ -3,6 +3,7 @@
 #include "ServerModelTest.h"
 
 #include "Bit7zHelper.h"
+#include "FeedbackHttp.h"
 #include "FeedbackLogCollection.h"
 #include "FeedbackSdk.h"
 #include "File.h"
@@ -13,12 +14,15 @@
 #include "ModelProvider.h"
 #include "UserSessionModel.h"
 #include "LogCapture.h"
+#include "http.h"
 #include "utils.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QUrlQuery>
 #include <QSysInfo>
@@ -33,6 +37,8 @@ protected:
     void SetUp() override
     {
         ServerModelTest::SetUp();
+        // The adapter hands the core the CA once per process; each case has a server of its own.
+        feedback::FeedbackHttp::SetCaFile(server.caFile().toStdString());
         adapter().setCefView(&view, {[this](qint64, const QString &code) { scripts << code; },
                                      [this](const QUrl &origin) { origins << origin; }});
     }
@@ -316,4 +322,48 @@ TEST_F(FeedbackAdapterTest, UnresolvableHostGivesTheNetworkErrorAndAnEmptyToken)
     EXPECT_EQ(log.count("Http request error."), 2);
     EXPECT_EQ(list.first().first().toByteArray(), QByteArray());
     EXPECT_EQ(update.first().first().toByteArray(), QByteArray());
+}
+
+// "Attach logs": the page's request packs the logs, uploads them to the file store and answers
+// the page with addresses that serve the archives; the temp folder is empty afterwards.
+TEST_F(FeedbackLogCollectionTest, AttachedLogsReachTheFileStore)
+{
+    adapter().initSdk();
+    downloaded(51, 5);
+    LogCapture log;
+    adapter().dispatchOnWorker(R"({"domain":"feedback","api":"get_fp_urls",)"
+                               R"("params":"{\"type\":\"log\",\"on_success\":\"gotFiles\"}"})");
+    ASSERT_TRUE(waitUntil([&] { return !scripts.isEmpty(); })) << log.text();
+    adapter().waitForWorker();
+    const QString script = scripts.first();
+    ASSERT_TRUE(script.startsWith("gotFiles(") && script.endsWith(")")) << script.toStdString();
+    const QJsonArray files =
+        QJsonDocument::fromJson(script.mid(9, script.size() - 10).toUtf8()).array();
+    ASSERT_EQ(files.size(), 1) << script.toStdString();
+    EXPECT_EQ(files[0].toObject().value("show_name").toString(), "game_51_log.zip");
+    const QUrl stored(files[0].toObject().value("url").toString());
+    const auto uploads = server.requestsTo("/fp/upload");
+    ASSERT_EQ(uploads.size(), 1);
+    EXPECT_TRUE(uploads[0].header("Authorization").startsWith("zgup"));
+    EXPECT_EQ(stored.path().left(9), "/fp/file/");
+
+    // The stored bytes are the archive of the source log.
+    const QString archive = path("fetched.zip");
+    {
+        std::string body;
+        ASSERT_TRUE(HTTP().get(stored.toString().toStdString(), {}, body));
+        QFile file(archive);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(body.data(), static_cast<qint64>(body.size()));
+    }
+    const auto helper = std::make_shared<Bit7zHelper>();
+    helper->run(Bit7zHelper::kExtract, archive, path("fetched"), QString());
+    QFile unpacked(path("fetched/download.log"));
+    ASSERT_TRUE(unpacked.open(QIODevice::ReadOnly));
+    EXPECT_EQ(unpacked.readAll(), "log of 51");
+
+    const QString temp = Util::File::writeLocation(Util::File::kLogs) + "/.feedback_tmp";
+    EXPECT_TRUE(QDir(temp).isEmpty());
+    EXPECT_TRUE(log.contains("[feedback-sdk] cleaned up temp dir"));
+    EXPECT_FALSE(log.contains(uploads[0].header("Authorization").toStdString()));
 }
