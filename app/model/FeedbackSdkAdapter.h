@@ -1,19 +1,26 @@
-// The feedback adapter between the feedback pages and the feedback service's kit: the process-wide
-// instance, the hand-over of a page's message to the adapter's worker thread, the web view bound
-// to the feedback pages and the building of the pages' addresses. The in-app feedback brings the
-// kit's own address builder; until it is installed every address comes back empty, and the
-// callers fall back to the environment's feedback page.
+// The adapter between the feedback pages and the feedback core (FeedbackSdk): it configures the
+// core once with the client's device and version values, supplies its token, script and upload
+// callbacks, binds the web view that shows the feedback page and runs every core operation that
+// may block (addresses, page requests, token fetch, log packing, uploads) on a thread of its own,
+// one task at a time in arrival order, so that no thread of the global pool ever waits on a
+// feedback task. Answers to the page and to callers come back on the GUI thread.
 #pragma once
 
-#include <QPointer>
+#include "FeedbackLogCollection.h"
+#include "FeedbackSdk.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QThreadPool>
+#include <QUrl>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class FeedbackSdkAdapter
 {
@@ -22,33 +29,68 @@ public:
     // Builds the address of `page` (0: the main feedback form) with `params`; may throw.
     using UrlBuilder = std::function<QString(int page, const Params &params)>;
 
+    // What the adapter asks of the bound web view; the dialog, which knows the view's class,
+    // hands them over with the view.
+    struct ViewCalls
+    {
+        std::function<void(qint64 frameId, const QString &code)> runScript;
+        std::function<void(const QUrl &origin)> addTrustedOrigin;
+    };
+
     static FeedbackSdkAdapter &instance();
 
-    // Hands a feedback page's message to the adapter's one worker thread, in the order given.
-    // The message is logged by its size only: pages pass tokens in it.
-    void dispatchOnWorker(std::string message);
+    // Configures the core once (GUI thread); later calls do nothing.
+    void initSdk();
 
-    // Returns once every message handed over so far has been handled.
-    void waitForWorker();
-
-    // Binds the web view that shows the feedback pages and receives their calls; unbinds it.
-    // A view that is destroyed while bound counts as unbound.
-    void setCefView(QObject *view);
+    // Binds the web view that shows the feedback pages; unbinds it. GUI thread only, no lock:
+    // a task may hold the task lock for minutes. A view destroyed while bound counts as unbound.
+    void setCefView(QObject *view, ViewCalls calls = {});
     void clearCefView();
     QObject *cefView() const;
 
-    // Builds the address on the thread pool, under the adapter's lock, and calls `callback` with
-    // it on the GUI thread. A builder that throws gives an empty address and an error line.
+    // Builds the address on the adapter's thread and calls `callback` with it on the GUI thread,
+    // also with an empty address after a failure. The origin of a built address is trusted by
+    // the bound view before the callback runs.
     void buildUrlAsync(int page, std::function<void(QString url)> callback, Params params);
-
-    // Replaces the address builder (the kit's, or a test's); an empty one builds empty addresses.
+    // Replaces the address builder; the default one is the core's.
     void setUrlBuilder(UrlBuilder builder);
+
+    // Hands a feedback page's request to the adapter's thread. It is logged by its size only:
+    // pages pass tokens in it.
+    void dispatchOnWorker(std::string message);
+    // Runs `code` in the bound view on the GUI thread; dropped with a warning without a view.
+    void executeJsOnUI(std::string code);
+    // The token road: asks the web API on the GUI thread and waits for the answer (10 s at
+    // most). Empty on failure. Never on the GUI thread.
+    std::string syncGetFeedbackToken();
+    // The log archives a page asked for (inside a page task).
+    std::vector<feedback::FBFile> getUploadFiles();
+    // Forgets the core's token on the adapter's thread.
+    bool clearToken();
+
+    // Returns once every task handed over so far has run.
+    void waitForWorker();
+    // How long the token road waits (tests shorten it).
+    void setTokenWait(std::chrono::milliseconds wait);
+    // Replaces the packing of the log archives (tests, for its failure).
+    void setLogPacker(FeedbackLogCollection::Packer packer);
 
 private:
     FeedbackSdkAdapter();
+    void runTask(std::function<void()> task);
+    QString buildUrl(int page, const Params &params);
 
-    QThreadPool m_worker;
-    mutable std::mutex m_mutex;
-    QPointer<QObject> m_view;
+    std::mutex m_initMutex;
+    bool m_initialised = false;
+    // Held by each task around its use of the core.
+    std::mutex m_taskMutex;
     UrlBuilder m_builder;
+    // Used by page tasks only.
+    FeedbackLogCollection m_logs;
+    // GUI thread only.
+    QPointer<QObject> m_view;
+    ViewCalls m_viewCalls;
+    qint64 m_frameId = 0;
+    std::atomic<long long> m_tokenWaitMs{10000};
+    QThreadPool m_worker;
 };

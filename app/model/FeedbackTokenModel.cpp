@@ -1,9 +1,12 @@
 #include "FeedbackTokenModel.h"
 
+#include "FeedbackSdkAdapter.h"
+
 #include "LogicRequest.h"
 #include "MiscModel.h"
 #include "ModelProvider.h"
 #include "UserResp.h"
+#include "UserSessionModel.h"
 #include "WeakSelf.h"
 
 #include <spdlog/spdlog.h>
@@ -18,6 +21,13 @@ constexpr int kHostNotFound = 6;
 void FeedbackTokenModel::init()
 {
     SPDLOG_INFO("[feedback-sdk] FeedbackTokenModel::init - initializing SDK");
+    FeedbackSdkAdapter::instance().initSdk();
+    if (const auto session = ModelProvider::getModel<UserSessionModel>()) {
+        connect(session.get(), &UserSessionModel::sigUserDidLogout, this, [] {
+            SPDLOG_INFO("[feedback-sdk] User logged out, clearing SDK token");
+            FeedbackSdkAdapter::instance().clearToken();
+        });
+    }
 }
 
 void FeedbackTokenModel::getFeedbackUpdateToken()

@@ -1,5 +1,6 @@
-// The in-app feedback token model. This holds its start and the signals the application
-// object connects; the feedback adapter brings the rest.
+// The in-app feedback token model: it starts the feedback adapter, clears the adapter's token
+// when the player signs out, fetches tokens for the feedback pages of the system browser and
+// carries the signals that ask for a feedback window.
 #pragma once
 
 #include "Model.h"

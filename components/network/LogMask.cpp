@@ -206,3 +206,18 @@ std::string maskReply(const std::string &text)
     }
     return out;
 }
+
+std::string maskSecret(const std::string &text, const std::string &secret)
+{
+    if (secret.empty())
+        return text;
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find(secret, from)) != std::string::npos;
+         from = at + secret.size()) {
+        out.append(text, from, at - from);
+        out += kLogMask;
+    }
+    out.append(text, from, std::string::npos);
+    return out;
+}

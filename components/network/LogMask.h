@@ -17,3 +17,8 @@ std::string maskUrl(const std::string &url);
 // Names are compared with their escapes resolved. Everything else is kept byte for byte, so the
 // text need not be valid JSON (a cut excerpt is masked as far as it goes).
 std::string maskReply(const std::string &text);
+
+// Every occurrence of `secret` in `text` replaced by the mask: for texts that carry a credential
+// without a name beside it, such as a script that hands a token to a page. An empty secret masks
+// nothing.
+std::string maskSecret(const std::string &text, const std::string &secret);

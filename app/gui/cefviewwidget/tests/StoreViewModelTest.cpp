@@ -475,7 +475,7 @@ TEST_F(StoreViewModelTest, FeedbackMessagesGoToTheAdaptersWorkerWithoutTheirCont
     call(QStringLiteral("dispatch"), {QStringLiteral("{\"token\":\"secret-7\"}")});
     call(QStringLiteral("dispatch"));
     FeedbackSdkAdapter::instance().waitForWorker();
-    EXPECT_EQ(log.count("[feedback-sdk] dispatchOnWorker, message of 20 bytes"), 1) << log.text();
+    EXPECT_EQ(log.count("[feedback-sdk] dispatchOnWorker, json length: 20"), 1) << log.text();
     EXPECT_FALSE(log.contains("secret-7"));
 }
 

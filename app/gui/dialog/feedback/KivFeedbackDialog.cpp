@@ -4,6 +4,7 @@
 #include "CefViewWidget.h"
 #include "ControlStyle.h"
 #include "FeedbackSdkAdapter.h"
+#include "LogMask.h"
 #include "QCefSetting.h"
 
 #include <QPointer>
@@ -48,7 +49,11 @@ KivFeedbackDialog::KivFeedbackDialog(QWidget *parent)
     connect(m_webView, &QCefView::loadError, this, &KivFeedbackDialog::loadError);
     connect(this, &KivDialog::backward, this, &KivFeedbackDialog::backBtnClick);
 
-    FeedbackSdkAdapter::instance().setCefView(m_webView);
+    FeedbackSdkAdapter::instance().setCefView(
+        m_webView, {[view = m_webView](qint64 frameId, const QString &code) {
+                        view->executeJavascriptWithResult(frameId, code, QString(), QString());
+                    },
+                    [view = m_webView](const QUrl &origin) { view->addTrustedOrigin(origin); }});
     FeedbackSdkAdapter::instance().buildUrlAsync(
         0,
         [dialog = QPointer<KivFeedbackDialog>(this)](const QString &url) {
@@ -57,7 +62,8 @@ KivFeedbackDialog::KivFeedbackDialog(QWidget *parent)
                 return;
             }
             if (!url.isEmpty()) {
-                SPDLOG_INFO("[feedback-sdk] Navigating to feedback URL: {}", url.toStdString());
+                SPDLOG_INFO("[feedback-sdk] Navigating to feedback URL: {}",
+                            maskUrl(url.toStdString()));
                 dialog->m_webView->navigateToUrl(url);
                 return;
             }
@@ -89,7 +95,7 @@ void KivFeedbackDialog::navigateTo(int page, std::map<std::string, std::string> 
                 SPDLOG_WARN("[feedback-sdk] navigateTo buildUrlAsync returned empty URL");
                 return;
             }
-            SPDLOG_INFO("[feedback-sdk] navigateTo URL: {}", url.toStdString());
+            SPDLOG_INFO("[feedback-sdk] navigateTo URL: {}", maskUrl(url.toStdString()));
             dialog->m_webView->navigateToUrl(url);
         },
         std::move(params));

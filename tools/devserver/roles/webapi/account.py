@@ -145,14 +145,22 @@ class Account:
             self.state.fp_tokens.add(token)
         return ok({"token": token})
 
-    def feedback_token(self, call):
-        token = fresh_token("fb-")
-        with self.state.lock:
-            self.state.feedback_tokens.add(token)
+    def _feedback_token(self, call, kind):
+        """A token of the feedback role's format, remembered there; a random text when the server
+        runs without that role."""
+        issue = self.handoffs.get("feedback.issue")
+        if issue is None:
+            return ok({"token": fresh_token(kind + "-")})
+        code, token = issue(kind, call.base_url())
+        if code is not None:
+            return refuse(code, "feedback token refused")
         return ok({"token": token})
 
+    def feedback_token(self, call):
+        return self._feedback_token(call, "fb")
+
     def guest_token(self, call):
-        return ok({"token": fresh_token("guest-")})
+        return self._feedback_token(call, "guest")
 
     def varsk_encrypt_data(self, call):
         body = call.body()

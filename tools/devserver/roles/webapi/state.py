@@ -52,7 +52,6 @@ class State:
             self.pin_actions = copy.deepcopy(
                 self._catalogue.accounts[users["player"]]["user"]["age_info"]["pin_authorized_actions"])
             self.fp_tokens = set()
-            self.feedback_tokens = set()
             self.upload_count = 0         # uploads are numbered; their bytes are not kept
             self.latest = {}              # app id -> the version published as its latest build
 

@@ -209,7 +209,7 @@ TEST(FeedbackSdkAdapter, ABuilderThatThrowsGivesAnEmptyAddressOnTheGuiThread)
     std::sort(answers.begin(), answers.end());
     EXPECT_EQ(answers, expected);
     EXPECT_EQ(log.count("[feedback-sdk] buildUrlAsync called"), 2);
-    EXPECT_TRUE(log.contains("[feedback-sdk] buildUrlAsync failed for page 1: no token"));
+    EXPECT_TRUE(log.contains("[feedback-sdk] BuildUrl exception: no token"));
     adapter.setUrlBuilder({});
 }
 
