@@ -477,6 +477,18 @@ WindowsVersionAnswer &windowsVersionAnswer()
     return instance;
 }
 
+struct WineAnswer
+{
+    std::mutex mutex;
+    std::function<bool()> answer;
+};
+
+WineAnswer &wineAnswer()
+{
+    static WineAnswer instance;
+    return instance;
+}
+
 } // namespace
 
 void getWindowsVersionNumbers(quint32 &major, quint32 &minor, quint32 &build)
@@ -496,11 +508,24 @@ void setWindowsVersionAnswer(std::function<void(quint32 &, quint32 &, quint32 &)
 
 bool isRunningUnderWine()
 {
+    {
+        WineAnswer &slot = wineAnswer();
+        std::lock_guard<std::mutex> lock(slot.mutex);
+        if (slot.answer)
+            return slot.answer();
+    }
     static const bool underWine = [] {
         SPDLOG_INFO("[Wine] isRunningUnderWine={}", false);
         return false;
     }();
     return underWine;
+}
+
+void setRunningUnderWineAnswer(std::function<bool()> answer)
+{
+    WineAnswer &slot = wineAnswer();
+    std::lock_guard<std::mutex> lock(slot.mutex);
+    slot.answer = std::move(answer);
 }
 
 bool isAvxSupported()

@@ -53,7 +53,8 @@ std::shared_ptr<Model> model()
 KivMainWindow::KivMainWindow(QWidget *parent)
     : MainWindowCentral(parent)
     , m_viewModel(std::make_shared<KivMainWindowViewModel>(this))
-    , m_lastPageView(QDateTime::currentMSecsSinceEpoch())
+    , m_clock(&QDateTime::currentMSecsSinceEpoch)
+    , m_lastPageView(m_clock())
 {
     auto *layout = new QHBoxLayout(this);
     layout->setSpacing(0);
@@ -602,11 +603,17 @@ void KivMainWindow::onWindowIsShow(bool isShow)
 void KivMainWindow::showEvent(QShowEvent *event)
 {
     MainWindowCentral::showEvent(event);
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = m_clock();
     if (now - m_lastPageView < kPageViewGapMs)
         return;
     m_lastPageView = now;
     model<BehaviorModel>()->pageView("store", INT_MAX, 1);
+}
+
+void KivMainWindow::setClock(Clock clock)
+{
+    m_clock = std::move(clock);
+    m_lastPageView = m_clock();
 }
 
 void KivMainWindow::resizeEvent(QResizeEvent *event)

@@ -1,9 +1,10 @@
 // The tool bar over the central window of the client's main window (no web-view runtime, so no
 // store page): its background by scene and scroll position, the scene it publishes, the close
-// button's choice and the full-screen round trip.
+// button's choice (with game 37 downloading, and under Wine) and the full-screen round trip.
 #include "ToolBar.h"
 
 #include "AppModels.h"
+#include "GameRegularModel.h"
 #include "GlobalSignalModel.h"
 #include "Installed.h"
 #include "KivMainViewManager.h"
@@ -12,12 +13,17 @@
 #include "MainWindow.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
+#include "ProcessUtil.h"
 #include "RepositoryModel.h"
 #include "Sandbox.h"
 #include "ShellParts.h"
+#include "TextDialog.h"
+#include "UINotificationModel.h"
 #include "svgbutton/KivButtons.h"
 
 #include <QAbstractAnimation>
+#include <QDialog>
+#include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -36,17 +42,37 @@ const QString kGradientScrolled
 const QString kTransparent = QStringLiteral("#topContainer{background:rgba(0,0,0,0%);}");
 const QString kDimmed = QStringLiteral("#topContainer{background:rgba(0,0,0,40%);}");
 
+// Game 37 downloads when the test says so.
+class Game37Download : public GameRegularModel
+{
+public:
+    bool isDownloading(int gameId) const override { return gameId == 37 && downloading; }
+    bool downloading = false;
+};
+
 class ToolBarTest : public SandboxTest
 {
 protected:
     void SetUp() override
     {
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path("config"));
-        registry = std::make_unique<ModelProvider>(createAppModel);
+        registry = std::make_unique<ModelProvider>([this](int id) -> std::shared_ptr<Model> {
+            return id == GameRegularModel::kModelId ? regular : createAppModel(id);
+        });
+        UINotificationModel::setTextDialogFactory(
+            [this](const QString &text, const QString &title, const QString &acceptText,
+                   const QString &rejectText, QWidget *parent, bool sized, bool aligned) {
+                question = createTextDialog(text, title, acceptText, rejectText, parent, sized,
+                                            aligned);
+                return question.data();
+            });
     }
 
     void TearDown() override
     {
+        Util::setRunningUnderWineAnswer({});
+        UINotificationModel::setTextDialogFactory({});
+        delete question.data();
         delete getMainWindow();
         QThreadPool::globalInstance()->waitForDone();
         registry->clear();
@@ -63,7 +89,9 @@ protected:
         return dynamic_cast<KivMainWindow *>(main->centralWindow())->toolBar();
     }
 
+    std::shared_ptr<Game37Download> regular = std::make_shared<Game37Download>();
     std::unique_ptr<ModelProvider> registry;
+    QPointer<QDialog> question;
     KivMainViewManager views;
     MainWindow *main = nullptr;
 };
@@ -136,6 +164,45 @@ TEST_F(ToolBarTest, TheCloseButtonExitsOrMinimisesAndHidesOnlyWithATrayIcon)
     EXPECT_EQ(exits.count(), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return main->isMinimized(); }));
     EXPECT_TRUE(main->isVisible()) << "without a tray icon a hidden window could not come back";
+}
+
+TEST_F(ToolBarTest, WhileGame37DownloadsTheCloseButtonAsksBeforeItExits)
+{
+    ToolBar *bar = showBar();
+    const auto games = ModelProvider::getModel<MyGamesModel>();
+    ModelProvider::getModel<RepositoryModel>()->setCloseSetting(true);
+    regular->downloading = true;
+    QSignalSpy exits(games.get(), &MyGamesModel::sigExit);
+
+    bar->closeButton()->click();
+    ASSERT_NE(question, nullptr) << "the question comes first";
+    EXPECT_EQ(exits.count(), 0);
+    question->reject();
+    EXPECT_EQ(exits.count(), 0) << "cancel stays";
+
+    bar->closeButton()->click();
+    ASSERT_NE(question, nullptr);
+    LogCapture log;
+    question->accept();
+    EXPECT_EQ(exits.count(), 1);
+    EXPECT_TRUE(log.contains("[exit] sigExit from ToolBar (after download confirm)"));
+    EXPECT_TRUE(main->isVisible());
+}
+
+TEST_F(ToolBarTest, UnderWineTheCloseButtonOnlyMinimises)
+{
+    ToolBar *bar = showBar();
+    const auto games = ModelProvider::getModel<MyGamesModel>();
+    ModelProvider::getModel<RepositoryModel>()->setCloseSetting(false);
+    Util::setRunningUnderWineAnswer([] { return true; });
+    ASSERT_TRUE(Util::isRunningUnderWine());
+    QSignalSpy exits(games.get(), &MyGamesModel::sigExit);
+
+    bar->closeButton()->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->isMinimized(); }));
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(exits.count(), 0);
+    EXPECT_EQ(question, nullptr);
 }
 
 TEST_F(ToolBarTest, FullScreenHidesTheBarAndLeavingItRestoresTheWindow)
