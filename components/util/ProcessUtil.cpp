@@ -465,35 +465,37 @@ bool isWindows10OrGreater()
 
 namespace {
 
-struct WindowsVersionAnswer
+// A test's replacement of a platform answer, one per signature.
+template <typename Signature>
+struct Answer
 {
     std::mutex mutex;
-    std::function<void(quint32 &, quint32 &, quint32 &)> answer;
+    std::function<Signature> answer;
 };
 
-WindowsVersionAnswer &windowsVersionAnswer()
+template <typename Signature>
+Answer<Signature> &answerSlot()
 {
-    static WindowsVersionAnswer instance;
+    static Answer<Signature> instance;
     return instance;
 }
 
-struct WineAnswer
+template <typename Signature>
+void setAnswer(std::function<Signature> answer)
 {
-    std::mutex mutex;
-    std::function<bool()> answer;
-};
-
-WineAnswer &wineAnswer()
-{
-    static WineAnswer instance;
-    return instance;
+    Answer<Signature> &slot = answerSlot<Signature>();
+    std::lock_guard<std::mutex> lock(slot.mutex);
+    slot.answer = std::move(answer);
 }
+
+using VersionNumbers = void(quint32 &, quint32 &, quint32 &);
+using UnderWine = bool();
 
 } // namespace
 
 void getWindowsVersionNumbers(quint32 &major, quint32 &minor, quint32 &build)
 {
-    WindowsVersionAnswer &slot = windowsVersionAnswer();
+    Answer<VersionNumbers> &slot = answerSlot<VersionNumbers>();
     std::lock_guard<std::mutex> lock(slot.mutex);
     if (slot.answer)
         slot.answer(major, minor, build);
@@ -501,15 +503,13 @@ void getWindowsVersionNumbers(quint32 &major, quint32 &minor, quint32 &build)
 
 void setWindowsVersionAnswer(std::function<void(quint32 &, quint32 &, quint32 &)> answer)
 {
-    WindowsVersionAnswer &slot = windowsVersionAnswer();
-    std::lock_guard<std::mutex> lock(slot.mutex);
-    slot.answer = std::move(answer);
+    setAnswer<VersionNumbers>(std::move(answer));
 }
 
 bool isRunningUnderWine()
 {
     {
-        WineAnswer &slot = wineAnswer();
+        Answer<UnderWine> &slot = answerSlot<UnderWine>();
         std::lock_guard<std::mutex> lock(slot.mutex);
         if (slot.answer)
             return slot.answer();
@@ -523,9 +523,7 @@ bool isRunningUnderWine()
 
 void setRunningUnderWineAnswer(std::function<bool()> answer)
 {
-    WineAnswer &slot = wineAnswer();
-    std::lock_guard<std::mutex> lock(slot.mutex);
-    slot.answer = std::move(answer);
+    setAnswer<UnderWine>(std::move(answer));
 }
 
 bool isAvxSupported()
