@@ -50,6 +50,17 @@ public:
     bool downloading = false;
 };
 
+// The client's parts without the window's view model: its exit handler would end the test
+// process on the tool bar's sigExit.
+class PartsWithoutViewModel : public ShellParts
+{
+public:
+    std::shared_ptr<MainWindowModel> makeViewModel(MainWindowViewModelDelegate &) override
+    {
+        return nullptr;
+    }
+};
+
 class ToolBarTest : public SandboxTest
 {
 protected:
@@ -80,7 +91,7 @@ protected:
 
     ToolBar *showBar()
     {
-        Installed<MainWindowParts>::set(std::make_shared<ShellParts>());
+        Installed<MainWindowParts>::set(std::make_shared<PartsWithoutViewModel>());
         views.createWindow(0, {}, nullptr, false);
         Installed<MainWindowParts>::set(nullptr);
         main = getMainWindow();
