@@ -180,15 +180,6 @@ protected:
     KivMainWindow *central = nullptr;
 };
 
-TEST(KivMainWindowViewModel, ThePersonPageCarriesTheUserIdAsAQueryValue)
-{
-    ModelProvider registry(createAppModel);
-    const QString pattern = QString::fromStdString(AppEnvironment::instance().personPageUrl());
-    EXPECT_EQ(KivMainWindowViewModel::personPageUrl(QStringLiteral("u 1&x=2#f")),
-              pattern.arg(QStringLiteral("u%201%26x%3D2%23f")));
-    EXPECT_EQ(KivMainWindowViewModel::personPageUrl(QStringLiteral("1234")), pattern.arg("1234"));
-}
-
 TEST_F(KivMainWindowTest, TheStoreViewFillsTheCentralWindowAndHearsTheStoresSignals)
 {
     WebviewWrapper *store = showStore();
@@ -546,3 +537,14 @@ TEST_F(KivMainWindowTest, TheStoresMediaButtonsShowThePictureAndPlayTheVideoInTh
 }
 
 } // namespace
+
+// Last in the binary: it reads the service hosts without a local server, and a process reads them
+// only once.
+TEST(KivMainWindowViewModel, ThePersonPageCarriesTheUserIdAsAQueryValue)
+{
+    ModelProvider registry(createAppModel);
+    const QString pattern = QString::fromStdString(AppEnvironment::instance().personPageUrl());
+    EXPECT_EQ(KivMainWindowViewModel::personPageUrl(QStringLiteral("u 1&x=2#f")),
+              pattern.arg(QStringLiteral("u%201%26x%3D2%23f")));
+    EXPECT_EQ(KivMainWindowViewModel::personPageUrl(QStringLiteral("1234")), pattern.arg("1234"));
+}
