@@ -465,23 +465,37 @@ bool isWindows10OrGreater()
 
 namespace {
 
-struct WindowsVersionAnswer
+// A test's replacement of a platform answer, one per signature.
+template <typename Signature>
+struct Answer
 {
     std::mutex mutex;
-    std::function<void(quint32 &, quint32 &, quint32 &)> answer;
+    std::function<Signature> answer;
 };
 
-WindowsVersionAnswer &windowsVersionAnswer()
+template <typename Signature>
+Answer<Signature> &answerSlot()
 {
-    static WindowsVersionAnswer instance;
+    static Answer<Signature> instance;
     return instance;
 }
+
+template <typename Signature>
+void setAnswer(std::function<Signature> answer)
+{
+    Answer<Signature> &slot = answerSlot<Signature>();
+    std::lock_guard<std::mutex> lock(slot.mutex);
+    slot.answer = std::move(answer);
+}
+
+using VersionNumbers = void(quint32 &, quint32 &, quint32 &);
+using UnderWine = bool();
 
 } // namespace
 
 void getWindowsVersionNumbers(quint32 &major, quint32 &minor, quint32 &build)
 {
-    WindowsVersionAnswer &slot = windowsVersionAnswer();
+    Answer<VersionNumbers> &slot = answerSlot<VersionNumbers>();
     std::lock_guard<std::mutex> lock(slot.mutex);
     if (slot.answer)
         slot.answer(major, minor, build);
@@ -489,18 +503,27 @@ void getWindowsVersionNumbers(quint32 &major, quint32 &minor, quint32 &build)
 
 void setWindowsVersionAnswer(std::function<void(quint32 &, quint32 &, quint32 &)> answer)
 {
-    WindowsVersionAnswer &slot = windowsVersionAnswer();
-    std::lock_guard<std::mutex> lock(slot.mutex);
-    slot.answer = std::move(answer);
+    setAnswer<VersionNumbers>(std::move(answer));
 }
 
 bool isRunningUnderWine()
 {
+    {
+        Answer<UnderWine> &slot = answerSlot<UnderWine>();
+        std::lock_guard<std::mutex> lock(slot.mutex);
+        if (slot.answer)
+            return slot.answer();
+    }
     static const bool underWine = [] {
         SPDLOG_INFO("[Wine] isRunningUnderWine={}", false);
         return false;
     }();
     return underWine;
+}
+
+void setRunningUnderWineAnswer(std::function<bool()> answer)
+{
+    setAnswer<UnderWine>(std::move(answer));
 }
 
 bool isAvxSupported()

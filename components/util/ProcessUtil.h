@@ -122,8 +122,11 @@ void getWindowsVersionNumbers(quint32 &major, quint32 &minor, quint32 &build);
 // Replaces getWindowsVersionNumbers' answer for the whole process (tests: an old Windows build);
 // an empty function restores the platform's. Callable from any thread.
 void setWindowsVersionAnswer(std::function<void(quint32 &major, quint32 &minor, quint32 &build)> answer);
-// False; logged once per process.
+// False, logged once per process, unless a test installed an answer.
 bool isRunningUnderWine();
+// Replaces isRunningUnderWine's answer for the whole process (tests: the Wine branches); an empty
+// function restores the platform's. Callable from any thread.
+void setRunningUnderWineAnswer(std::function<bool()> answer);
 // True when the processor reports AVX and the system has enabled the SSE and AVX register state.
 bool isAvxSupported();
 // True when the processor's highest standard CPUID leaf is at least 7 and leaf 7, subleaf 0

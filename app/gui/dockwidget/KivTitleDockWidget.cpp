@@ -190,11 +190,11 @@ void KivTitleDockWidget::setupTabs()
     connect(m_storeTab, &QAbstractButton::clicked, this, &KivTitleDockWidget::onStoreTabClicked);
     connect(m_myGamesTab, &QAbstractButton::clicked, this,
             &KivTitleDockWidget::onMyGamesTabClicked);
+    // The clicked tab's underline shows, the other's hides: one hidden at start would else never
+    // come back.
     connect(&m_tabGroup, &QButtonGroup::idClicked, this, [this](int id) {
-        if (id == 1)
-            m_storeUnderline->hide();
-        if (id == 0)
-            m_myGamesUnderline->hide();
+        m_storeUnderline->setHidden(id != 0);
+        m_myGamesUnderline->setHidden(id != 1);
     });
 
     const auto hub = ModelProvider::getModel<GlobalSignalModel>();

@@ -47,7 +47,8 @@ constexpr qint64 kPageViewGapMs = 2000;
 KivMainWindow::KivMainWindow(QWidget *parent)
     : MainWindowCentral(parent)
     , m_viewModel(std::make_shared<KivMainWindowViewModel>(this))
-    , m_lastPageView(QDateTime::currentMSecsSinceEpoch())
+    , m_clock(&QDateTime::currentMSecsSinceEpoch)
+    , m_lastPageView(m_clock())
 {
     auto *layout = new QHBoxLayout(this);
     layout->setSpacing(0);
@@ -593,11 +594,17 @@ void KivMainWindow::onWindowIsShow(bool isShow)
 void KivMainWindow::showEvent(QShowEvent *event)
 {
     MainWindowCentral::showEvent(event);
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 now = m_clock();
     if (now - m_lastPageView < kPageViewGapMs)
         return;
     m_lastPageView = now;
     ModelProvider::getModel<BehaviorModel>()->pageView("store", INT_MAX, 1);
+}
+
+void KivMainWindow::setClock(Clock clock)
+{
+    m_clock = std::move(clock);
+    m_lastPageView = m_clock();
 }
 
 void KivMainWindow::resizeEvent(QResizeEvent *event)

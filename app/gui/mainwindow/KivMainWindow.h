@@ -10,6 +10,7 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class CommonConfirmDialog;
@@ -48,6 +49,10 @@ public:
     StrategyDialog *strategyDialog() const;
     CommonConfirmDialog *runtimeErrorDialog() const;
     const QString &currentAddress() const { return m_address; }
+    // "Now" in milliseconds for the 2000 ms guard between two page views of the store on show
+    // (QDateTime::currentMSecsSinceEpoch by default); the guard starts again at the new clock's now.
+    using Clock = std::function<qint64()>;
+    void setClock(Clock clock);
 
     // KivMainWindowViewModel::Delegate
     void selectScene(int scene) override;
@@ -105,6 +110,7 @@ private:
     int m_scene = ui::SceneTypeStore;
     QString m_address;
     QTimer *m_sceneTimer = nullptr;
+    Clock m_clock;
     qint64 m_lastPageView = 0;
     WebWindows m_webWindows;
     QPointer<KivWebFloatWidget> m_webFloat;

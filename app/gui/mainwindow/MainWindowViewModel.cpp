@@ -10,6 +10,7 @@
 #include "GameConfirmDialogs.h"
 #include "GatewayWsModel.h"
 #include "GlobalSignalModel.h"
+#include "HideAck.h"
 #include "Installed.h"
 #include "IpcModel.h"
 #include "KivPayDialog.h"
@@ -21,7 +22,6 @@
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "OuterAccountTip.h"
-#include "ProcessUtil.h"
 #include "QuickModel.h"
 #include "RepositoryModel.h"
 #include "StartRequests.h"
@@ -79,7 +79,6 @@ MainWindowViewModel::MainWindowViewModel(MainWindowViewModelDelegate &delegate)
     : m_delegate(delegate)
     , m_processEnd(defaultProcessEnd())
     , m_programPath(QCoreApplication::applicationFilePath())
-    , m_runningUnderWine(&Util::isRunningUnderWine)
 {}
 
 MainWindowViewModel::~MainWindowViewModel() = default;
@@ -596,16 +595,7 @@ void MainWindowViewModel::onToolAppInfoFailed(int toolAppId, const std::string &
 
 void MainWindowViewModel::onHideAck(bool success, int gameId, int action)
 {
-    const auto games = ModelProvider::getModel<MyGamesModel>();
-    const auto quick = ModelProvider::getModel<QuickModel>();
-    if (!games || !quick)
-        return;
-    if (games->takeCommandRestoreMarker() || !success)
-        return;
-    if (action == 1)
-        quick->hideGame(gameId);
-    else if (action == 0)
-        quick->restoreGame(gameId);
+    applyHideAck(success, gameId, action);
 }
 
 void MainWindowViewModel::onRolledUp(bool isUp)

@@ -74,8 +74,6 @@ public:
     void setProcessEnd(ProcessEnd processEnd);
     // The program a restart starts; the running program's file by default.
     void setProgramPath(const QString &path);
-    // Whether the client runs under Wine; Util::isRunningUnderWine by default.
-    void setRunningUnderWine(std::function<bool()> check);
 
     KivPayDialog *payDialog() const;
     ChildControlDialog *childControlDialog() const;
@@ -152,7 +150,6 @@ private:
     Delays m_delays;
     ProcessEnd m_processEnd;
     QString m_programPath;
-    std::function<bool()> m_runningUnderWine;
 
     QPointer<ChildControlDialog> m_parentControlDialog;
     QPointer<KivPayDialog> m_payDialog;

@@ -15,6 +15,7 @@
 #include "MiscModel.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
+#include "ProcessUtil.h"
 #include "RepositoryModel.h"
 #include "Runner.h"
 #include "UINotificationModel.h"
@@ -62,11 +63,6 @@ MainWindowViewModel::ProcessEnd MainWindowViewModel::defaultProcessEnd()
     return end;
 }
 
-void MainWindowViewModel::setRunningUnderWine(std::function<bool()> check)
-{
-    m_runningUnderWine = std::move(check);
-}
-
 QDialog *MainWindowViewModel::exitConfirmDialog() const
 {
     return m_exitConfirmDialog;
@@ -86,7 +82,7 @@ void MainWindowViewModel::onExit()
         exitFunc();
         return;
     }
-    if (m_runningUnderWine() && m_exitConfirmDialog) {
+    if (Util::isRunningUnderWine() && m_exitConfirmDialog) {
         SPDLOG_WARN("[exit] sigExit handler: dialog already shown (Wine), raising");
         m_exitConfirmDialog->raise();
         m_exitConfirmDialog->activateWindow();

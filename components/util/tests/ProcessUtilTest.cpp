@@ -636,6 +636,11 @@ TEST(PlatformChecks, AnswerForThisPlatform)
     EXPECT_FALSE(Util::isRunningUnderWine());
     EXPECT_FALSE(Util::isRunningUnderWine());
     EXPECT_EQ(log.count("[Wine] isRunningUnderWine=false"), 1);
+
+    Util::setRunningUnderWineAnswer([] { return true; });
+    EXPECT_TRUE(Util::isRunningUnderWine()) << "a test's answer";
+    Util::setRunningUnderWineAnswer({});
+    EXPECT_FALSE(Util::isRunningUnderWine()) << "the platform's again";
 }
 
 // The processor flags the kernel lists for the first processor.

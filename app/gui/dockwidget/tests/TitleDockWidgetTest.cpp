@@ -31,6 +31,9 @@
 #include <QSvgWidget>
 #include <QTest>
 
+#include <functional>
+#include <vector>
+
 TEST_F(TitleDockTest, ChildrenFollowTheChannelTheSignInAndTheMoreGamesFlags)
 {
     enum SignIn { Out, In, Downgraded };
@@ -165,6 +168,36 @@ TEST_F(TitleDockTest, SelectingATabFromTheViewModelNeitherSwitchesNorReportsACli
         return event.value("event") == QLatin1String("click_tab_store");
     });
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(TitleDockTest, TheSelectedTabsUnderlineShowsAfterEveryChangeOfTab)
+{
+    KivTitleDockWidget &dock = makeDock();
+    ASSERT_FALSE(games()->getHideMoreGames());
+    ASSERT_TRUE(dock.myGamesUnderline()->isHidden()) << "the start state";
+    const auto click = [](QAbstractButton *tab) { QTest::mouseClick(tab, Qt::LeftButton); };
+    struct Step
+    {
+        const char *name;
+        std::function<void()> act;
+        int selected;
+    };
+    const std::vector<Step> steps{
+        {"my games clicked", [&] { click(dock.myGamesTab()); }, 1},
+        {"back to the store", [&] { click(dock.storeTab()); }, 0},
+        {"my games again", [&] { click(dock.myGamesTab()); }, 1},
+        {"the store selected by the view model", [&] { dock.selectTab(0, 0); }, 0},
+        {"my games selected by the view model", [&] { dock.selectTab(1, 0); }, 1},
+        {"the store clicked", [&] { click(dock.storeTab()); }, 0},
+    };
+    for (const Step &step : steps) {
+        step.act();
+        QSvgWidget *shown = step.selected == 0 ? dock.storeUnderline() : dock.myGamesUnderline();
+        QSvgWidget *hidden = step.selected == 0 ? dock.myGamesUnderline() : dock.storeUnderline();
+        EXPECT_FALSE(shown->isHidden()) << step.name;
+        EXPECT_TRUE(shown->renderer()->isValid()) << step.name;
+        EXPECT_TRUE(hidden->isHidden()) << step.name;
+    }
 }
 
 TEST_F(TitleDockTest, TheViewModelsOperationsChangeTheDock)

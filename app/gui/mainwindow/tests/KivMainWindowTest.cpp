@@ -43,6 +43,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -53,6 +55,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -204,6 +207,54 @@ TEST_F(KivMainWindowTest, TheStoreViewFillsTheCentralWindowAndHearsTheStoresSign
         QStringLiteral("onDialogConfirm"));
     EXPECT_TRUE(pageShows(store, QStringLiteral("answer"), QStringLiteral("confirmed")));
     EXPECT_TRUE(saveShot(main, QStringLiteral("main-window-store-scene")));
+}
+
+TEST_F(KivMainWindowTest, ShowingTheStoreReportsAPageViewOnlyWhen2000MsPassedSinceTheLast)
+{
+    ASSERT_NE(showStore(), nullptr);
+    const auto behavior = ModelProvider::getModel<BehaviorModel>();
+    std::optional<bool> configured;
+    behavior->requestConfig([&](ModelResult result, auto) { configured = result.ok; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return configured.has_value(); }, kWait));
+    ASSERT_TRUE(*configured) << "the analytics service's configuration";
+
+    // Events reach the sink in the order they were raised: markers bracket each show.
+    qint64 now = 1000000;
+    central->setClock([&] { return now; });
+    const auto showAfter = [&](qint64 ms) {
+        now += ms;
+        central->hide();
+        central->show();
+    };
+    behavior->reportEvent("marker_0");
+    showAfter(1999);
+    behavior->reportEvent("marker_1");
+    showAfter(1);
+    behavior->reportEvent("marker_2");
+    showAfter(1999);
+    showAfter(2500);
+    behavior->reportEvent("marker_3");
+
+    const auto seen = [&] {
+        QStringList names;
+        bool started = false;
+        for (const DevServer::Request &request : server->requestsTo("/sdk/events")) {
+            const QJsonObject event = QJsonDocument::fromJson(request.body).object();
+            const QString name = event.value("event").toString();
+            started = started || name == QLatin1String("marker_0");
+            if (!started)
+                continue;
+            if (name == QLatin1String("page_view"))
+                names << name + " " + event.value("fields")["page_name"].toString();
+            else if (name.startsWith(QLatin1String("marker_")))
+                names << name;
+        }
+        return names;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen().contains("marker_3"); }, kWait));
+    EXPECT_EQ(seen(), (QStringList{"marker_0", "marker_1", "page_view store", "marker_2",
+                                   "page_view store", "marker_3"}))
+        << "1999 ms after the last: none; 2000 ms: one";
 }
 
 TEST_F(KivMainWindowTest, TheSceneSwitchRaisesTheMyGamesAreaOverTheStoreAndBack)
@@ -490,3 +541,14 @@ TEST_F(KivMainWindowTest, TheStoresMediaButtonsShowThePictureAndPlayTheVideoInTh
 }
 
 } // namespace
+
+// Last in the binary: it reads the service hosts without a local server, and a process reads them
+// only once.
+TEST(KivMainWindowViewModel, ThePersonPageCarriesTheUserIdAsAQueryValue)
+{
+    ModelProvider registry(createAppModel);
+    const QString pattern = QString::fromStdString(AppEnvironment::instance().personPageUrl());
+    EXPECT_EQ(KivMainWindowViewModel::personPageUrl(QStringLiteral("u 1&x=2#f")),
+              pattern.arg(QStringLiteral("u%201%26x%3D2%23f")));
+    EXPECT_EQ(KivMainWindowViewModel::personPageUrl(QStringLiteral("1234")), pattern.arg("1234"));
+}

@@ -15,6 +15,7 @@
 #include "MainWindow.h"
 #include "MiscModel.h"
 #include "MyGamesModel.h"
+#include "ProcessUtil.h"
 #include "Runner.h"
 #include "SaveShot.h"
 #include "SettingsStore.h"
@@ -200,7 +201,11 @@ TEST_F(MainWindowViewModelTest, UnderWineASecondExitRaisesTheOpenQuestionElseAsk
     QPointer<QDialog> second = viewModel.exitConfirmDialog();
     EXPECT_NE(second.data(), first.data()) << "outside Wine a second question guards the newer";
 
-    viewModel.setRunningUnderWine([] { return true; });
+    struct UnderWine
+    {
+        UnderWine() { Util::setRunningUnderWineAnswer([] { return true; }); }
+        ~UnderWine() { Util::setRunningUnderWineAnswer({}); }
+    } underWine;
     emit games->sigExit();
     EXPECT_EQ(viewModel.exitConfirmDialog(), second.data());
     EXPECT_EQ(log.count("dialog already shown (Wine), raising"), 1);

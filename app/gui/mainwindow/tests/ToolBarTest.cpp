@@ -1,9 +1,10 @@
 // The tool bar over the central window of the client's main window (no web-view runtime, so no
 // store page): its background by scene and scroll position, the scene it publishes, the close
-// button's choice and the full-screen round trip.
+// button's choice (with game 37 downloading, and under Wine) and the full-screen round trip.
 #include "ToolBar.h"
 
 #include "AppModels.h"
+#include "GameRegularModel.h"
 #include "GlobalSignalModel.h"
 #include "Installed.h"
 #include "KivMainViewManager.h"
@@ -12,16 +13,20 @@
 #include "KivTitleDockWidget.h"
 #include "LogCapture.h"
 #include "MainWindow.h"
-#include "MainWindowViewModel.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
+#include "ProcessUtil.h"
 #include "RepositoryModel.h"
 #include "Sandbox.h"
 #include "ShellParts.h"
+#include "TextDialog.h"
+#include "UINotificationModel.h"
 #include "svgbutton/KivButtons.h"
 
 #include <QAbstractAnimation>
+#include <QDialog>
 #include <QGraphicsOpacityEffect>
+#include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -40,25 +45,23 @@ const QString kGradientScrolled
 const QString kTransparent = QStringLiteral("#topContainer{background:rgba(0,0,0,0%);}");
 const QString kDimmed = QStringLiteral("#topContainer{background:rgba(0,0,0,40%);}");
 
-// The client's parts, with the view model's process end recorded instead of ending the test.
-class RecordingShellParts : public ShellParts
+// Game 37 downloads when the test says so.
+class Game37Download : public GameRegularModel
 {
 public:
-    std::shared_ptr<MainWindowModel> makeViewModel(MainWindowViewModelDelegate &delegate) override
+    bool isDownloading(int gameId) const override { return gameId == 37 && downloading; }
+    bool downloading = false;
+};
+
+// The client's parts without the window's view model: its exit handler would end the test
+// process on the tool bar's sigExit.
+class PartsWithoutViewModel : public ShellParts
+{
+public:
+    std::shared_ptr<MainWindowModel> makeViewModel(MainWindowViewModelDelegate &) override
     {
-        auto viewModel = std::make_shared<MainWindowViewModel>(delegate);
-        MainWindowViewModel::ProcessEnd end;
-        end.exitEventLoop = [this](int code) {
-            exitCodes << code;
-        };
-        end.terminate = [this] {
-            ++terminations;
-        };
-        viewModel->setProcessEnd(end);
-        return viewModel;
+        return nullptr;
     }
-    QList<int> exitCodes;
-    int terminations = 0;
 };
 
 class ToolBarTest : public SandboxTest
@@ -67,11 +70,23 @@ protected:
     void SetUp() override
     {
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path("config"));
-        registry = std::make_unique<ModelProvider>(createAppModel);
+        registry = std::make_unique<ModelProvider>([this](int id) -> std::shared_ptr<Model> {
+            return id == GameRegularModel::kModelId ? regular : createAppModel(id);
+        });
+        UINotificationModel::setTextDialogFactory(
+            [this](const QString &text, const QString &title, const QString &acceptText,
+                   const QString &rejectText, QWidget *parent, bool sized, bool aligned) {
+                question = createTextDialog(text, title, acceptText, rejectText, parent, sized,
+                                            aligned);
+                return question.data();
+            });
     }
 
     void TearDown() override
     {
+        Util::setRunningUnderWineAnswer({});
+        UINotificationModel::setTextDialogFactory({});
+        delete question.data();
         delete getMainWindow();
         QThreadPool::globalInstance()->waitForDone();
         registry->clear();
@@ -79,7 +94,7 @@ protected:
 
     ToolBar *showBar()
     {
-        Installed<MainWindowParts>::set(parts);
+        Installed<MainWindowParts>::set(std::make_shared<PartsWithoutViewModel>());
         views.createWindow(0, {}, nullptr, false);
         Installed<MainWindowParts>::set(nullptr);
         main = getMainWindow();
@@ -88,9 +103,10 @@ protected:
         return dynamic_cast<KivMainWindow *>(main->centralWindow())->toolBar();
     }
 
+    std::shared_ptr<Game37Download> regular = std::make_shared<Game37Download>();
     std::unique_ptr<ModelProvider> registry;
+    QPointer<QDialog> question;
     KivMainViewManager views;
-    std::shared_ptr<RecordingShellParts> parts = std::make_shared<RecordingShellParts>();
     MainWindow *main = nullptr;
 };
 
@@ -149,20 +165,58 @@ TEST_F(ToolBarTest, TheCloseButtonExitsOrMinimisesAndHidesOnlyWithATrayIcon)
     const auto repository = ModelProvider::getModel<RepositoryModel>();
     QSignalSpy exits(games.get(), &MyGamesModel::sigExit);
 
-    repository->setCloseSetting(false);
-    ASSERT_EQ(main->trayIcon(), nullptr) << "the offscreen platform has no system tray";
-    bar->closeButton()->click();
-    EXPECT_EQ(exits.count(), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return main->isMinimized(); }));
-    EXPECT_TRUE(main->isVisible()) << "without a tray icon a hidden window could not come back";
-
-    // Game 37 is not downloading and no game runs: the exit handler ends the client at once.
     repository->setCloseSetting(true);
     LogCapture log;
     bar->closeButton()->click();
     EXPECT_EQ(exits.count(), 1);
     EXPECT_TRUE(log.contains("[exit] sigExit from ToolBar"));
-    EXPECT_EQ(parts->terminations, 1);
+    EXPECT_TRUE(main->isVisible());
+
+    repository->setCloseSetting(false);
+    ASSERT_EQ(main->trayIcon(), nullptr) << "the offscreen platform has no system tray";
+    bar->closeButton()->click();
+    EXPECT_EQ(exits.count(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->isMinimized(); }));
+    EXPECT_TRUE(main->isVisible()) << "without a tray icon a hidden window could not come back";
+}
+
+TEST_F(ToolBarTest, WhileGame37DownloadsTheCloseButtonAsksBeforeItExits)
+{
+    ToolBar *bar = showBar();
+    const auto games = ModelProvider::getModel<MyGamesModel>();
+    ModelProvider::getModel<RepositoryModel>()->setCloseSetting(true);
+    regular->downloading = true;
+    QSignalSpy exits(games.get(), &MyGamesModel::sigExit);
+
+    bar->closeButton()->click();
+    ASSERT_NE(question, nullptr) << "the question comes first";
+    EXPECT_EQ(exits.count(), 0);
+    question->reject();
+    EXPECT_EQ(exits.count(), 0) << "cancel stays";
+
+    bar->closeButton()->click();
+    ASSERT_NE(question, nullptr);
+    LogCapture log;
+    question->accept();
+    EXPECT_EQ(exits.count(), 1);
+    EXPECT_TRUE(log.contains("[exit] sigExit from ToolBar (after download confirm)"));
+    EXPECT_TRUE(main->isVisible());
+}
+
+TEST_F(ToolBarTest, UnderWineTheCloseButtonOnlyMinimises)
+{
+    ToolBar *bar = showBar();
+    const auto games = ModelProvider::getModel<MyGamesModel>();
+    ModelProvider::getModel<RepositoryModel>()->setCloseSetting(false);
+    Util::setRunningUnderWineAnswer([] { return true; });
+    ASSERT_TRUE(Util::isRunningUnderWine());
+    QSignalSpy exits(games.get(), &MyGamesModel::sigExit);
+
+    bar->closeButton()->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->isMinimized(); }));
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(exits.count(), 0);
+    EXPECT_EQ(question, nullptr);
 }
 
 TEST_F(ToolBarTest, FullScreenHidesTheBarAndLeavingItRestoresTheWindow)

@@ -1,14 +1,18 @@
-// Every resource path the controls and the application style sheet name exists.
+// Every resource path the controls, the application style sheet and the main window's shell name
+// exists.
 #include "ControlTestSupport.h"
 
 #include <QColor>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSvgRenderer>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -16,18 +20,33 @@ class ResourcesTest : public ControlTest
 {
 };
 
+// The folders whose sources name resource paths: the controls, the client's own controls (same
+// resource file) and the main window's shell, whose art its own libraries hold.
+QStringList sourceFolders()
+{
+    const QString gui = QString::fromUtf8(ZG_APP_SOURCE_DIR) + QStringLiteral("/gui");
+    return {QString::fromUtf8(ZG_CONTROL_SOURCE_DIR), QString::fromUtf8(ZG_APP_CONTROL_SOURCE_DIR),
+            gui + QStringLiteral("/mainwindow"), gui + QStringLiteral("/dockwidget"),
+            gui + QStringLiteral("/tray")};
+}
+
 QSet<QString> namedPaths()
 {
     const QRegularExpression path(QStringLiteral(R"(:/[A-Za-z0-9_./-]+\.(svg|png|json|qss))"));
     QSet<QString> paths;
-    // The client's own controls use the same resource file.
-    for (const char *folder : {ZG_CONTROL_SOURCE_DIR, ZG_APP_CONTROL_SOURCE_DIR}) {
+    for (const QString &folder : sourceFolders()) {
         QDirIterator sources(
-            QString::fromUtf8(folder),
-            {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.qss")}, QDir::Files,
-            QDirIterator::Subdirectories);
+            folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.qss")},
+            QDir::Files, QDirIterator::Subdirectories);
         while (sources.hasNext()) {
-            QFile file(sources.next());
+            const QString name = sources.next();
+            // Tests name missing paths on purpose.
+            if (QDir(folder)
+                    .relativeFilePath(name)
+                    .split(QLatin1Char('/'))
+                    .contains(QLatin1String("tests")))
+                continue;
+            QFile file(name);
             if (!file.open(QIODevice::ReadOnly))
                 continue;
             auto matches = path.globalMatch(QString::fromUtf8(file.readAll()));
@@ -38,17 +57,55 @@ QSet<QString> namedPaths()
     return paths;
 }
 
+// The client's resource files are built into its libraries, not into this binary: each path they
+// give, with the source file it is made from.
+QHash<QString, QString> clientResourceFiles()
+{
+    QHash<QString, QString> files;
+    QDirIterator lists(QString::fromUtf8(ZG_APP_SOURCE_DIR), {QStringLiteral("*.qrc")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (lists.hasNext()) {
+        QFile list(lists.next());
+        EXPECT_TRUE(list.open(QIODevice::ReadOnly)) << list.fileName().toStdString();
+        const QString base = QFileInfo(list).absolutePath() + QLatin1Char('/');
+        QXmlStreamReader xml(&list);
+        QString prefix;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == QLatin1String("qresource")) {
+                prefix = xml.attributes().value(QLatin1String("prefix")).toString();
+                if (!prefix.endsWith(QLatin1Char('/')))
+                    prefix += QLatin1Char('/');
+            } else if (xml.name() == QLatin1String("file")) {
+                const QString alias = xml.attributes().value(QLatin1String("alias")).toString();
+                const QString source = xml.readElementText();
+                files.insert(QLatin1Char(':') + prefix + (alias.isEmpty() ? source : alias),
+                             base + source);
+            }
+        }
+        EXPECT_FALSE(xml.hasError()) << list.fileName().toStdString();
+    }
+    return files;
+}
+
 TEST_F(ResourcesTest, EveryNamedPathExistsAndDecodes)
 {
     const QSet<QString> paths = namedPaths();
+    const QHash<QString, QString> clientFiles = clientResourceFiles();
     ASSERT_GT(paths.size(), 40);
+    ASSERT_GT(clientFiles.size(), 10);
     for (const QString &path : paths) {
         SCOPED_TRACE(path.toStdString());
-        ASSERT_TRUE(QFile::exists(path));
+        const QString file = QFile::exists(path) ? path : clientFiles.value(path);
+        if (file.isEmpty() || !QFile::exists(file)) {
+            ADD_FAILURE() << "in no resource file";
+            continue;
+        }
         if (path.endsWith(QLatin1String(".svg"))) {
-            EXPECT_TRUE(QSvgRenderer(path).isValid());
+            EXPECT_TRUE(QSvgRenderer(file).isValid());
         } else if (path.endsWith(QLatin1String(".png"))) {
-            EXPECT_FALSE(QImage(path).isNull());
+            EXPECT_FALSE(QImage(file).isNull());
         }
     }
 }
