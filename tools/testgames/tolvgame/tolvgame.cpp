@@ -4,9 +4,13 @@
 //
 // Commands, one per line on standard input:
 //   option <key> <int|bool|text> <value>   init   rsakey
+//   login                                   (the login window, over no window of the game's)
 //   pelvlogin <account> <password>          (encrypted with the key of the last slot 14)
 //   tokenlogin [uid]   ticket   tokeninfo
 //   pay <order> <channel>   closepay   pump <frames>   logout   release   quit
+//   initaas <sign key> <main host> <rules host>   (init's billing game id and channel)
+//   checkenter <login sn> <uid> <name>   roleenter <login sn> <uid> <name> <role> <host id>
+//   rolequit
 // Every slot of the callback object is one JSON line on standard output; a command that answers
 // itself (init, tokeninfo) writes one too. The library's log hook writes to --hook-file.
 //
@@ -29,6 +33,8 @@
 namespace {
 
 constexpr int kFrameWaitMs = 10;
+// The game's area id at the anti-addiction service.
+constexpr int kGameAid = 1;
 
 FILE *g_hookFile = nullptr;
 std::mutex g_hookLock;
@@ -128,6 +134,8 @@ public:
             init();
         else if (command == "rsakey")
             m_facade->UILessRSAKeyGen();
+        else if (command == "login")
+            m_facade->login(0, 0);
         else if (command == "pelvlogin")
             pelvLogin(words);
         else if (command == "tokenlogin")
@@ -144,6 +152,14 @@ public:
             pump(words);
         else if (command == "logout")
             m_facade->logout();
+        else if (command == "initaas")
+            initAas(words);
+        else if (command == "checkenter")
+            checkEnter(words);
+        else if (command == "roleenter")
+            roleEnter(words);
+        else if (command == "rolequit")
+            m_facade->RoleQuit();
         else if (command == "release")
             Tolv::CTolv_Interface::Release_Interface();
         else if (!command.empty())
@@ -199,6 +215,30 @@ private:
         std::string order, channel;
         words >> order >> channel;
         m_facade->pay(order.c_str(), channel.c_str(), false, 0, false);
+    }
+
+    void initAas(std::istringstream &words)
+    {
+        std::string key, mainHost, rulesHost;
+        words >> key >> mainHost >> rulesHost;
+        m_facade->InitAAS(nullptr, key.c_str(), m_arguments.channel.c_str(),
+                          m_arguments.device.c_str(), mainHost.c_str(), rulesHost.c_str());
+    }
+
+    void checkEnter(std::istringstream &words)
+    {
+        std::string sn, uid, name;
+        words >> sn >> uid >> name;
+        m_facade->CheckEnterWithSn(sn.c_str(), kGameAid, uid.c_str(), name.c_str(), 0, "");
+    }
+
+    void roleEnter(std::istringstream &words)
+    {
+        std::string sn, uid, name, role;
+        int host = 0;
+        words >> sn >> uid >> name >> role >> host;
+        m_facade->RoleEnterWithSn(sn.c_str(), kGameAid, uid.c_str(), name.c_str(), role.c_str(),
+                                  host);
     }
 
     void pump(std::istringstream &words)

@@ -1,9 +1,13 @@
 // The account and payment library as a game uses it: tolvgame, linked with libtolv.so, against
-// the local server's account-and-payment role, run twice on one data folder.
+// the local server's account-and-payment role: window-less and run twice on one data folder, and
+// on a virtual display where a player signs in through the login window and pays at the cashier.
 #include "DevServer.h"
 #include "LogRecords.h"
 #include "QtPrinters.h"
 #include "Sandbox.h"
+#include "SaveShot.h"
+#include "VirtualDisplay.h"
+#include "VirtualPlayer.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -43,6 +47,7 @@ public:
     }
 
     bool started() { return m_process.waitForStarted(); }
+    qint64 pid() const { return m_process.processId(); }
     void send(const QByteArray &command)
     {
         m_process.write(command + '\n');
@@ -273,6 +278,152 @@ TEST_F(TolvGameEndToEndTest, SignsInPaysAndSignsInAgainWithTheRememberedToken)
     game->send("quit");
     ASSERT_TRUE(game->finished());
     EXPECT_EQ(game->exitCode(), 0);
+}
+
+// The game on a virtual display of its own, where the player's mouse and keyboard reach it
+// through the X server.
+class TolvGameOnADisplayTest : public TolvGameEndToEndTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(display.ready());
+        ASSERT_NO_FATAL_FAILURE(TolvGameEndToEndTest::SetUp());
+        environment.insert("DISPLAY", QString::fromStdString(display.name()));
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("QT_FONT_DPI", "96");
+        environment.insert("QT_SCALE_FACTOR", "1");
+        ASSERT_TRUE(player.ready()) << "the virtual display offers XTEST";
+    }
+
+    // The window of the game titled `title` and `size` large, once it shows.
+    VirtualPlayer::Window waitForWindow(GameProcess &game, const QString &title, QSize size)
+    {
+        const VirtualPlayer::Window window
+            = WaitForWindow(player, game.pid(), [&](const VirtualPlayer::Window &shown) {
+                  return shown.title == title && shown.geometry.size() == size;
+              });
+        EXPECT_NE(window.id, 0u) << title.toStdString() << " never showed";
+        return window;
+    }
+    void click(const VirtualPlayer::Window &window, QPoint at)
+    {
+        player.click(window.geometry.topLeft() + at);
+    }
+    void clickAndType(const VirtualPlayer::Window &window, QPoint at, const QString &text)
+    {
+        click(window, at);
+        EXPECT_TRUE(player.type(text)) << text.toStdString();
+    }
+    // The window's picture for review.
+    void shot(const VirtualPlayer::Window &window, const QString &name)
+    {
+        EXPECT_TRUE(saveShot(player.look(window.geometry), name));
+    }
+
+    VirtualDisplay display{QSize(1280, 800)};
+    VirtualPlayer player{display.name()};
+};
+
+// Where the player clicks, in the windows' own pixels at 100 %: the login window's account page
+// and the cashier's points page with its password overlay.
+constexpr QSize kLoginWindow(360, 480);
+constexpr QPoint kAccountEdit(180, 110);
+constexpr QPoint kPasswordEdit(180, 162);
+constexpr QPoint kAgreement(48, 398);
+constexpr QPoint kLoginButton(180, 268);
+constexpr QPoint kPayNow(580, 420);
+constexpr QPoint kPayPassword(400, 250);
+constexpr QPoint kPasswordConfirm(400, 330);
+constexpr QPoint kCashierClose(620, 20);
+
+TEST_F(TolvGameOnADisplayTest, SignsInThroughTheLoginWindowPaysAtTheCashierAndEntersTheGame)
+{
+    static constexpr char kAasKey[] = "aas-sign-key-0123456789abcdefghi";
+    server.command({{"cmd", "tolv.aas_key"}, {"key", kAasKey}});
+    server.command({{"cmd", "tolv.config"},
+                    {"name", "pc_config"},
+                    {"value", QJsonObject{{"pay_cashier_type", 3}}},
+                    {"merge", true}});
+    const QString order = server.command({{"cmd", "tolv.order"}, {"user_id", "1001"}})
+                              .value("order_id")
+                              .toString();
+    ASSERT_FALSE(order.isEmpty());
+    // Points without a second factor: the pay password alone.
+    server.command({{"cmd", "tolv.order_shape"},
+                    {"order_id", order},
+                    {"init", QJsonObject{{"default_pay_method", "ecard"},
+                                         {"is_allow_one_step_payment", 0}}},
+                    {"apply", QJsonObject{{"need_to_verify", false}}}});
+
+    const auto game = startGame();
+    game->send("option tolv_option_disable_mobile_login_guide_after_checkenter int 1");
+    game->send("init");
+    ASSERT_EQ(game->waitFor([](const QJsonObject &l) { return l.contains("init"); })["init"], 1);
+    game->send("initaas " + QByteArray(kAasKey) + " " + server.httpsUrl("/aas/").toUtf8() + " "
+               + server.httpsUrl("/aas_rule/").toUtf8());
+
+    game->send("login");
+    const VirtualPlayer::Window login = waitForWindow(*game, QString(), kLoginWindow);
+    ASSERT_NE(login.id, 0u);
+    shot(login, "login_window");
+    clickAndType(login, kAccountEdit, "player@example.org");
+    clickAndType(login, kPasswordEdit, "player-one-pass");
+    click(login, kAgreement);
+    shot(login, "login_window_filled");
+    click(login, kLoginButton);
+    const QJsonArray finished = args(game->waitForSlot(1));
+    ASSERT_EQ(finished[0], 0) << "the window's sign-in";
+    const QJsonObject info = finished[1].toObject();
+    EXPECT_EQ(info["uid"], "1001");
+    EXPECT_EQ(info["loginMode"], 0);
+    EXPECT_EQ(info["uiLessLogin"], 0);
+    secrets << "player-one-pass" << info["token"].toString();
+
+    game->send("checkenter sn-e2e 1001 player");
+    EXPECT_EQ(args(game->waitForSlot(12)), (QJsonArray{true, 0}));
+    game->send("roleenter sn-e2e 1001 player role-1 7");
+    EXPECT_EQ(args(game->waitForSlot(10)), (QJsonArray{true, 5400}))
+        << "the service's play time of the day";
+    const QJsonObject aas = server.command({{"cmd", "tolv.aas_state"}, {"sdkuid", "1001"}});
+    EXPECT_EQ(aas["checks"], 1);
+    EXPECT_EQ(aas["enters"], 1);
+    EXPECT_TRUE(server.command({{"cmd", "tolv.aas_failures"}})["failures"].toArray().isEmpty())
+        << "every report was signed with the key";
+
+    game->send("pay " + order.toUtf8() + " orlimar");
+    const VirtualPlayer::Window cashier = waitForWindow(*game, "TOLV_PAY", QSize(640, 600));
+    ASSERT_NE(cashier.id, 0u);
+    ASSERT_TRUE(waitForCall("games/{game}/orders/{order}/init", 1));
+    shot(cashier, "cashier_points");
+    click(cashier, kPayNow);
+    ASSERT_TRUE(waitForCall("games/{game}/orders/{order}/payments", 1)) << "the points' apply";
+    shot(cashier, "cashier_password");
+    clickAndType(cashier, kPayPassword, "pay-1234");
+    secrets << "pay-1234";
+    click(cashier, kPasswordConfirm);
+    ASSERT_TRUE(waitForCall("games/{game}/orders/{order}/payments/{method}", 1));
+    shot(cashier, "cashier_paid");
+    click(cashier, kCashierClose);
+    EXPECT_EQ(args(game->waitForSlot(3))[0], 0) << "paid with points";
+    const QJsonObject balances = server.command({{"cmd", "tolv.balance"}, {"user_id", "1001"}});
+    EXPECT_EQ(balances["balances"].toObject()["ecard"], 10000 - 600);
+
+    game->send("rolequit");
+    game->send("logout");
+    EXPECT_EQ(args(game->waitForSlot(2)), (QJsonArray{"1001"}));
+    game->send("release");
+    game->send("quit");
+    ASSERT_TRUE(game->finished());
+    EXPECT_EQ(game->exitCode(), 0);
+    for (const QJsonObject &line : game->lines()) {
+        if (line.contains("slot")) {
+            EXPECT_TRUE(line["gameThread"].toBool()) << QJsonDocument(line).toJson().data();
+        }
+    }
+    QFile hook(path("hook.log"));
+    ASSERT_TRUE(hook.open(QIODevice::ReadOnly));
+    expectNoSecretIn(hook.readAll(), "the hook file");
 }
 
 } // namespace
