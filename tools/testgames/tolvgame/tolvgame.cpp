@@ -15,7 +15,8 @@
 // itself (init, tokeninfo) writes one too. The library's log hook writes to --hook-file.
 //
 // Options: --game-id, --device, --channel, --billing-game-id (init's arguments), --debug N,
-// --hook-file FILE.
+// --hook-file FILE, --window WIDTHxHEIGHT (the game's own window on $DISPLAY, opened first).
+#include "game_window.h"
 #include "json_line.h"
 #include "password_cipher.h"
 #include "recording_callback.h"
@@ -26,6 +27,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -108,6 +110,8 @@ struct InitArguments
     std::string channel = "orlimar";
     std::string billingGameId = "jf";
     int debug = 0;
+    int windowWidth = 0; // no window of the game's own
+    int windowHeight = 0;
 };
 
 class Game
@@ -270,6 +274,14 @@ int main(int argc, char **argv)
         const std::string value = argv[i + 1];
         if (const auto text = texts.find(option); text != texts.end()) {
             *text->second = value;
+        } else if (option == "--window") {
+            if (std::sscanf(value.c_str(), "%dx%d", &arguments.windowWidth,
+                            &arguments.windowHeight)
+                    != 2
+                || arguments.windowWidth <= 0 || arguments.windowHeight <= 0) {
+                std::fprintf(stderr, "tolvgame: --window takes WIDTHxHEIGHT\n");
+                return 2;
+            }
         } else if (option == "--debug") {
             arguments.debug = std::stoi(value);
         } else if (option == "--hook-file") {
@@ -284,9 +296,20 @@ int main(int argc, char **argv)
         }
     }
 
+    std::unique_ptr<GameWindow> window;
+    if (arguments.windowWidth > 0) {
+        std::string error;
+        window = std::make_unique<GameWindow>(arguments.windowWidth, arguments.windowHeight, error);
+        if (!window->isOpen()) {
+            std::fprintf(stderr, "tolvgame: no window: %s\n", error.c_str());
+            return 2;
+        }
+    }
     Game game(arguments);
     CommandQueue commands;
     for (;;) {
+        if (window)
+            window->drain();
         game.frame();
         std::string command;
         bool closed = false;

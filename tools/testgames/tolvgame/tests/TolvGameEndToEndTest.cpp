@@ -128,11 +128,13 @@ protected:
         environment.insert("QT_QPA_PLATFORM", "offscreen");
     }
 
-    std::unique_ptr<GameProcess> startGame()
+    // `extra`: more of the game's options.
+    std::unique_ptr<GameProcess> startGame(const QStringList &extra = {})
     {
         auto game = std::make_unique<GameProcess>(
             environment, QStringList{"--game-id", "12", "--billing-game-id", "jf_sample_12",
-                                     "--hook-file", path("hook.log")});
+                                     "--hook-file", path("hook.log")}
+                             + extra);
         EXPECT_TRUE(game->started());
         game->send("option tolv_option_data_path text " + path("data").toUtf8() + "/");
         game->send("option tolv_option_plog_level int 16");
@@ -303,7 +305,14 @@ protected:
             = WaitForWindow(player, game.pid(), [&](const VirtualPlayer::Window &shown) {
                   return shown.title == title && shown.geometry.size() == size;
               });
-        EXPECT_NE(window.id, 0u) << title.toStdString() << " never showed";
+        if (!window.id) {
+            std::string shown;
+            for (const VirtualPlayer::Window &other : player.windowsOf(game.pid()))
+                shown += " '" + other.title.toStdString() + "' "
+                         + std::to_string(other.geometry.width()) + "x"
+                         + std::to_string(other.geometry.height());
+            ADD_FAILURE() << "'" << title.toStdString() << "' never showed; shown:" << shown;
+        }
         return window;
     }
     void click(const VirtualPlayer::Window &window, QPoint at)
@@ -314,6 +323,28 @@ protected:
     {
         click(window, at);
         EXPECT_TRUE(player.type(text)) << text.toStdString();
+    }
+    // Waits until the window's pixel at `at` satisfies `wanted` (false once the hang guard runs
+    // out): what the player sees changes without an event of the server's.
+    bool waitForPixel(const VirtualPlayer::Window &window, QPoint at,
+                      const std::function<bool(QRgb)> &wanted)
+    {
+        QElapsedTimer guard;
+        guard.start();
+        while (!guard.hasExpired(kDeadlineMs)) {
+            const QImage pixel = player.look(QRect(window.geometry.topLeft() + at, QSize(1, 1)));
+            if (!pixel.isNull() && wanted(pixel.pixel(0, 0)))
+                return true;
+        }
+        return false;
+    }
+    // The game's first analytics record (slot 25) named `key` whose data holds `part`.
+    static bool waitForRecord(GameProcess &game, const char *key, const char *part)
+    {
+        return !game.waitFor([&](const QJsonObject &line) {
+                        return line["slot"] == 25 && args(line)[0] == key
+                               && args(line)[1].toString().contains(QLatin1String(part));
+                    }).isEmpty();
     }
     // The window's picture for review.
     void shot(const VirtualPlayer::Window &window, const QString &name)
@@ -328,14 +359,15 @@ protected:
 // Where the player clicks, in the windows' own pixels at 100 %: the login window's account page
 // and the cashier's points page with its password overlay.
 constexpr QSize kLoginWindow(360, 480);
-constexpr QPoint kAccountEdit(180, 110);
-constexpr QPoint kPasswordEdit(180, 162);
-constexpr QPoint kAgreement(48, 398);
-constexpr QPoint kLoginButton(180, 268);
-constexpr QPoint kPayNow(580, 420);
-constexpr QPoint kPayPassword(400, 250);
-constexpr QPoint kPasswordConfirm(400, 330);
+constexpr QPoint kAccountEdit(180, 136);
+constexpr QPoint kPasswordEdit(180, 188);
+constexpr QPoint kAgreement(38, 342);
+constexpr QPoint kLoginButton(180, 292);
+constexpr QPoint kPayNow(100, 436);
+constexpr QPoint kPayPassword(320, 186);
+constexpr QPoint kPasswordConfirm(431, 462);
 constexpr QPoint kCashierClose(620, 20);
+constexpr QPoint kUnderTheMask(60, 570);
 
 TEST_F(TolvGameOnADisplayTest, SignsInThroughTheLoginWindowPaysAtTheCashierAndEntersTheGame)
 {
@@ -356,7 +388,8 @@ TEST_F(TolvGameOnADisplayTest, SignsInThroughTheLoginWindowPaysAtTheCashierAndEn
                                          {"is_allow_one_step_payment", 0}}},
                     {"apply", QJsonObject{{"need_to_verify", false}}}});
 
-    const auto game = startGame();
+    const auto game = startGame({"--window", "1024x768"});
+    ASSERT_NE(waitForWindow(*game, "tolvgame", QSize(1024, 768)).id, 0u);
     game->send("option tolv_option_disable_mobile_login_guide_after_checkenter int 1");
     game->send("init");
     ASSERT_EQ(game->waitFor([](const QJsonObject &l) { return l.contains("init"); })["init"], 1);
@@ -364,8 +397,10 @@ TEST_F(TolvGameOnADisplayTest, SignsInThroughTheLoginWindowPaysAtTheCashierAndEn
                + server.httpsUrl("/aas_rule/").toUtf8());
 
     game->send("login");
-    const VirtualPlayer::Window login = waitForWindow(*game, QString(), kLoginWindow);
+    const VirtualPlayer::Window login = waitForWindow(*game, "登录", kLoginWindow);
     ASSERT_NE(login.id, 0u);
+    // The window is drawn once its login button is.
+    ASSERT_TRUE(waitForPixel(login, kLoginButton, [](QRgb c) { return qRed(c) > 200 && qBlue(c) < 100; }));
     shot(login, "login_window");
     clickAndType(login, kAccountEdit, "player@example.org");
     clickAndType(login, kPasswordEdit, "player-one-pass");
@@ -394,15 +429,16 @@ TEST_F(TolvGameOnADisplayTest, SignsInThroughTheLoginWindowPaysAtTheCashierAndEn
     game->send("pay " + order.toUtf8() + " orlimar");
     const VirtualPlayer::Window cashier = waitForWindow(*game, "TOLV_PAY", QSize(640, 600));
     ASSERT_NE(cashier.id, 0u);
-    ASSERT_TRUE(waitForCall("games/{game}/orders/{order}/init", 1));
+    ASSERT_TRUE(waitForRecord(*game, "order_change_paymethod", "ecard")) << "the points page";
     shot(cashier, "cashier_points");
     click(cashier, kPayNow);
-    ASSERT_TRUE(waitForCall("games/{game}/orders/{order}/payments", 1)) << "the points' apply";
+    // The password overlay's mask darkens the page around it.
+    ASSERT_TRUE(waitForPixel(cashier, kUnderTheMask, [](QRgb c) { return qGray(c) < 160; }));
     shot(cashier, "cashier_password");
     clickAndType(cashier, kPayPassword, "pay-1234");
     secrets << "pay-1234";
     click(cashier, kPasswordConfirm);
-    ASSERT_TRUE(waitForCall("games/{game}/orders/{order}/payments/{method}", 1));
+    ASSERT_TRUE(waitForRecord(*game, "page", "_pay_success"));
     shot(cashier, "cashier_paid");
     click(cashier, kCashierClose);
     EXPECT_EQ(args(game->waitForSlot(3))[0], 0) << "paid with points";

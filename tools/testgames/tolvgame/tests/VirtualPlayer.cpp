@@ -232,3 +232,4 @@ VirtualPlayer::Window WaitForWindow(VirtualPlayer &player, qint64 pid,
     } while (player.waitForChange(int(guard.remainingTime())));
     return {};
 }
+
