@@ -373,6 +373,12 @@ TEST_F(TolvGameOnADisplayTest, SignsInThroughTheLoginWindowPaysAtTheCashierAndEn
 {
     static constexpr char kAasKey[] = "aas-sign-key-0123456789abcdefghi";
     server.command({{"cmd", "tolv.aas_key"}, {"key", kAasKey}});
+    // A player of the maker's own account system, who pays at the cashier and whose play time
+    // the anti-addiction service counts.
+    server.command({{"cmd", "tolv.user"},
+                    {"user_id", "1001"},
+                    {"login_channel", "orlimar"},
+                    {"need_aas", true}});
     server.command({{"cmd", "tolv.config"},
                     {"name", "pc_config"},
                     {"value", QJsonObject{{"pay_cashier_type", 3}}},
