@@ -31,6 +31,7 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -321,7 +322,10 @@ int main(int argc, char **argv)
             return 1;
         }
     }
+    // The library's threads may still log while the process ends: the hook stays callable and
+    // writes nothing once the file is closed.
+    std::lock_guard<std::mutex> lock(g_hookLock);
     if (g_hookFile)
-        std::fclose(g_hookFile);
+        std::fclose(std::exchange(g_hookFile, nullptr));
     return 0;
 }

@@ -108,6 +108,9 @@ std::vector<VirtualPlayer::Window> VirtualPlayer::windowsOf(qint64 pid)
         if (!owner || xcb_get_property_value_length(owner.get()) != 4
             || *static_cast<const std::uint32_t *>(xcb_get_property_value(owner.get())) != pid)
             continue;
+        // A change of its title wakes waitForChange as well.
+        const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(m_connection, window, XCB_CW_EVENT_MASK, &mask);
         const auto geometry = own(xcb_get_geometry_reply(
             m_connection, xcb_get_geometry(m_connection, window), nullptr));
         if (!geometry)

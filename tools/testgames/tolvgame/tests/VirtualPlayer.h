@@ -44,7 +44,8 @@ public:
     bool type(const QString &text);
     // Waits until the server has handled everything sent so far.
     void sync();
-    // Waits until a top-level window maps, unmaps or moves (false when `timeoutMs` ran out).
+    // Waits until a top-level window maps, unmaps or moves, or one that windowsOf listed changes
+    // its title (false when `timeoutMs` ran out).
     bool waitForChange(int timeoutMs);
 
 private:
