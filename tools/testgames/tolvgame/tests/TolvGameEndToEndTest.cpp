@@ -369,6 +369,12 @@ constexpr QPoint kPasswordConfirm(431, 462);
 constexpr QPoint kCashierClose(620, 20);
 constexpr QPoint kUnderTheMask(60, 570);
 
+// The primary buttons' colour.
+bool isOrange(QRgb colour)
+{
+    return qRed(colour) > 200 && qBlue(colour) < 100;
+}
+
 TEST_F(TolvGameOnADisplayTest, SignsInThroughTheLoginWindowPaysAtTheCashierAndEntersTheGame)
 {
     static constexpr char kAasKey[] = "aas-sign-key-0123456789abcdefghi";
@@ -406,12 +412,11 @@ TEST_F(TolvGameOnADisplayTest, SignsInThroughTheLoginWindowPaysAtTheCashierAndEn
     const VirtualPlayer::Window login = waitForWindow(*game, "登录", kLoginWindow);
     ASSERT_NE(login.id, 0u);
     // The window is drawn once its login button is.
-    ASSERT_TRUE(waitForPixel(login, kLoginButton, [](QRgb c) { return qRed(c) > 200 && qBlue(c) < 100; }));
+    ASSERT_TRUE(waitForPixel(login, kLoginButton, isOrange));
     shot(login, "login_window");
     clickAndType(login, kAccountEdit, "player@example.org");
     clickAndType(login, kPasswordEdit, "player-one-pass");
     click(login, kAgreement);
-    shot(login, "login_window_filled");
     click(login, kLoginButton);
     const QJsonArray finished = args(game->waitForSlot(1));
     ASSERT_EQ(finished[0], 0) << "the window's sign-in";
@@ -436,6 +441,7 @@ TEST_F(TolvGameOnADisplayTest, SignsInThroughTheLoginWindowPaysAtTheCashierAndEn
     const VirtualPlayer::Window cashier = waitForWindow(*game, "TOLV_PAY", QSize(640, 600));
     ASSERT_NE(cashier.id, 0u);
     ASSERT_TRUE(waitForRecord(*game, "order_change_paymethod", "ecard")) << "the points page";
+    ASSERT_TRUE(waitForPixel(cashier, kPayNow, isOrange));
     shot(cashier, "cashier_points");
     click(cashier, kPayNow);
     // The password overlay's mask darkens the page around it.
@@ -445,7 +451,6 @@ TEST_F(TolvGameOnADisplayTest, SignsInThroughTheLoginWindowPaysAtTheCashierAndEn
     secrets << "pay-1234";
     click(cashier, kPasswordConfirm);
     ASSERT_TRUE(waitForRecord(*game, "page", "_pay_success"));
-    shot(cashier, "cashier_paid");
     click(cashier, kCashierClose);
     EXPECT_EQ(args(game->waitForSlot(3))[0], 0) << "paid with points";
     const QJsonObject balances = server.command({{"cmd", "tolv.balance"}, {"user_id", "1001"}});

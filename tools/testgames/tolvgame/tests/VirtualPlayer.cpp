@@ -214,6 +214,14 @@ void VirtualPlayer::sync()
 
 bool VirtualPlayer::waitForChange(int timeoutMs)
 {
+    // Events that came with the replies of the last look are already read off the connection.
+    bool changed = false;
+    while (xcb_generic_event_t *event = xcb_poll_for_queued_event(m_connection)) {
+        std::free(event);
+        changed = true;
+    }
+    if (changed)
+        return true;
     xcb_flush(m_connection);
     pollfd connection{xcb_get_file_descriptor(m_connection), POLLIN, 0};
     if (::poll(&connection, 1, timeoutMs) <= 0)
