@@ -1,24 +1,11 @@
 #include "game_window.h"
 
+#include "XcbAtom.h"
+
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-
-namespace {
-
-xcb_atom_t Atom(xcb_connection_t *connection, const char *name)
-{
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name),
-        nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
-
-} // namespace
 
 GameWindow::GameWindow(int width, int height, std::string &error)
     : m_connection(xcb_connect(nullptr, nullptr))
@@ -35,11 +22,12 @@ GameWindow::GameWindow(int width, int height, std::string &error)
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
                       XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
     static constexpr char kTitle[] = "tolvgame";
-    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_window, Atom(m_connection, "_NET_WM_NAME"),
-                        Atom(m_connection, "UTF8_STRING"), 8, sizeof kTitle - 1, kTitle);
+    xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_window,
+                        internAtom(m_connection, "_NET_WM_NAME"),
+                        internAtom(m_connection, "UTF8_STRING"), 8, sizeof kTitle - 1, kTitle);
     const std::uint32_t pid = std::uint32_t(::getpid());
     xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_window,
-                        Atom(m_connection, "_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);
+                        internAtom(m_connection, "_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);
     xcb_map_window(m_connection, m_window);
     std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
 }

@@ -171,6 +171,29 @@ protected:
                 << what << " holds " << secret.toStdString();
     }
 
+    // Logs `uid` out, releases the library and quits: the game ends normally, and every slot
+    // came on its thread.
+    static void signOutAndQuit(GameProcess &game, const QString &uid)
+    {
+        game.send("logout");
+        EXPECT_EQ(args(game.waitForSlot(2)), (QJsonArray{uid}));
+        game.send("release");
+        game.send("quit");
+        ASSERT_TRUE(game.finished());
+        EXPECT_EQ(game.exitCode(), 0);
+        for (const QJsonObject &line : game.lines()) {
+            if (line.contains("slot")) {
+                EXPECT_TRUE(line["gameThread"].toBool()) << QJsonDocument(line).toJson().data();
+            }
+        }
+    }
+    void expectNoSecretInTheHookFile()
+    {
+        QFile hook(path("hook.log"));
+        ASSERT_TRUE(hook.open(QIODevice::ReadOnly));
+        expectNoSecretIn(hook.readAll(), "the hook file");
+    }
+
     DevServer server;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
 };
@@ -240,21 +263,9 @@ TEST_F(TolvGameEndToEndTest, SignsInPaysAndSignsInAgainWithTheRememberedToken)
         EXPECT_EQ(paid[0], 0);
         EXPECT_EQ(paid[1].toObject()["externalOrderSn"], "SN-E2E");
 
-        game->send("logout");
-        EXPECT_EQ(args(game->waitForSlot(2)), (QJsonArray{uid}));
-        game->send("release");
-        game->send("quit");
-        ASSERT_TRUE(game->finished());
-        EXPECT_EQ(game->exitCode(), 0);
-        for (const QJsonObject &line : game->lines()) {
-            if (line.contains("slot")) {
-                EXPECT_TRUE(line["gameThread"].toBool()) << QJsonDocument(line).toJson().data();
-            }
-        }
+        ASSERT_NO_FATAL_FAILURE(signOutAndQuit(*game, uid));
     }
-    QFile hook(path("hook.log"));
-    ASSERT_TRUE(hook.open(QIODevice::ReadOnly));
-    expectNoSecretIn(hook.readAll(), "the hook file");
+    ASSERT_NO_FATAL_FAILURE(expectNoSecretInTheHookFile());
     QFile config(path("tolv.json"));
     ASSERT_TRUE(config.open(QIODevice::ReadOnly));
     const std::string key
@@ -457,20 +468,8 @@ TEST_F(TolvGameOnADisplayTest, SignsInThroughTheLoginWindowPaysAtTheCashierAndEn
     EXPECT_EQ(balances["balances"].toObject()["ecard"], 10000 - 600);
 
     game->send("rolequit");
-    game->send("logout");
-    EXPECT_EQ(args(game->waitForSlot(2)), (QJsonArray{"1001"}));
-    game->send("release");
-    game->send("quit");
-    ASSERT_TRUE(game->finished());
-    EXPECT_EQ(game->exitCode(), 0);
-    for (const QJsonObject &line : game->lines()) {
-        if (line.contains("slot")) {
-            EXPECT_TRUE(line["gameThread"].toBool()) << QJsonDocument(line).toJson().data();
-        }
-    }
-    QFile hook(path("hook.log"));
-    ASSERT_TRUE(hook.open(QIODevice::ReadOnly));
-    expectNoSecretIn(hook.readAll(), "the hook file");
+    ASSERT_NO_FATAL_FAILURE(signOutAndQuit(*game, "1001"));
+    ASSERT_NO_FATAL_FAILURE(expectNoSecretInTheHookFile());
 }
 
 } // namespace
