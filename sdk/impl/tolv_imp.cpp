@@ -283,6 +283,7 @@ void CTolvImp::Release()
     ResetOptionsAtRelease();
     m_formStyle = 0; // the last window request's, as the parameters are
     m_enableParent = false;
+    MCountImpl::GetInstance().RestartTransactionIds();
     if (Tolv::AAS::AASMgr *manager = m_aasManager)
         manager->Release();
     DestroyReleasedForms();
