@@ -34,8 +34,7 @@ AASMgrImp::AASMgrImp()
 
 AASMgrImp::~AASMgrImp()
 {
-    m_worker.StopSkippingPending();
-    m_timer.Cancel();
+    StopAtExit();
     CloseWindows();
     m_uiWorker.DestroyWorkerWindow();
 }
@@ -187,6 +186,12 @@ void AASMgrImp::Release()
     CloseWindows();
     m_uiWorker.DestroyWorkerWindow();
     AasLog("[aas] LaunchUiLoop end");
+}
+
+void AASMgrImp::StopAtExit()
+{
+    m_timer.Cancel();
+    m_worker.StopSkippingPending();
 }
 
 void AASMgrImp::Start()

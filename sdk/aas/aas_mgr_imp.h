@@ -59,6 +59,7 @@ public:
     bool Launch(int aasType, int unrealnameGuide, int showCountdown) override;
     bool IsLaunched() override { return m_launched; }
     void Release() override;
+    void StopAtExit() override;
     void Start() override;
     void Stop() override;
     void QueryRealname(const char *uid, int hold) override;

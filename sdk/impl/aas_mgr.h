@@ -55,6 +55,9 @@ public:
     virtual bool Launch(int aasType, int unrealnameGuide, int showCountdown) = 0;
     virtual bool IsLaunched() = 0;
     virtual void Release() = 0;
+    // At process exit, before the libraries its requests use are cleaned up: the worker ends
+    // after the step it runs, the pending steps and the timer dropped.
+    virtual void StopAtExit() = 0;
     virtual void Start() = 0;
     virtual void Stop() = 0;
     virtual void QueryRealname(const char *uid, int hold) = 0;

@@ -249,6 +249,13 @@ void MCountImpl::ResetTransactionId()
     m_transactionId.clear();
 }
 
+void MCountImpl::RestartTransactionIds()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_transactionId.clear();
+    m_counter = 0;
+}
+
 std::string MCountImpl::GetTransId() const
 {
     std::lock_guard<std::mutex> lock(m_lock);

@@ -53,6 +53,9 @@ public:
 
     std::string NextTransactionId();
     void ResetTransactionId();
+    // At release: the next init starts the transaction ids again from 1, as a newly loaded
+    // library does; the game's base stays.
+    void RestartTransactionIds();
     std::string GetTransId() const;
     std::string GetVskTransactionId() const;
     std::string GetAasVskTransactionId() const;

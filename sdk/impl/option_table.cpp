@@ -148,8 +148,9 @@ std::vector<OptionRow> MakeRows()
         Row("tolv_option_bill_pid", K::Text, L::Named),
         Row("tolv_option_enable_bind_mobile_parent_wnd", K::Int, L::Named, 1),
         Row("tolv_option_login_style", K::Text, L::Named),
-        Checked(Row("tolv_option_auth_channel", K::Text, L::NamedWithKind),
-                OptionCheck::KnownAuthChannel, true),
+        // An unknown name keeps the kind there is, so only a release brings it back to 0.
+        ResetAtRelease(Checked(Row("tolv_option_auth_channel", K::Text, L::NamedWithKind),
+                               OptionCheck::KnownAuthChannel, true)),
         Effect(Row("__old_check_token", K::Any, L::Internal), E::OldTokenCheck),
         Effect(Row("__new_check_token", K::Any, L::Internal), E::NewTokenCheck),
         Checked(Row("__tolv_option_force_zoom", K::Decimal, L::Internal, 100),

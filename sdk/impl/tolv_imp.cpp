@@ -281,6 +281,9 @@ void CTolvImp::Release()
     m_caches.Forget(); // a later init may be another game's
     ResetInitParameters();
     ResetOptionsAtRelease();
+    m_formStyle = 0; // the last window request's, as the parameters are
+    m_enableParent = false;
+    MCountImpl::GetInstance().RestartTransactionIds();
     if (Tolv::AAS::AASMgr *manager = m_aasManager)
         manager->Release();
     DestroyReleasedForms();

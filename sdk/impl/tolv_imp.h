@@ -811,6 +811,7 @@ private:
     // Ends the waits for the UI thread, then stops the net thread (its queued tasks run first):
     // at release, and at process exit before the libraries its requests use are cleaned up.
     void StopNetThread();
+    // At process exit: the net thread and the anti-addiction worker.
     static void StopNetThreadAtExit();
     void DestroyReleasedForms();
 

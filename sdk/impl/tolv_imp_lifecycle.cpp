@@ -2,6 +2,8 @@
 // question of a failing storage operation.
 #include "tolv_imp.h"
 
+#include "aas_mgr.h"
+
 #include "file_util.h"
 #include "global_service.h"
 #include "local_db.h"
@@ -55,7 +57,11 @@ void CTolvImp::StopNetThread()
 
 void CTolvImp::StopNetThreadAtExit()
 {
-    GetInstance().StopNetThread();
+    CTolvImp &core = GetInstance();
+    core.StopNetThread();
+    // The anti-addiction worker outlives every release and may still be reporting.
+    if (Tolv::AAS::AASMgr *manager = core.m_aasManager)
+        manager->StopAtExit();
 }
 
 void CTolvImp::SetFormSlot(FormSlot slot, Tolv_DuiLib::CWindowWnd *window)

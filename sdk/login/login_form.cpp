@@ -1140,7 +1140,10 @@ void LoginForm::OnTextChanged(CControlUI *sender)
         m_pelvList->SetVisible(false);
     } else if (m_pelvEdit->GetEditWindow() && m_pelvEdit->GetEditWindow()->hasFocus()) {
         m_pelvList->Filter(text);
-        if (!m_pelvList->IsVisible()) {
+        // An empty list would stay over the password box and take its clicks.
+        if (!m_pelvList->OffersAny()) {
+            m_pelvList->SetVisible(false);
+        } else if (!m_pelvList->IsVisible()) {
             m_pelvList->ClearSelection();
             m_pelvList->SetVisible(true);
         }

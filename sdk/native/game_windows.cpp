@@ -100,8 +100,7 @@ public:
     std::vector<xcb_window_t> ClientsOfThisProcess() const
     {
         std::vector<xcb_window_t> own;
-        for (const xcb_window_t id :
-             values<xcb_window_t>(property(m_root, m_clientList, XCB_ATOM_WINDOW).get())) {
+        for (const xcb_window_t id : Clients()) {
             const auto pid = values<std::uint32_t>(property(id, m_pid, XCB_ATOM_CARDINAL).get());
             if (!pid.empty() && pid.front() == std::uint32_t(::getpid()))
                 own.push_back(id);
@@ -137,6 +136,21 @@ public:
 
 private:
     xcb_connection_t *c() const { return m_connection.get(); }
+
+    // The window manager's client list; on a server without one, where no window is reparented
+    // into a frame, the root's children are the clients.
+    std::vector<xcb_window_t> Clients() const
+    {
+        const auto list = property(m_root, m_clientList, XCB_ATOM_WINDOW);
+        if (list && list->type != XCB_ATOM_NONE)
+            return values<xcb_window_t>(list.get());
+        const auto tree = owned(xcb_query_tree_reply(c(), xcb_query_tree(c(), m_root), nullptr));
+        if (!tree)
+            return {};
+        const xcb_window_t *children = xcb_query_tree_children(tree.get());
+        return std::vector<xcb_window_t>(children,
+                                         children + xcb_query_tree_children_length(tree.get()));
+    }
 
     xcb_atom_t atom(const char *name) const
     {

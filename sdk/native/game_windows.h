@@ -2,7 +2,8 @@
 // handle is still a window, visible, minimised, where it lies and what its caption is.
 //
 // The Linux layer lists the process's own Qt top-level windows that are not the library's; when
-// there are none, the X11 client windows whose _NET_WM_PID is this process (minimised means
+// there are none, the X11 client windows whose _NET_WM_PID is this process (the window
+// manager's _NET_CLIENT_LIST, or the root's children on a server without one; minimised means
 // _NET_WM_STATE_HIDDEN). Without a display the list is empty. X11 knows no thread ownership, so
 // "the calling thread's windows" are the process's. Qt windows are read only on the Qt GUI thread.
 #pragma once

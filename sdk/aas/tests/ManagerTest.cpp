@@ -2,6 +2,8 @@
 // clock with a recording callback.
 #include "ManagerHarness.h"
 
+#include <atomic>
+
 using namespace Tolv::AAS;
 
 namespace {
@@ -47,6 +49,18 @@ TEST_F(ManagerTest, LaunchTwiceAndADisabledTypeLetsEveryRoleThrough)
     EXPECT_TRUE(logged("[aas] unrealname but aas turn off"));
     EXPECT_TRUE(server.requestsTo("/aas/client_quit").isEmpty());
     EXPECT_TRUE(server.requestsTo("/aas/is_need_realname").isEmpty());
+}
+
+// The process's exit: the worker, which outlives every release, ends before the libraries its
+// requests use are cleaned up, and takes no step after.
+TEST_F(ManagerTest, AtExitTheWorkerEndsAndTakesNoMoreSteps)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    std::atomic<bool> ran{false};
+    ASSERT_TRUE(manager->PostToWorker([&ran] { ran = true; }));
+    ASSERT_TRUE(pump([&ran] { return ran.load(); }));
+    manager->StopAtExit();
+    EXPECT_FALSE(manager->PostToWorker([] {})) << "no worker is left to take it";
 }
 
 TEST_F(ManagerTest, RoleEnterBeforeStartOrWithoutTimingSendsNothing)

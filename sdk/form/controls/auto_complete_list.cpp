@@ -78,6 +78,15 @@ void CAutoCompleteListUI::Filter(const QString &typed)
     FitHeight();
 }
 
+bool CAutoCompleteListUI::OffersAny() const
+{
+    for (int i = 0; i < GetCount() && i < kSuffixCount; ++i) {
+        if (m_offered[size_t(i)])
+            return true;
+    }
+    return false;
+}
+
 void CAutoCompleteListUI::FitHeight()
 {
     int sum = 0;

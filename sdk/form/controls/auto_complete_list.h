@@ -35,6 +35,8 @@ public:
                    Tolv_DuiLib::LPARAM lparam);
 
     bool IsOffered(int row) const { return row >= 0 && row < kSuffixCount && m_offered[row]; }
+    // Whether the last filter offered a row that the list holds.
+    bool OffersAny() const;
 
 private:
     Tolv_DuiLib::COptionUI *RowOption(int row) const;

@@ -116,6 +116,9 @@ TEST_F(MCountTest, TransactionIdsCountAfterEachReset)
     EXPECT_EQ(mcount.NextTransactionId(), "abc1");
     mcount.ResetTransactionId();
     EXPECT_EQ(mcount.NextTransactionId(), "abc2");
+    core.Release();
+    ASSERT_TRUE(init(&game));
+    EXPECT_EQ(mcount.NextTransactionId(), "abc1") << "a release starts them again";
 }
 
 TEST(MCountStatus, StatusOfAFinishedTransfer)

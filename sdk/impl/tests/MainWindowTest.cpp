@@ -96,6 +96,20 @@ TEST_F(MainWindowTest, TheSearchKeepsItsWindowWhileItIsShown)
     EXPECT_TRUE(logged("search main wnd [52], form_style=0"));
 }
 
+// The style and enable-parent of the last window request are that game's: a later init, maybe
+// another game's, searches with none.
+TEST_F(MainWindowTest, AReleaseForgetsTheLastWindowRequestsStyle)
+{
+    core.UserCenter(1, 8);
+    ASSERT_EQ(core.GetFormStyle(), 8);
+    core.Release();
+    ASSERT_TRUE(init(&game));
+    EXPECT_EQ(core.GetFormStyle(), 0);
+    EXPECT_FALSE(core.GetEnableParent());
+    windows->SetWindows({window(0x52, 1024, 768, false)});
+    EXPECT_EQ(core.FindGameMainWindow(), 0u) << "a hidden window only with style bit 8";
+}
+
 TEST_F(MainWindowTest, TheOptionsWindowIsKeptWhileItIsAWindow)
 {
     windows->SetWindows({window(0x51, 1920, 1080), window(0x60, 300, 200)});

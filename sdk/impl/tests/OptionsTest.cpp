@@ -654,7 +654,7 @@ TEST_F(CoreTest, NullValuesUnsupportedAndDeprecatedKeysChangeNothing)
     EXPECT_EQ(core.GetIntOption("tolv_option_hide_register_pelv_in_login"), 0);
 }
 
-TEST_F(CoreTest, ReleaseResetsTheTitleDataPathCloseButtonAndParentWindowOnly)
+TEST_F(CoreTest, ReleaseResetsTheTitleDataPathCloseButtonParentWindowAndAuthChannelOnly)
 {
     ASSERT_TRUE(QDir().mkpath(path("other")));
     const bool on = true;
@@ -663,6 +663,8 @@ TEST_F(CoreTest, ReleaseResetsTheTitleDataPathCloseButtonAndParentWindowOnly)
     core.SetOption("tolv_option_hide_close_in_login", &on);
     core.SetOption("tolv_option_data_path", path("other").toUtf8().constData());
     core.SetOption("tolv_option_parent_hwnd", &handle);
+    core.SetOption("tolv_option_auth_channel", "qq");
+    core.SetOption("tolv_option_login_style", "2");
     core.SetOption("tolv_option_bill_pid", "pid-9");
     core.SetOption("tolv_option_use_modal_loop", &on);
     ASSERT_TRUE(init(&game));
@@ -671,6 +673,10 @@ TEST_F(CoreTest, ReleaseResetsTheTitleDataPathCloseButtonAndParentWindowOnly)
     EXPECT_EQ(core.GetIntOption("tolv_option_hide_close_in_login"), 0);
     EXPECT_NE(WStringToUtf8(GetDataPath()), path("other/").toStdString());
     EXPECT_EQ(GetInitParameters().parent_window, 0u);
+    EXPECT_EQ(core.GetIntOption("tolv_option_auth_channel"), 0);
+    EXPECT_EQ(core.GetTextOption("tolv_option_auth_channel"), "");
+    EXPECT_FALSE(core.IsDirectChannelMode());
+    EXPECT_EQ(core.GetTextOption("tolv_option_login_style"), "2");
     EXPECT_EQ(core.GetTextOption("tolv_option_bill_pid"), "pid-9");
     EXPECT_EQ(core.GetIntOption("tolv_option_use_modal_loop"), 1);
 }

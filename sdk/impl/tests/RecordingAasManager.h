@@ -36,6 +36,7 @@ public:
     }
     bool IsLaunched() override { return launched; }
     void Release() override {}
+    void StopAtExit() override {}
     void Start() override { calls.push_back("start"); }
     void Stop() override { calls.push_back("stop"); }
     void QueryRealname(const char *, int) override {}

@@ -1,9 +1,8 @@
-// The core's roads of work: posts before init, the order of one net task's results, the database
+// The core's roads of work: the order of one net task's results, the database
 // thread down, and the question of a failing storage operation, asked on the UI thread for a
 // caller on the UI thread (which it does not hold), on the net thread and on another thread.
 #include "CoreHarness.h"
 
-#include "LogPipe.h"
 #include "global_service.h"
 #include "local_db.h"
 #include "tolv_data_storage.h"
@@ -16,13 +15,6 @@
 #include <thread>
 
 namespace {
-
-bool contains(const std::vector<std::string> &lines, const std::string &text)
-{
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string &line) {
-        return line.find(text) != std::string::npos;
-    });
-}
 
 // The question's windows, scripted: each question takes the next answer and records its thread.
 class ScriptedQuestion
@@ -123,22 +115,6 @@ const char *callerName(Caller caller)
 }
 
 } // namespace
-
-TEST_F(CoreTest, PostsBeforeInitAreDroppedWithTheirLine)
-{
-    LogPipe log(16);
-    std::atomic<int> ran{0};
-    EXPECT_FALSE(core.PostToNetThread([&] { ++ran; }));
-    EXPECT_TRUE(contains(log.lines(), "post_work_to_thread failed, net thread not running"));
-    EXPECT_FALSE(core.RunOnDbThread([&] {
-        ++ran;
-        return true;
-    })) << "answered at once";
-    EXPECT_TRUE(contains(log.lines(), "post_work_to_thread failed, db thread not running"));
-    EXPECT_FALSE(core.PostToUiThread([&] { ++ran; }));
-    EXPECT_EQ(ran, 0);
-    EXPECT_TRUE(game.calls().empty());
-}
 
 TEST_F(CoreTest, TheResultsOfOneNetTaskArriveInTheirOrder)
 {

@@ -413,6 +413,36 @@ TEST_F(LoginFormTest, PrintableKeysReachTheProtectedEditOnlyThroughTheFilter)
     EXPECT_EQ(counter.keys, 1);
 }
 
+// A player types an account into the active window, whose domain no completion row offers, then
+// clicks into the password box and types: no empty completion list stays over the box to take
+// the click, and each edit keeps what was typed into it.
+TEST_F(LoginFormTest, AnAccountThatNoCompletionOffersLeavesThePasswordBoxToTheClick)
+{
+    LoginForm *form = openShown();
+    ASSERT_TRUE(form);
+    QWidget *host = form->GetWidget();
+    QApplication::setActiveWindow(host);
+    auto *account = find<CEditUI>(form, "pelvedit");
+    auto *password = find<CEditUI>(form, "pwdedit");
+    auto *completion = find(form, "pelvlist");
+    ASSERT_TRUE(completion);
+    const struct
+    {
+        CEditUI *edit;
+        QString text;
+    } typed[] = {{account, QStringLiteral("player@example.org")},
+                 {password, QStringLiteral("player-one-pass")}};
+    for (const auto &step : typed) {
+        QTest::mouseClick(host, Qt::LeftButton, Qt::NoModifier, step.edit->GetPos().center());
+        ASSERT_TRUE(step.edit->GetEditWindow()) << "the click focuses the edit";
+        ASSERT_TRUE(step.edit->GetEditWindow()->hasFocus());
+        QTest::keyClicks(step.edit->GetEditWindow(), step.text);
+        EXPECT_FALSE(completion->IsVisible());
+    }
+    EXPECT_EQ(account->GetText(), QStringLiteral("player@example.org"));
+    EXPECT_EQ(password->GetText(), QStringLiteral("player-one-pass"));
+}
+
 TEST_F(LoginFormTest, ToastThenRunsItsCallableOnceAfterHidingTheToast)
 {
     formtest::ScopedManualTimers timers;

@@ -75,13 +75,14 @@ TEST(GameWindowsTest, TheProcesssQtWindowsButTheLibrarys)
 }
 
 // A game's X11 windows, made through a connection of their own, and the client list a window
-// manager keeps on the root window.
+// manager keeps on the root window (none when `windowManager` is false).
 class X11Game
 {
 public:
-    explicit X11Game(const std::string &display)
+    explicit X11Game(const std::string &display, bool windowManager = true)
         : m_connection(xcb_connect(display.c_str(), nullptr))
         , m_screen(xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data)
+        , m_windowManager(windowManager)
     {}
     ~X11Game() { xcb_disconnect(m_connection); }
 
@@ -96,9 +97,10 @@ public:
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, atom("_NET_WM_NAME"),
                             atom("UTF8_STRING"), 8, std::uint32_t(std::strlen(name)), name);
         m_clients.push_back(id);
-        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_screen->root,
-                            atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 32,
-                            std::uint32_t(m_clients.size()), m_clients.data());
+        if (m_windowManager)
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_screen->root,
+                                atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 32,
+                                std::uint32_t(m_clients.size()), m_clients.data());
         return id;
     }
     void map(xcb_window_t id) { xcb_map_window(m_connection, id); }
@@ -116,6 +118,7 @@ private:
 
     xcb_connection_t *m_connection;
     xcb_screen_t *m_screen;
+    const bool m_windowManager;
     std::vector<xcb_window_t> m_clients;
 };
 
@@ -159,6 +162,32 @@ TEST(GameWindowsTest, AGameWithoutQtWindowsIsFoundThroughItsX11ClientWindows)
         game.destroy(main);
         game.sync();
         EXPECT_FALSE(windows.Describe(main));
+    }
+    ::unsetenv("DISPLAY");
+}
+
+// A bare X server, as a game's own session may run: no window manager keeps a client list, and the
+// game's windows are the root's children.
+TEST(GameWindowsTest, WithoutAWindowManagerTheGamesWindowsAreTheRootsChildren)
+{
+    VirtualDisplay display;
+    ASSERT_TRUE(display.ready());
+    ::setenv("DISPLAY", display.name().c_str(), 1);
+    {
+        X11Game game(display.name(), false);
+        const std::uint32_t self = std::uint32_t(::getpid());
+        const xcb_window_t main = game.create(10, 20, 800, 600, self, "game");
+        const xcb_window_t other = game.create(0, 0, 900, 700, self + 1, "another program");
+        game.map(main);
+        game.map(other);
+        game.sync();
+
+        LinuxGameWindows windows;
+        const std::vector<GameWindow> list = windows.List();
+        ASSERT_EQ(list.size(), 1u);
+        EXPECT_EQ(list.front().handle, main);
+        EXPECT_TRUE(list.front().visible);
+        EXPECT_EQ(list.front().frame, QRect(10, 20, 800, 600));
     }
     ::unsetenv("DISPLAY");
 }

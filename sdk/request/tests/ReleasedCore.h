@@ -3,6 +3,7 @@
 // a newly loaded library.
 #pragma once
 
+#include "host_config.h"
 #include "option_table.h"
 #include "tolv_data_storage.h"
 #include "tolv_imp.h"
@@ -31,11 +32,24 @@ inline void ResetStoredOptions(CTolvImp &core)
     }
 }
 
+// The environments and the custom hosts, which the host table keeps for the process, back to
+// those of a newly loaded library (environment 1 reads no custom service address).
+inline void ResetHostOptions()
+{
+    HostConfig &hosts = HostConfig::GetInstance();
+    hosts.SetEnvironment(1);
+    hosts.SetRealnameGuideEnvironment(1);
+    hosts.SetCustomBindMobileServiceUrl({});
+    hosts.SetCustomHttpDnsServiceUrl({});
+    hosts.SetCustomRealnameGuideServiceUrl({});
+}
+
 // Releases the core; what it posted to this thread before runs while the case's game exists.
 inline void ReleaseForTheNextCase(CTolvImp &core)
 {
     core.Release();
     QCoreApplication::sendPostedEvents();
     ResetStoredOptions(core);
+    ResetHostOptions();
     ClearCurrentUser();
 }

@@ -152,6 +152,12 @@ Control commands (answers in brackets):
                     mask_related_mobile?}     the user's mobile fields as every user record
                                               shows them from now on (the player's without
                                               user_id; {fields})
+  tolv.user {user_id?, login_channel?, need_aas?}   what the user's records show from now
+                                              on: the login channel ("tolv" until set;
+                                              "orlimar" is the maker's own account system,
+                                              whose players pay at the cashier) and whether
+                                              the anti-addiction service times the user (false
+                                              until set)
   tolv.face_page {realname, id_num}           the name and ID number that the account pages
                                               verify_self and failed_face (page/assets/realname/
                                               ...) post as {"methodId":"face_detect","body":
@@ -394,7 +400,8 @@ class State:
                                    "mobile": extra["mobile"], "flags": list(extra["flags"]),
                                    "otp": extra.get("otp", ""), "realname_status": 0,
                                    "need_aas": False, "password_set": True,
-                                   "rl_status": 0, "mobile_fields": {}}
+                                   "rl_status": 0, "mobile_fields": {},
+                                   "login_channel": "tolv"}
             self.devices = {}        # device id -> {"key", "udid", "description", "pelv"}
             self.tokens = {}         # token -> {"user_id", "device_id", "state"}
             self.tickets = {}        # login ticket -> user id
@@ -468,7 +475,7 @@ class State:
                  "client_username": login["account_name"], "display_username": login["name"],
                  "ext_access_token": issued.get("ext_access_token", ""),
                  "nickname": login["name"], "avatar": login["avatar"], "need_mask": False,
-                 "login_channel": "tolv", "pc_ext_info": {"src_client_type": 1},
+                 "login_channel": user["login_channel"], "pc_ext_info": {"src_client_type": 1},
                  "realname_status": user["realname_status"], "need_aas": user["need_aas"],
                  "realname_verify_status": user["realname_status"], "mobile_bind_status": 1,
                  "related_login_status": user["rl_status"],
@@ -1585,6 +1592,16 @@ class Control:
             fields.update({k: v for k, v in message.items() if k in known})
             return {"fields": dict(fields)}
 
+    def set_user(self, message):
+        uid = message.get("user_id", self.state.player)
+        with self.state.cond:
+            user = self.state.users[uid]
+            if "login_channel" in message:
+                user["login_channel"] = str(message["login_channel"])
+            if "need_aas" in message:
+                user["need_aas"] = bool(message["need_aas"])
+        return {}
+
     def set_config(self, message):
         name = message["name"]
         if name not in CONFIG_NAMES:
@@ -2535,4 +2552,5 @@ def register(devserver):
     commands["tolv.mobile"] = control.set_mobile
     commands["tolv.mobile_guide"] = control.set_mobile_guide
     commands["tolv.user_mobile"] = control.set_user_mobile
+    commands["tolv.user"] = control.set_user
     commands["tolv.face_page"] = face_pages.set_values

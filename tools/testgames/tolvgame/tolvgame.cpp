@@ -4,14 +4,19 @@
 //
 // Commands, one per line on standard input:
 //   option <key> <int|bool|text> <value>   init   rsakey
+//   login                                   (the login window, over no window of the game's)
 //   pelvlogin <account> <password>          (encrypted with the key of the last slot 14)
 //   tokenlogin [uid]   ticket   tokeninfo
 //   pay <order> <channel>   closepay   pump <frames>   logout   release   quit
+//   initaas <sign key> <main host> <rules host>   (init's billing game id and channel)
+//   checkenter <login sn> <uid> <name>   roleenter <login sn> <uid> <name> <role> <host id>
+//   rolequit
 // Every slot of the callback object is one JSON line on standard output; a command that answers
 // itself (init, tokeninfo) writes one too. The library's log hook writes to --hook-file.
 //
 // Options: --game-id, --device, --channel, --billing-game-id (init's arguments), --debug N,
-// --hook-file FILE.
+// --hook-file FILE, --window WIDTHxHEIGHT (the game's own window on $DISPLAY, opened first).
+#include "game_window.h"
 #include "json_line.h"
 #include "password_cipher.h"
 #include "recording_callback.h"
@@ -22,13 +27,17 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
 constexpr int kFrameWaitMs = 10;
+// The game's area id at the anti-addiction service.
+constexpr int kGameAid = 1;
 
 FILE *g_hookFile = nullptr;
 std::mutex g_hookLock;
@@ -102,6 +111,8 @@ struct InitArguments
     std::string channel = "orlimar";
     std::string billingGameId = "jf";
     int debug = 0;
+    int windowWidth = 0; // no window of the game's own
+    int windowHeight = 0;
 };
 
 class Game
@@ -128,6 +139,8 @@ public:
             init();
         else if (command == "rsakey")
             m_facade->UILessRSAKeyGen();
+        else if (command == "login")
+            m_facade->login(0, 0);
         else if (command == "pelvlogin")
             pelvLogin(words);
         else if (command == "tokenlogin")
@@ -144,6 +157,14 @@ public:
             pump(words);
         else if (command == "logout")
             m_facade->logout();
+        else if (command == "initaas")
+            initAas(words);
+        else if (command == "checkenter")
+            checkEnter(words);
+        else if (command == "roleenter")
+            roleEnter(words);
+        else if (command == "rolequit")
+            m_facade->RoleQuit();
         else if (command == "release")
             Tolv::CTolv_Interface::Release_Interface();
         else if (!command.empty())
@@ -201,6 +222,30 @@ private:
         m_facade->pay(order.c_str(), channel.c_str(), false, 0, false);
     }
 
+    void initAas(std::istringstream &words)
+    {
+        std::string key, mainHost, rulesHost;
+        words >> key >> mainHost >> rulesHost;
+        m_facade->InitAAS(nullptr, key.c_str(), m_arguments.channel.c_str(),
+                          m_arguments.device.c_str(), mainHost.c_str(), rulesHost.c_str());
+    }
+
+    void checkEnter(std::istringstream &words)
+    {
+        std::string sn, uid, name;
+        words >> sn >> uid >> name;
+        m_facade->CheckEnterWithSn(sn.c_str(), kGameAid, uid.c_str(), name.c_str(), 0, "");
+    }
+
+    void roleEnter(std::istringstream &words)
+    {
+        std::string sn, uid, name, role;
+        int host = 0;
+        words >> sn >> uid >> name >> role >> host;
+        m_facade->RoleEnterWithSn(sn.c_str(), kGameAid, uid.c_str(), name.c_str(), role.c_str(),
+                                  host);
+    }
+
     void pump(std::istringstream &words)
     {
         int frames = 0;
@@ -230,6 +275,14 @@ int main(int argc, char **argv)
         const std::string value = argv[i + 1];
         if (const auto text = texts.find(option); text != texts.end()) {
             *text->second = value;
+        } else if (option == "--window") {
+            if (std::sscanf(value.c_str(), "%dx%d", &arguments.windowWidth,
+                            &arguments.windowHeight)
+                    != 2
+                || arguments.windowWidth <= 0 || arguments.windowHeight <= 0) {
+                std::fprintf(stderr, "tolvgame: --window takes WIDTHxHEIGHT\n");
+                return 2;
+            }
         } else if (option == "--debug") {
             arguments.debug = std::stoi(value);
         } else if (option == "--hook-file") {
@@ -244,9 +297,20 @@ int main(int argc, char **argv)
         }
     }
 
+    std::unique_ptr<GameWindow> window;
+    if (arguments.windowWidth > 0) {
+        std::string error;
+        window = std::make_unique<GameWindow>(arguments.windowWidth, arguments.windowHeight, error);
+        if (!window->isOpen()) {
+            std::fprintf(stderr, "tolvgame: no window: %s\n", error.c_str());
+            return 2;
+        }
+    }
     Game game(arguments);
     CommandQueue commands;
     for (;;) {
+        if (window)
+            window->drain();
         game.frame();
         std::string command;
         bool closed = false;
@@ -258,7 +322,10 @@ int main(int argc, char **argv)
             return 1;
         }
     }
+    // The library's threads may still log while the process ends: the hook stays callable and
+    // writes nothing once the file is closed.
+    std::lock_guard<std::mutex> lock(g_hookLock);
     if (g_hookFile)
-        std::fclose(g_hookFile);
+        std::fclose(std::exchange(g_hookFile, nullptr));
     return 0;
 }

@@ -1,9 +1,13 @@
 // The account and payment library as a game uses it: tolvgame, linked with libtolv.so, against
-// the local server's account-and-payment role, run twice on one data folder.
+// the local server's account-and-payment role: window-less and run twice on one data folder, and
+// on a virtual display where a player signs in through the login window and pays at the cashier.
 #include "DevServer.h"
 #include "LogRecords.h"
 #include "QtPrinters.h"
 #include "Sandbox.h"
+#include "SaveShot.h"
+#include "VirtualDisplay.h"
+#include "VirtualPlayer.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -43,6 +47,7 @@ public:
     }
 
     bool started() { return m_process.waitForStarted(); }
+    qint64 pid() const { return m_process.processId(); }
     void send(const QByteArray &command)
     {
         m_process.write(command + '\n');
@@ -123,11 +128,13 @@ protected:
         environment.insert("QT_QPA_PLATFORM", "offscreen");
     }
 
-    std::unique_ptr<GameProcess> startGame()
+    // `extra`: more of the game's options.
+    std::unique_ptr<GameProcess> startGame(const QStringList &extra = {})
     {
         auto game = std::make_unique<GameProcess>(
             environment, QStringList{"--game-id", "12", "--billing-game-id", "jf_sample_12",
-                                     "--hook-file", path("hook.log")});
+                                     "--hook-file", path("hook.log")}
+                             + extra);
         EXPECT_TRUE(game->started());
         game->send("option tolv_option_data_path text " + path("data").toUtf8() + "/");
         game->send("option tolv_option_plog_level int 16");
@@ -162,6 +169,29 @@ protected:
         for (const QString &secret : secrets)
             EXPECT_FALSE(text.contains(secret.toUtf8()))
                 << what << " holds " << secret.toStdString();
+    }
+
+    // Logs `uid` out, releases the library and quits: the game ends normally, and every slot
+    // came on its thread.
+    static void signOutAndQuit(GameProcess &game, const QString &uid)
+    {
+        game.send("logout");
+        EXPECT_EQ(args(game.waitForSlot(2)), (QJsonArray{uid}));
+        game.send("release");
+        game.send("quit");
+        ASSERT_TRUE(game.finished());
+        EXPECT_EQ(game.exitCode(), 0);
+        for (const QJsonObject &line : game.lines()) {
+            if (line.contains("slot")) {
+                EXPECT_TRUE(line["gameThread"].toBool()) << QJsonDocument(line).toJson().data();
+            }
+        }
+    }
+    void expectNoSecretInTheHookFile()
+    {
+        QFile hook(path("hook.log"));
+        ASSERT_TRUE(hook.open(QIODevice::ReadOnly));
+        expectNoSecretIn(hook.readAll(), "the hook file");
     }
 
     DevServer server;
@@ -233,21 +263,9 @@ TEST_F(TolvGameEndToEndTest, SignsInPaysAndSignsInAgainWithTheRememberedToken)
         EXPECT_EQ(paid[0], 0);
         EXPECT_EQ(paid[1].toObject()["externalOrderSn"], "SN-E2E");
 
-        game->send("logout");
-        EXPECT_EQ(args(game->waitForSlot(2)), (QJsonArray{uid}));
-        game->send("release");
-        game->send("quit");
-        ASSERT_TRUE(game->finished());
-        EXPECT_EQ(game->exitCode(), 0);
-        for (const QJsonObject &line : game->lines()) {
-            if (line.contains("slot")) {
-                EXPECT_TRUE(line["gameThread"].toBool()) << QJsonDocument(line).toJson().data();
-            }
-        }
+        ASSERT_NO_FATAL_FAILURE(signOutAndQuit(*game, uid));
     }
-    QFile hook(path("hook.log"));
-    ASSERT_TRUE(hook.open(QIODevice::ReadOnly));
-    expectNoSecretIn(hook.readAll(), "the hook file");
+    ASSERT_NO_FATAL_FAILURE(expectNoSecretInTheHookFile());
     QFile config(path("tolv.json"));
     ASSERT_TRUE(config.open(QIODevice::ReadOnly));
     const std::string key
@@ -273,6 +291,185 @@ TEST_F(TolvGameEndToEndTest, SignsInPaysAndSignsInAgainWithTheRememberedToken)
     game->send("quit");
     ASSERT_TRUE(game->finished());
     EXPECT_EQ(game->exitCode(), 0);
+}
+
+// The game on a virtual display of its own, where the player's mouse and keyboard reach it
+// through the X server.
+class TolvGameOnADisplayTest : public TolvGameEndToEndTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(display.ready());
+        ASSERT_NO_FATAL_FAILURE(TolvGameEndToEndTest::SetUp());
+        environment.insert("DISPLAY", QString::fromStdString(display.name()));
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("QT_FONT_DPI", "96");
+        environment.insert("QT_SCALE_FACTOR", "1");
+        ASSERT_TRUE(player.ready()) << "the virtual display offers XTEST";
+    }
+
+    // The window of the game titled `title` and `size` large, once it shows.
+    VirtualPlayer::Window waitForWindow(GameProcess &game, const QString &title, QSize size)
+    {
+        const VirtualPlayer::Window window
+            = WaitForWindow(player, game.pid(), [&](const VirtualPlayer::Window &shown) {
+                  return shown.title == title && shown.geometry.size() == size;
+              });
+        if (!window.id) {
+            std::string shown;
+            for (const VirtualPlayer::Window &other : player.windowsOf(game.pid()))
+                shown += " '" + other.title.toStdString() + "' "
+                         + std::to_string(other.geometry.width()) + "x"
+                         + std::to_string(other.geometry.height());
+            ADD_FAILURE() << "'" << title.toStdString() << "' never showed; shown:" << shown;
+        }
+        return window;
+    }
+    void click(const VirtualPlayer::Window &window, QPoint at)
+    {
+        player.click(window.geometry.topLeft() + at);
+    }
+    void clickAndType(const VirtualPlayer::Window &window, QPoint at, const QString &text)
+    {
+        click(window, at);
+        EXPECT_TRUE(player.type(text)) << text.toStdString();
+    }
+    // Waits until the window's pixel at `at` satisfies `wanted` (false once the hang guard runs
+    // out): what the player sees changes without an event of the server's.
+    bool waitForPixel(const VirtualPlayer::Window &window, QPoint at,
+                      const std::function<bool(QRgb)> &wanted)
+    {
+        QElapsedTimer guard;
+        guard.start();
+        while (!guard.hasExpired(kDeadlineMs)) {
+            const QImage pixel = player.look(QRect(window.geometry.topLeft() + at, QSize(1, 1)));
+            if (!pixel.isNull() && wanted(pixel.pixel(0, 0)))
+                return true;
+        }
+        return false;
+    }
+    // The game's first analytics record (slot 25) named `key` whose data holds `part`.
+    static bool waitForRecord(GameProcess &game, const char *key, const char *part)
+    {
+        return !game.waitFor([&](const QJsonObject &line) {
+                        return line["slot"] == 25 && args(line)[0] == key
+                               && args(line)[1].toString().contains(QLatin1String(part));
+                    }).isEmpty();
+    }
+    // The window's picture for review.
+    void shot(const VirtualPlayer::Window &window, const QString &name)
+    {
+        EXPECT_TRUE(saveShot(player.look(window.geometry), name));
+    }
+
+    VirtualDisplay display{QSize(1280, 800)};
+    VirtualPlayer player{display.name()};
+};
+
+// Where the player clicks, in the windows' own pixels at 100 %: the login window's account page
+// and the cashier's points page with its password overlay.
+constexpr QSize kLoginWindow(360, 480);
+constexpr QPoint kAccountEdit(180, 136);
+constexpr QPoint kPasswordEdit(180, 188);
+constexpr QPoint kAgreement(38, 342);
+constexpr QPoint kLoginButton(180, 292);
+constexpr QPoint kPayNow(100, 436);
+constexpr QPoint kPayPassword(320, 186);
+constexpr QPoint kPasswordConfirm(431, 462);
+constexpr QPoint kCashierClose(620, 20);
+constexpr QPoint kUnderTheMask(60, 570);
+
+// The primary buttons' colour.
+bool isOrange(QRgb colour)
+{
+    return qRed(colour) > 200 && qBlue(colour) < 100;
+}
+
+TEST_F(TolvGameOnADisplayTest, SignsInThroughTheLoginWindowPaysAtTheCashierAndEntersTheGame)
+{
+    static constexpr char kAasKey[] = "aas-sign-key-0123456789abcdefghi";
+    server.command({{"cmd", "tolv.aas_key"}, {"key", kAasKey}});
+    // A player of the maker's own account system, who pays at the cashier and whose play time
+    // the anti-addiction service counts.
+    server.command({{"cmd", "tolv.user"},
+                    {"user_id", "1001"},
+                    {"login_channel", "orlimar"},
+                    {"need_aas", true}});
+    server.command({{"cmd", "tolv.config"},
+                    {"name", "pc_config"},
+                    {"value", QJsonObject{{"pay_cashier_type", 3}}},
+                    {"merge", true}});
+    const QString order = server.command({{"cmd", "tolv.order"}, {"user_id", "1001"}})
+                              .value("order_id")
+                              .toString();
+    ASSERT_FALSE(order.isEmpty());
+    // Points without a second factor: the pay password alone.
+    server.command({{"cmd", "tolv.order_shape"},
+                    {"order_id", order},
+                    {"init", QJsonObject{{"default_pay_method", "ecard"},
+                                         {"is_allow_one_step_payment", 0}}},
+                    {"apply", QJsonObject{{"need_to_verify", false}}}});
+
+    const auto game = startGame({"--window", "1024x768"});
+    ASSERT_NE(waitForWindow(*game, "tolvgame", QSize(1024, 768)).id, 0u);
+    game->send("option tolv_option_disable_mobile_login_guide_after_checkenter int 1");
+    game->send("init");
+    ASSERT_EQ(game->waitFor([](const QJsonObject &l) { return l.contains("init"); })["init"], 1);
+    game->send("initaas " + QByteArray(kAasKey) + " " + server.httpsUrl("/aas/").toUtf8() + " "
+               + server.httpsUrl("/aas_rule/").toUtf8());
+
+    game->send("login");
+    const VirtualPlayer::Window login = waitForWindow(*game, "登录", kLoginWindow);
+    ASSERT_NE(login.id, 0u);
+    // The window is drawn once its login button is.
+    ASSERT_TRUE(waitForPixel(login, kLoginButton, isOrange));
+    shot(login, "login_window");
+    clickAndType(login, kAccountEdit, "player@example.org");
+    clickAndType(login, kPasswordEdit, "player-one-pass");
+    click(login, kAgreement);
+    click(login, kLoginButton);
+    const QJsonArray finished = args(game->waitForSlot(1));
+    ASSERT_EQ(finished[0], 0) << "the window's sign-in";
+    const QJsonObject info = finished[1].toObject();
+    EXPECT_EQ(info["uid"], "1001");
+    EXPECT_EQ(info["loginMode"], 0);
+    EXPECT_EQ(info["uiLessLogin"], 0);
+    secrets << "player-one-pass" << info["token"].toString();
+
+    game->send("checkenter sn-e2e 1001 player");
+    EXPECT_EQ(args(game->waitForSlot(12)), (QJsonArray{true, 0}));
+    game->send("roleenter sn-e2e 1001 player role-1 7");
+    EXPECT_EQ(args(game->waitForSlot(10)), (QJsonArray{true, 5400}))
+        << "the service's play time of the day";
+    const QJsonObject aas = server.command({{"cmd", "tolv.aas_state"}, {"sdkuid", "1001"}});
+    EXPECT_EQ(aas["checks"], 1);
+    EXPECT_EQ(aas["enters"], 1);
+    EXPECT_TRUE(server.command({{"cmd", "tolv.aas_failures"}})["failures"].toArray().isEmpty())
+        << "every report was signed with the key";
+
+    game->send("pay " + order.toUtf8() + " orlimar");
+    const VirtualPlayer::Window cashier = waitForWindow(*game, "TOLV_PAY", QSize(640, 600));
+    ASSERT_NE(cashier.id, 0u);
+    ASSERT_TRUE(waitForRecord(*game, "order_change_paymethod", "ecard")) << "the points page";
+    ASSERT_TRUE(waitForPixel(cashier, kPayNow, isOrange));
+    shot(cashier, "cashier_points");
+    click(cashier, kPayNow);
+    // The password overlay's mask darkens the page around it.
+    ASSERT_TRUE(waitForPixel(cashier, kUnderTheMask, [](QRgb c) { return qGray(c) < 160; }));
+    shot(cashier, "cashier_password");
+    clickAndType(cashier, kPayPassword, "pay-1234");
+    secrets << "pay-1234";
+    click(cashier, kPasswordConfirm);
+    ASSERT_TRUE(waitForRecord(*game, "page", "_pay_success"));
+    click(cashier, kCashierClose);
+    EXPECT_EQ(args(game->waitForSlot(3))[0], 0) << "paid with points";
+    const QJsonObject balances = server.command({{"cmd", "tolv.balance"}, {"user_id", "1001"}});
+    EXPECT_EQ(balances["balances"].toObject()["ecard"], 10000 - 600);
+
+    game->send("rolequit");
+    ASSERT_NO_FATAL_FAILURE(signOutAndQuit(*game, "1001"));
+    ASSERT_NO_FATAL_FAILURE(expectNoSecretInTheHookFile());
 }
 
 } // namespace
