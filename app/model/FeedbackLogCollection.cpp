@@ -1,6 +1,7 @@
 #include "FeedbackLogCollection.h"
 
 #include "Bit7zHelper.h"
+#include "Directories.h"
 #include "File.h"
 #include "RepositoryModel.h"
 
@@ -21,9 +22,8 @@ const QString kDownloadFolder = QStringLiteral(".dlstorage/downloading");
 
 void emptyFolder(const QString &path)
 {
-    QDir folder(path);
-    if (folder.exists())
-        folder.removeRecursively();
+    if (!Util::removeTree(path))
+        SPDLOG_WARN("[feedback] could not empty {}", path.toStdString());
     QDir().mkpath(path);
 }
 
