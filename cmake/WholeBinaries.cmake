@@ -87,7 +87,6 @@ set(ZG_WHOLE_BINARIES
     tolvhandlers_tests
     tolvimpl_pay_tests
     tolvimpl_setters_tests
-    tolvimpl_tests
     tolvimpl_uiless_tests
     tolvimpl_unloaded_tests
     tolvnative_tests

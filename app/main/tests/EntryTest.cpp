@@ -467,7 +467,10 @@ TEST_P(ClientSigtermTest, EndsTheClientWithItsNormalShutdown)
         const int exitFunc = output.indexOf("[exit] exitFunc: killing all processes");
         EXPECT_GT(exitFunc, exit);
         EXPECT_GT(output.lastIndexOf("last line"), exitFunc);
-        EXPECT_TRUE(output.trimmed().endsWith("last line")) << output.right(2000).toStdString();
+        // The log file ends with it; a pool thread may still print to the console between the
+        // flush and the process's end.
+        const QByteArray written = logFileText().trimmed();
+        EXPECT_TRUE(written.endsWith("last line")) << written.right(2000).toStdString();
         return;
     }
     const int aboutToQuit = output.indexOf("&QCoreApplication::aboutToQuit");
