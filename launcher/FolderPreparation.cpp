@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,7 +27,8 @@ int setFolderWithFullPermissions(const QString &folder)
 {
     SPDLOG_INFO("will set folder privilege");
     const QByteArray path = QFile::encodeName(folder);
-    const int descriptor = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    // A path descriptor needs no right on the folder itself, which may be the very thing to mend.
+    const int descriptor = ::open(path.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0)
         return refused(errno == ELOOP ? ENOTDIR : errno);
     struct stat status;
@@ -35,7 +37,9 @@ int setFolderWithFullPermissions(const QString &folder)
         result = refused(errno);
     else if (status.st_uid != ::geteuid())
         result = refused(EPERM);
-    else if (::fchmod(descriptor, (status.st_mode & 07777) | S_IRWXU) != 0)
+    else if (::chmod(("/proc/self/fd/" + std::to_string(descriptor)).c_str(),
+                     (status.st_mode & 07777) | S_IRWXU)
+             != 0)
         result = refused(errno);
     else
         result = 1;
