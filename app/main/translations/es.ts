@@ -1120,6 +1120,26 @@
         <translation>La carpeta elegida está en un disco duro, donde el juego puede ir lento. ¿Instalarlo en el disco de estado sólido?</translation>
     </message>
     <message>
+        <source>game-tarnfell-is-running-tip</source>
+        <translation>game-tarnfell-is-running-tip</translation>
+    </message>
+    <message>
+        <source>game-tarnfell-is-downloading-tip</source>
+        <translation>game-tarnfell-is-downloading-tip</translation>
+    </message>
+    <message>
+        <source>message-prompt</source>
+        <translation>message-prompt</translation>
+    </message>
+    <message>
+        <source>low_gpu_tips</source>
+        <translation>low_gpu_tips</translation>
+    </message>
+    <message>
+        <source>tarnfell-fix-tips</source>
+        <translation>tarnfell-fix-tips</translation>
+    </message>
+    <message>
         <source>free-trial-has-been-ended</source>
         <translation>Tu prueba gratuita ha terminado.</translation>
     </message>

@@ -1120,6 +1120,26 @@
         <translation>Le dossier choisi se trouve sur un disque dur, où le jeu peut être lent. L'installer plutôt sur le SSD ?</translation>
     </message>
     <message>
+        <source>game-tarnfell-is-running-tip</source>
+        <translation>game-tarnfell-is-running-tip</translation>
+    </message>
+    <message>
+        <source>game-tarnfell-is-downloading-tip</source>
+        <translation>game-tarnfell-is-downloading-tip</translation>
+    </message>
+    <message>
+        <source>message-prompt</source>
+        <translation>message-prompt</translation>
+    </message>
+    <message>
+        <source>low_gpu_tips</source>
+        <translation>low_gpu_tips</translation>
+    </message>
+    <message>
+        <source>tarnfell-fix-tips</source>
+        <translation>tarnfell-fix-tips</translation>
+    </message>
+    <message>
         <source>free-trial-has-been-ended</source>
         <translation>Votre essai gratuit est terminé.</translation>
     </message>

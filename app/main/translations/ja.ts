@@ -1120,6 +1120,26 @@
         <translation>選択したフォルダーは HDD 上にあり、ゲームの動作が遅くなる可能性があります。代わりに SSD にインストールしますか？</translation>
     </message>
     <message>
+        <source>game-tarnfell-is-running-tip</source>
+        <translation>game-tarnfell-is-running-tip</translation>
+    </message>
+    <message>
+        <source>game-tarnfell-is-downloading-tip</source>
+        <translation>game-tarnfell-is-downloading-tip</translation>
+    </message>
+    <message>
+        <source>message-prompt</source>
+        <translation>message-prompt</translation>
+    </message>
+    <message>
+        <source>low_gpu_tips</source>
+        <translation>low_gpu_tips</translation>
+    </message>
+    <message>
+        <source>tarnfell-fix-tips</source>
+        <translation>tarnfell-fix-tips</translation>
+    </message>
+    <message>
         <source>free-trial-has-been-ended</source>
         <translation>無料体験期間が終了しました。</translation>
     </message>

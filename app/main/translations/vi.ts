@@ -1120,6 +1120,26 @@
         <translation>Thư mục đã chọn nằm trên ổ cứng HDD, nơi trò chơi có thể chạy chậm. Cài trên ổ SSD thay thế?</translation>
     </message>
     <message>
+        <source>game-tarnfell-is-running-tip</source>
+        <translation>game-tarnfell-is-running-tip</translation>
+    </message>
+    <message>
+        <source>game-tarnfell-is-downloading-tip</source>
+        <translation>game-tarnfell-is-downloading-tip</translation>
+    </message>
+    <message>
+        <source>message-prompt</source>
+        <translation>message-prompt</translation>
+    </message>
+    <message>
+        <source>low_gpu_tips</source>
+        <translation>low_gpu_tips</translation>
+    </message>
+    <message>
+        <source>tarnfell-fix-tips</source>
+        <translation>tarnfell-fix-tips</translation>
+    </message>
+    <message>
         <source>free-trial-has-been-ended</source>
         <translation>Thời gian dùng thử miễn phí của bạn đã kết thúc.</translation>
     </message>

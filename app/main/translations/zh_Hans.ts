@@ -1120,6 +1120,26 @@
         <translation>所选文件夹位于机械硬盘，不建议将游戏安装在机械硬盘上。是否改为安装到固态硬盘？</translation>
     </message>
     <message>
+        <source>game-tarnfell-is-running-tip</source>
+        <translation>检测到tarnfell其他服的游戏正在运行中，请退出其他服的游戏后重试。</translation>
+    </message>
+    <message>
+        <source>game-tarnfell-is-downloading-tip</source>
+        <translation>检测到tarnfell其他服的游戏正在下载中，请稍后重试。</translation>
+    </message>
+    <message>
+        <source>message-prompt</source>
+        <translation>消息提示</translation>
+    </message>
+    <message>
+        <source>low_gpu_tips</source>
+        <translation>检测到当前设备的显卡配置过低，无法下载游戏。</translation>
+    </message>
+    <message>
+        <source>tarnfell-fix-tips</source>
+        <translation>客户端需要切换到tarnfell2.0后才能进行修复，您可以在修复完成后重新切回tarnfell1.0。是否要开始修复？</translation>
+    </message>
+    <message>
         <source>free-trial-has-been-ended</source>
         <translation>您的免费试玩已结束。</translation>
     </message>

@@ -1120,6 +1120,26 @@
         <translation>所選資料夾位於傳統硬碟，遊戲可能執行緩慢。是否改為安裝到固態硬碟？</translation>
     </message>
     <message>
+        <source>game-tarnfell-is-running-tip</source>
+        <translation>game-tarnfell-is-running-tip</translation>
+    </message>
+    <message>
+        <source>game-tarnfell-is-downloading-tip</source>
+        <translation>game-tarnfell-is-downloading-tip</translation>
+    </message>
+    <message>
+        <source>message-prompt</source>
+        <translation>message-prompt</translation>
+    </message>
+    <message>
+        <source>low_gpu_tips</source>
+        <translation>low_gpu_tips</translation>
+    </message>
+    <message>
+        <source>tarnfell-fix-tips</source>
+        <translation>tarnfell-fix-tips</translation>
+    </message>
+    <message>
         <source>free-trial-has-been-ended</source>
         <translation>你的免費試玩已結束。</translation>
     </message>

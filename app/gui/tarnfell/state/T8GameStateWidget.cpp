@@ -161,11 +161,11 @@ void T8GameStateWidget::onButtonClicked()
         m_lastStartClick = now;
         SPDLOG_INFO("[t8] click state button when GameStateStart");
         if (m_viewModel->isOtherEditionRunning()) {
-            openTip(m_runningTip, "game-tarnfell-is-running-tip");
+            openTip(m_runningTip, QT_TRANSLATE_NOOP("KIV", "game-tarnfell-is-running-tip"));
             return;
         }
     } else if (isOtherEditionBusy()) {
-        openTip(m_busyTip, "game-tarnfell-is-downloading-tip");
+        openTip(m_busyTip, QT_TRANSLATE_NOOP("KIV", "game-tarnfell-is-downloading-tip"));
         return;
     }
     m_viewModel->onStateClicked(m_state);
