@@ -1,6 +1,6 @@
 #include "T8GameWidgetViewModel.h"
 
-#include "T8Dialogs.h"
+#include "dialog/T8TipDialogs.h"
 
 #include "BehaviorModel.h"
 #include "GameDiscussionModel.h"

@@ -5,11 +5,13 @@
 
 #include "FirstDownloadFiles.h"
 #include "T8StateTimings.h"
-#include "dialog/T8Dialogs.h"
+#include "dialog/T8ConfirmDialog.h"
+#include "dialog/T8TipDialogs.h"
 
 #include "BehaviorModel.h"
 #include "ControlStyle.h"
 #include "DiskUtil.h"
+#include "FloatMessageBases.h"
 #include "FirstDownloadCleanup.h"
 #include "FriendListModel.h"
 #include "GameRegularModel.h"
@@ -31,6 +33,7 @@
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "ProcessUtil.h"
+#include "QrCodeSignIn.h"
 #include "QuickModel.h"
 #include "RepairModel.h"
 #include "RepositoryModel.h"
@@ -567,15 +570,15 @@ void T8GameStateWidgetViewModel::onError(int errorCode, int gameId)
         ++m_errorCount;
         if (m_errorDialog)
             m_errorDialog->deleteLater();
-        QDialog *dialog;
+        FloatMessageBase *dialog;
         if (errorCode == 9)
             dialog = new KivDialogSpaceError(gameId, games->matchesInstalledBuild(gameId) ? 1 : 0,
                                              kWholeGame, getMainWindow());
         else
             dialog = new KivDialogDownloadError(errorCode, gameId, getMainWindow());
         m_errorDialog = dialog;
-        connect(dialog, &QDialog::accepted, this, [this] { m_delegate->animateClick(); });
-        connect(dialog, &QDialog::rejected, this,
+        connect(dialog, &KivFloatWidget::accepted, this, [this] { m_delegate->animateClick(); });
+        connect(dialog, &KivFloatWidget::rejected, this,
                 [] { emit model<MyGamesModel>()->sigFeedback(); });
         dialog->open();
         return;

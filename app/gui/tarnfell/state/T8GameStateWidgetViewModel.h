@@ -19,6 +19,7 @@
 #include <string>
 
 class CommonConfirmDialog;
+class FloatMessageBase;
 class HideGameTip;
 class KivDlcDialog;
 class KivMenu;
@@ -96,7 +97,7 @@ public:
     void showNewGameTips();
 
     // The menu of the last showMenu; null before.
-    KivMenu *menu() const { return m_menu; }
+    KivMenu *menu() const;
     // A repair task runs.
     bool isRepairing() const { return m_repairing->load(); }
     QrCodeSignIn *qrCodeSignIn() const { return m_qrCode; }
@@ -179,7 +180,7 @@ private:
     std::shared_ptr<std::atomic<bool>> m_startAfterPatch;
     // The two errors before the third clean up an unfinished first download.
     int m_errorCount = 0;
-    QPointer<QDialog> m_errorDialog;
+    QPointer<FloatMessageBase> m_errorDialog;
 
     // Menu.
     KivDlcDialog *m_dlcDialog = nullptr;

@@ -3,7 +3,8 @@
 #include "T8GameStateWidgetViewModel.h"
 
 #include "T8StateTimings.h"
-#include "dialog/T8Dialogs.h"
+#include "dialog/T8ConfirmDialog.h"
+#include "dialog/T8TipDialogs.h"
 
 #include "BehaviorModel.h"
 #include "ServerRelativePath.h"
@@ -82,6 +83,11 @@ void uninstallWholeGame(int gameId)
 } // namespace
 
 // ---- the menu ----
+
+KivMenu *T8GameStateWidgetViewModel::menu() const
+{
+    return m_menu;
+}
 
 QWidgetAction *T8GameStateWidgetViewModel::newMenuAction(const QString &text,
                                                           void (T8GameStateWidgetViewModel::*slot)())
@@ -338,7 +344,7 @@ void T8GameStateWidgetViewModel::execRepair()
     const int edition = m_edition;
     repairing->store(true);
     Runner::runInThreadPool([repairing, edition] {
-        LauncherTools::repair(edition);
+        LauncherTools::instance()->repair(edition);
         repairing->store(false);
     });
     if (m_repairingDialog)
