@@ -29,7 +29,7 @@ TEST_F(T8QrCodeTest, TheRequestOpensTheDialogOfItsEditionAndTheClosedGameAccepts
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(two->viewModel()->qrCodeSignIn()->dialog(), nullptr)
             << "another edition's page opens nothing";
-        connect(dialog, &QDialog::finished, [&](int code) { result = QDialog::DialogCode(code); });
+        QObject::connect(dialog, &QDialog::finished, [&](int code) { result = QDialog::DialogCode(code); });
         emit ModelProvider::getModel<IpcModel>()->sigGameStatus(64, 2);
     }});
     emit varsk->sigLoginUseQrCode(64);

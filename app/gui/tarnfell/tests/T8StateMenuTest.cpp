@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QUrl>
 #include <QWidgetAction>
