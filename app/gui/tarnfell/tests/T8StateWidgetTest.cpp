@@ -11,6 +11,7 @@
 #include "MyGamesModel.h"
 #include "RepositoryModel.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QSvgWidget>
@@ -173,4 +174,28 @@ TEST_F(T8StateWidgetTest, InitOnceStartsTheEditionsPipelineOnce)
     EXPECT_EQ(initOnce.count(), 1);
     EXPECT_TRUE(widget->isInitialised());
     EXPECT_TRUE(tfPageInitialised);
+}
+
+TEST_F(T8StateWidgetTest, PicturesOfTheButtonInEveryDisplayCode)
+{
+    ASSERT_TRUE(fetchGame(28));
+    auto widget = makeStateWidget(0);
+    QImage start, disabled;
+    for (const int code : {0, 1, 3, 5, 6, 9, 10, 11, 12, 13, 15, 16}) {
+        SCOPED_TRACE(code);
+        widget->button()->setState(code);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(shot(widget.get(), QStringLiteral("state-button-%1").arg(code)));
+        const QImage picture = widget->grab().toImage();
+        if (code == 10)
+            start = picture;
+        if (code == 11)
+            disabled = picture;
+    }
+    // The QR-code choice: the toggle's corner and the start image with its background.
+    repository()->setLoginUseOtherAccount(28, true);
+    widget->button()->setState(10);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shot(widget.get(), QStringLiteral("state-button-10-qrcode")));
+    EXPECT_NE(start, disabled) << "the disabled start looks different";
 }
