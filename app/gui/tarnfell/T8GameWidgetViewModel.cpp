@@ -356,7 +356,7 @@ void T8GameWidgetViewModel::checkOwnership()
             }
             const int goods = ownership.app_content_goods_id;
             if (ownership.is_free) {
-                vm->claimFreeGoods(goods);
+                vm->claimGoods(goods, false);
                 return;
             }
             const qint64 now = fsm::StateClock::nowSeconds();
@@ -365,36 +365,29 @@ void T8GameWidgetViewModel::checkOwnership()
                 vm->m_purchase->showIfHidden();
                 return;
             }
-            vm->claimTrial(goods);
+            vm->claimGoods(goods, true);
         });
 }
 
-void T8GameWidgetViewModel::claimFreeGoods(int goodsId)
+void T8GameWidgetViewModel::claimGoods(int goodsId, bool trial)
 {
-    model<MyGamesModel>()->getFreeGameGoods(
-        goodsId, [self = weak_from_this()](ModelResult result, auto) {
-            const auto vm = self.lock();
-            if (!vm || !result.ok)
-                return;
-            if (result.code == 200 || result.code == 4002)
-                vm->releaseChannelIfNeeded();
-            else if (result.code == 5001 || result.code == 5002)
-                KivToast::instance()->showToast(1, QString::fromStdString(result.msg));
-        });
-}
-
-void T8GameWidgetViewModel::claimTrial(int goodsId)
-{
-    model<MyGamesModel>()->getTrialGameGoods(
-        goodsId, [self = weak_from_this()](ModelResult result, auto) {
-            const auto vm = self.lock();
-            if (!vm || !result.ok)
-                return;
-            if (result.code == 200 || result.code == 4002)
-                vm->releaseChannelIfNeeded();
-            else if (result.code == 5003 || result.code == 5004)
-                KivToast::instance()->showToast(1, QString::fromStdString(result.msg));
-        });
+    // Both claims answer 200 or 4002 when the game is the player's; the free goods' refusals are
+    // 5001 and 5002, the trial's 5003 and 5004, each shown with its message.
+    const int refused = trial ? 5003 : 5001;
+    auto answered = [self = weak_from_this(), refused](ModelResult result, auto) {
+        const auto vm = self.lock();
+        if (!vm || !result.ok)
+            return;
+        if (result.code == 200 || result.code == 4002)
+            vm->releaseChannelIfNeeded();
+        else if (result.code == refused || result.code == refused + 1)
+            KivToast::instance()->showToast(1, QString::fromStdString(result.msg));
+    };
+    const auto games = model<MyGamesModel>();
+    if (trial)
+        games->getTrialGameGoods(goodsId, answered);
+    else
+        games->getFreeGameGoods(goodsId, answered);
 }
 
 void T8GameWidgetViewModel::releaseChannelIfNeeded()

@@ -62,8 +62,8 @@ public slots:
 private:
     void setupConnections();
     void checkOwnership();
-    void claimFreeGoods(int goodsId);
-    void claimTrial(int goodsId);
+    // The free goods (`trial` false) or the free trial of the goods.
+    void claimGoods(int goodsId, bool trial);
     void releaseChannelIfNeeded();
     void reportFailure(int code, const std::string &reason);
     // A failure dialog of `code` unless one is open: shown, or opened window-modal.

@@ -1,35 +1,17 @@
 #include "T8PathSelectWidget.h"
 
-#include "Directories.h"
 #include "GameStateModel.h"
-#include "InstallPathRules.h"
 #include "K204Model.h"
-#include "KivMainViewManager.h"
-#include "KivPathSelectionDialog.h"
-#include "MainWindow.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
-#include "RepositoryModel.h"
+#include "PathRow.h"
 
 #include <QCursor>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <spdlog/spdlog.h>
-
-namespace {
-
-// The folder above `path`; "/" and a drive-list entry are roots and stay as they are.
-QString defaultGameFolder(const QString &path)
-{
-    if (InstallPathRules::isDriveRoot(path))
-        return path;
-    return Util::parentPath(path);
-}
-
-} // namespace
 
 T8PathSelectWidget::T8PathSelectWidget(int gameId, QWidget *parent)
     : QWidget(parent)
@@ -131,8 +113,7 @@ void T8PathSelectWidget::setupPathT8()
     font.setKerning(false);
     m_pathLabel->setFont(font);
     m_pathLabel->setFixedWidth(182);
-    m_pathLabel->setText(
-        ModelProvider::getModel<MyGamesModel>()->getDefaultInstallPath(m_gameId, {}));
+    pathrow::showDefaultPath(m_gameId, {}, m_pathLabel);
     row->addWidget(m_pathLabel);
     row->addStretch(0);
     auto *change = new QLabel(QStringLiteral("修改"), pathButton);
@@ -146,18 +127,7 @@ void T8PathSelectWidget::setupPathT8()
 
 void T8PathSelectWidget::chooseFolder()
 {
-    KivPathSelectionDialog dialog(m_gameId, -1, getMainWindow());
-    const int result = dialog.exec();
-    if (result != QDialog::Accepted) {
-        emit clicked(result);
-        return;
-    }
-    const QString path = dialog.path();
-    const auto repository = ModelProvider::getModel<RepositoryModel>();
-    repository->setInstallPath(m_gameId, path);
-    m_pathLabel->setText(path);
-    const QString parent = defaultGameFolder(path);
-    SPDLOG_INFO("setDefaultGamePath {}", parent.toStdString());
-    repository->setDefaultGamePath(parent);
-    emit clicked(1);
+    // Accepted: the folder is the install path, its parent the default games folder.
+    const int result = pathrow::browse(m_gameId, m_pathLabel);
+    emit clicked(result == QDialog::Accepted ? 1 : result);
 }

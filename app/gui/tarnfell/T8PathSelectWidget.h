@@ -3,9 +3,9 @@
 // parent as the default game folder, then tells the page (which starts the download).
 #pragma once
 
+#include <QLabel>
+#include <QPointer>
 #include <QWidget>
-
-class QLabel;
 
 class T8PathSelectWidget : public QWidget
 {
@@ -35,5 +35,5 @@ private:
 
     const int m_gameId;
     bool m_built = false;
-    QLabel *m_pathLabel = nullptr;
+    QPointer<QLabel> m_pathLabel;
 };

@@ -7,6 +7,7 @@
 #include "T8GameStateWidget.h"
 #include "T8GameWidget.h"
 #include "T8PathSelectWidget.h"
+#include "progress/T8Progress.h"
 
 #include "DialogBase.h"
 #include "IpcModel.h"
@@ -14,12 +15,14 @@
 #include "KivButtons.h"
 #include "KivPathSelectionDialog.h"
 #include "LauncherConfig.h"
+#include "LauncherMgr.h"
 #include "ModalAnswers.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "RepositoryModel.h"
 #include "T8GeneralDialog.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPropertyAnimation>
 #include <QPushButton>

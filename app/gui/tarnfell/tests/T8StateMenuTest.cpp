@@ -3,7 +3,7 @@
 #include "T8StateTest.h"
 
 #include "T8GameStateWidget.h"
-#include "T8TipDialogs.h"
+#include "dialog/T8TipDialogs.h"
 
 #include "ControlStyle.h"
 #include "IpcModel.h"

@@ -5,7 +5,7 @@
 
 #include "T8GameStateButton.h"
 #include "T8GameStateWidget.h"
-#include "T8TipDialogs.h"
+#include "dialog/T8TipDialogs.h"
 
 #include "DiskLayer.h"
 #include "FakeDiskLayer.h"
