@@ -2,6 +2,7 @@
 
 #include "T8ContextMenu.h"
 #include "T8PathSelectWidget.h"
+#include "TarnfellResources.h"
 #include "background/T8BackgroundWidget.h"
 #include "dialog/T8LogoWidget.h"
 #include "dialog/T8WebDialogs.h"
@@ -63,6 +64,7 @@ T8GameWidget::T8GameWidget(int edition, int gameId, QWidget *parent)
     , m_edition(edition)
     , m_gameId(gameId)
 {
+    initTarnfellResources();
     // A tip shows while the main window does not block it.
     m_reservationTips = new ReservationTips(this, [] {
         const MainWindow *main = getMainWindow();

@@ -3,10 +3,12 @@
 #include "K204Model.h"
 #include "LauncherConfig.h"
 #include "StateClock.h"
+#include "TarnfellResources.h"
 
 void TarnfellTest::SetUpTestSuite()
 {
     PanelsTest::SetUpTestSuite();
+    initTarnfellResources();
 }
 
 void TarnfellTest::SetUp()
