@@ -2,7 +2,7 @@
 // game's menu at the button's lower-right corner (the state widget's view model answers it).
 #pragma once
 
-#include "KivBasePushButton.h"
+#include "svgbutton/KivBasePushButton.h"
 
 class QHBoxLayout;
 

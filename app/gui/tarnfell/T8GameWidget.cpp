@@ -12,7 +12,7 @@
 
 #include "ArrowTip.h"
 #include "ControlStyle.h"
-#include "KivButtons.h"
+#include "svgbutton/KivButtons.h"
 #include "KivMainViewManager.h"
 #include "KivSocialsWidget.h"
 #include "LauncherConfig.h"

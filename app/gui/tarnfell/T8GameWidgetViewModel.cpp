@@ -14,6 +14,7 @@
 #include "MainWindow.h"
 #include "MiscModel.h"
 #include "ModelProvider.h"
+#include "T8Models.h"
 #include "MyGamesModel.h"
 #include "PurchaseDialog.h"
 #include "RepositoryModel.h"
@@ -26,16 +27,12 @@
 
 #include <map>
 
+using t8::kWholeGame;
+using t8::model;
+
 namespace {
 
 constexpr int kMainGameId = 28;
-constexpr int kWholeGame = 2147483647;
-
-template<class M>
-std::shared_ptr<M> model()
-{
-    return ModelProvider::getModel<M>();
-}
 
 struct FailureTexts
 {
@@ -70,6 +67,11 @@ T8GameWidgetViewModel::T8GameWidgetViewModel(Delegate *delegate)
 {}
 
 T8GameWidgetViewModel::~T8GameWidgetViewModel() = default;
+
+PurchaseDialog *T8GameWidgetViewModel::purchaseDialog() const
+{
+    return m_purchase;
+}
 
 void T8GameWidgetViewModel::init(int edition, int gameId)
 {

@@ -38,7 +38,7 @@ public:
 
     int edition() const { return m_edition; }
     int gameId() const { return m_gameId; }
-    PurchaseDialog *purchaseDialog() const { return m_purchase; }
+    PurchaseDialog *purchaseDialog() const;
 
     void onSwitchToNewButtonClicked();
 

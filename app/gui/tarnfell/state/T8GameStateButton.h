@@ -2,7 +2,7 @@
 // DLCs and, in the start state of a game that offers it, the QR-code sign-in toggle in its corner.
 #pragma once
 
-#include "KivBasePushButton.h"
+#include "svgbutton/KivBasePushButton.h"
 
 class KivHoverLabel;
 class KivSvgWidget;

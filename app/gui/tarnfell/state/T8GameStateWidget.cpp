@@ -13,6 +13,7 @@
 #include "LauncherMgr.h"
 #include "MainWindow.h"
 #include "ModelProvider.h"
+#include "T8Models.h"
 #include "MyGamesModel.h"
 #include "RepositoryModel.h"
 #include "StateClock.h"
@@ -27,15 +28,11 @@
 
 bool tfPageInitialised = false;
 
+using t8::model;
+
 namespace {
 
 constexpr qint64 kStartClickGuardSeconds = 3;
-
-template<class M>
-std::shared_ptr<M> model()
-{
-    return ModelProvider::getModel<M>();
-}
 
 // The view model's states that the button shows, with their display codes.
 const std::map<int, int> kDisplayCodes = {

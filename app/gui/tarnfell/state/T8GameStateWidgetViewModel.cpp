@@ -31,6 +31,7 @@
 #include "MessageTipDialogs.h"
 #include "MiscModel.h"
 #include "ModelProvider.h"
+#include "T8Models.h"
 #include "MyGamesModel.h"
 #include "ProcessUtil.h"
 #include "QrCodeSignIn.h"
@@ -48,15 +49,11 @@
 
 #include <spdlog/spdlog.h>
 
+using t8::kWholeGame;
+using t8::model;
+
 namespace {
 
-constexpr int kWholeGame = 2147483647;
-
-template<class M>
-std::shared_ptr<M> model()
-{
-    return ModelProvider::getModel<M>();
-}
 
 bool isOwnEditionId(int gameId, int ownGameId)
 {

@@ -27,6 +27,7 @@
 #include "MainWindow.h"
 #include "MessageTipDialogs.h"
 #include "ModelProvider.h"
+#include "T8Models.h"
 #include "MyGamesModel.h"
 #include "ProcessUtil.h"
 #include "QuickModel.h"
@@ -49,17 +50,13 @@
 
 #include <algorithm>
 
+using t8::kWholeGame;
+using t8::model;
+
 namespace {
 
-constexpr int kWholeGame = 2147483647;
 constexpr qint64 kReminderPeriodSeconds = 86400;
 constexpr const char *kRedPointIcon = ":/svg/svg/menu/ic_redpoing_noborder.svg";
-
-template<class M>
-std::shared_ptr<M> model()
-{
-    return ModelProvider::getModel<M>();
-}
 
 QString dlcRowText(int count)
 {

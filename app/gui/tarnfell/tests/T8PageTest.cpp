@@ -12,7 +12,7 @@
 #include "DialogBase.h"
 #include "IpcModel.h"
 #include "K204Model.h"
-#include "KivButtons.h"
+#include "svgbutton/KivButtons.h"
 #include "KivPathSelectionDialog.h"
 #include "LauncherConfig.h"
 #include "LauncherMgr.h"
