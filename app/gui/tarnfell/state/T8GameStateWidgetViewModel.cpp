@@ -374,11 +374,13 @@ void T8GameStateWidgetViewModel::onRemindUpdatePlatform(int gameId, bool needUpd
         else
             varsk->login(gameId);
     } else if (m_state == GameStateDownload) {
-        const auto main = K204Model::modelForEdition(0);
-        if (main->hasBlackGpus())
+        // The game manager fills the list of the model that names the game and answers on it: the
+        // edition's own model, which the check below reads too.
+        const auto title = K204Model::modelForEdition(m_edition);
+        if (title->hasBlackGpus())
             downloadAction();
         else
-            emit main->sigGPUConfig(gameId);
+            emit title->sigGPUConfig(gameId);
     } else {
         SPDLOG_ERROR("onRemindUpdatePlatform: current state is {}", m_state);
     }
@@ -494,7 +496,7 @@ void T8GameStateWidgetViewModel::onDownloadGameCheck()
 
 void T8GameStateWidgetViewModel::downloadAction()
 {
-    if (K204Model::modelForEdition(0)->isGpuBlacklisted()) {
+    if (K204Model::modelForEdition(m_edition)->isGpuBlacklisted()) {
         plainDialog(kivTr("message-prompt"), kivTr("low_gpu_tips"), {}, kivTr("ok"))->open();
         return;
     }

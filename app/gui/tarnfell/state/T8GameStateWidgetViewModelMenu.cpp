@@ -480,8 +480,11 @@ void T8GameStateWidgetViewModel::checkUpgradeTips()
     });
     connect(reminder, &QDialog::rejected, this, [self = weakSelf(), reminder] {
         reminder->deleteLater();
-        if (const auto vm = self.lock())
-            model<RepositoryModel>()->setLastTimestamp(vm->m_gameId, fsm::StateClock::nowSeconds());
+        const auto vm = self.lock();
+        if (!vm)
+            return;
+        vm->m_upgradeReminder = nullptr;
+        model<RepositoryModel>()->setLastTimestamp(vm->m_gameId, fsm::StateClock::nowSeconds());
     });
     connect(reminder, &QDialog::accepted, this, &T8GameStateWidgetViewModel::onShowDownloadDialog);
     reminder->showDialog();
@@ -511,4 +514,5 @@ void T8GameStateWidgetViewModel::onShowDownloadDialog()
     tip->showDialog();
     if (m_upgradeReminder)
         m_upgradeReminder->deleteLater();
+    m_upgradeReminder = nullptr;
 }

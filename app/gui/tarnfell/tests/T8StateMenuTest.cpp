@@ -47,8 +47,9 @@ protected:
     {
         QStringList list;
         for (const char *key : keys)
-            list << (QByteArray(key) == "-" || QByteArray(key) == "DLC" ? QString::fromLatin1(key)
-                                                                        : kivTr(key));
+            list << (QByteArray(key) == "-" || QByteArray(key).startsWith("DLC")
+                         ? QString::fromLatin1(key)
+                         : kivTr(key));
         return list;
     }
     // The sample player's library, so that the game is not the last visible one.
@@ -106,22 +107,22 @@ TEST_F(T8StateMenuTest, EachStateOffersItsEntries)
         std::function<void()> reach;
         QStringList rows;
     } rows[] = {
-        {"download", [] { pipelineButton(0, 0); }, texts({"-", "DLC", "hide-this-game", "feedback"})},
+        {"download", [] { pipelineButton(0, 0); }, texts({"-", "DLC (2)", "hide-this-game", "feedback"})},
         {"update", [] { pipelineButton(0, 1); },
-         texts({"-", "DLC", "check-file", "browse-local-file", "hide-this-game", "feedback",
+         texts({"-", "DLC (2)", "check-file", "browse-local-file", "hide-this-game", "feedback",
                 "uninstall"})},
         {"start", [] { pipelineButton(0, 2); },
-         texts({"-", "DLC", "check-file", "browse-local-file", "hide-this-game", "feedback",
+         texts({"-", "DLC (2)", "check-file", "browse-local-file", "hide-this-game", "feedback",
                 "repair-game", "uninstall"})},
         {"start disabled", [] { pipelineButton(0, 3); },
-         texts({"-", "DLC", "check-file", "feedback"})},
+         texts({"-", "DLC (2)", "check-file", "feedback"})},
         {"immediate loading", [&] { emit ipc->sigGameStatus(28, 3); },
-         texts({"-", "DLC", "check-file", "feedback"})},
+         texts({"-", "DLC (2)", "check-file", "feedback"})},
         {"started", [&] { emit ipc->sigGameStatus(28, 1); },
-         texts({"-", "DLC", "check-file", "browse-local-file", "feedback"})},
+         texts({"-", "DLC (2)", "check-file", "browse-local-file", "feedback"})},
         {"loading", [&] { emit ipc->sigGameStatus(28, 0); },
-         texts({"-", "DLC", "check-file", "browse-local-file", "feedback"})},
-        {"verifying", [&] { widget->viewModel()->onVerifyStart(28, 0); }, texts({"-", "DLC"})},
+         texts({"-", "DLC (2)", "check-file", "browse-local-file", "feedback"})},
+        {"verifying", [&] { widget->viewModel()->onVerifyStart(28, 0); }, texts({"-", "DLC (2)"})},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
@@ -148,7 +149,7 @@ TEST_F(T8StateMenuTest, LocalFactsRemoveEntries)
     ASSERT_FALSE(repository()->isChannelReleased());
     auto channel = makeStateWidget(0);
     pipelineButton(0, 2);
-    EXPECT_EQ(menuRows(*channel), texts({"DLC", "check-file", "browse-local-file", "feedback",
+    EXPECT_EQ(menuRows(*channel), texts({"DLC (2)", "check-file", "browse-local-file", "feedback",
                                          "repair-game", "uninstall"}));
 }
 

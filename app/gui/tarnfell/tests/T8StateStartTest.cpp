@@ -172,7 +172,7 @@ TEST_F(T8StateStartTest, TheDownloadChainFetchesTheGraphicsListFirstAndStopsOnAn
     auto widget = makeStateWidget(1);
     ASSERT_EQ(widget->state(), State::GameStateDownload);
     QSignalSpy platformChecks(games().get(), &MyGamesModel::sigCheckPlatformUpdate);
-    QSignalSpy gpuRequests(title(0).get(), &K204Model::sigGPUConfig);
+    QSignalSpy gpuRequests(title(1).get(), &K204Model::sigGPUConfig);
     QSignalSpy actions(title(1).get(), &K204Model::sigGameButtonAction);
     widget->button()->click();
     ASSERT_EQ(platformChecks.count(), 1);
@@ -181,9 +181,9 @@ TEST_F(T8StateStartTest, TheDownloadChainFetchesTheGraphicsListFirstAndStopsOnAn
     emit games()->sigRemindUpdatePlatform(46, true);
     EXPECT_EQ(gpuRequests.count(), 0);
     emit games()->sigRemindUpdatePlatform(46, false);
-    ASSERT_EQ(gpuRequests.count(), 1) << "no graphics list yet: the main edition's is fetched";
+    ASSERT_EQ(gpuRequests.count(), 1) << "no graphics list yet: it is fetched first";
     EXPECT_EQ(gpuRequests.at(0).at(0).toInt(), 46);
-    emit title(0)->sigGPUConfigAck(true);
+    emit title(1)->sigGPUConfigAck(true);
     ASSERT_TRUE(until([] {
         for (QWidget *window : QApplication::topLevelWidgets())
             if (qobject_cast<SystemWaringDialog *>(window) && window->isVisible())
@@ -213,7 +213,7 @@ TEST_F(T8StateStartTest, AHardDiskRefusedClearsTheFolderAndAnSsdAcceptedStartsTh
         ModalAnswers answers({ModalAnswers::closeButton()});
         widget->button()->click();
         emit games()->sigRemindUpdatePlatform(62, false);
-        emit title(0)->sigGPUConfigAck(true);
+        emit title(2)->sigGPUConfigAck(true);
         if (!ssd) {
             ASSERT_TRUE(until([&] { return clicks.count() == 2; })) << "the player chooses again";
             EXPECT_TRUE(repository()->installPath(62).isEmpty());

@@ -4,6 +4,8 @@
 #include "T8StateTimings.h"
 
 #include "DialogBase.h"
+#include "TextDialog.h"
+#include "UINotificationModel.h"
 #include "K204Model.h"
 
 #include <QApplication>
@@ -17,6 +19,8 @@ void T8StateTest::SetUp()
     t8::StateTimings::current().simulatedStartDelayMs = 0;
     t8::StateTimings::current().switchGameDelayMs = 0;
     t8::StateTimings::current().patchTextDelayMs = 0;
+    // The client's text dialogs, as the application installs them.
+    UINotificationModel::setTextDialogFactory(&createTextDialog);
 }
 
 void T8StateTest::TearDown()
@@ -25,6 +29,9 @@ void T8StateTest::TearDown()
         if (auto *dialog = qobject_cast<QDialog *>(window); dialog && dialog->isVisible())
             dialog->reject();
     }
+    for (QWidget *window : QApplication::topLevelWidgets())
+        window->hide();
+    UINotificationModel::setTextDialogFactory({});
     t8::StateTimings::current() = {};
     TarnfellTest::TearDown();
 }

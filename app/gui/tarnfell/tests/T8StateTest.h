@@ -5,6 +5,8 @@
 
 #include "TarnfellTest.h"
 
+#include "QtPrinters.h"
+
 #include <QDialog>
 #include <QTest>
 #include <QList>

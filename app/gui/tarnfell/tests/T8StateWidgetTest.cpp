@@ -150,9 +150,9 @@ TEST_F(T8StateWidgetTest, TheBadgeShowsItsCountAndHidesForZero)
 TEST_F(T8StateWidgetTest, AShowUnderAMinimisedWindowDoesNothingBeyondTheBase)
 {
     // The system's uninstall entry asked for the uninstall: a show uses the request up.
-    repository()->setUninstallFlag(46);
     auto widget = makeStateWidget(1);
     widget->hide();
+    repository()->setUninstallFlag(46);
     main->showMinimized();
     ASSERT_TRUE(until([this] { return main->isMinimized(); }));
     widget->show();
