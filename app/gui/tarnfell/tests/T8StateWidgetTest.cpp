@@ -85,7 +85,9 @@ TEST_F(T8StateWidgetTest, ViewModelStatesPickTheirCodesAndTheHiddenStateHidesUnt
 
 TEST_F(T8StateWidgetTest, TheQrToggleRecordsTheChoiceAndOffersTheQuestionWindowOncePerGame)
 {
-    // Edition 0 (game 28) offers the sign-in with another account.
+    // Edition 0 (game 28) offers the sign-in with another account; the question window is a web
+    // page.
+    startWebEngine();
     ASSERT_TRUE(fetchGame(28));
     ASSERT_TRUE(games()->getShowThirdPartyAccountLoginOption(28));
     auto widget = makeStateWidget(0);
