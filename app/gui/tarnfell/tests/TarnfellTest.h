@@ -5,6 +5,7 @@
 #pragma once
 
 #include "PanelsTest.h"
+#include "QtPrinters.h"
 
 #include <QtGlobal>
 
