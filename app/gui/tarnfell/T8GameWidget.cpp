@@ -7,6 +7,7 @@
 #include "dialog/T8LogoWidget.h"
 #include "dialog/T8WebDialogs.h"
 #include "progress/T8Progress.h"
+#include "progress/T8ProgressInfo.h"
 #include "state/T8GameStateWidget.h"
 #include "volume/T8VolumeButton.h"
 
@@ -356,7 +357,7 @@ void T8GameWidget::showProgressBar(bool show)
 
 void T8GameWidget::resetProgressInfo()
 {
-    m_progress->resetInfo();
+    m_progress->info()->clearTexts();
 }
 
 void T8GameWidget::hideTipsAndSwitchButton()
