@@ -23,7 +23,7 @@
 #include "NotificationsModel.h"
 #include "RepositoryModel.h"
 #include "ReservationTips.h"
-#include "WidgetUtil.h"
+#include "LayoutUtil.h"
 
 #include <QHBoxLayout>
 #include <QPropertyAnimation>
