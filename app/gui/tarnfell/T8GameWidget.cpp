@@ -13,17 +13,17 @@
 
 #include "ArrowTip.h"
 #include "ControlStyle.h"
-#include "svgbutton/KivButtons.h"
 #include "KivMainViewManager.h"
 #include "KivSocialsWidget.h"
 #include "LauncherConfig.h"
+#include "LayoutUtil.h"
 #include "MainWindow.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "NotificationsModel.h"
 #include "RepositoryModel.h"
 #include "ReservationTips.h"
-#include "LayoutUtil.h"
+#include "svgbutton/KivButtons.h"
 
 #include <QHBoxLayout>
 #include <QPropertyAnimation>
@@ -109,10 +109,10 @@ void T8GameWidget::setupSelf()
     auto *overBackground = newColumn(background);
     auto *shadow = new QWidget(background);
     shadow->setObjectName(QStringLiteral("topShadowWidget"));
-    shadow->setStyleSheet(QStringLiteral(
-        "#topShadowWidget{background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
-        "stop:0 rgba(0,0,0,191), stop:0.12 rgba(0,0,0,77), stop:0.25 rgba(0,0,0,0), "
-        "stop:1 rgba(0,0,0,0)); min-height: 180px;}"));
+    shadow->setStyleSheet(
+        QStringLiteral("#topShadowWidget{background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                       "stop:0 rgba(0,0,0,191), stop:0.12 rgba(0,0,0,77), stop:0.25 rgba(0,0,0,0), "
+                       "stop:1 rgba(0,0,0,0)); min-height: 180px;}"));
     overBackground->addWidget(shadow);
     auto *shadowLayout = newColumn(shadow);
     auto *content = new QWidget(shadow);
@@ -268,8 +268,8 @@ void T8GameWidget::setupArrowTips()
     m_qrCodeTips->setMask(QRegion(0, 0, 225, 38));
     auto *layout = new QHBoxLayout(m_qrCodeTips);
     layout->setContentsMargins(0, 0, 66, 0);
-    ArrowTip *tip
-        = newArrowTipKind1(kivTr("after-checking-log-in-using-mobile-account-by-default"), m_qrCodeTips);
+    ArrowTip *tip = newArrowTipKind1(kivTr("after-checking-log-in-using-mobile-account-by-default"),
+                                     m_qrCodeTips);
     tip->setStyleSheet(QStringLiteral("font-family: FZBeiWeiKaiShu-S19"));
     tip->setFixedHeight(tip->sizeHint().height());
     layout->addWidget(tip);

@@ -14,12 +14,12 @@
 #include "MainWindow.h"
 #include "MiscModel.h"
 #include "ModelProvider.h"
-#include "T8Models.h"
 #include "MyGamesModel.h"
 #include "PurchaseDialog.h"
 #include "RepositoryModel.h"
 #include "StateClock.h"
 #include "T8GeneralDialog.h"
+#include "T8Models.h"
 #include "UserSessionModel.h"
 
 #include <nlohmann/json.hpp>
@@ -161,7 +161,8 @@ void T8GameWidgetViewModel::onGameStatus(int status)
         return;
     const char *name = buttonStateName(status);
     SPDLOG_INFO("[t8] on game status changed to {}",
-                name ? std::string(name) : QStringLiteral("unknown state %1").arg(status).toStdString());
+                name ? std::string(name)
+                     : QStringLiteral("unknown state %1").arg(status).toStdString());
     m_delegate->showSwitchToNewButton(status == 2 && offersNewVersion());
 }
 
@@ -282,7 +283,7 @@ void T8GameWidgetViewModel::onFailCode(int code)
         title = QString::fromUtf8(texts->second.title);
         // Code 3 shows the pipeline's own text of its download failure (entry 23).
         content = texts->second.content ? QString::fromUtf8(texts->second.content)
-                                         : LauncherMgr::errorText(23);
+                                        : LauncherMgr::errorText(23);
         cancel = QString::fromUtf8(texts->second.cancel);
         confirm = QString::fromUtf8(texts->second.confirm);
     }
@@ -300,10 +301,10 @@ void T8GameWidgetViewModel::onFailMsg(int code, const QString &content)
 void T8GameWidgetViewModel::onConfirmRepair()
 {
     SPDLOG_INFO("[t8] show T8GeneralDialog to ask whether to repair");
-    auto *dialog = new T8GeneralDialog(
-        m_edition, QStringLiteral("消息提示"),
-        QStringLiteral("修复客户端将会重新下载创角资源包，是否确认修复？"), QStringLiteral("取消"),
-        QStringLiteral("修复"), getMainWindow());
+    auto *dialog
+        = new T8GeneralDialog(m_edition, QStringLiteral("消息提示"),
+                              QStringLiteral("修复客户端将会重新下载创角资源包，是否确认修复？"),
+                              QStringLiteral("取消"), QStringLiteral("修复"), getMainWindow());
     connect(dialog, &QDialog::finished, this, &T8GameWidgetViewModel::onConfirmRepairAck);
     dialog->setProperty("type", -1);
     dialog->showDialog();

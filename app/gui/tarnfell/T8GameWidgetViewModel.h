@@ -67,8 +67,8 @@ private:
     void releaseChannelIfNeeded();
     void reportFailure(int code, const std::string &reason);
     // A failure dialog of `code` unless one is open: shown, or opened window-modal.
-    void raiseFailure(int code, const QString &title, const QString &content,
-                      const QString &cancel, const QString &confirm, bool windowModal);
+    void raiseFailure(int code, const QString &title, const QString &content, const QString &cancel,
+                      const QString &confirm, bool windowModal);
     // The main edition's install is ready and lacks the new version's file system.
     static bool offersNewVersion();
 

@@ -21,10 +21,10 @@ namespace {
 const QString kTextFolder = QStringLiteral(":/svg/svg/text/tarnfell/");
 
 const std::map<int, const char *> kStateImages = {
-    {0, "download.svg"},   {1, "continue-download.svg"}, {3, "pause.svg"},
-    {5, "update.svg"},     {6, "continue-update.svg"},   {7, "pause.svg"},
+    {0, "download.svg"},     {1, "continue-download.svg"},  {3, "pause.svg"},
+    {5, "update.svg"},       {6, "continue-update.svg"},    {7, "pause.svg"},
     {9, "uninstalling.svg"}, {11, "startgame_disable.svg"}, {12, "game-loading.svg"},
-    {13, "started.svg"},   {15, "verifying.svg"},        {16, "repairing.svg"},
+    {13, "started.svg"},     {15, "verifying.svg"},         {16, "repairing.svg"},
 };
 
 constexpr int kStartCode = 10;
@@ -182,7 +182,8 @@ void T8GameStateButton::showStartImage()
     const auto repository = ModelProvider::getModel<RepositoryModel>();
     const bool qr = repository && repository->loginUseOtherAccount(gameId());
     m_qrBackground->setVisible(qr);
-    loadStatusImage(qr ? QStringLiteral("start-game-qrcode.svg") : QStringLiteral("start-game.svg"));
+    loadStatusImage(qr ? QStringLiteral("start-game-qrcode.svg")
+                       : QStringLiteral("start-game.svg"));
 }
 
 void T8GameStateButton::enterEvent(QEvent *event)

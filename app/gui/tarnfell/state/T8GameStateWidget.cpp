@@ -13,10 +13,10 @@
 #include "LauncherMgr.h"
 #include "MainWindow.h"
 #include "ModelProvider.h"
-#include "T8Models.h"
 #include "MyGamesModel.h"
 #include "RepositoryModel.h"
 #include "StateClock.h"
+#include "T8Models.h"
 
 #include <QMutexLocker>
 #include <QTimer>

@@ -11,8 +11,8 @@
 #include "BehaviorModel.h"
 #include "ControlStyle.h"
 #include "DiskUtil.h"
-#include "FloatMessageBases.h"
 #include "FirstDownloadCleanup.h"
+#include "FloatMessageBases.h"
 #include "FriendListModel.h"
 #include "GameRegularModel.h"
 #include "GameRunTables.h"
@@ -31,7 +31,6 @@
 #include "MessageTipDialogs.h"
 #include "MiscModel.h"
 #include "ModelProvider.h"
-#include "T8Models.h"
 #include "MyGamesModel.h"
 #include "ProcessUtil.h"
 #include "QrCodeSignIn.h"
@@ -41,6 +40,7 @@
 #include "Runner.h"
 #include "StartRequests.h"
 #include "T8GeneralDialog.h"
+#include "T8Models.h"
 #include "UserSessionModel.h"
 #include "VarskModel.h"
 
@@ -53,7 +53,6 @@ using t8::kWholeGame;
 using t8::model;
 
 namespace {
-
 
 bool isOwnEditionId(int gameId, int ownGameId)
 {
@@ -77,9 +76,10 @@ void T8GameStateWidgetViewModel::init()
     setupConnection();
     const LauncherConfig *config = LauncherConfig::instanceOf(m_edition);
     const bool installed = config->isExtendDownloadDone() || config->isExtendMustDownloadDone()
-        || config->isInstalled();
+                           || config->isInstalled();
     setState(installed ? GameStateStartDisable : GameStateDownload);
-    if (const auto global = model<GlobalSignalModel>(); global && global->singleGameChannelPending) {
+    if (const auto global = model<GlobalSignalModel>();
+        global && global->singleGameChannelPending) {
         m_pendingInit = true;
         m_delegate->initAndCheckUpgrade();
     }
@@ -108,8 +108,7 @@ void T8GameStateWidgetViewModel::setupConnection()
     connect(title, &K204Model::sigGamePatchOnlyFinish, this,
             &T8GameStateWidgetViewModel::onPatchComplete);
     connect(library, &MyGamesModel::sigSwitchGame, this, &T8GameStateWidgetViewModel::onSwitchGame);
-    connect(title, &K204Model::sigRepairResult, this,
-            &T8GameStateWidgetViewModel::onRepairResult);
+    connect(title, &K204Model::sigRepairResult, this, &T8GameStateWidgetViewModel::onRepairResult);
     connect(title, &K204Model::sigStartGame, this, [this] {
         const auto session = model<UserSessionModel>();
         if (LauncherConfig::instanceOf(m_edition)->isInstalled() && !session->isLogin())
@@ -121,14 +120,12 @@ void T8GameStateWidgetViewModel::setupConnection()
         if (isOwnEditionId(gameId, m_gameId))
             setState(GameStateDownload);
     });
-    connect(title, &K204Model::sigCancelDownloadAck, this,
-            [this] { setState(GameStateDownload); });
+    connect(title, &K204Model::sigCancelDownloadAck, this, [this] { setState(GameStateDownload); });
     connect(ipc.get(), &IpcModel::sigGameStatus, this, &T8GameStateWidgetViewModel::onGameStatus);
     connect(title, &K204Model::sigButtonState, this, &T8GameStateWidgetViewModel::onButtonState);
     connect(library, &MyGamesModel::sigStartTouristGame, this,
             &T8GameStateWidgetViewModel::onStartGame);
-    connect(library, &MyGamesModel::sigStartGame, this,
-            [this](int gameId) { startGame(gameId); });
+    connect(library, &MyGamesModel::sigStartGame, this, [this](int gameId) { startGame(gameId); });
     setupQrCodeSignIn();
     connect(library, &MyGamesModel::simClickGameStartBtn, this, [this](int gameId) {
         if (!isOwnEditionId(gameId, m_gameId))
@@ -143,8 +140,7 @@ void T8GameStateWidgetViewModel::setupConnection()
                     visible);
         setState(GameStateStartDisable);
     });
-    connect(title, &K204Model::sigGPUConfigAck, this,
-            [this](bool) { onDownloadGameCheck(); });
+    connect(title, &K204Model::sigGPUConfigAck, this, [this](bool) { onDownloadGameCheck(); });
     connect(library, &MyGamesModel::sigContextMenu, this,
             &T8GameStateWidgetViewModel::onContextMenu);
     connect(library, &MyGamesModel::sigRemindUpdatePlatform, this,
@@ -217,14 +213,13 @@ void T8GameStateWidgetViewModel::onSwitchGame(int gameId)
 {
     if (gameId != m_gameId || !m_pendingInit)
         return;
-    QTimer::singleShot(t8::StateTimings::current().switchGameDelayMs, this,
-                       [self = weakSelf()] {
-                           const auto vm = self.lock();
-                           if (!vm || model<RepositoryModel>()->currentScene() != 1)
-                               return;
-                           vm->m_pendingInit = false;
-                           vm->m_delegate->initAndCheckUpgrade();
-                       });
+    QTimer::singleShot(t8::StateTimings::current().switchGameDelayMs, this, [self = weakSelf()] {
+        const auto vm = self.lock();
+        if (!vm || model<RepositoryModel>()->currentScene() != 1)
+            return;
+        vm->m_pendingInit = false;
+        vm->m_delegate->initAndCheckUpgrade();
+    });
 }
 
 void T8GameStateWidgetViewModel::onShowGame(int gameId)
@@ -249,7 +244,7 @@ bool T8GameStateWidgetViewModel::isOtherEditionRunning() const
 bool T8GameStateWidgetViewModel::needsPipelineInit() const
 {
     return model<UserSessionModel>()->hasLoggedOut()
-        || model<QuickModel>()->restoredGames.contains(m_gameId);
+           || model<QuickModel>()->restoredGames.contains(m_gameId);
 }
 
 // ---- the click ----
@@ -274,7 +269,7 @@ void T8GameStateWidgetViewModel::onStateClicked(int /*state*/)
             return;
         }
         plainDialog(kivTr("message-prompt"), QString::fromStdString(tips.prevent_install_msg), {},
-                   kivTr("ok"))
+                    kivTr("ok"))
             ->open();
         return;
     }
@@ -293,7 +288,7 @@ bool T8GameStateWidgetViewModel::startBlockedByTips()
     const MinorStatus newGame = games->getNewgameTips(m_gameId);
     if (m_edition == 0 && newGame.status == 1
         && QString::fromStdString(newGame.date)
-            != model<RepositoryModel>()->lastRemindTipsShow(m_gameId)) {
+               != model<RepositoryModel>()->lastRemindTipsShow(m_gameId)) {
         showNewGameTips();
         return true;
     }
@@ -305,8 +300,8 @@ bool T8GameStateWidgetViewModel::startBlockedByTips()
 }
 
 T8GeneralDialog *T8GameStateWidgetViewModel::plainDialog(const QString &title, const QString &text,
-                                                        const QString &cancel,
-                                                        const QString &confirm)
+                                                         const QString &cancel,
+                                                         const QString &confirm)
 {
     auto *dialog = new T8GeneralDialog(m_edition, title, text, cancel, confirm, getMainWindow());
     dialog->setProperty("type", -1);
@@ -448,11 +443,10 @@ void T8GameStateWidgetViewModel::startGame(int gameId)
             const auto vm = self.lock();
             if (!vm)
                 return;
-            QTimer::singleShot(t8::StateTimings::current().patchTextDelayMs, vm.get(),
-                               [edition] {
-                                   emit K204Model::modelForEdition(edition)->sigProgressDescUpdate(
-                                       QStringLiteral("正在检测更新，请稍等..."));
-                               });
+            QTimer::singleShot(t8::StateTimings::current().patchTextDelayMs, vm.get(), [edition] {
+                emit K204Model::modelForEdition(edition)->sigProgressDescUpdate(
+                    QStringLiteral("正在检测更新，请稍等..."));
+            });
         });
     });
 }
@@ -599,12 +593,12 @@ void T8GameStateWidgetViewModel::onError(int errorCode, int gameId)
     request.gameId = m_gameId;
     request.grayScaleTags = repository->grayScaleTags(m_gameId);
     request.dlcs = games->getTargetDlcIds(m_gameId);
-    games->getGameDownloadInfo(
-        request, [self = weakSelf()](ModelResult result, MyGames::DownloadGame::Res) {
-            const auto vm = self.lock();
-            if (vm && result.ok)
-                vm->m_delegate->animateClick();
-        });
+    games->getGameDownloadInfo(request,
+                               [self = weakSelf()](ModelResult result, MyGames::DownloadGame::Res) {
+                                   const auto vm = self.lock();
+                                   if (vm && result.ok)
+                                       vm->m_delegate->animateClick();
+                               });
 }
 
 void T8GameStateWidgetViewModel::onInstallError(int /*errorCode*/, int gameId)
@@ -673,7 +667,7 @@ void T8GameStateWidgetViewModel::onConfirmRepair()
 void T8GameStateWidgetViewModel::removeFirstDownload()
 {
     // What this edition's download made, never the whole folder the player chose.
-    install::removeFirstDownloadFiles(model<RepositoryModel>()->installPath(m_gameId),
-                                      t8::firstDownloadFiles(*LauncherConfig::instanceOf(m_edition)),
-                                      m_gameId);
+    install::removeFirstDownloadFiles(
+        model<RepositoryModel>()->installPath(m_gameId),
+        t8::firstDownloadFiles(*LauncherConfig::instanceOf(m_edition)), m_gameId);
 }

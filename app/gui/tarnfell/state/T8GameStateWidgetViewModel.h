@@ -159,7 +159,7 @@ private:
     bool startBlockedByTips();
     // A T8 message dialog with the "type" -1: its answer reports nothing to the pipeline.
     T8GeneralDialog *plainDialog(const QString &title, const QString &text, const QString &cancel,
-                                const QString &confirm);
+                                 const QString &confirm);
 
     void setupMenu();
     QWidgetAction *newMenuAction(const QString &text, void (T8GameStateWidgetViewModel::*slot)());

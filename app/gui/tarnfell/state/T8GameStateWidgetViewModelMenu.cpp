@@ -7,7 +7,6 @@
 #include "dialog/T8TipDialogs.h"
 
 #include "BehaviorModel.h"
-#include "ServerRelativePath.h"
 #include "ControlStyle.h"
 #include "DlcModel.h"
 #include "FileGui.h"
@@ -27,15 +26,16 @@
 #include "MainWindow.h"
 #include "MessageTipDialogs.h"
 #include "ModelProvider.h"
-#include "T8Models.h"
 #include "MyGamesModel.h"
 #include "ProcessUtil.h"
 #include "QuickModel.h"
 #include "RepositoryModel.h"
 #include "Runner.h"
+#include "ServerRelativePath.h"
 #include "SqlModel.h"
 #include "StateClock.h"
 #include "T8GeneralDialog.h"
+#include "T8Models.h"
 #include "UINotificationModel.h"
 #include "menu/KivMenu.h"
 #include "menu/KivPopupMenu.h"
@@ -87,7 +87,7 @@ KivMenu *T8GameStateWidgetViewModel::menu() const
 }
 
 QWidgetAction *T8GameStateWidgetViewModel::newMenuAction(const QString &text,
-                                                          void (T8GameStateWidgetViewModel::*slot)())
+                                                         void (T8GameStateWidgetViewModel::*slot)())
 {
     auto *action = new QWidgetAction(m_menu);
     action->setDefaultWidget(new KivMenuItem(text, 1, 36));
@@ -110,7 +110,8 @@ void T8GameStateWidgetViewModel::setupMenu()
     line->setStyleSheet(QStringLiteral("background: rgba(255, 255, 255, 20);"));
     m_separatorAction->setDefaultWidget(line);
     createDlcAction();
-    m_checkFilesAction = newMenuAction(kivTr("check-file"), &T8GameStateWidgetViewModel::openCheckFiles);
+    m_checkFilesAction
+        = newMenuAction(kivTr("check-file"), &T8GameStateWidgetViewModel::openCheckFiles);
     m_screenshotAction
         = newMenuAction(kivTr("browse-local-file"), &T8GameStateWidgetViewModel::openScreenshots);
     m_hideAction = newMenuAction(kivTr("hide-this-game"), &T8GameStateWidgetViewModel::onHideGame);
@@ -119,7 +120,8 @@ void T8GameStateWidgetViewModel::setupMenu()
         model<BehaviorModel>()->feedbackButtonClick(1);
         emit model<MyGamesModel>()->sigFeedback();
     });
-    m_repairAction = newMenuAction(kivTr("repair-game"), &T8GameStateWidgetViewModel::onConfirmVerify);
+    m_repairAction
+        = newMenuAction(kivTr("repair-game"), &T8GameStateWidgetViewModel::onConfirmVerify);
     m_uninstallAction
         = newMenuAction(kivTr("uninstall"), &T8GameStateWidgetViewModel::onUninstallAction);
     qobject_cast<KivMenuItem *>(m_uninstallAction->defaultWidget())->setDanger();
@@ -193,8 +195,8 @@ void T8GameStateWidgetViewModel::showMenu(QPoint pos)
                    m_uninstallAction};
         break;
     case GameStateStart:
-        entries = {m_checkFilesAction, m_screenshotAction, m_hideAction, m_feedbackAction,
-                   m_repairAction, m_uninstallAction};
+        entries = {m_checkFilesAction, m_screenshotAction, m_hideAction,
+                   m_feedbackAction,   m_repairAction,     m_uninstallAction};
         break;
     case GameStateStartDisable:
     case GameStateImmeLoading:
@@ -229,7 +231,8 @@ void T8GameStateWidgetViewModel::showMenu(QPoint pos)
         || !Util::confinedBelow(repository->installPath(m_gameId), screenshots,
                                 "screenshot folder"))
         m_menu->removeAction(m_screenshotAction);
-    if (!(m_state == GameStateStart && LauncherConfig::instanceOf(m_edition)->isExtendDownloadDone())) {
+    if (!(m_state == GameStateStart
+          && LauncherConfig::instanceOf(m_edition)->isExtendDownloadDone())) {
         m_menu->removeAction(m_repairAction);
         if (LauncherMgr::instanceOf(m_edition)->currentStateId() != 0) {
             m_menu->removeAction(m_hideAction);
@@ -261,9 +264,9 @@ void T8GameStateWidgetViewModel::openCheckFiles()
 void T8GameStateWidgetViewModel::openScreenshots()
 {
     // The server's folder name is joined strictly inside the install folder.
-    const auto folder = Util::confinedBelow(model<RepositoryModel>()->installPath(m_gameId),
-                                            model<MyGamesModel>()->getScreenshotFolderPath(m_gameId),
-                                            "screenshot folder");
+    const auto folder = Util::confinedBelow(
+        model<RepositoryModel>()->installPath(m_gameId),
+        model<MyGamesModel>()->getScreenshotFolderPath(m_gameId), "screenshot folder");
     if (folder && (QFileInfo(*folder).isDir() || QDir().mkpath(*folder)))
         openFolderLater(*folder);
 }
@@ -292,14 +295,14 @@ void T8GameStateWidgetViewModel::onConfirmVerify()
     }
     if (!m_repairingDialog) {
         m_repairingDialog = plainDialog(QStringLiteral("提示"), QStringLiteral("修复中..."), {},
-                                       QStringLiteral("确定"));
+                                        QStringLiteral("确定"));
         connect(m_repairingDialog, &QDialog::finished, this,
                 &T8GameStateWidgetViewModel::onK204Repairing);
     }
     if (!m_repairPrompt) {
         m_repairPrompt = plainDialog(QStringLiteral("提示"),
-                                    QStringLiteral("修复会清理本地文件，是否需要修复？"),
-                                    QStringLiteral("取消"), QStringLiteral("确定"));
+                                     QStringLiteral("修复会清理本地文件，是否需要修复？"),
+                                     QStringLiteral("取消"), QStringLiteral("确定"));
         connect(m_repairPrompt, &QDialog::finished, this,
                 &T8GameStateWidgetViewModel::onK204RepairReq);
     }
@@ -319,7 +322,7 @@ void T8GameStateWidgetViewModel::onK204RepairReq(int result)
     }
     if (!m_newVersionRepairPrompt) {
         m_newVersionRepairPrompt = plainDialog(QStringLiteral("提示"), kivTr("tarnfell-fix-tips"),
-                                              QStringLiteral("取消"), QStringLiteral("确定"));
+                                               QStringLiteral("取消"), QStringLiteral("确定"));
         connect(m_newVersionRepairPrompt, &QDialog::finished, this,
                 &T8GameStateWidgetViewModel::onK204RepairNewOneReq);
     }
@@ -384,9 +387,8 @@ void T8GameStateWidgetViewModel::handleUninstallFlag()
     }
     model<GameRegularModel>()->createUninstallFileForServer(m_gameId);
     QTimer::singleShot(delay, this, [] {
-        auto *tip = new ConfirmDialogVersion3(kivTr("uninstall-tips"),
-                                              kivTr("uninstall-tips-content"), true,
-                                              getMainWindow());
+        auto *tip = new ConfirmDialogVersion3(
+            kivTr("uninstall-tips"), kivTr("uninstall-tips-content"), true, getMainWindow());
         tip->setAttribute(Qt::WA_DeleteOnClose);
         tip->open();
     });

@@ -12,7 +12,6 @@
 #include "DialogBase.h"
 #include "IpcModel.h"
 #include "K204Model.h"
-#include "svgbutton/KivButtons.h"
 #include "KivPathSelectionDialog.h"
 #include "LauncherConfig.h"
 #include "LauncherMgr.h"
@@ -21,6 +20,7 @@
 #include "MyGamesModel.h"
 #include "RepositoryModel.h"
 #include "T8GeneralDialog.h"
+#include "svgbutton/KivButtons.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -39,8 +39,8 @@ protected:
 
     std::unique_ptr<T8GameWidget> makePage(int edition)
     {
-        auto page = std::make_unique<T8GameWidget>(edition, LauncherConfig::gameIdForEdition(edition),
-                                                   main);
+        auto page = std::make_unique<T8GameWidget>(edition,
+                                                   LauncherConfig::gameIdForEdition(edition), main);
         page->setGeometry(0, 0, DialogTest::kWidth, DialogTest::kHeight - 80);
         page->show();
         return page;
@@ -154,7 +154,8 @@ TEST_F(T8PageTest, TheRepairConfirmationConfirmsOrRaisesTheCodeFourDialogAgain)
     ASSERT_TRUE(until([&] { return openDialogWithText(question) != nullptr; }));
     openDialogWithText(question)->reject();
     EXPECT_TRUE(until([] {
-        return openDialogWithText(QStringLiteral("资源下载时出现错误，请少侠尝试重新下载。")) != nullptr;
+        return openDialogWithText(QStringLiteral("资源下载时出现错误，请少侠尝试重新下载。"))
+               != nullptr;
     }));
 }
 
@@ -210,8 +211,10 @@ TEST_F(T8PageTest, PipelineEventsShowAndHideTheStrip)
         {"switch version", [] { emit title(3)->sigT8SwitchVersion(false); }, true},
         {"extend complete", [] { emit title(3)->sigExtendDownloadComplete(); }, false},
         {"download prepare", [] { emit title(3)->sigDLPrepareInit(); }, true},
-        {"another game loads", [] { emit ModelProvider::getModel<IpcModel>()->sigGameLoading(28); }, true},
-        {"its game loads", [] { emit ModelProvider::getModel<IpcModel>()->sigGameLoading(64); }, false},
+        {"another game loads", [] { emit ModelProvider::getModel<IpcModel>()->sigGameLoading(28); },
+         true},
+        {"its game loads", [] { emit ModelProvider::getModel<IpcModel>()->sigGameLoading(64); },
+         false},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);

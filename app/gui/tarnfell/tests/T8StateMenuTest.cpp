@@ -18,8 +18,8 @@
 
 #include <QCheckBox>
 #include <QDir>
-#include <QLabel>
 #include <QFile>
+#include <QLabel>
 #include <QUrl>
 #include <QWidgetAction>
 
@@ -57,9 +57,8 @@ protected:
     {
         signIn();
         std::optional<bool> loaded;
-        games()->getInstalledGameListBrief(0, 0, [&](ModelResult result, auto) {
-            loaded = result.ok;
-        });
+        games()->getInstalledGameListBrief(0, 0,
+                                           [&](ModelResult result, auto) { loaded = result.ok; });
         ASSERT_TRUE(until([&] { return loaded.has_value(); }));
         ASSERT_TRUE(*loaded);
         ASSERT_FALSE(games()->isLastVisibleGame(28));
@@ -107,7 +106,8 @@ TEST_F(T8StateMenuTest, EachStateOffersItsEntries)
         std::function<void()> reach;
         QStringList rows;
     } rows[] = {
-        {"download", [] { pipelineButton(0, 0); }, texts({"-", "DLC (2)", "hide-this-game", "feedback"})},
+        {"download", [] { pipelineButton(0, 0); },
+         texts({"-", "DLC (2)", "hide-this-game", "feedback"})},
         {"update", [] { pipelineButton(0, 1); },
          texts({"-", "DLC (2)", "check-file", "browse-local-file", "hide-this-game", "feedback",
                 "uninstall"})},
@@ -174,7 +174,8 @@ TEST_F(T8StateMenuTest, CheckFilesOpensAnExistingFolderAndToastsAMissingOne)
     widget->viewModel()->showMenu(QPoint(900, 600));
     QAction *check = nullptr;
     for (QAction *action : widget->viewModel()->menu()->actions()) {
-        auto *row = qobject_cast<KivMenuItem *>(static_cast<QWidgetAction *>(action)->defaultWidget());
+        auto *row
+            = qobject_cast<KivMenuItem *>(static_cast<QWidgetAction *>(action)->defaultWidget());
         if (row && row->textLabel()->text() == kivTr("check-file"))
             check = action;
     }
@@ -205,8 +206,9 @@ TEST_F(T8StateMenuTest, TheSystemsUninstallRequestUninstallsOnlyFromUpdateOrStar
     pipelineButton(1, 3);
     repository()->setUninstallFlag(46);
     widget->viewModel()->handleUninstallFlag();
-    EXPECT_TRUE(until([] { return openDialogWithText(kivTr("uninstall-tips-content")) != nullptr; }))
-        << "another state writes the service marker and shows the cannot-uninstall tip";
+    EXPECT_TRUE(until([] {
+        return openDialogWithText(kivTr("uninstall-tips-content")) != nullptr;
+    })) << "another state writes the service marker and shows the cannot-uninstall tip";
 }
 
 TEST_F(T8StateMenuTest, TheReminderComesBackAfterADayUnlessTheBoxIsTickedWhenAnswered)

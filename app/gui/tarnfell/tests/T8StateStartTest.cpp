@@ -62,7 +62,9 @@ namespace {
 class RequestedStart : public StartRequests
 {
 public:
-    explicit RequestedStart(int gameId) : m_gameId(gameId) {}
+    explicit RequestedStart(int gameId)
+        : m_gameId(gameId)
+    {}
     int autoRunGameId() const override { return m_gameId; }
     void setAutoRunGameId(int id) override { m_gameId = id; }
 
@@ -117,8 +119,10 @@ TEST_F(T8StateStartTest, AClosedGameReturnsToStartOnlyWithTheExtendedDownloadDon
 
 TEST_F(T8StateStartTest, TheStartChainStopsAtTheFirstTipThatIsOn)
 {
-    ASSERT_TRUE(fetchVariant(28, {{"uninstall_tips", QJsonObject{{"status", 1}, {"msg", "Leave the old road"}}},
-                                  {"newgame_tips", QJsonObject{{"status", 1}, {"msg", "A new road"}, {"date", "tip-7"}}}}));
+    ASSERT_TRUE(fetchVariant(
+        28,
+        {{"uninstall_tips", QJsonObject{{"status", 1}, {"msg", "Leave the old road"}}},
+         {"newgame_tips", QJsonObject{{"status", 1}, {"msg", "A new road"}, {"date", "tip-7"}}}}));
     auto widget = makeStateWidget(0);
     pipelineButton(0, 2);
     QSignalSpy checks(games().get(), &MyGamesModel::sigGameRelateCheck);
@@ -131,7 +135,9 @@ TEST_F(T8StateStartTest, TheStartChainStopsAtTheFirstTipThatIsOn)
     }
     EXPECT_EQ(checks.count(), 0);
 
-    ASSERT_TRUE(fetchVariant(28, {{"newgame_tips", QJsonObject{{"status", 1}, {"msg", "A new road"}, {"date", "tip-7"}}}}));
+    ASSERT_TRUE(fetchVariant(
+        28,
+        {{"newgame_tips", QJsonObject{{"status", 1}, {"msg", "A new road"}, {"date", "tip-7"}}}}));
     advanceSeconds(3);
     {
         ModalAnswers answers({ModalAnswers::press("exit-confirm-reject")});
@@ -203,8 +209,9 @@ TEST_F(T8StateStartTest, AHardDiskRefusedClearsTheFolderAndAnSsdAcceptedStartsTh
         SCOPED_TRACE(ssd);
         // The chosen folder lies on a hard disk while the machine has a solid-state one.
         platform::DiskLayer::setInstance(std::make_shared<platform::FakeDiskLayer>(
-            QList<platform::FakeDrive>{{home + QLatin1Char('/'), platform::kDriveFixed, ssd, 1LL << 40},
-                                       {QStringLiteral("/"), platform::kDriveFixed, true, 1LL << 40}},
+            QList<platform::FakeDrive>{
+                {home + QLatin1Char('/'), platform::kDriveFixed, ssd, 1LL << 40},
+                {QStringLiteral("/"), platform::kDriveFixed, true, 1LL << 40}},
             QStringLiteral("/")));
         repository()->setInstallPath(62, folder);
         auto widget = makeStateWidget(2);

@@ -4,9 +4,9 @@
 #include "T8StateTimings.h"
 
 #include "DialogBase.h"
+#include "K204Model.h"
 #include "TextDialog.h"
 #include "UINotificationModel.h"
-#include "K204Model.h"
 
 #include <QApplication>
 #include <QTest>

@@ -8,9 +8,9 @@
 #include "QtPrinters.h"
 
 #include <QDialog>
-#include <QTest>
 #include <QList>
 #include <QString>
+#include <QTest>
 
 #include <memory>
 

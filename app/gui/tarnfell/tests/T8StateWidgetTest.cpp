@@ -30,11 +30,11 @@ TEST_F(T8StateWidgetTest, EachDisplayCodeShowsItsImageAndOnlyElevenDisablesTheBu
         int code;
         const char *image;
     } rows[] = {
-        {0, "download.svg"},       {1, "continue-download.svg"}, {3, "pause.svg"},
-        {5, "update.svg"},         {6, "continue-update.svg"},   {7, "pause.svg"},
-        {9, "uninstalling.svg"},   {10, "start-game.svg"},       {11, "startgame_disable.svg"},
-        {12, "game-loading.svg"},  {13, "started.svg"},          {15, "verifying.svg"},
-        {16, "repairing.svg"},     {14, "repairing.svg"},        {2, "repairing.svg"},
+        {0, "download.svg"},      {1, "continue-download.svg"}, {3, "pause.svg"},
+        {5, "update.svg"},        {6, "continue-update.svg"},   {7, "pause.svg"},
+        {9, "uninstalling.svg"},  {10, "start-game.svg"},       {11, "startgame_disable.svg"},
+        {12, "game-loading.svg"}, {13, "started.svg"},          {15, "verifying.svg"},
+        {16, "repairing.svg"},    {14, "repairing.svg"},        {2, "repairing.svg"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.code);
@@ -80,7 +80,8 @@ TEST_F(T8StateWidgetTest, ViewModelStatesPickTheirCodesAndTheHiddenStateHidesUnt
     // A state outside the pipeline's numbering is state 0: shown, nothing else changes.
     pipelineButton(1, 5);
     EXPECT_EQ(widget->state(), State::StateNone);
-    EXPECT_EQ(widget->button()->statusImage(), QStringLiteral(":/svg/svg/text/tarnfell/download.svg"));
+    EXPECT_EQ(widget->button()->statusImage(),
+              QStringLiteral(":/svg/svg/text/tarnfell/download.svg"));
 }
 
 TEST_F(T8StateWidgetTest, TheQrToggleRecordsTheChoiceAndOffersTheQuestionWindowOncePerGame)
