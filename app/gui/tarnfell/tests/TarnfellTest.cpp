@@ -1,6 +1,7 @@
 #include "TarnfellTest.h"
 
 #include "K204Model.h"
+#include "MediaFakes.h"
 #include "LauncherConfig.h"
 #include "StateClock.h"
 #include "TarnfellResources.h"
@@ -9,6 +10,8 @@ void TarnfellTest::SetUpTestSuite()
 {
     PanelsTest::SetUpTestSuite();
     initTarnfellResources();
+    // Before the process's one video engine is made: it keeps the audio output it found.
+    static const auto audio = media::FakeAudio::install({});
 }
 
 void TarnfellTest::SetUp()
