@@ -336,6 +336,11 @@ std::string AppEnvironmentImpl::k204GpuConfigUrl()
     return https(entry(m_table.k204Update)) + (qa ? "/patch/win_gpu_cfg" : "/win_gpu_cfg");
 }
 
+std::string AppEnvironmentImpl::tarnfellSiteUrl()
+{
+    return https(entry(m_table.tarnfellSite));
+}
+
 std::string AppEnvironmentImpl::hardwareRequirementPageUrl()
 {
     return webBaseUrl() + "/app/37/requirement";

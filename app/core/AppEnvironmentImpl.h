@@ -61,6 +61,7 @@ public:
     std::string t559LauncherInfoUrl() override;
     std::string t559LauncherConfigUrl() override;
     std::string k204GpuConfigUrl() override;
+    std::string tarnfellSiteUrl() override;
     std::string hardwareRequirementPageUrl() override;
     std::string clientWebHost() override;
 

@@ -38,6 +38,8 @@ struct EnvironmentTable
     EnvironmentHosts r418Update;
     EnvironmentHosts p731Update;
     EnvironmentHosts t559Update;
+    // The T8 title's web site, whose guide and news pages its page shows.
+    EnvironmentHosts tarnfellSite;
     std::string t559LauncherInfoFile;
     std::string t559LauncherConfigFile;
 

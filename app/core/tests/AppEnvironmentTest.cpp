@@ -44,7 +44,8 @@ QJsonObject dataFileWithHosts()
          {"webApi", "webPages", "websocket", "feedback", "analytics", "analyticsAppKey",
           "analyticsProject", "passport", "accountSecurity", "fileUpload", "kidsProtection",
           "passwordRecovery", "driftwingHistory", "publicWebSite",
-          "partnerShop", "k204Update", "r418Update", "p731Update", "t559Update"}) {
+          "partnerShop", "k204Update", "r418Update", "p731Update", "t559Update",
+          "tarnfellSite"}) {
         roles.insert(role,
                      QJsonObject{{"live", QString(role) + ".live"}, {"qa", QString(role) + ".qa"}});
     }
@@ -125,6 +126,8 @@ TEST_F(AppEnvironmentTest, GettersOfBothEnvironments)
          "https://partnerShop.qa"},
         {"k204GpuConfigUrl", [](auto &e) { return e.k204GpuConfigUrl(); },
          "https://k204Update.live/win_gpu_cfg", "https://k204Update.qa/patch/win_gpu_cfg"},
+        {"tarnfellSiteUrl", [](auto &e) { return e.tarnfellSiteUrl(); },
+         "https://tarnfellSite.live", "https://tarnfellSite.qa"},
         {"r418PatchListUrl", [](auto &e) { return e.r418PatchListUrl(); },
          "https://r418Update.live/pl/w61904_patchmd5_windows_normal.txt",
          "https://r418Update.qa/pl/w61904_patchmd5_windows_normal.txt"},

@@ -1120,6 +1120,26 @@
         <translation>A pasta escolhida está em um disco rígido, onde o jogo pode ficar lento. Instalar no SSD em vez disso?</translation>
     </message>
     <message>
+        <source>game-tarnfell-is-running-tip</source>
+        <translation>game-tarnfell-is-running-tip</translation>
+    </message>
+    <message>
+        <source>game-tarnfell-is-downloading-tip</source>
+        <translation>game-tarnfell-is-downloading-tip</translation>
+    </message>
+    <message>
+        <source>message-prompt</source>
+        <translation>message-prompt</translation>
+    </message>
+    <message>
+        <source>low_gpu_tips</source>
+        <translation>low_gpu_tips</translation>
+    </message>
+    <message>
+        <source>tarnfell-fix-tips</source>
+        <translation>tarnfell-fix-tips</translation>
+    </message>
+    <message>
         <source>free-trial-has-been-ended</source>
         <translation>Seu teste gratuito terminou.</translation>
     </message>
@@ -1602,6 +1622,34 @@
     <message>
         <source>nubo_runtime_error</source>
         <translation>O emulador do jogo parou com um erro. Inicie o jogo novamente.</translation>
+    </message>
+    <message>
+        <source>When-upgrading-the-old-version-will-be-uninstalled-and-the-new-version-will-be-installed-Is-it-an-upgrade-The-new-version-features-upgraded-graphics-and-richer-content-so-we-recommend-upgrading</source>
+        <translation>When-upgrading-the-old-version-will-be-uninstalled-and-the-new-version-will-be-installed-Is-it-an-upgrade-The-new-version-features-upgraded-graphics-and-richer-content-so-we-recommend-upgrading</translation>
+    </message>
+    <message>
+        <source>download-tips</source>
+        <translation>download-tips</translation>
+    </message>
+    <message>
+        <source>upgrade-tips</source>
+        <translation>upgrade-tips</translation>
+    </message>
+    <message>
+        <source>The-new-version-features-upgraded-graphics-and-richer-content-Should-we-switch-to-Tarn-Fell-After-downloading-the-new-version-you-can-switch-back-to-the-old-version-within-the-game</source>
+        <translation>The-new-version-features-upgraded-graphics-and-richer-content-Should-we-switch-to-Tarn-Fell-After-downloading-the-new-version-you-can-switch-back-to-the-old-version-within-the-game</translation>
+    </message>
+    <message>
+        <source>no-tips-again</source>
+        <translation>no-tips-again</translation>
+    </message>
+    <message>
+        <source>system-version-waring-tips</source>
+        <translation>system-version-waring-tips</translation>
+    </message>
+    <message>
+        <source>If-you-cancel-you-will-need-to-click-to-switch-again-in-the-game-Do-you-want-to-cancel-the-download</source>
+        <translation>If-you-cancel-you-will-need-to-click-to-switch-again-in-the-game-Do-you-want-to-cancel-the-download</translation>
     </message>
 </context>
 </TS>

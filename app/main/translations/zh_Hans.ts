@@ -1120,6 +1120,26 @@
         <translation>所选文件夹位于机械硬盘，不建议将游戏安装在机械硬盘上。是否改为安装到固态硬盘？</translation>
     </message>
     <message>
+        <source>game-tarnfell-is-running-tip</source>
+        <translation>检测到tarnfell其他服的游戏正在运行中，请退出其他服的游戏后重试。</translation>
+    </message>
+    <message>
+        <source>game-tarnfell-is-downloading-tip</source>
+        <translation>检测到tarnfell其他服的游戏正在下载中，请稍后重试。</translation>
+    </message>
+    <message>
+        <source>message-prompt</source>
+        <translation>消息提示</translation>
+    </message>
+    <message>
+        <source>low_gpu_tips</source>
+        <translation>检测到当前设备的显卡配置过低，无法下载游戏。</translation>
+    </message>
+    <message>
+        <source>tarnfell-fix-tips</source>
+        <translation>客户端需要切换到tarnfell2.0后才能进行修复，您可以在修复完成后重新切回tarnfell1.0。是否要开始修复？</translation>
+    </message>
+    <message>
         <source>free-trial-has-been-ended</source>
         <translation>您的免费试玩已结束。</translation>
     </message>
@@ -1602,6 +1622,34 @@
     <message>
         <source>nubo_runtime_error</source>
         <translation>游戏模拟器因错误而停止，请重新启动游戏。</translation>
+    </message>
+    <message>
+        <source>When-upgrading-the-old-version-will-be-uninstalled-and-the-new-version-will-be-installed-Is-it-an-upgrade-The-new-version-features-upgraded-graphics-and-richer-content-so-we-recommend-upgrading</source>
+        <translation>升级时会把旧版本卸载，再安装焕新版本，是否升级？新版本画质升级，内容更丰富，推荐升级！</translation>
+    </message>
+    <message>
+        <source>download-tips</source>
+        <translation>下载提示</translation>
+    </message>
+    <message>
+        <source>upgrade-tips</source>
+        <translation>升级提示</translation>
+    </message>
+    <message>
+        <source>The-new-version-features-upgraded-graphics-and-richer-content-Should-we-switch-to-Tarn-Fell-After-downloading-the-new-version-you-can-switch-back-to-the-old-version-within-the-game</source>
+        <translation>tarnfell2.0版本焕新归来，江湖大有不同。是否升级为2.0全新版本？升级完成后，少侠可在2.0版本里切换回1.0版本。</translation>
+    </message>
+    <message>
+        <source>no-tips-again</source>
+        <translation>不再提示</translation>
+    </message>
+    <message>
+        <source>system-version-waring-tips</source>
+        <translation>此系统版本正在进行兼容性优化，暂无法安装游戏，请少侠使用win10及以上系统体验游戏。我们会不断优化体验，感谢少侠支持！</translation>
+    </message>
+    <message>
+        <source>If-you-cancel-you-will-need-to-click-to-switch-again-in-the-game-Do-you-want-to-cancel-the-download</source>
+        <translation>取消后需要在游戏内再次点击切换，是否取消下载？</translation>
     </message>
 </context>
 </TS>

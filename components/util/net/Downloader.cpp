@@ -25,6 +25,25 @@ QString imagesFolder()
     return File::writeLocation(File::kImages);
 }
 
+struct WriteFault
+{
+    std::mutex mutex;
+    std::function<bool(const QString &)> fails;
+};
+
+WriteFault &writeFault()
+{
+    static WriteFault fault;
+    return fault;
+}
+
+bool failsWriting(const QString &path)
+{
+    WriteFault &fault = writeFault();
+    std::lock_guard<std::mutex> lock(fault.mutex);
+    return fault.fails && fault.fails(path);
+}
+
 } // namespace
 
 bool writeWhole(const QString &path, const std::string &content)
@@ -32,8 +51,20 @@ bool writeWhole(const QString &path, const std::string &content)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
+    if (failsWriting(path)) {
+        file.write(content.data(), static_cast<qint64>(content.size() / 2));
+        file.cancelWriting();
+        return false;
+    }
     file.write(content.data(), static_cast<qint64>(content.size()));
     return file.commit();
+}
+
+void setWriteWholeFault(std::function<bool(const QString &path)> fails)
+{
+    WriteFault &fault = writeFault();
+    std::lock_guard<std::mutex> lock(fault.mutex);
+    fault.fails = std::move(fails);
 }
 
 Downloader::Downloader() = default;

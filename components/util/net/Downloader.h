@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -16,6 +17,9 @@ namespace Util::Net {
 // every byte is written: false, with an older file kept and nothing partial left, when it cannot
 // be written. Callable from any thread.
 bool writeWhole(const QString &path, const std::string &content);
+// Tests: while set, a writeWhole of a path that `fails` accepts stops after half its content, as
+// on a full disk, and fails. An empty function restores the real writes. Any thread.
+void setWriteWholeFault(std::function<bool(const QString &path)> fails);
 
 // Created with new and connected by its user; download() answers once with finishSig on the GUI
 // thread and then deletes the downloader.

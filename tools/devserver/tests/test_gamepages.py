@@ -337,5 +337,51 @@ class MediaRequestsTest(ServerTestCase):
         self.assertEqual(len(self.recorded("/static/clips/intro2.mp4")), 1)
 
 
+class TitleSiteTest(ServerTestCase):
+    """The T8 title's editions in the library and the five pages of its web site."""
+
+    def entry(self, app_id):
+        _, reply = self.server.api("GET", APP, {"app_id": app_id, "force": 0})
+        self.assertEqual(reply["code"], 200, app_id)
+        return reply["data"]
+
+    def test_the_four_editions_stand_before_the_native_games_with_their_page_data(self):
+        briefs = self.server.api("GET", LIBRARY, {"force": 0, "focus_app_id": 0})[1]["data"]
+        ids = [b["app_id"] for b in briefs]
+        self.assertEqual(ids[-7:], [28, 46, 62, 64, 42, 60, 69])
+        rows = (  # app id, screenshot folder, QR-code option, DLC count
+            (28, "/Screenshots", True, 2),
+            (46, "../../Screenshots", False, 0),
+            (62, "", False, 0),
+            (64, "", False, 0),
+        )
+        for app_id, screenshots, qr_code, dlcs in rows:
+            with self.subTest(app_id=app_id):
+                entry = self.entry(app_id)
+                extend = entry["extend_data"]
+                self.assertEqual(extend.get("screenshot_folder_path"), screenshots)
+                self.assertEqual(extend.get("show_third_party_account_login_option"), qr_code)
+                self.assertEqual(len(entry["dlcs"]), dlcs)
+                for key in ("background_image", "background_video"):
+                    status, _, body = self.server.call("GET", path_of(entry[key]))
+                    self.assertEqual(status, 200, key)
+                    self.assertTrue(body, key)
+
+    def test_each_page_has_its_own_heading_and_colour_and_is_logged(self):
+        pages = ("/client/gl/news/", "/client/gl/news/gonglue2.html", "/client/zx/news/",
+                 "/client/zx/news/update.html", "/client/zx/news/official.html")
+        headings, colours = set(), set()
+        for path in pages:
+            status, _, body = self.server.call("GET", path)
+            self.assertEqual(status, 200, path)
+            text = body.decode()
+            headings.add(re.search(r"<h1>(.*)</h1>", text).group(1))
+            colours.add(re.search(r"background: (#[0-9a-f]{6})", text).group(1))
+        self.assertEqual((len(headings), len(colours)), (5, 5))
+        logged = [r["path"] for r in self.server.command(cmd="requests")["requests"]]
+        for path in pages:
+            self.assertIn(path, logged)
+
+
 if __name__ == "__main__":
     unittest.main()

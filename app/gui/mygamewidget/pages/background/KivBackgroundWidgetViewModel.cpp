@@ -1,5 +1,6 @@
 #include "KivBackgroundWidgetViewModel.h"
 
+#include "BackgroundCache.h"
 #include "GameIdParams.h"
 #include "PageTimings.h"
 #include "PictureFetch.h"
@@ -18,8 +19,6 @@
 #include "File.h"
 #include "Runner.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -32,7 +31,6 @@ namespace {
 constexpr int kEveryGame = 2147483647;
 constexpr int kGameLoading = 0; // ui::GameState
 constexpr int kGameClosed = 2;
-constexpr char kVideoPrefix[] = "backgroundVideo";
 
 QImage toScreenFormat(const QImage &image)
 {
@@ -122,15 +120,12 @@ void KivBackgroundWidgetViewModel::updateVideo()
 
 QString KivBackgroundWidgetViewModel::imageCachePath(const std::string &url)
 {
-    return QDir(Util::File::writeLocation(Util::File::kImages))
-        .filePath(Util::File::urlFileName(QByteArray::fromStdString(url)));
+    return background::imageCachePath(url);
 }
 
 QString KivBackgroundWidgetViewModel::videoCachePath(const std::string &url) const
 {
-    const QByteArray name = Util::File::cacheFileName(QByteArray::fromStdString(url), kVideoPrefix);
-    return QDir(Util::File::imageLocation(false, m_gameId))
-        .filePath(QString::fromUtf8(name) + QStringLiteral(".mp4"));
+    return background::videoCachePath(m_gameId, url);
 }
 
 // ---- picture ----
@@ -142,9 +137,9 @@ void KivBackgroundWidgetViewModel::checkBgImageExist(const std::string &url)
         return;
     m_imageUrl = url;
     m_lastCheckedImageUrl = url;
-    if (Util::File::urlFileName(QByteArray::fromStdString(url)).isEmpty())
-        return; // no picture: nothing is shown
     const QString path = imageCachePath(url);
+    if (path.isEmpty())
+        return; // no picture: nothing is shown
     if (!QFileInfo(path).isFile()) {
         SPDLOG_INFO("[me] not exist, will download bg image:{}, game id: {}", url, m_gameId);
         downloadBgImage(url);
@@ -226,19 +221,7 @@ void KivBackgroundWidgetViewModel::checkBgVideoExist(const std::string &url)
     if (url.empty())
         return;
     m_videoUrl = url;
-    const QString expected = QFileInfo(videoCachePath(url)).fileName();
-    const QDir folder(Util::File::imageLocation(false, m_gameId));
-    QString found;
-    for (const QString &name : folder.entryList({QStringLiteral("*.mp4")},
-                                                QDir::Files | QDir::NoSymLinks, QDir::Unsorted)) {
-        if (!name.startsWith(QLatin1String(kVideoPrefix)))
-            continue;
-        if (name == expected) {
-            found = folder.filePath(name);
-            break;
-        }
-        QFile::remove(folder.filePath(name)); // an older video of this game
-    }
+    const QString found = background::findCachedVideo(m_gameId, url);
     SPDLOG_INFO("[me] bgVideoFile file path:{}", found.toStdString());
     if (!found.isEmpty()) {
         SPDLOG_INFO("[me] already exist bgVideoFile file: {}, will start it, game id is: {}",
@@ -312,17 +295,7 @@ void KivBackgroundWidgetViewModel::createFfmpegWork()
 
 void KivBackgroundWidgetViewModel::releaseFfmpegWork()
 {
-    if (!m_player)
-        return;
-    m_player->setNeedsOpen(true);
-    FfmpegWorkImpl *engine = m_player->engine();
-    if (m_frameSink) {
-        engine->setFrameSink(nullptr);
-        m_frameSink = false;
-    }
-    engine->pause();
-    disconnect(m_player.get(), nullptr, this, nullptr);
-    m_player.reset();
+    background::releasePlayer(m_player, m_frameSink, this);
 }
 
 void KivBackgroundWidgetViewModel::startBgVideo(const QString &path)

@@ -134,7 +134,7 @@ TEST_F(WrapperTest, ThePageKindFollowsTheGameAndItsExactStyle)
         ASSERT_NE(wrapper->page(), nullptr);
         EXPECT_STREQ(wrapper->page()->metaObject()->className(), c.kind);
         if (const auto *t8 = qobject_cast<T8GameWidget *>(wrapper->page())) {
-            EXPECT_EQ(t8->variant(), c.variant);
+            EXPECT_EQ(t8->edition(), c.variant);
         }
         EXPECT_EQ(wrapper->stack()->count(), 3);
         wrapper.reset();

@@ -1,0 +1,32 @@
+// What the game pages' backgrounds share (the client's page background and the title pages'):
+// the cache files of a background picture and video, the look-up of a game's cached video, and
+// the release of a background's player.
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <string>
+
+class FfmpegWorkWrap;
+class QObject;
+
+namespace background {
+
+// The images folder's file of a picture address: the address's file name, percent-decoded and
+// without separators, so that it always lies directly in the folder. Empty when the address
+// names no file (no name, "." or "..").
+QString imageCachePath(const std::string &url);
+// The game's cached video of an address: "backgroundVideo_<file name>.mp4" in the game's
+// background folder.
+QString videoCachePath(int gameId, const std::string &url);
+// The game's cached video of `url`, empty when there is none; another "backgroundVideo" file met
+// on the way (an older address's video) is deleted.
+QString findCachedVideo(int gameId, const std::string &url);
+
+// Drops a background's player: it is marked to be opened again, the shared engine's frame sink
+// is cleared when `frameSink` says this background set it, the engine is paused, the player's
+// connections to `receiver` are cut and the player is deleted. Nothing without a player.
+void releasePlayer(std::unique_ptr<FfmpegWorkWrap> &player, bool &frameSink, QObject *receiver);
+
+} // namespace background

@@ -1,0 +1,335 @@
+// The T8 page and its view model: construction per edition, the failure dialogs, the pipeline's
+// events, the uninstall of the page's own game, rolling and resizing; the context-menu button;
+// the install-path box.
+#include "T8StateTest.h"
+
+#include "T8ContextMenu.h"
+#include "T8GameStateWidget.h"
+#include "T8GameWidget.h"
+#include "T8PathSelectWidget.h"
+#include "progress/T8Progress.h"
+
+#include "DialogBase.h"
+#include "IpcModel.h"
+#include "K204Model.h"
+#include "KivPathSelectionDialog.h"
+#include "LauncherConfig.h"
+#include "LauncherMgr.h"
+#include "ModalAnswers.h"
+#include "ModelProvider.h"
+#include "MyGamesModel.h"
+#include "RepositoryModel.h"
+#include "T8GeneralDialog.h"
+#include "svgbutton/KivButtons.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QSignalSpy>
+
+class T8PageTest : public T8StateTest
+{
+protected:
+    void TearDown() override
+    {
+        T8GeneralDialog::openFailureTypes().clear();
+        T8StateTest::TearDown();
+    }
+
+    std::unique_ptr<T8GameWidget> makePage(int edition)
+    {
+        auto page = std::make_unique<T8GameWidget>(edition,
+                                                   LauncherConfig::gameIdForEdition(edition), main);
+        page->setGeometry(0, 0, DialogTest::kWidth, DialogTest::kHeight - 80);
+        page->show();
+        return page;
+    }
+    // The texts of the open T8 general dialogs' buttons, left to right.
+    static QStringList buttonTexts(const QWidget *dialog)
+    {
+        QStringList texts;
+        for (const QPushButton *button : rowButtons(dialog))
+            if (button->isVisible())
+                texts << button->text();
+        return texts;
+    }
+    static QList<T8GeneralDialog *> generalDialogs()
+    {
+        QList<T8GeneralDialog *> open;
+        for (TextDialogBase *dialog : openTextDialogs())
+            if (auto *general = qobject_cast<T8GeneralDialog *>(dialog))
+                open << general;
+        return open;
+    }
+};
+
+TEST_F(T8PageTest, OnlyTheMainAndTwoEditionsHaveTheInformationAndGuideButtons)
+{
+    for (int edition = 0; edition < 4; ++edition) {
+        SCOPED_TRACE(edition);
+        auto page = makePage(edition);
+        const bool buttons = edition == 0 || edition == 3;
+        EXPECT_EQ(page->infoButton() != nullptr, buttons);
+        EXPECT_EQ(page->guideButton() != nullptr, buttons);
+        EXPECT_FALSE(page->progress()->isVisible()) << "the strip starts hidden";
+    }
+}
+
+TEST_F(T8PageTest, EachFailureCodeRaisesItsDialogOnceAcrossThePages)
+{
+    const struct
+    {
+        int code;
+        const char *text;
+        QStringList buttons;
+    } rows[] = {
+        {0, "游戏修复完成!是否开始更新？", {"退出", "确定"}},
+        {1, "游戏修复失败，请重试", {"确定"}},
+        {2, "获取版本信息异常，请检查网络", {"确定"}},
+        {4, "资源下载时出现错误，请少侠尝试重新下载。", {"重试", "修复"}},
+        {10, "游戏正在运行中\n少侠是否关闭游戏开始更新？", {"取消", "确定"}},
+        {11, "更新程序异常退出，是否开始修复？", {"确定"}},
+        {12, "", {}},
+    };
+    auto first = makePage(1);
+    auto second = makePage(1);
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.code);
+        emit title(1)->sigFailCode(row.code); // both pages hear it
+        ASSERT_TRUE(until([] { return generalDialogs().size() == 1; }));
+        T8GeneralDialog *dialog = generalDialogs().first();
+        EXPECT_EQ(dialog->text(), QString::fromUtf8(row.text));
+        QStringList expected;
+        for (const QString &text : row.buttons)
+            expected << text;
+        // The cancel button stands left of the confirm button.
+        QStringList shown = buttonTexts(dialog);
+        std::sort(shown.begin(), shown.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(dialog->property("type").toInt(), row.code);
+        emit title(1)->sigFailCode(row.code);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(generalDialogs().size(), 1) << "an open type is not raised again";
+        dialog->reject();
+        ASSERT_TRUE(until([] { return generalDialogs().isEmpty(); }));
+    }
+    // Code 3 shows the pipeline's text of a failed download.
+    emit title(1)->sigFailCode(3);
+    ASSERT_TRUE(until([] { return generalDialogs().size() == 1; }));
+    EXPECT_EQ(generalDialogs().first()->text(), LauncherMgr::errorText(23));
+}
+
+TEST_F(T8PageTest, AFailureMessageOffersQuitOnlyForThirteenAndFourteen)
+{
+    auto page = makePage(2);
+    for (const int code : {13, 14, 7}) {
+        SCOPED_TRACE(code);
+        QSignalSpy answers(title(2).get(), &K204Model::sigFailureHandle);
+        emit title(2)->sigFailMsg(code, QStringLiteral("the pipeline's words"));
+        ASSERT_TRUE(until([] { return generalDialogs().size() == 1; }));
+        T8GeneralDialog *dialog = generalDialogs().first();
+        EXPECT_EQ(dialog->text(), QStringLiteral("the pipeline's words"));
+        EXPECT_EQ(buttonTexts(dialog).contains(QStringLiteral("退出")), code != 7);
+        EXPECT_TRUE(dialog->isModal()) << "opened window-modal";
+        dialog->reject();
+        ASSERT_TRUE(until([&] { return answers.count() == 1; }));
+        EXPECT_EQ(answers.at(0), (QList<QVariant>{true, code}));
+    }
+}
+
+TEST_F(T8PageTest, TheRepairConfirmationConfirmsOrRaisesTheCodeFourDialogAgain)
+{
+    auto page = makePage(0);
+    QSignalSpy answers(title(0).get(), &K204Model::sigFailureHandle);
+    const QString question = QStringLiteral("修复客户端将会重新下载创角资源包，是否确认修复？");
+    emit title(0)->sigConfirmRepair();
+    ASSERT_TRUE(until([&] { return openDialogWithText(question) != nullptr; }));
+    openDialogWithText(question)->accept();
+    ASSERT_TRUE(until([&] { return answers.count() == 1; }));
+    EXPECT_EQ(answers.at(0), (QList<QVariant>{false, 4}));
+
+    emit title(0)->sigConfirmRepair();
+    ASSERT_TRUE(until([&] { return openDialogWithText(question) != nullptr; }));
+    openDialogWithText(question)->reject();
+    EXPECT_TRUE(until([] {
+        return openDialogWithText(QStringLiteral("资源下载时出现错误，请少侠尝试重新下载。"))
+               != nullptr;
+    }));
+}
+
+TEST_F(T8PageTest, OnlyTheMainEditionsPageFollowsTheButtonStateForTheSwitchButton)
+{
+    // The main edition is installed without the new version's file system: Start offers it.
+    const QString folder = sandbox.filePath(QStringLiteral("t8-main"));
+    config(0)->setInstallPath(folder);
+    config(0)->setInstalled(true);
+    auto main0 = makePage(0);
+    auto ptr = makePage(1);
+    emit title(0)->sigButtonState(2);
+    EXPECT_TRUE(main0->switchToNewButton()->isVisibleTo(main0.get()));
+    emit title(1)->sigButtonState(2);
+    EXPECT_FALSE(ptr->switchToNewButton()->isVisibleTo(ptr.get()));
+    emit title(0)->sigButtonState(3);
+    EXPECT_FALSE(main0->switchToNewButton()->isVisibleTo(main0.get()));
+}
+
+TEST_F(T8PageTest, AnotherGamesUninstallLeavesTheStripAndThePendingSwitchAlone)
+{
+    auto page = makePage(0);
+    emit title(0)->sigDLPrepareInit();
+    ASSERT_TRUE(page->progress()->isVisible());
+    title(0)->setSwitchVersionPending(true);
+    QSignalSpy clicks(games().get(), &MyGamesModel::simClickGameStartBtn);
+    emit games()->sigUninstalled(12, 2147483647);
+    EXPECT_TRUE(page->progress()->isVisible());
+    EXPECT_TRUE(title(0)->isSwitchVersionPending());
+    EXPECT_EQ(clicks.count(), 0);
+
+    // The page's own game: the pending switch downloads the new version, the strip goes.
+    emit games()->sigUninstalled(28, 2147483647);
+    EXPECT_FALSE(page->progress()->isVisible());
+    EXPECT_FALSE(title(0)->isSwitchVersionPending());
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks.at(0).at(0).toInt(), 28);
+}
+
+TEST_F(T8PageTest, PipelineEventsShowAndHideTheStrip)
+{
+    auto page = makePage(3);
+    const struct
+    {
+        const char *name;
+        std::function<void()> event;
+        bool shown;
+    } rows[] = {
+        {"patch init", [] { emit title(3)->sigPatchInit(); }, true},
+        {"patch complete", [] { emit title(3)->sigPatchComplete(); }, false},
+        {"extend init", [] { emit title(3)->sigExtendDownloadInit(); }, true},
+        {"cancel ack", [] { emit title(3)->sigCancelDownloadAck(); }, false},
+        {"switch version", [] { emit title(3)->sigT8SwitchVersion(false); }, true},
+        {"extend complete", [] { emit title(3)->sigExtendDownloadComplete(); }, false},
+        {"download prepare", [] { emit title(3)->sigDLPrepareInit(); }, true},
+        {"another game loads", [] { emit ModelProvider::getModel<IpcModel>()->sigGameLoading(28); },
+         true},
+        {"its game loads", [] { emit ModelProvider::getModel<IpcModel>()->sigGameLoading(64); },
+         false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        row.event();
+        EXPECT_EQ(page->progress()->isVisible(), row.shown);
+    }
+}
+
+TEST_F(T8PageTest, RollingToTheMarginItHasStartsNoAnimationAndTheAreasFollowTheWidth)
+{
+    auto page = makePage(1);
+    const int start = page->contentTopMargin();
+    page->rolling(start == 48);
+    EXPECT_TRUE(page->findChildren<QPropertyAnimation *>().isEmpty());
+    page->rolling(start != 48);
+    EXPECT_EQ(page->findChildren<QPropertyAnimation *>().size(), 1);
+    ASSERT_TRUE(until([&] { return page->findChildren<QPropertyAnimation *>().isEmpty(); }));
+    EXPECT_EQ(page->contentTopMargin(), start == 48 ? 90 : 48);
+
+    for (const int width : {900, 1600}) {
+        SCOPED_TRACE(width);
+        page->resize(width, 700);
+        QCoreApplication::processEvents();
+        for (const QWidget *area : page->findChildren<QWidget *>()) {
+            if (area->maximumWidth() == 1280 && area->minimumWidth() == area->maximumWidth())
+                EXPECT_EQ(area->width(), std::min(width, 1280));
+        }
+    }
+}
+
+TEST_F(T8PageTest, TheContextButtonAsksForTheMenuAtItsLowerRightCorner)
+{
+    T8ContextMenu button(46, main);
+    button.move(300, 40);
+    button.show();
+    QSignalSpy asks(games().get(), &MyGamesModel::sigContextMenu);
+    button.click();
+    ASSERT_EQ(asks.count(), 1);
+    EXPECT_EQ(asks.at(0).at(0).toInt(), 46);
+    EXPECT_EQ(asks.at(0).at(1).toPoint(), button.mapToGlobal(button.rect().bottomRight()));
+    EXPECT_EQ(button.size(), QSize(36, 36));
+}
+
+TEST_F(T8PageTest, ThePathBoxShowsOnlyBeforeTheFirstInstallOfItsChannelGame)
+{
+    const struct
+    {
+        const char *name;
+        QString channel;
+        int channelGame;
+        int gameId;
+        bool storedPath;
+        bool shown;
+    } rows[] = {
+        {"channel package", QStringLiteral("tf_sem"), 46, 46, false, true},
+        {"platform client", QStringLiteral("platform"), 46, 46, false, false},
+        {"platform-like channel", QStringLiteral("platform_7"), 46, 46, false, false},
+        {"another channel game", QStringLiteral("tf_sem"), 62, 46, false, false},
+        {"game 132", QStringLiteral("tf_sem"), 132, 132, false, false},
+        {"installed before", QStringLiteral("tf_sem"), 46, 46, true, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        setting(QStringLiteral("setting/channel/channel"), row.channel);
+        setting(QStringLiteral("setting/channel/gameid"), row.channelGame);
+        if (row.storedPath)
+            repository()->setInstallPath(row.gameId, sandbox.filePath(QStringLiteral("old")));
+        T8PathSelectWidget box(row.gameId, main);
+        box.show();
+        EXPECT_EQ(box.isVisible(), row.shown);
+        emit title(1)->sigInitDataFinish(row.gameId);
+        EXPECT_EQ(box.isBuilt(), row.shown);
+        if (row.storedPath)
+            repository()->clearInstallPath(row.gameId);
+    }
+}
+
+TEST_F(T8PageTest, ThePathBoxIsBuiltOnceAndStoresTheChosenFolderAndItsParent)
+{
+    setting(QStringLiteral("setting/channel/channel"), QStringLiteral("tf_sem"));
+    setting(QStringLiteral("setting/channel/gameid"), 64);
+    T8PathSelectWidget box(64, main);
+    box.show();
+    emit title(3)->sigInitDataFinish(64);
+    emit games()->sigFetchGameSizeAck(64);
+    ASSERT_TRUE(box.isBuilt());
+    EXPECT_EQ(box.findChildren<QPushButton *>().size(), 1) << "the contents are built once";
+    EXPECT_EQ(box.size(), QSize(290, 96));
+    QSignalSpy clicks(&box, &T8PathSelectWidget::clicked);
+
+    {
+        ModalAnswers answers({ModalAnswers::closeButton()});
+        box.findChild<QPushButton *>()->click();
+    }
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks.at(0).at(0).toInt(), 0);
+    EXPECT_TRUE(repository()->installPath(64).isEmpty()) << "a cancel stores nothing";
+
+    const QString games = sandbox.filePath(QStringLiteral("Games"));
+    QDir().mkpath(games);
+    QString chosen;
+    {
+        ModalAnswers answers({[&](QDialog *dialog) {
+            auto *paths = qobject_cast<KivPathSelectionDialog *>(dialog);
+            ASSERT_NE(paths, nullptr);
+            paths->lineEdit()->setText(games);
+            paths->onInstall();
+            chosen = paths->path();
+        }});
+        box.findChild<QPushButton *>()->click();
+    }
+    ASSERT_EQ(clicks.count(), 2);
+    ASSERT_EQ(clicks.at(1).at(0).toInt(), 1);
+    EXPECT_EQ(repository()->installPath(64), chosen);
+    EXPECT_EQ(box.shownPath(), chosen);
+    EXPECT_EQ(settingValue(QStringLiteral("setting/defaultGamePath")).toString(),
+              QDir::cleanPath(chosen + QStringLiteral("/..")));
+}
