@@ -1603,5 +1603,57 @@
         <source>nubo_runtime_error</source>
         <translation>Der Emulator des Spiels wurde mit einem Fehler beendet. Bitte starte das Spiel erneut.</translation>
     </message>
+    <message>
+        <source>k6_avx_tips</source>
+        <translation>Auf diesem Computer ist der AVX-Befehlssatz nicht aktiviert, daher kann das Spiel nicht starten. Trotzdem fortfahren?</translation>
+    </message>
+    <message>
+        <source>k6_no_go_on</source>
+        <translation>Nicht fortfahren</translation>
+    </message>
+    <message>
+        <source>k6_start_dx11</source>
+        <translation>Das Spiel ist mit DirectX 12 mehrmals abgestürzt. Stattdessen mit DirectX 11 starten?</translation>
+    </message>
+    <message>
+        <source>k6_no_change</source>
+        <translation>Nicht wechseln</translation>
+    </message>
+    <message>
+        <source>k6_change</source>
+        <translation>Wechseln</translation>
+    </message>
+    <message>
+        <source>k6_medium_game_installed</source>
+        <translation>Die schnelle und die Standard-Edition können nebeneinander installiert sein. Die Standard-Edition ist installiert; auch die schnelle Edition installieren?</translation>
+    </message>
+    <message>
+        <source>k6_fast_game_installed</source>
+        <translation>Die schnelle und die Standard-Edition können nebeneinander installiert sein. Die schnelle Edition ist installiert; auch die Standard-Edition installieren?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_mid</source>
+        <translation>Dieser Computer ist leistungsstark genug für die Standard-Edition, die besser aussieht. Wechseln?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_low</source>
+        <translation>Dieser Computer ist stark ausgelastet; die schnelle Edition läuft flüssiger. Wechseln?</translation>
+    </message>
+    <message>
+        <source>k6_long_path</source>
+        <translation>Der Installationspfad ist zu lang. Bitte wähle einen anderen Installationsordner.</translation>
+    </message>
+    <message>
+        <source>download_patch_service</source>
+        <translation>Update-Dienst wird heruntergeladen</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr0</source>
+        <translation>Bitte nicht auf einer Festplatte installieren: Das Spiel ruckelt und lädt langsam.</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr1</source>
+        <translation>Empfohlen wird eine SSD: schnell und flüssig. Einen anderen Ordner wählen?</translation>
+    </message>
 </context>
 </TS>

@@ -1603,5 +1603,57 @@
         <source>nubo_runtime_error</source>
         <translation>The game's emulator stopped with an error. Please start the game again.</translation>
     </message>
+    <message>
+        <source>k6_avx_tips</source>
+        <translation>This computer does not have the AVX instruction set enabled, so the game cannot start. Continue anyway?</translation>
+    </message>
+    <message>
+        <source>k6_no_go_on</source>
+        <translation>Don't continue</translation>
+    </message>
+    <message>
+        <source>k6_start_dx11</source>
+        <translation>The game crashed several times with DirectX 12. Start it with DirectX 11 instead?</translation>
+    </message>
+    <message>
+        <source>k6_no_change</source>
+        <translation>Don't switch</translation>
+    </message>
+    <message>
+        <source>k6_change</source>
+        <translation>Switch</translation>
+    </message>
+    <message>
+        <source>k6_medium_game_installed</source>
+        <translation>The fast and standard editions can be installed side by side. The standard edition is installed; install the fast edition too?</translation>
+    </message>
+    <message>
+        <source>k6_fast_game_installed</source>
+        <translation>The fast and standard editions can be installed side by side. The fast edition is installed; install the standard edition too?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_mid</source>
+        <translation>This computer is powerful enough for the standard edition, which looks better. Switch to it?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_low</source>
+        <translation>This computer is under heavy load; the fast edition runs more smoothly. Switch to it?</translation>
+    </message>
+    <message>
+        <source>k6_long_path</source>
+        <translation>The install path is too long. Please choose another install folder.</translation>
+    </message>
+    <message>
+        <source>download_patch_service</source>
+        <translation>Downloading the update service</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr0</source>
+        <translation>Please don't install on a hard disk: the game will stutter and load slowly.</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr1</source>
+        <translation>A solid-state disk is recommended: fast and smooth. Choose another folder?</translation>
+    </message>
 </context>
 </TS>

@@ -1603,5 +1603,57 @@
         <source>nubo_runtime_error</source>
         <translation>El emulador del juego se detuvo por un error. Vuelve a iniciar el juego.</translation>
     </message>
+    <message>
+        <source>k6_avx_tips</source>
+        <translation>Este equipo no tiene activado el conjunto de instrucciones AVX, por lo que el juego no puede iniciarse. ¿Continuar de todos modos?</translation>
+    </message>
+    <message>
+        <source>k6_no_go_on</source>
+        <translation>No continuar</translation>
+    </message>
+    <message>
+        <source>k6_start_dx11</source>
+        <translation>El juego se ha bloqueado varias veces con DirectX 12. ¿Iniciarlo con DirectX 11?</translation>
+    </message>
+    <message>
+        <source>k6_no_change</source>
+        <translation>No cambiar</translation>
+    </message>
+    <message>
+        <source>k6_change</source>
+        <translation>Cambiar</translation>
+    </message>
+    <message>
+        <source>k6_medium_game_installed</source>
+        <translation>Las ediciones rápida y estándar pueden convivir. La edición estándar ya está instalada; ¿instalar también la edición rápida?</translation>
+    </message>
+    <message>
+        <source>k6_fast_game_installed</source>
+        <translation>Las ediciones rápida y estándar pueden convivir. La edición rápida ya está instalada; ¿instalar también la edición estándar?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_mid</source>
+        <translation>Este equipo es lo bastante potente para la edición estándar, que se ve mejor. ¿Cambiar a ella?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_low</source>
+        <translation>Este equipo tiene mucha carga; la edición rápida funciona con más fluidez. ¿Cambiar a ella?</translation>
+    </message>
+    <message>
+        <source>k6_long_path</source>
+        <translation>La ruta de instalación es demasiado larga. Elige otra carpeta de instalación.</translation>
+    </message>
+    <message>
+        <source>download_patch_service</source>
+        <translation>Descargando el servicio de actualización</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr0</source>
+        <translation>Por favor, no lo instales en un disco duro: el juego irá a tirones y cargará despacio.</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr1</source>
+        <translation>Se recomienda un disco de estado sólido: rápido y fluido. ¿Elegir otra carpeta?</translation>
+    </message>
 </context>
 </TS>

@@ -1603,5 +1603,57 @@
         <source>nubo_runtime_error</source>
         <translation>L'émulateur du jeu s'est arrêté sur une erreur. Veuillez relancer le jeu.</translation>
     </message>
+    <message>
+        <source>k6_avx_tips</source>
+        <translation>Le jeu d'instructions AVX n'est pas activé sur cet ordinateur, le jeu ne peut donc pas démarrer. Continuer quand même ?</translation>
+    </message>
+    <message>
+        <source>k6_no_go_on</source>
+        <translation>Ne pas continuer</translation>
+    </message>
+    <message>
+        <source>k6_start_dx11</source>
+        <translation>Le jeu a planté plusieurs fois avec DirectX 12. Le démarrer plutôt avec DirectX 11 ?</translation>
+    </message>
+    <message>
+        <source>k6_no_change</source>
+        <translation>Ne pas changer</translation>
+    </message>
+    <message>
+        <source>k6_change</source>
+        <translation>Changer</translation>
+    </message>
+    <message>
+        <source>k6_medium_game_installed</source>
+        <translation>Les éditions rapide et standard peuvent coexister. L'édition standard est installée ; installer aussi l'édition rapide ?</translation>
+    </message>
+    <message>
+        <source>k6_fast_game_installed</source>
+        <translation>Les éditions rapide et standard peuvent coexister. L'édition rapide est installée ; installer aussi l'édition standard ?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_mid</source>
+        <translation>Cet ordinateur est assez puissant pour l'édition standard, plus belle. Passer à celle-ci ?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_low</source>
+        <translation>Cet ordinateur est très sollicité ; l'édition rapide est plus fluide. Passer à celle-ci ?</translation>
+    </message>
+    <message>
+        <source>k6_long_path</source>
+        <translation>Le chemin d'installation est trop long. Veuillez choisir un autre dossier d'installation.</translation>
+    </message>
+    <message>
+        <source>download_patch_service</source>
+        <translation>Téléchargement du service de mise à jour</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr0</source>
+        <translation>Évitez d'installer sur un disque dur : le jeu saccadera et chargera lentement.</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr1</source>
+        <translation>Un SSD est recommandé : rapide et fluide. Choisir un autre dossier ?</translation>
+    </message>
 </context>
 </TS>

@@ -1603,5 +1603,57 @@
         <source>nubo_runtime_error</source>
         <translation>Emulator game berhenti karena kesalahan. Silakan mulai ulang game.</translation>
     </message>
+    <message>
+        <source>k6_avx_tips</source>
+        <translation>Set instruksi AVX tidak aktif di komputer ini, jadi game tidak bisa dimulai. Tetap lanjutkan?</translation>
+    </message>
+    <message>
+        <source>k6_no_go_on</source>
+        <translation>Jangan lanjutkan</translation>
+    </message>
+    <message>
+        <source>k6_start_dx11</source>
+        <translation>Game beberapa kali crash dengan DirectX 12. Mulai dengan DirectX 11 saja?</translation>
+    </message>
+    <message>
+        <source>k6_no_change</source>
+        <translation>Jangan ganti</translation>
+    </message>
+    <message>
+        <source>k6_change</source>
+        <translation>Ganti</translation>
+    </message>
+    <message>
+        <source>k6_medium_game_installed</source>
+        <translation>Edisi cepat dan standar bisa terpasang bersamaan. Edisi standar sudah terpasang; pasang juga edisi cepat?</translation>
+    </message>
+    <message>
+        <source>k6_fast_game_installed</source>
+        <translation>Edisi cepat dan standar bisa terpasang bersamaan. Edisi cepat sudah terpasang; pasang juga edisi standar?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_mid</source>
+        <translation>Komputer ini cukup kuat untuk edisi standar dengan grafis lebih baik. Ganti ke edisi itu?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_low</source>
+        <translation>Komputer ini sedang berat; edisi cepat berjalan lebih lancar. Ganti ke edisi itu?</translation>
+    </message>
+    <message>
+        <source>k6_long_path</source>
+        <translation>Jalur pemasangan terlalu panjang. Silakan pilih folder pemasangan lain.</translation>
+    </message>
+    <message>
+        <source>download_patch_service</source>
+        <translation>Mengunduh layanan pembaruan</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr0</source>
+        <translation>Tolong jangan pasang di hard disk: game akan patah-patah dan lambat dimuat.</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr1</source>
+        <translation>SSD disarankan: cepat dan lancar. Pilih folder lain?</translation>
+    </message>
 </context>
 </TS>

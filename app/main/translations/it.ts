@@ -1603,5 +1603,57 @@
         <source>nubo_runtime_error</source>
         <translation>L'emulatore del gioco si è interrotto per un errore. Avvia di nuovo il gioco.</translation>
     </message>
+    <message>
+        <source>k6_avx_tips</source>
+        <translation>Su questo computer il set di istruzioni AVX non è attivo, quindi il gioco non può avviarsi. Continuare comunque?</translation>
+    </message>
+    <message>
+        <source>k6_no_go_on</source>
+        <translation>Non continuare</translation>
+    </message>
+    <message>
+        <source>k6_start_dx11</source>
+        <translation>Il gioco si è arrestato più volte con DirectX 12. Avviarlo invece con DirectX 11?</translation>
+    </message>
+    <message>
+        <source>k6_no_change</source>
+        <translation>Non cambiare</translation>
+    </message>
+    <message>
+        <source>k6_change</source>
+        <translation>Cambia</translation>
+    </message>
+    <message>
+        <source>k6_medium_game_installed</source>
+        <translation>Le edizioni rapida e standard possono coesistere. L'edizione standard è installata; installare anche quella rapida?</translation>
+    </message>
+    <message>
+        <source>k6_fast_game_installed</source>
+        <translation>Le edizioni rapida e standard possono coesistere. L'edizione rapida è installata; installare anche quella standard?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_mid</source>
+        <translation>Questo computer è abbastanza potente per l'edizione standard, con una grafica migliore. Passare a quella?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_low</source>
+        <translation>Questo computer è molto carico; l'edizione rapida è più fluida. Passare a quella?</translation>
+    </message>
+    <message>
+        <source>k6_long_path</source>
+        <translation>Il percorso di installazione è troppo lungo. Scegli un'altra cartella di installazione.</translation>
+    </message>
+    <message>
+        <source>download_patch_service</source>
+        <translation>Download del servizio di aggiornamento</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr0</source>
+        <translation>Non installare su un disco rigido: il gioco scatterà e caricherà lentamente.</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr1</source>
+        <translation>Si consiglia un'unità a stato solido: veloce e fluida. Scegliere un'altra cartella?</translation>
+    </message>
 </context>
 </TS>

@@ -1603,5 +1603,57 @@
         <source>nubo_runtime_error</source>
         <translation>ゲームのエミュレーターがエラーで停止しました。ゲームをもう一度起動してください。</translation>
     </message>
+    <message>
+        <source>k6_avx_tips</source>
+        <translation>このコンピューターでは AVX 命令セットが有効になっていないため、ゲームを起動できません。続行しますか？</translation>
+    </message>
+    <message>
+        <source>k6_no_go_on</source>
+        <translation>続行しない</translation>
+    </message>
+    <message>
+        <source>k6_start_dx11</source>
+        <translation>DirectX 12 でゲームが何度もクラッシュしました。DirectX 11 で起動しますか？</translation>
+    </message>
+    <message>
+        <source>k6_no_change</source>
+        <translation>切り替えない</translation>
+    </message>
+    <message>
+        <source>k6_change</source>
+        <translation>切り替える</translation>
+    </message>
+    <message>
+        <source>k6_medium_game_installed</source>
+        <translation>高速版と標準版は共存できます。標準版がインストール済みです。高速版もインストールしますか？</translation>
+    </message>
+    <message>
+        <source>k6_fast_game_installed</source>
+        <translation>高速版と標準版は共存できます。高速版がインストール済みです。標準版もインストールしますか？</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_mid</source>
+        <translation>このコンピューターは標準版に十分な性能があり、より美しい画面で遊べます。切り替えますか？</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_low</source>
+        <translation>このコンピューターは負荷が高いため、高速版の方が快適に動作します。切り替えますか？</translation>
+    </message>
+    <message>
+        <source>k6_long_path</source>
+        <translation>インストール先のパスが長すぎます。別のインストールフォルダーを選んでください。</translation>
+    </message>
+    <message>
+        <source>download_patch_service</source>
+        <translation>アップデートサービスをダウンロード中</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr0</source>
+        <translation>HDD にはインストールしないでください。カクつきや読み込みの遅れが起きます。</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr1</source>
+        <translation>SSD へのインストールをおすすめします。速くて快適です。フォルダーを変更しますか？</translation>
+    </message>
 </context>
 </TS>

@@ -1603,5 +1603,57 @@
         <source>nubo_runtime_error</source>
         <translation>Emulator permainan berhenti kerana ralat. Sila mulakan permainan semula.</translation>
     </message>
+    <message>
+        <source>k6_avx_tips</source>
+        <translation>Set arahan AVX tidak didayakan pada komputer ini, jadi permainan tidak dapat dimulakan. Teruskan juga?</translation>
+    </message>
+    <message>
+        <source>k6_no_go_on</source>
+        <translation>Jangan teruskan</translation>
+    </message>
+    <message>
+        <source>k6_start_dx11</source>
+        <translation>Permainan ranap beberapa kali dengan DirectX 12. Mulakan dengan DirectX 11?</translation>
+    </message>
+    <message>
+        <source>k6_no_change</source>
+        <translation>Jangan tukar</translation>
+    </message>
+    <message>
+        <source>k6_change</source>
+        <translation>Tukar</translation>
+    </message>
+    <message>
+        <source>k6_medium_game_installed</source>
+        <translation>Edisi pantas dan standard boleh dipasang bersama. Edisi standard telah dipasang; pasang edisi pantas juga?</translation>
+    </message>
+    <message>
+        <source>k6_fast_game_installed</source>
+        <translation>Edisi pantas dan standard boleh dipasang bersama. Edisi pantas telah dipasang; pasang edisi standard juga?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_mid</source>
+        <translation>Komputer ini cukup berkuasa untuk edisi standard yang lebih cantik. Tukar kepadanya?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_low</source>
+        <translation>Komputer ini sedang berat; edisi pantas berjalan lebih lancar. Tukar kepadanya?</translation>
+    </message>
+    <message>
+        <source>k6_long_path</source>
+        <translation>Laluan pemasangan terlalu panjang. Sila pilih folder pemasangan lain.</translation>
+    </message>
+    <message>
+        <source>download_patch_service</source>
+        <translation>Memuat turun perkhidmatan kemas kini</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr0</source>
+        <translation>Tolong jangan pasang pada cakera keras: permainan akan tersekat dan lambat dimuatkan.</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr1</source>
+        <translation>SSD disyorkan: pantas dan lancar. Pilih folder lain?</translation>
+    </message>
 </context>
 </TS>

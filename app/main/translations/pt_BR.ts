@@ -1603,5 +1603,57 @@
         <source>nubo_runtime_error</source>
         <translation>O emulador do jogo parou com um erro. Inicie o jogo novamente.</translation>
     </message>
+    <message>
+        <source>k6_avx_tips</source>
+        <translation>Este computador não tem o conjunto de instruções AVX ativado, então o jogo não pode iniciar. Continuar mesmo assim?</translation>
+    </message>
+    <message>
+        <source>k6_no_go_on</source>
+        <translation>Não continuar</translation>
+    </message>
+    <message>
+        <source>k6_start_dx11</source>
+        <translation>O jogo travou várias vezes com DirectX 12. Iniciar com DirectX 11?</translation>
+    </message>
+    <message>
+        <source>k6_no_change</source>
+        <translation>Não mudar</translation>
+    </message>
+    <message>
+        <source>k6_change</source>
+        <translation>Mudar</translation>
+    </message>
+    <message>
+        <source>k6_medium_game_installed</source>
+        <translation>As edições rápida e padrão podem coexistir. A edição padrão está instalada; instalar também a edição rápida?</translation>
+    </message>
+    <message>
+        <source>k6_fast_game_installed</source>
+        <translation>As edições rápida e padrão podem coexistir. A edição rápida está instalada; instalar também a edição padrão?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_mid</source>
+        <translation>Este computador é potente o bastante para a edição padrão, com gráficos melhores. Mudar para ela?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_low</source>
+        <translation>Este computador está sobrecarregado; a edição rápida roda com mais fluidez. Mudar para ela?</translation>
+    </message>
+    <message>
+        <source>k6_long_path</source>
+        <translation>O caminho de instalação é longo demais. Escolha outra pasta de instalação.</translation>
+    </message>
+    <message>
+        <source>download_patch_service</source>
+        <translation>Baixando o serviço de atualização</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr0</source>
+        <translation>Por favor, não instale em um disco rígido: o jogo vai travar e carregar devagar.</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr1</source>
+        <translation>Recomenda-se um SSD: rápido e fluido. Escolher outra pasta?</translation>
+    </message>
 </context>
 </TS>

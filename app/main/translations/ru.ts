@@ -1603,5 +1603,57 @@
         <source>nubo_runtime_error</source>
         <translation>Эмулятор игры остановился из-за ошибки. Запустите игру снова.</translation>
     </message>
+    <message>
+        <source>k6_avx_tips</source>
+        <translation>На этом компьютере не включён набор инструкций AVX, поэтому игра не запустится. Всё равно продолжить?</translation>
+    </message>
+    <message>
+        <source>k6_no_go_on</source>
+        <translation>Не продолжать</translation>
+    </message>
+    <message>
+        <source>k6_start_dx11</source>
+        <translation>Игра несколько раз аварийно завершилась с DirectX 12. Запустить с DirectX 11?</translation>
+    </message>
+    <message>
+        <source>k6_no_change</source>
+        <translation>Не переключать</translation>
+    </message>
+    <message>
+        <source>k6_change</source>
+        <translation>Переключить</translation>
+    </message>
+    <message>
+        <source>k6_medium_game_installed</source>
+        <translation>Быстрая и стандартная версии могут стоять рядом. Стандартная версия установлена; установить и быструю?</translation>
+    </message>
+    <message>
+        <source>k6_fast_game_installed</source>
+        <translation>Быстрая и стандартная версии могут стоять рядом. Быстрая версия установлена; установить и стандартную?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_mid</source>
+        <translation>Этот компьютер достаточно мощный для стандартной версии с лучшей графикой. Переключиться?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_low</source>
+        <translation>Этот компьютер сильно нагружен; быстрая версия работает плавнее. Переключиться?</translation>
+    </message>
+    <message>
+        <source>k6_long_path</source>
+        <translation>Путь установки слишком длинный. Выберите другую папку установки.</translation>
+    </message>
+    <message>
+        <source>download_patch_service</source>
+        <translation>Загрузка службы обновлений</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr0</source>
+        <translation>Пожалуйста, не устанавливайте на жёсткий диск: игра будет подтормаживать и долго загружаться.</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr1</source>
+        <translation>Рекомендуется SSD: быстро и плавно. Выбрать другую папку?</translation>
+    </message>
 </context>
 </TS>

@@ -1603,5 +1603,57 @@
         <source>nubo_runtime_error</source>
         <translation>อีมูเลเตอร์ของเกมหยุดทำงานเนื่องจากข้อผิดพลาด โปรดเริ่มเกมอีกครั้ง</translation>
     </message>
+    <message>
+        <source>k6_avx_tips</source>
+        <translation>คอมพิวเตอร์เครื่องนี้ไม่ได้เปิดชุดคำสั่ง AVX จึงเริ่มเกมไม่ได้ ต้องการดำเนินการต่อหรือไม่?</translation>
+    </message>
+    <message>
+        <source>k6_no_go_on</source>
+        <translation>ไม่ดำเนินการต่อ</translation>
+    </message>
+    <message>
+        <source>k6_start_dx11</source>
+        <translation>เกมขัดข้องหลายครั้งเมื่อใช้ DirectX 12 ต้องการเริ่มด้วย DirectX 11 แทนหรือไม่?</translation>
+    </message>
+    <message>
+        <source>k6_no_change</source>
+        <translation>ไม่สลับ</translation>
+    </message>
+    <message>
+        <source>k6_change</source>
+        <translation>สลับ</translation>
+    </message>
+    <message>
+        <source>k6_medium_game_installed</source>
+        <translation>รุ่นเร็วและรุ่นมาตรฐานติดตั้งพร้อมกันได้ ติดตั้งรุ่นมาตรฐานแล้ว ต้องการติดตั้งรุ่นเร็วด้วยหรือไม่?</translation>
+    </message>
+    <message>
+        <source>k6_fast_game_installed</source>
+        <translation>รุ่นเร็วและรุ่นมาตรฐานติดตั้งพร้อมกันได้ ติดตั้งรุ่นเร็วแล้ว ต้องการติดตั้งรุ่นมาตรฐานด้วยหรือไม่?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_mid</source>
+        <translation>คอมพิวเตอร์เครื่องนี้แรงพอสำหรับรุ่นมาตรฐานที่ภาพสวยกว่า ต้องการสลับหรือไม่?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_low</source>
+        <translation>คอมพิวเตอร์เครื่องนี้รับภาระหนัก รุ่นเร็วจะลื่นไหลกว่า ต้องการสลับหรือไม่?</translation>
+    </message>
+    <message>
+        <source>k6_long_path</source>
+        <translation>เส้นทางการติดตั้งยาวเกินไป โปรดเลือกโฟลเดอร์ติดตั้งอื่น</translation>
+    </message>
+    <message>
+        <source>download_patch_service</source>
+        <translation>กำลังดาวน์โหลดบริการอัปเดต</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr0</source>
+        <translation>โปรดอย่าติดตั้งบนฮาร์ดดิสก์ เกมจะกระตุกและโหลดช้า</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr1</source>
+        <translation>แนะนำให้ติดตั้งบน SSD ทั้งเร็วและลื่น ต้องการเลือกโฟลเดอร์อื่นหรือไม่?</translation>
+    </message>
 </context>
 </TS>

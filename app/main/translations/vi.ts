@@ -1603,5 +1603,57 @@
         <source>nubo_runtime_error</source>
         <translation>Trình giả lập của trò chơi đã dừng do lỗi. Vui lòng khởi động lại trò chơi.</translation>
     </message>
+    <message>
+        <source>k6_avx_tips</source>
+        <translation>Máy tính này chưa bật tập lệnh AVX nên không thể khởi động trò chơi. Vẫn tiếp tục?</translation>
+    </message>
+    <message>
+        <source>k6_no_go_on</source>
+        <translation>Không tiếp tục</translation>
+    </message>
+    <message>
+        <source>k6_start_dx11</source>
+        <translation>Trò chơi đã gặp sự cố nhiều lần với DirectX 12. Khởi động bằng DirectX 11?</translation>
+    </message>
+    <message>
+        <source>k6_no_change</source>
+        <translation>Không chuyển</translation>
+    </message>
+    <message>
+        <source>k6_change</source>
+        <translation>Chuyển</translation>
+    </message>
+    <message>
+        <source>k6_medium_game_installed</source>
+        <translation>Bản nhanh và bản tiêu chuẩn có thể cùng tồn tại. Bản tiêu chuẩn đã được cài; cài thêm bản nhanh?</translation>
+    </message>
+    <message>
+        <source>k6_fast_game_installed</source>
+        <translation>Bản nhanh và bản tiêu chuẩn có thể cùng tồn tại. Bản nhanh đã được cài; cài thêm bản tiêu chuẩn?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_mid</source>
+        <translation>Máy tính này đủ mạnh cho bản tiêu chuẩn với hình ảnh đẹp hơn. Chuyển sang bản đó?</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_low</source>
+        <translation>Máy tính này đang tải nặng; bản nhanh chạy mượt hơn. Chuyển sang bản đó?</translation>
+    </message>
+    <message>
+        <source>k6_long_path</source>
+        <translation>Đường dẫn cài đặt quá dài. Vui lòng chọn thư mục cài đặt khác.</translation>
+    </message>
+    <message>
+        <source>download_patch_service</source>
+        <translation>Đang tải dịch vụ cập nhật</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr0</source>
+        <translation>Xin đừng cài trên ổ cứng HDD: trò chơi sẽ giật và tải chậm.</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr1</source>
+        <translation>Nên cài trên ổ SSD: nhanh và mượt. Chọn thư mục khác?</translation>
+    </message>
 </context>
 </TS>

@@ -1603,5 +1603,57 @@
         <source>nubo_runtime_error</source>
         <translation>游戏模拟器因错误而停止，请重新启动游戏。</translation>
     </message>
+    <message>
+        <source>k6_avx_tips</source>
+        <translation>检测到电脑没有开启AVX指令集，无法启动游戏，是否继续？</translation>
+    </message>
+    <message>
+        <source>k6_no_go_on</source>
+        <translation>不继续</translation>
+    </message>
+    <message>
+        <source>k6_start_dx11</source>
+        <translation>检测到多次DirectX 12崩溃，是否切换至DirectX 11启动？</translation>
+    </message>
+    <message>
+        <source>k6_no_change</source>
+        <translation>不切换</translation>
+    </message>
+    <message>
+        <source>k6_change</source>
+        <translation>切换</translation>
+    </message>
+    <message>
+        <source>k6_medium_game_installed</source>
+        <translation>极速版和标准版可共存，当前已安装标准版，是否继续安装极速版</translation>
+    </message>
+    <message>
+        <source>k6_fast_game_installed</source>
+        <translation>极速版和标准版可共存，当前已安装极速版，是否继续安装标准版</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_mid</source>
+        <translation>当前设备配置较好，选择标准版可以获得更好的画面效果，是否切换？</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_low</source>
+        <translation>当前性能负载较大，选择极速版可以获得更流畅的体验，是否切换？</translation>
+    </message>
+    <message>
+        <source>k6_long_path</source>
+        <translation>安装路径的字符长度过长，请重新选择安装目录。</translation>
+    </message>
+    <message>
+        <source>download_patch_service</source>
+        <translation>更新服务下载中</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr0</source>
+        <translation>求求不要安装在机械硬盘，会卡顿和加载时间变久哦。</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr1</source>
+        <translation>推荐安装在固态硬盘，又快又丝滑，是否切换？</translation>
+    </message>
 </context>
 </TS>

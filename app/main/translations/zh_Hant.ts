@@ -1603,5 +1603,57 @@
         <source>nubo_runtime_error</source>
         <translation>遊戲模擬器因錯誤而停止，請重新啟動遊戲。</translation>
     </message>
+    <message>
+        <source>k6_avx_tips</source>
+        <translation>偵測到電腦沒有開啟AVX指令集，無法啟動遊戲，是否繼續？</translation>
+    </message>
+    <message>
+        <source>k6_no_go_on</source>
+        <translation>不繼續</translation>
+    </message>
+    <message>
+        <source>k6_start_dx11</source>
+        <translation>偵測到多次DirectX 12當機，是否切換至DirectX 11啟動？</translation>
+    </message>
+    <message>
+        <source>k6_no_change</source>
+        <translation>不切換</translation>
+    </message>
+    <message>
+        <source>k6_change</source>
+        <translation>切換</translation>
+    </message>
+    <message>
+        <source>k6_medium_game_installed</source>
+        <translation>極速版和標準版可共存，目前已安裝標準版，是否繼續安裝極速版</translation>
+    </message>
+    <message>
+        <source>k6_fast_game_installed</source>
+        <translation>極速版和標準版可共存，目前已安裝極速版，是否繼續安裝標準版</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_mid</source>
+        <translation>目前裝置配置較好，選擇標準版可以獲得更好的畫面效果，是否切換？</translation>
+    </message>
+    <message>
+        <source>k6_go_to_install_low</source>
+        <translation>目前效能負載較大，選擇極速版可以獲得更流暢的體驗，是否切換？</translation>
+    </message>
+    <message>
+        <source>k6_long_path</source>
+        <translation>安裝路徑的字元長度過長，請重新選擇安裝目錄。</translation>
+    </message>
+    <message>
+        <source>download_patch_service</source>
+        <translation>更新服務下載中</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr0</source>
+        <translation>求求不要安裝在機械硬碟，會卡頓和載入時間變久哦。</translation>
+    </message>
+    <message>
+        <source>game-install-restriction-on-ssd-disk-kr1</source>
+        <translation>推薦安裝在固態硬碟，又快又絲滑，是否切換？</translation>
+    </message>
 </context>
 </TS>
