@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kWait = 10000;
 constexpr char kHovered[] = "qrc:/svg/svg/component/ic_indicator_hover.svg";
 constexpr char kPressed[] = "qrc:/svg/svg/component/ic_close.svg";
 constexpr char kChecked[] = "qrc:/svg/svg/ic/ic_window_close.svg";
@@ -121,7 +120,7 @@ TEST_F(ControlsTest, SearchBarReportsOnceTypingPausesAtOnceOnEnterAndEmptyWhenCl
         EXPECT_TRUE(debounce->property("running").toBool());
         EXPECT_TRUE(reports.isEmpty());
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !reports.isEmpty(); }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reports.isEmpty(); }, kViewWait));
     EXPECT_EQ(reports.takeFirst().at(0).toString(), "abc");
     EXPECT_FALSE(debounce->property("running").toBool());
     EXPECT_EQ(bar->property("text").toString(), "abc");
@@ -158,7 +157,7 @@ TEST_F(ControlsTest, TheWaitingAnimationPlaysOnlyWhileShown)
     ASSERT_TRUE(view);
     QQuickItem *holder = findItem(view->rootObject(), "holder");
     QQuickItem *animation = findItem(holder, "loadingAnimation");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return animation->property("status").toInt() == 1; }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return animation->property("status").toInt() == 1; }, kViewWait));
     EXPECT_EQ(animation->property("frameCount").toInt(), 12);
     EXPECT_TRUE(animation->property("playing").toBool());
 
@@ -187,7 +186,7 @@ TEST_F(ControlsTest, ASlideOpensOnlyWebLinks)
     for (int index = 0; index < elements.size(); ++index) {
         list->setProperty("currentIndex", index);
         const qreal shown = index * list->width();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("contentX").toReal() == shown; }, kWait));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->property("contentX").toReal() == shown; }, kViewWait));
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(200, 100));
     }
     EXPECT_EQ(QUrl::toStringList(links.urls()),

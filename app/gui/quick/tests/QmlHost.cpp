@@ -14,12 +14,6 @@
 #include <QQuickWidget>
 #include <QTest>
 
-namespace {
-
-constexpr int kLoadWait = 30000;
-
-} // namespace
-
 QmlHost::QmlHost()
     : m_engine(std::make_unique<QQmlEngine>())
     , m_bridge(new QmlCallBridge)
@@ -63,11 +57,19 @@ std::unique_ptr<QQuickView> QmlHost::showInline(const QByteArray &qml, const QUr
     return view;
 }
 
-std::unique_ptr<QQuickWidget> QmlHost::showSidebar(int height)
+QStringList QmlHost::takeWarnings()
+{
+    QStringList taken;
+    taken.swap(m_warnings);
+    return taken;
+}
+
+std::unique_ptr<QQuickWidget> QmlHost::showSidebar(int height, QPoint position)
 {
     auto host = std::make_unique<QQuickWidget>(m_engine.get(), nullptr);
     host->setResizeMode(QQuickWidget::SizeRootObjectToView);
     host->setFixedSize(84, height);
+    host->move(position);
     QMetaObject::invokeMethod(
         host.get(),
         [widget = host.get()] {
@@ -77,7 +79,7 @@ std::unique_ptr<QQuickWidget> QmlHost::showSidebar(int height)
     host->show();
     const bool ready = QTest::qWaitFor(
         [&] { return host->status() == QQuickWidget::Ready || host->status() == QQuickWidget::Error; },
-        kLoadWait);
+        kViewWait);
     if (!ready || host->status() != QQuickWidget::Ready) {
         for (const QQmlError &error : host->errors())
             m_warnings << error.toString();

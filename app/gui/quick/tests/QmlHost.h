@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPoint>
 #include <QQmlEngine>
 #include <QSize>
 #include <QStringList>
@@ -17,6 +18,9 @@ class QQuickWidget;
 class QmlCallBridge;
 class QuickUtil;
 
+// The bound of every wait of the view tests: only against a hang.
+constexpr int kViewWait = 30000;
+
 class QmlHost
 {
 public:
@@ -27,13 +31,16 @@ public:
     QmlCallBridge &bridge() { return *m_bridge; }
     // The engine's warnings so far (reference errors, binding loops, failed loads).
     const QStringList &warnings() const { return m_warnings; }
+    // The warnings so far, forgotten: for a test that causes some on purpose and checks them.
+    QStringList takeWarnings();
 
     // A shown window of `size` whose root is `qml`, read as if it were the file at `as`, so that
     // its relative imports resolve there. Null (with the errors in warnings()) when it fails.
     std::unique_ptr<QQuickView> showInline(const QByteArray &qml, const QUrl &as, QSize size);
     // The friends strip as its host shows it: 84 px wide, the root sized to the view, the source
-    // set through a queued call; waits until it is ready. Null when it is not.
-    std::unique_ptr<QQuickWidget> showSidebar(int height);
+    // set through a queued call; shown at `position` on the screen; waits until it is ready.
+    // Null when it is not.
+    std::unique_ptr<QQuickWidget> showSidebar(int height, QPoint position);
 
 private:
     std::unique_ptr<QQmlEngine> m_engine;

@@ -10,13 +10,14 @@ Window {
     property string uid: ""
     property bool pinned: false
     readonly property int shadowRadius: 10
+    // Where the menu was asked for; the window keeps its panel left of it as the texts settle.
+    property point anchorPoint
 
     signal pinChosen()
     signal removeChosen()
 
     function showAt(point) {
-        x = point.x - (panel.width + shadowRadius)
-        y = point.y - 6
+        anchorPoint = point
         show()
         raise()
         requestActivate()
@@ -24,6 +25,8 @@ Window {
 
     flags: Qt.Tool | Qt.FramelessWindowHint | Qt.NoDropShadowWindowHint
     color: "transparent"
+    x: anchorPoint.x - (panel.width + shadowRadius)
+    y: anchorPoint.y - 6
     width: panel.width + 2 * shadowRadius
     height: panel.height + 2 * shadowRadius
 
