@@ -1654,6 +1654,84 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>Empfohlen wird eine SSD: schnell und flüssig. Einen anderen Ordner wählen?</translation>
+        <source>remove-perticular-attention</source>
+        <translation>Aus Favoriten entfernen</translation>
+    </message>
+    <message>
+        <source>set-as-perticular-attention</source>
+        <translation>Zu Favoriten hinzufügen</translation>
+    </message>
+    <message>
+        <source>add-friends</source>
+        <translation>Freunde hinzufügen</translation>
+    </message>
+    <message>
+        <source>add-friends-placeholdertext</source>
+        <translation>Profilname oder E-Mail deines Freundes eingeben</translation>
+    </message>
+    <message>
+        <source>addfriend-request</source>
+        <translation>Als Freund hinzufügen</translation>
+    </message>
+    <message>
+        <source>request-success</source>
+        <translation>Anfrage gesendet</translation>
+    </message>
+    <message>
+        <source>request-added-friend</source>
+        <translation>Ihr seid Freunde</translation>
+    </message>
+    <message>
+        <source>no-search-result-tips</source>
+        <translation>Keine Nutzer entsprechen deiner Suche</translation>
+    </message>
+    <message>
+        <source>been-copied</source>
+        <translation>Kopiert</translation>
+    </message>
+    <message>
+        <source>friend-requests</source>
+        <translation>Freundschaftsanfragen</translation>
+    </message>
+    <message>
+        <source>no-request-tips</source>
+        <translation>Noch keine Anfragen</translation>
+    </message>
+    <message>
+        <source>agree</source>
+        <translation>Annehmen</translation>
+    </message>
+    <message>
+        <source>friend-requests-approve</source>
+        <translation>Anfrage angenommen</translation>
+    </message>
+    <message>
+        <source>myself</source>
+        <translation>Ich</translation>
+    </message>
+    <message>
+        <source>online</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>game_online</source>
+        <translation>Spielt gerade</translation>
+    </message>
+    <message>
+        <source>user_game_online</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>device_online_no_text</source>
+        <translation>%1 Geräte online</translation>
+    </message>
+    <message>
+        <source>game_profile</source>
+        <translation>Spielprofil</translation>
+    </message>
+    <message>
+        <source>playing</source>
+        <translation>Spielt</translation>
     </message>
 </context>
 </TS>

@@ -1654,6 +1654,84 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>A solid-state disk is recommended: fast and smooth. Choose another folder?</translation>
+        <source>remove-perticular-attention</source>
+        <translation>Remove from favorites</translation>
+    </message>
+    <message>
+        <source>set-as-perticular-attention</source>
+        <translation>Add to Favorites</translation>
+    </message>
+    <message>
+        <source>add-friends</source>
+        <translation>Add friends</translation>
+    </message>
+    <message>
+        <source>add-friends-placeholdertext</source>
+        <translation>Enter your friend's profile name or email</translation>
+    </message>
+    <message>
+        <source>addfriend-request</source>
+        <translation>Add Friend</translation>
+    </message>
+    <message>
+        <source>request-success</source>
+        <translation>Request sent</translation>
+    </message>
+    <message>
+        <source>request-added-friend</source>
+        <translation>You are friends</translation>
+    </message>
+    <message>
+        <source>no-search-result-tips</source>
+        <translation>There are no users that match your search</translation>
+    </message>
+    <message>
+        <source>been-copied</source>
+        <translation>Copied</translation>
+    </message>
+    <message>
+        <source>friend-requests</source>
+        <translation>Friend requests</translation>
+    </message>
+    <message>
+        <source>no-request-tips</source>
+        <translation>No requests yet</translation>
+    </message>
+    <message>
+        <source>agree</source>
+        <translation>Agree</translation>
+    </message>
+    <message>
+        <source>friend-requests-approve</source>
+        <translation>Request accepted</translation>
+    </message>
+    <message>
+        <source>myself</source>
+        <translation>Me</translation>
+    </message>
+    <message>
+        <source>online</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>game_online</source>
+        <translation>Playing game</translation>
+    </message>
+    <message>
+        <source>user_game_online</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>device_online_no_text</source>
+        <translation>%1 devices online</translation>
+    </message>
+    <message>
+        <source>game_profile</source>
+        <translation>Game profile</translation>
+    </message>
+    <message>
+        <source>playing</source>
+        <translation>Playing</translation>
     </message>
 </context>
 </TS>

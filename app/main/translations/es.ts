@@ -1654,6 +1654,84 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>Se recomienda un disco de estado sólido: rápido y fluido. ¿Elegir otra carpeta?</translation>
+        <source>remove-perticular-attention</source>
+        <translation>Quitar de favoritos</translation>
+    </message>
+    <message>
+        <source>set-as-perticular-attention</source>
+        <translation>Añadir a favoritos</translation>
+    </message>
+    <message>
+        <source>add-friends</source>
+        <translation>Añadir amigos</translation>
+    </message>
+    <message>
+        <source>add-friends-placeholdertext</source>
+        <translation>Introduce el nombre de perfil o el correo de tu amigo</translation>
+    </message>
+    <message>
+        <source>addfriend-request</source>
+        <translation>Añadir amigo</translation>
+    </message>
+    <message>
+        <source>request-success</source>
+        <translation>Solicitud enviada</translation>
+    </message>
+    <message>
+        <source>request-added-friend</source>
+        <translation>Ya sois amigos</translation>
+    </message>
+    <message>
+        <source>no-search-result-tips</source>
+        <translation>No hay usuarios que coincidan con tu búsqueda</translation>
+    </message>
+    <message>
+        <source>been-copied</source>
+        <translation>Copiado</translation>
+    </message>
+    <message>
+        <source>friend-requests</source>
+        <translation>Solicitudes de amistad</translation>
+    </message>
+    <message>
+        <source>no-request-tips</source>
+        <translation>Aún no hay solicitudes</translation>
+    </message>
+    <message>
+        <source>agree</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>friend-requests-approve</source>
+        <translation>Solicitud aceptada</translation>
+    </message>
+    <message>
+        <source>myself</source>
+        <translation>Yo</translation>
+    </message>
+    <message>
+        <source>online</source>
+        <translation>En línea</translation>
+    </message>
+    <message>
+        <source>game_online</source>
+        <translation>Jugando</translation>
+    </message>
+    <message>
+        <source>user_game_online</source>
+        <translation>En línea</translation>
+    </message>
+    <message>
+        <source>device_online_no_text</source>
+        <translation>%1 dispositivos en línea</translation>
+    </message>
+    <message>
+        <source>game_profile</source>
+        <translation>Perfil de juego</translation>
+    </message>
+    <message>
+        <source>playing</source>
+        <translation>Jugando</translation>
     </message>
 </context>
 </TS>

@@ -1654,6 +1654,84 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>Un SSD est recommandé : rapide et fluide. Choisir un autre dossier ?</translation>
+        <source>remove-perticular-attention</source>
+        <translation>Retirer des favoris</translation>
+    </message>
+    <message>
+        <source>set-as-perticular-attention</source>
+        <translation>Ajouter aux favoris</translation>
+    </message>
+    <message>
+        <source>add-friends</source>
+        <translation>Ajouter des amis</translation>
+    </message>
+    <message>
+        <source>add-friends-placeholdertext</source>
+        <translation>Saisissez le nom de profil ou l'e-mail de votre ami</translation>
+    </message>
+    <message>
+        <source>addfriend-request</source>
+        <translation>Ajouter</translation>
+    </message>
+    <message>
+        <source>request-success</source>
+        <translation>Demande envoyée</translation>
+    </message>
+    <message>
+        <source>request-added-friend</source>
+        <translation>Vous êtes amis</translation>
+    </message>
+    <message>
+        <source>no-search-result-tips</source>
+        <translation>Aucun utilisateur ne correspond à votre recherche</translation>
+    </message>
+    <message>
+        <source>been-copied</source>
+        <translation>Copié</translation>
+    </message>
+    <message>
+        <source>friend-requests</source>
+        <translation>Demandes d'ami</translation>
+    </message>
+    <message>
+        <source>no-request-tips</source>
+        <translation>Aucune demande pour l'instant</translation>
+    </message>
+    <message>
+        <source>agree</source>
+        <translation>Accepter</translation>
+    </message>
+    <message>
+        <source>friend-requests-approve</source>
+        <translation>Demande acceptée</translation>
+    </message>
+    <message>
+        <source>myself</source>
+        <translation>Moi</translation>
+    </message>
+    <message>
+        <source>online</source>
+        <translation>En ligne</translation>
+    </message>
+    <message>
+        <source>game_online</source>
+        <translation>En jeu</translation>
+    </message>
+    <message>
+        <source>user_game_online</source>
+        <translation>En ligne</translation>
+    </message>
+    <message>
+        <source>device_online_no_text</source>
+        <translation>%1 appareils en ligne</translation>
+    </message>
+    <message>
+        <source>game_profile</source>
+        <translation>Profil de jeu</translation>
+    </message>
+    <message>
+        <source>playing</source>
+        <translation>En jeu</translation>
     </message>
 </context>
 </TS>

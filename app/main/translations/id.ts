@@ -1654,6 +1654,84 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>SSD disarankan: cepat dan lancar. Pilih folder lain?</translation>
+        <source>remove-perticular-attention</source>
+        <translation>Hapus dari favorit</translation>
+    </message>
+    <message>
+        <source>set-as-perticular-attention</source>
+        <translation>Tambahkan ke favorit</translation>
+    </message>
+    <message>
+        <source>add-friends</source>
+        <translation>Tambah teman</translation>
+    </message>
+    <message>
+        <source>add-friends-placeholdertext</source>
+        <translation>Masukkan nama profil atau email temanmu</translation>
+    </message>
+    <message>
+        <source>addfriend-request</source>
+        <translation>Tambah Teman</translation>
+    </message>
+    <message>
+        <source>request-success</source>
+        <translation>Permintaan terkirim</translation>
+    </message>
+    <message>
+        <source>request-added-friend</source>
+        <translation>Kalian berteman</translation>
+    </message>
+    <message>
+        <source>no-search-result-tips</source>
+        <translation>Tidak ada pengguna yang cocok dengan pencarianmu</translation>
+    </message>
+    <message>
+        <source>been-copied</source>
+        <translation>Disalin</translation>
+    </message>
+    <message>
+        <source>friend-requests</source>
+        <translation>Permintaan pertemanan</translation>
+    </message>
+    <message>
+        <source>no-request-tips</source>
+        <translation>Belum ada permintaan</translation>
+    </message>
+    <message>
+        <source>agree</source>
+        <translation>Terima</translation>
+    </message>
+    <message>
+        <source>friend-requests-approve</source>
+        <translation>Permintaan diterima</translation>
+    </message>
+    <message>
+        <source>myself</source>
+        <translation>Saya</translation>
+    </message>
+    <message>
+        <source>online</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>game_online</source>
+        <translation>Sedang bermain</translation>
+    </message>
+    <message>
+        <source>user_game_online</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>device_online_no_text</source>
+        <translation>%1 perangkat online</translation>
+    </message>
+    <message>
+        <source>game_profile</source>
+        <translation>Profil game</translation>
+    </message>
+    <message>
+        <source>playing</source>
+        <translation>Bermain</translation>
     </message>
 </context>
 </TS>

@@ -1654,6 +1654,84 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>Si consiglia un'unità a stato solido: veloce e fluida. Scegliere un'altra cartella?</translation>
+        <source>remove-perticular-attention</source>
+        <translation>Rimuovi dai preferiti</translation>
+    </message>
+    <message>
+        <source>set-as-perticular-attention</source>
+        <translation>Aggiungi ai preferiti</translation>
+    </message>
+    <message>
+        <source>add-friends</source>
+        <translation>Aggiungi amici</translation>
+    </message>
+    <message>
+        <source>add-friends-placeholdertext</source>
+        <translation>Inserisci il nome del profilo o l'e-mail del tuo amico</translation>
+    </message>
+    <message>
+        <source>addfriend-request</source>
+        <translation>Aggiungi amico</translation>
+    </message>
+    <message>
+        <source>request-success</source>
+        <translation>Richiesta inviata</translation>
+    </message>
+    <message>
+        <source>request-added-friend</source>
+        <translation>Siete amici</translation>
+    </message>
+    <message>
+        <source>no-search-result-tips</source>
+        <translation>Nessun utente corrisponde alla ricerca</translation>
+    </message>
+    <message>
+        <source>been-copied</source>
+        <translation>Copiato</translation>
+    </message>
+    <message>
+        <source>friend-requests</source>
+        <translation>Richieste di amicizia</translation>
+    </message>
+    <message>
+        <source>no-request-tips</source>
+        <translation>Ancora nessuna richiesta</translation>
+    </message>
+    <message>
+        <source>agree</source>
+        <translation>Accetta</translation>
+    </message>
+    <message>
+        <source>friend-requests-approve</source>
+        <translation>Richiesta accettata</translation>
+    </message>
+    <message>
+        <source>myself</source>
+        <translation>Io</translation>
+    </message>
+    <message>
+        <source>online</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>game_online</source>
+        <translation>In gioco</translation>
+    </message>
+    <message>
+        <source>user_game_online</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>device_online_no_text</source>
+        <translation>%1 dispositivi online</translation>
+    </message>
+    <message>
+        <source>game_profile</source>
+        <translation>Profilo di gioco</translation>
+    </message>
+    <message>
+        <source>playing</source>
+        <translation>In gioco</translation>
     </message>
 </context>
 </TS>

@@ -1654,6 +1654,84 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>SSD 설치를 권장합니다. 빠르고 부드럽습니다. 다른 폴더를 선택하시겠습니까?</translation>
+        <source>remove-perticular-attention</source>
+        <translation>즐겨찾기에서 제거</translation>
+    </message>
+    <message>
+        <source>set-as-perticular-attention</source>
+        <translation>즐겨찾기에 추가</translation>
+    </message>
+    <message>
+        <source>add-friends</source>
+        <translation>친구 추가</translation>
+    </message>
+    <message>
+        <source>add-friends-placeholdertext</source>
+        <translation>친구의 프로필 이름 또는 이메일을 입력하세요</translation>
+    </message>
+    <message>
+        <source>addfriend-request</source>
+        <translation>친구 추가</translation>
+    </message>
+    <message>
+        <source>request-success</source>
+        <translation>요청 보냄</translation>
+    </message>
+    <message>
+        <source>request-added-friend</source>
+        <translation>친구입니다</translation>
+    </message>
+    <message>
+        <source>no-search-result-tips</source>
+        <translation>검색과 일치하는 사용자가 없습니다</translation>
+    </message>
+    <message>
+        <source>been-copied</source>
+        <translation>복사됨</translation>
+    </message>
+    <message>
+        <source>friend-requests</source>
+        <translation>친구 요청</translation>
+    </message>
+    <message>
+        <source>no-request-tips</source>
+        <translation>아직 요청이 없습니다</translation>
+    </message>
+    <message>
+        <source>agree</source>
+        <translation>수락</translation>
+    </message>
+    <message>
+        <source>friend-requests-approve</source>
+        <translation>요청을 수락했습니다</translation>
+    </message>
+    <message>
+        <source>myself</source>
+        <translation>나</translation>
+    </message>
+    <message>
+        <source>online</source>
+        <translation>온라인</translation>
+    </message>
+    <message>
+        <source>game_online</source>
+        <translation>게임 중</translation>
+    </message>
+    <message>
+        <source>user_game_online</source>
+        <translation>온라인</translation>
+    </message>
+    <message>
+        <source>device_online_no_text</source>
+        <translation>%1대 기기에서 온라인</translation>
+    </message>
+    <message>
+        <source>game_profile</source>
+        <translation>게임 프로필</translation>
+    </message>
+    <message>
+        <source>playing</source>
+        <translation>플레이 중</translation>
     </message>
 </context>
 </TS>

@@ -1654,6 +1654,84 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>SSD disyorkan: pantas dan lancar. Pilih folder lain?</translation>
+        <source>remove-perticular-attention</source>
+        <translation>Alih keluar daripada kegemaran</translation>
+    </message>
+    <message>
+        <source>set-as-perticular-attention</source>
+        <translation>Tambah ke kegemaran</translation>
+    </message>
+    <message>
+        <source>add-friends</source>
+        <translation>Tambah rakan</translation>
+    </message>
+    <message>
+        <source>add-friends-placeholdertext</source>
+        <translation>Masukkan nama profil atau e-mel rakan anda</translation>
+    </message>
+    <message>
+        <source>addfriend-request</source>
+        <translation>Tambah Rakan</translation>
+    </message>
+    <message>
+        <source>request-success</source>
+        <translation>Permintaan dihantar</translation>
+    </message>
+    <message>
+        <source>request-added-friend</source>
+        <translation>Anda berkawan</translation>
+    </message>
+    <message>
+        <source>no-search-result-tips</source>
+        <translation>Tiada pengguna yang sepadan dengan carian anda</translation>
+    </message>
+    <message>
+        <source>been-copied</source>
+        <translation>Disalin</translation>
+    </message>
+    <message>
+        <source>friend-requests</source>
+        <translation>Permintaan rakan</translation>
+    </message>
+    <message>
+        <source>no-request-tips</source>
+        <translation>Belum ada permintaan</translation>
+    </message>
+    <message>
+        <source>agree</source>
+        <translation>Terima</translation>
+    </message>
+    <message>
+        <source>friend-requests-approve</source>
+        <translation>Permintaan diterima</translation>
+    </message>
+    <message>
+        <source>myself</source>
+        <translation>Saya</translation>
+    </message>
+    <message>
+        <source>online</source>
+        <translation>Dalam talian</translation>
+    </message>
+    <message>
+        <source>game_online</source>
+        <translation>Sedang bermain</translation>
+    </message>
+    <message>
+        <source>user_game_online</source>
+        <translation>Dalam talian</translation>
+    </message>
+    <message>
+        <source>device_online_no_text</source>
+        <translation>%1 peranti dalam talian</translation>
+    </message>
+    <message>
+        <source>game_profile</source>
+        <translation>Profil permainan</translation>
+    </message>
+    <message>
+        <source>playing</source>
+        <translation>Bermain</translation>
     </message>
 </context>
 </TS>

@@ -1654,6 +1654,84 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>Recomenda-se um SSD: rápido e fluido. Escolher outra pasta?</translation>
+        <source>remove-perticular-attention</source>
+        <translation>Remover dos favoritos</translation>
+    </message>
+    <message>
+        <source>set-as-perticular-attention</source>
+        <translation>Adicionar aos favoritos</translation>
+    </message>
+    <message>
+        <source>add-friends</source>
+        <translation>Adicionar amigos</translation>
+    </message>
+    <message>
+        <source>add-friends-placeholdertext</source>
+        <translation>Digite o nome de perfil ou o e-mail do seu amigo</translation>
+    </message>
+    <message>
+        <source>addfriend-request</source>
+        <translation>Adicionar amigo</translation>
+    </message>
+    <message>
+        <source>request-success</source>
+        <translation>Solicitação enviada</translation>
+    </message>
+    <message>
+        <source>request-added-friend</source>
+        <translation>Vocês são amigos</translation>
+    </message>
+    <message>
+        <source>no-search-result-tips</source>
+        <translation>Nenhum usuário corresponde à sua pesquisa</translation>
+    </message>
+    <message>
+        <source>been-copied</source>
+        <translation>Copiado</translation>
+    </message>
+    <message>
+        <source>friend-requests</source>
+        <translation>Solicitações de amizade</translation>
+    </message>
+    <message>
+        <source>no-request-tips</source>
+        <translation>Nenhuma solicitação ainda</translation>
+    </message>
+    <message>
+        <source>agree</source>
+        <translation>Aceitar</translation>
+    </message>
+    <message>
+        <source>friend-requests-approve</source>
+        <translation>Solicitação aceita</translation>
+    </message>
+    <message>
+        <source>myself</source>
+        <translation>Eu</translation>
+    </message>
+    <message>
+        <source>online</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>game_online</source>
+        <translation>Jogando</translation>
+    </message>
+    <message>
+        <source>user_game_online</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>device_online_no_text</source>
+        <translation>%1 dispositivos online</translation>
+    </message>
+    <message>
+        <source>game_profile</source>
+        <translation>Perfil de jogo</translation>
+    </message>
+    <message>
+        <source>playing</source>
+        <translation>Jogando</translation>
     </message>
 </context>
 </TS>

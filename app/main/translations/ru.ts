@@ -1654,6 +1654,84 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>Рекомендуется SSD: быстро и плавно. Выбрать другую папку?</translation>
+        <source>remove-perticular-attention</source>
+        <translation>Удалить из избранного</translation>
+    </message>
+    <message>
+        <source>set-as-perticular-attention</source>
+        <translation>Добавить в избранное</translation>
+    </message>
+    <message>
+        <source>add-friends</source>
+        <translation>Добавить друзей</translation>
+    </message>
+    <message>
+        <source>add-friends-placeholdertext</source>
+        <translation>Введите имя профиля или e-mail друга</translation>
+    </message>
+    <message>
+        <source>addfriend-request</source>
+        <translation>Добавить в друзья</translation>
+    </message>
+    <message>
+        <source>request-success</source>
+        <translation>Запрос отправлен</translation>
+    </message>
+    <message>
+        <source>request-added-friend</source>
+        <translation>Вы друзья</translation>
+    </message>
+    <message>
+        <source>no-search-result-tips</source>
+        <translation>Нет пользователей, соответствующих запросу</translation>
+    </message>
+    <message>
+        <source>been-copied</source>
+        <translation>Скопировано</translation>
+    </message>
+    <message>
+        <source>friend-requests</source>
+        <translation>Заявки в друзья</translation>
+    </message>
+    <message>
+        <source>no-request-tips</source>
+        <translation>Заявок пока нет</translation>
+    </message>
+    <message>
+        <source>agree</source>
+        <translation>Принять</translation>
+    </message>
+    <message>
+        <source>friend-requests-approve</source>
+        <translation>Заявка принята</translation>
+    </message>
+    <message>
+        <source>myself</source>
+        <translation>Я</translation>
+    </message>
+    <message>
+        <source>online</source>
+        <translation>В сети</translation>
+    </message>
+    <message>
+        <source>game_online</source>
+        <translation>В игре</translation>
+    </message>
+    <message>
+        <source>user_game_online</source>
+        <translation>В сети</translation>
+    </message>
+    <message>
+        <source>device_online_no_text</source>
+        <translation>В сети на %1 устройствах</translation>
+    </message>
+    <message>
+        <source>game_profile</source>
+        <translation>Игровой профиль</translation>
+    </message>
+    <message>
+        <source>playing</source>
+        <translation>Играет</translation>
     </message>
 </context>
 </TS>

@@ -1654,6 +1654,84 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>แนะนำให้ติดตั้งบน SSD ทั้งเร็วและลื่น ต้องการเลือกโฟลเดอร์อื่นหรือไม่?</translation>
+        <source>remove-perticular-attention</source>
+        <translation>นำออกจากรายการโปรด</translation>
+    </message>
+    <message>
+        <source>set-as-perticular-attention</source>
+        <translation>เพิ่มในรายการโปรด</translation>
+    </message>
+    <message>
+        <source>add-friends</source>
+        <translation>เพิ่มเพื่อน</translation>
+    </message>
+    <message>
+        <source>add-friends-placeholdertext</source>
+        <translation>ป้อนชื่อโปรไฟล์หรืออีเมลของเพื่อน</translation>
+    </message>
+    <message>
+        <source>addfriend-request</source>
+        <translation>เพิ่มเพื่อน</translation>
+    </message>
+    <message>
+        <source>request-success</source>
+        <translation>ส่งคำขอแล้ว</translation>
+    </message>
+    <message>
+        <source>request-added-friend</source>
+        <translation>เป็นเพื่อนกันแล้ว</translation>
+    </message>
+    <message>
+        <source>no-search-result-tips</source>
+        <translation>ไม่พบผู้ใช้ที่ตรงกับการค้นหา</translation>
+    </message>
+    <message>
+        <source>been-copied</source>
+        <translation>คัดลอกแล้ว</translation>
+    </message>
+    <message>
+        <source>friend-requests</source>
+        <translation>คำขอเป็นเพื่อน</translation>
+    </message>
+    <message>
+        <source>no-request-tips</source>
+        <translation>ยังไม่มีคำขอ</translation>
+    </message>
+    <message>
+        <source>agree</source>
+        <translation>ยอมรับ</translation>
+    </message>
+    <message>
+        <source>friend-requests-approve</source>
+        <translation>ยอมรับคำขอแล้ว</translation>
+    </message>
+    <message>
+        <source>myself</source>
+        <translation>ฉัน</translation>
+    </message>
+    <message>
+        <source>online</source>
+        <translation>ออนไลน์</translation>
+    </message>
+    <message>
+        <source>game_online</source>
+        <translation>กำลังเล่นเกม</translation>
+    </message>
+    <message>
+        <source>user_game_online</source>
+        <translation>ออนไลน์</translation>
+    </message>
+    <message>
+        <source>device_online_no_text</source>
+        <translation>ออนไลน์ %1 อุปกรณ์</translation>
+    </message>
+    <message>
+        <source>game_profile</source>
+        <translation>โปรไฟล์เกม</translation>
+    </message>
+    <message>
+        <source>playing</source>
+        <translation>กำลังเล่น</translation>
     </message>
 </context>
 </TS>

@@ -1654,6 +1654,84 @@
     <message>
         <source>game-install-restriction-on-ssd-disk-kr1</source>
         <translation>Nên cài trên ổ SSD: nhanh và mượt. Chọn thư mục khác?</translation>
+        <source>remove-perticular-attention</source>
+        <translation>Xóa khỏi mục yêu thích</translation>
+    </message>
+    <message>
+        <source>set-as-perticular-attention</source>
+        <translation>Thêm vào mục yêu thích</translation>
+    </message>
+    <message>
+        <source>add-friends</source>
+        <translation>Thêm bạn bè</translation>
+    </message>
+    <message>
+        <source>add-friends-placeholdertext</source>
+        <translation>Nhập tên hồ sơ hoặc email của bạn bè</translation>
+    </message>
+    <message>
+        <source>addfriend-request</source>
+        <translation>Kết bạn</translation>
+    </message>
+    <message>
+        <source>request-success</source>
+        <translation>Đã gửi lời mời</translation>
+    </message>
+    <message>
+        <source>request-added-friend</source>
+        <translation>Đã là bạn bè</translation>
+    </message>
+    <message>
+        <source>no-search-result-tips</source>
+        <translation>Không có người dùng nào khớp với tìm kiếm</translation>
+    </message>
+    <message>
+        <source>been-copied</source>
+        <translation>Đã sao chép</translation>
+    </message>
+    <message>
+        <source>friend-requests</source>
+        <translation>Lời mời kết bạn</translation>
+    </message>
+    <message>
+        <source>no-request-tips</source>
+        <translation>Chưa có lời mời nào</translation>
+    </message>
+    <message>
+        <source>agree</source>
+        <translation>Đồng ý</translation>
+    </message>
+    <message>
+        <source>friend-requests-approve</source>
+        <translation>Đã chấp nhận lời mời</translation>
+    </message>
+    <message>
+        <source>myself</source>
+        <translation>Tôi</translation>
+    </message>
+    <message>
+        <source>online</source>
+        <translation>Trực tuyến</translation>
+    </message>
+    <message>
+        <source>game_online</source>
+        <translation>Đang chơi game</translation>
+    </message>
+    <message>
+        <source>user_game_online</source>
+        <translation>Trực tuyến</translation>
+    </message>
+    <message>
+        <source>device_online_no_text</source>
+        <translation>%1 thiết bị trực tuyến</translation>
+    </message>
+    <message>
+        <source>game_profile</source>
+        <translation>Hồ sơ game</translation>
+    </message>
+    <message>
+        <source>playing</source>
+        <translation>Đang chơi</translation>
     </message>
 </context>
 </TS>
