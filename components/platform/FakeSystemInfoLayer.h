@@ -1,9 +1,11 @@
 // A system-information layer with facts a test sets; install it with
-// SystemInfoLayer::setInstance. Unset facts read as unreadable.
+// SystemInfoLayer::setInstance. Unset facts read as unreadable; the system counts as Windows 10 or
+// later until a test says otherwise.
 #pragma once
 
 #include "SystemInfoLayer.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -17,6 +19,7 @@ public:
     void setMemory(std::optional<MemoryInfo> memory) { set(m_memory, std::move(memory)); }
     void setPowerSupplies(QList<PowerSupply> supplies) { set(m_supplies, std::move(supplies)); }
     void setCpuidBrand(QString brand) { set(m_brand, std::move(brand)); }
+    void setWindows10OrGreater(bool newer) { m_windows10OrGreater = newer; }
     // The leaf's answer; leaves never set read as above the processor's highest leaf.
     void setCpuid(quint32 leaf, quint32 subleaf, CpuidLeaf registers)
     {
@@ -31,6 +34,7 @@ public:
     // Nothing until set: the system has not enabled XSAVE.
     void setExtendedStateMask(std::optional<quint64> mask) { set(m_stateMask, mask); }
     std::optional<quint64> extendedStateMask() const override { return get(m_stateMask); }
+    bool isWindows10OrGreater() const override { return m_windows10OrGreater; }
     std::optional<CpuidLeaf> cpuid(quint32 leaf, quint32 subleaf) const override
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -69,6 +73,7 @@ private:
     QString m_brand;
     std::map<std::pair<quint32, quint32>, CpuidLeaf> m_leaves;
     std::optional<quint64> m_stateMask;
+    std::atomic<bool> m_windows10OrGreater{true};
 };
 
 } // namespace platform

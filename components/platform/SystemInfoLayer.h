@@ -1,5 +1,5 @@
-// Stand-in for the Windows system-information sources: GetNativeSystemInfo, RtlGetNtVersionNumbers,
-// GetLogicalProcessorInformation, DXGI's adapter list and the display driver's class key,
+// Stand-in for the Windows system-information sources: GetNativeSystemInfo, RtlGetNtVersionNumbers
+// and IsWindows10OrGreater, GetLogicalProcessorInformation, DXGI's adapter list and the display driver's class key,
 // GlobalMemoryStatusEx, GetSystemTimes and GetProcessTimes, and GetSystemPowerStatus.
 //
 // Everything is read from /proc, /sys and /etc below a root folder (a fixture tree in tests);
@@ -115,6 +115,8 @@ public:
     virtual QMap<QString, QString> osRelease() const = 0;
     // The kernel release ("6.1.0-18-amd64"); empty when unreadable.
     virtual QString kernelRelease() const = 0;
+    // Whether the system is one that the games' Windows 10 gates let through: always here.
+    virtual bool isWindows10OrGreater() const = 0;
 
     // The DRM cards in card-number order; nothing when /sys/class/drm cannot be read.
     virtual std::optional<QList<GraphicsCard>> graphicsCards() const = 0;
@@ -142,6 +144,7 @@ public:
     std::optional<CpuTopology> cpuTopology() const override;
     QMap<QString, QString> osRelease() const override;
     QString kernelRelease() const override;
+    bool isWindows10OrGreater() const override { return true; }
     std::optional<QList<GraphicsCard>> graphicsCards() const override;
     QString driverVersion(const QString &driver) const override;
     std::optional<MemoryInfo> memory() const override;

@@ -456,7 +456,7 @@ qint64 privateWorkingSet(quint32 pid)
 
 bool isWindows10OrGreater()
 {
-    return true;
+    return platform::SystemInfoLayer::instance()->isWindows10OrGreater();
 }
 
 namespace {

@@ -114,9 +114,9 @@ bool emptyWorkingSet(quint32 pid);
 // Private_Clean + Private_Dirty of the process in MiB; -1 when unreadable.
 qint64 privateWorkingSet(quint32 pid);
 
-// The Windows version checks the callers make: this platform counts as Windows 10 or later, gives
-// no Windows version numbers (the outputs stay as they were, unless a test installed an answer)
-// and is not Wine.
+// The Windows version checks the callers make: this platform counts as Windows 10 or later (the
+// system-information layer's answer, which a test's fake may change), gives no Windows version
+// numbers (the outputs stay as they were, unless a test installed an answer) and is not Wine.
 bool isWindows10OrGreater();
 void getWindowsVersionNumbers(quint32 &major, quint32 &minor, quint32 &build);
 // Replaces getWindowsVersionNumbers' answer for the whole process (tests: an old Windows build);

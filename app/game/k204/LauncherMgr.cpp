@@ -176,16 +176,8 @@ void LauncherMgr::attachModel(K204Model *title)
     connect(title, &K204Model::sigGameUpdate, this, &LauncherMgr::onGameUpdate);
     connect(title, &K204Model::sigRepairFromCrash, this, &LauncherMgr::onGameCrash);
     // The sender waits until the title's processes are gone.
-    connect(
-        title, &K204Model::sigClearGameProgress, this,
-        [this] {
-            if (QThread::currentThread() == thread())
-                killGame();
-            else
-                QMetaObject::invokeMethod(this, [this] { killGame(); },
-                                          Qt::BlockingQueuedConnection);
-        },
-        Qt::DirectConnection);
+    connect(title, &K204Model::sigClearGameProgress, this, &LauncherMgr::killGameAndWait,
+            Qt::DirectConnection);
     connect(title, &K204Model::sigPatchFromGame, this,
             [this](const QString &payload) {
                 if (m_extendRouting)
@@ -333,6 +325,19 @@ void LauncherMgr::enterOnOwnThread(int id)
     QMetaObject::invokeMethod(this, [this, id] { enter(id); });
 }
 
+void LauncherMgr::enterOnOwnThreadAndWait(int id)
+{
+    runOnOwnThreadAndWait([this, id] { enter(id); });
+}
+
+void LauncherMgr::runOnOwnThreadAndWait(const std::function<void()> &step)
+{
+    if (QThread::currentThread() == thread())
+        step();
+    else
+        QMetaObject::invokeMethod(this, step, Qt::BlockingQueuedConnection);
+}
+
 void LauncherMgr::finish(StateBase *state, int nextId)
 {
     if (!actsOn(state, QStringLiteral("finish"), QStringLiteral(", next:%1").arg(nextId)))
@@ -468,6 +473,11 @@ QString LauncherMgr::gameClientPath() const
 void LauncherMgr::killGame()
 {
     killProcessesByImage(m_edition, gameClientPath());
+}
+
+void LauncherMgr::killGameAndWait()
+{
+    runOnOwnThreadAndWait([this] { killGame(); });
 }
 
 bool LauncherMgr::isTitleProcess(quint32 pid) const

@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,9 @@ public:
     // enter(id) on the manager's thread: at once when called there, queued otherwise (a manager
     // first used before the worker thread existed may still live elsewhere). Any thread.
     void enterOnOwnThread(int id);
+    // The same, returning once the state was entered: for the GUI thread's callers, whose next
+    // step needs it (the idle state before a start). Never from a thread the manager waits for.
+    void enterOnOwnThreadAndWait(int id);
     // The current state and the install-sync state beside it; null when none. Worker thread.
     StateBase *currentState() const { return m_currentState; }
     StateBase *installSyncState() const override { return m_installSyncState; }
@@ -74,6 +78,9 @@ public:
 
     // Ends every process whose image is the title client under the install folder.
     void killGame();
+    // killGame on the manager's thread, returning once the processes are gone: for the GUI
+    // thread's callers, whose next step removes or leaves the folder.
+    void killGameAndWait();
     // The title client under the edition's install folder, with native separators.
     QString gameClientPath() const;
     // Whether `pid` runs the edition's title: "Client\Binaries\Win64\tarnfell.exe" or
@@ -201,6 +208,9 @@ private:
     enum class Parser { Patch, PatchDownload, ExtendDownload };
 
     void tick();
+    // Runs `step` on the manager's thread and returns when it has run: at once when called
+    // there, blocking queued otherwise.
+    void runOnOwnThreadAndWait(const std::function<void()> &step);
     // The text to the title's window, unlogged.
     bool sendText(const QByteArray &text);
     // The edition's model, connected to the manager when it is a new one.

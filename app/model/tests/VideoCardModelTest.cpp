@@ -59,6 +59,7 @@ public:
     int onlineProcessorCount() const override { return 1; }
     std::optional<platform::CpuTopology> cpuTopology() const override { return std::nullopt; }
     QMap<QString, QString> osRelease() const override { return {}; }
+    bool isWindows10OrGreater() const override { return true; }
     std::optional<platform::MemoryInfo> memory() const override { return std::nullopt; }
     std::optional<platform::CpuTimes> systemTimes() const override { return std::nullopt; }
     std::optional<platform::CpuTimes> ownProcessTimes() const override { return std::nullopt; }

@@ -1,4 +1,6 @@
 #include "ConfinedPath.h"
+#include "LogCapture.h"
+#include "ServerRelativePath.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,6 +105,40 @@ TEST(ConfinedPath, JoinsInsideTheFolderOnDiskOnly)
     EXPECT_FALSE(Util::SafeJoinInside(sandbox.filePath(QStringLiteral("none")).toStdString(),
                                       "x", &reason));
     EXPECT_EQ(reason, "folder does not exist");
+}
+
+// A server's folder below a local one: its leading separators are the server's habit, not an
+// absolute path; everything else keeps the confined join's rule, and a refusal is logged.
+TEST(ConfinedPath, ServerFoldersLieBelowTheLocalFolder)
+{
+    QTemporaryDir sandbox;
+    ASSERT_TRUE(sandbox.isValid());
+    const QString game = sandbox.filePath(QStringLiteral("game"));
+    ASSERT_TRUE(QDir().mkpath(game));
+    ASSERT_TRUE(QFile::link(sandbox.path(), game + QStringLiteral("/up")));
+    const struct
+    {
+        const char *relative;
+        const char *below; // null: refused
+    } cases[] = {
+        {"Screenshots", "Screenshots"},
+        {"/Saved/Shots", "Saved/Shots"},
+        {"\\\\Shots", "Shots"},
+        {"/", nullptr},
+        {"../Shots", nullptr},
+        {"/up/Shots", nullptr},
+        {"C:/Shots", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.relative);
+        LogCapture log;
+        const auto joined = Util::confinedBelow(game, c.relative, "menu screenshot folder");
+        EXPECT_EQ(joined.value_or(QString()),
+                  c.below ? game + QLatin1Char('/') + QLatin1String(c.below) : QString());
+        EXPECT_EQ(log.contains("menu screenshot folder '" + std::string(c.relative) + "' refused"),
+                  c.below == nullptr)
+            << log.text();
+    }
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "ProcessUtil.h"
 
+#include "FakeSystemInfoLayer.h"
 #include "Locations.h"
 #include "ProbeCopy.h"
-#include "FakeSystemInfoLayer.h"
 #include "ProcessLayer.h"
 #include "QtPrinters.h"
 #include "Sandbox.h"
@@ -630,6 +630,11 @@ TEST(PlatformChecks, AnswerForThisPlatform)
 {
     TestLog log;
     EXPECT_TRUE(Util::isWindows10OrGreater());
+    const auto older = std::make_shared<platform::FakeSystemInfoLayer>();
+    older->setWindows10OrGreater(false);
+    platform::SystemInfoLayer::setInstance(older);
+    EXPECT_FALSE(Util::isWindows10OrGreater()) << "the system layer answers";
+    platform::SystemInfoLayer::setInstance(nullptr);
     quint32 major = 7, minor = 8, build = 9;
     Util::getWindowsVersionNumbers(major, minor, build);
     EXPECT_EQ(QList<quint32>({major, minor, build}), QList<quint32>({7, 8, 9}));

@@ -6,6 +6,7 @@
 #include "LogCapture.h"
 #include "ManagerFixture.h"
 #include "PeerCopies.h"
+#include "ProcessUtil.h"
 #include "SandboxHome.h"
 #include "state/StateBase.h"
 #include "utils/PipelineTiming.h"
@@ -262,6 +263,28 @@ TEST_F(PipelineManagerTest, EnteringTheCurrentStateAgainKeepsIt)
     EXPECT_EQ(only({QStringLiteral("button"), QStringLiteral("arrowHide"), QStringLiteral("enter")}),
               (QStringList{"enter(8)", "button(4)", "arrowHide(46)"}));
     EXPECT_TRUE(LauncherConfig::instanceOf(1)->isForcePatch());
+}
+
+// The GUI thread's blocking forms: the state is entered, and the title's clients are gone, on
+// the manager's thread by the time they return.
+TEST_F(PipelineManagerTest, TheBlockingFormsHaveActedWhenTheyReturn)
+{
+    LauncherMgr *mgr = manager(1);
+    startIn(mgr, StateId::Patch);
+    ASSERT_EQ(mgr->currentStateId(), StateId::Patch);
+    mgr->enterOnOwnThreadAndWait(StateId::Idle);
+    EXPECT_EQ(mgr->currentStateId(), StateId::Idle);
+
+    LauncherConfig::instanceOf(1)->setInstallPath(path(QStringLiteral("ptr")));
+    PeerCopies copies;
+    const quint32 client
+        = copies.start(path(QStringLiteral("ptr/Client/Binaries/Win64/tarnfell.exe")));
+    const quint32 elsewhere
+        = copies.start(path(QStringLiteral("main/Client/Binaries/Win64/tarnfell.exe")));
+    ASSERT_TRUE(Util::isProcessRunning(client));
+    mgr->killGameAndWait();
+    EXPECT_FALSE(Util::isProcessRunning(client));
+    EXPECT_TRUE(Util::isProcessRunning(elsewhere));
 }
 
 TEST_F(PipelineManagerTest, FailuresGoIdleWithTheCodesText)

@@ -28,7 +28,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpacerItem>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -372,12 +371,7 @@ void KivPathSelectionDialog::onSameNameConfirmed(const QString &dir)
 {
     if (m_gameId == kGame28) {
         // The title's running client is stopped on its manager's thread before its folder goes.
-        LauncherMgr *manager = LauncherMgr::instanceOf(0);
-        if (manager->thread() == QThread::currentThread())
-            manager->killGame();
-        else
-            QMetaObject::invokeMethod(
-                manager, [manager] { manager->killGame(); }, Qt::BlockingQueuedConnection);
+        LauncherMgr::instanceOf(0)->killGameAndWait();
         if (!Util::removeTree(dir))
             SPDLOG_WARN("could not remove all of {}", dir.toStdString());
     }

@@ -7,7 +7,7 @@
 
 #include "BrindlePartyModel.h"
 #include "GameStateModel.h"
-#include "KivQrCodeDialog.h"
+#include "QrCodeSignIn.h"
 #include "MiscModel.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
@@ -114,8 +114,8 @@ void KivGameStateWidgetViewModel::onUpdateFSMState(int gameId)
         return;
     m_delegate->updateGameState();
     const bool isStart = m_fsm->isStart();
-    if (isStart && m_qrCodeDlg && m_qrCodeDlg->isVisible())
-        m_qrCodeDlg->accept();
+    if (isStart && m_qrCodeSignIn)
+        m_qrCodeSignIn->closeByAccepting();
     if (const auto games = ModelProvider::getModel<MyGamesModel>())
         emit games->sigStartState(gameId, isStart);
 }

@@ -39,9 +39,8 @@ class KivMenu;
 class KivMenuItem;
 class KivNetWorkCheckDialog;
 class KivPushDialog;
-class KivQrCodeAccountExpiredDialog;
-class KivQrCodeDialog;
 class QTimer;
+class QrCodeSignIn;
 class QWidget;
 class QWidgetAction;
 class RepairNotOKDialog;
@@ -240,10 +239,6 @@ public slots:
     // Account checks, QR-code sign-in and game status.
     void onCheckCrossDeviceLoginAck(int gameId);
     void onVskLoginAck(int gameId, bool success);
-    void onThirdPartyAccountVerify(int gameId, bool expired);
-    void onLoginUseQrCode(int gameId);
-    void onQrCodeQuery(int resCode, std::string gameId, std::string uuid, int status,
-                       std::string code, int localGameId);
     void onLogout();
     void onMultiGame();
     void onMultiSwitched(int newMultiId, int oldMultiId);
@@ -433,7 +428,6 @@ private:
     // Account checks, QR-code sign-in and game status.
     void connectAccountChecks();
     void checkCrossDeviceLogin();
-    void openQrCodeDlg();
     void cancelDownload();
     void refreshGameEntryState();
     void checkGameLifecycleShortExit(int status);
@@ -461,10 +455,7 @@ private:
     KivNetWorkCheckDialog *m_networkDialog = nullptr;
     double m_lastBuildInfoCheck;
     QPointer<FloatMessageBase> m_downloadErrorDialog;
-    KivQrCodeAccountExpiredDialog *m_qrExpiredDialog = nullptr;
-    bool m_qrFailShown = false;
-    QPointer<KivQrCodeDialog> m_qrCodeDlg;
-    std::map<int, bool> m_qrLoginDone;
+    std::unique_ptr<QrCodeSignIn> m_qrCodeSignIn;
     VerfiyOKDialog *m_verifyOKDialog = nullptr;
     VerifyNotOKDialog *m_verifyNotOKDialog = nullptr;
     VerifyNotOKDialog *m_validityNotOKDialog = nullptr;

@@ -1,6 +1,6 @@
 // The account side of the button and its answers to what happens to the game outside it: the
-// cross-device check and the account SDK's sign-in on the start road, the QR-code sign-in, the
-// client's sign-out, the Brindle id switch, the page switch, the game's process states with the
+// cross-device check and the account SDK's sign-in on the start road, the QR-code sign-in (its
+// own object), the client's sign-out, the Brindle id switch, the page switch, the game's process states with the
 // short-exit check, and the verifying look.
 #include "KivGameStateWidgetViewModel.h"
 
@@ -16,12 +16,11 @@
 #include "IpcModel.h"
 #include "KivMainViewManager.h"
 #include "KivMultiLoginWarningDialog.h"
-#include "KivQrCodeAccountNotices.h"
-#include "KivQrCodeDialog.h"
 #include "MainWindow.h"
 #include "ModelProvider.h"
 #include "MyGamesModel.h"
 #include "NuboManager.h"
+#include "QrCodeSignIn.h"
 #include "RepositoryModel.h"
 #include "UserSessionModel.h"
 #include "VarskModel.h"
@@ -31,9 +30,6 @@
 #include <spdlog/spdlog.h>
 
 namespace {
-
-constexpr int kQrCodeExpired = 1345;
-constexpr int kQrCodeConfirmed = 2;
 
 // The interface states that a Brindle id switch leaves alone.
 bool isBusyUiState(int id)
@@ -77,15 +73,11 @@ void KivGameStateWidgetViewModel::connectAccountChecks()
                 vm->m_delegate->updateGameState();
         },
         Qt::QueuedConnection);
-    connect(g, &MyGamesModel::sigQrCodeQuery, this, &KivGameStateWidgetViewModel::onQrCodeQuery);
-    connect(g, &MyGamesModel::sigThirdPartyAccountExpired, this,
-            &KivGameStateWidgetViewModel::onThirdPartyAccountVerify);
-    if (varsk) {
-        connect(varsk.get(), &VarskModel::sigLoginUseQrCode, this,
-                &KivGameStateWidgetViewModel::onLoginUseQrCode);
+    m_qrCodeSignIn = std::make_unique<QrCodeSignIn>(
+        m_gameId, QStringLiteral("KivGameStateWidgetViewModel"));
+    if (varsk)
         connect(varsk.get(), &VarskModel::sigVskLoginAck, this,
                 &KivGameStateWidgetViewModel::onVskLoginAck);
-    }
     connect(g, &MyGamesModel::sigCheckCrossDeviceLoginAck, this,
             &KivGameStateWidgetViewModel::onCheckCrossDeviceLoginAck);
     connect(g, &MyGamesModel::sigSudoVerifyStatus, this,
@@ -135,96 +127,6 @@ void KivGameStateWidgetViewModel::onVskLoginAck(int gameId, bool success)
         checkCrossDeviceLogin();
     else
         m_fsm->Restore();
-}
-
-// ---- the external account and the QR-code sign-in ----
-
-void KivGameStateWidgetViewModel::onThirdPartyAccountVerify(int gameId, bool expired)
-{
-    if (gameId != m_gameId || !expired)
-        return;
-    SPDLOG_DEBUG("thirdPartyAccount expired");
-    MainWindow *main = getMainWindow();
-    if (!m_qrExpiredDialog) {
-        m_qrExpiredDialog = new KivQrCodeAccountExpiredDialog(main);
-        connect(m_qrExpiredDialog, &KivQrCodeAccountExpiredDialog::sigGotoScan, this,
-                &KivGameStateWidgetViewModel::openQrCodeDlg);
-        connect(m_qrExpiredDialog, &KivQrCodeAccountExpiredDialog::sigGotoClose, this, [gameId] {
-            if (const auto varsk = ModelProvider::getModel<VarskModel>())
-                varsk->emitSavedTicket(gameId);
-        });
-    }
-    m_qrExpiredDialog->open();
-    if (main) {
-        main->activateWindow();
-        main->setWindowState((main->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-    }
-}
-
-void KivGameStateWidgetViewModel::onLoginUseQrCode(int gameId)
-{
-    SPDLOG_INFO("KivGameStateWidgetViewModel[onLoginUseQrCode] gameId:{},m_gameId:{}", gameId,
-                m_gameId);
-    if (gameId == m_gameId)
-        openQrCodeDlg();
-}
-
-void KivGameStateWidgetViewModel::openQrCodeDlg()
-{
-    m_qrLoginDone[m_gameId] = false;
-    if (m_qrCodeDlg && m_qrCodeDlg->isVisible()) {
-        SPDLOG_INFO("KivGameStateWidgetViewModel[openQrCodeDlg] m_qrCodeDlg is visible, return");
-        return;
-    }
-    const auto games = ModelProvider::getModel<MyGamesModel>();
-    const auto session = ModelProvider::getModel<UserSessionModel>();
-    auto *dialog = new KivQrCodeDialog(
-        m_gameId, QString::fromStdString(games->getSavedAccountName(m_gameId)),
-        QString::fromStdString(session ? session->getAccountName() : std::string()), 12, nullptr);
-    m_qrCodeDlg = dialog;
-    connect(dialog, &KivQrCodeDialog::initFinish, this, [dialog = m_qrCodeDlg] {
-        if (dialog)
-            dialog->centerOnCursorScreen();
-    });
-    connect(dialog, &KivQrCodeDialog::onReAttached, this, [this] { m_qrFailShown = false; });
-    connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
-    if (session)
-        connect(session.get(), &UserSessionModel::sigLogoutConfirm, dialog, &QDialog::close);
-    if (const auto behavior = ModelProvider::getModel<BehaviorModel>())
-        behavior->qrLogin(m_gameId);
-}
-
-void KivGameStateWidgetViewModel::onQrCodeQuery(int resCode, std::string /*gameId*/,
-                                                std::string /*uuid*/, int status,
-                                                std::string /*code*/, int localGameId)
-{
-    if (localGameId != m_gameId)
-        return;
-    if (!m_qrCodeDlg) {
-        SPDLOG_WARN("[onQrCodeQuery] m_qrCodeDlg is null, gameId:{}, resCode:{}, status:{}",
-                    m_gameId, resCode, status);
-        return;
-    }
-    if (resCode == kQrCodeExpired) {
-        if (!m_qrFailShown) {
-            m_qrCodeDlg->showLoginFailed();
-            SPDLOG_INFO("KivGameStateWidgetViewModel[onQrCodeQuery] qrcode failed,show failed "
-                        "page,resCode:{}",
-                        resCode);
-            m_qrFailShown = true;
-        }
-        return;
-    }
-    if (status == kQrCodeConfirmed && !m_qrLoginDone[m_gameId]) {
-        m_qrLoginDone[m_gameId] = true;
-        m_qrCodeDlg->showAuthorizationSuccess();
-        SPDLOG_INFO("KivGameStateWidgetViewModel[onQrCodeQuery] getTickFromServer,m_gameId:{}",
-                    m_gameId);
-        if (const auto varsk = ModelProvider::getModel<VarskModel>())
-            varsk->getTickFromServer(m_gameId, "");
-        if (const auto behavior = ModelProvider::getModel<BehaviorModel>())
-            behavior->qrLoginSuccess(m_gameId);
-    }
 }
 
 // ---- sign-out, second start and the Brindle id ----

@@ -7,12 +7,9 @@
 
 #include "AppEnvironment.h"
 #include "ControlStyle.h"
-#include "Directories.h"
-#include "EmptiedFolders.h"
+#include "FirstDownloadCleanup.h"
 #include "GameConfirmDialogs.h"
 #include "GameStateModel.h"
-#include "InstallPathRules.h"
-#include "InstallPaths.h"
 #include "KivDialogDownloadError.h"
 #include "KivDialogSpaceError.h"
 #include "KivMainViewManager.h"
@@ -21,10 +18,6 @@
 #include "MyGamesModel.h"
 #include "NuboManager.h"
 #include "RepositoryModel.h"
-#include "Runner.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 #include <spdlog/spdlog.h>
 
@@ -146,43 +139,9 @@ void KivGameStateWidgetViewModel::retryDownload(int errorCode)
 
 void KivGameStateWidgetViewModel::removeFirstDownloadFiles(const QString &installPath)
 {
-    // The folder may be one the player chose with files of their own in it: only what the
-    // download wrote goes, and the folder itself only when nothing else is left in it.
-    if (installPath.isEmpty() || QDir::isRelativePath(installPath)
-        || InstallPathRules::isDriveRoot(installPath)) {
-        SPDLOG_WARN("first download of {} failed again; install path \"{}\" left alone", m_gameId,
-                    installPath.toStdString());
-        return;
-    }
-    const QString root = QDir::cleanPath(installPath);
-    QStringList targets;
-    for (const DownloadFileEntry &file : ModelProvider::getModel<MyGamesModel>()
-                                             ->getGameVersionInfo(m_gameId)
-                                             .main_content.files) {
-        QString reason;
-        const QString target = InstallPaths::confinedJoinWithin(
-            root, InstallPaths::withoutLeadingSeparators(QString::fromStdString(file.path)),
-            &reason);
-        if (target.isEmpty()) {
-            SPDLOG_ERROR("download file {} of {} refused: {}", file.path, m_gameId,
-                         reason.toStdString());
-            continue;
-        }
-        // The engine's side file of a partial transfer goes with it.
-        targets << target << target + QStringLiteral(".aria2");
-    }
-    Runner::runInThreadPool([root, targets] {
-        const QString storage = root + QStringLiteral("/.dlstorage");
-        const QFileInfo storageInfo(storage);
-        if (storageInfo.isDir() && !storageInfo.isSymLink())
-            Util::removeTree(storage);
-        for (const QString &target : targets) {
-            if (QFileInfo(target).isFile() || QFileInfo(target).isSymLink())
-                install::removeFileAndEmptyFolders(root, target);
-        }
-        QDir folder(root);
-        if (folder.exists()
-            && folder.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-            folder.rmdir(root);
-    });
+    QStringList files;
+    for (const DownloadFileEntry &file :
+         ModelProvider::getModel<MyGamesModel>()->getGameVersionInfo(m_gameId).main_content.files)
+        files << QString::fromStdString(file.path);
+    install::removeFirstDownloadFiles(installPath, files, m_gameId);
 }

@@ -8,7 +8,7 @@
 #include "StateButtonTimings.h"
 
 #include "BehaviorModel.h"
-#include "ConfinedPath.h"
+#include "ServerRelativePath.h"
 #include "ControlStyle.h"
 #include "DlcModel.h"
 #include "FileGui.h"
@@ -66,22 +66,6 @@ bool dlcOptionOnOffer(const GameMenuItem &item, const std::string &stored)
                        [&](int id) { return installed.count(id) == 0; });
 }
 
-// A server-given path below the install folder, confined to it; the leading separators that the
-// server may write are dropped first. Nothing, with the reason logged, when it is refused.
-std::optional<QString> confinedBelow(const QString &installDir, const std::string &relative,
-                                     const char *what)
-{
-    const std::size_t start = relative.find_first_not_of("/\\");
-    const std::string name = start == std::string::npos ? std::string() : relative.substr(start);
-    std::string reason;
-    const auto joined = Util::SafeJoinInside(installDir.toStdString(), name, &reason);
-    if (!joined) {
-        SPDLOG_WARN("menu {} '{}' refused: {}", what, relative, reason);
-        return std::nullopt;
-    }
-    return QString::fromStdString(*joined);
-}
-
 } // namespace
 
 // ---- building and opening the menu ----
@@ -110,7 +94,8 @@ void KivGameStateWidgetViewModel::showContextMenu(const QPoint &anchor)
         m_menu->removeAction(m_hideAction);
     const std::string screenshots = games->getScreenshotFolderPath(m_gameId);
     if (screenshots.empty()
-        || !confinedBelow(repository->installPath(m_gameId), screenshots, "screenshot folder"))
+        || !Util::confinedBelow(repository->installPath(m_gameId), screenshots,
+                                "menu screenshot folder"))
         m_menu->removeAction(m_screenshotAction);
     if (repository->hasInstallerFlag(m_gameId))
         m_menu->removeAction(m_repairAction);
@@ -309,9 +294,9 @@ void KivGameStateWidgetViewModel::createViewScreenshotsAction()
         const auto repository = ModelProvider::getModel<RepositoryModel>();
         if (!vm || !games || !repository)
             return;
-        const auto folder = confinedBelow(repository->installPath(vm->m_gameId),
-                                          games->getScreenshotFolderPath(vm->m_gameId),
-                                          "screenshot folder");
+        const auto folder = Util::confinedBelow(repository->installPath(vm->m_gameId),
+                                                games->getScreenshotFolderPath(vm->m_gameId),
+                                                "menu screenshot folder");
         if (folder && (QFileInfo(*folder).isDir() || QDir().mkpath(*folder)))
             vm->openGameFolder(*folder);
     });
@@ -379,9 +364,9 @@ QWidgetAction *KivGameStateWidgetViewModel::getMenuAction(const GameMenuItem &it
     if (action == "run_exe") {
         const auto gameState = ModelProvider::getModel<GameStateModel>();
         const QString install = gameState ? gameState->getGameInstallDir(m_gameId) : QString();
-        if (!confinedBelow(install, item.path, "program")
+        if (!Util::confinedBelow(install, item.path, "menu program")
             || (!item.working_dir.empty()
-                && !confinedBelow(install, item.working_dir, "working folder")))
+                && !Util::confinedBelow(install, item.working_dir, "menu working folder")))
             return nullptr;
     }
 
@@ -423,12 +408,12 @@ void KivGameStateWidgetViewModel::runConfiguredProgram(const GameMenuItem &item)
     if (!gameState)
         return;
     const QString install = gameState->getGameInstallDir(m_gameId);
-    const auto file = confinedBelow(install, item.path, "program");
+    const auto file = Util::confinedBelow(install, item.path, "menu program");
     if (!file)
         return;
     std::optional<QString> folder = QFileInfo(*file).absolutePath();
     if (!item.working_dir.empty())
-        folder = confinedBelow(install, item.working_dir, "working folder");
+        folder = Util::confinedBelow(install, item.working_dir, "menu working folder");
     if (!folder)
         return;
     if (!QFileInfo(*file).isFile()) {

@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr int kQrCodeExpired = 1345;
-constexpr int kQrCodeConfirmed = 2;
-
 // The platform's application id at the account service, as the account SDK knows it.
 std::string applicationId()
 {

@@ -18,6 +18,11 @@ class KivQrCodeDialogViewModel : public QObject,
     Q_OBJECT
 
 public:
+    // The poll's answers that end a code: the service's code of an expired code, and the status
+    // of a code confirmed on the phone.
+    static constexpr int kQrCodeExpired = 1345;
+    static constexpr int kQrCodeConfirmed = 2;
+
     class Delegate
     {
     public:

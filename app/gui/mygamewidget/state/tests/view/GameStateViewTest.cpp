@@ -5,6 +5,7 @@
 #include "KivGameStateWidget.h"
 #include "KivGameStateWidgetViewModel.h"
 #include "KivQrCodeDialog.h"
+#include "QrCodeSignIn.h"
 #include "MyGameDialogResources.h"
 #include "StateButtonTimings.h"
 #include "StateClock.h"
@@ -198,9 +199,9 @@ KivGameStateWidgetViewModel &GameStateViewTest::viewModelOf(KivGameStateWidget &
     return *widget.viewModel;
 }
 
-QPointer<KivQrCodeDialog> &GameStateViewTest::qrCodeDialogOf(KivGameStateWidget &widget)
+QrCodeSignIn &GameStateViewTest::qrCodeSignInOf(KivGameStateWidget &widget)
 {
-    return widget.viewModel->m_qrCodeDlg;
+    return *widget.viewModel->m_qrCodeSignIn;
 }
 
 void GameStateViewTest::checkOtherInfo(KivGameStateWidget &widget, bool validated)

@@ -32,7 +32,7 @@
 
 class KivGameStateWidget;
 class KivGameStateWidgetViewModel;
-class KivQrCodeDialog;
+class QrCodeSignIn;
 class MyGamesModel;
 class RepositoryModel;
 
@@ -99,7 +99,7 @@ protected:
     static fsm::FSM &machineOf(KivGameStateWidget &widget);
     static KivGameStateWidgetViewModel &viewModelOf(KivGameStateWidget &widget);
     // The view model's QR-code sign-in dialog.
-    static QPointer<KivQrCodeDialog> &qrCodeDialogOf(KivGameStateWidget &widget);
+    static QrCodeSignIn &qrCodeSignInOf(KivGameStateWidget &widget);
     // The last of the start road's checks: crash repair, protected files, the title's version.
     static void checkOtherInfo(KivGameStateWidget &widget, bool validated);
     // Takes the machine from its reset state to the state of that index by the usual inputs; the

@@ -403,7 +403,7 @@ protected:
     QTemporaryDir lists;
 };
 
-TEST_F(TitlePermissionTest, Title37ChecksTheDiskMemoryProcessorAndGraphicsInOrder)
+TEST_F(TitlePermissionTest, Title37ChecksTheDiskMemorySystemProcessorAndGraphicsInOrder)
 {
     fsm::HardwareLists::folder() = lists.path();
     writeList(QStringLiteral("cpu.txt"), "Slow Core\r\n\nOld Chip\n");
@@ -418,24 +418,28 @@ TEST_F(TitlePermissionTest, Title37ChecksTheDiskMemoryProcessorAndGraphicsInOrde
         const char *gpu;
         const char *dialogKey; // nullptr: the download goes on
         bool memoryAsked;
+        bool olderSystem; // the system layer answers that it is older than Windows 10
     } rows[] = {
         {"no SSD", false, 16 * kGiB, "Fast Core", "NVIDIA GeForce",
-         "game-install-restriction-on-ssd-disk", false},
+         "game-install-restriction-on-ssd-disk", false, false},
         {"11.0 GiB", true, 11 * kGiB, "Fast Core", "NVIDIA GeForce",
-         "game-install-restriction-on-cpu-memory", true},
+         "game-install-restriction-on-cpu-memory", true, false},
         {"11.5 GiB rounds up to 12", true, 11 * kGiB + kGiB / 2, "Fast Core", "AMD Radeon", nullptr,
-         true},
+         true, false},
+        {"an older system", true, 16 * kGiB, "Intel Old Chip 2", "NVIDIA GeForce",
+         "game-install-restriction-on-system-version", true, true},
         {"a listed processor with a matching card", true, 16 * kGiB, "Intel Old Chip 2",
-         "NVIDIA GeForce", "game-install-restriction-on-cpu", true},
+         "NVIDIA GeForce", "game-install-restriction-on-cpu", true, false},
         {"no listed card", true, 16 * kGiB, "Fast Core", "Intel UHD",
-         "game-install-restriction-on-gpu", true},
+         "game-install-restriction-on-gpu", true, false},
         {"a listed card in lower case", true, 16 * kGiB, "Fast Core", "nvidia geforce",
-         "game-install-restriction-on-gpu", true},
+         "game-install-restriction-on-gpu", true, false},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         onDisk(row.ssd);
         machineWith(row.memory, row.brand, row.gpu);
+        facts->setWindows10OrGreater(!row.olderSystem);
         facts->memoryQueries = 0;
         EXPECT_EQ(permitted(*widget, 37), row.dialogKey == nullptr);
         EXPECT_EQ(takeOpenDialogText(),

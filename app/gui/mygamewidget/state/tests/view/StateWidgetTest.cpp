@@ -15,6 +15,7 @@
 #include "KivMainViewManager.h"
 #include "KivProgressBar.h"
 #include "KivQrCodeDialog.h"
+#include "QrCodeSignIn.h"
 #include "QCefConfig.h"
 #include "QCefContext.h"
 #include "LogCapture.h"
@@ -436,10 +437,12 @@ TEST_F(StateWidgetTest, EnteringStartClosesAnOpenQrCodeDialog)
     install(7);
     auto widget = makeWidget(7);
     feed(machineOf(*widget), {ui::Loading});
-    auto dialog = std::make_unique<KivQrCodeDialog>(7, QString(), QString(), 12, nullptr);
-    qrCodeDialogOf(*widget) = dialog.get();
+    QrCodeSignIn &signIn = qrCodeSignInOf(*widget);
+    signIn.openQrCodeDlg();
+    const QPointer<KivQrCodeDialog> dialog = signIn.dialog();
+    ASSERT_TRUE(dialog);
     dialog->show();
-    QSignalSpy finished(dialog.get(), &QDialog::finished);
+    QSignalSpy finished(dialog.data(), &QDialog::finished);
     emit games()->sigUpdateFSMState(7);
     EXPECT_EQ(finished.count(), 0) << "a redraw outside Start leaves it open";
     EXPECT_TRUE(dialog->isVisible());
