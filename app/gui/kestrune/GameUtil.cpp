@@ -19,6 +19,7 @@
 #include "ModelProvider.h"
 #include "ModelResult.h"
 #include "MyGamesModel.h"
+#include "QrCodeSignIn.h"
 #include "RepositoryModel.h"
 #include "StateClock.h"
 #include "T559Model.h"
@@ -77,6 +78,7 @@ void GameUtil::initConnections()
             [this](int gameId, bool) { startGame(gameId); });
     connect(games.get(), &MyGamesModel::sigFetchAndDownloadGameAckVersion2, this,
             &GameUtil::onFetchAndDownloadGameAckVersion2);
+    m_qrCodeSignIn = new QrCodeSignIn(m_gameId, QStringLiteral("GameUtil"), this);
     connect(games.get(), &MyGamesModel::sigDownloadGameReq, this, &GameUtil::onDownloadGameReq);
     connect(games.get(), &MyGamesModel::sigStartGameReq, this, &GameUtil::onStartGameReq);
     connect(games.get(), &MyGamesModel::sigUpdateGameReq, this, &GameUtil::onUpdateGameReq);

@@ -26,6 +26,7 @@ class KivDlcDialog;
 class KivMenu;
 class KivMenuItem;
 class QHostInfo;
+class QrCodeSignIn;
 class QWidgetAction;
 class ResourceManagerDialog;
 class TrialEndTip;
@@ -70,6 +71,7 @@ public:
     bool needReInstall(int gameId);
     // The disk and system questions before a download; false when the download must not go on.
     bool checkInstallDisk();
+    QrCodeSignIn *qrCodeSignIn() const { return m_qrCodeSignIn; }
     // Opened menu, or null.
     KivMenu *menu() const;
 
@@ -193,4 +195,6 @@ private:
     QPointer<CommonConfirmDialog> m_downloadLimitDlg;
     QPointer<CommonConfirmDialog> m_pathLengthDlg;
     QPointer<ResourceManagerDialog> m_resourceManagerDlg;
+    // The QR-code sign-in of the game: its dialog, the polling answers and the expiry notice.
+    QrCodeSignIn *m_qrCodeSignIn = nullptr;
 };

@@ -4,7 +4,6 @@
 #include "GameUtil.h"
 
 #include "BehaviorModel.h"
-#include "ConfinedPath.h"
 #include "ControlStyle.h"
 #include "DlcModel.h"
 #include "FileGui.h"
@@ -22,6 +21,7 @@
 #include "MyGamesModel.h"
 #include "RepositoryModel.h"
 #include "ResourceManagerDialog.h"
+#include "ServerRelativePath.h"
 #include "SizeText.h"
 #include "T559Model.h"
 #include "menu/KivMenu.h"
@@ -47,22 +47,13 @@ QString dlcRowText(int count)
     return count > 0 ? QStringLiteral("DLC (%1)").arg(count) : QStringLiteral("DLC");
 }
 
-// The server's screenshot folder below the install folder; nothing, logged, when it is refused.
+// The server's screenshot folder below the install folder; nothing when it is refused.
 std::optional<QString> screenshotFolder(int gameId)
 {
-    const QString installDir = ModelProvider::getModel<RepositoryModel>()->installPath(gameId);
-    const std::string relative
-        = ModelProvider::getModel<MyGamesModel>()->getScreenshotFolderPath(gameId);
-    const std::size_t start = relative.find_first_not_of("/\\");
-    std::string reason;
-    const auto joined = Util::SafeJoinInside(
-        installDir.toStdString(),
-        start == std::string::npos ? std::string() : relative.substr(start), &reason);
-    if (!joined) {
-        SPDLOG_WARN("menu screenshot folder '{}' refused: {}", relative, reason);
-        return std::nullopt;
-    }
-    return QString::fromStdString(*joined);
+    return Util::confinedBelow(
+        ModelProvider::getModel<RepositoryModel>()->installPath(gameId),
+        ModelProvider::getModel<MyGamesModel>()->getScreenshotFolderPath(gameId),
+        "menu screenshot folder");
 }
 
 void openInShell(QObject *context, const QString &folder)

@@ -9,6 +9,7 @@
 #include "FakeDiskLayer.h"
 #include "FakeSystemInfoLayer.h"
 #include "FloatConfirmTips.h"
+#include "GameConfirmDialogs.h"
 #include "GameRegularModel.h"
 #include "GameStateModel.h"
 #include "KivFloatWidget.h"
@@ -21,7 +22,7 @@
 #include "ModalAnswers.h"
 #include "MyGamesModel.h"
 #include "RepositoryModel.h"
-#include "SandboxHome.h"
+#include "FreshHome.h"
 #include "StateClock.h"
 #include "T559Model.h"
 #include "UserSessionModel.h"
@@ -83,13 +84,6 @@ QByteArray readFile(const QString &path)
 }
 
 } // namespace
-
-// A fresh home, settings store included, for each case; made before the models open it.
-struct FreshHome
-{
-    QTemporaryDir root;
-    SandboxHome sandbox{root.path()};
-};
 
 class GameUtilTest : protected FreshHome, public DialogTest
 {
@@ -682,6 +676,25 @@ TEST_F(GameUtilTest, TheDiskQuestionRefusedEndsTheRoad)
                           + kivTr("game-install-restriction-on-ssd-disk-kr1")});
 }
 
+TEST_F(GameUtilTest, AnOlderSystemEndsTheRoadAtTheRequirementNotice)
+{
+    installK6("std",
+              R"("extend_data": {"system_requirement_intro_url": "https://example.org/req"})");
+    showMainWindow();
+    system->setWindows10OrGreater(false);
+    EXPECT_FALSE(util->checkInstallDisk());
+    EXPECT_FALSE(util->checkInstallDisk()) << "on every attempt";
+    int notices = 0;
+    for (auto *dialog : getMainWindow()->findChildren<CommonConfirmDialogWithLink *>()) {
+        ++notices;
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->text(), kivTr("game-install-restriction-on-system-version"));
+    }
+    EXPECT_EQ(notices, 1) << "one notice object";
+    system->setWindows10OrGreater(true);
+    EXPECT_TRUE(util->checkInstallDisk());
+}
+
 // ---- notices ----
 
 TEST_F(GameUtilTest, TheDiskSpaceNoticeIsReplacedAndThePathNoticeMadeOnce)
@@ -723,4 +736,22 @@ TEST_F(GameUtilTest, TheErrorPanelContinuesOrReports)
     EXPECT_EQ(feedback.count(), 1);
     emit panel()->accepted();
     EXPECT_EQ(lookedUp.size(), 1) << "the road starts again at the look-up";
+}
+
+TEST_F(GameUtilTest, TheStartRoadWritesTheDirectXChoiceInTheCurrentPackagesFolder)
+{
+    // Without a server the last-build answer fails; the road goes on to the launch preparation.
+    const QString folder = installK6("low");
+    const QString control = folder + "/LocalData/launcher_dx12_control.tag";
+    repository->setUseDx11(37, false);
+    startRequest();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(control); }, 10000));
+    EXPECT_EQ(readFile(control), "1");
+    QFile::remove(control);
+    repository->setUseDx11(37, true);
+    nowMs += 1000;
+    startRequest();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(control); }, 10000));
+    EXPECT_EQ(readFile(control), "0");
+    EXPECT_FALSE(QFileInfo::exists(root.path() + "/K6/std/LocalData/launcher_dx12_control.tag"));
 }
