@@ -2,8 +2,8 @@
 // analytics sink receives it.
 #include "GameUtil.h"
 
-#include "FreshHome.h"
 #include "GameStateModel.h"
+#include "K6TestSupport.h"
 #include "ModelProvider.h"
 #include "ServedDialogTest.h"
 #include "StateClock.h"

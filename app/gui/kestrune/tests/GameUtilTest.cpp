@@ -12,6 +12,7 @@
 #include "GameConfirmDialogs.h"
 #include "GameRegularModel.h"
 #include "GameStateModel.h"
+#include "K6TestSupport.h"
 #include "KivFloatWidget.h"
 #include "KivSvgWidget.h"
 #include "KivToast.h"
@@ -22,7 +23,6 @@
 #include "ModalAnswers.h"
 #include "MyGamesModel.h"
 #include "RepositoryModel.h"
-#include "FreshHome.h"
 #include "StateClock.h"
 #include "T559Model.h"
 #include "UserSessionModel.h"
@@ -43,21 +43,6 @@
 
 namespace {
 
-// The title's recommended level as the test sets it.
-class LevelTitle : public T559Model
-{
-public:
-    int GetRecommendLevel(bool) override { return level; }
-    int level = 1;
-};
-
-class DownloadingGames : public GameRegularModel
-{
-public:
-    bool isDownloading(int gameId) const override { return downloading.contains(gameId); }
-    QSet<int> downloading;
-};
-
 // Game 37's catalogue entry with its two editions and the given further fields.
 QString twoEditions(const QString &fields = {})
 {
@@ -68,14 +53,6 @@ QString twoEditions(const QString &fields = {})
         .arg(fields.isEmpty() ? QString() : fields + QLatin1Char(','));
 }
 const QString kTwoEditions = twoEditions();
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
 
 QByteArray readFile(const QString &path)
 {

@@ -8,12 +8,12 @@
 #include "GameRegularModel.h"
 #include "GameStateModel.h"
 #include "IpcModel.h"
+#include "K6TestSupport.h"
 #include "LogCapture.h"
 #include "MainWindow.h"
 #include "ModalAnswers.h"
 #include "MyGamesModel.h"
 #include "RepositoryModel.h"
-#include "SandboxHome.h"
 #include "StateClock.h"
 #include "T559Model.h"
 #include "UserSessionModel.h"
@@ -28,44 +28,13 @@
 
 namespace {
 
-// The title's recommended level as the test sets it.
-class LevelTitle : public T559Model
-{
-public:
-    int GetRecommendLevel(bool) override { return level; }
-    int level = 1;
-};
-
-// Downloads the games the test names.
-class DownloadingGames : public GameRegularModel
-{
-public:
-    bool isDownloading(int gameId) const override { return downloading.contains(gameId); }
-    QSet<int> downloading;
-};
-
 const QString kThreePackages = QStringLiteral(
     R"({"app_id": 37, "multi_pkg_support": true, "multi_pkg_info": [)"
     R"({"pkg_desc": "快速版", "pkg_index": "low", "pkg_size": 5368709120, "installed_desc": "i0"},)"
     R"({"pkg_desc": "标准版", "pkg_index": "std", "pkg_size": 1610612736},)"
     R"({"pkg_desc": "C", "pkg_index": "c", "pkg_size": 3, "state": "soon"}]})");
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
-
 } // namespace
-
-// A fresh home, settings store included, for each case; made before the models open it.
-struct FreshHome
-{
-    QTemporaryDir root;
-    SandboxHome sandbox{root.path()};
-};
 
 class GameCallBridgeTest : protected FreshHome, public DialogTest
 {
