@@ -1,6 +1,8 @@
 #include "K6GameWidget.h"
 
-K6GameWidget::K6GameWidget(int gameId, QWidget *parent) : GameWidgetBase(parent), m_gameId(gameId)
+K6GameWidget::K6GameWidget(int gameId, QWidget *parent)
+    : GameWidgetBase(parent)
+    , m_gameId(gameId)
 {}
 
 void K6GameWidget::whenShow() {}
