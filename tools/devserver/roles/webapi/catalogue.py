@@ -30,6 +30,10 @@ def merged(base, override):
     return result
 
 
+# A search result's relation when the searcher is neither their friend nor has asked them.
+STRANGER = 4
+
+
 def social_accounts(social, template):
     """The full accounts of the social account and its users (social.json), shaped as the
     player's account `template`."""
@@ -53,7 +57,7 @@ def social_accounts(social, template):
         return {"account_id": "acc-" + uid, "password": password, "email": email,
                 "login": login, "user": record,
                 "friend": {"id": uid, "name": user["name"], "avatar": user["avatar"],
-                           "remark_name": "", "friend_type": 1},
+                           "remark_name": "", "friend_type": STRANGER},
                 "online_status": {"user_id": uid, "is_online": user.get("online", True),
                                   "playing_apps": playing_apps,
                                   "client_device_count": user.get("devices", 1)},
