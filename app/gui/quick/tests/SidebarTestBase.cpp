@@ -122,22 +122,6 @@ QQuickItem *SidebarTestBase::item(const char *objectName) const
     return sidebar ? findItem(sidebar->rootObject(), objectName) : nullptr;
 }
 
-bool SidebarTestBase::waitPicturesSettled() const
-{
-    return QTest::qWaitFor(
-        [&] {
-            QQuickItem *list = item("contactList");
-            const auto content = list->property("contentItem").value<QQuickItem *>();
-            for (QQuickItem *child : content->childItems()) {
-                QQuickItem *picture = findItem(child, "avatarPicture");
-                if (picture && picture->property("status").toInt() == 2) // Image.Loading
-                    return false;
-            }
-            return true;
-        },
-        kViewWait);
-}
-
 QImage SidebarTestBase::grab() const
 {
     // The render control draws the whole scene into a new picture.

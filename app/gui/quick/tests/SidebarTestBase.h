@@ -42,8 +42,6 @@ protected:
     // The shown delegate of a user's row, once the list has made it; null when it has none.
     QQuickItem *delegateOf(const QString &uid) const;
     QQuickItem *item(const char *objectName) const;
-    // Waits until every shown row's picture has loaded (or failed).
-    bool waitPicturesSettled() const;
     // The strip as it is now: its scene rendered afresh.
     QImage grab() const;
     // saveShot of grab(): the widget itself would paint its last frame, which the software scene
