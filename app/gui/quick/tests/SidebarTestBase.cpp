@@ -25,13 +25,15 @@ int roleOf(const QAbstractItemModel *model, const char *name)
 
 void SidebarTestBase::SetUp()
 {
-    server->command({{"cmd", "webapi.reset"}});
-    server->clear();
+    startServedCase(home.path());
 }
 
 void SidebarTestBase::TearDown()
 {
     EXPECT_TRUE(host.warnings().isEmpty()) << host.warnings().join('\n').toStdString();
+    sidebar.reset();
+    closeClient();
+    endServedCase();
 }
 
 QString SidebarTestBase::avatarPath(const QString &uid)

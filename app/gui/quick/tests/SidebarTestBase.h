@@ -3,6 +3,7 @@
 #pragma once
 
 #include "FriendListModel.h"
+#include "ModelSources.h"
 #include "QmlHost.h"
 #include "ServedDialogTest.h"
 
@@ -10,6 +11,7 @@
 #include <QImage>
 #include <QQuickWidget>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVariantMap>
 
 #include <memory>
@@ -48,6 +50,9 @@ protected:
     // graph redraws only where it changed.
     ::testing::AssertionResult shot(const QString &name) const;
 
+    QTemporaryDir home;
+    // The web API exchanges carry the signed-in session.
+    ModelSources sources;
     QmlHost host;
     std::unique_ptr<QQuickWidget> sidebar;
     std::shared_ptr<FriendListModel> friends = ModelProvider::getModel<FriendListModel>();

@@ -126,13 +126,15 @@ class Catalogue:
             return f.read()
 
     def texts(self):
-        """The text of every catalogue file and title file."""
+        """The text of every catalogue file and title file, and of the accounts made from
+        social.json (their game and role pictures)."""
         for folder in (self.directory, os.path.join(self.directory, "titles")):
             for name in sorted(os.listdir(folder)):
                 path = os.path.join(folder, name)
                 if os.path.isfile(path):
                     with open(path, encoding="utf-8", errors="replace") as f:
                         yield f.read()
+        yield json.dumps(social_accounts(self.social, self.accounts[self.users["player"]]))
 
     # Content -----------------------------------------------------------------------------------
 
