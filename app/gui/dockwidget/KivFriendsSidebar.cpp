@@ -1,6 +1,7 @@
 #include "KivFriendsSidebar.h"
 
 #include "QmlCallBridge.h"
+#include "QmlNetwork.h"
 #include "QuickUtil.h"
 
 #include <QQmlContext>
@@ -19,6 +20,8 @@ KivFriendsSidebar::KivFriendsSidebar(QWidget *parent)
     setFixedWidth(84);
     m_layout->setSpacing(0);
     m_layout->setContentsMargins(0, 0, 0, 0);
+    // Avatars and game pictures come from the server: the same trust as every client request.
+    Util::useTrustedNetwork(m_quickWidget->engine());
     m_quickWidget->rootContext()->setContextProperty(QStringLiteral("quickUtil"), m_quickUtil);
     m_quickWidget->rootContext()->setContextProperty(QStringLiteral("callBridge"), m_callBridge);
     m_quickWidget->setResizeMode(QQuickWidget::SizeRootObjectToView);

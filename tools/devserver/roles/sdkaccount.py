@@ -1,5 +1,6 @@
 """The account SDK's account service (host of the SDK's "VARSK_JF_GAS3_URL", paths under
-"/b27/sdk/"): sign-in with the catalogue's accounts and passwords, tickets, sign-out.
+"/b27/sdk/"): sign-in with the catalogue's accounts and passwords (the player's of users.json and
+the social account of social.json), tickets, sign-out.
 
 Bodies are JSON; every answer is HTTP 200 with {"code", "msg", "data"}:
   POST /b27/sdk/login   {"app_id", "account", "password"} or {"app_id", "token"}
@@ -21,7 +22,7 @@ import os
 import secrets
 import threading
 
-from roles.webapi.catalogue import CATALOGUE_DIR
+from roles.webapi.catalogue import CATALOGUE_DIR, social_accounts
 from server import Response
 
 BASE = "/b27/sdk/"
@@ -136,9 +137,22 @@ class AccountService:
         return {}
 
 
+def _catalogue_accounts():
+    """account_id -> account of every catalogue account that has a password."""
+    def load(name):
+        with open(os.path.join(CATALOGUE_DIR, name), encoding="utf-8") as f:
+            return json.load(f)
+    users = load("users.json")
+    accounts = {a["account_id"]: a for a in users["accounts"]}
+    player = next(a for a in users["accounts"] if a["login"]["id"] == users["player"])
+    # The social account's friends have no password: they never sign in here.
+    accounts.update({a["account_id"]: a for a in social_accounts(load("social.json"), player).values()
+                     if a["password"]})
+    return accounts
+
+
 def register(devserver):
-    with open(os.path.join(CATALOGUE_DIR, "users.json"), encoding="utf-8") as f:
-        accounts = {a["account_id"]: a for a in json.load(f)["accounts"]}
+    accounts = _catalogue_accounts()
     service = AccountService(devserver, accounts)
     for name in ("login", "ticket", "logout"):
         devserver.router.add("POST", BASE + name, getattr(service, name))

@@ -92,6 +92,19 @@ class AccountServiceTest(ServerTestCase):
         _, reply = s.api("POST", "/app/v1/login", body={"sauth_json": json.dumps(sauth), "state": ""})
         self.assertEqual(reply["code"], SIGN_IN_FAILED)
 
+    def test_the_social_account_signs_in_and_its_friends_do_not(self):
+        s = self.server
+        app_id = setting("service/varsk/appId")
+        sauth = s.sdk_sign_in("social@example.org", "social-pass-1")
+        self.assertEqual(sauth["account_id"], "acc-2001")
+        _, reply = s.api("POST", "/app/v1/login", body={"sauth_json": json.dumps(sauth), "state": ""})
+        self.assertEqual((reply["code"], reply["data"]["id"]), (200, "2001"))
+        for password in ("", "social-pass-1"):
+            with self.subTest(password=password):
+                refused = self.sdk("login", {"app_id": app_id, "account": "aria@example.org",
+                                             "password": password})
+                self.assertEqual(refused["code"], 1)
+
     def test_ownership_knows_one_game_that_is_not_owned(self):
         owned = self.server.api("GET", "/app/v1/game_library/app/ownership", {"jf_game_id": "jf_sample_12"})[1]
         refused = self.server.api("GET", "/app/v1/game_library/app/ownership",

@@ -218,6 +218,68 @@ class WebApiTest(ServerTestCase):
         users = s.api("GET", "/app/v1/friend/list", page)[1]["data"]["users"]
         self.assertEqual([u["id"] for u in users], ["1002", "1003"])
 
+    def _sign_in_social(self):
+        s = self.server
+        code = s.command(cmd="webapi.login_code", user_id="2001")["code"]
+        query = {"code": code, "create_guest_confirm_code": "", "state": "", "login_type": ""}
+        s.sid = s.api("GET", "/app/v1/login", query)[1]["data"]["sid"]
+
+    def test_the_social_search_marks_its_matches_and_knows_each_relation(self):
+        s = self.server
+        self._sign_in_social()
+        found, cursor, sizes = [], "", []
+        while True:
+            data = s.api("GET", "/app/v1/user/search",
+                         {"keyword": "STAR", "page": json.dumps({"cursor": cursor, "p_size": 10})}
+                         )[1]["data"]
+            sizes.append(len(data["users"]))
+            found += data["users"]
+            cursor = data["page"]["cursor"]
+            if not cursor:
+                break
+        self.assertEqual(sizes, [10, 3])
+        by_id = {u["id"]: u for u in found}
+        self.assertEqual(by_id["2002"]["name"], "Aria <highlight>Star</highlight>")
+        self.assertEqual({u["friend_type"] for u in found}, {1, 2, 4})
+        self.assertEqual((by_id["2035"]["friend_type"], by_id["2030"]["friend_type"]), (2, 4))
+        self.assertEqual(by_id["2030"]["received_pending_friend_request"], {"request_id": 9100})
+        self.assertIsNone(by_id["2002"]["received_pending_friend_request"])
+        self.assertIn(":%d/static/avatar/2002.png" % s.ready["ports"]["https"], by_id["2002"]["avatar"],
+                      "pictures on the listener the request reached")
+        data = s.api("GET", "/app/v1/user/search", {"keyword": "aria@",
+                                                   "page": '{"cursor":"","p_size":10}'})[1]["data"]
+        self.assertEqual(data["users"][0]["email"], "<highlight>aria@</highlight>example.org")
+
+    def test_social_commands_change_the_lists_and_refuse_remarks(self):
+        s = self.server
+        self._sign_in_social()
+        page = {"page": '{"cursor":"","p_size":30}'}
+        s.command(cmd="webapi.friend_requests", count=65)
+        self.assertEqual(s.api("GET", "/app/v1/friend/request/count")[1]["data"]["count"], 65)
+        requests = s.api("GET", "/app/v1/friend/request/list", page)[1]["data"]["requests"]
+        self.assertEqual((len(requests), requests[0]["request_id"]), (30, 9200))
+        # Without an open push connection the change is made and nothing is sent.
+        self.assertEqual(s.command(cmd="webapi.send_request", from_id="2035")["sent"], 0)
+        self.assertEqual(s.api("GET", "/app/v1/friend/request/count")[1]["data"]["count"], 66)
+        s.command(cmd="webapi.befriend", friend_id="2035")
+        s.command(cmd="webapi.unfriend", friend_id="2009")
+        ids, cursor = [], ""
+        while True:
+            data = s.api("GET", "/app/v1/friend/list",
+                         {"page": json.dumps({"cursor": cursor, "p_size": 10})})[1]["data"]
+            ids += [u["id"] for u in data["users"]]
+            cursor = data["page"]["cursor"]
+            if not cursor:
+                break
+        self.assertIn("2035", ids)
+        self.assertNotIn("2009", ids)
+        pins = s.api("GET", "/app/v1/friend/pin_top/list", page)[1]["data"]["users"]
+        self.assertEqual([u["id"] for u in pins], ["2003", "2017"])
+        s.command(cmd="webapi.refuse_remark", code=4001, msg="Name not allowed")
+        _, reply = s.api("PATCH", "/app/v1/friend/remark_name",
+                         body={"user_id": "2002", "remark_name": "Pal"})
+        self.assertEqual((reply["code"], reply["msg"]), (4001, "Name not allowed"))
+
     def test_unknown_account_and_unknown_code_do_not_sign_in(self):
         s = self.server
         _, reply = s.api("POST", "/app/v1/login",

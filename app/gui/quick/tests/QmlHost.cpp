@@ -110,6 +110,32 @@ QQuickItem *findItem(QObject *root, const char *objectName)
     return nullptr;
 }
 
+namespace {
+
+bool anyLoading(QObject *root)
+{
+    if (root->inherits("QQuickImageBase") && root->property("status").toInt() == 2) // Loading
+        return true;
+    if (auto *item = qobject_cast<QQuickItem *>(root)) {
+        for (QQuickItem *child : item->childItems()) {
+            if (anyLoading(child))
+                return true;
+        }
+    }
+    for (QObject *child : root->children()) {
+        if (anyLoading(child))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool waitPicturesSettled(QObject *root)
+{
+    return QTest::qWaitFor([&] { return !anyLoading(root); }, kViewWait);
+}
+
 QPoint centreOf(const QQuickItem *item)
 {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();

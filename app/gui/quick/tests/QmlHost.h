@@ -51,5 +51,7 @@ private:
 
 // The item of `root`'s tree with that objectName; null when there is none.
 QQuickItem *findItem(QObject *root, const char *objectName);
+// Waits until no picture of `root`'s tree is loading; false when one still is at the bound.
+bool waitPicturesSettled(QObject *root);
 // The centre of `item` in the coordinates of its window.
 QPoint centreOf(const QQuickItem *item);

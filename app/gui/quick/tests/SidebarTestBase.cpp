@@ -25,13 +25,15 @@ int roleOf(const QAbstractItemModel *model, const char *name)
 
 void SidebarTestBase::SetUp()
 {
-    server->command({{"cmd", "webapi.reset"}});
-    server->clear();
+    startServedCase(home.path());
 }
 
 void SidebarTestBase::TearDown()
 {
     EXPECT_TRUE(host.warnings().isEmpty()) << host.warnings().join('\n').toStdString();
+    sidebar.reset();
+    closeClient();
+    endServedCase();
 }
 
 QString SidebarTestBase::avatarPath(const QString &uid)
@@ -120,22 +122,6 @@ QQuickItem *SidebarTestBase::delegateOf(const QString &uid) const
 QQuickItem *SidebarTestBase::item(const char *objectName) const
 {
     return sidebar ? findItem(sidebar->rootObject(), objectName) : nullptr;
-}
-
-bool SidebarTestBase::waitPicturesSettled() const
-{
-    return QTest::qWaitFor(
-        [&] {
-            QQuickItem *list = item("contactList");
-            const auto content = list->property("contentItem").value<QQuickItem *>();
-            for (QQuickItem *child : content->childItems()) {
-                QQuickItem *picture = findItem(child, "avatarPicture");
-                if (picture && picture->property("status").toInt() == 2) // Image.Loading
-                    return false;
-            }
-            return true;
-        },
-        kViewWait);
 }
 
 QImage SidebarTestBase::grab() const

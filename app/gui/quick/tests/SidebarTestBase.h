@@ -3,6 +3,7 @@
 #pragma once
 
 #include "FriendListModel.h"
+#include "ModelSources.h"
 #include "QmlHost.h"
 #include "ServedDialogTest.h"
 
@@ -10,6 +11,7 @@
 #include <QImage>
 #include <QQuickWidget>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVariantMap>
 
 #include <memory>
@@ -42,14 +44,15 @@ protected:
     // The shown delegate of a user's row, once the list has made it; null when it has none.
     QQuickItem *delegateOf(const QString &uid) const;
     QQuickItem *item(const char *objectName) const;
-    // Waits until every shown row's picture has loaded (or failed).
-    bool waitPicturesSettled() const;
     // The strip as it is now: its scene rendered afresh.
     QImage grab() const;
     // saveShot of grab(): the widget itself would paint its last frame, which the software scene
     // graph redraws only where it changed.
     ::testing::AssertionResult shot(const QString &name) const;
 
+    QTemporaryDir home;
+    // The web API exchanges carry the signed-in session.
+    ModelSources sources;
     QmlHost host;
     std::unique_ptr<QQuickWidget> sidebar;
     std::shared_ptr<FriendListModel> friends = ModelProvider::getModel<FriendListModel>();

@@ -201,7 +201,7 @@ TEST_F(SidebarViewTest, TheNetworkDownGreysEveryDotAndItsReturnReloadsAFailedPic
     emit friends->sigFriendsAck(records({friendRecord("2002", true), friendRecord("2003", true, true),
                                          friendRecord("2004"), friendRecord("2005", true)}));
     ASSERT_TRUE(delegateOf("2005"));
-    ASSERT_TRUE(waitPicturesSettled());
+    ASSERT_TRUE(waitPicturesSettled(sidebar->rootObject()));
     EXPECT_EQ(findItem(delegateOf("2005"), "avatarPicture")->property("status").toInt(), 3); // Error
     EXPECT_FALSE(findItem(delegateOf("2005"), "onlineDot")->isVisible()) << "no marks without a picture";
     EXPECT_TRUE(findItem(delegateOf("2003"), "playingBadge")->isVisible());

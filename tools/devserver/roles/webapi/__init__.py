@@ -7,7 +7,11 @@ Control commands:
   webapi.qrcode {uuid, action}              played by the account-and-payment role (tolv.py)
   webapi.login_code {user_id?}              a sign-in code for GET /app/v1/login (answers {code})
   webapi.friend_status {user_id, ...}       a user's online flag, playing apps (with their device
-                                            ids) and device count from now on (see social.py)
+                                            ids) and device count from now on, optionally pushed
+  webapi.friend_requests, webapi.befriend, webapi.unfriend, webapi.send_request,
+  webapi.refuse_remark                      the social account's requests, friendships from the
+                                            other side with their pushes, remark refusal (see
+                                            social.py)
   webapi.ticks                              the tick records of play sessions
   webapi.publish {app_id, version}          a version of the catalogue becomes the latest build
   webapi.order {order_id, status}           what GET /app/v1/trade/order answers for that order

@@ -20,8 +20,9 @@ class Account:
         self.state = state
         self.handoffs = handoffs
 
-    def _login_reply(self, user_id):
+    def _login_reply(self, call, user_id):
         login = copy.deepcopy(self.catalogue.accounts[user_id]["login"])
+        login["avatar"] = call.local_address(login["avatar"])
         login["sid"] = self.state.sign_in(user_id)
         return ok(login)
 
@@ -42,7 +43,7 @@ class Account:
                         if a["account_id"] == account_id), None)
         if user_id is None:
             return refuse(SIGN_IN_FAILED, "unknown account")
-        return self._login_reply(user_id)
+        return self._login_reply(call, user_id)
 
     def get_login(self, call):
         for key in ("code", "create_guest_confirm_code", "state", "login_type"):
@@ -52,7 +53,7 @@ class Account:
             user_id = self.state.login_codes.pop(call.arg("code"), None)
         if user_id is None:
             return refuse(SIGN_IN_FAILED, "unknown sign-in code")
-        return self._login_reply(user_id)
+        return self._login_reply(call, user_id)
 
     def login_state(self, call):
         """A new state for every request, as the platform issues one per sign-in attempt."""

@@ -30,6 +30,10 @@ def merged(base, override):
     return result
 
 
+# A search result's relation when the searcher is neither their friend nor has asked them.
+STRANGER = 4
+
+
 def social_accounts(social, template):
     """The full accounts of the social account and its users (social.json), shaped as the
     player's account `template`."""
@@ -53,7 +57,7 @@ def social_accounts(social, template):
         return {"account_id": "acc-" + uid, "password": password, "email": email,
                 "login": login, "user": record,
                 "friend": {"id": uid, "name": user["name"], "avatar": user["avatar"],
-                           "remark_name": "", "friend_type": 1},
+                           "remark_name": "", "friend_type": STRANGER},
                 "online_status": {"user_id": uid, "is_online": user.get("online", True),
                                   "playing_apps": playing_apps,
                                   "client_device_count": user.get("devices", 1)},
@@ -122,13 +126,15 @@ class Catalogue:
             return f.read()
 
     def texts(self):
-        """The text of every catalogue file and title file."""
+        """The text of every catalogue file and title file, and of the accounts made from
+        social.json (their game and role pictures)."""
         for folder in (self.directory, os.path.join(self.directory, "titles")):
             for name in sorted(os.listdir(folder)):
                 path = os.path.join(folder, name)
                 if os.path.isfile(path):
                     with open(path, encoding="utf-8", errors="replace") as f:
                         yield f.read()
+        yield json.dumps(social_accounts(self.social, self.accounts[self.users["player"]]))
 
     # Content -----------------------------------------------------------------------------------
 

@@ -1,13 +1,32 @@
 """Friends and users: requests, the friend list and its pinned part, remark names, user records,
 online status, game accounts and the user search. Pages are cursor-paged: the cursor is the
 index of the page's first entry as text, and the reply's cursor is the next page's ("" at the
-end)."""
+end). Pictures are addressed on the listener the request reached.
+
+Control commands (the user is the social account unless `user_id` names another):
+  webapi.friend_status {user_id, is_online?, playing_apps?, client_device_count?, push?}
+      what that user's online status answers from now on; with push, the 10006 push of it to
+      `to` (default: the social account)
+  webapi.friend_requests {count, user_id?}   that many received requests, generated (ids from
+                                             9200, senders cycling over the askers)
+  webapi.befriend {friend_id, user_id?}      the other side made them friends: push 10003
+  webapi.unfriend {friend_id, user_id?}      the other side ended it: push 10007
+  webapi.send_request {from_id, user_id?}    a new received request: push 10002
+  webapi.refuse_remark {code, msg}           remark names are refused with that code and "msg"
+                                             until webapi.reset
+Pushes go through the push gateway (pushgateway.push) to the user's open connections.
+"""
 
 import json
 
 from .routing import BadRequest, ok, refuse
 
 UNKNOWN_USER = 4004
+FRIEND, ASKED = 1, 2
+# The push gateway's event type of friend events, and the events' types.
+FRIEND_EVENT = 3
+REQUEST_PUSH, ADDED_PUSH, STATUS_PUSH, CANCELED_PUSH = 10002, 10003, 10006, 10007
+GENERATED_REQUEST_IDS = 9200
 
 
 def page_of(call, key="page"):
@@ -28,6 +47,16 @@ def paged(items, start, size):
     return items[start:end], {"cursor": str(end) if end < len(items) else "", "p_size": size}
 
 
+def highlighted(text, keyword):
+    """`text` with its first case-insensitive occurrence of `keyword` wrapped as the service marks
+    a match; unchanged without one."""
+    at = text.lower().find(keyword) if keyword else -1
+    if at < 0:
+        return text
+    end = at + len(keyword)
+    return text[:at] + "<highlight>" + text[at:end] + "</highlight>" + text[end:]
+
+
 def user_ids(text):
     try:
         ids = json.loads(text or "")
@@ -39,9 +68,10 @@ def user_ids(text):
 
 
 class Social:
-    def __init__(self, catalogue, state):
+    def __init__(self, catalogue, state, commands):
         self.catalogue = catalogue
         self.state = state
+        self.commands = commands
 
     def _account(self, user_id):
         return self.catalogue.accounts.get(user_id)
@@ -52,6 +82,7 @@ class Social:
 
     def friend(self, call, user_id):
         record = dict(self._account(user_id)["friend"])
+        record["avatar"] = call.local_address(record["avatar"])
         with self.state.lock:
             record["remark_name"] = self._own(call).remarks.get(user_id, "")
         return record
@@ -87,7 +118,8 @@ class Social:
         for request in received:
             account = self._account(request["user_id"])
             items.append({"request_id": request["request_id"], "user_id": request["user_id"],
-                          "name": account["friend"]["name"], "avatar": account["friend"]["avatar"]})
+                          "name": account["friend"]["name"],
+                          "avatar": call.local_address(account["friend"]["avatar"])})
         requests, page = paged(items, start, size)
         return ok({"requests": requests, "page": page})
 
@@ -148,6 +180,9 @@ class Social:
         if not isinstance(name, str):
             raise BadRequest("remark_name must be a JSON text")
         with self.state.lock:
+            refusal = self.state.remark_refusal
+            if refusal is not None:
+                return refuse(refusal["code"], refusal["msg"])
             if user_id not in self._own(call).friends:
                 return refuse(UNKNOWN_USER, "not a friend")
             self._own(call).remarks[user_id] = name
@@ -160,6 +195,7 @@ class Social:
             return refuse(UNKNOWN_USER, "user not found")
         record = dict(account["user"])
         record.update(self.friend(call, user_id))
+        record["avatar"] = call.local_address(record["avatar"])
         return ok(record)
 
     def status(self, user_id):
@@ -172,8 +208,7 @@ class Social:
         return ok([self.status(i) for i in user_ids(call.arg("ids")) if self._account(i)])
 
     def set_status(self, message):
-        """webapi.friend_status {user_id, is_online?, playing_apps?, client_device_count?}: what
-        the online status answers for that user from now on (until webapi.reset)."""
+        """webapi.friend_status: see the module's text."""
         user_id = message["user_id"]
         if self._account(user_id) is None:
             raise ValueError("no user " + user_id)
@@ -181,30 +216,118 @@ class Social:
                   if k in message}
         with self.state.lock:
             self.state.statuses.setdefault(user_id, {}).update(fields)
+        if message.get("push"):
+            return self._push(message.get("to"), dict(self.status(user_id), type=STATUS_PUSH))
         return {}
 
+    def _target(self, message):
+        user_id = message.get("user_id", self.catalogue.social["account"]["id"])
+        if self._account(user_id) is None:
+            raise ValueError("no user " + str(user_id))
+        return user_id
+
+    def _push(self, user_id, data):
+        """A friend event to `user_id`'s open push connections; answers {sent}."""
+        user_id = user_id or self.catalogue.social["account"]["id"]
+        push = self.commands.get("pushgateway.push")
+        if push is None:
+            raise ValueError("the push gateway role is not running")
+        return push({"user_id": user_id, "envelope": {"code": 200, "event_type": FRIEND_EVENT,
+                                                      "message_id": "social-%d" % data["type"],
+                                                      "data": data}})
+
+    def generate_requests(self, message):
+        """webapi.friend_requests: see the module's text."""
+        user_id = self._target(message)
+        askers = [r["user_id"] for r in self.catalogue.social["pending_requests"]]
+        with self.state.lock:
+            self.state.social(user_id).requests = [
+                {"request_id": GENERATED_REQUEST_IDS + i, "user_id": askers[i % len(askers)]}
+                for i in range(int(message["count"]))]
+        return {}
+
+    def befriend(self, message):
+        """webapi.befriend: see the module's text."""
+        user_id, friend_id = self._target(message), message["friend_id"]
+        if self._account(friend_id) is None:
+            raise ValueError("no user " + friend_id)
+        with self.state.lock:
+            own = self.state.social(user_id)
+            if friend_id not in own.friends:
+                own.friends.append(friend_id)
+            if friend_id in own.sent_requests:
+                own.sent_requests.remove(friend_id)
+        return self._push(user_id, {"type": ADDED_PUSH, "user_id": friend_id})
+
+    def unfriend(self, message):
+        """webapi.unfriend: see the module's text."""
+        user_id, friend_id = self._target(message), message["friend_id"]
+        with self.state.lock:
+            own = self.state.social(user_id)
+            for ids in (own.friends, own.pins):
+                if friend_id in ids:
+                    ids.remove(friend_id)
+        return self._push(user_id, {"type": CANCELED_PUSH, "canceled_friend_id": friend_id})
+
+    def send_request(self, message):
+        """webapi.send_request: see the module's text."""
+        user_id, from_id = self._target(message), message["from_id"]
+        if self._account(from_id) is None:
+            raise ValueError("no user " + from_id)
+        with self.state.lock:
+            own = self.state.social(user_id)
+            next_id = max([r["request_id"] for r in own.requests] + [GENERATED_REQUEST_IDS]) + 1
+            own.requests.append({"request_id": next_id, "user_id": from_id})
+            count = len(own.requests)
+        return self._push(user_id, {"type": REQUEST_PUSH, "user_id": from_id, "reason": "",
+                                    "total_friend_request_count": count})
+
+    def refuse_remark(self, message):
+        """webapi.refuse_remark: see the module's text."""
+        with self.state.lock:
+            self.state.remark_refusal = {"code": int(message["code"]), "msg": str(message["msg"])}
+        return {}
+
+    def _game_accounts(self, call, user_id):
+        record = json.loads(json.dumps(self._account(user_id)["game_accounts"]))
+        for account in record["game_accounts"]:
+            for key in ("icon", "main_image"):
+                account[key] = call.local_address(account[key])
+            for role in account["role_data"]:
+                role["head_icon"] = call.local_address(role["head_icon"])
+        return record
+
     def game_account(self, call):
-        account = self._account(call.arg("id"))
-        if account is None:
+        if self._account(call.arg("id")) is None:
             return refuse(UNKNOWN_USER, "user not found")
-        return ok(account["game_accounts"])
+        return ok(self._game_accounts(call, call.arg("id")))
 
     def game_account_list(self, call):
-        return ok([dict(self._account(i)["game_accounts"], user_id=i)
+        return ok([dict(self._game_accounts(call, i), user_id=i)
                    for i in user_ids(call.arg("ids")) if self._account(i)])
 
     def search(self, call):
+        """Users whose name or e-mail holds the keyword, the match marked in both; the relation
+        is the searcher's own: friend, asked, or the catalogue's value."""
         keyword = call.arg("keyword", "").lower()
         start, size = page_of(call)
         with self.state.lock:
-            pending = {r["user_id"]: r["request_id"] for r in self._own(call).requests}
+            own = self._own(call)
+            pending = {r["user_id"]: r["request_id"] for r in own.requests}
+            friends, asked = set(own.friends), set(own.sent_requests)
         found = []
-        for user_id in self.catalogue.users["searchable"]:
+        candidates = self.catalogue.users["searchable"] + [
+            u["id"] for u in self.catalogue.social["users"]]
+        for user_id in candidates:
             account = self._account(user_id)
-            if keyword not in account["friend"]["name"].lower():
+            name, email = account["friend"]["name"], account["email"]
+            if keyword not in name.lower() and keyword not in email.lower():
                 continue
-            item = {k: account["friend"][k] for k in ("id", "name", "avatar", "friend_type")}
-            item["email"] = account["email"]
+            item = {"id": user_id, "name": highlighted(name, keyword),
+                    "email": highlighted(email, keyword),
+                    "avatar": call.local_address(account["friend"]["avatar"]),
+                    "friend_type": (FRIEND if user_id in friends else
+                                    ASKED if user_id in asked else account["friend"]["friend_type"])}
             request_id = pending.get(user_id)
             item["received_pending_friend_request"] = (
                 {"request_id": request_id} if request_id is not None else None)
@@ -214,8 +337,13 @@ class Social:
 
 
 def register(routes, commands, catalogue, state):
-    social = Social(catalogue, state)
+    social = Social(catalogue, state, commands)
     commands["webapi.friend_status"] = social.set_status
+    commands["webapi.friend_requests"] = social.generate_requests
+    commands["webapi.befriend"] = social.befriend
+    commands["webapi.unfriend"] = social.unfriend
+    commands["webapi.send_request"] = social.send_request
+    commands["webapi.refuse_remark"] = social.refuse_remark
     friend = "/app/v1/friend/"
     routes.add("POST", friend + "request", social.request_friend, personal=True)
     routes.add("POST", friend + "cancel", social.cancel_friend, personal=True)

@@ -37,6 +37,7 @@ class State:
             self.settings = copy.deepcopy(users["settings"])
             self.socials = {}             # user id -> that user's Social record
             self.statuses = {}            # user id -> online-status fields a test set
+            self.remark_refusal = None    # {"code", "msg"} that remark names get, when set
             self.read = set()             # message ids marked read
             self.popped = set()           # message ids marked shown in a pop-up
             self.processed_rules = set()
@@ -71,6 +72,7 @@ class State:
                 record = Social(friends=list(social["friends"]),
                                 requests=[dict(r) for r in social["pending_requests"]], remarks={})
                 record.pins = list(social["pins"])
+                record.sent_requests = list(social.get("sent_requests", []))
             else:
                 record = Social(friends=[], requests=[], remarks={})
             self.socials[user_id] = record

@@ -62,7 +62,9 @@ Item {
     Component {
         id: cardComponent
 
-        MainDlg {}
+        MainDlg {
+            objectName: "userCard"
+        }
     }
 
     Connections {
