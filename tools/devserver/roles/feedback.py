@@ -33,7 +33,7 @@ import secrets
 import threading
 import time
 
-from server import Response
+from server import Response, log
 
 UPLOAD_LIMIT = 1024 * 1024 * 1024
 PIECE = 1024 * 1024
@@ -115,6 +115,8 @@ class Feedback:
         os.replace(request.body_file, os.path.join(self.store, name))
         with self.lock:
             self.files[name] = request.body_size
+        log("feedback: stored upload {} ({} bytes, sha256 {})".format(
+            name, request.body_size, request.body_sha256))
         base = "{}://{}".format(request.scheme, request.headers.get("Host", ""))
         return reply(200, {"url": base + "/fp/file/" + name, "fsize": request.body_size})
 
