@@ -155,8 +155,10 @@ button{{font-size:14px;padding:6px 14px}}</style></head>
 <pre id="answers"></pre>
 <script>
 window.fbReceived = {{}};
+var token = '';
 function masked(value) {{
-  return JSON.stringify(value).replace(/"[^"]*:[A-Za-z0-9+\\/=]{{16,}}"/g, '"***"');
+  var text = JSON.stringify(value);
+  return token ? text.split(JSON.stringify(token).slice(1, -1)).join('***') : text;
 }}
 function show(name, value) {{
   window.fbReceived[name] = value;
@@ -167,7 +169,7 @@ function ask(api, params) {{
   window.CallBridge.invokeMethod('dispatch', JSON.stringify(
       {{domain: 'feedback', api: api, params: JSON.stringify(params)}}));
 }}
-function gotToken(token) {{ show('token', token); }}
+function gotToken(received) {{ token = received; show('token', received); }}
 function gotExtraInfo(info) {{ show('extra_info', info); }}
 function gotFiles(files) {{ show('files', files); }}
 function attachLogs() {{ ask('get_fp_urls', {{type: 'log', on_success: 'gotFiles'}}); }}
