@@ -250,8 +250,13 @@ TEST_F(FeedbackAdapterTest, AReplyAfterTheModelsDestructionEmitsNothing)
     const bool answered = waitUntil([&] { return list.count() == 1; });
     pool->setMaxThreadCount(threads);
     ASSERT_TRUE(answered);
-    EXPECT_EQ(networkErrors.count(), 1);
-    EXPECT_EQ(log.count("Http request error."), 1);
+    // Other models may meet the unresolvable host meanwhile: only the token model's reply
+    // handler (a lambda) counts.
+    int handled = 0;
+    for (const LogCapture::Line &line : log.lines())
+        handled += line.text == "Http request error." && line.function == "operator()";
+    EXPECT_EQ(handled, 1) << log.text();
+    EXPECT_GE(networkErrors.count(), 1);
 }
 
 TEST_F(FeedbackAdapterTest, ScriptsWithoutAViewAreDropped)
