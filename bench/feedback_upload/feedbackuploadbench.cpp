@@ -5,6 +5,7 @@
 // Prints the core count, then per size: throughput in MB/s (10^6 bytes per second) and peak
 // resident memory in MiB of each. The benchmark runs in a temporary home of its own; the server
 // keeps the uploads in its state folder, which each size's run empties again.
+#include "../common/PeakMemory.h"
 #include "DevServer.h"
 #include "FBApiClient.h"
 #include "FeedbackHttp.h"
@@ -33,26 +34,6 @@ struct Figure
     double peakMiB = 0;
     bool intact = false;
 };
-
-// VmHWM of this process in MiB.
-double ownPeakMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
-
-// Resets the peak resident size, so that each size is measured on its own.
-void resetOwnPeak()
-{
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    if (clearRefs.open(QIODevice::WriteOnly))
-        clearRefs.write("5");
-}
 
 double seconds(std::chrono::steady_clock::duration elapsed)
 {
@@ -107,7 +88,7 @@ bool storedIntact(DevServer &server, qint64 size, const QByteArray &sha256)
 
 Figure ours(const feedback::api::FPUploadToken &upload, const QString &file, qint64 size)
 {
-    resetOwnPeak();
+    bench::resetOwnPeak();
     feedback::FeedbackHttpRequest request;
     request.url = upload.uploadUrl;
     request.method = 1;
@@ -118,7 +99,7 @@ Figure ours(const feedback::api::FPUploadToken &upload, const QString &file, qin
     Figure figure;
     figure.megabytesPerSecond =
         static_cast<double>(size) / seconds(std::chrono::steady_clock::now() - start) / 1e6;
-    figure.peakMiB = ownPeakMiB();
+    figure.peakMiB = bench::ownPeakMiB();
     figure.intact = reply.code == 200;
     return figure;
 }
