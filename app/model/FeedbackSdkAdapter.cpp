@@ -30,9 +30,6 @@ FeedbackSdkAdapter &FeedbackSdkAdapter::instance()
 }
 
 FeedbackSdkAdapter::FeedbackSdkAdapter()
-    : m_builder([](int page, const Params &params) {
-          return QString::fromStdString(feedback::FeedbackSdk::Instance().BuildUrl(page, params));
-      })
 {
     m_worker.setMaxThreadCount(1);
 }
@@ -98,12 +95,6 @@ QObject *FeedbackSdkAdapter::cefView() const
     return m_view;
 }
 
-void FeedbackSdkAdapter::setUrlBuilder(UrlBuilder builder)
-{
-    std::lock_guard<std::mutex> lock(m_taskMutex);
-    m_builder = std::move(builder);
-}
-
 void FeedbackSdkAdapter::runTask(std::function<void()> task)
 {
     m_worker.start(std::move(task));
@@ -113,7 +104,7 @@ QString FeedbackSdkAdapter::buildUrl(int page, const Params &params)
 {
     SPDLOG_INFO("[feedback-sdk] BuildUrl on worker thread");
     try {
-        return m_builder ? m_builder(page, params) : QString();
+        return QString::fromStdString(feedback::FeedbackSdk::Instance().BuildUrl(page, params));
     } catch (const std::exception &error) {
         SPDLOG_ERROR("[feedback-sdk] BuildUrl exception: {}", maskReply(error.what()));
     } catch (...) {

@@ -26,8 +26,6 @@ class FeedbackSdkAdapter
 {
 public:
     using Params = std::map<std::string, std::string>;
-    // Builds the address of `page` (0: the main feedback form) with `params`; may throw.
-    using UrlBuilder = std::function<QString(int page, const Params &params)>;
 
     // What the adapter asks of the bound web view; the dialog, which knows the view's class,
     // hands them over with the view.
@@ -52,8 +50,6 @@ public:
     // also with an empty address after a failure. The origin of a built address is trusted by
     // the bound view before the callback runs.
     void buildUrlAsync(int page, std::function<void(QString url)> callback, Params params);
-    // Replaces the address builder; the default one is the core's.
-    void setUrlBuilder(UrlBuilder builder);
 
     // Hands a feedback page's request to the adapter's thread. It is logged by its size only:
     // pages pass tokens in it.
@@ -84,7 +80,6 @@ private:
     bool m_initialised = false;
     // Held by each task around its use of the core.
     std::mutex m_taskMutex;
-    UrlBuilder m_builder;
     // Used by page tasks only.
     FeedbackLogCollection m_logs;
     // GUI thread only.

@@ -3,6 +3,7 @@
 //
 // Prints, per size: throughput in MB/s (10^6 bytes per second) and peak resident memory in MiB.
 // The benchmark runs in a temporary home of its own, so it never touches the user's settings.
+#include "../common/PeakMemory.h"
 #include "DevServer.h"
 #include "http.h"
 
@@ -26,26 +27,6 @@ struct Figure
     QByteArray sha256; // of the body, hex
 };
 
-// VmHWM of this process in MiB.
-double ownPeakMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
-
-// Resets the peak resident size, so that each size is measured on its own.
-void resetOwnPeak()
-{
-    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
-    if (clearRefs.open(QIODevice::WriteOnly))
-        clearRefs.write("5");
-}
-
 double seconds(std::chrono::steady_clock::duration elapsed)
 {
     return std::chrono::duration<double>(elapsed).count();
@@ -53,7 +34,7 @@ double seconds(std::chrono::steady_clock::duration elapsed)
 
 Figure ours(const std::string &url, qint64 size)
 {
-    resetOwnPeak();
+    bench::resetOwnPeak();
     Figure figure;
     {
         HTTP http;
@@ -62,7 +43,7 @@ Figure ours(const std::string &url, qint64 size)
         const bool arrived = http.download(url, {}, body);
         const double took = seconds(std::chrono::steady_clock::now() - start);
         figure.megabytesPerSecond = static_cast<double>(body.size()) / took / 1e6;
-        figure.peakMiB = ownPeakMiB();
+        figure.peakMiB = bench::ownPeakMiB();
         figure.intact = arrived && static_cast<qint64>(body.size()) == size;
         figure.sha256 = QCryptographicHash::hash(
                             QByteArray::fromRawData(body.data(), static_cast<int>(body.size())),

@@ -10,6 +10,7 @@
 // 10 MiB. Runs in a temporary home of its own, so it never touches the user's settings.
 //
 //   k204_download_bench [total MiB, default 2048] [--work DIR]
+#include "../common/PeakMemory.h"
 #include "../common/RunProgram.h"
 #include "DevServer.h"
 #include "EditionLists.h"
@@ -44,17 +45,6 @@ namespace {
 constexpr qint64 MiB = 1048576;
 constexpr int kPieces = 10;
 const QString kVersion = QStringLiteral("1.0.0.1");
-
-double ownPeakMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
 
 double rate(qint64 bytes, const QElapsedTimer &timer)
 {
@@ -206,7 +196,7 @@ Run download()
     }
     Run run;
     run.bytes = writer.writtenBytes();
-    run.peakMiB = ownPeakMiB();
+    run.peakMiB = bench::ownPeakMiB();
     if (complete)
         run.megabytesPerSecond = rate(run.bytes, timer);
     worker.stop();

@@ -7,12 +7,14 @@ import fcntl
 import hashlib
 import http.server
 import json
+import os
 import random
 import socket
 import socketserver
 import ssl
 import struct
 import sys
+import tempfile
 import termios
 import threading
 import time
@@ -69,6 +71,11 @@ class Request:
         self.local = local
         self.sni = sni
         self.scheme = scheme
+        # A spooling route's body: a file of its own, which the handler may move away; the file
+        # left after the handler is deleted.
+        self.body_file = None
+        self.body_size = 0
+        self.body_sha256 = ""
 
     def query_items(self):
         return urllib.parse.parse_qs(self.query, keep_blank_values=True)
@@ -81,7 +88,9 @@ class Request:
 
 
 class Route:
-    def __init__(self, method, path, handler, prefix, host, schemes, body_limit, fallback):
+    def __init__(self, method, path, handler, prefix, host, schemes, body_limit, fallback,
+                 spool):
+        self.spool = spool
         self.fallback = fallback
         self.method = method
         self.path = path
@@ -103,10 +112,12 @@ class Router:
         self._lock = threading.Lock()
 
     def add(self, method, path, handler, prefix=False, host=None, schemes=HTTPS,
-            body_limit=BODY_LIMIT, fallback=False):
+            body_limit=BODY_LIMIT, fallback=False, spool=None):
+        """`spool`: a folder into which the body is written piece by piece instead of being
+        held in memory (Request.body_file)."""
         with self._lock:
             self._routes.append(Route(method.upper(), path, handler, prefix, host,
-                                      tuple(schemes), body_limit, fallback))
+                                      tuple(schemes), body_limit, fallback, spool))
 
     def find(self, request):
         """The route that answers `request` (its body need not be read yet), or None."""
@@ -332,6 +343,32 @@ class _Handler(http.server.BaseHTTPRequestHandler):
             raise BadRequest("connection ended inside the body")
         return body
 
+    def _spool_body(self, request, limit, folder):
+        """Writes the body to a new file in `folder`, a piece at a time."""
+        chunked = "chunked" in self.headers.get("Transfer-Encoding", "").lower()
+        pieces = [self._read_chunked(limit)] if chunked else None
+        left = 0 if chunked else self._declared_length()
+        if left > limit:
+            raise TooLarge(limit)
+        os.makedirs(folder, exist_ok=True)
+        handle, path = tempfile.mkstemp(prefix="body-", dir=folder)
+        hasher, size = hashlib.sha256(), 0
+        try:
+            with os.fdopen(handle, "wb") as out:
+                while pieces or left:
+                    piece = pieces.pop() if pieces else self.rfile.read(min(left, 1 << 20))
+                    if not piece and left:
+                        raise BadRequest("connection ended inside the body")
+                    left = max(left - len(piece), 0)
+                    hasher.update(piece)
+                    out.write(piece)
+                    size += len(piece)
+        except BaseException:
+            os.unlink(path)
+            raise
+        request.body_file, request.body_size = path, size
+        request.body_sha256 = hasher.hexdigest()
+
     def _dispatch(self):
         server = self.server.devserver
         header_lines = self.rfile.take_lines()[1:]
@@ -344,7 +381,10 @@ class _Handler(http.server.BaseHTTPRequestHandler):
                           self.sni, "https" if self.server.tls_context else "http")
         route = server.router.find(request)
         try:
-            request.body = self._read_body(route.body_limit if route else BODY_LIMIT)
+            if route is not None and route.spool:
+                self._spool_body(request, route.body_limit, route.spool)
+            else:
+                request.body = self._read_body(route.body_limit if route else BODY_LIMIT)
         except (BadRequest, TooLarge) as e:
             bad = isinstance(e, BadRequest)
             response = envelope(400 if bad else 413,
@@ -366,12 +406,14 @@ class _Handler(http.server.BaseHTTPRequestHandler):
             if "hold" in reply and not server.scripts.hold(reply["hold"]):
                 log("gate {} was not released".format(reply["hold"]))
             if reply.get("reset"):
+                self._drop_spooled(request)
                 self._reset_connection()
                 return
             response = (self._route(route, request) if reply.get("route")
                         else scripted_response(reply))
         else:
             response = self._route(route, request)
+        self._drop_spooled(request)
         record["replyStatus"] = response.status
         record["replyHeaders"] = [list(h) for h in response.headers]
         if reply is not None and "resetAfter" in reply:
@@ -390,6 +432,11 @@ class _Handler(http.server.BaseHTTPRequestHandler):
             response.takeover(self.connection)
 
     @staticmethod
+    def _drop_spooled(request):
+        if request.body_file is not None and os.path.exists(request.body_file):
+            os.unlink(request.body_file)
+
+    @staticmethod
     def _route(route, request):
         if route is None:
             return envelope(404, "not found", None, 404)
@@ -400,14 +447,21 @@ class _Handler(http.server.BaseHTTPRequestHandler):
             return envelope(500, "devserver handler failed", None, 500)
 
     def _record(self, request):
+        body, size = request.body, len(request.body)
+        if request.body_file is not None:
+            size = request.body_size
+            if size <= BODY_KEPT:
+                with open(request.body_file, "rb") as spooled:
+                    body = spooled.read()
         record = {"method": request.method, "path": request.path, "query": request.query,
-                  "headers": request.header_lines, "bodySize": len(request.body),
+                  "headers": request.header_lines, "bodySize": size,
                   "local": request.local, "localPort": self.connection.getsockname()[1],
                   "sni": request.sni, "scheme": request.scheme}
-        if len(request.body) > BODY_KEPT:
-            record["bodySha256"] = hashlib.sha256(request.body).hexdigest()
+        if size > BODY_KEPT:
+            record["bodySha256"] = (request.body_sha256 if request.body_file is not None
+                                    else hashlib.sha256(request.body).hexdigest())
         else:
-            record["body"] = base64.b64encode(request.body).decode()
+            record["body"] = base64.b64encode(body).decode()
         return record
 
     def _drain(self):

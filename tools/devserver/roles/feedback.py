@@ -9,8 +9,9 @@ token "zgup", so that a test can look for them in a log.
 - GET "/v1/filepicker/token/?type=user_log": needs "Content-Type: application/json", a live
   issued token in "FB-Authorization" and its tag in "FB-ProductTag", else 403; answers
   {"status":"ok","msg":"","data":{"fp_upload_url","token"}} with a fresh upload token.
-- POST "/fp/upload": "Authorization: <upload token>" and the raw file as body (64 MiB at most),
-  else 403; stores the bytes and answers {"url","fsize"}. GET "/fp/file/<id>" returns them.
+- POST "/fp/upload": "Authorization: <upload token>" and the raw file as body (1 GiB at most),
+  else 403; stores the bytes in the state folder ("fp", written as they arrive) and answers
+  {"url","fsize"}. GET "/fp/file/<id>" returns them.
 - Pages: "/fb", "/fb/add", "/fb/list", "/fb/detail/<id>", "/fb/qa_detail/<id>" and the
   environment's "/main", "/list", "/qa_detail/<id>": one page that shows its query, asks the
   client's bridge for "get_token" and "get_client_extra_info" on load and for "get_fp_urls" on
@@ -25,27 +26,29 @@ Other faults and holds come from the server's scripts. Commands:
 """
 
 import base64
-import hashlib
 import html
 import json
+import os
 import secrets
 import threading
 import time
 
-from server import Response
+from server import Response, log
 
-UPLOAD_LIMIT = 64 * 1024 * 1024
+UPLOAD_LIMIT = 1024 * 1024 * 1024
+PIECE = 1024 * 1024
 TOKEN_MARK = "zgfb"
 UPLOAD_MARK = "zgup"
 PRODUCT_TAG = "zorva-client"
 
 
 class Feedback:
-    def __init__(self):
+    def __init__(self, store):
         self.lock = threading.Lock()
         self.tokens = {}  # token -> (tag, expiry)
         self.upload_tokens = set()
-        self.files = {}
+        self.store = store  # the stored files' folder
+        self.files = {}  # name -> size
         self.reset({})
 
     def reset(self, _message):
@@ -108,18 +111,32 @@ class Feedback:
             allowed = request.headers.get("Authorization", "") in self.upload_tokens
         if not allowed:
             return reply(403, {"msg": "no upload token"})
-        name = hashlib.sha256(request.body).hexdigest()[:16] + secrets.token_hex(4)
+        name = request.body_sha256[:16] + secrets.token_hex(4)
+        os.replace(request.body_file, os.path.join(self.store, name))
         with self.lock:
-            self.files[name] = request.body
+            self.files[name] = request.body_size
+        log("feedback: stored upload {} ({} bytes, sha256 {})".format(
+            name, request.body_size, request.body_sha256))
         base = "{}://{}".format(request.scheme, request.headers.get("Host", ""))
-        return reply(200, {"url": base + "/fp/file/" + name, "fsize": len(request.body)})
+        return reply(200, {"url": base + "/fp/file/" + name, "fsize": request.body_size})
 
     def file(self, request):
+        name = request.path[len("/fp/file/"):]
         with self.lock:
-            body = self.files.get(request.path[len("/fp/file/"):])
-        if body is None:
+            size = self.files.get(name)
+        if size is None:
             return Response(404, [], b"")
-        return Response(200, [("Content-Type", "application/octet-stream")], body)
+        return Response(200, [("Content-Type", "application/octet-stream")],
+                        chunks=pieces(os.path.join(self.store, name)), length=size)
+
+
+def pieces(path):
+    with open(path, "rb") as stored:
+        while True:
+            piece = stored.read(PIECE)
+            if not piece:
+                return
+            yield piece
 
 
 def reply(status, value):
@@ -138,8 +155,10 @@ button{{font-size:14px;padding:6px 14px}}</style></head>
 <pre id="answers"></pre>
 <script>
 window.fbReceived = {{}};
+var token = '';
 function masked(value) {{
-  return JSON.stringify(value).replace(/"[^"]*:[A-Za-z0-9+\\/=]{{16,}}"/g, '"***"');
+  var text = JSON.stringify(value);
+  return token ? text.split(JSON.stringify(token).slice(1, -1)).join('***') : text;
 }}
 function show(name, value) {{
   window.fbReceived[name] = value;
@@ -150,7 +169,7 @@ function ask(api, params) {{
   window.CallBridge.invokeMethod('dispatch', JSON.stringify(
       {{domain: 'feedback', api: api, params: JSON.stringify(params)}}));
 }}
-function gotToken(token) {{ show('token', token); }}
+function gotToken(received) {{ token = received; show('token', received); }}
 function gotExtraInfo(info) {{ show('extra_info', info); }}
 function gotFiles(files) {{ show('files', files); }}
 function attachLogs() {{ ask('get_fp_urls', {{type: 'log', on_success: 'gotFiles'}}); }}
@@ -170,14 +189,16 @@ def page(request):
 
 
 def register(devserver):
-    feedback = Feedback()
+    store = os.path.join(devserver.cert_paths.state_dir, "fp")
+    os.makedirs(store, exist_ok=True)
+    feedback = Feedback(store)
     devserver.handoffs["feedback.issue"] = feedback.issue
     devserver.commands["feedback.token"] = feedback.configure
     devserver.commands["feedback.reset"] = feedback.reset
     devserver.commands["feedback.issued"] = feedback.issued
     router = devserver.router
     router.add("GET", "/v1/filepicker/token/", feedback.upload_token)
-    router.add("POST", "/fp/upload", feedback.upload, body_limit=UPLOAD_LIMIT)
+    router.add("POST", "/fp/upload", feedback.upload, body_limit=UPLOAD_LIMIT, spool=store)
     router.add("GET", "/fp/file/", feedback.file, prefix=True)
     for path in ("/fb", "/fb/add", "/fb/list", "/main", "/list"):
         router.add("GET", path, page)

@@ -3,11 +3,14 @@
 #include "ServerModelTest.h"
 
 #include "Bit7zHelper.h"
+#include "FakeSystemInfoLayer.h"
 #include "FeedbackHttp.h"
+#include "FeedbackLogger.h"
 #include "FeedbackLogCollection.h"
 #include "FeedbackSdk.h"
 #include "File.h"
 #include "RepositoryModel.h"
+#include "SystemInfo.h"
 #include "FeedbackSdkAdapter.h"
 #include "FeedbackTokenModel.h"
 #include "MiscModel.h"
@@ -18,6 +21,8 @@
 #include "utils.h"
 
 #include <QDateTime>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -37,6 +42,15 @@ protected:
     void SetUp() override
     {
         ServerModelTest::SetUp();
+        // The device values of whichever case sets the core up first in this process.
+        auto system = std::make_shared<platform::FakeSystemInfoLayer>();
+        platform::GraphicsCard first, second;
+        first.name = QStringLiteral("Acme Render 7");
+        second.name = QStringLiteral("Acme Render 9");
+        first.isPci = second.isPci = true;
+        system->setCards(QList<platform::GraphicsCard>{first, second});
+        system->setMemory(platform::MemoryInfo{16LL << 30, 8LL << 30});
+        platform::SystemInfoLayer::setInstance(system);
         // The adapter hands the core the CA once per process; each case has a server of its own.
         feedback::FeedbackHttp::SetCaFile(server.caFile().toStdString());
         adapter().setCefView(&view, {[this](qint64, const QString &code) { scripts << code; },
@@ -49,6 +63,7 @@ protected:
         adapter().clearCefView();
         adapter().setTokenWait(std::chrono::seconds(10));
         feedback::FeedbackSdk::Instance().ClearToken();
+        platform::SystemInfoLayer::setInstance(nullptr);
         ServerModelTest::TearDown();
     }
     static FeedbackSdkAdapter &adapter() { return FeedbackSdkAdapter::instance(); }
@@ -167,6 +182,81 @@ TEST_F(FeedbackAdapterTest, TasksRunOnTheAdaptersThreadInArrivalOrder)
     adapter().buildUrlAsync(0, [&](const QString &) { answered = true; }, {});
     EXPECT_TRUE(waitUntil([&] { return answered; }));
     EXPECT_EQ(issuedTokens().size(), 2);
+}
+
+// The core carries the client's values: its headers (which the page addresses carry), the
+// extra information from the system-information layer, and its log lines in the client's log.
+TEST_F(FeedbackAdapterTest, TheCoreCarriesTheClientsDeviceValuesAndLogsThroughTheClientsLog)
+{
+    adapter().initSdk();
+    const auto &sdk = feedback::FeedbackSdk::Instance();
+    std::map<std::string, std::string> headers = {
+        {"js_env", "fb_windows_4"},
+        {"System-Type", "pc"},
+        {"System-Version", QSysInfo::kernelVersion().toStdString()},
+        {"App-Version-Code", Util::clientVersionTag().toStdString()},
+        {"FB-ClientPreferLang", "zh-CN"},
+    };
+    // A process without screens (this one) sends no size; the web-view tests see the screen's.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        headers["Screen-Size"] = std::to_string(screen->geometry().width()) + "x"
+                                 + std::to_string(screen->geometry().height());
+    else
+        EXPECT_EQ(sdk.headers().count("Screen-Size"), 0u);
+    for (const auto &[name, value] : headers) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(sdk.headers().count(name), 1u);
+        EXPECT_EQ(sdk.headers().at(name), value);
+    }
+    const std::map<std::string, std::string> extra = {
+        {"Fb-Extra-Info-cpu_type", Util::getCpuArch().architecture.toStdString()},
+        {"Fb-Extra-Info-gpu_types", "Acme Render 7, Acme Render 9"},
+        {"Fb-Extra-Info-sys_memory_total", "16384"},
+        {"Fb-Extra-Info-os_ver", Util::getOsVersion().toStdString()},
+        {"Fb-Extra-Info-SDK-Version", "1.2.1"},
+    };
+    for (const auto &[name, value] : extra) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(sdk.extraInfo().count(name), 1u);
+        EXPECT_EQ(sdk.extraInfo().at(name), value);
+    }
+
+    LogCapture log;
+    feedback::FeedbackLogger::Instance().Debug("a debug line of the core");
+    feedback::FeedbackLogger::Instance().Error("an error line of the core");
+    std::vector<std::string> infos;
+    for (const LogCapture::Line &line : log.lines(spdlog::level::info))
+        infos.push_back(line.text);
+    ASSERT_EQ(infos.size(), 2u) << log.text();
+    EXPECT_NE(infos[0].find("DEBUG: a debug line of the core"), std::string::npos) << infos[0];
+    EXPECT_NE(infos[1].find("ERROR: an error line of the core"), std::string::npos) << infos[1];
+}
+
+// A token answered after its model is gone reaches nobody: not even the network error of an
+// unresolvable host, which the live model's reply (one pool thread: the replies in order) has.
+TEST_F(FeedbackAdapterTest, AReplyAfterTheModelsDestructionEmitsNothing)
+{
+    setUnresolvableWebApi();
+    QSignalSpy networkErrors(ModelProvider::getModel<MiscModel>().get(),
+                             &MiscModel::sigNetworkError);
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    LogCapture log;
+    std::make_shared<FeedbackTokenModel>()->gotoFeedbacklist();
+    const auto live = std::make_shared<FeedbackTokenModel>();
+    QSignalSpy list(live.get(), &FeedbackTokenModel::sigGotoFeedbackList);
+    live->gotoFeedbacklist();
+    const bool answered = waitUntil([&] { return list.count() == 1; });
+    pool->setMaxThreadCount(threads);
+    ASSERT_TRUE(answered);
+    // Other models may meet the unresolvable host meanwhile: only the token model's reply
+    // handler (a lambda) counts.
+    int handled = 0;
+    for (const LogCapture::Line &line : log.lines())
+        handled += line.text == "Http request error." && line.function == "operator()";
+    EXPECT_EQ(handled, 1) << log.text();
+    EXPECT_GE(networkErrors.count(), 1);
 }
 
 TEST_F(FeedbackAdapterTest, ScriptsWithoutAViewAreDropped)
@@ -366,4 +456,32 @@ TEST_F(FeedbackLogCollectionTest, AttachedLogsReachTheFileStore)
     EXPECT_TRUE(QDir(temp).isEmpty());
     EXPECT_TRUE(log.contains("[feedback-sdk] cleaned up temp dir"));
     EXPECT_FALSE(log.contains(uploads[0].header("Authorization").toStdString()));
+}
+
+// Page requests run one after the other: while the first one's upload is held, the second one
+// has not started, and its exchanges follow the release.
+TEST_F(FeedbackLogCollectionTest, ASecondPageRequestStartsAfterTheFirstsHeldUpload)
+{
+    adapter().initSdk();
+    downloaded(61, 5);
+    DevServer::Reply held;
+    held.route = true;
+    held.hold = "upload";
+    server.script("POST", "/fp/upload", held);
+    const std::string attach = R"({"domain":"feedback","api":"get_fp_urls",)"
+                               R"("params":"{\"type\":\"log\",\"on_success\":\"gotFiles\"}"})";
+    LogCapture log;
+    adapter().dispatchOnWorker(attach);
+    // The GUI thread serves the token's reply meanwhile.
+    ASSERT_TRUE(waitUntil([&] { return server.requestsTo("/fp/upload").size() == 1; }));
+    ASSERT_TRUE(server.waitHeld("upload"));
+    adapter().dispatchOnWorker(attach);
+    EXPECT_EQ(log.count("[feedback-sdk] DispatchJS on worker thread"), 1);
+    EXPECT_EQ(server.requestsTo("/v1/filepicker/token/").size(), 1);
+    server.release("upload");
+    ASSERT_TRUE(waitUntil([&] { return scripts.size() == 2; })) << log.text();
+    EXPECT_EQ(server.requestsTo("/v1/filepicker/token/").size(), 2);
+    EXPECT_EQ(server.requestsTo("/fp/upload").size(), 2);
+    for (const QString &script : scripts)
+        EXPECT_TRUE(script.contains("game_61_log.zip")) << script.toStdString();
 }
