@@ -4,6 +4,10 @@
 
 #include "SpdLog.h"
 
+#include <csignal>
+
+#include <pthread.h>
+
 namespace service {
 
 QString logFilePath()
@@ -13,7 +17,17 @@ QString logFilePath()
 
 void initServiceLog()
 {
-    initCompanionSpdLog(logFilePath());
+    // The daemon runs for the whole session: its lines reach the file while it runs. The log's
+    // flushing thread starts with the stop signals blocked: the service manager's layer reads
+    // them from a signalfd, and a thread that took one would end the process on the spot.
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGTERM);
+    sigaddset(&stops, SIGINT);
+    sigset_t previous;
+    pthread_sigmask(SIG_BLOCK, &stops, &previous);
+    initCompanionSpdLog(logFilePath(), true);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
 }
 
 } // namespace service

@@ -132,10 +132,15 @@ TEST_F(DiagnosisRun, WithoutInstallersBothAreSkipped)
     EXPECT_TRUE(log.endsWith("last line\r\n"));
 }
 
-TEST_F(DiagnosisRun, InstallersGetTheirArgumentsAndTheirCodesAreLogged)
+TEST_F(DiagnosisRun, InstallersRunTogetherGetTheirArgumentsAndTheirCodesAreLogged)
 {
-    placeInstaller(QStringLiteral("VC_redist.x64"), {QStringLiteral("record"), QStringLiteral("exit 7")});
-    placeInstaller(QStringLiteral("dx/DXSETUP"), {QStringLiteral("record")});
+    // Each waits for the other's file: one run after the other would end the first with 2.
+    placeInstaller(QStringLiteral("VC_redist.x64"),
+                   {QStringLiteral("record"), QStringLiteral("touch vc.started"),
+                    QStringLiteral("await dx/dx.started 30000"), QStringLiteral("exit 7")});
+    placeInstaller(QStringLiteral("dx/DXSETUP"),
+                   {QStringLiteral("record"), QStringLiteral("touch dx.started"),
+                    QStringLiteral("await ../vc.started 30000")});
     const QByteArray log = runProgram();
     EXPECT_TRUE(log.contains("vc Installed with Exit Code7")) << log.toStdString();
     EXPECT_TRUE(log.contains("dx Installed with Exit Code0"));

@@ -54,12 +54,12 @@ void initSpdLog(const SpdLogOptions &options)
     spdlog::set_default_logger(logger);
 }
 
-void initCompanionSpdLog(const QString &filePath)
+void initCompanionSpdLog(const QString &filePath, bool flushPeriodically)
 {
     SpdLogOptions options;
     options.filePath = filePath;
     options.maxFileSize = 5242880;
-    options.flushPeriodically = false;
+    options.flushPeriodically = flushPeriodically;
     initSpdLog(options);
 }
 

@@ -22,8 +22,9 @@ struct SpdLogOptions
 // cannot be opened it says so on standard error and logs to the console only.
 void initSpdLog(const SpdLogOptions &options = {});
 
-// A companion program's log at `filePath`: 5 MiB a file, three older files, flushed at its end.
-void initCompanionSpdLog(const QString &filePath);
+// A companion program's log at `filePath`: 5 MiB a file, three older files, flushed at its end,
+// or as the client's when `flushPeriodically` (a program that runs for the whole session).
+void initCompanionSpdLog(const QString &filePath, bool flushPeriodically = false);
 
 // Writes "last line" and flushes every logger; the logger stays usable.
 void unInitSpdLog();

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include "EnvironmentOverride.h"
 #include "FileWait.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -174,4 +176,53 @@ TEST_F(LauncherDecision, NotInstalledOpensTheDownloadPage)
     });
     EXPECT_TRUE(address.startsWith("https://")) << address.toStdString();
     EXPECT_TRUE(address.endsWith("/web/download-client\n")) << address.toStdString();
+}
+
+TEST_F(LauncherDecision, OnlyThisUsersClientProcessCounts)
+{
+    // Another account's client has its window in another bus: the launcher starts its own.
+    struct Row
+    {
+        bool otherUser;
+        bool clientStarted;
+    };
+    for (const Row row : {Row{false, false}, Row{true, true}}) {
+        SCOPED_TRACE(row.otherUser ? "another user's process" : "this user's process");
+        if (row.otherUser && ::geteuid() != 0) {
+            GTEST_SKIP() << "starting a process under another uid needs root";
+        }
+        // A folder that the other user may read and write, outside the sandbox.
+        QTemporaryDir held(QStringLiteral("/tmp/zg-held-client-XXXXXX"));
+        ASSERT_TRUE(held.isValid());
+        const QString program = held.filePath(QStringLiteral("ZorvaGamesInstaller"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ZG_POSTHOOK), program));
+        QFile script(program + QStringLiteral(".script"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("touch held.started\nwait-usr1\n");
+        script.close();
+        QProcess process;
+        if (row.otherUser) {
+            ASSERT_EQ(::chown(QFile::encodeName(held.path()).constData(), 65534, 65534), 0);
+            ::chmod(QFile::encodeName(held.path()).constData(), 0755);
+            process.start(QStringLiteral("setpriv"),
+                          {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                           QStringLiteral("--clear-groups"), program});
+        } else {
+            process.start(program, QStringList());
+        }
+        ASSERT_TRUE(waitForFile(held.filePath(QStringLiteral("held.started")),
+                                [](const QByteArray &) { return true; }));
+        placeClient();
+
+        EXPECT_EQ(runLauncherHere({}, {process.processId()}), 0);
+        process.kill();
+        process.waitForFinished();
+
+        if (row.clientStarted) {
+            EXPECT_EQ(takeClientStart(), (QStringList{"-g", "ZorvaGamesLauncher"}));
+        } else {
+            EXPECT_FALSE(recorded(QStringLiteral("ZorvaGamesInstaller")));
+            EXPECT_TRUE(launcherLog().contains("Server started"));
+        }
+    }
 }

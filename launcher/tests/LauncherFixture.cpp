@@ -107,11 +107,16 @@ int LauncherFixture::runLauncher(const QStringList &arguments, const QString &bi
     return launcher.exitCode();
 }
 
-int LauncherFixture::runLauncherHere(const QStringList &arguments) const
+int LauncherFixture::runLauncherHere(const QStringList &arguments,
+                                     const QList<qint64> &processes) const
 {
-    QDir().mkpath(path(QStringLiteral("noprocesses/proc")));
+    const QString proc = path(QStringLiteral("processes/proc/"));
+    QDir(proc).removeRecursively();
+    QDir().mkpath(proc);
+    for (const qint64 pid : processes)
+        EXPECT_TRUE(QFile::link(QStringLiteral("/proc/%1").arg(pid), proc + QString::number(pid)));
     platform::ProcessLayer::setInstance(
-        std::make_shared<platform::LinuxProcessLayer>(path(QStringLiteral("noprocesses"))));
+        std::make_shared<platform::LinuxProcessLayer>(path(QStringLiteral("processes"))));
     const auto previous = spdlog::default_logger();
     std::vector<std::string> argv;
     for (const QString &argument : arguments)

@@ -30,9 +30,9 @@ protected:
     // Runs the real launcher with `arguments` and PATH led by `binFolder` when given; its exit
     // status (255 for -1), or -100 when it did not end.
     int runLauncher(const QStringList &arguments, const QString &binFolder = {}) const;
-    // launcher::run in this process over a process list without any client: the machine's own
-    // list may hold clients of other sessions of this user.
-    int runLauncherHere(const QStringList &arguments) const;
+    // launcher::run in this process over a process list that holds only `processes` (real
+    // processes, by pid): the machine's own list may hold clients of other sessions of this user.
+    int runLauncherHere(const QStringList &arguments, const QList<qint64> &processes = {}) const;
     // The launcher's log as the last run left it.
     QByteArray launcherLog() const;
 

@@ -132,8 +132,9 @@ TEST_F(ServiceRegistration, InstallFilesThatAreKeptOrDeleted)
         EXPECT_EQ(QFile::exists(dropFile(QString::fromLatin1(row.folder), QStringLiteral("install"))),
                   row.kept);
         EXPECT_TRUE(entry(QString::fromLatin1(row.folder).toInt()).isEmpty());
-        if (row.line)
+        if (row.line) {
             EXPECT_TRUE(log.contains(row.line)) << log.text();
+        }
     }
     EXPECT_EQ(log.count("gameid 21"), 0);
 }
@@ -173,4 +174,23 @@ TEST(ServiceUtf8, MalformedTextIsRefused)
     EXPECT_EQ(service::utf8ToWide(""), QString());
     EXPECT_THROW(service::utf8ToWide("a\xc3"), std::runtime_error);
     EXPECT_THROW(service::utf8ToWide("\xff"), std::runtime_error);
+}
+
+TEST_F(ServiceRegistration, TheClientsDropFileGivesItsEntry)
+{
+    // The layout the client's writer gives (the game library model's drop-file test pins it
+    // byte for byte): one member a line, keys sorted, everything beyond ASCII as \u escapes.
+    drop(QStringLiteral("12"), QStringLiteral("install"),
+         "{\n\"DisplayIcon\": \"/home/p/.local/share/ZorvaGames/icons/12.png\",\n"
+         "\"DisplayName\": \"\\u00dcmlaut Quest\",\n\"GameId\": \"12\",\n"
+         "\"Publisher\": \"Zorva \\ud83c\\udfae\"\n}\n");
+    cycle();
+    const QString text = QString::fromUtf8(entry(12));
+    EXPECT_TRUE(text.contains(QStringLiteral("\nName=\u00dcmlaut Quest\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\nIcon=/home/p/.local/share/ZorvaGames/icons/12.png\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\nX-ZorvaGames-Publisher=Zorva ")
+                              + QString::fromUtf8("\xf0\x9f\x8e\xae") + QLatin1Char('\n')))
+        << text.toStdString();
+    EXPECT_FALSE(QFile::exists(dropFile(QStringLiteral("12"), QStringLiteral("install"))));
+    expectValid(12);
 }

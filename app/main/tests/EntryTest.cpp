@@ -426,6 +426,49 @@ TEST_F(ClientRunTest, ARestartTakesOverFromTheRunningClient)
     EXPECT_TRUE(second.running());
 }
 
+// Links opened on the desktop reach the running client through the launcher beside it: the store
+// shortcut that the client writes at its first start, run as its Exec says, and a game link
+// opened as a game's desktop shortcut opens it (xdg-open, through the scheme's default handler
+// that the client registers when its window first shows).
+TEST_F(ClientRunTest, DesktopLinksReachTheRunningClientThroughTheLauncher)
+{
+    Program running(client());
+    ASSERT_TRUE(running.waitFor(QStringLiteral("store shortcut: created successfully"), 60000))
+        << running.output().toStdString();
+    ASSERT_TRUE(running.waitFor(QStringLiteral("applyRelaunchCommand ok"), 60000))
+        << running.output().toStdString();
+
+    const QString shortcut = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)
+                             + QStringLiteral("/ZorvaGames.desktop");
+    // The launcher outlives what starts it: its standard output must not be a pipe that closes.
+    const auto startDetachedFrom = [](QProcess &process, const QString &program,
+                                      const QStringList &arguments) {
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.start(program, arguments);
+        return process.waitForFinished(30000) && process.exitCode() == 0;
+    };
+    QProcess launch;
+    ASSERT_TRUE(startDetachedFrom(launch, QStringLiteral("gio"), {QStringLiteral("launch"), shortcut}));
+    EXPECT_TRUE(running.waitFor(QStringLiteral("[us] ipc Got web command: "
+                                               "productId=ZorvaGamesLauncher, "
+                                               "cmdLine=zorvagames://store")))
+        << running.output().right(3000).toStdString();
+
+    // xdg-open as on a desktop, which hands the link to gio; its generic mode (no desktop known)
+    // cannot start a quoted Exec program.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
+    QProcess open;
+    open.setProcessEnvironment(environment);
+    ASSERT_TRUE(startDetachedFrom(open, QStringLiteral("xdg-open"),
+                                  {QStringLiteral("zorvagames://mygame/?gameId=5")}));
+    EXPECT_TRUE(running.waitFor(QStringLiteral("[us] ipc Got web command: "
+                                               "productId=ZorvaGamesLauncher, "
+                                               "cmdLine=zorvagames://mygame/?gameId=5")))
+        << running.output().right(3000).toStdString();
+}
+
 struct SigtermCase
 {
     const char *name;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# scripts/run with a stand-in client: the script returns once the client has ended, on Ctrl-C and
-# on SIGTERM, and no local platform server of the run is left. Each run is bounded by a watchdog
-# that kills it after a minute (a hanging script fails the case instead of the whole test).
-# Usage: run_script_test.sh <scripts/run>
+# scripts/run with a stand-in client and the real service beside it: the script returns once the
+# client has ended, on Ctrl-C and on SIGTERM, and no local platform server or service of the run is
+# left; a service that was running ends its log with its last line. Each run is bounded by a
+# watchdog that kills it after a minute (a hanging script fails the case instead of the whole test).
+# Usage: run_script_test.sh <scripts/run> <ZorvaGamesService>
 set -euo pipefail
 
 # scripts/run serves on the fixed ports of share/environments.json: where the machine allows it,
@@ -19,6 +20,8 @@ set -m # each run in a process group of its own, with Ctrl-C's signal not ignore
 
 run="$1"
 work="$(mktemp -d "$HOME/run-test.XXXXXX")"
+cp "$2" "$work/ZorvaGamesService" # scripts/run starts the service beside the client
+service_log="${ZORVA_MACHINE_ROOT:?}/ZorvaGamesService/logs/service.log"
 marker="run-script-test-$$"
 failures=0
 
@@ -42,12 +45,13 @@ chmod +x "$work/exits" "$work/stays"
 mkfifo "$work/pipe"
 exec {pipe}<>"$work/pipe"
 
-# The server processes started by this test's runs (they carry the marker in their environment).
-servers_left() {
+# The processes of a program (matched in the command line) started by this test's runs: they
+# carry the marker in their environment.
+left_of() {
     local entry pid
     for entry in /proc/[0-9]*; do
         pid=${entry#/proc/}
-        tr '\0' ' ' 2>/dev/null <"$entry/cmdline" | grep -q 'devserver/devserver.py' || continue
+        tr '\0' ' ' 2>/dev/null <"$entry/cmdline" | grep -q "$1" || continue
         tr '\0' '\n' 2>/dev/null <"$entry/environ" | grep -qxF "ZG_RUN_TEST=$marker" || continue
         echo "$pid"
     done
@@ -55,6 +59,7 @@ servers_left() {
 
 # Starts the script (its pid leads its process group) and the watchdog.
 start() {
+    rm -f "$service_log"
     ZG_RUN_TEST=$marker ZORVA_RUN_CLIENT="$work/$1" STANDIN_PIPE="$work/pipe" \
         "$run" >"$work/out" 2>&1 &
     script=$!
@@ -73,12 +78,15 @@ finish() {
         fail "exit status $status, expected $expected"
     fi
     grep -q "run: local platform server ready at" "$work/out" || fail "the server never got ready"
-    local left
-    left="$(servers_left)"
-    if [[ -n "$left" ]]; then
-        fail "server process(es) left: $left"
-        kill -KILL $left 2>/dev/null || true
-    fi
+    grep -q "run: service started" "$work/out" || fail "the service was not started"
+    local left program
+    for program in devserver/devserver.py ZorvaGamesService; do
+        left="$(left_of "$program")"
+        if [[ -n "$left" ]]; then
+            fail "$program process(es) left: $left"
+            kill -KILL $left 2>/dev/null || true
+        fi
+    done
     if [[ $failures -ne 0 ]]; then
         echo "--- output of the run ---" >&2
         cat "$work/out" >&2
@@ -103,6 +111,23 @@ client_started() {
     fi
 }
 
+# The service runs its cycles (its stop signals are taken from here on); the wait follows the
+# log as it grows.
+service_running() {
+    local found=0 follower
+    grep -q -m1 "exec 1" < <(exec timeout 60 tail -n +1 -F "$service_log" 2>/dev/null) || found=$?
+    follower=$!
+    kill "$follower" 2>/dev/null || true
+    if [[ $found -ne 0 ]]; then
+        fail "the service did not run its first cycle"
+        return 1
+    fi
+}
+
+service_ended_cleanly() {
+    tail -n 1 "$service_log" | grep -q "last line" || fail "the service's log does not end with its last line"
+}
+
 client_ended() {
     if kill -0 "$client" 2>/dev/null; then
         fail "the client $client still runs"
@@ -116,20 +141,22 @@ finish 3
 
 case_name="ctrl-c"
 start stays
-if client_started; then
+if client_started && service_running; then
     kill -INT -- "-$script" # the terminal sends Ctrl-C to the whole foreground group
     finish 130
     client_ended
+    service_ended_cleanly
 else
     abandon
 fi
 
 case_name="sigterm"
 start stays
-if client_started; then
+if client_started && service_running; then
     kill -TERM "$script"
     finish 143
     client_ended
+    service_ended_cleanly
 else
     abandon
 fi

@@ -79,6 +79,9 @@ int mainProc(zg_hwnd sender, zg_hwnd own, int id, int, const std::uint8_t *paylo
             fillText(reply.data(), 256, text(payload, length, 0, 256));
             kivipc::Send(own, sender, 10, reply.data(), length);
         }
+    } else if (id == 10 && length >= 268) {
+        line << " text=" << text(payload, length, 0, 256) << " words=" << number(payload, length, 256)
+             << "," << number(payload, length, 260) << "," << number(payload, length, 264);
     } else if (id == 14) {
         line << " ticket=" << text(payload, length, 0, 512);
     } else if ((id == 15 || id == 16) && length == 256 * (id - 14)) {
@@ -117,6 +120,25 @@ int sendMain(int id, const std::vector<std::uint8_t> &payload, zg_hwnd from, boo
         server = zgbus_find_window(ZG_WINDOW_MESSAGE, kivipc::ServerWindowName().c_str(),
                                    kivipc::ServerWindowName().c_str());
     return kivipc::Send(fromGiven ? from : client, server, id, payload.data(), int(payload.size()));
+}
+
+// From the held server window to the client window of key and index.
+int sendToClient(const std::string &key, int index, int id,
+                 const std::vector<std::uint8_t> &payload)
+{
+    const std::string server = kivipc::ServerWindowName();
+    const std::string client = kivipc::ClientWindowName(key, index);
+    return kivipc::Send(zgbus_find_window(ZG_WINDOW_MESSAGE, server.c_str(), server.c_str()),
+                        zgbus_find_window(ZG_WINDOW_MESSAGE, client.c_str(), client.c_str()), id,
+                        payload.data(), int(payload.size()));
+}
+
+// The rest of the line in a field of `width` bytes, without a NUL when it fills the field.
+void putRest(std::istream &words, std::uint8_t *field, size_t width)
+{
+    std::string value;
+    std::getline(words >> std::ws, value);
+    std::memcpy(field, value.data(), std::min(value.size(), width));
 }
 
 int sendRepair(int id, const std::vector<std::uint8_t> &payload)
@@ -204,6 +226,19 @@ void request(const std::string &command, std::istream &words)
         fillText(payload.data(), 256, g_key);
         std::memcpy(payload.data() + 256, &g_index, 4);
         result = sendMain(10, payload, 0, false);
+    } else if (command == "ping-client" || command == "ticket-client") {
+        std::string key;
+        int index = -1;
+        words >> key >> index;
+        const bool ping = command == "ping-client";
+        payload.assign(ping ? 268 : 512, 0);
+        if (ping) {
+            std::int32_t values[3] = {};
+            words >> values[0] >> values[1] >> values[2];
+            std::memcpy(payload.data() + 256, values, sizeof values);
+        }
+        putRest(words, payload.data(), ping ? 256 : 512);
+        result = sendToClient(key, index, ping ? 9 : 14, payload);
     } else if (command == "raw") {
         int id = 0;
         int size = 0;

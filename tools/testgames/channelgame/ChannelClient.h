@@ -11,10 +11,16 @@
 //   check                    repair message 10
 //   raw <id> <bytes> [from]  a main-channel block of that size; "from" 0 or a window handle
 //   pong                     message 10 with the game's key and index, unasked
+//   ping-client <key> <index> <w0> <w1> <w2> <text>
+//                            message 9 from the held server window to that client window: the
+//                            text in a 256-byte field (no NUL when it fills it), then the words
+//   ticket-client <key> <index> <text>
+//                            message 14 the same way, the text in a 512-byte field
 // Each request reports "sent <what> <result>"; "switch" and "web" go through kivipc::SendText and
 // SendPair, as the start-up launcher sends them. A received message 15 or 16 of the launcher's
 // size is reported with its fields ("text=", "line=", each with "bytes=") and "filled=1" when
-// every field ends in "0" bytes after its NUL.
+// every field ends in "0" bytes after its NUL; a received ping answer (10) with its "text=" and
+// its three "words=".
 #pragma once
 
 #include <functional>

@@ -38,7 +38,8 @@
 //                    and serves it for good; CLOSE "exit" ends the process with 0 on WM_CLOSE
 //                    (SC_CLOSE leads there too), "ignore" ignores WM_CLOSE and WM_QUIT alike
 //
-// As the K204 title client it also knows the steps of TitleSteps.cpp.
+// As the K204 title client it also knows the steps of TitleSteps.cpp; copies that run at the same
+// time meet through the file steps of FileSteps.cpp ("touch PATH", "await PATH MS").
 //
 // At the end of its steps a process exits 0. A step it does not know, or a record it cannot
 // write, ends it with code 2 and a line on standard error. As the launcher it is placed as
@@ -50,6 +51,7 @@
 // DELAY_MS, then with MAKE "writable" removes a regular file standing where the folder's parent
 // should be and creates the parent and the folder (this works when the tests run as root too),
 // with MAKE "blocked" leaves everything as it is, and exits with CODE. Its script is not read.
+#include "FileSteps.h"
 #include "JsonText.h"
 #include "TitleSteps.h"
 #include "zgbus.h"
@@ -385,7 +387,8 @@ void runStep(Process &self, const std::string &step, std::istringstream &words)
         if (number <= 0 || number >= NSIG)
             fail("signal needs a signal number or name");
         dieBy(number);
-    } else if (!runTitleStep(self.program, self.argv, step, words)) {
+    } else if (!runTitleStep(self.program, self.argv, step, words)
+               && !runFileStep(self.program, step, words)) {
         fail("unknown step \"" + step + "\"");
     }
 }
