@@ -1603,5 +1603,29 @@
         <source>nubo_runtime_error</source>
         <translation>Der Emulator des Spiels wurde mit einem Fehler beendet. Bitte starte das Spiel erneut.</translation>
     </message>
+    <message>
+        <source>zorvan-update</source>
+        <translation>zorvan-update</translation>
+    </message>
+    <message>
+        <source>upgrade-newversion</source>
+        <translation>Neueste Version</translation>
+    </message>
+    <message>
+        <source>upgrade-upgrading</source>
+        <translation>Wird aktualisiert</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-title</source>
+        <translation>Aktualisierung abbrechen</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-text</source>
+        <translation>Möchtest du die Aktualisierung wirklich abbrechen?</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-exit</source>
+        <translation>Beenden</translation>
+    </message>
 </context>
 </TS>

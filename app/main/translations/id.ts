@@ -1603,5 +1603,29 @@
         <source>nubo_runtime_error</source>
         <translation>Emulator game berhenti karena kesalahan. Silakan mulai ulang game.</translation>
     </message>
+    <message>
+        <source>zorvan-update</source>
+        <translation>zorvan-update</translation>
+    </message>
+    <message>
+        <source>upgrade-newversion</source>
+        <translation>Versi terbaru</translation>
+    </message>
+    <message>
+        <source>upgrade-upgrading</source>
+        <translation>Memperbarui</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-title</source>
+        <translation>Batalkan pembaruan</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-text</source>
+        <translation>Apakah Anda yakin ingin membatalkan proses pembaruan?</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-exit</source>
+        <translation>Keluar</translation>
+    </message>
 </context>
 </TS>

@@ -1603,5 +1603,29 @@
         <source>nubo_runtime_error</source>
         <translation>L'emulatore del gioco si è interrotto per un errore. Avvia di nuovo il gioco.</translation>
     </message>
+    <message>
+        <source>zorvan-update</source>
+        <translation>zorvan-update</translation>
+    </message>
+    <message>
+        <source>upgrade-newversion</source>
+        <translation>Ultima versione</translation>
+    </message>
+    <message>
+        <source>upgrade-upgrading</source>
+        <translation>Aggiornamento in corso</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-title</source>
+        <translation>Annulla aggiornamento</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-text</source>
+        <translation>Vuoi davvero annullare l'aggiornamento?</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-exit</source>
+        <translation>Esci</translation>
+    </message>
 </context>
 </TS>

@@ -1603,5 +1603,29 @@
         <source>nubo_runtime_error</source>
         <translation>게임 에뮬레이터가 오류로 중지되었습니다. 게임을 다시 시작해 주세요.</translation>
     </message>
+    <message>
+        <source>zorvan-update</source>
+        <translation>zorvan-update</translation>
+    </message>
+    <message>
+        <source>upgrade-newversion</source>
+        <translation>최신 버전</translation>
+    </message>
+    <message>
+        <source>upgrade-upgrading</source>
+        <translation>업데이트 중</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-title</source>
+        <translation>업데이트 취소</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-text</source>
+        <translation>업데이트를 취소하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-exit</source>
+        <translation>종료</translation>
+    </message>
 </context>
 </TS>

@@ -1603,5 +1603,29 @@
         <source>nubo_runtime_error</source>
         <translation>Emulator permainan berhenti kerana ralat. Sila mulakan permainan semula.</translation>
     </message>
+    <message>
+        <source>zorvan-update</source>
+        <translation>zorvan-update</translation>
+    </message>
+    <message>
+        <source>upgrade-newversion</source>
+        <translation>Versi terkini</translation>
+    </message>
+    <message>
+        <source>upgrade-upgrading</source>
+        <translation>Mengemas kini</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-title</source>
+        <translation>Batalkan kemas kini</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-text</source>
+        <translation>Adakah anda pasti mahu membatalkan proses kemas kini?</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-exit</source>
+        <translation>Keluar</translation>
+    </message>
 </context>
 </TS>

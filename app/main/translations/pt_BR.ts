@@ -1603,5 +1603,29 @@
         <source>nubo_runtime_error</source>
         <translation>O emulador do jogo parou com um erro. Inicie o jogo novamente.</translation>
     </message>
+    <message>
+        <source>zorvan-update</source>
+        <translation>zorvan-update</translation>
+    </message>
+    <message>
+        <source>upgrade-newversion</source>
+        <translation>Versão mais recente</translation>
+    </message>
+    <message>
+        <source>upgrade-upgrading</source>
+        <translation>Atualizando</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-title</source>
+        <translation>Cancelar atualização</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-text</source>
+        <translation>Tem certeza de que deseja cancelar a atualização?</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-exit</source>
+        <translation>Sair</translation>
+    </message>
 </context>
 </TS>

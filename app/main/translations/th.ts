@@ -1603,5 +1603,29 @@
         <source>nubo_runtime_error</source>
         <translation>อีมูเลเตอร์ของเกมหยุดทำงานเนื่องจากข้อผิดพลาด โปรดเริ่มเกมอีกครั้ง</translation>
     </message>
+    <message>
+        <source>zorvan-update</source>
+        <translation>zorvan-update</translation>
+    </message>
+    <message>
+        <source>upgrade-newversion</source>
+        <translation>เวอร์ชันล่าสุด</translation>
+    </message>
+    <message>
+        <source>upgrade-upgrading</source>
+        <translation>กำลังอัปเดต</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-title</source>
+        <translation>ยกเลิกการอัปเดต</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-text</source>
+        <translation>คุณแน่ใจหรือไม่ว่าต้องการยกเลิกการอัปเดต</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-exit</source>
+        <translation>ออก</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,210 @@
+// The real updater against the local platform server: real aria2c, a package signed with the
+// test's own key among the CDN role's plain files, and the installer stand-in as the package.
+#include "DevServer.h"
+#include "QtPrinters.h"
+#include "SandboxHome.h"
+#include "ServiceSettings.h"
+#include "security/PackageSignature.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QUrl>
+
+#include <sodium.h>
+#include <csignal>
+
+namespace {
+
+const QString kPackage = QStringLiteral("ZorvaGamesSetup-1.2.3");
+
+class UpdaterEndToEndTest : public SandboxHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        SandboxHomeTest::SetUp();
+        ASSERT_GE(sodium_init(), 0);
+        ASSERT_TRUE(server.start()) << server.errorString().toStdString();
+        server.writeServiceSettings();
+        crypto_sign_keypair(m_public, m_secret);
+        const QByteArray key(reinterpret_cast<const char *>(m_public), sizeof m_public);
+        ServiceSettings::setValue(PackageSignature::publicKeyFileSetting(),
+                                  writeFile(QStringLiteral("update-key.pub"), key.toBase64()));
+        QFile installer(QStringLiteral(ZG_POSTHOOK));
+        ASSERT_TRUE(installer.open(QIODevice::ReadOnly));
+        package = installer.readAll();
+        QDir().mkpath(path(QStringLiteral("install")));
+    }
+
+    QByteArray sign(const QByteArray &bytes) const
+    {
+        unsigned char signature[crypto_sign_BYTES];
+        crypto_sign_detached(signature, nullptr,
+                             reinterpret_cast<const unsigned char *>(bytes.constData()),
+                             size_t(bytes.size()), m_secret);
+        return QByteArray(reinterpret_cast<const char *>(signature), sizeof signature);
+    }
+
+    // Serves the package (and its signature over `signed`, the package itself by default); the
+    // package's address.
+    QString publish(const QByteArray &signedBytes = {})
+    {
+        writeFile(QStringLiteral("cdn/") + kPackage, package);
+        writeFile(QStringLiteral("cdn/") + kPackage + QStringLiteral(".sig"),
+                  sign(signedBytes.isNull() ? package : signedBytes));
+        return server.servePlainFiles(path(QStringLiteral("cdn"))).httpsBase + QLatin1Char('/')
+               + kPackage;
+    }
+
+    struct Run
+    {
+        int exitCode = -1;
+        QString log;
+    };
+    // The updater `program` with the five arguments, in the install folder; waits for its end.
+    Run runUpdater(const QString &url, const QString &fileName,
+                   const QString &program = QStringLiteral(ZG_UPDATER))
+    {
+        QProcess updater;
+        updater.setProgram(program);
+        updater.setWorkingDirectory(path(QStringLiteral("install")));
+        updater.setArguments({QStringLiteral("1.2.3"),
+                              QString::fromLatin1(QStringLiteral("新版本").toUtf8().toBase64()),
+                              QString::fromLatin1(QCryptographicHash::hash(package, QCryptographicHash::Md5).toHex()),
+                              url, fileName});
+        updater.setProcessChannelMode(QProcess::MergedChannels);
+        updater.start();
+        EXPECT_TRUE(updater.waitForStarted());
+        EXPECT_TRUE(updater.waitForFinished(180000)) << "the updater did not end";
+        return {updater.exitStatus() == QProcess::NormalExit ? updater.exitCode() : -1,
+                QString::fromUtf8(updater.readAll())};
+    }
+
+    QString downloads() const { return QDir::homePath() + QStringLiteral("/Downloads"); }
+    bool installerRan() const
+    {
+        return QFile::exists(downloads() + QLatin1Char('/') + kPackage + QStringLiteral(".installed"));
+    }
+
+    DevServer server;
+    QByteArray package;
+
+private:
+    unsigned char m_public[crypto_sign_PUBLICKEYBYTES];
+    unsigned char m_secret[crypto_sign_SECRETKEYBYTES];
+};
+
+TEST_F(UpdaterEndToEndTest, AGoodPackageIsDownloadedCheckedAndRunInTheUpdatersFolder)
+{
+    const Run run = runUpdater(publish(), kPackage);
+    EXPECT_EQ(run.exitCode, 0) << run.log.toStdString();
+    QFile downloaded(downloads() + QLatin1Char('/') + kPackage);
+    ASSERT_TRUE(downloaded.open(QIODevice::ReadOnly));
+    EXPECT_EQ(downloaded.readAll(), package);
+    ASSERT_TRUE(installerRan()) << run.log.toStdString();
+    // The stand-in's own record in its working folder: the folder, then its arguments.
+    QFile record(path(QStringLiteral("install/posthook-record.txt")));
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(record.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+              (QStringList{path(QStringLiteral("install")), QStringLiteral("/verysilent")}));
+    EXPECT_TRUE(run.log.contains(QStringLiteral("[upgrade] installer exited, code=0")));
+}
+
+TEST_F(UpdaterEndToEndTest, RefusedPackagesAreNeverRun)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<QString()> arrange; // the file name to pass
+        QString line;
+    };
+    const QString base = QStringLiteral("[upgrade] package check failed: ");
+    const Case cases[] = {
+        {"signature over other bytes", [this] { publish(package + "x"); return kPackage; },
+         base + QStringLiteral("the signature does not match the package")},
+        {"no signature", [this] {
+             publish();
+             server.failObject(QStringLiteral("files/") + kPackage + QStringLiteral(".sig"), 404, -1);
+             return kPackage;
+         }, base + QStringLiteral("the signature is answered with status 404")},
+        {"no key file", [this] {
+             publish();
+             ServiceSettings::setValue(PackageSignature::publicKeyFileSetting(),
+                                       path(QStringLiteral("missing.pub")));
+             return kPackage;
+         }, base + QStringLiteral("public key file %1 cannot be read").arg(path(QStringLiteral("missing.pub")))},
+        {"a name with a folder", [this] { publish(); return QStringLiteral("..%2Fx"); },
+         base + QStringLiteral("the file name \"../x\" is not the last part of the address")},
+        {"a name other than the address's", [this] { publish(); return QStringLiteral("other"); },
+         base + QStringLiteral("the file name \"other\" is not the last part of the address")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(downloads()).removeRecursively();
+        server.resetCdn();
+        const QString fileName = c.arrange();
+        const Run run = runUpdater(server.servePlainFiles(path(QStringLiteral("cdn"))).httpsBase
+                                       + QLatin1Char('/') + kPackage,
+                                   fileName);
+        EXPECT_EQ(run.exitCode, 3) << run.log.toStdString();
+        EXPECT_TRUE(run.log.contains(c.line)) << run.log.toStdString();
+        EXPECT_FALSE(installerRan());
+    }
+}
+
+TEST_F(UpdaterEndToEndTest, AFailingInstallerEndsTheUpdaterWithFive)
+{
+    const QString url = publish();
+    // The stand-in's script beside the downloaded package.
+    QDir().mkpath(downloads());
+    QFile script(downloads() + QLatin1Char('/') + kPackage + QStringLiteral(".script"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("exit 7\n");
+    script.close();
+    const Run run = runUpdater(url, kPackage);
+    EXPECT_EQ(run.exitCode, 5) << run.log.toStdString();
+    EXPECT_TRUE(installerRan());
+    EXPECT_TRUE(run.log.contains(QStringLiteral("[upgrade] installer exited, code=7")));
+}
+
+TEST_F(UpdaterEndToEndTest, AlteredBytesAreDownloadedAgain)
+{
+    const QString url = publish();
+    server.corruptObject(QStringLiteral("files/") + kPackage, 1, 100);
+    const Run run = runUpdater(url, kPackage);
+    EXPECT_EQ(run.exitCode, 0) << run.log.toStdString();
+    EXPECT_EQ(server.cdnCounter(QStringLiteral("files/") + kPackage).requests, 2);
+    EXPECT_TRUE(installerRan());
+}
+
+TEST_F(UpdaterEndToEndTest, AFatalDownloadErrorEndsTheUpdaterWithTwo)
+{
+    const QString url = publish();
+    // The download folder cannot be made: a regular file stands where it goes.
+    QFile blocker(downloads());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const Run run = runUpdater(url, kPackage);
+    EXPECT_EQ(run.exitCode, 2) << run.log.toStdString();
+    EXPECT_TRUE(run.log.contains(QStringLiteral("[upgrade] download stopped, aria2 code=")))
+        << run.log.toStdString();
+    EXPECT_FALSE(installerRan());
+}
+
+TEST_F(UpdaterEndToEndTest, WithoutAria2TheUpdaterEndsWithTwoAfterTheVersionQueries)
+{
+    const QString url = publish();
+    const QString alone = path(QStringLiteral("alone/ZorvaGamesUpdate"));
+    QDir().mkpath(path(QStringLiteral("alone")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZG_UPDATER), alone));
+    const Run run = runUpdater(url, kPackage, alone);
+    EXPECT_EQ(run.exitCode, 2) << run.log.toStdString();
+    EXPECT_EQ(run.log.count(QStringLiteral("aria2c version query failed")), 10);
+    EXPECT_FALSE(installerRan());
+}
+
+} // namespace
