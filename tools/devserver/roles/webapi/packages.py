@@ -33,6 +33,7 @@ from .routing import raw
 UPDATE_PACKAGE = "ZorvaGamesSetup-1.18.41.0"
 OFFERED_VERSION = "1.18.41.0"
 REQUIRED_IF_LE = "1.18.40.15"  # above the client's version: the offer is a forced update
+OFFERED_NOTES = "新版本 1.18.41.0：下载更稳定，修复了已知问题。"
 
 
 class Packages:
@@ -60,7 +61,8 @@ class Packages:
                       package_md5=self.update["md5"], file_name=self.update["name"],
                       size=self.update["size"])
         if self._devserver.offer_update:
-            record.update(latest=OFFERED_VERSION, upgrade_required_if_le=REQUIRED_IF_LE)
+            record.update(latest=OFFERED_VERSION, upgrade_required_if_le=REQUIRED_IF_LE,
+                          upgrade_tip=OFFERED_NOTES)
         return record
 
     def _folder(self):
