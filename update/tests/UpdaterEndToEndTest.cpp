@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <QUrl>
 
 #include <sodium.h>
@@ -66,16 +67,24 @@ protected:
         QString log;
     };
     // The updater `program` with the five arguments, in the install folder; waits for its end.
+    QStringList arguments(const QString &url, const QString &fileName) const
+    {
+        return {QStringLiteral("1.2.3"),
+                QString::fromLatin1(QStringLiteral("新版本").toUtf8().toBase64()),
+                QString::fromLatin1(QCryptographicHash::hash(package, QCryptographicHash::Md5).toHex()),
+                url, fileName};
+    }
     Run runUpdater(const QString &url, const QString &fileName,
                    const QString &program = QStringLiteral(ZG_UPDATER))
+    {
+        return runWith(arguments(url, fileName), program);
+    }
+    Run runWith(const QStringList &arguments, const QString &program = QStringLiteral(ZG_UPDATER))
     {
         QProcess updater;
         updater.setProgram(program);
         updater.setWorkingDirectory(path(QStringLiteral("install")));
-        updater.setArguments({QStringLiteral("1.2.3"),
-                              QString::fromLatin1(QStringLiteral("新版本").toUtf8().toBase64()),
-                              QString::fromLatin1(QCryptographicHash::hash(package, QCryptographicHash::Md5).toHex()),
-                              url, fileName});
+        updater.setArguments(arguments);
         updater.setProcessChannelMode(QProcess::MergedChannels);
         updater.start();
         EXPECT_TRUE(updater.waitForStarted());
@@ -98,9 +107,24 @@ private:
     unsigned char m_secret[crypto_sign_SECRETKEYBYTES];
 };
 
+TEST_F(UpdaterEndToEndTest, FourArgumentsEndWithOne)
+{
+    const Run run = runWith({QStringLiteral("1.2.3"), QString(), QStringLiteral("00"),
+                             QStringLiteral("https://cdn.example/p")});
+    EXPECT_EQ(run.exitCode, 1);
+    QFile log(QDir::homePath()
+              + QStringLiteral("/.local/share/ZorvaGames/ZorvaGamesUpdate/logs/ZorvaGamesUpdateLog.txt"));
+    if (qEnvironmentVariableIsSet("XDG_DATA_HOME"))
+        log.setFileName(qEnvironmentVariable("XDG_DATA_HOME")
+                        + QStringLiteral("/ZorvaGames/ZorvaGamesUpdate/logs/ZorvaGamesUpdateLog.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << log.fileName().toStdString();
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("参数不够，无法更新。参数个数是:5")));
+}
+
 TEST_F(UpdaterEndToEndTest, AGoodPackageIsDownloadedCheckedAndRunInTheUpdatersFolder)
 {
-    const Run run = runUpdater(publish(), kPackage);
+    // A sixth argument is ignored.
+    const Run run = runWith(arguments(publish(), kPackage) << QStringLiteral("ignored"));
     EXPECT_EQ(run.exitCode, 0) << run.log.toStdString();
     QFile downloaded(downloads() + QLatin1Char('/') + kPackage);
     ASSERT_TRUE(downloaded.open(QIODevice::ReadOnly));
@@ -205,6 +229,40 @@ TEST_F(UpdaterEndToEndTest, WithoutAria2TheUpdaterEndsWithTwoAfterTheVersionQuer
     EXPECT_EQ(run.exitCode, 2) << run.log.toStdString();
     EXPECT_EQ(run.log.count(QStringLiteral("aria2c version query failed")), 10);
     EXPECT_FALSE(installerRan());
+}
+
+TEST_F(UpdaterEndToEndTest, Aria2EndsWhenTheUpdaterIsKilledDuringADownload)
+{
+    const QString url = publish();
+    server.holdObject(QStringLiteral("files/") + kPackage, QStringLiteral("stall"));
+    QProcess updater;
+    updater.setProgram(QStringLiteral(ZG_UPDATER));
+    updater.setWorkingDirectory(path(QStringLiteral("install")));
+    updater.setArguments(arguments(url, kPackage));
+    updater.start();
+    ASSERT_TRUE(updater.waitForStarted());
+    ASSERT_TRUE(server.waitHeld(QStringLiteral("stall")));
+    // The aria2 that this updater started: its --stop-with-process names the updater.
+    const QString mark = QStringLiteral("--stop-with-process=%1").arg(updater.processId());
+    qint64 aria = 0;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile cmdline(QStringLiteral("/proc/") + entry + QStringLiteral("/cmdline"));
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().split('\0').contains(mark.toUtf8()))
+            aria = entry.toLongLong();
+    }
+    ASSERT_GT(aria, 0);
+    updater.kill();
+    ASSERT_TRUE(updater.waitForFinished());
+    server.release(QStringLiteral("stall"));
+    // aria2 checks its watched process every second and ends on its own.
+    bool ended = false;
+    for (int i = 0; i < 300 && !ended; ++i) {
+        QFile status(QStringLiteral("/proc/%1/stat").arg(aria));
+        ended = !status.open(QIODevice::ReadOnly) || status.readAll().contains(") Z ");
+        if (!ended)
+            QThread::msleep(50);
+    }
+    EXPECT_TRUE(ended);
 }
 
 } // namespace
