@@ -1,7 +1,11 @@
 // The real updater against the local platform server: real aria2c, a package signed with the
 // test's own key among the CDN role's plain files, and the installer stand-in as the package.
+#include "AppIdentity.h"
 #include "DevServer.h"
+#include "File.h"
 #include "QtPrinters.h"
+#include "RegTool.h"
+#include "Registry.h"
 #include "SandboxHome.h"
 #include "ServiceSettings.h"
 #include "security/PackageSignature.h"
@@ -263,6 +267,60 @@ TEST_F(UpdaterEndToEndTest, Aria2EndsWhenTheUpdaterIsKilledDuringADownload)
             QThread::msleep(50);
     }
     EXPECT_TRUE(ended);
+}
+
+// The whole hand-over: the real client gets the server's forced update (--offer-update: the
+// installer stand-in, signed with the server's key), copies its updater from the installation
+// and ends; the updater's copy downloads, checks and runs the package.
+class UpdaterHandOverTest : public SandboxHomeTest
+{
+};
+
+TEST_F(UpdaterHandOverTest, TheClientHandsOverToItsUpdaterWhichRunsTheSignedPackage)
+{
+    platform::setApplicationNames();
+    DevServer server;
+    ASSERT_TRUE(server.start({QStringLiteral("--offer-update")})) << server.errorString().toStdString();
+    server.writeServiceSettings();
+    const QString install = path(QStringLiteral("install"));
+    QDir().mkpath(install);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZG_UPDATER), install + QStringLiteral("/ZorvaGamesUpdate")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/usr/bin/aria2c"), install + QStringLiteral("/aria2c")));
+    platform::RegistryKey(platform::RegistryHive::LocalMachine, RegTool::kUninstallKey)
+        .setString(QStringLiteral("InstallLocation"), install + QLatin1Char('/'));
+
+    QProcess client;
+    client.setProgram(QStringLiteral(ZG_CLIENT_PROGRAM));
+    client.setProcessChannelMode(QProcess::MergedChannels);
+    client.start();
+    ASSERT_TRUE(client.waitForFinished(120000)) << "the client did not hand over";
+    EXPECT_EQ(client.exitCode(), 0) << client.readAll().right(3000).toStdString();
+
+    const QString update = Util::File::writeLocation(Util::File::kUpdate);
+    for (const char *name : {"ZorvaGamesUpdate", "aria2c", "environments.json"})
+        EXPECT_TRUE(QFile::exists(update + QLatin1Char('/') + QLatin1String(name))) << name;
+    // The updater's copy runs detached: wait for its end, seen in /proc.
+    const QByteArray updater = QFile::encodeName(update + QStringLiteral("/ZorvaGamesUpdate"));
+    const auto running = [&updater] {
+        for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+            QFile cmdline(QStringLiteral("/proc/") + entry + QStringLiteral("/cmdline"));
+            if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().startsWith(updater + '\0'))
+                return true;
+        }
+        return false;
+    };
+    for (int i = 0; i < 2400 && running(); ++i)
+        QThread::msleep(50);
+    EXPECT_FALSE(running());
+    const QString marker = QDir::homePath()
+                           + QStringLiteral("/Downloads/ZorvaGamesSetup-1.18.41.0.installed");
+    QFile ran(marker);
+    ASSERT_TRUE(ran.open(QIODevice::ReadOnly)) << "the stand-in never ran";
+    EXPECT_EQ(ran.readAll().trimmed(), QFile::encodeName(install));
+    QFile record(install + QStringLiteral("/posthook-record.txt"));
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(record.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+              (QStringList{install, QStringLiteral("/verysilent")}));
 }
 
 } // namespace
