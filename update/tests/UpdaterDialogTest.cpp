@@ -153,24 +153,30 @@ TEST_F(UpdaterDialogTest, LeavingAsksFirstAndCancellingKeepsTheUpdate)
 {
     const auto dialog = makeDialog();
     dialog->show();
+    // Each step acts on the tip inside its modal loop, and always leaves it.
     update::KivExitUpgradeTip *first = nullptr;
+    bool shown = false;
     QTimer::singleShot(0, dialog.get(), [&] {
         first = dialog->exitTip();
-        ASSERT_TRUE(first && first->isVisible());
-        first->cancelButton()->click();
+        shown = first && first->isVisible();
+        if (first)
+            first->cancelButton()->click();
     });
     dialog->upgradeCloseButton()->click();
     ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(shown);
     EXPECT_TRUE(ends.empty()) << "cancelling keeps the update going";
 
     bool sameTip = false;
+    ::testing::AssertionResult shot = ::testing::AssertionFailure();
     QTimer::singleShot(0, dialog.get(), [&] {
         sameTip = dialog->exitTip() == first && first->isVisible();
-        ASSERT_TRUE(saveShot(first, QStringLiteral("update-exit-tip")));
+        shot = saveShot(first, QStringLiteral("update-exit-tip"));
         first->exitButton()->click();
     });
     dialog->upgradeCloseButton()->click();
     EXPECT_TRUE(sameTip);
+    EXPECT_TRUE(shot);
     EXPECT_EQ(ends, std::vector<int>{0});
 }
 
