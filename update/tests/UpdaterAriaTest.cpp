@@ -3,8 +3,10 @@
 #include "AriaDownloader.h"
 #include "AriaStandIn.h"
 #include "DevServer.h"
+#include "KivUpgradeDialogViewModel.h"
 #include "LogCapture.h"
 #include "Locations.h"
+#include "ProcessEnd.h"
 #include "QtPrinters.h"
 #include "Sandbox.h"
 
@@ -274,6 +276,37 @@ TEST_F(UpdaterAriaTest, StatusFaultsBecomeAnErrorAfterTwoHundred)
     aria->updateProgress();
     ASSERT_TRUE(until([&] { return errors.size() == 2; }));
     EXPECT_EQ(errors.last().at(2).toString(), QStringLiteral("Downloader Error In Xmlrpc Call"));
+}
+
+TEST_F(UpdaterAriaTest, TheDialogSeesThePercentagesThenAHundredThenTheInstall)
+{
+    struct Recorder : update::KivUpgradeDialogViewModel::Delegate
+    {
+        void showDownloadProgress(int percent) override { steps << QString::number(percent); }
+        void showInstallFinished() override { steps << QStringLiteral("finished"); }
+        void showInstalling() override { steps << QStringLiteral("installing"); }
+        QStringList steps;
+    } dialog;
+    std::vector<int> ends;
+    update::setTerminator([&ends](int code) { ends.push_back(code); });
+    status(ariaGid(1), {ariaStatus("active", 4, 1), ariaStatus("active", 4, 3),
+                        ariaStatus("complete", 4, 4)});
+    update::AriaLaunch launch;
+    launch.program = path(QStringLiteral("programs/aria2c"));
+    launch.port = server.httpPort();
+    const auto model = std::make_shared<update::KivUpgradeDialogViewModel>(&dialog, launch);
+    model->beginUpgrade(server.httpUrl(QStringLiteral("/files/Setup.bin")),
+                        QStringLiteral("0123456789abcdef0123456789abcdef"),
+                        QStringLiteral("Setup.bin"));
+    AriaStandIn::waitReady(path(QStringLiteral("programs")));
+    ASSERT_TRUE(until([&] { return model->downloader() && calls("aria2.addUri").size() == 1; }));
+    update::AriaDownloader *engine = model->downloader();
+    ASSERT_TRUE(drive(*engine, [&] { return dialog.steps.contains(QStringLiteral("installing")); }));
+    // The package is then refused (the server has no signature for it): the process ends with 3.
+    ASSERT_TRUE(until([&] { return !ends.empty(); }));
+    update::setTerminator({});
+    EXPECT_EQ(dialog.steps, (QStringList{"25", "75", "100", "installing"}));
+    EXPECT_EQ(ends, std::vector<int>{3});
 }
 
 } // namespace

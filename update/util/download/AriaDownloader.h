@@ -52,6 +52,8 @@ struct AriaLaunch
     QString program;
     // How long a child start may take before it counts as failed.
     std::chrono::milliseconds startBound{5000};
+    // The RPC port the update flow gives the engine; 0: a free one from the port manager.
+    int port = 0;
 };
 
 class AriaDownloader : public QObject

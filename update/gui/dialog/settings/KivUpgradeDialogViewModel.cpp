@@ -57,7 +57,7 @@ void KivUpgradeDialogViewModel::startDownloader(const QString &packageUrl, const
     }
     m_packageUrl = packageUrl;
     SPDLOG_INFO("[upgrade] {} files need to download", links.size());
-    const int port = PortManager::instance().allocatePort(20000);
+    const int port = m_launch.port > 0 ? m_launch.port : PortManager::instance().allocatePort(20000);
     auto *engine = new AriaDownloader(links, port, this, m_launch);
     engine->setDownloadPath(m_downloadFolder);
     engine->setGameId(kGameId);
