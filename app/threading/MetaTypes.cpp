@@ -14,30 +14,16 @@
 
 void registerMetaTypes()
 {
+    registerSharedMetaTypes();
     qRegisterMetaType<QAbstractSocket::SocketError>("QAbstractSocket::SocketError");
-    qRegisterMetaType<std::string>("std::string");
-    qRegisterMetaType<std::vector<uint64_t>>("std::vector<uint64_t>");
-    qRegisterMetaType<std::set<uint64_t>>("std::set<uint64_t>");
-    qRegisterMetaType<std::set<std::string>>("std::set<std::string>");
-    qRegisterMetaType<std::vector<CommonDataType::InstalledGame>>(
-        "std::vector<CommonDataType::InstalledGame>");
-    qRegisterMetaType<CommonDataType::InstalledGame>("CommonDataType::InstalledGame");
-    qRegisterMetaType<CommonDataType::GameAgreement>("CommonDataType::GameAgreement");
-    qRegisterMetaType<CommonDataType::HiddenGame>("CommonDataType::HiddenGame");
-    qRegisterMetaType<std::vector<CommonDataType::HiddenGame>>("std::vector<CommonDataType::HiddenGame>");
     qRegisterMetaType<ui::SceneType>("ui::SceneType");
     qRegisterMetaType<QAbstractSocket::SocketState>("QAbstractSocket::SocketState");
     qRegisterMetaType<QSslError>("QSslError");
     qRegisterMetaType<QList<QSslError>>("QList<QSslError>");
     qRegisterMetaType<QWebSocketProtocol::CloseCode>("QWebSocketProtocol::CloseCode");
     qRegisterMetaType<QWebSocketProtocol::Version>("QWebSocketProtocol::Version");
-    qRegisterMetaType<nljs>("nljs");
-    qRegisterMetaType<CommonDataType::UpgradeItemInfo>("CommonDataType::UpgradeItemInfo");
     qRegisterMetaType<quint64>("UInt64");
     qRegisterMetaType<QProcess::ProcessState>("QProcess::ProcessState");
-    qRegisterMetaType<std::vector<CommonDataType::StartupLimitInfo>>(
-        "std::vector<CommonDataType::StartupLimitInfo>");
-    qRegisterMetaType<CommonDataType::GameLifecycleMonitorConf>("CommonDataType::GameLifecycleMonitorConf");
     // The game library's answers that the worker thread's managers raise.
     qRegisterMetaType<std::vector<CommonDataType::InstalledGameBrief>>(
         "std::vector<CommonDataType::InstalledGameBrief>");

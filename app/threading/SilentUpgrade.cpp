@@ -4,6 +4,7 @@
 #include "Directories.h"
 #include "RepositoryModel.h"
 #include "http.h"
+#include "security/PackageSignature.h"
 #include "utils.h"
 
 #include <spdlog/spdlog.h>
@@ -12,6 +13,10 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QUrl>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 SilentUpgrade::SilentUpgrade(CheckUpgradeItem item, bool launcher, QString root,
                              QString downloadFolder, std::function<bool()> mayContinue)
@@ -140,6 +145,31 @@ SilentUpgrade::Result SilentUpgrade::verify(const QString &part) const
     const QByteArray expected = QByteArray::fromStdString(m_item.package_md5).toLower();
     if (expected.isEmpty() || md5.result().toHex() != expected) {
         SPDLOG_ERROR("silent upgrade: package checksum does not match \"{}\"", m_item.package_md5);
+        return kPackage;
+    }
+    return verifySignature(part);
+}
+
+SilentUpgrade::Result SilentUpgrade::verifySignature(const QString &part) const
+{
+    const QUrl address = PackageSignature::signatureUrl(
+        QUrl(QString::fromStdString(m_item.upgrade_url), QUrl::StrictMode));
+    std::string signature;
+    HTTP http;
+    if (!http.get(address.toString(QUrl::FullyEncoded).toStdString(), {}, signature)
+        || http.getResponseCode() != 200) {
+        SPDLOG_ERROR("silent upgrade: package check failed: no signature, status {} transport {}",
+                     http.getResponseCode(), http.getErrorCode());
+        return kPackage;
+    }
+    const int fd = ::open(QFile::encodeName(part).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    QString reason = QStringLiteral("cannot open the package");
+    const bool verified
+        = fd >= 0 && PackageSignature::verifyPackage(fd, QByteArray::fromStdString(signature), &reason);
+    if (fd >= 0)
+        ::close(fd);
+    if (!verified) {
+        SPDLOG_ERROR("silent upgrade: package check failed: {}", reason.toStdString());
         return kPackage;
     }
     return kSuccess;

@@ -3,10 +3,11 @@
 //
 // The package is fetched as 1 MiB ranges appended to "<name>.part" in the download folder; before
 // each range the job asks `mayContinue`, which holds it while paused and ends it when cancelled.
-// Both the size and the MD5 of the record must match (an empty MD5 refuses the package). A client
-// package is unpacked into "<root>/<latest>.partial", entries confined to it, and renamed to
-// "<root>/<latest>"; a launcher package is unpacked into "<root>/launcher.partial" and moved
-// into the root. A link planted at any of these places is replaced, never followed. Nothing is
+// Both the size and the MD5 of the record must match (an empty MD5 refuses the package), and the
+// package's signature, fetched from its address with ".sig" appended, must verify with the update
+// key (PackageSignature). A client package is unpacked into "<root>/<latest>.partial", entries
+// confined to it, and renamed to "<root>/<latest>"; a launcher package is unpacked into
+// "<root>/launcher.partial" and moved into the root. A link planted at any of these places is replaced, never followed. Nothing is
 // left of a failed attempt: no package, no stage, no version key.
 #pragma once
 
@@ -40,6 +41,7 @@ private:
     Result check() const;
     Result download(const QString &part) const;
     Result verify(const QString &part) const;
+    Result verifySignature(const QString &part) const;
     Result unpack(const QString &archive) const;
     // Moves the unpacked stage to its place.
     bool place(const QString &stage, const QString &target) const;

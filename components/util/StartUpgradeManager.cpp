@@ -4,6 +4,7 @@
 #include "File.h"
 #include "FileNames.h"
 #include "RegTool.h"
+#include "ServiceSettings.h"
 #include "ShellLayer.h"
 
 #include <QByteArray>
@@ -71,6 +72,10 @@ bool copyUpdaterFiles(const QString &sourceFolder)
         if (!replaceFile(source.filePath(name), target.filePath(name)))
             return false;
     }
+    // The copy finds its service settings (the CA file, the update key) beside itself.
+    const QString dataFile = ServiceSettings::dataFilePath();
+    if (!replaceFile(dataFile, target.filePath(QFileInfo(dataFile).fileName())))
+        return false;
     return copyFolderRecursively(source.filePath(QStringLiteral("platforms")),
                                  target.filePath(QStringLiteral("platforms")), true)
            && copyFolderRecursively(source.filePath(QStringLiteral("iconengines")),

@@ -22,7 +22,8 @@ bool startUpgradeApp(const std::string &latest, const std::string &upgradeTip,
                      const std::string &fileName);
 
 // Copies the updater, aria2c and the toolkit's "platforms" and "iconengines" plug-in folders
-// from `sourceFolder` into the update folder, replacing what is there. Stops at the first
+// from `sourceFolder`, and the data file of the service settings in use, into the update folder,
+// replacing what is there. Stops at the first
 // failure (a missing file included) with false. A missing plug-in folder gives an empty one.
 bool copyUpdaterFiles(const QString &sourceFolder);
 

@@ -106,6 +106,9 @@ def parse_args(argv):
     parser.add_argument("--source", action="append", default=[], metavar="NAME=PATH",
                         help="a file whose bytes catalogue and generated files named NAME take, "
                              "e.g. a built test program (repeatable)")
+    parser.add_argument("--offer-update", action="store_true",
+                        help="the start-up configuration offers the published update package as "
+                             "a forced update of the client")
     for name in ("https", "pinned", "http"):
         parser.add_argument("--{}-port".format(name), type=int, default=None,
                             help="port; 0 picks a free one (default: the fixed port of the "
@@ -160,6 +163,7 @@ def main(argv):
                          certificate_names(settings, args.host))
 
     devserver = server.DevServer(paths, settings, named_sources(args.source))
+    devserver.offer_update = args.offer_update
     devserver.commands["decipher"] = decipher_command(settings)
     for role in args.roles.split(","):
         importlib.import_module("roles." + role).register(devserver)

@@ -20,6 +20,8 @@ import threading
 import time
 import urllib.parse
 
+import updatekey
+
 LOG_SIZE = 1000
 LOG_BYTES = 64 * 1024 * 1024  # what the request log may hold in all (bodies and header lines)
 BODY_KEPT = 1024 * 1024
@@ -569,6 +571,8 @@ class DevServer:
     def __init__(self, cert_paths, settings, sources=None):
         self.settings = settings
         self.cert_paths = cert_paths
+        self.update_key = updatekey.UpdateKey(cert_paths.state_dir)
+        self.offer_update = False  # the start-up configuration offers the update package
         self.sources = dict(sources or {})  # name -> file whose bytes content may take
         self.router = Router()
         self.requests = RequestLog()
@@ -661,7 +665,8 @@ class DevServer:
         return {"ready": True, "ports": self.ports,
                 "addresses": {"https": ["127.0.0.1", "127.0.0.2"], "pinned": ["127.0.0.2"],
                               "http": ["127.0.0.1"]},
-                "ca": self.cert_paths.ca_cert, "state": self.cert_paths.state_dir}
+                "ca": self.cert_paths.ca_cert, "state": self.cert_paths.state_dir,
+                "updateKey": self.update_key.public_path}
 
     def count_connection(self, port):
         with self._connections_lock:

@@ -548,7 +548,12 @@ TEST(ClientForcedUpgrade, TheUpdaterGetsItsFiveArgumentsAndAMissingUpdaterLeaves
     server.clear();
     server.script("GET", "/app/v1/config/init", config, 10);
 
-    // Without its updater the client cannot hand over: it starts as it is.
+    // Without its updater the client cannot hand over: it starts as it is. (The build folder
+    // holds an updater beside the client; the installation named here holds none yet.)
+    const QString install = QDir::homePath() + QStringLiteral("/install");
+    QDir().mkpath(install);
+    platform::RegistryKey(platform::RegistryHive::LocalMachine, RegTool::kUninstallKey)
+        .setString(QStringLiteral("InstallLocation"), install + QLatin1Char('/'));
     {
         Program withoutUpdater(QStringLiteral(ZG_CLIENT_PROGRAM));
         ASSERT_TRUE(withoutUpdater.waitFor(QStringLiteral("not auto Start")))
@@ -557,10 +562,8 @@ TEST(ClientForcedUpgrade, TheUpdaterGetsItsFiveArgumentsAndAMissingUpdaterLeaves
             withoutUpdater.output().contains("forced upgrade to 1.18.41.0 could not start"));
     }
 
-    // An installation whose updater writes down what it was given.
-    const QString install = QDir::homePath() + QStringLiteral("/install");
+    // The installation's updater writes down what it was given.
     const QString answer = QDir::homePath() + QStringLiteral("/answer");
-    QDir().mkpath(install);
     QDir().mkpath(answer);
     QFile updater(install + QStringLiteral("/ZorvaGamesUpdate"));
     ASSERT_TRUE(updater.open(QIODevice::WriteOnly));
@@ -571,8 +574,6 @@ TEST(ClientForcedUpgrade, TheUpdaterGetsItsFiveArgumentsAndAMissingUpdaterLeaves
     updater.close();
     updater.setPermissions(updater.permissions() | QFileDevice::ExeOwner);
     QFile::link(QStringLiteral("/usr/bin/aria2c"), install + QStringLiteral("/aria2c"));
-    platform::RegistryKey(platform::RegistryHive::LocalMachine, RegTool::kUninstallKey)
-        .setString(QStringLiteral("InstallLocation"), install + QLatin1Char('/'));
 
     QFileSystemWatcher watcher({answer});
     QSignalSpy changed(&watcher, &QFileSystemWatcher::directoryChanged);

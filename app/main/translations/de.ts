@@ -1781,5 +1781,29 @@
         <source>playing</source>
         <translation>Spielt</translation>
     </message>
+    <message>
+        <source>zorvan-update</source>
+        <translation>zorvan-update</translation>
+    </message>
+    <message>
+        <source>upgrade-newversion</source>
+        <translation>Neueste Version</translation>
+    </message>
+    <message>
+        <source>upgrade-upgrading</source>
+        <translation>Wird aktualisiert</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-title</source>
+        <translation>Aktualisierung abbrechen</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-text</source>
+        <translation>Möchtest du die Aktualisierung wirklich abbrechen?</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-exit</source>
+        <translation>Beenden</translation>
+    </message>
 </context>
 </TS>

@@ -1781,5 +1781,29 @@
         <source>playing</source>
         <translation>Playing</translation>
     </message>
+    <message>
+        <source>zorvan-update</source>
+        <translation>zorvan-update</translation>
+    </message>
+    <message>
+        <source>upgrade-newversion</source>
+        <translation>Latest Version</translation>
+    </message>
+    <message>
+        <source>upgrade-upgrading</source>
+        <translation>Updating</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-title</source>
+        <translation>Cancel Update</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-text</source>
+        <translation>Are you sure you want to cancel the update process?</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-exit</source>
+        <translation>Exit</translation>
+    </message>
 </context>
 </TS>

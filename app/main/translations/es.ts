@@ -1781,5 +1781,29 @@
         <source>playing</source>
         <translation>Jugando</translation>
     </message>
+    <message>
+        <source>zorvan-update</source>
+        <translation>zorvan-update</translation>
+    </message>
+    <message>
+        <source>upgrade-newversion</source>
+        <translation>Última versión</translation>
+    </message>
+    <message>
+        <source>upgrade-upgrading</source>
+        <translation>Actualizando</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-title</source>
+        <translation>Cancelar actualización</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-text</source>
+        <translation>¿Seguro que quieres cancelar el proceso de actualización?</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-exit</source>
+        <translation>Salir</translation>
+    </message>
 </context>
 </TS>

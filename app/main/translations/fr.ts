@@ -1781,5 +1781,29 @@
         <source>playing</source>
         <translation>En jeu</translation>
     </message>
+    <message>
+        <source>zorvan-update</source>
+        <translation>zorvan-update</translation>
+    </message>
+    <message>
+        <source>upgrade-newversion</source>
+        <translation>Dernière version</translation>
+    </message>
+    <message>
+        <source>upgrade-upgrading</source>
+        <translation>Mise à jour</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-title</source>
+        <translation>Annuler la mise à jour</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-text</source>
+        <translation>Voulez-vous vraiment annuler la mise à jour ?</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-exit</source>
+        <translation>Quitter</translation>
+    </message>
 </context>
 </TS>

@@ -1781,5 +1781,29 @@
         <source>playing</source>
         <translation>Bermain</translation>
     </message>
+    <message>
+        <source>zorvan-update</source>
+        <translation>zorvan-update</translation>
+    </message>
+    <message>
+        <source>upgrade-newversion</source>
+        <translation>Versi terbaru</translation>
+    </message>
+    <message>
+        <source>upgrade-upgrading</source>
+        <translation>Memperbarui</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-title</source>
+        <translation>Batalkan pembaruan</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-text</source>
+        <translation>Apakah Anda yakin ingin membatalkan proses pembaruan?</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-exit</source>
+        <translation>Keluar</translation>
+    </message>
 </context>
 </TS>

@@ -1781,5 +1781,29 @@
         <source>playing</source>
         <translation>In gioco</translation>
     </message>
+    <message>
+        <source>zorvan-update</source>
+        <translation>zorvan-update</translation>
+    </message>
+    <message>
+        <source>upgrade-newversion</source>
+        <translation>Ultima versione</translation>
+    </message>
+    <message>
+        <source>upgrade-upgrading</source>
+        <translation>Aggiornamento in corso</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-title</source>
+        <translation>Annulla aggiornamento</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-text</source>
+        <translation>Vuoi davvero annullare l'aggiornamento?</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-exit</source>
+        <translation>Esci</translation>
+    </message>
 </context>
 </TS>

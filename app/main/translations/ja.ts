@@ -1781,5 +1781,29 @@
         <source>playing</source>
         <translation>プレイ中</translation>
     </message>
+    <message>
+        <source>zorvan-update</source>
+        <translation>zorvan-update</translation>
+    </message>
+    <message>
+        <source>upgrade-newversion</source>
+        <translation>最新バージョン</translation>
+    </message>
+    <message>
+        <source>upgrade-upgrading</source>
+        <translation>アップデート中</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-title</source>
+        <translation>アップデートをキャンセル</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-text</source>
+        <translation>アップデートをキャンセルしてもよろしいですか？</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-exit</source>
+        <translation>終了</translation>
+    </message>
 </context>
 </TS>

@@ -1781,5 +1781,29 @@
         <source>playing</source>
         <translation>플레이 중</translation>
     </message>
+    <message>
+        <source>zorvan-update</source>
+        <translation>zorvan-update</translation>
+    </message>
+    <message>
+        <source>upgrade-newversion</source>
+        <translation>최신 버전</translation>
+    </message>
+    <message>
+        <source>upgrade-upgrading</source>
+        <translation>업데이트 중</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-title</source>
+        <translation>업데이트 취소</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-text</source>
+        <translation>업데이트를 취소하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-exit</source>
+        <translation>종료</translation>
+    </message>
 </context>
 </TS>

@@ -1781,5 +1781,29 @@
         <source>playing</source>
         <translation>Bermain</translation>
     </message>
+    <message>
+        <source>zorvan-update</source>
+        <translation>zorvan-update</translation>
+    </message>
+    <message>
+        <source>upgrade-newversion</source>
+        <translation>Versi terkini</translation>
+    </message>
+    <message>
+        <source>upgrade-upgrading</source>
+        <translation>Mengemas kini</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-title</source>
+        <translation>Batalkan kemas kini</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-text</source>
+        <translation>Adakah anda pasti mahu membatalkan proses kemas kini?</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-exit</source>
+        <translation>Keluar</translation>
+    </message>
 </context>
 </TS>

@@ -1781,5 +1781,29 @@
         <source>playing</source>
         <translation>Jogando</translation>
     </message>
+    <message>
+        <source>zorvan-update</source>
+        <translation>zorvan-update</translation>
+    </message>
+    <message>
+        <source>upgrade-newversion</source>
+        <translation>Versão mais recente</translation>
+    </message>
+    <message>
+        <source>upgrade-upgrading</source>
+        <translation>Atualizando</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-title</source>
+        <translation>Cancelar atualização</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-text</source>
+        <translation>Tem certeza de que deseja cancelar a atualização?</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-exit</source>
+        <translation>Sair</translation>
+    </message>
 </context>
 </TS>

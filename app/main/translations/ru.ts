@@ -1781,5 +1781,29 @@
         <source>playing</source>
         <translation>Играет</translation>
     </message>
+    <message>
+        <source>zorvan-update</source>
+        <translation>zorvan-update</translation>
+    </message>
+    <message>
+        <source>upgrade-newversion</source>
+        <translation>Последняя версия</translation>
+    </message>
+    <message>
+        <source>upgrade-upgrading</source>
+        <translation>Обновление</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-title</source>
+        <translation>Отмена обновления</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-text</source>
+        <translation>Вы уверены, что хотите отменить обновление?</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-exit</source>
+        <translation>Выйти</translation>
+    </message>
 </context>
 </TS>

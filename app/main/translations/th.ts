@@ -1781,5 +1781,29 @@
         <source>playing</source>
         <translation>กำลังเล่น</translation>
     </message>
+    <message>
+        <source>zorvan-update</source>
+        <translation>zorvan-update</translation>
+    </message>
+    <message>
+        <source>upgrade-newversion</source>
+        <translation>เวอร์ชันล่าสุด</translation>
+    </message>
+    <message>
+        <source>upgrade-upgrading</source>
+        <translation>กำลังอัปเดต</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-title</source>
+        <translation>ยกเลิกการอัปเดต</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-text</source>
+        <translation>คุณแน่ใจหรือไม่ว่าต้องการยกเลิกการอัปเดต</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-exit</source>
+        <translation>ออก</translation>
+    </message>
 </context>
 </TS>

@@ -1781,5 +1781,29 @@
         <source>playing</source>
         <translation>Đang chơi</translation>
     </message>
+    <message>
+        <source>zorvan-update</source>
+        <translation>zorvan-update</translation>
+    </message>
+    <message>
+        <source>upgrade-newversion</source>
+        <translation>Phiên bản mới nhất</translation>
+    </message>
+    <message>
+        <source>upgrade-upgrading</source>
+        <translation>Đang cập nhật</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-title</source>
+        <translation>Hủy cập nhật</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-text</source>
+        <translation>Bạn có chắc muốn hủy quá trình cập nhật không?</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-exit</source>
+        <translation>Thoát</translation>
+    </message>
 </context>
 </TS>

@@ -1781,5 +1781,29 @@
         <source>playing</source>
         <translation>游戏中</translation>
     </message>
+    <message>
+        <source>zorvan-update</source>
+        <translation>OrlimarZorva游戏-更新程序</translation>
+    </message>
+    <message>
+        <source>upgrade-newversion</source>
+        <translation>最新版本</translation>
+    </message>
+    <message>
+        <source>upgrade-upgrading</source>
+        <translation>升级中</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-title</source>
+        <translation>退出进程</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-text</source>
+        <translation>你确定退出下载更新过程吗？</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-exit</source>
+        <translation>退出</translation>
+    </message>
 </context>
 </TS>

@@ -1781,5 +1781,29 @@
         <source>playing</source>
         <translation>遊戲中</translation>
     </message>
+    <message>
+        <source>zorvan-update</source>
+        <translation>zorvan-update</translation>
+    </message>
+    <message>
+        <source>upgrade-newversion</source>
+        <translation>最新版本</translation>
+    </message>
+    <message>
+        <source>upgrade-upgrading</source>
+        <translation>升級中</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-title</source>
+        <translation>退出程序</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-text</source>
+        <translation>你確定退出下載更新過程嗎？</translation>
+    </message>
+    <message>
+        <source>upgrade-exit-exit</source>
+        <translation>退出</translation>
+    </message>
 </context>
 </TS>

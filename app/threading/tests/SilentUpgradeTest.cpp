@@ -3,10 +3,12 @@
 #include "MetaTypes.h"
 #include "MiscModel.h"
 #include "RepositoryModel.h"
+#include "ServiceSettings.h"
 #include "SilentUpgrade.h"
 #include "UpgradeManager.h"
 #include "UpgradeModel.h"
 #include "WorkerModelTest.h"
+#include "security/PackageSignature.h"
 #include "utils.h"
 
 #include <QDir>
@@ -200,6 +202,23 @@ TEST_F(SilentUpgradeTest, FailuresReportTheirCodeAndChangeNothing)
          [](CheckUpgradeData &i, const Package &p) {
              i.windows.size = p.size + 10;
          }},
+        {"signature over other bytes", 3,
+         [this](CheckUpgradeData &, const Package &p) {
+             DevServer::Reply other;
+             other.body = QByteArray(64, '\x5a');
+             server.script("GET", p.path + ".sig", other);
+         }},
+        {"no signature", 3,
+         [this](CheckUpgradeData &, const Package &p) {
+             DevServer::Reply missing;
+             missing.status = 404;
+             server.script("GET", p.path + ".sig", missing);
+         }},
+        {"no key file", 3,
+         [this](CheckUpgradeData &, const Package &) {
+             ServiceSettings::setValue(PackageSignature::publicKeyFileSetting(),
+                                       path(QStringLiteral("missing.pub")));
+         }},
         {"broken archive", 4, {}, {}, true},
         {"entry escaping the folder",
          4,
@@ -230,6 +249,7 @@ TEST_F(SilentUpgradeTest, FailuresReportTheirCodeAndChangeNothing)
         const QString name = QStringLiteral("pkg%1.zip").arg(++serial);
         const Package package = makePackage(name, 4096, row.extra, row.broken);
         CheckUpgradeData info = record(package, name, row.launcher);
+        ServiceSettings::setValue(PackageSignature::publicKeyFileSetting(), server.updateKeyFile());
         if (row.edit)
             row.edit(info, package);
         EXPECT_EQ(runUpgrade(info, row.expected == 1), row.expected);

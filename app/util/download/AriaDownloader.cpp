@@ -26,10 +26,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QSaveFile>
-#include <QSslCertificate>
-#include <QSslConfiguration>
 #include <QTimer>
 
 #include <spdlog/spdlog.h>
@@ -54,7 +50,6 @@ constexpr int kVersionRetryMs = 200;
 constexpr int kFailureLimit = 25;
 constexpr int kCdnSignedGame = 49;
 constexpr int kWideGame = 38;
-constexpr int kSecretBytes = 32;
 // How long start() waits for a title's launcher to end before the download begins.
 constexpr unsigned kLauncherSettleMs = 5000;
 const QString kXmlRpcError = QStringLiteral("Downloader Error In Xmlrpc Call");
@@ -105,7 +100,7 @@ AriaDownloader::~AriaDownloader()
     // Joins the workers after their current read: none touches the engine afterwards, and
     // the posts they made are dropped with the object.
     m_checksumPass.reset();
-    removeSecretFile();
+    m_secretFile.remove();
 }
 
 bool AriaDownloader::isClientVerified(int gameId)
@@ -199,7 +194,7 @@ bool AriaDownloader::start(bool)
 
 bool AriaDownloader::launchAria()
 {
-    if (!writeSecretFile()) {
+    if (!m_secretFile.write(m_rpcPort)) {
         SPDLOG_ERROR("[aria-fallback] aria2c failed to start: {}", "no private configuration file");
         return false;
     }
@@ -213,10 +208,11 @@ bool AriaDownloader::launchAria()
     m_aria = platform::ChildStarter::instance()->start(request, &error);
     if (!m_aria) {
         SPDLOG_ERROR("[aria-fallback] aria2c failed to start: {}", std::strerror(error));
-        removeSecretFile();
+        m_secretFile.remove();
         return false;
     }
     m_ariaPid = m_aria->pid();
+    m_rpc->setSecret(m_secretFile.secret());
     m_versionQueryCount = 0;
     getVersion();
     return true;
@@ -233,7 +229,7 @@ bool AriaDownloader::moveToAnotherPort()
     SPDLOG_WARN("[aria-fallback] aria2c ended before it answered on port {}; starting it again on "
                 "port {}",
                 m_rpcPort, port);
-    removeSecretFile();
+    m_secretFile.remove();
     m_rpcPort = port;
     m_rpc->setUrl(QUrl(QStringLiteral("http://127.0.0.1:%1/rpc").arg(port)));
     return launchAria();
@@ -247,56 +243,6 @@ void AriaDownloader::killLauncher()
     // Only this user's processes of exactly that file; the wait stands for the design's wait on
     // the system's task-kill tool.
     Util::killProcessesOfExecutable(executable, 0, kLauncherSettleMs, true, true);
-}
-
-bool AriaDownloader::writeSecretFile()
-{
-    const QString folder = platform::runtimeDir() + QStringLiteral("/aria2");
-    if (!platform::makeFolder(folder, 0700))
-        return false;
-    QByteArray secret(kSecretBytes, Qt::Uninitialized);
-    QRandomGenerator::system()->generate(secret.begin(), secret.end());
-    const QByteArray hex = secret.toHex();
-    m_secretFile = folder + QStringLiteral("/%1.conf").arg(m_rpcPort);
-    const QByteArray content = "rpc-secret=" + hex + '\n';
-    const int fd = ::open(QFile::encodeName(m_secretFile).constData(),
-                          O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    bool written = fd >= 0 && ::fchmod(fd, 0600) == 0
-                   && ::write(fd, content.constData(), size_t(content.size())) == content.size();
-    if (fd >= 0)
-        written = ::close(fd) == 0 && written;
-    if (!written) {
-        removeSecretFile();
-        return false;
-    }
-    m_rpc->setSecret(QString::fromLatin1(hex));
-    return true;
-}
-
-void AriaDownloader::removeSecretFile()
-{
-    if (!m_secretFile.isEmpty())
-        QFile::remove(m_secretFile);
-    m_secretFile.clear();
-}
-
-QString AriaDownloader::caBundle() const
-{
-    const QString caFile = ServiceSettings::text(QStringLiteral("service/caFile"));
-    QFile extra(caFile);
-    if (caFile.isEmpty() || !extra.open(QIODevice::ReadOnly))
-        return {};
-    // aria2's --ca-certificate replaces its default roots: the bundle holds both.
-    QByteArray pem;
-    for (const QSslCertificate &root : QSslConfiguration::systemCaCertificates())
-        pem += root.toPem();
-    pem += extra.readAll();
-    const QString folder = Util::File::writeLocation(Util::File::kCache) + QStringLiteral("/aria2");
-    QDir().mkpath(folder);
-    QSaveFile bundle(folder + QStringLiteral("/ca-bundle.pem"));
-    if (!bundle.open(QIODevice::WriteOnly) || bundle.write(pem) != pem.size() || !bundle.commit())
-        return {};
-    return bundle.fileName();
 }
 
 QStringList AriaDownloader::getStartParams()
@@ -337,8 +283,8 @@ QStringList AriaDownloader::getStartParams()
     };
     if (m_speedLimit != 0)
         params << QStringLiteral("--max-overall-download-limit=%1").arg(m_speedLimit * 1000);
-    params << QStringLiteral("--conf-path=%1").arg(m_secretFile);
-    const QString bundle = caBundle();
+    params << QStringLiteral("--conf-path=%1").arg(m_secretFile.path());
+    const QString bundle = Aria2StartFiles::caBundle();
     if (!bundle.isEmpty())
         params << QStringLiteral("--ca-certificate=%1").arg(bundle);
     return params;
@@ -379,7 +325,7 @@ void AriaDownloader::getVersion()
 void AriaDownloader::telledVersion(QVariant &resp)
 {
     SPDLOG_INFO("aria2c version is {}", text(resp.toMap().value("version").toString()));
-    removeSecretFile();
+    m_secretFile.remove();
     ariaStarted();
 }
 
@@ -403,7 +349,7 @@ void AriaDownloader::onVersionRetryDue()
         return;
     SPDLOG_ERROR("[aria-fallback] aria2c did not come up on port {}: {}", m_rpcPort,
                  ended ? "it ended" : "no answer to the version queries");
-    removeSecretFile();
+    m_secretFile.remove();
     endAria();
     emit sigExit(-9999, {}, m_gameId, m_gameContentId);
 }
@@ -617,7 +563,7 @@ void AriaDownloader::onExit()
             m_errorCode = 33;
     }
     killDownloadProcess();
-    removeSecretFile();
+    m_secretFile.remove();
     emit sigExit(m_errorCode, collect, m_gameId, m_gameContentId);
     disconnect(this, nullptr, nullptr, nullptr);
 }

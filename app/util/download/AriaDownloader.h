@@ -14,6 +14,7 @@
 #pragma once
 
 #include "AbstractDownloader.h"
+#include "Aria2StartFiles.h"
 #include "AriaFileTask.h"
 
 #include <QMap>
@@ -127,14 +128,11 @@ private:
     // Process and files
     QStringList getStartParams();
     void killLauncher();
-    bool writeSecretFile();
-    void removeSecretFile();
     // Writes the secret, starts aria2c on m_rpcPort and sends the first version query; false
     // (logged, nothing left behind) when it cannot be started.
     bool launchAria();
     // launchAria on the port source's next port; false without one.
     bool moveToAnotherPort();
-    QString caBundle() const;
     // The aria2 this engine started still runs.
     bool ariaStillOurs();
     // Ends it at once while it runs.
@@ -222,6 +220,6 @@ private:
     bool m_pkgEventPending = true;
     bool m_killEventPending = true;
     bool m_exited = false;
-    QString m_secretFile;
+    Aria2SecretFile m_secretFile;
     std::function<qint64()> m_nowSecs;
 };

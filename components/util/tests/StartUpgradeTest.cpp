@@ -177,6 +177,9 @@ TEST_F(StartUpgradeTest, PrepareUpgradeTable)
         setInstallLocation(path(install) + QLatin1Char('/'));
         if (!c.updaterFolder.isNull())
             writeUpdaterFiles(install + QLatin1Char('/') + c.updaterFolder, c.aria2, c.plugins);
+        // The data file in use: the user's copy.
+        const QByteArray dataFile = QStringLiteral("{\"settings\":{\"round\":%1}}").arg(round).toUtf8();
+        writeFile(QStringLiteral("config/ZorvaGames/environments.json"), dataFile);
 
         TestLog log;
         EXPECT_EQ(StartUpgradeManager::prepareUpgrade(c.packageUrl), c.expected);
@@ -194,6 +197,9 @@ TEST_F(StartUpgradeTest, PrepareUpgradeTable)
         EXPECT_EQ(update.exists(QStringLiteral("iconengines/libqsvgicon.so")), c.plugins);
         EXPECT_TRUE(update.exists(QStringLiteral("platforms")));
         EXPECT_TRUE(update.exists(QStringLiteral("iconengines")));
+        QFile copiedDataFile(update.filePath(QStringLiteral("environments.json")));
+        ASSERT_TRUE(copiedDataFile.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copiedDataFile.readAll(), dataFile);
     }
 }
 

@@ -2,6 +2,7 @@
 """The web API role: session, state, QR-code flow, served content and the services beside the
 web API, over a running devserver."""
 
+import base64
 import hashlib
 import http.client
 import json
@@ -17,6 +18,7 @@ import urllib.parse
 import zlib
 
 import xxhash
+from cryptography.hazmat.primitives.asymmetric import ed25519
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEVSERVER = os.path.join(HERE, "..", "devserver.py")
@@ -81,9 +83,9 @@ def write_settings(folder):
 
 
 class Server:
-    def __init__(self, folder, sources=None):
+    def __init__(self, folder, sources=None, extra=()):
         named = [a for name, path in (sources or {}).items()
-                 for a in ("--source", "{}={}".format(name, path))]
+                 for a in ("--source", "{}={}".format(name, path))] + list(extra)
         self.process = subprocess.Popen(
             [sys.executable, DEVSERVER, "--state-dir", os.path.join(folder, "state"),
              "--settings", write_settings(folder), "--https-port", "0",
@@ -143,6 +145,12 @@ class Server:
                             body={"sauth_json": json.dumps(sauth), "state": ""})
         self.sid = reply["data"]["sid"]
         return reply
+
+
+def update_key(server):
+    """The server's public update key, read from the file the programs' setting names."""
+    with open(server.ready["updateKey"], "rb") as f:
+        return ed25519.Ed25519PublicKey.from_public_bytes(base64.b64decode(f.read().strip()))
 
 
 class ServerTestCase(unittest.TestCase):
@@ -440,6 +448,10 @@ class WebApiTest(ServerTestCase):
         broken = s.command(cmd="webapi.package", name="b.zip", broken=True,
                            entries=[{"path": "a.txt", "text": "z" * 5000}])
         self.assertLess(broken["size"], made["size"])
+        for package in (made, broken):
+            status, _, signature = s.call("GET", package["path"] + ".sig")
+            self.assertEqual((status, len(signature)), (200, 64))
+            update_key(s).verify(signature, s.call("GET", package["path"])[2])
         hollin = s.command(cmd="webapi.hollin", name="list.ini", text="[list]")
         self.assertEqual(s.call("GET", hollin["path"])[2], b"[list]")
         self.assertEqual(s.call("GET", "/hollin/none.ini")[0], 404)
@@ -759,6 +771,58 @@ class InstallCatalogueTest(ServerTestCase):
         files = Catalogue(sources={}).version_files(208, "1.0.0")
         self.assertEqual([(f.path, f.data) for f in files],
                          [("bin/toolbox", b""), ("bin/toolbox.script", b"record\n")])
+
+
+
+
+class UpdatePackageTest(unittest.TestCase):
+    """The installer stand-in published as the signed update package of the forced-update
+    record."""
+
+    def setUp(self):
+        self._tmp = tempfile.TemporaryDirectory()
+        self.addCleanup(self._tmp.cleanup)
+        self.installer = os.path.join(self._tmp.name, "posthook")
+        with open(self.installer, "wb") as f:
+            f.write(b"#!/bin/sh\nexit 0\n")
+
+    def start(self, *extra):
+        server = Server(self._tmp.name, {"posthook": self.installer}, extra)
+        self.addCleanup(server.stop)
+        return server
+
+    def windows_record(self, server):
+        _, reply = server.api("GET", "/app/v1/config/init")
+        return reply["data"]["version"]["windows"]
+
+    def test_the_record_names_the_signed_stand_in(self):
+        s = self.start()
+        record = self.windows_record(s)
+        self.assertEqual(record["file_name"], "ZorvaGamesSetup-1.18.41.0")
+        path = urllib.parse.urlsplit(record["upgrade_url"]).path
+        self.assertEqual(path, "/packages/ZorvaGamesSetup-1.18.41.0")
+        status, _, data = s.call("GET", path)
+        self.assertEqual((status, data), (200, b"#!/bin/sh\nexit 0\n"))
+        self.assertEqual((record["size"], record["package_md5"]),
+                         (len(data), hashlib.md5(data).hexdigest()))
+        update_key(s).verify(s.call("GET", path + ".sig")[2], data)
+        # Without the option the client is not asked to update.
+        self.assertEqual(record["upgrade_required_if_le"], "1.0.0.0")
+
+    def test_the_option_makes_it_a_forced_update_above_the_clients_version(self):
+        record = self.windows_record(self.start("--offer-update"))
+        self.assertEqual((record["latest"], record["upgrade_required_if_le"]),
+                         ("1.18.41.0", "1.18.40.15"))
+
+    def test_the_key_pair_is_kept_across_starts(self):
+        first = self.start()
+        with open(first.ready["updateKey"]) as f:
+            key = f.read()
+        first.stop()
+        self.assertEqual(os.stat(os.path.join(self._tmp.name, "state", "update-key.pem")).st_mode
+                         & 0o777, 0o600)
+        with open(self.start().ready["updateKey"]) as f:
+            self.assertEqual(f.read(), key)
 
 
 if __name__ == "__main__":

@@ -204,6 +204,7 @@ bool DevServer::launch(const QStringList &extraArguments, int httpsPort, int pin
     m_pinnedPort = ports.value(QStringLiteral("pinned")).toInt();
     m_httpPort = ports.value(QStringLiteral("http")).toInt();
     m_caFile = ready.value(QStringLiteral("ca")).toString();
+    m_updateKeyFile = ready.value(QStringLiteral("updateKey")).toString();
     if (!ready.value(QStringLiteral("ready")).toBool() || m_httpsPort == 0) {
         m_error = QStringLiteral("unexpected ready line");
         return false;
@@ -239,6 +240,7 @@ void DevServer::writeServiceSettings() const
     const QString self = QStringLiteral("127.0.0.1:%1").arg(m_httpsPort);
     writeEnvironmentHosts(self);
     ServiceSettings::setValue(QStringLiteral("service/caFile"), m_caFile);
+    ServiceSettings::setValue(QStringLiteral("update/packagePublicKeyFile"), m_updateKeyFile);
     ServiceSettings::setValue(QStringLiteral("service/httpdns/mainland"), QStringList{self});
     ServiceSettings::setValue(QStringLiteral("service/httpdns/oversea"), QStringList{self});
     ServiceSettings::setValue(QStringLiteral("service/httpdns/mainlandUpdateHost"), self);

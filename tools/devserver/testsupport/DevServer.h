@@ -162,6 +162,8 @@ public:
     int pinnedPort() const { return m_pinnedPort; }
     int httpPort() const { return m_httpPort; }
     QString caFile() const { return m_caFile; }
+    // The public key file of the server's update packages (Base64 of the Ed25519 key).
+    QString updateKeyFile() const { return m_updateKeyFile; }
     QString stateDir() const;
 
     // "https://<host>:<https port><pathAndQuery>", and the same for the other listeners.
@@ -261,6 +263,7 @@ private:
     QProcess m_process;
     QString m_error;
     QString m_caFile;
+    QString m_updateKeyFile;
     int m_httpsPort = 0;
     int m_pinnedPort = 0;
     int m_httpPort = 0;

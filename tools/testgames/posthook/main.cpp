@@ -41,6 +41,10 @@
 // As the K204 title client it also knows the steps of TitleSteps.cpp; copies that run at the same
 // time meet through the file steps of FileSteps.cpp ("touch PATH", "await PATH MS").
 //
+// As the client's installer it is started with the single argument "/verysilent": it first
+// writes the marker "<program>.installed" beside the copy (its working folder on one line), then
+// goes on as above, so that a script beside it can record and choose the exit code.
+//
 // At the end of its steps a process exits 0. A step it does not know, or a record it cannot
 // write, ends it with code 2 and a line on standard error. As the launcher it is placed as
 // "ZorvaGamesLauncher" with a script such as "record" and "exit 1": the record shows that
@@ -423,6 +427,19 @@ int writeDefaultRecord(const Process &self)
     return out ? 0 : 1;
 }
 
+// The installer's marker (see above); a marker it cannot write ends it with code 2.
+void markInstallerRun(const Process &self)
+{
+    if (self.argv.size() != 2 || self.argv[1] != "/verysilent")
+        return;
+    const std::string path = self.program + ".installed";
+    std::error_code error;
+    std::ofstream marker(path, std::ios::trunc);
+    marker << std::filesystem::current_path(error).string() << '\n';
+    if (!marker.flush())
+        fail("cannot write " + path);
+}
+
 } // namespace
 
 // The folder of a "--rootPath=<folder>" argument, or empty.
@@ -477,6 +494,7 @@ int main(int argc, char **argv)
     if (const char *rootPathScript = std::getenv("ZG_ROOT_PATH_SCRIPT");
         rootPathScript && !rootPath.empty())
         createRootPath(self, rootPath, rootPathScript);
+    markInstallerRun(self);
     std::ifstream script(self.program + ".script");
     if (self.program.empty() || !script)
         return writeDefaultRecord(self);

@@ -40,10 +40,10 @@ def register(devserver):
     account.register(routes, devserver, catalogue, state)
     messages.register(routes, catalogue, state)
     playsession.register(routes, devserver.commands, catalogue, state, lib)
-    config.register(routes, devserver, catalogue, state)
+    published = packages.register(routes, devserver)
+    config.register(routes, devserver, catalogue, state, published)
     titles.register(routes, catalogue)
     samples.register(routes, devserver.settings, catalogue)
-    packages.register(routes, devserver)
     routes.finish()
 
     def reset(_message):

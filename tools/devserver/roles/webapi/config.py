@@ -46,15 +46,19 @@ def project_reply(code, status, msg, data, http_status=200):
 
 
 class Config:
-    def __init__(self, devserver, catalogue, state):
+    def __init__(self, devserver, catalogue, state, packages):
         self.devserver = devserver
+        self.packages = packages
         self.catalogue = catalogue
         self.state = state
         self.behavior = catalogue.config["behavior"]
         self.events = []  # the events the analytics route accepted, until read back
 
     def init(self, call):
-        return ok(self.catalogue.config["init"])
+        record = copy.deepcopy(self.catalogue.config["init"])
+        version = record["version"]
+        version["windows"] = self.packages.update_record(version["windows"], call.base_url())
+        return ok(record)
 
     def server_info(self, call):
         return ok({"timestamp": int(time.time() * 1000)})
@@ -162,8 +166,8 @@ class Config:
         return raw(200, json.dumps(self.catalogue.config["dns_tool"]).encode(), "application/json")
 
 
-def register(routes, devserver, catalogue, state):
-    config = Config(devserver, catalogue, state)
+def register(routes, devserver, catalogue, state, packages):
+    config = Config(devserver, catalogue, state, packages)
     routes.add("GET", "/app/v1/config/init", config.init)
     routes.add("GET", "/app/v1/config/server_info", config.server_info)
     routes.add("GET", "/app/v1/user_settings", config.get_settings, personal=True)

@@ -1,5 +1,11 @@
 """The client's own update packages and the Hollin title's server lists, generated per test.
 
+Every package is published with its signature "<name>.sig" (the server's update key, see
+updatekey.py), served beside it. With the source "posthook" the server also publishes the
+installer stand-in as the update package UPDATE_PACKAGE; the start-up configuration's forced-update
+record names it, and offers it (a version above the client's) when the server runs with
+--offer-update.
+
 Control commands:
   webapi.package {name, entries, broken?}   writes the ZIP package "name" from entries
                                             [{path, text} or {path, source (a file)}, with
@@ -17,9 +23,17 @@ import threading
 import zipfile
 
 import byteranges
+import updatekey
 from server import Response
 
 from .routing import raw
+
+
+# The published update package and the versions of the offer.
+UPDATE_PACKAGE = "ZorvaGamesSetup-1.18.41.0"
+OFFERED_VERSION = "1.18.41.0"
+REQUIRED_IF_LE = "1.18.40.15"  # above the client's version: the offer is a forced update
+OFFERED_NOTES = "新版本 1.18.41.0：下载更稳定，修复了已知问题。"
 
 
 class Packages:
@@ -27,6 +41,29 @@ class Packages:
         self._devserver = devserver
         self._lock = threading.Lock()
         self._hollin = {}
+        self.update = None  # {name, size, md5} of the published update package
+        source = devserver.sources.get("posthook")
+        if source:
+            with open(source, "rb") as f:
+                data = f.read()
+            self._publish(UPDATE_PACKAGE, data)
+            self.update = {"name": UPDATE_PACKAGE, "size": len(data),
+                           "md5": hashlib.md5(data).hexdigest()}
+
+    def _publish(self, name, data):
+        self._devserver.update_key.publish(os.path.join(self._folder(), name), data)
+
+    def update_record(self, record, base_url):
+        """The forced-update record `record` naming the published package under `base_url`."""
+        if self.update is None:
+            return record
+        record = dict(record, upgrade_url=base_url + "/packages/" + self.update["name"],
+                      package_md5=self.update["md5"], file_name=self.update["name"],
+                      size=self.update["size"])
+        if self._devserver.offer_update:
+            record.update(latest=OFFERED_VERSION, upgrade_required_if_le=REQUIRED_IF_LE,
+                          upgrade_tip=OFFERED_NOTES)
+        return record
 
     def _folder(self):
         folder = os.path.join(self._devserver.cert_paths.state_dir, "packages")
@@ -37,6 +74,8 @@ class Packages:
         name = message["name"]
         if "/" in name or name in ("", ".", ".."):
             raise ValueError("package name must be a bare name")
+        if name.endswith(updatekey.SIGNATURE_SUFFIX):
+            raise ValueError("a package name must not end with " + updatekey.SIGNATURE_SUFFIX)
         path = os.path.join(self._folder(), name)
         with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as archive:
             for entry in message.get("entries", []):
@@ -55,8 +94,7 @@ class Packages:
             data = f.read()
         if message.get("broken"):
             data = data[:len(data) // 2]
-            with open(path, "wb") as f:
-                f.write(data)
+        self._publish(name, data)
         return {"path": "/packages/" + name, "size": len(data),
                 "md5": hashlib.md5(data).hexdigest()}
 
@@ -90,3 +128,4 @@ def register(routes, devserver):
     devserver.commands["webapi.hollin"] = packages.hollin
     routes.add("GET", "/packages/", packages.serve, prefix=True)
     routes.add("GET", "/hollin/", packages.serve_hollin, prefix=True)
+    return packages
