@@ -54,6 +54,7 @@ set(ZG_WHOLE_BINARIES
     mygamestate_e2e_tests
     mygamestate_fsm_tests
     mygamestate_report_tests
+    mygamestate_view_tests
     mygamewidget_pages_tests
     mygamewidget_panels_tests
     mygamewidget_scene_tests
