@@ -81,6 +81,7 @@ set(ZG_WHOLE_BINARIES
     tolv_form_controls_tests
     tolv_model_tests
     tolv_pay_tests
+    tolv_request_tests
     tolv_usercenter_tests
     tolv_webview_probe_tests
     tolvdb_tests
