@@ -54,6 +54,7 @@ set(ZG_WHOLE_BINARIES
     mygamestate_e2e_tests
     mygamestate_fsm_tests
     mygamestate_report_tests
+    mygamestate_view_tests
     mygamewidget_pages_tests
     mygamewidget_panels_tests
     mygamewidget_scene_tests
@@ -80,6 +81,7 @@ set(ZG_WHOLE_BINARIES
     tolv_form_controls_tests
     tolv_model_tests
     tolv_pay_tests
+    tolv_request_tests
     tolv_usercenter_tests
     tolv_webview_probe_tests
     tolvdb_tests

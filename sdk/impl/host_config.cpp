@@ -75,27 +75,40 @@ HostConfig &HostConfig::GetInstance()
     return instance;
 }
 
-HostConfig::HostConfig()
+HostConfig::Table HostConfig::Read()
 {
+    Table table;
     for (const EnvironmentRow &row : kEnvironments) {
-        m_baseUrls[row.environment] = HostWith(row.host, row.path);
-        m_clientVersions[row.environment] = kClientVersion;
-        m_updaterVersions[row.environment] = kUpdaterVersion;
-        m_billingAuths[row.environment] = TolvConfig::Value(CredentialKey(row.credential));
-        m_bindMobileHosts[row.environment] = ServiceBase(
+        table.baseUrls[row.environment] = HostWith(row.host, row.path);
+        table.clientVersions[row.environment] = kClientVersion;
+        table.updaterVersions[row.environment] = kUpdaterVersion;
+        table.billingAuths[row.environment] = TolvConfig::Value(CredentialKey(row.credential));
+        table.bindMobileHosts[row.environment] = ServiceBase(
             row.productionBindMobile ? "tolv/host/bindMobileProduction" : "tolv/host/bindMobileTest");
     }
-    m_realnameGuideHosts[1] = ServiceBase("tolv/host/commonServerProduction");
-    m_realnameGuideHosts[2] = ServiceBase("tolv/host/commonServerTest");
-    m_httpDnsServer = TolvConfig::Value("tolv/httpdns/server");
-    m_translationBaseUrl = ServiceBase("tolv/host/translation");
-    m_mobileWebPage = TolvConfig::Value("tolv/page/mobileWeb");
-    m_mobileRegisterPage = TolvConfig::Value("tolv/page/mobileRegister");
+    table.realnameGuideHosts[1] = ServiceBase("tolv/host/commonServerProduction");
+    table.realnameGuideHosts[2] = ServiceBase("tolv/host/commonServerTest");
+    table.httpDnsServer = TolvConfig::Value("tolv/httpdns/server");
+    table.translationBaseUrl = ServiceBase("tolv/host/translation");
+    table.mobileWebPage = TolvConfig::Value("tolv/page/mobileWeb");
+    table.mobileRegisterPage = TolvConfig::Value("tolv/page/mobileRegister");
     for (const QString &host :
          QString::fromStdString(TolvConfig::Value("tolv/verify/extraHosts")).split(QLatin1Char(','))) {
         if (const QString trimmed = host.trimmed(); !trimmed.isEmpty())
-            m_extraVerifyHosts.push_back(trimmed.toStdString());
+            table.extraVerifyHosts.push_back(trimmed.toStdString());
     }
+    return table;
+}
+
+HostConfig::HostConfig()
+    : m_table(Read())
+{}
+
+void HostConfig::Reload()
+{
+    Table fresh = Read();
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_table = std::move(fresh);
 }
 
 std::string HostConfig::Entry(const std::map<int, std::string> &table, int key)
@@ -107,70 +120,70 @@ std::string HostConfig::Entry(const std::map<int, std::string> &table, int key)
 std::string HostConfig::GetBaseUrl() const
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    return Entry(m_baseUrls, m_environment);
+    return Entry(m_table.baseUrls, m_table.environment);
 }
 
 std::string HostConfig::GetClientVersion() const
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    return Entry(m_clientVersions, m_environment);
+    return Entry(m_table.clientVersions, m_table.environment);
 }
 
 std::string HostConfig::GetUpdaterVersion() const
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    return Entry(m_updaterVersions, m_environment);
+    return Entry(m_table.updaterVersions, m_table.environment);
 }
 
 std::string HostConfig::GetBillingAuth() const
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    return Entry(m_billingAuths, m_environment);
+    return Entry(m_table.billingAuths, m_table.environment);
 }
 
 std::string HostConfig::GetBindMobileHost() const
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    return m_customBindMobileUrl.empty() ? Entry(m_bindMobileHosts, m_environment)
-                                         : m_customBindMobileUrl;
+    return m_table.customBindMobileUrl.empty() ? Entry(m_table.bindMobileHosts, m_table.environment)
+                                         : m_table.customBindMobileUrl;
 }
 
 std::string HostConfig::GetRealnameGuideHost() const
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    return m_customRealnameGuideUrl.empty()
-               ? Entry(m_realnameGuideHosts, m_realnameGuideEnvironment)
-               : m_customRealnameGuideUrl;
+    return m_table.customRealnameGuideUrl.empty()
+               ? Entry(m_table.realnameGuideHosts, m_table.realnameGuideEnvironment)
+               : m_table.customRealnameGuideUrl;
 }
 
 std::string HostConfig::GetHttpDnsServer() const
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    return m_customHttpDnsUrl.empty() ? m_httpDnsServer : m_customHttpDnsUrl;
+    return m_table.customHttpDnsUrl.empty() ? m_table.httpDnsServer : m_table.customHttpDnsUrl;
 }
 
 std::string HostConfig::GetTranslationBaseUrl() const
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    return m_translationBaseUrl;
+    return m_table.translationBaseUrl;
 }
 
 std::string HostConfig::GetMobileWebPage() const
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    return m_mobileWebPage;
+    return m_table.mobileWebPage;
 }
 
 std::string HostConfig::GetMobileRegisterPage() const
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    return m_mobileRegisterPage;
+    return m_table.mobileRegisterPage;
 }
 
 std::vector<std::string> HostConfig::GetExtraVerifyHosts() const
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    return m_extraVerifyHosts;
+    return m_table.extraVerifyHosts;
 }
 
 bool HostConfig::SetEnvironment(int environment)
@@ -178,14 +191,14 @@ bool HostConfig::SetEnvironment(int environment)
     if (environment < 1 || environment > 14)
         return false;
     std::lock_guard<std::mutex> lock(m_lock);
-    m_environment = environment;
+    m_table.environment = environment;
     return true;
 }
 
 void HostConfig::SetRealnameGuideEnvironment(int environment)
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    m_realnameGuideEnvironment = environment;
+    m_table.realnameGuideEnvironment = environment;
 }
 
 void HostConfig::SetCustomServiceUrl(const std::string &url)
@@ -197,26 +210,26 @@ void HostConfig::SetCustomServiceUrl(const std::string &url)
         base += '/';
     base += "tolv/";
     std::lock_guard<std::mutex> lock(m_lock);
-    m_customServiceUrl = base;
-    m_baseUrls[kCustomEnvironment] = base;
-    for (auto *table : {&m_clientVersions, &m_updaterVersions, &m_billingAuths, &m_bindMobileHosts})
+    m_table.customServiceUrl = base;
+    m_table.baseUrls[kCustomEnvironment] = base;
+    for (auto *table : {&m_table.clientVersions, &m_table.updaterVersions, &m_table.billingAuths, &m_table.bindMobileHosts})
         (*table)[kCustomEnvironment] = Entry(*table, 1);
 }
 
 void HostConfig::SetCustomBindMobileServiceUrl(const std::string &url)
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    m_customBindMobileUrl = url;
+    m_table.customBindMobileUrl = url;
 }
 
 void HostConfig::SetCustomHttpDnsServiceUrl(const std::string &url)
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    m_customHttpDnsUrl = url;
+    m_table.customHttpDnsUrl = url;
 }
 
 void HostConfig::SetCustomRealnameGuideServiceUrl(const std::string &url)
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    m_customRealnameGuideUrl = url;
+    m_table.customRealnameGuideUrl = url;
 }

@@ -18,6 +18,9 @@ public:
     static HostConfig &GetInstance();
     // A table from the configuration as it reads now (the process uses GetInstance).
     HostConfig();
+    // Reads the configuration again, as a newly made table does: the options' environments and
+    // custom addresses are forgotten. For a configuration file that changed since.
+    void Reload();
 
     std::string GetBaseUrl() const;
     std::string GetClientVersion() const;
@@ -48,22 +51,31 @@ public:
 private:
     static std::string Entry(const std::map<int, std::string> &table, int key);
 
+    // What the configuration and the options set; a newly made table has environment 1 and no
+    // custom address.
+    struct Table
+    {
+        std::map<int, std::string> baseUrls;
+        std::map<int, std::string> clientVersions;
+        std::map<int, std::string> updaterVersions;
+        std::map<int, std::string> billingAuths;
+        std::map<int, std::string> bindMobileHosts;
+        std::map<int, std::string> realnameGuideHosts;
+        int environment = 1;
+        std::string customServiceUrl;
+        std::string customBindMobileUrl;
+        std::string customHttpDnsUrl;
+        std::string customRealnameGuideUrl;
+        std::string httpDnsServer;
+        std::string translationBaseUrl;
+        std::string mobileWebPage;
+        std::string mobileRegisterPage;
+        std::vector<std::string> extraVerifyHosts;
+        int realnameGuideEnvironment = 1;
+    };
+    // The table of the configuration as it reads now.
+    static Table Read();
+
     mutable std::mutex m_lock;
-    std::map<int, std::string> m_baseUrls;
-    std::map<int, std::string> m_clientVersions;
-    std::map<int, std::string> m_updaterVersions;
-    std::map<int, std::string> m_billingAuths;
-    std::map<int, std::string> m_bindMobileHosts;
-    std::map<int, std::string> m_realnameGuideHosts;
-    int m_environment = 1;
-    std::string m_customServiceUrl;
-    std::string m_customBindMobileUrl;
-    std::string m_customHttpDnsUrl;
-    std::string m_customRealnameGuideUrl;
-    std::string m_httpDnsServer;
-    std::string m_translationBaseUrl;
-    std::string m_mobileWebPage;
-    std::string m_mobileRegisterPage;
-    std::vector<std::string> m_extraVerifyHosts;
-    int m_realnameGuideEnvironment = 1;
+    Table m_table;
 };

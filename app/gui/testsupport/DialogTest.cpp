@@ -4,6 +4,7 @@
 #include "ControlStyle.h"
 #include "DialogResources.h"
 #include "Installed.h"
+#include "KivToast.h"
 #include "MainWindow.h"
 #include "MainWindowParts.h"
 #include "MyGamesModel.h"
@@ -178,6 +179,9 @@ void DialogTest::signInWithCode(const QString &code)
 void DialogTest::closeClient()
 {
     delete getMainWindow();
+    // The toast is the process's and shows 100 ms after it is asked for: a toast of this case
+    // must not show in the next one (and take an answer meant for its questions).
+    delete KivToast::instance();
     // Models with threads of their own (the game channel's server) stop in their uninit.
     registry.clear();
 }

@@ -58,7 +58,8 @@ protected:
     MainWindow *showMainWindow(int x = 40, int y = 30);
     // Makes the main window's logo panel when showMainWindow makes the window; none when empty.
     LogoPanelFactory logoPanel;
-    // Deletes the main window and shuts the models down; the destructor does it at the latest.
+    // Deletes the main window and the toast and shuts the models down; the destructor does it at
+    // the latest.
     void closeClient();
 
     const std::map<int, std::shared_ptr<Model>> m_doubles;

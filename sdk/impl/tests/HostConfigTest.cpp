@@ -112,3 +112,29 @@ TEST_F(HostConfigTest, WithoutAFileHostsAndCredentialsAreEmpty)
     EXPECT_EQ(hosts.GetHttpDnsServer(), "");
     EXPECT_EQ(hosts.GetClientVersion(), "c4.17.2");
 }
+
+TEST_F(HostConfigTest, AReloadReadsTheConfigurationAgainAndForgetsTheOverrides)
+{
+    HostConfig hosts;
+    ASSERT_TRUE(hosts.SetEnvironment(2));
+    hosts.SetCustomServiceUrl("https://own.example/");
+    hosts.SetCustomBindMobileServiceUrl("https://bind.own/");
+    hosts.SetRealnameGuideEnvironment(2);
+    hosts.SetCustomHttpDnsServiceUrl("https://hd.own/hdserver");
+    TolvConfig::LoadFrom(writeFile("other.json", R"({
+        "tolv/host/production": "https://other.example",
+        "tolv/host/bindMobileProduction": "https://bind.other",
+        "tolv/host/commonServerProduction": "https://common.other",
+        "tolv/verify/extraHosts": "verify.other"
+    })").toStdString());
+    EXPECT_EQ(hosts.GetBindMobileHost(), "https://bind.own/") << "read once until reloaded";
+
+    hosts.Reload();
+    EXPECT_EQ(hosts.GetBaseUrl(), "https://other.example/tolv/") << "environment 1 again";
+    EXPECT_EQ(hosts.GetBindMobileHost(), "https://bind.other/");
+    EXPECT_EQ(hosts.GetRealnameGuideHost(), "https://common.other/");
+    EXPECT_EQ(hosts.GetHttpDnsServer(), "") << "neither the custom nor the earlier file's server";
+    EXPECT_EQ(hosts.GetExtraVerifyHosts(), std::vector<std::string>{"verify.other"});
+    ASSERT_TRUE(hosts.SetEnvironment(12));
+    EXPECT_EQ(hosts.GetBaseUrl(), "") << "the custom service address is forgotten";
+}

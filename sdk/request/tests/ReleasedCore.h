@@ -32,16 +32,11 @@ inline void ResetStoredOptions(CTolvImp &core)
     }
 }
 
-// The environments and the custom hosts, which the host table keeps for the process, back to
-// those of a newly loaded library (environment 1 reads no custom service address).
+// The host table, which the library reads once for the process, back to that of a newly loaded
+// library over the configuration loaded now: environment 1, no custom address.
 inline void ResetHostOptions()
 {
-    HostConfig &hosts = HostConfig::GetInstance();
-    hosts.SetEnvironment(1);
-    hosts.SetRealnameGuideEnvironment(1);
-    hosts.SetCustomBindMobileServiceUrl({});
-    hosts.SetCustomHttpDnsServiceUrl({});
-    hosts.SetCustomRealnameGuideServiceUrl({});
+    HostConfig::GetInstance().Reload();
 }
 
 // Releases the core; what it posted to this thread before runs while the case's game exists.

@@ -92,6 +92,7 @@ protected:
             file.write(QJsonDocument(config).toJson());
         }
         TolvConfig::LoadFrom(path("tolv.json").toStdString());
+        ResetHostOptions(); // the hosts of this case's configuration
         ASSERT_TRUE(QDir().mkpath(path("data")));
         core.SetOption("tolv_option_data_path", path("data").toUtf8().constData());
     }

@@ -115,4 +115,6 @@ protected:
 private:
     QTemporaryDir m_sandbox;
     std::unique_ptr<SandboxHome> m_home;
+    // A question that no case's answers take fails the case instead of waiting for good.
+    ModalAnswers m_unanswered{{}};
 };
