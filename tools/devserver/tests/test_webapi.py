@@ -276,6 +276,7 @@ class WebApiTest(ServerTestCase):
             data = s.api("GET", "/app/v1/friend/list",
                          {"page": json.dumps({"cursor": cursor, "p_size": 10})})[1]["data"]
             ids += [u["id"] for u in data["users"]]
+            self.assertEqual({u["friend_type"] for u in data["users"]}, {1})
             cursor = data["page"]["cursor"]
             if not cursor:
                 break

@@ -49,6 +49,7 @@ protected:
 
     void signInAs(const QString &userId)
     {
+        statuses = std::make_unique<QSignalSpy>(friends.get(), &FriendListModel::sigOnlinersAck);
         signInWithCode(server->command({{"cmd", "webapi.login_code"}, {"user_id", userId}})
                            .value("code").toString());
         // As the strip's host asks at every sign-in.
@@ -59,14 +60,7 @@ protected:
     void waitSettled(int rowCount)
     {
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                const auto answered = [&](const QByteArray &path) {
-                    const auto requests = server->requestsTo(path);
-                    return !requests.isEmpty() && requests.last().replyStatus != 0;
-                };
-                return rows()->rowCount() == rowCount && answered("/app/v1/user/online_status");
-            },
-            kViewWait));
+            [&] { return rows()->rowCount() == rowCount && !statuses->isEmpty(); }, kViewWait));
         if (rowCount > 0)
             ASSERT_TRUE(delegateOf(rowValue(0, "uid").toString()));
         ASSERT_TRUE(waitPicturesSettled(sidebar->rootObject()));
@@ -95,6 +89,8 @@ protected:
 
     QThread worker;
     ThreadEntry *entry = nullptr;
+    // The acknowledgements of the staged fetch's statuses since the last sign-in.
+    std::unique_ptr<QSignalSpy> statuses;
 };
 
 TEST_F(FriendsEndToEndTest, TheSocialAccountsFriendsShowPinnedFirstEachSectionByState)

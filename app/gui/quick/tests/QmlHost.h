@@ -3,6 +3,8 @@
 // loaded, and every warning the engine reports kept, so that a test fails on any of them.
 #pragma once
 
+#include "QtPrinters.h"
+
 #include <QByteArray>
 #include <QPoint>
 #include <QQmlEngine>

@@ -69,6 +69,8 @@ void SidebarTestBase::showSidebar(int height)
 {
     sidebar = host.showSidebar(height, QPoint(600, 20));
     ASSERT_TRUE(sidebar) << host.warnings().join('\n').toStdString();
+    // A first frame lays the scene out: its items are where a click finds them.
+    grab();
 }
 
 QAbstractItemModel *SidebarTestBase::rows() const

@@ -244,3 +244,22 @@ TEST_F(SidebarViewTest, SignOutEmptiesTheListAndShowsTheDefaultOwnAvatar)
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("ownAvatar")->property("loaded").toBool(); }, kViewWait));
     EXPECT_TRUE(shot("FriendsSidebar_signedOut"));
 }
+
+TEST_F(SidebarViewTest, TheHeaderFoldsTheStripOpensTheAddFriendWindowAndTheOwnCard)
+{
+    QSignalSpy folds(friends.get(), &FriendListModel::sigHiddenFriendsBar);
+    QTest::mouseClick(sidebar.get(), Qt::LeftButton, {}, centreOf(item("foldButton")));
+    EXPECT_EQ(folds.count(), 1);
+
+    showMainWindow();
+    auto *dialog = sidebar->rootObject()->findChild<QQuickWindow *>("addFriendDialog");
+    QTest::mouseClick(sidebar.get(), Qt::LeftButton, {}, centreOf(item("requestButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, kViewWait));
+    QMetaObject::invokeMethod(dialog, "closeDialog");
+
+    signIn();
+    QSignalSpy accounts(friends.get(), QOverload<QString, int>::of(&FriendListModel::sigGameAccountReq));
+    QTest::mouseClick(sidebar.get(), Qt::LeftButton, {}, centreOf(item("ownAvatar")));
+    ASSERT_EQ(accounts.count(), 1);
+    EXPECT_EQ(accounts.at(0).at(0).toString(), item("ownAvatar")->property("uid").toString());
+}

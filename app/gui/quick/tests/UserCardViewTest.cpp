@@ -268,3 +268,20 @@ TEST_F(UserCardViewTest, TheNetworkDownGivesTheToastAndProfilesAreAskedPerSigned
     click("2003", false);
     EXPECT_EQ(profiles.count(), 2) << "asked again for the new user";
 }
+
+TEST_F(UserCardViewTest, PlayingAccountsComeFirstEachGroupInTheServersOrder)
+{
+    click("2005", false);
+    QVariantList accounts;
+    for (int n = 0; n < 5; ++n)
+        accounts << QVariantMap{{"app_id", 7 + n}, {"display_name", QStringLiteral("Game %1").arg(7 + n)},
+                                {"icon", ""}, {"is_playing", n == 2 || n == 4}, {"role_count", 0},
+                                {"server_name", ""}, {"role_name", ""}, {"head_icon", ""}};
+    emit friends->sigGameAccountsAck(accounts, QVariantMap{{"uid", "2005"}, {"gaming", true}});
+    QQuickItem *list = part("2005", "gameList");
+    ASSERT_TRUE(list);
+    QStringList order;
+    for (const QVariant &account : list->property("model").toList())
+        order << account.toMap().value("display_name").toString();
+    EXPECT_EQ(order.join(", ").toStdString(), "Game 9, Game 11, Game 7, Game 8, Game 10");
+}

@@ -80,11 +80,21 @@ class Social:
         """The signed-in user's friends data; call it under the state's lock."""
         return self.state.social(call.user)
 
+    def _relation(self, own, user_id):
+        """The searcher's relation to a user: friend, asked, or the catalogue's value."""
+        if user_id in own.friends:
+            return FRIEND
+        if user_id in own.sent_requests:
+            return ASKED
+        return self._account(user_id)["friend"]["friend_type"]
+
     def friend(self, call, user_id):
         record = dict(self._account(user_id)["friend"])
         record["avatar"] = call.local_address(record["avatar"])
         with self.state.lock:
-            record["remark_name"] = self._own(call).remarks.get(user_id, "")
+            own = self._own(call)
+            record["remark_name"] = own.remarks.get(user_id, "")
+            record["friend_type"] = self._relation(own, user_id)
         return record
 
     def request_friend(self, call):
@@ -314,7 +324,6 @@ class Social:
         with self.state.lock:
             own = self._own(call)
             pending = {r["user_id"]: r["request_id"] for r in own.requests}
-            friends, asked = set(own.friends), set(own.sent_requests)
         found = []
         candidates = self.catalogue.users["searchable"] + [
             u["id"] for u in self.catalogue.social["users"]]
@@ -323,11 +332,12 @@ class Social:
             name, email = account["friend"]["name"], account["email"]
             if keyword not in name.lower() and keyword not in email.lower():
                 continue
+            with self.state.lock:
+                relation = self._relation(own, user_id)
             item = {"id": user_id, "name": highlighted(name, keyword),
                     "email": highlighted(email, keyword),
                     "avatar": call.local_address(account["friend"]["avatar"]),
-                    "friend_type": (FRIEND if user_id in friends else
-                                    ASKED if user_id in asked else account["friend"]["friend_type"])}
+                    "friend_type": relation}
             request_id = pending.get(user_id)
             item["received_pending_friend_request"] = (
                 {"request_id": request_id} if request_id is not None else None)

@@ -35,6 +35,8 @@ Item {
 
         Image {
             anchors.fill: parent
+            // A pixel over the picture on each side, so that no edge of it shows past the mask.
+            anchors.margins: -1
             source: "qrc:/svg/svg/addfriend/avatar_mask_normal.svg"
             sourceSize: Qt.size(88, 88)
         }

@@ -40,6 +40,8 @@ Item {
 
             Image {
                 anchors.fill: parent
+                // A pixel over the picture on each side, so that no edge of it shows past the mask.
+                anchors.margins: -1
                 source: "qrc:/svg/svg/addfriend/avatar_mask_normal_24.svg"
                 sourceSize: Qt.size(56, 56)
             }

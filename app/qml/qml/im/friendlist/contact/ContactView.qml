@@ -37,6 +37,8 @@ Item {
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         model: friendModel
+        // Every row keeps its delegate: a row that moves away and back keeps its loaded picture.
+        cacheBuffer: Math.max(320, friendModel.count * 60)
         section.property: "pin_top"
         section.criteria: ViewSection.FirstCharacter
         section.delegate: SectionDelegate {

@@ -22,6 +22,8 @@ Item {
 
     Image {
         anchors.fill: parent
+        // A pixel over the picture on each side, so that no edge of it shows past the mask.
+        anchors.margins: -1
         source: "qrc:/svg/svg/usercard/game_mask_48.svg"
         sourceSize: Qt.size(96, 96)
     }

@@ -12,12 +12,13 @@ Rectangle {
     signal rolesClicked(int appId)
     signal roleNameClicked(real x, real y)
 
+    // Playing accounts first, each group in the server's order.
     function fill(accounts) {
-        var rows = []
+        var playing = []
+        var others = []
         for (var i = 0; i < accounts.length; ++i)
-            rows.push(accounts[i])
-        rows.sort(function (a, b) { return (b.is_playing ? 1 : 0) - (a.is_playing ? 1 : 0) })
-        list.model = rows
+            (accounts[i].is_playing ? playing : others).push(accounts[i])
+        list.model = playing.concat(others)
     }
 
     color: "#202124"

@@ -17,6 +17,8 @@ Item {
 
     Image {
         anchors.fill: parent
+        // A pixel over the picture on each side, so that no edge of it shows past the mask.
+        anchors.margins: -1
         source: "qrc:/svg/svg/usercard/role_mask_20.svg"
         sourceSize: Qt.size(40, 40)
     }

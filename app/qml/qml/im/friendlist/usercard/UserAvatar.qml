@@ -23,6 +23,8 @@ Item {
 
     Image {
         anchors.fill: parent
+        // A pixel over the picture on each side, so that no edge of it shows past the mask.
+        anchors.margins: -1
         source: "qrc:/svg/svg/usercard/avatar_mask_72.svg"
         sourceSize: Qt.size(144, 144)
     }
