@@ -1,6 +1,7 @@
 // Every resource path the controls, the application style sheet and the main window's shell name
 // exists.
 #include "ControlTestSupport.h"
+#include "VectorArt.h"
 
 #include <QColor>
 #include <QDirIterator>
@@ -110,21 +111,8 @@ TEST_F(ResourcesTest, EveryNamedPathExistsAndDecodes)
     }
 }
 
-// Qt's SVG renderer reads colours as names, #hex or rgb(); anything else (rgba(), hsl()) paints
-// black.
-bool svgReadsColour(const QString &value)
-{
-    static const QRegularExpression rgb(
-        QStringLiteral(R"(^rgb\(\s*\d+\s*,\s*\d+\s*,\s*\d+\s*\)$)"));
-    return value == QLatin1String("none") || value == QLatin1String("currentColor")
-           || value.startsWith(QLatin1String("url(")) || rgb.match(value).hasMatch()
-           || QColor::isValidColor(value);
-}
-
 TEST_F(ResourcesTest, VectorArtUsesColoursTheRendererReads)
 {
-    const QRegularExpression colour(
-        QStringLiteral(R"((?:fill|stroke|stop-color|color)\s*(?:=\s*"|:\s*)([^";]+))"));
     QDirIterator files(QStringLiteral(":/"), {QStringLiteral("*.svg")}, QDir::Files,
                        QDirIterator::Subdirectories);
     int checked = 0;
@@ -132,13 +120,8 @@ TEST_F(ResourcesTest, VectorArtUsesColoursTheRendererReads)
         const QString path = files.next();
         if (path.startsWith(QLatin1String(":/qt-project.org")))
             continue;
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        auto matches = colour.globalMatch(QString::fromUtf8(file.readAll()));
-        while (matches.hasNext()) {
-            const QString value = matches.next().captured(1).trimmed();
-            EXPECT_TRUE(svgReadsColour(value)) << path.toStdString() << ": " << value.toStdString();
-        }
+        ASSERT_TRUE(QFile(path).exists()) << path.toStdString();
+        EXPECT_EQ(unreadableSvgColours(path), QStringList()) << path.toStdString();
         ++checked;
     }
     EXPECT_GT(checked, 40);
