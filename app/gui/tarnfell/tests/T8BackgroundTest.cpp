@@ -7,6 +7,7 @@
 #include "T8BackgroundWidgetViewModel.h"
 
 #include "GlobalSignalModel.h"
+#include "KivBackgroundWidget.h"
 #include "IpcModel.h"
 #include "K204Model.h"
 #include "LauncherConfig.h"
@@ -390,8 +391,8 @@ TEST_F(T8BackgroundTest, TheBottomMaskShowsWhileThePipelineWorksAndThePictureCov
     }
 
     // A 4:3 picture in the 16:9 widget loses its top and bottom; a 21:9 one its sides.
-    EXPECT_EQ(T8BackgroundWidget::coveringSource({1280, 720}, {800, 600}), QRect(0, 75, 800, 450));
-    EXPECT_EQ(T8BackgroundWidget::coveringSource({1280, 720}, {2520, 1080}),
+    EXPECT_EQ(coverSourceRect({1280, 720}, {800, 600}), QRect(0, 75, 800, 450));
+    EXPECT_EQ(coverSourceRect({1280, 720}, {2520, 1080}),
               QRect(300, 0, 1920, 1080));
 
     // The picture as a player sees it: the masks darken the top and, while working, the bottom.
