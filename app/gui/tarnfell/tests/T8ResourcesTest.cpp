@@ -2,38 +2,15 @@
 // colours Qt's renderer reads.
 #include "TarnfellTest.h"
 
-#include "VectorArt.h"
+#include "ArtChecks.h"
 
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
-#include <QRegularExpression>
 #include <QSet>
 #include <QSvgRenderer>
 
 namespace {
-
-QSet<QString> namedPaths()
-{
-    const QRegularExpression path(QStringLiteral(R"(:/[A-Za-z0-9_./-]+\.(svg|png|json|qss))"));
-    const QString folder = QString::fromUtf8(ZG_TARNFELL_SOURCE_DIR);
-    QSet<QString> paths;
-    QDirIterator sources(folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                         QDirIterator::Subdirectories);
-    while (sources.hasNext()) {
-        const QString name = sources.next();
-        if (QDir(folder).relativeFilePath(name).split(QLatin1Char('/')).contains(
-                QLatin1String("tests")))
-            continue;
-        QFile file(name);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        auto matches = path.globalMatch(QString::fromUtf8(file.readAll()));
-        while (matches.hasNext())
-            paths.insert(matches.next().captured(0));
-    }
-    return paths;
-}
 
 using T8ResourcesTest = TarnfellTest;
 
@@ -41,7 +18,8 @@ using T8ResourcesTest = TarnfellTest;
 
 TEST_F(T8ResourcesTest, EveryNamedPathExistsAndDecodes)
 {
-    const QSet<QString> paths = namedPaths();
+    const QSet<QString> paths
+        = namedResourcePaths({QString::fromUtf8(ZG_TARNFELL_SOURCE_DIR)});
     ASSERT_GT(paths.size(), 20);
     for (const QString &path : paths) {
         SCOPED_TRACE(path.toStdString());

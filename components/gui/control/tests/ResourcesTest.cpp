@@ -1,7 +1,7 @@
 // Every resource path the controls, the application style sheet and the main window's shell name
 // exists.
 #include "ControlTestSupport.h"
-#include "VectorArt.h"
+#include "ArtChecks.h"
 
 #include <QColor>
 #include <QDirIterator>
@@ -33,29 +33,7 @@ QStringList sourceFolders()
 
 QSet<QString> namedPaths()
 {
-    const QRegularExpression path(QStringLiteral(R"(:/[A-Za-z0-9_./-]+\.(svg|png|json|qss))"));
-    QSet<QString> paths;
-    for (const QString &folder : sourceFolders()) {
-        QDirIterator sources(
-            folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.qss")},
-            QDir::Files, QDirIterator::Subdirectories);
-        while (sources.hasNext()) {
-            const QString name = sources.next();
-            // Tests name missing paths on purpose.
-            if (QDir(folder)
-                    .relativeFilePath(name)
-                    .split(QLatin1Char('/'))
-                    .contains(QLatin1String("tests")))
-                continue;
-            QFile file(name);
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            auto matches = path.globalMatch(QString::fromUtf8(file.readAll()));
-            while (matches.hasNext())
-                paths.insert(matches.next().captured(0));
-        }
-    }
-    return paths;
+    return namedResourcePaths(sourceFolders());
 }
 
 // The client's resource files are built into its libraries, not into this binary: each path they
