@@ -39,7 +39,6 @@ std::optional<EnvironmentTable> EnvironmentTable::fromDataFile(const QJsonObject
         {"r418Update", &table.r418Update},
         {"p731Update", &table.p731Update},
         {"t559Update", &table.t559Update},
-        {"tarnfellSite", &table.tarnfellSite},
     };
     error->clear();
     for (const auto &[name, role] : hosts) {
@@ -55,5 +54,14 @@ std::optional<EnvironmentTable> EnvironmentTable::fromDataFile(const QJsonObject
          table.t559LauncherConfigFile);
     if (!error->isEmpty())
         return std::nullopt;
+    // Added after copies of the file were made: a copy without it keeps working on the page host.
+    const QJsonObject site = roles.value(QStringLiteral("tarnfellSite")).toObject();
+    table.tarnfellSite = site.isEmpty() ? table.webPages : EnvironmentHosts{};
+    if (!site.isEmpty()) {
+        text(site, QStringLiteral("live"), QStringLiteral("tarnfellSite"), table.tarnfellSite.live);
+        text(site, QStringLiteral("qa"), QStringLiteral("tarnfellSite"), table.tarnfellSite.qa);
+        if (!error->isEmpty())
+            return std::nullopt;
+    }
     return table;
 }

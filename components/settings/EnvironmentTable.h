@@ -38,13 +38,15 @@ struct EnvironmentTable
     EnvironmentHosts r418Update;
     EnvironmentHosts p731Update;
     EnvironmentHosts t559Update;
-    // The T8 title's web site, whose guide and news pages its page shows.
+    // The T8 title's web site, whose guide and news pages its page shows; the web-page hosts
+    // when the data file has no such role (a copy made before it existed).
     EnvironmentHosts tarnfellSite;
     std::string t559LauncherInfoFile;
     std::string t559LauncherConfigFile;
 
     // The "environments" object of the data file. Every role needs a non-empty "live" and
-    // "qa" text and both launcher file names; otherwise nothing, and `error` names the fault.
+    // "qa" text and both launcher file names (a missing "tarnfellSite" is the web-page hosts);
+    // otherwise nothing, and `error` names the fault.
     static std::optional<EnvironmentTable> fromDataFile(const QJsonObject &dataFile,
                                                         QString *error);
 };

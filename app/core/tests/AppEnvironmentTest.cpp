@@ -236,6 +236,21 @@ TEST(AppEnvironmentWithoutSources, AnswersAsAClientWithoutModels)
               "https://r418Update.live/pl/w61904_patchmd5_windows_normal.txt");
 }
 
+// A copy of the data file made before the T8 title's site had a role of its own keeps working:
+// the site is on the web-page host then.
+TEST_F(AppEnvironmentTest, AnOlderDataFileWithoutTheTitleSiteUsesThePageHost)
+{
+    QJsonObject data = dataFileWithHosts();
+    QJsonObject roles = data["environments"].toObject();
+    roles.remove("tarnfellSite");
+    data["environments"] = roles;
+    QString error;
+    const auto table = EnvironmentTable::fromDataFile(data, &error);
+    ASSERT_TRUE(table) << error.toStdString();
+    EXPECT_EQ(table->tarnfellSite.live, "webPages.live");
+    EXPECT_EQ(table->tarnfellSite.qa, "webPages.qa");
+}
+
 TEST_F(AppEnvironmentTest, BrokenTablesAreNamed)
 {
     struct Case
@@ -259,6 +274,8 @@ TEST_F(AppEnvironmentTest, BrokenTablesAreNamed)
         {"no qa host", role("webApi", "qa"), "\"webApi\" has no text \"qa\""},
         {"no launcher file", role("t559LauncherFiles", "config"),
          "\"t559LauncherFiles\" has no text \"config\""},
+        {"a title site without its live host", role("tarnfellSite", "live"),
+         "\"tarnfellSite\" has no text \"live\""},
         {"empty data file", [](QJsonObject &data) { data = QJsonObject(); },
          "no \"environments\" object"},
     };

@@ -1,5 +1,6 @@
 #include "T8BackgroundWidget.h"
 
+#include "KivBackgroundWidget.h"
 #include "KivMainViewManager.h"
 #include "LauncherConfig.h"
 #include "MainWindow.h"
@@ -69,23 +70,6 @@ bool T8BackgroundWidget::takesFrameSink()
     return false;
 }
 
-QRect T8BackgroundWidget::coveringSource(const QSize &widgetSize, const QSize &imageSize)
-{
-    const float W = float(widgetSize.width());
-    const float H = float(widgetSize.height());
-    const float w = float(imageSize.width());
-    const float h = float(imageSize.height());
-    QRect source(QPoint(0, 0), imageSize);
-    if (W / H > w / h) {
-        const int d = int(((W / w * h - H) / (W / w)) * 0.5f);
-        source.adjust(0, d, 0, -d);
-    } else {
-        const int d = int(((H / h * w - W) / (H / h)) * 0.5f);
-        source.adjust(d, 0, -d, 0);
-    }
-    return source;
-}
-
 void T8BackgroundWidget::paintEvent(QPaintEvent *event)
 {
     if (m_image.isNull() || width() == 0 || height() == 0) {
@@ -96,7 +80,7 @@ void T8BackgroundWidget::paintEvent(QPaintEvent *event)
     painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing
                            | QPainter::SmoothPixmapTransform);
-    painter.drawImage(rect(), m_image, coveringSource(size(), m_image.size()));
+    painter.drawImage(rect(), m_image, coverSourceRect(size(), m_image.size()));
     if (!m_topMask.isNull())
         painter.drawImage(QRect(0, 0, width(), kMaskHeight), m_topMask);
     if (!m_bottomMask.isNull() && m_bottomMaskShown)

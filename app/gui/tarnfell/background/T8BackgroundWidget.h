@@ -18,10 +18,6 @@ public:
     explicit T8BackgroundWidget(int edition, QWidget *parent = nullptr);
     ~T8BackgroundWidget() override;
 
-    // The part of an image of `imageSize` that covers a widget of `widgetSize` with the
-    // image's aspect kept, centred.
-    static QRect coveringSource(const QSize &widgetSize, const QSize &imageSize);
-
     const QImage &currentImage() const { return m_image; }
     bool bottomMaskShown() const { return m_bottomMaskShown; }
     T8BackgroundWidgetViewModel *viewModel() const { return m_viewModel.get(); }

@@ -15,7 +15,6 @@
 
 #include "Downloader.h"
 #include "FfmpegWorkImpl.h"
-#include "FfmpegWorkWrap.h"
 #include "Runner.h"
 
 #include <QFileInfo>
@@ -193,40 +192,23 @@ void T8BackgroundWidgetViewModel::writeToCache(const std::string &url, const std
 void T8BackgroundWidgetViewModel::createFfmpegWork()
 {
     SPDLOG_INFO("[me] create ffmpeg, game id: {}", m_gameId);
-    releaseFfmpegWork();
-    m_player = std::make_unique<FfmpegWorkWrap>();
-    connect(m_player.get(), &FfmpegWorkWrap::sigDecodedVideoData, this,
-            &T8BackgroundWidgetViewModel::onNextVideoFrame);
-    connect(m_player.get(), &FfmpegWorkWrap::sigPlayStatusChanged, this,
-            &T8BackgroundWidgetViewModel::onBgVideoPlayStatusChanged);
+    m_player.create(this, &T8BackgroundWidgetViewModel::onNextVideoFrame,
+                    &T8BackgroundWidgetViewModel::onBgVideoPlayStatusChanged);
 }
 
 void T8BackgroundWidgetViewModel::releaseFfmpegWork()
 {
-    background::releasePlayer(m_player, m_frameSink, this);
+    m_player.release(this);
 }
 
 void T8BackgroundWidgetViewModel::startBgVideo(const QString &path)
 {
-    if (!m_player)
+    if (!m_player.wrap())
         return;
-    FfmpegWorkImpl *engine = m_player->engine();
-    m_player->setUrl(path.toStdString());
-    SPDLOG_INFO("m_ffWork start filePath:{},m_gameId:{}", path.toStdString(), m_gameId);
     LauncherConfig *config = LauncherConfig::instanceOf(m_edition);
-    const bool muted = config->getLauncherSoundMute();
-    m_player->setAudioMuted(muted);
-    engine->setAudioMuted(muted);
-    engine->setVolume(float(std::clamp(config->getLauncherSound(), 0, 100)) / 100.0f);
-    if (m_player->needsOpen()) {
-        m_frameSink = m_delegate->takesFrameSink();
-        if (m_frameSink)
-            SPDLOG_INFO("[me] need set callback, will set it");
-        engine->setFrameSink(m_frameSink ? this : nullptr);
-        m_player->setNeedsOpen(false);
-        if (!engine->allocateFrame())
-            SPDLOG_ERROR("[me] cannot open bg video {}, game id: {}", path.toStdString(), m_gameId);
-    }
+    const float volume = float(std::clamp(config->getLauncherSound(), 0, 100)) / 100.0f;
+    m_player.start(path, config->getLauncherSoundMute(), volume,
+                   m_delegate->takesFrameSink() ? this : nullptr, m_gameId);
     checkBgVideoNeedPlay();
 }
 
@@ -235,44 +217,24 @@ void T8BackgroundWidgetViewModel::checkBgVideoNeedPlay()
     SPDLOG_INFO("[me] checkBgVideoNeedPlay, game id: {}", m_gameId);
     const MainWindow *window = getMainWindow();
     const bool play = window && window->isGameScene() && !m_gameRunning && m_delegate->isShown();
-    if (!m_player)
-        return;
-    m_player->setPaused(!play);
-    if (play) {
-        m_player->engine()->resume();
-        SPDLOG_INFO("[me] to resume, game id: {}", m_gameId);
-    } else {
-        m_player->engine()->pause();
-        SPDLOG_INFO("[me] to pause, game id: {}", m_gameId);
-    }
+    m_player.setPlaying(play, m_gameId);
 }
 
 void T8BackgroundWidgetViewModel::onBgVideoPlayStatusChanged()
 {
-    m_delegate->notifyVideoPlayed(m_player && !m_player->paused() && !m_player->needsOpen());
-}
-
-void T8BackgroundWidgetViewModel::stopPlayer()
-{
-    if (!m_player)
-        return;
-    m_player->setNeedsOpen(true);
-    m_player->engine()->pause();
-    m_player->engine()->closeInput();
+    m_delegate->notifyVideoPlayed(m_player.isPlaying());
 }
 
 void T8BackgroundWidgetViewModel::onAudioPause(int gameId, bool pause)
 {
-    if (gameId != m_gameId || !m_player)
-        return;
-    m_player->setAudioMuted(pause);
-    m_player->engine()->setAudioMuted(pause);
+    if (gameId == m_gameId)
+        m_player.setAudioMuted(pause);
 }
 
 void T8BackgroundWidgetViewModel::onAudioUpdateVolume(int gameId, float level)
 {
-    if (gameId == m_gameId && m_player)
-        m_player->engine()->setVolume(level);
+    if (gameId == m_gameId && m_player.wrap())
+        m_player.wrap()->engine()->setVolume(level);
 }
 
 // ---- frames ----
@@ -280,7 +242,7 @@ void T8BackgroundWidgetViewModel::onAudioUpdateVolume(int gameId, float level)
 void T8BackgroundWidgetViewModel::onNextVideoFrame(const QImage &image)
 {
     // Until this player opened its own video the shared engine may still play another's.
-    if (!m_player || m_player->needsOpen())
+    if (!m_player.showsItsMedia())
         return;
     if (m_gameRunning || !m_delegate->isShown()) {
         checkBgVideoNeedPlay();
@@ -300,7 +262,7 @@ void T8BackgroundWidgetViewModel::pushFrame(QImage image)
     // Everything but the copy happens on the GUI thread, which owns the player and the view.
     Runner::runInMainThread([weak = weak_from_this(), copy = image.copy()] {
         const auto self = weak.lock();
-        if (!self || !self->m_player || self->m_player->needsOpen())
+        if (!self || !self->m_player.showsItsMedia())
             return;
         if (self->m_gameRunning || !self->m_delegate->isShown())
             self->checkBgVideoNeedPlay();
@@ -333,7 +295,7 @@ void T8BackgroundWidgetViewModel::onSwitchToGamePage(int gameId)
 void T8BackgroundWidgetViewModel::onSwitchToOtherPage()
 {
     SPDLOG_INFO("[me] on switch to other page, my game id: {}", m_gameId);
-    stopPlayer();
+    m_player.stop();
     onReleaseFfmpegAndUpdateImage();
 }
 
@@ -348,7 +310,7 @@ void T8BackgroundWidgetViewModel::onReleaseFfmpegAndUpdateImage()
 void T8BackgroundWidgetViewModel::onSwitchToStore()
 {
     SPDLOG_INFO("[me] onSwitchToStore, from game id: {}", m_gameId);
-    stopPlayer();
+    m_player.stop();
     releaseFfmpegWork();
     if (!m_keptFrame.isNull())
         m_delegate->showStill(m_keptFrame);
@@ -373,18 +335,12 @@ void T8BackgroundWidgetViewModel::onWindowState(int status)
     if (state == kMinimisedOverMaximised)
         onSwitchToOtherPage(); // the player goes: nothing is left to suspend
     if (state == kMinimised || state == kMinimisedOverMaximised) {
-        if (m_player) {
-            m_player->setSuspended(true);
-            m_player->engine()->setSuspended(true);
-        }
+        m_player.setSuspended(true);
         return;
     }
     if (ModelProvider::getModel<RepositoryModel>()->lastGameId() == m_gameId)
         createFfmpegWork();
-    if (m_player) {
-        m_player->setSuspended(false);
-        m_player->engine()->setSuspended(false);
-    }
+    m_player.setSuspended(false);
     checkBgVideoNeedPlay();
     refreshBgVideo();
 }

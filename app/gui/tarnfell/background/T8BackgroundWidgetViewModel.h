@@ -5,6 +5,7 @@
 // edition's volume settings.
 #pragma once
 
+#include "BackgroundPlayer.h"
 #include "OpenGLContex.h"
 #include "ViewParams.h"
 
@@ -15,8 +16,6 @@
 #include <atomic>
 #include <memory>
 #include <string>
-
-class FfmpegWorkWrap;
 
 class T8BackgroundWidgetViewModel : public QObject,
                                     public OpenGLContex,
@@ -54,7 +53,7 @@ public:
     void onDestroy();
 
     int gameId() const { return m_gameId; }
-    FfmpegWorkWrap *player() const { return m_player.get(); }
+    FfmpegWorkWrap *player() const { return m_player.wrap(); }
     const QImage &keptFrame() const { return m_keptFrame; }
 
     // The engine's frame sink, on its decoding thread.
@@ -80,16 +79,13 @@ public slots:
 private:
     void prepareBgVideo(const std::string &url);
     void loadBgImage(const std::string &url);
-    // Stops the engine's media: the player is marked stopped, the engine paused, its input closed.
-    void stopPlayer();
     void releaseFfmpegWork();
 
     Delegate *m_delegate;
     const int m_edition;
     int m_gameId = 0;
-    std::unique_ptr<FfmpegWorkWrap> m_player;
+    BackgroundPlayer m_player;
     QImage m_keptFrame;
     std::atomic<bool> m_videoDownloading{false};
     bool m_gameRunning = false;
-    bool m_frameSink = false;
 };

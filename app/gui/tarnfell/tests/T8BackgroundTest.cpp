@@ -7,11 +7,11 @@
 #include "T8BackgroundWidgetViewModel.h"
 
 #include "GlobalSignalModel.h"
+#include "KivBackgroundWidget.h"
 #include "IpcModel.h"
 #include "K204Model.h"
 #include "LauncherConfig.h"
 #include "ModelProvider.h"
-#include "ModelResult.h"
 #include "MyGamesModel.h"
 #include "MyGamesTypes.h"
 #include "RepositoryModel.h"
@@ -81,32 +81,9 @@ protected:
         TarnfellTest::TearDown();
     }
 
-    // Game 46's record with these background addresses, through a real request.
     bool record(const QString &image, const QString &video)
     {
-        const QJsonObject entry{{"app_id", kGame},
-                                {"display_name", "Tarnfell PTR"},
-                                {"background_image", image},
-                                {"background_video", video}};
-        scriptData("/app/v1/game_library/app", entry);
-        bool answered = false;
-        bool ok = false;
-        games()->getGameLibraryAppForce(kGame, 0, [&](ModelResult result, AppInfo) {
-            ok = result.ok;
-            answered = true;
-        });
-        return QTest::qWaitFor([&] { return answered; }, kWaitMs) && ok;
-    }
-
-    void serve(const QString &path, const QByteArray &body)
-    {
-        DevServer::Reply reply;
-        reply.body = body;
-        server->script("GET", "/static/" + path.toLatin1(), reply);
-    }
-    int requestsTo(const QString &path)
-    {
-        return server->requestsTo("/static/" + path.toLatin1()).size();
+        return recordBackground(kGame, QStringLiteral("Tarnfell PTR"), image, video);
     }
 
     T8BackgroundWidget *makeBackground(bool shown = true)
@@ -146,7 +123,7 @@ TEST_F(T8BackgroundTest, TheVideoIsFetchedOnceCachedAndPlayedAfterTheWrite)
 {
     const QByteArray video = clip();
     ASSERT_FALSE(video.isEmpty());
-    serve("bg/intro.mp4", video);
+    serveStatic("bg/intro.mp4", video);
     ASSERT_TRUE(record({}, staticUrl("bg/intro.mp4")));
     const QString cached = QDir(videoFolder()).filePath("backgroundVideo_intro.mp4.mp4");
     makeBackground();
@@ -157,12 +134,12 @@ TEST_F(T8BackgroundTest, TheVideoIsFetchedOnceCachedAndPlayedAfterTheWrite)
     EXPECT_FALSE(model().keptFrame().isNull()) << "the first frame is kept for the still";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !played.isEmpty(); }, kWaitMs));
     EXPECT_TRUE(played.last().at(0).toBool());
-    EXPECT_EQ(requestsTo("bg/intro.mp4"), 1);
+    EXPECT_EQ(staticRequests("bg/intro.mp4"), 1);
 
     background.reset();
     makeBackground();
     ASSERT_TRUE(waitForImage());
-    EXPECT_EQ(requestsTo("bg/intro.mp4"), 1) << "the next show plays the cached file";
+    EXPECT_EQ(staticRequests("bg/intro.mp4"), 1) << "the next show plays the cached file";
 }
 
 TEST_F(T8BackgroundTest, AChangedAddressDeletesOnlyTheOlderBackgroundVideos)
@@ -173,7 +150,7 @@ TEST_F(T8BackgroundTest, AChangedAddressDeletesOnlyTheOlderBackgroundVideos)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("older");
     }
-    serve("bg/new.mp4", clip());
+    serveStatic("bg/new.mp4", clip());
     ASSERT_TRUE(record({}, staticUrl("bg/new.mp4")));
     makeBackground();
     ASSERT_TRUE(waitForImage()) << log.text();
@@ -193,12 +170,12 @@ TEST_F(T8BackgroundTest, WithoutAVideoThePictureComesFromTheCacheOrTheWeb)
     emit games()->sigUpdate(kGame);
     ASSERT_FALSE(background->currentImage().isNull());
     EXPECT_EQ(background->currentImage().format(), QImage::Format_RGB888);
-    EXPECT_EQ(requestsTo("bg/still.png"), 0);
+    EXPECT_EQ(staticRequests("bg/still.png"), 0);
     EXPECT_TRUE(!model().player() || model().player()->needsOpen()) << "no video is opened";
 
     // From the web: shown, then cached.
     const QByteArray fresh = picture(Qt::darkGreen, Qt::green);
-    serve("bg/fresh.png", fresh);
+    serveStatic("bg/fresh.png", fresh);
     ASSERT_TRUE(record(staticUrl("bg/fresh.png"), {}));
     emit games()->sigUpdate(2147483647); // every page
     ASSERT_TRUE(QTest::qWaitFor(
@@ -207,14 +184,14 @@ TEST_F(T8BackgroundTest, WithoutAVideoThePictureComesFromTheCacheOrTheWeb)
         [&] { return contentOf(QDir(imagesFolder()).filePath("fresh.png")) == fresh; }, kWaitMs));
 
     // Not a picture: the error line, nothing shown or cached.
-    serve("bg/junk.png", "<html>not a picture</html>");
+    serveStatic("bg/junk.png", "<html>not a picture</html>");
     ASSERT_TRUE(record(staticUrl("bg/junk.png"), {}));
     emit games()->sigUpdate(kGame);
     ASSERT_TRUE(waitForLog("invalid downloaded image " + staticUrl("bg/junk.png").toStdString()));
     QThreadPool::globalInstance()->waitForDone();
     EXPECT_FALSE(QFileInfo::exists(QDir(imagesFolder()).filePath("junk.png")));
     emit games()->sigUpdate(64);
-    EXPECT_EQ(requestsTo("bg/junk.png"), 1) << "another game's update";
+    EXPECT_EQ(staticRequests("bg/junk.png"), 1) << "another game's update";
 }
 
 // Hostile addresses name files that would lie outside the caches once decoded: every file lands
@@ -234,14 +211,14 @@ TEST_F(T8BackgroundTest, HostileAddressesStayInTheCacheFolders)
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.image);
-        serve(QString::fromLatin1(row.image), image);
-        serve(QString::fromLatin1(row.video), clip());
+        serveStatic(QString::fromLatin1(row.image), image);
+        serveStatic(QString::fromLatin1(row.video), clip());
         ASSERT_TRUE(record(staticUrl(QString::fromLatin1(row.image)), {}));
         makeBackground(false);
         emit games()->sigUpdate(kGame);
         ASSERT_TRUE(record({}, staticUrl(QString::fromLatin1(row.video))));
         makeBackground();
-        QTest::qWaitFor([&] { return requestsTo(QString::fromLatin1(row.video)) > 0; }, kWaitMs);
+        QTest::qWaitFor([&] { return staticRequests(QString::fromLatin1(row.video)) > 0; }, kWaitMs);
         QThreadPool::globalInstance()->waitForDone();
         QCoreApplication::processEvents();
         QThreadPool::globalInstance()->waitForDone();
@@ -264,8 +241,8 @@ TEST_F(T8BackgroundTest, HostileAddressesStayInTheCacheFolders)
 TEST_F(T8BackgroundTest, AWriteCutOffMidwayLeavesNoFileAndTheNextShowFetchesAgain)
 {
     const QByteArray video = clip();
-    serve("bg/intro.mp4", video);
-    serve("bg/intro.mp4", video);
+    serveStatic("bg/intro.mp4", video);
+    serveStatic("bg/intro.mp4", video);
     ASSERT_TRUE(record({}, staticUrl("bg/intro.mp4")));
     const QString cached = QDir(videoFolder()).filePath("backgroundVideo_intro.mp4.mp4");
     Util::Net::setWriteWholeFault([cached](const QString &path) { return path == cached; });
@@ -278,13 +255,13 @@ TEST_F(T8BackgroundTest, AWriteCutOffMidwayLeavesNoFileAndTheNextShowFetchesAgai
     background.reset();
     makeBackground();
     ASSERT_TRUE(waitForImage()) << log.text();
-    EXPECT_EQ(requestsTo("bg/intro.mp4"), 2);
+    EXPECT_EQ(staticRequests("bg/intro.mp4"), 2);
     EXPECT_EQ(contentOf(cached), video);
 }
 
 TEST_F(T8BackgroundTest, ThePlayerFollowsGamesPagesAndTheWindowState)
 {
-    serve("bg/intro.mp4", clip());
+    serveStatic("bg/intro.mp4", clip());
     ASSERT_TRUE(record({}, staticUrl("bg/intro.mp4")));
     makeBackground();
     ASSERT_TRUE(waitForImage()) << log.text();
@@ -338,7 +315,7 @@ TEST_F(T8BackgroundTest, ThePlayerFollowsGamesPagesAndTheWindowState)
 
 TEST_F(T8BackgroundTest, TheSoundFollowsTheEditionsSettingsAndItsOwnGame)
 {
-    serve("bg/intro.mp4", clip());
+    serveStatic("bg/intro.mp4", clip());
     ASSERT_TRUE(record({}, staticUrl("bg/intro.mp4")));
     const QString cached = QDir(videoFolder()).filePath("backgroundVideo_intro.mp4.mp4");
     FfmpegWorkImpl *engine = FfmpegWorkImpl::instance();
@@ -390,8 +367,8 @@ TEST_F(T8BackgroundTest, TheBottomMaskShowsWhileThePipelineWorksAndThePictureCov
     }
 
     // A 4:3 picture in the 16:9 widget loses its top and bottom; a 21:9 one its sides.
-    EXPECT_EQ(T8BackgroundWidget::coveringSource({1280, 720}, {800, 600}), QRect(0, 75, 800, 450));
-    EXPECT_EQ(T8BackgroundWidget::coveringSource({1280, 720}, {2520, 1080}),
+    EXPECT_EQ(coverSourceRect({1280, 720}, {800, 600}), QRect(0, 75, 800, 450));
+    EXPECT_EQ(coverSourceRect({1280, 720}, {2520, 1080}),
               QRect(300, 0, 1920, 1080));
 
     // The picture as a player sees it: the masks darken the top and, while working, the bottom.

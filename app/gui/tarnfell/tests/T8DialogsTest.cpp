@@ -20,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,7 +40,7 @@ protected:
         server->script("GET", path, reply);
     }
 
-    // Waits until every web view of the dialog has loaded its page.
+    // Waits until every web view of the dialog, made just before, has loaded its page.
     static bool pagesLoaded(T8WebDialogBase &dialog)
     {
         std::vector<std::unique_ptr<QSignalSpy>> ends;
@@ -206,17 +207,21 @@ TEST_F(T8DialogsTest, TheWebDialogsShowTheSitesPagesInTheirRectangles)
         {"/client/zx/news/update.html", {16, 326, 502, 310}, {0, 0, 502, 410}, "#6b2f6b"},
         {"/client/zx/news/official.html", {526, 26, 681, 560}, {0, 0, 681, 660}, "#7a5a1f"},
     };
-    T8GuideDialog guideDialog;
-    T8InformationDialog informationDialog;
+    // Each dialog is made when its turn comes: its pages start loading at once, and their ends
+    // must not pass before they are awaited.
     const struct
     {
-        T8WebDialogBase *dialog;
+        std::function<std::unique_ptr<T8WebDialogBase>()> make;
         const std::vector<Page> &pages;
         const char *name;
         const char *heading;
-    } dialogs[] = {{&guideDialog, guide, "t8_guide_dialog", "指南"},
-                   {&informationDialog, information, "t8_information_dialog", "资讯"}};
-    for (const auto &[dialog, pages, name, heading] : dialogs) {
+    } dialogs[] = {{[] { return std::make_unique<T8GuideDialog>(); }, guide, "t8_guide_dialog",
+                    "指南"},
+                   {[] { return std::make_unique<T8InformationDialog>(); }, information,
+                    "t8_information_dialog", "资讯"}};
+    for (const auto &[make, pages, name, heading] : dialogs) {
+        const std::unique_ptr<T8WebDialogBase> made = make();
+        T8WebDialogBase *dialog = made.get();
         const int count = int(pages.size());
         SCOPED_TRACE(name);
         EXPECT_EQ(dialog->size(), QSize(1320, 820));

@@ -1,6 +1,7 @@
 // Every resource path the controls, the application style sheet and the main window's shell name
 // exists.
 #include "ControlTestSupport.h"
+#include "ArtChecks.h"
 
 #include <QColor>
 #include <QDirIterator>
@@ -32,29 +33,7 @@ QStringList sourceFolders()
 
 QSet<QString> namedPaths()
 {
-    const QRegularExpression path(QStringLiteral(R"(:/[A-Za-z0-9_./-]+\.(svg|png|json|qss))"));
-    QSet<QString> paths;
-    for (const QString &folder : sourceFolders()) {
-        QDirIterator sources(
-            folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.qss")},
-            QDir::Files, QDirIterator::Subdirectories);
-        while (sources.hasNext()) {
-            const QString name = sources.next();
-            // Tests name missing paths on purpose.
-            if (QDir(folder)
-                    .relativeFilePath(name)
-                    .split(QLatin1Char('/'))
-                    .contains(QLatin1String("tests")))
-                continue;
-            QFile file(name);
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            auto matches = path.globalMatch(QString::fromUtf8(file.readAll()));
-            while (matches.hasNext())
-                paths.insert(matches.next().captured(0));
-        }
-    }
-    return paths;
+    return namedResourcePaths(sourceFolders());
 }
 
 // The client's resource files are built into its libraries, not into this binary: each path they
@@ -110,21 +89,8 @@ TEST_F(ResourcesTest, EveryNamedPathExistsAndDecodes)
     }
 }
 
-// Qt's SVG renderer reads colours as names, #hex or rgb(); anything else (rgba(), hsl()) paints
-// black.
-bool svgReadsColour(const QString &value)
-{
-    static const QRegularExpression rgb(
-        QStringLiteral(R"(^rgb\(\s*\d+\s*,\s*\d+\s*,\s*\d+\s*\)$)"));
-    return value == QLatin1String("none") || value == QLatin1String("currentColor")
-           || value.startsWith(QLatin1String("url(")) || rgb.match(value).hasMatch()
-           || QColor::isValidColor(value);
-}
-
 TEST_F(ResourcesTest, VectorArtUsesColoursTheRendererReads)
 {
-    const QRegularExpression colour(
-        QStringLiteral(R"((?:fill|stroke|stop-color|color)\s*(?:=\s*"|:\s*)([^";]+))"));
     QDirIterator files(QStringLiteral(":/"), {QStringLiteral("*.svg")}, QDir::Files,
                        QDirIterator::Subdirectories);
     int checked = 0;
@@ -132,13 +98,8 @@ TEST_F(ResourcesTest, VectorArtUsesColoursTheRendererReads)
         const QString path = files.next();
         if (path.startsWith(QLatin1String(":/qt-project.org")))
             continue;
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        auto matches = colour.globalMatch(QString::fromUtf8(file.readAll()));
-        while (matches.hasNext()) {
-            const QString value = matches.next().captured(1).trimmed();
-            EXPECT_TRUE(svgReadsColour(value)) << path.toStdString() << ": " << value.toStdString();
-        }
+        ASSERT_TRUE(QFile(path).exists()) << path.toStdString();
+        EXPECT_EQ(unreadableSvgColours(path), QStringList()) << path.toStdString();
         ++checked;
     }
     EXPECT_GT(checked, 40);

@@ -1,7 +1,5 @@
 #include "BackgroundCache.h"
 
-#include "FfmpegWorkImpl.h"
-#include "FfmpegWorkWrap.h"
 #include "File.h"
 
 #include <QDir>
@@ -42,21 +40,6 @@ QString findCachedVideo(int gameId, const std::string &url)
         QFile::remove(folder.filePath(name)); // an older video of this game
     }
     return {};
-}
-
-void releasePlayer(std::unique_ptr<FfmpegWorkWrap> &player, bool &frameSink, QObject *receiver)
-{
-    if (!player)
-        return;
-    player->setNeedsOpen(true);
-    FfmpegWorkImpl *engine = player->engine();
-    if (frameSink) {
-        engine->setFrameSink(nullptr);
-        frameSink = false;
-    }
-    engine->pause();
-    QObject::disconnect(player.get(), nullptr, receiver, nullptr);
-    player.reset();
 }
 
 } // namespace background

@@ -1,15 +1,10 @@
 // What the game pages' backgrounds share (the client's page background and the title pages'):
-// the cache files of a background picture and video, the look-up of a game's cached video, and
-// the release of a background's player.
+// the cache files of a background picture and video, and the look-up of a game's cached video.
 #pragma once
 
 #include <QString>
 
-#include <memory>
 #include <string>
-
-class FfmpegWorkWrap;
-class QObject;
 
 namespace background {
 
@@ -23,10 +18,5 @@ QString videoCachePath(int gameId, const std::string &url);
 // The game's cached video of `url`, empty when there is none; another "backgroundVideo" file met
 // on the way (an older address's video) is deleted.
 QString findCachedVideo(int gameId, const std::string &url);
-
-// Drops a background's player: it is marked to be opened again, the shared engine's frame sink
-// is cleared when `frameSink` says this background set it, the engine is paused, the player's
-// connections to `receiver` are cut and the player is deleted. Nothing without a player.
-void releasePlayer(std::unique_ptr<FfmpegWorkWrap> &player, bool &frameSink, QObject *receiver);
 
 } // namespace background

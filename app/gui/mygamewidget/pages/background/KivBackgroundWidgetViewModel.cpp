@@ -285,50 +285,23 @@ void KivBackgroundWidgetViewModel::retryDownloadBgVideo()
 void KivBackgroundWidgetViewModel::createFfmpegWork()
 {
     SPDLOG_INFO("[me] create ffmpeg, game id: {}", m_gameId);
-    releaseFfmpegWork();
-    m_player = std::make_unique<FfmpegWorkWrap>();
-    connect(m_player.get(), &FfmpegWorkWrap::sigDecodedVideoData, this,
-            &KivBackgroundWidgetViewModel::onNextVideoFrame);
-    connect(m_player.get(), &FfmpegWorkWrap::sigPlayStatusChanged, this,
-            &KivBackgroundWidgetViewModel::onBgVideoPlay);
+    m_player.create(this, &KivBackgroundWidgetViewModel::onNextVideoFrame,
+                    &KivBackgroundWidgetViewModel::onBgVideoPlay);
 }
 
 void KivBackgroundWidgetViewModel::releaseFfmpegWork()
 {
-    background::releasePlayer(m_player, m_frameSink, this);
+    m_player.release(this);
 }
 
 void KivBackgroundWidgetViewModel::startBgVideo(const QString &path)
 {
     SPDLOG_INFO("[me] start bg video: {}, game id: {}", path.toStdString(), m_gameId);
-    if (!m_player)
+    if (!m_player.wrap())
         return;
-    FfmpegWorkImpl *engine = m_player->engine();
-    m_player->setUrl(path.toStdString());
-    SPDLOG_INFO("[me] m_ffWork start filePath:{},m_gameId:{}", path.toStdString(), m_gameId);
     const bool muted = ModelProvider::getModel<RepositoryModel>()->audioMute(m_gameId);
-    m_player->setAudioMuted(muted);
-    engine->setAudioMuted(muted);
-    engine->setVolume(1.0f);
-    if (m_player->needsOpen()) {
-        m_frameSink = m_delegate->wantsDirectFrames();
-        if (m_frameSink)
-            SPDLOG_INFO("[me] need set callback, will set it");
-        engine->setFrameSink(m_frameSink ? this : nullptr);
-        m_player->setNeedsOpen(false);
-        if (!engine->allocateFrame())
-            SPDLOG_ERROR("[me] cannot open bg video {}, game id: {}", path.toStdString(), m_gameId);
-    }
+    m_player.start(path, muted, 1.0f, m_delegate->wantsDirectFrames() ? this : nullptr, m_gameId);
     checkBgVideoNeedPlay();
-}
-
-void KivBackgroundWidgetViewModel::stopPlayer()
-{
-    if (!m_player)
-        return;
-    m_player->setNeedsOpen(true);
-    m_player->engine()->pause();
-    m_player->engine()->closeInput();
 }
 
 void KivBackgroundWidgetViewModel::checkBgVideoNeedPlay()
@@ -337,32 +310,22 @@ void KivBackgroundWidgetViewModel::checkBgVideoNeedPlay()
     MainWindow *window = getMainWindow();
     const bool play = window && window->isGameScene() && !m_gameRunning && m_delegate
                       && m_delegate->isBackgroundVisible();
-    if (!m_player)
-        return;
-    m_player->setPaused(!play);
-    if (play) {
-        m_player->engine()->resume();
-        SPDLOG_INFO("[me] to resume, game id: {}", m_gameId);
-    } else {
-        m_player->engine()->pause();
-        SPDLOG_INFO("[me] to pause, game id: {}", m_gameId);
-    }
+    m_player.setPlaying(play, m_gameId);
 }
 
 void KivBackgroundWidgetViewModel::onBgVideoPlay()
 {
-    const bool playing = m_player && !m_player->paused() && !m_player->needsOpen();
+    const bool playing = m_player.isPlaying();
     SPDLOG_INFO("[me] onBgVideoPlay, game id: {}, isPlaying: {}", m_gameId, playing);
     emit ModelProvider::getModel<MyGamesModel>()->sigBackgroundVideoPlay(m_gameId, playing);
 }
 
 void KivBackgroundWidgetViewModel::onAudioPause(int gameId, bool pause)
 {
-    if (gameId != m_gameId || !m_player)
+    if (gameId != m_gameId || !m_player.wrap())
         return;
     SPDLOG_INFO("[me] mute audio: {}, game id: {}", pause, m_gameId);
-    m_player->setAudioMuted(pause);
-    m_player->engine()->setAudioMuted(pause);
+    m_player.setAudioMuted(pause);
 }
 
 void KivBackgroundWidgetViewModel::onReleaseFfmpegAndUpdateImage()
@@ -381,7 +344,7 @@ void KivBackgroundWidgetViewModel::onNextVideoFrame(const QImage &image)
     if (++frames[m_gameId] % 1000 == 1)
         SPDLOG_INFO("[me] onNextVideoFrame, game id: {}", m_gameId);
     // Until this player started its own video the shared engine may still play another's.
-    if (!m_player || m_player->needsOpen())
+    if (!m_player.showsItsMedia())
         return;
     if (m_gameRunning || !m_delegate->isBackgroundVisible()) {
         SPDLOG_INFO("[me] will check bg video need play, game id: {}", m_gameId);
@@ -403,7 +366,7 @@ void KivBackgroundWidgetViewModel::pushFrame(QImage image)
     std::weak_ptr<KivBackgroundWidgetViewModel> weak = weak_from_this();
     Runner::runInMainThread([weak, copy = image.copy()] {
         const auto self = weak.lock();
-        if (!self || !self->m_player || self->m_player->needsOpen())
+        if (!self || !self->m_player.showsItsMedia())
             return;
         if (self->m_gameRunning || !self->m_delegate->isBackgroundVisible())
             self->checkBgVideoNeedPlay();
@@ -423,7 +386,7 @@ void KivBackgroundWidgetViewModel::onSwitchGame(int gameId)
         updateVideo();
         return;
     }
-    stopPlayer();
+    m_player.stop();
     onReleaseFfmpegAndUpdateImage();
 }
 
@@ -439,14 +402,14 @@ void KivBackgroundWidgetViewModel::onSwitchToGamePage(int gameId)
 void KivBackgroundWidgetViewModel::onSwitchToOtherPage()
 {
     SPDLOG_INFO("[me] on switch to other page, my game id: {}", m_gameId);
-    stopPlayer();
+    m_player.stop();
     onReleaseFfmpegAndUpdateImage();
 }
 
 void KivBackgroundWidgetViewModel::onSwitchToStore()
 {
     SPDLOG_INFO("[me] onSwitchToStore, from game id: {}", m_gameId);
-    stopPlayer();
+    m_player.stop();
     releaseFfmpegWork();
     if (!m_firstFrame.isNull())
         m_delegate->setPendingImage(m_firstFrame);
@@ -486,10 +449,7 @@ void KivBackgroundWidgetViewModel::onWindowState(int status)
 {
     SPDLOG_INFO("[me] on window state: {}, game id: {}", windowStateText(status), m_gameId);
     if (status == Qt::WindowMinimized) {
-        if (m_player) {
-            m_player->setSuspended(true);
-            m_player->engine()->setSuspended(true);
-        }
+        m_player.setSuspended(true);
         return;
     }
     if (status == (Qt::WindowMinimized | Qt::WindowMaximized)) {
@@ -498,10 +458,7 @@ void KivBackgroundWidgetViewModel::onWindowState(int status)
     }
     if (ModelProvider::getModel<RepositoryModel>()->lastGameId() == m_gameId)
         createFfmpegWork();
-    if (m_player) {
-        m_player->setSuspended(false);
-        m_player->engine()->setSuspended(false);
-    }
+    m_player.setSuspended(false);
     checkBgVideoNeedPlay();
     updateVideo();
 }

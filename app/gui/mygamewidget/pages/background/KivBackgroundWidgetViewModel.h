@@ -4,6 +4,7 @@
 // or running, window not minimised) and is paused, suspended or released otherwise.
 #pragma once
 
+#include "BackgroundPlayer.h"
 #include "OpenGLContex.h"
 #include "ViewParams.h"
 
@@ -71,7 +72,7 @@ public:
     QString videoCachePath(const std::string &url) const;
 
     int gameId() const { return m_gameId; }
-    FfmpegWorkWrap *player() const { return m_player.get(); }
+    FfmpegWorkWrap *player() const { return m_player.wrap(); }
 
     // The engine's frame sink: on its decoding thread.
     void pushFrame(QImage image) override;
@@ -96,14 +97,13 @@ public slots:
     void onWindowState(int status);
 
 private:
-    void stopPlayer();
     QTimer *retryTimer(std::unique_ptr<QTimer> &timer, void (KivBackgroundWidgetViewModel::*retry)());
     // Shows a cached picture; false when the file is no picture.
     bool showCachedImage(const QString &path);
 
     Delegate *m_delegate;
     int m_gameId = 0;
-    std::unique_ptr<FfmpegWorkWrap> m_player;
+    BackgroundPlayer m_player;
     QImage m_firstFrame;
     std::atomic<bool> m_videoDownloading{false};
     bool m_gameRunning = false;
@@ -112,5 +112,4 @@ private:
     std::unique_ptr<QTimer> m_imageRetryTimer;
     std::unique_ptr<QTimer> m_videoRetryTimer;
     std::string m_lastCheckedImageUrl;
-    bool m_frameSink = false;
 };

@@ -97,31 +97,14 @@ protected:
     }
 
 
-    // Game 42's record with these background addresses, through a real request.
     bool record(const QString &image, const QString &video)
     {
-        const QJsonObject entry{{"app_id", kPageGame},
-                                {"display_name", "Saltmarsh"},
-                                {"background_image", image},
-                                {"background_video", video}};
-        scriptData("/app/v1/game_library/app", entry);
-        bool answered = false;
-        bool ok = false;
-        games()->getGameLibraryAppForce(kPageGame, 0, [&](ModelResult result, AppInfo) {
-            ok = result.ok;
-            answered = true;
-        });
-        return QTest::qWaitFor([&] { return answered; }, kWaitMs) && ok;
+        return recordBackground(kPageGame, QStringLiteral("Saltmarsh"), image, video);
     }
-
     void serve(const QString &path, const QByteArray &body, int status = 200,
                const QString &gate = {})
     {
-        DevServer::Reply reply;
-        reply.status = status;
-        reply.body = body;
-        reply.hold = gate;
-        server->script("GET", "/static/" + path.toLatin1(), reply);
+        serveStatic(path, body, status, gate);
     }
     void serveReset(const QString &path)
     {
@@ -129,10 +112,7 @@ protected:
         reply.reset = true;
         server->script("GET", "/static/" + path.toLatin1(), reply);
     }
-    int requestsTo(const QString &path)
-    {
-        return server->requestsTo("/static/" + path.toLatin1()).size();
-    }
+    int requestsTo(const QString &path) { return staticRequests(path); }
 
     // The background of game 42 on the main window, as its page lays it out; shown unless not.
     KivBackgroundWidget *makeBackground(bool shown = true)

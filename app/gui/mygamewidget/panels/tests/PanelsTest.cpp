@@ -148,6 +148,32 @@ QString PanelsTest::staticUrl(const QString &path)
     return server->httpsUrl(QStringLiteral("/static/") + path, QStringLiteral("127.0.0.1"));
 }
 
+bool PanelsTest::recordBackground(int gameId, const QString &name, const QString &image,
+                                  const QString &video)
+{
+    const QJsonObject entry{{"app_id", gameId},
+                            {"display_name", name},
+                            {"background_image", image},
+                            {"background_video", video}};
+    scriptData("/app/v1/game_library/app", entry);
+    return requestRecord(gameId);
+}
+
+void PanelsTest::serveStatic(const QString &path, const QByteArray &body, int status,
+                             const QString &gate)
+{
+    DevServer::Reply reply;
+    reply.status = status;
+    reply.body = body;
+    reply.hold = gate;
+    server->script("GET", "/static/" + path.toLatin1(), reply);
+}
+
+int PanelsTest::staticRequests(const QString &path)
+{
+    return server->requestsTo("/static/" + path.toLatin1()).size();
+}
+
 ::testing::AssertionResult PanelsTest::shot(QWidget *panel, const QString &name)
 {
     const QRect area(panel->mapTo(main, QPoint(0, 0)), panel->size());

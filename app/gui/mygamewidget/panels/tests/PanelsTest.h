@@ -58,6 +58,15 @@ protected:
     bool fetchCopy(int gameId, int sourceId, const QJsonObject &members = {});
     // Makes the next `count` replies of `path` a web API envelope with `data`.
     void scriptData(const QByteArray &path, const QJsonObject &data, int count = 1);
+    // The game's record with these background addresses, fetched through a real request; false
+    // when it fails.
+    bool recordBackground(int gameId, const QString &name, const QString &image,
+                          const QString &video);
+    // The next request of /static/`path` gets `body` (with `status`, held at `gate` when named).
+    void serveStatic(const QString &path, const QByteArray &body, int status = 200,
+                     const QString &gate = {});
+    // How many requests of /static/`path` the server received.
+    int staticRequests(const QString &path);
     // Places the widget on the main window at `position` with the size its page's layout would
     // give it, and shows it.
     void place(QWidget *panel, const QSize &size, const QPoint &position = {60, 120});
