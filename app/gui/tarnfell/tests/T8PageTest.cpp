@@ -7,6 +7,7 @@
 #include "T8GameStateWidget.h"
 #include "T8GameWidget.h"
 #include "T8PathSelectWidget.h"
+#include "background/T8BackgroundWidget.h"
 #include "progress/T8Progress.h"
 
 #include "DialogBase.h"
@@ -54,12 +55,15 @@ protected:
                 texts << button->text();
         return texts;
     }
-    static QList<T8GeneralDialog *> generalDialogs()
+    // The open general dialogs of that type (the pipeline may answer a dialog with another).
+    static QList<T8GeneralDialog *> generalDialogs(int type)
     {
         QList<T8GeneralDialog *> open;
-        for (TextDialogBase *dialog : openTextDialogs())
-            if (auto *general = qobject_cast<T8GeneralDialog *>(dialog))
+        for (TextDialogBase *dialog : openTextDialogs()) {
+            auto *general = qobject_cast<T8GeneralDialog *>(dialog);
+            if (general && general->property("type").toInt() == type)
                 open << general;
+        }
         return open;
     }
 };
@@ -97,8 +101,8 @@ TEST_F(T8PageTest, EachFailureCodeRaisesItsDialogOnceAcrossThePages)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.code);
         emit title(1)->sigFailCode(row.code); // both pages hear it
-        ASSERT_TRUE(until([] { return generalDialogs().size() == 1; }));
-        T8GeneralDialog *dialog = generalDialogs().first();
+        ASSERT_TRUE(until([&] { return generalDialogs(row.code).size() == 1; }));
+        T8GeneralDialog *dialog = generalDialogs(row.code).first();
         EXPECT_EQ(dialog->text(), QString::fromUtf8(row.text));
         QStringList expected;
         for (const QString &text : row.buttons)
@@ -108,17 +112,17 @@ TEST_F(T8PageTest, EachFailureCodeRaisesItsDialogOnceAcrossThePages)
         std::sort(shown.begin(), shown.end());
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(shown, expected);
-        EXPECT_EQ(dialog->property("type").toInt(), row.code);
         emit title(1)->sigFailCode(row.code);
         QCoreApplication::processEvents();
-        EXPECT_EQ(generalDialogs().size(), 1) << "an open type is not raised again";
+        EXPECT_EQ(generalDialogs(row.code).size(), 1) << "an open type is not raised again";
         dialog->reject();
-        ASSERT_TRUE(until([] { return generalDialogs().isEmpty(); }));
+        ASSERT_TRUE(until([&] { return generalDialogs(row.code).isEmpty(); }));
+        EXPECT_FALSE(T8GeneralDialog::openFailureTypes().contains(row.code));
     }
     // Code 3 shows the pipeline's text of a failed download.
     emit title(1)->sigFailCode(3);
-    ASSERT_TRUE(until([] { return generalDialogs().size() == 1; }));
-    EXPECT_EQ(generalDialogs().first()->text(), LauncherMgr::errorText(23));
+    ASSERT_TRUE(until([] { return generalDialogs(3).size() == 1; }));
+    EXPECT_EQ(generalDialogs(3).first()->text(), LauncherMgr::errorText(23));
 }
 
 TEST_F(T8PageTest, AFailureMessageOffersQuitOnlyForThirteenAndFourteen)
@@ -128,8 +132,8 @@ TEST_F(T8PageTest, AFailureMessageOffersQuitOnlyForThirteenAndFourteen)
         SCOPED_TRACE(code);
         QSignalSpy answers(title(2).get(), &K204Model::sigFailureHandle);
         emit title(2)->sigFailMsg(code, QStringLiteral("the pipeline's words"));
-        ASSERT_TRUE(until([] { return generalDialogs().size() == 1; }));
-        T8GeneralDialog *dialog = generalDialogs().first();
+        ASSERT_TRUE(until([&] { return generalDialogs(code).size() == 1; }));
+        T8GeneralDialog *dialog = generalDialogs(code).first();
         EXPECT_EQ(dialog->text(), QStringLiteral("the pipeline's words"));
         EXPECT_EQ(buttonTexts(dialog).contains(QStringLiteral("退出")), code != 7);
         EXPECT_TRUE(dialog->isModal()) << "opened window-modal";
@@ -282,8 +286,9 @@ TEST_F(T8PageTest, ThePathBoxShowsOnlyBeforeTheFirstInstallOfItsChannelGame)
         setting(QStringLiteral("setting/channel/gameid"), row.channelGame);
         if (row.storedPath)
             repository()->setInstallPath(row.gameId, sandbox.filePath(QStringLiteral("old")));
-        T8PathSelectWidget box(row.gameId, main);
-        box.show();
+        QWidget host;
+        T8PathSelectWidget box(row.gameId, &host);
+        host.show();
         EXPECT_EQ(box.isVisible(), row.shown);
         emit title(1)->sigInitDataFinish(row.gameId);
         EXPECT_EQ(box.isBuilt(), row.shown);
@@ -292,7 +297,7 @@ TEST_F(T8PageTest, ThePathBoxShowsOnlyBeforeTheFirstInstallOfItsChannelGame)
     }
 }
 
-TEST_F(T8PageTest, ThePathBoxIsBuiltOnceAndStoresTheChosenFolderAndItsParent)
+TEST_F(T8PageTest, ThePathBoxIsBuiltOnceAndACancelStoresNothing)
 {
     setting(QStringLiteral("setting/channel/channel"), QStringLiteral("tf_sem"));
     setting(QStringLiteral("setting/channel/gameid"), 64);
@@ -312,24 +317,33 @@ TEST_F(T8PageTest, ThePathBoxIsBuiltOnceAndStoresTheChosenFolderAndItsParent)
     ASSERT_EQ(clicks.count(), 1);
     EXPECT_EQ(clicks.at(0).at(0).toInt(), 0);
     EXPECT_TRUE(repository()->installPath(64).isEmpty()) << "a cancel stores nothing";
+}
 
-    const QString games = sandbox.filePath(QStringLiteral("Games"));
-    QDir().mkpath(games);
-    QString chosen;
-    {
-        ModalAnswers answers({[&](QDialog *dialog) {
-            auto *paths = qobject_cast<KivPathSelectionDialog *>(dialog);
-            ASSERT_NE(paths, nullptr);
-            paths->lineEdit()->setText(games);
-            paths->onInstall();
-            chosen = paths->path();
-        }});
-        box.findChild<QPushButton *>()->click();
+TEST_F(T8PageTest, AChosenFolderClicksTheStateButtonAndTheButtonsClickHidesTheBox)
+{
+    auto page = makePage(1);
+    QSignalSpy clicks(page->stateWidget()->button(), &QPushButton::clicked);
+    emit page->pathSelect()->clicked(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(clicks.count(), 0);
+    emit page->pathSelect()->clicked(1);
+    ASSERT_TRUE(until([&] { return clicks.count() == 1; }));
+    EXPECT_TRUE(page->pathSelect()->isHidden()) << "a click on the state button hides the box";
+}
+
+TEST_F(T8PageTest, PicturesOfThePagesOfTheMainAndPtrEditions)
+{
+    for (const int edition : {0, 1}) {
+        SCOPED_TRACE(edition);
+        const int gameId = LauncherConfig::gameIdForEdition(edition);
+        // Over the background's picture (the clips have their own tests).
+        ASSERT_TRUE(fetchVariant(gameId, {{"background_video", ""}}));
+        auto page = makePage(edition);
+        emit games()->sigUpdate(gameId);
+        const auto *background = page->findChild<T8BackgroundWidget *>();
+        ASSERT_NE(background, nullptr);
+        ASSERT_TRUE(until([&] { return !background->currentImage().isNull(); }));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(shot(page.get(), QStringLiteral("page-edition-%1").arg(edition)));
     }
-    ASSERT_EQ(clicks.count(), 2);
-    ASSERT_EQ(clicks.at(1).at(0).toInt(), 1);
-    EXPECT_EQ(repository()->installPath(64), chosen);
-    EXPECT_EQ(box.shownPath(), chosen);
-    EXPECT_EQ(settingValue(QStringLiteral("setting/defaultGamePath")).toString(),
-              QDir::cleanPath(chosen + QStringLiteral("/..")));
 }

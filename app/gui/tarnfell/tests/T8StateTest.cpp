@@ -40,6 +40,7 @@ std::unique_ptr<T8GameStateWidget> T8StateTest::makeStateWidget(int edition)
 {
     auto widget = std::make_unique<T8GameStateWidget>(edition, main);
     widget->move(60, 600);
+    widget->adjustSize();
     widget->show();
     return widget;
 }
