@@ -5,13 +5,18 @@
 #include "ArrowTip.h"
 #include "DialogTest.h"
 #include "GameUtil.h"
+#include "K6BackgroundWidget.h"
 #include "K6TestSupport.h"
 #include "MainWindow.h"
 #include "ModalAnswers.h"
 #include "MyGamesModel.h"
 #include "RepositoryModel.h"
+#include "SaveShot.h"
 #include "UserSessionModel.h"
 
+#include <QLabel>
+#include <QQuickItem>
+#include <QQuickWidget>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -129,4 +134,32 @@ TEST_F(K6GameWidgetTest, AnUninstallRequestInStartAsksForTheUninstall)
     page->whenShow();
     EXPECT_FALSE(repository->uninstallFlag(37)) << "the flag is removed";
     ASSERT_TRUE(QTest::qWaitFor([&] { return answers.left() == 0; }, 5000));
+}
+
+TEST_F(K6GameWidgetTest, TheWholePageOverItsBackground)
+{
+    auto page = makePage(QStringLiteral(
+        R"({"app_id": 37, "banners": [{"image": "", "url": "https://example.org/1"}],)"
+        R"( "activities_and_news_tabs": [{"tab_name": "新闻", "more_url": "", "tops": [)"
+        R"({"title": "版本更新公告", "url": "https://example.org/n", "release_time": 1533810354}]}],)"
+        R"( "extend_data": {"game_page_bottom_tips": "健康游戏忠告", "game_page_buttom_tips_bgcolor": "#1b1d22"}})"));
+    gameScene(true);
+    QImage background(1920, 1080, QImage::Format_RGB32);
+    background.fill(QColor(52, 70, 96));
+    page->show();
+    page->background()->setBackgroundImage(background, {});
+    emit games->sigGameDownloadStart(37, false);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    ASSERT_NE(page->warningLine(), nullptr);
+    EXPECT_TRUE(page->warningLine()->isVisible());
+    EXPECT_EQ(page->warningLine()->geometry(), QRect(0, page->height() - 30, page->width(), 30));
+    QQuickItem *news = page->background()->quickWidget()->rootObject()->findChild<QQuickItem *>(
+        QStringLiteral("newsContent"));
+    ASSERT_NE(news, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return news->opacity() == 1.0; }, 5000));
+    EXPECT_TRUE(page->downloadTip()->isVisible());
+    EXPECT_TRUE(page->background()->quickWidget()->geometry().contains(
+        page->downloadTip()->mapTo(page->background()->quickWidget(), QPoint(0, 0))))
+        << "the native column lies over the page";
+    EXPECT_TRUE(saveShot(page.get(), "k6_page_whole"));
 }

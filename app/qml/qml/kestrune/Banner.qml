@@ -81,18 +81,19 @@ Rectangle {
             focus: true
             snapMode: PathView.SnapOneItem
             highlightRangeMode: PathView.StrictlyEnforceRange
-            preferredHighlightBegin: 0.5
-            preferredHighlightEnd: 0.5
+            // The current slot's centre at the view's centre, the others to its right in turn.
+            preferredHighlightBegin: 0
+            preferredHighlightEnd: 0
             pathItemCount: bannerModel.count
             Keys.onLeftPressed: banner.step(-1)
             Keys.onRightPressed: banner.step(1)
             onCurrentIndexChanged: indicator.currentIndex = currentIndex
 
             path: Path {
-                startX: -myPathView.width / 2
+                startX: myPathView.width / 2
                 startY: myPathView.height / 2
                 PathLine {
-                    x: myPathView.width * bannerModel.count - myPathView.width / 2
+                    x: myPathView.width * bannerModel.count + myPathView.width / 2
                     y: myPathView.height / 2
                 }
             }
