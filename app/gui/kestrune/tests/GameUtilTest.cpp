@@ -732,3 +732,19 @@ TEST_F(GameUtilTest, TheStartRoadWritesTheDirectXChoiceInTheCurrentPackagesFolde
     EXPECT_EQ(readFile(control), "0");
     EXPECT_FALSE(QFileInfo::exists(root.path() + "/K6/std/LocalData/launcher_dx12_control.tag"));
 }
+
+TEST_F(GameUtilTest, WithoutAnInstallRecordTheFolderRepairShowsTheNotice)
+{
+    showMainWindow();
+    installK6();
+    emit games->sigDiskPermissionNotEnough(37);
+    int notices = 0;
+    for (auto *dialog : getMainWindow()->findChildren<TextDialogBase *>()) {
+        if (dialog->isVisible()
+            && dialog->text()
+                   == kivTr(
+                       "quaylight-will-manage-multiple-game-installs-in-a-single-folder-for-you"))
+            ++notices;
+    }
+    EXPECT_EQ(notices, 1);
+}

@@ -2,6 +2,8 @@
 // warning, and its shell lays out, updates, folds and formats as the player sees it.
 #include "K6BackgroundWidget.h"
 
+#include "GameCallBridge.h"
+
 #include "DialogTest.h"
 #include "K6TestSupport.h"
 #include "MainWindow.h"
@@ -9,12 +11,15 @@
 #include "RepositoryModel.h"
 #include "SaveShot.h"
 
+#include <QDirIterator>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -158,4 +163,43 @@ TEST_F(K6BackgroundWidgetTest, ThePageWithThreeBannersAndSixHeadlines)
     ASSERT_TRUE(QTest::qWaitFor([&] { return item("newsContent")->opacity() == 1.0; }, 5000));
     EXPECT_EQ(item("banner")->property("count").toInt(), 3);
     EXPECT_TRUE(saveShot(widget.get(), "k6_page_banners_news"));
+}
+
+// Every call of the page's QML on its context objects names a method of that object.
+TEST_F(K6BackgroundWidgetTest, TheQmlCallsOnlyWhatItsContextObjectsHave)
+{
+    const QMap<QString, const QMetaObject *> objects{
+        {"gameCallBridge", widget->gameCallBridge()->metaObject()},
+        {"callBridge", widget->quickWidget()
+                           ->rootContext()
+                           ->contextProperty("callBridge")
+                           .value<QObject *>()
+                           ->metaObject()},
+        {"quickUtil", widget->quickWidget()
+                          ->rootContext()
+                          ->contextProperty("quickUtil")
+                          .value<QObject *>()
+                          ->metaObject()},
+    };
+    const QRegularExpression call(
+        QStringLiteral("\\b(gameCallBridge|callBridge|quickUtil)\\.(\\w+)\\s*\\("));
+    int calls = 0;
+    QDirIterator files(QStringLiteral(":/qml/qml/kestrune"), {QStringLiteral("*.qml")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        for (auto match = call.globalMatch(text); match.hasNext();) {
+            const auto found = match.next();
+            const QMetaObject *meta = objects.value(found.captured(1));
+            bool known = false;
+            for (int i = 0; i < meta->methodCount() && !known; ++i)
+                known = meta->method(i).name() == found.captured(2).toLatin1();
+            EXPECT_TRUE(known) << file.fileName().toStdString() << ": "
+                               << found.captured(0).toStdString();
+            ++calls;
+        }
+    }
+    EXPECT_GT(calls, 0) << "the page's links go through callBridge";
 }
